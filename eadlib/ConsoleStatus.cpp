@@ -1,0 +1,26 @@
+#include "ConsoleStatus.h"
+
+#include <iostream>
+#include <utility>
+
+void STATUS(const int& count, const float& percent) {
+    std::cout << "Simulation: " << count << "   Percent Complete: " << percent << '\n';
+}
+
+namespace eadlib {
+namespace {
+SimulationProgressHandler& progressHandler() {
+    static SimulationProgressHandler handler;
+    return handler;
+}
+}  // namespace
+
+void setSimulationProgressHandler(SimulationProgressHandler handler) { progressHandler() = std::move(handler); }
+
+void reportSimulationProgress(const int& count, const float& percent) {
+    if (auto& handler = progressHandler())
+        handler(count, percent);
+    else
+        STATUS(count, percent);
+}
+}  // namespace eadlib

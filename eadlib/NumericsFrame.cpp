@@ -1,0 +1,269 @@
+#include "NumericsFrame.h"
+
+#include <cmath>
+#include <cstdio>
+#include <iostream>
+#include <map>
+#include <string>
+#include <system_error>
+#include <utility>
+
+namespace eadlib {
+namespace {
+
+struct Channel {
+    std::FILE* fp = nullptr;
+    std::filesystem::path path;
+    bool truncateOnFirstWrite = false;
+};
+
+// Flushes and closes every channel when the process ends, so that a file an
+// entry point leaves open still reaches the disk whole.
+struct ChannelTable {
+    std::map<int, Channel> channels;
+    ~ChannelTable() {
+        for (auto& [number, channel] : channels)
+            if (channel.fp) std::fclose(channel.fp);
+    }
+};
+
+ChannelTable& table() {
+    static ChannelTable t;
+    return t;
+}
+
+std::filesystem::path& folderSetting() {
+    static std::filesystem::path folder;
+    return folder;
+}
+
+bool g_outNames = false;
+
+std::function<void(std::string_view)>& pauseHandler() {
+    static std::function<void(std::string_view)> handler;
+    return handler;
+}
+
+Channel* findOpen(int channel) {
+    if (channel <= 0) return nullptr;
+    auto& channels = table().channels;
+    auto it = channels.find(channel);
+    if (it == channels.end() || !it->second.fp) return nullptr;
+    return &it->second;
+}
+
+constexpr std::size_t kStreamBuffer = 1 << 16;
+
+}  // namespace
+
+// ---- Settings ----
+
+void setNumericsFolder(const std::filesystem::path& folder) { folderSetting() = folder; }
+const std::filesystem::path& numericsFolder() { return folderSetting(); }
+
+void setStudyCreationFileNames(bool useOutNames) { g_outNames = useOutNames; }
+bool studyCreationFileNames() { return g_outNames; }
+
+std::string numericsFileName(NumericsFile file) {
+    const char* stem = "";
+    switch (file) {
+        case NumericsFile::Log: stem = "zeblog"; break;
+        case NumericsFile::Warning: stem = "warn"; break;
+        case NumericsFile::OrderStats: stem = "OrderStats"; break;
+        case NumericsFile::EadIterations: stem = "Zeb_ead"; break;
+        case NumericsFile::ProbFlowStageDamage: stem = "Zeb_EadProbFlowStageDamage"; break;
+    }
+    return std::string(stem) + (g_outNames ? ".out" : ".txt");
+}
+
+std::filesystem::path numericsFilePath(NumericsFile file) { return folderSetting() / numericsFileName(file); }
+
+// ---- Channels ----
+
+bool openChannel(int channel, NumericsFile file, OpenMode mode) {
+    return openChannel(channel, std::filesystem::path(numericsFileName(file)), mode);
+}
+
+bool openChannel(int channel, const std::filesystem::path& name, OpenMode mode) {
+    if (channel <= 0) return false;
+    if (findOpen(channel)) return true;
+    const std::filesystem::path path = folderSetting() / name;
+    // "a" creates a missing file and keeps an existing one; a file opened
+    // from the start is cut only when its first line is written.
+    std::FILE* fp = std::fopen(path.c_str(), "a");
+    if (!fp) return false;
+    std::setvbuf(fp, nullptr, _IOFBF, kStreamBuffer);
+    Channel& c = table().channels[channel];
+    c.fp = fp;
+    c.path = path;
+    c.truncateOnFirstWrite = (mode == OpenMode::FromStart);
+    return true;
+}
+
+bool isChannelOpen(int channel) { return findOpen(channel) != nullptr; }
+
+std::filesystem::path channelPath(int channel) {
+    const Channel* c = findOpen(channel);
+    return c ? c->path : std::filesystem::path();
+}
+
+void closeChannel(int channel) {
+    if (Channel* c = findOpen(channel)) {
+        std::fclose(c->fp);
+        table().channels.erase(channel);
+    }
+}
+
+void closeAllChannels() {
+    for (auto& [number, channel] : table().channels)
+        if (channel.fp) std::fclose(channel.fp);
+    table().channels.clear();
+}
+
+void flushChannel(int channel) {
+    if (Channel* c = findOpen(channel)) std::fflush(c->fp);
+}
+
+void flushAllChannels() {
+    for (auto& [number, channel] : table().channels)
+        if (channel.fp) std::fflush(channel.fp);
+}
+
+void writeLine(int channel, std::string_view line) {
+    Channel* c = findOpen(channel);
+    if (!c) return;
+    if (c->truncateOnFirstWrite) {
+        c->truncateOnFirstWrite = false;
+        std::FILE* fp = std::freopen(c->path.c_str(), "w", c->fp);
+        if (!fp) {
+            table().channels.erase(channel);
+            return;
+        }
+        std::setvbuf(fp, nullptr, _IOFBF, kStreamBuffer);
+        c->fp = fp;
+    }
+    std::fwrite(line.data(), 1, line.size(), c->fp);
+    std::fputc('\n', c->fp);
+}
+
+void writeLineBoth(int ilog, int iwarn, std::string_view line) {
+    writeLine(ilog, line);
+    writeLine(iwarn, line);
+}
+
+void writeLines(int channel, std::initializer_list<std::string_view> lines) {
+    for (std::string_view line : lines) writeLine(channel, line);
+}
+
+ScopedChannel::ScopedChannel(int channel, NumericsFile file, OpenMode mode)
+    : channel_(channel), open_(openChannel(channel, file, mode)) {}
+
+ScopedChannel::~ScopedChannel() {
+    if (channel_ > 0) closeChannel(channel_);
+}
+
+// ---- Message forms ----
+
+std::string errorHead(std::string_view routine) { return "*** error " + std::string(routine) + " ***"; }
+
+std::string errorHead(std::string_view routine, std::string_view called) {
+    return "*** error " + std::string(routine) + " calling " + std::string(called) + " ***";
+}
+
+std::string warningHead(std::string_view routine) { return "*** warning " + std::string(routine) + " ***"; }
+
+std::string debugHead(std::string_view routine) { return "*** debug " + std::string(routine) + " ***"; }
+
+// ---- Number layouts ----
+
+std::string freeNumber(int value) { return std::to_string(value); }
+std::string freeNumber(long value) { return std::to_string(value); }
+
+std::string freeNumber(float value) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.7g", static_cast<double>(value));
+    return buf;
+}
+
+std::string freeNumber(double value) {
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.15g", value);
+    return buf;
+}
+
+namespace {
+std::string fitOrStars(const std::string& text, int width) {
+    if (width <= 0) return text;
+    if (static_cast<int>(text.size()) > width) return std::string(static_cast<std::size_t>(width), '*');
+    return std::string(static_cast<std::size_t>(width) - text.size(), ' ') + text;
+}
+}  // namespace
+
+std::string fmtInt(long value, int width) { return fitOrStars(std::to_string(value), width); }
+
+std::string fmtFixed(double value, int width, int decimals) {
+    if (!std::isfinite(value)) return fitOrStars(std::isnan(value) ? "NaN" : (value > 0 ? "Infinity" : "-Infinity"), width);
+    char buf[512];
+    std::snprintf(buf, sizeof buf, "%.*f", decimals < 0 ? 0 : decimals, value);
+    return fitOrStars(buf, width);
+}
+
+std::string fmtExp(double value, int width, int digits) {
+    if (!std::isfinite(value)) return fitOrStars(std::isnan(value) ? "NaN" : (value > 0 ? "Infinity" : "-Infinity"), width);
+    if (digits < 1) digits = 1;
+    std::string mantissa;
+    int exponent = 0;
+    if (value != 0.0) {
+        char buf[128];
+        std::snprintf(buf, sizeof buf, "%.*e", digits - 1, std::fabs(value));
+        // buf = d.ddde+xx: the leading digit and the decimals become 0.dddd
+        std::string text(buf);
+        const auto e = text.find('e');
+        mantissa = text.substr(0, 1) + (digits > 1 ? text.substr(2, static_cast<std::size_t>(digits - 1)) : "");
+        exponent = std::stoi(text.substr(e + 1)) + 1;
+    } else {
+        mantissa.assign(static_cast<std::size_t>(digits), '0');
+    }
+    char expText[16];
+    if (std::abs(exponent) <= 99)
+        std::snprintf(expText, sizeof expText, "E%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
+    else
+        std::snprintf(expText, sizeof expText, "%c%03d", exponent < 0 ? '-' : '+', std::abs(exponent));
+    const std::string sign = value < 0 ? "-" : "";
+    std::string text = sign + "0." + mantissa + expText;
+    if (width > 0 && static_cast<int>(text.size()) > width) text = sign + "." + mantissa + expText;
+    return fitOrStars(text, width);
+}
+
+std::string fmtGeneral(double value, int width, int digits) {
+    if (digits < 1) digits = 1;
+    const int fixedWidth = width - 4;
+    const std::string blanks(4, ' ');
+    if (!std::isfinite(value)) return fmtExp(value, width, digits);
+    const double a = std::fabs(value);
+    if (a == 0.0) return fmtFixed(value, fixedWidth, digits - 1) + blanks;
+    if (a < 0.1 - 0.5 * std::pow(10.0, -digits - 1) || a >= std::pow(10.0, digits) - 0.5)
+        return fmtExp(value, width, digits);
+    for (int s = 0; s <= digits; ++s) {
+        if (a < std::pow(10.0, s) - 0.5 * std::pow(10.0, s - digits))
+            return fmtFixed(value, fixedWidth, digits - s) + blanks;
+    }
+    return fmtExp(value, width, digits);
+}
+
+// ---- Console pause ----
+
+void consolePause(std::string_view message) {
+    if (auto& handler = pauseHandler()) {
+        handler(message);
+        return;
+    }
+    std::cout << message << std::endl;
+    std::string reply;
+    std::getline(std::cin, reply);  // at the end of input this returns at once
+    if (!std::cin) std::cin.clear(std::ios::eofbit);
+}
+
+void setConsolePauseHandler(std::function<void(std::string_view)> handler) { pauseHandler() = std::move(handler); }
+
+}  // namespace eadlib

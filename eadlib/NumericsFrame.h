@@ -1,0 +1,175 @@
+#pragma once
+// The numerics frame: channels, the numerics files, message forms and number
+// layouts shared by every routine of the numerics library.
+//
+// A channel is an open text file identified by a 32-bit channel number. The
+// entry points bind channel 6 to the log file and channel 7 to the warning
+// file; inner routines receive the channel numbers they write to as their
+// leading arguments. One process-wide table maps channel numbers to buffered
+// streams. Lines written to a channel that is not open (or to a channel
+// number of 0 or less) are dropped.
+//
+// Files are opened by bare name in the numerics folder: the current working
+// folder unless the program sets another. The study-creation program names
+// the files with ".out" in place of ".txt" (a setting its main makes).
+//
+// Two entry points must not run at the same time in one process: the channel
+// table is shared and not guarded.
+
+#include <filesystem>
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+namespace eadlib {
+
+inline constexpr int kLogChannel = 6;   // "zeblog.txt"
+inline constexpr int kWarnChannel = 7;  // "warn.txt"
+
+// The files the numerics write.
+enum class NumericsFile {
+    Log,                  // "zeblog.txt"
+    Warning,              // "warn.txt"
+    OrderStats,           // "OrderStats.txt"
+    EadIterations,        // "Zeb_ead.txt"
+    ProbFlowStageDamage,  // "Zeb_EadProbFlowStageDamage.txt"
+};
+
+// Append: positioned at the end, earlier content kept.
+// FromStart: earlier content is replaced once the first line is written; a
+// file opened this way and never written keeps what it held.
+// Either way a missing file is created (empty) when it is opened.
+enum class OpenMode { Append, FromStart };
+
+// ---- Settings made by a program's main ----
+
+// Folder in which the numerics files are opened; empty means the current
+// working folder at the time each file is opened.
+void setNumericsFolder(const std::filesystem::path& folder);
+const std::filesystem::path& numericsFolder();
+
+// The study-creation program writes "zeblog.out", "warn.out", ... in place of
+// the ".txt" names.
+void setStudyCreationFileNames(bool useOutNames);
+bool studyCreationFileNames();
+
+// Bare name of a numerics file under the current setting ("zeblog.txt" or
+// "zeblog.out"), and its path in the numerics folder.
+std::string numericsFileName(NumericsFile file);
+std::filesystem::path numericsFilePath(NumericsFile file);
+
+// ---- Channels ----
+
+// Binds the channel to the file. If the channel is already open the call
+// changes nothing (the file keeps its position, so the next lines follow the
+// last ones written) and returns true. Returns false when the file cannot be
+// opened; the channel then stays closed and its lines are dropped.
+bool openChannel(int channel, NumericsFile file, OpenMode mode);
+// Same, with a bare file name (or a path) relative to the numerics folder.
+bool openChannel(int channel, const std::filesystem::path& name, OpenMode mode);
+
+bool isChannelOpen(int channel);
+// Path of the file bound to the channel; empty when the channel is closed.
+std::filesystem::path channelPath(int channel);
+// Flushes and closes; closing a closed channel does nothing.
+void closeChannel(int channel);
+void closeAllChannels();
+void flushChannel(int channel);
+void flushAllChannels();
+
+// Writes one line; the line end is added.
+void writeLine(int channel, std::string_view line);
+// Writes the same line to the log channel and then to the warning channel.
+void writeLineBoth(int ilog, int iwarn, std::string_view line);
+// Writes each line in order.
+void writeLines(int channel, std::initializer_list<std::string_view> lines);
+
+// Opens a channel for the time of one entry point and closes it when the
+// entry point returns, on every path. release() leaves it open (for the
+// entry points that leave a file open on purpose).
+class ScopedChannel {
+public:
+    ScopedChannel(int channel, NumericsFile file, OpenMode mode);
+    ~ScopedChannel();
+    ScopedChannel(const ScopedChannel&) = delete;
+    ScopedChannel& operator=(const ScopedChannel&) = delete;
+
+    bool isOpen() const { return open_; }
+    void release() { channel_ = 0; }
+
+private:
+    int channel_;
+    bool open_;
+};
+
+// ---- Message forms ----
+
+// "*** error lpiii ***"; with a called routine "*** error lpiii calling lp3crv ***".
+std::string errorHead(std::string_view routine);
+std::string errorHead(std::string_view routine, std::string_view called);
+// "*** warning limcl ***"
+std::string warningHead(std::string_view routine);
+// "*** debug errbnd ***"
+std::string debugHead(std::string_view routine);
+
+// ---- Number layouts ----
+
+// Free-form layout of a number in a free-form line: integers in full,
+// 32-bit floats with up to 7 significant digits, 64-bit floats with up to 15.
+std::string freeNumber(int value);
+std::string freeNumber(long value);
+std::string freeNumber(float value);
+std::string freeNumber(double value);
+
+// Right-aligned integer in `width` columns (asterisks when it does not fit).
+std::string fmtInt(long value, int width);
+// Fixed form: `width` columns, `decimals` decimals (asterisks when it does not fit).
+std::string fmtFixed(double value, int width, int decimals);
+// Exponent form: `width` columns, `digits` significant digits, as 0.ddddE+xx.
+std::string fmtExp(double value, int width, int digits);
+// General form: `width` columns, `digits` significant digits; fixed form
+// followed by four blanks where the magnitude allows, exponent form otherwise.
+std::string fmtGeneral(double value, int width, int digits);
+
+namespace detail {
+inline void appendFreeItem(std::string& line, std::string_view text) { line += text; }
+inline void appendFreeItem(std::string& line, const char* text) { line += text; }
+inline void appendFreeItem(std::string& line, const std::string& text) { line += text; }
+template <class N, std::enable_if_t<std::is_arithmetic_v<N>, int> = 0>
+void appendFreeItem(std::string& line, N value) {
+    if constexpr (std::is_same_v<N, float> || std::is_same_v<N, double>)
+        line += freeNumber(value);
+    else if constexpr (std::is_floating_point_v<N>)
+        line += freeNumber(static_cast<double>(value));
+    else
+        line += freeNumber(static_cast<long>(value));
+}
+}  // namespace detail
+
+// A free-form line: one blank, then the texts and values in order, separated
+// by blanks. Texts are taken as they stand, leading blanks included.
+template <class... Items>
+std::string freeForm(const Items&... items) {
+    std::string line(" ");
+    bool first = true;
+    ((first ? void(first = false) : void(line += ' '), detail::appendFreeItem(line, items)), ...);
+    return line;
+}
+
+template <class... Items>
+void writeFree(int channel, const Items&... items) {
+    writeLine(channel, freeForm(items...));
+}
+
+// ---- Console pause ----
+
+// The one place where the numerics read standard input: the incomplete-gamma
+// routines show their message on the console and wait for Enter. At the end
+// of input it returns at once. A program without a console installs its own
+// handler (an empty handler restores the console one).
+void consolePause(std::string_view message);
+void setConsolePauseHandler(std::function<void(std::string_view)> handler);
+
+}  // namespace eadlib
