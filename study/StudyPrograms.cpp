@@ -1,0 +1,68 @@
+#include "StudyPrograms.h"
+
+#include "HostServices.h"
+#include "ProgramFolder.h"
+#include "Process.h"
+#include "StatusCodes.h"
+
+#include <filesystem>
+
+StudyProgramCommand buildStudyProgramCommand(const std::string& programFolder,
+                                             const std::string& programName,
+                                             const std::string& studyName)
+{
+    StudyProgramCommand command;
+    if (!programFolder.empty())
+        command.program = (std::filesystem::path(programFolder) / programName).generic_string();
+    command.arguments.push_back(studyName);
+    return command;
+}
+
+StudyProgramCommand buildCreateCommand(const std::string& programFolder,
+                                       const std::string& studyName)
+{
+    return buildStudyProgramCommand(programFolder, kCreateProgramName, studyName);
+}
+
+StudyProgramCommand buildUpgradeCommand(const std::string& programFolder,
+                                        const std::string& studyName)
+{
+    return buildStudyProgramCommand(programFolder, kUpgradeProgramName, studyName);
+}
+
+std::string StudyProgramCommand::describe() const
+{
+    std::string text = "\"" + program + "\"";
+    for (const std::string& argument : arguments)
+        text += " \"" + argument + "\"";
+    return text;
+}
+
+int runStudyProgram(const StudyProgramCommand& command, int failureCode)
+{
+    if (command.program.empty()) {
+        showNotice("The program folder could not be found; the study program was not started.");
+        return failWith(kStatusBadPath);
+    }
+    const zebos::ProcessResult result = zebos::runProgram(command.program, command.arguments);
+    if (result.succeeded())
+        return 0;
+    if (result.outcome == zebos::ProcessResult::Outcome::NotFound) {
+        showNotice("The program " + command.program + " was not found; it was not started.");
+        return failWith(kStatusMissingFile);
+    }
+    showNotice("The program " + command.program + " failed: " + result.describe() + ".");
+    return failWith(failureCode);
+}
+
+int runCreateProgram(const std::string& studyName)
+{
+    return runStudyProgram(buildCreateCommand(getProgramFolder(), studyName),
+                           kStatusFileNotCreated);
+}
+
+int runUpgradeProgram(const std::string& studyName)
+{
+    return runStudyProgram(buildUpgradeCommand(getProgramFolder(), studyName),
+                           kStatusUnknownDatabaseVersion);
+}
