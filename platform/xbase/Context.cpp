@@ -1,0 +1,23 @@
+// The engine context: set up, and release with every table it still has open.
+#include "Table.h"
+
+#include <new>
+
+int code4initLow(CODE4* c, const char* /*defaultPath*/, long /*version*/) {
+    if (!c) return e4parm;
+    if (!c->impl) c->impl = new (std::nothrow) Xb4Context;
+    c->errorCode = 0;
+    return c->impl ? 0 : e4fail;
+}
+
+int code4initUndo(CODE4* c) {
+    if (!c || !c->impl) return e4parm;
+    int rc = 0;
+    while (!c->impl->open.empty()) {
+        DATA4* d = c->impl->open.back();
+        if (int r = xb::closeTable(d); r && !rc) rc = r;
+    }
+    delete c->impl;
+    c->impl = nullptr;
+    return rc < 0 ? rc : 0;
+}

@@ -1,0 +1,262 @@
+#include "DbfFile.h"
+
+#include "Bytes.h"
+#include "xbase.h"
+
+#include <cerrno>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace xb {
+
+namespace {
+
+bool validName(const std::string& n) {
+    if (n.empty() || n.size() > 10) return false;
+    if (!((n[0] >= 'A' && n[0] <= 'Z') || (n[0] >= 'a' && n[0] <= 'z'))) return false;
+    for (char c : n)
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_')) return false;
+    return true;
+}
+
+// Width rules per type; decimals only for N and F.
+bool validWidth(char type, int len, int dec) {
+    switch (type) {
+        case 'C': return len >= 1 && len <= 254 && dec == 0;
+        case 'N':
+        case 'F': return len >= 1 && len <= 20 && dec >= 0 && dec <= 18 && (dec == 0 || len >= dec + 2);
+        case 'L': return len == 1 && dec == 0;
+        case 'D': return len == 8 && dec == 0;
+        case 'M': return len == 10 && dec == 0;
+        default: return false;
+    }
+}
+
+int readFull(int fd, void* p, size_t n, long long off) {
+    auto* c = static_cast<char*>(p);
+    while (n > 0) {
+        ssize_t r = ::pread(fd, c, n, off);
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) return e4read;
+        c += r;
+        n -= size_t(r);
+        off += r;
+    }
+    return 0;
+}
+
+}  // namespace
+
+DbfFile::~DbfFile() { close(); }
+
+void DbfFile::close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+}
+
+bool DbfFile::hasMemo() const {
+    for (const auto& f : fields_) if (f.type == 'M') return true;
+    return false;
+}
+
+int DbfFile::validateFields(const std::vector<FieldDef>& fields) {
+    if (fields.empty() || fields.size() > 255) return e4parm;
+    int total = 1;
+    for (size_t i = 0; i < fields.size(); ++i) {
+        if (!validName(fields[i].name) || !validWidth(fields[i].type, fields[i].len, fields[i].dec)) return e4parm;
+        for (size_t j = 0; j < i; ++j)
+            if (upper(fields[j].name) == upper(fields[i].name)) return e4parm;
+        total += fields[i].len;
+    }
+    return total > 4000 ? e4parm : 0;
+}
+
+int DbfFile::open(const std::string& path) {
+    close();
+    path_ = path;
+    fd_ = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd_ < 0) return e4open;
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0) return e4read;
+    const long long size = st.st_size;
+    unsigned char h[32];
+    if (size < 32 || readFull(fd_, h, 32, 0) != 0) return e4data;
+    version_ = h[0];
+    if (version_ != 0x03 && version_ != 0x83 && version_ != 0x8B) return e4data;
+    if (h[15] != 0) return e4data;  // encrypted
+    count_ = get32(h + 4);
+    headerLen_ = get16(h + 8);
+    recLen_ = get16(h + 10);
+    prodIndex_ = h[28] == 1;
+    ldid_ = h[29];
+    if (headerLen_ < 32 + 32 + 1 || headerLen_ > size || recLen_ < 2) return e4data;
+    std::vector<unsigned char> desc(size_t(headerLen_ - 32));
+    if (readFull(fd_, desc.data(), desc.size(), 32) != 0) return e4data;
+    fields_.clear();
+    size_t pos = 0;
+    bool terminated = false;
+    int offset = 1;
+    while (pos < desc.size()) {
+        if (desc[pos] == 0x0D) { terminated = true; break; }
+        if (pos + 32 > desc.size()) break;
+        const unsigned char* d = desc.data() + pos;
+        FieldDef f;
+        f.name = fixedText(d, 11);
+        f.type = char(d[11]);
+        f.len = d[16];
+        f.dec = f.type == 'C' ? 0 : d[17];
+        f.indexed = d[31] == 1;
+        f.offset = offset;
+        if (!validName(f.name) || !validWidth(f.type, f.len, f.dec)) return e4data;
+        offset += f.len;
+        fields_.push_back(f);
+        pos += 32;
+    }
+    if (!terminated || fields_.empty() || offset != recLen_) return e4data;
+    const long long available = (size - headerLen_) / recLen_;
+    if (count_ > available) return e4data;
+    return 0;
+}
+
+std::vector<unsigned char> DbfFile::headerBytes() const {
+    std::vector<unsigned char> h(size_t(headerLen_), 0);
+    h[0] = version_;
+    std::time_t now = std::time(nullptr);
+    std::tm tmv {};
+    localtime_r(&now, &tmv);
+    h[1] = uint8_t(tmv.tm_year);
+    h[2] = uint8_t(tmv.tm_mon + 1);
+    h[3] = uint8_t(tmv.tm_mday);
+    put32(&h[4], count_);
+    put16(&h[8], uint32_t(headerLen_));
+    put16(&h[10], uint32_t(recLen_));
+    h[28] = prodIndex_ ? 1 : 0;
+    h[29] = ldid_;
+    for (size_t i = 0; i < fields_.size(); ++i) {
+        unsigned char* d = &h[32 + 32 * i];
+        const FieldDef& f = fields_[i];
+        std::memcpy(d, f.name.data(), std::min<size_t>(f.name.size(), 10));
+        d[11] = uint8_t(f.type);
+        d[16] = uint8_t(f.len);
+        d[17] = uint8_t(f.dec);
+        d[31] = (prodIndex_ && f.indexed) ? 1 : 0;
+    }
+    h[32 + 32 * fields_.size()] = 0x0D;
+    return h;
+}
+
+int DbfFile::create(const std::string& path, const std::vector<FieldDef>& fields) {
+    close();
+    if (int rc = validateFields(fields)) return rc;
+    path_ = path;
+    fields_ = fields;
+    int offset = 1;
+    for (auto& f : fields_) {
+        f.name = upper(f.name);
+        f.offset = offset;
+        offset += f.len;
+    }
+    recLen_ = offset;
+    headerLen_ = 32 + 32 * int(fields_.size()) + 1;
+    count_ = 0;
+    version_ = hasMemo() ? 0x8B : 0x03;
+    prodIndex_ = false;
+    ldid_ = 0x57;
+    fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd_ < 0) return e4create;
+    std::vector<unsigned char> h = headerBytes();
+    h.push_back(0x1A);
+    return writeAll(h.data(), h.size(), 0);
+}
+
+int DbfFile::writeAll(const void* p, size_t n, long long off) const {
+    const auto* c = static_cast<const char*>(p);
+    while (n > 0) {
+        ssize_t r = ::pwrite(fd_, c, n, off);
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) return e4write;
+        c += r;
+        n -= size_t(r);
+        off += r;
+    }
+    return 0;
+}
+
+int DbfFile::readRecord(uint32_t rec, char* buf) const {
+    if (fd_ < 0 || rec < 1 || rec > count_) return e4parm;
+    return readFull(fd_, buf, size_t(recLen_), headerLen_ + (long long)(rec - 1) * recLen_);
+}
+
+int DbfFile::readRecords(uint32_t first, uint32_t n, char* buf) const {
+    if (fd_ < 0 || first < 1 || first + n - 1 > count_) return e4parm;
+    return readFull(fd_, buf, size_t(recLen_) * n, headerLen_ + (long long)(first - 1) * recLen_);
+}
+
+int DbfFile::writeRecord(uint32_t rec, const char* buf) {
+    if (fd_ < 0 || rec < 1 || rec > count_) return e4parm;
+    return writeAll(buf, size_t(recLen_), headerLen_ + (long long)(rec - 1) * recLen_);
+}
+
+int DbfFile::appendRecord(const char* buf) {
+    if (fd_ < 0) return e4parm;
+    std::string bytes(buf, size_t(recLen_));
+    bytes.push_back(0x1A);
+    if (int rc = writeAll(bytes.data(), bytes.size(), headerLen_ + (long long)count_ * recLen_)) return rc;
+    unsigned char n[4];
+    put32(n, count_ + 1);
+    if (int rc = writeAll(n, 4, 4)) return rc;
+    ++count_;
+    return 0;
+}
+
+int DbfFile::writeHeader() {
+    if (fd_ < 0) return e4parm;
+    std::vector<unsigned char> h = headerBytes();
+    return writeAll(h.data(), h.size(), 0);
+}
+
+int DbfFile::rewriteWith(const std::vector<uint32_t>& keep) {
+    if (fd_ < 0) return e4parm;
+    const std::string tmp = path_ + ".tmp";
+    int out = ::open(tmp.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (out < 0) return e4create;
+    const uint32_t oldCount = count_;
+    count_ = uint32_t(keep.size());
+    std::vector<unsigned char> h = headerBytes();
+    count_ = oldCount;
+    std::string data(h.begin(), h.end());
+    std::vector<char> rec(static_cast<size_t>(recLen_));
+    int rc = 0;
+    for (uint32_t r : keep) {
+        if ((rc = readRecord(r, rec.data())) != 0) break;
+        data.append(rec.data(), rec.size());
+    }
+    data.push_back(0x1A);
+    if (rc == 0) {
+        const char* p = data.data();
+        size_t n = data.size();
+        while (n > 0) {
+            ssize_t w = ::write(out, p, n);
+            if (w < 0 && errno == EINTR) continue;
+            if (w <= 0) { rc = e4write; break; }
+            p += w;
+            n -= size_t(w);
+        }
+    }
+    if (rc == 0 && ::fsync(out) != 0) rc = e4write;
+    ::close(out);
+    if (rc == 0 && ::rename(tmp.c_str(), path_.c_str()) != 0) rc = e4write;
+    if (rc != 0) {
+        ::unlink(tmp.c_str());
+        return rc;
+    }
+    close();
+    fd_ = ::open(path_.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd_ < 0) return e4open;
+    count_ = uint32_t(keep.size());
+    return 0;
+}
+
+}  // namespace xb

@@ -1,0 +1,70 @@
+// The table file (.dbf): header, field descriptors and fixed-length records, read and
+// written in place. A record is written before the header count that makes it visible.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace xb {
+
+struct FieldDef {
+    std::string name;
+    char type = 'C';
+    int len = 0;
+    int dec = 0;
+    int offset = 0;          // in the record; byte 0 is the deletion flag
+    bool indexed = false;    // a tag's key is this field alone (descriptor byte 31)
+};
+
+class DbfFile {
+public:
+    DbfFile() = default;
+    DbfFile(const DbfFile&) = delete;
+    DbfFile& operator=(const DbfFile&) = delete;
+    ~DbfFile();
+
+    // Opens and checks an existing table; 0 or a negative e4 code.
+    int open(const std::string& path);
+    // Creates an empty table file (overwriting); 0 or a negative code.
+    int create(const std::string& path, const std::vector<FieldDef>& fields);
+    void close();
+
+    int readRecord(uint32_t rec, char* buf) const;    // rec is 1-based
+    int writeRecord(uint32_t rec, const char* buf);
+    int appendRecord(const char* buf);                // record, end marker, then the header count
+    int writeHeader();                                // count, date, flags and descriptors
+
+    // Writes the records that keep (by 1-based number) to a new file and puts it in place.
+    int rewriteWith(const std::vector<uint32_t>& keep);
+    // Reads many records at once (for rebuilding tags); count records starting at first.
+    int readRecords(uint32_t first, uint32_t count, char* buf) const;
+
+    const std::vector<FieldDef>& fields() const { return fields_; }
+    std::vector<FieldDef>& fields() { return fields_; }
+    uint32_t recordCount() const { return count_; }
+    int recordLength() const { return recLen_; }
+    bool hasMemo() const;
+    bool dbase3Memo() const { return version_ == 0x83; }
+    bool productionIndex() const { return prodIndex_; }
+    void setProductionIndex(bool on) { prodIndex_ = on; }
+    const std::string& path() const { return path_; }
+
+    static int validateFields(const std::vector<FieldDef>& fields);
+
+private:
+    int writeAll(const void* p, size_t n, long long offset) const;
+    std::vector<unsigned char> headerBytes() const;
+
+    int fd_ = -1;
+    std::string path_;
+    std::vector<FieldDef> fields_;
+    uint32_t count_ = 0;
+    int headerLen_ = 0;
+    int recLen_ = 0;
+    unsigned char version_ = 0x03;
+    bool prodIndex_ = false;
+    unsigned char ldid_ = 0x57;
+};
+
+}  // namespace xb

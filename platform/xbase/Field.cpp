@@ -1,0 +1,187 @@
+// Field access on the current record buffer: the f4 entry points.
+#include "Table.h"
+
+#include "Bytes.h"
+#include "NumberText.h"
+
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+const xb::FieldDef& FIELD4::def() const { return data->dbf.fields()[size_t(index)]; }
+char* FIELD4::bytes() const { return data->buf.data() + def().offset; }
+
+namespace {
+
+bool isTrue(char c) { return c == 'T' || c == 't' || c == 'Y' || c == 'y'; }
+
+// The field can take a value: a current record, or a record being appended.
+int touch(FIELD4* f) {
+    DATA4* d = f->data;
+    if (d->rec == 0 && !d->appending) return d->fail(e4parm);
+    if (!d->appending) d->changed = true;
+    return 0;
+}
+
+void put(FIELD4* f, const std::string& s) {
+    const int len = f->def().len;
+    std::string v = s.substr(0, std::min(s.size(), size_t(len)));
+    v.resize(size_t(len), ' ');
+    std::memcpy(f->bytes(), v.data(), v.size());
+}
+
+void loadMemo(FIELD4* f) {
+    if (f->memoLoaded) return;
+    f->memoLoaded = true;
+    f->memo.clear();
+    DATA4* d = f->data;
+    const uint32_t block = d->memoBlock(*f, d->buf);
+    if (block == 0) return;
+    if (!d->memo.isOpen() || d->memo.read(block, f->memo) != 0) {
+        f->memo.clear();
+        d->fail(e4memo);
+    }
+}
+
+std::string numberText(double v) {
+    char b[64];
+    std::snprintf(b, sizeof b, "%.15g", v);
+    return b;
+}
+
+int assignMemo(FIELD4* f, std::string value) {
+    if (int rc = touch(f)) return rc;
+    f->memo = std::move(value);
+    f->memoLoaded = true;
+    f->memoChanged = true;
+    return 0;
+}
+
+int assignNumber(FIELD4* f, double v) {
+    const xb::FieldDef& d = f->def();
+    switch (d.type) {
+        case 'M': return assignMemo(f, numberText(v));
+        case 'L': {
+            if (int rc = touch(f)) return rc;
+            put(f, v != 0 ? "T" : "F");
+            return 0;
+        }
+        default: {
+            if (int rc = touch(f)) return rc;
+            put(f, xb::formatNumber(v, d.len, d.type == 'N' || d.type == 'F' ? d.dec : 0));
+            return 0;
+        }
+    }
+}
+
+}  // namespace
+
+const char* f4name(FIELD4* f) { return f ? f->def().name.c_str() : ""; }
+int f4type(FIELD4* f) { return f ? f->def().type : 0; }
+unsigned long f4len(FIELD4* f) { return f ? (unsigned long)f->def().len : 0; }
+int f4decimals(FIELD4* f) { return f ? f->def().dec : 0; }
+
+FIELD4* d4field(DATA4* d, const char* name) {
+    if (!d || !name) return nullptr;
+    const std::string want = xb::upper(xb::trim(name));
+    for (auto& f : d->fields)
+        if (xb::upper(f->def().name) == want) return f.get();
+    d->fail(e4field);
+    return nullptr;
+}
+
+FIELD4* d4fieldJ(DATA4* d, short j) {
+    if (!d || j < 1 || size_t(j) > d->fields.size()) return nullptr;
+    return d->fields[size_t(j - 1)].get();
+}
+
+const char* f4str(FIELD4* f) {
+    if (!f) return "";
+    if (f->def().type == 'M') return f4memoStr(f);
+    f->text.assign(f->bytes(), size_t(f->def().len));
+    return f->text.c_str();
+}
+
+double f4double(FIELD4* f) {
+    if (!f) return 0;
+    const xb::FieldDef& d = f->def();
+    if (d.type == 'L') return isTrue(f->bytes()[0]) ? 1 : 0;
+    if (d.type == 'M') return 0;
+    return xb::parseNumber(f->bytes(), size_t(d.len));
+}
+
+long f4long(FIELD4* f) {
+    const double v = std::trunc(f4double(f));
+    if (v >= double(LONG_MAX)) return LONG_MAX;
+    if (v <= double(LONG_MIN)) return LONG_MIN;
+    return long(v);
+}
+
+int f4int(FIELD4* f) {
+    const long v = f4long(f);
+    return v > INT_MAX ? INT_MAX : (v < INT_MIN ? INT_MIN : int(v));
+}
+
+int f4char(FIELD4* f) { return f ? static_cast<unsigned char>(f->bytes()[0]) : 0; }
+
+const char* f4memoStr(FIELD4* f) {
+    if (!f) return "";
+    if (f->def().type != 'M') return f4str(f);
+    loadMemo(f);
+    return f->memo.c_str();
+}
+
+const char* f4memoPtr(FIELD4* f) {
+    if (!f) return "";
+    if (f->def().type != 'M') return f4str(f);
+    loadMemo(f);
+    return f->memo.data();
+}
+
+unsigned f4memoLen(FIELD4* f) {
+    if (!f) return 0;
+    if (f->def().type != 'M') return unsigned(f->def().len);
+    loadMemo(f);
+    return unsigned(f->memo.size());
+}
+
+int f4assign(FIELD4* f, const char* text) {
+    if (!f) return e4parm;
+    const std::string s = text ? text : "";
+    const xb::FieldDef& d = f->def();
+    switch (d.type) {
+        case 'M': return assignMemo(f, s);
+        case 'N':
+        case 'F': return assignNumber(f, xb::parseNumber(s.data(), s.size()));
+        default:
+            if (int rc = touch(f)) return rc;
+            put(f, s);
+            return 0;
+    }
+}
+
+int f4assignChar(FIELD4* f, int ch) {
+    if (!f) return e4parm;
+    const std::string s(1, char(ch));
+    if (f->def().type == 'M') return assignMemo(f, s);
+    if (int rc = touch(f)) return rc;
+    put(f, s);
+    return 0;
+}
+
+int f4assignLong(FIELD4* f, long v) { return f ? assignNumber(f, double(v)) : e4parm; }
+int f4assignDouble(FIELD4* f, double v) { return f ? assignNumber(f, v) : e4parm; }
+
+int f4memoAssign(FIELD4* f, const char* text) {
+    if (!f) return e4parm;
+    if (f->def().type != 'M') return f4assign(f, text);
+    return assignMemo(f, text ? text : "");
+}
+
+int f4memoAssignN(FIELD4* f, const char* p, unsigned len) {
+    if (!f) return e4parm;
+    std::string s = p ? std::string(p, len) : std::string();
+    if (f->def().type != 'M') return f4assign(f, s.c_str());
+    return assignMemo(f, std::move(s));
+}

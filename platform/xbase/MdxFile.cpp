@@ -1,0 +1,281 @@
+#include "MdxFile.h"
+
+#include "Bytes.h"
+#include "xbase.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace xb {
+
+namespace {
+
+constexpr uint32_t kPage = 512;
+constexpr uint32_t kPagesPerBlock = 2;
+constexpr uint32_t kBlock = kPage * kPagesPerBlock;
+constexpr int kMaxTags = 47;
+
+std::string textAt(const unsigned char* p, size_t n) {
+    size_t len = 0;
+    while (len < n && p[len] != 0) ++len;
+    return trim(std::string(reinterpret_cast<const char*>(p), len));
+}
+
+void putDate(unsigned char* p) {
+    std::time_t now = std::time(nullptr);
+    std::tm t {};
+    localtime_r(&now, &t);
+    p[0] = uint8_t(t.tm_year);
+    p[1] = uint8_t(t.tm_mon + 1);
+    p[2] = uint8_t(t.tm_mday);
+}
+
+}  // namespace
+
+std::string encodeNumericKey(double v) {
+    std::string k(12, '\0');
+    auto* b = reinterpret_cast<unsigned char*>(&k[0]);
+    if (!std::isfinite(v) || v == 0) {
+        b[0] = 0x34;
+        b[1] = 0x01;
+        return k;
+    }
+    // 15 significant digits: what a double holds reliably.
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.14e", std::fabs(v));  // d.dddddddddddddde[+-]xx
+    std::string digits(1, buf[0]);
+    const char* p = buf + 2;
+    while (*p && *p != 'e') digits.push_back(*p++);
+    const int exp10 = std::atoi(p + 1) + 1;  // value = 0.d1d2... x 10^exp10
+    if (exp10 < -52 || exp10 > 75) return encodeNumericKey(0);
+    b[0] = uint8_t(0x34 + exp10);
+    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+    size_t count = digits.size();
+    if (count % 2) ++count;
+    b[1] = uint8_t((count << 2) | 1 | (v < 0 ? 0x80 : 0));
+    for (size_t i = 0; i < digits.size() && i < 20; ++i) {
+        const unsigned d = unsigned(digits[i] - '0');
+        b[2 + i / 2] |= uint8_t(i % 2 == 0 ? d << 4 : d);
+    }
+    return k;
+}
+
+double decodeNumericKey(const unsigned char* p) {
+    double m = 0, scale = 0.1;
+    for (int i = 0; i < 20; ++i) {
+        const unsigned d = (i % 2 == 0) ? (p[2 + i / 2] >> 4) : (p[2 + i / 2] & 0x0F);
+        m += d * scale;
+        scale /= 10;
+    }
+    if (m == 0) return 0;
+    const double v = m * std::pow(10.0, int(p[0]) - 0x34);
+    return (p[1] & 0x80) ? -v : v;
+}
+
+int readMdxTags(const std::string& path, std::vector<TagDef>& tags) {
+    tags.clear();
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return e4index;
+    struct stat st {};
+    int rc = 0;
+    auto readAt = [&](unsigned char* p, size_t n, long long off) {
+        size_t got = 0;
+        while (got < n) {
+            ssize_t r = ::pread(fd, p + got, n - got, off + (long long)got);
+            if (r < 0 && errno == EINTR) continue;
+            if (r <= 0) return false;
+            got += size_t(r);
+        }
+        return true;
+    };
+    std::vector<unsigned char> head(2048);
+    if (::fstat(fd, &st) != 0 || st.st_size < 2048 || !readAt(head.data(), head.size(), 0)) rc = e4index;
+    const long long size = st.st_size;
+    if (rc == 0) {
+        const unsigned pagesPerBlock = get16(&head[20]);
+        const unsigned count = get16(&head[28]);
+        if (head[0] != 2 || head[26] != 32 || pagesPerBlock < 1 || pagesPerBlock > 64 || count > kMaxTags) rc = e4index;
+        for (unsigned i = 0; rc == 0 && i < count; ++i) {
+            const unsigned char* slot = &head[544 + 32 * i];
+            const uint32_t page = get32(slot);
+            if (page < 4 || ((long long)page + 2) * kPage > size) { rc = e4index; break; }
+            std::vector<unsigned char> th(1024);
+            if (!readAt(th.data(), th.size(), (long long)page * kPage)) { rc = e4index; break; }
+            TagDef t;
+            t.name = upper(textAt(slot + 4, 11));
+            t.keyType = char(th[9]);
+            t.keyLength = get16(&th[12]);
+            t.descending = (th[8] & 0x08) != 0;
+            t.unique = th[23] != 0 || (th[8] & 0x40) != 0;
+            t.expression = textAt(&th[24], 220);
+            if (th[245] != 0) t.filter = textAt(&th[762], 220);
+            if (t.name.empty() || t.expression.empty() || (t.keyType != 'C' && t.keyType != 'N' && t.keyType != 'D') ||
+                t.keyLength < 1 || t.keyLength > 100) {
+                rc = e4index;
+                break;
+            }
+            tags.push_back(std::move(t));
+        }
+    }
+    ::close(fd);
+    if (rc != 0) tags.clear();
+    return rc;
+}
+
+namespace {
+
+class MdxWriter {
+public:
+    explicit MdxWriter(int fd) : fd_(fd) {}
+
+    int put(const std::vector<unsigned char>& block, uint32_t page) {
+        const unsigned char* p = block.data();
+        size_t n = block.size();
+        long long off = (long long)page * kPage;
+        while (n > 0) {
+            ssize_t r = ::pwrite(fd_, p, n, off);
+            if (r < 0 && errno == EINTR) continue;
+            if (r <= 0) return e4write;
+            p += r;
+            n -= size_t(r);
+            off += r;
+        }
+        return 0;
+    }
+
+    // Writes the tag's header and nodes from nextPage on; returns its header page in headerPage.
+    int writeTag(const TagDef& t, const std::vector<MdxKey>& keys, uint32_t& nextPage, uint32_t& headerPage) {
+        const int keyLen = t.keyType == 'N' ? 12 : t.keyLength;
+        const int item = (4 + keyLen + 3) / 4 * 4;
+        const int maxKeys = int((kBlock - 12) / uint32_t(item));
+        headerPage = nextPage;
+        nextPage += kPagesPerBlock;
+
+        auto keyBytes = [&](const MdxKey& k) {
+            if (t.keyType == 'N') return encodeNumericKey(k.number);
+            std::string s = k.text;
+            s.resize(size_t(keyLen), ' ');
+            return s;
+        };
+        struct Child { uint32_t page; size_t lastKey; };
+        std::vector<Child> level;
+        std::vector<unsigned char> node(kBlock);
+        // Leaves, left to right.
+        size_t i = 0;
+        do {
+            std::fill(node.begin(), node.end(), 0);
+            size_t n = std::min(keys.size() - i, size_t(maxKeys));
+            put32(&node[0], uint32_t(n));
+            for (size_t j = 0; j < n; ++j) {
+                unsigned char* it = &node[8 + j * size_t(item)];
+                put32(it, keys[i + j].record);
+                std::string kb = keyBytes(keys[i + j]);
+                std::memcpy(it + 4, kb.data(), kb.size());
+            }
+            level.push_back({nextPage, i + n - 1});
+            if (int rc = put(node, nextPage)) return rc;
+            nextPage += kPagesPerBlock;
+            i += n;
+        } while (i < keys.size());
+        // Interior levels: key j is the greatest key of child j; the last child follows the keys.
+        while (level.size() > 1) {
+            std::vector<Child> up;
+            for (size_t s = 0; s < level.size();) {
+                size_t n = std::min(level.size() - s, size_t(maxKeys));
+                if (level.size() - s - n == 1) --n;  // never leave a lone child for the next node
+                std::fill(node.begin(), node.end(), 0);
+                put32(&node[0], uint32_t(n - 1));
+                for (size_t j = 0; j < n; ++j) {
+                    unsigned char* it = &node[8 + j * size_t(item)];
+                    put32(it, level[s + j].page);
+                    if (j + 1 < n) {
+                        std::string kb = keyBytes(keys[level[s + j].lastKey]);
+                        std::memcpy(it + 4, kb.data(), kb.size());
+                    }
+                }
+                up.push_back({nextPage, level[s + n - 1].lastKey});
+                if (int rc = put(node, nextPage)) return rc;
+                nextPage += kPagesPerBlock;
+                s += n;
+            }
+            level = std::move(up);
+        }
+        std::vector<unsigned char> h(kBlock, 0);
+        put32(&h[0], level.front().page);
+        put32(&h[4], nextPage - headerPage);
+        h[8] = uint8_t(0x10 | (t.descending ? 0x08 : 0) | (t.unique ? 0x40 : 0));
+        h[9] = uint8_t(t.keyType == 'N' ? 'N' : 'C');
+        put16(&h[12], uint32_t(keyLen));
+        put16(&h[14], uint32_t(maxKeys));
+        put16(&h[16], 0);
+        put16(&h[18], uint32_t(item));
+        put16(&h[20], 2);
+        h[23] = t.unique ? 1 : 0;
+        std::memcpy(&h[24], t.expression.data(), std::min<size_t>(t.expression.size(), 219));
+        if (!t.filter.empty()) {
+            h[245] = 1;
+            std::memcpy(&h[762], t.filter.data(), std::min<size_t>(t.filter.size(), 219));
+        }
+        h[246] = 1;
+        return put(h, headerPage);
+    }
+
+private:
+    int fd_;
+};
+
+}  // namespace
+
+int writeMdx(const std::string& path, const std::string& tableName, unsigned char ldid,
+             const std::vector<TagDef>& tags,
+             const std::function<void(size_t, std::vector<MdxKey>&)>& keysOf) {
+    if (tags.empty() || tags.size() > kMaxTags) return e4parm;
+    const std::string tmp = path + ".tmp";
+    int fd = ::open(tmp.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return e4create;
+    MdxWriter w(fd);
+    std::vector<unsigned char> head(2048, 0);
+    head[0] = 2;
+    putDate(&head[1]);
+    const std::string name = upper(tableName).substr(0, 15);
+    std::memcpy(&head[4], name.data(), name.size());
+    put16(&head[20], kPagesPerBlock);
+    put16(&head[22], kBlock);
+    head[24] = 1;
+    head[25] = 48;
+    head[26] = 32;
+    put16(&head[28], uint32_t(tags.size()));
+    head[31] = ldid;
+    putDate(&head[44]);
+    head[529] = 1;
+    uint32_t nextPage = 4;
+    int rc = 0;
+    std::vector<MdxKey> keys;
+    for (size_t i = 0; i < tags.size() && rc == 0; ++i) {
+        keys.clear();
+        keysOf(i, keys);
+        uint32_t headerPage = 0;
+        rc = w.writeTag(tags[i], keys, nextPage, headerPage);
+        unsigned char* slot = &head[544 + 32 * i];
+        put32(slot, headerPage);
+        const std::string tn = upper(tags[i].name).substr(0, 10);
+        std::memcpy(slot + 4, tn.data(), tn.size());
+        slot[15] = 0x10;
+        slot[19] = 0x02;
+        slot[20] = uint8_t(tags[i].keyType == 'N' ? 'N' : 'C');
+    }
+    put32(&head[32], nextPage);
+    if (rc == 0) rc = w.put(head, 0);
+    if (rc == 0 && ::fsync(fd) != 0) rc = e4write;
+    ::close(fd);
+    if (rc == 0 && ::rename(tmp.c_str(), path.c_str()) != 0) rc = e4write;
+    if (rc != 0) ::unlink(tmp.c_str());
+    return rc;
+}
+
+}  // namespace xb

@@ -1,0 +1,44 @@
+// The production index (.mdx): tag definitions are read from any dBASE IV multiple index;
+// a complete file (header, tag table, tag headers and B-tree key pages) is written from the
+// sorted keys of each tag.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace xb {
+
+struct TagDef {
+    std::string name;
+    std::string expression;
+    std::string filter;
+    bool unique = false;
+    bool descending = false;
+    char keyType = 'C';  // 'C' or 'N' (as stored; 'D' read as given)
+    int keyLength = 0;
+};
+
+// One key of a tag in the order of the tag: the key bytes (text, or the number for N keys) and the record.
+struct MdxKey {
+    std::string text;
+    double number = 0;
+    uint32_t record = 0;
+};
+
+// Reads the tag definitions; 0 or e4index.
+int readMdxTags(const std::string& path, std::vector<TagDef>& tags);
+
+// Writes a complete index for the tags (at most 47); keysOf(i, out) fills tag i's keys in
+// order. The file is built beside the target and then put in place. 0 or a negative code.
+int writeMdx(const std::string& path, const std::string& tableName, unsigned char ldid,
+             const std::vector<TagDef>& tags,
+             const std::function<void(size_t, std::vector<MdxKey>&)>& keysOf);
+
+// The 12-byte packed-decimal form of a numeric key.
+std::string encodeNumericKey(double v);
+// The number of a 12-byte packed-decimal key.
+double decodeNumericKey(const unsigned char* p);
+
+}  // namespace xb

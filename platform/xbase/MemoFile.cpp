@@ -1,0 +1,188 @@
+#include "MemoFile.h"
+
+#include "Bytes.h"
+#include "xbase.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace xb {
+
+namespace {
+
+constexpr uint32_t kSignature = 0x0008FFFF;
+constexpr uint32_t kMaxMemo = 0x7FFFFFF0u;
+
+int preadFull(int fd, void* p, size_t n, long long off) {
+    auto* c = static_cast<char*>(p);
+    while (n > 0) {
+        ssize_t r = ::pread(fd, c, n, off);
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) return e4memo;
+        c += r;
+        n -= size_t(r);
+        off += r;
+    }
+    return 0;
+}
+
+int pwriteFull(int fd, const void* p, size_t n, long long off) {
+    const auto* c = static_cast<const char*>(p);
+    while (n > 0) {
+        ssize_t r = ::pwrite(fd, c, n, off);
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) return e4write;
+        c += r;
+        n -= size_t(r);
+        off += r;
+    }
+    return 0;
+}
+
+}  // namespace
+
+MemoFile::~MemoFile() { close(); }
+
+void MemoFile::close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+}
+
+int MemoFile::open(const std::string& path, bool dbase3) {
+    close();
+    path_ = path;
+    dbase3_ = dbase3;
+    fd_ = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd_ < 0) return e4memo;
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0) return e4memo;
+    size_ = st.st_size;
+    unsigned char h[22];
+    if (size_ < 22 || preadFull(fd_, h, sizeof h, 0) != 0) return e4memo;
+    nextBlock_ = get32(h);
+    tableName_ = fixedText(h + 8, 8);
+    blockSize_ = dbase3 ? 512 : get16(h + 20);
+    if (blockSize_ == 0 || blockSize_ % 512 != 0 || blockSize_ > 32 * 512) return e4memo;
+    const long long blocksInFile = (size_ + blockSize_ - 1) / blockSize_;
+    if (nextBlock_ < 1 || nextBlock_ > blocksInFile + 1) nextBlock_ = uint32_t(blocksInFile > 0 ? blocksInFile : 1);
+    return 0;
+}
+
+int MemoFile::writeHeader() const {
+    std::vector<unsigned char> h(blockSize_, 0);
+    put32(&h[0], nextBlock_);
+    std::memcpy(&h[8], tableName_.data(), std::min<size_t>(tableName_.size(), 8));
+    put16(&h[20], blockSize_);
+    return pwriteFull(fd_, h.data(), h.size(), 0);
+}
+
+int MemoFile::create(const std::string& path, const std::string& tableName) {
+    close();
+    path_ = path;
+    tableName_ = upper(tableName).substr(0, 8);
+    blockSize_ = 512;
+    nextBlock_ = 1;
+    dbase3_ = false;
+    fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd_ < 0) return e4create;
+    size_ = blockSize_;
+    return writeHeader();
+}
+
+int MemoFile::read(uint32_t block, std::string& out) const {
+    out.clear();
+    if (block == 0) return 0;
+    if (fd_ < 0) return e4memo;
+    const long long off = (long long)block * blockSize_;
+    if (off + 8 > size_) return e4memo;
+    unsigned char h[8];
+    if (preadFull(fd_, h, 8, off) != 0) return e4memo;
+    if (get32(h) == kSignature) {
+        const uint32_t len = get32(h + 4);
+        if (len < 8 || len > kMaxMemo || off + len > size_) return e4memo;
+        out.resize(len - 8);
+        return preadFull(fd_, out.data(), out.size(), off + 8);
+    }
+    // dBASE III memo: text up to the first 0x1A.
+    long long p = off;
+    char buf[512];
+    while (p < size_) {
+        size_t n = size_t(std::min<long long>(sizeof buf, size_ - p));
+        if (preadFull(fd_, buf, n, p) != 0) return e4memo;
+        for (size_t i = 0; i < n; ++i)
+            if (buf[i] == 0x1A) { out.append(buf, i); return 0; }
+        out.append(buf, n);
+        p += static_cast<long long>(n);
+    }
+    return 0;
+}
+
+uint32_t MemoFile::blocksHeld(uint32_t block) const {
+    if (block == 0 || dbase3_) return 0;
+    const long long off = (long long)block * blockSize_;
+    unsigned char h[8];
+    if (off + 8 > size_ || preadFull(fd_, h, 8, off) != 0 || get32(h) != kSignature) return 0;
+    const uint32_t len = get32(h + 4);
+    if (len < 8 || len > kMaxMemo || off + len > size_) return 0;
+    return (len + 1 + blockSize_ - 1) / blockSize_;  // the stored 0x1F after the data counts
+}
+
+int MemoFile::write(uint32_t& block, const std::string& data) {
+    if (fd_ < 0 || dbase3_) return e4memo;
+    if (data.empty()) {
+        block = 0;
+        return 0;
+    }
+    if (data.size() > kMaxMemo - 16) return e4parm;
+    const uint32_t len = uint32_t(data.size()) + 8;
+    const uint32_t need = (len + 1 + blockSize_ - 1) / blockSize_;
+    std::string bytes(size_t(need) * blockSize_, '\0');
+    put32(reinterpret_cast<unsigned char*>(&bytes[0]), kSignature);
+    put32(reinterpret_cast<unsigned char*>(&bytes[4]), len);
+    std::memcpy(&bytes[8], data.data(), data.size());
+    bytes[8 + data.size()] = 0x1F;  // readers that ignore the length stop here
+    uint32_t target = block;
+    const bool reuse = target != 0 && blocksHeld(target) >= need;
+    if (!reuse) target = nextBlock_;
+    if (int rc = pwriteFull(fd_, bytes.data(), bytes.size(), (long long)target * blockSize_)) return rc;
+    if (!reuse) {
+        nextBlock_ = target + need;
+        size_ = std::max<long long>(size_, (long long)nextBlock_ * blockSize_);
+        if (int rc = writeHeader()) return rc;
+    }
+    block = target;
+    return 0;
+}
+
+int MemoFile::writeAt(const void* p, size_t n, long long off) const { return pwriteFull(fd_, p, n, off); }
+
+int MemoFile::compress(std::vector<uint32_t>& blocks) {
+    if (fd_ < 0 || dbase3_) return e4memo;
+    std::vector<std::string> memos(blocks.size());
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        if (blocks[i] != 0 && read(blocks[i], memos[i]) != 0) memos[i].clear();  // unreadable: dropped
+    }
+    const std::string tmp = path_ + ".tmp";
+    MemoFile fresh;
+    if (int rc = fresh.create(tmp, tableName_)) return rc;
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        uint32_t b = 0;
+        if (int rc = fresh.write(b, memos[i])) {
+            fresh.close();
+            ::unlink(tmp.c_str());
+            return rc;
+        }
+        blocks[i] = b;
+    }
+    if (::fsync(fresh.fd_) != 0) return e4write;
+    fresh.close();
+    if (::rename(tmp.c_str(), path_.c_str()) != 0) {
+        ::unlink(tmp.c_str());
+        return e4write;
+    }
+    return open(path_, false);
+}
+
+}  // namespace xb

@@ -1,0 +1,46 @@
+// The memo file (.dbt): numbered blocks; a dBASE IV memo starts with FF FF 08 00 and its
+// length (8 header bytes included), so any bytes, zeros too, round-trip.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace xb {
+
+class MemoFile {
+public:
+    MemoFile() = default;
+    MemoFile(const MemoFile&) = delete;
+    MemoFile& operator=(const MemoFile&) = delete;
+    ~MemoFile();
+
+    int open(const std::string& path, bool dbase3);  // 0 or e4memo
+    int create(const std::string& path, const std::string& tableName);
+    void close();
+    bool isOpen() const { return fd_ >= 0; }
+
+    // Reads the memo starting at block; e4memo when the block or its length lies outside the file.
+    int read(uint32_t block, std::string& out) const;
+    // Writes data; reuses the blocks at block (0 = none) when it fits, else appends.
+    // block receives the memo's first block (0 for empty data).
+    int write(uint32_t& block, const std::string& data);
+    // Copies the memos at the given blocks to a fresh file and puts it in place; blocks
+    // receives the new block numbers (0 stays 0).
+    int compress(std::vector<uint32_t>& blocks);
+
+private:
+    uint32_t blocksHeld(uint32_t block) const;
+    int writeAt(const void* p, size_t n, long long off) const;
+    int writeHeader() const;
+
+    int fd_ = -1;
+    std::string path_;
+    std::string tableName_;
+    uint32_t blockSize_ = 512;
+    uint32_t nextBlock_ = 1;
+    long long size_ = 0;
+    bool dbase3_ = false;
+};
+
+}  // namespace xb

@@ -1,0 +1,727 @@
+// Table life, records and positions: the d4 entry points.
+#include "Table.h"
+
+#include "Bytes.h"
+#include "FileName.h"
+#include "NumberText.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <new>
+
+using xb::TagEntry;
+
+namespace {
+
+// ".dbt"/".mdx" in the case of the given ".dbf" extension.
+std::string siblingExt(const std::string& dbfPath, const char* lower) {
+    const std::string ext = std::filesystem::path(dbfPath).extension().string();
+    std::string e = lower;
+    if (ext.size() == 4 && ext == xb::upper(ext)) e = xb::upper(e);
+    return e;
+}
+
+std::string tablePath(const char* path) {
+    std::string p = path ? path : "";
+    if (!p.empty() && !xb::hasExtension(p)) p += ".dbf";
+    return p;
+}
+
+// Removes a file that names the same table file in another spelling, so that one table
+// never exists twice in two cases.
+void removeOtherSpelling(const std::string& path) {
+    std::error_code ec;
+    for (int i = 0; i < 4; ++i) {
+        std::string other = xb::findFileNoCase(path);
+        if (other.empty() || other == path) return;
+        std::filesystem::remove(other, ec);
+        if (ec) return;
+    }
+}
+
+void registerTable(CODE4* c, DATA4* d) { c->impl->open.push_back(d); }
+
+void unregisterTable(DATA4* d) {
+    if (!d->code || !d->code->impl) return;
+    auto& v = d->code->impl->open;
+    v.erase(std::remove(v.begin(), v.end(), d), v.end());
+}
+
+}  // namespace
+
+// ---- DATA4 internals ---------------------------------------------------------------------
+
+int DATA4::fail(int rc) {
+    if (code && rc != 0 && rc != r4after && rc != r4eof && rc != r4bof) code->errorCode = rc;
+    return rc;
+}
+
+void DATA4::resetMemos() {
+    for (auto& f : fields) {
+        f->memoLoaded = false;
+        f->memoChanged = false;
+        f->memo.clear();
+    }
+}
+
+void DATA4::blank() {
+    std::fill(buf.begin(), buf.end(), ' ');
+    resetMemos();
+}
+
+void DATA4::setEof() {
+    rec = 0;
+    eof = true;
+    changed = false;
+    pos.reset();
+    blank();
+    saved = buf;
+}
+
+int DATA4::load(uint32_t r) {
+    if (int rc = dbf.readRecord(r, buf.data())) {
+        setEof();
+        return fail(rc);
+    }
+    saved = buf;
+    rec = r;
+    eof = bof = false;
+    changed = false;
+    resetMemos();
+    return 0;
+}
+
+uint32_t DATA4::memoBlock(const FIELD4& f, const std::vector<char>& record) const {
+    const xb::FieldDef& d = f.def();
+    const double v = xb::parseNumber(record.data() + d.offset, size_t(d.len));
+    if (!(v >= 1 && v < 4294967295.0)) return 0;
+    return uint32_t(v);
+}
+
+xb::FieldResolver DATA4::resolver() {
+    return [this](const std::string& a, const std::string& name, xb::FieldRef& out) {
+        if (!a.empty() && xb::upper(a) != xb::upper(alias)) return false;
+        const auto& defs = dbf.fields();
+        for (size_t i = 0; i < defs.size(); ++i) {
+            if (xb::upper(defs[i].name) != xb::upper(name) || defs[i].type == 'M') continue;
+            out.table = 0;
+            out.field = int(i);
+            out.type = defs[i].type;
+            out.len = defs[i].len;
+            out.offset = defs[i].offset;
+            return true;
+        }
+        return false;
+    };
+}
+
+void DATA4::syncPosition() {
+    pos.reset();
+    if (!selected || rec == 0) return;
+    if (rec <= selected->byRecord.size() && selected->byRecord[rec - 1] != selected->entries.end())
+        pos = *selected->byRecord[rec - 1];
+    else
+        pos = selected->keyOf(buf.data(), rec);
+}
+
+int DATA4::positionFromEntry(xb::TagSet::const_iterator it) {
+    if (it == selected->entries.end()) {
+        setEof();
+        return r4eof;
+    }
+    const TagEntry e = *it;
+    if (int rc = load(e.rec)) return rc;
+    pos = e;
+    return 0;
+}
+
+int DATA4::writeBack() {
+    if (appending) {  // an append that was started but not finished is dropped
+        appending = false;
+        buf = saved;
+        resetMemos();
+        return 0;
+    }
+    if (!changed || rec == 0) return 0;
+    auto revert = [&](int rc) {
+        buf = saved;
+        changed = false;
+        resetMemos();
+        return fail(rc);
+    };
+    std::vector<std::optional<TagEntry>> keys(tags.size());
+    for (size_t i = 0; i < tags.size(); ++i) {
+        TagEntry e;
+        if (!tags[i]->entryFor(buf.data(), rec, e)) continue;
+        if (tags[i]->def.unique && tags[i]->duplicates(e)) return revert(r4unique);
+        keys[i] = std::move(e);
+    }
+    for (auto& f : fields) {
+        if (!f->memoChanged) continue;
+        if (!memo.isOpen()) return revert(e4memo);
+        uint32_t block = memoBlock(*f, saved);
+        if (int rc = memo.write(block, f->memo)) return revert(rc);
+        const std::string ptr = block ? xb::formatNumber(block, f->def().len, 0) : std::string(size_t(f->def().len), ' ');
+        std::memcpy(f->bytes(), ptr.data(), ptr.size());
+        f->memoChanged = false;
+    }
+    if (int rc = dbf.writeRecord(rec, buf.data())) return revert(rc);
+    for (size_t i = 0; i < tags.size(); ++i) tags[i]->place(rec, keys[i] ? &*keys[i] : nullptr);
+    saved = buf;
+    changed = false;
+    dirty = true;
+    return 0;
+}
+
+int DATA4::rebuildTags() {
+    const uint32_t n = dbf.recordCount();
+    std::vector<std::vector<TagEntry>> all(tags.size());
+    for (auto& v : all) v.reserve(n);
+    const uint32_t chunk = 2048;
+    const size_t len = size_t(dbf.recordLength());
+    std::vector<char> block(len * chunk);
+    for (uint32_t first = 1; first <= n; first += chunk) {
+        const uint32_t count = std::min(chunk, n - first + 1);
+        if (int rc = dbf.readRecords(first, count, block.data())) return fail(rc);
+        for (uint32_t k = 0; k < count; ++k) {
+            const char* r = block.data() + size_t(k) * len;
+            for (size_t i = 0; i < tags.size(); ++i) {
+                TagEntry e;
+                if (tags[i]->entryFor(r, first + k, e)) all[i].push_back(std::move(e));
+            }
+        }
+    }
+    for (size_t i = 0; i < tags.size(); ++i) tags[i]->rebuild(std::move(all[i]), n);
+    return 0;
+}
+
+int DATA4::writeIndex() {
+    if (!index || tags.empty() || !allTagsUsable) return 0;
+    std::vector<xb::TagDef> defs;
+    for (auto& t : tags) defs.push_back(t->def);
+    const int rc = xb::writeMdx(mdxPath, xb::baseName(dbfPath), 0x57, defs,
+        [&](size_t i, std::vector<xb::MdxKey>& out) {
+            out.reserve(tags[i]->entries.size());
+            for (const TagEntry& e : tags[i]->entries) out.push_back({e.key, e.num, e.rec});
+        });
+    if (rc != 0) return fail(rc);
+    for (auto& f : dbf.fields()) f.indexed = false;
+    for (auto& t : tags)
+        if (int k = t->key.singleField(); k >= 0) dbf.fields()[size_t(k)].indexed = true;
+    dbf.setProductionIndex(true);
+    dirty = false;
+    if (int h = dbf.writeHeader()) return fail(h);
+    return 0;
+}
+
+// ---- Create, open, close -----------------------------------------------------------------
+
+namespace {
+
+DATA4* newTable(CODE4* c) {
+    DATA4* d = new (std::nothrow) DATA4;
+    if (d) d->code = c;
+    return d;
+}
+
+void bindFields(DATA4* d) {
+    d->fields.clear();
+    for (size_t i = 0; i < d->dbf.fields().size(); ++i) {
+        auto f = std::make_unique<FIELD4>();
+        f->data = d;
+        f->index = int(i);
+        d->fields.push_back(std::move(f));
+    }
+    d->buf.assign(size_t(d->dbf.recordLength()), ' ');
+    d->saved = d->buf;
+}
+
+DATA4* openFailed(CODE4* c, DATA4* d, int rc) {
+    if (c) c->errorCode = rc;
+    delete d;
+    return nullptr;
+}
+
+}  // namespace
+
+DATA4* d4create(CODE4* c, const char* path, const FIELD4INFO* fieldInfo, const TAG4INFO* tagInfo) {
+    if (!c || !c->impl || !path || !fieldInfo) {
+        if (c) c->errorCode = e4parm;
+        return nullptr;
+    }
+    try {
+        std::vector<xb::FieldDef> defs;
+        for (const FIELD4INFO* f = fieldInfo; f->name; ++f) {
+            xb::FieldDef d;
+            d.name = xb::upper(xb::trim(f->name));
+            d.type = char(std::toupper(f->type & 0xFF));
+            d.len = f->len;
+            d.dec = f->dec;
+            defs.push_back(d);
+            if (defs.size() > 255) break;
+        }
+        if (int rc = xb::DbfFile::validateFields(defs)) return openFailed(c, nullptr, rc);
+        DATA4* d = newTable(c);
+        if (!d) return openFailed(c, nullptr, e4fail);
+        d->dbfPath = tablePath(path);
+        d->alias = xb::baseName(d->dbfPath);
+        d->dbtPath = xb::withExtension(d->dbfPath, siblingExt(d->dbfPath, ".dbt"));
+        d->mdxPath = xb::withExtension(d->dbfPath, siblingExt(d->dbfPath, ".mdx"));
+        // The layout is checked, tags included, before any file is touched.
+        {
+            int offset = 1;
+            for (auto& f : defs) { f.offset = offset; offset += f.len; }
+            xb::DbfFile& probe = d->dbf;
+            probe.fields() = defs;
+        }
+        std::vector<xb::TagDef> tagDefs;
+        for (const TAG4INFO* t = tagInfo; t && t->name; ++t) {
+            xb::TagDef td;
+            td.name = xb::upper(xb::trim(t->name));
+            td.expression = t->expression ? t->expression : "";
+            td.filter = t->filter ? xb::trim(t->filter) : "";
+            td.unique = t->unique != 0;
+            td.descending = t->descending != 0;
+            if (td.name.empty() || td.name.size() > 10 || tagDefs.size() >= 47) return openFailed(c, d, e4parm);
+            for (auto& o : tagDefs) if (o.name == td.name) return openFailed(c, d, e4parm);
+            auto tag = std::make_unique<TAG4>();
+            tag->data = d;
+            if (!tag->define(td, d->resolver())) return openFailed(c, d, e4expr);
+            tagDefs.push_back(tag->def);
+            d->tags.push_back(std::move(tag));
+        }
+        removeOtherSpelling(d->dbfPath);
+        if (int rc = d->dbf.create(d->dbfPath, defs)) return openFailed(c, d, rc);
+        bindFields(d);
+        if (d->dbf.hasMemo()) {
+            removeOtherSpelling(d->dbtPath);
+            if (int rc = d->memo.create(d->dbtPath, d->alias)) return openFailed(c, d, rc);
+        }
+        if (!d->tags.empty()) {
+            removeOtherSpelling(d->mdxPath);
+            d->index = std::make_unique<INDEX4>();
+            d->index->data = d;
+            d->index->defs = tagDefs;
+            for (auto& t : d->tags) t->rebuild({}, 0);
+            if (int rc = d->writeIndex()) return openFailed(c, d, rc);
+        }
+        d->setEof();
+        registerTable(c, d);
+        return d;
+    } catch (...) {
+        c->errorCode = e4fail;
+        return nullptr;
+    }
+}
+
+DATA4* d4open(CODE4* c, const char* path) {
+    if (!c || !c->impl || !path) {
+        if (c) c->errorCode = e4parm;
+        return nullptr;
+    }
+    try {
+        const std::string given = tablePath(path);
+        const std::string found = xb::findFileNoCase(given);
+        if (found.empty()) return openFailed(c, nullptr, e4open);
+        DATA4* d = newTable(c);
+        if (!d) return openFailed(c, nullptr, e4fail);
+        d->dbfPath = found;
+        d->alias = xb::baseName(given);
+        if (int rc = d->dbf.open(found)) return openFailed(c, d, rc);
+        bindFields(d);
+        d->dbtPath = xb::withExtension(found, siblingExt(found, ".dbt"));
+        d->mdxPath = xb::withExtension(found, siblingExt(found, ".mdx"));
+        if (d->dbf.hasMemo()) {
+            const std::string dbt = xb::findFileNoCase(d->dbtPath);
+            if (dbt.empty()) return openFailed(c, d, e4memo);
+            d->dbtPath = dbt;
+            if (int rc = d->memo.open(dbt, d->dbf.dbase3Memo())) return openFailed(c, d, rc);
+        }
+        if (d->dbf.productionIndex()) {
+            const std::string mdx = xb::findFileNoCase(d->mdxPath);
+            if (mdx.empty()) return openFailed(c, d, e4index);
+            d->mdxPath = mdx;
+            d->index = std::make_unique<INDEX4>();
+            d->index->data = d;
+            if (int rc = xb::readMdxTags(mdx, d->index->defs)) return openFailed(c, d, rc);
+            for (const auto& td : d->index->defs) {
+                auto tag = std::make_unique<TAG4>();
+                tag->data = d;
+                if (tag->define(td, d->resolver()))
+                    d->tags.push_back(std::move(tag));
+                else
+                    d->allTagsUsable = false;
+            }
+            if (int rc = d->rebuildTags()) return openFailed(c, d, rc);
+        }
+        if (d->dbf.recordCount() > 0) {
+            if (int rc = d->load(1)) return openFailed(c, d, rc);
+        } else {
+            d->setEof();
+        }
+        registerTable(c, d);
+        return d;
+    } catch (...) {
+        c->errorCode = e4fail;
+        return nullptr;
+    }
+}
+
+int xb::closeTable(DATA4* d) {
+    int rc = d->writeBack();
+    if (d->dirty) {
+        if (int r = d->writeIndex(); r && !rc) rc = r;
+        if (int r = d->dbf.writeHeader(); r && !rc) rc = d->fail(r);
+    }
+    d->dbf.close();
+    d->memo.close();
+    unregisterTable(d);
+    delete d;
+    return rc;
+}
+
+int d4close(DATA4* d) {
+    if (!d) return e4parm;
+    try {
+        return xb::closeTable(d);
+    } catch (...) {
+        return e4fail;
+    }
+}
+
+int d4flush(DATA4* d) {
+    if (!d) return e4parm;
+    try {
+        return d->writeBack();
+    } catch (...) {
+        return d->fail(e4fail);
+    }
+}
+
+int d4pack(DATA4* d) {
+    if (!d) return e4parm;
+    try {
+        if (int rc = d->writeBack()) return rc;
+        std::vector<uint32_t> keep;
+        std::vector<char> r(size_t(d->dbf.recordLength()));
+        const uint32_t n = d->dbf.recordCount();
+        for (uint32_t i = 1; i <= n; ++i) {
+            if (int rc = d->dbf.readRecord(i, r.data())) return d->fail(rc);
+            if (r[0] != '*') keep.push_back(i);
+        }
+        if (int rc = d->dbf.rewriteWith(keep)) return d->fail(rc);
+        if (int rc = d->rebuildTags()) return rc;
+        d->dirty = true;
+        if (int rc = d->writeIndex()) return rc;
+        d->dirty = false;
+        return d4top(d) < 0 ? d->code->errorCode : 0;
+    } catch (...) {
+        return d->fail(e4fail);
+    }
+}
+
+int d4memoCompress(DATA4* d) {
+    if (!d) return e4parm;
+    try {
+        if (int rc = d->writeBack()) return rc;
+        if (!d->dbf.hasMemo()) return 0;
+        if (!d->memo.isOpen()) return d->fail(e4memo);
+        std::vector<FIELD4*> memoFields;
+        for (auto& f : d->fields) if (f->def().type == 'M') memoFields.push_back(f.get());
+        const uint32_t n = d->dbf.recordCount();
+        std::vector<char> r(size_t(d->dbf.recordLength()));
+        std::vector<uint32_t> blocks;
+        blocks.reserve(size_t(n) * memoFields.size());
+        for (uint32_t i = 1; i <= n; ++i) {
+            if (int rc = d->dbf.readRecord(i, r.data())) return d->fail(rc);
+            for (FIELD4* f : memoFields) blocks.push_back(d->memoBlock(*f, r));
+        }
+        if (int rc = d->memo.compress(blocks)) return d->fail(rc);
+        size_t k = 0;
+        for (uint32_t i = 1; i <= n; ++i) {
+            if (int rc = d->dbf.readRecord(i, r.data())) return d->fail(rc);
+            for (FIELD4* f : memoFields) {
+                const uint32_t b = blocks[k++];
+                const std::string ptr = b ? xb::formatNumber(b, f->def().len, 0) : std::string(size_t(f->def().len), ' ');
+                std::memcpy(r.data() + f->def().offset, ptr.data(), ptr.size());
+            }
+            if (int rc = d->dbf.writeRecord(i, r.data())) return d->fail(rc);
+        }
+        if (d->rec) return d->load(d->rec);
+        return 0;
+    } catch (...) {
+        return d->fail(e4fail);
+    }
+}
+
+int d4unlock(DATA4* d) { return d ? 0 : e4parm; }
+const char* d4alias(DATA4* d) { return d ? d->alias.c_str() : ""; }
+unsigned long d4recWidth(DATA4* d) { return d ? (unsigned long)d->dbf.recordLength() : 0; }
+short d4numFields(DATA4* d) { return d ? short(d->fields.size()) : 0; }
+
+FIELD4INFO* d4fieldInfo(DATA4* d) {
+    if (!d) return nullptr;
+    const auto& defs = d->dbf.fields();
+    size_t textBytes = 0;
+    for (auto& f : defs) textBytes += f.name.size() + 1;
+    const size_t head = sizeof(FIELD4INFO) * (defs.size() + 1);
+    auto* mem = static_cast<char*>(std::calloc(1, head + textBytes));
+    if (!mem) return nullptr;
+    auto* info = reinterpret_cast<FIELD4INFO*>(mem);
+    char* text = mem + head;
+    for (size_t i = 0; i < defs.size(); ++i) {
+        std::memcpy(text, defs[i].name.c_str(), defs[i].name.size() + 1);
+        info[i] = {text, short(defs[i].type), (unsigned short)defs[i].len, (unsigned short)defs[i].dec, 0};
+        text += defs[i].name.size() + 1;
+    }
+    return info;
+}
+
+// ---- Records -----------------------------------------------------------------------------
+
+int d4appendStart(DATA4* d, int /*useMemoEntries*/) {
+    if (!d) return e4parm;
+    if (int rc = d->writeBack()) return rc;
+    d->appending = true;
+    std::fill(d->buf.begin(), d->buf.end(), ' ');
+    for (auto& f : d->fields) {
+        f->memoLoaded = true;
+        f->memoChanged = false;
+        f->memo.clear();
+    }
+    return 0;
+}
+
+int d4append(DATA4* d) {
+    if (!d) return e4parm;
+    if (!d->appending) return d->fail(e4parm);
+    try {
+        const uint32_t newRec = d->dbf.recordCount() + 1;
+        std::vector<std::optional<TagEntry>> keys(d->tags.size());
+        for (size_t i = 0; i < d->tags.size(); ++i) {
+            TagEntry e;
+            if (!d->tags[i]->entryFor(d->buf.data(), newRec, e)) continue;
+            if (d->tags[i]->def.unique && d->tags[i]->duplicates(e)) return d->fail(r4unique);
+            keys[i] = std::move(e);
+        }
+        for (auto& f : d->fields) {
+            if (!f->memoChanged) continue;
+            if (!d->memo.isOpen()) return d->fail(e4memo);
+            uint32_t block = 0;
+            if (int rc = d->memo.write(block, f->memo)) return d->fail(rc);
+            const std::string ptr = block ? xb::formatNumber(block, f->def().len, 0) : std::string(size_t(f->def().len), ' ');
+            std::memcpy(f->bytes(), ptr.data(), ptr.size());
+            f->memoChanged = false;
+        }
+        if (int rc = d->dbf.appendRecord(d->buf.data())) return d->fail(rc);
+        for (size_t i = 0; i < d->tags.size(); ++i) d->tags[i]->place(newRec, keys[i] ? &*keys[i] : nullptr);
+        d->appending = false;
+        d->rec = newRec;
+        d->saved = d->buf;
+        d->changed = false;
+        d->eof = d->bof = false;
+        d->dirty = true;
+        d->syncPosition();
+        return 0;
+    } catch (...) {
+        return d->fail(e4fail);
+    }
+}
+
+int d4blank(DATA4* d) {
+    if (!d) return e4parm;
+    const char flag = d->buf[0];
+    std::fill(d->buf.begin(), d->buf.end(), ' ');
+    d->buf[0] = flag;
+    for (auto& f : d->fields) {
+        f->memoLoaded = true;
+        f->memoChanged = false;
+        f->memo.clear();
+    }
+    if (!d->appending) d->changed = true;
+    return 0;
+}
+
+void d4delete(DATA4* d) {
+    if (!d || (d->rec == 0 && !d->appending)) return;
+    d->buf[0] = '*';
+    if (!d->appending) d->changed = true;
+}
+
+void d4recall(DATA4* d) {
+    if (!d || (d->rec == 0 && !d->appending)) return;
+    d->buf[0] = ' ';
+    if (!d->appending) d->changed = true;
+}
+
+int d4deleted(DATA4* d) { return d && d->buf[0] == '*' ? 1 : 0; }
+
+// ---- Positions ---------------------------------------------------------------------------
+
+int d4top(DATA4* d) {
+    if (!d) return e4parm;
+    if (int rc = d->writeBack()) return rc;
+    d->bof = d->eof = false;
+    if (d->selected) {
+        int rc = d->positionFromEntry(d->selected->entries.begin());
+        if (rc == r4eof) d->bof = true;
+        return rc;
+    }
+    if (d->dbf.recordCount() == 0) {
+        d->setEof();
+        d->bof = true;
+        return r4eof;
+    }
+    return d->load(1);
+}
+
+int d4bottom(DATA4* d) {
+    if (!d) return e4parm;
+    if (int rc = d->writeBack()) return rc;
+    d->bof = d->eof = false;
+    if (d->selected) {
+        if (d->selected->entries.empty()) {
+            d->setEof();
+            d->bof = true;
+            return r4eof;
+        }
+        return d->positionFromEntry(std::prev(d->selected->entries.end()));
+    }
+    if (d->dbf.recordCount() == 0) {
+        d->setEof();
+        d->bof = true;
+        return r4eof;
+    }
+    return d->load(d->dbf.recordCount());
+}
+
+int d4go(DATA4* d, long r) {
+    if (!d) return e4parm;
+    if (int rc = d->writeBack()) return rc;
+    if (r < 1 || (unsigned long)r > d->dbf.recordCount()) return d->fail(e4parm);
+    if (int rc = d->load(uint32_t(r))) return rc;
+    d->syncPosition();
+    return 0;
+}
+
+namespace {
+
+int stepForward(DATA4* d) {
+    if (d->eof) return r4eof;
+    if (d->selected) {
+        if (!d->pos) return d4top(d);
+        return d->positionFromEntry(d->selected->entries.upper_bound(*d->pos));
+    }
+    if (d->rec >= d->dbf.recordCount()) {
+        d->setEof();
+        return r4eof;
+    }
+    return d->load(d->rec + 1);
+}
+
+int stepBackward(DATA4* d) {
+    if (d->eof) {
+        int rc = d4bottom(d);
+        return rc == r4eof ? r4bof : rc;
+    }
+    if (d->selected) {
+        if (!d->pos) return d4top(d);
+        auto it = d->selected->entries.lower_bound(*d->pos);
+        if (it == d->selected->entries.begin()) {
+            d->bof = true;
+            return r4bof;
+        }
+        return d->positionFromEntry(std::prev(it));
+    }
+    if (d->rec <= 1) {
+        d->bof = true;
+        return r4bof;
+    }
+    return d->load(d->rec - 1);
+}
+
+}  // namespace
+
+int d4skip(DATA4* d, long n) {
+    if (!d) return e4parm;
+    try {
+        if (int rc = d->writeBack()) return rc;
+        if (d->rec == 0 && !d->eof) {
+            if (int rc = d4top(d)) return rc;
+        }
+        for (long i = 0; i < n; ++i)
+            if (int rc = stepForward(d)) return rc;
+        for (long i = 0; i > n; --i)
+            if (int rc = stepBackward(d)) return rc;
+        return 0;
+    } catch (...) {
+        return d->fail(e4fail);
+    }
+}
+
+int d4eof(DATA4* d) { return d && d->eof ? 1 : 0; }
+int d4bof(DATA4* d) { return d && d->bof ? 1 : 0; }
+long d4recNo(DATA4* d) {
+    if (!d) return -1;
+    return d->eof || d->rec == 0 ? long(d->dbf.recordCount()) + 1 : long(d->rec);
+}
+long d4recCountDo(DATA4* d) { return d ? long(d->dbf.recordCount()) : -1; }
+
+// ---- Seeks -------------------------------------------------------------------------------
+
+namespace {
+
+// First entry at or after the probe in the order of the tag.
+int seekText(DATA4* d, const std::string& given) {
+    TAG4* t = d->selected;
+    std::string text = given.substr(0, std::min(given.size(), size_t(t->keyLength())));
+    TagEntry probe;
+    probe.key = text;
+    if (t->def.descending) probe.key.resize(size_t(t->keyLength()), '\xFF');
+    auto it = t->entries.lower_bound(probe);
+    if (int rc = d->positionFromEntry(it)) return rc;
+    return it->key.compare(0, text.size(), text) == 0 ? 0 : r4after;
+}
+
+int seekValue(DATA4* d, double v) {
+    TagEntry probe;
+    probe.num = v;
+    auto it = d->selected->entries.lower_bound(probe);
+    if (int rc = d->positionFromEntry(it)) return rc;
+    return it->num == v ? 0 : r4after;
+}
+
+bool keyMatches(TAG4* t, const TagEntry& e, const std::string& text, bool numeric, double v) {
+    if (numeric) return e.num == v;
+    const std::string s = text.substr(0, std::min(text.size(), size_t(t->keyLength())));
+    return e.key.compare(0, s.size(), s) == 0;
+}
+
+int seekAny(DATA4* d, const std::string& text, bool isNumber, double v, bool next) {
+    if (!d) return e4parm;
+    try {
+        if (int rc = d->writeBack()) return rc;
+        TAG4* t = d->selected;
+        if (!t) return d->fail(e4index);
+        const bool numeric = t->numeric();
+        if (numeric && !isNumber) v = xb::parseNumber(text.data(), text.size());
+        std::string key = text;
+        if (!numeric && isNumber) key = xb::formatNumber(v, t->keyLength(), 0);
+        if (next && d->rec != 0 && d->pos && keyMatches(t, *d->pos, key, numeric, v)) {
+            auto it = t->entries.upper_bound(*d->pos);
+            if (int rc = d->positionFromEntry(it)) return rc;
+            return keyMatches(t, *it, key, numeric, v) ? 0 : r4after;
+        }
+        return numeric ? seekValue(d, v) : seekText(d, key);
+    } catch (...) {
+        return d->fail(e4fail);
+    }
+}
+
+}  // namespace
+
+int d4seek(DATA4* d, const char* key) { return seekAny(d, key ? key : "", false, 0, false); }
+int d4seekNext(DATA4* d, const char* key) { return seekAny(d, key ? key : "", false, 0, true); }
+int d4seekDouble(DATA4* d, double v) { return seekAny(d, "", true, v, false); }
+int d4seekNextDouble(DATA4* d, double v) { return seekAny(d, "", true, v, true); }

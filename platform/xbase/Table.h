@@ -1,0 +1,74 @@
+// An open table: its files, fields, tags, the current record buffer and the position in the
+// selected order. The d4 and f4 entry points work on these.
+#pragma once
+
+#include "DbfFile.h"
+#include "MemoFile.h"
+#include "Tag.h"
+#include "xbase.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct FIELD4 {
+    DATA4* data = nullptr;
+    int index = 0;             // into the table's field definitions
+    std::string text;          // f4str's copy
+    // The current record's memo, loaded on demand; changed memos are written with the record.
+    bool memoLoaded = false;
+    bool memoChanged = false;
+    std::string memo;
+
+    const xb::FieldDef& def() const;
+    char* bytes() const;       // the field in the record buffer
+};
+
+struct INDEX4 {
+    DATA4* data = nullptr;
+    std::vector<xb::TagDef> defs;  // every tag the index file names
+};
+
+struct DATA4 {
+    CODE4* code = nullptr;
+    std::string alias;
+    std::string dbfPath, dbtPath, mdxPath;
+    xb::DbfFile dbf;
+    xb::MemoFile memo;
+    std::vector<std::unique_ptr<FIELD4>> fields;
+    std::vector<std::unique_ptr<TAG4>> tags;  // the usable tags
+    std::unique_ptr<INDEX4> index;            // null without a production index
+    bool allTagsUsable = true;                // false: the .mdx is left as found
+    bool dirty = false;                       // records changed since the .mdx was written
+
+    std::vector<char> buf;    // current record as edited
+    std::vector<char> saved;  // current record as stored
+    uint32_t rec = 0;         // current record, 0 when none
+    bool eof = true, bof = true;
+    bool changed = false;
+    bool appending = false;
+    TAG4* selected = nullptr;
+    std::optional<xb::TagEntry> pos;  // position in the selected tag's order
+
+    int fail(int rc);                      // keeps rc as the context's last code; returns it
+    int writeBack();                       // stores the edited record (memos, record, tags)
+    int load(uint32_t r);                  // reads record r as current
+    void blank();                          // blank record buffer
+    void setEof();
+    void resetMemos();
+    xb::FieldResolver resolver();          // fields of this table for expressions
+    int rebuildTags();                     // all tags from the records
+    int writeIndex();                      // complete .mdx of the usable tags
+    int positionFromEntry(xb::TagSet::const_iterator it);
+    void syncPosition();                   // pos from the current record in the selected tag
+    uint32_t memoBlock(const FIELD4& f, const std::vector<char>& record) const;
+};
+
+struct Xb4Context {
+    std::vector<DATA4*> open;  // tables to close with the context
+};
+
+namespace xb {
+int closeTable(DATA4* d);   // writes back and frees
+}

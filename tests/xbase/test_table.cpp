@@ -1,0 +1,236 @@
+// Tables: create and reopen, field types, numbers, memos, pack, memo compression, file names.
+#include "XbaseFixture.h"
+
+#include <cstring>
+
+namespace {
+
+const FIELD4INFO kFields[] = {
+    {"ID        ", 'N', 10, 0, 0},
+    {"NAME", 'C', 12, 0, 0},
+    {"VALUE", 'F', 10, 3, 0},
+    {"COUNT", 'N', 4, 1, 0},
+    {"FLAG", 'L', 1, 0, 0},
+    {"NOTES", 'M', 10, 0, 0},
+    {"WHEN", 'D', 8, 0, 0},
+    {nullptr, 0, 0, 0, 0},
+};
+
+class TableTest : public XbaseTest {
+protected:
+    DATA4* create(const std::string& name = "Plan.dbf") { return d4create(&code_, path(name).c_str(), kFields, nullptr); }
+    void add(DATA4* d, long id, const char* name, double value, const char* memo) {
+        ASSERT_EQ(d4appendStart(d, 0), 0);
+        f4assignLong(d4field(d, "ID"), id);
+        f4assign(d4field(d, "NAME"), name);
+        f4assignDouble(d4field(d, "VALUE"), value);
+        f4assignChar(d4field(d, "FLAG"), 'T');
+        if (memo) f4memoAssign(d4field(d, "NOTES"), memo);
+        ASSERT_EQ(d4append(d), 0);
+    }
+};
+
+TEST_F(TableTest, CreatesReopensAndReadsEveryFieldType) {
+    DATA4* d = create();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d4numFields(d), 7);
+    EXPECT_EQ(d4recWidth(d), 1u + 10 + 12 + 10 + 4 + 1 + 10 + 8);
+    add(d, 7, "First plan", 12.3456, "line 1\r\nline 2");
+    add(d, -3, "Second", -0.5, nullptr);
+    ASSERT_EQ(d4close(d), 0);
+
+    d = d4open(&code_, path("PLAN").c_str());  // no extension, other case
+    ASSERT_NE(d, nullptr);
+    EXPECT_STREQ(d4alias(d), "PLAN");
+    EXPECT_EQ(d4recCountDo(d), 2);
+    ASSERT_EQ(d4top(d), 0);
+    EXPECT_EQ(f4long(d4field(d, "id")), 7);
+    EXPECT_EQ(trimmed(f4str(d4field(d, "NAME"))), "First plan");
+    EXPECT_STREQ(f4str(d4field(d, "VALUE")), "    12.346");
+    EXPECT_DOUBLE_EQ(f4double(d4field(d, "VALUE")), 12.346);
+    EXPECT_EQ(f4char(d4field(d, "FLAG")), 'T');
+    EXPECT_EQ(f4long(d4field(d, "FLAG")), 1);
+    EXPECT_STREQ(f4memoStr(d4field(d, "NOTES")), "line 1\r\nline 2");
+    EXPECT_EQ(d4skip(d, 1), 0);
+    EXPECT_EQ(f4long(d4field(d, "ID")), -3);
+    EXPECT_STREQ(f4str(d4field(d, "VALUE")), "    -0.500");
+    EXPECT_STREQ(f4memoStr(d4field(d, "NOTES")), "");
+    EXPECT_EQ(d4skip(d, 1), r4eof);
+    EXPECT_EQ(d4eof(d), 1);
+    EXPECT_EQ(d4recNo(d), 3);
+
+    FIELD4INFO* info = d4fieldInfo(d);
+    ASSERT_NE(info, nullptr);
+    EXPECT_STREQ(info[0].name, "ID");
+    EXPECT_EQ(info[2].type, 'F');
+    EXPECT_EQ(info[2].dec, 3);
+    EXPECT_EQ(info[7].name, nullptr);
+    u4freeDefault(info);
+    EXPECT_EQ(d4fieldJ(d, 2), d4field(d, "NAME"));
+    EXPECT_EQ(d4fieldJ(d, 8), nullptr);
+    EXPECT_EQ(d4field(d, "NOPE"), nullptr);
+    EXPECT_EQ(d4close(d), 0);
+}
+
+TEST_F(TableTest, NumbersAreRightAlignedAndTooWideBecomesAsterisks) {
+    DATA4* d = create();
+    ASSERT_NE(d, nullptr);
+    ASSERT_EQ(d4appendStart(d, 0), 0);
+    FIELD4* count = d4field(d, "COUNT");  // N(4,1)
+    FIELD4* value = d4field(d, "VALUE");  // F(10,3)
+    struct Row { double v; const char* countText; double countBack; const char* valueText; };
+    const Row rows[] = {
+        {1, " 1.0", 1, "     1.000"},
+        {99.94, "99.9", 99.9, "    99.940"},
+        {99.96, "****", 0, "    99.960"},      // rounds to 100.0: five characters
+        {-9.9, "-9.9", -9.9, "    -9.900"},
+        {-10, "****", 0, "   -10.000"},
+        {123456.7891, "****", 0, "123456.789"},
+        {1234567.5, "****", 0, "**********"},
+        {-0.0001, " 0.0", 0, "     0.000"},     // no "-0.0"
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.v);
+        f4assignDouble(count, r.v);
+        f4assignDouble(value, r.v);
+        EXPECT_STREQ(f4str(count), r.countText);
+        EXPECT_DOUBLE_EQ(f4double(count), r.countBack);
+        EXPECT_STREQ(f4str(value), r.valueText);
+    }
+    f4assignLong(d4field(d, "ID"), 1234567890L);
+    EXPECT_STREQ(f4str(d4field(d, "ID")), "1234567890");
+    f4assignLong(d4field(d, "ID"), 12345678901L);
+    EXPECT_STREQ(f4str(d4field(d, "ID")), "**********");
+    EXPECT_EQ(f4long(d4field(d, "ID")), 0);
+    f4assign(d4field(d, "ID"), "42");
+    EXPECT_STREQ(f4str(d4field(d, "ID")), "        42");
+    f4assignLong(d4field(d, "FLAG"), 0);
+    EXPECT_EQ(f4char(d4field(d, "FLAG")), 'F');
+    f4assign(d4field(d, "NAME"), "A name longer than twelve");
+    EXPECT_STREQ(f4str(d4field(d, "NAME")), "A name longe");
+    EXPECT_EQ(d4append(d), 0);
+    d4close(d);
+}
+
+TEST_F(TableTest, RawMemosWithZeroBytesRoundTrip) {
+    DATA4* d = create();
+    ASSERT_NE(d, nullptr);
+    const double values[] = {0.0, 1.5, -901.0, 1e-300, 0.0, 3.0};  // 48 bytes with many zero bytes
+    std::string big(5000, 'x');
+    big[100] = '\0';
+    add(d, 1, "raw", 0, nullptr);
+    ASSERT_EQ(f4memoAssignN(d4field(d, "NOTES"), reinterpret_cast<const char*>(values), sizeof values), 0);
+    add(d, 2, "big", 0, nullptr);
+    ASSERT_EQ(f4memoAssignN(d4field(d, "NOTES"), big.data(), unsigned(big.size())), 0);
+    ASSERT_EQ(d4close(d), 0);
+
+    d = d4open(&code_, path("plan.DBF").c_str());
+    ASSERT_NE(d, nullptr);
+    ASSERT_EQ(d4go(d, 1), 0);
+    FIELD4* memo = d4field(d, "NOTES");
+    ASSERT_EQ(f4memoLen(memo), sizeof values);
+    EXPECT_EQ(std::memcmp(f4memoPtr(memo), values, sizeof values), 0);
+    ASSERT_EQ(d4go(d, 2), 0);
+    ASSERT_EQ(f4memoLen(memo), big.size());
+    EXPECT_EQ(std::string(f4memoPtr(memo), f4memoLen(memo)), big);
+    // A shorter memo reuses its blocks; a longer one moves to the end.
+    const auto sizeBefore = std::filesystem::file_size(path("Plan.dbt"));
+    ASSERT_EQ(f4memoAssign(memo, "short"), 0);
+    ASSERT_EQ(d4flush(d), 0);
+    EXPECT_EQ(std::filesystem::file_size(path("Plan.dbt")), sizeBefore);
+    EXPECT_STREQ(f4memoStr(memo), "short");
+    d4close(d);
+}
+
+TEST_F(TableTest, PackDropsDeletedRecordsAndMemoCompressDropsUnusedBlocks) {
+    DATA4* d = create();
+    ASSERT_NE(d, nullptr);
+    for (int i = 1; i <= 6; ++i) add(d, i, "n", i, std::string(600, char('a' + i)).c_str());
+    for (long r : {2L, 5L}) {
+        ASSERT_EQ(d4go(d, r), 0);
+        d4delete(d);
+    }
+    ASSERT_EQ(d4go(d, 1), 0);
+    EXPECT_EQ(d4deleted(d), 0);
+    ASSERT_EQ(d4go(d, 2), 0);
+    EXPECT_EQ(d4deleted(d), 1);
+    const auto dbtBefore = std::filesystem::file_size(path("Plan.dbt"));
+    ASSERT_EQ(d4pack(d), 0);
+    EXPECT_EQ(d4recCountDo(d), 4);
+    ASSERT_EQ(d4memoCompress(d), 0);
+    EXPECT_LT(std::filesystem::file_size(path("Plan.dbt")), dbtBefore);
+    std::vector<long> ids;
+    for (int rc = d4top(d); rc == 0; rc = d4skip(d, 1)) {
+        ids.push_back(f4long(d4field(d, "ID")));
+        EXPECT_EQ(std::string(f4memoStr(d4field(d, "NOTES"))), std::string(600, char('a' + ids.back())));
+    }
+    EXPECT_EQ(ids, (std::vector<long>{1, 3, 4, 6}));
+    ASSERT_EQ(d4close(d), 0);
+    EXPECT_EQ(std::filesystem::file_size(path("Plan.dbf")), 32u + 7 * 32 + 1 + 4 * 56 + 1);  // header, 4 records, end mark
+}
+
+TEST_F(TableTest, RecordIsWrittenBackOnMovesAndAbandonedAppendIsDropped) {
+    DATA4* d = create();
+    ASSERT_NE(d, nullptr);
+    add(d, 1, "one", 1, nullptr);
+    add(d, 2, "two", 2, nullptr);
+    ASSERT_EQ(d4go(d, 1), 0);
+    f4assign(d4field(d, "NAME"), "uno");
+    ASSERT_EQ(d4skip(d, 1), 0);  // writes record 1
+    ASSERT_EQ(d4appendStart(d, 0), 0);
+    f4assign(d4field(d, "NAME"), "never");
+    ASSERT_EQ(d4top(d), 0);      // drops the append
+    EXPECT_EQ(d4recCountDo(d), 2);
+    EXPECT_EQ(trimmed(f4str(d4field(d, "NAME"))), "uno");
+    d4close(d);
+}
+
+TEST_F(TableTest, HeaderFollowsTheFormat) {
+    DATA4* d = create();
+    ASSERT_NE(d, nullptr);
+    add(d, 1, "x", 1, "memo");
+    ASSERT_EQ(d4close(d), 0);
+    const auto dbf = readFile("Plan.dbf");
+    ASSERT_GE(dbf.size(), 32u);
+    EXPECT_EQ(dbf[0], 0x8B);
+    EXPECT_EQ(dbf[4], 1);
+    EXPECT_EQ(dbf[8] | (dbf[9] << 8), 32 + 7 * 32 + 1);
+    EXPECT_EQ(dbf[28], 0);  // no tags: no production index
+    EXPECT_EQ(dbf[32 + 7 * 32], 0x0D);
+    EXPECT_EQ(dbf.back(), 0x1A);
+    EXPECT_EQ(dbf.size(), size_t(32 + 7 * 32 + 1 + 56 + 1));
+    const auto dbt = readFile("Plan.dbt");
+    ASSERT_GE(dbt.size(), 1024u);
+    EXPECT_EQ(dbt[0], 2);             // next free block
+    EXPECT_EQ(dbt[20] | (dbt[21] << 8), 512);
+    const unsigned char block1[] = {0xFF, 0xFF, 0x08, 0x00, 12, 0, 0, 0, 'm', 'e', 'm', 'o', 0x1F};
+    EXPECT_EQ(std::memcmp(&dbt[512], block1, sizeof block1), 0);
+}
+
+TEST_F(TableTest, RefusesBadDefinitions) {
+    const FIELD4INFO badName[] = {{"1BAD", 'C', 5, 0, 0}, {nullptr, 0, 0, 0, 0}};
+    const FIELD4INFO badWidth[] = {{"A", 'N', 21, 0, 0}, {nullptr, 0, 0, 0, 0}};
+    const FIELD4INFO badDec[] = {{"A", 'N', 4, 3, 0}, {nullptr, 0, 0, 0, 0}};
+    const FIELD4INFO twice[] = {{"A", 'C', 4, 0, 0}, {"a", 'C', 4, 0, 0}, {nullptr, 0, 0, 0, 0}};
+    for (const FIELD4INFO* f : {badName, badWidth, badDec, twice}) {
+        code_.errorCode = 0;
+        EXPECT_EQ(d4create(&code_, path("bad.dbf").c_str(), f, nullptr), nullptr);
+        EXPECT_NE(code_.errorCode, 0);
+    }
+    EXPECT_EQ(d4open(&code_, path("missing.dbf").c_str()), nullptr);
+    EXPECT_EQ(code_.errorCode, e4open);
+}
+
+TEST_F(TableTest, ContextCloseWritesOpenTables) {
+    DATA4* d = create();
+    ASSERT_NE(d, nullptr);
+    add(d, 9, "kept", 1, nullptr);
+    f4assign(d4field(d, "NAME"), "changed");
+    ASSERT_EQ(code4initUndo(&code_), 0);
+    ASSERT_EQ(code4initLow(&code_, nullptr, 6200), 0);
+    d = d4open(&code_, path("Plan.dbf").c_str());
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(trimmed(f4str(d4field(d, "NAME"))), "changed");
+}
+
+}  // namespace
