@@ -1,31 +1,658 @@
 #include "Interpolation.h"
 
-void INTQNT(const int&, const int&, int& ierr, const int&, const int&, const int&, const int&, const float*,
-            const float*, const float*, float*) { ierr = 0; }
-void INT1FP(const int&, int& ierr, const int&, const int&, const int&, const int&, const float*, const float*,
-            const float*, float*) { ierr = 0; }
-void INT2FP(const int&, int& ierr, const int&, const int&, const int&, const int&, const float*, const float*,
-            const float*, const float*, float*, float*) { ierr = 0; }
-void INT3FP(const int&, int& ierr, const int&, const int&, const int&, const int&, const float*, const float*,
-            const float*, const float*, const float*, float*, float*, float*) { ierr = 0; }
-void INTQFP(const int&, int& ierr, const int&, const int&, const int&, const int&, const float*, const float*,
-            const float*, float*) { ierr = 0; }
-void INTFRQ(const int&, int& ierr, const int&, const int&, const int&, const int&, const float*, const float*,
-            float*, const float*) { ierr = 0; }
-void INTAEP2PROB(const int&, const float*, const float*, const int&, const int&, const float*, float*, const int&) {}
-void INTPQT(const int&, int& ierr, const int&, const int&, const int&, const int&, const float*, const float*,
-            const float*, float*, const float*, float*) { ierr = 0; }
-void INTPQT3(const int&, int& ierr, const int&, const int&, const int&, const int&, const float*, const float*,
-             const float*, const float*, const float*, float*, const float*, float*, float*, float*) { ierr = 0; }
-void INTPLD(int&, const int&, const int&, const float&, float& y, const float*, const float*, const int&) { y = 0; }
-void INTPLN(int&, const int&, const int&, const int&, const int&, const float&, float*, const float*, const float*,
-            const int&) {}
-void INTPFQ(const int&, int&, const int&, const int&, const int&, const int&, const int&, const float*, const float*,
-            float*, const float*) {}
-void INTLVD(const int&, int&, const int&, const int&, const int&, const int&, const int&, const int&, const float*,
-            const float*, const float*, float*) {}
-void INTSD(const int&, int&, const int&, const int&, const int&, const int&, const int&, const int&, const int&,
-           const float*, const float*, float*, float*, const float*, float*) {}
-void INTERPCOMPRATIO(const float&, const int&, const float*, const int&, const int&, int& i1, int& i2, float& ratio,
-                     int& ierr) { i2 = i1; ratio = 0; ierr = 0; }
-float INTERPUSINGRATIO(const int&, const float* ord, const int& i1, const int&, const float&) { return ord[i1 - 1]; }
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "NumericsFrame.h"
+#include "SpecialFunctions.h"
+#include "Vec1.h"
+
+using eadlib::fmtFixed;
+using eadlib::fmtGeneral;
+using eadlib::fmtInt;
+using eadlib::writeFree;
+using eadlib::writeLine;
+
+namespace {
+
+using CVec = Vec1<const float>;
+using OVec = Vec1<float>;
+
+constexpr float kProbabilityTolerance = 0.00001f;
+
+bool flagSet(int flag) { return (flag & 1) != 0; }
+
+// First element i >= from with p - prob(i) > -0.00001 (descending
+// probabilities: the first element at or below p, within the tolerance);
+// 0 when there is none.
+int findProbabilitySegment(const CVec& prob, int n, int from, float p) {
+    for (int i = std::max(from, 1); i <= n; ++i)
+        if (p - prob(i) > -kProbabilityTolerance) return i;
+    return 0;
+}
+
+// Linear in probability between elements i-1 and i; equal probabilities
+// (closer than 1e-10) give the mean of the two ordinates.
+float linearGuarded(const CVec& prob, const CVec& ord, int lo, int hi, float p) {
+    const float d = prob(hi) - prob(lo);
+    if (std::fabs(d) < 1e-10f) return 0.5f * (ord(lo) + ord(hi));
+    return ord(lo) + (p - prob(lo)) / d * (ord(hi) - ord(lo));
+}
+
+void writeOutsideRange(int ilog, const char* head, float p) {
+    writeFree(ilog, head);
+    writeFree(ilog, "plotting position outside range of ");
+    writeFree(ilog, "specified frequency curve p ", p);
+}
+
+void writeIntqntDeviateFailure(int channel, float p, int i, const CVec& asked, int m) {
+    writeFree(channel, "*** error intqnt calling sndisi ");
+    writeFree(channel, "    input probability  ", p);
+    writeFree(channel, "    i = ", i);
+    writeLine(channel, "");
+    writeLine(channel, "Number of points: " + fmtInt(m, 6));
+    writeLine(channel, "    j" + std::string(9, ' ') + "P" + std::string(16, ' ') + "P");
+    writeLine(channel, " ---- --------- ----------------");
+    for (int j = 1; j <= m; ++j)
+        writeLine(channel, fmtInt(j, 5) + fmtFixed(asked(j), 10, 6) + fmtGeneral(asked(j), 17, 7));
+}
+
+// The probability-scale look-ups with ends held (INT1FP, INT2FP, INT3FP):
+// one search, shared by every ordinate vector. Returns false when no element
+// is found.
+struct HeldEndSearch {
+    int next = 2;  // where the next search starts
+    // Sets lo/hi to the segment (lo == hi == 1 at element 1), or to the end
+    // held (beyondFirst / beyondLast).
+    bool locate(const CVec& prob, int n, float p, int& lo, int& hi, bool& beyondFirst, bool& beyondLast) {
+        beyondFirst = p > prob(1);
+        beyondLast = !beyondFirst && p < prob(n);
+        if (beyondFirst || beyondLast) return true;
+        const int i = findProbabilitySegment(prob, n, next, p);
+        if (i == 0) return false;
+        next = std::max(i - 1, 1);
+        lo = i == 1 ? 1 : i - 1;
+        hi = i;
+        return true;
+    }
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+
+void INTQNT(const int& ilog, const int& iwarn, int& ierr, const int& n, const int& m, const int&, const int&,
+            const float* probArg, const float* ordArg, const float* askedArg, float* resultArg) {
+    ierr = 0;
+    const CVec prob(probArg, n), ord(ordArg, n), asked(askedArg, m);
+    const OVec result(resultArg, m);
+    for (int j = 1; j <= m; ++j) {
+        const float p = asked(j);
+        const float z = SNDISI(ilog, p, ierr);
+        if (ierr != 0) {
+            writeIntqntDeviateFailure(ilog, p, j, asked, m);
+            writeIntqntDeviateFailure(iwarn, p, j, asked, m);
+            ierr = 1;
+            return;
+        }
+        const int i = findProbabilitySegment(prob, n, 1, p);
+        if (i == 0) {
+            writeOutsideRange(ilog, "error intqnt ", p);
+            writeOutsideRange(iwarn, "error intqnt ", p);
+            ierr = 1;
+            return;
+        }
+        if (i == 1) {
+            result(j) = ord(1);
+        } else if (prob(i - 1) >= 0.99999f) {
+            result(j) = ord(i - 1) + (p - prob(i - 1)) / (prob(i) - prob(i - 1)) * (ord(i) - ord(i - 1));
+        } else {
+            int deviateFlag = 0;
+            const float z1 = SNDISI(ilog, prob(i - 1), deviateFlag);
+            const float z2 = SNDISI(ilog, prob(i), deviateFlag);
+            result(j) = ord(i - 1) + (z - z1) / (z2 - z1) * (ord(i) - ord(i - 1));
+        }
+    }
+}
+
+void INT1FP(const int& ilog, int& ierr, const int& n, const int& m, const int&, const int&, const float* probArg,
+            const float* ordArg, const float* askedArg, float* resultArg) {
+    ierr = 0;
+    const CVec prob(probArg, n), ord(ordArg, n), asked(askedArg, m);
+    const OVec result(resultArg, m);
+    HeldEndSearch search;
+    for (int j = 1; j <= m; ++j) {
+        const float p = asked(j);
+        int lo = 1, hi = 1;
+        bool beyondFirst, beyondLast;
+        if (!search.locate(prob, n, p, lo, hi, beyondFirst, beyondLast)) {
+            writeOutsideRange(ilog, "error intqnt ", p);
+            ierr = 1;
+            return;
+        }
+        if (beyondFirst) result(j) = ord(1);
+        else if (beyondLast) result(j) = ord(n);
+        else result(j) = lo == hi ? ord(lo) : linearGuarded(prob, ord, lo, hi, p);
+    }
+}
+
+void INT2FP(const int& ilog, int& ierr, const int& n, const int& m, const int&, const int&, const float* probArg,
+            const float* ord1Arg, const float* ord2Arg, const float* askedArg, float* result1Arg,
+            float* result2Arg) {
+    ierr = 0;
+    const CVec prob(probArg, n), ord1(ord1Arg, n), ord2(ord2Arg, n), asked(askedArg, m);
+    const OVec result1(result1Arg, m), result2(result2Arg, m);
+    HeldEndSearch search;
+    for (int j = 1; j <= m; ++j) {
+        const float p = asked(j);
+        int lo = 1, hi = 1;
+        bool beyondFirst, beyondLast;
+        if (!search.locate(prob, n, p, lo, hi, beyondFirst, beyondLast)) {
+            writeOutsideRange(ilog, "error intqnt ", p);
+            ierr = 1;
+            return;
+        }
+        if (beyondFirst || beyondLast) {
+            const int row = beyondFirst ? 1 : n;
+            result1(j) = ord1(row);
+            result2(j) = ord2(row);
+        } else if (lo == hi) {
+            result1(j) = ord1(lo);
+            result2(j) = ord2(lo);
+        } else {
+            result1(j) = linearGuarded(prob, ord1, lo, hi, p);
+            result2(j) = linearGuarded(prob, ord2, lo, hi, p);
+        }
+    }
+}
+
+void INT3FP(const int& ilog, int& ierr, const int& n, const int& m, const int&, const int&, const float* probArg,
+            const float* ord1Arg, const float* ord2Arg, const float* ord3Arg, const float* askedArg,
+            float* result1Arg, float* result2Arg, float* result3Arg) {
+    ierr = 0;
+    const CVec prob(probArg, n), ord1(ord1Arg, n), ord2(ord2Arg, n), ord3(ord3Arg, n), asked(askedArg, m);
+    const OVec result1(result1Arg, m), result2(result2Arg, m), result3(result3Arg, m);
+    HeldEndSearch search;
+    for (int j = 1; j <= m; ++j) {
+        const float p = asked(j);
+        int lo = 1, hi = 1;
+        bool beyondFirst, beyondLast;
+        if (!search.locate(prob, n, p, lo, hi, beyondFirst, beyondLast)) {
+            writeOutsideRange(ilog, "error intqnt ", p);
+            ierr = 1;
+            return;
+        }
+        if (beyondFirst) {
+            // The first ordinate continues the first segment, never below 0.
+            const float y = n > 1 ? linearGuarded(prob, ord1, 1, 2, p) : ord1(1);
+            result1(j) = std::max(y, 0.0f);
+            result2(j) = ord2(1);
+            result3(j) = ord3(1);
+        } else if (beyondLast) {
+            result1(j) = n > 1 ? linearGuarded(prob, ord1, n - 1, n, p) : ord1(n);
+            result2(j) = ord2(n);
+            result3(j) = ord3(n);
+        } else if (lo == hi) {
+            result1(j) = ord1(lo);
+            result2(j) = ord2(lo);
+            result3(j) = ord3(lo);
+        } else {
+            result1(j) = linearGuarded(prob, ord1, lo, hi, p);
+            result2(j) = linearGuarded(prob, ord2, lo, hi, p);
+            result3(j) = linearGuarded(prob, ord3, lo, hi, p);
+        }
+    }
+}
+
+void INTQFP(const int& ilog, int& ierr, const int& n, const int& m, const int&, const int&, const float* probArg,
+            const float* ordArg, const float* askedArg, float* resultArg) {
+    ierr = 0;
+    const CVec prob(probArg, n), ord(ordArg, n), asked(askedArg, m);
+    const OVec result(resultArg, m);
+    auto linear = [&](int lo, int hi, float p) {
+        return ord(lo) + (p - prob(lo)) / (prob(hi) - prob(lo)) * (ord(hi) - ord(lo));
+    };
+    for (int j = 1; j <= m; ++j) {
+        const float p = asked(j);
+        if (p > prob(1)) {
+            result(j) = n > 1 ? linear(1, 2, p) : ord(1);
+            continue;
+        }
+        if (p < prob(n)) {
+            result(j) = n > 1 ? linear(n - 1, n, p) : ord(n);
+            continue;
+        }
+        const int i = findProbabilitySegment(prob, n, 1, p);
+        if (i == 0) {
+            writeOutsideRange(ilog, "error intqfp ", p);
+            ierr = 1;
+            return;
+        }
+        result(j) = i == 1 ? ord(1) : linear(i - 1, i, p);
+    }
+}
+
+void INTFRQ(const int& ilog, int& ierr, const int& n, const int& m, const int&, const int&, const float* probArg,
+            const float* quantArg, float* probResultArg, const float* askedArg) {
+    ierr = 0;
+    const CVec prob(probArg, n), quant(quantArg, n), asked(askedArg, m);
+    const OVec result(probResultArg, m);
+    for (int j = 1; j <= m; ++j) {
+        const float x = asked(j);
+        if (x <= quant(1)) {
+            result(j) = prob(1);
+            continue;
+        }
+        if (x > quant(n) || std::fabs(x - quant(n)) < 0.0001f) {
+            result(j) = prob(n);
+            continue;
+        }
+        int l = n;
+        for (int k = 2; k <= n; ++k) {
+            if (x - quant(k) < 1e-37f) {
+                l = k;
+                break;
+            }
+        }
+        const float fraction = (x - quant(l - 1)) / (quant(l) - quant(l - 1));
+        if (prob(l - 1) > 0.99999f || prob(l - 1) < 0.0001f || prob(l) < 0.0001f) {
+            result(j) = prob(l - 1) + fraction * (prob(l) - prob(l - 1));
+            continue;
+        }
+        const float z1 = SNDISI(ilog, prob(l - 1), ierr);
+        if (ierr != 0) return;
+        const float z2 = SNDISI(ilog, prob(l), ierr);
+        if (ierr != 0) return;
+        const float z = z1 + fraction * (z2 - z1);
+        result(j) = SNDIST(z);
+    }
+}
+
+void INTAEP2PROB(const int& n, const float* aepArg, const float* probArg, const int&, const int& m,
+                 const float* askedArg, float* resultArg, const int&) {
+    const int ilog = eadlib::kLogChannel;
+    writeLine(ilog, "Entering intAep2Prob--------------------------");
+    const CVec aep(aepArg, n), prob(probArg, n), asked(askedArg, m);
+    const OVec result(resultArg, m);
+    for (int j = 1; j <= m; ++j) {
+        const float x = asked(j);
+        if (x < aep(1)) {
+            result(j) = prob(1);
+            continue;
+        }
+        if (x > aep(n)) {
+            result(j) = prob(n);
+            continue;
+        }
+        int i = n;
+        for (int k = 2; k <= n; ++k) {
+            if (x <= aep(k)) {
+                i = k;
+                break;
+            }
+        }
+        if (n < 2) {
+            result(j) = prob(1);
+            continue;
+        }
+        // Deviate failures are reported in the log by SNDISI; nothing else.
+        int deviateFlag = 0;
+        const float z1 = SNDISI(ilog, prob(i - 1), deviateFlag);
+        const float z2 = SNDISI(ilog, prob(i), deviateFlag);
+        const float d = aep(i) - aep(i - 1);
+        const float fraction = d != 0.0f ? (x - aep(i - 1)) / d : 0.0f;
+        const float z = z1 + fraction * (z2 - z1);
+        result(j) = SNDIST(z);
+    }
+    writeLine(ilog, "Leaving intAep2Prob--------------------------");
+}
+
+namespace {
+
+// The shared body of INTPQT and INTPQT3: flows at the asked probabilities,
+// then each further ordinate through the flow fraction.
+void interpolateThroughFlow(int ilog, int& ierr, int n, int m, const float* flowArg, const float* pfrArg,
+                            const float* const* ordArgs, int nOrd, float* flowResultArg, const float* pArg,
+                            float* const* ordResultArgs) {
+    const CVec flow(flowArg, n), pfr(pfrArg, n), p(pArg, m);
+    const OVec flowResult(flowResultArg, m);
+    if (m < 1 || n < 2) {
+        ierr = 0;
+        return;
+    }
+    if (p(m) < pfr(n)) {
+        writeFree(ilog, "*** error intpqt extrapolation required ");
+        writeFree(ilog, "value to small p ", p(m), pfr(n));
+        ierr = 1;
+        return;
+    }
+    if (p(1) > pfr(1)) {
+        writeFree(ilog, "*** error intpqt extrapolation required ");
+        writeFree(ilog, "value to great", p(1), pfr(1));
+        ierr = 1;
+        return;
+    }
+    ierr = 0;
+    int ipos = 2;
+    int diagnostics = 0;
+    const std::string tenBlanks(10, ' ');
+    for (int i = 1; i <= m; ++i) {
+        // The search stops at the last segment: asked values out of order
+        // never read past the table.
+        while (ipos < n && pfr(ipos) > p(i)) ++ipos;
+        float fraction;
+        if (pfr(ipos - 1) < 1.0f) {
+            const float xk1 = SNDISI(ilog, pfr(ipos - 1), ierr);
+            if (ierr == 0) {
+                const float xk2 = SNDISI(ilog, pfr(ipos), ierr);
+                if (ierr == 0) {
+                    const float xk = SNDISI(ilog, p(i), ierr);
+                    if (ierr == 0) {
+                        if (xk1 <= xk2 && std::fabs(xk2 - xk1) >= 1e-7f) {
+                            fraction = (xk - xk1) / (xk2 - xk1);
+                        } else {
+                            fraction = 1.0f;
+                            if (diagnostics < 10) {
+                                ++diagnostics;
+                                writeLine(ilog, "");
+                                writeLine(ilog, " Error, INTPQT, interpolation error.");
+                                writeLine(ilog, std::string(16, ' ') + "ipos" + std::string(9, ' ') + "pfr(ipos-1)" +
+                                                    std::string(11, ' ') + "pfr(ipos)" + std::string(17, ' ') +
+                                                    "xk1" + std::string(17, ' ') + "xk2");
+                                writeLine(ilog, tenBlanks + fmtInt(ipos, 10) + fmtGeneral(pfr(ipos - 1), 20, 12) +
+                                                    fmtGeneral(pfr(ipos), 20, 12) + fmtGeneral(xk1, 20, 12) +
+                                                    fmtGeneral(xk2, 20, 12));
+                                writeLine(ilog, "");
+                                writeLine(ilog, tenBlanks + std::string(9, ' ') + "i" + std::string(16, ' ') +
+                                                    "p(i)" + std::string(18, ' ') + "xk");
+                                writeLine(ilog, tenBlanks + fmtInt(i, 10) + fmtGeneral(p(i), 20, 12) +
+                                                    fmtGeneral(xk, 20, 12));
+                                if (diagnostics == 10) {
+                                    writeLine(ilog, "");
+                                    writeLine(ilog, " Errors in INTPQT for this interpolation exceed 10.");
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+            if (ierr != 0) {
+                writeFree(ilog, "*** intpqt error calling sndisi *** ");
+                writeFree(ilog, "    pfr(ipos-1) ", pfr(ipos - 1));
+                writeFree(ilog, "    pfr(ipos) ", pfr(ipos));
+                writeFree(ilog, "    p(i) ", p(i));
+                ierr = 1;
+                return;
+            }
+        } else {
+            fraction = (p(i) - pfr(ipos - 1)) / (pfr(ipos) - pfr(ipos - 1));
+        }
+        const float q = flow(ipos - 1) + fraction * (flow(ipos) - flow(ipos - 1));
+        flowResult(i) = q;
+        const float d = flow(ipos) - flow(ipos - 1);
+        const float flowFraction = std::fabs(d) < 1e-7f ? 1.0f : (q - flow(ipos - 1)) / d;
+        for (int k = 0; k < nOrd; ++k) {
+            const CVec ord(ordArgs[k], n);
+            const OVec out(ordResultArgs[k], m);
+            out(i) = ord(ipos - 1) + flowFraction * (ord(ipos) - ord(ipos - 1));
+        }
+    }
+}
+
+}  // namespace
+
+void INTPQT(const int& ilog, int& ierr, const int& n, const int& m, const int&, const int&, const float* flow,
+            const float* pfr, const float* ord2, float* flowResult, const float* p, float* ord2Result) {
+    const float* ords[1] = {ord2};
+    float* results[1] = {ord2Result};
+    interpolateThroughFlow(ilog, ierr, n, m, flow, pfr, ords, 1, flowResult, p, results);
+}
+
+void INTPQT3(const int& ilog, int& ierr, const int& n, const int& m, const int&, const int&, const float* flow,
+             const float* pfr, const float* ord2, const float* ord3, const float* ord4, float* flowResult,
+             const float* p, float* ord2Result, float* ord3Result, float* ord4Result) {
+    const float* ords[3] = {ord2, ord3, ord4};
+    float* results[3] = {ord2Result, ord3Result, ord4Result};
+    interpolateThroughFlow(ilog, ierr, n, m, flow, pfr, ords, 3, flowResult, p, results);
+}
+
+// ---------------------------------------------------------------------------
+
+void INTPLD(int& ipos, const int& n, const int&, const float& x, float& y, const float* xaArg, const float* yaArg,
+            const int& iextrp) {
+    const CVec xa(xaArg, n), ya(yaArg, n);
+    if (n < 2) {
+        y = ya(1);
+        ipos = 1;
+        return;
+    }
+    // A search position outside the table would read beyond it.
+    ipos = std::clamp(ipos, 1, n);
+    if (x < xa(ipos)) {
+        if (flagSet(iextrp)) {
+            const int lo = std::min(ipos, n - 1);
+            y = ya(lo) + (x - xa(lo)) * (ya(lo + 1) - ya(lo)) / (xa(lo + 1) - xa(lo));
+        } else {
+            y = ya(ipos);
+        }
+        return;
+    }
+    if (x > xa(n)) {
+        y = flagSet(iextrp) ? ya(n - 1) + (x - xa(n - 1)) * (ya(n) - ya(n - 1)) / (xa(n) - xa(n - 1)) : ya(n);
+        ipos = n;
+        return;
+    }
+    if (ipos == n) {  // x equals the last abscissa
+        y = ya(n);
+        return;
+    }
+    int k = n;
+    for (int i = ipos + 1; i <= n; ++i) {
+        if (x <= xa(i)) {
+            k = i;
+            break;
+        }
+    }
+    ipos = k - 1;
+    const float d = xa(k) - xa(k - 1);
+    const float fraction = std::fabs(d) < 1e-10f ? 0.5f : (x - xa(k - 1)) / d;
+    y = ya(k - 1) + fraction * (ya(k) - ya(k - 1));
+}
+
+void INTPLN(int& ipos, const int& n, const int& k, const int& ldim, const int&, const float& x, float* yArg,
+            const float* xaArg, const float* yaArg, const int& iextrp) {
+    const CVec xa(xaArg, n);
+    const Mat1<const float> ya(yaArg, ldim, k);
+    const OVec y(yArg, k);
+    if (n < 2) {
+        for (int c = 1; c <= k; ++c) y(c) = ya(1, c);
+        ipos = 1;
+        return;
+    }
+    ipos = std::clamp(ipos, 1, n);
+    auto along = [&](int lo) {
+        const float fraction = (x - xa(lo)) / (xa(lo + 1) - xa(lo));
+        for (int c = 1; c <= k; ++c) y(c) = ya(lo, c) + fraction * (ya(lo + 1, c) - ya(lo, c));
+    };
+    auto row = [&](int r) {
+        for (int c = 1; c <= k; ++c) y(c) = ya(r, c);
+    };
+    if (x < xa(ipos)) {
+        if (flagSet(iextrp)) along(std::min(ipos, n - 1));
+        else row(ipos);
+        return;
+    }
+    if (x > xa(n)) {
+        if (flagSet(iextrp)) along(n - 1);
+        else row(n);
+        ipos = n;
+        return;
+    }
+    if (ipos == n) {
+        row(n);
+        return;
+    }
+    int kk = n;
+    for (int i = ipos + 1; i <= n; ++i) {
+        if (x <= xa(i)) {
+            kk = i;
+            break;
+        }
+    }
+    ipos = kk - 1;
+    along(kk - 1);
+}
+
+void INTPFQ(const int&, int&, const int& istart, const int& n, const int& m, const int&, const int&,
+            const float* ordArg, const float* abscArg, float* resultArg, const float* askedArg) {
+    const CVec ord(ordArg, n), absc(abscArg, n), asked(askedArg, m);
+    const OVec result(resultArg, m);
+    const int start = std::clamp(istart, 1, n);
+    int current = start;
+    for (int j = 1; j <= m; ++j) {
+        const float x = asked(j);
+        if (absc(start) >= x) {
+            result(j) = ord(start);
+            continue;
+        }
+        if (x > absc(n)) {
+            result(j) = 0.0f;
+            continue;
+        }
+        int i = n;
+        for (int k = current; k <= n; ++k) {
+            if (x - absc(k) < 1e-37f) {
+                i = k;
+                break;
+            }
+        }
+        current = i;
+        if (i <= 1) {
+            result(j) = ord(1);
+            continue;
+        }
+        result(j) = ord(i - 1) + (x - absc(i - 1)) / (absc(i) - absc(i - 1)) * (ord(i) - ord(i - 1));
+    }
+}
+
+void INTLVD(const int&, int&, const int& istart, const int& m, const int& n, const int& j, const int& ndim1,
+            const int&, const float* positionsArg, const float* abscArg, const float* ordArg, float* accArg) {
+    const CVec positions(positionsArg, m), absc(abscArg, n);
+    const Mat1<const float> ord(ordArg, ndim1);
+    const Mat1<float> acc(accArg, ndim1);
+    const int start = std::clamp(istart, 1, n);
+    int first = 1;
+    while (first <= m && positions(first) - absc(start) > 1e-20f) ++first;
+    int i = start + 1;
+    for (int pos = first; pos <= m; ++pos) {
+        const float x = positions(pos);
+        while (i <= n && x - absc(i) <= 1e-20f) ++i;
+        if (i > n) {
+            for (int rest = pos; rest <= m; ++rest) acc(rest, j) += ord(n, j);
+            return;
+        }
+        const float d = absc(i - 1) - absc(i);
+        acc(pos, j) += ord(i, j) + (ord(i - 1, j) - ord(i, j)) * (x - absc(i)) / d;
+    }
+}
+
+void INTSD(const int& ilog, int& ierr, const int& idebug, const int& mxbeg, const int& mxend, const int& mpos,
+           const int& ibeg, const int& iend, const int&, const float* xsystArg, const float* sdArg, float* xsArg,
+           float* ssArg, const float* xArg, float* scurveArg) {
+    const CVec xsyst(xsystArg), sd(sdArg), x(xArg);
+    const OVec xs(xsArg), ss(ssArg), scurve(scurveArg);
+    for (int k = mxbeg; k <= mxend; ++k) {
+        xs(k) = xsyst(k);
+        ss(k) = sd(k);
+    }
+    if (mpos >= 1) {
+        for (int k = mxbeg + 1; k < mxend; ++k) {
+            if (k == mpos) continue;
+            if ((k < mpos && sd(k) < sd(k + 1)) || (k > mpos && sd(k) > sd(k + 1))) ss(k) = sd(k + 1);
+        }
+    }
+    if (idebug > 1) {
+        writeLine(ilog, "");
+        writeFree(ilog, "intsd mxbeg,mxend,mpos,ibeg,iend ", mxbeg, mxend, mpos, ibeg, iend);
+        writeFree(ilog, "intsd xsyst,sd,xs,ss ");
+        for (int k = mxbeg; k <= mxend; ++k) writeFree(ilog, xsyst(k), sd(k), xs(k), ss(k));
+        writeLine(ilog, "");
+    }
+    int from = mxbeg;
+    for (int i = ibeg; i <= iend; ++i) {
+        int found = 0;
+        for (int k = from; k <= mxend; ++k) {
+            if (x(i) - xs(k) < 1e-6f) {
+                found = k;
+                break;
+            }
+        }
+        if (found == 0 || found == mxbeg) {
+            writeFree(ilog, "*** error intsd interpolation failed x ", x(i));
+            ierr = 1;
+            return;
+        }
+        from = found;
+        const int k = found;
+        scurve(i) = ss(k - 1) + (ss(k) - ss(k - 1)) * (x(i) - xs(k - 1)) / (xs(k) - xs(k - 1));
+        if (idebug > 1)
+            writeFree(ilog, "intsd x,x1,x2,s1,s2,scurve ", x(i), xs(k - 1), xs(k), ss(k - 1), ss(k), scurve(i));
+    }
+}
+
+void INTERPCOMPRATIO(const float& x, const int& n, const float* abscArg, const int& extrapolateBelow,
+                     const int& extrapolateAbove, int& i1, int& i2, float& ratio, int& ierr) {
+    ierr = 0;
+    ratio = 0.0f;
+    if (n <= 0) {
+        ierr = 1;
+        return;
+    }
+    if (n == 1) {
+        ierr = 2;
+        return;
+    }
+    const CVec a(abscArg, n);
+    const bool below = flagSet(extrapolateBelow);
+    const bool above = flagSet(extrapolateAbove);
+    auto search = [&](auto reached) {
+        const int from = i1 <= 0 ? 2 : std::clamp(i1, 2, n);
+        int found = 0;
+        for (int i = from; i <= n; ++i) {
+            if (reached(a(i))) {
+                found = i;
+                break;
+            }
+        }
+        i1 = found ? found - 1 : n;
+        i2 = std::min(i1 + 1, n);
+    };
+    if (a(n) > a(1)) {
+        if (x <= a(1)) {
+            i1 = 1;
+            i2 = below ? 2 : 1;
+        } else if (x > a(n)) {
+            i2 = n;
+            i1 = above ? n - 1 : n;
+        } else {
+            search([&](float ai) { return x <= ai; });
+        }
+    } else {
+        if (x < a(n)) {
+            i2 = n;
+            i1 = below ? n - 1 : n;
+        } else if (x > a(1)) {
+            i1 = 1;
+            i2 = above ? 2 : 1;
+        } else {
+            search([&](float ai) { return x >= ai; });
+        }
+    }
+    if (i1 != i2 && std::fabs(a(i2) - a(i1)) >= 1e-6f) ratio = (x - a(i1)) / (a(i2) - a(i1));
+}
+
+float INTERPUSINGRATIO(const int&, const float* ordArg, const int& i1, const int& i2, const float& ratio) {
+    const CVec ord(ordArg);
+    return ord(i1) + (ord(i2) - ord(i1)) * ratio;
+}

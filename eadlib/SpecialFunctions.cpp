@@ -289,8 +289,8 @@ float BETACF(const int& ilog, int& ierr, const float& a, const float& b, const f
         if (std::fabs(az - aold) < kEps * std::fabs(az)) return static_cast<float>(az);
     }
     ierr = 1;
-    writeLine(ilog, "betacf error - no convergence ");
-    writeLine(ilog, "betacf error - continue fraction calculation");
+    eadlib::writeFree(ilog, "betacf error - no convergence ");
+    eadlib::writeFree(ilog, "betacf error - continue fraction calculation");
     return 0.0f;
 }
 
@@ -298,9 +298,9 @@ float BETAI(const int& ilog, const float& a, const float& b, const float& x, int
     ierr = 0;
     if (!(x >= 0.0f && x <= 1.0f)) {
         ierr = 1;
-        writeLine(ilog, "*** function betai fatal error ");
-        writeLine(ilog, "    upper limit for integration outside bounds ");
-        writeLine(ilog, "    zero to one ");
+        eadlib::writeFree(ilog, "*** function betai fatal error ");
+        eadlib::writeFree(ilog, "    upper limit for integration outside bounds ");
+        eadlib::writeFree(ilog, "    zero to one ");
         eadlib::writeFree(ilog, "    constants a,b ", a, b, " upper limit x ", x);
         return 0.0f;
     }
@@ -320,7 +320,7 @@ float BETAI(const int& ilog, const float& a, const float& b, const float& x, int
         result = 1.0 - bt * cf / b;
     }
     if (ierr != 0) {
-        writeLine(ilog, "*** error betai  calling betacf ***");
+        eadlib::writeFree(ilog, "*** error betai  calling betacf ***");
         ierr = 1;
         return 0.0f;
     }

@@ -291,9 +291,9 @@ TEST(BETAI, UpperLimitOutsideZeroToOneFails) {
     closeChannel(kLogChannel);
     const auto lines = scratch.lines("zeblog.txt");
     ASSERT_EQ(lines.size(), 8u);
-    EXPECT_EQ(lines[0], "*** function betai fatal error ");
-    EXPECT_EQ(lines[1], "    upper limit for integration outside bounds ");
-    EXPECT_EQ(lines[2], "    zero to one ");
+    EXPECT_EQ(lines[0], " *** function betai fatal error ");
+    EXPECT_EQ(lines[1], "     upper limit for integration outside bounds ");
+    EXPECT_EQ(lines[2], "     zero to one ");
     EXPECT_EQ(lines[3], "     constants a,b  2 3  upper limit x  1.5");
 }
 
@@ -305,9 +305,9 @@ TEST(BETAI, ContinuedFractionWithoutConvergenceFails) {
     EXPECT_EQ(ierr, 1);
     closeChannel(kLogChannel);
     EXPECT_EQ(scratch.lines("zeblog.txt"),
-              (std::vector<std::string>{"betacf error - no convergence ",
-                                        "betacf error - continue fraction calculation",
-                                        "*** error betai  calling betacf ***"}));
+              (std::vector<std::string>{" betacf error - no convergence ",
+                                        " betacf error - continue fraction calculation",
+                                        " *** error betai  calling betacf ***"}));
 }
 
 TEST(BETACF, SetsTheFlagToZeroOnEntry) {
