@@ -11,7 +11,7 @@
 
 using eadlib::writeFree;
 
-void BTCLMT(int& ilog, int& ierr, int& n, int& ndim, float& p, float* fIn)
+void BTCLMT(const int& ilog, int& ierr, const int& n, const int& ndim, const float& p, float* fIn)
 {
     Vec1<float> f(fIn, std::max(ndim, n));
     for (int k = 1; k <= n; ++k) {
@@ -39,21 +39,21 @@ float normalStandardError(float x, float xm, float sd, int n)
 
 }  // namespace
 
-void BTCOMP(int& ilog, int& ierr, int& idebug, int& idense, int& mxbeg, int& mxend, int& mpos,
-            int& nsyst, int& ksyst, int* iwork, float& pmin, float& pmax, float& xm, float& sd,
-            float& pmomx, float& pmomn, float* pIn, float* fbetaIn, float* xmuIn, float* slbetaIn,
-            float* xIn, float* zIn)
+void BTCOMP(const int& ilog, int& ierr, const int& idebug, const int& idense, int& mxbeg, int& mxend, int& mpos,
+            const int& nsyst, const int& ksyst, int* iwork, const float& pmin, const float& pmax, const float& xm,
+            const float& sd, const float& pmomx, const float& pmomn, const float* pIn, float* fbetaIn, float* xmuIn,
+            float* slbetaIn, const float* xIn, float* zIn)
 {
     ierr = 0;
     int i50 = 999;
     int ilow = 999;
     int ihigh = 0;
     const int len = std::max(ksyst, nsyst);
-    Vec1<float> p(pIn, len);
+    Vec1<const float> p(pIn, len);
     Vec1<float> fbeta(fbetaIn, len);
     Vec1<float> xmu(xmuIn, len);
     Vec1<float> slbeta(slbetaIn, len);
-    Vec1<float> x(xIn, len);
+    Vec1<const float> x(xIn, len);
     Vec1<float> z(zIn, len);
 
     for (int i = 2; i <= nsyst - 1; ++i) {
@@ -158,12 +158,12 @@ void BTCOMP(int& ilog, int& ierr, int& idebug, int& idense, int& mxbeg, int& mxe
     }
 }
 
-void SEARCH(int& ilog, int& ierr, int& npt, int& idebug, int& medpos, int& mxbeg, int& mxend,
-            int& mpos, int& ndim, int* flagIn, float* sdIn)
+void SEARCH(const int& ilog, int& ierr, const int& npt, const int& idebug, const int& medpos, int& mxbeg,
+            int& mxend, int& mpos, const int& ndim, int* flagIn, const float* sdIn)
 {
     const int len = std::max(ndim, npt);
     Vec1<int> flag(flagIn, len);
-    Vec1<float> sd(sdIn, len);
+    Vec1<const float> sd(sdIn, len);
 
     // Band start: the first local maximum.
     bool found = false;
@@ -240,8 +240,8 @@ void SEARCH(int& ilog, int& ierr, int& npt, int& idebug, int& medpos, int& mxbeg
     }
 }
 
-void DENSE(int& ilog, int& ipoint, int& ncurve, int& ierrd, int& ierr, int& ndim, float& dfdx,
-           float* pIn, float* xIn)
+void DENSE(const int& ilog, const int& ipoint, const int& ncurve, int& ierrd, int& ierr, const int& ndim,
+           float& dfdx, const float* pIn, const float* xIn)
 {
     ierrd = 0;
     int i1 = 0;
@@ -260,8 +260,8 @@ void DENSE(int& ilog, int& ipoint, int& ncurve, int& ierrd, int& ierr, int& ndim
         ierr = 1;
         return;
     }
-    Vec1<float> p(pIn, std::max(ndim, ncurve));
-    Vec1<float> x(xIn, std::max(ndim, ncurve));
+    Vec1<const float> p(pIn, std::max(ndim, ncurve));
+    Vec1<const float> x(xIn, std::max(ndim, ncurve));
     const double p1 = p(i1), p2 = p(i1 + 1), p3 = p(i1 + 2);
     const double x1 = x(i1), x2 = x(i1 + 1), x3 = x(i1 + 2);
     if (std::fabs(x3 - x2) <= 1e-9 || std::fabs(x3 - x1) <= 1e-9 || std::fabs(x2 - x1) <= 1e-9) {
@@ -295,11 +295,11 @@ void DENSE(int& ilog, int& ipoint, int& ncurve, int& ierrd, int& ierr, int& ndim
     ierr = 1;
 }
 
-void INDEX(int& ilog, int& ierr, int& n, int& ibeg, int& iend, int& ndim, float& pmx, float& pmn,
-           float* pIn)
+void INDEX(const int& ilog, int& ierr, const int& n, int& ibeg, int& iend, const int& ndim, const float& pmx,
+           const float& pmn, const float* pIn)
 {
     ierr = 0;
-    Vec1<float> p(pIn, std::max(ndim, n));
+    Vec1<const float> p(pIn, std::max(ndim, n));
     ibeg = 0;
     for (int i = 1; i <= n; ++i) {
         if (pmx - p(i) > 1e-6f) {

@@ -56,8 +56,8 @@ std::string mergeRow(int i, float p, float q)
 
 }  // namespace
 
-void EXTFR(int& ilog, int& iwarn, int& ierr, int& idebug, int& nord, int& kdim, float& pmax,
-           float& pmin, float& ptol, float* pextIn, float* xextIn)
+void EXTFR(const int& ilog, const int& iwarn, int& ierr, const int& idebug, int& nord, const int& kdim,
+           const float& pmax, const float& pmin, const float& ptol, float* pextIn, float* xextIn)
 {
     (void)iwarn;
     ierr = 0;
@@ -135,10 +135,10 @@ void EXTFR(int& ilog, int& iwarn, int& ierr, int& idebug, int& nord, int& kdim, 
         writeExtendedCurve(ilog, pext, xext, nord);
 }
 
-void EVSET(int& ilog, int& iwarn, int& idebug, int& ierr, int& nold, int& nevent, int& nnew,
-           int& iord, int& ordDebug, int& unused10, int& unused11, int& kfreq, int* nevlocIn,
-           float* poldIn, float* qoldIn, float* peventIn, float* qeventIn, float* pnewIn,
-           float* qnewIn)
+void EVSET(const int& ilog, const int& iwarn, const int& idebug, int& ierr, const int& nold, const int& nevent,
+           int& nnew, const int& iord, const int& ordDebug, const int& unused10, const int& unused11, const int& kfreq,
+           int* nevlocIn, const float* poldIn, const float* qoldIn, const float* peventIn, const float* qeventIn,
+           float* pnewIn, float* qnewIn)
 {
     (void)unused10;
     (void)unused11;
@@ -154,10 +154,10 @@ void EVSET(int& ilog, int& iwarn, int& idebug, int& ierr, int& nold, int& nevent
     }
 
     Vec1<int> nevloc(nevlocIn, nevent);
-    Vec1<float> pold(poldIn, nold);
-    Vec1<float> qold(qoldIn, nold);
-    Vec1<float> pevent(peventIn, nevent);
-    Vec1<float> qevent(qeventIn, nevent);
+    Vec1<const float> pold(poldIn, nold);
+    Vec1<const float> qold(qoldIn, nold);
+    Vec1<const float> pevent(peventIn, nevent);
+    Vec1<const float> qevent(qeventIn, nevent);
     Vec1<float> pnew(pnewIn, kfreq);
     Vec1<float> qnew(qnewIn, kfreq);
 

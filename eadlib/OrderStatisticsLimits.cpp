@@ -120,7 +120,7 @@ void writeUncertaintyTable(int ilog, int nsyst, int mbegs, int mends, const Vec1
 }
 
 void writeClosingTable(int ilog, int ncurve, const Vec1<float>& xcurve, const Vec1<float>& scurve,
-                       const Vec1<float>& pcurve)
+                       const Vec1<const float>& pcurve)
 {
     const std::string stars = kIndent + std::string(40, '*');
     blankLines(ilog, 3);
@@ -193,7 +193,7 @@ std::string matchMarker(int index, const char* label)
     return line + "  " + label;
 }
 
-void writeExtrapolationTable(int iord, int ncurve, int ibegs, int iends, const Vec1<float>& pcurve,
+void writeExtrapolationTable(int iord, int ncurve, int ibegs, int iends, const Vec1<const float>& pcurve,
                              const Vec1<float>& xcurve, const Vec1<float>& scurve, const LimitState& st)
 {
     writeLine(iord, std::string(5, ' ') + "    pcurve   xcurve(i)  scurveOrig  scurveComp   scurve(i)");
@@ -213,7 +213,7 @@ void writeExtrapolationTable(int iord, int ncurve, int ibegs, int iends, const V
 }
 
 void writeTailTrace(int ilog, const char* title, int ib, int ie, float xn, const Vec1<float>& xcurve,
-                    const Vec1<float>& pcurve, const Vec1<float>& scurve)
+                    const Vec1<const float>& pcurve, const Vec1<float>& scurve)
 {
     blankLines(ilog, 3);
     writeFree(ilog, title);
@@ -225,12 +225,12 @@ void writeTailTrace(int ilog, const char* title, int ib, int ie, float xn, const
 
 }  // namespace
 
-void LIMIT(int& ilog, int& iwarn, int& ierr, int& idebug, int& icurve, int& nsyst, int& neq,
-           int& nin, int& ninCopy, int& ncurve, int& ksyst, int& iord, int& ordDebug, int* iwork,
-           float& unused15, float& pevent, float& pmax, float& pmin, float* xworkIn, float* pworkIn,
-           float* xinIn, float* pinIn, float* zwork, float* fbeta, float* xmuIn, float* slbetaIn,
-           float* unused27, float* unused28, float* xsystIn, float* psystIn, float* unused31,
-           float* unused32, float* xcurveIn, float* pcurveIn, float* scurveIn, float* ywork)
+void LIMIT(const int& ilog, const int& iwarn, int& ierr, const int& idebug, const int& icurve, const int& nsyst,
+           int& neq, const int& nin, int& ninCopy, const int& ncurve, const int& ksyst, const int& iord,
+           const int& ordDebug, int* iwork, const float& unused15, float& pevent, const float& pmax, const float& pmin,
+           float* xworkIn, float* pworkIn, const float* xinIn, const float* pinIn, float* zwork, float* fbeta,
+           float* xmuIn, float* slbetaIn, float* unused27, float* unused28, float* xsystIn, float* psystIn,
+           float* unused31, float* unused32, float* xcurveIn, const float* pcurveIn, float* scurveIn, float* ywork)
 {
     (void)unused15;
     (void)unused27;
@@ -289,11 +289,11 @@ void LIMIT(int& ilog, int& iwarn, int& ierr, int& idebug, int& icurve, int& nsys
     Vec1<float> xsyst(xsystIn, ksyst);
     Vec1<float> xmu(xmuIn, ksyst);
     Vec1<float> slbeta(slbetaIn, ksyst);
-    Vec1<float> xin(xinIn, nin);
-    Vec1<float> pin(pinIn, nin);
+    Vec1<const float> xin(xinIn, nin);
+    Vec1<const float> pin(pinIn, nin);
     Vec1<float> xwork(xworkIn, nin);
     Vec1<float> pwork(pworkIn, nin);
-    Vec1<float> pcurve(pcurveIn, ncurve);
+    Vec1<const float> pcurve(pcurveIn, ncurve);
     Vec1<float> xcurve(xcurveIn, ncurve);
     Vec1<float> scurve(scurveIn, ncurve);
 

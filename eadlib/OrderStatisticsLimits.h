@@ -9,9 +9,11 @@ inline constexpr int LIMIT_MAX_CURVE_POINTS = 1000;
 // record, interpolated inside the smooth band and extended beyond it.
 // `icurve` 1 for a stage curve (density-based tails), else a discharge curve.
 // Arguments 15, 27, 28, 31 and 32 are not used.
-void LIMIT(int& ilog, int& iwarn, int& ierr, int& idebug, int& icurve, int& nsyst, int& neq,
-           int& nin, int& ninCopy, int& ncurve, int& ksyst, int& iord, int& ordDebug, int* iwork,
-           float& unused15, float& pevent, float& pmax, float& pmin, float* xwork, float* pwork,
-           float* xin, float* pin, float* zwork, float* fbeta, float* xmu, float* slbeta,
-           float* unused27, float* unused28, float* xsyst, float* psyst, float* unused31,
-           float* unused32, float* xcurve, float* pcurve, float* scurve, float* ywork);
+void LIMIT(const int& ilog, const int& iwarn, int& ierr, const int& idebug, const int& icurve,
+           const int& nsyst, int& neq, const int& nin, int& ninCopy, const int& ncurve,
+           const int& ksyst, const int& iord, const int& ordDebug, int* iwork, const float& unused15,
+           float& pevent, const float& pmax, const float& pmin, float* xwork, float* pwork,
+           const float* xin, const float* pin, float* zwork, float* fbeta, float* xmu,
+           float* slbeta, float* unused27, float* unused28, float* xsyst, float* psyst,
+           float* unused31, float* unused32, float* xcurve, const float* pcurve, float* scurve,
+           float* ywork);

@@ -7,13 +7,15 @@
 inline constexpr int LESS_SIMPLE_MAX_CURVE_POINTS = 200;
 inline constexpr int LESS_SIMPLE_MIN_CURVE_POINTS = 3;
 
-void LIMIT_SIMPLE_A(int& ilog, int& iwarn, int& ierr, int& idebug, int& icurve, int& nsyst,
-                    float* psyst, float* xsyst, int& ksyst, float* pin, float* xin, int& nin,
-                    float* pwork, float* xwork, int& ncurve, float* pcurve, float* xcurve,
-                    float* scurve, float& pmax, float& pmin);
+void LIMIT_SIMPLE_A(const int& ilog, const int& iwarn, int& ierr, const int& idebug,
+                    const int& icurve, const int& nsyst, float* psyst, float* xsyst,
+                    const int& ksyst, const float* pin, const float* xin, const int& nin,
+                    float* pwork, float* xwork, const int& ncurve, const float* pcurve,
+                    float* xcurve, float* scurve, const float& pmax, const float& pmin);
 
-void LIMIT_LESSSIMPLE_A(int& ilog, int& iwarn, int& ierr, int& idebug, int& icurve, int& nsyst,
-                        float* psyst, float* xsyst, int& ksyst, float* pin, float* xin, int& nin,
-                        float* pwork, float* xwork, int& ncurve, float* pcurve, float* xcurve,
-                        float* scurve, float& pmax, float& pmin, float& pMatchHi,
-                        float& pMatchLo);
+void LIMIT_LESSSIMPLE_A(const int& ilog, const int& iwarn, int& ierr, const int& idebug,
+                        const int& icurve, const int& nsyst, float* psyst, float* xsyst,
+                        const int& ksyst, const float* pin, const float* xin, const int& nin,
+                        float* pwork, float* xwork, const int& ncurve, const float* pcurve,
+                        float* xcurve, float* scurve, const float& pmax, const float& pmin,
+                        const float& pMatchHi, const float& pMatchLo);

@@ -25,11 +25,12 @@ float normalFormula(float x, float xm, float sd, float n)
 
 }  // namespace
 
-void MATCH(int& ilog, int& ipoint, int& iflow, int& ncurve, int& nsamp, float& nsu, float& nrm,
-           int& ierr, int& ndim, float& xm, float& sd, float& s, float* pIn, float* xIn)
+void MATCH(const int& ilog, const int& ipoint, const int& iflow, const int& ncurve, const int& nsamp, float& nsu,
+           float& nrm, int& ierr, const int& ndim, const float& xm, const float& sd, const float& s, const float* pIn,
+           const float* xIn)
 {
-    Vec1<float> p(pIn, std::max(ndim, ncurve));
-    Vec1<float> x(xIn, std::max(ndim, ncurve));
+    Vec1<const float> p(pIn, std::max(ndim, ncurve));
+    Vec1<const float> x(xIn, std::max(ndim, ncurve));
     if (iflow != 0) {
         ierr = 0;
         int ierrd = 0;
@@ -56,15 +57,15 @@ void MATCH(int& ilog, int& ipoint, int& iflow, int& ncurve, int& nsamp, float& n
         writeFree(ilog, "*** match warning nsu less than one ", nsu);
 }
 
-void UNNORM(int& ilog, int& idebug, int& iflow, int& direction, float& xn, float& xnrm, int& ib,
-            int& ie, int& ncurve, int& ierr, int& ndim, float& xm, float& sd, float& smatch,
-            float& xmatch, float* pIn, float* xIn, float* scurveIn, float* zwIn, float* ywIn,
-            float* scurveCompIn)
+void UNNORM(const int& ilog, const int& idebug, const int& iflow, const int& direction, const float& xn,
+            const float& xnrm, const int& ib, const int& ie, const int& ncurve, int& ierr, const int& ndim,
+            const float& xm, const float& sd, const float& smatch, const float& xmatch, const float* pIn,
+            const float* xIn, float* scurveIn, float* zwIn, float* ywIn, float* scurveCompIn)
 {
     (void)direction;
     const int len = std::max(ndim, ncurve);
-    Vec1<float> p(pIn, len);
-    Vec1<float> x(xIn, len);
+    Vec1<const float> p(pIn, len);
+    Vec1<const float> x(xIn, len);
     Vec1<float> scurve(scurveIn, len);
     Vec1<float> zw(zwIn, len);
     Vec1<float> yw(ywIn, len);
@@ -119,16 +120,16 @@ void UNNORM(int& ilog, int& idebug, int& iflow, int& direction, float& xn, float
     }
 }
 
-void AREGR(int& ilog, int& idebug, int& n, int& ndim, float& a, float& b, float& r2, float& se,
-           float* xIn, float* yIn)
+void AREGR(const int& ilog, const int& idebug, const int& n, const int& ndim, const float& a, float& b, float& r2,
+           float& se, const float* xIn, const float* yIn)
 {
     b = 0.0f;
     r2 = 0.0f;
     se = 0.0f;
     if (n < 1)
         return;
-    Vec1<float> x(xIn, std::max(ndim, n));
-    Vec1<float> y(yIn, std::max(ndim, n));
+    Vec1<const float> x(xIn, std::max(ndim, n));
+    Vec1<const float> y(yIn, std::max(ndim, n));
 
     double sxy = 0.0, sx = 0.0, sxx = 0.0, sy = 0.0;
     for (int i = 1; i <= n; ++i) {
@@ -171,15 +172,15 @@ void AREGR(int& ilog, int& idebug, int& n, int& ndim, float& a, float& b, float&
     }
 }
 
-void PROBSTAGESMOOTH(int& ilog, int& idebug, int& flag, float& xk, int& n, int& ndim, float* pIn,
-                     float* xIn, float* sIn, float* limitIn)
+void PROBSTAGESMOOTH(const int& ilog, const int& idebug, const int& flag, const float& xk, const int& n,
+                     const int& ndim, const float* pIn, const float* xIn, const float* sIn, float* limitIn)
 {
     if (flag == 0 || n < 1)
         return;
     const int len = std::max(ndim, n);
-    Vec1<float> p(pIn, len);
-    Vec1<float> x(xIn, len);
-    Vec1<float> s(sIn, len);
+    Vec1<const float> p(pIn, len);
+    Vec1<const float> x(xIn, len);
+    Vec1<const float> s(sIn, len);
     Vec1<float> limit(limitIn, len);
 
     std::vector<float> uStore(n), eStore(n), fStore(n), bStore(n), dStore(n);

@@ -10,24 +10,27 @@
 
 // Equivalent sample sizes at the band end `ipoint`: `nsu` for the density
 // formula, `nrm` for the normal formula, that reproduce the standard error s.
-void MATCH(int& ilog, int& ipoint, int& iflow, int& ncurve, int& nsamp, float& nsu, float& nrm,
-           int& ierr, int& ndim, float& xm, float& sd, float& s, float* p, float* x);
+void MATCH(const int& ilog, const int& ipoint, const int& iflow, const int& ncurve, const int& nsamp,
+           float& nsu, float& nrm, int& ierr, const int& ndim, const float& xm, const float& sd,
+           const float& s, const float* p, const float* x);
 
 // Standard errors at the points ib..ie beyond a band end (`xmatch`,
 // `smatch`); `direction` -1 frequent tail, +1 rare tail (no effect).
 // `scurveComp` receives the values before the regression of a stage curve.
-void UNNORM(int& ilog, int& idebug, int& iflow, int& direction, float& xn, float& xnrm, int& ib,
-            int& ie, int& ncurve, int& ierr, int& ndim, float& xm, float& sd, float& smatch,
-            float& xmatch, float* p, float* x, float* scurve, float* zw, float* yw,
+void UNNORM(const int& ilog, const int& idebug, const int& iflow, const int& direction,
+            const float& xn, const float& xnrm, const int& ib, const int& ie, const int& ncurve,
+            int& ierr, const int& ndim, const float& xm, const float& sd, const float& smatch,
+            const float& xmatch, const float* p, const float* x, float* scurve, float* zw, float* yw,
             float* scurveComp);
 
 // Least-squares slope b of y = a + b x with the intercept a fixed, with the
 // coefficient of determination r2 and the residual standard error se.
-void AREGR(int& ilog, int& idebug, int& n, int& ndim, float& a, float& b, float& r2, float& se,
-           float* x, float* y);
+void AREGR(const int& ilog, const int& idebug, const int& n, const int& ndim, const float& a,
+           float& b, float& r2, float& se, const float* x, const float* y);
 
 // The limit x + xk*s of a stage curve made non-decreasing, by whichever of a
 // forward and a backward repair lies closer to the curve; written as a table.
 // `flag` 0 does nothing.
-void PROBSTAGESMOOTH(int& ilog, int& idebug, int& flag, float& xk, int& n, int& ndim, float* p,
-                     float* x, float* s, float* limit);
+void PROBSTAGESMOOTH(const int& ilog, const int& idebug, const int& flag, const float& xk,
+                     const int& n, const int& ndim, const float* p, const float* x,
+                     const float* s, float* limit);

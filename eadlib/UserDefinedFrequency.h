@@ -8,8 +8,10 @@
 // warning file on `iwarn` for the call; the trace goes to `ilog` only when that
 // channel is open. Sets `ierr` to 1 only when the arrays do not fit (`kfreq`
 // below 44, `nfreq` below 2 or above `kfreq`); otherwise leaves it alone.
-void LIMCLUSERDEF(int& ilog, int& iwarn, int& ierr, int& idebug, int& iopt, int& uncertType,
-                  float& vmiss, int& nfreq, float* pfreq, float* qfreq, float* errsd, float* errlsd,
-                  float* errhi, float* errlo, int& kfreq, int& ncalc, int& ncalc2, float* pcalc,
-                  float* qdam, float* qldam, float* qferr, float* sdam, float* sferr, float* sc1,
-                  float* sc2, float* sc3, float* sc4);
+void LIMCLUSERDEF(const int& ilog, const int& iwarn, int& ierr, const int& idebug,
+                  const int& iopt, const int& uncertType, const float& vmiss, const int& nfreq,
+                  const float* pfreq, const float* qfreq, const float* errsd,
+                  const float* errlsd, const float* errhi, const float* errlo, const int& kfreq,
+                  int& ncalc, int& ncalc2, float* pcalc, float* qdam, float* qldam,
+                  float* qferr, float* sdam, float* sferr, float* sc1, float* sc2, float* sc3,
+                  float* sc4);

@@ -7,8 +7,10 @@
 // standard deviation, 2 standard deviation of the logarithm, 3 triangular.
 // Sets `ierr` to 1 only when the point counts do not fit: `nfreq` below 2, or
 // `nfreq` or `nsfr` above the work-vector length `kdim`.
-void LIMITUSERDEF(int& ilog, int& iwarn, int& ierr, int& idebug, int& icurve, int& uncertType,
-                  float& vmiss, int& nfreq, float* pfreq, float* qfreq, float* errsd,
-                  float* errlsd, float* errhi, float* errlo, int& kdim, int& nfr, int& nsfr,
-                  float* pcalc, float* qfr, float* qfrl, float* qfrerr, float* qfrhi, float* qfrlo,
-                  float* sfr, float* sfrerr, float* sfrhi, float* sfrlo);
+void LIMITUSERDEF(const int& ilog, const int& iwarn, int& ierr, const int& idebug,
+                  const int& icurve, const int& uncertType, const float& vmiss, const int& nfreq,
+                  const float* pfreq, const float* qfreq, const float* errsd, const float* errlsd,
+                  const float* errhi, const float* errlo, const int& kdim, int& nfr,
+                  const int& nsfr, const float* pcalc, float* qfr, float* qfrl, float* qfrerr,
+                  float* qfrhi, float* qfrlo, float* sfr, float* sfrerr, float* sfrhi,
+                  float* sfrlo);
