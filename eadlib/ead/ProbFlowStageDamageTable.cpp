@@ -1,0 +1,127 @@
+// The probability-flow-stage-damage table of the last integration of the
+// older analytical path, and its fixed-column text file.
+//
+// The expected-annual-damage entry point passes a channel below 1, so the
+// computation writes no table file; a caller that wants the file passes a
+// positive channel, and the file is then written whole, replacing the old.
+
+#include <algorithm>
+#include <fstream>
+#include <string>
+
+#include "ead/EadFormat.h"
+#include "ead/EadInternal.h"
+
+namespace eadlib {
+
+namespace {
+
+constexpr int KCAT = 21;
+constexpr int KPQSD = 200;
+
+struct ProbFlowStageDamage {
+    int ipqsd = 0;
+    int ncat = 0;
+    int nval = 0;
+    int catIndex[KCAT] = {};
+    int catRows[KCAT] = {};
+    float catValue[KCAT] = {};
+    float table[KPQSD][3 + KCAT] = {};
+};
+
+ProbFlowStageDamage& pqsd() {
+    static ProbFlowStageDamage state;
+    return state;
+}
+
+void nvalTooLarge(int ilog, int nval) {
+    writeEmpty(ilog);
+    writeLine(ilog, "Error, nval" + fmtInt(nval, 6) + " exceeds KPQSD" + fmtInt(KPQSD, 6));
+}
+
+}  // namespace
+
+void INITIALPQSD(int& ilog, int& ipqsd) {
+    ProbFlowStageDamage& s = pqsd();
+    s.ipqsd = ipqsd;
+    writeEmpty(ilog);
+    writeLine(ilog, "ProbFlowStageDamage, initialize arrarys and parameters.");
+    s.ncat = 0;
+    std::fill(std::begin(s.catIndex), std::end(s.catIndex), 0);
+    std::fill(std::begin(s.catRows), std::end(s.catRows), 0);
+    for (auto& row : s.table) std::fill(std::begin(row), std::end(row), 0.0f);
+}
+
+void SETPQSDPROB(int& ilog, int& ibeg, int& nval, int& kdim, float* prob, float* flow, float* stage) {
+    ProbFlowStageDamage& s = pqsd();
+    if (nval > KPQSD) {
+        nvalTooLarge(ilog, nval);
+        return;
+    }
+    if (ibeg < 1) {  // the vectors start at element 1
+        writeEmpty(ilog);
+        writeLine(ilog, "Error, ibeg" + fmtInt(ibeg, 6) + " below 1");
+        return;
+    }
+    s.nval = nval - ibeg + 1;
+    for (int r = 1; r <= s.nval; ++r) {
+        s.table[r - 1][0] = prob[ibeg + r - 2];
+        s.table[r - 1][1] = flow[ibeg + r - 2];
+        s.table[r - 1][2] = stage[ibeg + r - 2];
+    }
+}
+
+void SETPQSDAMAGE(int& ilog, int& ibeg, int& icat, int& nval, int& kdim, float* damcat, float& eadcat) {
+    ProbFlowStageDamage& s = pqsd();
+    if (icat > KCAT) {
+        writeEmpty(ilog);
+        writeLine(ilog, "Error, icat " + fmtInt(icat, 6) + " exceeds KCAT" + fmtInt(KCAT, 6));
+        return;
+    }
+    if (nval > KPQSD) {
+        nvalTooLarge(ilog, nval);
+        return;
+    }
+    if (icat < 1) {
+        writeEmpty(ilog);
+        writeLine(ilog, "Error, icat " + fmtInt(icat, 6) + " below 1");
+        return;
+    }
+    if (ibeg < 1) {
+        writeEmpty(ilog);
+        writeLine(ilog, "Error, ibeg" + fmtInt(ibeg, 6) + " below 1");
+        return;
+    }
+    s.ncat = std::max(s.ncat, icat);
+    int rows = 0;
+    for (int i = ibeg; i <= nval; ++i) s.table[rows++][2 + icat] = damcat[i - 1];
+    s.catRows[icat - 1] = rows;
+    s.catIndex[icat - 1] = icat;
+    s.catValue[icat - 1] = eadcat;
+}
+
+void DUMPPQSDPROB(int& ilog) {
+    ProbFlowStageDamage& s = pqsd();
+    writeEmpty(ilog);
+    writeLine(ilog, "Dump prob-flow-stage-damage to text file.");
+    if (s.ipqsd < 1) return;
+
+    std::ofstream out(numericsFilePath(NumericsFile::ProbFlowStageDamage), std::ios::out | std::ios::trunc);
+    if (!out) {
+        writeFree(ilog, "*** error dumppqsdprob ***");
+        writeFree(ilog, "    cannot write ", numericsFileName(NumericsFile::ProbFlowStageDamage));
+        return;
+    }
+    out << fmtInt(s.ncat, 10) << '\n';
+    out << fmtInt(s.nval, 10) << '\n';
+    for (int k = 0; k < s.ncat; ++k) out << fmtFixed(s.catValue[k], 10, 3);
+    out << '\n';
+    for (int r = 1; r <= s.nval; ++r) {
+        const float* row = s.table[r - 1];
+        out << fmtInt(r, 10) << fmtFixed(row[0], 10, 6) << fmtFixed(row[1], 10, 1) << fmtFixed(row[2], 10, 3);
+        for (int k = 1; k <= s.ncat; ++k) out << fmtFixed(row[2 + k], 10, 1);
+        out << '\n';
+    }
+}
+
+}  // namespace eadlib
