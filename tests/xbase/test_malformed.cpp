@@ -1,0 +1,136 @@
+// Bad files give failure codes, never a crash or a hang.
+#include "XbaseFixture.h"
+
+#include <cstring>
+#include <functional>
+
+namespace {
+
+class MalformedTest : public XbaseTest {
+protected:
+    void SetUp() override {
+        XbaseTest::SetUp();
+        const FIELD4INFO fields[] = {{"ID", 'N', 10, 0, 0}, {"NAME", 'C', 10, 0, 0}, {"NOTES", 'M', 10, 0, 0},
+                                     {nullptr, 0, 0, 0, 0}};
+        const TAG4INFO tags[] = {{"ID_TAG", "ID", ".NOT. DELETED()", 20, 0}, {nullptr, nullptr, nullptr, 0, 0}};
+        DATA4* d = d4create(&code_, path("T.dbf").c_str(), fields, tags);
+        ASSERT_NE(d, nullptr);
+        for (long id = 1; id <= 3; ++id) {
+            d4appendStart(d, 0);
+            f4assignLong(d4field(d, "ID"), id);
+            f4memoAssign(d4field(d, "NOTES"), "memo text");
+            ASSERT_EQ(d4append(d), 0);
+        }
+        ASSERT_EQ(d4close(d), 0);
+        dbf_ = readFile("T.dbf");
+        dbt_ = readFile("T.dbt");
+        mdx_ = readFile("T.mdx");
+    }
+    int openCode() {
+        code_.errorCode = 0;
+        DATA4* d = d4open(&code_, path("T.dbf").c_str());
+        if (d) {
+            d4close(d);
+            return 0;
+        }
+        return code_.errorCode;
+    }
+    std::vector<unsigned char> dbf_, dbt_, mdx_;
+};
+
+TEST_F(MalformedTest, EachBadFileGivesItsFailureCode) {
+    using Bytes = std::vector<unsigned char>;
+    struct Case {
+        const char* what;
+        std::function<void(Bytes& dbf, Bytes& dbt, Bytes& mdx)> damage;
+        int code;
+    };
+    const size_t headerLen = 32 + 3 * 32 + 1;
+    const Case cases[] = {
+        {"truncated inside the header", [](Bytes& f, Bytes&, Bytes&) { f.resize(40); }, e4data},
+        {"truncated inside the records", [&](Bytes& f, Bytes&, Bytes&) { f.resize(headerLen + 40); }, e4data},
+        {"record length disagrees", [](Bytes& f, Bytes&, Bytes&) { f[10] = 40; }, e4data},
+        {"record count beyond the file", [](Bytes& f, Bytes&, Bytes&) { f[4] = 200; }, e4data},
+        {"no descriptor terminator", [&](Bytes& f, Bytes&, Bytes&) { f[headerLen - 1] = 'X'; }, e4data},
+        {"header length beyond the file", [](Bytes& f, Bytes&, Bytes&) { f[8] = 0xFF; f[9] = 0x7F; }, e4data},
+        {"field width 0", [](Bytes& f, Bytes&, Bytes&) { f[32 + 16] = 0; }, e4data},
+        {"unknown version", [](Bytes& f, Bytes&, Bytes&) { f[0] = 0x30; }, e4data},
+        {"memo block size 0", [](Bytes&, Bytes& m, Bytes&) { m[20] = m[21] = 0; }, e4memo},
+        {"memo file missing", [](Bytes&, Bytes& m, Bytes&) { m.clear(); }, e4memo},
+        {"index missing", [](Bytes&, Bytes&, Bytes& x) { x.clear(); }, e4index},
+        {"index of another version", [](Bytes&, Bytes&, Bytes& x) { x[0] = 3; }, e4index},
+        {"index with 200 tags", [](Bytes&, Bytes&, Bytes& x) { x[28] = 200; }, e4index},
+        {"tag header outside the index", [](Bytes&, Bytes&, Bytes& x) { x[544] = 0xF0; x[545] = 0xFF; }, e4index},
+        {"index cut short", [](Bytes&, Bytes&, Bytes& x) { x.resize(1000); }, e4index},
+        {"tag expression of junk", [](Bytes&, Bytes&, Bytes& x) { x[4 * 512 + 24] = 0; }, e4index},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bytes f = dbf_, m = dbt_, x = mdx_;
+        c.damage(f, m, x);
+        writeFile("T.dbf", f);
+        std::filesystem::remove(path("T.dbt"));
+        std::filesystem::remove(path("T.mdx"));
+        if (!m.empty()) writeFile("T.dbt", m);
+        if (!x.empty()) writeFile("T.mdx", x);
+        EXPECT_EQ(openCode(), c.code);
+    }
+    // The untouched files still open.
+    writeFile("T.dbf", dbf_);
+    writeFile("T.dbt", dbt_);
+    writeFile("T.mdx", mdx_);
+    EXPECT_EQ(openCode(), 0);
+}
+
+TEST_F(MalformedTest, BadMemoPointersReadAsEmptyWithAFailureCode) {
+    struct Case { const char* pointer; size_t lengthAt; uint32_t length; };
+    const Case cases[] = {
+        {"      9999", 0, 0},          // past the end of the memo file
+        {"         1", 512 + 4, 0x7FFFFFFF},  // a length beyond the file
+        {"         1", 512 + 4, 3},    // a length shorter than its own header
+    };
+    const size_t headerLen = 32 + 3 * 32 + 1, memoAt = 1 + 10 + 10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pointer);
+        auto f = dbf_;
+        std::memcpy(&f[headerLen + memoAt], c.pointer, 10);
+        auto m = dbt_;
+        if (c.lengthAt) std::memcpy(&m[c.lengthAt], &c.length, 4);
+        writeFile("T.dbf", f);
+        writeFile("T.dbt", m);
+        DATA4* d = d4open(&code_, path("T.dbf").c_str());
+        ASSERT_NE(d, nullptr);
+        code_.errorCode = 0;
+        EXPECT_STREQ(f4memoStr(d4field(d, "NOTES")), "");
+        EXPECT_EQ(f4memoLen(d4field(d, "NOTES")), 0u);
+        EXPECT_EQ(code_.errorCode, e4memo);
+        ASSERT_EQ(d4go(d, 2), 0);  // the other records are unharmed
+        EXPECT_STREQ(f4memoStr(d4field(d, "NOTES")), "memo text");
+        d4close(d);
+    }
+}
+
+TEST_F(MalformedTest, AnInterruptedAppendLosesOnlyThatRecord) {
+    // The record was being written when the program stopped: its bytes are there, the count is not.
+    auto f = dbf_;
+    f.pop_back();  // end mark
+    for (int i = 0; i < 20; ++i) f.push_back(' ');
+    writeFile("T.dbf", f);
+    DATA4* d = d4open(&code_, path("T.dbf").c_str());
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d4recCountDo(d), 3);
+    d4tagSelect(d, d4tag(d, "ID_TAG"));
+    EXPECT_EQ(d4seekDouble(d, 3), 0);
+    d4appendStart(d, 0);
+    f4assignLong(d4field(d, "ID"), 4);
+    ASSERT_EQ(d4append(d), 0);
+    ASSERT_EQ(d4close(d), 0);
+    d = d4open(&code_, path("T.dbf").c_str());
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d4recCountDo(d), 4);
+    ASSERT_EQ(d4go(d, 4), 0);
+    EXPECT_EQ(f4long(d4field(d, "ID")), 4);
+    d4close(d);
+}
+
+}  // namespace
