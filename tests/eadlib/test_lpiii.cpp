@@ -376,6 +376,17 @@ TEST_F(LogPearson3Files, TwoCallsLeaveBothTraceBlocksFirstOneFirst) {
     EXPECT_EQ(scratch.read("warn.txt"), "earlier warning\n");
 }
 
+TEST_F(LogPearson3Files, StudyCreationProgramWritesTheOutFiles) {
+    eadlib::setStudyCreationFileNames(true);
+    ASSERT_EQ(runFromStatistics(3.0f, 0.2f, 0.1f, 30, 2).ierr, 0);
+    EXPECT_FALSE(scratch.exists("zeblog.txt"));
+    EXPECT_FALSE(scratch.exists("warn.txt"));
+    EXPECT_TRUE(scratch.exists("warn.out"));
+    const std::vector<std::string> log = scratch.lines("zeblog.out");
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.front(), "*** debug output from lpiii ***");
+}
+
 TEST_F(LogPearson3Files, ResultTableLayout) {
     ASSERT_EQ(runFromStatistics(3.0f, 0.2f, 0.0f, 30, 1).ierr, 0);
     const std::vector<std::string> log = scratch.lines("zeblog.txt");
