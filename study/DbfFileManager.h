@@ -1,0 +1,182 @@
+#pragma once
+// One study table over the storage engine: its layout from the definition arrays of the
+// concrete table class, create and open, fields and tags found by their 20-character
+// descriptions, the current record read and written through field objects, delete and pack,
+// and moves through the records with a record navigator.
+//
+// Every table manager of the system derives from it, and it is the only code that creates
+// table files: a table is created from the same definition arrays every later open relies on.
+
+#include "DbfFieldValue.h"
+#include "DbfTagInfo.h"
+#include "FileNameManager.h"
+#include "xbase.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+class RecordNavigatorManager;
+
+// One field of a table class's layout; an array of them ends with an entry whose name is empty.
+struct DbfFieldDefinition {
+    const char* name;         // at most 10 characters, upper case
+    unsigned short type;      // 'C', 'N', 'F', 'L' or 'M'
+    unsigned short length;    // width in characters (memo fields 10)
+    unsigned short decimals;
+    unsigned short nulls;     // 0 in every table
+    const char* description;  // at most 20 characters: the key by which managers find the field
+    int memoTable;            // 1 when the memo holds a table of numbers
+};
+
+// One tag of a table class's layout; an array of them ends with an entry whose name is empty.
+struct DbfTagDefinition {
+    const char* name;         // at most 10 characters
+    const char* expression;   // key expression, e.g. "STR(ID_PLAN,10,0)"
+    const char* filter;       // ".NOT. DELETED()"
+    int unique;               // 20 for tags whose keys must be distinct, else 0
+    int descending;           // 0
+    const char* description;  // 20 characters: the key by which managers select the tag
+};
+
+class DbfFileManager : public FileNameManager {
+public:
+    static constexpr int kDescriptionWidth = 20;
+    static constexpr int kMaxIndexTags = 100;
+
+    // The engine context every manager of the process shares; the study sets it up and
+    // installs it. None: every create, open and bind answers 13.
+    static void setEngineContext(CODE4* context);
+    static CODE4* getEngineContext();
+
+    DbfFileManager();
+    virtual ~DbfFileManager();
+    DbfFileManager(const DbfFileManager&) = delete;
+    DbfFileManager& operator=(const DbfFileManager&) = delete;
+
+    // ---- Overridable operations ----------------------------------------------------------
+    virtual int flush();
+    virtual int savePosition();
+    virtual int restorePosition();
+    // The concrete class passes its definition arrays (defineFields, defineTags).
+    virtual void defineStructure() {}
+    // The concrete class finds its fields by description.
+    virtual void bindFields() {}
+    // Runs after every create and open.
+    virtual void bindExtraFields() {}
+    virtual int pack();
+    virtual int first(int& recordNo);
+    virtual int goFirst();
+    virtual int last(int& recordNo);
+    virtual int goLast();
+    virtual int previous(int listPosition, int& recordNo);
+    virtual int goPrevious();
+    virtual int next(int listPosition, int& recordNo);
+    virtual int goNext();
+
+    // ---- Layout ---------------------------------------------------------------------------
+    // count includes the closing empty entry of the array.
+    void defineFields(int count, const DbfFieldDefinition* definitions);
+    void defineTags(int count, const DbfTagDefinition* definitions);
+
+    // ---- Table life -----------------------------------------------------------------------
+    int create();
+    int open();
+    int close();
+    int bind();
+    bool isOpen() const { return m_table != nullptr; }
+    DATA4* getTable() const { return m_table; }
+
+    // ---- Fields and tags by description (case ignored, first 20 characters) ---------------
+    int findFieldByDescription(std::string_view description) const;
+    int findFieldIndexByDescription(std::string_view description) const { return findFieldByDescription(description); }
+    FIELD4* getFieldHandleByDescription(std::string_view description) const;
+    DbfFieldValue* getField(int index);
+    std::vector<DbfFieldValue>& getFields() { return m_fields; }
+    FIELD4* getFieldHandle(int index) const;
+    const FIELD4INFO* getFieldInfo() const { return m_fieldInfo.empty() ? nullptr : m_fieldInfo.data(); }
+    // 1-based entry of the engine field-info array; nullptr outside it.
+    const FIELD4INFO* getFieldInfoEntry(int number) const;
+    // Field objects, the closing entry counted.
+    int getNumFields() const { return static_cast<int>(m_fields.size()); }
+    // Fields of the open table as the engine counts them.
+    int getNumTableFields() const { return m_numTableFields; }
+
+    int findTagByDescription(std::string_view description) const;
+    int findTagIndexByDescription(std::string_view description) const { return findTagByDescription(description); }
+    TAG4* getTagByDescription(std::string_view description) const;
+    DbfTagInfo* getTag(int index);
+    TAG4* getTagHandle(int index) const;
+    const TAG4INFO* getTagInfo() const { return m_tagInfo.empty() ? nullptr : m_tagInfo.data(); }
+    // Tag objects, the closing entry counted.
+    int getNumTags() const { return static_cast<int>(m_tags.size()); }
+    int selectTagByIndex(int index);
+    int selectTagByDescription(std::string_view description);
+
+    // ---- Records --------------------------------------------------------------------------
+    int readRecord();
+    int readRecordWithMode(int mode);
+    int readMemoTables();
+    void sizeMemoTable(int rowCountField, int memoField, int columns);
+    int writeRecord(int append);
+    int assignFieldsToRecord();
+    void resetFieldValues();
+    int deleteRecord(int& recordNo);
+    int deleteCurrent();
+    int markCurrentDeleted();
+    int hasRecordWithValue(int value, std::string_view description);
+    // The engine's flush result, unchanged.
+    int flushTable();
+
+    // ---- Navigation -----------------------------------------------------------------------
+    int positionAt(int recordNo);
+    int refreshCurrentRecordNo();
+    int refreshRecordCount();
+    int countRecords();
+    int buildNavigatorList(int force);
+    RecordNavigatorManager* getRecordNavigator() const { return mp_navigator; }
+    void setRecordNavigator(RecordNavigatorManager* navigator) { mp_navigator = navigator; }
+
+    // ---- Tables whose layout no class defines ---------------------------------------------
+    const FIELD4INFO* openAndDescribe();
+    const TAG4INFO* loadTagsFromIndex();
+
+    // ---- Plain members --------------------------------------------------------------------
+    const std::string& getAlias() const { return m_alias; }
+    int getRecordWidth() const { return m_recordWidth; }
+    int getAppendFlag() const { return m_appendFlag; }
+    void setAppendFlag(int flag) { m_appendFlag = flag; }
+    char getLevel() const { return m_level; }
+    void setLevel(char level) { m_level = level; }
+    int getReadMode() const { return m_readMode; }
+    void setReadMode(int mode) { m_readMode = mode; }
+    int getNumIndexTags() const { return m_numIndexTags; }
+
+protected:
+    void resetMembers();
+    void buildFieldInfo();
+    void buildTagInfo();
+    // Pads or cuts a description to 20 characters and upper-cases it, for comparisons.
+    static std::string descriptionKey(std::string_view description);
+    // True while the table has a current record (not before the first or after the last).
+    bool hasCurrentRecord() const;
+    // A line of the study's trace log.
+    static void trace(const std::string& line);
+
+    DATA4* m_table = nullptr;
+    FIELD4INFO* m_describedFields = nullptr;
+    TAG4INFO* m_indexTagInfo = nullptr;
+    RecordNavigatorManager* mp_navigator = nullptr;
+    std::string m_alias;
+    int m_recordWidth = 0;
+    int m_appendFlag = 1;
+    char m_level = 'U';
+    int m_numTableFields = 0;
+    int m_numIndexTags = 0;
+    std::vector<FIELD4INFO> m_fieldInfo;
+    std::vector<TAG4INFO> m_tagInfo;
+    std::vector<DbfFieldValue> m_fields;
+    std::vector<DbfTagInfo> m_tags;
+    int m_readMode = 0;
+    bool m_everOpened = false;
+};

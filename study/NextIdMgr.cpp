@@ -1,0 +1,106 @@
+#include "NextIdMgr.h"
+
+namespace {
+
+const DbfFieldDefinition kNextIdFields[] = {
+    {"STY_NEXTID", 'N', 10, 0, 0, "ID NEXT             ", 0},
+    {"NXIDPLAN", 'N', 10, 0, 0, "ID NEXT PLAN        ", 0},
+    {"NXIDYEAR", 'N', 10, 0, 0, "ID NEXT YEAR        ", 0},
+    {"NXIDSTREAM", 'N', 10, 0, 0, "ID NEXT STREAM      ", 0},
+    {"NXIDREACH", 'N', 10, 0, 0, "ID NEXT REACH       ", 0},
+    {"NXIDDMGCAT", 'N', 10, 0, 0, "ID NEXT CATEGORY    ", 0},
+    {"NXIDOCCTYP", 'N', 10, 0, 0, "ID NEXT OCCTYPE     ", 0},
+    {"NXIDMODULE", 'N', 10, 0, 0, "ID NEXT MODULE      ", 0},
+    {"NXIDSTRUCT", 'N', 10, 0, 0, "ID NEXT STRUCTURE   ", 0},
+    {"NXIDWSPDAT", 'N', 10, 0, 0, "ID NEXT WSP         ", 0},
+    {"NXIDFRQDAT", 'N', 10, 0, 0, "ID NEXT FREQ FUNC   ", 0},
+    {"NXIDRATDAT", 'N', 10, 0, 0, "ID NEXT RATE FUNC   ", 0},
+    {"NXIDLEVDAT", 'N', 10, 0, 0, "ID NEXT LEVEE       ", 0},
+    {"NXIDADFDAT", 'N', 10, 0, 0, "ID NEXT AGG DMG FUNC", 0},
+    {"NXIDEADDAT", 'N', 10, 0, 0, "ID NEXT EAD         ", 0},
+    {"", 0, 0, 0, 0, nullptr, 0},
+};
+
+constexpr int kNextIdFieldCount = static_cast<int>(sizeof kNextIdFields / sizeof kNextIdFields[0]);
+
+} // namespace
+
+NextIdMgr::NextIdMgr()
+{
+    m_counters.fill(-1);
+    m_fieldIndex.fill(-1);
+    setFileName(kTableName);
+    NextIdMgr::defineStructure();
+    NextIdMgr::bindFields();
+}
+
+void NextIdMgr::defineStructure() { defineFields(kNextIdFieldCount, kNextIdFields); }
+
+void NextIdMgr::bindFields()
+{
+    for (int i = 0; i < kCounterCount; ++i)
+        m_fieldIndex[i] = findFieldByDescription(kNextIdFields[i].description);
+}
+
+int NextIdMgr::nextIdOf(NextIdCounter counter)
+{
+    int& value = m_counters[static_cast<int>(counter)];
+    ++value;
+    writeRecord();
+    return value;
+}
+
+int NextIdMgr::setCounter(NextIdCounter counter, int value)
+{
+    m_counters[static_cast<int>(counter)] = value;
+    writeRecord();
+    return value;
+}
+
+int NextIdMgr::releaseIdsOf(NextIdCounter counter, int n)
+{
+    int& value = m_counters[static_cast<int>(counter)];
+    value -= n;
+    writeRecord();
+    return value;
+}
+
+void NextIdMgr::getValues()
+{
+    for (int i = 0; i < kCounterCount; ++i) {
+        const DbfFieldValue* field = getField(m_fieldIndex[i]);
+        if (field != nullptr)
+            setCounter(static_cast<NextIdCounter>(i), field->getInt());
+    }
+}
+
+void NextIdMgr::putValues()
+{
+    for (int i = 0; i < kCounterCount; ++i) {
+        DbfFieldValue* field = getField(m_fieldIndex[i]);
+        if (field != nullptr)
+            field->setInt(m_counters[i]);
+    }
+}
+
+int NextIdMgr::readRecord()
+{
+    if (!hasCurrentRecord()) {
+        // A table without its record counts from 0, so the first id handed out is 1.
+        for (int i = 0; i < kCounterCount; ++i)
+            setCounter(static_cast<NextIdCounter>(i), 0);
+        return 0;
+    }
+    int rc = DbfFileManager::readRecord();
+    getValues();
+    return rc;
+}
+
+int NextIdMgr::writeRecord()
+{
+    if (m_writeThrough == 0)
+        return 0;
+    putValues();
+    writeSingleRecord();
+    return 0;
+}

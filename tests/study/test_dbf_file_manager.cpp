@@ -1,0 +1,425 @@
+// Table wrapper: where a table lives, its layout from definition arrays, create and open,
+// fields and tags by description, records, delete and pack.
+
+#include "DbfFileGeneric.h"
+#include "FileNameManager.h"
+#include "StatusCodes.h"
+#include "dbf_table_check.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct BuildPathCase {
+    const char* directory;
+    const char* fileName;
+    const char* expected;
+};
+
+TEST(FileNameManager, BuildPathNeverDoublesASeparator)
+{
+    const BuildPathCase cases[] = {
+        {"study/folder", "Plan", "study/folder/Plan"},
+        {"study/folder/", "Plan", "study/folder/Plan"},
+        {"study\\folder\\", "Plan", "study\\folder\\Plan"},
+        {"study/folder   ", "Plan   ", "study/folder/Plan"},
+        {"", "Plan", "Plan"},
+        {"/", "NextId", "/NextId"},
+    };
+    for (const BuildPathCase& c : cases) {
+        FileNameManager names;
+        EXPECT_EQ(names.set(c.directory, c.fileName), c.expected) << c.directory << " + " << c.fileName;
+        EXPECT_EQ(names.getPath(), c.expected);
+    }
+}
+
+struct StudyNameCase {
+    const char* path;
+    const char* expected;
+};
+
+TEST(FileNameManager, StudyNameIsTheLastComponentWithoutSty)
+{
+    const StudyNameCase cases[] = {
+        {"C:\\studies\\Muddy Creek.sty", "Muddy Creek"},
+        {"/data/studies/Muddy.STY", "Muddy"},
+        {"/data/studies/Muddy.StY", "Muddy"},
+        {"/data/studies/Muddy", "Muddy"},
+        {"Muddy", "Muddy"},
+        {"Muddy.sty", "Muddy"},
+        {"/data/studies/Muddy.styBackup", "Muddy.styBackup"},
+    };
+    for (const StudyNameCase& c : cases) {
+        FileNameManager names;
+        names.setPath(c.path);
+        EXPECT_EQ(names.getStudyName(), c.expected) << c.path;
+    }
+}
+
+TEST(FileNameManager, SplitPathAtTheLastSeparator)
+{
+    FileNameManager names;
+    names.splitPath("/data/studies/Muddy.sty");
+    EXPECT_EQ(names.getDirectory(), "/data/studies");
+    EXPECT_EQ(names.getFileName(), "Muddy.sty");
+    EXPECT_EQ(names.getPath(), "/data/studies/Muddy.sty");
+
+    names.splitPath("Muddy.sty");
+    EXPECT_EQ(names.getDirectory(), "");
+    EXPECT_EQ(names.getFileName(), "Muddy.sty");
+
+    names.clear();
+    EXPECT_EQ(names.getPath(), "");
+    EXPECT_EQ(names.getFileName(), "");
+}
+
+} // namespace
+
+// ---- A gauge table of 13 fields ----------------------------------------------------------
+
+namespace {
+
+using dbftest::TableTest;
+
+const DbfFieldDefinition kGaugeFields[] = {
+    {"ID_GAGE", 'N', 10, 0, 0, "ID                  ", 0},
+    {"NM_GAGE", 'C', 32, 0, 0, "NAME                ", 0},
+    {"STATION", 'N', 12, 3, 0, "STATION             ", 0},
+    {"FLOW", 'F', 14, 4, 0, "FLOW", 0},
+    {"FL_ACTIVE", 'L', 1, 0, 0, "ACTIVE", 0},
+    {"NOTES", 'M', 10, 0, 0, "NOTES", 0},
+    {"CURVE", 'M', 10, 0, 0, "CURVE TABLE", 1},
+    {"ID_STREAM", 'N', 10, 0, 0, "ID STREAM", 0},
+    {"ORDR_GAGE", 'N', 10, 0, 0, "SORT", 0},
+    {"DATUM", 'N', 10, 2, 0, "DATUM ELEVATION", 0},
+    {"NUM_ROWS", 'N', 5, 0, 0, "NUMBER OF ROWS", 0},
+    {"DATE", 'C', 80, 0, 0, "DATE", 0},
+    {"LONG_DESCR", 'C', 20, 0, 0, "A VERY LONG DESCRIPT", 0},
+    {"", 0, 0, 0, 0, nullptr, 0},
+};
+
+// The last entry has a name: the manager adds the closing entry.
+const DbfTagDefinition kGaugeTags[] = {
+    {"ID_TAG", "STR(ID_GAGE,10,0)", ".NOT. DELETED()", 20, 0, "ID                  "},
+    {"NAME_TAG", "UPPER(NM_GAGE)", ".NOT. DELETED()", 20, 0, "NAME                "},
+    {"STREAM_T", "STR(ID_STREAM,10,0) + UPPER(NM_GAGE)", ".NOT. DELETED()", 0, 0, "STREAM ORDER"},
+};
+
+class GaugeTable : public DbfFileGeneric {
+public:
+    explicit GaugeTable(const std::string& folder, const std::string& name = "Gauge")
+    {
+        set(folder, name);
+        GaugeTable::defineStructure();
+        GaugeTable::bindFields();
+    }
+    void defineStructure() override
+    {
+        defineFields(14, kGaugeFields);
+        defineTags(3, kGaugeTags);
+    }
+    void bindFields() override
+    {
+        id = findFieldByDescription("ID");
+        name = findFieldByDescription("NAME");
+        station = findFieldByDescription("STATION");
+        flow = findFieldByDescription("FLOW");
+        active = findFieldByDescription("ACTIVE");
+        notes = findFieldByDescription("NOTES");
+        curve = findFieldByDescription("CURVE TABLE");
+        stream = findFieldByDescription("ID STREAM");
+    }
+
+    struct Row {
+        int id;
+        const char* name;
+        double station;
+        double flow;
+        char active;
+        const char* notes;
+        int stream;
+    };
+
+    int append(const Row& row)
+    {
+        resetFieldValues();
+        getField(id)->setInt(row.id);
+        getField(name)->setText(row.name);
+        getField(station)->setDouble(row.station);
+        getField(flow)->setDouble(row.flow);
+        getField(active)->setLogical(row.active);
+        getField(notes)->setText(row.notes);
+        const double grid[] = {1, 2, 3, 4};
+        getField(curve)->setGridByRows(grid, 2, 2);
+        getField(stream)->setInt(row.stream);
+        return writeRecord(1);
+    }
+
+    int id = -1, name = -1, station = -1, flow = -1, active = -1, notes = -1, curve = -1, stream = -1;
+};
+
+const GaugeTable::Row kGauges[] = {
+    {1, "Muddy Creek at Elm St", 12.5, 1234.5678, 'T', "first gage", 4},
+    {2, "Bear Run", 0.25, 10.0, 'F', "", 2},
+    {3, "Muddy Creek at Main", 14.75, 2500.0, 'T', "rated 1998", 4},
+};
+
+class DbfFileManagerTest : public TableTest {
+protected:
+    std::unique_ptr<GaugeTable> createGauges()
+    {
+        auto table = std::make_unique<GaugeTable>(folder.str());
+        EXPECT_EQ(table->create(), 0);
+        for (const GaugeTable::Row& row : kGauges)
+            EXPECT_EQ(table->append(row), 0) << row.name;
+        return table;
+    }
+};
+
+TEST_F(DbfFileManagerTest, ThirteenFieldsPassedWithCountFourteenGiveThirteenFieldsAndAnEnding)
+{
+    GaugeTable table(folder.str());
+    EXPECT_EQ(table.getNumFields(), 14);
+    int named = 0;
+    for (int n = 1; n <= 14; ++n) {
+        const FIELD4INFO* entry = table.getFieldInfoEntry(n);
+        ASSERT_NE(entry, nullptr) << n;
+        if (entry->name != nullptr)
+            ++named;
+    }
+    EXPECT_EQ(named, 13);
+    EXPECT_EQ(table.getFieldInfoEntry(14)->name, nullptr);
+    EXPECT_EQ(table.getFieldInfoEntry(15), nullptr);
+
+    ASSERT_EQ(table.create(), 0);
+    EXPECT_EQ(table.getNumTableFields(), 13);
+    EXPECT_EQ(table.close(), 0);
+
+    std::vector<std::string> rows;
+    if (!dbfreadRows("Gauge", rows))
+        GTEST_SKIP() << "python3 with dbfread is not available";
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows[0], "ID_GAGE|NM_GAGE|STATION|FLOW|FL_ACTIVE|NOTES|CURVE|ID_STREAM|ORDR_GAGE|DATUM|NUM_ROWS|DATE|"
+                       "LONG_DESCR");
+}
+
+TEST_F(DbfFileManagerTest, TagArraysGetOneClosingEntry)
+{
+    GaugeTable table(folder.str());
+    EXPECT_EQ(table.getNumTags(), 4);  // three named, one closing entry added
+    EXPECT_TRUE(table.getTag(3)->getName().empty());
+
+    const DbfTagDefinition closed[] = {
+        {"ID_TAG", "STR(ID_GAGE,10,0)", ".NOT. DELETED()", 20, 0, "ID"},
+        {"", nullptr, nullptr, 0, 0, nullptr},
+    };
+    table.defineTags(2, closed);
+    EXPECT_EQ(table.getNumTags(), 2);  // already closed: nothing added
+    EXPECT_EQ(table.getTagInfo()[1].name, nullptr);
+}
+
+TEST_F(DbfFileManagerTest, FieldsAndTagsAreFoundByDescriptionWithoutRegardToCase)
+{
+    GaugeTable table(folder.str());
+    struct Case {
+        const char* description;
+        int expected;
+    };
+    const Case fields[] = {
+        {"ID", 0},
+        {"id", 0},
+        {"Name", 1},
+        {"station", 2},
+        {"curve table", 6},
+        {"CURVE TABLE         ", 6},
+        {"a very long description beyond twenty characters", 12},  // matches on its first 20
+        {"id stream", 7},
+        {"ID STREAMS", -1},
+        {"", -1},
+        {"NOT THERE", -1},
+    };
+    for (const Case& c : fields)
+        EXPECT_EQ(table.findFieldByDescription(c.description), c.expected) << '"' << c.description << '"';
+
+    const Case tags[] = {{"id", 0}, {"name", 1}, {"Stream Order", 2}, {"SORT", -1}};
+    for (const Case& c : tags)
+        EXPECT_EQ(table.findTagByDescription(c.description), c.expected) << '"' << c.description << '"';
+
+    ASSERT_EQ(table.create(), 0);
+    EXPECT_NE(table.getFieldHandleByDescription("flow"), nullptr);
+    EXPECT_EQ(table.getFieldHandleByDescription("no such field"), nullptr);
+    EXPECT_NE(table.getTagByDescription("stream order"), nullptr);
+}
+
+TEST_F(DbfFileManagerTest, SelectTagByIndexAnswersTwoOutsideTheTags)
+{
+    GaugeTable table(folder.str());
+    EXPECT_EQ(table.selectTagByIndex(0), kStatusFileError);  // no table yet
+    ASSERT_EQ(table.create(), 0);
+    struct Case {
+        int index;
+        int expected;
+    };
+    const Case cases[] = {
+        {-1, kStatusBadIndex},
+        {table.getNumTags(), kStatusBadIndex},
+        {table.getNumTags() - 1, kStatusTagNotOpen},  // the closing entry has no engine tag
+        {0, 0},
+        {2, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(table.selectTagByIndex(c.index), c.expected) << c.index;
+    EXPECT_EQ(table.selectTagByDescription("name"), 0);
+    EXPECT_EQ(table.getRecordNavigator()->getTagIndex(), 1);
+    EXPECT_EQ(table.selectTagByDescription("no such order"), kStatusBadIndex);
+    EXPECT_EQ(lastStatusCode, kStatusBadIndex);
+}
+
+TEST_F(DbfFileManagerTest, WithoutAnEngineContextCreateOpenAndCloseAnswerThirteen)
+{
+    DbfFileManager::setEngineContext(nullptr);
+    GaugeTable table(folder.str());
+    EXPECT_EQ(table.create(), kStatusFileError);
+    EXPECT_EQ(table.open(), kStatusFileError);
+    EXPECT_EQ(table.close(), kStatusFileError);
+    EXPECT_FALSE(table.isOpen());
+    EXPECT_EQ(host.texts(RecordingHost::Kind::Notice),
+              (std::vector<std::string>{"There is no database available.", "There is no database available.",
+                                        "Failure to close the database file."}));
+    DbfFileManager::setEngineContext(&code);
+}
+
+TEST_F(DbfFileManagerTest, AMissingTableDoesNotOpen)
+{
+    GaugeTable table(folder.str(), "NoSuchTable");
+    EXPECT_EQ(table.open(), kStatusFileError);
+    EXPECT_FALSE(table.isOpen());
+    EXPECT_EQ(host.count(RecordingHost::Kind::Notice), 1);
+}
+
+TEST_F(DbfFileManagerTest, ASecondCloseIsQuiet)
+{
+    GaugeTable table(folder.str());
+    ASSERT_EQ(table.create(), 0);
+    EXPECT_EQ(table.close(), 0);
+    EXPECT_EQ(table.close(), 0);
+    EXPECT_EQ(host.count(RecordingHost::Kind::Notice), 0);
+}
+
+TEST_F(DbfFileManagerTest, RowsWrittenReadBackAndOpenInDbfread)
+{
+    auto table = createGauges();
+    EXPECT_EQ(table->countRecords(), 3);
+    ASSERT_EQ(table->positionAt(3), 0);
+    table->readRecord();
+    EXPECT_EQ(table->getField(table->id)->getInt(), 3);
+    EXPECT_EQ(table->getField(table->name)->getText().substr(0, 19), "Muddy Creek at Main");
+    EXPECT_DOUBLE_EQ(table->getField(table->station)->getDouble(), 14.75);
+    EXPECT_EQ(table->getField(table->notes)->getText(), "rated 1998");
+    EXPECT_EQ(table->getField(table->curve)->getRows(), 2);
+    EXPECT_EQ(table->getField(table->curve)->getColumns(), 2);
+    ASSERT_EQ(table->close(), 0);
+
+    // A table name is matched without regard to case.
+    GaugeTable upper(folder.str(), "GAUGE");
+    ASSERT_EQ(upper.open(), 0);
+    EXPECT_EQ(upper.countRecords(), 3);
+    ASSERT_EQ(upper.close(), 0);
+
+    std::vector<std::string> rows;
+    if (!dbfreadRows("Gauge", rows))
+        GTEST_SKIP() << "python3 with dbfread is not available";
+    const std::vector<std::string> expected = {
+        "ID_GAGE|NM_GAGE|STATION|FLOW|FL_ACTIVE|NOTES|CURVE|ID_STREAM|ORDR_GAGE|DATUM|NUM_ROWS|DATE|LONG_DESCR",
+        "deleted=0",
+        // Field objects not set write their reset values (0, and -901 for numbers with
+        // decimals); an empty memo reads as None; the memo table's last CR LF is stripped by
+        // the comparison form.
+        "1|'Muddy Creek at Elm St'|12.5|1234.5678|True|'first gage'|'1\\t 2\\r\\n3\\t 4'|4|0|-901.0|0|''|''",
+        "2|'Bear Run'|0.25|10.0|False|None|'1\\t 2\\r\\n3\\t 4'|2|0|-901.0|0|''|''",
+        "3|'Muddy Creek at Main'|14.75|2500.0|True|'rated 1998'|'1\\t 2\\r\\n3\\t 4'|4|0|-901.0|0|''|''",
+    };
+    EXPECT_EQ(rows, expected);
+}
+
+TEST_F(DbfFileManagerTest, DeletePacksAtOnce)
+{
+    auto table = createGauges();
+    int recordNo = 2;
+    ASSERT_EQ(table->deleteRecord(recordNo), 0);
+    EXPECT_EQ(table->countRecords(), 2);
+    EXPECT_EQ(recordNo, 1);  // the navigator moved to its first entry
+    bool traced = false;
+    for (const std::string& line : links.lines)
+        traced = traced || line == "Pack the database, file: " + table->getPath();
+    EXPECT_TRUE(traced);
+
+    // The record that followed the deleted one is now record 2.
+    ASSERT_EQ(table->positionAt(2), 0);
+    table->readRecord();
+    EXPECT_EQ(table->getField(table->id)->getInt(), 3);
+
+    // A record number beyond the table deletes nothing.
+    int beyond = 7;
+    EXPECT_NE(table->deleteRecord(beyond), 0);
+    EXPECT_EQ(table->countRecords(), 2);
+    ASSERT_EQ(table->close(), 0);
+
+    std::vector<std::string> rows;
+    if (!dbfreadRows("Gauge", rows))
+        GTEST_SKIP() << "python3 with dbfread is not available";
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[1], "deleted=0");
+    EXPECT_EQ(rows[2].substr(0, 2), "1|");
+    EXPECT_EQ(rows[3].substr(0, 2), "3|");
+}
+
+TEST_F(DbfFileManagerTest, HasRecordWithValueWalksAndReturnsToTheRecord)
+{
+    GaugeTable table(folder.str());
+    ASSERT_EQ(table.create(), 0);
+    int before = table.refreshCurrentRecordNo();
+    EXPECT_EQ(table.hasRecordWithValue(4, "id stream"), -1);  // empty table
+    EXPECT_EQ(table.refreshCurrentRecordNo(), before);
+
+    for (const GaugeTable::Row& row : kGauges)
+        ASSERT_EQ(table.append(row), 0);
+    ASSERT_EQ(table.positionAt(2), 0);
+    struct Case {
+        int value;
+        const char* description;
+        int expected;
+    };
+    const Case cases[] = {
+        {4, "ID STREAM", 1},
+        {2, "id stream", 1},
+        {9, "ID STREAM", -1},
+        {3, "ID", 1},
+        {4, "NO SUCH FIELD", -1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(table.hasRecordWithValue(c.value, c.description), c.expected) << c.value << " " << c.description;
+        EXPECT_EQ(table.refreshCurrentRecordNo(), 2);
+    }
+}
+
+TEST_F(DbfFileManagerTest, TheNavigatorWalksTheSelectedOrder)
+{
+    auto table = createGauges();
+    ASSERT_EQ(table->selectTagByDescription("STREAM ORDER"), 0);
+    std::vector<int> ids;
+    int recordNo = -1;
+    for (int rc = table->first(recordNo); rc == 0; rc = table->next(0, recordNo)) {
+        table->readRecord();
+        ids.push_back(table->getField(table->id)->getInt());
+    }
+    // Stream 2 first, then stream 4 by upper-case name ("...ELM ST" before "...MAIN").
+    EXPECT_EQ(ids, (std::vector<int>{2, 1, 3}));
+    EXPECT_EQ(table->next(0, recordNo), kStatusNavigationAfterLast);
+}
+
+} // namespace
