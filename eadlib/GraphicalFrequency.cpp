@@ -95,8 +95,8 @@ void LIMCL(int& ierr, int& idebug, int& ipoa, const int& iopt, const int& uncert
 
     if (kcalc < STANDARD_PROBABILITY_COUNT) {
         bothFree(ilog, iwarn,
-                 {"*** error limcl ***", "  input array dimension kcalc " + freeNumber(kcalc),
-                  "  needs to be at least " + freeNumber(STANDARD_PROBABILITY_COUNT)});
+                 {"*** error limcl ***", "  input array dimension kcalc  " + freeNumber(kcalc),
+                  "  needs to be at least  " + freeNumber(STANDARD_PROBABILITY_COUNT)});
         ierr = 1;
         finish();
         return;
@@ -104,8 +104,8 @@ void LIMCL(int& ierr, int& idebug, int& ipoa, const int& iopt, const int& uncert
     // The given curve is copied into working vectors of kfreq values.
     if (nfreq < 1 || nfreq > kfreq) {
         bothFree(ilog, iwarn,
-                 {"*** error limcl ***", "  number of given points nfreq " + freeNumber(nfreq),
-                  "  needs to be between 1 and the array dimension kfreq " + freeNumber(kfreq)});
+                 {"*** error limcl ***", "  number of given points nfreq  " + freeNumber(nfreq),
+                  "  needs to be between 1 and the array dimension kfreq  " + freeNumber(kfreq)});
         ierr = 1;
         finish();
         return;
