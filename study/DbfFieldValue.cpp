@@ -70,39 +70,6 @@ std::size_t cellCount(int rows, int columns)
 
 DbfFieldValue::DbfFieldValue() = default;
 
-DbfFieldValue::DbfFieldValue(const DbfFieldValue& other) { *this = other; }
-
-DbfFieldValue& DbfFieldValue::operator=(const DbfFieldValue& other)
-{
-    if (this == &other)
-        return *this;
-    m_handle = other.m_handle;
-    m_info = FIELD4INFO{};  // refilled by fillFieldInfo: it points into this object's name
-    m_name = other.m_name;
-    m_type = other.m_type;
-    m_length = other.m_length;
-    m_decimals = other.m_decimals;
-    m_memoKind = other.m_memoKind;
-    m_description = other.m_description;
-    m_fieldNumber = other.m_fieldNumber;
-    m_intValue = other.m_intValue;
-    m_logical = other.m_logical;
-    m_doubleValue = other.m_doubleValue;
-    m_text = other.m_text;
-    m_valueCount = other.m_valueCount;
-    m_byteSize = other.m_byteSize;
-    m_rows = other.m_rows;
-    m_columns = other.m_columns;
-    m_columnsFilled = other.m_columnsFilled;
-    m_columnMajor = other.m_columnMajor;
-    m_grid = other.m_grid;
-    m_workColumnMajor = other.m_workColumnMajor;
-    m_workRowMajor = other.m_workRowMajor;
-    m_intGrid = other.m_intGrid;
-    m_raw = other.m_raw;
-    return *this;
-}
-
 // ---- Definition ---------------------------------------------------------------------------
 
 void DbfFieldValue::define(std::string_view name, char type, int length, int decimals,
@@ -449,15 +416,17 @@ void DbfFieldValue::readMemo()
     case kMemoRawSingles:
     case kMemoRawInts: {
         // The memo does not carry its size: the owner set rows and columns beforehand. A memo
-        // shorter than that table is not read (the table stays zero and its value count 0).
+        // shorter than that table is not read: the table stays empty (value count 0).
         const int rows = m_rows;
         const int columns = m_columns;
         const std::size_t n = cellCount(rows, columns);
         const std::size_t width = m_memoKind == kMemoRawDoubles ? 8 : 4;
         const int byteSize = m_byteSize;
-        holdColumnMajor(nullptr, rows, columns);
+        const bool fits = bytes != nullptr && n > 0 && length / width >= n;
+        holdColumnMajor(nullptr, fits ? rows : 0, fits ? columns : 0);
+        m_rows = rows;
+        m_columns = columns;
         m_byteSize = byteSize;
-        const bool fits = bytes != nullptr && n > 0 && length >= n * width;
         if (!fits) {
             m_valueCount = 0;
             break;

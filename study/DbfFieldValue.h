@@ -35,8 +35,6 @@ public:
     static constexpr double kReadMarkerDouble = -9.99999e37;
 
     DbfFieldValue();
-    DbfFieldValue(const DbfFieldValue& other);
-    DbfFieldValue& operator=(const DbfFieldValue& other);
 
     // ---- Definition ------------------------------------------------------------------------
     // The name blank-padded or cut to 10 characters; an empty description stays empty, any
@@ -130,7 +128,9 @@ public:
 
     // ---- Record access ---------------------------------------------------------------------
     // Reads the value of the current record of the bound table by type and memo kind; returns
-    // the value's address (getValuePtr). An unbound field reads nothing.
+    // the value's address (getValuePtr). An unbound field reads nothing. A raw table needs its
+    // rows and columns set first; a memo shorter than that table leaves the table empty with
+    // value count 0.
     const void* readFromRecord();
     // As readFromRecord for "C" and "M"; "F" and "N" store the integer (no decimals, type "N")
     // or the double (type "F"); other types print "Field type unknown: " and store nothing.
@@ -149,7 +149,7 @@ private:
     void readMemo();
 
     FIELD4* m_handle = nullptr;
-    FIELD4INFO m_info{};
+    FIELD4INFO m_info{};  // valid only as returned by fillFieldInfo, which refreshes its name
     std::string m_name;
     char m_type = 'N';
     short m_length = 10;

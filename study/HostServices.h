@@ -62,3 +62,5 @@ inline void conversionStatusPercent(float percent) { host().conversionStatusPerc
 inline void conversionStatusPercentInt(int percent) { host().conversionStatusPercentInt(percent); }
 inline int importStatusAppend(std::string_view text) { return host().importStatusAppend(text); }
 inline int exportStatusAppend(std::string_view text) { return host().exportStatusAppend(text); }
+inline void progressLine(std::string_view text) { host().progressLine(text); }
+inline bool cancelRequested() { return host().cancelRequested(); }

@@ -57,6 +57,13 @@ std::vector<double> MemoGridText::parse(std::string_view text, int& rows, int& c
     }
     m_rows = lineEnds;
     m_columns = lineEnds > 0 ? firstLineColumns : 0;
+    // Every value of a stored table takes at least two characters of its text; a text that
+    // claims far more cells than it could hold is not a table and reads as none.
+    const std::size_t cells = static_cast<std::size_t>(m_rows) * static_cast<std::size_t>(m_columns);
+    if (cells > 4 * text.size() + 16) {
+        m_rows = 0;
+        m_columns = 0;
+    }
     m_values.assign(static_cast<std::size_t>(m_rows) * static_cast<std::size_t>(m_columns), 0.0);
 
     int row = 0;

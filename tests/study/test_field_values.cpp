@@ -340,7 +340,15 @@ TEST_F(FieldTable, RawTableShorterThanItsSizeIsNotRead)
     fields[7].setByteSize(40);
     fields[7].readFromRecord();
     EXPECT_EQ(fields[7].getValueCount(), 0);
-    EXPECT_EQ(fields[7].getGrid(), std::vector<double>(5, 0.0));
+    EXPECT_TRUE(fields[7].getGrid().empty());
+    EXPECT_EQ(fields[7].getRows(), 5);
+
+    // A row count far beyond the memo (a damaged record) allocates nothing.
+    fields[7].setRows(2000000000);
+    fields[7].setColumns(2);
+    fields[7].readFromRecord();
+    EXPECT_EQ(fields[7].getValueCount(), 0);
+    EXPECT_TRUE(fields[7].getGrid().empty());
 }
 
 TEST_F(FieldTable, RawIntegersAndSingles)

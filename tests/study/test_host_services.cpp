@@ -102,9 +102,13 @@ TEST(HostServices, ModelCallsReachTheInstalledHostAndTheGuardRestoresIt)
             conversionStatusPercentInt(75);
             importStatusAppend("import");
             exportStatusAppend("export");
+            progressLine("\nline");
+            inner.setCancel(true);
+            EXPECT_TRUE(cancelRequested());
         }
         EXPECT_EQ(&host(), &outer);
-        EXPECT_EQ(inner.calls().size(), 6u);
+        EXPECT_FALSE(cancelRequested());
+        EXPECT_EQ(inner.calls().size(), 7u);
         showNoticeOverMain("again the outer host");
     }
     EXPECT_EQ(&host(), before);

@@ -104,6 +104,17 @@ TEST(MemoGrid, ReadingTexts)
     }
 }
 
+TEST(MemoGrid, TextClaimingMoreCellsThanItCanHoldReadsAsNoTable)
+{
+    // A first line of many tabs and many line ends: billions of cells from a few kilobytes.
+    const std::string text = std::string(50000, '\t') + std::string(50000, '\n');
+    int rows = -1, columns = -1;
+    MemoGridText grid;
+    EXPECT_TRUE(grid.parse(text, rows, columns).empty());
+    EXPECT_EQ(rows, 0);
+    EXPECT_EQ(columns, 0);
+}
+
 TEST(MemoGrid, OverlongValueTextsAreCut)
 {
     // Only the first 49 characters of a value count.
