@@ -61,9 +61,10 @@ TEST_F(ObjectBase, SetNameRules)
         EXPECT_EQ(object.getName(), c.name) << c.text;
         EXPECT_EQ(object.getNewRecord(), c.newRecord) << c.text;
         EXPECT_EQ(recording.count(RecordingHost::Kind::Notice), c.notices) << c.text;
-        if (c.notices)
+        if (c.notices) {
             EXPECT_EQ(recording.texts(RecordingHost::Kind::Notice)[0],
                       "A character string is too long for its field");
+        }
     }
 }
 
