@@ -46,8 +46,8 @@ void LIMCLUSERDEF(const int& ilog, const int& iwarn, int& ierr, const int& idebu
     if (kfreq < n || nfreq < 2 || nfreq > kfreq) {
         for (int ch : {ilog, iwarn}) {
             writeFree(ch, "*** error limcluserdef ***");
-            writeFree(ch, "    array dimension kfreq ", kfreq, " needs to be at least ", n);
-            writeFree(ch, "    number of points nfreq ", nfreq, " needs to be between 2 and kfreq");
+            writeFree(ch, "    array dimension kfreq", kfreq, "needs to be at least", n);
+            writeFree(ch, "    number of points nfreq", nfreq, "needs to be between 2 and kfreq");
         }
         ierr = 1;
         return;

@@ -39,8 +39,8 @@ void LIMITUSERDEF(const int& ilog, const int& iwarn, int& ierr, const int& idebu
     if (nfreq < 2 || nfreq > kdim || nsfr < 0 || nsfr > kdim) {
         for (int ch : {ilog, iwarn}) {
             writeFree(ch, "*** error limituserdef ***");
-            writeFree(ch, "    number of points nfreq ", nfreq, " needs to be between 2 and kdim ", kdim);
-            writeFree(ch, "    number of computation points nsfr ", nsfr, " must not exceed kdim");
+            writeFree(ch, "    number of points nfreq", nfreq, "needs to be between 2 and kdim", kdim);
+            writeFree(ch, "    number of computation points nsfr", nsfr, "must not exceed kdim");
         }
         ierr = 1;
         return;
