@@ -618,7 +618,8 @@ int DbfFileZbDataManager::appendObject(ZbObjectData& object)
         rc = objectToRecord(object);
     if (rc == 0)
         rc = writeRecord(decision);
-    if (object.getNewRecord() == 0)
+    // A record that was added (the blank new record too) must appear in the list.
+    if (object.getNewRecord() == 0 || decision == 1)
         invalidateList();
     if (rc != 0) {
         releaseIds(1);
