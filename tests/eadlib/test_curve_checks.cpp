@@ -47,6 +47,18 @@ TEST(MOMENT, NoIntervalInTheBandGivesZero) {
     EXPECT_EQ(su, 0.0f);
 }
 
+TEST(MOMENT, IntervalsOfNoWidthGiveZeroNotNaN) {
+    const int n = 3;
+    float p[n] = {0.5f, 0.5f, 0.5f};
+    float x[n] = {1.0f, 2.0f, 3.0f};
+    int ierr = 0;
+    float xmu = -1, su = -1;
+    MOMENT(kNoChannel, ierr, 0, n, n, 0.9f, 0.1f, xmu, su, p, x);
+    EXPECT_EQ(ierr, 0);
+    EXPECT_EQ(xmu, 0.0f);
+    EXPECT_EQ(su, 0.0f);
+}
+
 TEST(MOMENT, PartOfTheCurveAgreesWithAHandSum) {
     const int n = 5;
     float p[n] = {0.99f, 0.8f, 0.5f, 0.2f, 0.01f};

@@ -281,6 +281,16 @@ TEST(INTAEP2PROB, InterpolatesInDeviatesAndMarksItsEntryAndExit) {
                                         "Leaving intAep2Prob--------------------------"}));
 }
 
+TEST(INTAEP2PROB, EqualTableValuesDoNotDivideByZero) {
+    const int n = 3, m = 1;
+    float aep[n] = {0.1f, 0.1f, 0.5f};
+    float prob[n] = {0.2f, 0.3f, 0.8f};
+    float asked[m] = {0.1f};
+    float result[m];
+    INTAEP2PROB(n, aep, prob, n, m, asked, result, m);
+    EXPECT_NEAR(result[0], 0.2f, 1e-6);
+}
+
 // ---- INTPQT, INTPQT3 ----
 
 TEST(INTPQT, FlowsInDeviatesAndStagesThroughTheFlow) {
@@ -360,6 +370,21 @@ TEST(INTPQT, EqualDeviatesAreReportedTenTimesAtMost) {
     EXPECT_EQ(log[5], "                   i                p(i)                  xk");
 }
 
+TEST(INTPQT, AskedValuesOutOfOrderNeverReadPastTheTable) {
+    const int n = 3, m = 3;
+    float pfr[n] = {0.9f, 0.5f, 0.1f};
+    float flow[n] = {10.0f, 20.0f, 30.0f};
+    float stage[n] = {1.0f, 2.0f, 3.0f};
+    float p[m] = {0.5f, 0.01f, 0.2f};  // the middle value lies below the table
+    float q[m], s[m];
+    int ierr = 0;
+    INTPQT(kNoChannel, ierr, n, m, n, m, flow, pfr, stage, q, p, s);
+    EXPECT_EQ(ierr, 0);
+    const double f = (deviate(0.01) - deviate(0.5)) / (deviate(0.1) - deviate(0.5));
+    EXPECT_NEAR(q[1], 20.0 + 10.0 * f, 1e-3) << "continues the last segment";
+    EXPECT_TRUE(std::isfinite(q[2]));
+}
+
 TEST(INTPQT3, ThreeOrdinatesFollowTheFlow) {
     const int n = 3, m = 1;
     float pfr[n] = {0.9f, 0.5f, 0.1f};
@@ -409,6 +434,36 @@ TEST(INTPLD, Cases) {
         EXPECT_FLOAT_EQ(y, c.y) << "ipos " << c.ipos << " x " << c.x << " flag " << c.flag;
         EXPECT_EQ(ipos, c.iposAfter) << "ipos " << c.ipos << " x " << c.x;
     }
+}
+
+TEST(INTPLD, SearchPositionOutsideTheTableStaysInside) {
+    const int n = 3;
+    float xa[n] = {1.0f, 2.0f, 4.0f};
+    float ya[n] = {10.0f, 20.0f, 40.0f};
+    const struct {
+        int ipos;
+        float x;
+        int flag;
+        float y;
+    } cases[] = {
+        {0, 3.0f, 0, 30.0f},    // a position below 1 starts at element 1
+        {-5, 0.0f, 1, 0.0f},
+        {9, 3.0f, 0, 40.0f},    // beyond n: held at element n
+        {3, 3.0f, 1, 30.0f},    // extension below element n uses its segment n-1, n
+    };
+    for (const auto& c : cases) {
+        int ipos = c.ipos;
+        float y = -1.0f;
+        INTPLD(ipos, n, n, c.x, y, xa, ya, c.flag);
+        EXPECT_FLOAT_EQ(y, c.y) << c.ipos;
+        EXPECT_GE(ipos, 1);
+        EXPECT_LE(ipos, n);
+    }
+    const int one = 1;
+    int ipos = 1;
+    float y = 0;
+    INTPLD(ipos, one, one, 5.0f, y, xa, ya, 1);
+    EXPECT_EQ(y, 10.0f) << "a one-point table gives its ordinate";
 }
 
 TEST(INTPLD, EqualAbscissasGiveTheMean) {

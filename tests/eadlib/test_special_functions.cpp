@@ -288,9 +288,12 @@ TEST(BETAI, UpperLimitOutsideZeroToOneFails) {
     ierr = 0;
     BETAI(kLogChannel, 2.0f, 3.0f, -0.1f, ierr);
     EXPECT_EQ(ierr, 1);
+    ierr = 0;
+    BETAI(kLogChannel, 2.0f, 3.0f, std::nanf(""), ierr);
+    EXPECT_EQ(ierr, 1) << "not a number is outside 0 to 1 too";
     closeChannel(kLogChannel);
     const auto lines = scratch.lines("zeblog.txt");
-    ASSERT_EQ(lines.size(), 8u);
+    ASSERT_EQ(lines.size(), 12u);
     EXPECT_EQ(lines[0], " *** function betai fatal error ");
     EXPECT_EQ(lines[1], "     upper limit for integration outside bounds ");
     EXPECT_EQ(lines[2], "     zero to one ");
