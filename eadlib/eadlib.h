@@ -1,6 +1,8 @@
 #pragma once
-// The numerics library: frame, special functions, random deviates, table
-// look-ups, curve checks and simulation progress.
+// The numerics library: its frame and shared routines, and the entry points
+// that the study model and the damage analysis call.
+
+// Frame and shared routines.
 #include "Vec1.h"
 #include "NumericsFrame.h"
 #include "SpecialFunctions.h"
@@ -8,3 +10,11 @@
 #include "Interpolation.h"
 #include "CurveChecks.h"
 #include "ConsoleStatus.h"
+
+// Entry points.
+#include "LogPearson3.h"          // LPIII
+#include "ErrorLimits.h"          // ERRBND
+#include "GraphicalFrequency.h"   // LIMCL
+#include "UserDefinedFrequency.h" // LIMCLUSERDEF
+#include "EquivalentDamage.h"     // EQADAM, BENFIT
+#include "ead/Eadcmpa.h"          // EADCMPA, TAMTEST, TAMTEST0
