@@ -226,25 +226,32 @@ int DbfFile::rewriteWith(const std::vector<uint32_t>& keep) {
     count_ = uint32_t(keep.size());
     std::vector<unsigned char> h = headerBytes();
     count_ = oldCount;
-    std::string data(h.begin(), h.end());
-    std::vector<char> rec(static_cast<size_t>(recLen_));
-    int rc = 0;
-    for (uint32_t r : keep) {
-        if ((rc = readRecord(r, rec.data())) != 0) break;
-        data.append(rec.data(), rec.size());
-    }
-    data.push_back(0x1A);
-    if (rc == 0) {
-        const char* p = data.data();
-        size_t n = data.size();
+    auto emit = [&](const char* p, size_t n) -> int {
         while (n > 0) {
             ssize_t w = ::write(out, p, n);
             if (w < 0 && errno == EINTR) continue;
-            if (w <= 0) { rc = e4write; break; }
+            if (w <= 0) return e4write;
             p += w;
             n -= size_t(w);
         }
+        return 0;
+    };
+    int rc = emit(reinterpret_cast<const char*>(h.data()), h.size());
+    // Records go out in batches; a batch of neighbouring records is read in one call.
+    const size_t batch = 1024;
+    std::vector<char> chunk;
+    chunk.reserve(batch * size_t(recLen_));
+    std::vector<char> rec(static_cast<size_t>(recLen_));
+    for (size_t i = 0; rc == 0 && i < keep.size(); ++i) {
+        if ((rc = readRecord(keep[i], rec.data())) != 0) break;
+        chunk.insert(chunk.end(), rec.begin(), rec.end());
+        if (chunk.size() >= batch * size_t(recLen_)) {
+            rc = emit(chunk.data(), chunk.size());
+            chunk.clear();
+        }
     }
+    chunk.push_back(0x1A);
+    if (rc == 0) rc = emit(chunk.data(), chunk.size());
     if (rc == 0 && ::fsync(out) != 0) rc = e4write;
     ::close(out);
     if (rc == 0 && ::rename(tmp.c_str(), path_.c_str()) != 0) rc = e4write;

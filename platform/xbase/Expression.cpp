@@ -110,6 +110,15 @@ private:
 };
 
 using NodePtr = std::unique_ptr<ExprNode>;
+
+// The record buffers an evaluation reads, without a copy.
+struct Records {
+    const char* const* at;
+    size_t count;
+    size_t size() const { return count; }
+    bool empty() const { return count == 0; }
+    const char* operator[](size_t i) const { return at[i]; }
+};
 constexpr int kMaxDepth = 64;
 constexpr int kMaxText = 4000;
 
@@ -350,7 +359,7 @@ private:
     int depth_ = 0;
 };
 
-Value evalNode(const ExprNode& n, const RecordSet& recs) {
+Value evalNode(const ExprNode& n, const Records& recs) {
     Value v;
     v.type = n.type;
     switch (n.op) {
@@ -457,7 +466,12 @@ int Expression::singleField() const {
 
 Value Expression::evaluate(const RecordSet& records) const {
     if (!root_) return {};
-    return evalNode(*root_, records);
+    return evalNode(*root_, Records{records.data(), records.size()});
+}
+
+Value Expression::evaluate(const char* record) const {
+    if (!root_) return {};
+    return evalNode(*root_, Records{&record, 1});
 }
 
 }  // namespace xb

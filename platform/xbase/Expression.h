@@ -62,6 +62,7 @@ public:
     const std::string& text() const { return text_; }
 
     Value evaluate(const RecordSet& records) const;
+    Value evaluate(const char* record) const;  // one table
 
 private:
     std::unique_ptr<ExprNode> root_;

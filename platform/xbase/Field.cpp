@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <strings.h>
 
 const xb::FieldDef& FIELD4::def() const { return data->dbf.fields()[size_t(index)]; }
 char* FIELD4::bytes() const { return data->buf.data() + def().offset; }
@@ -84,9 +85,12 @@ int f4decimals(FIELD4* f) { return f ? f->def().dec : 0; }
 
 FIELD4* d4field(DATA4* d, const char* name) {
     if (!d || !name) return nullptr;
-    const std::string want = xb::upper(xb::trim(name));
-    for (auto& f : d->fields)
-        if (xb::upper(f->def().name) == want) return f.get();
+    size_t len = std::strlen(name);
+    while (len > 0 && name[len - 1] == ' ') --len;
+    for (auto& f : d->fields) {
+        const std::string& n = f->def().name;
+        if (n.size() == len && strncasecmp(n.c_str(), name, len) == 0) return f.get();
+    }
     d->fail(e4field);
     return nullptr;
 }

@@ -56,7 +56,7 @@ bool matchFrom(RELATE4* top, size_t k, xb::RecordSet& recs) {
     DATA4* slave = n->data;
     TAG4* tag = n->slaveTag;
     const DATA4* master = n->parent->data;
-    const xb::Value v = n->masterExpr.evaluate({master->buf.data()});
+    const xb::Value v = n->masterExpr.evaluate(master->buf.data());
     xb::TagEntry probe;
     std::string text;
     if (tag->numeric()) {

@@ -237,8 +237,9 @@ void bindFields(DATA4* d) {
     d->saved = d->buf;
 }
 
+// With the context's open-error setting at 0 a failed open is quiet: only the null handle tells.
 DATA4* openFailed(CODE4* c, DATA4* d, int rc) {
-    if (c) c->errorCode = rc;
+    if (c && c->errOpen) c->errorCode = rc;
     delete d;
     return nullptr;
 }
@@ -283,7 +284,10 @@ DATA4* d4create(CODE4* c, const char* path, const FIELD4INFO* fieldInfo, const T
             td.filter = t->filter ? xb::trim(t->filter) : "";
             td.unique = t->unique != 0;
             td.descending = t->descending != 0;
-            if (td.name.empty() || td.name.size() > 10 || tagDefs.size() >= 47) return openFailed(c, d, e4parm);
+            // The index file holds names of 10 and expressions of 219 characters at most.
+            if (td.name.empty() || td.name.size() > 10 || tagDefs.size() >= 47 || td.expression.size() > 219 ||
+                td.filter.size() > 219)
+                return openFailed(c, d, e4parm);
             for (auto& o : tagDefs) if (o.name == td.name) return openFailed(c, d, e4parm);
             auto tag = std::make_unique<TAG4>();
             tag->data = d;

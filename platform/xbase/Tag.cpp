@@ -22,7 +22,7 @@ bool TAG4::define(const xb::TagDef& d, const xb::FieldResolver& resolve) {
 TagEntry TAG4::keyOf(const char* rec, uint32_t recNo) const {
     TagEntry e;
     e.rec = recNo;
-    xb::Value v = key.evaluate({rec});
+    xb::Value v = key.evaluate(rec);
     if (numeric()) {
         e.num = v.num;
     } else {
@@ -33,7 +33,7 @@ TagEntry TAG4::keyOf(const char* rec, uint32_t recNo) const {
 }
 
 bool TAG4::entryFor(const char* rec, uint32_t recNo, TagEntry& out) const {
-    if (filter.valid() && !filter.evaluate({rec}).logical) return false;
+    if (filter.valid() && !filter.evaluate(rec).logical) return false;
     out = keyOf(rec, recNo);
     return true;
 }

@@ -39,7 +39,7 @@ struct RELATE4;     // a relation (master table, slaves, query)
 // One per process, owned by the caller; set up by code4initLow, released by code4initUndo.
 struct CODE4 {
     int errDefaultUnique = 20;  // setting 1: the unique code given to unique tags read from an .mdx
-    int errOpen = 1;            // setting 2: 1 = a failed open is an error; 0 = quiet (the code is still returned)
+    int errOpen = 1;            // setting 2: 1 = a failed create/open sets errorCode; 0 = quiet (only the null handle tells)
     int safety = 1;             // setting 3: kept for callers; files are always written through
     int autoOpen = 1;           // setting 4: kept for callers; the production index always opens with its table
     int errorCode = 0;          // last failure code (0 = none); callers may clear it

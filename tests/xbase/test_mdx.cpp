@@ -118,7 +118,9 @@ TEST_F(MdxTest, WrittenIndexHoldsEveryKeyInATree) {
         EXPECT_EQ(f[h + 8] & 0x40, t == 0 ? 0x40 : 0);
         EXPECT_STREQ(reinterpret_cast<const char*>(&f[h + 24]), tags[t].expression);
         EXPECT_EQ(f[h + 245], t == 0 ? 1 : 0);
-        if (t == 0) EXPECT_STREQ(reinterpret_cast<const char*>(&f[h + 762]), ".NOT. DELETED()");
+        if (t == 0) {
+            EXPECT_STREQ(reinterpret_cast<const char*>(&f[h + 762]), ".NOT. DELETED()");
+        }
         std::vector<LeafKey> keys;
         int leafDepth = -1;
         walkTree(f, u32(f, h), keyLen, item, 0, leafDepth, keys);

@@ -46,7 +46,9 @@ protected:
     std::vector<std::string> run(const char* query, bool withSlave = true) {
         RELATE4* r = relate4init(data_);
         EXPECT_NE(r, nullptr);
-        if (withSlave) EXPECT_NE(relate4createSlave(r, look_, "ID_WSP", d4tag(look_, "L_ID_TAG")), nullptr);
+        if (withSlave) {
+            EXPECT_NE(relate4createSlave(r, look_, "ID_WSP", d4tag(look_, "L_ID_TAG")), nullptr);
+        }
         EXPECT_EQ(relate4querySet(r, query), 0);
         std::vector<std::string> names;
         for (int rc = relate4top(r); rc == 0; rc = relate4skip(r, 1)) names.push_back(trimmed(f4str(d4fieldJ(data_, 2))));

@@ -234,3 +234,46 @@ TEST_F(TableTest, ContextCloseWritesOpenTables) {
 }
 
 }  // namespace
+
+namespace {
+
+struct Item {
+    LINK4 link;
+    int value;
+};
+
+TEST(Lists, AddAfterPopAndWalk) {
+    LIST4 list;
+    Item a{{}, 1}, b{{}, 2}, c{{}, 3};
+    l4add(&list, &a);
+    l4add(&list, &c);
+    l4addAfter(&list, &a, &b);
+    EXPECT_EQ(list.nLink, 3);
+    std::vector<int> seen;
+    for (void* p = l4first(&list); p; p = l4next(&list, p)) seen.push_back(static_cast<Item*>(p)->value);
+    EXPECT_EQ(seen, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(l4pop(&list), &c);
+    EXPECT_EQ(l4pop(&list), &b);
+    EXPECT_EQ(l4pop(&list), &a);
+    EXPECT_EQ(l4pop(&list), nullptr);
+    EXPECT_EQ(list.nLink, 0);
+    List4 other;  // the other spelling of the list type
+    l4addAfter(&other, nullptr, &a);
+    EXPECT_EQ(l4last(&other), &a);
+}
+
+TEST_F(XbaseTest, PlainFilesOpenByNameWithoutRegardToCase) {
+    writeFile("Study.sty", {'1', '.', '7', '0', '1'});
+    FILE4 f;
+    ASSERT_EQ(file4open(&f, &code_, path("STUDY.STY").c_str(), 1), 0);
+    EXPECT_EQ(file4len(&f), 5);
+    EXPECT_EQ(file4close(&f), 0);
+    EXPECT_EQ(file4open(&f, &code_, path("none.sty").c_str(), 1), e4open);
+    // A quiet open: the null handle alone tells.
+    code_.errOpen = 0;
+    code_.errorCode = 0;
+    EXPECT_EQ(d4open(&code_, path("study.dbf").c_str()), nullptr);
+    EXPECT_EQ(code_.errorCode, 0);
+}
+
+}  // namespace

@@ -125,8 +125,11 @@ TEST_F(TagTest, SeeksMatchOverTheGivenTextAndNumbers) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(d4seek(d_, c.text.c_str()), c.rc);
-        if (c.rc != r4eof) EXPECT_EQ(sgrp(), c.sgrp);
-        else EXPECT_EQ(d4eof(d_), 1);
+        if (c.rc != r4eof) {
+            EXPECT_EQ(sgrp(), c.sgrp);
+        } else {
+            EXPECT_EQ(d4eof(d_), 1);
+        }
     }
     // Numeric tag: seekDouble, seekNextDouble, and a text seek converted to a number.
     d4tagSelect(d_, d4tag(d_, "L_ID_TAG"));

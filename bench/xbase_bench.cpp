@@ -1,0 +1,189 @@
+// Storage engine speed over a table shaped like the structure inventory (47 fields, 9 tags
+// with character and numeric keys). Each step runs at two sizes so that the growth with the
+// record count shows: every step should stay near O(n log n).
+#include "xbase.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <random>
+#include <string>
+
+namespace {
+
+const FIELD4INFO kFields[] = {
+    {"ID_STRUCT", 'N', 10, 0, 0}, {"NM_STRUCT", 'C', 32, 0, 0}, {"DE_STRUCT", 'C', 64, 0, 0},
+    {"SORT_KEY", 'N', 10, 0, 0}, {"SORT_CLASS", 'N', 1, 0, 0}, {"NEW_RECORD", 'N', 1, 0, 0},
+    {"DATE", 'C', 80, 0, 0}, {"FL_VALID", 'N', 1, 0, 0}, {"FL_OUTDATD", 'N', 1, 0, 0},
+    {"META_DATA", 'M', 10, 0, 0}, {"YEAR_SRVC", 'C', 4, 0, 0}, {"ID_CATEGRY", 'N', 10, 0, 0},
+    {"ID_STREAM", 'N', 10, 0, 0}, {"BANK", 'N', 1, 0, 0}, {"STA_STRUC", 'F', 14, 4, 0},
+    {"ID_IA_CALC", 'N', 10, 0, 0}, {"ID_IMPAREA", 'N', 10, 0, 0}, {"ID_SGRP", 'N', 10, 0, 0},
+    {"FL_USE_FF", 'N', 1, 0, 0}, {"EL_1FLOOR", 'F', 10, 3, 0}, {"EL_GROUND", 'F', 10, 3, 0},
+    {"HT_FOUND", 'F', 10, 3, 0}, {"DP_ZERODMG", 'F', 10, 3, 0}, {"AUTODIFF", 'F', 10, 3, 0},
+    {"ID_OCCTYPE", 'N', 10, 0, 0}, {"VAL_STRUC", 'F', 16, 3, 0}, {"VAL_CONT", 'F', 16, 3, 0},
+    {"VAL_OTHER", 'F', 16, 3, 0}, {"VAL_CAR", 'F', 16, 3, 0}, {"STREET", 'C', 32, 0, 0},
+    {"CITY", 'C', 32, 0, 0}, {"ID_STATE", 'C', 4, 0, 0}, {"ZIP", 'C', 10, 0, 0},
+    {"STR_NORTH", 'F', 19, 6, 0}, {"STR_EAST", 'F', 19, 6, 0}, {"ST_ZONE", 'F', 10, 2, 0},
+    {"NUM_STRUCT", 'N', 6, 0, 0}, {"IMAGE", 'M', 10, 0, 0}, {"ST_AUTOSTN", 'L', 1, 0, 0},
+    {"ST_AUTOSTR", 'L', 1, 0, 0}, {"ST_AUTOIA", 'L', 1, 0, 0}, {"ST_AUTOSIA", 'L', 1, 0, 0},
+    {"ST_AUTOCRD", 'L', 1, 0, 0}, {"ST_AUTOBNK", 'L', 1, 0, 0}, {"ST_AUTOELE", 'L', 1, 0, 0},
+    {"NUM_CARS", 'N', 8, 1, 0}, {"PARCEL_NUM", 'C', 32, 0, 0}, {nullptr, 0, 0, 0, 0},
+};
+
+const char* kNotDeleted = ".NOT. DELETED()";
+const TAG4INFO kTags[] = {
+    {"ID_TAG", "ID_STRUCT", kNotDeleted, 20, 0},
+    {"NAME_TAG", "UPPER(NM_STRUCT)", kNotDeleted, 20, 0},
+    {"STR_STATN", "STR(ID_STREAM,10,0) + STR(STA_STRUC, 14, 4)", kNotDeleted, 0, 0},
+    {"STR_ALPHA", "STR(ID_STREAM,10,0) + UPPER(NM_STRUCT)", kNotDeleted, 0, 0},
+    {"CAT_ALPHA", "STR(ID_CATEGRY,10,0) + UPPER(NM_STRUCT)", kNotDeleted, 0, 0},
+    {"MOD_ALPHA", "UPPER(NM_STRUCT) + STR(ID_SGRP,10,0)", kNotDeleted, 0, 0},
+    {"MOD_STATN", "STR(ID_SGRP,10,0) + STR(ID_STREAM,10,0) + STR(STA_STRUC, 14, 4)", kNotDeleted, 0, 0},
+    {"STR_CAT_OT", "STR(ID_STREAM,10,0) + STR(ID_CATEGRY,10,0) + STR(ID_SGRP,10,0)", kNotDeleted, 0, 0},
+    {"SGRP_T", "ID_SGRP", kNotDeleted, 0, 0},
+    {nullptr, nullptr, nullptr, 0, 0},
+};
+
+std::string folderFor(int64_t n) {
+    static std::map<int64_t, std::string> folders;
+    auto& f = folders[n];
+    if (f.empty()) {
+        std::random_device rd;
+        f = (std::filesystem::temp_directory_path() / ("xbase_bench_" + std::to_string(rd()) + "_" + std::to_string(n))).string();
+        std::filesystem::create_directories(f);
+    }
+    return f;
+}
+
+std::string tablePath(int64_t n) { return folderFor(n) + "/STRUCT.dbf"; }
+
+// Structure ids are a scrambled permutation of 1..n so the id tag is not filled in order.
+long structureId(long i, long n) { return (i * 7919L) % n + 1; }
+
+void fill(DATA4* d, long id) {
+    char name[40];
+    std::snprintf(name, sizeof name, "Structure %08ld", (id * 104729L) % 99999989L);
+    f4assignLong(d4field(d, "ID_STRUCT"), id);
+    f4assign(d4field(d, "NM_STRUCT"), name);
+    f4assign(d4field(d, "DE_STRUCT"), "A residential structure of the benchmark inventory");
+    f4assignLong(d4field(d, "ID_STREAM"), id % 7 + 1);
+    f4assignLong(d4field(d, "ID_CATEGRY"), id % 5 + 1);
+    f4assignLong(d4field(d, "ID_SGRP"), id % 11 + 1);
+    f4assignLong(d4field(d, "ID_OCCTYPE"), id % 13 + 1);
+    f4assignDouble(d4field(d, "STA_STRUC"), double(id % 9973) * 3.25);
+    f4assignDouble(d4field(d, "EL_1FLOOR"), 100 + double(id % 97) / 10);
+    f4assignDouble(d4field(d, "VAL_STRUC"), 150000 + double(id % 1000));
+    f4assign(d4field(d, "CITY"), "Riverton");
+    f4assignChar(d4field(d, "ST_AUTOSTN"), 'F');
+    f4assignDouble(d4field(d, "NUM_CARS"), 2);
+}
+
+void BM_CreateAndAppend(benchmark::State& state) {
+    const long n = long(state.range(0));
+    for (auto _ : state) {
+        CODE4 code;
+        code4initLow(&code, nullptr, 6200);
+        DATA4* d = d4create(&code, tablePath(n).c_str(), kFields, kTags);
+        if (!d) state.SkipWithError("create failed");
+        for (long i = 0; d && i < n; ++i) {
+            d4appendStart(d, 0);
+            fill(d, structureId(i, n));
+            if (d4append(d) != 0) { state.SkipWithError("append failed"); break; }
+        }
+        if (d) d4close(d);
+        code4initUndo(&code);
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+
+template <class Body>
+void withTable(benchmark::State& state, Body body) {
+    const long n = long(state.range(0));
+    CODE4 code;
+    code4initLow(&code, nullptr, 6200);
+    DATA4* d = d4open(&code, tablePath(n).c_str());
+    if (!d) {
+        state.SkipWithError("open failed");
+        return;
+    }
+    for (auto _ : state) body(d, n);
+    d4close(d);
+    code4initUndo(&code);
+    state.SetItemsProcessed(state.iterations() * n);
+}
+
+void BM_ReopenRebuildingTags(benchmark::State& state) {
+    const long n = long(state.range(0));
+    for (auto _ : state) {
+        CODE4 code;
+        code4initLow(&code, nullptr, 6200);
+        DATA4* d = d4open(&code, tablePath(n).c_str());
+        if (!d || d4recCountDo(d) != n) state.SkipWithError("reopen failed");
+        if (d) d4close(d);
+        code4initUndo(&code);
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+
+void BM_WalkEveryTag(benchmark::State& state) {
+    withTable(state, [&](DATA4* d, long n) {
+        long seen = 0;
+        for (const TAG4INFO* t = kTags; t->name; ++t) {
+            d4tagSelect(d, d4tag(d, t->name));
+            for (int rc = d4top(d); rc == 0; rc = d4skip(d, 1)) ++seen;
+        }
+        if (seen != 9 * n) state.SkipWithError("walk lost records");
+        benchmark::DoNotOptimize(seen);
+    });
+}
+
+void BM_SeekEveryId(benchmark::State& state) {
+    withTable(state, [&](DATA4* d, long n) {
+        d4tagSelect(d, d4tag(d, "ID_TAG"));
+        for (long id = 1; id <= n; ++id)
+            if (d4seekDouble(d, double(id)) != 0) { state.SkipWithError("seek missed"); break; }
+    });
+}
+
+void BM_RewriteTenPercent(benchmark::State& state) {
+    withTable(state, [&](DATA4* d, long n) {
+        d4tagSelect(d, nullptr);
+        for (long r = 1; r <= n; r += 10) {
+            d4go(d, r);
+            f4assignLong(d4field(d, "ID_STREAM"), (r % 3) + 20);
+            f4assignDouble(d4field(d, "STA_STRUC"), double(r) / 7);
+        }
+        if (d4flush(d) != 0) state.SkipWithError("rewrite failed");
+    });
+}
+
+void BM_DeleteTenPercentAndPack(benchmark::State& state) {
+    withTable(state, [&](DATA4* d, long n) {
+        d4tagSelect(d, nullptr);
+        for (long r = 5; r <= n; r += 10) {
+            d4go(d, r);
+            d4delete(d);
+        }
+        if (d4pack(d) != 0 || d4recCountDo(d) != n - n / 10) state.SkipWithError("pack failed");
+    });
+}
+
+void BM_Cleanup(benchmark::State& state) {
+    for (auto _ : state) {
+        std::error_code ec;
+        std::filesystem::remove_all(folderFor(state.range(0)), ec);
+    }
+}
+
+#define STEP(fn) BENCHMARK(fn)->Arg(25000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond)
+STEP(BM_CreateAndAppend);
+STEP(BM_ReopenRebuildingTags);
+STEP(BM_WalkEveryTag);
+STEP(BM_SeekEveryId);
+STEP(BM_RewriteTenPercent);
+STEP(BM_DeleteTenPercentAndPack);
+STEP(BM_Cleanup);
+
+}  // namespace
