@@ -140,7 +140,9 @@ void EADOLD(EadCall& c, int ipqsd) {
     // 6. Wave overtopping: damages at the interior stages.
     const bool waveOvertopping = iopt(4) == 1 && c.iwave == 1;
     if (waveOvertopping) {
-        for (int i = ibeg + 1; i <= nsfr; ++i) categoriesAt(i, sinter(i));
+        // From the first overtopped point on, as the total column.
+        if (ifail == 1)
+            for (int i = ibeg; i <= nsfr; ++i) categoriesAt(i, sinter(i));
         for (int kc = 1; kc <= tot; ++kc) {
             float integral = 0.0f;
             if (ifail == 1) {
@@ -161,7 +163,13 @@ void EADOLD(EadCall& c, int ipqsd) {
         if (!waveOvertopping) {
             if (iopt(6) == 0) {
                 categoriesAt(ibeg, c.levee == 1 ? w.enfail : c.tlevee);
-                for (int i = ibeg + 1; i <= nsfr; ++i) categoriesAt(i, sfr(i));
+                // The first point at or above the elevation of certain
+                // failure carries the damage at that elevation, as the total.
+                int m = 0;
+                if (c.levee == 1)
+                    for (int i = ibeg + 1; i <= nsfr && m == 0; ++i)
+                        if (sfr(i) >= w.efail) m = i;
+                for (int i = ibeg + 1; i <= nsfr; ++i) categoriesAt(i, i == m ? w.efail : sfr(i));
             } else {
                 for (int i = ibeg; i <= nsfr; ++i) categoriesAt(i, sinter(i));
             }
