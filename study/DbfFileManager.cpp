@@ -408,6 +408,10 @@ int DbfFileManager::writeRecord(int append)
             int recNo = static_cast<int>(d4recNo(m_table));
             mp_navigator->positionAt(recNo);
         }
+    } else if (rc == 0 && d4flush(m_table) != r4success) {
+        // The rewrite is written back at once, so that a refusal (a key a unique tag already
+        // holds) reaches the caller; the engine has kept the stored record.
+        rc = kStatusFileError;
     }
     refreshRecordCount();
     return rc == 0 ? 0 : failWith(rc);

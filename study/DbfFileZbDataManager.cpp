@@ -525,8 +525,11 @@ int DbfFileZbDataManager::prepareObjectForWrite(ZbObjectData& object, int& decis
         object.setSortOrder(kNewRecordSortOrder);
         object.setNewRecord(1);
     }
-    if (object.getId() > 0 && object.getSortOrder() < 0)
+    bool sortFromId = false;
+    if (object.getId() > 0 && object.getSortOrder() < 0) {
         object.setSortOrder(object.getId());
+        sortFromId = true;
+    }
     object.stampDate();
     object.checkValid();
 
@@ -547,6 +550,8 @@ int DbfFileZbDataManager::prepareObjectForWrite(ZbObjectData& object, int& decis
                 if (drewId)
                     releaseIds(1);
                 object.setId(storedId);
+                if (sortFromId && mh_sort != nullptr)
+                    object.setSortOrder(static_cast<int>(f4long(mh_sort)));
                 mp_dataNavigator->goToRecord(target);
             }
         }
