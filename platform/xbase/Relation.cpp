@@ -73,6 +73,7 @@ bool matchFrom(RELATE4* top, size_t k, xb::RecordSet& recs) {
         if (!same) break;
         any = true;
         if (slave->load(it->rec) != 0) return false;
+        slave->syncPosition();
         recs[k] = slave->buf.data();
         if (matchFrom(top, k + 1, recs)) return true;
     }
