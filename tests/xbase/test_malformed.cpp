@@ -134,3 +134,68 @@ TEST_F(MalformedTest, AnInterruptedAppendLosesOnlyThatRecord) {
 }
 
 }  // namespace
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+// Writes fail once a file would grow past the limit (the signal is ignored, so the write
+// itself reports the failure); the limit is lifted when the object goes.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &previous_);
+        rlimit r = previous_;
+        r.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &r);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &previous_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+
+private:
+    rlimit previous_ {};
+    void (*previousHandler_)(int) = nullptr;
+};
+
+TEST_F(XbaseTest, FailedWritesLeaveEarlierRecordsIntact) {
+    const FIELD4INFO fields[] = {{"ID", 'N', 10, 0, 0}, {"NAME", 'C', 200, 0, 0}, {nullptr, 0, 0, 0, 0}};
+    const TAG4INFO tags[] = {{"ID_TAG", "ID", "", 20, 0}, {nullptr, nullptr, nullptr, 0, 0}};
+    DATA4* d = d4create(&code_, path("W.dbf").c_str(), fields, tags);
+    ASSERT_NE(d, nullptr);
+    auto append = [&](long id) {
+        d4appendStart(d, 0);
+        f4assignLong(d4field(d, "ID"), id);
+        f4assign(d4field(d, "NAME"), ("record " + std::to_string(id)).c_str());
+        return d4append(d);
+    };
+    for (long id = 1; id <= 5; ++id) ASSERT_EQ(append(id), 0);
+    ASSERT_EQ(d4flush(d), 0);
+    const auto size = std::filesystem::file_size(path("W.dbf"));
+    {
+        FileSizeLimit limit(size + 100);  // the next record only half fits
+        EXPECT_LT(append(6), 0);
+    }
+    {
+        FileSizeLimit limit(300);         // not even the packed copy's header and first record fit
+        ASSERT_EQ(d4go(d, 2), 0);
+        d4delete(d);
+        EXPECT_LT(d4pack(d), 0);          // the packed copy cannot be written
+    }
+    EXPECT_EQ(d4recCountDo(d), 5);
+    ASSERT_EQ(d4close(d), 0);
+    d = d4open(&code_, path("W.dbf").c_str());
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d4recCountDo(d), 5);
+    d4tagSelect(d, d4tag(d, "ID_TAG"));
+    for (long id = 1; id <= 5; ++id) {
+        ASSERT_EQ(d4seekDouble(d, double(id)), 0) << id;
+        EXPECT_EQ(trimmed(f4str(d4field(d, "NAME"))), "record " + std::to_string(id));
+    }
+    EXPECT_EQ(append(6), 0);  // and the table takes records again
+}
+
+}  // namespace
