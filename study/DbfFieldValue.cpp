@@ -255,7 +255,6 @@ std::string DbfFieldValue::tableText() const
 void DbfFieldValue::setGridByRows(const double* values, int rows, int columns)
 {
     if (m_memoKind >= kMemoRawDoubles) {
-        MemoGridText grid;
         std::vector<double> byColumns(cellCount(rows, columns));
         if (values != nullptr)
             for (int r = 0; r < rows; ++r)

@@ -1,6 +1,7 @@
 #include "Process.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -46,6 +47,9 @@ ProcessResult runProgram(const std::filesystem::path& program,
     for (std::string& word : words)
         argv.push_back(word.data());
     argv.push_back(nullptr);
+
+    // What this program has written so far comes before what the child writes.
+    std::fflush(nullptr);
 
     pid_t pid = -1;
     const int rc = ::posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ);

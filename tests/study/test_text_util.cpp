@@ -11,29 +11,28 @@
 
 namespace {
 
-struct TrimCase {
-    std::string input;
-    std::string expected;
-};
-
-class TrimBlanks : public ::testing::TestWithParam<TrimCase> {};
-
-TEST_P(TrimBlanks, StripsLeadingBlanksAndTabsAndTrailingBlanks)
+TEST(TrimBlanks, StripsLeadingBlanksAndTabsAndTrailingBlanks)
 {
-    std::string text = GetParam().input;
-    trimBlanks(text);
-    EXPECT_EQ(text, GetParam().expected);
+    struct Case {
+        std::string input;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"  a b  ", "a b"},    // inner blanks kept
+        {"     ", ""},         // blanks only
+        {" \t \t", ""},        // blanks and tabs only
+        {"\tword", "word"},    // leading tab dropped
+        {"word\t", "word\t"},  // trailing tab stays
+        {"word\t  ", "word\t"},
+        {"", ""},
+        {"x", "x"},
+    };
+    for (const Case& c : cases) {
+        std::string text = c.input;
+        trimBlanks(text);
+        EXPECT_EQ(text, c.expected) << "[" << c.input << "]";
+    }
 }
-
-INSTANTIATE_TEST_SUITE_P(Cases, TrimBlanks,
-                         ::testing::Values(TrimCase{"  a b  ", "a b"},      // inner blanks kept
-                                           TrimCase{"     ", ""},          // blanks only
-                                           TrimCase{" \t \t", ""},         // blanks and tabs only
-                                           TrimCase{"\tword", "word"},     // leading tab dropped
-                                           TrimCase{"word\t", "word\t"},   // trailing tab stays
-                                           TrimCase{"word\t  ", "word\t"},
-                                           TrimCase{"", ""},
-                                           TrimCase{"x", "x"}));
 
 TEST(TrimTrailingBlanks, CutsBlanksAndNulsWithinTheLength)
 {
