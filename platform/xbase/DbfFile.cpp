@@ -217,6 +217,11 @@ int DbfFile::writeHeader() {
     return writeAll(h.data(), h.size(), 0);
 }
 
+int DbfFile::sync() const {
+    if (fd_ < 0) return 0;
+    return ::fdatasync(fd_) == 0 ? 0 : e4write;
+}
+
 int DbfFile::rewriteWith(const std::vector<uint32_t>& keep) {
     if (fd_ < 0) return e4parm;
     const std::string tmp = path_ + ".tmp";

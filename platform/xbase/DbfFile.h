@@ -34,6 +34,7 @@ public:
     int writeRecord(uint32_t rec, const char* buf);
     int appendRecord(const char* buf);                // record, end marker, then the header count
     int writeHeader();                                // count, date, flags and descriptors
+    int sync() const;                                 // what was written reaches the disk
 
     // Writes the records that keep (by 1-based number) to a new file and puts it in place.
     int rewriteWith(const std::vector<uint32_t>& keep);

@@ -156,6 +156,11 @@ int MemoFile::write(uint32_t& block, const std::string& data) {
     return 0;
 }
 
+int MemoFile::sync() const {
+    if (fd_ < 0) return 0;
+    return ::fdatasync(fd_) == 0 ? 0 : e4write;
+}
+
 int MemoFile::writeAt(const void* p, size_t n, long long off) const { return pwriteFull(fd_, p, n, off); }
 
 int MemoFile::compress(std::vector<uint32_t>& blocks) {

@@ -28,6 +28,7 @@ public:
     // Copies the memos at the given blocks to a fresh file and puts it in place; blocks
     // receives the new block numbers (0 stays 0).
     int compress(std::vector<uint32_t>& blocks);
+    int sync() const;  // what was written reaches the disk
 
 private:
     uint32_t blocksHeld(uint32_t block) const;

@@ -170,7 +170,15 @@ int DATA4::writeBack() {
     for (size_t i = 0; i < tags.size(); ++i) tags[i]->place(rec, keys[i] ? &*keys[i] : nullptr);
     saved = buf;
     changed = false;
-    dirty = true;
+    dirty = unsynced = true;
+    return 0;
+}
+
+int DATA4::sync() {
+    if (!unsynced) return 0;
+    if (int rc = dbf.sync()) return fail(rc);
+    if (int rc = memo.sync()) return fail(rc);
+    unsynced = false;
     return 0;
 }
 
@@ -378,6 +386,7 @@ int xb::closeTable(DATA4* d) {
         if (int r = d->writeIndex(); r && !rc) rc = r;
         if (int r = d->dbf.writeHeader(); r && !rc) rc = d->fail(r);
     }
+    if (int r = d->sync(); r && !rc) rc = r;
     d->dbf.close();
     d->memo.close();
     unregisterTable(d);
@@ -397,7 +406,8 @@ int d4close(DATA4* d) {
 int d4flush(DATA4* d) {
     if (!d) return e4parm;
     try {
-        return d->writeBack();
+        if (int rc = d->writeBack()) return rc;
+        return d->sync();
     } catch (...) {
         return d->fail(e4fail);
     }
@@ -452,6 +462,8 @@ int d4memoCompress(DATA4* d) {
             }
             if (int rc = d->dbf.writeRecord(i, r.data())) return d->fail(rc);
         }
+        d->unsynced = true;
+        if (int rc = d->sync()) return rc;
         if (d->rec) return d->load(d->rec);
         return 0;
     } catch (...) {
@@ -525,7 +537,7 @@ int d4append(DATA4* d) {
         d->saved = d->buf;
         d->changed = false;
         d->eof = d->bof = false;
-        d->dirty = true;
+        d->dirty = d->unsynced = true;
         d->syncPosition();
         return 0;
     } catch (...) {

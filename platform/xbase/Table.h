@@ -41,6 +41,7 @@ struct DATA4 {
     std::unique_ptr<INDEX4> index;            // null without a production index
     bool allTagsUsable = true;                // false: the .mdx is left as found
     bool dirty = false;                       // records changed since the .mdx was written
+    bool unsynced = false;                    // written since the files last reached the disk
 
     std::vector<char> buf;    // current record as edited
     std::vector<char> saved;  // current record as stored
@@ -60,6 +61,7 @@ struct DATA4 {
     xb::FieldResolver resolver();          // fields of this table for expressions
     int rebuildTags();                     // all tags from the records
     int writeIndex();                      // complete .mdx of the usable tags
+    int sync();                            // table and memo file to the disk when written since
     int positionFromEntry(xb::TagSet::const_iterator it);
     void syncPosition();                   // pos from the current record in the selected tag
     uint32_t memoBlock(const FIELD4& f, const std::vector<char>& record) const;
