@@ -6,8 +6,9 @@ namespace {
 
 HostServices& consoleHost()
 {
-    static ConsoleHost console;
-    return console;
+    // Never destroyed: destructors of other process-wide objects may still report through it.
+    static ConsoleHost* const console = new ConsoleHost();
+    return *console;
 }
 
 HostServices* currentHost = nullptr;
