@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <string>
 
 #include "Interpolation.h"
@@ -224,6 +225,12 @@ void EADCMPA(int& ierr, int& ichkwn, int& idebug, int& ipear, int& ifreq, int& i
     ws.ordDebug = ordDebug;
     ierr = 0;
     openChannel(kLogChannel, NumericsFile::Log, OpenMode::Append);
+    // The warning file holds this call's lines only, also when it writes
+    // none: the driver copies it after each reach. A file left open by a
+    // failed call is continued instead.
+    if (!isChannelOpen(kWarnChannel)) {
+        std::ofstream empty(numericsFilePath(NumericsFile::Warning), std::ios::out | std::ios::trunc);
+    }
     openChannel(kWarnChannel, NumericsFile::Warning, OpenMode::FromStart);
     if (iord > 0 && iord != kLogChannel && iord != kWarnChannel)
         openChannel(iord, NumericsFile::OrderStats, OpenMode::Append);

@@ -332,4 +332,41 @@ TEST_F(EadcmpaTest, TargetStageAtHalfTheDamageOfTheTargetProbability) {
     EXPECT_NEAR(c.pargmd, eadref::exceedance((std::log10(q) - 3.0) / 0.25), 0.002);
 }
 
+TEST_F(EadcmpaTest, OrderStatisticsTraceAndAFreshWarningFilePerCall) {
+    EadCase failing = baseReach();
+    failing.nsyst = 2;  // set-up error: the warning file gets its lines
+    failing.run();
+    ASSERT_EQ(failing.ierr, 1);
+    EXPECT_FALSE(scratch.read("warn.txt").empty());
+
+    EadCase c = baseReach();
+    c.ordDebug = 2;
+    c.run();
+    ASSERT_EQ(c.ierr, 0);
+    // The warning file holds only this run's lines: none.
+    EXPECT_EQ(scratch.read("warn.txt"), "");
+    const std::string order = scratch.read("OrderStats.txt");
+    EXPECT_TRUE(contains(order, " Entering SETUP\n"));
+    EXPECT_TRUE(contains(order, " *** EADCMP return from SETUP \n"));
+    // Both calls are in the log, the first one first.
+    const std::string log = scratch.read("zeblog.txt");
+    EXPECT_LT(log.find("   1 degree of freedom "), log.rfind(" Beginning EADCMPA"));
+}
+
+TEST_F(EadcmpaTest, TargetStageOutsideTheCurvesIsSetToItsEnds) {
+    EadCase zero = baseReach();
+    zero.fdmtrg = 0.0f;
+    zero.run();
+    ASSERT_EQ(zero.ierr, 0);
+    EXPECT_FLOAT_EQ(zero.starg, 9.0f);  // the first stage of the stage-damage function
+    EXPECT_TRUE(contains(scratch.read("zeblog.txt"), "    target stage set to minimum  9"));
+
+    EadCase frequent = baseReach();
+    frequent.ptarg = 0.9995f;
+    frequent.run();
+    ASSERT_EQ(frequent.ierr, 0);
+    EXPECT_FLOAT_EQ(frequent.starg, frequent.sfrout[0]);
+    EXPECT_TRUE(contains(scratch.read("zeblog.txt"), "   greater than maximum damage probability"));
+}
+
 }  // namespace
