@@ -115,6 +115,26 @@ TEST(MemoGrid, TextClaimingMoreCellsThanItCanHoldReadsAsNoTable)
     EXPECT_EQ(columns, 0);
 }
 
+TEST(MemoGrid, DamagedTextsGiveConsistentTables)
+{
+    // Random texts of the characters a memo holds: the table always has rows x columns values.
+    const std::string alphabet = "0123456789-+.eE \t\r\n\r\nx";
+    std::mt19937 generator(7);
+    std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
+    std::uniform_int_distribution<int> length(0, 300);
+    for (int trial = 0; trial < 2000; ++trial) {
+        std::string text;
+        for (int n = length(generator); n > 0; --n)
+            text.push_back(alphabet[pick(generator)]);
+        int rows = -1, columns = -1;
+        MemoGridText grid;
+        const std::vector<double> values = grid.parse(text, rows, columns);
+        ASSERT_GE(rows, 0);
+        ASSERT_GE(columns, 0);
+        ASSERT_EQ(values.size(), static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns)) << text;
+    }
+}
+
 TEST(MemoGrid, OverlongValueTextsAreCut)
 {
     // Only the first 49 characters of a value count.
