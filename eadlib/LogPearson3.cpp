@@ -134,7 +134,9 @@ void LP3CRV(const int& ilog, const int& iwarn, int& ierr, const int& idebug, con
     if (itype == 1) {
         Vec1<const float> q(q3, 3);
         const float q50 = q(1), q10 = q(2), q01 = q(3);
-        if (q10 - q50 < 0.00001f || q01 - q10 < 0.00001f) {
+        // The statistics are those of the flows' logarithms: a 50 % flow of 0 or less
+        // has none, and would give a curve of NaN reported as success.
+        if (q50 <= 0.0f || q10 - q50 < 0.00001f || q01 - q10 < 0.00001f) {
             ierr = 1;
             writeFree(ilog, "*** error lp3crv ***");
             writeFree(ilog, "inconsistent flows specified for", "synthetic statistics");

@@ -302,6 +302,8 @@ TEST_F(LogPearson3Files, Failures) {
     const Case cases[] = {
         {"10 % flow equal to the 50 % flow", 1, {1000.0f, 1000.0f, 5000.0f}, 30},
         {"1 % flow below the 10 % flow", 1, {1000.0f, 3000.0f, 2000.0f}, 30},
+        {"50 % flow of zero has no logarithm", 1, {0.0f, 3000.0f, 6000.0f}, 30},
+        {"negative 50 % flow", 1, {-10.0f, 3000.0f, 6000.0f}, 30},
         {"skew beyond the table", 0, {3.0f, 0.2f, 3.05f}, 30},
         {"derived skew beyond the table", 1, {1000.0f, 1001.0f, 90000.0f}, 30},
         {"record length of one year", 0, {3.0f, 0.2f, 0.3f}, 1},
