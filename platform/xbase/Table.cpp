@@ -4,8 +4,10 @@
 #include "Bytes.h"
 #include "FileName.h"
 #include "NumberText.h"
+#include "Parallel.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <new>
@@ -186,22 +188,34 @@ int DATA4::rebuildTags() {
     const uint32_t n = dbf.recordCount();
     std::vector<std::vector<TagEntry>> all(tags.size());
     for (auto& v : all) v.reserve(n);
-    const uint32_t chunk = 2048;
+    // Records are read in large blocks; each tag's keys of a block are built on its own thread.
+    const uint32_t chunk = 8192;
     const size_t len = size_t(dbf.recordLength());
-    std::vector<char> block(len * chunk);
+    std::vector<char> block(len * std::min(chunk, std::max<uint32_t>(n, 1)));
+    std::atomic<bool> failed{false};
     for (uint32_t first = 1; first <= n; first += chunk) {
         const uint32_t count = std::min(chunk, n - first + 1);
         if (int rc = dbf.readRecords(first, count, block.data())) return fail(rc);
-        for (uint32_t k = 0; k < count; ++k) {
-            const char* r = block.data() + size_t(k) * len;
-            for (size_t i = 0; i < tags.size(); ++i) {
-                TagEntry e;
-                if (tags[i]->entryFor(r, first + k, e)) all[i].push_back(std::move(e));
+        xb::forEachInParallel(tags.size(), [&](size_t i) {
+            try {
+                for (uint32_t k = 0; k < count; ++k) {
+                    TagEntry e;
+                    if (tags[i]->entryFor(block.data() + size_t(k) * len, first + k, e)) all[i].push_back(std::move(e));
+                }
+            } catch (...) {
+                failed = true;
             }
-        }
+        });
+        if (failed) return fail(e4fail);
     }
-    for (size_t i = 0; i < tags.size(); ++i) tags[i]->rebuild(std::move(all[i]), n);
-    return 0;
+    xb::forEachInParallel(tags.size(), [&](size_t i) {
+        try {
+            tags[i]->rebuild(std::move(all[i]), n);
+        } catch (...) {
+            failed = true;
+        }
+    });
+    return failed ? fail(e4fail) : 0;
 }
 
 int DATA4::writeIndex() {
