@@ -96,6 +96,7 @@ float SNDISI(const int& ilog, const float& p, int& ierr) {
         else
             sum = chebyshevSum(24, 40, -1.548813f * w + 2.56549f);
     }
+    if (multiplier == 0.0) return 0.0f;  // p = 0.5: a plain 0, not -0 in printouts
     const double sign = y < 0.0 ? -1.0 : 1.0;
     return static_cast<float>(-1.4142135f * sign * multiplier * sum);
 }

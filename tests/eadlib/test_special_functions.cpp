@@ -45,6 +45,8 @@ TEST(SNDISI, TellingValues) {
         EXPECT_NEAR(SNDISI(kNoChannel, c.p, ierr), c.z, c.tolerance) << "p = " << c.p;
         EXPECT_EQ(ierr, 0);
     }
+    int ierr = 0;
+    EXPECT_FALSE(std::signbit(SNDISI(kNoChannel, 0.5f, ierr))) << "0.5 gives +0, printed without a sign";
 }
 
 TEST(SNDISI, AgreesWithTheNormalQuantileOverAllThreeRuns) {
