@@ -2,6 +2,7 @@
 // id, append and rewrite by name, the blank new record, replace, delete with pack, and the
 // invalidation of a whole table.
 
+#include "IdArray.h"
 #include "NextIdMgr.h"
 #include "StatusCodes.h"
 #include "dbf_table_check.h"
@@ -367,6 +368,56 @@ TEST_F(ListManagerTest, AListWithoutValidityCannotBeInvalidated)
     if (!dbfreadRows("Items", rows))
         GTEST_SKIP() << "python3 with dbfread is not available";
     EXPECT_EQ(rows, (std::vector<std::string>{"ID_ITEM|NM_ITEM", "deleted=0", "1|'Only'"}));
+}
+
+} // namespace
+
+namespace {
+
+// A table opened from its own fields, as the database checks open older tables.
+TEST_F(ListManagerTest, ATableDescribedFromItsOwnFields)
+{
+    for (const char* name : {"A1", "B2", "C3"})
+        ASSERT_EQ(list->add(-1, name, -1, 1, 1), 0);
+    ASSERT_EQ(list->addBlankRecord(), 0);
+    ASSERT_EQ(list->close(), 0);
+    links.lines.clear();
+
+    DbfFileZbDataManager old;
+    old.set(folder.str(), "IMPAREA");
+    const FIELD4INFO* described = old.openAndDescribe();
+    ASSERT_NE(described, nullptr);
+    EXPECT_EQ(old.getNumTableFields(), 12);
+    EXPECT_EQ(old.getField(1)->getDescription().substr(0, 7), "UNKNOWN");
+    ASSERT_GE(links.lines.size(), 8u);
+    EXPECT_EQ(links.lines[0], "DAta File: \t" + old.getPath() + "\n");
+    EXPECT_EQ(links.lines[2], "Number of Records: \t      4 \n");
+    EXPECT_EQ(links.lines[4], "Number of Fields: \t     12 \n");
+    EXPECT_EQ(links.lines[6], "Field\tName\tType\tLen\tDec \n");
+
+    ASSERT_NE(old.loadTagsFromIndex(), nullptr);
+    EXPECT_EQ(old.getNumTags(), 7);  // six tags and the closing entry
+    old.describeUnknownFields(13, dbftest::kReachFields);
+    old.describeUnknownTags(7, dbftest::kReachTags);
+    old.bindFields();
+    old.bindExtraFields();
+    EXPECT_EQ(old.findFieldByDescription("name"), 1);
+    EXPECT_EQ(old.findFieldByDescription("id stream"), 11);
+    EXPECT_EQ(old.findTagByDescription("name sort"), 5);
+
+    IdArray oldIds;
+    oldIds.allocate(2);
+    EXPECT_EQ(old.fillIdArray('O', oldIds), 4);
+    EXPECT_EQ(oldIds.getOldId(0), 0);  // the blank record sorts first by id
+    EXPECT_EQ(oldIds.getOldId(3), 3);
+    EXPECT_EQ(oldIds.getLargestOldId(), 3);
+
+    old.purgeUnnamedRecords();
+    ASSERT_EQ(old.pack(), 0);
+    EXPECT_EQ(old.getRecordCount(), 3);
+    EXPECT_EQ(old.findIdByName("B2"), 2);
+    EXPECT_EQ(old.findIdByName(" "), -1);
+    ASSERT_EQ(old.close(), 0);
 }
 
 } // namespace
