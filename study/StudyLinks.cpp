@@ -1,5 +1,8 @@
 #include "StudyLinks.h"
 
+#include "DbfFileZbDataManager.h"
+#include "NextIdMgr.h"
+
 namespace {
 
 StudyLinks g_noStudy;
@@ -24,4 +27,11 @@ int StudyLinks::econTraceLevel()
 int StudyLinks::setWithoutPlanId(int /*planId*/)
 {
     return 0;
+}
+
+void useStudyIdCounter(DbfFileZbDataManager& list, NextIdCounter counter)
+{
+    if (list.getNextIdManager() && list.getIdCounter() == counter) return;
+    if (NextIdMgr* nextIds = list.getNextIdManager() ? list.getNextIdManager() : studyLinks().nextIdManager())
+        list.setNextIdSource(nextIds, counter);
 }

@@ -14,6 +14,9 @@ class DamageReachList;
 class DamageCategoryList;
 class DbfFileZbAssignedManager;
 class EconCalcParameters;
+class DbfFileZbDataManager;
+class NextIdMgr;
+enum class NextIdCounter : int;
 
 // The assignment managers of a study, by kind.
 enum class AssignKind {
@@ -37,6 +40,7 @@ public:
     virtual DamageCategoryList* categoryList() { return nullptr; }
     virtual DbfFileZbAssignedManager* assignManager(AssignKind) { return nullptr; }
     virtual EconCalcParameters* econCalcParams() { return nullptr; }
+    virtual NextIdMgr* nextIdManager() { return nullptr; }
 
     // The trace level of the computation options ("ECON TRACE LEVEL"); 0 without options.
     virtual int econTraceLevel();
@@ -67,5 +71,8 @@ public:
 
 // The links of the open study; never none (an empty set when no study is open).
 StudyLinks& studyLinks();
+// Gives a list the study's next-id counter of its kind when it has no next-id table yet.
+void useStudyIdCounter(DbfFileZbDataManager& list, NextIdCounter counter);
+
 // Installs the links of a study (none: no study); returns the links installed before.
 StudyLinks* setStudyLinks(StudyLinks* links);

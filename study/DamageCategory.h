@@ -1,0 +1,30 @@
+#pragma once
+// A damage category: groups damage by kind and carries a price factor that scales its damage.
+
+#include "ZbObjectData.h"
+
+class DamageCategory : public ZbObjectData {
+public:
+    static constexpr int kShortNameWidth = 5;
+    static constexpr double kUnset = -901.0;
+
+    DamageCategory() = default;
+    ~DamageCategory() override = default;
+
+    int setNames(std::string_view name, std::string_view shortName, int length) override;
+    // A negative length means the category short-name width, 5.
+    int setShortName(std::string_view text, int length) override;
+
+    int setPriceFactor(double factor)
+    {
+        m_priceFactor = factor;
+        return 0;
+    }
+    double getPriceFactor() const { return m_priceFactor; }
+    // The category's own factor unless it is exactly -901; then the study's price
+    // index; when that is unset too (within 1e-7 of -901), 1.0.
+    double getEffectivePriceFactor() const;
+
+private:
+    double m_priceFactor = kUnset;
+};

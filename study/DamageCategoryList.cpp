@@ -1,0 +1,152 @@
+#include "DamageCategoryList.h"
+
+#include "ListTables.h"
+#include "StatusCodes.h"
+#include "StudyLinks.h"
+
+namespace {
+
+const DbfFieldDefinition kFields[] = {
+    {"ID_CATEGRY", 'N', 10, 0, 0, "ID                  ", 0},
+    {"NM_CATEGRY", 'C', 32, 0, 0, "NAME                ", 0},
+    {"DE_CATEGRY", 'C', 64, 0, 0, "DESC                ", 0},
+    {"SN_CATEGRY", 'C', 32, 0, 0, "SHORT NAME          ", 0},
+    {"ORDR_CATEG", 'N', 10, 0, 0, "SORT                ", 0},
+    {"SORT_CLASS", 'N', 1, 0, 0, "CLASS               ", 0},
+    {"NEW_RECORD", 'N', 1, 0, 0, "NEW                 ", 0},
+    {"DATE", 'C', 80, 0, 0, "DATE                ", 0},
+    {"FL_VALID", 'N', 1, 0, 0, "VALIDITY            ", 0},
+    {"FL_OUTDATD", 'N', 1, 0, 0, "OUT OF DATE         ", 0},
+    {"META_DATA", 'M', 10, 0, 0, "META DATA           ", 0},
+    {"FACT_PRICE", 'F', 10, 3, 0, "CAT PRICE FACTOR    ", 0},
+    {"FL_AGRICUL", 'N', 1, 0, 0, "AG CAT              ", 0},
+    {"FL_NOSTRUC", 'N', 1, 0, 0, "NO STRUCTURES       ", 0},
+    {"FL_COMPNOT", 'N', 1, 0, 0, "DO NOT COMPUTE      ", 0},
+    {"RECONSTPER", 'N', 3, 0, 0, "RECONSTRUCT PERIOD  ", 0},
+    {"", 0, 0, 0, 0, "", 0},
+};
+
+const StandardTags kTags("ID_CATEGRY", "NM_CATEGRY", "ORDR_CATEG");
+
+}  // namespace
+
+DamageCategoryList::DamageCategoryList()
+{
+    setFileName(kTableName);
+    useStudyIdCounter(*this, NextIdCounter::Category);
+    defineStructure();
+    bindFields();
+}
+
+void DamageCategoryList::defineStructure()
+{
+    defineFields(static_cast<int>(std::size(kFields)), kFields);
+    defineTags(kTags.count(), kTags.data());
+}
+
+void DamageCategoryList::bindFields()
+{
+    DbfFileZbDataManager::bindFields();
+    m_priceField = findFieldByDescription("CAT PRICE FACTOR");
+}
+
+int DamageCategoryList::setNextId(int value)
+{
+    useStudyIdCounter(*this, NextIdCounter::Category);
+    return DbfFileZbDataManager::setNextId(value);
+}
+
+int DamageCategoryList::newId()
+{
+    useStudyIdCounter(*this, NextIdCounter::Category);
+    return DbfFileZbDataManager::newId();
+}
+
+int DamageCategoryList::releaseIds(int n)
+{
+    useStudyIdCounter(*this, NextIdCounter::Category);
+    return DbfFileZbDataManager::releaseIds(n);
+}
+
+int DamageCategoryList::recordToObject(ZbObjectData& object)
+{
+    const int rc = DbfFileZbDataManager::recordToObject(object);
+    if (auto* category = dynamic_cast<DamageCategory*>(&object)) {
+        if (DbfFieldValue* field = m_priceField >= 0 ? getField(m_priceField) : nullptr)
+            category->setPriceFactor(field->getDouble());
+    }
+    return rc;
+}
+
+int DamageCategoryList::objectToRecord(ZbObjectData& object)
+{
+    const int validation = object.validateFields();
+    const int rc = DbfFileZbDataManager::objectToRecord(object);
+    if (auto* category = dynamic_cast<DamageCategory*>(&object)) {
+        if (DbfFieldValue* field = m_priceField >= 0 ? getField(m_priceField) : nullptr)
+            field->setDouble(category->getPriceFactor());
+    }
+    return validation != 0 ? validation : rc;
+}
+
+int DamageCategoryList::readById(int id, DamageCategory& category)
+{
+    if (seekId(id) != 0) return failWith(kStatusNotFound);
+    return readCurrent(category);
+}
+
+int DamageCategoryList::readByName(std::string_view name, DamageCategory& category)
+{
+    if (seekName(name) != 0) return failWith(kStatusNotFound);
+    return readCurrent(category);
+}
+
+int DamageCategoryList::readCurrent(DamageCategory& category) { return readAtRecord(currentRecordNo(), category); }
+
+int DamageCategoryList::readAtRecord(int recordNo, DamageCategory& category)
+{
+    if (positionAt(recordNo) != 0) {
+        failWith(kStatusNoCurrentRecord);
+        category = DamageCategory();
+        category.setPriceFactor(DamageCategory::kUnset);
+        return kStatusNoCurrentRecord;
+    }
+    readRecord();
+    return recordToObject(category);
+}
+
+int DamageCategoryList::append(DamageCategory& category)
+{
+    int decision = 1;
+    int rc = prepareObjectForWrite(category, decision);
+    if (rc == 0) rc = objectToRecord(category);
+    if (rc == 0) rc = storeRecord(decision);
+    getNavigator()->setListValid(0);
+    if (rc != 0) {
+        releaseIds(1);
+        return failWith(rc);
+    }
+    return 0;
+}
+
+int DamageCategoryList::replace(DamageCategory& category)
+{
+    int decision = 0;
+    if (const int rc = resolveObject(category, decision)) return failWith(rc);
+    if (const int rc = objectToRecord(category)) return failWith(rc);
+    const int rc = writeRecord(decision);
+    getNavigator()->setListValid(0);
+    return failWith(rc);
+}
+
+const std::vector<int>& DamageCategoryList::getIdArray()
+{
+    setOrder(kOrderName);
+    m_idArray.assign(static_cast<std::size_t>(std::max(getRecordCount(), 0)) + 1, -1);
+    std::size_t next = 0;
+    for (int id : listedIds(this)) {
+        if (next + 1 >= m_idArray.size()) break;
+        m_idArray[next++] = id;
+    }
+    return m_idArray;
+}

@@ -1,0 +1,43 @@
+#pragma once
+// The damage categories of a study (Category.dbf), with their price factors; the
+// expected-annual-damage computation takes the categories in name order.
+
+#include "DamageCategory.h"
+#include "DbfFileZbDataManager.h"
+
+#include <vector>
+
+class DamageCategoryList : public DbfFileZbDataManager {
+public:
+    static constexpr const char* kTableName = "Category";
+
+    DamageCategoryList();
+    ~DamageCategoryList() override = default;
+
+    void defineStructure() override;
+    // The common columns and "CAT PRICE FACTOR".
+    void bindFields() override;
+    int setNextId(int value) override;
+    int newId() override;
+    int releaseIds(int n) override;
+    // The common columns, and the price factor of a category.
+    int recordToObject(ZbObjectData& object) override;
+    // The category's validation, the common columns and the price factor.
+    int objectToRecord(ZbObjectData& object) override;
+
+    // 43 when not found.
+    int readById(int id, DamageCategory& category);
+    int readByName(std::string_view name, DamageCategory& category);
+    int readCurrent(DamageCategory& category);
+    // 31 (a blanked category with price factor -901) when the record cannot be reached.
+    int readAtRecord(int recordNo, DamageCategory& category);
+    // Leaves a blank new record in place; a failure gives one id back.
+    int append(DamageCategory& category);
+    int replace(DamageCategory& category);
+    // The ids of every category in name order, followed by -1; the list is in name order afterwards.
+    const std::vector<int>& getIdArray();
+
+private:
+    int m_priceField = -1;
+    std::vector<int> m_idArray;
+};

@@ -1,0 +1,531 @@
+#include "DamageReachList.h"
+
+#include "DbfFileZbAssignedManager.h"
+#include "HostServices.h"
+#include "NavigatorFilter.h"
+#include "StatusCodes.h"
+#include "StreamList.h"
+#include "StudyLinks.h"
+#include "StudySelection.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+constexpr const char* kNotDeleted = ".NOT. DELETED()";
+
+const DbfFieldDefinition kFields[] = {
+    {"ID_IMPAREA", 'N', 10, 0, 0, "ID                  ", 0},
+    {"NM_IMPAREA", 'C', 32, 0, 0, "NAME                ", 0},
+    {"DE_IMPAREA", 'C', 64, 0, 0, "DESC                ", 0},
+    {"SN_IMPAREA", 'C', 32, 0, 0, "SHORT NAME          ", 0},
+    {"ORDR_IMPAR", 'N', 10, 0, 0, "SORT                ", 0},
+    {"SORT_CLASS", 'N', 1, 0, 0, "CLASS               ", 0},
+    {"NEW_RECORD", 'N', 1, 0, 0, "NEW                 ", 0},
+    {"DATE", 'C', 80, 0, 0, "DATE                ", 0},
+    {"FL_VALID", 'N', 1, 0, 0, "VALIDITY            ", 0},
+    {"FL_OUTDATD", 'N', 1, 0, 0, "OUT OF DATE         ", 0},
+    {"META_DATA", 'M', 10, 0, 0, "META DATA           ", 0},
+    {"ID_STREAM", 'N', 10, 0, 0, "ID STREAM           ", 0},
+    {"STA_BEGIN", 'F', 14, 4, 0, "STA BEGIN           ", 0},
+    {"STA_INDEX", 'F', 14, 4, 0, "STA INDEX           ", 0},
+    {"STA_END", 'F', 14, 4, 0, "STA END             ", 0},
+    {"IA_NORTH", 'F', 19, 6, 0, "NORTHING            ", 0},
+    {"IA_EAST", 'F', 19, 6, 0, "EASTING             ", 0},
+    {"BANK", 'N', 1, 0, 0, "BANK                ", 0},
+    {"EL_MIN_TAB", 'N', 10, 3, 0, "MIN TAB ELEV        ", 0},
+    {"EL_MAX_TAB", 'N', 10, 3, 0, "MAX TAB ELEV        ", 0},
+    {"EL_INC_TAB", 'N', 10, 3, 0, "INC TAB ELEV        ", 0},
+    {"", 0, 0, 0, 0, "", 0},
+};
+
+const DbfTagDefinition kTags[] = {
+    {"ID_TAG", "STR(ID_IMPAREA,10,0)", kNotDeleted, 20, 0, "ID                  "},
+    {"NAME_TAG", "UPPER(NM_IMPAREA)", kNotDeleted, 0, 0, "NAME                "},
+    {"NEW_REC_T", "NEW_RECORD", kNotDeleted, 0, 0, "NEW RECORD          "},
+    {"SORT_TAG", "STR(ORDR_IMPAR,10,0)", kNotDeleted, 0, 0, "SORT                "},
+    {"IDSORT_T", "STR(SORT_CLASS,1,0) + STR(ID_IMPAREA,10,0)", kNotDeleted, 0, 0, "ID SORT             "},
+    {"NAMESORT_T", "STR(SORT_CLASS,1,0) + UPPER(NM_IMPAREA)", kNotDeleted, 0, 0, "NAME SORT           "},
+    {"NUM_TAG", "VAL(NM_IMPAREA)", kNotDeleted, 0, 0, "NAME NUM            "},
+    {"STRCH_TAG", "STR(ID_STREAM,10,0) + UPPER(NM_IMPAREA)", kNotDeleted, 20, 0, "STREAM REACH        "},
+    {"STA_TAG", "STR(ID_STREAM,10,0) + STR(STA_INDEX, 14, 4)", kNotDeleted, 0, 0, "STREAM STATION      "},
+    {"", "", "", 0, 0, ""},
+};
+
+const char* const kOrderDescriptions[9] = {"ID", "NAME", "NEW RECORD", "SORT", "ID SORT", "NAME SORT",
+                                           "NAME NUM", "STREAM REACH", "STREAM STATION"};
+
+constexpr const char* kAskReach =
+    "One or more functions are assigned to this reach.  They will also be deleted.  Continue?";
+
+std::string upperPadded32(std::string_view text)
+{
+    std::string out(text.substr(0, std::min<std::size_t>(text.size(), 32)));
+    out.resize(32, ' ');
+    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return out;
+}
+
+std::string trimmedRight(std::string text)
+{
+    const std::size_t end = text.find_last_not_of(' ');
+    text.erase(end == std::string::npos ? 0 : end + 1);
+    return text;
+}
+
+}  // namespace
+
+// ---- Cache -----------------------------------------------------------------------------------
+
+std::string DamageReachCache::getNameById(int id) const
+{
+    for (const DamageReach& reach : m_reaches) {
+        if (reach.getId() == id) return reach.getName();
+    }
+    return std::string();
+}
+
+std::string DamageReachCache::findNameAtStation(int streamId, int bank, double station) const
+{
+    for (const DamageReach& reach : m_reaches) {
+        if (reach.getStreamId() != streamId) continue;
+        if (reach.getBank() != bank && reach.getBank() != DamageReach::kBothBanks) continue;
+        if (reach.getStation(DamageReach::kBeginning) <= station && reach.getStation(DamageReach::kEnding) >= station)
+            return reach.getName();
+    }
+    return std::string();
+}
+
+// ---- Layout ----------------------------------------------------------------------------------
+
+DamageReachList::DamageReachList()
+{
+    setFileName(kTableName);
+    useStudyIdCounter(*this, NextIdCounter::Reach);
+    defineStructure();
+    bindFields();
+}
+
+void DamageReachList::defineStructure()
+{
+    defineFields(static_cast<int>(std::size(kFields)), kFields);
+    defineTags(static_cast<int>(std::size(kTags)), kTags);
+}
+
+void DamageReachList::bindFields()
+{
+    DbfFileZbDataManager::bindFields();
+    m_streamIdField = findFieldByDescription("ID STREAM");
+    m_beginField = findFieldByDescription("STA BEGIN");
+    m_indexField = findFieldByDescription("STA INDEX");
+    m_endField = findFieldByDescription("STA END");
+    m_northField = findFieldByDescription("NORTHING");
+    m_eastField = findFieldByDescription("EASTING");
+    m_bankField = findFieldByDescription("BANK");
+    m_minElevField = findFieldByDescription("MIN TAB ELEV");
+    m_maxElevField = findFieldByDescription("MAX TAB ELEV");
+    m_incElevField = findFieldByDescription("INC TAB ELEV");
+    installStreamFilter();
+}
+
+void DamageReachList::installStreamFilter()
+{
+    if (m_filterInstalled) return;
+    DbfFileZbDataManager* streams = studyList(StudyList::Stream);
+    if (!streams || !getNavigator()) return;
+    NavigatorFilter filter;
+    filter.setSourceFieldByDescription(streams, "ID");
+    filter.setFilteredFieldByDescription(this, "ID STREAM");
+    filter.setWantedValue(m_wantedStream);
+    getNavigator()->allocateFilters(2);
+    getNavigator()->setFilterCount(1);
+    getNavigator()->setFilter(0, filter);
+    m_filterInstalled = true;
+}
+
+void DamageReachList::bindExtraFields()
+{
+    DbfFileZbDataManager::bindExtraFields();
+    DATA4* table = getTable();
+    auto handle = [table](const char* name) { return table ? d4field(table, name) : nullptr; };
+    mh_shortName = handle("SN_IMPAREA");
+    mh_streamId = handle("ID_STREAM");
+    mh_begin = handle("STA_BEGIN");
+    mh_index = handle("STA_INDEX");
+    mh_end = handle("STA_END");
+    mh_north = handle("IA_NORTH");
+    mh_east = handle("IA_EAST");
+    mh_bank = handle("BANK");
+    mh_minElev = handle("EL_MIN_TAB");
+    mh_maxElev = handle("EL_MAX_TAB");
+    mh_incElev = handle("EL_INC_TAB");
+    installStreamFilter();
+}
+
+int DamageReachList::passesStreamFilter()
+{
+    return getNavigator() ? getNavigator()->recordPassesFilters() : 1;
+}
+
+// ---- Ids -------------------------------------------------------------------------------------
+
+int DamageReachList::setNextId(int value)
+{
+    useStudyIdCounter(*this, NextIdCounter::Reach);
+    return DbfFileZbDataManager::setNextId(value);
+}
+
+int DamageReachList::newId()
+{
+    useStudyIdCounter(*this, NextIdCounter::Reach);
+    return DbfFileZbDataManager::newId();
+}
+
+int DamageReachList::releaseIds(int n)
+{
+    useStudyIdCounter(*this, NextIdCounter::Reach);
+    return DbfFileZbDataManager::releaseIds(n);
+}
+
+// ---- Orders and the stream filter ------------------------------------------------------------
+
+int DamageReachList::setOrder(int order)
+{
+    if (order < 0 || order > kOrderStreamStation) return failWith(kStatusBadIndex);
+    selectNavigatorTag(kOrderDescriptions[order]);
+    getNavigator()->buildList(1);
+    return 0;
+}
+
+int DamageReachList::getStreamFilter() const { return m_wantedStream; }
+
+int DamageReachList::setStreamFilter(int streamId)
+{
+    if (streamId == m_wantedStream) return 0;
+    if (streamId > 0) {
+        DbfFileZbDataManager* streams = studyList(StudyList::Stream);
+        std::string name;
+        const int rc = streams ? streams->findNameById(streamId, name) : kStatusNotFound;
+        if (rc != 0) return failWith(rc);
+    }
+    applyStreamFilter(streamId);
+    return 0;
+}
+
+void DamageReachList::applyStreamFilter(int streamId)
+{
+    m_wantedStream = streamId;
+    installStreamFilter();
+    if (m_filterInstalled) getNavigator()->setFilterValue(0, streamId);
+    getNavigator()->setListValid(0);
+}
+
+int DamageReachList::setStreamFilterByName(std::string_view name)
+{
+    const int id = studyIdByName(StudyList::Stream, trimmedRight(std::string(name)));
+    if (id == m_wantedStream) return 0;
+    if (id < 1) return failWith(kStatusNoFilterValue);
+    return setStreamFilter(id);
+}
+
+std::string DamageReachList::filterStreamName()
+{
+    return m_wantedStream > 0 ? studyNameById(StudyList::Stream, m_wantedStream) : std::string();
+}
+
+// ---- Reading ---------------------------------------------------------------------------------
+
+int DamageReachList::readReachDirect(DamageReach& reach)
+{
+    if (const int rc = readObjectDirect(reach)) return rc;
+    if (mh_meta) reach.setMetaData(f4memoStr(mh_meta));
+    if (mh_streamId) reach.setStreamId(static_cast<int>(f4long(mh_streamId)));
+    if (mh_bank) reach.setBank(static_cast<int>(f4long(mh_bank)));
+    if (mh_begin) reach.setStation(DamageReach::kBeginning, f4double(mh_begin));
+    if (mh_index) reach.setStation(DamageReach::kIndex, f4double(mh_index));
+    if (mh_end) reach.setStation(DamageReach::kEnding, f4double(mh_end));
+    if (mh_north) reach.setNorthing(f4double(mh_north));
+    if (mh_east) reach.setEasting(f4double(mh_east));
+    if (mh_minElev) reach.setMinTableElevation(f4double(mh_minElev));
+    if (mh_maxElev) reach.setMaxTableElevation(f4double(mh_maxElev));
+    if (mh_incElev) reach.setTableElevationStep(f4double(mh_incElev));
+    return 0;
+}
+
+int DamageReachList::readByName(std::string_view name, DamageReach& reach)
+{
+    if (seekName(name) != 0) return failWith(kStatusNotFound);
+    return readReachDirect(reach);
+}
+
+int DamageReachList::readById(int id, DamageReach& reach)
+{
+    if (seekId(id) != 0) return failWith(kStatusNotFound);
+    return readReachDirect(reach);
+}
+
+int DamageReachList::readCurrent(DamageReach& reach) { return readAtRecord(currentRecordNo(), reach); }
+
+int DamageReachList::readAtRecord(int recordNo, DamageReach& reach)
+{
+    if (positionAt(recordNo) != 0) {
+        reach = DamageReach();
+        return failWith(kStatusNoCurrentRecord);
+    }
+    readRecord();
+    return recordToReach(reach);
+}
+
+int DamageReachList::recordToReach(DamageReach& reach)
+{
+    const int rc = recordToObject(reach);
+    auto field = [this](int index) { return index >= 0 ? getField(index) : nullptr; };
+    if (DbfFieldValue* f = field(m_streamIdField)) reach.setStreamId(f->getInt());
+    if (DbfFieldValue* f = field(m_bankField)) reach.setBank(f->getInt());
+    if (DbfFieldValue* f = field(m_beginField)) reach.setStation(DamageReach::kBeginning, f->getDouble());
+    if (DbfFieldValue* f = field(m_indexField)) reach.setStation(DamageReach::kIndex, f->getDouble());
+    if (DbfFieldValue* f = field(m_endField)) reach.setStation(DamageReach::kEnding, f->getDouble());
+    if (DbfFieldValue* f = field(m_northField)) reach.setNorthing(f->getDouble());
+    if (DbfFieldValue* f = field(m_eastField)) reach.setEasting(f->getDouble());
+    if (DbfFieldValue* f = field(m_minElevField)) reach.setMinTableElevation(f->getDouble());
+    if (DbfFieldValue* f = field(m_maxElevField)) reach.setMaxTableElevation(f->getDouble());
+    if (DbfFieldValue* f = field(m_incElevField)) reach.setTableElevationStep(f->getDouble());
+    return rc;
+}
+
+// ---- Writing ---------------------------------------------------------------------------------
+
+int DamageReachList::reachToRecord(DamageReach& reach)
+{
+    // Only the base validation, and only for a reach that is neither the blank new record
+    // nor marked new.
+    int rc = 0;
+    if (reach.getId() != 0 && reach.getNewRecord() == 0) rc = reach.validateFields();
+    const int savedId = reach.getId();
+    objectToRecord(reach);
+    reach.setId(savedId);
+    auto field = [this](int index) { return index >= 0 ? getField(index) : nullptr; };
+    if (DbfFieldValue* f = field(m_streamIdField)) f->setInt(reach.getStreamId());
+    if (DbfFieldValue* f = field(m_bankField)) f->setInt(reach.getBank());
+    if (DbfFieldValue* f = field(m_beginField)) f->setDouble(reach.getStation(DamageReach::kBeginning));
+    if (DbfFieldValue* f = field(m_indexField)) f->setDouble(reach.getStation(DamageReach::kIndex));
+    if (DbfFieldValue* f = field(m_endField)) f->setDouble(reach.getStation(DamageReach::kEnding));
+    if (DbfFieldValue* f = field(m_northField)) f->setDouble(reach.getNorthing());
+    if (DbfFieldValue* f = field(m_eastField)) f->setDouble(reach.getEasting());
+    if (DbfFieldValue* f = field(m_minElevField)) f->setDouble(reach.getMinTableElevation());
+    if (DbfFieldValue* f = field(m_maxElevField)) f->setDouble(reach.getMaxTableElevation());
+    if (DbfFieldValue* f = field(m_incElevField)) f->setDouble(reach.getTableElevationStep());
+    return failWith(rc);
+}
+
+int DamageReachList::append(DamageReach& reach)
+{
+    int decision = 1;
+    int rc = prepareObjectForWrite(reach, decision);
+    if (rc == 0) rc = reachToRecord(reach);
+    if (rc == 0) rc = storeRecord(decision);
+    getNavigator()->setListValid(0);
+    if (rc != 0) {
+        if (reach.getNewRecord() == 0) releaseIds(1);
+        return failWith(rc);
+    }
+    return 0;
+}
+
+int DamageReachList::addNewRecord(std::string_view streamName)
+{
+    if (findNewRecord() >= 0) return 0;
+    DamageReach reach;
+    reach.clear();
+    reach.setName(" ");
+    reach.setId(0);
+    reach.setNewRecord(1);
+    reach.setStreamByName(streamName);
+    const int rc = append(reach);
+    getNavigator()->buildList(1);
+    goLast();
+    return rc;
+}
+
+bool DamageReachList::stationsChanged(const DamageReach& reach)
+{
+    if (!getTable() || !hasCurrentRecord()) return false;
+    if (mh_bank && f4long(mh_bank) != reach.getBank()) return true;
+    if (mh_begin && f4double(mh_begin) != reach.getStation(DamageReach::kBeginning)) return true;
+    if (mh_end && f4double(mh_end) != reach.getStation(DamageReach::kEnding)) return true;
+    if (mh_index && f4double(mh_index) != reach.getStation(DamageReach::kIndex)) return true;
+    return false;
+}
+
+int DamageReachList::replace(DamageReach& reach)
+{
+    int decision = 0;
+    int rc = resolveObject(reach, decision);
+    const int recordNo = refreshCurrentRecordNo();
+    const bool changed = stationsChanged(reach);
+    if (rc == 0) {
+        rc = reachToRecord(reach);
+        if (rc == 0 && decision == 0) rc = positionAt(recordNo) == 0 ? 0 : kStatusNoCurrentRecord;
+        if (rc == 0) rc = writeRecord(decision);
+        getNavigator()->setListValid(0);
+    }
+    if (rc != 0) return failWith(rc);
+    if (changed) return invalidateReachStageDamage(reach.getId());
+    return 0;
+}
+
+int DamageReachList::invalidateReachStageDamage(int reachId)
+{
+    DbfFileZbAssignedManager* stageDamage = studyLinks().assignManager(AssignKind::AggDamgFunc);
+    return stageDamage ? stageDamage->invalidateReach(reachId) : 0;
+}
+
+int DamageReachList::deleteCurrent() { return deleteAtRecord(currentRecordNo()); }
+
+int DamageReachList::deleteAtRecord(int recordNo)
+{
+    if (positionAt(recordNo) != 0) return failWith(kStatusNoCurrentRecord);
+    const int reachId = mh_id ? static_cast<int>(f4long(mh_id)) : -1;
+
+    // The question's test order, then the removal order.
+    const AssignKind tested[] = {AssignKind::FreqFunc, AssignKind::RatingCurve, AssignKind::Levee,
+                                 AssignKind::AggDamgFunc, AssignKind::EadResult};
+    const AssignKind inDataTables[] = {AssignKind::AggDamgFunc, AssignKind::EadResult};
+    const AssignKind removal[] = {AssignKind::EadResult, AssignKind::FreqFunc, AssignKind::RatingCurve,
+                                  AssignKind::Levee, AssignKind::AggDamgFunc};
+    const std::vector<AssignKind> holders = assignKindsHolding(tested, reachId, "REACH ID", inDataTables);
+    if (!holders.empty()) {
+        if (!showCaution(kAskReach)) return failWith(kStatusReferenced);
+        removeAssignmentsFrom(removal, holders, DbfFileZbAssignedManager::kKeyReach, reachId);
+    }
+    return deleteRecordAt(recordNo);
+}
+
+std::vector<int> DamageReachList::recordsOfStream(int streamId)
+{
+    std::vector<int> records;
+    DATA4* table = getTable();
+    if (!table || !mh_streamId) return records;
+    for (int rc = d4top(table); rc == 0 && !d4eof(table); rc = d4skip(table, 1)) {
+        if (!d4deleted(table) && f4long(mh_streamId) == streamId) records.push_back(static_cast<int>(d4recNo(table)));
+    }
+    return records;
+}
+
+int DamageReachList::streamHasReaches(int streamId)
+{
+    savePosition();
+    const bool has = !recordsOfStream(streamId).empty();
+    restorePosition();
+    return has ? 1 : 0;
+}
+
+int DamageReachList::deleteReachesOfStream(int streamId)
+{
+    selectNavigatorTag("STREAM STATION");
+    for (int recordNo : recordsOfStream(streamId)) {
+        if (positionAt(recordNo) == 0) markCurrentDeleted();
+    }
+    flushTable();
+    DbfFileManager::pack();
+    getNavigator()->setListValid(0);
+    getNavigator()->buildList(1);
+    return 0;
+}
+
+int DamageReachList::findReachAtStation(int streamId, int bank, double station, DamageReach& reach)
+{
+    if (streamId < 1 || bank < 0 || std::fabs(station - DamageReach::kUnset) < 0.0000001)
+        return failWith(kStatusUnknownReach);
+    savePosition();
+    const int kept = m_wantedStream;
+    applyStreamFilter(0);
+    int found = kStatusUnknownReach;
+    const int count = getNavigator()->getListCount();
+    const std::vector<ZbObjectDataIndexed> entries = getNavigator()->getEntries();
+    for (int i = 0; i < count && i < static_cast<int>(entries.size()); ++i) {
+        if (positionAt(entries[static_cast<std::size_t>(i)].getRecordNo()) != 0) continue;
+        DamageReach candidate;
+        if (readReachDirect(candidate) != 0) continue;
+        if (candidate.getStreamId() != streamId) continue;
+        if (candidate.getBank() != bank && candidate.getBank() != DamageReach::kBothBanks) continue;
+        if (candidate.getStation(DamageReach::kBeginning) <= station &&
+            candidate.getStation(DamageReach::kEnding) >= station) {
+            reach = candidate;
+            found = 0;
+            break;
+        }
+    }
+    applyStreamFilter(kept);
+    restorePosition();
+    return found == 0 ? 0 : failWith(found);
+}
+
+std::unique_ptr<DamageReachCache> DamageReachList::loadAllReaches()
+{
+    setOrder(kOrderName);
+    const int kept = m_wantedStream;
+    applyStreamFilter(0);
+    auto cache = std::make_unique<DamageReachCache>(static_cast<std::size_t>(std::max(getRecordCount(), 0)));
+    std::size_t next = 0;
+    int recordNo = -1;
+    int rc = first(recordNo);
+    while (rc == 0 && next < cache->count()) {
+        readAtRecord(currentRecordNo(), cache->reaches()[next++]);
+        int position = 0;
+        rc = DbfFileZbDataManager::next(0, position);
+    }
+    applyStreamFilter(kept);
+    return cache;
+}
+
+int DamageReachList::findIdByNameInStream(int streamId, std::string_view name)
+{
+    if (streamId < 1 || name.empty() || !getTable()) return -1;
+    const int tag = findTagByDescription("STREAM REACH");
+    if (tag < 0 || !getTagHandle(tag)) return -1;
+    char prefix[16];
+    std::snprintf(prefix, sizeof prefix, "%10i", streamId);
+    const std::string key = std::string(prefix) + upperPadded32(name);
+    savePosition();
+    d4tagSelect(getTable(), getTagHandle(tag));
+    int id = -1;
+    if (d4seek(getTable(), key.c_str()) == 0 && mh_id) id = static_cast<int>(f4long(mh_id));
+    restorePosition();
+    return id;
+}
+
+// ---- Moves past the end ----------------------------------------------------------------------
+
+int DamageReachList::next(int position, int& outPosition)
+{
+    const int rc = DbfFileZbDataManager::next(position, outPosition);
+    if (rc == kStatusBlankRecordAdded) {
+        DamageReach reach;
+        readCurrent(reach);
+        reach.setStreamByName(filterStreamName());
+        replace(reach);
+    }
+    return rc;
+}
+
+int DamageReachList::goNext()
+{
+    const int rc = DbfFileZbDataManager::goNext();
+    if (rc == kStatusBlankRecordAdded) {
+        DamageReach reach;
+        readCurrent(reach);
+        reach.setStreamByName(filterStreamName());
+        replace(reach);
+    }
+    return rc;
+}
+
+int DamageReachList::nextEntry(int& outPosition)
+{
+    const int rc = DbfFileZbDataManager::nextEntry(outPosition);
+    if (rc == kStatusBlankRecordAdded) addNewRecord(filterStreamName());
+    return rc;
+}

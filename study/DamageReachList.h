@@ -1,0 +1,128 @@
+#pragma once
+// The damage reaches of a study (ImpArea.dbf), with a filter to the reaches of one
+// stream, station lookups, and an in-memory copy of every reach for fast name lookups.
+
+#include "DamageReach.h"
+#include "DbfFileZbDataManager.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// Every reach of the study, in name order, for lookups without table seeks.
+class DamageReachCache {
+public:
+    explicit DamageReachCache(std::size_t count = 0) : m_reaches(count) {}
+    std::size_t count() const { return m_reaches.size(); }
+    std::vector<DamageReach>& reaches() { return m_reaches; }
+    const std::vector<DamageReach>& reaches() const { return m_reaches; }
+    // The name of the first cached reach with that id; no text when none.
+    std::string getNameById(int id) const;
+    // The name of the first reach of the stream whose bank equals the bank or is 2 and
+    // whose stations enclose the station; no text when none.
+    std::string findNameAtStation(int streamId, int bank, double station) const;
+
+private:
+    std::vector<DamageReach> m_reaches;
+};
+
+class DamageReachList : public DbfFileZbDataManager {
+public:
+    static constexpr const char* kTableName = "ImpArea";
+    // List orders beyond the six standard ones: the tag number is the order number.
+    enum ReachOrder : int { kOrderNameNum = 6, kOrderStreamReach = 7, kOrderStreamStation = 8 };
+
+    DamageReachList();
+    ~DamageReachList() override = default;
+
+    void defineStructure() override;
+    // The common columns, the reach columns, then the stream filter.
+    void bindFields() override;
+    void bindExtraFields() override;
+    // Past the last entry with new records allowed (80): the current reach takes the
+    // filter's stream and is rewritten; the navigator's code is returned.
+    int next(int position, int& outPosition) override;
+    int goNext() override;
+    // Past the last entry with new records allowed (80): a blank new record on the
+    // filter's stream.
+    int nextEntry(int& outPosition) override;
+    int setNextId(int value) override;
+    int newId() override;
+    int releaseIds(int n) override;
+    // Whether the current record passes the stream filter.
+    virtual int passesStreamFilter();
+
+    // Orders 0 to 8 select the tag of that number: 0; any other order changes nothing: 2.
+    int setOrder(int order);
+
+    int getStreamFilter() const;
+    // The same id: 0 at once; an id above 0 must name a stream (else the lookup's code);
+    // 0 or less lists every stream.
+    int setStreamFilter(int streamId);
+    // 32 for a name the stream list does not hold.
+    int setStreamFilterByName(std::string_view name);
+
+    // Seek, then read every field but the short name straight from the engine; 43 when
+    // absent. A name held by reaches of two streams finds the first in name order.
+    int readByName(std::string_view name, DamageReach& reach);
+    int readById(int id, DamageReach& reach);
+    int readReachDirect(DamageReach& reach);
+    int readCurrent(DamageReach& reach);
+    // 31 (and a newly constructed reach) when the record cannot be reached.
+    int readAtRecord(int recordNo, DamageReach& reach);
+    int recordToReach(DamageReach& reach);
+    int reachToRecord(DamageReach& reach);
+    int append(DamageReach& reach);
+    int addNewRecord(std::string_view streamName);
+    int replace(DamageReach& reach);
+    int deleteCurrent();
+    int deleteAtRecord(int recordNo);
+    // 1 when the stream has a reach, else 0; the filter is restored.
+    int streamHasReaches(int streamId);
+    // Deletes every reach of the stream (no question, no assignment removed); 0.
+    int deleteReachesOfStream(int streamId);
+    // 0 with the first reach of the stream and bank whose stations enclose the station; 51.
+    int findReachAtStation(int streamId, int bank, double station, DamageReach& reach);
+    std::unique_ptr<DamageReachCache> loadAllReaches();
+
+    // The id of the reach of that name on that stream (the unique stream-and-name key),
+    // -1 when the stream has no reach of that name.
+    int findIdByNameInStream(int streamId, std::string_view name);
+
+    // Whether the stored stations or bank of the current record differ from the reach's.
+    bool stationsChanged(const DamageReach& reach);
+    int invalidateReachStageDamage(int reachId);
+
+private:
+    // The name of the filter's stream, blank when none.
+    std::string filterStreamName();
+    void installStreamFilter();
+    // Sets the filter's wanted value without checks and marks the list for rebuilding.
+    void applyStreamFilter(int streamId);
+    // The records of one stream, walking the table in its selected order.
+    std::vector<int> recordsOfStream(int streamId);
+
+    int m_streamIdField = -1;
+    int m_beginField = -1;
+    int m_indexField = -1;
+    int m_endField = -1;
+    int m_northField = -1;
+    int m_eastField = -1;
+    int m_bankField = -1;
+    int m_minElevField = -1;
+    int m_maxElevField = -1;
+    int m_incElevField = -1;
+    FIELD4* mh_shortName = nullptr;
+    FIELD4* mh_streamId = nullptr;
+    FIELD4* mh_begin = nullptr;
+    FIELD4* mh_index = nullptr;
+    FIELD4* mh_end = nullptr;
+    FIELD4* mh_north = nullptr;
+    FIELD4* mh_east = nullptr;
+    FIELD4* mh_bank = nullptr;
+    FIELD4* mh_minElev = nullptr;
+    FIELD4* mh_maxElev = nullptr;
+    FIELD4* mh_incElev = nullptr;
+    int m_wantedStream = -1;
+    bool m_filterInstalled = false;
+};

@@ -1,0 +1,874 @@
+#include "DbfFileZbAssignedManager.h"
+
+#include "DamageReach.h"
+#include "DamageReachList.h"
+#include "ListTables.h"
+#include "StatusCodes.h"
+#include "StudyLinks.h"
+
+#include <algorithm>
+#include <cctype>
+#include <vector>
+
+namespace {
+
+std::string padded32(std::string_view text)
+{
+    std::string out(text.substr(0, std::min<std::size_t>(text.size(), DbfFileZbAssignedManager::kNameWidth)));
+    out.resize(DbfFileZbAssignedManager::kNameWidth, ' ');
+    return out;
+}
+
+std::string upperPadded32(std::string_view text)
+{
+    std::string out = padded32(text);
+    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return out;
+}
+
+std::string trimmed(std::string_view text)
+{
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return std::string();
+    const std::size_t last = text.find_last_not_of(' ');
+    return std::string(text.substr(first, last - first + 1));
+}
+
+bool isBlank(std::string_view text) { return trimmed(text).empty(); }
+
+// The ids a level uses, the others -1.
+void levelIds(char level, const LookupKey& key, int ids[5])
+{
+    using L = DbfFileZbLookupManager;
+    ids[0] = L::levelUses(level, L::kPlan) ? key.getPlanId() : -1;
+    ids[1] = L::levelUses(level, L::kYear) ? key.getYearId() : -1;
+    ids[2] = L::levelUses(level, L::kStream) ? key.getStreamId() : -1;
+    ids[3] = L::levelUses(level, L::kReach) ? key.getReachId() : -1;
+    ids[4] = L::levelUses(level, L::kCategory) ? key.getCategoryId() : -1;
+}
+
+
+}  // namespace
+
+DbfFileZbAssignedManager::DbfFileZbAssignedManager()
+{
+    m_saveName.clear();
+    m_wantedName.clear();
+}
+
+DbfFileZbAssignedManager::~DbfFileZbAssignedManager() = default;
+
+void DbfFileZbAssignedManager::setTables(std::unique_ptr<DbfFileZbDataLookManager> data,
+                                         std::unique_ptr<DbfFileZbLookupManager> lookup)
+{
+    mp_data = std::move(data);
+    mp_lookup = std::move(lookup);
+    mp_selection = mp_data ? &mp_data->getSelection() : nullptr;
+}
+
+// ---- Set-up and plumbing ---------------------------------------------------------------------
+
+int DbfFileZbAssignedManager::openFiles()
+{
+    if (!tablesReady()) return failWith(kStatusInvalidRecord);
+    studyLinks().trace("Open the DbfFileZbAssigned Files for: " + mp_data->getPath());
+    const int dataRc = mp_data->open();
+    studyLinks().trace("Open the DbfFileZbAssigned Files for: " + mp_lookup->getPath());
+    const int lookupRc = mp_lookup->open();
+    mp_lookup->bindKeyFieldPointers(m_level);
+    return dataRc != 0 ? dataRc : lookupRc;
+}
+
+int DbfFileZbAssignedManager::closeFiles()
+{
+    if (!tablesReady()) return failWith(kStatusInvalidRecord);
+    const int dataRc = mp_data->close();
+    const int lookupRc = mp_lookup->close();
+    return dataRc != 0 ? dataRc : lookupRc;
+}
+
+void DbfFileZbAssignedManager::setLevel(char level)
+{
+    const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(level)));
+    m_level = (upper == 'P' || upper == 'Y' || upper == 'S' || upper == 'R' || upper == 'C') ? upper : 'U';
+    if (mp_data) {
+        mp_data->setLevel(m_level);
+        mp_data->bindFields();
+    }
+    if (mp_lookup) mp_lookup->setLevel(m_level);
+}
+
+int DbfFileZbAssignedManager::setFunctionType(std::string_view name)
+{
+    std::string code(name.substr(0, std::min<std::size_t>(name.size(), 6)));
+    for (char& c : code) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    code.resize(6, ' ');
+    for (int i = 0; i < 8; ++i) {
+        if (code == kTypeCodes[i]) {
+            m_typeCode = kTypeCodes[i];
+            return i;
+        }
+    }
+    m_typeCode.clear();
+    return -1;
+}
+
+void DbfFileZbAssignedManager::setKeyIds(int planId, int yearId, int streamId, int reachId, int categoryId)
+{
+    m_key[0] = planId;
+    m_key[1] = yearId;
+    m_key[2] = streamId;
+    m_key[3] = reachId;
+    m_key[4] = categoryId;
+    if (mp_lookup) mp_lookup->getKey().setIds(planId, yearId, streamId, reachId, categoryId);
+}
+
+void DbfFileZbAssignedManager::setKeyFromNames(std::string_view planName, std::string_view yearName,
+                                               std::string_view streamName, std::string_view reachName,
+                                               std::string_view categoryName)
+{
+    const int planId = studyIdByName(StudyList::Plan, trimmed(planName));
+    const int yearId = studyIdByName(StudyList::Year, trimmed(yearName));
+    const int streamId = studyIdByName(StudyList::Stream, trimmed(streamName));
+    const int reachId = studyReachIdByName(trimmed(reachName), trimmed(streamName), streamId);
+    const int categoryId = studyIdByName(StudyList::Category, trimmed(categoryName));
+    setKeyIds(planId, yearId, streamId, reachId, categoryId);
+}
+
+const std::string& DbfFileZbAssignedManager::setFunctionName(std::string_view name)
+{
+    m_wantedName = padded32(name);
+    return m_wantedName;
+}
+
+int DbfFileZbAssignedManager::pack()
+{
+    if (!tablesReady()) return failWith(kStatusInvalidRecord);
+    int rc = 0;
+    if (DATA4* lookup = mp_lookup->getTable()) {
+        if (d4pack(lookup) != 0) rc = kStatusFileError;
+        d4unlock(lookup);
+    }
+    if (DATA4* data = mp_data->getTable()) {
+        if (d4pack(data) != 0) {
+            if (rc == 0) rc = kStatusIntegrity;
+        } else {
+            d4memoCompress(data);
+        }
+        d4unlock(data);
+    }
+    if (RecordNavigatorManager* navigator = mp_lookup->getRecordNavigator()) navigator->setListValid(0);
+    if (RecordNavigatorDataManager* navigator = mp_data->getNavigator()) navigator->setListValid(0);
+    mp_lookup->refreshRecordCount();
+    mp_data->refreshRecordCount();
+    return failWith(rc);
+}
+
+// ---- Finding assignments ---------------------------------------------------------------------
+
+int DbfFileZbAssignedManager::locateAssignment()
+{
+    m_lookupRecord = -1;
+    m_assignedFunctionRecord = -1;
+    m_confirmedFunctionId = -1;
+    m_referenceCount = 0;
+    m_flags = SaveFlags{};
+    if (!tablesReady()) return failWith(kStatusInvalidRecord);
+    const int lookupRecord = mp_lookup->seekKey();
+    if (lookupRecord < 0) return failWith(kStatusNotFound);
+    m_lookupRecord = lookupRecord;
+    m_confirmedFunctionId = mp_lookup->getKey().getFunctionId();
+    if (mp_data->seekId(m_confirmedFunctionId) != 0) return failWith(kStatusIntegrity);
+    m_assignedFunctionRecord = mp_data->currentRecordNo();
+    return 0;
+}
+
+void DbfFileZbAssignedManager::setLevelIdsInKey(int planId, int yearId, int streamId, int reachId, int categoryId)
+{
+    LookupKey& key = mp_lookup->getKey();
+    using L = DbfFileZbLookupManager;
+    key.setPlanId(planId);
+    if (L::levelUses(m_level, L::kYear)) key.setYearId(yearId);
+    if (L::levelUses(m_level, L::kStream)) key.setStreamId(streamId);
+    if (L::levelUses(m_level, L::kReach)) key.setReachId(reachId);
+    if (L::levelUses(m_level, L::kCategory)) key.setCategoryId(categoryId);
+}
+
+int DbfFileZbAssignedManager::locateAssignmentByIds(int planId, int yearId, int streamId, int reachId,
+                                                    int categoryId)
+{
+    if (!tablesReady()) return failWith(kStatusInvalidRecord);
+    if (planId > 0) setLevelIdsInKey(planId, yearId, streamId, reachId, categoryId);
+    return locateAssignment();
+}
+
+int DbfFileZbAssignedManager::selectByIds(int planId, int yearId, int streamId, int reachId, int categoryId)
+{
+    if (!tablesReady()) return failWith(kStatusInvalidRecord);
+    if (planId > 0) {
+        setLevelIdsInKey(planId, yearId, streamId, reachId, categoryId);
+        mp_lookup->getKey().fillNamesFromIds();
+    }
+    return locateAssignment();
+}
+
+int DbfFileZbAssignedManager::selectByNames(std::string_view planName, std::string_view yearName,
+                                            std::string_view streamName, std::string_view reachName,
+                                            std::string_view categoryName)
+{
+    if (!tablesReady()) return failWith(kStatusInvalidRecord);
+    LookupKey& key = mp_lookup->getKey();
+    using L = DbfFileZbLookupManager;
+    if (!L::levelUses(m_level, L::kPlan)) {
+        key.setPlanId(-1);
+        return locateAssignment();
+    }
+    key.setPlanName(planName);
+    if (L::levelUses(m_level, L::kYear)) key.setYearName(yearName);
+    if (L::levelUses(m_level, L::kStream)) key.setStreamName(streamName);
+    if (L::levelUses(m_level, L::kReach)) key.setReachName(reachName);  // within the key's stream
+    if (L::levelUses(m_level, L::kCategory)) key.setCategoryName(categoryName);
+    return locateAssignment();
+}
+
+int DbfFileZbAssignedManager::locateByNames(std::string_view planName, std::string_view yearName,
+                                            std::string_view streamName, std::string_view reachName,
+                                            std::string_view categoryName, int& lookupRecord, int& dataRecord)
+{
+    const int rc = selectByNames(planName, yearName, streamName, reachName, categoryName);
+    lookupRecord = m_lookupRecord;
+    dataRecord = m_assignedFunctionRecord;
+    return rc;
+}
+
+void DbfFileZbAssignedManager::copyKeyIdsTo(ZbObjectDataLook& object, bool force)
+{
+    if (!mp_lookup) return;
+    if (!force && object.getPlanId() > 0) return;
+    int ids[5];
+    levelIds(m_level, mp_lookup->getKey(), ids);
+    object.setLookupIds(ids[0], ids[1], ids[2], ids[3], ids[4]);
+}
+
+int DbfFileZbAssignedManager::getAssignedNumRefs(std::string_view planName, std::string_view yearName,
+                                                 std::string_view streamName, std::string_view reachName,
+                                                 std::string_view categoryName)
+{
+    if (!tablesReady()) return 0;
+    if (mp_lookup->findByNames(planName, yearName, streamName, reachName, categoryName) < 0) return 0;
+    if (mp_data->seekId(mp_lookup->getKey().getFunctionId()) != 0) return 0;
+    const int count = currentNumRefs();
+    return count < 0 ? 0 : count;
+}
+
+int DbfFileZbAssignedManager::firstKeyOfFunction(int functionId, int& planId, int& yearId)
+{
+    planId = yearId = 0;
+    if (!tablesReady() || !mp_lookup->getTable()) return failWith(kStatusFileError);
+    DATA4* table = mp_lookup->getTable();
+    if (d4top(table) != 0) return failWith(1);
+    return walkToFunction(functionId, planId, yearId);
+}
+
+int DbfFileZbAssignedManager::nextKeyOfFunction(int functionId, int& planId, int& yearId)
+{
+    planId = yearId = 0;
+    if (!tablesReady() || !mp_lookup->getTable()) return failWith(kStatusFileError);
+    DATA4* table = mp_lookup->getTable();
+    if (d4skip(table, 1) != 0) {
+        d4bottom(table);
+        return failWith(1);
+    }
+    return walkToFunction(functionId, planId, yearId);
+}
+
+int DbfFileZbAssignedManager::walkToFunction(int functionId, int& planId, int& yearId)
+{
+    DATA4* table = mp_lookup->getTable();
+    if (!mp_lookup->getKeyFieldHandle(DbfFileZbLookupManager::kFunction)) mp_lookup->bindKeyFieldPointers(m_level);
+    FIELD4* function = mp_lookup->getKeyFieldHandle(DbfFileZbLookupManager::kFunction);
+    FIELD4* plan = mp_lookup->getKeyFieldHandle(DbfFileZbLookupManager::kPlan);
+    FIELD4* year = mp_lookup->getKeyFieldHandle(DbfFileZbLookupManager::kYear);
+    if (!function) return failWith(kStatusFileError);
+    for (;;) {
+        if (d4eof(table)) {
+            d4bottom(table);
+            return failWith(1);
+        }
+        if (f4long(function) == functionId) {
+            planId = plan ? static_cast<int>(f4long(plan)) : 0;
+            yearId = year ? static_cast<int>(f4long(year)) : 0;
+            mp_lookup->refreshCurrentRecordNo();
+            return 0;
+        }
+        const int rc = d4skip(table, 1);
+        if (rc != 0) {
+            d4bottom(table);
+            return failWith(rc == r4eof ? 1 : kStatusFileError);
+        }
+    }
+}
+
+int DbfFileZbAssignedManager::currentNumRefs()
+{
+    FIELD4* count = mp_data->getFieldHandleByDescription("NUM REFS");
+    if (!count || !mp_data->getTable() || d4eof(mp_data->getTable()) || d4bof(mp_data->getTable())) return -1;
+    return static_cast<int>(f4long(count));
+}
+
+int DbfFileZbAssignedManager::writeNumRefsAt(int recordNo, int count)
+{
+    if (const int rc = mp_data->positionAt(recordNo)) return failWith(rc);
+    FIELD4* field = mp_data->getFieldHandleByDescription("NUM REFS");
+    if (!field) return failWith(kStatusFileError);
+    if (f4assignLong(field, count < 0 ? 0 : count) != 0) return failWith(kStatusFileError);
+    if (mp_data->flushTable() != 0) return failWith(kStatusFileError);
+    return 0;
+}
+
+void DbfFileZbAssignedManager::clearSaveState()
+{
+    m_saveName.clear();
+    m_currentFunctionName.clear();
+    m_chosenId = -1;
+    m_flags = SaveFlags{};
+    m_useNamedFunction = 0;
+    m_keyAssigned = false;
+    m_lookupRecord = -1;
+    m_assignedFunctionRecord = -1;
+    m_namedFunctionRecord = -1;
+    m_assignedFunctionName.clear();
+    m_assignedFunctionId = -1;
+    m_confirmedFunctionId = -1;
+    m_namedFunctionId = -1;
+    m_referenceCount = 0;
+}
+
+// ---- Overridable operations ------------------------------------------------------------------
+
+int DbfFileZbAssignedManager::checkName(std::string_view, std::string_view) { return 1; }
+
+int DbfFileZbAssignedManager::invalidateReach(int reachId)
+{
+    if (!tablesReady()) return 0;
+    LookupKey& key = mp_lookup->getKey();
+    key.setReachId(reachId);
+    int streamId = -1;
+    if (DamageReachList* reaches = studyLinks().reachList()) {
+        DamageReach reach;
+        if (reaches->readById(reachId, reach) == 0) streamId = reach.getStreamId();
+    }
+    key.setStreamId(streamId);
+    const std::vector<int> plans = listedIds(studyList(StudyList::Plan));
+    const std::vector<int> years = listedIds(studyList(StudyList::Year));
+    const std::vector<int> categories = listedIds(studyList(StudyList::Category));
+    for (int planId : plans) {
+        for (int yearId : years) {
+            for (int categoryId : categories) {
+                key.setPlanId(planId);
+                key.setYearId(yearId);
+                key.setCategoryId(categoryId);
+                studyLinks().setAggDamgFuncValidityAt(0, planId, yearId, streamId, reachId, categoryId);
+            }
+        }
+    }
+    return 0;
+}
+
+int DbfFileZbAssignedManager::findCurrentAssignment(int& lookupRecord, int& dataRecord)
+{
+    lookupRecord = dataRecord = -1;
+    if (!tablesReady()) return failWith(kStatusInvalidRecord);
+    const int found = mp_lookup->seekKey();
+    if (found < 0) return failWith(kStatusNotFound);
+    lookupRecord = found;
+    if (mp_data->seekId(mp_lookup->getKey().getFunctionId()) != 0) return failWith(kStatusIntegrity);
+    dataRecord = mp_data->currentRecordNo();
+    ZbObjectDataLook object;
+    mp_data->readObjectDirect(object);
+    m_currentFunctionName = padded32(object.getName());
+    m_referenceCount = currentNumRefs();
+    return 0;
+}
+
+int DbfFileZbAssignedManager::findAssignedByNames(ZbObjectDataLook& object, std::string_view planName,
+                                                  std::string_view yearName, std::string_view streamName,
+                                                  std::string_view reachName, std::string_view categoryName)
+{
+    int lookupRecord = -1, dataRecord = -1;
+    locateByNames(planName, yearName, streamName, reachName, categoryName, lookupRecord, dataRecord);
+    return findAssigned(object);
+}
+
+int DbfFileZbAssignedManager::readAssignedAt(ZbObjectDataLook& object, int planId, int yearId, int streamId,
+                                             int reachId, int categoryId)
+{
+    int rc = locateAssignmentByIds(planId, yearId, streamId, reachId, categoryId);
+    if (rc != 0) return rc;
+    if (const int readRc = mp_data->readRecord()) return failWith(readRc);
+    mp_data->recordToLookObject(object);
+    if (mp_lookup->positionAt(m_lookupRecord) == 0) rc = mp_lookup->readRecordKey();
+    return failWith(rc);
+}
+
+int DbfFileZbAssignedManager::findAssigned(ZbObjectDataLook& object)
+{
+    if (!tablesReady()) return failWith(kStatusInvalidRecord);
+    int ids[5];
+    levelIds(m_level, mp_lookup->getKey(), ids);
+    object.setLookupIds(ids[0], ids[1], ids[2], ids[3], ids[4]);
+    return readAssignedAt(object, ids[0], ids[1], ids[2], ids[3], ids[4]);
+}
+
+int DbfFileZbAssignedManager::readAssignedByIds(ZbObjectDataLook& object, int planId, int yearId, int streamId,
+                                                int reachId, int categoryId)
+{
+    if (const int rc = locateAssignmentByIds(planId, yearId, streamId, reachId, categoryId)) return rc;
+    return failWith(mp_data->readObjectDirect(object));
+}
+
+int DbfFileZbAssignedManager::unassignCurrent()
+{
+    if (!tablesReady()) return failWith(kStatusInvalidRecord);
+    if (m_lookupRecord > 0) mp_lookup->positionAt(m_lookupRecord);
+    mp_lookup->markCurrentDeleted();
+    if (m_assignedFunctionRecord > 0) mp_data->positionAt(m_assignedFunctionRecord);
+    const int count = currentNumRefs();
+    if (FIELD4* field = mp_data->getFieldHandleByDescription("NUM REFS")) f4assignLong(field, count <= 1 ? 0 : count - 1);
+    if (count <= 1) mp_data->markCurrentDeleted();
+    return 0;
+}
+
+int DbfFileZbAssignedManager::saveByNames(ZbObjectDataLook& object, int appendAllowed, int secondFlag,
+                                          std::string_view planName, std::string_view yearName,
+                                          std::string_view streamName, std::string_view reachName,
+                                          std::string_view categoryName)
+{
+    m_appendAllowed = appendAllowed;
+    m_secondFlag = secondFlag;
+    setKeyFromNames(planName, yearName, streamName, reachName, categoryName);
+    return saveAtKey(object);
+}
+
+int DbfFileZbAssignedManager::saveByIds(ZbObjectDataLook& object, int appendAllowed, int secondFlag, int planId,
+                                        int yearId, int streamId, int reachId, int categoryId)
+{
+    m_appendAllowed = appendAllowed;
+    m_secondFlag = secondFlag;
+    setKeyIds(planId, yearId, streamId, reachId, categoryId);
+    return saveAtKey(object);
+}
+
+int DbfFileZbAssignedManager::saveAtKey(ZbObjectDataLook& object)
+{
+    if (!tablesReady()) return failWith(kStatusInvalidRecord);
+    decideSave();
+    object.setId(m_chosenId);
+    object.setName("");
+    mp_data->lookObjectToRecord(object);
+    if (m_flags.addFunction) return mp_data->appendLookObject(object);
+    return 0;
+}
+
+int DbfFileZbAssignedManager::getCurrentKeyIds(ZbObjectDataLook& object)
+{
+    if (!tablesReady()) return failWith(kStatusInvalidRecord);
+    int ids[5];
+    levelIds(m_level, mp_lookup->getKey(), ids);
+    object.setLookupIds(ids[0], ids[1], ids[2], ids[3], ids[4]);
+    return assignObject(object, ids[0], ids[1], ids[2], ids[3], ids[4]);
+}
+
+int DbfFileZbAssignedManager::setKeyNames(ZbObjectDataLook& object, std::string_view planName,
+                                          std::string_view yearName, std::string_view streamName,
+                                          std::string_view reachName, std::string_view categoryName)
+{
+    if (!tablesReady()) return failWith(kStatusInvalidRecord);
+    LookupKey& key = mp_lookup->getKey();
+    key.setNames(planName, yearName, streamName, reachName, categoryName);
+    object.setLookupIds(key.getPlanId(), key.getYearId(), key.getStreamId(), key.getReachId(), key.getCategoryId());
+    return getCurrentKeyIds(object);
+}
+
+int DbfFileZbAssignedManager::assignObject(ZbObjectDataLook& object, int planId, int yearId, int streamId,
+                                           int reachId, int categoryId)
+{
+    if (!tablesReady()) return failWith(kStatusInvalidRecord);
+    if (mp_selection) mp_selection->setIds(planId, yearId, streamId, reachId, categoryId);
+    const int lookupRecord = mp_lookup->findByIds(planId, yearId, streamId, reachId, categoryId);
+    const int oldFunctionId = lookupRecord >= 0 ? mp_lookup->getKey().getFunctionId() : -1;
+
+    // An object of the same name used by more than one assignment cannot take this one's
+    // place: refuse before any count changes.
+    int namedRecord = -1;
+    int namedCount = 0;
+    const std::string wanted = trimmed(object.getName());
+    if (!wanted.empty() && mp_data->seekName(wanted) == 0) {
+        namedRecord = mp_data->currentRecordNo();
+        namedCount = currentNumRefs();
+        if (namedCount > 1) return failWith(kStatusDuplicateName);
+    }
+
+    int oldId = -1;
+    if (lookupRecord >= 0) {
+        oldId = oldFunctionId;
+        if (oldId > 0 && mp_data->seekId(oldId) == 0) {
+            const int oldCount = currentNumRefs();
+            if (oldCount > 1) {
+                writeNumRefsAt(mp_data->currentRecordNo(), oldCount - 1);
+                oldId = -1;
+            }
+        }
+    }
+
+    object.stampDate();
+    int objectRc = 0;
+    if (namedRecord < 0) {
+        object.setLookupIds(planId, yearId, streamId, reachId, categoryId);
+        object.setNumRefs(1);
+        if (oldId > 0) object.setId(oldId);
+        objectRc = mp_data->appendLookObject(object);
+    } else {
+        object.setNumRefs(1);
+        object.setLookupIds(planId, yearId, streamId, reachId, categoryId);
+        objectRc = mp_data->replaceLookObjectAt(namedRecord, object);
+    }
+
+    LookupKey key;
+    key.setIds(planId, yearId, streamId, reachId, categoryId);
+    key.setFunctionId(object.getId());
+    key.setFunctionName(object.getName());
+    int lookupRc = 0;
+    if (lookupRecord >= 0) {
+        lookupRc = mp_lookup->replaceKeyAt(lookupRecord, key);
+        if (oldId > 0 && oldId != object.getId() && mp_data->seekId(oldId) == 0) {
+            const int oldCount = currentNumRefs();
+            writeNumRefsAt(mp_data->currentRecordNo(), oldCount - 1);
+        }
+    } else {
+        lookupRc = mp_lookup->appendKey(key);
+    }
+
+    if (objectRc != 0) return failWith(objectRc);
+    if (lookupRc != 0) return failWith(lookupRc);
+    studyLinks().setEadResultValidity(0, planId, yearId, streamId, reachId);
+    return 0;
+}
+
+int DbfFileZbAssignedManager::readFunctionAt(int recordNo, ZbObjectDataLook& object)
+{
+    if (!tablesReady()) return failWith(kStatusInvalidRecord);
+    if (const int rc = mp_data->positionAt(recordNo)) {
+        ZbObjectDataLook blank;
+        object = blank;
+        object.clearLookupIds();
+        object.setNumRefs(0);
+        return failWith(rc);
+    }
+    mp_data->readRecord();
+    mp_data->recordToLookObject(object);
+    return 0;
+}
+
+// ---- Saving ----------------------------------------------------------------------------------
+
+void DbfFileZbAssignedManager::analyzeKey()
+{
+    m_keyAssigned = false;
+    m_lookupRecord = -1;
+    m_assignedFunctionRecord = -1;
+    m_namedFunctionRecord = -1;
+    m_assignedFunctionName.clear();
+    m_assignedFunctionId = -1;
+    m_confirmedFunctionId = -1;
+    m_namedFunctionId = -1;
+    m_referenceCount = 0;
+    if (!tablesReady()) return;
+
+    LookupKey& key = mp_lookup->getKey();
+    if (mp_selection) key.copyIdsFrom(*mp_selection);
+    const int lookupRecord = mp_lookup->seekKey();
+    if (lookupRecord >= 0) {
+        m_lookupRecord = lookupRecord;
+        m_assignedFunctionId = key.getFunctionId();
+        if (m_assignedFunctionId > 0 && mp_data->seekId(m_assignedFunctionId) == 0) {
+            m_assignedFunctionRecord = mp_data->currentRecordNo();
+            m_confirmedFunctionId = m_assignedFunctionId;
+            ZbObjectDataLook assigned;
+            mp_data->readObjectDirect(assigned);
+            m_assignedFunctionName = padded32(assigned.getName());
+            m_referenceCount = currentNumRefs();
+            m_keyAssigned = true;
+            if (isBlank(m_assignedFunctionName)) {
+                m_keyAssigned = false;
+                m_assignedFunctionId = -1;
+                m_assignedFunctionRecord = -1;
+                m_assignedFunctionName.clear();
+            }
+        }
+    }
+
+    const std::string wanted = trimmed(m_wantedName);
+    if (!wanted.empty()) {
+        m_saveName = padded32(wanted);
+        if (mp_data->seekName(wanted) == 0) {
+            m_namedFunctionRecord = mp_data->currentRecordNo();
+            ZbObjectDataLook named;
+            mp_data->readObjectDirect(named);
+            m_namedFunctionId = named.getId();
+            m_referenceCount = currentNumRefs();
+        } else {
+            m_keyAssigned = false;
+        }
+    } else if (m_keyAssigned) {
+        m_saveName = m_assignedFunctionName;
+    }
+}
+
+void DbfFileZbAssignedManager::decideSave()
+{
+    m_saveName.clear();
+    m_currentFunctionName.clear();
+    m_chosenId = -1;
+    m_flags = SaveFlags{};
+    m_useNamedFunction = 0;
+    analyzeKey();
+
+    if (m_keyAssigned) {
+        if (upperPadded32(m_assignedFunctionName) == upperPadded32(m_wantedName)) {
+            m_flags.replaceFunction = 1;
+            m_chosenId = m_assignedFunctionId;
+            m_saveName = m_assignedFunctionName;
+        } else if (m_referenceCount == 1) {
+            m_flags.replaceFunction = 1;
+            m_chosenId = m_assignedFunctionId;
+        } else {
+            m_flags.addFunction = 1;
+            m_flags.rewriteLookup = 1;
+            m_flags.releaseOldFunction = 1;
+            m_flags.countNewReference = 1;
+        }
+        return;
+    }
+    if (m_lookupRecord >= 0) {
+        m_flags.addFunction = 1;
+        m_flags.countNewReference = 1;
+        if (mp_lookup && mp_lookup->getKey().getFunctionId() <= 0) m_flags.rewriteLookup = 1;
+        return;
+    }
+    if (m_namedFunctionId > 0) {
+        m_flags.replaceFunction = 1;
+        m_useNamedFunction = 1;
+        m_flags.addLookup = 1;
+        m_flags.countNewReference = 1;
+        m_assignedFunctionRecord = m_namedFunctionRecord;
+        m_saveName = padded32(trimmed(m_wantedName));
+        return;
+    }
+    m_flags.addFunction = 1;
+    m_flags.addLookup = 1;
+    m_flags.countNewReference = 1;
+}
+
+int DbfFileZbAssignedManager::prepareSave(ZbObjectDataLook& object, int appendAllowed, int secondFlag, int planId,
+                                          int yearId, int streamId, int reachId, int categoryId)
+{
+    if (!tablesReady()) return failWith(kStatusInvalidRecord);
+    m_appendAllowed = appendAllowed;
+    m_secondFlag = secondFlag;
+    if (mp_selection) mp_selection->setIds(planId, yearId, streamId, reachId, categoryId);
+    object.setLookupIds(planId, yearId, streamId, reachId, categoryId);
+    setKeyIds(planId, yearId, streamId, reachId, categoryId);
+    setFunctionName(trimmed(object.getName()));
+
+    decideSave();
+
+    if (m_flags.addFunction) {
+        if (!m_appendAllowed) return kStatusAppendNotAllowed;
+        if (m_chosenId > 0) object.setId(m_chosenId);
+        if (object.getName() == " " || trimmed(object.getName()).empty()) {
+            object.setName("");
+            m_saveName.clear();
+        } else {
+            m_saveName = padded32(object.getName());
+        }
+    }
+    if (m_flags.replaceFunction) {
+        if (isBlank(object.getName())) object.setName(trimmed(m_assignedFunctionName));
+        object.setNumRefs(m_referenceCount + (m_flags.countNewReference ? 1 : 0));
+    }
+
+    mp_lookup->getKey().setIds(m_key[0], m_key[1], m_key[2], m_key[3], m_key[4]);
+    const int lookupRecord = mp_lookup->seekKey();
+    if (lookupRecord >= 0) {
+        m_lookupRecord = lookupRecord;
+        m_flags.rewriteLookup = 1;
+        m_flags.addLookup = 0;
+    } else {
+        m_flags.addLookup = 1;
+        m_flags.rewriteLookup = 0;
+    }
+    return 0;
+}
+
+int DbfFileZbAssignedManager::storeBySaveFlags(ZbObjectDataLook& object)
+{
+    if (!tablesReady()) return failWith(kStatusInvalidRecord);
+    int rc = 0;
+    if (m_flags.releaseOldFunction && m_assignedFunctionRecord > 0) {
+        if (mp_data->positionAt(m_assignedFunctionRecord) == 0) {
+            const int count = currentNumRefs();
+            rc = writeNumRefsAt(m_assignedFunctionRecord, count - 1);
+            if (rc != 0) return rc;
+        }
+    }
+    if (m_flags.addFunction) {
+        rc = mp_data->appendLookObject(object);
+        if (rc != 0) return rc;
+        m_chosenId = object.getId();
+    } else if (m_flags.replaceFunction) {
+        if (m_useNamedFunction) {
+            object.setId(m_namedFunctionId);
+            object.setNumRefs(m_referenceCount + 1);
+        } else {
+            object.setId(m_confirmedFunctionId);
+        }
+        m_chosenId = object.getId();
+        rc = mp_data->replaceLookObjectAt(m_assignedFunctionRecord, object);
+        if (rc != 0) return rc;
+    }
+    if (m_flags.addLookup) {
+        LookupKey key;
+        key.setIds(m_key[0], m_key[1], m_key[2], m_key[3], m_key[4]);
+        key.setFunctionId(m_chosenId);
+        rc = mp_lookup->appendKey(key);
+    } else if (m_flags.rewriteLookup) {
+        if (m_lookupRecord >= 0) mp_lookup->positionAt(m_lookupRecord);
+        rc = mp_lookup->setFunctionIdAndWrite(m_chosenId);
+    }
+    return rc;
+}
+
+int DbfFileZbAssignedManager::assignAtKey(ZbObjectDataLook& object, int planId, int yearId, int streamId,
+                                          int reachId, int categoryId)
+{
+    if (!tablesReady()) return failWith(kStatusInvalidRecord);
+    mp_lookup->getKey().setIds(planId, yearId, streamId, reachId, categoryId);
+    object.setLookupIds(planId, yearId, streamId, reachId, categoryId);
+    LookupKey key;
+    key.setIds(planId, yearId, streamId, reachId, categoryId);
+
+    const int located = locateAssignment();
+    if (located == 0) return failWith(kStatusRecordExists);
+    const int existingLookup = m_lookupRecord;
+
+    if (const int rc = mp_data->appendLookObject(object)) return rc;
+    key.setFunctionId(object.getId());
+    if (located == kStatusIntegrity && existingLookup >= 0) return mp_lookup->replaceKeyAt(existingLookup, key);
+    return mp_lookup->appendKey(key);
+}
+
+int DbfFileZbAssignedManager::assignAtCurrentKey(ZbObjectDataLook& object)
+{
+    if (!tablesReady()) return failWith(kStatusInvalidRecord);
+    int ids[5];
+    levelIds(m_level, mp_lookup->getKey(), ids);
+    return assignAtKey(object, ids[0], ids[1], ids[2], ids[3], ids[4]);
+}
+
+int DbfFileZbAssignedManager::removeAssignmentsOf(int kind, int id)
+{
+    if (kind < kKeyPlan || kind > kKeyCategory) return failWith(kStatusInvalidArgument);
+    if (!tablesReady() || !mp_lookup->getTable()) return failWith(kStatusFileError);
+    if (!mp_lookup->getKeyFieldHandle(DbfFileZbLookupManager::kFunction)) mp_lookup->bindKeyFieldPointers(m_level);
+    FIELD4* keyField = mp_lookup->getKeyFieldHandle(static_cast<DbfFileZbLookupManager::KeyField>(kind));
+    FIELD4* functionField = mp_lookup->getKeyFieldHandle(DbfFileZbLookupManager::kFunction);
+
+    // Collect first: marking records deleted while walking a filtered order could skip some.
+    std::vector<std::pair<int, int>> found;  // lookup record, function id
+    if (keyField && functionField) {
+        DATA4* table = mp_lookup->getTable();
+        d4tagSelect(table, nullptr);
+        for (int rc = d4top(table); rc == 0 && !d4eof(table); rc = d4skip(table, 1)) {
+            if (d4deleted(table)) continue;
+            if (f4long(keyField) == id)
+                found.emplace_back(static_cast<int>(d4recNo(table)), static_cast<int>(f4long(functionField)));
+        }
+    }
+    for (const auto& [lookupRecord, functionId] : found) {
+        if (mp_data->seekId(functionId) != 0) continue;  // its object is missing: the record stays
+        m_assignedFunctionRecord = mp_data->currentRecordNo();
+        m_lookupRecord = lookupRecord;
+        unassignCurrent();
+    }
+    const int rc = pack();
+    mp_lookup->goFirst();
+    mp_data->goFirst();
+    m_lookupRecord = -1;
+    m_assignedFunctionRecord = -1;
+    return rc;
+}
+
+int DbfFileZbAssignedManager::invalidateEadResultsOf(int functionId)
+{
+    if (m_level != 'R' && m_level != 'C') return 0;
+    if (!tablesReady() || !mp_lookup->getTable()) return 0;
+    const int kept = mp_lookup->refreshCurrentRecordNo();
+    std::vector<LookupKey> keys;
+    for (int recordNo = mp_lookup->findFirstByFunctionId(functionId); recordNo >= 0;
+         recordNo = mp_lookup->findNextByFunctionId(functionId)) {
+        LookupKey key;
+        mp_lookup->readKeyFromTable(key);
+        keys.push_back(key);
+    }
+    for (const LookupKey& key : keys)
+        studyLinks().setEadResultValidity(0, key.getPlanId(), key.getYearId(), key.getStreamId(), key.getReachId());
+    mp_lookup->positionAt(kept);
+    return 0;
+}
+
+int DbfFileZbAssignedManager::setOutOfDate(int flag)
+{
+    if (!tablesReady()) return failWith(kStatusInvalidRecord);
+    if (const int rc = locateAssignment()) return rc;
+    if (mp_data->readRecord() != 0) return 0;
+    const int field = mp_data->findFieldByDescription("OUT OF DATE");
+    if (DbfFieldValue* value = mp_data->getField(field)) value->setInt(flag);
+    return mp_data->storeRecord(0);
+}
+
+int DbfFileZbAssignedManager::setOutOfDateAt(int flag, int planId, int yearId, int streamId, int reachId,
+                                             int categoryId)
+{
+    setKeyIds(planId, yearId, streamId, reachId, categoryId);
+    return setOutOfDate(flag);
+}
+
+std::vector<AssignKind> assignKindsHolding(std::span<const AssignKind> tested, int id, std::string_view description,
+                                           std::span<const AssignKind> dataTableKinds)
+{
+    std::vector<AssignKind> holders;
+    for (AssignKind kind : tested) {
+        DbfFileZbAssignedManager* manager = studyLinks().assignManager(kind);
+        if (!manager) continue;
+        const bool inData = std::find(dataTableKinds.begin(), dataTableKinds.end(), kind) != dataTableKinds.end();
+        auto holds = [&](DbfFileManager* table) {
+            return table && table->isOpen() && table->hasRecordWithValue(id, description) == 1;
+        };
+        // A kind tested on its data table also counts when only its lookup table names the id,
+        // so that no lookup record is left naming a deleted key.
+        if ((inData && holds(manager->getDataManager())) || holds(manager->getLookupManager()))
+            holders.push_back(kind);
+    }
+    return holders;
+}
+
+void removeAssignmentsFrom(std::span<const AssignKind> order, const std::vector<AssignKind>& holders, int keyKind,
+                           int id)
+{
+    for (AssignKind kind : order) {
+        if (std::find(holders.begin(), holders.end(), kind) == holders.end()) continue;
+        if (DbfFileZbAssignedManager* manager = studyLinks().assignManager(kind))
+            manager->removeAssignmentsOf(keyKind, id);
+    }
+}

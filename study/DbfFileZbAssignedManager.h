@@ -1,0 +1,213 @@
+#pragma once
+// The base of the assignment managers: a data table of assignable objects and a
+// lookup table saying which object is assigned to which plan, year, stream, reach
+// and category, kept in step. It finds what is assigned at a key, decides how an
+// object saved at a key is stored (in place, as a new object, or by reusing an
+// object of the same name), keeps every object's reference count "NUM REFS" equal
+// to the number of lookup records that name it, removes the assignments of a plan,
+// stream or reach, and marks dependent results not valid.
+
+#include "DbfFileZbDataLookManager.h"
+#include "DbfFileZbLookupManager.h"
+
+#include "StudyLinks.h"
+
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class DbfFileZbAssignedManager {
+public:
+    // Kinds of key part, as removeAssignmentsOf takes them.
+    enum KeyKind { kKeyPlan = 0, kKeyYear = 1, kKeyStream = 2, kKeyReach = 3, kKeyCategory = 4 };
+    // The recognised type codes, index 0 to 7.
+    static constexpr const char* kTypeCodes[8] = {"WSP   ", "PROB  ", "RATE  ", "LEVEE ",
+                                                  "AGDAMG", "EAD   ", "EQEAD ", "UNK   "};
+    static constexpr int kNameWidth = 32;
+
+    // The decisions of a save.
+    struct SaveFlags {
+        int addLookup = 0;
+        int rewriteLookup = 0;
+        int addFunction = 0;
+        int replaceFunction = 0;
+        int releaseOldFunction = 0;
+        int countNewReference = 0;
+    };
+
+    DbfFileZbAssignedManager();
+    virtual ~DbfFileZbAssignedManager();
+    DbfFileZbAssignedManager(const DbfFileZbAssignedManager&) = delete;
+    DbfFileZbAssignedManager& operator=(const DbfFileZbAssignedManager&) = delete;
+
+    // ---- Set-up and plumbing ---------------------------------------------------------------
+    // Opens the data table, then the lookup table, and binds the lookup table's handles.
+    int openFiles();
+    int closeFiles();
+    DbfFileZbDataLookManager* getDataManager() const { return mp_data.get(); }
+    DbfFileZbLookupManager* getLookupManager() const { return mp_lookup.get(); }
+    // P, Y, S, R or C (either case), anything else U; given to both tables.
+    void setLevel(char level);
+    char getLevel() const { return m_level; }
+    // Up to 6 characters of the name, upper-cased and blank-padded, looked up among the
+    // type codes: the code's index, or -1 with an empty type code.
+    int setFunctionType(std::string_view name);
+    const std::string& getFunctionType() const { return m_typeCode; }
+    int beginEditing() { return 0; }
+    int endEditing() { return 0; }
+    void setKeyIds(int planId, int yearId, int streamId, int reachId, int categoryId);
+    // Ids -1, then each non-empty name to its id through the study's lists (a reach within
+    // the stream named with it).
+    void setKeyFromNames(std::string_view planName, std::string_view yearName, std::string_view streamName,
+                         std::string_view reachName, std::string_view categoryName);
+    // The wanted name, cut or blank-padded to 32 characters.
+    const std::string& setFunctionName(std::string_view name);
+    // Packs the lookup table (13 on failure), then the data table (14 on failure).
+    int pack();
+    // The data table's selection, shared with the study.
+    StudySelection* getSelection() const { return mp_selection; }
+    void setSelection(StudySelection* selection) { mp_selection = selection; }
+
+    // ---- Finding assignments ---------------------------------------------------------------
+    // Seeks the lookup table's key: 43 without a lookup record, 14 when its object is
+    // missing, 0 with both tables on the records found.
+    int locateAssignment();
+    int locateAssignmentByIds(int planId, int yearId, int streamId, int reachId, int categoryId);
+    int selectByIds(int planId, int yearId, int streamId, int reachId, int categoryId);
+    int selectByNames(std::string_view planName, std::string_view yearName, std::string_view streamName,
+                      std::string_view reachName, std::string_view categoryName);
+    int locateByNames(std::string_view planName, std::string_view yearName, std::string_view streamName,
+                      std::string_view reachName, std::string_view categoryName, int& lookupRecord,
+                      int& dataRecord);
+    // The ids the level uses from the lookup key into the object; without force only
+    // when the object has no plan id above 0.
+    void copyKeyIdsTo(ZbObjectDataLook& object, bool force);
+    // The count of the object assigned at the names, 0 when none.
+    int getAssignedNumRefs(std::string_view planName, std::string_view yearName, std::string_view streamName,
+                           std::string_view reachName, std::string_view categoryName);
+    // The plan and year of the first (next) lookup record of a function: 0, 1 when there
+    // is none, 13 on an engine failure.
+    int firstKeyOfFunction(int functionId, int& planId, int& yearId);
+    int nextKeyOfFunction(int functionId, int& planId, int& yearId);
+
+    // ---- Overridable operations ------------------------------------------------------------
+    // Whether every reach (stream, category) has a valid assigned object: 1 yes, 0 no.
+    virtual int checkName(std::string_view planName, std::string_view yearName);
+    // Marks not valid what depends on the reach's stage-damage functions.
+    virtual int invalidateReach(int reachId);
+    virtual int findCurrentAssignment(int& lookupRecord, int& dataRecord);
+    virtual int findAssignedByNames(ZbObjectDataLook& object, std::string_view planName, std::string_view yearName,
+                                    std::string_view streamName, std::string_view reachName,
+                                    std::string_view categoryName);
+    virtual int readAssignedAt(ZbObjectDataLook& object, int planId, int yearId, int streamId, int reachId,
+                               int categoryId);
+    virtual int findAssigned(ZbObjectDataLook& object);
+    virtual int readAssignedByIds(ZbObjectDataLook& object, int planId, int yearId, int streamId, int reachId,
+                                  int categoryId);
+    // Removes the assignment both tables stand on: the lookup record is marked deleted,
+    // the object's count lowered, the object marked deleted with its last assignment.
+    virtual int unassignCurrent();
+    virtual int saveByNames(ZbObjectDataLook& object, int appendAllowed, int secondFlag, std::string_view planName,
+                            std::string_view yearName, std::string_view streamName, std::string_view reachName,
+                            std::string_view categoryName);
+    virtual int saveByIds(ZbObjectDataLook& object, int appendAllowed, int secondFlag, int planId, int yearId,
+                          int streamId, int reachId, int categoryId);
+    virtual int saveAtKey(ZbObjectDataLook& object);
+    virtual int getCurrentKeyIds(ZbObjectDataLook& object);
+    virtual int setKeyNames(ZbObjectDataLook& object, std::string_view planName, std::string_view yearName,
+                            std::string_view streamName, std::string_view reachName, std::string_view categoryName);
+    // Assigns the object at the key in place of what is assigned there.
+    virtual int assignObject(ZbObjectDataLook& object, int planId, int yearId, int streamId, int reachId,
+                             int categoryId);
+    virtual int readFunctionAt(int recordNo, ZbObjectDataLook& object);
+
+    // ---- Saving, assigning, removing and invalidating --------------------------------------
+    // The first step of a save by ids: 0, or 85 when a new object would be added and
+    // appending is not allowed.
+    int prepareSave(ZbObjectDataLook& object, int appendAllowed, int secondFlag, int planId, int yearId,
+                    int streamId, int reachId, int categoryId);
+    // Adds an assignment where there is none: 61 when the key is assigned already.
+    int assignAtKey(ZbObjectDataLook& object, int planId, int yearId, int streamId, int reachId, int categoryId);
+    int assignAtCurrentKey(ZbObjectDataLook& object);
+    // Removes every assignment whose key holds the id (kind 0 plan to 4 category; 27 for
+    // another kind), then packs.
+    int removeAssignmentsOf(int kind, int id);
+    // Level R and C: marks the stored expected-annual-damage result of every key that
+    // uses the function not valid.
+    int invalidateEadResultsOf(int functionId);
+    int setOutOfDate(int flag);
+    int setOutOfDateAt(int flag, int planId, int yearId, int streamId, int reachId, int categoryId);
+
+    // What a save finds at the key, and the decision it takes.
+    void analyzeKey();
+    void decideSave();
+    // Carries the save flags out: release the old function, add or replace the function,
+    // add or rewrite the lookup record (the order the kinds' saves follow).
+    int storeBySaveFlags(ZbObjectDataLook& object);
+
+    // ---- State of the last locate or save --------------------------------------------------
+    const SaveFlags& getSaveFlags() const { return m_flags; }
+    int getChosenId() const { return m_chosenId; }
+    const std::string& getSaveName() const { return m_saveName; }
+    const std::string& getCurrentFunctionName() const { return m_currentFunctionName; }
+    const std::string& getWantedName() const { return m_wantedName; }
+    int getUseNamedFunction() const { return m_useNamedFunction; }
+    int getLookupRecord() const { return m_lookupRecord; }
+    int getAssignedFunctionRecord() const { return m_assignedFunctionRecord; }
+    int getNamedFunctionRecord() const { return m_namedFunctionRecord; }
+    const std::string& getAssignedFunctionName() const { return m_assignedFunctionName; }
+    int getAssignedFunctionId() const { return m_assignedFunctionId; }
+    int getConfirmedFunctionId() const { return m_confirmedFunctionId; }
+    int getNamedFunctionId() const { return m_namedFunctionId; }
+    int getReferenceCount() const { return m_referenceCount; }
+    bool isKeyAssigned() const { return m_keyAssigned; }
+    int getKeyId(int kind) const { return m_key[kind]; }
+
+protected:
+    // The subclass constructors hand over the two tables they create.
+    void setTables(std::unique_ptr<DbfFileZbDataLookManager> data, std::unique_ptr<DbfFileZbLookupManager> lookup);
+    bool tablesReady() const { return mp_data && mp_lookup; }
+    // The count field of the data table's current record, or -1.
+    int currentNumRefs();
+    // Sets the count field of the data record and writes the record.
+    int writeNumRefsAt(int recordNo, int count);
+    void clearSaveState();
+    void setLevelIdsInKey(int planId, int yearId, int streamId, int reachId, int categoryId);
+    // From the lookup table's current record on, to the next record of the function.
+    int walkToFunction(int functionId, int& planId, int& yearId);
+
+    std::string m_typeCode;
+    char m_level = 'U';
+    int m_key[5] = {-1, -1, -1, -1, -1};
+    int m_chosenId = -1;
+    std::string m_saveName;
+    std::string m_currentFunctionName;
+    SaveFlags m_flags;
+    int m_appendAllowed = 0;
+    int m_secondFlag = 0;
+    int m_useNamedFunction = 0;
+    std::string m_wantedName;
+    int m_lookupRecord = -1;
+    int m_assignedFunctionRecord = -1;
+    int m_namedFunctionRecord = -1;
+    std::string m_assignedFunctionName;
+    int m_assignedFunctionId = -1;
+    int m_confirmedFunctionId = -1;
+    int m_namedFunctionId = -1;
+    int m_referenceCount = 0;
+    bool m_keyAssigned = false;
+    std::unique_ptr<DbfFileZbDataLookManager> mp_data;
+    std::unique_ptr<DbfFileZbLookupManager> mp_lookup;
+    StudySelection* mp_selection = nullptr;
+};
+
+// The kinds among `tested` (in that order) whose lookup table (or, for the kinds in
+// `dataTableKinds`, data table) holds a record with the id in the field of that description.
+std::vector<AssignKind> assignKindsHolding(std::span<const AssignKind> tested, int id, std::string_view description,
+                                           std::span<const AssignKind> dataTableKinds = {});
+// Removes the assignments naming the id (key kind of removeAssignmentsOf) from each manager
+// of `order` that is among `holders`.
+void removeAssignmentsFrom(std::span<const AssignKind> order, const std::vector<AssignKind>& holders, int keyKind,
+                           int id);

@@ -1,0 +1,136 @@
+#include "PlanList.h"
+
+#include "DbfFileZbAssignedManager.h"
+#include "HostServices.h"
+#include "ListTables.h"
+#include "YearList.h"
+#include "StatusCodes.h"
+#include "StudyLinks.h"
+
+namespace {
+
+const DbfFieldDefinition kFields[] = {
+    {"ID_PLAN", 'N', 10, 0, 0, "ID                  ", 0},
+    {"NM_PLAN", 'C', 32, 0, 0, "NAME                ", 0},
+    {"DE_PLAN", 'C', 64, 0, 0, "DESC                ", 0},
+    {"SN_PLAN", 'C', 32, 0, 0, "SHORT NAME          ", 0},
+    {"ORDR_PLAN", 'N', 10, 0, 0, "SORT                ", 0},
+    {"SORT_CLASS", 'N', 1, 0, 0, "CLASS               ", 0},
+    {"NEW_RECORD", 'N', 1, 0, 0, "NEW                 ", 0},
+    {"DATE", 'C', 80, 0, 0, "DATE                ", 0},
+    {"FL_VALID", 'N', 1, 0, 0, "VALIDITY            ", 0},
+    {"FL_OUTDATD", 'N', 1, 0, 0, "OUT OF DATE         ", 0},
+    {"META_DATA", 'M', 10, 0, 0, "META DATA           ", 0},
+    {"", 0, 0, 0, 0, "", 0},
+};
+
+const StandardTags kTags("ID_PLAN", "NM_PLAN", "ORDR_PLAN");
+
+constexpr const char* kAskPlan =
+    "One or more functions or levees are assigned to this plan.  They will also be deleted.  Continue?";
+
+}  // namespace
+
+PlanList::PlanList()
+{
+    setFileName(kTableName);
+    useStudyIdCounter(*this, NextIdCounter::Plan);
+    defineStructure();
+    bindFields();
+}
+
+void PlanList::defineStructure()
+{
+    defineFields(static_cast<int>(std::size(kFields)), kFields);
+    defineTags(kTags.count(), kTags.data());
+}
+
+int PlanList::setNextId(int value)
+{
+    useStudyIdCounter(*this, NextIdCounter::Plan);
+    return DbfFileZbDataManager::setNextId(value);
+}
+
+int PlanList::newId()
+{
+    useStudyIdCounter(*this, NextIdCounter::Plan);
+    return DbfFileZbDataManager::newId();
+}
+
+int PlanList::releaseIds(int n)
+{
+    useStudyIdCounter(*this, NextIdCounter::Plan);
+    return DbfFileZbDataManager::releaseIds(n);
+}
+
+int PlanList::readCurrent(Plan& plan) { return readAtRecord(currentRecordNo(), plan); }
+
+int PlanList::readAtRecord(int recordNo, Plan& plan)
+{
+    if (positionAt(recordNo) != 0) {
+        failWith(kStatusNoCurrentRecord);
+        plan = Plan();
+        return kStatusNoCurrentRecord;
+    }
+    readRecord();
+    return recordToObject(plan);
+}
+
+int PlanList::append(Plan& plan)
+{
+    if (const int rc = appendObject(plan)) return failWith(rc);
+    if (getRecordCount() == 1) studyLinks().setWithoutPlanId(plan.getId());
+    if (studyLinks().assignManager(AssignKind::StructureModule)) {
+        const int moduleId = studyLinks().baseModuleId();
+        for (int yearId : listedIds(studyLinks().yearList())) studyLinks().assignModuleByIds(moduleId, plan.getId(), yearId);
+    }
+    return 0;
+}
+
+int PlanList::replaceCurrent(Plan& plan) { return replaceObjectAt(currentRecordNo(), plan); }
+
+int PlanList::deleteCurrent() { return deleteAtRecord(currentRecordNo()); }
+
+int PlanList::deleteAtRecord(int recordNo)
+{
+    if (positionAt(recordNo) != 0) return failWith(kStatusNoCurrentRecord);
+    readRecord();
+    const int planId = m_idField >= 0 ? getField(m_idField)->getInt() : -1;
+
+    // The question's test order, then the removal order.
+    const AssignKind tested[] = {AssignKind::Wsp, AssignKind::FreqFunc, AssignKind::RatingCurve, AssignKind::Levee,
+                                 AssignKind::StructureModule, AssignKind::AggDamgFunc, AssignKind::EadResult};
+    const AssignKind removal[] = {AssignKind::EadResult, AssignKind::AggDamgFunc, AssignKind::Wsp,
+                                  AssignKind::FreqFunc, AssignKind::RatingCurve, AssignKind::Levee,
+                                  AssignKind::StructureModule};
+    const std::vector<AssignKind> holders = assignKindsHolding(tested, planId, "PLAN ID");
+    if (!holders.empty()) {
+        if (!showCaution(kAskPlan)) return failWith(kStatusReferenced);
+        removeAssignmentsFrom(removal, holders, DbfFileZbAssignedManager::kKeyPlan, planId);
+    }
+    return deleteRecordAt(recordNo);
+}
+
+void PlanList::markWithoutPlan(int planId)
+{
+    // Record numbers first: rewriting a class changes the order being walked.
+    std::vector<int> records;
+    const int count = getNavigator()->getListCount();
+    const auto& entries = getNavigator()->getEntries();
+    const int limit = std::min(count, getRecordCount());
+    for (int i = 0; i < limit && i < static_cast<int>(entries.size()); ++i)
+        records.push_back(entries[static_cast<std::size_t>(i)].getRecordNo());
+    for (int recordNo : records) {
+        Plan plan;
+        if (readAtRecord(recordNo, plan) != 0) continue;
+        if (plan.getId() == planId) {
+            if (plan.getSortClass() != 0) {
+                plan.setSortClass(0);
+                replaceObjectAt(recordNo, plan);
+            }
+        } else if (plan.getSortClass() < 1) {
+            plan.setSortClass(1);
+            replaceObjectAt(recordNo, plan);
+        }
+    }
+}

@@ -1,0 +1,13 @@
+#include "Stream.h"
+
+int Stream::setNames(std::string_view name, std::string_view shortName, int length)
+{
+    const int rc = setName(name);
+    if (rc == 0) setShortName(shortName, length);
+    return rc;
+}
+
+int Stream::setShortName(std::string_view text, int length)
+{
+    return storeShortName(text, length < 0 ? kShortNameWidth : length);
+}

@@ -1,0 +1,107 @@
+#include "StreamList.h"
+
+#include "DamageReachList.h"
+#include "DbfFileZbAssignedManager.h"
+#include "HostServices.h"
+#include "ListTables.h"
+#include "StatusCodes.h"
+#include "StudyLinks.h"
+
+namespace {
+
+const DbfFieldDefinition kFields[] = {
+    {"ID_STREAM", 'N', 10, 0, 0, "ID                  ", 0},
+    {"NM_STREAM", 'C', 32, 0, 0, "NAME                ", 0},
+    {"DE_STREAM", 'C', 64, 0, 0, "DESC                ", 0},
+    {"SN_STREAM", 'C', 32, 0, 0, "SHORT NAME          ", 0},
+    {"ORDR_STREA", 'N', 10, 0, 0, "SORT                ", 0},
+    {"SORT_CLASS", 'N', 1, 0, 0, "CLASS               ", 0},
+    {"NEW_RECORD", 'N', 1, 0, 0, "NEW                 ", 0},
+    {"DATE", 'C', 80, 0, 0, "DATE                ", 0},
+    {"FL_VALID", 'N', 1, 0, 0, "VALIDITY            ", 0},
+    {"FL_OUTDATD", 'N', 1, 0, 0, "OUT OF DATE         ", 0},
+    {"META_DATA", 'M', 10, 0, 0, "META DATA           ", 0},
+    {"", 0, 0, 0, 0, "", 0},
+};
+
+const StandardTags kTags("ID_STREAM", "NM_STREAM", "ORDR_STREA");
+
+constexpr const char* kAskStream =
+    "One or more damage reaches, structures,  or functions are assigned to this stream.  These will also be "
+    "deleted.  Continue?";
+
+}  // namespace
+
+StreamList::StreamList()
+{
+    setFileName(kTableName);
+    useStudyIdCounter(*this, NextIdCounter::Stream);
+    defineStructure();
+    bindFields();
+}
+
+void StreamList::defineStructure()
+{
+    defineFields(static_cast<int>(std::size(kFields)), kFields);
+    defineTags(kTags.count(), kTags.data());
+}
+
+int StreamList::setNextId(int value)
+{
+    useStudyIdCounter(*this, NextIdCounter::Stream);
+    return DbfFileZbDataManager::setNextId(value);
+}
+
+int StreamList::newId()
+{
+    useStudyIdCounter(*this, NextIdCounter::Stream);
+    return DbfFileZbDataManager::newId();
+}
+
+int StreamList::releaseIds(int n)
+{
+    useStudyIdCounter(*this, NextIdCounter::Stream);
+    return DbfFileZbDataManager::releaseIds(n);
+}
+
+int StreamList::readCurrent(Stream& stream) { return readAtRecord(currentRecordNo(), stream); }
+
+int StreamList::readAtRecord(int recordNo, Stream& stream)
+{
+    if (positionAt(recordNo) != 0) {
+        failWith(kStatusNoCurrentRecord);
+        stream = Stream();
+        return kStatusNoCurrentRecord;
+    }
+    readRecord();
+    return recordToObject(stream);
+}
+
+int StreamList::append(Stream& stream) { return appendObject(stream); }
+
+int StreamList::replaceCurrent(Stream& stream) { return replaceObjectAt(currentRecordNo(), stream); }
+
+int StreamList::deleteCurrent() { return deleteAtRecord(currentRecordNo()); }
+
+int StreamList::deleteAtRecord(int recordNo)
+{
+    if (positionAt(recordNo) != 0) return failWith(kStatusNoCurrentRecord);
+    readRecord();
+    const int streamId = m_idField >= 0 ? getField(m_idField)->getInt() : -1;
+
+    const AssignKind tested[] = {AssignKind::Wsp, AssignKind::FreqFunc, AssignKind::RatingCurve,
+                                 AssignKind::Levee, AssignKind::AggDamgFunc, AssignKind::EadResult};
+    const AssignKind removal[] = {AssignKind::EadResult, AssignKind::FreqFunc, AssignKind::RatingCurve,
+                                  AssignKind::Levee, AssignKind::AggDamgFunc, AssignKind::Wsp};
+    const std::vector<AssignKind> holders = assignKindsHolding(tested, streamId, "STREAM ID");
+    DamageReachList* reaches = studyLinks().reachList();
+    const bool hasReaches = reaches && reaches->isOpen() && reaches->streamHasReaches(streamId) == 1;
+    const bool hasStructures = studyLinks().structuresOnStream(streamId);
+    if (!holders.empty() || hasReaches || hasStructures) {
+        if (!showCaution(kAskStream)) return failWith(kStatusReferenced);
+        removeAssignmentsFrom(removal, holders, DbfFileZbAssignedManager::kKeyStream, streamId);
+        if (hasReaches) reaches->deleteReachesOfStream(streamId);
+        if (hasStructures) studyLinks().deleteStructuresOfStream(streamId);
+    }
+    return deleteRecordAt(recordNo);
+}

@@ -1,0 +1,90 @@
+#include "YearList.h"
+
+#include "ListTables.h"
+#include "PlanList.h"
+#include "StatusCodes.h"
+#include "StudyLinks.h"
+
+namespace {
+
+const DbfFieldDefinition kFields[] = {
+    {"ID_YEAR", 'N', 10, 0, 0, "ID                  ", 0},
+    {"NM_YEAR", 'C', 32, 0, 0, "NAME                ", 0},
+    {"DE_YEAR", 'C', 64, 0, 0, "DESC                ", 0},
+    {"SN_YEAR", 'C', 4, 0, 0, "SHORT NAME          ", 0},
+    {"ORDR_YEAR", 'N', 10, 0, 0, "SORT                ", 0},
+    {"SORT_CLASS", 'N', 1, 0, 0, "CLASS               ", 0},
+    {"NEW_RECORD", 'N', 1, 0, 0, "NEW                 ", 0},
+    {"DATE", 'C', 80, 0, 0, "DATE                ", 0},
+    {"FL_VALID", 'N', 1, 0, 0, "VALIDITY            ", 0},
+    {"FL_OUTDATD", 'N', 1, 0, 0, "OUT OF DATE         ", 0},
+    {"META_DATA", 'M', 10, 0, 0, "META DATA           ", 0},
+    {"", 0, 0, 0, 0, "", 0},
+};
+
+const StandardTags kTags("ID_YEAR", "NM_YEAR", "ORDR_YEAR");
+
+}  // namespace
+
+YearList::YearList()
+{
+    setFileName(kTableName);
+    useStudyIdCounter(*this, NextIdCounter::Year);
+    defineStructure();
+    bindFields();
+}
+
+void YearList::defineStructure()
+{
+    defineFields(static_cast<int>(std::size(kFields)), kFields);
+    defineTags(kTags.count(), kTags.data());
+}
+
+int YearList::setNextId(int value)
+{
+    useStudyIdCounter(*this, NextIdCounter::Year);
+    return DbfFileZbDataManager::setNextId(value);
+}
+
+int YearList::newId()
+{
+    useStudyIdCounter(*this, NextIdCounter::Year);
+    return DbfFileZbDataManager::newId();
+}
+
+int YearList::releaseIds(int n)
+{
+    useStudyIdCounter(*this, NextIdCounter::Year);
+    return DbfFileZbDataManager::releaseIds(n);
+}
+
+int YearList::readCurrent(Year& year) { return readAtRecord(currentRecordNo(), year); }
+
+int YearList::readAtRecord(int recordNo, Year& year)
+{
+    if (positionAt(recordNo) != 0) {
+        failWith(kStatusNoCurrentRecord);
+        year = Year();
+        return kStatusNoCurrentRecord;
+    }
+    readRecord();
+    return recordToObject(year);
+}
+
+int YearList::append(Year& year)
+{
+    if (year.getShortName().empty()) year.setShortName(year.getName(), -1);
+    // A year built from its number keeps the new-record mark of a blank entry; stored so, it
+    // would be taken for the list's blank new record and deleted by the next append.
+    if (year.getId() != 0 && !year.getName().empty() && year.getName() != " ") year.setNewRecord(0);
+    if (const int rc = appendObject(year)) return failWith(rc);
+    if (studyLinks().assignManager(AssignKind::StructureModule)) {
+        const int moduleId = studyLinks().baseModuleId();
+        for (int planId : listedIds(studyLinks().planList())) studyLinks().assignModuleByIds(moduleId, planId, year.getId());
+    }
+    return 0;
+}
+
+int YearList::replaceCurrent(Year& year) { return replaceObjectAt(currentRecordNo(), year); }
+
+int YearList::deleteCurrent() { return deleteRecordAt(currentRecordNo()); }
