@@ -23,13 +23,44 @@ constexpr float kProbabilityTolerance = 0.00001f;
 
 bool flagSet(int flag) { return (flag & 1) != 0; }
 
+bool nonIncreasing(const CVec& v, int n) {
+    for (int i = 1; i < n; ++i)
+        if (!(v(i + 1) <= v(i))) return false;  // NaN counts as out of order
+    return true;
+}
+
+bool nonDecreasing(const CVec& v, int n) {
+    for (int i = 1; i < n; ++i)
+        if (!(v(i + 1) >= v(i))) return false;
+    return true;
+}
+
+// First element i in [from, n] where `holds(i)`; 0 when there is none. On an
+// ordered table `holds` is false up to some element and true from there on,
+// and bisection finds the same element as the linear scan that the look-ups
+// describe; on any other table the scan itself runs.
+template <class Holds>
+int firstWhere(int from, int n, bool ordered, Holds holds) {
+    from = std::max(from, 1);
+    if (!ordered) {
+        for (int i = from; i <= n; ++i)
+            if (holds(i)) return i;
+        return 0;
+    }
+    int lo = from, hi = n + 1;
+    while (lo < hi) {
+        const int mid = lo + (hi - lo) / 2;
+        if (holds(mid)) hi = mid;
+        else lo = mid + 1;
+    }
+    return lo <= n ? lo : 0;
+}
+
 // First element i >= from with p - prob(i) > -0.00001 (descending
 // probabilities: the first element at or below p, within the tolerance);
 // 0 when there is none.
-int findProbabilitySegment(const CVec& prob, int n, int from, float p) {
-    for (int i = std::max(from, 1); i <= n; ++i)
-        if (p - prob(i) > -kProbabilityTolerance) return i;
-    return 0;
+int findProbabilitySegment(const CVec& prob, int n, int from, float p, bool ordered = false) {
+    return firstWhere(from, n, ordered, [&](int i) { return p - prob(i) > -kProbabilityTolerance; });
 }
 
 // Linear in probability between elements i-1 and i; equal probabilities
@@ -87,6 +118,7 @@ void INTQNT(const int& ilog, const int& iwarn, int& ierr, const int& n, const in
     ierr = 0;
     const CVec prob(probArg, n), ord(ordArg, n), asked(askedArg, m);
     const OVec result(resultArg, m);
+    const bool ordered = nonIncreasing(prob, n);
     for (int j = 1; j <= m; ++j) {
         const float p = asked(j);
         const float z = SNDISI(ilog, p, ierr);
@@ -96,7 +128,7 @@ void INTQNT(const int& ilog, const int& iwarn, int& ierr, const int& n, const in
             ierr = 1;
             return;
         }
-        const int i = findProbabilitySegment(prob, n, 1, p);
+        const int i = findProbabilitySegment(prob, n, 1, p, ordered);
         if (i == 0) {
             writeOutsideRange(ilog, "error intqnt ", p);
             writeOutsideRange(iwarn, "error intqnt ", p);
@@ -213,6 +245,7 @@ void INTQFP(const int& ilog, int& ierr, const int& n, const int& m, const int&, 
     auto linear = [&](int lo, int hi, float p) {
         return ord(lo) + (p - prob(lo)) / (prob(hi) - prob(lo)) * (ord(hi) - ord(lo));
     };
+    const bool ordered = nonIncreasing(prob, n);
     for (int j = 1; j <= m; ++j) {
         const float p = asked(j);
         if (p > prob(1)) {
@@ -223,7 +256,7 @@ void INTQFP(const int& ilog, int& ierr, const int& n, const int& m, const int&, 
             result(j) = n > 1 ? linear(n - 1, n, p) : ord(n);
             continue;
         }
-        const int i = findProbabilitySegment(prob, n, 1, p);
+        const int i = findProbabilitySegment(prob, n, 1, p, ordered);
         if (i == 0) {
             writeOutsideRange(ilog, "error intqfp ", p);
             ierr = 1;
@@ -238,6 +271,7 @@ void INTFRQ(const int& ilog, int& ierr, const int& n, const int& m, const int&, 
     ierr = 0;
     const CVec prob(probArg, n), quant(quantArg, n), asked(askedArg, m);
     const OVec result(probResultArg, m);
+    const bool ordered = nonDecreasing(quant, n);
     for (int j = 1; j <= m; ++j) {
         const float x = asked(j);
         if (x <= quant(1)) {
@@ -248,13 +282,8 @@ void INTFRQ(const int& ilog, int& ierr, const int& n, const int& m, const int&, 
             result(j) = prob(n);
             continue;
         }
-        int l = n;
-        for (int k = 2; k <= n; ++k) {
-            if (x - quant(k) < 1e-37f) {
-                l = k;
-                break;
-            }
-        }
+        int l = firstWhere(2, n, ordered, [&](int k) { return x - quant(k) < 1e-37f; });
+        if (l == 0) l = n;
         const float fraction = (x - quant(l - 1)) / (quant(l) - quant(l - 1));
         if (prob(l - 1) > 0.99999f || prob(l - 1) < 0.0001f || prob(l) < 0.0001f) {
             result(j) = prob(l - 1) + fraction * (prob(l) - prob(l - 1));
@@ -275,6 +304,7 @@ void INTAEP2PROB(const int& n, const float* aepArg, const float* probArg, const 
     writeLine(ilog, "Entering intAep2Prob--------------------------");
     const CVec aep(aepArg, n), prob(probArg, n), asked(askedArg, m);
     const OVec result(resultArg, m);
+    const bool ordered = nonDecreasing(aep, n);
     for (int j = 1; j <= m; ++j) {
         const float x = asked(j);
         if (x < aep(1)) {
@@ -285,13 +315,8 @@ void INTAEP2PROB(const int& n, const float* aepArg, const float* probArg, const 
             result(j) = prob(n);
             continue;
         }
-        int i = n;
-        for (int k = 2; k <= n; ++k) {
-            if (x <= aep(k)) {
-                i = k;
-                break;
-            }
-        }
+        int i = firstWhere(2, n, ordered, [&](int k) { return x <= aep(k); });
+        if (i == 0) i = n;
         if (n < 2) {
             result(j) = prob(1);
             continue;

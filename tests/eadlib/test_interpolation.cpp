@@ -2,6 +2,7 @@
 
 #include <boost/math/distributions/normal.hpp>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,73 @@ TEST(INTQNT, DeviateFailureListsTheAskedProbabilities) {
     ASSERT_GE(log.size(), block.size());
     EXPECT_EQ(log[3], " ERROR IN FUNCTION SNDISI") << "the deviate's own message comes first";
     EXPECT_EQ(std::vector<std::string>(log.end() - static_cast<long>(block.size()), log.end()), block);
+}
+
+// Ordered tables are searched by bisection: it must find the same segment as
+// a scan from the first element, ties and tolerance included.
+TEST(INTQNT, BisectionFindsTheSegmentOfTheLinearScan) {
+    std::uint32_t state = 12345;
+    auto uniform = [&] {
+        state = state * 1664525u + 1013904223u;
+        return (state >> 8) * (1.0f / 16777216.0f);
+    };
+    for (int trial = 0; trial < 200; ++trial) {
+        const int n = 2 + static_cast<int>(uniform() * 40);
+        std::vector<float> prob(n), ord(n);
+        float p = 0.99f;
+        for (int i = 0; i < n; ++i) {
+            if (i > 0 && uniform() > 0.2f) p *= 0.3f + 0.69f * uniform();  // some ties
+            prob[i] = p;
+            ord[i] = static_cast<float>(i);
+        }
+        const int m = 30;
+        std::vector<float> asked(m), result(m);
+        for (float& a : asked) a = prob[n - 1] + uniform() * (0.9995f - prob[n - 1]);
+        asked[0] = prob[n - 1] + 0.000005f;  // within the tolerance of the last element
+        int ierr = 0;
+        INTQNT(kNoChannel, kNoChannel, ierr, n, m, n, m, prob.data(), ord.data(), asked.data(), result.data());
+        ASSERT_EQ(ierr, 0);
+        for (int j = 0; j < m; ++j) {
+            int i = 0;
+            while (!(asked[j] - prob[i] > -0.00001f)) ++i;  // the scan, 0-based
+            // The same interpolation on the segment that the scan found.
+            float expected = ord[0];
+            if (i > 0) {
+                int flag = 0;
+                const float z = SNDISI(kNoChannel, asked[j], flag);
+                const float z1 = SNDISI(kNoChannel, prob[i - 1], flag);
+                const float z2 = SNDISI(kNoChannel, prob[i], flag);
+                expected = ord[i - 1] + (z - z1) / (z2 - z1) * (ord[i] - ord[i - 1]);
+            }
+            ASSERT_EQ(result[j], expected) << "trial " << trial << " j " << j;
+        }
+    }
+}
+
+TEST(INTQNT, TableOutOfOrderIsScannedFromTheFirstElement) {
+    const int n = 6, m = 1;
+    float prob[n] = {0.9f, 0.2f, 0.8f, 0.7f, 0.6f, 0.05f};
+    float ord[n] = {0.0f, 10.0f, 20.0f, 30.0f, 40.0f, 50.0f};
+    float asked[m] = {0.3f};
+    float result[m];
+    int ierr = 0;
+    INTQNT(kNoChannel, kNoChannel, ierr, n, m, n, m, prob, ord, asked, result);
+    EXPECT_EQ(ierr, 0);
+    EXPECT_GT(result[0], 0.0f);
+    EXPECT_LT(result[0], 10.0f) << "segment 1-2, where the scan stops";
+}
+
+TEST(INTFRQ, TableOutOfOrderIsScannedFromTheSecondElement) {
+    const int n = 5, m = 1;
+    float prob[n] = {0.9f, 0.5f, 0.3f, 0.2f, 0.1f};
+    float quant[n] = {0.0f, 10.0f, 1.0f, 2.0f, 40.0f};
+    float asked[m] = {5.0f};
+    float result[m];
+    int ierr = 0;
+    INTFRQ(kNoChannel, ierr, n, m, n, m, prob, quant, result, asked);
+    EXPECT_EQ(ierr, 0);
+    EXPECT_LT(result[0], 0.9f);
+    EXPECT_GT(result[0], 0.5f) << "segment 1-2, where the scan stops";
 }
 
 // ---- INT1FP, INT2FP, INT3FP, INTQFP ----
