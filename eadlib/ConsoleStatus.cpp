@@ -4,7 +4,8 @@
 #include <utility>
 
 void STATUS(const int& count, const float& percent) {
-    std::cout << "Simulation: " << count << "   Percent Complete: " << percent << '\n';
+    // Shown at once: the line reports progress of a long run.
+    std::cout << "Simulation: " << count << "   Percent Complete: " << percent << '\n' << std::flush;
 }
 
 namespace eadlib {
