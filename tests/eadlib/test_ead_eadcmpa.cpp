@@ -369,4 +369,88 @@ TEST_F(EadcmpaTest, TargetStageOutsideTheCurvesIsSetToItsEnds) {
     EXPECT_TRUE(contains(scratch.read("zeblog.txt"), "   greater than maximum damage probability"));
 }
 
+// With uncertainty the event step, the class limits and the frequency
+// positions run before the simulation stage, which fails until it exists.
+struct UncertainReach {
+    const char* name;
+    void (*input)(EadCase&);
+};
+
+void graphicalFlows(EadCase& c) {
+    c.graphical({0.999f, 0.99f, 0.9f, 0.5f, 0.1f, 0.02f, 0.01f, 0.002f, 0.0001f},
+                {50, 150, 400, 1000, 2500, 4500, 5500, 9000, 20000});
+}
+void geotechLevee(EadCase& c) {
+    c.iopt[4] = 1;
+    c.levee = 1;
+    c.tlevee = 16;
+    c.nfail = 3;
+    c.geofel[0] = 11, c.geofel[1] = 13, c.geofel[2] = 15.5f;
+    c.geofp[0] = 0, c.geofp[1] = 0.3f, c.geofp[2] = 1;
+}
+
+const UncertainReach kUncertainReaches[] = {
+    {"analytic", [](EadCase&) {}},
+    {"graphical_discharge", graphicalFlows},
+    {"graphical_stage",
+     [](EadCase& c) {
+         c.iopt[2] = 0;
+         c.nrtmp = 0;
+         c.graphical({0.999f, 0.99f, 0.9f, 0.5f, 0.1f, 0.02f, 0.01f, 0.002f, 0.0001f},
+                     {4, 6, 8, 10, 13, 15, 16, 18, 22}, true);
+     }},
+    {"overtopping_levee",
+     [](EadCase& c) {
+         c.iopt[4] = 1;
+         c.tlevee = 14;
+     }},
+    {"geotechnical_levee", geotechLevee},
+    {"graphical_geotechnical",
+     [](EadCase& c) {
+         graphicalFlows(c);
+         geotechLevee(c);
+     }},
+    {"graphical_triangular",
+     [](EadCase& c) {
+         graphicalFlows(c);
+         c.igrerr = 3;
+         for (int i = 0; i < 9; ++i) {
+             c.ftriup[i] = c.qfreq[i] * 1.3f;
+             c.ftrilw[i] = c.qfreq[i] * 0.7f;
+         }
+     }},
+    {"simple_method",
+     [](EadCase& c) {
+         graphicalFlows(c);
+         c.lmethd = 1;
+     }},
+    {"less_simple_method",
+     [](EadCase& c) {
+         graphicalFlows(c);
+         c.lmethd = 2;
+     }},
+};
+
+class UncertaintyStageTest : public ::testing::TestWithParam<UncertainReach> {
+protected:
+    NumericsScratch scratch;
+};
+
+TEST_P(UncertaintyStageTest, ReachesTheSimulationStageAndFails) {
+    EadCase c = baseReach();
+    GetParam().input(c);
+    c.iunc = 1;
+    c.idebug = 6;
+    c.ordDebug = 6;
+    c.run();
+    EXPECT_EQ(c.ierr, 1);
+    const std::string log = scratch.read("zeblog.txt");
+    EXPECT_TRUE(contains(log, "    computation with uncertainty (iunc =  1 ) not available "));
+    EXPECT_FALSE(contains(log, "return from event"));
+    EXPECT_FALSE(contains(log, "return from class"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Reaches, UncertaintyStageTest, ::testing::ValuesIn(kUncertainReaches),
+                         [](const ::testing::TestParamInfo<UncertainReach>& info) { return std::string(info.param.name); });
+
 }  // namespace
