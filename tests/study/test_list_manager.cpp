@@ -421,3 +421,38 @@ TEST_F(ListManagerTest, ATableDescribedFromItsOwnFields)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ListManagerTest, SelectedIdAndPositionByName)
+{
+    for (const char* name : {"Upper Muddy", "Bear Run", "Cedar Fork"})
+        ASSERT_EQ(list->add(-1, name, -1, 1, 1), 0);
+    list->setOrder(DbfFileZbDataManager::kOrderName);
+    struct Case {
+        const char* name;
+        int position;
+    };
+    const Case cases[] = {{"bear run", 0}, {"CEDAR FORK  ", 1}, {"Upper Muddy", 2}, {"Upper", -1}};
+    for (const Case& c : cases)
+        EXPECT_EQ(list->findPositionByName(c.name), c.position) << c.name;
+
+    EXPECT_EQ(list->setSelectedId(3), 3);
+    EXPECT_EQ(list->getSelectedName(), "Cedar Fork" + std::string(22, ' '));
+    EXPECT_EQ(list->setSelectedId(0), 0);
+    EXPECT_EQ(list->getSelectedName(), "");
+    EXPECT_EQ(list->getSelectedId(), -1);
+
+    // The key read takes the record's id and new-record flag into an object that holds its
+    // name; an object without a name does not validate.
+    ZbObjectData key;
+    key.setName("Bear Run");
+    ASSERT_EQ(list->readKeyAt(2, key), 0);
+    EXPECT_EQ(key.getId(), 2);
+    EXPECT_EQ(key.getNewRecord(), 0);
+    ZbObjectData unnamed;
+    EXPECT_EQ(list->readKeyAt(2, unnamed), kStatusRecordIncomplete);
+    EXPECT_EQ(unnamed.getId(), 2);
+}
+
+} // namespace
