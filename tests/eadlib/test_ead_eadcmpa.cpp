@@ -5,8 +5,8 @@
 #include <cmath>
 #include <string>
 
-#include "EadCase.h"
-#include "EadReference.h"
+#include "test_ead_case.h"
+#include "test_ead_reference.h"
 #include "NumericsScratch.h"
 #include "ead/EadState.h"
 

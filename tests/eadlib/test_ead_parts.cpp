@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "EadCase.h"
+#include "test_ead_case.h"
 #include "NumericsScratch.h"
 #include "ead/EadInternal.h"
 

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "EadCase.h"
+#include "test_ead_case.h"
 #include "NumericsScratch.h"
 
 namespace {
