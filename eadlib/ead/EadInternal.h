@@ -293,6 +293,8 @@ void INITIALPQSD(int& ilog, int& ipqsd);
 void SETPQSDPROB(int& ilog, int& ibeg, int& nval, int& kdim, float* prob, float* flow, float* stage);
 void SETPQSDAMAGE(int& ilog, int& ibeg, int& icat, int& nval, int& kdim, float* damcat, float& eadcat);
 void DUMPPQSDPROB(int& ilog);
+// At EADCMPA entry: no table yet for this call, and no table file left.
+void startProbFlowStageDamageCall();
 
 // ---- the computation with uncertainty ----
 // Runs the Monte Carlo stage of EADCMPA (simulation, histograms, category

@@ -225,6 +225,7 @@ void EADCMPA(int& ierr, int& ichkwn, int& idebug, int& ipear, int& ifreq, int& i
     ws.ordDebug = ordDebug;
     ierr = 0;
     openChannel(kLogChannel, NumericsFile::Log, OpenMode::Append);
+    startProbFlowStageDamageCall();
     // The warning file holds this call's lines only, also when it writes
     // none: the driver copies it after each reach. A file left open by a
     // failed call is continued instead.

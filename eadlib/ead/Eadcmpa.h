@@ -14,7 +14,9 @@
 // closed on success and on the early failure paths; after a failure in a
 // later stage they stay open (flushed), so the next call continues them.
 //
-// The computation writes no probability-flow-stage-damage table file.
+// The computation writes no probability-flow-stage-damage table file and
+// removes one left in the numerics folder; the table of the last call is
+// handed over by lastProbFlowStageDamage (ead/ProbFlowStageDamage.h).
 
 void EADCMPA(int& ierr, int& ichkwn, int& idebug, int& ipear, int& ifreq, int& igrerr, int& lmethd, int& iwave,
              int& iunc, int& itarg, int& iord, int& ordDebug, int& itrtyp, int& isttyp, int& iwrtyp,

@@ -6,11 +6,13 @@
 // positive channel, and the file is then written whole, replacing the old.
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "ead/EadFormat.h"
 #include "ead/EadInternal.h"
+#include "ead/ProbFlowStageDamage.h"
 
 namespace eadlib {
 
@@ -27,6 +29,7 @@ struct ProbFlowStageDamage {
     int catRows[KCAT] = {};
     float catValue[KCAT] = {};
     float table[KPQSD][3 + KCAT] = {};
+    bool complete = false;  // dumped since the last EADCMPA entry
 };
 
 ProbFlowStageDamage& pqsd() {
@@ -104,6 +107,7 @@ void DUMPPQSDPROB(int& ilog) {
     ProbFlowStageDamage& s = pqsd();
     writeEmpty(ilog);
     writeLine(ilog, "Dump prob-flow-stage-damage to text file.");
+    s.complete = true;
     if (s.ipqsd < 1) return;
 
     std::ofstream out(numericsFilePath(NumericsFile::ProbFlowStageDamage), std::ios::out | std::ios::trunc);
@@ -122,6 +126,29 @@ void DUMPPQSDPROB(int& ilog) {
         for (int k = 1; k <= s.ncat; ++k) out << fmtFixed(row[2 + k], 10, 1);
         out << '\n';
     }
+}
+
+void startProbFlowStageDamageCall() {
+    pqsd().complete = false;
+    std::error_code ec;
+    std::filesystem::remove(numericsFilePath(NumericsFile::ProbFlowStageDamage), ec);
+}
+
+bool lastProbFlowStageDamage(ProbFlowStageDamageTable& table) {
+    const ProbFlowStageDamage& s = pqsd();
+    table = ProbFlowStageDamageTable{};
+    if (!s.complete) return false;
+    table.ncat = s.ncat;
+    table.nval = std::max(s.nval, 0);
+    table.categoryValue.assign(s.catValue, s.catValue + s.ncat);
+    for (int r = 0; r < table.nval; ++r) {
+        table.prob.push_back(s.table[r][0]);
+        table.flow.push_back(s.table[r][1]);
+        table.stage.push_back(s.table[r][2]);
+    }
+    for (int k = 1; k <= s.ncat; ++k)
+        for (int r = 0; r < table.nval; ++r) table.damage.push_back(s.table[r][2 + k]);
+    return true;
 }
 
 }  // namespace eadlib

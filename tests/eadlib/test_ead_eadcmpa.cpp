@@ -9,6 +9,7 @@
 #include "test_ead_reference.h"
 #include "NumericsScratch.h"
 #include "ead/EadState.h"
+#include "ead/ProbFlowStageDamage.h"
 
 namespace {
 
@@ -367,6 +368,31 @@ TEST_F(EadcmpaTest, TargetStageOutsideTheCurvesIsSetToItsEnds) {
     ASSERT_EQ(frequent.ierr, 0);
     EXPECT_FLOAT_EQ(frequent.starg, frequent.sfrout[0]);
     EXPECT_TRUE(contains(scratch.read("zeblog.txt"), "   greater than maximum damage probability"));
+}
+
+TEST_F(EadcmpaTest, TableReachesTheAnalysisWithoutAFile) {
+    scratch.write("Zeb_EadProbFlowStageDamage.txt", "         1\n         1\n   999.000\n");
+    EadCase c = baseReach();
+    c.category({8, 12, 20}, {0, 100, 300});
+    c.run();
+    ASSERT_EQ(c.ierr, 0);
+    // No file: a stale one is removed, none is written.
+    EXPECT_FALSE(scratch.exists("Zeb_EadProbFlowStageDamage.txt"));
+    eadlib::ProbFlowStageDamageTable t;
+    ASSERT_TRUE(eadlib::lastProbFlowStageDamage(t));
+    ASSERT_EQ(t.ncat, 3);  // two categories and the total
+    ASSERT_EQ(t.nval, c.nfr);
+    EXPECT_FLOAT_EQ(t.categoryValue[0], c.eadcat[0]);
+    EXPECT_FLOAT_EQ(t.categoryValue[1], c.eadcat[1]);
+    for (int i = 0; i < c.nfr; i += 11) {
+        EXPECT_FLOAT_EQ(t.stage[i], c.sfrout[i]);
+        EXPECT_FLOAT_EQ(t.damage[t.nval + i], c.dfrout[c.nfr + i]);
+    }
+    // A reach whose set-up fails hands over no table.
+    EadCase failing = baseReach();
+    failing.nsyst = 2;
+    failing.run();
+    EXPECT_FALSE(eadlib::lastProbFlowStageDamage(t));
 }
 
 // With uncertainty the event step, the class limits and the frequency
