@@ -1,6 +1,7 @@
 #include "StudyLinks.h"
 
 #include "DbfFileZbDataManager.h"
+#include "EconCalcParameters.h"
 #include "NextIdMgr.h"
 
 namespace {
@@ -21,7 +22,8 @@ StudyLinks* setStudyLinks(StudyLinks* links)
 
 int StudyLinks::econTraceLevel()
 {
-    return 0;
+    EconCalcParameters* options = econCalcParams();
+    return options && options->getEconParm() ? options->getEconParm()->getEconTraceLevel() : 0;
 }
 
 int StudyLinks::setWithoutPlanId(int /*planId*/)
