@@ -201,9 +201,9 @@ int DbfFile::writeRecord(uint32_t rec, const char* buf) {
 
 int DbfFile::appendRecord(const char* buf) {
     if (fd_ < 0) return e4parm;
-    std::string bytes(buf, size_t(recLen_));
-    bytes.push_back(0x1A);
-    if (int rc = writeAll(bytes.data(), bytes.size(), headerLen_ + (long long)count_ * recLen_)) return rc;
+    scratch_.assign(buf, buf + recLen_);
+    scratch_.push_back(0x1A);
+    if (int rc = writeAll(scratch_.data(), scratch_.size(), headerLen_ + (long long)count_ * recLen_)) return rc;
     unsigned char n[4];
     put32(n, count_ + 1);
     if (int rc = writeAll(n, 4, 4)) return rc;

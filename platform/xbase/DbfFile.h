@@ -66,6 +66,7 @@ private:
     unsigned char version_ = 0x03;
     bool prodIndex_ = false;
     unsigned char ldid_ = 0x57;
+    std::vector<char> scratch_;  // an appended record and its end mark
 };
 
 }  // namespace xb
