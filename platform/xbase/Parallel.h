@@ -10,10 +10,11 @@
 
 namespace xb {
 
+// worthIt false keeps small jobs on the caller's thread, where starting threads would cost more.
 template <class Fn>
-void forEachInParallel(size_t count, Fn fn) {
+void forEachInParallel(size_t count, bool worthIt, Fn fn) {
     const size_t hw = std::max<size_t>(1, std::thread::hardware_concurrency());
-    const size_t workers = std::min(count, hw);
+    const size_t workers = worthIt ? std::min(count, hw) : 1;
     if (workers <= 1 || count < 2) {
         for (size_t i = 0; i < count; ++i) fn(i);
         return;

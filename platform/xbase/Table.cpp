@@ -193,10 +193,11 @@ int DATA4::rebuildTags() {
     const size_t len = size_t(dbf.recordLength());
     std::vector<char> block(len * std::min(chunk, std::max<uint32_t>(n, 1)));
     std::atomic<bool> failed{false};
+    const bool large = n >= 16384;
     for (uint32_t first = 1; first <= n; first += chunk) {
         const uint32_t count = std::min(chunk, n - first + 1);
         if (int rc = dbf.readRecords(first, count, block.data())) return fail(rc);
-        xb::forEachInParallel(tags.size(), [&](size_t i) {
+        xb::forEachInParallel(tags.size(), large, [&](size_t i) {
             try {
                 for (uint32_t k = 0; k < count; ++k) {
                     TagEntry e;
@@ -208,7 +209,7 @@ int DATA4::rebuildTags() {
         });
         if (failed) return fail(e4fail);
     }
-    xb::forEachInParallel(tags.size(), [&](size_t i) {
+    xb::forEachInParallel(tags.size(), large, [&](size_t i) {
         try {
             tags[i]->rebuild(std::move(all[i]), n);
         } catch (...) {
