@@ -15,7 +15,12 @@ int code4initUndo(CODE4* c) {
     int rc = 0;
     while (!c->impl->open.empty()) {
         DATA4* d = c->impl->open.back();
-        if (int r = xb::closeTable(d); r && !rc) rc = r;
+        try {
+            if (int r = xb::closeTable(d); r && !rc) rc = r;
+        } catch (...) {
+            c->impl->open.pop_back();  // given up: its handle is lost rather than closed twice
+            if (!rc) rc = e4fail;
+        }
     }
     delete c->impl;
     c->impl = nullptr;

@@ -60,19 +60,23 @@ int assignMemo(FIELD4* f, std::string value) {
 }
 
 int assignNumber(FIELD4* f, double v) {
-    const xb::FieldDef& d = f->def();
-    switch (d.type) {
-        case 'M': return assignMemo(f, numberText(v));
-        case 'L': {
-            if (int rc = touch(f)) return rc;
-            put(f, v != 0 ? "T" : "F");
-            return 0;
+    try {
+        const xb::FieldDef& d = f->def();
+        switch (d.type) {
+            case 'M': return assignMemo(f, numberText(v));
+            case 'L': {
+                if (int rc = touch(f)) return rc;
+                put(f, v != 0 ? "T" : "F");
+                return 0;
+            }
+            default: {
+                if (int rc = touch(f)) return rc;
+                put(f, xb::formatNumber(v, d.len, d.type == 'N' || d.type == 'F' ? d.dec : 0));
+                return 0;
+            }
         }
-        default: {
-            if (int rc = touch(f)) return rc;
-            put(f, xb::formatNumber(v, d.len, d.type == 'N' || d.type == 'F' ? d.dec : 0));
-            return 0;
-        }
+    } catch (...) {
+        return f->data->fail(e4fail);
     }
 }
 
@@ -101,10 +105,14 @@ FIELD4* d4fieldJ(DATA4* d, short j) {
 }
 
 const char* f4str(FIELD4* f) {
-    if (!f) return "";
-    if (f->def().type == 'M') return f4memoStr(f);
-    f->text.assign(f->bytes(), size_t(f->def().len));
-    return f->text.c_str();
+    try {
+        if (!f) return "";
+        if (f->def().type == 'M') return f4memoStr(f);
+        f->text.assign(f->bytes(), size_t(f->def().len));
+        return f->text.c_str();
+    } catch (...) {
+        return "";
+    }
 }
 
 double f4double(FIELD4* f) {
@@ -130,62 +138,90 @@ int f4int(FIELD4* f) {
 int f4char(FIELD4* f) { return f ? static_cast<unsigned char>(f->bytes()[0]) : 0; }
 
 const char* f4memoStr(FIELD4* f) {
-    if (!f) return "";
-    if (f->def().type != 'M') return f4str(f);
-    loadMemo(f);
-    return f->memo.c_str();
+    try {
+        if (!f) return "";
+        if (f->def().type != 'M') return f4str(f);
+        loadMemo(f);
+        return f->memo.c_str();
+    } catch (...) {
+        return "";
+    }
 }
 
 const char* f4memoPtr(FIELD4* f) {
-    if (!f) return "";
-    if (f->def().type != 'M') return f4str(f);
-    loadMemo(f);
-    return f->memo.data();
+    try {
+        if (!f) return "";
+        if (f->def().type != 'M') return f4str(f);
+        loadMemo(f);
+        return f->memo.data();
+    } catch (...) {
+        return "";
+    }
 }
 
 unsigned f4memoLen(FIELD4* f) {
-    if (!f) return 0;
-    if (f->def().type != 'M') return unsigned(f->def().len);
-    loadMemo(f);
-    return unsigned(f->memo.size());
+    try {
+        if (!f) return 0;
+        if (f->def().type != 'M') return unsigned(f->def().len);
+        loadMemo(f);
+        return unsigned(f->memo.size());
+    } catch (...) {
+        return 0u;
+    }
 }
 
 int f4assign(FIELD4* f, const char* text) {
-    if (!f) return e4parm;
-    const std::string s = text ? text : "";
-    const xb::FieldDef& d = f->def();
-    switch (d.type) {
-        case 'M': return assignMemo(f, s);
-        case 'N':
-        case 'F': return assignNumber(f, xb::parseNumber(s.data(), s.size()));
-        default:
-            if (int rc = touch(f)) return rc;
-            put(f, s);
-            return 0;
+    try {
+        if (!f) return e4parm;
+        const std::string s = text ? text : "";
+        const xb::FieldDef& d = f->def();
+        switch (d.type) {
+            case 'M': return assignMemo(f, s);
+            case 'N':
+            case 'F': return assignNumber(f, xb::parseNumber(s.data(), s.size()));
+            default:
+                if (int rc = touch(f)) return rc;
+                put(f, s);
+                return 0;
+        }
+    } catch (...) {
+        return f->data->fail(e4fail);
     }
 }
 
 int f4assignChar(FIELD4* f, int ch) {
-    if (!f) return e4parm;
-    const std::string s(1, char(ch));
-    if (f->def().type == 'M') return assignMemo(f, s);
-    if (int rc = touch(f)) return rc;
-    put(f, s);
-    return 0;
+    try {
+        if (!f) return e4parm;
+        const std::string s(1, char(ch));
+        if (f->def().type == 'M') return assignMemo(f, s);
+        if (int rc = touch(f)) return rc;
+        put(f, s);
+        return 0;
+    } catch (...) {
+        return f->data->fail(e4fail);
+    }
 }
 
 int f4assignLong(FIELD4* f, long v) { return f ? assignNumber(f, double(v)) : e4parm; }
 int f4assignDouble(FIELD4* f, double v) { return f ? assignNumber(f, v) : e4parm; }
 
 int f4memoAssign(FIELD4* f, const char* text) {
-    if (!f) return e4parm;
-    if (f->def().type != 'M') return f4assign(f, text);
-    return assignMemo(f, text ? text : "");
+    try {
+        if (!f) return e4parm;
+        if (f->def().type != 'M') return f4assign(f, text);
+        return assignMemo(f, text ? text : "");
+    } catch (...) {
+        return f->data->fail(e4fail);
+    }
 }
 
 int f4memoAssignN(FIELD4* f, const char* p, unsigned len) {
-    if (!f) return e4parm;
-    std::string s = p ? std::string(p, len) : std::string();
-    if (f->def().type != 'M') return f4assign(f, s.c_str());
-    return assignMemo(f, std::move(s));
+    try {
+        if (!f) return e4parm;
+        std::string s = p ? std::string(p, len) : std::string();
+        if (f->def().type != 'M') return f4assign(f, s.c_str());
+        return assignMemo(f, std::move(s));
+    } catch (...) {
+        return f->data->fail(e4fail);
+    }
 }

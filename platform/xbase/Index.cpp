@@ -7,11 +7,15 @@
 #include <cstdlib>
 
 INDEX4* d4index(DATA4* d, const char* name) {
-    if (!d || !d->index) return nullptr;
-    if (name && *name && xb::upper(xb::trim(name)) != xb::upper(xb::baseName(d->dbfPath)) &&
-        xb::upper(xb::trim(name)) != xb::upper(d->alias))
+    try {
+        if (!d || !d->index) return nullptr;
+        if (name && *name && xb::upper(xb::trim(name)) != xb::upper(xb::baseName(d->dbfPath)) &&
+            xb::upper(xb::trim(name)) != xb::upper(d->alias))
+            return nullptr;
+        return d->index.get();
+    } catch (...) {
         return nullptr;
-    return d->index.get();
+    }
 }
 
 TAG4INFO* i4tagInfo(INDEX4* i) {
@@ -44,17 +48,25 @@ TAG4INFO* i4tagInfo(INDEX4* i) {
 void u4freeDefault(void* p) { std::free(p); }
 
 TAG4* d4tag(DATA4* d, const char* name) {
-    if (!d || !name) return nullptr;
-    const std::string want = xb::upper(xb::trim(name));
-    for (auto& t : d->tags)
-        if (t->def.name == want) return t.get();
-    return nullptr;
+    try {
+        if (!d || !name) return nullptr;
+        const std::string want = xb::upper(xb::trim(name));
+        for (auto& t : d->tags)
+            if (t->def.name == want) return t.get();
+        return nullptr;
+    } catch (...) {
+        return nullptr;
+    }
 }
 
 void d4tagSelect(DATA4* d, TAG4* t) {
-    if (!d || (t && t->data != d)) return;
-    d->selected = t;
-    d->syncPosition();
+    try {
+        if (!d || (t && t->data != d)) return;
+        d->selected = t;
+        d->syncPosition();
+    } catch (...) {
+        return;
+    }
 }
 
 TAG4* d4tagSelected(DATA4* d) { return d ? d->selected : nullptr; }

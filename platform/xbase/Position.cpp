@@ -10,49 +10,61 @@ using xb::TagEntry;
 // ---- Positions ---------------------------------------------------------------------------
 
 int d4top(DATA4* d) {
-    if (!d) return e4parm;
-    if (int rc = d->writeBack()) return rc;
-    d->bof = d->eof = false;
-    if (d->selected) {
-        int rc = d->positionFromEntry(d->selected->entries.begin());
-        if (rc == r4eof) d->bof = true;
-        return rc;
-    }
-    if (d->dbf.recordCount() == 0) {
-        d->setEof();
-        d->bof = true;
-        return r4eof;
-    }
-    return d->load(1);
-}
-
-int d4bottom(DATA4* d) {
-    if (!d) return e4parm;
-    if (int rc = d->writeBack()) return rc;
-    d->bof = d->eof = false;
-    if (d->selected) {
-        if (d->selected->entries.empty()) {
+    try {
+        if (!d) return e4parm;
+        if (int rc = d->writeBack()) return rc;
+        d->bof = d->eof = false;
+        if (d->selected) {
+            int rc = d->positionFromEntry(d->selected->entries.begin());
+            if (rc == r4eof) d->bof = true;
+            return rc;
+        }
+        if (d->dbf.recordCount() == 0) {
             d->setEof();
             d->bof = true;
             return r4eof;
         }
-        return d->positionFromEntry(std::prev(d->selected->entries.end()));
+        return d->load(1);
+    } catch (...) {
+        return d->fail(e4fail);
     }
-    if (d->dbf.recordCount() == 0) {
-        d->setEof();
-        d->bof = true;
-        return r4eof;
+}
+
+int d4bottom(DATA4* d) {
+    try {
+        if (!d) return e4parm;
+        if (int rc = d->writeBack()) return rc;
+        d->bof = d->eof = false;
+        if (d->selected) {
+            if (d->selected->entries.empty()) {
+                d->setEof();
+                d->bof = true;
+                return r4eof;
+            }
+            return d->positionFromEntry(std::prev(d->selected->entries.end()));
+        }
+        if (d->dbf.recordCount() == 0) {
+            d->setEof();
+            d->bof = true;
+            return r4eof;
+        }
+        return d->load(d->dbf.recordCount());
+    } catch (...) {
+        return d->fail(e4fail);
     }
-    return d->load(d->dbf.recordCount());
 }
 
 int d4go(DATA4* d, long r) {
-    if (!d) return e4parm;
-    if (int rc = d->writeBack()) return rc;
-    if (r < 1 || (unsigned long)r > d->dbf.recordCount()) return d->fail(e4parm);
-    if (int rc = d->load(uint32_t(r))) return rc;
-    d->syncPosition();
-    return 0;
+    try {
+        if (!d) return e4parm;
+        if (int rc = d->writeBack()) return rc;
+        if (r < 1 || (unsigned long)r > d->dbf.recordCount()) return d->fail(e4parm);
+        if (int rc = d->load(uint32_t(r))) return rc;
+        d->syncPosition();
+        return 0;
+    } catch (...) {
+        return d->fail(e4fail);
+    }
 }
 
 namespace {

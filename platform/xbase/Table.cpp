@@ -512,16 +512,20 @@ FIELD4INFO* d4fieldInfo(DATA4* d) {
 // ---- Records -----------------------------------------------------------------------------
 
 int d4appendStart(DATA4* d, int /*useMemoEntries*/) {
-    if (!d) return e4parm;
-    if (int rc = d->writeBack()) return rc;
-    d->appending = true;
-    std::fill(d->buf.begin(), d->buf.end(), ' ');
-    for (auto& f : d->fields) {
-        f->memoLoaded = true;
-        f->memoChanged = false;
-        f->memo.clear();
+    try {
+        if (!d) return e4parm;
+        if (int rc = d->writeBack()) return rc;
+        d->appending = true;
+        std::fill(d->buf.begin(), d->buf.end(), ' ');
+        for (auto& f : d->fields) {
+            f->memoLoaded = true;
+            f->memoChanged = false;
+            f->memo.clear();
+        }
+        return 0;
+    } catch (...) {
+        return d->fail(e4fail);
     }
-    return 0;
 }
 
 int d4append(DATA4* d) {
@@ -561,17 +565,21 @@ int d4append(DATA4* d) {
 }
 
 int d4blank(DATA4* d) {
-    if (!d) return e4parm;
-    const char flag = d->buf[0];
-    std::fill(d->buf.begin(), d->buf.end(), ' ');
-    d->buf[0] = flag;
-    for (auto& f : d->fields) {
-        f->memoLoaded = true;
-        f->memoChanged = false;
-        f->memo.clear();
+    try {
+        if (!d) return e4parm;
+        const char flag = d->buf[0];
+        std::fill(d->buf.begin(), d->buf.end(), ' ');
+        d->buf[0] = flag;
+        for (auto& f : d->fields) {
+            f->memoLoaded = true;
+            f->memoChanged = false;
+            f->memo.clear();
+        }
+        if (!d->appending) d->changed = true;
+        return 0;
+    } catch (...) {
+        return d->fail(e4fail);
     }
-    if (!d->appending) d->changed = true;
-    return 0;
 }
 
 void d4delete(DATA4* d) {
