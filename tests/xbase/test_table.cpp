@@ -277,3 +277,44 @@ TEST_F(XbaseTest, PlainFilesOpenByNameWithoutRegardToCase) {
 }
 
 }  // namespace
+
+namespace {
+
+// A table with an older memo file: memos end at 0x1A and carry no length. They read; they are
+// not rewritten (such a memo could not hold every byte).
+TEST_F(XbaseTest, OlderMemoFilesReadButRefuseWrites) {
+    std::vector<unsigned char> dbf(32 + 2 * 32 + 1, 0);
+    dbf[0] = 0x83;
+    dbf[4] = 1;
+    dbf[8] = uint8_t(dbf.size());
+    dbf[10] = 1 + 4 + 10;
+    const char* names[] = {"CODE", "TEXT"};
+    const char types[] = {'C', 'M'};
+    const int lens[] = {4, 10};
+    for (int i = 0; i < 2; ++i) {
+        std::memcpy(&dbf[32 + 32 * i], names[i], std::strlen(names[i]));
+        dbf[32 + 32 * i + 11] = uint8_t(types[i]);
+        dbf[32 + 32 * i + 16] = uint8_t(lens[i]);
+    }
+    dbf.back() = 0x0D;
+    for (char c : std::string(" AB           1")) dbf.push_back(uint8_t(c));
+    dbf.push_back(0x1A);
+    writeFile("old.dbf", dbf);
+    std::vector<unsigned char> dbt(512, 0);
+    dbt[0] = 2;
+    for (char c : std::string("old memo\r\n")) dbt.push_back(uint8_t(c));
+    dbt.push_back(0x1A);
+    dbt.push_back(0x1A);
+    writeFile("old.dbt", dbt);
+
+    DATA4* d = d4open(&code_, path("old.dbf").c_str());
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(trimmed(f4str(d4field(d, "CODE"))), "AB");
+    EXPECT_STREQ(f4memoStr(d4field(d, "TEXT")), "old memo\r\n");
+    ASSERT_EQ(f4memoAssign(d4field(d, "TEXT"), "new"), 0);
+    EXPECT_EQ(d4flush(d), e4memo);
+    EXPECT_STREQ(f4memoStr(d4field(d, "TEXT")), "old memo\r\n");
+    EXPECT_EQ(d4close(d), 0);
+}
+
+}  // namespace
