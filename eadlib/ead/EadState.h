@@ -181,11 +181,12 @@ struct EadState {
     void resetForNewCall();
 };
 
-// The working state that EADCMPA uses: one process-wide instance unless a
-// driver installs its own.
+// The working state that EADCMPA uses on the calling thread: one
+// process-wide instance unless the thread installed its own.
 EadState& eadWorkingState();
-// Installs the state that the following EADCMPA calls on this process use;
-// nullptr restores the process-wide instance.
+// Installs the state that the following EADCMPA calls on the calling thread
+// use; nullptr restores the process-wide instance. (The numerics files and
+// channels remain process-wide.)
 void setEadWorkingState(EadState* state);
 
 }  // namespace eadlib
