@@ -30,6 +30,7 @@ int RecordNavigatorDataManager::buildList(int force)
     if (d == nullptr || mp_dataManager == nullptr || d4top(d) != r4success) {
         m_entryCount = 0;
         m_entries.clear();
+        indexEntries();
         m_recordCount = d ? static_cast<int>(d4recCountDo(d)) : 0;
         return 0;
     }
@@ -62,6 +63,7 @@ int RecordNavigatorDataManager::buildList(int force)
             entry.setSortOrder(source.getSortOrder());
         }
         m_entryCount = static_cast<int>(summaries.size());
+        indexEntries();
     }
     repositionAfterWalk();
     return m_entryCount;
@@ -175,24 +177,31 @@ const std::vector<ZbObjectDataIndexed>& RecordNavigatorDataManager::getRecordLis
     return m_entries;
 }
 
+void RecordNavigatorDataManager::indexEntries()
+{
+    m_idByName.clear();
+    m_entryById.clear();
+    for (int i = 0; i < m_entryCount; ++i) {
+        const ZbObjectDataIndexed& entry = m_entries[i];
+        m_entryById.emplace(entry.getId(), i);
+        // The first entry with a real id answers; the blank new record (id 0) only when no
+        // other entry has its name.
+        auto [it, added] = m_idByName.emplace(nameKey(entry.getName()), entry.getId() >= 1 ? entry.getId() : -1);
+        if (entry.getId() == 0 && it->second < 1)
+            it->second = 0;
+        else if (!added && it->second < 1 && entry.getId() >= 1)
+            it->second = entry.getId();
+    }
+}
+
 int RecordNavigatorDataManager::findIdByName(std::string_view name)
 {
     if (name.size() > static_cast<std::size_t>(ZbObjectData::kNameWidth))
         return -1;
-    std::string key = nameKey(name);
     if (!isListValid())
         buildList(0);
-    int found = -1;
-    for (int i = 0; i < m_entryCount; ++i) {
-        const ZbObjectDataIndexed& entry = m_entries[i];
-        if (nameKey(entry.getName()) != key)
-            continue;
-        if (entry.getId() >= 1)
-            return entry.getId();
-        if (entry.getId() == 0)
-            found = 0;
-    }
-    return found;
+    auto it = m_idByName.find(nameKey(name));
+    return it == m_idByName.end() ? -1 : it->second;
 }
 
 int RecordNavigatorDataManager::findNameById(int id, std::string& name)
@@ -200,14 +209,12 @@ int RecordNavigatorDataManager::findNameById(int id, std::string& name)
     name.assign(ZbObjectData::kNameWidth, ' ');
     if (!isListValid())
         buildList(0);
-    for (int i = 0; i < m_entryCount; ++i) {
-        if (m_entries[i].getId() == id) {
-            name = m_entries[i].getName().substr(0, ZbObjectData::kNameWidth);
-            name.resize(ZbObjectData::kNameWidth, ' ');
-            return 0;
-        }
-    }
-    return failWith(kStatusNotFound);
+    auto it = m_entryById.find(id);
+    if (it == m_entryById.end())
+        return failWith(kStatusNotFound);
+    name = m_entries[it->second].getName().substr(0, ZbObjectData::kNameWidth);
+    name.resize(ZbObjectData::kNameWidth, ' ');
+    return 0;
 }
 
 int RecordNavigatorDataManager::savePosition() { return RecordNavigatorManager::savePosition(); }

@@ -7,6 +7,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 class RecordNavigatorDataManager : public RecordNavigatorManager {
 public:
@@ -45,4 +46,9 @@ public:
 
 private:
     int moveToPosition(int listPosition, int& recordNo);
+    // Name and id look-ups over the entries, rebuilt with them.
+    void indexEntries();
+
+    std::unordered_map<std::string, int> m_idByName;   // upper-cased, padded name -> id
+    std::unordered_map<int, int> m_entryById;          // id -> index of its first entry
 };
