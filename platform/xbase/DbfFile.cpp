@@ -47,13 +47,21 @@ int readFull(int fd, void* p, size_t n, long long off) {
     return 0;
 }
 
+constexpr size_t kCacheLimit = size_t(256) << 20;  // bytes of records kept in memory
+
 }  // namespace
 
 DbfFile::~DbfFile() { close(); }
 
+void DbfFile::dropCache() {
+    cached_ = false;
+    std::vector<char>().swap(cache_);
+}
+
 void DbfFile::close() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
+    dropCache();
 }
 
 bool DbfFile::hasMemo() const {
@@ -117,6 +125,12 @@ int DbfFile::open(const std::string& path) {
     if (!terminated || fields_.empty() || offset != recLen_) return e4data;
     const long long available = (size - headerLen_) / recLen_;
     if (count_ > available) return e4data;
+    const size_t bytes = size_t(count_) * size_t(recLen_);
+    if (bytes <= kCacheLimit) {
+        cache_.resize(bytes);
+        if (bytes > 0 && readFull(fd_, cache_.data(), bytes, headerLen_) != 0) return e4read;
+        cached_ = true;
+    }
     return 0;
 }
 
@@ -166,6 +180,8 @@ int DbfFile::create(const std::string& path, const std::vector<FieldDef>& fields
     ldid_ = 0x57;
     fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd_ < 0) return e4create;
+    cached_ = true;
+    cache_.clear();
     std::vector<unsigned char> h = headerBytes();
     h.push_back(0x1A);
     return writeAll(h.data(), h.size(), 0);
@@ -186,17 +202,31 @@ int DbfFile::writeAll(const void* p, size_t n, long long off) const {
 
 int DbfFile::readRecord(uint32_t rec, char* buf) const {
     if (fd_ < 0 || rec < 1 || rec > count_) return e4parm;
+    if (cached_) {
+        std::memcpy(buf, cache_.data() + size_t(rec - 1) * size_t(recLen_), size_t(recLen_));
+        return 0;
+    }
     return readFull(fd_, buf, size_t(recLen_), headerLen_ + (long long)(rec - 1) * recLen_);
 }
 
 int DbfFile::readRecords(uint32_t first, uint32_t n, char* buf) const {
     if (fd_ < 0 || first < 1 || first + n - 1 > count_) return e4parm;
+    if (cached_) {
+        std::memcpy(buf, cache_.data() + size_t(first - 1) * size_t(recLen_), size_t(n) * size_t(recLen_));
+        return 0;
+    }
     return readFull(fd_, buf, size_t(recLen_) * n, headerLen_ + (long long)(first - 1) * recLen_);
 }
 
 int DbfFile::writeRecord(uint32_t rec, const char* buf) {
     if (fd_ < 0 || rec < 1 || rec > count_) return e4parm;
-    return writeAll(buf, size_t(recLen_), headerLen_ + (long long)(rec - 1) * recLen_);
+    const int rc = writeAll(buf, size_t(recLen_), headerLen_ + (long long)(rec - 1) * recLen_);
+    if (rc != 0) {
+        dropCache();  // the file may hold part of the record now
+        return rc;
+    }
+    if (cached_) std::memcpy(cache_.data() + size_t(rec - 1) * size_t(recLen_), buf, size_t(recLen_));
+    return 0;
 }
 
 int DbfFile::appendRecord(const char* buf) {
@@ -208,6 +238,10 @@ int DbfFile::appendRecord(const char* buf) {
     put32(n, count_ + 1);
     if (int rc = writeAll(n, 4, 4)) return rc;
     ++count_;
+    if (cached_) {
+        if (cache_.size() + size_t(recLen_) > kCacheLimit) dropCache();
+        else cache_.insert(cache_.end(), buf, buf + recLen_);
+    }
     return 0;
 }
 
@@ -264,10 +298,21 @@ int DbfFile::rewriteWith(const std::vector<uint32_t>& keep) {
         ::unlink(tmp.c_str());
         return rc;
     }
+    std::vector<char> kept;
+    const bool wasCached = cached_;
+    if (wasCached) {
+        kept.reserve(keep.size() * size_t(recLen_));
+        for (uint32_t r : keep) {
+            const char* p = cache_.data() + size_t(r - 1) * size_t(recLen_);
+            kept.insert(kept.end(), p, p + recLen_);
+        }
+    }
     close();
     fd_ = ::open(path_.c_str(), O_RDWR | O_CLOEXEC);
     if (fd_ < 0) return e4open;
     count_ = uint32_t(keep.size());
+    cached_ = wasCached;
+    cache_.swap(kept);
     return 0;
 }
 

@@ -67,6 +67,11 @@ private:
     bool prodIndex_ = false;
     unsigned char ldid_ = 0x57;
     std::vector<char> scratch_;  // an appended record and its end mark
+    // The records as stored, kept in memory while the table is not too large, so that moves
+    // in a tag's order read no file. Every write goes to the file first.
+    bool cached_ = false;
+    std::vector<char> cache_;
+    void dropCache();
 };
 
 }  // namespace xb

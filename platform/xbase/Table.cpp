@@ -168,7 +168,10 @@ int DATA4::writeBack() {
         std::memcpy(f->bytes(), ptr.data(), ptr.size());
         f->memoChanged = false;
     }
-    if (int rc = dbf.writeRecord(rec, buf.data())) return revert(rc);
+    if (int rc = dbf.writeRecord(rec, buf.data())) {
+        dbf.writeRecord(rec, saved.data());  // best effort: put the stored record back whole
+        return revert(rc);
+    }
     for (size_t i = 0; i < tags.size(); ++i) tags[i]->place(rec, keys[i] ? &*keys[i] : nullptr);
     saved = buf;
     changed = false;
@@ -292,13 +295,14 @@ DATA4* d4create(CODE4* c, const char* path, const FIELD4INFO* fieldInfo, const T
         d->alias = xb::baseName(d->dbfPath);
         d->dbtPath = xb::withExtension(d->dbfPath, siblingExt(d->dbfPath, ".dbt"));
         d->mdxPath = xb::withExtension(d->dbfPath, siblingExt(d->dbfPath, ".mdx"));
-        // The layout is checked, tags included, before any file is touched.
-        {
-            int offset = 1;
-            for (auto& f : defs) { f.offset = offset; offset += f.len; }
-            xb::DbfFile& probe = d->dbf;
-            probe.fields() = defs;
+        // The layout is checked, tags included, before any file is touched: the tags are
+        // parsed against the field layout before the table file exists.
+        int offset = 1;
+        for (auto& f : defs) {
+            f.offset = offset;
+            offset += f.len;
         }
+        d->dbf.fields() = defs;
         std::vector<xb::TagDef> tagDefs;
         for (const TAG4INFO* t = tagInfo; t && t->name; ++t) {
             xb::TagDef td;
