@@ -194,7 +194,7 @@ void DEFLT(int& ilog, int& iwarn, int& ierr, int& idebug, int& ifreq, int& ncalc
 void CLASS(int& ilog, int& ierr, int& idebug, int& nevent, int& neadcl, int& necl, int& nev6, int& kec,
            int& kstgcl, float& eadmin, float& eadmax, float& aepmin, float& aepmax, float* sevmx, float* sevmn,
            float* eadcl, float* stgcl, float* aepcl);
-// Does nothing; kept so that the failure paths read as they are specified.
+// Does nothing: the failure paths of EADCMPA call it with the log channel.
 void FLUSH(int& channel);
 // The 173 computation probabilities, 0.999 down to 0.0001.
 extern const float EAD_STANDARD_PROBABILITIES[kEadStandardProbabilities];
