@@ -6,16 +6,29 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <unistd.h>
 
 namespace {
 
+char folderName[64];  // plain storage: still there when the exit handler runs
+
+void removeFolder() {
+    std::error_code ec;
+    if (folderName[0]) std::filesystem::remove_all(folderName, ec);
+}
+
 std::string folder() {
+    // A memory file system when there is one: the engine syncs its files, which a disk makes slow.
     static std::string dir = [] {
-        char pattern[] = "/tmp/xbase_fuzz_XXXXXX";
-        const char* made = mkdtemp(pattern);
+        char inMemory[] = "/dev/shm/xbase_fuzz_XXXXXX";
+        char onDisk[] = "/tmp/xbase_fuzz_XXXXXX";
+        const char* made = mkdtemp(inMemory);
+        if (!made) made = mkdtemp(onDisk);
         if (!made) std::abort();
+        std::atexit(removeFolder);
+        std::snprintf(folderName, sizeof folderName, "%s", made);
         return std::string(made);
     }();
     return dir;
