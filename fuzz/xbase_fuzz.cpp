@@ -23,9 +23,9 @@ std::string folder() {
     // A memory file system when there is one: the engine syncs its files, which a disk makes slow.
     static std::string dir = [] {
         char inMemory[] = "/dev/shm/xbase_fuzz_XXXXXX";
-        char onDisk[] = "/tmp/xbase_fuzz_XXXXXX";
+        std::string onDisk = (std::filesystem::temp_directory_path() / "xbase_fuzz_XXXXXX").string();
         const char* made = mkdtemp(inMemory);
-        if (!made) made = mkdtemp(onDisk);
+        if (!made) made = mkdtemp(onDisk.data());
         if (!made) std::abort();
         std::atexit(removeFolder);
         std::snprintf(folderName, sizeof folderName, "%s", made);
