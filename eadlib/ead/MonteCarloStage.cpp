@@ -13,6 +13,16 @@ bool runMonteCarloStage(EadCall& c) {
     EadState& w = c.ws;
     int ilog = c.ilog;
 
+    // The category vector must hold the total (the category simulation and
+    // the printout write element ncat + 1).
+    if (c.kcat < c.ncatp1) {
+        writeFree(ilog, "*** error output array dimension to small ***");
+        writeFree(ilog, " ncatp1 ", c.ncatp1, " kcat ", c.kcat);
+        c.ierr = 1;
+        writeFree(ilog, "*** error eadcmp return from sim ");
+        return false;
+    }
+
     // 20.
     SIM(c);
     if (c.ierr != 0) {
