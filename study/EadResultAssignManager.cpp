@@ -1,0 +1,198 @@
+#include "EadResultAssignManager.h"
+
+#include "DamageReach.h"
+#include "DamageReachList.h"
+#include "EquivalentResultsStorage.h"
+#include "ListTables.h"
+#include "LookupTables.h"
+#include "StatusCodes.h"
+#include "StudyLinks.h"
+#include "StudySelection.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* kLookupTableName = "EadLook";
+
+// Plan, year, stream and reach names of every damage reach of the study (every stream), the
+// reach list's filter and position kept.
+struct ReachKey {
+    std::string stream;
+    std::string reach;
+};
+
+std::vector<ReachKey> everyReach()
+{
+    std::vector<ReachKey> keys;
+    DamageReachList* reaches = studyLinks().reachList();
+    if (!reaches || !reaches->isOpen()) return keys;
+    const int filter = reaches->getStreamFilter();
+    reaches->savePosition();
+    reaches->setStreamFilter(0);
+    for (int id : listedIds(reaches)) {
+        DamageReach reach;
+        if (reaches->readById(id, reach) != 0) continue;
+        keys.push_back({studyNameById(StudyList::Stream, reach.getStreamId()), reach.getName()});
+    }
+    reaches->setStreamFilter(filter);
+    reaches->restorePosition();
+    return keys;
+}
+
+} // namespace
+
+EadResultAssignManager::EadResultAssignManager()
+{
+    auto lookup = std::make_unique<EadResultLookup>();
+    lookup->setFileName(kLookupTableName);
+    setTables(std::make_unique<EadResultData>(), std::move(lookup));
+    setLevel('R');
+}
+
+void EadResultAssignManager::setEquivalentResults(EquivalentResultsStorage* equivalents)
+{
+    mp_equivalents = equivalents;
+    if (EadResultData* data = getResultData()) data->setEquivalentResults(equivalents);
+}
+
+int EadResultAssignManager::markEquivalent(int flag, int outOfDate, int planId, int reachId)
+{
+    if (!mp_equivalents || !mp_equivalents->isOpen()) return 0;
+    // A plan and reach never computed have no equivalent result to mark.
+    const int kept = lastStatusCode;
+    mp_equivalents->markPlanReach(flag, planId, reachId);
+    if (outOfDate >= 0) mp_equivalents->setOutOfDate(outOfDate, planId, reachId);
+    lastStatusCode = kept;
+    return 0;
+}
+
+int EadResultAssignManager::checkName(std::string_view planName, std::string_view yearName)
+{
+    for (const ReachKey& key : everyReach()) {
+        EADResult result;
+        if (getResultByNames(result, planName, yearName, key.stream, key.reach, "") != 0) return 0;
+        if (result.validate() != 0) return 0;
+    }
+    return 1;
+}
+
+int EadResultAssignManager::checkPlanResults(std::string_view planName)
+{
+    int shared = -1;
+    bool first = true;
+    const std::vector<ReachKey> reaches = everyReach();
+    for (int yearId : listedIds(studyList(StudyList::Year))) {
+        const std::string yearName = studyNameById(StudyList::Year, yearId);
+        for (const ReachKey& key : reaches) {
+            EADResult result;
+            if (getResultByNamesDirect(result, planName, yearName, key.stream, key.reach, "") != 0) return -1;
+            if (first) {
+                shared = result.getUseUncertainty();
+                first = false;
+            } else if (result.getUseUncertainty() != shared) {
+                return -1;
+            }
+        }
+    }
+    return shared;
+}
+
+int EadResultAssignManager::setResultValidity(int flag, int planId, int yearId, int streamId, int reachId)
+{
+    const int rc = locateAssignmentByIds(planId, yearId, streamId, reachId, -1);
+    if (rc == 0) {
+        if (FIELD4* validity = getDataManager()->getFieldHandleByDescription("VALIDITY")) {
+            f4assignLong(validity, flag);
+            getDataManager()->flushTable();
+        }
+        markEquivalent(flag, -1, planId, reachId);
+    }
+    lastStatusCode = rc;
+    return rc;
+}
+
+int EadResultAssignManager::saveByNames(ZbObjectDataLook& object, int appendAllowed, int secondFlag,
+                                        std::string_view planName, std::string_view yearName,
+                                        std::string_view streamName, std::string_view reachName,
+                                        std::string_view categoryName)
+{
+    setKeyFromNames(planName, yearName, streamName, reachName, categoryName);
+    return saveByIds(object, appendAllowed, secondFlag, getKeyId(kKeyPlan), getKeyId(kKeyYear),
+                     getKeyId(kKeyStream), getKeyId(kKeyReach), getKeyId(kKeyCategory));
+}
+
+int EadResultAssignManager::saveByIds(ZbObjectDataLook& object, int appendAllowed, int secondFlag, int planId,
+                                      int yearId, int streamId, int reachId, int categoryId)
+{
+    if (!dynamic_cast<EADResult*>(&object)) return failWith(kStatusInvalidArgument);
+    // The result is stored at its key whatever name it carries: a new one gets the default
+    // name, a later computation of the key keeps the stored one.
+    object.setName("");
+    const int rc = prepareSave(object, appendAllowed, secondFlag, planId, yearId, streamId, reachId, categoryId);
+    if (rc == kStatusAppendNotAllowed) return 0;
+    if (rc != 0) return failWith(rc);
+    return saveAtKey(object);
+}
+
+int EadResultAssignManager::saveAtKey(ZbObjectDataLook& object)
+{
+    auto* result = dynamic_cast<EADResult*>(&object);
+    if (!result || !tablesReady()) return failWith(result ? kStatusInvalidRecord : kStatusInvalidArgument);
+    EadResultData& data = *getResultData();
+    const SaveFlags flags = getSaveFlags();
+    int rc = 0;
+
+    if (flags.releaseOldFunction && m_assignedFunctionRecord > 0 && data.positionAt(m_assignedFunctionRecord) == 0)
+        rc = writeNumRefsAt(m_assignedFunctionRecord, currentNumRefs() - 1);
+
+    int writeRc = 0;
+    if (rc == 0 && flags.addFunction) {
+        writeRc = data.appendResult(*result);
+        m_chosenId = result->getId();
+    } else if (rc == 0 && flags.replaceFunction) {
+        if (m_useNamedFunction) {
+            result->setId(m_namedFunctionId);
+            result->setNumRefs(m_referenceCount + 1);
+        } else {
+            result->setId(m_confirmedFunctionId);
+        }
+        m_chosenId = result->getId();
+        writeRc = data.replaceResultAt(m_assignedFunctionRecord, *result);
+    }
+    if (rc == 0) rc = writeRc;
+
+    if (rc == 0 && flags.addLookup) {
+        LookupKey key;
+        key.setIds(m_key[0], m_key[1], m_key[2], m_key[3], -1);
+        key.setFunctionId(m_chosenId);
+        rc = getLookupManager()->appendKey(key);
+    } else if (rc == 0 && flags.rewriteLookup) {
+        if (m_lookupRecord >= 0) getLookupManager()->positionAt(m_lookupRecord);
+        rc = getLookupManager()->setFunctionIdAndWrite(m_chosenId);
+    }
+
+    // The plan's equivalent result for the reach was computed from the old result.
+    markEquivalent(0, 1, m_key[0], m_key[3]);
+    return rc == 0 ? 0 : failWith(rc);
+}
+
+int EadResultAssignManager::getResultByNames(EADResult& result, std::string_view planName,
+                                             std::string_view yearName, std::string_view streamName,
+                                             std::string_view reachName, std::string_view categoryName)
+{
+    if (const int rc = selectByNames(planName, yearName, streamName, reachName, categoryName)) return rc;
+    if (const int rc = getResultData()->readResultAtCurrent(result)) return rc;
+    return getLookupManager()->readRecordKey();
+}
+
+int EadResultAssignManager::getResultByNamesDirect(EADResult& result, std::string_view planName,
+                                                   std::string_view yearName, std::string_view streamName,
+                                                   std::string_view reachName, std::string_view categoryName)
+{
+    if (const int rc = selectByNames(planName, yearName, streamName, reachName, categoryName)) return rc;
+    if (const int rc = getResultData()->readResultDirect(result)) return rc;
+    return getLookupManager()->readRecordKey();
+}

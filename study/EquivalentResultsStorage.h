@@ -1,0 +1,60 @@
+#pragma once
+// The equivalent-annual-damage results of a study (EquivBen.dbf): one record per plan and
+// damage reach, found by the tag "LOOKUP" over the two ids, with the category values and the
+// quantiles kept as memo grids. It also answers whether a stored result is valid and current.
+
+#include "DbfFileZbDataLookManager.h"
+#include "EquivalentResults.h"
+
+#include <string>
+
+class EquivalentResultsStorage : public DbfFileZbDataLookManager {
+public:
+    static constexpr const char* kTableName = "EquivBen";
+
+    EquivalentResultsStorage();
+    ~EquivalentResultsStorage() override = default;
+
+    void defineStructure() override;
+    void bindFields() override;
+    void bindExtraFields() override;
+
+    // Seeks the key "%10i%10i" (plan, reach): 43 when absent, else the read's code.
+    int seekPlanReach(int planId, int reachId);
+    // seekPlanReach, its code also kept as the last status code.
+    int locate(int planId, int reachId);
+    // The record into the result (which is not cleared first): the seek's code, else the
+    // read's code.
+    int readResults(int planId, int reachId, EquivalentResults& result);
+    // The date of the stored result, up to the first control character, at most 80 characters,
+    // trailing blanks cut.
+    int getResultDate(int planId, int reachId, std::string& date);
+    // The result into the field values, then a new record (append) or the current record
+    // rewritten (replace).
+    int appendResults(EquivalentResults& result);
+    int replaceResults(EquivalentResults& result);
+    // VALIDITY of the stored result: 43 when absent, else the flush's code.
+    int markPlanReach(int flag, int planId, int reachId);
+    int setOutOfDate(int flag, int planId, int reachId);
+    // 1 when the record is missing or not valid.
+    int isInvalid(int planId, int reachId);
+    // 1 when the record is missing, unreadable or the table has no "OUT OF DATE" field; else
+    // that field.
+    int isOutOfDate(int planId, int reachId);
+    // Every record deleted, then the table packed; 0.
+    int deleteAll();
+
+    int resultsToRecord(EquivalentResults& result);
+    int recordToResults(EquivalentResults& result);
+
+    // The two working results.
+    EquivalentResults& workResult() { return m_work[0]; }
+
+private:
+    EquivalentResults m_work[2];
+    int m_equivRowsField = -1;
+    int m_equivTableField = -1;
+    int m_benefitRowsField = -1;
+    int m_benefitTableField = -1;
+    FIELD4* mh_fields[9] = {};
+};

@@ -1,0 +1,507 @@
+#include "Study.h"
+
+#include "DamageCategoryList.h"
+#include "DamageReachList.h"
+#include "EadResultAssignManager.h"
+#include "EquivalentResultsStorage.h"
+#include "FileOps.h"
+#include "HostServices.h"
+#include "NextIdMgr.h"
+#include "PlanList.h"
+#include "StatusCodes.h"
+#include "StreamList.h"
+#include "StudyParameters.h"
+#include "StudyPrograms.h"
+#include "YearList.h"
+#include "xbase.h"
+
+#include <filesystem>
+#include <iostream>
+#include <new>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+Study* g_study = nullptr;
+
+// The engine context of the process, set up with the Study and released with it.
+CODE4 g_engineContext;
+CODE4* g_engineContextPointer = nullptr;
+
+constexpr const char* kIndent = "             ";
+constexpr const char* kConversionQuestion =
+    "ZEB Warning, This study has a database for an older\n"
+    "             version of KOV-ZEB and must be converted for\n"
+    "             use with this version of the program.\n"
+    "             You should make a backup of your database\n"
+    "             before proceeding.\n\n"
+    "Do you want to update your database to the new version now?";
+
+void setUpEngine()
+{
+    g_engineContextPointer = &g_engineContext;
+    code4initLow(g_engineContextPointer, nullptr, 6200);
+    DbfFileManager::setEngineContext(g_engineContextPointer);
+}
+
+void releaseEngine()
+{
+    if (!g_engineContextPointer) return;
+    code4initUndo(g_engineContextPointer);
+    DbfFileManager::setEngineContext(nullptr);
+    g_engineContextPointer = nullptr;
+}
+
+// Creates a manager without letting a failed allocation escape the model.
+template <class Manager>
+std::unique_ptr<Manager> makeManager()
+{
+    return std::unique_ptr<Manager>(new (std::nothrow) Manager());
+}
+
+} // namespace
+
+Study* getStudy() { return g_study; }
+
+void setStudy(Study* study) { g_study = study; }
+
+// ---- What the model reaches of this study -----------------------------------------------------
+
+class Study::Links : public StudyLinks {
+public:
+    explicit Links(Study& study) : m_study(study) {}
+
+    PlanList* planList() override { return m_study.mp_planList.get(); }
+    YearList* yearList() override { return m_study.mp_yearList.get(); }
+    StreamList* streamList() override { return m_study.mp_streamList.get(); }
+    DamageReachList* reachList() override { return m_study.mp_damageReachList.get(); }
+    DamageCategoryList* categoryList() override { return m_study.mp_damageCategoryList.get(); }
+    NextIdMgr* nextIdManager() override { return m_study.mp_nextIdMgr.get(); }
+    DbfFileZbAssignedManager* assignManager(AssignKind kind) override
+    {
+        if (kind == AssignKind::EadResult) return m_study.mp_theEadResultsAssignedManager.get();
+        return nullptr;
+    }
+    int setWithoutPlanId(int planId) override
+    {
+        return m_study.mp_studyParameters ? m_study.mp_studyParameters->setWithoutPlanId(planId) : 0;
+    }
+    double priceIndex() override
+    {
+        return m_study.mp_studyParameters ? m_study.mp_studyParameters->getPriceIndex() : -901.0;
+    }
+    int setEadResultValidity(int flag, int planId, int yearId, int streamId, int reachId) override
+    {
+        EadResultAssignManager* results = m_study.mp_theEadResultsAssignedManager.get();
+        if (!results || !results->getDataManager()->isOpen()) return 0;
+        return results->setResultValidity(flag, planId, yearId, streamId, reachId);
+    }
+    void trace(const std::string& line) override { m_study.trace(line); }
+
+private:
+    Study& m_study;
+};
+
+// ---- Life ------------------------------------------------------------------------------------
+
+Study::Study() : mp_links(std::make_unique<Links>(*this))
+{
+    setUpEngine();
+    mp_studyParameters = std::make_unique<StudyParameters>(StudyParameters::kTableName);
+}
+
+Study::~Study()
+{
+    if (g_engineContextPointer) {
+        close();
+        releaseEngine();
+    }
+    removeLinks();
+    destroyManagers();
+    mp_studyParameters.reset();
+    if (g_study == this) g_study = nullptr;
+}
+
+const std::string& Study::getDirectory() const { return mp_studyParameters->getDirectory(); }
+
+std::string Study::makeResultLabel(double value) { return mp_studyParameters->getVersionInfo().makeResultLabel(value); }
+
+// ---- Logs ------------------------------------------------------------------------------------
+
+void Study::openLogFiles() { m_logs.openLogFiles(getDirectory()); }
+
+void Study::closeLogFiles() { m_logs.closeLogFiles(); }
+
+void Study::trace(const std::string& line)
+{
+    // Flushed at once: the trace tells what happened even when the program stops.
+    if (m_logs.trace().isOpen()) {
+        m_logs.trace().writeLine(line);
+        m_logs.trace().flush();
+    }
+}
+
+FileOutStream* Study::openNumericsLog() { return m_logs.openNumericsLog(mp_studyParameters->getStyFile().getDirectory()); }
+
+void Study::closeNumericsLog() { m_logs.closeNumericsLog(); }
+
+FileOutStream* Study::openOrderStatsFile()
+{
+    return m_logs.openOrderStatsFile(mp_studyParameters->getStyFile().getDirectory());
+}
+
+void Study::closeOrderStatsFile() { m_logs.closeOrderStatsFile(); }
+
+// ---- Create and open -------------------------------------------------------------------------
+
+int Study::createAt(const std::string& studyFolder, const std::string& styPath)
+{
+    StudyParameters& parameters = *mp_studyParameters;
+    parameters.setWriteThrough(0);
+    parameters.resetToDefaults();
+    parameters.setWriteThrough(0);
+    parameters.setFileName(StudyParameters::kTableName);
+    parameters.setStudyFile(studyFolder, styPath);
+    parameters.buildPath();
+    parameters.setWriteThrough(1);
+    return create();
+}
+
+int Study::openAt(const std::string& studyFolder, const std::string& styPath)
+{
+    StudyParameters& parameters = *mp_studyParameters;
+    parameters.setWriteThrough(0);
+    parameters.setFileName(StudyParameters::kTableName);
+    parameters.setStudyFile(studyFolder, styPath);
+    parameters.buildPath();
+    const int rc = open();
+    if (rc == 0) {
+        parameters.setWriteThrough(1);
+        parameters.writeRecord();
+    }
+    return rc;
+}
+
+int Study::create()
+{
+    if (g_engineContextPointer) g_engineContextPointer->errDefaultUnique = 20;
+    StudyParameters& parameters = *mp_studyParameters;
+    m_studyExists = parameters.checkStudyFiles();
+    if (m_studyExists) {
+        const std::string question = std::string("ZEB Warning, Study already exists at this location.\n") + kIndent +
+                                     getDirectory() + "\n\nDo you want to open this existing study?";
+        if (showCaution(question) == 0) return failWith(kStatusFileNotCreated);
+        return open();
+    }
+    // One attempt: when the creating program leaves no study behind, the open fails.
+    if (const int rc = runCreateProgram(parameters.getStudyFileName())) return failWith(rc);
+    m_creating = true;
+    const int rc = open();
+    m_creating = false;
+    return rc;
+}
+
+bool Study::tableLacksField(const char* table, const char* field)
+{
+    CODE4* context = g_engineContextPointer;
+    if (!context) return true;
+    const int keptErrOpen = context->errOpen;
+    context->errOpen = 0;
+    DATA4* data = d4open(context, (fs::path(getDirectory()) / table).string().c_str());
+    context->errOpen = keptErrOpen;
+    if (!data) return true;
+    const bool lacks = d4numFields(data) < 1 || d4field(data, field) == nullptr;
+    d4close(data);
+    return lacks;
+}
+
+int Study::runUpgrade()
+{
+    const std::string& name = mp_studyParameters->getStudyFileName();
+    const int rc = runUpgradeProgram(name);
+    if (rc != 0)
+        m_pendingTrace.push_back("The database converter dbupgrade did not run on the study " + name + ": " +
+                                 std::string(statusCodeText(rc)));
+    return rc;
+}
+
+int Study::open()
+{
+    StudyParameters& parameters = *mp_studyParameters;
+    VersionInfo& version = parameters.getVersionInfo();
+    m_tablesNotOpened.clear();
+    m_pendingTrace.clear();
+
+    if (g_engineContextPointer) g_engineContextPointer->errDefaultUnique = 20;
+    m_studyExists = parameters.checkStudyFiles();
+    if (!m_studyExists) {
+        if (m_creating) {
+            showNotice("ZEB Error, No study was created at this location.\n" + std::string(kIndent) + getDirectory());
+            return failWith(kStatusFileNotCreated);
+        }
+        const std::string question = std::string("ZEB Warning, No study exists at this location.\n") + kIndent +
+                                     getDirectory() + "\n\nDo you want to create a new study at that location?";
+        if (showCaution(question) == 0) return failWith(kStatusFileNotCreated);
+        return create();
+    }
+
+    if (g_engineContextPointer) {
+        g_engineContextPointer->errOpen = 1;
+        g_engineContextPointer->safety = 1;
+        g_engineContextPointer->autoOpen = 0;
+    }
+
+    if (version.isCorruptMark()) {
+        showNoticeOverMain(std::string("ZEB Error, It appears that the *.sty file has been corrupted.\n") +
+                           "           Check file for errors and replace with your backup\n" +
+                           "           *.sty file if necessary.\n" + "           " +
+                           parameters.getStyFile().getPath() + "\n");
+        return failWith(kStatusUnknownDatabaseVersion);
+    }
+
+    if (version.isOlderThanCurrent()) {
+        const int number = version.getVersionNumber();
+        if (number < 8) {
+            showNoticeOverMain("ZEB Warning, This study has a database for an older\n"
+                               "             version of KOV-ZEB and must be converted for\n"
+                               "             use with this version of the program.\n"
+                               "             This version of ZEB cannot update the old\n"
+                               "             study. Use version 1.2.5 first to convert the\n"
+                               "             study to version 1.2.5 before proceeding\n"
+                               "             with this version of the program.\n");
+            return failWith(kStatusUnknownDatabaseVersion);
+        }
+        if (showCaution(kConversionQuestion) == 0) {
+            closeLogFiles();
+            return failWith(kStatusUnknownDatabaseVersion);
+        }
+        conversionStatusMessage("ZEB Study Conversion start...\n");
+        conversionStatusPercent(0.0f);
+        const int upgradeRc = runUpgrade();
+        conversionStatusMessage("\nZEB Study Conversion complete...");
+        conversionStatusPercent(100.0f);
+        // The database was not converted: opening it as it stands would misread it.
+        if (upgradeRc != 0) {
+            closeLogFiles();
+            return failWith(kStatusUnknownDatabaseVersion);
+        }
+        if (number == 8) {
+            releaseEngine();
+            setUpEngine();
+        }
+    } else {
+        m_logs.openTrace(getDirectory());
+        const bool conversionNeeded =
+            tableLacksField("WspData.dbf", "FU_STAGES") || tableLacksField("ProbData.dbf", "PROBMATHI");
+        if (conversionNeeded && showCaution(kConversionQuestion) == 0) {
+            closeLogFiles();
+            return failWith(kStatusUnknownDatabaseVersion);
+        }
+        conversionStatusPercent(0.0f);
+        const int upgradeRc = runUpgrade();
+        conversionStatusPercent(100.0f);
+        if (upgradeRc != 0 && conversionNeeded) {
+            closeLogFiles();
+            return failWith(kStatusUnknownDatabaseVersion);
+        }
+    }
+
+    // The numerics log of an earlier run in the working folder goes.
+    std::error_code eraseError = zebos::eraseFile(StudyLogs::kNumericsLogName);
+    if (eraseError)
+        m_pendingTrace.push_back(std::string("The numerics log ") + StudyLogs::kNumericsLogName +
+                                 " could not be removed: " + eraseError.message());
+
+    openLogFiles();
+    for (const std::string& line : m_pendingTrace) trace(line);
+    m_pendingTrace.clear();
+
+    trace("Allocate the lists.");
+    if (const int rc = allocateLists()) {
+        closeLogFiles();
+        return failWith(rc);
+    }
+    trace("Return to Study::open from allocateLists");
+
+    if (g_engineContextPointer) g_engineContextPointer->autoOpen = 1;
+    openTables();
+
+    trace("Get ready to flush the StudyParameters.");
+    parameters.setWriteThrough(1);
+    const int result = parameters.checkWithoutPlan() < 1 ? kStatusUnknownPlan : 0;
+    trace("\nLeaving Study::open");
+    return result == 0 ? 0 : failWith(result);
+}
+
+// ---- Managers --------------------------------------------------------------------------------
+
+int Study::allocateLists()
+{
+    trace("\n" + std::string(80, '=') + "\nallocateLists ");
+    destroyManagers();
+    trace("Allocate NextIdMgr");
+    mp_nextIdMgr = makeManager<NextIdMgr>();
+    trace("AllocateLists, DamageCategoryList");
+    mp_damageCategoryList = makeManager<DamageCategoryList>();
+    trace("AllocateLists, PlanPort");
+    mp_planList = makeManager<PlanList>();
+    trace("AllocateLists, StreamList");
+    mp_streamList = makeManager<StreamList>();
+    trace("AllocateLists, YearList");
+    mp_yearList = makeManager<YearList>();
+    trace("AllocateLists, DamageReachList");
+    mp_damageReachList = makeManager<DamageReachList>();
+    trace("AllocateLists, EadResultAssignManager");
+    mp_theEadResultsAssignedManager = makeManager<EadResultAssignManager>();
+    trace("AllocateLists, EquivalentResultsStorage");
+    mp_equivalentResults = makeManager<EquivalentResultsStorage>();
+
+    if (!mp_nextIdMgr || !mp_damageCategoryList || !mp_planList || !mp_streamList || !mp_yearList ||
+        !mp_damageReachList || !mp_theEadResultsAssignedManager || !mp_equivalentResults) {
+        trace("Failure to allocate lists");
+        showNotice("The study could not be opened.  One of the study list objects could not be created.");
+        destroyManagers();
+        return failWith(kStatusNoMemory);
+    }
+
+    const std::string& folder = getDirectory();
+    trace("Begin simple and Filtered list filename setting.\n\tDirectory: " + folder);
+    mp_nextIdMgr->set(folder, NextIdMgr::kTableName);
+    mp_damageCategoryList->set(folder, DamageCategoryList::kTableName);
+    mp_planList->set(folder, PlanList::kTableName);
+    mp_streamList->set(folder, StreamList::kTableName);
+    mp_yearList->set(folder, YearList::kTableName);
+    mp_damageReachList->set(folder, DamageReachList::kTableName);
+    trace("Begin assigned list filename setting.");
+    trace("mp_theEadResultsAssignedManager List");
+    mp_theEadResultsAssignedManager->getDataManager()->set(folder, EadResultData::kTableName);
+    mp_theEadResultsAssignedManager->getLookupManager()->set(folder, "EadLook");
+    trace("mp_equivalentResults List");
+    mp_equivalentResults->set(folder, EquivalentResultsStorage::kTableName);
+    mp_theEadResultsAssignedManager->setEquivalentResults(mp_equivalentResults.get());
+
+    installLinks();
+    trace("Assign the PYSRC names to individual nameManagers.");
+    mp_theEadResultsAssignedManager->getDataManager()->getSelection().bindStudyLists();
+    mp_equivalentResults->getSelection().bindStudyLists();
+    trace("Lists are complete, exiting allocateLists()");
+    return 0;
+}
+
+void Study::openTable(DbfFileManager* table)
+{
+    if (!table) return;
+    if (table->open() == 0) return;
+    m_tablesNotOpened.push_back(table->getPath());
+    trace("Failure to open the table: " + table->getPath());
+}
+
+int Study::openTables()
+{
+    if (mp_nextIdMgr) {
+        openTable(mp_nextIdMgr.get());
+        if (mp_nextIdMgr->isOpen()) mp_nextIdMgr->readRecord();
+        mp_nextIdMgr->setWriteThrough(1);
+    }
+    trace("Begin to open all of the files.");
+    openTable(mp_damageCategoryList.get());
+    openTable(mp_planList.get());
+    if (mp_planList && mp_planList->isOpen()) mp_planList->setOrder(DbfFileZbDataManager::kOrderNameSort);
+    openTable(mp_streamList.get());
+    openTable(mp_yearList.get());
+    openTable(mp_damageReachList.get());
+    trace("Begin to open the probability list.");
+    trace("Begin to open the WspAssignedManager");
+    trace("Begin to open the FreqFuncAssignedManager.");
+    trace("Begin to open the RatingCurveAssignedManager.");
+    if (mp_theEadResultsAssignedManager) {
+        openTable(mp_theEadResultsAssignedManager->getDataManager());
+        openTable(mp_theEadResultsAssignedManager->getLookupManager());
+        mp_theEadResultsAssignedManager->getLookupManager()->bindKeyFieldPointers('R');
+    }
+    trace("Begin to open the EquivResults.");
+    openTable(mp_equivalentResults.get());
+
+    StudyParameters& parameters = *mp_studyParameters;
+    parameters.setWriteThrough(0);
+    openTable(&parameters);
+    if (parameters.isOpen()) parameters.readRecord();
+
+    if (!m_tablesNotOpened.empty()) {
+        std::string notice = "ZEB Warning, these tables of the study could not be opened:\n";
+        for (const std::string& path : m_tablesNotOpened) notice += kIndent + path + "\n";
+        notice += "The study is open without them.";
+        showNotice(notice);
+    }
+    return 0;
+}
+
+void Study::closeManagers()
+{
+    auto closeTable = [](DbfFileManager* table) {
+        if (table && table->isOpen()) table->close();
+    };
+    if (mp_nextIdMgr) {
+        if (mp_nextIdMgr->isOpen()) mp_nextIdMgr->flush();
+        closeTable(mp_nextIdMgr.get());
+    }
+    closeTable(mp_damageCategoryList.get());
+    closeTable(mp_planList.get());
+    closeTable(mp_streamList.get());
+    closeTable(mp_yearList.get());
+    closeTable(mp_damageReachList.get());
+    if (mp_theEadResultsAssignedManager) {
+        closeTable(mp_theEadResultsAssignedManager->getDataManager());
+        closeTable(mp_theEadResultsAssignedManager->getLookupManager());
+    }
+    closeTable(mp_equivalentResults.get());
+}
+
+void Study::destroyManagers()
+{
+    // The links stay installed while a manager lives: the lists reach each other through them.
+    mp_damageCategoryList.reset();
+    mp_planList.reset();
+    mp_streamList.reset();
+    mp_yearList.reset();
+    mp_damageReachList.reset();
+    mp_theEadResultsAssignedManager.reset();
+    mp_equivalentResults.reset();
+    mp_nextIdMgr.reset();
+}
+
+void Study::installLinks()
+{
+    if (m_linksInstalled) return;
+    mp_previousLinks = setStudyLinks(mp_links.get());
+    m_linksInstalled = true;
+}
+
+void Study::removeLinks()
+{
+    if (!m_linksInstalled) return;
+    if (&studyLinks() == mp_links.get()) setStudyLinks(mp_previousLinks);
+    mp_previousLinks = nullptr;
+    m_linksInstalled = false;
+}
+
+int Study::close()
+{
+    const std::string closing = "\nClosing Study " + mp_studyParameters->getStudyFileName();
+    trace(closing);
+    std::cout << closing << std::endl;
+
+    StudyParameters& parameters = *mp_studyParameters;
+    if (parameters.isOpen()) {
+        if (const int rc = parameters.close()) {
+            lastStatusCode = rc;
+            return rc;
+        }
+    }
+    closeManagers();
+    destroyManagers();
+    removeLinks();
+    closeLogFiles();
+    return 0;
+}

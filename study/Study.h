@@ -1,0 +1,110 @@
+#pragma once
+// The open study of a program: its parameters, the managers of every study table and its text
+// logs. It sets up the database engine and creates, opens, checks and closes a study. At most
+// one Study exists at a time; everything reaches it through getStudy.
+//
+// The managers are members, created by allocateLists when a study is created or opened and
+// destroyed at close; the parameters live as long as the Study.
+
+#include "StudyLinks.h"
+#include "StudyLogs.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class StudyParameters;
+class NextIdMgr;
+class PlanList;
+class YearList;
+class StreamList;
+class DamageReachList;
+class DamageCategoryList;
+class EadResultAssignManager;
+class EquivalentResultsStorage;
+class DbfFileManager;
+
+class Study {
+public:
+    Study();
+    ~Study();
+    Study(const Study&) = delete;
+    Study& operator=(const Study&) = delete;
+
+    // The study folder (the directory of the study tables).
+    const std::string& getDirectory() const;
+    // The result label of the study's method for the value.
+    std::string makeResultLabel(double value);
+
+    // A new study at the folder, its ".sty" file beside it: 0, 12, 50 or 63 as open answers.
+    int createAt(const std::string& studyFolder, const std::string& styPath);
+    // The study at the folder: 0, 12, 50 or 63 as open answers (and create, when one is made).
+    int openAt(const std::string& studyFolder, const std::string& styPath);
+    // Creates the study at the place set (asking first when one is there), then opens it.
+    int create();
+    // Opens the study at the place set: 0; 12 when none is there and none is made, or a
+    // manager or a study could not be made; 63 for a database refused or not converted; 50
+    // when the study has no "Without" plan (every table open).
+    int open();
+    // Closes the parameters (their failure ends the close with its code), then every manager,
+    // then the logs. A second close does nothing.
+    int close();
+
+    // Creates every manager (replacing those there) and gives each its tables in the study
+    // folder: 0, or 40 with a notice when one cannot be made.
+    int allocateLists();
+    // The tables that did not open at the last open, by their paths.
+    const std::vector<std::string>& getTablesNotOpened() const { return m_tablesNotOpened; }
+
+    // ---- Logs ----------------------------------------------------------------------------
+    void openLogFiles();
+    void closeLogFiles();
+    StudyLogs& logs() { return m_logs; }
+    // A line of the trace log.
+    void trace(const std::string& line);
+    // "zeblog.txt" and "OrderStats.txt" beside the ".sty" file, for appending.
+    FileOutStream* openNumericsLog();
+    void closeNumericsLog();
+    FileOutStream* openOrderStatsFile();
+    void closeOrderStatsFile();
+
+    int getStudyExists() const { return m_studyExists; }
+
+    // ---- The managers ----------------------------------------------------------------------
+    std::unique_ptr<StudyParameters> mp_studyParameters;
+    std::unique_ptr<NextIdMgr> mp_nextIdMgr;
+    std::unique_ptr<PlanList> mp_planList;
+    std::unique_ptr<YearList> mp_yearList;
+    std::unique_ptr<StreamList> mp_streamList;
+    std::unique_ptr<DamageReachList> mp_damageReachList;
+    std::unique_ptr<DamageCategoryList> mp_damageCategoryList;
+    std::unique_ptr<EadResultAssignManager> mp_theEadResultsAssignedManager;
+    std::unique_ptr<EquivalentResultsStorage> mp_equivalentResults;
+
+private:
+    class Links;
+    int openTables();
+    void openTable(DbfFileManager* table);
+    void closeManagers();
+    void destroyManagers();
+    void installLinks();
+    void removeLinks();
+    // Starts "dbupgrade" on the study: 0, or its failure code.
+    int runUpgrade();
+    // Whether a table of the study folder lacks a field the current database version added.
+    bool tableLacksField(const char* table, const char* field);
+
+    StudyLogs m_logs;
+    std::unique_ptr<Links> mp_links;
+    StudyLinks* mp_previousLinks = nullptr;
+    bool m_linksInstalled = false;
+    int m_studyExists = 0;
+    bool m_creating = false;
+    std::vector<std::string> m_tablesNotOpened;
+    std::vector<std::string> m_pendingTrace;
+};
+
+// The open study, or none.
+Study* getStudy();
+// Fills the slot (the program's creating or opening of a study) or empties it (nullptr).
+void setStudy(Study* study);

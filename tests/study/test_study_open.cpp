@@ -1,0 +1,417 @@
+// Creating, opening and closing a study through the Study, with the test host answering the
+// questions and stand-ins for the study programs (this test program, started through links
+// named "mkstudy" and "dbupgrade", records its runs; see the study-program tests).
+
+#include "DamageCategoryList.h"
+#include "DamageReachList.h"
+#include "EadResultAssignManager.h"
+#include "EADResult.h"
+#include "EquivalentResultsStorage.h"
+#include "NextIdMgr.h"
+#include "Plan.h"
+#include "PlanList.h"
+#include "ProgramFolder.h"
+#include "RecordingHost.h"
+#include "StatusCodes.h"
+#include "StreamList.h"
+#include "Study.h"
+#include "StudyParameters.h"
+#include "StudyPrograms.h"
+#include "YearList.h"
+#include "dbf_table_check.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Kind = RecordingHost::Kind;
+
+std::string readAll(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+// Every file of a folder with its content, for "nothing touched".
+std::map<std::string, std::string> snapshot(const fs::path& folder)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        if (!entry.is_symlink() && entry.is_regular_file()) files[fs::relative(entry.path(), folder).string()] = readAll(entry.path());
+    return files;
+}
+
+void createTable(DbfFileManager& table) { ASSERT_EQ(table.create(), 0) << table.getPath(); }
+
+// A table with the one field that tells the current layout of the profile or frequency table.
+void createMarkerTable(const fs::path& path, const char* field)
+{
+    CODE4* code = DbfFileManager::getEngineContext();
+    const FIELD4INFO fields[] = {{"ID", 'N', 10, 0, 0}, {field, 'N', 10, 0, 0}, {nullptr, 0, 0, 0, 0}};
+    DATA4* data = d4create(code, path.string().c_str(), fields, nullptr);
+    ASSERT_NE(data, nullptr);
+    d4close(data);
+}
+
+class StudyOpenTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        root = folder.path();
+        studyFolder = root / "Levee Study";
+        sty = root / "Levee Study.sty";
+        bin = root / "bin";
+        fs::create_directory(bin);
+        const fs::path self = fs::read_symlink("/proc/self/exe");
+        fs::create_symlink(self, bin / kCreateProgramName);
+        fs::create_symlink(self, bin / kUpgradeProgramName);
+        record = root / "runs.bin";
+        setenv("ZEB_STANDIN_OUT", record.c_str(), 1);
+        setenv("ZEB_STANDIN_EXIT", "0", 1);
+        setProgramFolder(bin.string());
+        previousFolder = fs::current_path();
+        fs::current_path(root);  // the numerics log of the working folder lands here
+        lastStatusCode = 0;
+    }
+    void TearDown() override
+    {
+        setStudy(nullptr);
+        fs::current_path(previousFolder);
+        unsetenv("ZEB_STANDIN_OUT");
+        unsetenv("ZEB_STANDIN_EXIT");
+        setProgramFolder("");
+    }
+
+    // A study made by this system's own managers: every table of the roster, the two tables
+    // whose layout the open checks, a plan (named "Without" unless said otherwise) and the
+    // ".sty" file.
+    void buildStudy(const std::string& version = "1.701\n", const char* planName = "Without")
+    {
+        fs::create_directory(studyFolder);
+        {
+            Study study;
+            setStudy(&study);
+            StudyParameters& parameters = *study.mp_studyParameters;
+            parameters.setStudyFile(studyFolder.string(), sty.string());
+            parameters.buildPath();
+            ASSERT_EQ(study.allocateLists(), 0);
+            createTable(*study.mp_nextIdMgr);
+            study.mp_nextIdMgr->readRecord();
+            study.mp_nextIdMgr->setWriteThrough(1);
+            createTable(*study.mp_damageCategoryList);
+            createTable(*study.mp_planList);
+            createTable(*study.mp_streamList);
+            createTable(*study.mp_yearList);
+            createTable(*study.mp_damageReachList);
+            createTable(*study.mp_theEadResultsAssignedManager->getDataManager());
+            createTable(*study.mp_theEadResultsAssignedManager->getLookupManager());
+            createTable(*study.mp_equivalentResults);
+            createTable(parameters);
+            createMarkerTable(studyFolder / "WspData.dbf", "FU_STAGES");
+            createMarkerTable(studyFolder / "ProbData.dbf", "PROBMATHI");
+            parameters.resetToDefaults();
+            parameters.setStudyName("Levee Study");
+            Plan plan;
+            plan.setName(planName);
+            ASSERT_EQ(study.mp_planList->append(plan), 0);
+            parameters.setWithoutPlanIdRaw(std::string(planName) == "Without" ? plan.getId() : -1);
+            parameters.setWriteThrough(1);
+            ASSERT_EQ(parameters.writeRecord(), 0);
+            EXPECT_EQ(study.close(), 0);
+            setStudy(nullptr);
+        }
+        std::ofstream(sty, std::ios::binary) << version;
+        host.clear();
+    }
+
+    int openStudy(Study& study)
+    {
+        setStudy(&study);
+        testing::internal::CaptureStdout();
+        const int rc = study.openAt(studyFolder.string(), sty.string());
+        testing::internal::GetCapturedStdout();
+        return rc;
+    }
+
+    // The runs of the stand-ins: program name and arguments per run.
+    std::vector<std::vector<std::string>> runs() const
+    {
+        std::vector<std::vector<std::string>> result;
+        const std::string all = readAll(record);
+        std::vector<std::string> run;
+        std::string word;
+        for (char c : all) {
+            if (c == '\0') {
+                run.push_back(word);
+                word.clear();
+            } else if (c == '\n' && word.empty()) {
+                result.push_back(run);
+                run.clear();
+            } else {
+                word.push_back(c);
+            }
+        }
+        return result;
+    }
+    int upgradeRuns() const
+    {
+        int n = 0;
+        for (const auto& run : runs())
+            if (!run.empty() && run[0] == kUpgradeProgramName) ++n;
+        return n;
+    }
+
+    dbftest::TempFolder folder;
+    fs::path root, studyFolder, sty, bin, record, previousFolder;
+    RecordingHost host;
+    ScopedHost scoped{host};
+};
+
+TEST_F(StudyOpenTest, NoStudyAnsweredNoCreatesNothing)
+{
+    Study study;
+    host.queueAnswers({0});
+    EXPECT_EQ(openStudy(study), kStatusFileNotCreated);
+    EXPECT_EQ(lastStatusCode, kStatusFileNotCreated);
+    const auto questions = host.texts(Kind::Caution);
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_NE(questions[0].find("No study exists at this location."), std::string::npos);
+    EXPECT_FALSE(fs::exists(studyFolder));
+    EXPECT_TRUE(runs().empty());
+    EXPECT_EQ(study.close(), 0);
+}
+
+TEST_F(StudyOpenTest, CreatingProgramThatMakesNothingIsTriedOnce)
+{
+    // The console programs answer every question yes: one attempt, then the failure.
+    Study study;
+    host.setDefaultAnswer(1);
+    EXPECT_EQ(openStudy(study), kStatusFileNotCreated);
+    const auto recorded = runs();
+    ASSERT_EQ(recorded.size(), 1u);
+    EXPECT_EQ(recorded[0], (std::vector<std::string>{"mkstudy", "Levee Study"}));
+    EXPECT_EQ(host.count(Kind::Caution), 1);
+    const auto notices = host.texts(Kind::Notice);
+    ASSERT_FALSE(notices.empty());
+    EXPECT_NE(notices.back().find("No study was created"), std::string::npos);
+}
+
+TEST_F(StudyOpenTest, CreateOverAnExistingStudyAsksToOpenIt)
+{
+    buildStudy();
+    {
+        Study study;
+        setStudy(&study);
+        host.queueAnswers({0});
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(study.createAt(studyFolder.string(), sty.string()), kStatusFileNotCreated);
+        testing::internal::GetCapturedStdout();
+        EXPECT_NE(host.texts(Kind::Caution).at(0).find("Study already exists at this location."), std::string::npos);
+    }
+    Study study;
+    setStudy(&study);
+    host.queueAnswers({1});
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(study.createAt(studyFolder.string(), sty.string()), 0);
+    testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(study.mp_planList && study.mp_planList->isOpen());
+    // No creating program ran over the existing study.
+    for (const auto& run : runs()) EXPECT_NE(run.at(0), kCreateProgramName);
+}
+
+TEST_F(StudyOpenTest, CorruptedStyFileIsRefused)
+{
+    buildStudy("1.701\n\n");
+    Study study;
+    EXPECT_EQ(openStudy(study), kStatusUnknownDatabaseVersion);
+    const auto notices = host.texts(Kind::NoticeOverMain);
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_NE(notices[0].find("It appears that the *.sty file has been corrupted."), std::string::npos);
+    EXPECT_NE(notices[0].find(sty.string()), std::string::npos);
+    EXPECT_EQ(upgradeRuns(), 0);
+    EXPECT_FALSE(study.mp_planList);
+}
+
+TEST_F(StudyOpenTest, OlderDatabaseRefusedLeavesEverythingAsItWas)
+{
+    buildStudy("1.700\n");
+    const auto before = snapshot(root);
+    Study study;
+    host.queueAnswers({0});
+    EXPECT_EQ(openStudy(study), kStatusUnknownDatabaseVersion);
+    EXPECT_NE(host.texts(Kind::Caution).at(0).find("Do you want to update your database to the new version now?"),
+              std::string::npos);
+    EXPECT_EQ(upgradeRuns(), 0);
+    study.close();
+    EXPECT_EQ(snapshot(root), before);
+}
+
+TEST_F(StudyOpenTest, OlderDatabaseConvertedOnceThenOpened)
+{
+    buildStudy("1.700\n");
+    Study study;
+    host.queueAnswers({1});
+    EXPECT_EQ(openStudy(study), 0);
+    EXPECT_EQ(upgradeRuns(), 1);
+    EXPECT_EQ(runs().at(0), (std::vector<std::string>{"dbupgrade", "Levee Study"}));
+    const auto lines = host.texts(Kind::ConversionMessage);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "ZEB Study Conversion start...\n");
+    EXPECT_EQ(lines[1], "\nZEB Study Conversion complete...");
+}
+
+TEST_F(StudyOpenTest, OlderDatabaseWithoutItsConverterIsNotOpened)
+{
+    buildStudy("1.602\n");
+    fs::remove(bin / kUpgradeProgramName);
+    Study study;
+    host.setDefaultAnswer(1);
+    EXPECT_EQ(openStudy(study), kStatusUnknownDatabaseVersion);
+    EXPECT_FALSE(study.mp_planList);
+}
+
+TEST_F(StudyOpenTest, DatabaseBelowVersionEightIsRefusedWithoutAQuestion)
+{
+    buildStudy("1.5\n");
+    Study study;
+    EXPECT_EQ(openStudy(study), kStatusUnknownDatabaseVersion);
+    EXPECT_EQ(host.count(Kind::Caution), 0);
+    ASSERT_EQ(host.count(Kind::NoticeOverMain), 1);
+    EXPECT_NE(host.texts(Kind::NoticeOverMain)[0].find("Use version 1.2.5 first"), std::string::npos);
+}
+
+TEST_F(StudyOpenTest, CurrentStudyOpensWithItsListsAndLogs)
+{
+    buildStudy();
+    std::ofstream(root / "zeblog.txt") << "an earlier run\n";
+    Study study;
+    ASSERT_EQ(openStudy(study), 0);
+    EXPECT_EQ(host.count(Kind::Caution), 0);
+    EXPECT_EQ(upgradeRuns(), 1);  // without the question
+    EXPECT_FALSE(fs::exists(root / "zeblog.txt"));
+    EXPECT_TRUE(study.getTablesNotOpened().empty());
+    EXPECT_EQ(study.getDirectory(), studyFolder.string());
+    EXPECT_EQ(study.mp_studyParameters->getStudyName(), "Levee Study");
+    EXPECT_GT(study.mp_studyParameters->getWithoutPlanId(), 0);
+    EXPECT_EQ(study.mp_studyParameters->getWithoutPlanName(), "Without");
+    EXPECT_EQ(study.mp_studyParameters->getWriteThrough(), 1);
+    EXPECT_EQ(study.mp_planList->getNavigator()->getTagIndex(), DbfFileZbDataManager::kOrderNameSort);
+
+    const std::string trace = readAll(studyFolder / "Zeb_Trace.txt");
+    EXPECT_NE(trace.find("Allocate the lists."), std::string::npos);
+    EXPECT_NE(trace.find("The Without plan exists; It is ID: "), std::string::npos);
+    EXPECT_NE(trace.find("Leaving Study::open"), std::string::npos);
+    EXPECT_TRUE(fs::exists(studyFolder / "Zeb_Results.txt"));
+}
+
+TEST_F(StudyOpenTest, CurrentStudyOpensWhenTheConverterIsMissing)
+{
+    buildStudy();
+    fs::remove(bin / kUpgradeProgramName);
+    Study study;
+    ASSERT_EQ(openStudy(study), 0);
+    EXPECT_NE(readAll(studyFolder / "Zeb_Trace.txt").find("dbupgrade did not run"), std::string::npos);
+}
+
+TEST_F(StudyOpenTest, CurrentStudyWithAnOlderTableLayoutAsksFirst)
+{
+    buildStudy();
+    fs::remove(studyFolder / "WspData.dbf");
+    Study study;
+    host.queueAnswers({0});
+    EXPECT_EQ(openStudy(study), kStatusUnknownDatabaseVersion);
+    EXPECT_EQ(host.count(Kind::Caution), 1);
+    EXPECT_EQ(upgradeRuns(), 0);
+
+    // Answered yes but no converter: not opened as it stands.
+    fs::remove(bin / kUpgradeProgramName);
+    Study again;
+    host.queueAnswers({1});
+    EXPECT_EQ(openStudy(again), kStatusUnknownDatabaseVersion);
+}
+
+TEST_F(StudyOpenTest, StudyWithoutTheWithoutPlanOpensWithFifty)
+{
+    buildStudy("1.701\n", "Alternative");
+    Study study;
+    EXPECT_EQ(openStudy(study), kStatusUnknownPlan);
+    EXPECT_TRUE(study.mp_planList->isOpen());
+    EXPECT_TRUE(study.mp_equivalentResults->isOpen());
+    EXPECT_TRUE(study.mp_studyParameters->isOpen());
+    EXPECT_NE(readAll(studyFolder / "Zeb_Trace.txt").find("cannot find the Without plan"), std::string::npos);
+}
+
+TEST_F(StudyOpenTest, MissingTableIsReportedByNameAndTheRestOpens)
+{
+    buildStudy();
+    for (const char* extension : {".dbf", ".mdx", ".dbt"}) fs::remove(studyFolder / (std::string("Year") + extension));
+    Study study;
+    ASSERT_EQ(openStudy(study), 0);
+    ASSERT_EQ(study.getTablesNotOpened().size(), 1u);
+    EXPECT_NE(study.getTablesNotOpened()[0].find("Year"), std::string::npos);
+    bool named = false;
+    for (const std::string& notice : host.texts(Kind::Notice)) named = named || notice.find("Year") != std::string::npos;
+    EXPECT_TRUE(named);
+    EXPECT_TRUE(study.mp_planList->isOpen());
+    EXPECT_FALSE(study.mp_yearList->isOpen());
+}
+
+TEST_F(StudyOpenTest, CloseTwiceIsSafe)
+{
+    buildStudy();
+    Study study;
+    ASSERT_EQ(openStudy(study), 0);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(study.close(), 0);
+    EXPECT_EQ(study.close(), 0);
+    testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(study.mp_planList);
+    EXPECT_FALSE(study.mp_nextIdMgr);
+    EXPECT_FALSE(study.mp_theEadResultsAssignedManager);
+    EXPECT_TRUE(study.mp_studyParameters);
+    EXPECT_EQ(getStudy(), &study);
+    EXPECT_EQ(host.count(Kind::Notice), 0);
+
+    // The study opens again in the same Study.
+    EXPECT_EQ(openStudy(study), 0);
+}
+
+TEST_F(StudyOpenTest, NewPeriodOfAnalysisDeletesEquivalentResults)
+{
+    buildStudy();
+    Study study;
+    ASSERT_EQ(openStudy(study), 0);
+    EquivalentResultsStorage& equivalents = *study.mp_equivalentResults;
+    EquivalentResults& work = equivalents.workResult();
+    work.clear();
+    work.setLookupIds(study.mp_studyParameters->getWithoutPlanId(), -1, -1, 1, -1);
+    work.stampDate();
+    ASSERT_EQ(equivalents.appendResults(work), 0);
+    const int life = study.mp_studyParameters->getProjectLife();
+    study.mp_studyParameters->setProjectLife(life);
+    EXPECT_EQ(d4recCountDo(equivalents.getTable()), 1);
+    study.mp_studyParameters->setDiscountRate(study.mp_studyParameters->getDiscountRate() + 1.0);
+    EXPECT_EQ(d4recCountDo(equivalents.getTable()), 0);
+}
+
+TEST_F(StudyOpenTest, ResultLabelOfTheStudy)
+{
+    buildStudy();
+    Study study;
+    ASSERT_EQ(openStudy(study), 0);
+    EADResult result;
+    EXPECT_EQ(result.setVersionLabelFor(0.25), study.makeResultLabel(0.25));
+    EXPECT_EQ(result.getVersionLabel().rfind("Version 1.4.3, January 1, 2021;  ", 0), 0u);
+}
+
+} // namespace
