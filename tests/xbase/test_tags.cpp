@@ -257,3 +257,41 @@ TEST_F(XbaseTest, DescendingTagReversesTheOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+// Large enough for the tags to be rebuilt on several threads when the table opens.
+TEST_F(XbaseTest, LargeTableReopensWithEveryTagInOrder) {
+    const FIELD4INFO fields[] = {{"ID", 'N', 10, 0, 0}, {"NAME", 'C', 16, 0, 0}, {nullptr, 0, 0, 0, 0}};
+    const TAG4INFO tags[] = {{"ID_TAG", "ID", ".NOT. DELETED()", 20, 0},
+                             {"NAME_TAG", "UPPER(NAME) + STR(ID,10,0)", "", 0, 0},
+                             {nullptr, nullptr, nullptr, 0, 0}};
+    DATA4* d = d4create(&code_, path("Large.dbf").c_str(), fields, tags);
+    ASSERT_NE(d, nullptr);
+    const long n = 20000;
+    for (long i = 0; i < n; ++i) {
+        d4appendStart(d, 0);
+        f4assignLong(d4field(d, "ID"), (i * 7919) % n);
+        f4assign(d4field(d, "NAME"), ("n" + std::to_string((i * 31) % 977)).c_str());
+        ASSERT_EQ(d4append(d), 0);
+    }
+    ASSERT_EQ(d4close(d), 0);
+    d = d4open(&code_, path("Large.dbf").c_str());
+    ASSERT_NE(d, nullptr);
+    d4tagSelect(d, d4tag(d, "ID_TAG"));
+    long expected = 0;
+    for (int rc = d4top(d); rc == 0; rc = d4skip(d, 1)) ASSERT_EQ(f4long(d4field(d, "ID")), expected++);
+    EXPECT_EQ(expected, n);
+    d4tagSelect(d, d4tag(d, "NAME_TAG"));
+    std::string previous;
+    long seen = 0;
+    for (int rc = d4top(d); rc == 0; rc = d4skip(d, 1), ++seen) {
+        char key[40];
+        std::snprintf(key, sizeof key, "%-16s%10ld", trimmed(f4str(d4field(d, "NAME"))).c_str(), f4long(d4field(d, "ID")));
+        ASSERT_LT(previous, std::string(key));
+        previous = key;
+    }
+    EXPECT_EQ(seen, n);
+}
+
+}  // namespace
