@@ -356,8 +356,10 @@ void SIM(EadCall& c) {
     }
     // 5.
     auto estimateLines = [&]() {
-        writeFree(ilog, "   initial ead ", w.eadi, "std dev ", w.dsdi);
-        writeFree(ilog, "   normal deviate ", r.zalpha, " at sig level ", c.alpha);
+        writeFree(ilog, "   initial ead ", w.eadi);
+        writeFree(ilog, "std dev ", w.dsdi);
+        writeFree(ilog, "   normal deviate ", r.zalpha);
+        writeFree(ilog, " at sig level ", c.alpha);
         writeFree(ilog, "   tolerance error", w.eadtol);
     };
     if (idebug >= 1) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "ConsoleStatus.h"
 #include "NumericsScratch.h"
 #include "test_ead_case.h"
 
@@ -24,7 +25,17 @@ bool contains(const std::string& text, const std::string& piece) { return text.f
 // computation with uncertainty.
 bool runWithUncertainty(EadCase& c, const NumericsScratch& s) {
     c.iunc = 1;
+    std::vector<int> counts;
+    eadlib::setSimulationProgressHandler([&](int count, float) { counts.push_back(count); });
     c.run();
+    eadlib::setSimulationProgressHandler({});
+    // One progress report per statistics record, the last at the last realisation.
+    if (c.ierr == 0 && c.nstics > 0) {
+        EXPECT_EQ(static_cast<int>(counts.size()), c.nstics);
+        if (!counts.empty()) {
+            EXPECT_EQ(counts.back(), c.nsimHist);
+        }
+    }
     return !contains(s.read("zeblog.txt"), "computation with uncertainty (iunc = ");
 }
 
@@ -251,6 +262,58 @@ TEST(EadcmpaWithUncertainty, LeveeWithGeotechnicalFailure) {
     EXPECT_TRUE(contains(s.read("zeblog.txt"), "*** debug lvrely***"));
     EXPECT_GE(c.pargmn, 0.0f);
     EXPECT_LE(c.pargmn, 1.0f);
+}
+
+TEST(EadcmpaWithUncertainty, StageFrequencyCurve) {
+    NumericsScratch s;
+    EadCase c;
+    c.graphical({0.99f, 0.5f, 0.2f, 0.1f, 0.04f, 0.02f, 0.01f, 0.002f}, {3, 7, 9, 10, 11.5f, 12.5f, 13.5f, 16}, true);
+    c.category({9, 10, 12, 15, 20, 30}, {0, 10, 50, 200, 500, 1000});
+    c.nsimmx = 1500;
+    RUN_OR_SKIP(c, s);
+    expectSimulationOutputs(c);
+    EXPECT_GT(c.total(), 0.0f);
+    // A stage curve: the stored stage curve is the derived one.
+    for (int i = 1; i < c.nfr; ++i) EXPECT_LE(c.sfrout[i - 1], c.sfrout[i] + 1e-3f);
+}
+
+TEST(EadcmpaWithUncertainty, AnalyticCurveWithLeveeOvertopping) {
+    NumericsScratch s;
+    EadCase c = baseReach();
+    c.iopt[4] = 1;
+    c.tlevee = 12.0f;
+    c.nsimmx = 2000;
+    c.isttyp = 1;
+    for (int i = 0; i < c.nrtmp; ++i) c.serrup[i] = 0.5f;
+    RUN_OR_SKIP(c, s);
+    expectSimulationOutputs(c);
+    EXPECT_GT(c.total(), 0.0f);
+    // The levee fails in some realisations, never in all.
+    EXPECT_GT(c.pargmn, 0.0f);
+    EXPECT_LT(c.pargmn, 1.0f);
+}
+
+// The trace levels write their tables without disturbing the results.
+TEST(EadcmpaWithUncertainty, TraceLevels) {
+    for (int idebug : {0, 3, 6}) {
+        NumericsScratch s;
+        EadCase c = graphicalReach();
+        c.isttyp = 1;
+        for (int i = 0; i < c.nrtmp; ++i) c.serrup[i] = 0.4f;
+        c.nsimmn = 20;
+        c.nsimmx = 40;
+        c.idebug = idebug;
+        RUN_OR_SKIP(c, s);
+        expectSimulationOutputs(c);
+        const std::string log = s.read("zeblog.txt");
+        EXPECT_TRUE(contains(log, " Compute fhist"));
+        EXPECT_TRUE(contains(log, " fhist was computed successfully."));
+        EXPECT_EQ(contains(log, "Derived damage frequency curve"), idebug >= 2) << idebug;
+        EXPECT_EQ(contains(log, " Damage-Frequency Curve at Standard Probs. Stage-Prob"), idebug > 2) << idebug;
+        EXPECT_EQ(contains(log, "*** error bound ***"), idebug >= 1) << idebug;
+        EXPECT_EQ(c.eadbnd == -5.0f, idebug == 0) << idebug;  // kept at trace level 0
+        EXPECT_TRUE(contains(log, "Event conditional probabilities"));
+    }
 }
 
 }  // namespace
