@@ -26,7 +26,11 @@ bool contains(const std::string& text, const std::string& piece) { return text.f
 bool runWithUncertainty(EadCase& c, const NumericsScratch& s) {
     c.iunc = 1;
     std::vector<int> counts;
-    eadlib::setSimulationProgressHandler([&](int count, float) { counts.push_back(count); });
+    std::vector<float> percents;
+    eadlib::setSimulationProgressHandler([&](int count, float percent) {
+        counts.push_back(count);
+        percents.push_back(percent);
+    });
     c.run();
     eadlib::setSimulationProgressHandler({});
     // One progress report per statistics record, the last at the last realisation.
@@ -34,6 +38,13 @@ bool runWithUncertainty(EadCase& c, const NumericsScratch& s) {
         EXPECT_EQ(static_cast<int>(counts.size()), c.nstics);
         if (!counts.empty()) {
             EXPECT_EQ(counts.back(), c.nsimHist);
+            // Percent complete never falls within a run, starts at 0 unless the
+            // run converged at once, and is exactly 100 on convergence.
+            for (size_t i = 1; i < percents.size(); ++i) EXPECT_GE(percents[i], percents[i - 1]);
+            EXPECT_TRUE(percents.front() == 0.0f || percents.front() == 100.0f) << percents.front();
+            if (c.ichkwn == 0) {
+                EXPECT_EQ(percents.back(), 100.0f);
+            }
         }
     }
     return !contains(s.read("zeblog.txt"), "computation with uncertainty (iunc = ");
@@ -125,8 +136,13 @@ TEST(EadcmpaWithUncertainty, AnalyticCurveFillsEveryOutput) {
     EXPECT_TRUE(contains(log, "Exiting SIM"));
     EXPECT_TRUE(contains(log, "Leaving OUTPUT"));
     EXPECT_TRUE(contains(log, "****** leaving EADCMP ******"));
-    // One iteration line per realisation, after three header lines.
-    EXPECT_EQ(static_cast<int>(iterationEads(s).size()), c.nsimHist);
+    // One iteration line per realisation, after three header lines, exact
+    // enough that their mean is the mean of the values in memory.
+    const std::vector<double> eads = iterationEads(s);
+    ASSERT_EQ(static_cast<int>(eads.size()), c.nsimHist);
+    double sum = 0;
+    for (double e : eads) sum += e;
+    EXPECT_EQ(static_cast<float>(sum / eads.size()), c.eadavg[c.nstics - 1]);
 }
 
 TEST(EadcmpaWithUncertainty, SameSeedAndInputsReproduceTheRun) {
