@@ -55,7 +55,7 @@ DbfFile::~DbfFile() { close(); }
 
 void DbfFile::dropCache() {
     cached_ = false;
-    std::vector<char>().swap(cache_);
+    cache_.reset(0);
 }
 
 void DbfFile::close() {
@@ -127,8 +127,13 @@ int DbfFile::open(const std::string& path) {
     if (count_ > available) return e4data;
     const size_t bytes = size_t(count_) * size_t(recLen_);
     if (bytes <= kCacheLimit) {
-        cache_.resize(bytes);
-        if (bytes > 0 && readFull(fd_, cache_.data(), bytes, headerLen_) != 0) return e4read;
+        cache_.reset(size_t(recLen_));
+        for (uint32_t first = 0; first < count_; first += uint32_t(RecordCache::kPerBlock)) {
+            const size_t n = std::min<size_t>(RecordCache::kPerBlock, count_ - first);
+            char* block = cache_.grow();
+            for (size_t k = 1; k < n; ++k) cache_.grow();
+            if (readFull(fd_, block, n * size_t(recLen_), headerLen_ + (long long)first * recLen_) != 0) return e4read;
+        }
         cached_ = true;
     }
     return 0;
@@ -181,7 +186,7 @@ int DbfFile::create(const std::string& path, const std::vector<FieldDef>& fields
     fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd_ < 0) return e4create;
     cached_ = true;
-    cache_.clear();
+    cache_.reset(size_t(recLen_));
     std::vector<unsigned char> h = headerBytes();
     h.push_back(0x1A);
     return writeAll(h.data(), h.size(), 0);
@@ -203,7 +208,7 @@ int DbfFile::writeAll(const void* p, size_t n, long long off) const {
 int DbfFile::readRecord(uint32_t rec, char* buf) const {
     if (fd_ < 0 || rec < 1 || rec > count_) return e4parm;
     if (cached_) {
-        std::memcpy(buf, cache_.data() + size_t(rec - 1) * size_t(recLen_), size_t(recLen_));
+        std::memcpy(buf, cache_.at(rec - 1), size_t(recLen_));
         return 0;
     }
     return readFull(fd_, buf, size_t(recLen_), headerLen_ + (long long)(rec - 1) * recLen_);
@@ -212,7 +217,7 @@ int DbfFile::readRecord(uint32_t rec, char* buf) const {
 int DbfFile::readRecords(uint32_t first, uint32_t n, char* buf) const {
     if (fd_ < 0 || first < 1 || first + n - 1 > count_) return e4parm;
     if (cached_) {
-        std::memcpy(buf, cache_.data() + size_t(first - 1) * size_t(recLen_), size_t(n) * size_t(recLen_));
+        for (uint32_t k = 0; k < n; ++k) std::memcpy(buf + size_t(k) * size_t(recLen_), cache_.at(first - 1 + k), size_t(recLen_));
         return 0;
     }
     return readFull(fd_, buf, size_t(recLen_) * n, headerLen_ + (long long)(first - 1) * recLen_);
@@ -225,7 +230,7 @@ int DbfFile::writeRecord(uint32_t rec, const char* buf) {
         dropCache();  // the file may hold part of the record now
         return rc;
     }
-    if (cached_) std::memcpy(cache_.data() + size_t(rec - 1) * size_t(recLen_), buf, size_t(recLen_));
+    if (cached_) std::memcpy(cache_.at(rec - 1), buf, size_t(recLen_));
     return 0;
 }
 
@@ -239,8 +244,8 @@ int DbfFile::appendRecord(const char* buf) {
     if (int rc = writeAll(n, 4, 4)) return rc;
     ++count_;
     if (cached_) {
-        if (cache_.size() + size_t(recLen_) > kCacheLimit) dropCache();
-        else cache_.insert(cache_.end(), buf, buf + recLen_);
+        if (cache_.bytes() + size_t(recLen_) > kCacheLimit) dropCache();
+        else cache_.push(buf);
     }
     return 0;
 }
@@ -298,21 +303,18 @@ int DbfFile::rewriteWith(const std::vector<uint32_t>& keep) {
         ::unlink(tmp.c_str());
         return rc;
     }
-    std::vector<char> kept;
+    RecordCache kept;
     const bool wasCached = cached_;
     if (wasCached) {
-        kept.reserve(keep.size() * size_t(recLen_));
-        for (uint32_t r : keep) {
-            const char* p = cache_.data() + size_t(r - 1) * size_t(recLen_);
-            kept.insert(kept.end(), p, p + recLen_);
-        }
+        kept.reset(size_t(recLen_));
+        for (uint32_t r : keep) kept.push(cache_.at(r - 1));
     }
     close();
     fd_ = ::open(path_.c_str(), O_RDWR | O_CLOEXEC);
     if (fd_ < 0) return e4open;
     count_ = uint32_t(keep.size());
     cached_ = wasCached;
-    cache_.swap(kept);
+    cache_ = std::move(kept);
     return 0;
 }
 

@@ -2,6 +2,8 @@
 // written in place. A record is written before the header count that makes it visible.
 #pragma once
 
+#include "RecordCache.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -70,7 +72,7 @@ private:
     // The records as stored, kept in memory while the table is not too large, so that moves
     // in a tag's order read no file. Every write goes to the file first.
     bool cached_ = false;
-    std::vector<char> cache_;
+    RecordCache cache_;
     void dropCache();
 };
 
