@@ -1,0 +1,169 @@
+// Profile probabilities: the list operations, the study's current and standard probability
+// tables, and a failed write that loses nothing.
+
+#include "StatusCodes.h"
+#include "WspProbabilities.h"
+#include "WspStandardProbabilities.h"
+#include "dbf_table_check.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+std::vector<double> valuesOf(const WspProbabilities& list)
+{
+    std::vector<double> values;
+    for (int i = 0; i < list.getCount(); ++i) values.push_back(list.getProbability(i));
+    return values;
+}
+
+WspProbabilities listOf(std::vector<double> values)
+{
+    WspProbabilities list;
+    list.setProbabilities(static_cast<int>(values.size()), values.data());
+    return list;
+}
+
+TEST(WspProbabilityList, AddFindAndCompare)
+{
+    WspProbabilities list = listOf({0.10000001});
+    list.addProbability(0.1);
+    EXPECT_EQ(list.getCount(), 1);
+    list.addProbability(0.1001);
+    EXPECT_EQ(valuesOf(list), (std::vector<double>{0.10000001, 0.1001}));
+
+    WspProbabilities ten;
+    ten.allocate(10);
+    EXPECT_EQ(ten.getCapacity(), 10);
+    EXPECT_EQ(ten.getProbabilityArray()[9], WspProbabilities::kEmptySlot);
+    for (int i = 0; i < 11; ++i) ten.addProbability(0.5 / (i + 1));
+    ASSERT_EQ(ten.getCount(), 11);
+    EXPECT_EQ(ten.getProbability(0), 0.5);
+    EXPECT_EQ(ten.getProbability(9), 0.05);
+    EXPECT_NEAR(ten.getProbability(10), 0.5 / 11, 1e-15);
+
+    EXPECT_EQ(listOf({0.5, 0.1}).equals(listOf({0.500009, 0.1})), 1);
+    EXPECT_EQ(listOf({0.5, 0.1}).equals(listOf({0.50002, 0.1})), 0);
+    EXPECT_EQ(listOf({0.5, 0.1}).equals(listOf({0.5})), 0);
+
+    WspProbabilities empty;
+    EXPECT_EQ(empty.find(0.5), -1);
+    EXPECT_EQ(empty.isNew(0.5), 1);
+    EXPECT_EQ(listOf({0.5, 0.1}).findWithin(0.100009, 0.00001), 1);
+    EXPECT_EQ(listOf({0.5, 0.1}).find(0.100009), -1);
+
+    WspProbabilities unsorted = listOf({0.01, 0.5, 0.1});
+    EXPECT_EQ(unsorted.sortDescending(), 3);
+    EXPECT_EQ(valuesOf(unsorted), (std::vector<double>{0.5, 0.1, 0.01}));
+
+    WspProbabilities copy;
+    EXPECT_EQ(empty.copyTo(copy), 0);
+    EXPECT_EQ(unsorted.copyTo(copy), 1);
+    EXPECT_EQ(valuesOf(copy), valuesOf(unsorted));
+}
+
+TEST(WspProbabilityList, StandardProbabilitiesWithoutAStudy)
+{
+    WspProbabilities list;
+    EXPECT_EQ(list.setStandardProbabilities(), 8);
+    EXPECT_EQ(valuesOf(list), (std::vector<double>{0.5, 0.2, 0.1, 0.04, 0.02, 0.01, 0.004, 0.002}));
+}
+
+class WspProbabilityTables : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(code4initLow(&code, nullptr, 6200), 0);
+        DbfFileManager::setEngineContext(&code);
+        current.set(folder.str(), "WspProbV");
+        ASSERT_EQ(current.create(), 0);
+        standard.set(folder.str(), "WspProbs");
+        ASSERT_EQ(standard.create(), 0);
+    }
+    void TearDown() override
+    {
+        setStudyStandardProbabilities(nullptr);
+        current.close();
+        standard.close();
+        DbfFileManager::setEngineContext(nullptr);
+        code4initUndo(&code);
+    }
+
+    dbftest::TempFolder folder;
+    CODE4 code{};
+    WspProbabilities current;
+    WspStandardProbabilities standard;
+};
+
+TEST_F(WspProbabilityTables, WriteAndReadBackInListOrder)
+{
+    const std::vector<double> eight = {0.5, 0.2, 0.1, 0.04, 0.02, 0.01, 0.004, 0.002};
+    current.setProbabilities(8, eight.data());
+    EXPECT_EQ(current.writeTable(), 0);
+    WspProbabilities again;
+    again.set(folder.str(), "WspProbV");
+    ASSERT_EQ(again.open(), 0);
+    EXPECT_EQ(again.readTable(), 0);
+    EXPECT_EQ(valuesOf(again), eight);
+    again.close();
+
+    // A shorter list replaces the records.
+    const std::vector<double> two = {0.3, 0.03};
+    current.setProbabilities(2, two.data());
+    EXPECT_EQ(current.writeTable(), 0);
+    current.clearList();
+    EXPECT_EQ(current.readTable(), 0);
+    EXPECT_EQ(valuesOf(current), two);
+}
+
+TEST_F(WspProbabilityTables, AListTheUniqueKeyCannotHoldIsRefusedAndTheTableKept)
+{
+    const std::vector<double> stored = {0.5, 0.1};
+    current.setProbabilities(2, stored.data());
+    ASSERT_EQ(current.writeTable(), 0);
+    for (const std::vector<double>& bad : {std::vector<double>{0.5, 0.2, 0.5}, std::vector<double>{0.5, 0.000004, 0.000001}}) {
+        current.setProbabilities(static_cast<int>(bad.size()), bad.data());
+        EXPECT_EQ(current.writeTable(), kStatusFileError);
+        WspProbabilities read;
+        read.set(folder.str(), "WspProbV");
+        ASSERT_EQ(read.open(), 0);
+        read.readTable();
+        EXPECT_EQ(valuesOf(read), stored);
+        read.close();
+    }
+}
+
+TEST_F(WspProbabilityTables, EmptyTableReadsAsAnEmptyListAndManyRecordsAreAllRead)
+{
+    EXPECT_EQ(current.readTable(), 0);
+    EXPECT_EQ(current.getCount(), 0);
+    std::vector<double> many;
+    for (int i = 0; i < 1200; ++i) many.push_back(0.9 - i * 0.0005);
+    current.setProbabilities(static_cast<int>(many.size()), many.data());
+    ASSERT_EQ(current.writeTable(), 0);
+    current.clearList();
+    EXPECT_EQ(current.readTable(), 0);
+    ASSERT_EQ(current.getCount(), 1200);
+    EXPECT_NEAR(current.getProbability(1199), many.back(), 1e-9);
+}
+
+TEST_F(WspProbabilityTables, StandardListSeedsNewLists)
+{
+    EXPECT_EQ(standard.getList().getCount(), 8);
+    EXPECT_EQ(standard.load(), 0);  // an empty table empties the list
+    setStudyStandardProbabilities(&standard);
+    WspProbabilities list;
+    EXPECT_EQ(list.setStandardProbabilities(), 8);  // the defaults while the study's list is empty
+    const std::vector<double> five = {0.5, 0.1, 0.02, 0.01, 0.002};
+    standard.getList().setProbabilities(5, five.data());
+    EXPECT_EQ(standard.save(), 0);
+    standard.setDefaults();
+    EXPECT_EQ(standard.load(), 0);
+    EXPECT_EQ(valuesOf(standard.getList()), five);
+    EXPECT_EQ(list.setStandardProbabilities(), 5);
+    EXPECT_EQ(valuesOf(list), five);
+}
+
+}  // namespace
