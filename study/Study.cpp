@@ -1,8 +1,10 @@
 #include "Study.h"
 
+#include "ComputationOptionsSource.h"
 #include "DamageCategoryList.h"
 #include "DamageReachList.h"
 #include "EadResultAssignManager.h"
+#include "EconCalcParameters.h"
 #include "EquivalentResultsStorage.h"
 #include "FileOps.h"
 #include "HostServices.h"
@@ -78,6 +80,12 @@ public:
     DamageReachList* reachList() override { return m_study.mp_damageReachList.get(); }
     DamageCategoryList* categoryList() override { return m_study.mp_damageCategoryList.get(); }
     NextIdMgr* nextIdManager() override { return m_study.mp_nextIdMgr.get(); }
+    EconCalcParameters* econCalcParams() override { return m_study.mp_econCalcParams.get(); }
+    int econTraceLevel() override
+    {
+        EconCalcParameters* options = m_study.mp_econCalcParams.get();
+        return options && options->getEconParm() ? options->getEconParm()->getEconTraceLevel() : 0;
+    }
     DbfFileZbAssignedManager* assignManager(AssignKind kind) override
     {
         if (kind == AssignKind::EadResult) return m_study.mp_theEadResultsAssignedManager.get();
@@ -103,9 +111,52 @@ private:
     Study& m_study;
 };
 
+// ---- The computation options the model reads ----------------------------------------------------
+
+class Study::OptionsSource : public ComputationOptionsSource {
+public:
+    explicit OptionsSource(Study& study) : m_study(study) {}
+
+    bool read(ComputationOptionValues& values) override
+    {
+        EconCalcParameters* options = m_study.mp_econCalcParams.get();
+        EconGlobalParameters* parm = options ? options->getEconParm() : nullptr;
+        if (!parm) return false;
+        values.econSdNumSim = parm->getEconSdNumSim();
+        values.minSdOrds = parm->getMinSdOrds();
+        values.maxSdOrds = parm->getMaxSdOrds();
+        values.econTraceLevel = parm->getEconTraceLevel();
+        values.econStrucDetails = parm->getEconStrucDetails();
+        values.appendStrucDetail = parm->getAppendStrucDetail();
+        values.econTraceStdDev = parm->getEconTraceStdDev();
+        values.econTraceStageDamage = parm->getEconTraceStageDamage();
+        values.separators = parm->getSeparators();
+        values.eadTraceLevel = parm->getEadTraceLevel();
+        values.eadUseNewOrder = parm->getEadUseNewOrder();
+        values.eadUseMatch = parm->getEadUseMatch();
+        values.eadProbMatchLo = parm->getEadProbMatchLo();
+        values.eadProbMatchHi = parm->getEadProbMatchHi();
+        return true;
+    }
+    int readPlanYearSwitches(std::string_view planName, std::string_view yearName, int& useReachName,
+                             int& useReferenceFlood, int& useRisk) override
+    {
+        EconCalcParameters* options = m_study.mp_econCalcParams.get();
+        EconPyParameters* py = options ? options->getEconPy() : nullptr;
+        if (!py || !py->isOpen())
+            return ComputationOptionsSource::readPlanYearSwitches(planName, yearName, useReachName,
+                                                                   useReferenceFlood, useRisk);
+        return py->readByNames(planName, yearName, useReachName, useReferenceFlood, useRisk);
+    }
+    std::string studyFolder() override { return m_study.getDirectory(); }
+
+private:
+    Study& m_study;
+};
+
 // ---- Life ------------------------------------------------------------------------------------
 
-Study::Study() : mp_links(std::make_unique<Links>(*this))
+Study::Study() : mp_links(std::make_unique<Links>(*this)), mp_optionsSource(std::make_unique<OptionsSource>(*this))
 {
     setUpEngine();
     mp_studyParameters = std::make_unique<StudyParameters>(StudyParameters::kTableName);
@@ -342,6 +393,8 @@ int Study::allocateLists()
     destroyManagers();
     trace("Allocate NextIdMgr");
     mp_nextIdMgr = makeManager<NextIdMgr>();
+    trace("AllocateLists, EconCalcParameters");
+    mp_econCalcParams = makeManager<EconCalcParameters>();
     trace("AllocateLists, DamageCategoryList");
     mp_damageCategoryList = makeManager<DamageCategoryList>();
     trace("AllocateLists, PlanPort");
@@ -357,7 +410,7 @@ int Study::allocateLists()
     trace("AllocateLists, EquivalentResultsStorage");
     mp_equivalentResults = makeManager<EquivalentResultsStorage>();
 
-    if (!mp_nextIdMgr || !mp_damageCategoryList || !mp_planList || !mp_streamList || !mp_yearList ||
+    if (!mp_nextIdMgr || !mp_econCalcParams || !mp_damageCategoryList || !mp_planList || !mp_streamList || !mp_yearList ||
         !mp_damageReachList || !mp_theEadResultsAssignedManager || !mp_equivalentResults) {
         trace("Failure to allocate lists");
         showNotice("The study could not be opened.  One of the study list objects could not be created.");
@@ -380,6 +433,8 @@ int Study::allocateLists()
     trace("mp_equivalentResults List");
     mp_equivalentResults->set(folder, EquivalentResultsStorage::kTableName);
     mp_theEadResultsAssignedManager->setEquivalentResults(mp_equivalentResults.get());
+    trace("mp_econCalcParams List");
+    mp_econCalcParams->setDirectory(folder);
 
     installLinks();
     trace("Assign the PYSRC names to individual nameManagers.");
@@ -428,6 +483,18 @@ int Study::openTables()
     openTable(&parameters);
     if (parameters.isOpen()) parameters.readRecord();
 
+    if (mp_econCalcParams) {
+        mp_econCalcParams->open();
+        for (DbfFileManager* table : {static_cast<DbfFileManager*>(mp_econCalcParams->getEconParm()),
+                                      static_cast<DbfFileManager*>(mp_econCalcParams->getEconPy())}) {
+            if (table && !table->isOpen()) {
+                m_tablesNotOpened.push_back(table->getPath());
+                trace("Failure to open the table: " + table->getPath());
+            }
+        }
+        if (EconGlobalParameters* parm = mp_econCalcParams->getEconParm(); parm && parm->isOpen()) parm->loadRecord();
+    }
+
     if (!m_tablesNotOpened.empty()) {
         std::string notice = "ZEB Warning, these tables of the study could not be opened:\n";
         for (const std::string& path : m_tablesNotOpened) notice += kIndent + path + "\n";
@@ -456,6 +523,11 @@ void Study::closeManagers()
         closeTable(mp_theEadResultsAssignedManager->getLookupManager());
     }
     closeTable(mp_equivalentResults.get());
+    if (mp_econCalcParams) {
+        EconGlobalParameters* parm = mp_econCalcParams->getEconParm();
+        EconPyParameters* py = mp_econCalcParams->getEconPy();
+        if ((parm && parm->isOpen()) || (py && py->isOpen())) mp_econCalcParams->close();
+    }
 }
 
 void Study::destroyManagers()
@@ -468,18 +540,31 @@ void Study::destroyManagers()
     mp_damageReachList.reset();
     mp_theEadResultsAssignedManager.reset();
     mp_equivalentResults.reset();
+    mp_econCalcParams.reset();
     mp_nextIdMgr.reset();
 }
 
 void Study::installLinks()
 {
-    if (m_linksInstalled) return;
-    mp_previousLinks = setStudyLinks(mp_links.get());
-    m_linksInstalled = true;
+    if (!m_linksInstalled) {
+        mp_previousLinks = setStudyLinks(mp_links.get());
+        m_linksInstalled = true;
+    }
+    // The study answers the computation options unless a program installed its own source.
+    if (!m_optionsSourceInstalled) {
+        if (ComputationOptionsSource* other = setComputationOptionsSource(mp_optionsSource.get()))
+            setComputationOptionsSource(other);
+        else
+            m_optionsSourceInstalled = true;
+    }
 }
 
 void Study::removeLinks()
 {
+    if (m_optionsSourceInstalled) {
+        if (&computationOptionsSource() == mp_optionsSource.get()) setComputationOptionsSource(nullptr);
+        m_optionsSourceInstalled = false;
+    }
     if (!m_linksInstalled) return;
     if (&studyLinks() == mp_links.get()) setStudyLinks(mp_previousLinks);
     mp_previousLinks = nullptr;

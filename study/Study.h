@@ -23,6 +23,8 @@ class DamageCategoryList;
 class EadResultAssignManager;
 class EquivalentResultsStorage;
 class DbfFileManager;
+class EconCalcParameters;
+class ComputationOptionsSource;
 
 class Study {
 public:
@@ -33,6 +35,8 @@ public:
 
     // The study folder (the directory of the study tables).
     const std::string& getDirectory() const;
+    // The computation options of the open study; none while no study is open.
+    EconCalcParameters* getEconCalcParams() const { return mp_econCalcParams.get(); }
     // The result label of the study's method for the value.
     std::string makeResultLabel(double value);
 
@@ -80,9 +84,11 @@ public:
     std::unique_ptr<DamageCategoryList> mp_damageCategoryList;
     std::unique_ptr<EadResultAssignManager> mp_theEadResultsAssignedManager;
     std::unique_ptr<EquivalentResultsStorage> mp_equivalentResults;
+    std::unique_ptr<EconCalcParameters> mp_econCalcParams;
 
 private:
     class Links;
+    class OptionsSource;
     int openTables();
     void openTable(DbfFileManager* table);
     void closeManagers();
@@ -96,8 +102,10 @@ private:
 
     StudyLogs m_logs;
     std::unique_ptr<Links> mp_links;
+    std::unique_ptr<OptionsSource> mp_optionsSource;
     StudyLinks* mp_previousLinks = nullptr;
     bool m_linksInstalled = false;
+    bool m_optionsSourceInstalled = false;
     int m_studyExists = 0;
     bool m_creating = false;
     std::vector<std::string> m_tablesNotOpened;

@@ -1,5 +1,6 @@
 #include "VersionInfo.h"
 
+#include "ComputationOptionsSource.h"
 #include "DamageReach.h"
 #include "DamageReachList.h"
 #include "DbfFileZbAssignedManager.h"
@@ -55,11 +56,7 @@ std::string cutToLabel(std::string text)
 }
 
 // The method of the expected-annual-damage computation the study's options name.
-int studyEadMethod()
-{
-    constexpr int kNewTableMethod = 2;  // "EAD USE NEW ORDER" of a new options table
-    return kNewTableMethod;
-}
+int studyEadMethod() { return currentComputationOptions().eadUseNewOrder; }
 
 // The name of the damage reach of the first record of the reach table and of its stream.
 bool firstReach(std::string& reachName, std::string& streamName)

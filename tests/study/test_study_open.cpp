@@ -6,17 +6,21 @@
 #include "DamageReachList.h"
 #include "EadResultAssignManager.h"
 #include "EADResult.h"
+#include "EconCalcParameters.h"
 #include "EquivalentResultsStorage.h"
 #include "NextIdMgr.h"
+#include "DamageReach.h"
 #include "Plan.h"
 #include "PlanList.h"
 #include "ProgramFolder.h"
 #include "RecordingHost.h"
 #include "StatusCodes.h"
+#include "Stream.h"
 #include "StreamList.h"
 #include "Study.h"
 #include "StudyParameters.h"
 #include "StudyPrograms.h"
+#include "Year.h"
 #include "YearList.h"
 #include "dbf_table_check.h"
 
@@ -117,6 +121,8 @@ protected:
             createTable(*study.mp_theEadResultsAssignedManager->getLookupManager());
             createTable(*study.mp_equivalentResults);
             createTable(parameters);
+            ASSERT_EQ(study.getEconCalcParams()->getEconParm()->createWithDefaults(), 0);
+            createTable(*study.getEconCalcParams()->getEconPy());
             createMarkerTable(studyFolder / "WspData.dbf", "FU_STAGES");
             createMarkerTable(studyFolder / "ProbData.dbf", "PROBMATHI");
             parameters.resetToDefaults();
@@ -404,14 +410,60 @@ TEST_F(StudyOpenTest, NewPeriodOfAnalysisDeletesEquivalentResults)
     EXPECT_EQ(d4recCountDo(equivalents.getTable()), 0);
 }
 
-TEST_F(StudyOpenTest, ResultLabelOfTheStudy)
+TEST_F(StudyOpenTest, ResultLabelNamesTheStudysMethod)
 {
     buildStudy();
     Study study;
     ASSERT_EQ(openStudy(study), 0);
+    ASSERT_TRUE(study.getEconCalcParams());
+    EXPECT_TRUE(study.getEconCalcParams()->getEconParm()->isOpen());
     EADResult result;
-    EXPECT_EQ(result.setVersionLabelFor(0.25), study.makeResultLabel(0.25));
-    EXPECT_EQ(result.getVersionLabel().rfind("Version 1.4.3, January 1, 2021;  ", 0), 0u);
+    EXPECT_EQ(result.setVersionLabelFor(0.25), "Version 1.4.3, January 1, 2021;  Less Simple Method  (0.250)");
+    study.getEconCalcParams()->getEconParm()->setEadUseNewOrder(0);
+    EXPECT_EQ(result.setVersionLabelFor(0.25), "Version 1.4.3, January 1, 2021;  Order Statistics");
+    EXPECT_EQ(study.makeResultLabel(0.25), result.getVersionLabel());
+    study.getEconCalcParams()->getEconParm()->setEconTraceLevel(6);
+    EXPECT_EQ(studyLinks().econTraceLevel(), 6);
+
+    // The stored label of a result, found by names and by the first year and reach.
+    Year year(2020);
+    ASSERT_EQ(study.mp_yearList->append(year), 0);
+    Stream stream;
+    stream.setName("Main");
+    ASSERT_EQ(study.mp_streamList->append(stream), 0);
+    DamageReach reach;
+    reach.setName("R1");
+    reach.setStreamId(stream.getId());
+    reach.setStation(DamageReach::kBeginning, 0.0);
+    reach.setStation(DamageReach::kIndex, 5.0);
+    reach.setStation(DamageReach::kEnding, 10.0);
+    reach.setBank(DamageReach::kBothBanks);
+    ASSERT_EQ(study.mp_damageReachList->append(reach), 0);
+    ASSERT_EQ(study.mp_theEadResultsAssignedManager->saveByNames(result, 1, 0, "Without", "2020", "Main", "R1", ""), 0);
+    VersionInfo& version = study.mp_studyParameters->getVersionInfo();
+    const std::string label = result.getVersionLabel();
+    EXPECT_EQ(version.getResultLabelForReach("Without", "2020", "Main", "R1"), label);
+    EXPECT_EQ(version.getResultLabelForReach("Without", "2020", "Main", "R2"), "");
+    EXPECT_EQ(version.getResultLabelForPlanYear("Without", "2020"), label);
+    EXPECT_EQ(version.getResultLabelForPlan("Without"), label);
+    EXPECT_EQ(version.getResultLabelForYear("2020"), label);
+    EXPECT_EQ(version.getResultLabel(), label);
+    study.close();
+    EXPECT_EQ(studyLinks().econTraceLevel(), 0);
+}
+
+TEST_F(StudyOpenTest, AllocatingTwiceReplacesEveryManager)
+{
+    buildStudy();
+    Study study;
+    ASSERT_EQ(openStudy(study), 0);
+    ASSERT_EQ(study.allocateLists(), 0);
+    EXPECT_TRUE(study.mp_planList);
+    EXPECT_FALSE(study.mp_planList->isOpen());  // a new manager, its table not yet opened
+    EXPECT_TRUE(study.mp_nextIdMgr && study.mp_econCalcParams && study.mp_theEadResultsAssignedManager &&
+                study.mp_equivalentResults && study.mp_yearList && study.mp_streamList &&
+                study.mp_damageReachList && study.mp_damageCategoryList);
+    EXPECT_EQ(studyLinks().planList(), study.mp_planList.get());
 }
 
 } // namespace
