@@ -402,8 +402,10 @@ void RecordNavigatorManager::allocateFilters(int n)
 
 int RecordNavigatorManager::setFilterCount(int n)
 {
-    if (n < 0 || n > static_cast<int>(m_filters.size()))
+    if (n < 0 || n > static_cast<int>(m_filters.size())) {
+        showNotice("Your program has asked for more record filters than it made room for.");
         return failWith(kStatusInvalidArgument);
+    }
     m_filterCount = n;
     m_listValid = false;
     return 0;

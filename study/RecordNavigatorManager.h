@@ -89,7 +89,8 @@ public:
 
     // ---- Filters --------------------------------------------------------------------------
     void allocateFilters(int n);
-    // 0, or 27 when n exceeds the room given by allocateFilters (the count is then unchanged).
+    // 0, or 27 with a notice when n exceeds the room given by allocateFilters (the count is
+    // then unchanged).
     int setFilterCount(int n);
     int getFilterCount() const { return m_filterCount; }
     int setFilter(int index, const NavigatorFilter& filter);

@@ -139,6 +139,8 @@ TEST_F(RecordNavigationTest, ANewFilterValueListsOtherRecords)
     navigator->allocateFilters(1);
     EXPECT_EQ(navigator->setFilter(0, streamFilter(list, 4)), kStatusNoSuchRecord);  // no count yet
     EXPECT_EQ(navigator->setFilterCount(2), kStatusInvalidArgument);                  // beyond the room
+    ASSERT_EQ(host.count(RecordingHost::Kind::Notice), 1);
+    EXPECT_EQ(host.texts(RecordingHost::Kind::Notice)[0].rfind("Your program has", 0), 0u);
     ASSERT_EQ(navigator->setFilterCount(1), 0);
     ASSERT_EQ(navigator->setFilter(0, streamFilter(list, 4)), 0);
     list.setOrder(DbfFileZbDataManager::kOrderId);
