@@ -628,6 +628,17 @@ void SIM(EadCall& c) {
                 v = w.dpwk(w.ndpos, cc) - before;
             }
         }
+        // A realisation without a finite damage (a sampled curve beyond the
+        // range of the numbers) would spoil every sum: the run fails.
+        if (!std::isfinite(ead1) || !std::isfinite(relsim)) {
+            ierr = 1;
+            writeFree(ilog, "*** error sim ***");
+            writeFree(ilog, " expected annual damage of realisation ", nsim, " is not a finite number ", ead1);
+            writeFree(ilog, " sampled flow at the rarest point ", vqpu(nfr), " stage ", vsp(ns));
+            writeFree(iwarn, "*** error sim ***");
+            writeFree(iwarn, " expected annual damage of realisation ", nsim, " is not a finite number ", ead1);
+            return;
+        }
         drlevee += relsim;
         r.sqd += static_cast<double>(v) * v;
         w.simv6(cc) = ead1;

@@ -332,4 +332,45 @@ TEST(EadcmpaWithUncertainty, TraceLevels) {
     }
 }
 
+// A category vector without room for the total is refused before anything
+// writes past it.
+TEST(EadcmpaWithUncertainty, CategoryVectorWithoutRoomForTheTotalFails) {
+    NumericsScratch s;
+    EadCase c = graphicalReach();
+    c.kcat = 1;
+    c.eadcat[1] = -7.0f;
+    c.nsimmx = 200;
+    c.iunc = 1;
+    c.run();
+    EXPECT_NE(c.ierr, 0);
+    EXPECT_EQ(c.eadcat[1], -7.0f);
+}
+
+// A sampled curve beyond the range of the numbers gives no finite damage:
+// the run fails instead of returning a mean that is not a number.
+TEST(EadcmpaWithUncertainty, RealisationWithoutFiniteDamageFails) {
+    NumericsScratch s;
+    EadCase c;
+    c.graphical({0.999f, 0.99f, 0.9f, 0.5f, 0.1f, 0.02f, 0.01f, 0.002f, 0.0001f},
+                {50, 150, 400, 1000, 2500, 4500, 5500, 9000, 20000});
+    c.rating({10, 500, 1000, 2000, 5000, 10000, 50000, 200000}, {0, 5, 8, 11, 15, 18, 25, 30});
+    c.category({9, 10, 12, 15, 20, 30}, {0, 10, 50, 200, 500, 1000});
+    c.igrerr = 3;
+    for (int i = 0; i < 9; ++i) {
+        c.ftriup[i] = c.qfreq[i] * 1.3f;
+        c.ftrilw[i] = c.qfreq[i] * 0.7f;
+    }
+    c.nsimmx = 300;
+    RUN_OR_SKIP(c, s);
+    if (c.ierr == 0) {
+        // Sampled within range: every output is a number.
+        EXPECT_TRUE(std::isfinite(c.total()));
+        EXPECT_TRUE(std::isfinite(c.pargmn));
+    } else {
+        EXPECT_TRUE(contains(s.read("zeblog.txt"), " is not a finite number "));
+        EXPECT_TRUE(contains(s.read("zeblog.txt"), "*** error eadcmp return from sim "));
+        EXPECT_TRUE(contains(s.read("warn.txt"), " is not a finite number "));
+    }
+}
+
 }  // namespace
