@@ -27,9 +27,12 @@ namespace {
 
 Study* g_study = nullptr;
 
-// The engine context of the process, set up with the Study and released with it.
+// The engine context of the process, set up with the Study and released with it. A program
+// that replaces its study may build the new Study before the old one goes: the context lives
+// while any Study does.
 CODE4 g_engineContext;
 CODE4* g_engineContextPointer = nullptr;
+int g_studyCount = 0;
 
 constexpr const char* kIndent = "             ";
 constexpr const char* kConversionQuestion =
@@ -158,16 +161,14 @@ private:
 
 Study::Study() : mp_links(std::make_unique<Links>(*this)), mp_optionsSource(std::make_unique<OptionsSource>(*this))
 {
-    setUpEngine();
+    if (g_studyCount++ == 0 || !g_engineContextPointer) setUpEngine();
     mp_studyParameters = std::make_unique<StudyParameters>(StudyParameters::kTableName);
 }
 
 Study::~Study()
 {
-    if (g_engineContextPointer) {
-        close();
-        releaseEngine();
-    }
+    if (g_engineContextPointer) close();
+    if (--g_studyCount == 0) releaseEngine();
     removeLinks();
     destroyManagers();
     mp_studyParameters.reset();
@@ -390,6 +391,8 @@ int Study::open()
 int Study::allocateLists()
 {
     trace("\n" + std::string(80, '=') + "\nallocateLists ");
+    // Managers replaced while their tables are open write them back first.
+    closeManagers();
     destroyManagers();
     trace("Allocate NextIdMgr");
     mp_nextIdMgr = makeManager<NextIdMgr>();

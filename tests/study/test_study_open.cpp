@@ -467,3 +467,18 @@ TEST_F(StudyOpenTest, AllocatingTwiceReplacesEveryManager)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(StudyOpenTest, EngineLivesWhileAnyStudyDoes)
+{
+    buildStudy();
+    Study replacing;
+    {
+        Study replaced;  // a program builds its new Study before the old one goes
+    }
+    ASSERT_NE(DbfFileManager::getEngineContext(), nullptr);
+    EXPECT_EQ(openStudy(replacing), 0);
+}
+
+} // namespace
