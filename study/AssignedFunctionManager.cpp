@@ -1,0 +1,207 @@
+#include "AssignedFunctionManager.h"
+
+#include "HostServices.h"
+#include "StatusCodes.h"
+#include "StudyLinks.h"
+#include "TextUtil.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+namespace {
+
+std::string trimmedName(std::string_view name)
+{
+    std::string text(name);
+    trimBlanks(text);
+    return text;
+}
+
+bool sameNameIgnoringCase(std::string_view a, std::string_view b)
+{
+    const std::string x = trimmedName(a), y = trimmedName(b);
+    return x.size() == y.size() && std::equal(x.begin(), x.end(), y.begin(), [](char p, char q) {
+               return std::toupper(static_cast<unsigned char>(p)) == std::toupper(static_cast<unsigned char>(q));
+           });
+}
+
+}  // namespace
+
+int AssignedFunctionManager::saveByIds(ZbObjectDataLook& object, int appendAllowed, int secondFlag, int planId,
+                                       int yearId, int streamId, int reachId, int categoryId)
+{
+    if (getSelection() == nullptr && getDataManager()) setSelection(&getDataManager()->getSelection());
+    const int rc = prepareSave(object, appendAllowed, secondFlag, planId, yearId, streamId, reachId, categoryId);
+    if (rc == kStatusAppendNotAllowed) return 0;
+    if (rc != 0) return rc;
+    return saveAtKey(object);
+}
+
+int AssignedFunctionManager::saveAtKey(ZbObjectDataLook& object) { return storeBySaveFlags(object); }
+
+void AssignedFunctionManager::markResult(int planId, int yearId, int streamId, int reachId)
+{
+    if (marksResults()) studyLinks().setEadResultValidity(0, planId, yearId, streamId, reachId);
+}
+
+int AssignedFunctionManager::storeAndAssign(ZbObjectDataLook& object, int planId, int yearId, int streamId,
+                                            int reachId, int categoryId)
+{
+    if (!tablesReady()) return failWith(kStatusInvalidRecord);
+    DbfFileZbDataLookManager& data = *getDataManager();
+    DbfFileZbLookupManager& lookup = *getLookupManager();
+    data.getSelection().setIds(planId, yearId, streamId, reachId, categoryId);
+
+    const int lookupRecord = lookup.findByIds(planId, yearId, streamId, reachId, categoryId);
+    int oldId = -1, oldCount = 0, oldRecord = -1;
+    bool oldRead = false;
+    if (lookupRecord >= 0) {
+        oldId = lookup.getKey().getFunctionId();
+        auto old = newObject();
+        if (oldId > 0 && data.readLookObjectById(oldId, *old) == 0) {
+            oldRead = true;
+            oldCount = old->getNumRefs();
+            oldRecord = data.currentRecordNo();
+        }
+    }
+    int namedRecord = -1;
+    const std::string name = trimmedName(object.getName());
+    if (!name.empty() && data.seekName(name) == 0) namedRecord = data.currentRecordNo();
+    object.stampDate();
+
+    int objectRc = 0;
+    bool appendNew = false;
+    if (lookupRecord >= 0 && oldRead) {
+        if (oldCount < 2) {
+            if (namedRecord >= 0 && namedRecord != oldRecord) return failWith(kStatusDuplicateName);
+            object.setNumRefs(1);
+            if (object.getPlanId() < 1) object.setLookupIds(planId, yearId, streamId, reachId, categoryId);
+            object.setId(oldId);
+            objectRc = data.replaceLookObjectAt(oldRecord, object);
+        } else {
+            if (namedRecord >= 0) return failWith(kStatusDuplicateName);
+            appendNew = true;
+        }
+    } else {
+        if (namedRecord >= 0 && namedRecord != oldRecord) return failWith(kStatusDuplicateName);
+        appendNew = true;
+    }
+    if (appendNew) {
+        object.setLookupIds(planId, yearId, streamId, reachId, categoryId);
+        object.setNumRefs(1);
+        object.setId(-1);
+        objectRc = data.appendLookObject(object);
+    }
+    if (objectRc != 0) return failWith(objectRc);
+
+    LookupKey key;
+    key.setIds(planId, yearId, streamId, reachId, categoryId);
+    key.fillNamesFromIds();
+    key.setFunctionId(object.getId());
+    key.setFunctionName(object.getName());
+    int lookupRc = 0;
+    if (lookupRecord >= 0) {
+        lookupRc = lookup.replaceKeyAt(lookupRecord, key);
+        if (lookupRc == 0 && oldId > 0 && oldId != object.getId() && data.seekId(oldId) == 0)
+            lookupRc = writeNumRefsAt(data.currentRecordNo(), currentNumRefs() - 1);
+    } else {
+        lookupRc = lookup.appendKey(key);
+    }
+    if (lookupRc != 0) return failWith(lookupRc);
+    markResult(planId, yearId, streamId, reachId);
+    return 0;
+}
+
+int AssignedFunctionManager::assignStoredByName(std::string_view name, int planId, int yearId, int streamId,
+                                                int reachId, int categoryId)
+{
+    if (!tablesReady()) return failWith(kStatusInvalidRecord);
+    DbfFileZbDataLookManager& data = *getDataManager();
+    DbfFileZbLookupManager& lookup = *getLookupManager();
+    const int lookupRecord = lookup.findByIds(planId, yearId, streamId, reachId, categoryId);
+    const int oldId = lookupRecord >= 0 ? lookup.getKey().getFunctionId() : -1;
+
+    auto named = newObject();
+    if (data.readLookObjectByName(trimmedName(name), *named) != 0) return failWith(kStatusNotFound);
+    const int namedRecord = data.currentRecordNo();
+    if (named->getId() == oldId) return 0;
+
+    LookupKey key;
+    key.setIds(planId, yearId, streamId, reachId, categoryId);
+    key.fillNamesFromIds();
+    key.setFunctionId(named->getId());
+    key.setFunctionName(named->getName());
+    int rc = lookupRecord >= 0 ? lookup.replaceKeyAt(lookupRecord, key) : lookup.appendKey(key);
+    if (rc != 0) return failWith(rc);
+    rc = writeNumRefsAt(namedRecord, named->getNumRefs() + 1);
+    if (rc != 0) return rc;
+    if (oldId > 0 && data.seekId(oldId) == 0) {
+        rc = writeNumRefsAt(data.currentRecordNo(), currentNumRefs() - 1);
+        if (rc != 0) return rc;
+    }
+    markResult(planId, yearId, streamId, reachId);
+    return 0;
+}
+
+int AssignedFunctionManager::unassign(int planId, int yearId, int streamId, int reachId, int categoryId)
+{
+    if (!tablesReady()) return failWith(kStatusInvalidRecord);
+    DbfFileZbDataLookManager& data = *getDataManager();
+    DbfFileZbLookupManager& lookup = *getLookupManager();
+    int result = 0;
+    int lookupRecord = -1;
+    int functionId = -1;
+    if (planId > 0) {
+        result = locateAssignmentByIds(planId, yearId, streamId, reachId, categoryId);
+        lookupRecord = getLookupRecord();
+        if (lookupRecord > 0) functionId = lookup.getKey().getFunctionId();
+    }
+    int lookupRc = 0;
+    if (lookupRecord > 0) lookupRc = lookup.deleteRecord(lookupRecord);
+    int dataRc = 0;
+    if (getAssignedFunctionRecord() > 0 && functionId > 0 && data.seekId(functionId) == 0) {
+        const int count = currentNumRefs();
+        if (count > 1)
+            dataRc = writeNumRefsAt(data.currentRecordNo(), count - 1);
+        else
+            dataRc = data.deleteRecordAt(data.currentRecordNo());
+    }
+    if (lookupRc != 0) return failWith(lookupRc);
+    if (dataRc != 0) return failWith(dataRc);
+    markResult(planId, yearId, streamId, reachId);
+    return result;
+}
+
+int AssignedFunctionManager::saveAssigned(ZbObjectDataLook& object, int planId, int yearId, int streamId,
+                                          int reachId, int categoryId, bool showNameNotice)
+{
+    if (!tablesReady()) return failWith(kStatusInvalidRecord);
+    DbfFileZbDataLookManager& data = *getDataManager();
+    int rc = planId < 1 ? locateAssignment() : locateAssignmentByIds(planId, yearId, streamId, reachId, categoryId);
+    if (rc == kStatusNotFound) return addWhenMissing(object, planId, yearId, streamId, reachId);
+    if (rc != 0) return failWith(rc);
+
+    const int record = getAssignedFunctionRecord();
+    auto stored = newObject();
+    if (const int readRc = data.readLookObjectAt(record, *stored)) return failWith(readRc);
+    object.setId(stored->getId());
+    if (!sameNameIgnoringCase(object.getName(), stored->getName())) {
+        const std::string name = trimmedName(object.getName());
+        if (!name.empty() && data.seekName(name) == 0 && data.currentRecordNo() != record) {
+            if (showNameNotice)
+                showNotice("The function name matches an existing function name. You must enter a unique name.");
+            return failWith(kStatusDuplicateName);
+        }
+    }
+    if (data.positionAt(record) != 0) {
+        showNotice("The program attempted to go to a record which does not exist.");
+        return failWith(kStatusNoCurrentRecord);
+    }
+    if (const int fieldsRc = object.validateFields()) return failWith(fieldsRc);
+    copyKeyIdsTo(object, false);
+    if (const int writeRc = data.replaceLookObjectAt(record, object)) return failWith(writeRc);
+    if (data.flushTable() != 0) return failWith(kStatusFileError);
+    invalidateEadResultsOf(object.getId());
+    return 0;
+}

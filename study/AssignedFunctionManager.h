@@ -1,0 +1,40 @@
+#pragma once
+// The operations that the assignment managers of profile sets and frequency functions share:
+// storing an object and assigning it at a key, assigning a stored object by name, removing an
+// assignment with its object's reference count, and rewriting the object assigned at a key.
+// The data table's record conversions carry the whole object, so these work on any kind.
+
+#include "DbfFileZbAssignedManager.h"
+
+#include <memory>
+#include <string_view>
+
+class AssignedFunctionManager : public DbfFileZbAssignedManager {
+public:
+    // The save of the kinds: prepare the decision, then carry it out; a refused append (85)
+    // writes nothing and answers 0.
+    int saveByIds(ZbObjectDataLook& object, int appendAllowed, int secondFlag, int planId, int yearId, int streamId,
+                  int reachId, int categoryId) override;
+    int saveAtKey(ZbObjectDataLook& object) override;
+
+protected:
+    // A blank object of the kind, for reading records aside.
+    virtual std::unique_ptr<ZbObjectDataLook> newObject() const = 0;
+    // Whether a change at a key marks the stored expected-annual-damage result not valid.
+    virtual bool marksResults() const = 0;
+
+    // 0, 8 (the name belongs to another object; nothing written) or a write's code.
+    int storeAndAssign(ZbObjectDataLook& object, int planId, int yearId, int streamId, int reachId, int categoryId);
+    // 0, or 43 when no object has the name.
+    int assignStoredByName(std::string_view name, int planId, int yearId, int streamId, int reachId, int categoryId);
+    // The lookup deletion's code, else the object update's code, else the locate's (43 when
+    // nothing was assigned).
+    int unassign(int planId, int yearId, int streamId, int reachId, int categoryId);
+    // Rewrites the object assigned at the key: 0, 8, 31, a validation or write code, 13 when the
+    // flush fails. addWhenMissing runs when the key has no assignment.
+    int saveAssigned(ZbObjectDataLook& object, int planId, int yearId, int streamId, int reachId, int categoryId,
+                     bool showNameNotice);
+    virtual int addWhenMissing(ZbObjectDataLook& object, int planId, int yearId, int streamId, int reachId) = 0;
+
+    void markResult(int planId, int yearId, int streamId, int reachId);
+};

@@ -1,0 +1,50 @@
+#pragma once
+// The assignment manager of water surface profile sets: WspData.dbf and the lookup table
+// WspLook.dbf, at level S (plan, analysis year and stream).
+
+#include "AssignedFunctionManager.h"
+#include "Wsp.h"
+#include "WspData.h"
+
+#include <string>
+#include <string_view>
+
+class WspAssignManager : public AssignedFunctionManager {
+public:
+    // The two tables, named in the given folder (none: names only).
+    explicit WspAssignManager(const std::string& folder = {});
+    ~WspAssignManager() override = default;
+
+    WspData* getWspData() const { return static_cast<WspData*>(getDataManager()); }
+
+    // 1 when every stream has, for the plan and year, an assigned set that reads and validates.
+    int checkName(std::string_view planName, std::string_view yearName) override;
+    int saveByNames(ZbObjectDataLook& object, int appendAllowed, int secondFlag, std::string_view planName,
+                    std::string_view yearName, std::string_view streamName, std::string_view reachName,
+                    std::string_view categoryName) override;
+
+    int readAssignedByNames(Wsp& set, std::string_view planName, std::string_view yearName,
+                            std::string_view streamName, std::string_view reachName, std::string_view categoryName);
+    int readAssignedByIds(Wsp& set, int planId, int yearId, int streamId);
+    int saveAssignedByIds(Wsp& set, int planId, int yearId, int streamId, int reachId, int categoryId);
+    int saveAssignedByNames(Wsp& set, std::string_view planName, std::string_view yearName,
+                            std::string_view streamName, std::string_view reachName);
+    int storeAndAssignByIds(Wsp& set, int planId, int yearId, int streamId, int reachId, int categoryId);
+    int storeAndAssignByNames(Wsp& set, std::string_view planName, std::string_view yearName,
+                              std::string_view streamName, std::string_view reachName);
+    int assignByIds(std::string_view setName, int planId, int yearId, int streamId, int reachId, int categoryId);
+    int assignByNames(std::string_view setName, std::string_view planName, std::string_view yearName,
+                      std::string_view streamName, std::string_view reachName);
+    int unassignByIds(int planId, int yearId, int streamId, int reachId, int categoryId);
+    int unassignByNames(std::string_view planName, std::string_view yearName, std::string_view streamName,
+                        std::string_view reachName);
+    int assignAtStreamKey(Wsp& set, int planId, int yearId, int streamId);
+
+    // Names the two tables in the folder.
+    void setFolder(const std::string& folder);
+
+protected:
+    std::unique_ptr<ZbObjectDataLook> newObject() const override { return std::make_unique<Wsp>(); }
+    bool marksResults() const override { return false; }
+    int addWhenMissing(ZbObjectDataLook& object, int planId, int yearId, int streamId, int reachId) override;
+};

@@ -1,0 +1,54 @@
+#pragma once
+// The table WspData.dbf: one record per water surface profile set, its stations, inverts,
+// stages, discharges and probabilities kept as memo grids.
+
+#include "DbfFileZbDataLookManager.h"
+#include "Wsp.h"
+
+#include <string_view>
+
+class WspData : public DbfFileZbDataLookManager {
+public:
+    static constexpr const char* kTableName = "WspData";
+
+    WspData();
+    ~WspData() override = default;
+
+    void defineStructure() override;
+    void bindFields() override;
+    int setNextId(int value) override;
+    int newId() override;
+    int releaseIds(int n) override;
+
+    // The whole set travels with the record conversions when the object is a set.
+    int recordToLookObject(ZbObjectDataLook& object) override;
+    int lookObjectToRecord(ZbObjectDataLook& object) override;
+    int appendLookObject(ZbObjectDataLook& object) override;
+
+    // Reads the current record into the set: 0, or the failed read's code (13 without a table,
+    // 31 off the records), the set then untouched.
+    int readCurrentWsp(Wsp& set);
+    int readWspAt(int recordNo, Wsp& set);
+    int readWspByName(std::string_view name, Wsp& set);
+    int readWspById(int id, Wsp& set);
+    // Stores a new set: 0, 69 (no probabilities and a profile count unlike the standard list's),
+    // or a write code; a failure gives the id back.
+    int appendWsp(Wsp& set);
+    int replaceWspAt(int recordNo, Wsp& set);
+    int wspToRecord(Wsp& set);
+    int recordToWsp(Wsp& set);
+    // A set without probabilities takes the study's standard probabilities when their count is
+    // its number of profiles: 0, else 69.
+    int fillMissingProbabilities(Wsp& set);
+
+private:
+    int m_dataTypeField = -1;
+    int m_sectionsField = -1;
+    int m_profilesField = -1;
+    int m_notesField = -1;
+    int m_probabilitiesField = -1;
+    int m_stationsField = -1;
+    int m_invertsField = -1;
+    int m_stagesField = -1;
+    int m_dischargesField = -1;
+};
