@@ -14,6 +14,8 @@
 #include "StreamList.h"
 #include "StudyParameters.h"
 #include "StudyPrograms.h"
+#include "WspProbabilities.h"
+#include "WspStandardProbabilities.h"
 #include "YearList.h"
 #include "xbase.h"
 
@@ -408,13 +410,18 @@ int Study::allocateLists()
     mp_yearList = makeManager<YearList>();
     trace("AllocateLists, DamageReachList");
     mp_damageReachList = makeManager<DamageReachList>();
+    trace("AllocateLists, WspStandardProbabilities");
+    mp_wspStandardProbabilities = makeManager<WspStandardProbabilities>();
+    trace("AllocateLists, WspProbabilities");
+    mp_wspProbabilities = makeManager<WspProbabilities>();
     trace("AllocateLists, EadResultAssignManager");
     mp_theEadResultsAssignedManager = makeManager<EadResultAssignManager>();
     trace("AllocateLists, EquivalentResultsStorage");
     mp_equivalentResults = makeManager<EquivalentResultsStorage>();
 
     if (!mp_nextIdMgr || !mp_econCalcParams || !mp_damageCategoryList || !mp_planList || !mp_streamList || !mp_yearList ||
-        !mp_damageReachList || !mp_theEadResultsAssignedManager || !mp_equivalentResults) {
+        !mp_damageReachList || !mp_wspStandardProbabilities || !mp_wspProbabilities ||
+        !mp_theEadResultsAssignedManager || !mp_equivalentResults) {
         trace("Failure to allocate lists");
         showNotice("The study could not be opened.  One of the study list objects could not be created.");
         destroyManagers();
@@ -430,6 +437,9 @@ int Study::allocateLists()
     mp_yearList->set(folder, YearList::kTableName);
     mp_damageReachList->set(folder, DamageReachList::kTableName);
     trace("Begin assigned list filename setting.");
+    trace("Probability List");
+    mp_wspStandardProbabilities->set(folder, "WspProbs");
+    mp_wspProbabilities->set(folder, "WspProbV");
     trace("mp_theEadResultsAssignedManager List");
     mp_theEadResultsAssignedManager->getDataManager()->set(folder, EadResultData::kTableName);
     mp_theEadResultsAssignedManager->getLookupManager()->set(folder, "EadLook");
@@ -440,6 +450,7 @@ int Study::allocateLists()
     mp_econCalcParams->setDirectory(folder);
 
     installLinks();
+    setStudyStandardProbabilities(mp_wspStandardProbabilities.get());
     trace("Assign the PYSRC names to individual nameManagers.");
     mp_theEadResultsAssignedManager->getDataManager()->getSelection().bindStudyLists();
     mp_equivalentResults->getSelection().bindStudyLists();
@@ -470,6 +481,10 @@ int Study::openTables()
     openTable(mp_yearList.get());
     openTable(mp_damageReachList.get());
     trace("Begin to open the probability list.");
+    openTable(mp_wspStandardProbabilities.get());
+    openTable(mp_wspProbabilities.get());
+    if (mp_wspStandardProbabilities && mp_wspStandardProbabilities->isOpen()) mp_wspStandardProbabilities->readTable();
+    if (mp_wspProbabilities && mp_wspProbabilities->isOpen()) mp_wspProbabilities->readTable();
     trace("Begin to open the WspAssignedManager");
     trace("Begin to open the FreqFuncAssignedManager.");
     trace("Begin to open the RatingCurveAssignedManager.");
@@ -521,6 +536,8 @@ void Study::closeManagers()
     closeTable(mp_streamList.get());
     closeTable(mp_yearList.get());
     closeTable(mp_damageReachList.get());
+    closeTable(mp_wspStandardProbabilities.get());
+    closeTable(mp_wspProbabilities.get());
     if (mp_theEadResultsAssignedManager) {
         closeTable(mp_theEadResultsAssignedManager->getDataManager());
         closeTable(mp_theEadResultsAssignedManager->getLookupManager());
@@ -541,6 +558,10 @@ void Study::destroyManagers()
     mp_streamList.reset();
     mp_yearList.reset();
     mp_damageReachList.reset();
+    if (mp_wspStandardProbabilities && studyStandardProbabilities() == mp_wspStandardProbabilities.get())
+        setStudyStandardProbabilities(nullptr);
+    mp_wspStandardProbabilities.reset();
+    mp_wspProbabilities.reset();
     mp_theEadResultsAssignedManager.reset();
     mp_equivalentResults.reset();
     mp_econCalcParams.reset();

@@ -24,6 +24,8 @@ class EadResultAssignManager;
 class EquivalentResultsStorage;
 class DbfFileManager;
 class EconCalcParameters;
+class WspStandardProbabilities;
+class WspProbabilities;
 class ComputationOptionsSource;
 
 class Study {
@@ -82,6 +84,8 @@ public:
     std::unique_ptr<StreamList> mp_streamList;
     std::unique_ptr<DamageReachList> mp_damageReachList;
     std::unique_ptr<DamageCategoryList> mp_damageCategoryList;
+    std::unique_ptr<WspStandardProbabilities> mp_wspStandardProbabilities;
+    std::unique_ptr<WspProbabilities> mp_wspProbabilities;
     std::unique_ptr<EadResultAssignManager> mp_theEadResultsAssignedManager;
     std::unique_ptr<EquivalentResultsStorage> mp_equivalentResults;
     std::unique_ptr<EconCalcParameters> mp_econCalcParams;

@@ -21,6 +21,8 @@
 #include "StudyParameters.h"
 #include "StudyPrograms.h"
 #include "Year.h"
+#include "WspProbabilities.h"
+#include "WspStandardProbabilities.h"
 #include "YearList.h"
 #include "dbf_table_check.h"
 
@@ -117,6 +119,8 @@ protected:
             createTable(*study.mp_streamList);
             createTable(*study.mp_yearList);
             createTable(*study.mp_damageReachList);
+            createTable(*study.mp_wspStandardProbabilities);
+            createTable(*study.mp_wspProbabilities);
             createTable(*study.mp_theEadResultsAssignedManager->getDataManager());
             createTable(*study.mp_theEadResultsAssignedManager->getLookupManager());
             createTable(*study.mp_equivalentResults);
@@ -306,6 +310,7 @@ TEST_F(StudyOpenTest, CurrentStudyOpensWithItsListsAndLogs)
     EXPECT_EQ(upgradeRuns(), 1);  // without the question
     EXPECT_FALSE(fs::exists(root / "zeblog.txt"));
     EXPECT_TRUE(study.getTablesNotOpened().empty());
+    EXPECT_EQ(studyStandardProbabilities(), study.mp_wspStandardProbabilities.get());
     EXPECT_EQ(study.getDirectory(), studyFolder.string());
     EXPECT_EQ(study.mp_studyParameters->getStudyName(), "Levee Study");
     EXPECT_GT(study.mp_studyParameters->getWithoutPlanId(), 0);
@@ -384,6 +389,8 @@ TEST_F(StudyOpenTest, CloseTwiceIsSafe)
     EXPECT_FALSE(study.mp_planList);
     EXPECT_FALSE(study.mp_nextIdMgr);
     EXPECT_FALSE(study.mp_theEadResultsAssignedManager);
+    EXPECT_FALSE(study.mp_wspStandardProbabilities);
+    EXPECT_EQ(studyStandardProbabilities(), nullptr);
     EXPECT_TRUE(study.mp_studyParameters);
     EXPECT_EQ(getStudy(), &study);
     EXPECT_EQ(host.count(Kind::Notice), 0);
