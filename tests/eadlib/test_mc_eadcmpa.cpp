@@ -120,6 +120,33 @@ void expectSimulationOutputs(const EadCase& c) {
         ASSERT_GE(c.ntable[i], 1);
         EXPECT_NEAR(c.pfrout[c.ntable[i] - 1], c.pstd[i], 0.001f * c.pstd[i]);
     }
+    // Every output the caller supplied with a marker is written.
+    for (int i = 0; i < c.nfr; ++i) EXPECT_NE(c.tfrout[i], -3.0f) << i;
+    for (int i = 0; i < c.nevstp; ++i) EXPECT_NE(c.sevent[i], -3.0f) << i;
+    for (int i = 0; i < c.ncalc; ++i) EXPECT_NE(c.eadqnt[i], -3.0f) << i;
+    for (int i = 0; i < c.nstics; ++i) EXPECT_NE(c.eadskw[i], -3.0f) << i;
+    for (int i = 0; i < c.nclass; ++i) {
+        EXPECT_NE(c.eadHits[i], -4);
+        EXPECT_NE(c.aepHits[i], -4);
+        EXPECT_NE(c.eadBound[i], -4.0f);
+        EXPECT_NE(c.aepBound[i], -4.0f);
+        EXPECT_NE(c.eadFreq[i], -4.0f);
+        EXPECT_NE(c.aepFreq[i], -4.0f);
+    }
+    EXPECT_EQ(c.eadHits[c.nclass], -4);  // nclass rows are handed back
+    for (int i = 0; i < c.nstdSaved; ++i) {
+        EXPECT_NE(c.stdAepSaved[i], -4.0f);
+        EXPECT_NE(c.stdFreqSaved[i], -4.0f);
+    }
+    for (int j = 0; j < c.nevent; ++j) EXPECT_NE(c.evcnp[j], -3.0f);
+    if (c.ifreq != 0) {
+        for (int j = 0; j < c.nevent; ++j) EXPECT_NE(c.xevent[j], -3.0f);
+    }
+    if (c.idebug >= 1) {
+        EXPECT_NE(c.eadbnd, -5.0f);
+    } else {
+        EXPECT_EQ(c.eadbnd, -5.0f);
+    }
 }
 
 TEST(EadcmpaWithUncertainty, AnalyticCurveFillsEveryOutput) {
