@@ -14,6 +14,7 @@
 #include "StreamList.h"
 #include "StudyParameters.h"
 #include "StudyPrograms.h"
+#include "WspAssignManager.h"
 #include "WspProbabilities.h"
 #include "WspStandardProbabilities.h"
 #include "YearList.h"
@@ -93,8 +94,11 @@ public:
     }
     DbfFileZbAssignedManager* assignManager(AssignKind kind) override
     {
-        if (kind == AssignKind::EadResult) return m_study.mp_theEadResultsAssignedManager.get();
-        return nullptr;
+        switch (kind) {
+        case AssignKind::Wsp: return m_study.mp_theWspAssignedManager.get();
+        case AssignKind::EadResult: return m_study.mp_theEadResultsAssignedManager.get();
+        default: return nullptr;
+        }
     }
     int setWithoutPlanId(int planId) override
     {
@@ -414,13 +418,15 @@ int Study::allocateLists()
     mp_wspStandardProbabilities = makeManager<WspStandardProbabilities>();
     trace("AllocateLists, WspProbabilities");
     mp_wspProbabilities = makeManager<WspProbabilities>();
+    trace("AllocateLists, WspAssignManager");
+    mp_theWspAssignedManager = makeManager<WspAssignManager>();
     trace("AllocateLists, EadResultAssignManager");
     mp_theEadResultsAssignedManager = makeManager<EadResultAssignManager>();
     trace("AllocateLists, EquivalentResultsStorage");
     mp_equivalentResults = makeManager<EquivalentResultsStorage>();
 
     if (!mp_nextIdMgr || !mp_econCalcParams || !mp_damageCategoryList || !mp_planList || !mp_streamList || !mp_yearList ||
-        !mp_damageReachList || !mp_wspStandardProbabilities || !mp_wspProbabilities ||
+        !mp_damageReachList || !mp_wspStandardProbabilities || !mp_wspProbabilities || !mp_theWspAssignedManager ||
         !mp_theEadResultsAssignedManager || !mp_equivalentResults) {
         trace("Failure to allocate lists");
         showNotice("The study could not be opened.  One of the study list objects could not be created.");
@@ -440,6 +446,8 @@ int Study::allocateLists()
     trace("Probability List");
     mp_wspStandardProbabilities->set(folder, "WspProbs");
     mp_wspProbabilities->set(folder, "WspProbV");
+    trace("mp_theWspAssignedManager List");
+    mp_theWspAssignedManager->setFolder(folder);
     trace("mp_theEadResultsAssignedManager List");
     mp_theEadResultsAssignedManager->getDataManager()->set(folder, EadResultData::kTableName);
     mp_theEadResultsAssignedManager->getLookupManager()->set(folder, "EadLook");
@@ -452,10 +460,19 @@ int Study::allocateLists()
     installLinks();
     setStudyStandardProbabilities(mp_wspStandardProbabilities.get());
     trace("Assign the PYSRC names to individual nameManagers.");
+    mp_theWspAssignedManager->getDataManager()->getSelection().bindStudyLists();
     mp_theEadResultsAssignedManager->getDataManager()->getSelection().bindStudyLists();
     mp_equivalentResults->getSelection().bindStudyLists();
     trace("Lists are complete, exiting allocateLists()");
     return 0;
+}
+
+void Study::openAssigned(DbfFileZbAssignedManager* manager)
+{
+    if (!manager) return;
+    openTable(manager->getDataManager());
+    openTable(manager->getLookupManager());
+    if (manager->getLookupManager()->isOpen()) manager->getLookupManager()->bindKeyFieldPointers(manager->getLevel());
 }
 
 void Study::openTable(DbfFileManager* table)
@@ -486,13 +503,10 @@ int Study::openTables()
     if (mp_wspStandardProbabilities && mp_wspStandardProbabilities->isOpen()) mp_wspStandardProbabilities->readTable();
     if (mp_wspProbabilities && mp_wspProbabilities->isOpen()) mp_wspProbabilities->readTable();
     trace("Begin to open the WspAssignedManager");
+    openAssigned(mp_theWspAssignedManager.get());
     trace("Begin to open the FreqFuncAssignedManager.");
     trace("Begin to open the RatingCurveAssignedManager.");
-    if (mp_theEadResultsAssignedManager) {
-        openTable(mp_theEadResultsAssignedManager->getDataManager());
-        openTable(mp_theEadResultsAssignedManager->getLookupManager());
-        mp_theEadResultsAssignedManager->getLookupManager()->bindKeyFieldPointers('R');
-    }
+    openAssigned(mp_theEadResultsAssignedManager.get());
     trace("Begin to open the EquivResults.");
     openTable(mp_equivalentResults.get());
 
@@ -538,9 +552,12 @@ void Study::closeManagers()
     closeTable(mp_damageReachList.get());
     closeTable(mp_wspStandardProbabilities.get());
     closeTable(mp_wspProbabilities.get());
-    if (mp_theEadResultsAssignedManager) {
-        closeTable(mp_theEadResultsAssignedManager->getDataManager());
-        closeTable(mp_theEadResultsAssignedManager->getLookupManager());
+    for (DbfFileZbAssignedManager* manager : {static_cast<DbfFileZbAssignedManager*>(mp_theWspAssignedManager.get()),
+                                              static_cast<DbfFileZbAssignedManager*>(
+                                                  mp_theEadResultsAssignedManager.get())}) {
+        if (!manager) continue;
+        closeTable(manager->getDataManager());
+        closeTable(manager->getLookupManager());
     }
     closeTable(mp_equivalentResults.get());
     if (mp_econCalcParams) {
@@ -562,6 +579,7 @@ void Study::destroyManagers()
         setStudyStandardProbabilities(nullptr);
     mp_wspStandardProbabilities.reset();
     mp_wspProbabilities.reset();
+    mp_theWspAssignedManager.reset();
     mp_theEadResultsAssignedManager.reset();
     mp_equivalentResults.reset();
     mp_econCalcParams.reset();

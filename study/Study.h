@@ -26,6 +26,8 @@ class DbfFileManager;
 class EconCalcParameters;
 class WspStandardProbabilities;
 class WspProbabilities;
+class WspAssignManager;
+class DbfFileZbAssignedManager;
 class ComputationOptionsSource;
 
 class Study {
@@ -86,6 +88,7 @@ public:
     std::unique_ptr<DamageCategoryList> mp_damageCategoryList;
     std::unique_ptr<WspStandardProbabilities> mp_wspStandardProbabilities;
     std::unique_ptr<WspProbabilities> mp_wspProbabilities;
+    std::unique_ptr<WspAssignManager> mp_theWspAssignedManager;
     std::unique_ptr<EadResultAssignManager> mp_theEadResultsAssignedManager;
     std::unique_ptr<EquivalentResultsStorage> mp_equivalentResults;
     std::unique_ptr<EconCalcParameters> mp_econCalcParams;
@@ -95,6 +98,7 @@ private:
     class OptionsSource;
     int openTables();
     void openTable(DbfFileManager* table);
+    void openAssigned(DbfFileZbAssignedManager* manager);
     void closeManagers();
     void destroyManagers();
     void installLinks();

@@ -21,6 +21,7 @@
 #include "StudyParameters.h"
 #include "StudyPrograms.h"
 #include "Year.h"
+#include "WspAssignManager.h"
 #include "WspProbabilities.h"
 #include "WspStandardProbabilities.h"
 #include "YearList.h"
@@ -121,13 +122,14 @@ protected:
             createTable(*study.mp_damageReachList);
             createTable(*study.mp_wspStandardProbabilities);
             createTable(*study.mp_wspProbabilities);
+            createTable(*study.mp_theWspAssignedManager->getDataManager());
+            createTable(*study.mp_theWspAssignedManager->getLookupManager());
             createTable(*study.mp_theEadResultsAssignedManager->getDataManager());
             createTable(*study.mp_theEadResultsAssignedManager->getLookupManager());
             createTable(*study.mp_equivalentResults);
             createTable(parameters);
             ASSERT_EQ(study.getEconCalcParams()->getEconParm()->createWithDefaults(), 0);
             createTable(*study.getEconCalcParams()->getEconPy());
-            createMarkerTable(studyFolder / "WspData.dbf", "FU_STAGES");
             createMarkerTable(studyFolder / "ProbData.dbf", "PROBMATHI");
             parameters.resetToDefaults();
             parameters.setStudyName("Levee Study");
