@@ -50,7 +50,7 @@ protected:
         const double *gp, *gv, *gn, *gl, *gh, *glo;
         f.getGraphColumns(rows, gp, gv, gn, gl, gh, glo);
         for (int i = 0; i < rows; ++i) {
-            sd.push_back(0.1 * gv[i]);
+            sd.push_back(0.05);  // in log units, as the routine takes discharge errors
             lsd.push_back(0.05);
             hi.push_back(std::log10(gv[i]) + 0.1);
             lo.push_back(std::log10(gv[i]) - 0.1);
@@ -230,6 +230,8 @@ TEST_F(FrequencyFunctionTest, GraphicalWithEachUserDefinedErrorType)
             } else {
                 EXPECT_LT(low, q) << type << " " << i;
                 EXPECT_GT(high, q) << type << " " << i;
+                EXPECT_LT(high, 2.0 * q) << type << " " << i;
+                EXPECT_GT(low, 0.5 * q) << type << " " << i;
             }
         }
     }

@@ -1,0 +1,330 @@
+#include "FreqFuncAssignManager.h"
+
+#include "DamageReach.h"
+#include "DamageReachList.h"
+#include "LookupKey.h"
+#include "LookupTables.h"
+#include "ProgressStatus.h"
+#include "StatusCodes.h"
+#include "StudyLinks.h"
+#include "UnsetValue.h"
+
+#include <iomanip>
+#include <sstream>
+#include <vector>
+
+FreqFuncAssignManager::FreqFuncAssignManager(const std::string& folder)
+{
+    setTables(std::make_unique<FrequencyFunctionData>(), std::make_unique<FrequencyFunctionLookup>());
+    setLevel('R');
+    setFunctionType("PROB");
+    setSelection(&getDataManager()->getSelection());
+    if (!folder.empty()) setFolder(folder);
+}
+
+void FreqFuncAssignManager::setFolder(const std::string& folder)
+{
+    getDataManager()->set(folder, FrequencyFunctionData::kTableName);
+    getLookupManager()->set(folder, "ProbLook");
+}
+
+int FreqFuncAssignManager::saveByNames(ZbObjectDataLook& object, int appendAllowed, int secondFlag,
+                                       std::string_view planName, std::string_view yearName,
+                                       std::string_view streamName, std::string_view reachName, std::string_view)
+{
+    LookupKey key;
+    key.setNames(planName, yearName, streamName, reachName, "");
+    return saveByIds(object, appendAllowed, secondFlag, key.getPlanId(), key.getYearId(), key.getStreamId(),
+                     key.getReachId(), -1);
+}
+
+int FreqFuncAssignManager::addAtKey(FrequencyFunction& function)
+{
+    int ids[5] = {-1, -1, -1, -1, -1};
+    const LookupKey& key = getLookupManager()->getKey();
+    ids[0] = key.getPlanId();
+    ids[1] = key.getYearId();
+    ids[2] = key.getStreamId();
+    ids[3] = key.getReachId();
+    return assignAtKey(function, ids[0], ids[1], ids[2], ids[3], -1);
+}
+
+int FreqFuncAssignManager::addAtIds(FrequencyFunction& function, int planId, int yearId, int streamId, int reachId)
+{
+    LookupKey& key = getLookupManager()->getKey();
+    key.setIds(planId, yearId, streamId, reachId, -1);
+    function.setLookupIds(planId, yearId, streamId, reachId, -1);
+    return addAtKey(function);
+}
+
+int FreqFuncAssignManager::addWhenMissing(ZbObjectDataLook& object, int planId, int yearId, int streamId, int reachId)
+{
+    auto* function = dynamic_cast<FrequencyFunction*>(&object);
+    if (!function) return failWith(kStatusInvalidArgument);
+    return addAtIds(*function, planId, yearId, streamId, reachId);
+}
+
+int FreqFuncAssignManager::readCurrentAssigned(FrequencyFunction& function)
+{
+    if (const int rc = getFunctionData()->readCurrentFunction(function)) return failWith(rc);
+    return failWith(getLookupManager()->readRecordKey());
+}
+
+int FreqFuncAssignManager::readAssignedByIds(FrequencyFunction& function, int planId, int yearId, int streamId,
+                                             int reachId, int categoryId)
+{
+    if (const int rc = selectByIds(planId, yearId, streamId, reachId, categoryId)) return failWith(rc);
+    return readCurrentAssigned(function);
+}
+
+int FreqFuncAssignManager::readAssignedByNames(FrequencyFunction& function, std::string_view planName,
+                                               std::string_view yearName, std::string_view streamName,
+                                               std::string_view reachName, std::string_view categoryName)
+{
+    if (const int rc = selectByNames(planName, yearName, streamName, reachName, categoryName)) return failWith(rc);
+    return readCurrentAssigned(function);
+}
+
+int FreqFuncAssignManager::saveAssignedByIds(FrequencyFunction& function, int planId, int yearId, int streamId,
+                                             int reachId, int)
+{
+    return saveAssigned(function, planId, yearId, streamId, reachId, -1, false);
+}
+
+int FreqFuncAssignManager::saveAssignedByNames(FrequencyFunction& function, std::string_view planName,
+                                               std::string_view yearName, std::string_view streamName,
+                                               std::string_view reachName)
+{
+    LookupKey key;
+    key.setNames(planName, yearName, streamName, reachName, "");
+    return saveAssignedByIds(function, key.getPlanId(), key.getYearId(), key.getStreamId(), key.getReachId(), -1);
+}
+
+int FreqFuncAssignManager::storeAndAssignByIds(FrequencyFunction& function, int planId, int yearId, int streamId,
+                                               int reachId, int)
+{
+    return storeAndAssign(function, planId, yearId, streamId, reachId, -1);
+}
+
+int FreqFuncAssignManager::storeAndAssignByNames(FrequencyFunction& function, std::string_view planName,
+                                                 std::string_view yearName, std::string_view streamName,
+                                                 std::string_view reachName)
+{
+    LookupKey key;
+    key.setNames(planName, yearName, streamName, reachName, "");
+    return storeAndAssignByIds(function, key.getPlanId(), key.getYearId(), key.getStreamId(), key.getReachId(), -1);
+}
+
+int FreqFuncAssignManager::assignByIds(std::string_view functionName, int planId, int yearId, int streamId,
+                                       int reachId)
+{
+    return assignStoredByName(functionName, planId, yearId, streamId, reachId, -1);
+}
+
+int FreqFuncAssignManager::assignByNames(std::string_view functionName, std::string_view planName,
+                                         std::string_view yearName, std::string_view streamName,
+                                         std::string_view reachName)
+{
+    LookupKey key;
+    key.setNames(planName, yearName, streamName, reachName, "");
+    return assignByIds(functionName, key.getPlanId(), key.getYearId(), key.getStreamId(), key.getReachId());
+}
+
+int FreqFuncAssignManager::unassignByIds(int planId, int yearId, int streamId, int reachId, int)
+{
+    return unassign(planId, yearId, streamId, reachId, -1);
+}
+
+int FreqFuncAssignManager::unassignByNames(std::string_view planName, std::string_view yearName,
+                                           std::string_view streamName, std::string_view reachName)
+{
+    LookupKey key;
+    key.setNames(planName, yearName, streamName, reachName, "");
+    return unassignByIds(key.getPlanId(), key.getYearId(), key.getStreamId(), key.getReachId(), -1);
+}
+
+int FreqFuncAssignManager::checkName(std::string_view planName, std::string_view yearName)
+{
+    const int planId = studyIdByName(StudyList::Plan, planName);
+    const int yearId = studyIdByName(StudyList::Year, yearName);
+    DamageReachList* reaches = studyLinks().reachList();
+    if (!reaches) return 1;
+    reaches->savePosition();
+    std::vector<int> reachIds;
+    for (const ZbObjectDataIndexed& entry : reaches->getRecordList(DbfFileZbDataManager::kOrderId))
+        reachIds.push_back(entry.getId());
+    int answer = 1;
+    for (int reachId : reachIds) {
+        DamageReach reach;
+        if (reaches->readById(reachId, reach) != 0) {
+            answer = 0;
+            break;
+        }
+        FrequencyFunction function;
+        if (locateAssignmentByIds(planId, yearId, reach.getStreamId(), reachId, -1) != 0 ||
+            getFunctionData()->readCurrentFunction(function) != 0 || function.validate() != 0) {
+            answer = 0;
+            break;
+        }
+    }
+    reaches->restorePosition();
+    return answer;
+}
+
+namespace {
+
+std::string trimmedRight(std::string text)
+{
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\0')) text.pop_back();
+    return text;
+}
+
+}  // namespace
+
+int FreqFuncAssignManager::writeAsciiExport(std::ostream& out, int fixedColumns, char separator)
+{
+    if (!tablesReady() || !getDataManager()->getTable()) return 0;
+    FrequencyFunctionData& data = *getFunctionData();
+    DbfFileZbLookupManager& lookup = *getLookupManager();
+    const std::string s(1, separator);
+    const std::string ss = s + s;
+    std::ostringstream numbers;
+    auto number = [&](double value) {
+        numbers.str("");
+        numbers.clear();
+        if (fixedColumns)
+            numbers << std::fixed << std::left << value;
+        else
+            numbers << std::defaultfloat << std::setprecision(14) << value;
+        return numbers.str();
+    };
+
+    std::vector<int> ids;
+    for (const ZbObjectDataIndexed& entry : data.getRecordList(DbfFileZbDataManager::kOrderId)) ids.push_back(entry.getId());
+    ProgressStatus progress;
+    progress.setInterval(10);
+    progress.setTotal(data.getRecordCount(), " Probability Function ");
+    progress.start();
+
+    int visited = 0;
+    for (int id : ids) {
+        FrequencyFunction function;
+        if (data.readFrequencyFunctionById(id, function) != 0) continue;
+        ++visited;
+        char typeLetter = 'U', dataLetter = 'U';
+        if (function.getFunctionType() == FrequencyFunction::kAnalytical && function.getStatisticsSource() == 1) {
+            typeLetter = 'L';
+            dataLetter = 'Q';
+        } else if (function.getFunctionType() == FrequencyFunction::kAnalytical && function.getStatisticsSource() == 2) {
+            typeLetter = 'S';
+            dataLetter = 'Q';
+        } else if (function.getFunctionType() == FrequencyFunction::kGraphical && function.getDataType() == 1) {
+            typeLetter = 'G';
+            dataLetter = 'Q';
+        } else if (function.getFunctionType() == FrequencyFunction::kGraphical && function.getDataType() == 0) {
+            typeLetter = 'G';
+            dataLetter = 'S';
+        }
+
+        std::vector<LookupKey> keys;
+        for (int record = lookup.findFirstByFunctionId(id); record >= 0; record = lookup.findNextByFunctionId(id)) {
+            LookupKey key;
+            lookup.readKeyFromTable(key);
+            keys.push_back(key);
+        }
+        for (std::size_t k = 0; k < keys.size() && !fixedColumns; ++k) {
+            const LookupKey& key = keys[k];
+            out << "\n";
+            for (const char* word : {"Freq_Name", "Plan", "Year", "Stream", "Reach", "Yrs", "FFtype", "DataType",
+                                     "UncertType", "ProbMatHi", "Desc"})
+                out << word << ss;
+            out << "\n";
+            out << trimmedRight(function.getName()) << ss << trimmedRight(key.getPlanName()) << ss
+                << trimmedRight(key.getYearName()) << ss << trimmedRight(key.getStreamName()) << ss
+                << trimmedRight(key.getReachName()) << ss;
+            if (k > 0) {
+                out << "ASSIGN" << "\t\t";
+                continue;
+            }
+            out << function.getEquivalentRecordLength() << ss << typeLetter << ss << dataLetter << ss
+                << function.getGraphUncertaintyType() << ss
+                << (isMissing(function.getProbMatchHigh()) ? std::string() : number(function.getProbMatchHigh())) << ss
+                << trimmedRight(function.getDescription()) << s << "\n";
+            if (typeLetter == 'L') {
+                out << ss << "LP3" << s << number(function.getLogMean()) << s << number(function.getStdDev()) << s
+                    << number(function.getSkew()) << s << "\n";
+            } else if (typeLetter == 'S') {
+                out << ss << "SYN" << s << number(function.getSyntheticFlow2Yr()) << s
+                    << number(function.getSyntheticFlow10Yr()) << s << number(function.getSyntheticFlow100Yr()) << s
+                    << "\n";
+            } else if (typeLetter == 'G') {
+                int rows = 0;
+                const double *p = nullptr, *v = nullptr, *normal = nullptr, *logNormal = nullptr, *highs = nullptr,
+                             *lows = nullptr;
+                function.getGraphColumns(rows, p, v, normal, logNormal, highs, lows);
+                auto line = [&](const char* word, const double* values, bool zeros) {
+                    out << ss << word << s;
+                    for (int r = 0; r < rows; ++r) out << (zeros ? std::string("0") : number(values ? values[r] : -901.0)) << s;
+                };
+                line("PROB", p, false);
+                out << "\n";
+                line(function.getDataType() == 0 ? "STAGE" : "FLOW", v, false);
+                out << "\n";
+                const int uncertainty = function.getGraphUncertaintyType();
+                if (uncertainty >= 0) {
+                    switch (uncertainty) {
+                    case 0:
+                        line("UDFN", nullptr, true);
+                        break;
+                    case 1:
+                        line("UDFN", normal, false);
+                        break;
+                    case 2:
+                        line("UDFL", logNormal, false);
+                        break;
+                    case 3:
+                        line("UDFTL", lows, false);
+                        out << "\n";
+                        line("UDFTU", highs, false);
+                        break;
+                    default:
+                        break;
+                    }
+                    out << "\n";
+                }
+            }
+            const int transformRows = function.getTransformRowCount();
+            if (transformRows > 0) {
+                const int type = function.getTransformErrorType();
+                std::vector<double> inflows(static_cast<std::size_t>(transformRows), 0.0), outflows = inflows,
+                                                                                          first = inflows,
+                                                                                          second = inflows;
+                for (int r = 0; r < transformRows; ++r) {
+                    const auto i = static_cast<std::size_t>(r);
+                    if (type == 0)
+                        function.getTransformRow(r, inflows[i], outflows[i]);
+                    else if (type == 1 || type == 2)
+                        function.getTransformRowWithStdDev(r, inflows[i], outflows[i], first[i]);
+                    else if (type == 3)
+                        function.getTransformRowWithBounds(r, inflows[i], outflows[i], second[i], first[i]);
+                }
+                auto line = [&](const char* word, const std::vector<double>& values) {
+                    out << "\t\t" << word << s;
+                    for (double value : values) out << number(value) << s;
+                    out << "\n";
+                };
+                line("Qin", inflows);
+                line("Qout", outflows);
+                if (type == 1) line("QN", first);
+                if (type == 2) line("QL", first);
+                if (type == 3) {
+                    line("QTU", first);
+                    line("QTL", second);
+                }
+            }
+        }
+        progress.setCurrent(visited);
+        progress.reportToExport();
+    }
+    return visited;
+}
