@@ -165,7 +165,8 @@ int StudyParameters::writeRecord()
     return writeSingleRecord();
 }
 
-int StudyParameters::writeThrough() { return m_writeThrough ? writeRecord() : 0; }
+// Before the table is open (a study being created or opened) there is no record to rewrite.
+int StudyParameters::writeThrough() { return m_writeThrough && isOpen() ? writeRecord() : 0; }
 
 void StudyParameters::resetToDefaults()
 {
