@@ -350,6 +350,29 @@ TEST_F(EadStorageTest, ValidityReachesTheEquivalentResult)
     EXPECT_EQ(equivalents->isInvalid(plan, reach), 1);
 }
 
+TEST_F(EadStorageTest, ConvertedResultKeepsItsDateAndValidity)
+{
+    EADResult old = makeResult(1.0);
+    old.setLookupIds(plan, year, stream, reach, -1);
+    old.setDate("1999-06-30 12:00:00");
+    old.setValidity(0);
+    EadResultData& data = *manager->getResultData();
+    ASSERT_EQ(data.appendResultKeepingDate(old, 1), 0);
+    EADResult read;
+    ASSERT_EQ(data.readLookObjectById(old.getId(), read), 0);
+    ASSERT_EQ(data.readResultAtCurrent(read), 0);
+    EXPECT_EQ(read.getDate(), "1999-06-30 12:00:00");
+    EXPECT_EQ(read.validate(), kStatusRecalculationRequired);
+    EXPECT_NEAR(read.categoryValues()[3], 6000.875, 1e-6);
+
+    EADResult fresh = makeResult(1.0);
+    fresh.setDate("1999-06-30 12:00:00");
+    ASSERT_EQ(data.appendResultKeepingDate(fresh, 0), 0);
+    ASSERT_EQ(data.readLookObjectById(fresh.getId(), read), 0);
+    EXPECT_NE(read.getDate(), "1999-06-30 12:00:00");  // dated by the store
+    EXPECT_NE(fresh.getId(), old.getId());
+}
+
 TEST_F(EadStorageTest, PlanResultsShareTheirUncertainty)
 {
     const int year2 = addYear(2050);
