@@ -1,0 +1,258 @@
+#include "LeveeAssignManager.h"
+
+#include "DamageReach.h"
+#include "DamageReachList.h"
+#include "LookupKey.h"
+#include "LookupTables.h"
+#include "StatusCodes.h"
+#include "StudyLinks.h"
+#include "StudySelection.h"
+
+#include <iomanip>
+#include <sstream>
+#include <vector>
+
+namespace {
+
+std::string trimmedRight(std::string text)
+{
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\0')) text.pop_back();
+    return text;
+}
+
+}  // namespace
+
+LeveeAssignManager::LeveeAssignManager(const std::string& folder)
+{
+    setTables(std::make_unique<LeveeData>(), std::make_unique<LeveeLookup>());
+    setLevel('R');
+    setFunctionType("LEVEE");
+    setSelection(&getDataManager()->getSelection());
+    if (!folder.empty()) setFolder(folder);
+}
+
+void LeveeAssignManager::setFolder(const std::string& folder)
+{
+    getDataManager()->set(folder, LeveeData::kTableName);
+    getLookupManager()->set(folder, "LevLook");
+}
+
+int LeveeAssignManager::saveByNames(ZbObjectDataLook& object, int appendAllowed, int secondFlag,
+                                    std::string_view planName, std::string_view yearName,
+                                    std::string_view streamName, std::string_view reachName, std::string_view)
+{
+    LookupKey key;
+    key.setNames(planName, yearName, streamName, reachName, "");
+    return saveByIds(object, appendAllowed, secondFlag, key.getPlanId(), key.getYearId(), key.getStreamId(),
+                     key.getReachId(), -1);
+}
+
+int LeveeAssignManager::addAtKey(Levee& levee)
+{
+    const LookupKey& key = getLookupManager()->getKey();
+    return assignAtKey(levee, key.getPlanId(), key.getYearId(), key.getStreamId(), key.getReachId(), -1);
+}
+
+int LeveeAssignManager::addAtIds(Levee& levee, int planId, int yearId, int streamId, int reachId)
+{
+    getLookupManager()->getKey().setIds(planId, yearId, streamId, reachId, -1);
+    levee.setLookupIds(planId, yearId, streamId, reachId, -1);
+    return addAtKey(levee);
+}
+
+int LeveeAssignManager::addWhenMissing(ZbObjectDataLook& object, int planId, int yearId, int streamId, int reachId)
+{
+    auto* levee = dynamic_cast<Levee*>(&object);
+    if (!levee) return failWith(kStatusInvalidArgument);
+    return addAtIds(*levee, planId, yearId, streamId, reachId);
+}
+
+int LeveeAssignManager::readCurrentAssigned(Levee& levee)
+{
+    if (const int rc = getLeveeData()->readCurrentLevee(levee)) return failWith(rc);
+    return failWith(getLookupManager()->readRecordKey());
+}
+
+int LeveeAssignManager::readAssignedByIds(Levee& levee, int planId, int yearId, int streamId, int reachId,
+                                          int categoryId)
+{
+    if (const int rc = selectByIds(planId, yearId, streamId, reachId, categoryId)) return failWith(rc);
+    return readCurrentAssigned(levee);
+}
+
+int LeveeAssignManager::readAssignedByNames(Levee& levee, std::string_view planName, std::string_view yearName,
+                                            std::string_view streamName, std::string_view reachName,
+                                            std::string_view categoryName)
+{
+    if (const int rc = selectByNames(planName, yearName, streamName, reachName, categoryName)) return failWith(rc);
+    return readCurrentAssigned(levee);
+}
+
+int LeveeAssignManager::saveAssignedByIds(Levee& levee, int planId, int yearId, int streamId, int reachId, int)
+{
+    return saveAssigned(levee, planId, yearId, streamId, reachId, -1, false);
+}
+
+int LeveeAssignManager::saveAssignedByNames(Levee& levee, std::string_view planName, std::string_view yearName,
+                                            std::string_view streamName, std::string_view reachName)
+{
+    LookupKey key;
+    key.setNames(planName, yearName, streamName, reachName, "");
+    return saveAssignedByIds(levee, key.getPlanId(), key.getYearId(), key.getStreamId(), key.getReachId(), -1);
+}
+
+int LeveeAssignManager::storeAndAssignByIds(Levee& levee, int planId, int yearId, int streamId, int reachId, int)
+{
+    return storeAndAssign(levee, planId, yearId, streamId, reachId, -1);
+}
+
+int LeveeAssignManager::storeAndAssignByNames(Levee& levee, std::string_view planName, std::string_view yearName,
+                                              std::string_view streamName, std::string_view reachName)
+{
+    LookupKey key;
+    key.setNames(planName, yearName, streamName, reachName, "");
+    return storeAndAssignByIds(levee, key.getPlanId(), key.getYearId(), key.getStreamId(), key.getReachId(), -1);
+}
+
+int LeveeAssignManager::assignByIds(std::string_view leveeName, int planId, int yearId, int streamId, int reachId)
+{
+    return assignStoredByName(leveeName, planId, yearId, streamId, reachId, -1);
+}
+
+int LeveeAssignManager::assignByNames(std::string_view leveeName, std::string_view planName,
+                                      std::string_view yearName, std::string_view streamName,
+                                      std::string_view reachName)
+{
+    LookupKey key;
+    key.setNames(planName, yearName, streamName, reachName, "");
+    return assignByIds(leveeName, key.getPlanId(), key.getYearId(), key.getStreamId(), key.getReachId());
+}
+
+int LeveeAssignManager::unassignByIds(int planId, int yearId, int streamId, int reachId, int)
+{
+    return unassign(planId, yearId, streamId, reachId, -1);
+}
+
+int LeveeAssignManager::unassignByNames(std::string_view planName, std::string_view yearName,
+                                        std::string_view streamName, std::string_view reachName)
+{
+    LookupKey key;
+    key.setNames(planName, yearName, streamName, reachName, "");
+    return unassignByIds(key.getPlanId(), key.getYearId(), key.getStreamId(), key.getReachId(), -1);
+}
+
+int LeveeAssignManager::checkName(std::string_view planName, std::string_view yearName)
+{
+    const int planId = studyIdByName(StudyList::Plan, planName);
+    const int yearId = studyIdByName(StudyList::Year, yearName);
+    getLookupManager()->getKey().setIds(planId, yearId, -1, -1, -1);
+    DamageReachList* reaches = studyLinks().reachList();
+    if (!reaches) return 1;
+    const int filter = reaches->getStreamFilter();
+    reaches->savePosition();
+    reaches->setStreamFilter(0);
+    std::vector<int> reachIds;
+    for (const ZbObjectDataIndexed& entry : reaches->getRecordList(DbfFileZbDataManager::kOrderId))
+        reachIds.push_back(entry.getId());
+    int answer = 1;
+    for (int reachId : reachIds) {
+        DamageReach reach;
+        Levee levee;
+        if (reaches->readById(reachId, reach) != 0 ||
+            locateAssignmentByIds(planId, yearId, reach.getStreamId(), reachId, -1) != 0 ||
+            getLeveeData()->readCurrentLevee(levee) != 0 || levee.validate() != 0) {
+            answer = 0;
+            break;
+        }
+    }
+    reaches->setStreamFilter(filter);
+    reaches->restorePosition();
+    return answer;
+}
+
+int LeveeAssignManager::writeAsciiExport(std::ostream& out, int blankFlag, char separator)
+{
+    if (!tablesReady() || !getDataManager()->getTable()) return 0;
+    LeveeData& data = *getLeveeData();
+    DbfFileZbLookupManager& lookup = *getLookupManager();
+    const std::string s(1, separator);
+    const std::string tt = "\t\t";
+    std::ostringstream numbers;
+    auto number = [&](double value) {
+        numbers.str("");
+        numbers.clear();
+        if (blankFlag)
+            numbers << std::fixed << std::left << value;
+        else
+            numbers << std::defaultfloat << std::setprecision(14) << value;
+        return numbers.str();
+    };
+    auto line = [&](const char* word, int rows, const double* values) {
+        out << tt << word << s;
+        for (int r = 0; r < rows; ++r) out << number(values ? values[r] : -901.0) << s;
+        out << "\n";
+    };
+
+    std::vector<int> ids;
+    for (const ZbObjectDataIndexed& entry : data.getRecordList(DbfFileZbDataManager::kOrderId))
+        ids.push_back(entry.getId());
+    int visited = 0;
+    for (int id : ids) {
+        ++visited;
+        Levee levee;
+        if (data.readLeveeById(id, levee) != 0 || levee.validate() != 0) continue;
+
+        std::vector<LookupKey> keys;
+        for (int record = lookup.findFirstByFunctionId(id); record >= 0; record = lookup.findNextByFunctionId(id)) {
+            LookupKey key;
+            lookup.readKeyFromTable(key);
+            keys.push_back(key);
+        }
+        for (std::size_t k = 0; k < keys.size() && !blankFlag; ++k) {
+            const LookupKey& key = keys[k];
+            out << "\n";
+            for (const char* word : {"Levee_Name", "Plan", "Year", "Stream", "Reach", "ElTop", "Desc"}) out << word << tt;
+            out << "\n";
+            out << trimmedRight(levee.getName()) << tt << trimmedRight(key.getPlanName()) << tt
+                << trimmedRight(key.getYearName()) << tt << trimmedRight(key.getStreamName()) << tt
+                << trimmedRight(key.getReachName()) << tt;
+            if (k > 0) {
+                out << "ASSIGN" << tt << "\n";
+                continue;
+            }
+            out << number(levee.getTopOfLevee()) << tt << trimmedRight(levee.getDescription()) << s << "\n";
+            if (const int rows = levee.getInteriorExteriorRowCount(); rows > 0) {
+                line("SE", rows, levee.getExteriorColumn());
+                line("SI", rows, levee.getInteriorColumn());
+            }
+            if (const int rows = levee.getGeotechRowCount(); rows > 0) {
+                line("GSE", rows, levee.getGeotechElevationColumn());
+                line("GPF", rows, levee.getGeotechProbabilityColumn());
+            }
+            const int waveRows = levee.getWaveHeightRowCount();
+            if (waveRows > 0) {
+                line("WSE", waveRows, levee.getStillwaterColumn());
+                line("WHT", waveRows, levee.getWaveHeightColumn());
+                switch (levee.getWaveHeightErrorType()) {
+                case Levee::kNormal: line("WHTN", waveRows, levee.getWaveNormalColumn()); break;
+                case Levee::kLogNormal: line("WHTL", waveRows, levee.getWaveLogNormalColumn()); break;
+                case Levee::kTriangular:
+                    // The import reads the lows back from "WHTTU" and the highs from "WHTTL".
+                    line("WHTTU", waveRows, levee.getWaveLowColumn());
+                    line("WHTTL", waveRows, levee.getWaveHighColumn());
+                    break;
+                default: break;
+                }
+                const int shapeRows = levee.getWaveShapeRowCount();
+                const int overtoppingRows = levee.getWaveInteriorExteriorRowCount();
+                if (shapeRows > 0 && overtoppingRows > 0) {
+                    line("WSHZ", shapeRows, levee.getShapeFactorColumn());
+                    line("WSHK", shapeRows, levee.getOvertoppingFactorColumn());
+                    line("WEHT", overtoppingRows, levee.getOvertoppingDepthColumn());
+                    line("WESI", overtoppingRows, levee.getOvertoppingInteriorColumn());
+                }
+            }
+        }
+    }
+    return visited;
+}

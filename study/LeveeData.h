@@ -1,0 +1,55 @@
+#pragma once
+// The table LevData.dbf: one record per levee, its top in a plain field and its five tables
+// (geotechnical failure, exterior-interior, wave height, wave shape, wave exterior-interior) as
+// memo grids. The wave-height grid keeps its three columns (stillwater, wave height, normal
+// deviation); the log-normal deviations and triangular limits of the wave height are kept in a
+// memo of their own, so no error type loses its values.
+
+#include "DbfFileZbDataLookManager.h"
+#include "Levee.h"
+
+#include <string_view>
+
+class LeveeData : public DbfFileZbDataLookManager {
+public:
+    static constexpr const char* kTableName = "LevData";
+
+    LeveeData();
+    ~LeveeData() override = default;
+
+    void defineStructure() override;
+    void bindFields() override;
+    int setNextId(int value) override;
+    int newId() override;
+    int releaseIds(int n) override;
+
+    // The whole levee travels with the record conversions when the object is a levee.
+    int recordToLookObject(ZbObjectDataLook& object) override;
+    int lookObjectToRecord(ZbObjectDataLook& object) override;
+
+    int recordToLevee(Levee& levee);
+    int leveeToRecord(Levee& levee);
+    // Reads the current record into the levee: 0, or the failed read's code.
+    int readCurrentLevee(Levee& levee);
+    int readLeveeAtRecord(int recordNo, Levee& levee);
+    // 43 when absent.
+    int readLeveeByName(std::string_view name, Levee& levee);
+    int readLeveeById(int id, Levee& levee);
+    int appendLevee(Levee& levee) { return appendLookObject(levee); }
+    int replaceLeveeAt(int recordNo, Levee& levee) { return replaceLookObjectAt(recordNo, levee); }
+
+private:
+    int m_topField = -1;
+    int m_geoRowsField = -1;
+    int m_intExtRowsField = -1;
+    int m_waveRowsField = -1;
+    int m_waveTypeField = -1;
+    int m_shapeRowsField = -1;
+    int m_waveIntExtRowsField = -1;
+    int m_geoTableField = -1;
+    int m_intExtTableField = -1;
+    int m_waveTableField = -1;
+    int m_shapeTableField = -1;
+    int m_waveIntExtTableField = -1;
+    int m_waveErrorTableField = -1;
+};

@@ -1,0 +1,287 @@
+#include "RatingCurveAssignManager.h"
+
+#include "DamageReach.h"
+#include "DamageReachList.h"
+#include "FreqFuncAssignManager.h"
+#include "FrequencyFunction.h"
+#include "LookupKey.h"
+#include "LookupTables.h"
+#include "ProgressStatus.h"
+#include "StatusCodes.h"
+#include "StudyLinks.h"
+#include "StudySelection.h"
+
+#include <iomanip>
+#include <sstream>
+#include <vector>
+
+namespace {
+
+std::string trimmedRight(std::string text)
+{
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\0')) text.pop_back();
+    return text;
+}
+
+}  // namespace
+
+RatingCurveAssignManager::RatingCurveAssignManager(const std::string& folder)
+{
+    setTables(std::make_unique<RatingCurveData>(), std::make_unique<RatingCurveLookup>());
+    setLevel('R');
+    setFunctionType("RATE");
+    setSelection(&getDataManager()->getSelection());
+    if (!folder.empty()) setFolder(folder);
+}
+
+void RatingCurveAssignManager::setFolder(const std::string& folder)
+{
+    getDataManager()->set(folder, RatingCurveData::kTableName);
+    getLookupManager()->set(folder, "RatLook");
+}
+
+int RatingCurveAssignManager::saveByNames(ZbObjectDataLook& object, int appendAllowed, int secondFlag,
+                                          std::string_view planName, std::string_view yearName,
+                                          std::string_view streamName, std::string_view reachName, std::string_view)
+{
+    LookupKey key;
+    key.setNames(planName, yearName, streamName, reachName, "");
+    return saveByIds(object, appendAllowed, secondFlag, key.getPlanId(), key.getYearId(), key.getStreamId(),
+                     key.getReachId(), -1);
+}
+
+int RatingCurveAssignManager::addAtKey(RatingCurve& curve)
+{
+    const LookupKey& key = getLookupManager()->getKey();
+    return assignAtKey(curve, key.getPlanId(), key.getYearId(), key.getStreamId(), key.getReachId(), -1);
+}
+
+int RatingCurveAssignManager::addAtIds(RatingCurve& curve, int planId, int yearId, int streamId, int reachId)
+{
+    getLookupManager()->getKey().setIds(planId, yearId, streamId, reachId, -1);
+    curve.setLookupIds(planId, yearId, streamId, reachId, -1);
+    return addAtKey(curve);
+}
+
+int RatingCurveAssignManager::addWhenMissing(ZbObjectDataLook& object, int planId, int yearId, int streamId,
+                                             int reachId)
+{
+    auto* curve = dynamic_cast<RatingCurve*>(&object);
+    if (!curve) return failWith(kStatusInvalidArgument);
+    return addAtIds(*curve, planId, yearId, streamId, reachId);
+}
+
+int RatingCurveAssignManager::readCurrentAssigned(RatingCurve& curve)
+{
+    if (const int rc = getCurveData()->readCurrent(curve)) return failWith(rc);
+    return failWith(getLookupManager()->readRecordKey());
+}
+
+int RatingCurveAssignManager::readAssignedByIds(RatingCurve& curve, int planId, int yearId, int streamId, int reachId,
+                                                int categoryId)
+{
+    if (const int rc = selectByIds(planId, yearId, streamId, reachId, categoryId)) return failWith(rc);
+    return readCurrentAssigned(curve);
+}
+
+int RatingCurveAssignManager::readAssignedByNames(RatingCurve& curve, std::string_view planName,
+                                                  std::string_view yearName, std::string_view streamName,
+                                                  std::string_view reachName, std::string_view categoryName)
+{
+    if (const int rc = selectByNames(planName, yearName, streamName, reachName, categoryName)) return failWith(rc);
+    return readCurrentAssigned(curve);
+}
+
+int RatingCurveAssignManager::saveAssignedByIds(RatingCurve& curve, int planId, int yearId, int streamId, int reachId,
+                                                int)
+{
+    return saveAssigned(curve, planId, yearId, streamId, reachId, -1, false);
+}
+
+int RatingCurveAssignManager::saveAssignedByNames(RatingCurve& curve, std::string_view planName,
+                                                  std::string_view yearName, std::string_view streamName,
+                                                  std::string_view reachName)
+{
+    LookupKey key;
+    key.setNames(planName, yearName, streamName, reachName, "");
+    return saveAssignedByIds(curve, key.getPlanId(), key.getYearId(), key.getStreamId(), key.getReachId(), -1);
+}
+
+int RatingCurveAssignManager::storeAndAssignByIds(RatingCurve& curve, int planId, int yearId, int streamId,
+                                                  int reachId, int)
+{
+    return storeAndAssign(curve, planId, yearId, streamId, reachId, -1);
+}
+
+int RatingCurveAssignManager::storeAndAssignByNames(RatingCurve& curve, std::string_view planName,
+                                                    std::string_view yearName, std::string_view streamName,
+                                                    std::string_view reachName)
+{
+    LookupKey key;
+    key.setNames(planName, yearName, streamName, reachName, "");
+    return storeAndAssignByIds(curve, key.getPlanId(), key.getYearId(), key.getStreamId(), key.getReachId(), -1);
+}
+
+int RatingCurveAssignManager::assignByIds(std::string_view curveName, int planId, int yearId, int streamId,
+                                          int reachId)
+{
+    return assignStoredByName(curveName, planId, yearId, streamId, reachId, -1);
+}
+
+int RatingCurveAssignManager::assignByNames(std::string_view curveName, std::string_view planName,
+                                            std::string_view yearName, std::string_view streamName,
+                                            std::string_view reachName)
+{
+    LookupKey key;
+    key.setNames(planName, yearName, streamName, reachName, "");
+    return assignByIds(curveName, key.getPlanId(), key.getYearId(), key.getStreamId(), key.getReachId());
+}
+
+int RatingCurveAssignManager::unassignByIds(int planId, int yearId, int streamId, int reachId, int)
+{
+    return unassign(planId, yearId, streamId, reachId, -1);
+}
+
+int RatingCurveAssignManager::unassignByNames(std::string_view planName, std::string_view yearName,
+                                              std::string_view streamName, std::string_view reachName)
+{
+    LookupKey key;
+    key.setNames(planName, yearName, streamName, reachName, "");
+    return unassignByIds(key.getPlanId(), key.getYearId(), key.getStreamId(), key.getReachId(), -1);
+}
+
+int RatingCurveAssignManager::checkName(std::string_view planName, std::string_view yearName)
+{
+    const int planId = studyIdByName(StudyList::Plan, planName);
+    const int yearId = studyIdByName(StudyList::Year, yearName);
+    getLookupManager()->getKey().setIds(planId, yearId, -1, -1, -1);
+    DamageReachList* reaches = studyLinks().reachList();
+    if (!reaches) return 1;
+    const int filter = reaches->getStreamFilter();
+    reaches->savePosition();
+    reaches->setStreamFilter(0);
+    std::vector<int> reachIds;
+    for (const ZbObjectDataIndexed& entry : reaches->getRecordList(DbfFileZbDataManager::kOrderId))
+        reachIds.push_back(entry.getId());
+
+    auto* frequencies = dynamic_cast<FreqFuncAssignManager*>(studyLinks().assignManager(AssignKind::FreqFunc));
+    int answer = 1;
+    for (int reachId : reachIds) {
+        DamageReach reach;
+        if (reaches->readById(reachId, reach) != 0) {
+            answer = 0;
+            break;
+        }
+        const int streamId = reach.getStreamId();
+        const int located = locateAssignmentByIds(planId, yearId, streamId, reachId, -1);
+        if (located == kStatusNotFound) {
+            // A reach whose frequency function gives stages needs no stage-discharge function.
+            FrequencyFunction function;
+            if (!frequencies || frequencies->readAssignedByIds(function, planId, yearId, streamId, reachId, -1) != 0 ||
+                function.getDataType() != FrequencyFunction::kStage) {
+                answer = 0;
+                break;
+            }
+            continue;
+        }
+        RatingCurve curve;
+        if (located != 0 || getCurveData()->readCurrentCurve(curve) != 0 || curve.validate() != 0) {
+            answer = 0;
+            break;
+        }
+    }
+    reaches->setStreamFilter(filter);
+    reaches->restorePosition();
+    return answer;
+}
+
+int RatingCurveAssignManager::writeAsciiExport(std::ostream& out, int blankFlag, char separator)
+{
+    if (!tablesReady() || !getDataManager()->getTable()) return 0;
+    RatingCurveData& data = *getCurveData();
+    DbfFileZbLookupManager& lookup = *getLookupManager();
+    const std::string s(1, separator);
+    const std::string ss = s + s;
+    const std::string tt = "\t\t";
+    std::ostringstream numbers;
+    auto number = [&](double value) {
+        numbers.str("");
+        numbers.clear();
+        if (blankFlag)
+            numbers << std::fixed << std::left << value;
+        else
+            numbers << std::defaultfloat << std::setprecision(14) << value;
+        return numbers.str();
+    };
+
+    std::vector<int> ids;
+    for (const ZbObjectDataIndexed& entry : data.getRecordList(DbfFileZbDataManager::kOrderId))
+        ids.push_back(entry.getId());
+    ProgressStatus progress;
+    progress.setInterval(10);
+    progress.setTotal(data.getRecordCount(), " Stage-Discharge Function ");
+    progress.start();
+
+    static constexpr char kTypeLetters[] = {' ', 'N', 'L', 'T', 'U'};
+    int visited = 0;
+    for (int id : ids) {
+        ++visited;
+        RatingCurve curve;
+        if (data.readRatingCurveById(id, curve) != 0) continue;
+        const int type = curve.getErrorType();
+        const int global = curve.getUseGlobalError();
+        double globals[5] = {-901.0, -901.0, -901.0, -901.0, -901.0};
+        if (global) curve.getGlobalError(globals[0], globals[1], globals[2], globals[3], globals[4]);
+        int rows = 0;
+        const double *stage = nullptr, *flow = nullptr, *normal = nullptr, *logNormal = nullptr, *low = nullptr,
+                     *high = nullptr;
+        curve.getColumns(rows, stage, flow, normal, logNormal, low, high);
+
+        std::vector<LookupKey> keys;
+        for (int record = lookup.findFirstByFunctionId(id); record >= 0; record = lookup.findNextByFunctionId(id)) {
+            LookupKey key;
+            lookup.readKeyFromTable(key);
+            keys.push_back(key);
+        }
+        for (std::size_t k = 0; k < keys.size() && !blankFlag; ++k) {
+            const LookupKey& key = keys[k];
+            out << "\n";
+            for (const char* word : {"Rate_Name", "Plan", "Year", "Stream", "Reach", "ErrType", "stageBase", "baseSd",
+                                     "baseSdl", "baseLo", "baseHi", "Desc"})
+                out << word << ss;
+            out << "\n";
+            out << trimmedRight(curve.getName()) << ss << trimmedRight(key.getPlanName()) << ss
+                << trimmedRight(key.getYearName()) << ss << trimmedRight(key.getStreamName()) << ss
+                << trimmedRight(key.getReachName()) << ss;
+            if (k > 0) {
+                out << "ASSIGN" << tt << "\n";
+                continue;
+            }
+            out << (type >= 0 && type <= 4 ? kTypeLetters[type] : ' ') << tt;
+            if (global) {
+                for (double value : globals) out << number(value) << tt;
+            } else {
+                for (int i = 0; i < 5; ++i) out << tt;
+            }
+            out << trimmedRight(curve.getDescription()) << s << "\n";
+            auto line = [&](const char* word, const double* values) {
+                out << tt << word << s;
+                for (int r = 0; r < rows; ++r) out << number(values ? values[r] : -901.0) << s;
+                out << "\n";
+            };
+            line("Q", flow);
+            line("S", stage);
+            if (!global) {
+                if (type == RatingCurve::kNormal) line("SN", normal);
+                if (type == RatingCurve::kLogNormal) line("SL", logNormal);
+                if (type == RatingCurve::kTriangular) {
+                    line("STL", low);
+                    line("STU", high);
+                }
+            }
+        }
+        progress.setCurrent(visited);
+        progress.reportToExport();
+    }
+    return visited;
+}

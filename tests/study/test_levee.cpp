@@ -1,0 +1,230 @@
+// Levees: shaping and rows of the five tables, the wave-height uncertainty, its error limits
+// through the numerics, and validation of the interior-exterior table against the top.
+
+#include "Levee.h"
+#include "NumericsFrame.h"
+#include "RecordingHost.h"
+#include "StatusCodes.h"
+#include "dbf_table_check.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+constexpr const char* kTableRowNotice =
+    "Your program has referenced an invalid row index in a levee interior-exterior table";
+constexpr const char* kWaveRowNotice = "Your program has referenced an invalid row index in a stage-discharge function.";
+constexpr const char* kErrorTypeNotice =
+    "Your program has passed error type incorrectly, or called the wrong function for an error type.";
+
+class LeveeTest : public ::testing::Test {
+protected:
+    void SetUp() override { eadlib::setNumericsFolder(temp.path()); }
+    void TearDown() override { eadlib::setNumericsFolder({}); }
+
+    static Levee named()
+    {
+        Levee levee;
+        levee.setId(1);
+        levee.setName("Levee A");
+        return levee;
+    }
+
+    RecordingHost host;
+    ScopedHost scoped{host};
+    dbftest::TempFolder temp;
+};
+
+TEST_F(LeveeTest, NewLevee)
+{
+    Levee levee;
+    EXPECT_EQ(levee.getTopOfLevee(), -901.0);
+    EXPECT_EQ(levee.getGeotechRowCount(), 0);
+    EXPECT_EQ(levee.getInteriorExteriorRowCount(), 0);
+    EXPECT_EQ(levee.getWaveHeightRowCount(), 0);
+    EXPECT_EQ(levee.getWaveHeightErrorType(), 0);
+    EXPECT_EQ(levee.getWaveShapeRowCount(), 0);
+    EXPECT_EQ(levee.getWaveInteriorExteriorRowCount(), 0);
+    EXPECT_EQ(levee.getExteriorColumn(), nullptr);
+}
+
+// The four two-column tables share their shaping, fill and row rules.
+TEST_F(LeveeTest, TwoColumnTables)
+{
+    struct Table {
+        const char* what;
+        int (Levee::*setCount)(int);
+        int (Levee::*setRow)(int, double, double);
+        int (Levee::*getRow)(int, double&, double&) const;
+        const double* (Levee::*first)() const;
+        const double* (Levee::*second)() const;
+    };
+    const Table tables[] = {
+        {"geotechnical", &Levee::setGeotechRowCount, &Levee::setGeotechRow, &Levee::getGeotechRow,
+         &Levee::getGeotechElevationColumn, &Levee::getGeotechProbabilityColumn},
+        {"interior-exterior", &Levee::setInteriorExteriorRowCount, &Levee::setInteriorExteriorRow,
+         &Levee::getInteriorExteriorRow, &Levee::getExteriorColumn, &Levee::getInteriorColumn},
+        {"wave shape", &Levee::setWaveShapeRowCount, &Levee::setWaveShapeRow, &Levee::getWaveShapeRow,
+         &Levee::getShapeFactorColumn, &Levee::getOvertoppingFactorColumn},
+        {"wave interior-exterior", &Levee::setWaveInteriorExteriorRowCount, &Levee::setWaveInteriorExteriorRow,
+         &Levee::getWaveInteriorExteriorRow, &Levee::getOvertoppingDepthColumn,
+         &Levee::getOvertoppingInteriorColumn},
+    };
+    for (const Table& t : tables) {
+        Levee levee;
+        EXPECT_EQ((levee.*t.setCount)(-1), kStatusInvalidArgument) << t.what;
+        EXPECT_EQ(host.texts(RecordingHost::Kind::Notice).back(),
+                  "Your program has attempted to create a function with a negative row count.");
+        ASSERT_EQ((levee.*t.setCount)(3), 0) << t.what;
+        double a = 0, b = 0;
+        ASSERT_EQ((levee.*t.getRow)(2, a, b), 0);
+        EXPECT_EQ(a, -901.0) << t.what;
+        EXPECT_EQ(b, -901.0) << t.what;
+        ASSERT_EQ((levee.*t.setRow)(1, 4.5, 0.25), 0);
+        EXPECT_EQ((levee.*t.first)()[1], 4.5) << t.what;
+        EXPECT_EQ((levee.*t.second)()[1], 0.25) << t.what;
+        // The same count keeps the values.
+        ASSERT_EQ((levee.*t.setCount)(3), 0);
+        EXPECT_EQ((levee.*t.first)()[1], 4.5) << t.what;
+        host.clear();
+        EXPECT_EQ((levee.*t.setRow)(3, 1.0, 1.0), kStatusInvalidArgument) << t.what;
+        EXPECT_EQ((levee.*t.getRow)(-1, a, b), kStatusInvalidArgument) << t.what;
+        EXPECT_EQ(host.texts(RecordingHost::Kind::Notice).back(), kTableRowNotice);
+        ASSERT_EQ((levee.*t.setCount)(0), 0);
+        EXPECT_EQ((levee.*t.first)(), nullptr) << t.what;
+    }
+}
+
+TEST_F(LeveeTest, WaveHeightRowsByErrorType)
+{
+    Levee levee;
+    EXPECT_EQ(levee.setWaveHeightRowCount(-1, 1), kStatusInvalidArgument);
+    EXPECT_EQ(host.count(RecordingHost::Kind::Notice), 0);
+    ASSERT_EQ(levee.setWaveHeightRowCount(2, 1), 0);
+    ASSERT_EQ(levee.setWaveHeightRowWithErrors(0, 100.0, 2.0, 0.3, -901.0), 0);
+    double still = 0, height = 0, sd = 0, low = 0, high = 0;
+    ASSERT_EQ(levee.getWaveHeightRowWithStdDev(0, still, height, sd), 0);
+    EXPECT_EQ(still, 100.0);
+    EXPECT_EQ(height, 2.0);
+    EXPECT_EQ(sd, 0.3);
+    EXPECT_EQ(levee.getWaveHeightRowWithBounds(0, still, height, low, high), kStatusNotAppropriate);
+    // A second error on a normal table is refused and nothing stored.
+    EXPECT_EQ(levee.setWaveHeightRowWithErrors(1, 101.0, 3.0, 0.4, 1.0), kStatusNotAppropriate);
+    EXPECT_EQ(host.texts(RecordingHost::Kind::Notice).back(), kErrorTypeNotice);
+    ASSERT_EQ(levee.getWaveHeightRow(1, still, height), 0);
+    EXPECT_EQ(still, 0.0);
+    EXPECT_EQ(height, 0.0);
+    EXPECT_EQ(levee.getWaveHeightRow(2, still, height), kStatusInvalidArgument);
+    EXPECT_EQ(host.texts(RecordingHost::Kind::Notice).back(), kWaveRowNotice);
+
+    // A new error type with the same count gives a fresh table.
+    ASSERT_EQ(levee.setWaveHeightRowCount(2, 3), 0);
+    ASSERT_EQ(levee.getWaveHeightRow(0, still, height), 0);
+    EXPECT_EQ(still, 0.0);
+    EXPECT_EQ(height, 0.0);
+    EXPECT_EQ(levee.getWaveHeightRowWithStdDev(0, still, height, sd), kStatusNotAppropriate);
+    ASSERT_EQ(levee.setWaveHeightRowWithErrors(0, 100.0, 2.0, 1.5, 2.5), 0);
+    ASSERT_EQ(levee.getWaveHeightRowWithBounds(0, still, height, low, high), 0);
+    EXPECT_EQ(low, 1.5);
+    EXPECT_EQ(high, 2.5);
+
+    ASSERT_EQ(levee.setWaveHeightRowCount(2, 2), 0);
+    ASSERT_EQ(levee.setWaveHeightRowWithErrors(1, 101.0, 3.0, 0.05, -901.0), 0);
+    ASSERT_EQ(levee.getWaveHeightRowWithStdDev(1, still, height, sd), 0);
+    EXPECT_EQ(sd, 0.05);
+    EXPECT_EQ(levee.getWaveLogNormalColumn()[1], 0.05);
+
+    // A uniform table stores the row, then refuses.
+    ASSERT_EQ(levee.setWaveHeightRowCount(1, 4), 0);
+    EXPECT_EQ(levee.setWaveHeightRowWithErrors(0, 99.0, 1.0, 0.1, -901.0), kStatusInvalidRecord);
+    EXPECT_EQ(host.texts(RecordingHost::Kind::Notice).back(), "Uniform distribution is not available.  Please call KOV.");
+    ASSERT_EQ(levee.getWaveHeightRow(0, still, height), 0);
+    EXPECT_EQ(still, 99.0);
+}
+
+TEST_F(LeveeTest, Validation)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::pair<double, double>> rows;
+        double top;
+        int expected;
+    };
+    const Case cases[] = {
+        {"no table, any top", {}, 500.0, 0},
+        {"flat rows, top at last", {{10, 9}, {12, 11}, {12, 11}}, 12.0, 0},
+        {"top above last exterior", {{10, 9}, {12, 11}, {12, 11}}, 12.5, kStatusRecordIncomplete},
+        {"exterior falls", {{10, 9}, {9, 10}}, 5.0, kStatusInvalidRecord},
+        {"interior falls", {{10, 9}, {11, 8}}, 5.0, kStatusInvalidRecord},
+        {"negative first stage", {{-1, 0}, {2, 1}}, 1.0, kStatusInvalidRecord},
+        {"unset top", {{10, 9}}, -901.0, 0},
+    };
+    for (const Case& k : cases) {
+        Levee levee = named();
+        levee.setTopOfLevee(k.top);
+        levee.setInteriorExteriorRowCount(static_cast<int>(k.rows.size()));
+        for (std::size_t r = 0; r < k.rows.size(); ++r)
+            levee.setInteriorExteriorRow(static_cast<int>(r), k.rows[r].first, k.rows[r].second);
+        EXPECT_EQ(levee.validate(), k.expected) << k.what;
+    }
+    Levee unnamed;
+    EXPECT_EQ(unnamed.validate(), kStatusRecordIncomplete);
+}
+
+TEST_F(LeveeTest, WaveHeightErrorLimits)
+{
+    int count = 0;
+    const float *still = nullptr, *height = nullptr, *c1 = nullptr, *c2 = nullptr, *c3 = nullptr, *c4 = nullptr;
+
+    Levee none;
+    none.setWaveHeightRowCount(2, 0);
+    none.setWaveHeightRowWithErrors(1, 101.0, 3.0, -901.0, -901.0);
+    EXPECT_EQ(none.computeWaveHeightErrorLimits(count, still, height, c1, c2, c3, c4), kStatusNoUncertainty);
+    EXPECT_EQ(count, 2);
+    ASSERT_NE(height, nullptr);
+    EXPECT_EQ(height[1], 3.0f);
+
+    Levee normal;
+    normal.setWaveHeightRowCount(2, 1);
+    normal.setWaveHeightRowWithErrors(0, 100.0, 2.0, 0.25, -901.0);
+    normal.setWaveHeightRowWithErrors(1, 101.0, 3.0, 0.5, -901.0);
+    ASSERT_EQ(normal.computeWaveHeightErrorLimits(count, still, height, c1, c2, c3, c4), 0);
+    EXPECT_EQ(still[1], 101.0f);
+    // Minus two and one, plus one and two deviations (the routine keeps normal curves at or
+    // above the first value).
+    EXPECT_NEAR(c1[1], 2.0, 2e-3);
+    EXPECT_NEAR(c2[0], 2.0, 2e-3);
+    EXPECT_NEAR(c2[1], 2.5, 2e-3);
+    EXPECT_NEAR(c3[0], 2.25, 2e-3);
+    EXPECT_NEAR(c3[1], 3.5, 2e-3);
+    EXPECT_NEAR(c4[0], 2.5, 2e-3);
+
+    // Log-normal errors of a zero wave height cannot be computed.
+    Levee logNormal;
+    logNormal.setWaveHeightRowCount(1, 2);
+    logNormal.setWaveHeightRowWithErrors(0, 100.0, 0.0, 0.1, -901.0);
+    EXPECT_EQ(logNormal.computeWaveHeightErrorLimits(count, still, height, c1, c2, c3, c4), kStatusNumericsError);
+    EXPECT_EQ(still, nullptr);
+    EXPECT_EQ(c1, nullptr);
+}
+
+TEST_F(LeveeTest, Clear)
+{
+    Levee levee = named();
+    levee.setTopOfLevee(12.0);
+    levee.setGeotechRowCount(2);
+    levee.setWaveHeightRowCount(3, 1);
+    levee.setWaveShapeRowCount(1);
+    levee.clear();
+    EXPECT_EQ(levee.getTopOfLevee(), -901.0);
+    EXPECT_EQ(levee.getGeotechRowCount(), 0);
+    EXPECT_EQ(levee.getWaveHeightRowCount(), 0);
+    EXPECT_EQ(levee.getWaveHeightErrorType(), 0);
+    EXPECT_EQ(levee.getWaveShapeRowCount(), 0);
+    EXPECT_EQ(levee.getStillwaterColumn(), nullptr);
+    EXPECT_EQ(levee.getId(), -1);
+}
+
+}  // namespace
