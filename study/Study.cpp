@@ -7,6 +7,7 @@
 #include "EconCalcParameters.h"
 #include "EquivalentResultsStorage.h"
 #include "FileOps.h"
+#include "FreqFuncAssignManager.h"
 #include "HostServices.h"
 #include "NextIdMgr.h"
 #include "PlanList.h"
@@ -96,6 +97,7 @@ public:
     {
         switch (kind) {
         case AssignKind::Wsp: return m_study.mp_theWspAssignedManager.get();
+        case AssignKind::FreqFunc: return m_study.mp_theFreqFuncAssignedManager.get();
         case AssignKind::EadResult: return m_study.mp_theEadResultsAssignedManager.get();
         default: return nullptr;
         }
@@ -420,6 +422,8 @@ int Study::allocateLists()
     mp_wspProbabilities = makeManager<WspProbabilities>();
     trace("AllocateLists, WspAssignManager");
     mp_theWspAssignedManager = makeManager<WspAssignManager>();
+    trace("AllocateLists, FreqFuncAssignManager");
+    mp_theFreqFuncAssignedManager = makeManager<FreqFuncAssignManager>();
     trace("AllocateLists, EadResultAssignManager");
     mp_theEadResultsAssignedManager = makeManager<EadResultAssignManager>();
     trace("AllocateLists, EquivalentResultsStorage");
@@ -427,6 +431,7 @@ int Study::allocateLists()
 
     if (!mp_nextIdMgr || !mp_econCalcParams || !mp_damageCategoryList || !mp_planList || !mp_streamList || !mp_yearList ||
         !mp_damageReachList || !mp_wspStandardProbabilities || !mp_wspProbabilities || !mp_theWspAssignedManager ||
+        !mp_theFreqFuncAssignedManager ||
         !mp_theEadResultsAssignedManager || !mp_equivalentResults) {
         trace("Failure to allocate lists");
         showNotice("The study could not be opened.  One of the study list objects could not be created.");
@@ -448,6 +453,8 @@ int Study::allocateLists()
     mp_wspProbabilities->set(folder, "WspProbV");
     trace("mp_theWspAssignedManager List");
     mp_theWspAssignedManager->setFolder(folder);
+    trace("mp_theFreqFuncAssignedManager List");
+    mp_theFreqFuncAssignedManager->setFolder(folder);
     trace("mp_theEadResultsAssignedManager List");
     mp_theEadResultsAssignedManager->getDataManager()->set(folder, EadResultData::kTableName);
     mp_theEadResultsAssignedManager->getLookupManager()->set(folder, "EadLook");
@@ -461,6 +468,7 @@ int Study::allocateLists()
     setStudyStandardProbabilities(mp_wspStandardProbabilities.get());
     trace("Assign the PYSRC names to individual nameManagers.");
     mp_theWspAssignedManager->getDataManager()->getSelection().bindStudyLists();
+    mp_theFreqFuncAssignedManager->getDataManager()->getSelection().bindStudyLists();
     mp_theEadResultsAssignedManager->getDataManager()->getSelection().bindStudyLists();
     mp_equivalentResults->getSelection().bindStudyLists();
     trace("Lists are complete, exiting allocateLists()");
@@ -505,6 +513,7 @@ int Study::openTables()
     trace("Begin to open the WspAssignedManager");
     openAssigned(mp_theWspAssignedManager.get());
     trace("Begin to open the FreqFuncAssignedManager.");
+    openAssigned(mp_theFreqFuncAssignedManager.get());
     trace("Begin to open the RatingCurveAssignedManager.");
     openAssigned(mp_theEadResultsAssignedManager.get());
     trace("Begin to open the EquivResults.");
@@ -552,9 +561,10 @@ void Study::closeManagers()
     closeTable(mp_damageReachList.get());
     closeTable(mp_wspStandardProbabilities.get());
     closeTable(mp_wspProbabilities.get());
-    for (DbfFileZbAssignedManager* manager : {static_cast<DbfFileZbAssignedManager*>(mp_theWspAssignedManager.get()),
-                                              static_cast<DbfFileZbAssignedManager*>(
-                                                  mp_theEadResultsAssignedManager.get())}) {
+    for (DbfFileZbAssignedManager* manager :
+         {static_cast<DbfFileZbAssignedManager*>(mp_theWspAssignedManager.get()),
+          static_cast<DbfFileZbAssignedManager*>(mp_theFreqFuncAssignedManager.get()),
+          static_cast<DbfFileZbAssignedManager*>(mp_theEadResultsAssignedManager.get())}) {
         if (!manager) continue;
         closeTable(manager->getDataManager());
         closeTable(manager->getLookupManager());
@@ -580,6 +590,7 @@ void Study::destroyManagers()
     mp_wspStandardProbabilities.reset();
     mp_wspProbabilities.reset();
     mp_theWspAssignedManager.reset();
+    mp_theFreqFuncAssignedManager.reset();
     mp_theEadResultsAssignedManager.reset();
     mp_equivalentResults.reset();
     mp_econCalcParams.reset();

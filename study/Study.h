@@ -27,6 +27,7 @@ class EconCalcParameters;
 class WspStandardProbabilities;
 class WspProbabilities;
 class WspAssignManager;
+class FreqFuncAssignManager;
 class DbfFileZbAssignedManager;
 class ComputationOptionsSource;
 
@@ -89,6 +90,7 @@ public:
     std::unique_ptr<WspStandardProbabilities> mp_wspStandardProbabilities;
     std::unique_ptr<WspProbabilities> mp_wspProbabilities;
     std::unique_ptr<WspAssignManager> mp_theWspAssignedManager;
+    std::unique_ptr<FreqFuncAssignManager> mp_theFreqFuncAssignedManager;
     std::unique_ptr<EadResultAssignManager> mp_theEadResultsAssignedManager;
     std::unique_ptr<EquivalentResultsStorage> mp_equivalentResults;
     std::unique_ptr<EconCalcParameters> mp_econCalcParams;

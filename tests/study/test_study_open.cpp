@@ -8,6 +8,7 @@
 #include "EADResult.h"
 #include "EconCalcParameters.h"
 #include "EquivalentResultsStorage.h"
+#include "FreqFuncAssignManager.h"
 #include "NextIdMgr.h"
 #include "DamageReach.h"
 #include "Plan.h"
@@ -60,16 +61,6 @@ std::map<std::string, std::string> snapshot(const fs::path& folder)
 
 void createTable(DbfFileManager& table) { ASSERT_EQ(table.create(), 0) << table.getPath(); }
 
-// A table with the one field that tells the current layout of the profile or frequency table.
-void createMarkerTable(const fs::path& path, const char* field)
-{
-    CODE4* code = DbfFileManager::getEngineContext();
-    const FIELD4INFO fields[] = {{"ID", 'N', 10, 0, 0}, {field, 'N', 10, 0, 0}, {nullptr, 0, 0, 0, 0}};
-    DATA4* data = d4create(code, path.string().c_str(), fields, nullptr);
-    ASSERT_NE(data, nullptr);
-    d4close(data);
-}
-
 class StudyOpenTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -99,8 +90,7 @@ protected:
         setProgramFolder("");
     }
 
-    // A study made by this system's own managers: every table of the roster, the two tables
-    // whose layout the open checks, a plan (named "Without" unless said otherwise) and the
+    // A study made by this system's own managers: every table of the roster, a plan (named "Without" unless said otherwise) and the
     // ".sty" file.
     void buildStudy(const std::string& version = "1.701\n", const char* planName = "Without")
     {
@@ -124,13 +114,14 @@ protected:
             createTable(*study.mp_wspProbabilities);
             createTable(*study.mp_theWspAssignedManager->getDataManager());
             createTable(*study.mp_theWspAssignedManager->getLookupManager());
+            createTable(*study.mp_theFreqFuncAssignedManager->getDataManager());
+            createTable(*study.mp_theFreqFuncAssignedManager->getLookupManager());
             createTable(*study.mp_theEadResultsAssignedManager->getDataManager());
             createTable(*study.mp_theEadResultsAssignedManager->getLookupManager());
             createTable(*study.mp_equivalentResults);
             createTable(parameters);
             ASSERT_EQ(study.getEconCalcParams()->getEconParm()->createWithDefaults(), 0);
             createTable(*study.getEconCalcParams()->getEconPy());
-            createMarkerTable(studyFolder / "ProbData.dbf", "PROBMATHI");
             parameters.resetToDefaults();
             parameters.setStudyName("Levee Study");
             Plan plan;
