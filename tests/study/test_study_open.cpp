@@ -9,6 +9,7 @@
 #include "EconCalcParameters.h"
 #include "EquivalentResultsStorage.h"
 #include "FreqFuncAssignManager.h"
+#include "FrequencyFunction.h"
 #include "NextIdMgr.h"
 #include "DamageReach.h"
 #include "Plan.h"
@@ -448,6 +449,14 @@ TEST_F(StudyOpenTest, ResultLabelNamesTheStudysMethod)
     EXPECT_EQ(version.getResultLabelForPlan("Without"), label);
     EXPECT_EQ(version.getResultLabelForYear("2020"), label);
     EXPECT_EQ(version.getResultLabel(), label);
+    EXPECT_EQ(version.getUncertaintyLabel(), "");  // no frequency function assigned
+
+    FrequencyFunction function;
+    function.setName("Flow");
+    function.setGraphUncertaintyType(1);
+    ASSERT_EQ(study.mp_theFreqFuncAssignedManager->storeAndAssignByNames(function, "Without", "2020", "Main", "R1"), 0);
+    version.getResultLabelForReach("Without", "2020", "Main", "R1");
+    EXPECT_EQ(version.getUncertaintyLabel(), "User defined normal distribution of errors about Probability Function");
     study.close();
     EXPECT_EQ(studyLinks().econTraceLevel(), 0);
 }
