@@ -1,6 +1,8 @@
 #include "ComputationOptionsSource.h"
 
+#include "EconCalcParameters.h"
 #include "StatusCodes.h"
+#include "Study.h"
 
 namespace {
 ComputationOptionsSource& studySource()
@@ -11,20 +13,53 @@ ComputationOptionsSource& studySource()
 ComputationOptionsSource* g_source = nullptr;
 }  // namespace
 
-// The study's options holder is reached through the study links once the study installs one;
-// until then the model runs on the defaults of a new options table.
-bool ComputationOptionsSource::read(ComputationOptionValues&) { return false; }
+namespace {
+EconCalcParameters* studyOptions()
+{
+    Study* study = getStudy();
+    return study ? study->getEconCalcParams() : nullptr;
+}
+}  // namespace
 
-int ComputationOptionsSource::readPlanYearSwitches(std::string_view, std::string_view, int& useReachName,
-                                                   int& useReferenceFlood, int& useRisk)
+bool ComputationOptionsSource::read(ComputationOptionValues& values)
+{
+    EconCalcParameters* options = studyOptions();
+    const EconGlobalParameters* parm = options ? options->getEconParm() : nullptr;
+    if (!parm) return false;
+    values.econSdNumSim = parm->getEconSdNumSim();
+    values.minSdOrds = parm->getMinSdOrds();
+    values.maxSdOrds = parm->getMaxSdOrds();
+    values.econTraceLevel = parm->getEconTraceLevel();
+    values.econStrucDetails = parm->getEconStrucDetails();
+    values.appendStrucDetail = parm->getAppendStrucDetail();
+    values.econTraceStdDev = parm->getEconTraceStdDev();
+    values.econTraceStageDamage = parm->getEconTraceStageDamage();
+    values.separators = parm->getSeparators();
+    values.eadTraceLevel = parm->getEadTraceLevel();
+    values.eadUseNewOrder = parm->getEadUseNewOrder();
+    values.eadUseMatch = parm->getEadUseMatch();
+    values.eadProbMatchLo = parm->getEadProbMatchLo();
+    values.eadProbMatchHi = parm->getEadProbMatchHi();
+    return true;
+}
+
+int ComputationOptionsSource::readPlanYearSwitches(std::string_view planName, std::string_view yearName,
+                                                   int& useReachName, int& useReferenceFlood, int& useRisk)
 {
     useReachName = 0;
     useReferenceFlood = 0;
     useRisk = 1;
-    return kStatusNotFound;
+    EconCalcParameters* options = studyOptions();
+    EconPyParameters* py = options ? options->getEconPy() : nullptr;
+    if (!py) return kStatusNotFound;
+    return py->readByNames(planName, yearName, useReachName, useReferenceFlood, useRisk);
 }
 
-std::string ComputationOptionsSource::studyFolder() { return {}; }
+std::string ComputationOptionsSource::studyFolder()
+{
+    Study* study = getStudy();
+    return study ? study->getDirectory() : std::string();
+}
 
 ComputationOptionsSource& computationOptionsSource() { return g_source ? *g_source : studySource(); }
 

@@ -4,7 +4,8 @@
 // level, method and matching probabilities here, the stage-damage options their settings and
 // separator, and the study folder that holds the options file.
 //
-// The default source answers from the open study; a program or a test may install its own.
+// The default source answers from the open study (its EconParm and EconPy managers and its
+// folder); a program or a test may install its own.
 
 #include <string>
 #include <string_view>

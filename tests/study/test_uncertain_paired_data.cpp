@@ -3,6 +3,8 @@
 // unset marker and the error-band settings.
 
 #include "ColumnWidth.h"
+#include "ComputationOptionsSource.h"
+#include "ImportExportOptions.h"
 #include "ErrorBandSettings.h"
 #include "NumericsFrame.h"
 #include "RecordingHost.h"
@@ -242,8 +244,38 @@ TEST_F(UncertainPairedDataTest, NumericsFailureIsStatusSix)
     EXPECT_EQ(lastStatusCode, kStatusNumericsError);
 }
 
+// Computation options whose separator the test chooses.
+class SeparatorSource : public ComputationOptionsSource {
+public:
+    explicit SeparatorSource(std::string text) : m_text(std::move(text)) {}
+    bool read(ComputationOptionValues& values) override
+    {
+        values.separators = m_text;
+        return true;
+    }
+    std::string studyFolder() override { return {}; }
+
+private:
+    std::string m_text;
+};
+
+// Reads the separator of the given options text into the options every writer shares.
+void useSeparator(const std::string& text)
+{
+    SeparatorSource source(text);
+    ComputationOptionsSource* previous = setComputationOptionsSource(&source);
+    {
+        ImportExportOptions options;
+        int blank = 0;
+        char separator = 0;
+        options.readSeparator(blank, separator);
+    }
+    setComputationOptionsSource(previous);
+}
+
 TEST_F(UncertainPairedDataTest, StoredStageDamageTableSeparatedText)
 {
+    useSeparator("\t");
     UncertainPairedData t = table(1);
     t.setRow(2, 1.9998, 30.0);  // 0.0002 below the stage before it
     const double p[] = {0.5, 0.1, 0.01, 0.001}, q[] = {100, 200, 300, 400};
@@ -256,6 +288,26 @@ TEST_F(UncertainPairedDataTest, StoredStageDamageTableSeparatedText)
     EXPECT_NE(text.find("\t\t3\t0.0100000000\t300.0000000000\t1.9998000000^\t30.0000000000 \t3.0000000000\n"),
               std::string::npos)
         << text;
+}
+
+TEST_F(UncertainPairedDataTest, StoredStageDamageTableFixedColumns)
+{
+    useSeparator("");  // no separator: fixed columns
+    UncertainPairedData t = table(3);
+    t.setRowWithErrors(2, 1.9998, 30.0, 26.0, 35.0);
+    std::ostringstream out;
+    EXPECT_EQ(t.writeStageDamageTable(out, "Plan A", "2030", "Main", "Lower", "Residential", "Structure", nullptr,
+                                      nullptr),
+              0);
+    const std::string text = out.str();
+    useSeparator("\t");
+    EXPECT_NE(text.find("\n\n" + std::string(61, '-') + "\nStored Stage-Damage-Uncertainty Function In Data Base\n"
+                        "Plan.........Plan A\nYear.........2030\n"),
+              std::string::npos)
+        << text;
+    // Stage width 10 (4 digits, 3 decimals, spacing 2), damage 12 (7, 3, 1), low and high 13 (7, 3, 2).
+    EXPECT_NE(text.find("\nIndex     Stage      Damage     ErrorLow    ErrorHigh\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\n    3      2.00^       30.0        26.00        35.00\n"), std::string::npos) << text;
 }
 
 TEST_F(UncertainPairedDataTest, ColumnWidths)
