@@ -347,6 +347,10 @@ int Study::open()
             return failWith(kStatusUnknownDatabaseVersion);
         }
         if (number == 8) {
+            // Tables of an earlier open of this Study would be left with handles the released
+            // engine no longer knows.
+            closeManagers();
+            if (parameters.isOpen()) parameters.close();
             releaseEngine();
             setUpEngine();
         }

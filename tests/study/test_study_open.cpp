@@ -274,6 +274,21 @@ TEST_F(StudyOpenTest, OlderDatabaseConvertedOnceThenOpened)
     EXPECT_EQ(lines[1], "\nZEB Study Conversion complete...");
 }
 
+TEST_F(StudyOpenTest, VersionEightConvertedWithAFreshEngine)
+{
+    buildStudy("1.602\n");
+    Study study;
+    host.setDefaultAnswer(1);
+    ASSERT_EQ(openStudy(study), 0);
+    EXPECT_EQ(upgradeRuns(), 1);
+    // Opened again in the same Study: the tables of the first open are closed before the
+    // engine is set up anew.
+    ASSERT_EQ(openStudy(study), 0);
+    EXPECT_EQ(upgradeRuns(), 2);
+    EXPECT_TRUE(study.mp_planList->isOpen());
+    EXPECT_GT(study.mp_planList->getRecordCount(), 0);
+}
+
 TEST_F(StudyOpenTest, OlderDatabaseWithoutItsConverterIsNotOpened)
 {
     buildStudy("1.602\n");
