@@ -137,6 +137,14 @@ void LeveeData::bindFields()
     m_waveErrorTableField = findFieldByDescription("TABLE WAVE ERRORS");
 }
 
+DbfFieldValue* LeveeData::waveErrorField()
+{
+    // Only a table that has the column: the field object of a missing column would hand back
+    // the values of the last levee written.
+    if (m_waveErrorTableField < 0 || !getFieldHandleByDescription("TABLE WAVE ERRORS")) return nullptr;
+    return getField(m_waveErrorTableField);
+}
+
 int LeveeData::setNextId(int value)
 {
     useStudyIdCounter(*this, NextIdCounter::Levee);
@@ -209,7 +217,7 @@ int LeveeData::recordToLevee(Levee& levee)
         levee.setStillwaterColumn(wave.column(0));
         levee.setWaveHeightColumn(wave.column(1));
         if (wave.columns > 2) levee.setWaveNormalColumn(wave.column(2));
-        const Grid errors = readGrid(getField(m_waveErrorTableField), 3);
+        const Grid errors = readGrid(waveErrorField(), 3);
         if (errors.rows == wave.rows) {
             levee.setWaveLogNormalColumn(errors.column(0));
             levee.setWaveLowColumn(errors.column(1));
@@ -258,7 +266,7 @@ int LeveeData::leveeToRecord(Levee& levee)
     else
         writeGrid(getField(m_waveTableField), waveRows, {levee.getStillwaterColumn(), levee.getWaveHeightColumn()});
     const bool keepsErrors = waveType == Levee::kLogNormal || waveType == Levee::kTriangular;
-    writeGrid(getField(m_waveErrorTableField), keepsErrors ? waveRows : 0,
+    writeGrid(waveErrorField(), keepsErrors ? waveRows : 0,
               {levee.getWaveLogNormalColumn(), levee.getWaveLowColumn(), levee.getWaveHighColumn()});
     writeGrid(getField(m_shapeTableField), levee.getWaveShapeRowCount(),
               {levee.getShapeFactorColumn(), levee.getOvertoppingFactorColumn()});

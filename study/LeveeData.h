@@ -39,6 +39,9 @@ public:
     int replaceLeveeAt(int recordNo, Levee& levee) { return replaceLookObjectAt(recordNo, levee); }
 
 private:
+    // The wave-error memo of the open table; none for a table of the earlier layout.
+    DbfFieldValue* waveErrorField();
+
     int m_topField = -1;
     int m_geoRowsField = -1;
     int m_intExtRowsField = -1;

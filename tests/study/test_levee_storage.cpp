@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -21,6 +23,66 @@ int countOf(const std::string& text, const std::string& word)
     for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + word.size())) ++n;
     return n;
 }
+
+// LevData.dbf as tables made before the wave-error memo existed define it.
+class EarlierLevData : public DbfFileManager {
+public:
+    EarlierLevData(const std::string& folder)
+    {
+        set(folder, "LevData");
+        EarlierLevData::defineStructure();
+    }
+    void defineStructure() override
+    {
+        static const DbfFieldDefinition fields[] = {
+            {"ID_LEVEE", 'N', 10, 0, 0, "ID                  ", 0},
+            {"NM_LEVEE", 'C', 32, 0, 0, "NAME                ", 0},
+            {"DE_LEVEE", 'C', 64, 0, 0, "DESC                ", 0},
+            {"SORT_KEY", 'N', 10, 0, 0, "SORT                ", 0},
+            {"SORT_CLASS", 'N', 1, 0, 0, "CLASS               ", 0},
+            {"NEW_RECORD", 'N', 1, 0, 0, "NEW                 ", 0},
+            {"DATE", 'C', 80, 0, 0, "DATE                ", 0},
+            {"FL_VALID", 'N', 1, 0, 0, "VALIDITY            ", 0},
+            {"FL_OUTDATD", 'N', 1, 0, 0, "OUT OF DATE         ", 0},
+            {"META_DATA", 'M', 10, 0, 0, "META DATA           ", 0},
+            {"ID_PLAN", 'N', 10, 0, 0, "PLAN ID             ", 0},
+            {"ID_YEAR", 'N', 10, 0, 0, "YEAR ID             ", 0},
+            {"ID_STREAM", 'N', 10, 0, 0, "STREAM ID           ", 0},
+            {"ID_IMPAREA", 'N', 10, 0, 0, "REACH ID            ", 0},
+            {"NUM_REF", 'N', 4, 0, 0, "NUM REFS            ", 0},
+            {"EL_TOP", 'F', 10, 3, 0, "ELEV TOP OF LEVEE   ", 0},
+            {"NUORD_GEO", 'N', 4, 0, 0, "GEOTECH NROWS       ", 0},
+            {"NUORD_EXIN", 'N', 4, 0, 0, "INTEXT NROWS        ", 0},
+            {"NUORD_WAVE", 'N', 4, 0, 0, "WAVEHT NROWS        ", 0},
+            {"PDF_WAVE", 'N', 1, 0, 0, "WAVEHT ERROR TYPE   ", 0},
+            {"NUORD_SHAP", 'N', 4, 0, 0, "WSHAPE NROWS        ", 0},
+            {"NUORD_INT", 'N', 4, 0, 0, "WINTEXT NROWS       ", 0},
+            {"FU_GEOTECH", 'M', 10, 0, 0, "TABLE GEOTECH       ", 1},
+            {"FU_EXTINT", 'M', 10, 0, 0, "TABLE INTEXT        ", 1},
+            {"FU_WAVE", 'M', 10, 0, 0, "TABLE WAVE HEIGHT   ", 1},
+            {"FU_SHAPE", 'M', 10, 0, 0, "TABLE WAVE SHAPE    ", 1},
+            {"FU_INT", 'M', 10, 0, 0, "TABLE WAVE INTEXT   ", 1},
+            {"", 0, 0, 0, 0, "", 0},
+        };
+        static const DbfTagDefinition tags[] = {
+            {"ID_TAG", "STR(ID_LEVEE,10,0)", assigntest::kNotDeleted, 20, 0, "ID                  "},
+            {"NAME_TAG", "UPPER(NM_LEVEE)", assigntest::kNotDeleted, 20, 0, "NAME                "},
+            {"NEW_REC_T", "NEW_RECORD", assigntest::kNotDeleted, 0, 0, "NEW RECORD          "},
+            {"SORT_TAG", "STR(SORT_KEY,10,0)", assigntest::kNotDeleted, 0, 0, "SORT                "},
+            {"IDSORT_T", "STR(SORT_CLASS,1,0) + STR(ID_LEVEE,10,0)", assigntest::kNotDeleted, 0, 0,
+             "ID SORT             "},
+            {"NAMESORT_T", "STR(SORT_CLASS,1,0) + UPPER(NM_LEVEE)", assigntest::kNotDeleted, 0, 0,
+             "NAME SORT           "},
+            {"PLAN_ID", "ID_PLAN", assigntest::kNotDeleted, 0, 0, "PLAN ID             "},
+            {"YEAR_ID", "ID_YEAR", assigntest::kNotDeleted, 0, 0, "YEAR ID             "},
+            {"STREAM_ID", "ID_STREAM", assigntest::kNotDeleted, 0, 0, "STREAM ID           "},
+            {"REACH_ID", "ID_IMPAREA", assigntest::kNotDeleted, 0, 0, "REACH ID            "},
+            {"", "", "", 0, 0, ""},
+        };
+        defineFields(static_cast<int>(std::size(fields)), fields);
+        defineTags(static_cast<int>(std::size(tags)), tags);
+    }
+};
 
 class LeveeStorageTest : public StudyFixture {
 protected:
@@ -278,6 +340,42 @@ TEST_F(LeveeStorageTest, AsciiExport)
     std::ostringstream blank;
     EXPECT_EQ(levees->writeAsciiExport(blank, 1, ' '), 3);
     EXPECT_TRUE(blank.str().empty());
+}
+
+// A table of the earlier layout still stores and reads levees; it keeps the normal deviations.
+TEST_F(LeveeStorageTest, EarlierTableLayoutStillStoresLevees)
+{
+    const std::filesystem::path earlierFolder = folder.path() / "earlier";
+    std::filesystem::create_directory(earlierFolder);
+    {
+        EarlierLevData table(earlierFolder.string());
+        ASSERT_EQ(table.create(), 0);
+        table.close();
+    }
+    LeveeAssignManager earlier(earlierFolder.string());
+    ASSERT_EQ(earlier.getLookupManager()->create(), 0);
+    earlier.getLookupManager()->bindKeyFieldPointers('R');
+    ASSERT_EQ(earlier.getDataManager()->open(), 0);
+    EXPECT_EQ(earlier.getLeveeData()->findFieldByDescription("TABLE WAVE ERRORS") >= 0 &&
+                  earlier.getLeveeData()->getFieldHandleByDescription("TABLE WAVE ERRORS") != nullptr,
+              false);
+    for (int type : {1, 3}) {
+        Levee levee = full(type == 1 ? "normal" : "triangular", type);
+        const int reachId = type == 1 ? reach : addReach("Reach 2", stream);
+        ASSERT_EQ(earlier.storeAndAssignByIds(levee, plan, year, stream, reachId, -1), 0) << type;
+        Levee back;
+        ASSERT_EQ(earlier.readAssignedByIds(back, plan, year, stream, reachId, -1), 0) << type;
+        EXPECT_EQ(back.getWaveHeightErrorType(), type);
+        ASSERT_EQ(back.getWaveHeightRowCount(), 2);
+        EXPECT_EQ(back.getWaveHeightColumn()[1], 2.75);
+        if (type == 1) {
+            EXPECT_EQ(back.getWaveNormalColumn()[1], 0.3);
+        } else {
+            // The triangular limits have nowhere to go in this layout, and no other levee's
+            // limits come back in their place.
+            EXPECT_EQ(back.getWaveHighColumn()[1], 0.0);
+        }
+    }
 }
 
 }  // namespace
