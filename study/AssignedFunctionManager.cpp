@@ -46,7 +46,7 @@ void AssignedFunctionManager::markResult(int planId, int yearId, int streamId, i
 }
 
 int AssignedFunctionManager::storeAndAssign(ZbObjectDataLook& object, int planId, int yearId, int streamId,
-                                            int reachId, int categoryId)
+                                            int reachId, int categoryId, bool forceKeyIds)
 {
     if (!tablesReady()) return failWith(kStatusInvalidRecord);
     DbfFileZbDataLookManager& data = *getDataManager();
@@ -76,7 +76,8 @@ int AssignedFunctionManager::storeAndAssign(ZbObjectDataLook& object, int planId
         if (oldCount < 2) {
             if (namedRecord >= 0 && namedRecord != oldRecord) return failWith(kStatusDuplicateName);
             object.setNumRefs(1);
-            if (object.getPlanId() < 1) object.setLookupIds(planId, yearId, streamId, reachId, categoryId);
+            if (forceKeyIds || object.getPlanId() < 1)
+                object.setLookupIds(planId, yearId, streamId, reachId, categoryId);
             object.setId(oldId);
             objectRc = data.replaceLookObjectAt(oldRecord, object);
         } else {

@@ -23,8 +23,11 @@ protected:
     // Whether a change at a key marks the stored expected-annual-damage result not valid.
     virtual bool marksResults() const = 0;
 
-    // 0, 8 (the name belongs to another object; nothing written) or a write's code.
-    int storeAndAssign(ZbObjectDataLook& object, int planId, int yearId, int streamId, int reachId, int categoryId);
+    // 0, 8 (the name belongs to another object; nothing written) or a write's code. An object
+    // written over the key's own takes the key's ids always (forceKeyIds) or only when it has
+    // no plan id.
+    int storeAndAssign(ZbObjectDataLook& object, int planId, int yearId, int streamId, int reachId, int categoryId,
+                       bool forceKeyIds = true);
     // 0, or 43 when no object has the name.
     int assignStoredByName(std::string_view name, int planId, int yearId, int streamId, int reachId, int categoryId);
     // The lookup deletion's code, else the object update's code, else the locate's (43 when

@@ -103,7 +103,7 @@ int FreqFuncAssignManager::saveAssignedByNames(FrequencyFunction& function, std:
 int FreqFuncAssignManager::storeAndAssignByIds(FrequencyFunction& function, int planId, int yearId, int streamId,
                                                int reachId, int)
 {
-    return storeAndAssign(function, planId, yearId, streamId, reachId, -1);
+    return storeAndAssign(function, planId, yearId, streamId, reachId, -1, true);
 }
 
 int FreqFuncAssignManager::storeAndAssignByNames(FrequencyFunction& function, std::string_view planName,

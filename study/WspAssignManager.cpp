@@ -71,7 +71,7 @@ int WspAssignManager::saveAssignedByNames(Wsp& set, std::string_view planName, s
 
 int WspAssignManager::storeAndAssignByIds(Wsp& set, int planId, int yearId, int streamId, int, int)
 {
-    return storeAndAssign(set, planId, yearId, streamId, -1, -1);
+    return storeAndAssign(set, planId, yearId, streamId, -1, -1, false);
 }
 
 int WspAssignManager::storeAndAssignByNames(Wsp& set, std::string_view planName, std::string_view yearName,
