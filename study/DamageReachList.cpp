@@ -225,8 +225,9 @@ void DamageReachList::applyStreamFilter(int streamId)
 int DamageReachList::setStreamFilterByName(std::string_view name)
 {
     const int id = studyIdByName(StudyList::Stream, trimmedRight(std::string(name)));
-    if (id == m_wantedStream) return 0;
+    // An unknown name is refused even while no stream is selected (whose id is -1 as well).
     if (id < 1) return failWith(kStatusNoFilterValue);
+    if (id == m_wantedStream) return 0;
     return setStreamFilter(id);
 }
 
@@ -320,10 +321,32 @@ int DamageReachList::reachToRecord(DamageReach& reach)
     return failWith(rc);
 }
 
+int DamageReachList::prepareReachForWrite(DamageReach& reach, int& decision)
+{
+    // As the list manager prepares an append, except that the record is found by the reach's
+    // id only: reach names repeat across streams, so a name match may be another stream's
+    // reach. A second reach of a name on the same stream meets the stream-and-name tag.
+    if (reach.getId() < 0) {
+        reach.setId(newId());
+    } else if (reach.getId() == 0 || reach.getNewRecord() != 0) {
+        reach.setSortOrder(kNewRecordSortOrder);
+        reach.setNewRecord(1);
+    }
+    if (reach.getId() > 0 && reach.getSortOrder() < 0) reach.setSortOrder(reach.getId());
+    reach.stampDate();
+    reach.checkValid();
+    int recordNo = -1;
+    decision = findRecordById(reach.getId(), recordNo) == 0 ? 0 : 1;
+    if (reach.getShortName().empty()) reach.setShortName(reach.getTrimmedName(), -1);
+    if (reach.getNewRecord() == 0) getNavigator()->setListValid(0);
+    reach.setOutOfDate(0);
+    return 0;
+}
+
 int DamageReachList::append(DamageReach& reach)
 {
     int decision = 1;
-    int rc = prepareObjectForWrite(reach, decision);
+    int rc = prepareReachForWrite(reach, decision);
     if (rc == 0) rc = reachToRecord(reach);
     if (rc == 0) rc = storeRecord(decision);
     getNavigator()->setListValid(0);
@@ -361,6 +384,11 @@ bool DamageReachList::stationsChanged(const DamageReach& reach)
 
 int DamageReachList::replace(DamageReach& reach)
 {
+    // A reach whose id is not in the table is found by name only within its own stream.
+    int idRecord = -1;
+    if (findRecordById(reach.getId(), idRecord) != 0 &&
+        findIdByNameInStream(reach.getStreamId(), reach.getTrimmedName()) < 0)
+        return append(reach);
     int decision = 0;
     int rc = resolveObject(reach, decision);
     const int recordNo = refreshCurrentRecordNo();

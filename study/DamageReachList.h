@@ -73,6 +73,9 @@ public:
     int recordToReach(DamageReach& reach);
     int reachToRecord(DamageReach& reach);
     int append(DamageReach& reach);
+    // Before an append: a new id when the reach has none; decision 0 to rewrite the record
+    // of the reach's id, 1 to append.
+    int prepareReachForWrite(DamageReach& reach, int& decision);
     int addNewRecord(std::string_view streamName);
     int replace(DamageReach& reach);
     int deleteCurrent();

@@ -108,6 +108,14 @@ public:
         if (rc != 0) return rc;
         return storeBySaveFlags(object);
     }
+    int saveByNames(ZbObjectDataLook& object, int appendAllowed, int secondFlag, std::string_view plan,
+                    std::string_view year, std::string_view stream, std::string_view reach,
+                    std::string_view category) override
+    {
+        setKeyFromNames(plan, year, stream, reach, category);
+        return saveByIds(object, appendAllowed, secondFlag, getKeyId(0), getKeyId(1), getKeyId(2), getKeyId(3),
+                         getKeyId(4));
+    }
     int create()
     {
         int rc = getDataManager()->create();

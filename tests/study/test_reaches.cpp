@@ -1,0 +1,352 @@
+// Damage reaches: the reach object, its list with the stream filter, station lookups, the
+// cache, replacing and deleting with what depends on a reach, and reach names that repeat
+// across streams.
+
+#include "assignment_fixture.h"
+
+#include "LookupKey.h"
+
+using namespace assigntest;
+
+namespace {
+
+class ReachTest : public StudyFixture {
+protected:
+    DamageReach readReach(int id)
+    {
+        DamageReach reach;
+        EXPECT_EQ(reaches->readById(id, reach), 0) << id;
+        return reach;
+    }
+};
+
+}  // namespace
+
+TEST(ReachObject, DefaultsClearAndStationCodes)
+{
+    RecordingHost recording;
+    ScopedHost scoped(recording);
+    DamageReach reach;
+    EXPECT_EQ(reach.getBank(), 0);
+    for (int code : {0, 1, 2}) EXPECT_EQ(reach.getStation(code), -901.0);
+    reach.setBank(1);
+    reach.clear();
+    EXPECT_EQ(reach.getBank(), 2);
+    EXPECT_EQ(reach.getStreamId(), -1);
+
+    EXPECT_EQ(reach.setStation(DamageReach::kIndex, 12.5), 0);
+    EXPECT_EQ(reach.getStation(1), 12.5);
+    EXPECT_EQ(reach.getStation(3), 27.0);
+    EXPECT_EQ(reach.setStation(-1, 4.0), kStatusInvalidArgument);
+    EXPECT_EQ(recording.texts(RecordingHost::Kind::Notice),
+              (std::vector<std::string>{"Attempt to set a reach station which does not exist.",
+                                        "Attempt to set a reach station which does not exist."}));
+}
+
+TEST(ReachObject, Validation)
+{
+    struct Case {
+        double begin, index, end;
+        int stream;
+        int result;
+        int validity;
+    } cases[] = {
+        {0, 5, 10, 1, 0, 1},
+        {10, 5, 20, 1, kStatusStationNotInReach, 1},
+        {0, 15, 10, 1, kStatusStationNotInReach, 1},
+        {0, 0, 0, 1, kStatusRecordIncomplete, 1},
+        {0, 5, 10, -1, kStatusRecordIncomplete, 1},
+    };
+    for (const Case& c : cases) {
+        DamageReach reach;
+        reach.setId(4);
+        reach.setName("Lower");
+        reach.setStation(DamageReach::kBeginning, c.begin);
+        reach.setStation(DamageReach::kIndex, c.index);
+        reach.setStation(DamageReach::kEnding, c.end);
+        reach.setStreamId(c.stream);
+        EXPECT_EQ(reach.validate(), c.result) << c.begin << " " << c.index << " " << c.end;
+        EXPECT_EQ(reach.getValidity(), c.validity);
+    }
+    DamageReach unnamed;
+    EXPECT_EQ(unnamed.validate(), kStatusRecordIncomplete);
+    EXPECT_EQ(unnamed.getValidity(), 0);
+}
+
+TEST_F(ReachTest, StoredAndReadBack)
+{
+    const int stream = addStream("Main");
+    DamageReach reach;
+    reach.setName("Lower Reach");
+    reach.setDescription("below the bridge");
+    reach.setStreamId(stream);
+    reach.setBank(DamageReach::kRightBank);
+    reach.setStation(DamageReach::kBeginning, 100.25);
+    reach.setStation(DamageReach::kIndex, 150.5);
+    reach.setStation(DamageReach::kEnding, 200.125);
+    reach.setNorthing(4512345.123456);
+    reach.setEasting(612345.5);
+    reach.setMinTableElevation(401.5);
+    reach.setMaxTableElevation(420.25);
+    reach.setTableElevationStep(0.5);
+    ASSERT_EQ(reaches->append(reach), 0);
+
+    for (int pass = 0; pass < 2; ++pass) {
+        DamageReach read;
+        if (pass == 0) {
+            ASSERT_EQ(reaches->readById(reach.getId(), read), 0);
+        } else {
+            ASSERT_EQ(reaches->seekId(reach.getId()), 0);
+            ASSERT_EQ(reaches->readCurrent(read), 0);
+            EXPECT_EQ(read.getShortName(), "Lower R");
+        }
+        EXPECT_EQ(read.getName(), "Lower Reach");
+        EXPECT_EQ(read.getDescription(), "below the bridge");
+        EXPECT_EQ(read.getStreamId(), stream);
+        EXPECT_EQ(read.getBank(), 1);
+        EXPECT_DOUBLE_EQ(read.getStation(0), 100.25);
+        EXPECT_DOUBLE_EQ(read.getStation(1), 150.5);
+        EXPECT_DOUBLE_EQ(read.getStation(2), 200.125);
+        EXPECT_NEAR(read.getNorthing(), 4512345.123456, 1e-6);
+        EXPECT_DOUBLE_EQ(read.getEasting(), 612345.5);
+        EXPECT_DOUBLE_EQ(read.getMinTableElevation(), 401.5);
+        EXPECT_DOUBLE_EQ(read.getMaxTableElevation(), 420.25);
+        EXPECT_DOUBLE_EQ(read.getTableElevationStep(), 0.5);
+        EXPECT_EQ(read.getStreamName(), std::string("Main") + std::string(28, ' '));
+    }
+    DamageReach missing;
+    EXPECT_EQ(reaches->readById(99, missing), kStatusNotFound);
+    EXPECT_EQ(reaches->readAtRecord(99, missing), kStatusNoCurrentRecord);
+}
+
+TEST_F(ReachTest, ReachNamesRepeatAcrossStreamsOnly)
+{
+    const int a = addStream("Alpha");
+    const int b = addStream("Beta");
+    const int lowerA = addReach("Lower", a);
+    const int lowerB = addReach("Lower", b);
+    EXPECT_NE(lowerA, lowerB);
+    EXPECT_EQ(readReach(lowerA).getStreamId(), a);
+    EXPECT_EQ(readReach(lowerB).getStreamId(), b);
+
+    DamageReach again;
+    again.setName("lower");
+    again.setStreamId(a);
+    again.setStation(DamageReach::kEnding, 5);
+    EXPECT_NE(reaches->append(again), 0);
+    EXPECT_EQ(reaches->getListCount(), 2);
+    EXPECT_EQ(readReach(lowerA).getStreamId(), a);
+
+    EXPECT_EQ(reaches->findIdByNameInStream(b, "LOWER"), lowerB);
+    EXPECT_EQ(reaches->findIdByNameInStream(a, "Lower"), lowerA);
+    EXPECT_EQ(reaches->findIdByNameInStream(b, "Upper"), -1);
+}
+
+// A key built from a stream and a reach name takes the reach of that stream.
+TEST_F(ReachTest, AReachNameIsResolvedWithinTheStreamNamedWithIt)
+{
+    const int plan = addPlan("Without");
+    const int year = addYear(2010);
+    const int a = addStream("Alpha");
+    const int b = addStream("Beta");
+    const int lowerA = addReach("Lower", a);
+    const int lowerB = addReach("Lower", b);
+    const int onlyA = addReach("Upper", a);
+    TestAssignManager& levees = addManager(AssignKind::Levee);
+
+    struct Case {
+        const char* stream;
+        const char* reach;
+        int streamId;
+        int reachId;
+    } cases[] = {
+        {"Beta", "Lower", b, lowerB},
+        {"Alpha", "Lower", a, lowerA},
+        {"Beta", "Upper", b, -1},    // no such reach on that stream
+        {"Gamma", "Lower", -1, -1},  // no such stream
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.stream) + " / " + c.reach);
+        LookupKey key;
+        key.setStreamName(c.stream);
+        EXPECT_EQ(key.setReachName(c.reach), c.reachId);
+        key.clear();
+        key.setNames("Without", "2010", c.stream, c.reach, "");
+        EXPECT_EQ(key.getStreamId(), c.streamId);
+        EXPECT_EQ(key.getReachId(), c.reachId);
+
+        ZbObjectDataLook object;
+        object.setLookupIdsFromNames("Without", "2010", c.stream, c.reach, "");
+        EXPECT_EQ(object.getReachId(), c.reachId);
+
+        levees.setKeyFromNames("Without", "2010", c.stream, c.reach, "");
+        EXPECT_EQ(levees.getKeyId(DbfFileZbAssignedManager::kKeyReach), c.reachId);
+    }
+    // Without a stream the first reach of that name stays the answer of a name-only lookup.
+    DamageReach first;
+    ASSERT_EQ(reaches->readByName("Lower", first), 0);
+    EXPECT_EQ(first.getId(), lowerA);
+    LookupKey nameOnly;
+    EXPECT_EQ(nameOnly.setReachName("Upper"), onlyA);
+
+    // A save and a lookup by names put and find the levee on Beta's reach.
+    ZbObjectDataLook levee;
+    levee.setName("Beta levee");
+    ASSERT_EQ(levees.saveByNames(levee, 1, 0, "Without", "2010", "Beta", "Lower", ""), 0);
+    const auto rows = lookupRecords(levees);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][2], b);
+    EXPECT_EQ(rows[0][3], lowerB);
+    EXPECT_EQ(levees.getLookupManager()->findByNames("Without", "2010", "Beta", "Lower", ""), 1);
+    EXPECT_EQ(levees.selectByNames("Without", "2010", "Beta", "Lower", ""), 0);
+    EXPECT_EQ(levees.selectByNames("Without", "2010", "Alpha", "Lower", ""), kStatusNotFound);
+    (void)plan;
+    (void)year;
+}
+
+TEST_F(ReachTest, ReplacingStationsOrBankInvalidatesStageDamage)
+{
+    addManager(AssignKind::AggDamgFunc);
+    const int p1 = addPlan("Without");
+    const int p2 = addPlan("Alt");
+    const int y1 = addYear(2010);
+    const int y2 = addYear(2030);
+    const int c1 = addCategory("Residential");
+    const int c2 = addCategory("Commercial");
+    const int stream = addStream("Main");
+    const int reachId = addReach("Lower", stream, 0, 5, 10, DamageReach::kLeftBank);
+
+    struct Case {
+        const char* change;
+        std::function<void(DamageReach&)> apply;
+        std::size_t invalidations;
+    } cases[] = {
+        {"name and description only", [](DamageReach& r) { r.setName("Lower Main"); r.setDescription("x"); }, 0},
+        {"bank", [](DamageReach& r) { r.setBank(DamageReach::kBothBanks); }, 8},
+        {"index station", [](DamageReach& r) { r.setStation(DamageReach::kIndex, 6); }, 8},
+        {"ending station", [](DamageReach& r) { r.setStation(DamageReach::kEnding, 12); }, 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        links.stageDamageInvalidations.clear();
+        DamageReach reach = readReach(reachId);
+        c.apply(reach);
+        EXPECT_EQ(reaches->replace(reach), 0);
+        ASSERT_EQ(links.stageDamageInvalidations.size(), c.invalidations);
+        if (c.invalidations == 0) continue;
+        std::vector<std::array<int, 6>> expected;
+        for (int p : {p1, p2})
+            for (int y : {y1, y2})
+                for (int cat : {c2, c1}) expected.push_back({0, p, y, stream, reachId, cat});
+        auto sorted = links.stageDamageInvalidations;
+        std::sort(sorted.begin(), sorted.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(sorted, expected);
+    }
+    EXPECT_EQ(readReach(reachId).getName(), "Lower Main");
+    EXPECT_EQ(readReach(reachId).getStation(DamageReach::kEnding), 12);
+    EXPECT_EQ(reaches->getListCount(), 1);
+}
+
+TEST_F(ReachTest, DeletingAReachWithItsAssignments)
+{
+    TestAssignManager& levees = addManager(AssignKind::Levee);
+    TestAssignManager& results = addManager(AssignKind::EadResult);
+    const int plan = addPlan("Without");
+    const int year = addYear(2010);
+    const int stream = addStream("Main");
+    const int bare = addReach("Bare", stream);
+    const int leveed = addReach("Leveed", stream, 20, 25, 30);
+    const int kept = addReach("Kept", stream, 40, 45, 50);
+
+    ASSERT_EQ(reaches->seekId(bare), 0);
+    EXPECT_EQ(reaches->deleteCurrent(), 0);
+    EXPECT_EQ(host.count(RecordingHost::Kind::Caution), 0);
+
+    ZbObjectDataLook levee;
+    levee.setName("Ring levee");
+    ASSERT_EQ(levees.assignAtKey(levee, plan, year, stream, leveed, -1), 0);
+    ZbObjectDataLook other;
+    other.setName("Other levee");
+    ASSERT_EQ(levees.assignAtKey(other, plan, year, stream, kept, -1), 0);
+    ZbObjectDataLook result;
+    ASSERT_EQ(results.assignAtKey(result, plan, year, stream, leveed, -1), 0);
+
+    for (int answer : {0, 1}) {
+        SCOPED_TRACE(answer);
+        host.clear();
+        host.queueAnswers({answer});
+        ASSERT_EQ(reaches->seekId(leveed), 0);
+        EXPECT_EQ(reaches->deleteCurrent(), answer ? 0 : kStatusReferenced);
+        EXPECT_EQ(host.texts(RecordingHost::Kind::Caution),
+                  (std::vector<std::string>{
+                      "One or more functions are assigned to this reach.  They will also be deleted.  Continue?"}));
+        int naming = 0;
+        for (TestAssignManager* m : {&levees, &results})
+            for (const auto& row : lookupRecords(*m)) naming += row[3] == leveed;
+        EXPECT_EQ(naming, answer ? 0 : 2);
+        DamageReach reach;
+        EXPECT_EQ(reaches->readById(leveed, reach) == 0, answer == 0);
+    }
+    EXPECT_EQ(lookupRecords(levees).size(), 1u);
+    EXPECT_EQ(objectOf(levees, 2), (std::pair<int, std::string>{1, "Other levee"}));
+    EXPECT_EQ(readReach(kept).getName(), "Kept");
+}
+
+TEST_F(ReachTest, StationLookup)
+{
+    const int main = addStream("Main");
+    const int other = addStream("Other");
+    const int both = addReach("Both banks", main, 0, 5, 10, DamageReach::kBothBanks);
+    const int left = addReach("Left only", main, 11, 15, 20, DamageReach::kLeftBank);
+    addReach("Elsewhere", other, 0, 5, 10, DamageReach::kBothBanks);
+
+    struct Case {
+        int stream;
+        int bank;
+        double station;
+        int reach;  // -1: 51
+    } cases[] = {
+        {main, 1, 5.0, both},    {main, 0, 0.0, both},   {main, 0, 10.0, both}, {main, 0, 15.0, left},
+        {main, 1, 15.0, -1},     {main, 0, 25.0, -1},    {main, 0, -901.0, -1}, {0, 0, 5.0, -1},
+        {main, -1, 5.0, -1},
+    };
+    for (const Case& c : cases) {
+        DamageReach found;
+        const int rc = reaches->findReachAtStation(c.stream, c.bank, c.station, found);
+        EXPECT_EQ(rc, c.reach < 0 ? kStatusUnknownReach : 0) << c.stream << " " << c.bank << " " << c.station;
+        if (c.reach > 0) EXPECT_EQ(found.getId(), c.reach);
+    }
+}
+
+TEST_F(ReachTest, FilterAndCache)
+{
+    const int main = addStream("Main");
+    const int other = addStream("Other");
+    addReach("Middle", main);
+    addReach("Alpha", other);
+    addReach("Zulu", main, 20, 25, 30);
+
+    EXPECT_EQ(reaches->setStreamFilter(99), kStatusNotFound);
+    EXPECT_EQ(reaches->setStreamFilterByName("Nowhere"), kStatusNoFilterValue);
+    ASSERT_EQ(reaches->setStreamFilter(main), 0);
+    EXPECT_EQ(reaches->getListCount(), 2);
+    EXPECT_EQ(reaches->streamHasReaches(other), 1);
+    EXPECT_EQ(reaches->getStreamFilter(), main);
+
+    auto cache = reaches->loadAllReaches();
+    ASSERT_EQ(cache->count(), 3u);
+    EXPECT_EQ(cache->reaches()[0].getName(), "Alpha");
+    EXPECT_EQ(cache->reaches()[1].getName(), "Middle");
+    EXPECT_EQ(cache->reaches()[2].getName(), "Zulu");
+    EXPECT_EQ(reaches->getStreamFilter(), main);
+    EXPECT_EQ(reaches->getListCount(), 2);
+    EXPECT_EQ(cache->getNameById(cache->reaches()[2].getId()), "Zulu");
+    EXPECT_EQ(cache->findNameAtStation(main, 0, 22.0), "Zulu");
+    EXPECT_EQ(cache->findNameAtStation(other, 1, 22.0), "");
+
+    ASSERT_EQ(reaches->setStreamFilter(0), 0);
+    EXPECT_EQ(reaches->getListCount(), 3);
+    EXPECT_EQ(reaches->setOrder(9), kStatusBadIndex);
+    EXPECT_EQ(reaches->setOrder(DamageReachList::kOrderStreamStation), 0);
+}
