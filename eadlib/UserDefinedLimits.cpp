@@ -59,14 +59,24 @@ void LIMITUSERDEF(const int& ilog, const int& iwarn, int& ierr, const int& idebu
 
     std::vector<float> zfreqStore(kdim, vmiss), zcalcStore(kdim, vmiss), qlfreqStore(kdim, vmiss);
     Vec1<float> zfreq(zfreqStore.data(), kdim), zcalc(zcalcStore.data(), kdim), qlfreq(qlfreqStore.data(), kdim);
+    // A discharge curve is worked in base-10 logarithms, and so are the user's triangular
+    // bounds, which the set-up differences against the logarithm of the curve.
+    std::vector<float> hiLogStore(kdim, vmiss), loLogStore(kdim, vmiss);
+    Vec1<float> hiLog(hiLogStore.data(), kdim), loLog(loLogStore.data(), kdim);
+    const auto log10OrMissing = [&](float v) { return std::fabs(v - vmiss) > 0.001f ? std::log10(v) : vmiss; };
 
     // The deviate routine's messages go to channel 0, which no file uses.
     const int noChannel = 0;
     for (int i = 1; i <= nfreq; ++i) {
         int ierrz = 0;
         zfreq(i) = SNDISI(noChannel, pfreq(i), ierrz);
-        if (discharge)
-            qlfreq(i) = std::fabs(qfreq(i) - vmiss) > 0.001f ? std::log10(qfreq(i)) : vmiss;
+        if (discharge) {
+            qlfreq(i) = log10OrMissing(qfreq(i));
+            if (uncertType == 3) {
+                hiLog(i) = log10OrMissing(errhi(i));
+                loLog(i) = log10OrMissing(errlo(i));
+            }
+        }
     }
     for (int i = 1; i <= nsfr; ++i) {
         int ierrz = 0;
@@ -98,8 +108,8 @@ void LIMITUSERDEF(const int& ilog, const int& iwarn, int& ierr, const int& idebu
             error(i) = INTERPUSINGRATIO(unused, errorColumn, i1, i2, ratio);
             break;
         case 3:
-            upper(i) = INTERPUSINGRATIO(unused, errhiIn, i1, i2, ratio);
-            lower(i) = INTERPUSINGRATIO(unused, errloIn, i1, i2, ratio);
+            upper(i) = INTERPUSINGRATIO(unused, discharge ? hiLog.data() : errhiIn, i1, i2, ratio);
+            lower(i) = INTERPUSINGRATIO(unused, discharge ? loLog.data() : errloIn, i1, i2, ratio);
             break;
         default:
             break;

@@ -10,6 +10,7 @@
 #include "Interpolation.h"
 #include "ead/EadFormat.h"
 #include "ead/EadInternal.h"
+#include "ead/MonteCarlo.h"
 
 void TAMTEST(int& /*x*/) {}
 void TAMTEST0() {}
@@ -182,14 +183,8 @@ void resultsWithoutUncertainty(EadCall& c) {
 }  // namespace
 
 bool runUncertaintyStage(EadCall& c) {
-    // The Monte Carlo simulation with its histograms, category simulation and
-    // printout is not part of this library yet: the computation with
-    // uncertainty fails rather than return results without it.
-    writeFreeBoth(c.ilog, c.iwarn, "*** error eadcmp ***");
-    writeFreeBoth(c.ilog, c.iwarn, "    computation with uncertainty (iunc = ", c.iunc, ") not available ");
-    c.ierr = 1;
-    writeFree(c.ilog, "*** error eadcmp return from sim ");
-    return false;
+    // Simulation, histograms, category simulation and printout.
+    return runMonteCarloStage(c);
 }
 
 }  // namespace eadlib

@@ -278,24 +278,6 @@ TEST_F(EadcmpaTest, WorkingStateIsResetExceptTheValuesTheLogShows) {
     EXPECT_FLOAT_EQ(eadlib::eadWorkingState().pdmtrg, 0.01f);
 }
 
-TEST_F(EadcmpaTest, UncertaintyIsNeverSkippedSilently) {
-    EadCase c = baseReach();
-    c.iunc = 1;
-    c.run();
-    EXPECT_GT(c.ierr, 0);
-    // The files stay open after a failure in a later stage, but what was
-    // written has reached the disk.
-    EXPECT_TRUE(eadlib::isChannelOpen(7));
-    const std::string warn = scratch.read("warn.txt");
-    EXPECT_TRUE(contains(warn, "computation with uncertainty"));
-    EXPECT_TRUE(contains(scratch.read("zeblog.txt"), "*** error eadcmp return from sim "));
-    // The next call goes on with the warning file instead of starting it afresh.
-    EadCase next = baseReach();
-    next.run();
-    EXPECT_EQ(next.ierr, 0);
-    EXPECT_TRUE(contains(scratch.read("warn.txt"), "computation with uncertainty"));
-}
-
 TEST_F(EadcmpaTest, TooFewCategoryColumnsFailBeforeAnyIsWritten) {
     EadCase c = baseReach();
     c.kcat = 1;  // one category needs two columns
@@ -462,18 +444,21 @@ protected:
     NumericsScratch scratch;
 };
 
-TEST_P(UncertaintyStageTest, ReachesTheSimulationStageAndFails) {
+TEST_P(UncertaintyStageTest, EveryKindOfReachRunsThroughTheSimulation) {
     EadCase c = baseReach();
     GetParam().input(c);
     c.iunc = 1;
     c.idebug = 6;
     c.ordDebug = 6;
+    c.nsimmx = 300;
     c.run();
-    EXPECT_EQ(c.ierr, 1);
+    EXPECT_EQ(c.ierr, 0);
     const std::string log = scratch.read("zeblog.txt");
-    EXPECT_TRUE(contains(log, "    computation with uncertainty (iunc =  1 ) not available "));
+    EXPECT_FALSE(contains(log, "not available"));
     EXPECT_FALSE(contains(log, "return from event"));
     EXPECT_FALSE(contains(log, "return from class"));
+    EXPECT_FALSE(contains(log, "return from sim"));
+    EXPECT_GT(c.nsimHist, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Reaches, UncertaintyStageTest, ::testing::ValuesIn(kUncertainReaches),

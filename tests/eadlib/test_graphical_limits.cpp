@@ -359,6 +359,24 @@ TEST(LIMITUSERDEF, EachUncertaintyType) {
     }
 }
 
+TEST(LIMITUSERDEF, TriangularBoundsOfFlowsAreWorkedInLogarithmsLikeTheCurve) {
+    // The set-up subtracts the log of the curve from the bounds: bounds left in flow units
+    // would make every sampled flow infinite.
+    const std::vector<float> pfreq = {0.9f, 0.5f, 0.1f, 0.01f}, flows = {100, 200, 500, 1000};
+    const std::vector<float> pcalc = {0.9f, 0.3f, 0.01f};
+    const UserRun f = runUser(false, 3, pfreq, flows, pcalc, 10.0f);
+    ASSERT_EQ(f.ierr, 0);
+    // At the user's points the bounds are the logarithms of the user's bounds (q + 20, q - 10).
+    EXPECT_NEAR(f.qfrhi[0], std::log10(120.0f), 1e-5f);
+    EXPECT_NEAR(f.qfrlo[0], std::log10(90.0f), 1e-5f);
+    EXPECT_NEAR(f.qfrhi[2], std::log10(1020.0f), 1e-5f);
+    EXPECT_NEAR(f.qfrlo[2], std::log10(990.0f), 1e-5f);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_GT(f.qfrhi[i], f.qfrl[i]);
+        EXPECT_LT(f.qfrlo[i], f.qfrl[i]);
+    }
+}
+
 TEST(LIMITUSERDEF, MissingFlowsAndPartialDurationPoints) {
     // A flow equal to the marker keeps the marker as its logarithm.
     const UserRun m = runUser(false, 1, {0.9f, 0.5f, 0.1f}, {kMiss, 200, 500}, {0.7f});
