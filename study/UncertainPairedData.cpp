@@ -29,6 +29,7 @@ UncertainPairedData& UncertainPairedData::operator=(const UncertainPairedData& o
     if (this == &other) return *this;
     allocate(other.m_rows, other.m_errorType);
     m_routine = other.m_routine;
+    m_distribution = other.m_distribution;
     for (int r = 0; r < m_rows; ++r) {
         const auto i = static_cast<std::size_t>(r);
         m_x[i] = other.m_x[i];
@@ -141,12 +142,16 @@ int UncertainPairedData::setErrorType(int errorType)
 {
     m_errorType = errorType;
     if (errorType >= 0 && errorType <= 3) {
+        m_distribution.setType(errorType);
         m_routine = errorType;
+        m_distribution.setLimits(kLowerLimit, kUpperLimit);
         return 0;
     }
     if (errorType == 4) {
         showNotice(kUniformNotAvailable);
+        m_distribution.setType(0);
         m_routine = 0;
+        m_distribution.setLimits(kLowerLimit, kUpperLimit);
         return 0;
     }
     m_routine = 0;
@@ -293,6 +298,13 @@ void UncertainPairedData::interpolateByType(double x, double& y, double& first, 
     default:
         break;
     }
+}
+
+double UncertainPairedData::sampleValue(double x)
+{
+    double y = 0.0, first = 0.0, second = 0.0;
+    interpolateByType(x, y, first, second);
+    return m_distribution.sampleWithParameters(y, first, second);
 }
 
 int UncertainPairedData::interpolateWithStdDev(double x, double& y, double& stdDev) const

@@ -2,10 +2,12 @@
 // A table of paired ordinates with uncertainty about each y value: x and y columns, the error
 // type of the table (0 none, 1 normal, 2 log-normal, 3 triangular, 4 uniform, which is not
 // available) and one column per error parameter. It answers row reads and writes by error type,
-// interpolates, computes error-limit curves through the numerics, and writes itself as the
+// interpolates, draws Monte Carlo samples through its error distribution, computes error-limit
+// curves through the numerics, and writes itself as the
 // stored stage-damage table of the stage-damage engine's outputs.
 
 #include "ColumnWidth.h"
+#include "ErrorDistribution.h"
 #include "TextUtil.h"
 
 #include <array>
@@ -80,6 +82,11 @@ public:
     // The routine of the error type at x: y and the type's two parameters.
     void interpolateByType(double x, double& y, double& first, double& second) const;
 
+    // One Monte Carlo value at x: the routine of the error type, then a draw of the embedded
+    // distribution around y with the two parameters, within 0 and 999999999.
+    double sampleValue(double x);
+    const ErrorDistribution& getErrorDistribution() const { return m_distribution; }
+
     // 0, 28 (uniform), 36 (columns missing) or 60 (x not rising or y falling).
     int checkTable() const;
 
@@ -113,4 +120,5 @@ private:
     TextUtil m_text;
     TextUtilRef m_sharedText;
     ColumnWidth m_columnWidth;
+    ErrorDistribution m_distribution;
 };

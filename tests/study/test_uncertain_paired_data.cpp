@@ -171,6 +171,46 @@ TEST_F(UncertainPairedDataTest, Interpolation)
     EXPECT_EQ(y, -901.0);
 }
 
+TEST_F(UncertainPairedDataTest, SamplesAroundTheInterpolatedValue)
+{
+    UncertainPairedData none = table(0);
+    EXPECT_EQ(none.sampleValue(2.5), 25.0);
+    EXPECT_EQ(none.getErrorDistribution().getLowerLimit(), 0.0);
+    EXPECT_EQ(none.getErrorDistribution().getUpperLimit(), 999999999.0);
+
+    errorBandSettings().reset();
+    UncertainPairedData normal = table(1);
+    EXPECT_EQ(normal.getErrorDistribution().getType(), 1);
+    double sum = 0.0, sumSquares = 0.0;
+    const int draws = 4000;
+    for (int i = 0; i < draws; ++i) {
+        const double v = normal.sampleValue(2.5);  // y 25, standard deviation 2.5
+        sum += v;
+        sumSquares += v * v;
+    }
+    const double mean = sum / draws;
+    EXPECT_NEAR(mean, 25.0, 0.25);
+    EXPECT_NEAR(std::sqrt(sumSquares / draws - mean * mean), 2.5, 0.25);
+
+    // Never below the lower limit 0.
+    UncertainPairedData wide;
+    const double x[] = {0, 1}, y[] = {1, 1}, sd[] = {5, 5};
+    wide.setTable(2, 1, x, y, sd, nullptr, nullptr, nullptr);
+    for (int i = 0; i < 200; ++i) EXPECT_GE(wide.sampleValue(0.5), 0.0);
+
+    UncertainPairedData triangular = table(3);
+    for (int i = 0; i < 200; ++i) {
+        const double v = triangular.sampleValue(1.0);
+        EXPECT_GE(v, 8.0);
+        EXPECT_LE(v, 13.0);
+    }
+    // The uniform type samples without error.
+    host.clear();
+    normal.setErrorType(4);
+    EXPECT_EQ(host.count(RecordingHost::Kind::Notice), 1);
+    EXPECT_EQ(normal.getErrorDistribution().getType(), 0);
+}
+
 // Quantile of a triangular distribution (low a, mode c, high b).
 double triangularQuantile(double p, double a, double c, double b)
 {
