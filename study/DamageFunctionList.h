@@ -1,0 +1,76 @@
+#pragma once
+// The occupancy types of a study (OccType.dbf): one record per type with its four depth-damage
+// tables, its damage category, its value ratios and the five error distributions of first-floor
+// elevation and values. Rewriting a type marks the aggregated stage-damage functions that its
+// structures feed out of date; deleting a structure deletes a direct-dollar type of its own.
+
+#include "DamageFunction.h"
+#include "DbfFileZbDataManager.h"
+
+#include <string_view>
+
+class DamageFunctionList : public DbfFileZbDataManager {
+public:
+    static constexpr const char* kTableName = "OccType";
+
+    DamageFunctionList();
+    ~DamageFunctionList() override = default;
+
+    void defineStructure() override;
+    // The common columns, every field by its description, then the category filter of the
+    // navigator (when the study's category list exists).
+    void bindFields() override;
+    void bindExtraFields() override;
+    int setNextId(int value) override;
+    int newId() override;
+    int releaseIds(int n) override;
+    // The whole type travels with the generic conversions when the object is a DamageFunction.
+    int recordToObject(ZbObjectData& object) override;
+    int objectToRecord(ZbObjectData& object) override;
+
+    // Appends a new record; a failure gives the id back.
+    int addDamageFunction(DamageFunction& type);
+    // Rewrites the record of the type (by id, then name) or appends one, then marks out of date
+    // the aggregated stage-damage functions fed by the structures of the type.
+    int replaceDamageFunction(DamageFunction& type);
+    int replaceCurrent(DamageFunction& type);
+    int replaceAt(int recordNo, DamageFunction& type);
+    // 31 (the type reset to a new one) when the table cannot be positioned.
+    int readCurrentDamageFunction(DamageFunction& type);
+    int readAt(int recordNo, DamageFunction& type);
+    // 43 when no record has the id (the name, compared in upper case).
+    int readDamageFunctionById(int id, DamageFunction& type);
+    int readByName(std::string_view name, DamageFunction& type);
+    // Deletes the type of the id when it is direct-dollar; 0 for an id below 1 or another type,
+    // 43 when no record has the id.
+    int deleteDirectDollarById(int id);
+    // Whether the type of the id is direct-dollar (false when no record has the id).
+    bool isDirectDollar(int id);
+
+    // The conversions between the field objects of the current record and a type.
+    int writeDamageFunction(DamageFunction& type);
+    int recordToDamageFunction(DamageFunction& type);
+
+    // The category filter of the navigator (-1: every category).
+    int setWantedCategory(int categoryId);
+    // Whether the current record passes the navigator's filters.
+    int recordPassesFilters();
+
+private:
+    void installCategoryFilter();
+
+    int m_categoryField = -1;
+    int m_contentRatioField = -1;
+    int m_otherRatioField = -1;
+    int m_directField = -1;
+    int m_rowCountField[4] = {-1, -1, -1, -1};
+    int m_errorTypeField[4] = {-1, -1, -1, -1};
+    int m_distributionField[DamageFunction::kDistributionCount] = {-1, -1, -1, -1, -1};
+    bool m_filterInstalled = false;
+    FIELD4* mh_direct = nullptr;
+};
+
+// The occupancy-type table of the open study; none when no study is open. The study sets it
+// when it allocates its managers and clears it at close.
+DamageFunctionList* studyDamageFunctionList();
+void setStudyDamageFunctionList(DamageFunctionList* list);

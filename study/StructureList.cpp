@@ -1,0 +1,702 @@
+#include "StructureList.h"
+
+#include "DamageCategoryList.h"
+#include "DamageFunctionList.h"
+#include "NextIdMgr.h"
+#include "PlanList.h"
+#include "StatusCodes.h"
+#include "StreamList.h"
+#include "StructureModuleAssignManager.h"
+#include "StudyLinks.h"
+#include "TextUtil.h"
+#include "YearList.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+constexpr const char* kNotDeleted = ".NOT. DELETED()";
+
+enum Field : int {
+    fId = 0, fName, fDesc, fSort, fClass, fNew, fDate, fValid, fOutOfDate, fMeta,
+    fYear, fCategory, fStream, fBank, fStation, fCalcReach, fUserReach, fModule, fUseFirstFloor,
+    fFirstFloor, fGround, fFoundation, fZeroDamage, fAutoDiff, fOccType,
+    fValStruc, fValCont, fValOther, fValCar, fStreet, fCity, fState, fZip,
+    fNorth, fEast, fZone, fNumStruct, fImage,
+    fAutoStation, fAutoStream, fAutoImpactArea, fAutoSubImpactArea, fAutoCoordinate, fAutoBank, fAutoElevation,
+    fNumCars, fParcel,
+};
+
+const DbfFieldDefinition kFields[] = {
+    {"ID_STRUCT", 'N', 10, 0, 0, "ID                  ", 0},
+    {"NM_STRUCT", 'C', 32, 0, 0, "NAME                ", 0},
+    {"DE_STRUCT", 'C', 64, 0, 0, "DESC                ", 0},
+    {"SORT_KEY", 'N', 10, 0, 0, "SORT                ", 0},
+    {"SORT_CLASS", 'N', 1, 0, 0, "CLASS               ", 0},
+    {"NEW_RECORD", 'N', 1, 0, 0, "NEW                 ", 0},
+    {"DATE", 'C', 80, 0, 0, "DATE                ", 0},
+    {"FL_VALID", 'N', 1, 0, 0, "VALIDITY            ", 0},
+    {"FL_OUTDATD", 'N', 1, 0, 0, "OUT OF DATE         ", 0},
+    {"META_DATA", 'M', 10, 0, 0, "META DATA           ", 0},
+    {"YEAR_SRVC", 'C', 4, 0, 0, "YEAR IN PLACE       ", 0},
+    {"ID_CATEGRY", 'N', 10, 0, 0, "DAMAGE CATEGORY ID  ", 0},
+    {"ID_STREAM", 'N', 10, 0, 0, "STREAM ID           ", 0},
+    {"BANK", 'N', 1, 0, 0, "BANK ID             ", 0},
+    {"STA_STRUC", 'F', 14, 4, 0, "STREAM STATION      ", 0},
+    {"ID_IA_CALC", 'N', 10, 0, 0, "IMPACT AREA ID CALC ", 0},
+    {"ID_IMPAREA", 'N', 10, 0, 0, "IMPACT AREA ID USER ", 0},
+    {"ID_SGRP", 'N', 10, 0, 0, "MODULE ID           ", 0},
+    {"FL_USE_FF", 'N', 1, 0, 0, "FIRST FLOOR FLAG    ", 0},
+    {"EL_1FLOOR", 'F', 10, 3, 0, "FIRST FLOOR STAGE   ", 0},
+    {"EL_GROUND", 'F', 10, 3, 0, "GROUND STAGE        ", 0},
+    {"HT_FOUND", 'F', 10, 3, 0, "FOUNDATION HEIGHT   ", 0},
+    {"DP_ZERODMG", 'F', 10, 3, 0, "ZERO DAMAGE DEPTH   ", 0},
+    {"AUTODIFF", 'F', 10, 3, 0, "AUTOMOBILE EL DIFF  ", 0},
+    {"ID_OCCTYPE", 'N', 10, 0, 0, "OCCUPANCY TYPE ID   ", 0},
+    {"VAL_STRUC", 'F', 16, 3, 0, "STRUCTURE VALUE     ", 0},
+    {"VAL_CONT", 'F', 16, 3, 0, "CONTENT VALUE       ", 0},
+    {"VAL_OTHER", 'F', 16, 3, 0, "OTHER VALUE         ", 0},
+    {"VAL_CAR", 'F', 16, 3, 0, "CAR VALUE           ", 0},
+    {"STREET", 'C', 32, 0, 0, "STREET              ", 0},
+    {"CITY", 'C', 32, 0, 0, "CITY                ", 0},
+    {"ID_STATE", 'C', 4, 0, 0, "STATE               ", 0},
+    {"ZIP", 'C', 10, 0, 0, "ZIP CODE            ", 0},
+    {"STR_NORTH", 'F', 19, 6, 0, "NORTHING            ", 0},
+    {"STR_EAST", 'F', 19, 6, 0, "EASTING             ", 0},
+    {"ST_ZONE", 'F', 10, 2, 0, "ZONE                ", 0},
+    {"NUM_STRUCT", 'N', 6, 0, 0, "NUMBER OF STRUCTURES", 0},
+    {"IMAGE", 'M', 10, 0, 0, "IMAGE FILENAME      ", 0},
+    {"ST_AUTOSTN", 'L', 1, 0, 0, "Auto Stream Station ", 0},
+    {"ST_AUTOSTR", 'L', 1, 0, 0, "Auto Stream         ", 0},
+    {"ST_AUTOIA", 'L', 1, 0, 0, "Auto Impact Area    ", 0},
+    {"ST_AUTOSIA", 'L', 1, 0, 0, "Auto Sub-Impact Area", 0},
+    {"ST_AUTOCRD", 'L', 1, 0, 0, "Auto Coordinate     ", 0},
+    {"ST_AUTOBNK", 'L', 1, 0, 0, "Auto Stream Bank    ", 0},
+    {"ST_AUTOELE", 'L', 1, 0, 0, "Auto Elevation      ", 0},
+    {"NUM_CARS", 'N', 8, 1, 0, "NUM CARS            ", 0},
+    {"PARCEL_NUM", 'C', 32, 0, 0, "PARCEL NUMBER       ", 0},
+    {"", 0, 0, 0, 0, "", 0},
+};
+
+const DbfTagDefinition kTags[] = {
+    {"ID_TAG", "ID_STRUCT", kNotDeleted, 20, 0, "ID                  "},
+    {"NAME_TAG", "UPPER(NM_STRUCT)", kNotDeleted, 20, 0, "NAME                "},
+    {"STR_STATN", "STR(ID_STREAM,10,0) + STR(STA_STRUC, 14, 4)", kNotDeleted, 0, 0, "IDSTRM STASTRU      "},
+    {"STR_ALPHA", "STR(ID_STREAM,10,0) + UPPER(NM_STRUCT)", kNotDeleted, 0, 0, "IDSTRM NAMESTRU     "},
+    {"CAT_ALPHA", "STR(ID_CATEGRY,10,0) + UPPER(NM_STRUCT)", kNotDeleted, 0, 0, "IDCAT NAMESTRU      "},
+    {"MOD_ALPHA", "UPPER(NM_STRUCT) + STR(ID_SGRP,10,0)", kNotDeleted, 0, 0, "NAMESTRU IDSGRP     "},
+    {"MOD_STATN", "STR(ID_SGRP,10,0) + STR(ID_STREAM,10,0) + STR(STA_STRUC, 14, 4)", kNotDeleted, 0, 0,
+     "IDSGRP IDSTRM IDSTRU"},
+    {"STR_CAT_OT", "STR(ID_STREAM,10,0) + STR(ID_CATEGRY,10,0) + STR(ID_SGRP,10,0)", kNotDeleted, 0, 0,
+     "IDSTRM IDCAT IDSGRP "},
+    {"SGRP_T", "ID_SGRP", kNotDeleted, 0, 0, "IDSCRP0             "},
+    {"", "", "", 0, 0, ""},
+};
+
+// The automatic flags in the member order of the structure, by field.
+constexpr int kAutoFlagField[Structure::kAutoFlagCount] = {fAutoStation,   fAutoStream,     fAutoImpactArea,
+                                                           fAutoSubImpactArea, fAutoBank, fAutoCoordinate,
+                                                           fAutoElevation};
+
+StructureList* g_studyList = nullptr;
+
+bool isDirectKeyword(std::string_view name)
+{
+    std::string wanted(name);
+    trimBlanks(wanted);
+    if (wanted.size() != 6) return false;
+    for (char& c : wanted) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return wanted == "DIRECT";
+}
+
+std::string fieldText(FIELD4* f)
+{
+    if (!f) return {};
+    std::string text = f4str(f);
+    trimTrailingBlanks(text);
+    return text;
+}
+
+bool contains(const std::vector<int>& ids, int id)
+{
+    for (int v : ids)
+        if (v == id) return true;
+    return false;
+}
+
+}  // namespace
+
+StructureList* studyStructureList() { return g_studyList; }
+void setStudyStructureList(StructureList* list) { g_studyList = list; }
+
+char structureLogicalLetter(char member)
+{
+    return (member == 1 || member == 'T' || member == 't' || member == 'Y' || member == 'y') ? 'T' : 'F';
+}
+
+StructureList::StructureList()
+{
+    m_fieldIndex.fill(-1);
+    setFileName(kTableName);
+    useStudyIdCounter(*this, NextIdCounter::Structure);
+    StructureList::defineStructure();
+    StructureList::bindFields();
+}
+
+StructureList::~StructureList() = default;
+
+void StructureList::defineStructure()
+{
+    defineFields(static_cast<int>(std::size(kFields)), kFields);
+    defineTags(static_cast<int>(std::size(kTags)), kTags);
+}
+
+void StructureList::bindFields()
+{
+    DbfFileZbDataManager::bindFields();
+    for (int i = 0; i < kFieldCount; ++i) m_fieldIndex[static_cast<std::size_t>(i)] = findFieldByDescription(kFields[i].description);
+}
+
+void StructureList::bindExtraFields()
+{
+    DbfFileZbDataManager::bindExtraFields();
+    DATA4* table = getTable();
+    for (int i = 0; i < kFieldCount; ++i)
+        mh_fields[static_cast<std::size_t>(i)] = table ? d4field(table, kFields[i].name) : nullptr;
+}
+
+int StructureList::setNextId(int value)
+{
+    useStudyIdCounter(*this, NextIdCounter::Structure);
+    return DbfFileZbDataManager::setNextId(value);
+}
+
+int StructureList::newId()
+{
+    useStudyIdCounter(*this, NextIdCounter::Structure);
+    if (NextIdMgr* ids = getNextIdManager()) return ids->nextStructureId();
+    return DbfFileZbDataManager::newId();
+}
+
+int StructureList::releaseIds(int n)
+{
+    useStudyIdCounter(*this, NextIdCounter::Structure);
+    return DbfFileZbDataManager::releaseIds(n);
+}
+
+// ---- Filters ---------------------------------------------------------------------------------
+
+int StructureList::filterFieldIndex(int kind) const
+{
+    switch (kind) {
+    case kFilterStream: return fStream;
+    case kFilterCategory: return fCategory;
+    case kFilterOccupancyType: return fOccType;
+    case kFilterModule: return fModule;
+    default: return -1;
+    }
+}
+
+void StructureList::invalidateNavigatorList()
+{
+    if (getNavigator()) getNavigator()->setListValid(0);
+}
+
+bool StructureList::recordPassesFilters()
+{
+    auto value = [this](int field) { return handle(field) ? static_cast<int>(f4long(handle(field))) : -1; };
+    if (!m_filters[kFilterStream].empty() && !contains(m_filters[kFilterStream], value(fStream))) return false;
+    if (!m_filters[kFilterCategory].empty() && !contains(m_filters[kFilterCategory], value(fCategory))) return false;
+    if (!m_filters[kFilterModule].empty() && !contains(m_filters[kFilterModule], value(fModule))) return false;
+    const std::vector<int>& types = m_filters[kFilterOccupancyType];
+    if (types.empty()) return true;
+    const int typeId = value(fOccType);
+    if (contains(types, 0)) {
+        if (DamageFunctionList* list = studyDamageFunctionList(); list && list->isOpen() && list->isDirectDollar(typeId))
+            return true;
+    }
+    return contains(types, typeId);
+}
+
+int StructureList::skipFailing(int rc, int& outPosition)
+{
+    while (rc == 0) {
+        if (positionAt(currentRecordNo()) == 0 && recordPassesFilters()) return 0;
+        rc = DbfFileZbDataManager::next(0, outPosition);
+    }
+    return rc;
+}
+
+int StructureList::first(int& recordNo)
+{
+    int rc = DbfFileZbDataManager::first(recordNo);
+    int position = 0;
+    rc = skipFailing(rc, position);
+    if (rc == 0) recordNo = currentRecordNo();
+    return rc;
+}
+
+int StructureList::goFirst()
+{
+    int recordNo = -1;
+    return first(recordNo);
+}
+
+int StructureList::next(int position, int& outPosition)
+{
+    int rc = DbfFileZbDataManager::next(position, outPosition);
+    return skipFailing(rc, outPosition);
+}
+
+int StructureList::goNext()
+{
+    int position = 0;
+    return next(0, position);
+}
+
+int StructureList::countRecords()
+{
+    savePosition();
+    int count = 0;
+    int recordNo = -1;
+    int position = 0;
+    for (int rc = first(recordNo); rc == 0; rc = next(0, position)) ++count;
+    restorePosition();
+    return count;
+}
+
+int StructureList::selectSortOrder(int n)
+{
+    if (n < 0 || n >= kSortOrderCount) return failWith(kStatusBadIndex);
+    const int rc = selectTagByIndex(n);
+    invalidateNavigatorList();
+    return rc;
+}
+
+int StructureList::setFilterId(int kind, int id)
+{
+    if (kind < 0 || kind >= kFilterCount) return failWith(kStatusInvalidArgument);
+    if (id == -1)
+        m_filters[static_cast<std::size_t>(kind)].clear();
+    else
+        m_filters[static_cast<std::size_t>(kind)].push_back(id);
+    invalidateNavigatorList();
+    return 0;
+}
+
+int StructureList::addFilterByName(int kind, std::string_view name)
+{
+    std::string wanted(name);
+    trimBlanks(wanted);
+    auto idIn = [&wanted](DbfFileZbDataManager* list) {
+        return list && list->isOpen() && !wanted.empty() ? list->findIdByName(wanted) : -1;
+    };
+    int id = -1;
+    switch (kind) {
+    case kFilterStream: id = idIn(studyLinks().streamList()); break;
+    case kFilterCategory: id = idIn(studyLinks().categoryList()); break;
+    case kFilterOccupancyType: id = isDirectKeyword(name) ? 0 : idIn(studyDamageFunctionList()); break;
+    case kFilterModule: {
+        StructureModuleAssignManager* modules = studyStructureModuleManager();
+        id = idIn(modules ? modules->getDataManager() : nullptr);
+        break;
+    }
+    default: return failWith(kStatusInvalidArgument);
+    }
+    if (id < -1) id = -1;
+    return setFilterId(kind, id);
+}
+
+void StructureList::clearFilters()
+{
+    for (auto& filter : m_filters) filter.clear();
+    invalidateNavigatorList();
+}
+
+const std::vector<int>& StructureList::filterIdArray(int kind, int& count)
+{
+    kind &= 3;
+    const std::vector<int>& ids = m_filters[static_cast<std::size_t>(kind)];
+    std::vector<int>& array = m_filterArrays[static_cast<std::size_t>(kind)];
+    array.assign(std::max<std::size_t>(2, ids.size() + 1), 0);
+    std::copy(ids.begin(), ids.end(), array.begin());
+    count = static_cast<int>(ids.size());
+    return array;
+}
+
+int StructureList::filterByPlanYearModules(std::string_view planName, std::string_view yearName)
+{
+    PlanList* plans = studyLinks().planList();
+    YearList* years = studyLinks().yearList();
+    std::string plan(planName), year(yearName);
+    trimBlanks(plan);
+    trimBlanks(year);
+    const int planId = plans && plans->isOpen() ? plans->findIdByName(plan) : -1;
+    if (planId < 1) return failWith(kStatusInvalidArgument);
+    const int yearId = years && years->isOpen() ? years->findIdByName(year) : -1;
+    m_filters[kFilterModule].clear();
+    if (StructureModuleAssignManager* modules = studyStructureModuleManager()) {
+        int moduleId = -1;
+        for (int rc = modules->firstModuleOf(moduleId, planId, yearId); rc == 0;
+             rc = modules->nextModuleOf(moduleId, planId, yearId))
+            m_filters[kFilterModule].push_back(moduleId);
+    }
+    invalidateNavigatorList();
+    return 0;
+}
+
+int StructureList::queryStructures(int flag)
+{
+    int count = 0;
+    filterIdArray(kFilterModule, count);
+    if (flag && m_query.getRelation()) return m_query.countRecords();
+    return countRecords();
+}
+
+// ---- Conversions -----------------------------------------------------------------------------
+
+int StructureList::recordToStructure(Structure& s)
+{
+    if (!getTable() || !handle(fId)) return failWith(kStatusNoFieldHandle);
+    auto lng = [this](int f) { return handle(f) ? static_cast<int>(f4long(handle(f))) : -1; };
+    auto dbl = [this](int f) { return handle(f) ? f4double(handle(f)) : Structure::kUnset; };
+    s.setId(lng(fId));
+    s.setName(fieldText(handle(fName)));
+    s.setDescription(fieldText(handle(fDesc)));
+    s.setDate(fieldText(handle(fDate)));
+    s.setYearInPlace(std::atoi(fieldText(handle(fYear)).c_str()));
+    s.setCategoryIdRaw(lng(fCategory));
+    s.setStreamIdRaw(lng(fStream));
+    s.setBankRaw(lng(fBank));
+    s.setStation(dbl(fStation));
+    s.setCalculatedReachIdRaw(lng(fCalcReach));
+    s.setUserReachIdRaw(lng(fUserReach));
+    s.setModuleIdRaw(lng(fModule));
+    s.setFirstFloorFlag(lng(fUseFirstFloor));
+    for (int i = 0; i < Structure::kElevationCount; ++i) s.setElevationRaw(i, dbl(fFirstFloor + i));
+    s.setOccupancyTypeIdRaw(lng(fOccType));
+    for (int k = 0; k < Structure::kValueCount; ++k) s.setValueRaw(k, dbl(fValStruc + k));
+    s.setStreet(fieldText(handle(fStreet)));
+    s.setCity(fieldText(handle(fCity)));
+    s.setState(fieldText(handle(fState)));
+    s.setZipCode(fieldText(handle(fZip)));
+    s.northing = dbl(fNorth);
+    s.easting = dbl(fEast);
+    s.zone = dbl(fZone);
+    if (handle(fMeta)) s.setMetaData(f4memoStr(handle(fMeta)));
+    if (handle(fImage)) s.setImageFileName(f4memoStr(handle(fImage)));
+    s.numberOfStructures = lng(fNumStruct);
+    for (int i = 0; i < Structure::kAutoFlagCount; ++i)
+        if (FIELD4* f = handle(kAutoFlagField[i])) s.autoFlags[static_cast<std::size_t>(i)] = static_cast<char>(f4char(f));
+    s.numberOfCars = lng(fNumCars);
+    s.setParcelNumber(fieldText(handle(fParcel)));
+    return 0;
+}
+
+int StructureList::structureToRecord(Structure& s)
+{
+    if (!getTable() || !handle(fId)) return failWith(kStatusNoFieldHandle);
+    int rc = 0;
+    auto note = [&rc](int r) {
+        if (r != 0 && rc == 0) rc = kStatusFileError;
+    };
+    auto setLong = [&](int f, long v) {
+        if (FIELD4* h = handle(f)) note(f4assignLong(h, v));
+    };
+    auto setDouble = [&](int f, double v) {
+        if (FIELD4* h = handle(f)) note(f4assignDouble(h, v));
+    };
+    auto setText = [&](int f, const std::string& v) {
+        if (FIELD4* h = handle(f)) note(f4assign(h, v.c_str()));
+    };
+    auto setMemo = [&](int f, const std::string& v) {
+        if (FIELD4* h = handle(f)) note(f4memoAssign(h, v.c_str()));
+    };
+    setLong(fId, s.getId());
+    setText(fName, s.getName());
+    setText(fDesc, s.getDescription());
+    setText(fDate, s.getDate());
+    setLong(fSort, s.getSortOrder());
+    setLong(fClass, 1);
+    setLong(fNew, 0);
+    setLong(fValid, s.getValidity());
+    setLong(fOutOfDate, s.getOutOfDate());
+    setMemo(fMeta, s.getMetaData());
+    setText(fYear, std::to_string(s.getYearInPlace()));
+    setLong(fCategory, s.getCategoryId());
+    setLong(fStream, s.getStreamId());
+    setLong(fBank, s.getBank());
+    setDouble(fStation, s.getStation());
+    setLong(fCalcReach, s.computeCalculatedReach());
+    setLong(fUserReach, s.getUserReachId());
+    setLong(fModule, s.getModuleId());
+    setLong(fUseFirstFloor, s.getFirstFloorFlag());
+    if (s.getFirstFloorFlag() || s.elevation(Structure::kFirstFloor) != Structure::kUnset)
+        setDouble(fFirstFloor, s.elevation(Structure::kFirstFloor));
+    for (int i = 1; i < Structure::kElevationCount; ++i) setDouble(fFirstFloor + i, s.elevation(i));
+    setLong(fOccType, s.getOccupancyTypeId());
+    for (int k = 0; k < Structure::kValueCount; ++k) setDouble(fValStruc + k, s.getValueQuiet(k));
+    setText(fStreet, s.getStreet());
+    setText(fCity, s.getCity());
+    setText(fState, s.getState());
+    setText(fZip, s.getZipCode());
+    setDouble(fNorth, s.northing);
+    setDouble(fEast, s.easting);
+    setDouble(fZone, s.zone);
+    setMemo(fImage, s.hasImageFileName() ? s.getImageFileName() : std::string());
+    setLong(fNumStruct, s.numberOfStructures);
+    for (int i = 0; i < Structure::kAutoFlagCount; ++i)
+        if (FIELD4* h = handle(kAutoFlagField[i]))
+            note(f4assignChar(h, structureLogicalLetter(s.autoFlags[static_cast<std::size_t>(i)])));
+    setLong(fNumCars, s.numberOfCars);
+    setText(fParcel, s.getParcelNumber());
+    return failWith(rc);
+}
+
+int StructureList::structureToFields(Structure& s)
+{
+    const int common = DbfFileZbDataManager::objectToRecord(s);
+    auto setInt = [this](int f, int v) {
+        if (DbfFieldValue* o = fieldObject(f)) o->setInt(v);
+    };
+    auto setDouble = [this](int f, double v) {
+        if (DbfFieldValue* o = fieldObject(f)) o->setDouble(v);
+    };
+    auto setText = [this](int f, std::string_view v) {
+        if (DbfFieldValue* o = fieldObject(f)) o->setText(v);
+    };
+    setText(fYear, std::to_string(s.getYearInPlace()));
+    setInt(fCategory, s.getCategoryId());
+    setInt(fStream, s.getStreamId());
+    setInt(fBank, s.getBank());
+    setDouble(fStation, s.getStation());
+    setInt(fCalcReach, s.computeCalculatedReach());
+    setInt(fUserReach, s.getUserReachId());
+    setInt(fModule, s.getModuleId());
+    setInt(fUseFirstFloor, s.getFirstFloorFlag());
+    for (int i = 0; i < Structure::kElevationCount; ++i) setDouble(fFirstFloor + i, s.elevation(i));
+    setInt(fOccType, s.getOccupancyTypeId());
+    for (int k = 0; k < Structure::kValueCount; ++k) setDouble(fValStruc + k, s.getValueQuiet(k));
+    setText(fStreet, s.getStreet());
+    setText(fCity, s.getCity());
+    setText(fState, s.getState());
+    setText(fZip, s.getZipCode());
+    setDouble(fNorth, s.northing);
+    setDouble(fEast, s.easting);
+    setDouble(fZone, s.zone);
+    setText(fImage, s.hasImageFileName() ? s.getImageFileName() : std::string());
+    setInt(fNumStruct, s.numberOfStructures);
+    for (int i = 0; i < Structure::kAutoFlagCount; ++i)
+        if (DbfFieldValue* o = fieldObject(kAutoFlagField[i]))
+            o->setLogical(structureLogicalLetter(s.autoFlags[static_cast<std::size_t>(i)]));
+    setInt(fNumCars, s.numberOfCars);
+    setText(fParcel, s.getParcelNumber());
+    return common;
+}
+
+int StructureList::fieldsToStructure(Structure& s)
+{
+    if (const int rc = readRecord()) return failWith(rc);
+    DbfFileZbDataManager::recordToObject(s);
+    auto intOf = [this](int f) { return fieldObject(f) ? fieldObject(f)->getInt() : -1; };
+    auto dblOf = [this](int f) { return fieldObject(f) ? fieldObject(f)->getDouble() : Structure::kUnset; };
+    auto textOf = [this](int f) {
+        std::string t = fieldObject(f) ? fieldObject(f)->getText() : std::string();
+        trimTrailingBlanks(t);
+        return t;
+    };
+    s.setYearInPlaceText(textOf(fYear));
+    s.setCategoryId(intOf(fCategory));
+    s.setStreamId(intOf(fStream));
+    if (intOf(fBank) >= 0 && intOf(fBank) <= 2) s.setBank(intOf(fBank));
+    s.setStation(dblOf(fStation));
+    s.setCalculatedReachId(intOf(fCalcReach));
+    s.setUserReachId(intOf(fUserReach));
+    s.setModuleId(intOf(fModule));
+    s.setFirstFloorFlag(intOf(fUseFirstFloor));
+    for (int i = 0; i < Structure::kElevationCount; ++i) s.setElevationRaw(i, dblOf(fFirstFloor + i));
+    s.setOccupancyTypeId(intOf(fOccType));
+    for (int k = 0; k < Structure::kValueCount; ++k) s.setValueRaw(k, dblOf(fValStruc + k));
+    s.setStreet(textOf(fStreet));
+    s.setCity(textOf(fCity));
+    s.setState(textOf(fState));
+    s.setZipCode(textOf(fZip));
+    s.northing = dblOf(fNorth);
+    s.easting = dblOf(fEast);
+    s.zone = dblOf(fZone);
+    if (fieldObject(fImage)) s.setImageFileName(fieldObject(fImage)->getText());
+    s.numberOfStructures = intOf(fNumStruct);
+    for (int i = 0; i < Structure::kAutoFlagCount; ++i)
+        if (DbfFieldValue* o = fieldObject(kAutoFlagField[i])) s.autoFlags[static_cast<std::size_t>(i)] = o->getLogical();
+    s.numberOfCars = intOf(fNumCars);
+    s.setParcelNumber(textOf(fParcel));
+    return 0;
+}
+
+// ---- Storing ---------------------------------------------------------------------------------
+
+void StructureList::invalidateOf(Structure& s, bool checkIds)
+{
+    const int reachId = s.computeCalculatedReach();
+    if (checkIds && (s.getStreamId() < 1 || reachId < 1 || s.getCategoryId() < 1 || s.getModuleId() < 1)) return;
+    invalidateAggregatedFunctions(s.getModuleId(), s.getStreamId(), reachId, s.getCategoryId());
+}
+
+int StructureList::addStructure(Structure& s)
+{
+    int decision = 1;
+    int rc = prepareObjectForWrite(s, decision);
+    if (rc == 0) {
+        rc = structureToFields(s);
+        const int written = storeRecord(decision);
+        if (rc == 0) rc = written;
+    }
+    invalidateNavigatorList();
+    if (rc != 0) {
+        releaseIds(1);
+        return failWith(rc);
+    }
+    invalidateOf(s, true);
+    return 0;
+}
+
+int StructureList::appendRecord(Structure& s)
+{
+    const bool drewId = s.getId() < 0;
+    int decision = 1;
+    int rc = prepareObjectForWrite(s, decision);
+    if (rc == 0 && decision == 0) rc = kStatusRecordIncomplete;
+    DATA4* table = getTable();
+    if (rc == 0 && !table) rc = kStatusFileError;
+    if (rc == 0) {
+        d4appendStart(table, 0);
+        d4blank(table);
+        rc = structureToRecord(s);
+        if (d4append(table) != 0) rc = kStatusDuplicateName;
+    }
+    invalidateNavigatorList();
+    if (rc != 0) {
+        if (drewId) releaseIds(1);
+        return failWith(rc);
+    }
+    return 0;
+}
+
+int StructureList::resolveAndAssign(Structure& s)
+{
+    int decision = 0;
+    if (const int rc = resolveObject(s, decision)) return failWith(rc);
+    if (decision != 0) return failWith(kStatusNoCurrentRecord);
+    return structureToRecord(s);
+}
+
+int StructureList::replaceStructure(Structure& s)
+{
+    int decision = 0;
+    int rc = resolveObject(s, decision);
+    if (rc == 0) {
+        if (decision == 1 && s.getId() < 1) s.setId(newId());
+        rc = structureToFields(s);
+        const int written = storeRecord(decision);
+        if (rc == 0) rc = written;
+    }
+    invalidateNavigatorList();
+    if (rc != 0) return failWith(rc);
+    invalidateOf(s, false);
+    return 0;
+}
+
+int StructureList::replaceStructureAt(int recordNo, Structure& s)
+{
+    int decision = 0;
+    int rc = resolveObjectAt(recordNo, s, decision);
+    if (rc == 0) {
+        if (decision == 1 && s.getId() < 1) s.setId(newId());
+        rc = structureToFields(s);
+        const int written = storeRecord(decision);
+        if (rc == 0) rc = written;
+    }
+    invalidateNavigatorList();
+    if (rc != 0) return failWith(rc);
+    invalidateOf(s, false);
+    return 0;
+}
+
+int StructureList::readStructureAt(int recordNo, Structure& s)
+{
+    if (recordNo < 1 || positionAt(recordNo) != 0) return failWith(kStatusNoCurrentRecord);
+    return recordToStructure(s);
+}
+
+int StructureList::readCurrentStructure(Structure& s)
+{
+    s.clear();
+    return readStructureAt(currentRecordNo(), s);
+}
+
+int StructureList::deleteAt(int recordNo)
+{
+    Structure s;
+    if (const int rc = readStructureAt(recordNo, s)) return rc;
+    invalidateOf(s, false);
+    return deleteRecordAt(recordNo);
+}
+
+int StructureList::deleteCurrent() { return deleteAt(currentRecordNo()); }
+
+int StructureList::deleteByFilter(int kind, int id)
+{
+    const int field = filterFieldIndex(kind);
+    if (field < 0) return failWith(kStatusInvalidArgument);
+    DATA4* table = getTable();
+    if (!table || !handle(field)) return failWith(kStatusFileError);
+    std::vector<long> records;
+    for (int rc = d4top(table); rc == 0 && !d4eof(table); rc = d4skip(table, 1))
+        if (!d4deleted(table) && f4long(handle(field)) == id) records.push_back(d4recNo(table));
+    for (long recordNo : records) {
+        if (d4go(table, recordNo) != 0) continue;
+        Structure s;
+        fieldsToStructure(s);
+        const int typeId = static_cast<int>(f4long(handle(fOccType)));
+        if (DamageFunctionList* types = studyDamageFunctionList(); types && types->isOpen())
+            types->deleteDirectDollarById(typeId);
+        invalidateOf(s, false);
+        if (d4go(table, recordNo) == 0) d4delete(table);
+    }
+    pack();
+    invalidateList();
+    d4top(table);
+    return 0;
+}
+
+int StructureList::anyWithId(int kind, int id)
+{
+    const int field = filterFieldIndex(kind);
+    DATA4* table = getTable();
+    if (field < 0 || !table || !handle(field)) return 0;
+    FIELD4* h = handle(field);
+    for (int rc = d4top(table); rc == 0 && !d4eof(table); rc = d4skip(table, 1))
+        if (!d4deleted(table) && f4long(h) == id) return 1;
+    return 0;
+}
+
+int StructureList::currentStreamId() { return handle(fStream) ? static_cast<int>(f4long(handle(fStream))) : -1; }
+int StructureList::currentCategoryId() { return handle(fCategory) ? static_cast<int>(f4long(handle(fCategory))) : -1; }
+int StructureList::currentModuleId() { return handle(fModule) ? static_cast<int>(f4long(handle(fModule))) : -1; }
+int StructureList::currentOccupancyTypeId() { return handle(fOccType) ? static_cast<int>(f4long(handle(fOccType))) : -1; }
+
+int StructureList::invalidateAggregatedFunctions(int moduleId, int streamId, int reachId, int categoryId)
+{
+    StructureModuleAssignManager* modules = studyStructureModuleManager();
+    if (!modules || !modules->getLookupManager()->isOpen()) return 0;
+    int planId = 0;
+    int yearId = 0;
+    std::vector<std::pair<int, int>> keys;
+    for (int rc = modules->firstKeyOfFunction(moduleId, planId, yearId); rc == 0;
+         rc = modules->nextKeyOfFunction(moduleId, planId, yearId))
+        keys.emplace_back(planId, yearId);
+    for (const auto& [plan, year] : keys) markAggregatedFunctionOutOfDate(plan, year, streamId, reachId, categoryId);
+    return 0;
+}

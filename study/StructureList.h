@@ -1,0 +1,119 @@
+#pragma once
+// The structure inventory of a study (STRUCT.dbf): one record per structure, four id filters
+// (stream, damage category, occupancy type, structure module) that restrict the walk through
+// the records, the table's sort orders, deletion of every structure of a stream or occupancy
+// type, and the marking out of date of the aggregated stage-damage functions a changed
+// structure feeds. A relation set up by the console programs counts the selected structures.
+
+#include "DbfFileZbDataManager.h"
+#include "Structure.h"
+#include "StructureQuery.h"
+
+#include <array>
+#include <string_view>
+#include <vector>
+
+class StructureList : public DbfFileZbDataManager {
+public:
+    static constexpr const char* kTableName = "STRUCT";
+    enum FilterKind : int { kFilterStream = 0, kFilterCategory = 1, kFilterOccupancyType = 2, kFilterModule = 3 };
+    static constexpr int kFilterCount = 4;
+    static constexpr int kFieldCount = 47;
+    static constexpr int kSortOrderCount = 8;
+
+    StructureList();
+    ~StructureList() override;
+
+    void defineStructure() override;
+    // The common columns, then every structure field by its description.
+    void bindFields() override;
+    // The engine handle of every field by its name.
+    void bindExtraFields() override;
+    int setNextId(int value) override;
+    // The structure counter's next value (not raised to the table's highest id).
+    int newId() override;
+    int releaseIds(int n) override;
+
+    // The list manager's moves, passing over the records that fail the filters.
+    int first(int& recordNo) override;
+    int goFirst() override;
+    int next(int position, int& outPosition) override;
+    int goNext() override;
+    // The records that pass the filters; the position is kept.
+    int countRecords();
+
+    // 0-7 select that tag as the order: 0; any other number 2.
+    int selectSortOrder(int n);
+
+    // -1 empties filter kind, any other id is added to it. 0; 27 for another kind.
+    int setFilterId(int kind, int id);
+    // The id of the name in the list of the kind ("DIRECT" for the occupancy-type kind: 0, every
+    // direct-dollar type); a name not found empties the filter.
+    int addFilterByName(int kind, std::string_view name);
+    void clearFilters();
+    const std::vector<int>& getFilterIds(int kind) const { return m_filters[static_cast<std::size_t>(kind & 3)]; }
+    // The ids of filter kind copied into its array in the order added; count out.
+    const std::vector<int>& filterIdArray(int kind, int& count);
+    // The module filter becomes the modules assigned to the plan and year: 27 for an unknown plan.
+    int filterByPlanYearModules(std::string_view planName, std::string_view yearName);
+    // The number of selected structures (the relation's count when flag is set and there is one).
+    int queryStructures(int flag);
+    StructureQuery& getQuery() { return m_query; }
+    // Whether the current record passes the filters.
+    bool recordPassesFilters();
+
+    // Stores through the field objects (append, or rewrite of the record of its id or name).
+    int addStructure(Structure& structure);
+    // Appends through the field handles: 25 when a record of its id or name exists, 8 when the
+    // engine refuses the append. No marking out of date.
+    int appendRecord(Structure& structure);
+    int appendRecordForUpdate(Structure& structure) { return appendRecord(structure); }
+    int resolveAndAssign(Structure& structure);
+    int replaceStructure(Structure& structure);
+    int replaceStructureAt(int recordNo, Structure& structure);
+    // 31 (the object unchanged) when the record cannot be reached.
+    int readStructureAt(int recordNo, Structure& structure);
+    int readCurrentStructure(Structure& structure);
+    int deleteAt(int recordNo);
+    int deleteCurrent();
+    // Deletes every structure whose field of the kind holds the id (27 for another kind).
+    int deleteByFilter(int kind, int id);
+    // 1 when a record holds the id in the field of the kind, else 0.
+    int anyWithId(int kind, int id);
+    int currentStreamId();
+    int currentCategoryId();
+    int currentModuleId();
+    int currentOccupancyTypeId();
+    // Marks out of date the aggregated stage-damage functions of every plan and year the module
+    // is assigned to, at the stream, reach and category.
+    int invalidateAggregatedFunctions(int moduleId, int streamId, int reachId, int categoryId);
+
+    // The conversions: through the engine handles, and through the field objects.
+    int recordToStructure(Structure& structure);
+    int structureToRecord(Structure& structure);
+    int structureToFields(Structure& structure);
+    int fieldsToStructure(Structure& structure);
+
+private:
+    FIELD4* handle(int index) const { return index >= 0 && index < kFieldCount ? mh_fields[index] : nullptr; }
+    DbfFieldValue* fieldObject(int index) { return getField(m_fieldIndex[index]); }
+    int filterFieldIndex(int kind) const;
+    void invalidateNavigatorList();
+    // Walks on from the current record to the first that passes.
+    int skipFailing(int rc, int& outPosition);
+    void invalidateOf(Structure& structure, bool checkIds);
+
+    std::array<std::vector<int>, kFilterCount> m_filters;
+    std::array<std::vector<int>, kFilterCount> m_filterArrays;
+    StructureQuery m_query;
+    std::array<FIELD4*, kFieldCount> mh_fields{};
+    std::array<int, kFieldCount> m_fieldIndex{};
+};
+
+// The structure inventory of the open study; none when no study is open. The study sets it when
+// it allocates its managers and clears it at close.
+StructureList* studyStructureList();
+void setStudyStructureList(StructureList* list);
+
+// The letter a logical field stores for a member: "T" for 1, T, t, Y or y, else "F".
+char structureLogicalLetter(char member);

@@ -1,0 +1,264 @@
+#include "StructureModuleAssignManager.h"
+
+#include "DamageCategoryList.h"
+#include "DamageReachList.h"
+#include "LookupTables.h"
+#include "PlanList.h"
+#include "StatusCodes.h"
+#include "StructureList.h"
+#include "StudyLinks.h"
+#include "TextUtil.h"
+#include "YearList.h"
+
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+int idOfName(DbfFileZbDataManager* list, std::string_view name)
+{
+    if (!list || !list->isOpen()) return -1;
+    std::string wanted(name);
+    trimBlanks(wanted);
+    return wanted.empty() ? -1 : list->findIdByName(wanted);
+}
+
+}  // namespace
+
+StructureModuleAssignManager* studyStructureModuleManager()
+{
+    return dynamic_cast<StructureModuleAssignManager*>(studyLinks().assignManager(AssignKind::StructureModule));
+}
+
+StructureModuleAssignManager::StructureModuleAssignManager(const std::string& folder)
+{
+    setTables(std::make_unique<StructureModuleData>(), std::make_unique<StructureModuleLookup>());
+    setLevel('Y');
+    setSelection(&getDataManager()->getSelection());
+    if (!folder.empty()) setFolder(folder);
+}
+
+void StructureModuleAssignManager::setFolder(const std::string& folder)
+{
+    getDataManager()->set(folder, StructureModuleData::kTableName);
+    getLookupManager()->set(folder, kLookupTableName);
+}
+
+// ---- Base module and names -------------------------------------------------------------------
+
+int StructureModuleAssignManager::getBaseModuleId()
+{
+    if (m_baseModuleId != -1) return m_baseModuleId;
+    StructureModuleData* data = getModuleData();
+    if (!data->isOpen()) return -1;
+    data->savePosition();
+    const std::vector<ZbObjectDataIndexed> modules = data->getRecordList(DbfFileZbDataManager::kOrderId);
+    int base = -1;
+    int firstId = 0;
+    for (const ZbObjectDataIndexed& module : modules) {
+        if (module.getId() < 1) continue;
+        if (firstId == 0) firstId = module.getId();
+        if (module.getSortClass() == 0) {
+            base = module.getId();
+            break;
+        }
+    }
+    if (base < 0) {
+        const int named = data->findIdByName(kBaseName);
+        base = named > 0 ? named : firstId;
+    }
+    data->restorePosition();
+    m_baseModuleId = base;
+    return base;
+}
+
+int StructureModuleAssignManager::getModuleName(int id, std::string& name)
+{
+    if (id == m_baseModuleId) {
+        name = kBaseName;
+        return 0;
+    }
+    if (!getDataManager()->isOpen()) {
+        name.clear();
+        return failWith(kStatusNotFound);
+    }
+    return getDataManager()->findNameById(id, name);
+}
+
+// ---- Assignments of a plan and year ----------------------------------------------------------
+
+int StructureModuleAssignManager::walkModules(int& moduleId, int planId, int yearId, bool fromTop)
+{
+    moduleId = -1;
+    DbfFileZbLookupManager* lookup = getLookupManager();
+    DATA4* table = lookup->getTable();
+    if (!table) return failWith(kStatusFileError);
+    FIELD4* plan = lookup->getKeyFieldHandle(DbfFileZbLookupManager::kPlan);
+    FIELD4* year = lookup->getKeyFieldHandle(DbfFileZbLookupManager::kYear);
+    FIELD4* function = lookup->getKeyFieldHandle(DbfFileZbLookupManager::kFunction);
+    if (!plan || !year || !function) return failWith(kStatusFileError);
+    int rc = fromTop ? d4top(table) : d4skip(table, 1);
+    for (; rc == 0 && !d4eof(table); rc = d4skip(table, 1)) {
+        if (d4deleted(table)) continue;
+        if (f4long(plan) == planId && f4long(year) == yearId) {
+            moduleId = static_cast<int>(f4long(function));
+            return 0;
+        }
+    }
+    if (rc < 0) return failWith(kStatusFileError);
+    return kStatusNoSuchRecord;
+}
+
+int StructureModuleAssignManager::firstModuleOf(int& moduleId, int planId, int yearId)
+{
+    return walkModules(moduleId, planId, yearId, true);
+}
+
+int StructureModuleAssignManager::nextModuleOf(int& moduleId, int planId, int yearId)
+{
+    return walkModules(moduleId, planId, yearId, false);
+}
+
+int StructureModuleAssignManager::countModulesOf(int planId, int yearId)
+{
+    int count = 0;
+    int moduleId = -1;
+    for (int rc = firstModuleOf(moduleId, planId, yearId); rc == 0; rc = nextModuleOf(moduleId, planId, yearId))
+        ++count;
+    return count;
+}
+
+int StructureModuleAssignManager::countModulesByNames(std::string_view planName, std::string_view yearName)
+{
+    return countModulesOf(idOfName(studyLinks().planList(), planName), idOfName(studyLinks().yearList(), yearName));
+}
+
+int StructureModuleAssignManager::findAssignment(int moduleId, int planId, int yearId)
+{
+    DbfFileZbLookupManager* lookup = getLookupManager();
+    DATA4* table = lookup->getTable();
+    if (!table) return failWith(kStatusNotFound);
+    char key[40];
+    std::snprintf(key, sizeof key, "%10i%10i%10i", planId, yearId, moduleId);
+    if (lookup->selectTagByDescription("LOOKUP ID") != 0) return failWith(kStatusNotFound);
+    if (d4seek(table, key) != 0) return failWith(kStatusNotFound);
+    return 0;
+}
+
+int StructureModuleAssignManager::findAssignmentByNames(std::string_view moduleName, std::string_view planName,
+                                                        std::string_view yearName)
+{
+    return findAssignment(idOfName(getDataManager(), moduleName), idOfName(studyLinks().planList(), planName),
+                          idOfName(studyLinks().yearList(), yearName));
+}
+
+bool StructureModuleAssignManager::moduleHasStructures(int moduleId)
+{
+    StructureList* structures = studyStructureList();
+    return structures && structures->isOpen() && structures->anyWithId(StructureList::kFilterModule, moduleId) != 0;
+}
+
+int StructureModuleAssignManager::assignByIds(int moduleId, int planId, int yearId)
+{
+    StructureModuleData* data = getModuleData();
+    int recordNo = -1;
+    if (!data->isOpen() || data->findRecordById(moduleId, recordNo) != 0) return failWith(kStatusUnknownModule);
+    if (findAssignment(moduleId, planId, yearId) == 0) return 0;
+
+    StructureModule module;
+    if (const int rc = data->readAtRecord(recordNo, module)) return rc;
+    const int count = module.getNumRefs();
+    if (const int rc = writeNumRefsAt(recordNo, count + 1)) return rc;
+    getLookupManager()->flushTable();
+    data->flushTable();
+
+    if (moduleHasStructures(moduleId)) invalidatePlanYear(planId, yearId);
+
+    LookupKey key;
+    key.setIds(planId, yearId, -1, -1, -1);
+    key.setFunctionId(moduleId);
+    if (const int rc = getLookupManager()->appendKey(key)) {
+        // The assignment was not stored: the count goes back to what it was.
+        writeNumRefsAt(recordNo, count);
+        return failWith(rc);
+    }
+    return 0;
+}
+
+int StructureModuleAssignManager::assignByNames(std::string_view moduleName, std::string_view planName,
+                                                std::string_view yearName)
+{
+    return assignByIds(idOfName(getDataManager(), moduleName), idOfName(studyLinks().planList(), planName),
+                       idOfName(studyLinks().yearList(), yearName));
+}
+
+int StructureModuleAssignManager::unassignById(int moduleId, int planId, int yearId)
+{
+    if (countModulesOf(planId, yearId) == 1) return failWith(kStatusLastModuleAssignment);
+    if (findAssignment(moduleId, planId, yearId) != 0) return failWith(kStatusNotFound);
+    const int lookupRecord = static_cast<int>(d4recNo(getLookupManager()->getTable()));
+    if (moduleHasStructures(moduleId)) invalidatePlanYear(planId, yearId);
+
+    StructureModuleData* data = getModuleData();
+    int recordNo = -1;
+    int rc = 0;
+    if (data->findRecordById(moduleId, recordNo) == 0) {
+        StructureModule module;
+        rc = data->readAtRecord(recordNo, module);
+        if (rc == 0) rc = writeNumRefsAt(recordNo, module.getNumRefs() - 1);
+    }
+    const int deleted = getLookupManager()->deleteRecord(lookupRecord);
+    if (rc == 0) rc = deleted;
+    return failWith(rc);
+}
+
+// ---- Marking out of date ---------------------------------------------------------------------
+
+int StructureModuleAssignManager::invalidatePlanYear(int planId, int yearId)
+{
+    DamageReachList* reaches = studyLinks().reachList();
+    DamageCategoryList* categories = studyLinks().categoryList();
+    if (!reaches || !reaches->isOpen() || !categories || !categories->isOpen()) return 0;
+    const int keptFilter = reaches->getStreamFilter();
+    std::unique_ptr<DamageReachCache> all = reaches->loadAllReaches();
+    reaches->setStreamFilter(keptFilter);
+    const std::vector<int> categoryIds = categories->getIdArray();
+    for (const DamageReach& reach : all->reaches()) {
+        if (reach.getId() < 1) continue;
+        for (int categoryId : categoryIds) {
+            if (categoryId < 1) break;
+            markAggregatedFunctionOutOfDate(planId, yearId, reach.getStreamId(), reach.getId(), categoryId);
+        }
+    }
+    return 0;
+}
+
+// ---- Overridden slots ------------------------------------------------------------------------
+
+int StructureModuleAssignManager::checkName(std::string_view planName, std::string_view yearName)
+{
+    return countModulesByNames(planName, yearName) > 0 ? 1 : 0;
+}
+
+int StructureModuleAssignManager::saveByNames(ZbObjectDataLook& object, int appendAllowed, int secondFlag,
+                                              std::string_view planName, std::string_view yearName, std::string_view,
+                                              std::string_view, std::string_view)
+{
+    return saveByIds(object, appendAllowed, secondFlag, idOfName(studyLinks().planList(), planName),
+                     idOfName(studyLinks().yearList(), yearName), -1, -1, -1);
+}
+
+int StructureModuleAssignManager::saveByIds(ZbObjectDataLook& object, int appendAllowed, int secondFlag, int planId,
+                                            int yearId, int, int, int)
+{
+    setFunctionName(object.getName());
+    if (prepareSave(object, appendAllowed, secondFlag, planId, yearId, -1, -1, -1) != 0) return 0;
+    return saveAtKey(object);
+}
+
+int StructureModuleAssignManager::saveAtKey(ZbObjectDataLook& object) { return storeBySaveFlags(object); }
+
+int markAggregatedFunctionOutOfDate(int planId, int yearId, int streamId, int reachId, int categoryId)
+{
+    return studyLinks().setAggDamgFuncValidityAt(0, planId, yearId, streamId, reachId, categoryId);
+}

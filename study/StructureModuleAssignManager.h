@@ -1,0 +1,74 @@
+#pragma once
+// The structure modules of a study with their assignments to plan and analysis year: the module
+// table SgrpData.dbf and the lookup table SgrpLook.dbf (level Y), the base module every study
+// has, and the marking out of date of the aggregated stage-damage functions when the modules
+// of a plan and year change.
+
+#include "DbfFileZbAssignedManager.h"
+#include "StructureModule.h"
+#include "StructureModuleData.h"
+
+#include <string>
+#include <string_view>
+
+class StructureModuleAssignManager : public DbfFileZbAssignedManager {
+public:
+    static constexpr const char* kLookupTableName = "SgrpLook";
+    static constexpr const char* kBaseName = "Base";
+
+    explicit StructureModuleAssignManager(const std::string& folder = {});
+    ~StructureModuleAssignManager() override = default;
+
+    void setFolder(const std::string& folder);
+    StructureModuleData* getModuleData() const { return static_cast<StructureModuleData*>(getDataManager()); }
+
+    // The base module: the first module (in id order) of sort class 0, else the module named
+    // "Base", else the module of the smallest id (0 for an empty table). Determined once.
+    int getBaseModuleId();
+    // "Base" for the base module's id; else the module's name (43 when absent).
+    int getModuleName(int id, std::string& name);
+
+    // The modules assigned to a plan and year, walking the lookup table in its current order:
+    // 0 with the module id; 1 (module id -1) when no further record matches; 11 or 13.
+    int firstModuleOf(int& moduleId, int planId, int yearId);
+    int nextModuleOf(int& moduleId, int planId, int yearId);
+    int countModulesOf(int planId, int yearId);
+    int countModulesByNames(std::string_view planName, std::string_view yearName);
+
+    // 0 when the module is assigned to the plan and year (the lookup table then stands on the
+    // record), else 43.
+    int findAssignment(int moduleId, int planId, int yearId);
+    int findAssignmentByNames(std::string_view moduleName, std::string_view planName, std::string_view yearName);
+
+    // Assigns a module to a plan and year: 49 for a module not in the table, 0 when assigned
+    // already; a failed lookup append takes the count back and returns its code.
+    int assignByIds(int moduleId, int planId, int yearId);
+    int assignByNames(std::string_view moduleName, std::string_view planName, std::string_view yearName);
+    // 5 for the last module of a plan and year, 43 when not assigned.
+    int unassignById(int moduleId, int planId, int yearId);
+
+    // Marks out of date every aggregated stage-damage function of the plan and year.
+    int invalidatePlanYear(int planId, int yearId);
+
+    // 1 when at least one module is assigned to the plan and year.
+    int checkName(std::string_view planName, std::string_view yearName) override;
+    int saveByNames(ZbObjectDataLook& object, int appendAllowed, int secondFlag, std::string_view planName,
+                    std::string_view yearName, std::string_view streamName, std::string_view reachName,
+                    std::string_view categoryName) override;
+    int saveByIds(ZbObjectDataLook& object, int appendAllowed, int secondFlag, int planId, int yearId, int streamId,
+                  int reachId, int categoryId) override;
+    int saveAtKey(ZbObjectDataLook& object) override;
+
+private:
+    int walkModules(int& moduleId, int planId, int yearId, bool fromTop);
+    bool moduleHasStructures(int moduleId);
+
+    int m_baseModuleId = -1;
+};
+
+// The module manager of the open study; none when no study is open.
+StructureModuleAssignManager* studyStructureModuleManager();
+
+// Marks the aggregated stage-damage function at the key out of date through the study's
+// assignment manager of those functions (the study links when it is not there).
+int markAggregatedFunctionOutOfDate(int planId, int yearId, int streamId, int reachId, int categoryId);

@@ -1,0 +1,30 @@
+#pragma once
+// The table of structure modules (SgrpData.dbf), assignable at the level of plan and year.
+
+#include "DbfFileZbDataLookManager.h"
+#include "StructureModule.h"
+
+#include <string_view>
+
+class StructureModuleData : public DbfFileZbDataLookManager {
+public:
+    static constexpr const char* kTableName = "SgrpData";
+
+    StructureModuleData();
+    ~StructureModuleData() override = default;
+
+    void defineStructure() override;
+    int setNextId(int value) override;
+    int newId() override;
+    int releaseIds(int n) override;
+
+    // The positioning code when the record cannot be reached.
+    int readCurrentModule(StructureModule& module);
+    int readAtRecord(int recordNo, StructureModule& module);
+    // 43 when not found.
+    int readByName(std::string_view name, StructureModule& module);
+    int readModuleById(int id, StructureModule& module);
+    // Appends (or rewrites the record of its name); a failure gives one id back.
+    int addModule(StructureModule& module);
+    int replaceModuleAt(int recordNo, StructureModule& module);
+};
