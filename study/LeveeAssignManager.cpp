@@ -103,7 +103,7 @@ int LeveeAssignManager::saveAssignedByNames(Levee& levee, std::string_view planN
 
 int LeveeAssignManager::storeAndAssignByIds(Levee& levee, int planId, int yearId, int streamId, int reachId, int)
 {
-    return storeAndAssign(levee, planId, yearId, streamId, reachId, -1);
+    return storeAndAssign(levee, planId, yearId, streamId, reachId, -1, true);
 }
 
 int LeveeAssignManager::storeAndAssignByNames(Levee& levee, std::string_view planName, std::string_view yearName,

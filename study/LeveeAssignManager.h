@@ -41,7 +41,8 @@ public:
     int saveAssignedByIds(Levee& levee, int planId, int yearId, int streamId, int reachId, int categoryId);
     int saveAssignedByNames(Levee& levee, std::string_view planName, std::string_view yearName,
                             std::string_view streamName, std::string_view reachName);
-    // Stores the levee and assigns it at the key: 0, 8 or a write code.
+    // Stores the levee and assigns it at the key: 0, 8 or a write code. The stored levee takes
+    // the key's ids, also when it was read at another key.
     int storeAndAssignByIds(Levee& levee, int planId, int yearId, int streamId, int reachId, int categoryId);
     int storeAndAssignByNames(Levee& levee, std::string_view planName, std::string_view yearName,
                               std::string_view streamName, std::string_view reachName);

@@ -110,7 +110,7 @@ int RatingCurveAssignManager::saveAssignedByNames(RatingCurve& curve, std::strin
 int RatingCurveAssignManager::storeAndAssignByIds(RatingCurve& curve, int planId, int yearId, int streamId,
                                                   int reachId, int)
 {
-    return storeAndAssign(curve, planId, yearId, streamId, reachId, -1);
+    return storeAndAssign(curve, planId, yearId, streamId, reachId, -1, true);
 }
 
 int RatingCurveAssignManager::storeAndAssignByNames(RatingCurve& curve, std::string_view planName,
@@ -231,7 +231,10 @@ int RatingCurveAssignManager::writeAsciiExport(std::ostream& out, int blankFlag,
         const int type = curve.getErrorType();
         const int global = curve.getUseGlobalError();
         double globals[5] = {-901.0, -901.0, -901.0, -901.0, -901.0};
-        if (global) curve.getGlobalError(globals[0], globals[1], globals[2], globals[3], globals[4]);
+        if (global && type >= RatingCurve::kNormal && type <= RatingCurve::kTriangular)
+            curve.getGlobalError(globals[0], globals[1], globals[2], globals[3], globals[4]);
+        else if (global)
+            globals[0] = curve.getGlobalStage();
         int rows = 0;
         const double *stage = nullptr, *flow = nullptr, *normal = nullptr, *logNormal = nullptr, *low = nullptr,
                      *high = nullptr;

@@ -42,7 +42,8 @@ public:
     int saveAssignedByIds(RatingCurve& curve, int planId, int yearId, int streamId, int reachId, int categoryId);
     int saveAssignedByNames(RatingCurve& curve, std::string_view planName, std::string_view yearName,
                             std::string_view streamName, std::string_view reachName);
-    // Stores the function and assigns it at the key: 0, 8 or a write code.
+    // Stores the function and assigns it at the key: 0, 8 or a write code. The stored function
+    // takes the key's ids, also when it was read at another key.
     int storeAndAssignByIds(RatingCurve& curve, int planId, int yearId, int streamId, int reachId, int categoryId);
     int storeAndAssignByNames(RatingCurve& curve, std::string_view planName, std::string_view yearName,
                               std::string_view streamName, std::string_view reachName);

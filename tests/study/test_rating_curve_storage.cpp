@@ -288,6 +288,25 @@ TEST_F(RatingStorageTest, AssignmentsKeepReferenceCounts)
     EXPECT_TRUE(lookupRecords(*ratings).empty());
 }
 
+// A function read at one reach and stored over another reach's own function is that reach's.
+TEST_F(RatingStorageTest, StoredFunctionTakesTheKeysIds)
+{
+    const int second = addReach("Reach 2", stream);
+    RatingCurve a = simple("A");
+    ASSERT_EQ(ratings->storeAndAssignByIds(a, plan, year, stream, reach, -1), 0);
+    RatingCurve b = simple("B");
+    ASSERT_EQ(ratings->storeAndAssignByIds(b, plan, year, stream, second, -1), 0);
+    RatingCurve copy;
+    ASSERT_EQ(ratings->readAssignedByIds(copy, plan, year, stream, reach, -1), 0);
+    copy.setName("Copy of A");
+    ASSERT_EQ(ratings->storeAndAssignByIds(copy, plan, year, stream, second, -1), 0);
+    EXPECT_EQ(copy.getId(), b.getId());
+    RatingCurve back;
+    ASSERT_EQ(ratings->getCurveData()->readRatingCurveById(b.getId(), back), 0);
+    EXPECT_EQ(back.getName().substr(0, 9), "Copy of A");
+    EXPECT_EQ(back.getReachId(), second);
+}
+
 TEST_F(RatingStorageTest, AddAtIdsRefusesAnAssignedKey)
 {
     RatingCurve a = simple("A");
@@ -314,15 +333,20 @@ TEST_F(RatingStorageTest, AsciiExportWritesEachAssignment)
     global.setGlobalError(1, 12.0, 0.3, -901.0);
     const int fourth = addReach("Reach 4", stream);
     ASSERT_EQ(ratings->storeAndAssignByIds(global, plan, year, stream, fourth, -1), 0);
+    // A global error without a type: its stage only, and no notice.
+    RatingCurve plainGlobal = simple("PlainGlobal");
+    plainGlobal.setGlobalError(0, 11.0, -901.0, -901.0);
+    const int fifth = addReach("Reach 5", stream);
+    ASSERT_EQ(ratings->storeAndAssignByIds(plainGlobal, plan, year, stream, fifth, -1), 0);
     RatingCurve unassigned = simple("Loose");
     ASSERT_EQ(ratings->getCurveData()->appendCurve(unassigned), 0);
 
     std::ostringstream out;
-    EXPECT_EQ(ratings->writeAsciiExport(out, 0, '\t'), 3);
+    EXPECT_EQ(ratings->writeAsciiExport(out, 0, '\t'), 4);
     const std::string text = out.str();
     EXPECT_EQ(countOf(text, "Rate_Name\t\tPlan\t\tYear\t\tStream\t\tReach\t\tErrType\t\tstageBase\t\tbaseSd\t\tbaseSdl\t\t"
                             "baseLo\t\tbaseHi\t\tDesc\t\t\n"),
-              4);
+              5);
     EXPECT_EQ(countOf(text, "ASSIGN\t\t\n"), 2);
     EXPECT_NE(text.find("Rate1\t\tWithout\t\t2020\t\tMain Creek\t\tReach 1\t\tT\t\t\t\t\t\t\t\t\t\t\t\tthree keys\t\n"
                         "\t\tQ\t0\t150\t\n\t\tS\t10\t12.5\t\n\t\tSTL\t9\t12\t\n\t\tSTU\t11\t13\t\n"),
@@ -334,10 +358,12 @@ TEST_F(RatingStorageTest, AsciiExportWritesEachAssignment)
               std::string::npos)
         << text;
     EXPECT_EQ(text.find("SN\t"), std::string::npos);
+    EXPECT_NE(text.find("Reach 5\t\t \t\t11\t\t-901\t\t-901\t\t-901\t\t-901\t\t\t\n"), std::string::npos) << text;
+    EXPECT_EQ(host.count(RecordingHost::Kind::Notice), 0);
     EXPECT_EQ(text.find("Loose"), std::string::npos);
 
     std::ostringstream blank;
-    EXPECT_EQ(ratings->writeAsciiExport(blank, 1, ' '), 3);
+    EXPECT_EQ(ratings->writeAsciiExport(blank, 1, ' '), 4);
     EXPECT_TRUE(blank.str().empty());
 }
 
