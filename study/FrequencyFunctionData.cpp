@@ -168,6 +168,9 @@ int FrequencyFunctionData::functionToRecord(FrequencyFunction& function)
     setInt("GRAPH UNCERT TYPE", function.getGraphUncertaintyType());
     setInt("TRANS NROWS", function.getTransformRowCount());
     setInt("TRANS UNCERT TYPE", function.getTransformErrorType());
+    // Readers take the calculation row count from its grid; the field keeps the same count so
+    // that it never holds a value left from another record.
+    setInt("CALC NROWS", function.getCalcRowCount());
 
     if (DbfFieldValue* graph = getField(field("GRAPH TABLE"))) {
         int rows = 0;
