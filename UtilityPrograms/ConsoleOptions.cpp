@@ -1,0 +1,372 @@
+#include "ConsoleOptions.h"
+
+#include "StatusCodes.h"
+#include "Study.h"
+
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <iostream>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr ConsoleProgramTexts kProgramTexts[] = {
+    {"econload", "econload for ZEB version 1.4.3", "version 07Dec2020", "\nProgram stop"},
+    {"stagedmg", "stagedmg for ZEB version 1.4.3", "version 07Dec2020", "program stop."},
+    {"eadrun", "eadrun for ZEB version 1.4.3", "Version 07Dec2020", "program stop."},
+    {"eqadrun", "eqadrun for ZEB version 1.4.3", "version 07Dec2020", "program stop."},
+    {"tabout", "tabout for ZEB version 1.4.3", "version 07Dec2020", "program stop."},
+    {"wspget", "wspget for ZEB version 1.4.3", "version 07Dec2020 ", "program stop."},
+};
+
+constexpr std::string_view kDiagnosticsDefault = "ZEB_impExpEcon_diagnostics.out";
+
+// The text without leading and trailing blanks and tabs.
+std::string_view stripBlanks(std::string_view text)
+{
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return {};
+    const auto last = text.find_last_not_of(" \t");
+    return text.substr(first, last - first + 1);
+}
+
+// A whole number from the first character to the last (blanks around it allowed).
+bool toInt(std::string_view text, int& value)
+{
+    text = stripBlanks(text);
+    if (text.size() > 1 && text.front() == '+' && text[1] != '-') text.remove_prefix(1);
+    if (text.empty()) return false;
+    int parsed = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), parsed);
+    if (ec != std::errc() || end != text.data() + text.size()) return false;
+    value = parsed;
+    return true;
+}
+
+// A finite number from the first character to the last (blanks around it allowed).
+bool toDouble(std::string_view text, double& value)
+{
+    text = stripBlanks(text);
+    if (text.size() > 1 && text.front() == '+' && text[1] != '-') text.remove_prefix(1);
+    if (text.empty()) return false;
+    double parsed = 0.0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), parsed);
+    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(parsed))
+        return false;
+    value = parsed;
+    return true;
+}
+
+// The copy rule of the fixed-width text fields: at most width - 1 characters.
+std::string cutToField(std::string_view text, int width)
+{
+    return std::string(text.substr(0, static_cast<std::size_t>(width - 1)));
+}
+
+std::string argumentLabel(int position, std::string_view name)
+{
+    return "Argument " + std::to_string(position) + " (" + std::string(name) + ")";
+}
+
+} // namespace
+
+const ConsoleProgramTexts& consoleProgramTexts(ConsoleProgram program)
+{
+    return kProgramTexts[static_cast<int>(program)];
+}
+
+// The arguments after the program name, counted from 1; a missing or null one is not given.
+class ConsoleOptions::Args {
+public:
+    Args(int argc, const char* const* argv) : m_argv(argv)
+    {
+        m_count = (argv == nullptr || argc < 1) ? 0 : argc - 1;
+        // A vector that ends early (a null entry) ends the arguments there.
+        for (int i = 1; i <= m_count; ++i) {
+            if (argv[i] == nullptr) {
+                m_count = i - 1;
+                break;
+            }
+        }
+    }
+    int count() const { return m_count; }
+    bool given(int position) const { return position >= 1 && position <= m_count; }
+    std::string_view at(int position) const { return m_argv[position]; }
+
+private:
+    const char* const* m_argv;
+    int m_count;
+};
+
+ConsoleOptions::ConsoleOptions() : ConsoleOptions(std::cout) {}
+
+ConsoleOptions::ConsoleOptions(std::ostream& out) : m_out(&out) {}
+
+ConsoleOptions::~ConsoleOptions()
+{
+    if (study && getStudy() == study.get()) setStudy(nullptr);
+}
+
+void ConsoleOptions::printLine(std::string_view text)
+{
+    *m_out << text << '\n';
+    m_out->flush();
+}
+
+void ConsoleOptions::printBanner(ConsoleProgram program)
+{
+    const ConsoleProgramTexts& texts = consoleProgramTexts(program);
+    printLine(texts.bannerFirst);
+    printLine(texts.bannerSecond);
+}
+
+void ConsoleOptions::printStopLine(ConsoleProgram program)
+{
+    printLine(consoleProgramTexts(program).stopLine);
+}
+
+int ConsoleOptions::usage()
+{
+    for (const std::string& line : m_usage)
+        if (!line.empty()) printLine(line);
+    return status = kUsage;
+}
+
+int ConsoleOptions::refuse(int code, const std::string& message)
+{
+    printLine(message);
+    for (const std::string& line : m_usage)
+        if (!line.empty()) printLine(line);
+    refusalCode = failWith(code);
+    return status = kRefused;
+}
+
+bool ConsoleOptions::takeStudyName(const Args& args, int position)
+{
+    const std::string_view text = args.at(position);
+    if (text.empty()) {
+        refuse(kStatusInvalidArgument, argumentLabel(position, "studyName") + " is empty: a study name is needed.");
+        return false;
+    }
+    if (text.size() > static_cast<std::size_t>(kStudyNameWidth - 1)) {
+        refuse(kStatusTextTooLong, argumentLabel(position, "studyName") + " is longer than " +
+                                       std::to_string(kStudyNameWidth - 1) + " characters.");
+        return false;
+    }
+    studyName.assign(text);
+    return true;
+}
+
+bool ConsoleOptions::takeInt(const Args& args, int position, std::string_view name, int& value)
+{
+    if (toInt(args.at(position), value)) return true;
+    refuse(kStatusInvalidArgument,
+           argumentLabel(position, name) + " is not a whole number: \"" + std::string(args.at(position)) + "\"");
+    return false;
+}
+
+bool ConsoleOptions::takeDouble(const Args& args, int position, std::string_view name, double& value)
+{
+    if (toDouble(args.at(position), value)) return true;
+    refuse(kStatusInvalidArgument,
+           argumentLabel(position, name) + " is not a number: \"" + std::string(args.at(position)) + "\"");
+    return false;
+}
+
+bool ConsoleOptions::takeFileName(const Args& args, int position, std::string_view name, std::string& value)
+{
+    const std::string_view text = args.at(position);
+    if (text.size() > static_cast<std::size_t>(kPathWidth - 1)) {
+        refuse(kStatusTextTooLong,
+               argumentLabel(position, name) + " is longer than " + std::to_string(kPathWidth - 1) + " characters.");
+        return false;
+    }
+    value.assign(text);
+    return true;
+}
+
+int ConsoleOptions::parseImportExportArgs(int argc, const char* const* argv, std::string_view word)
+{
+    ExportFlag = 1;
+    diagOutputFileName = kDiagnosticsDefault;
+    const std::string w(word);
+    m_usage[0] = "\nEnter: " + w + " studyName ExportFlag textData diagOutputFileName";
+    m_usage[1] = "\nExample: " + w + " \"BearWs5s\" 1 \"OccType.txt\" ZEB_econload.out";
+    m_usage[2] = "\n\tExport flag:  enter 1 to import, 0 (zero) to export";
+
+    const Args args(argc, argv);
+    // "?" with fewer than three arguments asks for the usage; with more it is a study name.
+    if (args.count() < 1 || (args.at(1) == "?" && args.count() < 3))
+        return usage();
+
+    if (!takeStudyName(args, 1)) return status;
+    if (args.given(2)) {
+        int flag = 0;
+        if (!takeInt(args, 2, "ExportFlag", flag)) return status;
+        // The driver imports for every flag but 0 while the text file would be filed as an
+        // export file for every flag up to 0: a negative flag cannot mean one thing.
+        if (flag < 0)
+            return refuse(kStatusInvalidArgument, argumentLabel(2, "ExportFlag") +
+                                                      " must be 1 to import or 0 (zero) to export: \"" +
+                                                      std::string(args.at(2)) + "\"");
+        ExportFlag = flag;
+    }
+    if (args.given(3) && !takeFileName(args, 3, "textData", isImport() ? importFile : exportFile))
+        return status;
+    if (args.given(4) && !takeFileName(args, 4, "diagOutputFileName", diagOutputFileName)) return status;
+    return status = kTaken;
+}
+
+int ConsoleOptions::parseStageDamageArgs(int argc, const char* const* argv, std::string_view word,
+                                         int& compWithRiskOut, int& useSidReaches)
+{
+    const std::string w(word);
+    m_usage[0] = "\nEnter: " + w + " studyName planName year compWithRisk useSidReaches";
+    m_usage[1] = "\tExample: " + w + " \"BearWs5s\"  \"Without\" 1 0";
+    m_usage[2].clear();
+
+    const Args args(argc, argv);
+    if (args.count() < 1 || (args.count() == 1 && args.at(1) == "?")) return usage();
+
+    studyName.clear();
+    planName.clear();
+    year.clear();
+    compWithRiskOut = 1;
+    useSidReaches = 0;
+    if (!takeStudyName(args, 1)) return status;
+    if (args.given(2)) planName = cutToField(args.at(2), kPlanNameWidth);
+    if (args.given(3)) year = cutToField(args.at(3), kYearWidth);
+    int risk = compWithRiskOut;
+    int sid = useSidReaches;
+    if (args.given(4) && !takeInt(args, 4, "compWithRisk", risk)) return status;
+    if (args.given(5) && !takeInt(args, 5, "useSidReaches", sid)) return status;
+    compWithRiskOut = risk;
+    useSidReaches = sid;
+    return status = kTaken;
+}
+
+int ConsoleOptions::parseEadArgs(int argc, const char* const* argv, std::string_view word)
+{
+    const std::string w(word);
+    m_usage[0] = "\nEnter: " + w + " studyName planName year compWithRisk Event Residual";
+    m_usage[1] = "\tExample: " + w + " \"BearWs5s\"  \"Without\" 1999 1 0.01 5";
+    m_usage[2].clear();
+
+    const Args args(argc, argv);
+    if (args.count() < 1 || (args.count() == 1 && args.at(1) == "?")) return usage();
+
+    studyName.clear();
+    planName.clear();
+    year.clear();
+    compWithRisk = 1;
+    if (!takeStudyName(args, 1)) return status;
+    if (args.given(2)) planName = cutToField(args.at(2), kPlanNameWidth);
+    if (args.given(3)) year = cutToField(args.at(3), kYearWidth);
+    if (args.given(4) && !takeInt(args, 4, "compWithRisk", compWithRisk)) return status;
+    if (args.given(5) && !takeDouble(args, 5, "Event", Event)) return status;
+    if (args.given(6) && !takeDouble(args, 6, "Residual", Residual)) return status;
+    return status = kTaken;
+}
+
+int ConsoleOptions::parseStudyPlanArgs(int argc, const char* const* argv, std::string_view word)
+{
+    const std::string w(word);
+    m_usage[0] = "\nEnter: " + w + " studyName planName";
+    m_usage[1] = "\tExample: " + w + " \"BearWs5s\"  \"Without\"";
+    m_usage[2].clear();
+
+    const Args args(argc, argv);
+    if (args.count() < 1 || (args.count() == 1 && args.at(1) == "?")) return usage();
+
+    studyName.clear();
+    planName.clear();
+    if (!takeStudyName(args, 1)) return status;
+    if (args.given(2)) planName = cutToField(args.at(2), kPlanNameWidth);
+    return status = kTaken;
+}
+
+int ConsoleOptions::parseStudyPlanYearArgs(int argc, const char* const* argv, std::string_view word)
+{
+    const std::string w(word);
+    m_usage[0] = "\nEnter: " + w + " studyName planName year";
+    m_usage[1] = "\tExample: " + w + " \"BearWs5s\"  \"Without\" 1999";
+    m_usage[2].clear();
+
+    const Args args(argc, argv);
+    if (args.count() < 1 || (args.count() == 1 && args.at(1) == "?")) return usage();
+
+    studyName.clear();
+    planName.clear();
+    year.clear();
+    if (!takeStudyName(args, 1)) return status;
+    if (args.given(2)) planName = cutToField(args.at(2), kPlanNameWidth);
+    if (args.given(3)) year = cutToField(args.at(3), kYearWidth);
+    return status = kTaken;
+}
+
+int ConsoleOptions::parseProfileFunctionArgs(int argc, const char* const* argv)
+{
+    const Args args(argc, argv);
+    int recordLength = EquivRecLen;
+    int ordinate = OrdRating;
+    double error = ErrOrdRating;
+    // A refusal here prints its message without a usage text: the usage names none of these.
+    m_usage[0].clear();
+    m_usage[1].clear();
+    m_usage[2].clear();
+    if (args.given(4) && !takeInt(args, 4, "EquivRecLen", recordLength)) return status;
+    if (args.given(5) && !takeInt(args, 5, "OrdRating", ordinate)) return status;
+    if (args.given(6) && !takeDouble(args, 6, "ErrOrdRating", error)) return status;
+    EquivRecLen = recordLength;
+    OrdRating = ordinate;
+    ErrOrdRating = error;
+    return status = kTaken;
+}
+
+int ConsoleOptions::composeStudyPaths()
+{
+    fullPath.clear();
+    folder.clear();
+    studyFile.clear();
+
+    // "Creek/" (as a shell completes a folder name) names the study Creek, not a study file
+    // ".sty" inside the folder.
+    std::string name = studyName;
+    while (name.size() > 1 && name.back() == '/') name.pop_back();
+    if (name.empty() || name == "/") return failWith(kStatusBadPath);
+
+    std::string full;
+    std::string studyFolder;
+    if (name.front() == '/') {
+        full = name;
+        studyFolder = full + '/';
+    } else {
+        std::error_code ec;
+        const fs::path working = fs::current_path(ec);
+        if (ec || working.empty()) return failWith(kStatusFileError);
+        full = (working / name).string();
+        studyFolder = full;
+    }
+    std::string sty = full + ".sty";
+
+    constexpr std::size_t kMaxPath = kPathWidth - 1;
+    if (full.size() > kMaxPath || studyFolder.size() > kMaxPath || sty.size() > kMaxPath)
+        return failWith(kStatusFileError);
+
+    fullPath = std::move(full);
+    folder = std::move(studyFolder);
+    studyFile = std::move(sty);
+    return kStatusOk;
+}
+
+int ConsoleOptions::openStudy()
+{
+    if (study) return failWith(kStatusInvalidArgument);
+    if (folder.empty() || studyFile.empty()) return failWith(kStatusBadPath);
+    study = std::make_unique<Study>();
+    setStudy(study.get());
+    return study->openAt(folder, studyFile);
+}

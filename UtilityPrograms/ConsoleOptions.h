@@ -1,0 +1,150 @@
+#pragma once
+// The options of a console program run: its command line, the study paths made from it and the
+// study it opens.
+//
+// Every console main makes one ConsoleOptions, prints its banner, hands the command line to the
+// parser of its program and, when the parser took it, composes the study paths and opens the
+// study:
+//
+//     ConsoleOptions options;
+//     options.printBanner(ConsoleProgram::Eadrun);
+//     if (options.parseEadArgs(argc, argv, "eadrun") != ConsoleOptions::kTaken) {
+//         options.printStopLine(ConsoleProgram::Eadrun);
+//         return ...;
+//     }
+//     if (int rc = options.composeStudyPaths()) ...
+//     if (int rc = options.openStudy()) ...
+//
+// Arguments are taken as they stand: nothing in them is expanded or interpreted. Text arguments
+// longer than their field are cut to it (plan name 32, year 4 characters); study and file names,
+// which are paths, are refused when too long, never cut. A numeric argument must be a number
+// from its first character to its last; anything else is refused with a message naming the
+// argument, followed by the usage text.
+
+#include "TextUtil.h"
+
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <string_view>
+
+class Study;
+
+enum class ConsoleProgram { Econload, Stagedmg, Eadrun, Eqadrun, Tabout, Wspget };
+
+// The fixed texts of a console program: the word its usage lines show, its two banner lines
+// and the line printed after its usage text.
+struct ConsoleProgramTexts {
+    std::string_view word;
+    std::string_view bannerFirst;
+    std::string_view bannerSecond;
+    std::string_view stopLine;
+};
+
+const ConsoleProgramTexts& consoleProgramTexts(ConsoleProgram program);
+
+class ConsoleOptions {
+public:
+    // Results of a parse, kept in status.
+    static constexpr int kTaken = 0;   // the command line was taken
+    static constexpr int kUsage = 1;   // the usage text was printed (no argument, or "?")
+    static constexpr int kRefused = 2; // a wrong argument: its message and the usage printed
+
+    // Field widths, terminator included: a text keeps at most width - 1 characters.
+    static constexpr int kStudyNameWidth = 512;
+    static constexpr int kPlanNameWidth = 33;
+    static constexpr int kYearWidth = 5;
+    static constexpr int kPathWidth = 512;
+
+    // Prints to standard output.
+    ConsoleOptions();
+    // Prints to the given stream, which must outlive the options.
+    explicit ConsoleOptions(std::ostream& out);
+    // Closes nothing: the program's driver closes the study. Frees the study made by openStudy
+    // and empties the program's study slot when it still holds it.
+    ~ConsoleOptions();
+
+    ConsoleOptions(const ConsoleOptions&) = delete;
+    ConsoleOptions& operator=(const ConsoleOptions&) = delete;
+
+    // The program's two banner lines, and the line that ends a run after its usage text.
+    void printBanner(ConsoleProgram program);
+    void printStopLine(ConsoleProgram program);
+
+    // The parsers, one per program. Each takes the argument count and vector of main and the
+    // word its usage lines show, and returns kTaken, kUsage or kRefused (also kept in status).
+    //
+    // econload studyName ExportFlag textData diagOutputFileName
+    int parseImportExportArgs(int argc, const char* const* argv, std::string_view word);
+    // stagedmg studyName planName year compWithRisk useSidReaches (defaults 1 and 0, into the
+    // caller's variables)
+    int parseStageDamageArgs(int argc, const char* const* argv, std::string_view word,
+                             int& compWithRiskOut, int& useSidReaches);
+    // eadrun studyName planName year compWithRisk Event Residual
+    int parseEadArgs(int argc, const char* const* argv, std::string_view word);
+    // eqadrun studyName planName
+    int parseStudyPlanArgs(int argc, const char* const* argv, std::string_view word);
+    // tabout and wspget: studyName planName year
+    int parseStudyPlanYearArgs(int argc, const char* const* argv, std::string_view word);
+
+    // wspget's optional arguments 4 to 6: EquivRecLen, OrdRating (whole numbers) and
+    // ErrOrdRating; those not given keep their values. kTaken or kRefused (with its message;
+    // the values are then unchanged). The usage text does not name them.
+    int parseProfileFunctionArgs(int argc, const char* const* argv);
+
+    // fullPath, folder and studyFile from studyName. A name beginning with '/' is a full path
+    // and its folder ends with '/'; any other name lies in the working folder, and its folder is
+    // the full path itself. Trailing '/' of the name are dropped first, so "Creek/" names the
+    // study Creek. Returns 0; 35 for a name of '/' only; 13 when the working folder cannot be
+    // read or a path would exceed 511 characters (the three paths are then empty).
+    int composeStudyPaths();
+
+    // Makes the program's one Study, puts it in the study slot (getStudy) and opens it at
+    // folder and studyFile; returns the opening's code. Every question the opening asks goes
+    // to the installed host. 35 when the paths are not composed, 27 when a study was already
+    // made by this object.
+    int openStudy();
+
+    // Fields as the console programs read them.
+    int status = kTaken;
+    std::unique_ptr<Study> study;
+    std::string studyName;
+    std::string planName;
+    std::string year;
+    std::string fullPath;
+    std::string folder;
+    std::string studyFile;
+    int compWithRisk = 1;
+    double Event = 0.01;
+    double Residual = 5.0;
+    int ExportFlag = 1;
+    std::string importFile;
+    std::string exportFile;
+    std::string diagOutputFileName = "ZEB_impExpEcon_diagnostics.out";
+    // wspget
+    int EquivRecLen = 50;
+    int OrdRating = 7;
+    double ErrOrdRating = 0.5;
+
+    // The status code of the last refused argument (27 a wrong value, 30 a name too long).
+    int refusalCode = 0;
+
+    // econload imports for every flag above 0 and exports for 0.
+    bool isImport() const { return ExportFlag > 0; }
+
+private:
+    class Args;
+
+    void printLine(std::string_view text);
+    int usage();
+    int refuse(int code, const std::string& message);
+
+    bool takeStudyName(const Args& args, int position);
+    bool takeInt(const Args& args, int position, std::string_view name, int& value);
+    bool takeDouble(const Args& args, int position, std::string_view name, double& value);
+    bool takeFileName(const Args& args, int position, std::string_view name, std::string& value);
+
+    std::ostream* m_out;
+    TextUtilRef m_textUtil;
+    std::string m_usage[3]; // the usage lines of the running parser
+};
