@@ -168,6 +168,9 @@ TEST_F(FreqFuncStorageTest, GraphicalOfEveryUncertaintyTypeReadsBack)
         EXPECT_EQ(read.getFunctionType(), 2) << c.name;
         EXPECT_EQ(read.getDataType(), c.dataType) << c.name;
         EXPECT_EQ(read.getGraphUncertaintyType(), c.uncertainty) << c.name;
+        // The unset mean is too wide for its field (asterisks): it reads back unset, not 0.
+        EXPECT_EQ(read.getLogMean(), -901.0) << c.name;
+        EXPECT_EQ(read.getStdDev(), -901.0) << c.name;
         ASSERT_EQ(read.getGraphRowCount(), 8) << c.name;
         int rows = 0;
         const double *p, *v, *n, *l, *h, *lo;
