@@ -57,6 +57,12 @@ TEST_F(WspTest, DataTypeAndProfileNumbers)
     Wsp full = threeByEight();
     EXPECT_EQ(full.getProfileNumber(7), 8);
     EXPECT_EQ(full.getProfileNumber(8), 0);
+    Wsp noType;
+    noType.allocate(-1, 1, 8);  // the invalid type shows its notice and stays -1
+    noType.setNumSections(1);
+    noType.setNumProfiles(8);
+    EXPECT_EQ(noType.getDataType(), -1);
+    EXPECT_EQ(noType.getProfileNumber(7), 0);
     Wsp untyped;
     untyped.setStageAndDischarge(0, 0, 1.0, 2.0);
     untyped.setDataType(1);
