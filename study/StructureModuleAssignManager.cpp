@@ -55,8 +55,10 @@ int StructureModuleAssignManager::getBaseModuleId()
     const std::vector<ZbObjectDataIndexed> modules = data->getRecordList(DbfFileZbDataManager::kOrderId);
     int base = -1;
     int firstId = 0;
-    for (const ZbObjectDataIndexed& module : modules) {
-        if (module.getId() < 1) continue;
+    for (const ZbObjectDataIndexed& entry : modules) {
+        if (entry.getId() < 1 || data->positionAt(entry.getRecordNo()) != 0) continue;
+        ZbObjectData module;
+        data->readListColumns(module);
         if (firstId == 0) firstId = module.getId();
         if (module.getSortClass() == 0) {
             base = module.getId();

@@ -92,7 +92,23 @@ int StructureModuleData::readModuleById(int id, StructureModule& module)
     return readAtRecord(recordNo, module);
 }
 
-int StructureModuleData::addModule(StructureModule& module) { return appendLookObject(module); }
+int StructureModuleData::addModule(StructureModule& module)
+{
+    // A module of its own counts no assignment yet; assigning it raises the count.
+    int decision = 1;
+    int rc = prepareObjectForWrite(module, decision);
+    if (rc == 0) {
+        module.validateFields();
+        rc = lookObjectToRecord(module);
+    }
+    if (rc == 0) rc = storeRecord(decision);
+    invalidateList();
+    if (rc != 0) {
+        releaseIds(1);
+        return failWith(rc);
+    }
+    return 0;
+}
 
 int StructureModuleData::replaceModuleAt(int recordNo, StructureModule& module)
 {

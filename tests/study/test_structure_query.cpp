@@ -1,0 +1,195 @@
+// The structure inventory: filtered walks by category, occupancy type, stream and module, the
+// "DIRECT" filter, queries counting structures, the two record conversions with their logical
+// fields, deletion by filter and the marking out of date of aggregated functions.
+
+#include "structure_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+class StructureInventoryTest : public structtest::EconomicFixture {
+protected:
+    void SetUp() override
+    {
+        EconomicFixture::SetUp();
+        plan = addPlan("Without");
+        year = addYear(2020);
+        creek = addStream("Creek");
+        river = addStream("River");
+        reach = addReach("R1", creek, 0.0, 5.0, 10.0);
+        res = addCategory("Residential");
+        com = addCategory("Commercial");
+        north = addModule("North");
+        south = addModule("South");
+        ASSERT_EQ(modules->assignByIds(north, plan, year), 0);
+    }
+    std::vector<std::string> sortedWalk()
+    {
+        auto names = walkNames();
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    int plan = -1, year = -1, creek = -1, river = -1, reach = -1, res = -1, com = -1, north = -1, south = -1;
+};
+
+TEST_F(StructureInventoryTest, FiltersRestrictTheWalk)
+{
+    addStructure("A", creek, res, 1, north);
+    addStructure("B", creek, com, 2, north);
+    addStructure("C", river, res, 2, south);
+    addStructure("D", river, com, 3, south);
+    structures->selectSortOrder(1);
+    EXPECT_EQ(walkNames(), (std::vector<std::string>{"A", "B", "C", "D"}));
+
+    using Names = std::vector<std::string>;
+    structures->setFilterId(StructureList::kFilterCategory, res);
+    EXPECT_EQ(sortedWalk(), (Names{"A", "C"}));
+    structures->setFilterId(StructureList::kFilterStream, river);
+    EXPECT_EQ(sortedWalk(), (Names{"C"}));
+    structures->clearFilters();
+    structures->setFilterId(StructureList::kFilterOccupancyType, 2);
+    structures->setFilterId(StructureList::kFilterOccupancyType, 3);
+    EXPECT_EQ(sortedWalk(), (Names{"B", "C", "D"}));
+    EXPECT_EQ(structures->countRecords(), 3);
+    int count = 0;
+    const std::vector<int>& ids = structures->filterIdArray(StructureList::kFilterOccupancyType, count);
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(ids[0], 2);
+    EXPECT_EQ(ids[1], 3);
+    structures->setFilterId(StructureList::kFilterOccupancyType, -1);
+    EXPECT_EQ(structures->addFilterByName(StructureList::kFilterModule, "south"), 0);
+    EXPECT_EQ(sortedWalk(), (Names{"C", "D"}));
+    // A name that is not in the list empties that filter.
+    EXPECT_EQ(structures->addFilterByName(StructureList::kFilterStream, "Creek"), 0);
+    EXPECT_TRUE(walkNames().empty());
+    EXPECT_EQ(structures->addFilterByName(StructureList::kFilterStream, "Nowhere"), 0);
+    EXPECT_TRUE(structures->getFilterIds(StructureList::kFilterStream).empty());
+    EXPECT_EQ(sortedWalk(), (Names{"C", "D"}));
+    EXPECT_EQ(structures->addFilterByName(4, "x"), kStatusInvalidArgument);
+
+    // Modules of a plan and year; a year not in the table leaves the module filter empty.
+    structures->clearFilters();
+    EXPECT_EQ(structures->filterByPlanYearModules("Without", "2020"), 0);
+    EXPECT_EQ(structures->getFilterIds(StructureList::kFilterModule), std::vector<int>{north});
+    EXPECT_EQ(structures->queryStructures(0), 2);
+    EXPECT_EQ(structures->filterByPlanYearModules("Without", "1999"), 0);
+    EXPECT_TRUE(structures->getFilterIds(StructureList::kFilterModule).empty());
+    EXPECT_EQ(structures->queryStructures(0), 4);
+    EXPECT_EQ(structures->filterByPlanYearModules("Nothing", "2020"), kStatusInvalidArgument);
+
+    EXPECT_EQ(structures->selectSortOrder(8), kStatusBadIndex);
+    EXPECT_EQ(structures->selectSortOrder(7), 0);
+}
+
+TEST_F(StructureInventoryTest, QueryOverModulesCountsMatchingStructures)
+{
+    addStructure("A", creek, res, 1, north);
+    addStructure("B", creek, com, 2, north);
+    addStructure("C", river, res, 2, south);
+    StructureQuery& query = structures->getQuery();
+    EXPECT_EQ(query.relation().getRelation(), nullptr);
+    RELATE4* relation = relate4init(structures->getTable());
+    ASSERT_NE(relation, nullptr);
+    const std::string both = "ID_SGRP = " + std::to_string(north) + " .OR. ID_SGRP = " + std::to_string(south);
+    ASSERT_EQ(relate4querySet(relation, both.c_str()), 0);
+    query.setRelation(relation);
+    EXPECT_EQ(structures->queryStructures(1), 3);
+    const std::string onlySouth = "ID_SGRP = " + std::to_string(south);
+    ASSERT_EQ(relate4querySet(relation, onlySouth.c_str()), 0);
+    EXPECT_EQ(structures->queryStructures(1), 1);
+    EXPECT_EQ(query.getCount(), 1);
+    // Without the flag the filters count.
+    EXPECT_EQ(structures->queryStructures(0), 3);
+    query.free();
+    EXPECT_EQ(query.getRelation(), nullptr);
+}
+
+TEST_F(StructureInventoryTest, DirectFilterPassesDirectDollarTypesOnly)
+{
+    REQUIRE_OCCUPANCY_TABLE();
+    const int ordinary = addType("Ranch", res);
+    const int direct = addType("DIRECT", res, 1);
+    addStructure("A", creek, res, ordinary, north);
+    addStructure("B", creek, res, direct, north);
+    EXPECT_EQ(structures->addFilterByName(StructureList::kFilterOccupancyType, "direct"), 0);
+    EXPECT_EQ(structures->getFilterIds(StructureList::kFilterOccupancyType), std::vector<int>{0});
+    EXPECT_EQ(walkNames(), std::vector<std::string>{"B"});
+
+    // Deleting by filter removes a direct-dollar type with its structure, an ordinary one stays.
+    EXPECT_EQ(structures->deleteByFilter(StructureList::kFilterOccupancyType, ordinary), 0);
+    EXPECT_EQ(structures->deleteByFilter(StructureList::kFilterOccupancyType, direct), 0);
+    EXPECT_EQ(structures->getRecordCount(), 0);
+    DamageFunction t;
+    EXPECT_EQ(types->readDamageFunctionById(ordinary, t), 0);
+    EXPECT_EQ(types->readDamageFunctionById(direct, t), kStatusNotFound);
+    EXPECT_EQ(structures->deleteByFilter(9, 1), kStatusInvalidArgument);
+}
+
+TEST_F(StructureInventoryTest, BothWritePathsStoreLogicalLettersAndReadBack)
+{
+    Structure a = makeStructure("Handle", creek, res, 1, north);
+    a.autoFlags = {1, 'Y', 't', 0, 'F', 'n', 'T'};
+    a.setValue(Structure::kCarValue, 2500.0);
+    a.numberOfCars = 2;
+    a.setImageFileName("house.png");
+    ASSERT_EQ(structures->appendRecord(a), 0);
+    Structure b = makeStructure("Fields", creek, res, 1, north);
+    b.autoFlags = a.autoFlags;
+    ASSERT_EQ(structures->addStructure(b), 0);
+    EXPECT_EQ(structures->appendRecord(b), kStatusRecordIncomplete);  // its id and name exist
+
+    DATA4* table = structures->getTable();
+    const char* names[] = {"ST_AUTOSTN", "ST_AUTOSTR", "ST_AUTOIA", "ST_AUTOSIA", "ST_AUTOBNK", "ST_AUTOCRD",
+                           "ST_AUTOELE"};
+    const char expected[] = {'T', 'T', 'T', 'F', 'F', 'F', 'T'};
+    for (int id : {a.getId(), b.getId()}) {
+        ASSERT_EQ(structures->seekId(id), 0);
+        for (int i = 0; i < 7; ++i) EXPECT_EQ(f4char(d4field(table, names[i])), expected[i]) << id << " " << names[i];
+    }
+    // The handle path: sort class 1, not new, EL_1FLOOR left blank; the field path stores -901.
+    ASSERT_EQ(structures->seekId(a.getId()), 0);
+    EXPECT_EQ(f4long(d4field(table, "SORT_CLASS")), 1);
+    EXPECT_EQ(f4long(d4field(table, "NEW_RECORD")), 0);
+    EXPECT_EQ(std::string(f4str(d4field(table, "EL_1FLOOR"))), std::string(10, ' '));
+    ASSERT_EQ(structures->seekId(b.getId()), 0);
+    EXPECT_DOUBLE_EQ(f4double(d4field(table, "EL_1FLOOR")), -901.0);
+
+    int recordNo = -1;
+    ASSERT_EQ(structures->findRecordById(a.getId(), recordNo), 0);
+    Structure back;
+    ASSERT_EQ(structures->readStructureAt(recordNo, back), 0);
+    EXPECT_EQ(back.getName(), "Handle");
+    EXPECT_DOUBLE_EQ(back.getValue(Structure::kCarValue), 2500.0);
+    EXPECT_EQ(back.numberOfCars, 2);
+    EXPECT_EQ(back.getImageFileName(), "house.png");
+    EXPECT_EQ(back.getCalculatedReachId(), reach);
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(back.autoFlags[static_cast<std::size_t>(i)], expected[i]);
+    EXPECT_EQ(structures->readStructureAt(9999, back), kStatusNoCurrentRecord);
+}
+
+TEST_F(StructureInventoryTest, ChangesMarkTheAggregatedFunctionsOfAssignedPlansAndYears)
+{
+    links.stageDamageInvalidations.clear();
+    const int id = addStructure("A", creek, res, 1, north, 5.0);
+    ASSERT_EQ(links.stageDamageInvalidations.size(), 1u);
+    EXPECT_EQ(links.stageDamageInvalidations[0], (std::array<int, 6>{0, plan, year, creek, reach, res}));
+    // Outside every reach: no marking on add.
+    links.stageDamageInvalidations.clear();
+    addStructure("Far", creek, res, 1, north, 50.0);
+    EXPECT_TRUE(links.stageDamageInvalidations.empty());
+    // A module not assigned anywhere marks nothing.
+    addStructure("S", creek, res, 1, south, 5.0);
+    EXPECT_TRUE(links.stageDamageInvalidations.empty());
+
+    int recordNo = -1;
+    ASSERT_EQ(structures->findRecordById(id, recordNo), 0);
+    EXPECT_EQ(structures->deleteAt(recordNo), 0);
+    EXPECT_EQ(links.stageDamageInvalidations.size(), 1u);
+    EXPECT_EQ(structures->anyWithId(StructureList::kFilterModule, south), 1);
+    EXPECT_EQ(structures->anyWithId(StructureList::kFilterModule, 4242), 0);
+}
+
+}  // namespace
