@@ -1,0 +1,91 @@
+// The reach locator: adding with its duplicate rule and growth, searches by names, id and
+// station, and loading from the study's reaches.
+
+#include "ReachLocator.h"
+#include "assignment_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ReachLocatorTest, AddingFindsDuplicatesIgnoringCaseAndGrows)
+{
+    ReachLocator locator;
+    int id = 7;
+    EXPECT_EQ(locator.add("Creek", "Upper", 1, id, 0, 0.0, 10.0), 1);
+    int other = 99;
+    EXPECT_EQ(locator.add("CREEK", "upper", 1, other, 0, 0.0, 10.0), 2);
+    EXPECT_EQ(other, 7);
+    int none = 5;
+    EXPECT_EQ(locator.add("", "x", 1, none, 0, 0.0, 1.0), 2);
+    EXPECT_EQ(none, -1);
+    EXPECT_EQ(locator.getCapacity(), 50);
+    for (int i = 1; i < 51; ++i) {
+        int rid = 100 + i;
+        ASSERT_EQ(locator.add("Creek", "R" + std::to_string(i), 1, rid, 1, i * 10.0, i * 10.0 + 5.0), 1);
+    }
+    EXPECT_EQ(locator.getCount(), 51);
+    EXPECT_EQ(locator.getCapacity(), 100);
+    std::string stream, reach;
+    EXPECT_EQ(locator.findById(7, stream, reach), 1);
+    EXPECT_EQ(reach, "Upper" + std::string(27, ' '));
+    EXPECT_EQ(locator.findById(150, stream, reach), 51);
+    EXPECT_EQ(reach.substr(0, 3), "R50");
+    EXPECT_EQ(locator.findById(4242, stream, reach), 0);
+    EXPECT_TRUE(stream.empty() && reach.empty());
+    EXPECT_EQ(locator.contains("creek", "r49"), 50);
+}
+
+TEST(ReachLocatorTest, StationSearchesByStreamAndBank)
+{
+    ReachLocator locator;
+    int ids[] = {1, 2, 3, 4, 5};
+    locator.add("A", "Both", 1, ids[0], 2, 0.0, 10.0);
+    locator.add("A", "Left", 1, ids[1], 0, 10.0, 20.0);
+    locator.add("A", "LeftOverlap", 1, ids[2], 0, 15.0, 30.0);
+    locator.add("A", "Open", 1, ids[3], 1, 40.0, -901.0);
+    locator.add("B", "Both", 2, ids[4], 2, 0.0, 10.0);
+    struct Case {
+        int stream, bank;
+        double station;
+        int expected;
+    };
+    const Case cases[] = {
+        {1, 0, 0.0, 1},   {1, 1, 10.0, 1},  {1, 0, 12.0, 2},  {1, 1, 12.0, -1}, {1, 2, 12.0, -1},
+        {1, 0, 17.0, 2},  {1, 0, 25.0, 3},  {1, 1, 45.0, -1}, {2, 1, 5.0, 5},   {3, 0, 5.0, -1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(locator.findReachIdAtStation(c.stream, c.bank, c.station), c.expected)
+            << c.stream << " " << c.bank << " " << c.station;
+    std::string stream, reach;
+    EXPECT_EQ(locator.findByStation(1, 0, 25.0, stream, reach), 3);
+    EXPECT_EQ(reach.substr(0, 11), "LeftOverlap");
+    EXPECT_EQ(locator.findByStation(1, 1, 12.0, stream, reach), -1);
+    EXPECT_TRUE(reach.empty());
+    int found = 0;
+    EXPECT_EQ(locator.findReachByName("both", found), 1);  // the first stream that has it
+    EXPECT_EQ(locator.findReachByName("nothing", found), -1);
+}
+
+class ReachLocatorLoadTest : public assigntest::StudyFixture {};
+
+TEST_F(ReachLocatorLoadTest, LoadsEveryReachOnceWithItsStreamName)
+{
+    const int a = addStream("Alpha");
+    const int b = addStream("Beta");
+    const int r1 = addReach("Upper", a, 0.0, 5.0, 10.0, 0);
+    const int r2 = addReach("Upper", b, 0.0, 5.0, 10.0, 2);
+    reaches->setStreamFilter(a);
+    ReachLocator locator;
+    EXPECT_EQ(locator.load(), 2);
+    EXPECT_EQ(locator.getCount(), 2);
+    EXPECT_EQ(locator.load(), 2);
+    EXPECT_EQ(locator.getCount(), 2);
+    int id = -1;
+    EXPECT_GT(locator.find("beta", "UPPER", id), 0);
+    EXPECT_EQ(id, r2);
+    EXPECT_EQ(locator.findReachIdAtStation(a, 0, 5.0), r1);
+    EXPECT_EQ(locator.findReachIdAtStation(a, 1, 5.0), -1);
+}
+
+}  // namespace
