@@ -796,7 +796,12 @@ int DbfFileZbAssignedManager::removeAssignmentsOf(int kind, int id)
         }
     }
     for (const auto& [lookupRecord, functionId] : found) {
-        if (mp_data->seekId(functionId) != 0) continue;  // its object is missing: the record stays
+        if (mp_data->seekId(functionId) != 0) {
+            // Its object is missing: the record names nothing, and it must not go on naming a
+            // plan, stream or reach that is being deleted.
+            if (mp_lookup->positionAt(lookupRecord) == 0) mp_lookup->markCurrentDeleted();
+            continue;
+        }
         m_assignedFunctionRecord = mp_data->currentRecordNo();
         m_lookupRecord = lookupRecord;
         unassignCurrent();

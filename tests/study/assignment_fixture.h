@@ -46,6 +46,11 @@ inline std::vector<DbfFieldDefinition> dataFields(char level)
         {"META_DATA", 'M', 10, 0, 0, "META DATA           ", 0},
         {"ID_PLAN", 'N', 10, 0, 0, "PLAN ID             ", 0},
     };
+    if (level == 'E') {
+        fields.push_back({"ID_IMPAREA", 'N', 10, 0, 0, "REACH ID            ", 0});
+        fields.push_back({"", 0, 0, 0, 0, "", 0});
+        return fields;
+    }
     if (level != 'P') fields.push_back({"ID_YEAR", 'N', 10, 0, 0, "YEAR ID             ", 0});
     if (level == 'S' || level == 'R' || level == 'C')
         fields.push_back({"ID_STREAM", 'N', 10, 0, 0, "STREAM ID           ", 0});

@@ -217,3 +217,253 @@ TEST_F(AssignmentTest, SaveDecisionTable)
         EXPECT_TRUE(manager.getDataManager()->isOpen());
     }
 }
+
+TEST_F(AssignmentTest, DefaultNamesFromTheSelection)
+{
+    const int category = addCategory("Residential");
+    StudySelection selection;
+    selection.setIds(without, y2010, mainStream, lower, -1);
+    // The stream contributes nothing; the category was never selected.
+    EXPECT_EQ(selection.defaultName(17), "Without2010Lower R     000000017");
+    EXPECT_EQ(selection.defaultName(17).size(), 32u);
+
+    selection.setIds(altOne, y2030, -1, -1, category);
+    EXPECT_EQ(selection.defaultName(5), "Alt One2030Lower RResid000000005");
+    // Ids of 0 or less keep the previous selection.
+    selection.setIds(without, -1, 0, -1, -1);
+    EXPECT_EQ(selection.getCategoryName().substr(0, 11), "Residential");
+    EXPECT_EQ(selection.defaultName(123456789), "Without2030Lower RResid123456789");
+
+    EXPECT_EQ(selection.paddedText(5, "Residential"), "Resid");
+    EXPECT_EQ(selection.paddedText(40, "ab"), "ab" + std::string(30, ' '));
+    EXPECT_EQ(selection.paddedPlanName(""), "Without");
+    EXPECT_EQ(selection.paddedYearName("19"), "19  ");
+    selection.reset();
+    EXPECT_EQ(selection.getPlanId(), -1);
+    EXPECT_EQ(selection.defaultName(1), std::string(23, ' ') + "000000001");
+}
+
+TEST_F(AssignmentTest, NewObjectsGetDefaultNamesAndCountOne)
+{
+    TestAssignManager& manager = addManager(AssignKind::FreqFunc);
+    DbfFileZbDataLookManager& data = *manager.getDataManager();
+    data.getSelection().setIds(without, y2010, mainStream, lower, -1);
+
+    ZbObjectDataLook unnamed;
+    unnamed.setNumRefs(7);
+    ASSERT_EQ(data.appendLookObject(unnamed), 0);
+    EXPECT_EQ(unnamed.getName(), "Without2010Lower R     000000001");
+    EXPECT_EQ(unnamed.getNumRefs(), 1);
+
+    ZbObjectDataLook named;
+    named.setName("Named");
+    named.setNumRefs(4);
+    ASSERT_EQ(data.appendLookObject(named), 0);
+    EXPECT_EQ(objectOf(manager, named.getId()), (std::pair<int, std::string>{1, "Named"}));
+
+    // A replaced record keeps the count the object carries.
+    named.setNumRefs(3);
+    named.setDescription("changed");
+    ASSERT_EQ(data.replaceLookObjectAt(data.currentRecordNo(), named), 0);
+    EXPECT_EQ(objectOf(manager, named.getId()), (std::pair<int, std::string>{3, "Named"}));
+
+    ZbObjectDataLook read;
+    EXPECT_EQ(data.readLookObjectByName("named", read), 0);
+    EXPECT_EQ(read.getDescription(), "changed");
+    EXPECT_EQ(read.getReachId(), -1);
+    EXPECT_EQ(data.readLookObjectById(99, read), kStatusNotFound);
+}
+
+TEST_F(AssignmentTest, InvalidatingTheRecordsOfOneReach)
+{
+    TestAssignManager& manager = addManager(AssignKind::FreqFunc);
+    DbfFileZbDataLookManager& data = *manager.getDataManager();
+    EXPECT_EQ(data.invalidateByReach(lower), 0);  // no records: packs all the same
+
+    for (int reach : {lower, lower, lower + 1}) {
+        ZbObjectDataLook object;
+        object.setLookupIds(without, y2010, mainStream, reach, -1);
+        ASSERT_EQ(data.appendLookObject(object), 0);
+    }
+    EXPECT_EQ(data.invalidateByReach(lower), 0);
+    std::vector<int> validity;
+    for (int id : {1, 2, 3}) {
+        ZbObjectDataLook object;
+        ASSERT_EQ(data.readLookObjectById(id, object), 0);
+        validity.push_back(object.getValidity());
+        EXPECT_EQ(object.getReachId(), id < 3 ? lower : lower + 1);
+    }
+    EXPECT_EQ(validity, (std::vector<int>{0, 0, 1}));
+}
+
+TEST_F(AssignmentTest, PlanAndReachTablesKeepNoCount)
+{
+    TestDataTable table('E', folder.str(), "EquivTest");
+    ASSERT_EQ(table.create(), 0);
+    EXPECT_EQ(table.getKeyFieldIndex(DbfFileZbDataLookManager::kNumRefs), -1);
+    EXPECT_EQ(table.getKeyFieldIndex(DbfFileZbDataLookManager::kYear), -1);
+    ZbObjectDataLook object;
+    object.setName("Equivalent");
+    object.setLookupIds(without, y2010, mainStream, lower, 3);
+    ASSERT_EQ(table.appendLookObject(object), 0);
+    ZbObjectDataLook read;
+    ASSERT_EQ(table.readLookObjectById(object.getId(), read), 0);
+    EXPECT_EQ(read.getPlanId(), without);
+    EXPECT_EQ(read.getReachId(), lower);
+    EXPECT_EQ(read.getYearId(), -1);
+    EXPECT_EQ(read.getStreamId(), -1);
+    EXPECT_EQ(read.getCategoryId(), -1);
+    EXPECT_EQ(read.getNumRefs(), 0);
+    table.close();
+}
+
+TEST(AssignableObject, CountsNeverGoBelowZero)
+{
+    struct Case {
+        int count;
+        int after;
+    } cases[] = {{0, 0}, {1, 0}, {2, 1}, {9, 8}};
+    for (const Case& c : cases) {
+        ZbObjectDataLook object;
+        object.setNumRefs(c.count);
+        EXPECT_EQ(object.decrementNumRefs(), c.after) << c.count;
+    }
+    ZbObjectDataLook object;
+    object.setLookupIds(1, 2, 3, 4, 5);
+    object.setNumRefs(2);
+    object.clear();
+    EXPECT_EQ(object.getPlanId(), -1);
+    EXPECT_EQ(object.getCategoryId(), -1);
+    EXPECT_EQ(object.getNumRefs(), 0);
+}
+
+TEST_F(AssignmentTest, LookupKeysAndSeeks)
+{
+    TestAssignManager& manager = addManager(AssignKind::FreqFunc);
+    DbfFileZbLookupManager& lookup = *manager.getLookupManager();
+
+    lookup.getKey().setIds(1, 2, 3, 4, 5);
+    EXPECT_EQ(lookup.buildSeekText(), "         1         2         3         4");
+
+    struct CheckCase {
+        std::array<int, 6> ids;  // plan, year, stream, reach, category, function
+        int result;
+    } checks[] = {
+        {{0, 0, 0, 0, -1, 0}, 0},
+        {{1, 2, 3, 4, -1, 9}, 0},
+        {{-1, 2, 3, 4, -1, -1}, kStatusNoDataIdField},
+        {{-1, 2, 3, 4, -1, 9}, kStatusNoPlanIdField},
+        {{1, 2, -1, -1, -1, 9}, kStatusNoStreamIdField},
+        {{1, 2, 3, -1, -1, 9}, kStatusNoReachIdField},
+    };
+    for (const CheckCase& c : checks) {
+        LookupKey key;
+        key.setIds(c.ids[0], c.ids[1], c.ids[2], c.ids[3], c.ids[4]);
+        key.setFunctionId(c.ids[5]);
+        EXPECT_EQ(lookup.checkKey(key), c.result);
+        if (c.result != 0) EXPECT_EQ(lookup.appendKey(key), c.result);
+    }
+    EXPECT_EQ(lookup.countRecords(), 0);
+
+    EXPECT_EQ(lookup.bindKeyFieldPointers('x'), kStatusBadLookupField);
+    StructureModuleLookup modules;
+    modules.set(folder.str(), "SgrpLookTest");
+    ASSERT_EQ(modules.create(), 0);
+    EXPECT_EQ(modules.bindKeyFieldPointers('R'), kStatusNoReachIdField);
+    EXPECT_EQ(modules.bindKeyFieldPointers('y'), 0);
+    modules.close();
+    EXPECT_EQ(lookup.bindKeyFieldPointers('R'), 0);
+
+    EXPECT_EQ(lookup.findFirstByFunctionId(42), -1);
+    ZbObjectDataLook gauge;
+    gauge.setName("Gauge");
+    ASSERT_EQ(assignAt(manager, gauge, 2), 0);
+    EXPECT_GT(lookup.findFirstByFunctionId(gauge.getId()), 0);
+    EXPECT_EQ(lookup.findNextByFunctionId(gauge.getId()), -1);
+
+    // A reach name its list does not hold leaves the reach of the previous key.
+    ASSERT_GT(lookup.findByIds(without, y2030, mainStream, lower, -1), 0);
+    EXPECT_GT(lookup.findByNames("Without", "2030", "Main", "No Such Reach", ""), 0);
+    EXPECT_EQ(lookup.getKey().getReachId(), lower);
+    EXPECT_EQ(lookup.findByNames("Alt One", "2030", "Main", "Lower Reach", ""), -1);
+    EXPECT_EQ(lookup.getKey().getPlanId(), altOne);
+
+    LookupKey current;
+    ASSERT_GT(lookup.findByIds(without, y2030, mainStream, lower, -1), 0);
+    EXPECT_EQ(lookup.getCurrentKey(current), 0);
+    EXPECT_EQ(current.getReachName().substr(0, 11), "Lower Reach");
+    EXPECT_EQ(current.getFunctionId(), gauge.getId());
+}
+
+TEST_F(AssignmentTest, TypeCodesRemovalKindsAndInvalidation)
+{
+    TestAssignManager& freq = addManager(AssignKind::FreqFunc);
+    TestAssignManager& profiles = addManager(AssignKind::Wsp);
+    struct TypeCase {
+        const char* name;
+        int index;
+        const char* code;
+    } types[] = {{"levee", 3, "LEVEE "}, {"prob", 1, "PROB  "}, {"Probability", -1, ""}, {"wsp", 0, "WSP   "}, {"xyz", -1, ""}};
+    for (const TypeCase& t : types) {
+        EXPECT_EQ(freq.setFunctionType(t.name), t.index) << t.name;
+        EXPECT_EQ(freq.getFunctionType(), t.code);
+    }
+    EXPECT_EQ(freq.removeAssignmentsOf(5, without), kStatusInvalidArgument);
+    EXPECT_EQ(freq.removeAssignmentsOf(-1, without), kStatusInvalidArgument);
+
+    assignStartingSet(freq);
+    ZbObjectDataLook profile;
+    ASSERT_EQ(profiles.assignAtKey(profile, without, y2010, mainStream, -1, -1), 0);
+    links.eadInvalidations.clear();
+    EXPECT_EQ(profiles.invalidateEadResultsOf(profile.getId()), 0);
+    EXPECT_TRUE(links.eadInvalidations.empty());
+    EXPECT_EQ(freq.invalidateEadResultsOf(1), 0);  // F-Shared, at K1 and K2
+    auto got = links.eadInvalidations;
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, (std::vector<std::array<int, 5>>{{0, without, y2010, mainStream, lower},
+                                                     {0, altOne, y2010, mainStream, lower}}));
+}
+
+TEST_F(AssignmentTest, AssigningAnObjectInPlaceOfTheAssignedOne)
+{
+    TestAssignManager& manager = addManager(AssignKind::FreqFunc);
+    assignStartingSet(manager);
+    links.eadInvalidations.clear();
+
+    // A name used by two assignments cannot be assigned over another key: 8, nothing changes.
+    ZbObjectDataLook shared;
+    shared.setName("F-Shared");
+    const auto& k3 = keys[2];
+    EXPECT_EQ(manager.assignObject(shared, k3[0], k3[1], k3[2], k3[3], k3[4]), kStatusDuplicateName);
+    EXPECT_EQ(objectCounts(manager), (std::vector<std::string>{"F-Shared:2", "Gauge:1"}));
+
+    // A new name at K1: the shared object loses one count, the new one is assigned.
+    ZbObjectDataLook fresh;
+    fresh.setName("Fresh");
+    const auto& k1 = keys[0];
+    EXPECT_EQ(manager.assignObject(fresh, k1[0], k1[1], k1[2], k1[3], k1[4]), 0);
+    EXPECT_EQ(assignedNames(manager), (std::vector<std::string>{"Fresh", "F-Shared", "Gauge", ""}));
+    EXPECT_EQ(objectCounts(manager), (std::vector<std::string>{"F-Shared:1", "Fresh:1", "Gauge:1"}));
+    EXPECT_EQ(links.eadInvalidations.size(), 1u);
+
+    // A new name at K3, whose object only it uses: that object is overwritten.
+    ZbObjectDataLook renamed;
+    renamed.setName("Gauge Two");
+    EXPECT_EQ(manager.assignObject(renamed, k3[0], k3[1], k3[2], k3[3], k3[4]), 0);
+    EXPECT_EQ(assignedNames(manager), (std::vector<std::string>{"Fresh", "F-Shared", "Gauge Two", ""}));
+    EXPECT_EQ(objectCounts(manager), (std::vector<std::string>{"F-Shared:1", "Fresh:1", "Gauge Two:1"}));
+
+    // Reading back what is assigned, by names and by ids.
+    ZbObjectDataLook read;
+    EXPECT_EQ(manager.findAssignedByNames(read, "Without", "2030", "Main", "Lower Reach", ""), 0);
+    EXPECT_EQ(read.getName(), "Gauge Two");
+    EXPECT_EQ(read.getPlanId(), without);
+    EXPECT_EQ(manager.getAssignedNumRefs("Alt One", "2010", "Main", "Lower Reach", ""), 1);
+    EXPECT_EQ(manager.getAssignedNumRefs("Alt One", "2030", "Main", "Lower Reach", ""), 0);
+    int plan = 0, year = 0;
+    EXPECT_EQ(manager.firstKeyOfFunction(read.getId(), plan, year), 0);
+    EXPECT_EQ(std::make_pair(plan, year), std::make_pair(without, y2030));
+    EXPECT_EQ(manager.nextKeyOfFunction(read.getId(), plan, year), 1);
+    const auto& k4 = keys[3];
+    EXPECT_EQ(manager.readAssignedAt(read, k4[0], k4[1], k4[2], k4[3], k4[4]), kStatusNotFound);
+}
