@@ -328,6 +328,11 @@ int DbfFileManager::selectTagByDescription(std::string_view description)
 
 int DbfFileManager::readRecord()
 {
+    // A read that has nothing to read must not hand back the field values of another record.
+    if (m_table == nullptr)
+        return failWith(kStatusFileError);
+    if (!hasCurrentRecord())
+        return failWith(kStatusNoCurrentRecord);
     if (mp_navigator != nullptr)
         mp_navigator->currentRecordNo();
     for (DbfFieldValue& field : m_fields) {

@@ -16,8 +16,10 @@ namespace {
 bool validName(const std::string& n) {
     if (n.empty() || n.size() > 10) return false;
     if (!((n[0] >= 'A' && n[0] <= 'Z') || (n[0] >= 'a' && n[0] <= 'z'))) return false;
+    // Past the first letter any printable character but a blank: dBASE tables carry names
+    // such as DF_DIRECT$ or PART#.
     for (char c : n)
-        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_')) return false;
+        if (c <= ' ' || c > '~') return false;
     return true;
 }
 

@@ -44,7 +44,10 @@ public:
         auto two = [&](const char* p) { return s_.compare(i_, 2, p) == 0; };
         if (std::isalpha(static_cast<unsigned char>(c)) || c == '_') {
             size_t j = i_;
-            while (j < s_.size() && (std::isalnum(static_cast<unsigned char>(s_[j])) || s_[j] == '_')) ++j;
+            // "$" and "#" may stand inside a field name (DF_DIRECT$); they never start one.
+            while (j < s_.size() && (std::isalnum(static_cast<unsigned char>(s_[j])) || s_[j] == '_' || s_[j] == '$' ||
+                                     s_[j] == '#'))
+                ++j;
             t.kind = Tok::Ident;
             t.text = upper(s_.substr(i_, j - i_));
             i_ = j;

@@ -221,6 +221,30 @@ TEST_F(TableTest, RefusesBadDefinitions) {
     EXPECT_EQ(code_.errorCode, e4open);
 }
 
+TEST_F(TableTest, NamesWithDollarAndHashAreFieldsAndTags) {
+    const FIELD4INFO fields[] = {{"ID", 'N', 5, 0, 0}, {"DF_DIRECT$", 'N', 1, 0, 0}, {"PART#", 'C', 4, 0, 0},
+                                 {nullptr, 0, 0, 0, 0}};
+    const TAG4INFO tags[] = {{"DF_DIRECT$", "DF_DIRECT$", ".NOT. DELETED()", 0, 0}, {nullptr, nullptr, nullptr, 0, 0}};
+    DATA4* d = d4create(&code_, path("occ.dbf").c_str(), fields, tags);
+    ASSERT_NE(d, nullptr);
+    for (int i = 1; i <= 3; ++i) {
+        ASSERT_EQ(d4appendStart(d, 0), 0);
+        f4assignLong(d4field(d, "ID"), i);
+        f4assignLong(d4field(d, "DF_DIRECT$"), 4 - i);
+        ASSERT_EQ(d4append(d), 0);
+    }
+    ASSERT_EQ(d4close(d), 0);
+    d = d4open(&code_, path("occ.dbf").c_str());
+    ASSERT_NE(d, nullptr);
+    ASSERT_NE(d4field(d, "PART#"), nullptr);
+    TAG4* tag = d4tag(d, "DF_DIRECT$");
+    ASSERT_NE(tag, nullptr);
+    d4tagSelect(d, tag);
+    ASSERT_EQ(d4top(d), 0);
+    EXPECT_EQ(f4long(d4field(d, "ID")), 3);  // lowest flag first
+    EXPECT_EQ(d4close(d), 0);
+}
+
 TEST_F(TableTest, ContextCloseWritesOpenTables) {
     DATA4* d = create();
     ASSERT_NE(d, nullptr);
