@@ -1,0 +1,54 @@
+#pragma once
+// The table of aggregated stage-damage functions (SdmgData.dbf), level C: one record per
+// function with the row count, uncertainty type and grid of each of its five components.
+
+#include "AggregateDamageFunction.h"
+#include "DbfFileZbDataLookManager.h"
+
+#include <array>
+#include <string_view>
+
+class AggDamgFuncDataMgr : public DbfFileZbDataLookManager {
+public:
+    static constexpr const char* kTableName = "SdmgData";
+    static constexpr int kFieldCount = 31;
+
+    AggDamgFuncDataMgr();
+    ~AggDamgFuncDataMgr() override = default;
+
+    void defineStructure() override;
+    void bindFields() override;
+    void bindExtraFields() override;
+    int setNextId(int value) override;
+    int newId() override;
+    int releaseIds(int n) override;
+    // Validity 0 in every record, then the same on the study's expected-annual-damage results.
+    int invalidateAll() override;
+    int invalidateByReach(int reachId) override;
+
+    // The whole function travels with the generic conversions and stores.
+    int recordToLookObject(ZbObjectDataLook& object) override;
+    int lookObjectToRecord(ZbObjectDataLook& object) override;
+    int appendLookObject(ZbObjectDataLook& object) override;
+    int replaceLookObjectAt(int recordNo, ZbObjectDataLook& object) override;
+
+    int readCurrentFunction(AggregateDamageFunction& function);
+    int readFunctionAt(int recordNo, AggregateDamageFunction& function);
+    // 43 when absent.
+    int readAggDamageFunctionByName(std::string_view name, AggregateDamageFunction& function);
+    int readFunctionById(int id, AggregateDamageFunction& function);
+    // The current record straight from the engine fields. 0.
+    int readRecordDirect(AggregateDamageFunction& function);
+    int appendFunction(AggregateDamageFunction& function);
+    int replaceFunctionAt(int recordNo, AggregateDamageFunction& function);
+
+    // A function without a name takes a new id and the name "AggDF" with the id in 11 digits.
+    int writeAggDamageFunction(AggregateDamageFunction& function);
+    int recordToFunction(AggregateDamageFunction& function);
+
+private:
+    std::array<int, 5> m_rowField{-1, -1, -1, -1, -1};
+    std::array<int, 5> m_typeField{-1, -1, -1, -1, -1};
+    std::array<int, 5> m_gridField{-1, -1, -1, -1, -1};
+    std::array<FIELD4*, kFieldCount> mh_fields{};
+};
