@@ -1,5 +1,6 @@
 #include "StructureModuleAssignManager.h"
 
+#include "AggDamgFuncAssignManager.h"
 #include "DamageCategoryList.h"
 #include "DamageReachList.h"
 #include "LookupTables.h"
@@ -262,5 +263,11 @@ int StructureModuleAssignManager::saveAtKey(ZbObjectDataLook& object) { return s
 
 int markAggregatedFunctionOutOfDate(int planId, int yearId, int streamId, int reachId, int categoryId)
 {
+    // A combination without an assigned function is passed over (43 from the manager).
+    if (auto* functions = dynamic_cast<AggDamgFuncAssignManager*>(studyLinks().assignManager(AssignKind::AggDamgFunc))) {
+        if (!functions->getDataManager()->isOpen()) return 0;
+        const int rc = functions->setValidityAt(0, planId, yearId, streamId, reachId, categoryId);
+        return rc == kStatusNotFound || rc == kStatusIntegrity ? 0 : rc;
+    }
     return studyLinks().setAggDamgFuncValidityAt(0, planId, yearId, streamId, reachId, categoryId);
 }

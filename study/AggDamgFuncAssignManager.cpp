@@ -1,0 +1,290 @@
+#include "AggDamgFuncAssignManager.h"
+
+#include "CurrentDate.h"
+#include "DamageCategoryList.h"
+#include "DamageReachList.h"
+#include "LookupTables.h"
+#include "ProgressStatus.h"
+#include "StatusCodes.h"
+#include "StudyLinks.h"
+#include "TextUtil.h"
+
+#include <iomanip>
+#include <sstream>
+#include <vector>
+
+namespace {
+
+std::string trimmedRight(std::string text)
+{
+    trimTrailingBlanks(text);
+    return text;
+}
+
+}  // namespace
+
+AggDamgFuncAssignManager::AggDamgFuncAssignManager(const std::string& folder)
+{
+    setTables(std::make_unique<AggDamgFuncDataMgr>(), std::make_unique<AggDamgFuncLookup>());
+    setLevel('C');
+    setSelection(&getDataManager()->getSelection());
+    if (!folder.empty()) setFolder(folder);
+}
+
+void AggDamgFuncAssignManager::setFolder(const std::string& folder)
+{
+    getDataManager()->set(folder, AggDamgFuncDataMgr::kTableName);
+    getLookupManager()->set(folder, kLookupTableName);
+}
+
+// ---- Completeness and validity ---------------------------------------------------------------
+
+int AggDamgFuncAssignManager::checkName(std::string_view planName, std::string_view yearName)
+{
+    LookupKey names;
+    names.setPlanName(planName);
+    names.setYearName(yearName);
+    DamageReachList* reaches = studyLinks().reachList();
+    DamageCategoryList* categories = studyLinks().categoryList();
+    if (!reaches || !reaches->isOpen()) return 1;
+    const int keptFilter = reaches->getStreamFilter();
+    std::unique_ptr<DamageReachCache> all = reaches->loadAllReaches();
+    reaches->setStreamFilter(keptFilter);
+    std::vector<int> categoryIds;
+    if (categories && categories->isOpen())
+        for (int id : categories->getIdArray())
+            if (id > 0) categoryIds.push_back(id);
+    for (const DamageReach& reach : all->reaches()) {
+        if (reach.getId() < 1) continue;
+        for (int categoryId : categoryIds) {
+            if (locateAssignmentByIds(names.getPlanId(), names.getYearId(), reach.getStreamId(), reach.getId(),
+                                      categoryId) != 0)
+                return 0;
+            AggregateDamageFunction function;
+            getFunctionData()->readRecordDirect(function);
+            if (function.validate() != 0) return 0;
+        }
+    }
+    return 1;
+}
+
+int AggDamgFuncAssignManager::setValidityAt(int value, int planId, int yearId, int streamId, int reachId,
+                                            int categoryId)
+{
+    if (const int rc = locateAssignmentByIds(planId, yearId, streamId, reachId, categoryId)) return failWith(rc);
+    DbfFileZbDataLookManager* data = getDataManager();
+    if (FIELD4* validity = data->getFieldHandleByDescription("VALIDITY")) f4assignLong(validity, value);
+    if (FIELD4* outOfDate = data->getFieldHandleByDescription("OUT OF DATE")) f4assignLong(outOfDate, 1);
+    data->flushTable();
+    data->getNavigator()->setListValid(0);
+    studyLinks().setEadResultValidity(value, planId, yearId, streamId, reachId);
+    if (DbfFileZbAssignedManager* results = studyLinks().assignManager(AssignKind::EadResult))
+        if (results->getDataManager() && results->getDataManager()->isOpen())
+            results->setOutOfDateAt(1, planId, yearId, streamId, reachId, -1);
+    return 0;
+}
+
+// ---- Saves -----------------------------------------------------------------------------------
+
+int AggDamgFuncAssignManager::storeFunctionByIds(AggregateDamageFunction& function, int appendAllowed,
+                                                 int secondFlag, int planId, int yearId, int streamId, int reachId,
+                                                 int categoryId)
+{
+    const int rc = prepareSave(function, appendAllowed, secondFlag, planId, yearId, streamId, reachId, categoryId);
+    if (rc == kStatusAppendNotAllowed) return 0;
+    if (rc != 0) return rc;
+    return saveFunctionAtKey(function);
+}
+
+int AggDamgFuncAssignManager::storeFunctionByNames(AggregateDamageFunction& function, int appendAllowed,
+                                                   int secondFlag, std::string_view planName,
+                                                   std::string_view yearName, std::string_view streamName,
+                                                   std::string_view reachName, std::string_view categoryName)
+{
+    LookupKey key;
+    key.setNames(planName, yearName, streamName, reachName, categoryName);
+    return storeFunctionByIds(function, appendAllowed, secondFlag, key.getPlanId(), key.getYearId(),
+                              key.getStreamId(), key.getReachId(), key.getCategoryId());
+}
+
+int AggDamgFuncAssignManager::readAssignedByIds(AggregateDamageFunction& function, int planId, int yearId,
+                                                int streamId, int reachId, int categoryId)
+{
+    if (const int rc = selectByIds(planId, yearId, streamId, reachId, categoryId)) return rc;
+    return readAssignedCurrent(function);
+}
+
+int AggDamgFuncAssignManager::readAssignedByNames(AggregateDamageFunction& function, std::string_view planName,
+                                                  std::string_view yearName, std::string_view streamName,
+                                                  std::string_view reachName, std::string_view categoryName)
+{
+    if (const int rc = selectByNames(planName, yearName, streamName, reachName, categoryName)) return rc;
+    return readAssignedCurrent(function);
+}
+
+int AggDamgFuncAssignManager::readAssignedCurrent(AggregateDamageFunction& function)
+{
+    int rc = getFunctionData()->readCurrentFunction(function);
+    LookupKey key;
+    getLookupManager()->readKeyFromTable(key);
+    return rc;
+}
+
+int AggDamgFuncAssignManager::saveAssignedByIds(AggregateDamageFunction& function, int planId, int yearId,
+                                                int streamId, int reachId, int categoryId)
+{
+    setKeyIds(planId, yearId, streamId, reachId, categoryId);
+    return saveAssigned(function, planId, yearId, streamId, reachId, categoryId, false);
+}
+
+int AggDamgFuncAssignManager::saveAssignedByNames(AggregateDamageFunction& function, std::string_view planName,
+                                                  std::string_view yearName, std::string_view streamName,
+                                                  std::string_view reachName, std::string_view categoryName)
+{
+    LookupKey key;
+    key.setNames(planName, yearName, streamName, reachName, categoryName);
+    return saveAssignedByIds(function, key.getPlanId(), key.getYearId(), key.getStreamId(), key.getReachId(),
+                             key.getCategoryId());
+}
+
+int AggDamgFuncAssignManager::addWhenMissing(ZbObjectDataLook& object, int planId, int yearId, int streamId,
+                                             int reachId)
+{
+    auto* function = dynamic_cast<AggregateDamageFunction*>(&object);
+    if (!function) return failWith(kStatusInvalidArgument);
+    return assignAtCategoryKey(*function, planId, yearId, streamId, reachId, getKeyId(kKeyCategory));
+}
+
+int AggDamgFuncAssignManager::assignAtCategoryKey(AggregateDamageFunction& function, int planId, int yearId,
+                                                  int streamId, int reachId, int categoryId)
+{
+    getLookupManager()->getKey().setIds(planId, yearId, streamId, reachId, categoryId);
+    setKeyIds(planId, yearId, streamId, reachId, categoryId);
+    function.setLookupIds(planId, yearId, streamId, reachId, categoryId);
+    return assignAtCurrentKey(function);
+}
+
+int AggDamgFuncAssignManager::storeAndAssignByIds(AggregateDamageFunction& function, int planId, int yearId,
+                                                  int streamId, int reachId, int categoryId)
+{
+    function.setComputedDate(getCurrentDate());
+    return storeAndAssign(function, planId, yearId, streamId, reachId, categoryId);
+}
+
+int AggDamgFuncAssignManager::storeAndAssignByNames(AggregateDamageFunction& function, std::string_view planName,
+                                                    std::string_view yearName, std::string_view streamName,
+                                                    std::string_view reachName, std::string_view categoryName)
+{
+    LookupKey key;
+    key.setNames(planName, yearName, streamName, reachName, categoryName);
+    return storeAndAssignByIds(function, key.getPlanId(), key.getYearId(), key.getStreamId(), key.getReachId(),
+                               key.getCategoryId());
+}
+
+int AggDamgFuncAssignManager::assignByIds(std::string_view functionName, int planId, int yearId, int streamId,
+                                          int reachId, int categoryId)
+{
+    return assignStoredByName(functionName, planId, yearId, streamId, reachId, categoryId);
+}
+
+int AggDamgFuncAssignManager::assignByNames(std::string_view functionName, std::string_view planName,
+                                            std::string_view yearName, std::string_view streamName,
+                                            std::string_view reachName, std::string_view categoryName)
+{
+    LookupKey key;
+    key.setNames(planName, yearName, streamName, reachName, categoryName);
+    return assignByIds(functionName, key.getPlanId(), key.getYearId(), key.getStreamId(), key.getReachId(),
+                       key.getCategoryId());
+}
+
+int AggDamgFuncAssignManager::unassignByIds(int planId, int yearId, int streamId, int reachId, int categoryId)
+{
+    return unassign(planId, yearId, streamId, reachId, categoryId);
+}
+
+int AggDamgFuncAssignManager::unassignByNames(std::string_view planName, std::string_view yearName,
+                                              std::string_view streamName, std::string_view reachName,
+                                              std::string_view categoryName)
+{
+    LookupKey key;
+    key.setNames(planName, yearName, streamName, reachName, categoryName);
+    return unassignByIds(key.getPlanId(), key.getYearId(), key.getStreamId(), key.getReachId(), key.getCategoryId());
+}
+
+// ---- ASCII export ----------------------------------------------------------------------------
+
+int AggDamgFuncAssignManager::writeAsciiExport(std::ostream& out, int countOnly, char separator)
+{
+    AggDamgFuncDataMgr& data = *getFunctionData();
+    DbfFileZbLookupManager& lookup = *getLookupManager();
+    const std::string s(1, separator);
+    const std::string ss(2, separator);
+    auto number = [countOnly](double value) {
+        std::ostringstream text;
+        if (countOnly)
+            text << std::fixed << std::left << value;
+        else
+            text << std::defaultfloat << std::setprecision(14) << value;
+        return text.str();
+    };
+
+    std::vector<int> ids;
+    for (const ZbObjectDataIndexed& entry : data.getRecordList(DbfFileZbDataManager::kOrderId))
+        if (entry.getId() > 0) ids.push_back(entry.getId());
+    ProgressStatus progress;
+    progress.setInterval(10);
+    progress.setTotal(data.getRecordCount(), " Stage-Aggregated Damage Function ");
+    progress.start();
+
+    static constexpr const char* kLabels[5] = {"S", "C", "O", "A", "T"};
+    int visited = 0;
+    for (int id : ids) {
+        ++visited;
+        AggregateDamageFunction function;
+        if (data.readFunctionById(id, function) != 0 || function.validate() != 0) continue;
+        std::vector<LookupKey> keys;
+        for (int record = lookup.findFirstByFunctionId(id); record >= 0; record = lookup.findNextByFunctionId(id)) {
+            LookupKey key;
+            lookup.readKeyFromTable(key);
+            if (key.getFunctionId() == id) keys.push_back(key);
+        }
+        for (std::size_t k = 0; k < keys.size() && !countOnly; ++k) {
+            const LookupKey& key = keys[k];
+            out << "\n";
+            for (const char* word : {"SD_Name", "Plan", "Year", "Stream", "Reach", "Category", "Desc"}) out << word << ss;
+            out << "\n";
+            out << trimmedRight(function.getName()) << ss << trimmedRight(key.getPlanName()) << ss
+                << trimmedRight(key.getYearName()) << ss << trimmedRight(key.getStreamName()) << ss
+                << trimmedRight(key.getReachName()) << ss << trimmedRight(key.getCategoryName()) << ss;
+            if (k > 0) {
+                out << "ASSIGN" << "\t\t";
+                continue;
+            }
+            out << trimmedRight(function.getDescription()) << s << "\n";
+            for (int c = 0; c < 5; ++c) {
+                const UncertainPairedData& table = *function.getComponentTable(c);
+                const int rows = table.getNumRows();
+                if (rows < 1) continue;
+                const int type = table.getErrorType();
+                const bool known = type >= 0 && type <= 3;
+                auto value = [&](const double* column, int r) { return known && column ? number(column[r]) : std::string("0"); };
+                out << ss << kLabels[c] << "Stage" << s;
+                for (int r = 0; r < rows; ++r) out << value(table.getXValues(), r) << s;
+                out << "\n" << ss << kLabels[c] << s;
+                for (int r = 0; r < rows; ++r) out << value(table.getYValues(), r) << s;
+                out << "\n" << ss << kLabels[c] << "N" << s;
+                for (int r = 0; r < rows; ++r) {
+                    const double* third = type == 1   ? table.getNormalStdDevs()
+                                          : type == 2 ? table.getLogNormalStdDevs()
+                                          : type == 3 ? table.getTriangularLows()
+                                                      : nullptr;
+                    out << (third && known ? number(third[r]) : std::string("0")) << s;
+                }
+                out << "\n";
+            }
+        }
+        progress.setCurrent(visited);
+        progress.reportToExport();
+    }
+    return visited;
+}
