@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -21,8 +23,10 @@ class WorkingFolder {
 public:
     WorkingFolder()
     {
-        char pattern[] = "/tmp/zeb_progress_XXXXXX";
-        m_dir = mkdtemp(pattern);
+        std::string pattern = (fs::temp_directory_path() / "zeb_progress_XXXXXX").string();
+        std::vector<char> buffer(pattern.begin(), pattern.end());
+        buffer.push_back('\0');
+        m_dir = mkdtemp(buffer.data());
         m_previous = fs::current_path();
         fs::current_path(m_dir);
     }
