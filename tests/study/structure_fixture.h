@@ -10,8 +10,7 @@
 
 #include <memory>
 
-#define REQUIRE_OCCUPANCY_TABLE() \
-    if (!typesAvailable) GTEST_SKIP() << "the storage engine refuses the field name DF_DIRECT$"
+#define REQUIRE_OCCUPANCY_TABLE() ASSERT_TRUE(typesAvailable)
 
 namespace structtest {
 
@@ -22,10 +21,9 @@ protected:
         StudyFixture::SetUp();
         types = std::make_unique<DamageFunctionList>();
         types->set(folder.str(), DamageFunctionList::kTableName);
-        // Until the storage engine takes the field name DF_DIRECT$, the occupancy-type table cannot be
-        // made; the tests that need it are skipped and the others run without it.
-        typesAvailable = types->create() == 0;
-        if (typesAvailable) setStudyDamageFunctionList(types.get());
+        ASSERT_EQ(types->create(), 0);
+        typesAvailable = true;
+        setStudyDamageFunctionList(types.get());
         modules = std::make_unique<StructureModuleAssignManager>(folder.str());
         ASSERT_EQ(modules->getDataManager()->create(), 0);
         ASSERT_EQ(modules->getLookupManager()->create(), 0);

@@ -1,0 +1,279 @@
+// The structure inventory at the size of a large study: 100,000 structures appended through the
+// engine handles (and a smaller batch through the field objects), counted under the category,
+// module and occupancy-type filters, and walked, each record read, in every sort order.
+#include "DamageCategoryList.h"
+#include "DamageFunctionList.h"
+#include "DamageReachList.h"
+#include "NextIdMgr.h"
+#include "PlanList.h"
+#include "StreamList.h"
+#include "StructureList.h"
+#include "StructureModuleAssignManager.h"
+#include "StudyLinks.h"
+#include "YearList.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+
+namespace {
+
+constexpr int kStructures = 100000;
+constexpr int kStreams = 4;
+constexpr int kReachesPerStream = 5;
+constexpr int kCategories = 5;
+constexpr int kModules = 4;
+
+class BenchLinks : public StudyLinks {
+public:
+    PlanList* planList() override { return plans; }
+    YearList* yearList() override { return years; }
+    StreamList* streamList() override { return streams; }
+    DamageReachList* reachList() override { return reaches; }
+    DamageCategoryList* categoryList() override { return categories; }
+    NextIdMgr* nextIdManager() override { return nextIds; }
+    DbfFileZbAssignedManager* assignManager(AssignKind kind) override
+    {
+        return kind == AssignKind::StructureModule ? modules : nullptr;
+    }
+    PlanList* plans = nullptr;
+    YearList* years = nullptr;
+    StreamList* streams = nullptr;
+    DamageReachList* reaches = nullptr;
+    DamageCategoryList* categories = nullptr;
+    NextIdMgr* nextIds = nullptr;
+    DbfFileZbAssignedManager* modules = nullptr;
+};
+
+// A study folder with the lists, the module manager, the occupancy types and an empty inventory.
+class Inventory {
+public:
+    Inventory()
+    {
+        std::random_device rd;
+        m_folder = (std::filesystem::temp_directory_path() / ("structure_bench_" + std::to_string(rd()))).string();
+        std::filesystem::create_directories(m_folder);
+        code4initLow(&m_code, nullptr, 6200);
+        DbfFileManager::setEngineContext(&m_code);
+        setStudyLinks(&m_links);
+        nextIds = make<NextIdMgr>(NextIdMgr::kTableName);
+        for (int i = 0; i < NextIdMgr::kCounterCount; ++i) nextIds->setCounter(static_cast<NextIdCounter>(i), 0);
+        nextIds->setWriteThrough(1);
+        m_links.nextIds = nextIds.get();
+        streams = make<StreamList>(StreamList::kTableName);
+        m_links.streams = streams.get();
+        plans = make<PlanList>(PlanList::kTableName);
+        m_links.plans = plans.get();
+        years = make<YearList>(YearList::kTableName);
+        m_links.years = years.get();
+        categories = make<DamageCategoryList>(DamageCategoryList::kTableName);
+        m_links.categories = categories.get();
+        reaches = make<DamageReachList>(DamageReachList::kTableName);
+        m_links.reaches = reaches.get();
+        modules = std::make_unique<StructureModuleAssignManager>(m_folder);
+        modules->getDataManager()->create();
+        modules->getLookupManager()->create();
+        modules->getLookupManager()->bindKeyFieldPointers('Y');
+        m_links.modules = modules.get();
+        types = make<DamageFunctionList>(DamageFunctionList::kTableName);
+        setStudyDamageFunctionList(types.get());
+        structures = make<StructureList>(StructureList::kTableName);
+        setStudyStructureList(structures.get());
+
+        for (int s = 0; s < kStreams; ++s) {
+            Stream stream;
+            stream.setName("Stream " + std::to_string(s));
+            streams->append(stream);
+            for (int r = 0; r < kReachesPerStream; ++r) {
+                DamageReach reach;
+                reach.setName("Reach " + std::to_string(s) + "-" + std::to_string(r));
+                reach.setStreamId(stream.getId());
+                reach.setStation(DamageReach::kBeginning, r * 1000.0);
+                reach.setStation(DamageReach::kIndex, r * 1000.0 + 500.0);
+                reach.setStation(DamageReach::kEnding, r * 1000.0 + 999.0);
+                reach.setBank(DamageReach::kBothBanks);
+                reaches->append(reach);
+            }
+        }
+        for (int c = 0; c < kCategories; ++c) {
+            DamageCategory category;
+            category.setName("Category " + std::to_string(c));
+            categories->append(category);
+            DamageFunction type;
+            type.setNameAndDirect("Type " + std::to_string(c), 0);
+            type.setCategoryId(category.getId());
+            types->addDamageFunction(type);
+        }
+        for (int m = 0; m < kModules; ++m) {
+            StructureModule module;
+            module.setName("Module " + std::to_string(m));
+            modules->getModuleData()->addModule(module);
+        }
+    }
+    ~Inventory()
+    {
+        setStudyStructureList(nullptr);
+        setStudyDamageFunctionList(nullptr);
+        structures.reset();
+        types.reset();
+        modules.reset();
+        reaches.reset();
+        categories.reset();
+        years.reset();
+        plans.reset();
+        streams.reset();
+        nextIds.reset();
+        setStudyLinks(nullptr);
+        DbfFileManager::setEngineContext(nullptr);
+        code4initUndo(&m_code);
+        std::error_code ec;
+        std::filesystem::remove_all(m_folder, ec);
+    }
+
+    Structure structure(int i) const
+    {
+        Structure s;
+        s.setName("Structure " + std::to_string(i));
+        s.setStreamIdRaw(1 + i % kStreams);
+        s.setCategoryIdRaw(1 + i % kCategories);
+        s.setOccupancyTypeIdRaw(1 + (i / 7) % kCategories);
+        s.setModuleIdRaw(1 + (i / 3) % kModules);
+        s.setBankRaw(i % 3);
+        s.setStation((i * 37) % (kReachesPerStream * 1000));
+        s.setElevation(Structure::kGround, 100.0 + (i % 50) * 0.1);
+        s.setElevation(Structure::kFoundationHeight, 1.0);
+        s.setValue(Structure::kStructureValue, 100000.0 + i);
+        s.setValue(Structure::kContentValue, 50000.0 + i);
+        s.setStreet(std::to_string(i) + " Main Street");
+        s.setCity("Rivertown");
+        return s;
+    }
+
+    void fill()
+    {
+        if (m_filled) return;
+        for (int i = 0; i < kStructures; ++i) {
+            Structure s = structure(i);
+            structures->appendRecord(s);
+        }
+        structures->flush();
+        m_filled = true;
+    }
+
+    template <class List>
+    std::unique_ptr<List> make(const char* name)
+    {
+        auto list = std::make_unique<List>();
+        list->set(m_folder, name);
+        list->create();
+        return list;
+    }
+
+    std::unique_ptr<NextIdMgr> nextIds;
+    std::unique_ptr<StreamList> streams;
+    std::unique_ptr<PlanList> plans;
+    std::unique_ptr<YearList> years;
+    std::unique_ptr<DamageCategoryList> categories;
+    std::unique_ptr<DamageReachList> reaches;
+    std::unique_ptr<StructureModuleAssignManager> modules;
+    std::unique_ptr<DamageFunctionList> types;
+    std::unique_ptr<StructureList> structures;
+
+private:
+    std::string m_folder;
+    CODE4 m_code{};
+    BenchLinks m_links;
+    bool m_filled = false;
+};
+
+Inventory& inventory()
+{
+    static Inventory* shared = new Inventory();
+    return *shared;
+}
+
+void BM_AppendThroughHandles(benchmark::State& state)
+{
+    Inventory& inv = inventory();
+    for (auto _ : state) inv.fill();
+    state.counters["structures"] = kStructures;
+    state.counters["records/s"] = benchmark::Counter(kStructures, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_AppendThroughHandles)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_AddThroughFieldObjects(benchmark::State& state)
+{
+    // A separate batch of 5,000 added through the field objects (the editor's path), with the
+    // out-of-date marking.
+    Inventory& inv = inventory();
+    inv.fill();
+    int next = kStructures;
+    const int batch = 5000;
+    for (auto _ : state)
+        for (int i = 0; i < batch; ++i) {
+            Structure s = inv.structure(next++);
+            inv.structures->addStructure(s);
+        }
+    state.counters["records/s"] = benchmark::Counter(batch, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_AddThroughFieldObjects)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_CountFiltered(benchmark::State& state)
+{
+    Inventory& inv = inventory();
+    inv.fill();
+    StructureList& list = *inv.structures;
+    list.selectSortOrder(0);
+    int counted = 0;
+    for (auto _ : state) {
+        list.clearFilters();
+        switch (state.range(0)) {
+        case 0: break;
+        case 1: list.setFilterId(StructureList::kFilterCategory, 2); break;
+        case 2:
+            list.setFilterId(StructureList::kFilterModule, 1);
+            list.setFilterId(StructureList::kFilterModule, 3);
+            break;
+        case 3:
+            list.setFilterId(StructureList::kFilterStream, 2);
+            list.setFilterId(StructureList::kFilterCategory, 3);
+            list.setFilterId(StructureList::kFilterOccupancyType, 4);
+            break;
+        }
+        counted = list.countRecords();
+    }
+    list.clearFilters();
+    state.counters["passed"] = counted;
+}
+BENCHMARK(BM_CountFiltered)->DenseRange(0, 3)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_WalkSortOrder(benchmark::State& state)
+{
+    Inventory& inv = inventory();
+    inv.fill();
+    StructureList& list = *inv.structures;
+    list.clearFilters();
+    int read = 0;
+    for (auto _ : state) {
+        list.selectSortOrder(static_cast<int>(state.range(0)));
+        read = 0;
+        int recordNo = -1;
+        int position = 0;
+        for (int rc = list.first(recordNo); rc == 0; rc = list.next(0, position)) {
+            Structure s;
+            if (list.readCurrentStructure(s) == 0) ++read;
+        }
+        benchmark::DoNotOptimize(read);
+    }
+    state.counters["read"] = read;
+    state.counters["records/s"] = benchmark::Counter(read, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_WalkSortOrder)->DenseRange(0, 7)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
