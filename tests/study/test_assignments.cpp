@@ -467,3 +467,18 @@ TEST_F(AssignmentTest, AssigningAnObjectInPlaceOfTheAssignedOne)
     const auto& k4 = keys[3];
     EXPECT_EQ(manager.readAssignedAt(read, k4[0], k4[1], k4[2], k4[3], k4[4]), kStatusNotFound);
 }
+
+TEST_F(AssignmentTest, OutOfDateMarkOfTheObjectAtAKey)
+{
+    TestAssignManager& manager = addManager(AssignKind::FreqFunc);
+    assignStartingSet(manager);
+    const auto& k3 = keys[2];
+    for (int flag : {1, 0}) {
+        EXPECT_EQ(manager.setOutOfDateAt(flag, k3[0], k3[1], k3[2], k3[3], k3[4]), 0);
+        ZbObjectDataLook gauge;
+        ASSERT_EQ(manager.getDataManager()->readLookObjectByName("Gauge", gauge), 0);
+        EXPECT_EQ(gauge.getOutOfDate(), flag);
+    }
+    const auto& k4 = keys[3];
+    EXPECT_EQ(manager.setOutOfDateAt(1, k4[0], k4[1], k4[2], k4[3], k4[4]), kStatusNotFound);
+}

@@ -350,3 +350,22 @@ TEST_F(ReachTest, FilterAndCache)
     EXPECT_EQ(reaches->setOrder(9), kStatusBadIndex);
     EXPECT_EQ(reaches->setOrder(DamageReachList::kOrderStreamStation), 0);
 }
+
+TEST_F(ReachTest, MovingPastTheLastReachAddsABlankReachOnTheFilteredStream)
+{
+    const int main = addStream("Main");
+    addStream("Other");
+    addReach("Lower", main);
+    ASSERT_EQ(reaches->setStreamFilter(main), 0);
+    reaches->setAddAtEnd(1);
+    int record = -1;
+    ASSERT_EQ(reaches->first(record), 0);
+    int position = 0;
+    EXPECT_EQ(reaches->nextEntry(position), kStatusBlankRecordAdded);
+    EXPECT_EQ(reaches->addNewRecord("Main"), 0);  // a blank new record exists already
+    DamageReach blank;
+    ASSERT_EQ(reaches->readById(0, blank), 0);
+    EXPECT_EQ(blank.getNewRecord(), 1);
+    EXPECT_EQ(blank.getStreamId(), main);
+    EXPECT_EQ(reaches->getRecordCount(), 2);
+}
