@@ -2,6 +2,7 @@
 
 #include "ComputationOptionsSource.h"
 #include "DamageCategoryList.h"
+#include "DamageFunctionList.h"
 #include "DamageReachList.h"
 #include "EadResultAssignManager.h"
 #include "EconCalcParameters.h"
@@ -9,10 +10,14 @@
 #include "FileOps.h"
 #include "FreqFuncAssignManager.h"
 #include "HostServices.h"
+#include "LeveeAssignManager.h"
 #include "NextIdMgr.h"
 #include "PlanList.h"
+#include "RatingCurveAssignManager.h"
 #include "StatusCodes.h"
 #include "StreamList.h"
+#include "StructureList.h"
+#include "StructureModuleAssignManager.h"
 #include "StudyParameters.h"
 #include "StudyPrograms.h"
 #include "WspAssignManager.h"
@@ -98,6 +103,9 @@ public:
         switch (kind) {
         case AssignKind::Wsp: return m_study.mp_theWspAssignedManager.get();
         case AssignKind::FreqFunc: return m_study.mp_theFreqFuncAssignedManager.get();
+        case AssignKind::StructureModule: return m_study.mp_structureModuleAssignedManager.get();
+        case AssignKind::RatingCurve: return m_study.mp_theRatingCurveAssignedManager.get();
+        case AssignKind::Levee: return m_study.mp_theLeveeAssignedManager.get();
         case AssignKind::EadResult: return m_study.mp_theEadResultsAssignedManager.get();
         default: return nullptr;
         }
@@ -115,6 +123,26 @@ public:
         EadResultAssignManager* results = m_study.mp_theEadResultsAssignedManager.get();
         if (!results || !results->getDataManager()->isOpen()) return 0;
         return results->setResultValidity(flag, planId, yearId, streamId, reachId);
+    }
+    int baseModuleId() override
+    {
+        StructureModuleAssignManager* modules = m_study.mp_structureModuleAssignedManager.get();
+        return modules && modules->getDataManager()->isOpen() ? modules->getBaseModuleId() : -1;
+    }
+    int assignModuleByIds(int moduleId, int planId, int yearId) override
+    {
+        StructureModuleAssignManager* modules = m_study.mp_structureModuleAssignedManager.get();
+        return modules && modules->getDataManager()->isOpen() ? modules->assignByIds(moduleId, planId, yearId) : 0;
+    }
+    bool structuresOnStream(int streamId) override
+    {
+        StructureList* structures = m_study.mp_structureList.get();
+        return structures && structures->isOpen() && structures->anyWithId(0, streamId) == 1;
+    }
+    int deleteStructuresOfStream(int streamId) override
+    {
+        StructureList* structures = m_study.mp_structureList.get();
+        return structures && structures->isOpen() ? structures->deleteByFilter(0, streamId) : 0;
     }
     void trace(const std::string& line) override { m_study.trace(line); }
 
@@ -420,6 +448,12 @@ int Study::allocateLists()
     mp_yearList = makeManager<YearList>();
     trace("AllocateLists, DamageReachList");
     mp_damageReachList = makeManager<DamageReachList>();
+    trace("AllocateLists, DamageFunctionList");
+    mp_damageFunctionList = makeManager<DamageFunctionList>();
+    trace("AllocateLists, StructureModuleAssignManager");
+    mp_structureModuleAssignedManager = makeManager<StructureModuleAssignManager>();
+    trace("AllocateLists, StructureList");
+    mp_structureList = makeManager<StructureList>();
     trace("AllocateLists, WspStandardProbabilities");
     mp_wspStandardProbabilities = makeManager<WspStandardProbabilities>();
     trace("AllocateLists, WspProbabilities");
@@ -428,6 +462,10 @@ int Study::allocateLists()
     mp_theWspAssignedManager = makeManager<WspAssignManager>();
     trace("AllocateLists, FreqFuncAssignManager");
     mp_theFreqFuncAssignedManager = makeManager<FreqFuncAssignManager>();
+    trace("AllocateLists, RatingCurveAssignManager");
+    mp_theRatingCurveAssignedManager = makeManager<RatingCurveAssignManager>();
+    trace("AllocateLists, LeveeAssignManager");
+    mp_theLeveeAssignedManager = makeManager<LeveeAssignManager>();
     trace("AllocateLists, EadResultAssignManager");
     mp_theEadResultsAssignedManager = makeManager<EadResultAssignManager>();
     trace("AllocateLists, EquivalentResultsStorage");
@@ -435,7 +473,8 @@ int Study::allocateLists()
 
     if (!mp_nextIdMgr || !mp_econCalcParams || !mp_damageCategoryList || !mp_planList || !mp_streamList || !mp_yearList ||
         !mp_damageReachList || !mp_wspStandardProbabilities || !mp_wspProbabilities || !mp_theWspAssignedManager ||
-        !mp_theFreqFuncAssignedManager ||
+        !mp_theFreqFuncAssignedManager || !mp_damageFunctionList || !mp_structureModuleAssignedManager ||
+        !mp_structureList || !mp_theRatingCurveAssignedManager || !mp_theLeveeAssignedManager ||
         !mp_theEadResultsAssignedManager || !mp_equivalentResults) {
         trace("Failure to allocate lists");
         showNotice("The study could not be opened.  One of the study list objects could not be created.");
@@ -451,7 +490,11 @@ int Study::allocateLists()
     mp_streamList->set(folder, StreamList::kTableName);
     mp_yearList->set(folder, YearList::kTableName);
     mp_damageReachList->set(folder, DamageReachList::kTableName);
+    mp_damageFunctionList->set(folder, DamageFunctionList::kTableName);
+    mp_structureList->set(folder, StructureList::kTableName);
     trace("Begin assigned list filename setting.");
+    trace("mp_structureModuleAssignedManager List");
+    mp_structureModuleAssignedManager->setFolder(folder);
     trace("Probability List");
     mp_wspStandardProbabilities->set(folder, "WspProbs");
     mp_wspProbabilities->set(folder, "WspProbV");
@@ -459,6 +502,10 @@ int Study::allocateLists()
     mp_theWspAssignedManager->setFolder(folder);
     trace("mp_theFreqFuncAssignedManager List");
     mp_theFreqFuncAssignedManager->setFolder(folder);
+    trace("mp_theRatingCurveAssignedManager List");
+    mp_theRatingCurveAssignedManager->setFolder(folder);
+    trace("mp_theLeveeAssignedManager List");
+    mp_theLeveeAssignedManager->setFolder(folder);
     trace("mp_theEadResultsAssignedManager List");
     mp_theEadResultsAssignedManager->getDataManager()->set(folder, EadResultData::kTableName);
     mp_theEadResultsAssignedManager->getLookupManager()->set(folder, "EadLook");
@@ -470,13 +517,28 @@ int Study::allocateLists()
 
     installLinks();
     setStudyStandardProbabilities(mp_wspStandardProbabilities.get());
+    setStudyDamageFunctionList(mp_damageFunctionList.get());
+    setStudyStructureList(mp_structureList.get());
     trace("Assign the PYSRC names to individual nameManagers.");
-    mp_theWspAssignedManager->getDataManager()->getSelection().bindStudyLists();
-    mp_theFreqFuncAssignedManager->getDataManager()->getSelection().bindStudyLists();
-    mp_theEadResultsAssignedManager->getDataManager()->getSelection().bindStudyLists();
+    for (DbfFileZbAssignedManager* manager : assignmentManagers())
+        manager->getDataManager()->getSelection().bindStudyLists();
     mp_equivalentResults->getSelection().bindStudyLists();
     trace("Lists are complete, exiting allocateLists()");
     return 0;
+}
+
+std::vector<DbfFileZbAssignedManager*> Study::assignmentManagers() const
+{
+    std::vector<DbfFileZbAssignedManager*> managers;
+    for (DbfFileZbAssignedManager* manager :
+         {static_cast<DbfFileZbAssignedManager*>(mp_structureModuleAssignedManager.get()),
+          static_cast<DbfFileZbAssignedManager*>(mp_theWspAssignedManager.get()),
+          static_cast<DbfFileZbAssignedManager*>(mp_theFreqFuncAssignedManager.get()),
+          static_cast<DbfFileZbAssignedManager*>(mp_theRatingCurveAssignedManager.get()),
+          static_cast<DbfFileZbAssignedManager*>(mp_theLeveeAssignedManager.get()),
+          static_cast<DbfFileZbAssignedManager*>(mp_theEadResultsAssignedManager.get())})
+        if (manager) managers.push_back(manager);
+    return managers;
 }
 
 void Study::openAssigned(DbfFileZbAssignedManager* manager)
@@ -509,6 +571,7 @@ int Study::openTables()
     openTable(mp_streamList.get());
     openTable(mp_yearList.get());
     openTable(mp_damageReachList.get());
+    openTable(mp_damageFunctionList.get());
     trace("Begin to open the probability list.");
     openTable(mp_wspStandardProbabilities.get());
     openTable(mp_wspProbabilities.get());
@@ -519,6 +582,8 @@ int Study::openTables()
     trace("Begin to open the FreqFuncAssignedManager.");
     openAssigned(mp_theFreqFuncAssignedManager.get());
     trace("Begin to open the RatingCurveAssignedManager.");
+    openAssigned(mp_theRatingCurveAssignedManager.get());
+    openAssigned(mp_theLeveeAssignedManager.get());
     openAssigned(mp_theEadResultsAssignedManager.get());
     trace("Begin to open the EquivResults.");
     openTable(mp_equivalentResults.get());
@@ -539,6 +604,9 @@ int Study::openTables()
         }
         if (EconGlobalParameters* parm = mp_econCalcParams->getEconParm(); parm && parm->isOpen()) parm->loadRecord();
     }
+
+    openAssigned(mp_structureModuleAssignedManager.get());
+    openTable(mp_structureList.get());
 
     if (!m_tablesNotOpened.empty()) {
         std::string notice = "ZEB Warning, these tables of the study could not be opened:\n";
@@ -563,16 +631,22 @@ void Study::closeManagers()
     closeTable(mp_streamList.get());
     closeTable(mp_yearList.get());
     closeTable(mp_damageReachList.get());
-    closeTable(mp_wspStandardProbabilities.get());
-    closeTable(mp_wspProbabilities.get());
-    for (DbfFileZbAssignedManager* manager :
-         {static_cast<DbfFileZbAssignedManager*>(mp_theWspAssignedManager.get()),
-          static_cast<DbfFileZbAssignedManager*>(mp_theFreqFuncAssignedManager.get()),
-          static_cast<DbfFileZbAssignedManager*>(mp_theEadResultsAssignedManager.get())}) {
-        if (!manager) continue;
+    closeTable(mp_damageFunctionList.get());
+    auto closeAssigned = [&closeTable](DbfFileZbAssignedManager* manager) {
+        if (!manager) return;
         closeTable(manager->getDataManager());
         closeTable(manager->getLookupManager());
-    }
+    };
+    closeAssigned(mp_structureModuleAssignedManager.get());
+    closeTable(mp_structureList.get());
+    closeTable(mp_wspStandardProbabilities.get());
+    closeTable(mp_wspProbabilities.get());
+    for (DbfFileZbAssignedManager* manager : {static_cast<DbfFileZbAssignedManager*>(mp_theWspAssignedManager.get()),
+                                              static_cast<DbfFileZbAssignedManager*>(mp_theFreqFuncAssignedManager.get()),
+                                              static_cast<DbfFileZbAssignedManager*>(mp_theRatingCurveAssignedManager.get()),
+                                              static_cast<DbfFileZbAssignedManager*>(mp_theLeveeAssignedManager.get()),
+                                              static_cast<DbfFileZbAssignedManager*>(mp_theEadResultsAssignedManager.get())})
+        closeAssigned(manager);
     closeTable(mp_equivalentResults.get());
     if (mp_econCalcParams) {
         EconGlobalParameters* parm = mp_econCalcParams->getEconParm();
@@ -589,12 +663,20 @@ void Study::destroyManagers()
     mp_streamList.reset();
     mp_yearList.reset();
     mp_damageReachList.reset();
+    if (mp_damageFunctionList && studyDamageFunctionList() == mp_damageFunctionList.get())
+        setStudyDamageFunctionList(nullptr);
+    mp_damageFunctionList.reset();
+    mp_structureModuleAssignedManager.reset();
+    if (mp_structureList && studyStructureList() == mp_structureList.get()) setStudyStructureList(nullptr);
+    mp_structureList.reset();
     if (mp_wspStandardProbabilities && studyStandardProbabilities() == mp_wspStandardProbabilities.get())
         setStudyStandardProbabilities(nullptr);
     mp_wspStandardProbabilities.reset();
     mp_wspProbabilities.reset();
     mp_theWspAssignedManager.reset();
     mp_theFreqFuncAssignedManager.reset();
+    mp_theRatingCurveAssignedManager.reset();
+    mp_theLeveeAssignedManager.reset();
     mp_theEadResultsAssignedManager.reset();
     mp_equivalentResults.reset();
     mp_econCalcParams.reset();

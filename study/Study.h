@@ -28,6 +28,11 @@ class WspStandardProbabilities;
 class WspProbabilities;
 class WspAssignManager;
 class FreqFuncAssignManager;
+class DamageFunctionList;
+class StructureModuleAssignManager;
+class StructureList;
+class RatingCurveAssignManager;
+class LeveeAssignManager;
 class DbfFileZbAssignedManager;
 class ComputationOptionsSource;
 
@@ -87,10 +92,15 @@ public:
     std::unique_ptr<StreamList> mp_streamList;
     std::unique_ptr<DamageReachList> mp_damageReachList;
     std::unique_ptr<DamageCategoryList> mp_damageCategoryList;
+    std::unique_ptr<DamageFunctionList> mp_damageFunctionList;
+    std::unique_ptr<StructureModuleAssignManager> mp_structureModuleAssignedManager;
+    std::unique_ptr<StructureList> mp_structureList;
     std::unique_ptr<WspStandardProbabilities> mp_wspStandardProbabilities;
     std::unique_ptr<WspProbabilities> mp_wspProbabilities;
     std::unique_ptr<WspAssignManager> mp_theWspAssignedManager;
     std::unique_ptr<FreqFuncAssignManager> mp_theFreqFuncAssignedManager;
+    std::unique_ptr<RatingCurveAssignManager> mp_theRatingCurveAssignedManager;
+    std::unique_ptr<LeveeAssignManager> mp_theLeveeAssignedManager;
     std::unique_ptr<EadResultAssignManager> mp_theEadResultsAssignedManager;
     std::unique_ptr<EquivalentResultsStorage> mp_equivalentResults;
     std::unique_ptr<EconCalcParameters> mp_econCalcParams;
@@ -102,6 +112,8 @@ private:
     void openTable(DbfFileManager* table);
     void openAssigned(DbfFileZbAssignedManager* manager);
     void closeManagers();
+    // The assignment managers in close order.
+    std::vector<DbfFileZbAssignedManager*> assignmentManagers() const;
     void destroyManagers();
     void installLinks();
     void removeLinks();

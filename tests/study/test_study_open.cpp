@@ -10,15 +10,20 @@
 #include "EquivalentResultsStorage.h"
 #include "FreqFuncAssignManager.h"
 #include "FrequencyFunction.h"
+#include "LeveeAssignManager.h"
 #include "NextIdMgr.h"
+#include "DamageFunctionList.h"
 #include "DamageReach.h"
 #include "Plan.h"
 #include "PlanList.h"
 #include "ProgramFolder.h"
+#include "RatingCurveAssignManager.h"
 #include "RecordingHost.h"
 #include "StatusCodes.h"
 #include "Stream.h"
 #include "StreamList.h"
+#include "StructureList.h"
+#include "StructureModuleAssignManager.h"
 #include "Study.h"
 #include "StudyParameters.h"
 #include "StudyPrograms.h"
@@ -117,6 +122,15 @@ protected:
             createTable(*study.mp_theWspAssignedManager->getLookupManager());
             createTable(*study.mp_theFreqFuncAssignedManager->getDataManager());
             createTable(*study.mp_theFreqFuncAssignedManager->getLookupManager());
+            createTable(*study.mp_damageFunctionList);
+            createTable(*study.mp_structureList);
+            for (DbfFileZbAssignedManager* manager :
+                 {static_cast<DbfFileZbAssignedManager*>(study.mp_structureModuleAssignedManager.get()),
+                  static_cast<DbfFileZbAssignedManager*>(study.mp_theRatingCurveAssignedManager.get()),
+                  static_cast<DbfFileZbAssignedManager*>(study.mp_theLeveeAssignedManager.get())}) {
+                createTable(*manager->getDataManager());
+                createTable(*manager->getLookupManager());
+            }
             createTable(*study.mp_theEadResultsAssignedManager->getDataManager());
             createTable(*study.mp_theEadResultsAssignedManager->getLookupManager());
             createTable(*study.mp_equivalentResults);
@@ -320,6 +334,14 @@ TEST_F(StudyOpenTest, CurrentStudyOpensWithItsListsAndLogs)
     EXPECT_FALSE(fs::exists(root / "zeblog.txt"));
     EXPECT_TRUE(study.getTablesNotOpened().empty());
     EXPECT_EQ(studyStandardProbabilities(), study.mp_wspStandardProbabilities.get());
+    EXPECT_EQ(studyDamageFunctionList(), study.mp_damageFunctionList.get());
+    EXPECT_EQ(studyStructureList(), study.mp_structureList.get());
+    EXPECT_EQ(studyStructureModuleManager(), study.mp_structureModuleAssignedManager.get());
+    for (DbfFileManager* table : {static_cast<DbfFileManager*>(study.mp_structureList.get()),
+                                  static_cast<DbfFileManager*>(study.mp_damageFunctionList.get()),
+                                  static_cast<DbfFileManager*>(study.mp_theLeveeAssignedManager->getLookupManager()),
+                                  static_cast<DbfFileManager*>(study.mp_econCalcParams->getEconPy())})
+        EXPECT_TRUE(table->isOpen()) << table->getPath();
     EXPECT_EQ(study.getDirectory(), studyFolder.string());
     EXPECT_EQ(study.mp_studyParameters->getStudyName(), "Levee Study");
     EXPECT_GT(study.mp_studyParameters->getWithoutPlanId(), 0);
@@ -400,6 +422,8 @@ TEST_F(StudyOpenTest, CloseTwiceIsSafe)
     EXPECT_FALSE(study.mp_theEadResultsAssignedManager);
     EXPECT_FALSE(study.mp_wspStandardProbabilities);
     EXPECT_EQ(studyStandardProbabilities(), nullptr);
+    EXPECT_EQ(studyStructureList(), nullptr);
+    EXPECT_EQ(studyDamageFunctionList(), nullptr);
     EXPECT_TRUE(study.mp_studyParameters);
     EXPECT_EQ(getStudy(), &study);
     EXPECT_EQ(host.count(Kind::Notice), 0);
