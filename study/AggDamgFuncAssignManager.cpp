@@ -133,7 +133,7 @@ int AggDamgFuncAssignManager::readAssignedCurrent(AggregateDamageFunction& funct
 int AggDamgFuncAssignManager::saveAssignedByIds(AggregateDamageFunction& function, int planId, int yearId,
                                                 int streamId, int reachId, int categoryId)
 {
-    setKeyIds(planId, yearId, streamId, reachId, categoryId);
+    m_saveCategory = planId > 0 ? categoryId : getLookupManager()->getKey().getCategoryId();
     return saveAssigned(function, planId, yearId, streamId, reachId, categoryId, false);
 }
 
@@ -152,7 +152,7 @@ int AggDamgFuncAssignManager::addWhenMissing(ZbObjectDataLook& object, int planI
 {
     auto* function = dynamic_cast<AggregateDamageFunction*>(&object);
     if (!function) return failWith(kStatusInvalidArgument);
-    return assignAtCategoryKey(*function, planId, yearId, streamId, reachId, getKeyId(kKeyCategory));
+    return assignAtCategoryKey(*function, planId, yearId, streamId, reachId, m_saveCategory);
 }
 
 int AggDamgFuncAssignManager::assignAtCategoryKey(AggregateDamageFunction& function, int planId, int yearId,

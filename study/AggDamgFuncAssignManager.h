@@ -74,4 +74,8 @@ protected:
     std::unique_ptr<ZbObjectDataLook> newObject() const override { return std::make_unique<AggregateDamageFunction>(); }
     bool marksResults() const override { return true; }
     int addWhenMissing(ZbObjectDataLook& object, int planId, int yearId, int streamId, int reachId) override;
+
+private:
+    // The category of the key a rewrite assigns at when nothing is assigned there.
+    int m_saveCategory = -1;
 };

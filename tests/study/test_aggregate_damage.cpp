@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 namespace {
@@ -201,6 +202,35 @@ TEST_F(AggregateDamageTest, MarkingValidityAndTheCompletenessCheck)
     ASSERT_EQ(functions->storeAndAssignByIds(f, plan, year, stream, reach, cat), 0);
     ASSERT_EQ(data().invalidateByReach(reach), 0);
     EXPECT_EQ(countAndValidity(f.getId()).second, 0);
+}
+
+TEST_F(AggregateDamageTest, RewritingTheAssignedFunctionMarksEveryKeyThatUsesIt)
+{
+    const int reach2 = addReach("R2", stream, 20.0, 25.0, 30.0);
+    // Nothing assigned yet: the function is assigned at the key.
+    AggregateDamageFunction f = makeFunction("Edited");
+    f.setComputedDate("now");
+    ASSERT_EQ(functions->getFunctionData()->appendFunction(f), 0);
+    ASSERT_EQ(functions->saveAssignedByIds(f, plan, year, stream, reach, cat), 0);
+    ASSERT_EQ(functions->assignByIds("Edited", plan, year, stream, reach2, cat), 0);
+    AggregateDamageFunction other = makeFunction("Other");
+    ASSERT_EQ(functions->storeAndAssignByIds(other, plan + 10, year, stream, reach, cat), 0);
+
+    links.eadInvalidations.clear();
+    AggregateDamageFunction edit;
+    ASSERT_EQ(functions->readAssignedByIds(edit, plan, year, stream, reach, cat), 0);
+    edit.setComponentTable(AggregateDamageFunction::kTotal, component(4, 0, 7.0));
+    ASSERT_EQ(functions->saveAssignedByIds(edit, plan, year, stream, reach, cat), 0);
+    auto sorted = links.eadInvalidations;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(sorted, (std::vector<std::array<int, 5>>{{0, plan, year, stream, reach}, {0, plan, year, stream, reach2}}));
+    AggregateDamageFunction back;
+    ASSERT_EQ(functions->readAssignedByIds(back, plan, year, stream, reach2, cat), 0);
+    EXPECT_EQ(back.getComponentTable(AggregateDamageFunction::kTotal)->getNumRows(), 4);
+
+    // A name another function has: 8, nothing written.
+    edit.setName("Other");
+    EXPECT_EQ(functions->saveAssignedByIds(edit, plan, year, stream, reach, cat), kStatusDuplicateName);
 }
 
 TEST_F(AggregateDamageTest, CheckWithoutCategoriesIsComplete)
