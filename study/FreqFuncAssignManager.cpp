@@ -14,133 +14,14 @@
 #include <vector>
 
 FreqFuncAssignManager::FreqFuncAssignManager(const std::string& folder)
+    : ReachAssignManager(std::make_unique<FrequencyFunctionData>(), std::make_unique<FrequencyFunctionLookup>(), "PROB",
+                         FrequencyFunctionData::kTableName, "ProbLook", folder)
 {
-    setTables(std::make_unique<FrequencyFunctionData>(), std::make_unique<FrequencyFunctionLookup>());
-    setLevel('R');
-    setFunctionType("PROB");
-    setSelection(&getDataManager()->getSelection());
-    if (!folder.empty()) setFolder(folder);
 }
 
-void FreqFuncAssignManager::setFolder(const std::string& folder)
+int FreqFuncAssignManager::readCurrentObject(FrequencyFunction& object)
 {
-    getDataManager()->set(folder, FrequencyFunctionData::kTableName);
-    getLookupManager()->set(folder, "ProbLook");
-}
-
-int FreqFuncAssignManager::saveByNames(ZbObjectDataLook& object, int appendAllowed, int secondFlag,
-                                       std::string_view planName, std::string_view yearName,
-                                       std::string_view streamName, std::string_view reachName, std::string_view)
-{
-    LookupKey key;
-    key.setNames(planName, yearName, streamName, reachName, "");
-    return saveByIds(object, appendAllowed, secondFlag, key.getPlanId(), key.getYearId(), key.getStreamId(),
-                     key.getReachId(), -1);
-}
-
-int FreqFuncAssignManager::addAtKey(FrequencyFunction& function)
-{
-    int ids[5] = {-1, -1, -1, -1, -1};
-    const LookupKey& key = getLookupManager()->getKey();
-    ids[0] = key.getPlanId();
-    ids[1] = key.getYearId();
-    ids[2] = key.getStreamId();
-    ids[3] = key.getReachId();
-    return assignAtKey(function, ids[0], ids[1], ids[2], ids[3], -1);
-}
-
-int FreqFuncAssignManager::addAtIds(FrequencyFunction& function, int planId, int yearId, int streamId, int reachId)
-{
-    LookupKey& key = getLookupManager()->getKey();
-    key.setIds(planId, yearId, streamId, reachId, -1);
-    function.setLookupIds(planId, yearId, streamId, reachId, -1);
-    return addAtKey(function);
-}
-
-int FreqFuncAssignManager::addWhenMissing(ZbObjectDataLook& object, int planId, int yearId, int streamId, int reachId)
-{
-    auto* function = dynamic_cast<FrequencyFunction*>(&object);
-    if (!function) return failWith(kStatusInvalidArgument);
-    return addAtIds(*function, planId, yearId, streamId, reachId);
-}
-
-int FreqFuncAssignManager::readCurrentAssigned(FrequencyFunction& function)
-{
-    if (const int rc = getFunctionData()->readCurrentFunction(function)) return failWith(rc);
-    return failWith(getLookupManager()->readRecordKey());
-}
-
-int FreqFuncAssignManager::readAssignedByIds(FrequencyFunction& function, int planId, int yearId, int streamId,
-                                             int reachId, int categoryId)
-{
-    if (const int rc = selectByIds(planId, yearId, streamId, reachId, categoryId)) return failWith(rc);
-    return readCurrentAssigned(function);
-}
-
-int FreqFuncAssignManager::readAssignedByNames(FrequencyFunction& function, std::string_view planName,
-                                               std::string_view yearName, std::string_view streamName,
-                                               std::string_view reachName, std::string_view categoryName)
-{
-    if (const int rc = selectByNames(planName, yearName, streamName, reachName, categoryName)) return failWith(rc);
-    return readCurrentAssigned(function);
-}
-
-int FreqFuncAssignManager::saveAssignedByIds(FrequencyFunction& function, int planId, int yearId, int streamId,
-                                             int reachId, int)
-{
-    return saveAssigned(function, planId, yearId, streamId, reachId, -1, false);
-}
-
-int FreqFuncAssignManager::saveAssignedByNames(FrequencyFunction& function, std::string_view planName,
-                                               std::string_view yearName, std::string_view streamName,
-                                               std::string_view reachName)
-{
-    LookupKey key;
-    key.setNames(planName, yearName, streamName, reachName, "");
-    return saveAssignedByIds(function, key.getPlanId(), key.getYearId(), key.getStreamId(), key.getReachId(), -1);
-}
-
-int FreqFuncAssignManager::storeAndAssignByIds(FrequencyFunction& function, int planId, int yearId, int streamId,
-                                               int reachId, int)
-{
-    return storeAndAssign(function, planId, yearId, streamId, reachId, -1, true);
-}
-
-int FreqFuncAssignManager::storeAndAssignByNames(FrequencyFunction& function, std::string_view planName,
-                                                 std::string_view yearName, std::string_view streamName,
-                                                 std::string_view reachName)
-{
-    LookupKey key;
-    key.setNames(planName, yearName, streamName, reachName, "");
-    return storeAndAssignByIds(function, key.getPlanId(), key.getYearId(), key.getStreamId(), key.getReachId(), -1);
-}
-
-int FreqFuncAssignManager::assignByIds(std::string_view functionName, int planId, int yearId, int streamId,
-                                       int reachId)
-{
-    return assignStoredByName(functionName, planId, yearId, streamId, reachId, -1);
-}
-
-int FreqFuncAssignManager::assignByNames(std::string_view functionName, std::string_view planName,
-                                         std::string_view yearName, std::string_view streamName,
-                                         std::string_view reachName)
-{
-    LookupKey key;
-    key.setNames(planName, yearName, streamName, reachName, "");
-    return assignByIds(functionName, key.getPlanId(), key.getYearId(), key.getStreamId(), key.getReachId());
-}
-
-int FreqFuncAssignManager::unassignByIds(int planId, int yearId, int streamId, int reachId, int)
-{
-    return unassign(planId, yearId, streamId, reachId, -1);
-}
-
-int FreqFuncAssignManager::unassignByNames(std::string_view planName, std::string_view yearName,
-                                           std::string_view streamName, std::string_view reachName)
-{
-    LookupKey key;
-    key.setNames(planName, yearName, streamName, reachName, "");
-    return unassignByIds(key.getPlanId(), key.getYearId(), key.getStreamId(), key.getReachId(), -1);
+    return getFunctionData()->readCurrentFunction(object);
 }
 
 int FreqFuncAssignManager::checkName(std::string_view planName, std::string_view yearName)

@@ -23,123 +23,12 @@ std::string trimmedRight(std::string text)
 }  // namespace
 
 LeveeAssignManager::LeveeAssignManager(const std::string& folder)
+    : ReachAssignManager(std::make_unique<LeveeData>(), std::make_unique<LeveeLookup>(), "LEVEE",
+                         LeveeData::kTableName, "LevLook", folder)
 {
-    setTables(std::make_unique<LeveeData>(), std::make_unique<LeveeLookup>());
-    setLevel('R');
-    setFunctionType("LEVEE");
-    setSelection(&getDataManager()->getSelection());
-    if (!folder.empty()) setFolder(folder);
 }
 
-void LeveeAssignManager::setFolder(const std::string& folder)
-{
-    getDataManager()->set(folder, LeveeData::kTableName);
-    getLookupManager()->set(folder, "LevLook");
-}
-
-int LeveeAssignManager::saveByNames(ZbObjectDataLook& object, int appendAllowed, int secondFlag,
-                                    std::string_view planName, std::string_view yearName,
-                                    std::string_view streamName, std::string_view reachName, std::string_view)
-{
-    LookupKey key;
-    key.setNames(planName, yearName, streamName, reachName, "");
-    return saveByIds(object, appendAllowed, secondFlag, key.getPlanId(), key.getYearId(), key.getStreamId(),
-                     key.getReachId(), -1);
-}
-
-int LeveeAssignManager::addAtKey(Levee& levee)
-{
-    const LookupKey& key = getLookupManager()->getKey();
-    return assignAtKey(levee, key.getPlanId(), key.getYearId(), key.getStreamId(), key.getReachId(), -1);
-}
-
-int LeveeAssignManager::addAtIds(Levee& levee, int planId, int yearId, int streamId, int reachId)
-{
-    getLookupManager()->getKey().setIds(planId, yearId, streamId, reachId, -1);
-    levee.setLookupIds(planId, yearId, streamId, reachId, -1);
-    return addAtKey(levee);
-}
-
-int LeveeAssignManager::addWhenMissing(ZbObjectDataLook& object, int planId, int yearId, int streamId, int reachId)
-{
-    auto* levee = dynamic_cast<Levee*>(&object);
-    if (!levee) return failWith(kStatusInvalidArgument);
-    return addAtIds(*levee, planId, yearId, streamId, reachId);
-}
-
-int LeveeAssignManager::readCurrentAssigned(Levee& levee)
-{
-    if (const int rc = getLeveeData()->readCurrentLevee(levee)) return failWith(rc);
-    return failWith(getLookupManager()->readRecordKey());
-}
-
-int LeveeAssignManager::readAssignedByIds(Levee& levee, int planId, int yearId, int streamId, int reachId,
-                                          int categoryId)
-{
-    if (const int rc = selectByIds(planId, yearId, streamId, reachId, categoryId)) return failWith(rc);
-    return readCurrentAssigned(levee);
-}
-
-int LeveeAssignManager::readAssignedByNames(Levee& levee, std::string_view planName, std::string_view yearName,
-                                            std::string_view streamName, std::string_view reachName,
-                                            std::string_view categoryName)
-{
-    if (const int rc = selectByNames(planName, yearName, streamName, reachName, categoryName)) return failWith(rc);
-    return readCurrentAssigned(levee);
-}
-
-int LeveeAssignManager::saveAssignedByIds(Levee& levee, int planId, int yearId, int streamId, int reachId, int)
-{
-    return saveAssigned(levee, planId, yearId, streamId, reachId, -1, false);
-}
-
-int LeveeAssignManager::saveAssignedByNames(Levee& levee, std::string_view planName, std::string_view yearName,
-                                            std::string_view streamName, std::string_view reachName)
-{
-    LookupKey key;
-    key.setNames(planName, yearName, streamName, reachName, "");
-    return saveAssignedByIds(levee, key.getPlanId(), key.getYearId(), key.getStreamId(), key.getReachId(), -1);
-}
-
-int LeveeAssignManager::storeAndAssignByIds(Levee& levee, int planId, int yearId, int streamId, int reachId, int)
-{
-    return storeAndAssign(levee, planId, yearId, streamId, reachId, -1, true);
-}
-
-int LeveeAssignManager::storeAndAssignByNames(Levee& levee, std::string_view planName, std::string_view yearName,
-                                              std::string_view streamName, std::string_view reachName)
-{
-    LookupKey key;
-    key.setNames(planName, yearName, streamName, reachName, "");
-    return storeAndAssignByIds(levee, key.getPlanId(), key.getYearId(), key.getStreamId(), key.getReachId(), -1);
-}
-
-int LeveeAssignManager::assignByIds(std::string_view leveeName, int planId, int yearId, int streamId, int reachId)
-{
-    return assignStoredByName(leveeName, planId, yearId, streamId, reachId, -1);
-}
-
-int LeveeAssignManager::assignByNames(std::string_view leveeName, std::string_view planName,
-                                      std::string_view yearName, std::string_view streamName,
-                                      std::string_view reachName)
-{
-    LookupKey key;
-    key.setNames(planName, yearName, streamName, reachName, "");
-    return assignByIds(leveeName, key.getPlanId(), key.getYearId(), key.getStreamId(), key.getReachId());
-}
-
-int LeveeAssignManager::unassignByIds(int planId, int yearId, int streamId, int reachId, int)
-{
-    return unassign(planId, yearId, streamId, reachId, -1);
-}
-
-int LeveeAssignManager::unassignByNames(std::string_view planName, std::string_view yearName,
-                                        std::string_view streamName, std::string_view reachName)
-{
-    LookupKey key;
-    key.setNames(planName, yearName, streamName, reachName, "");
-    return unassignByIds(key.getPlanId(), key.getYearId(), key.getStreamId(), key.getReachId(), -1);
-}
+int LeveeAssignManager::readCurrentObject(Levee& object) { return getLeveeData()->readCurrentLevee(object); }
 
 int LeveeAssignManager::checkName(std::string_view planName, std::string_view yearName)
 {
