@@ -1,5 +1,6 @@
 #include "Study.h"
 
+#include "AggDamgFuncAssignManager.h"
 #include "ComputationOptionsSource.h"
 #include "DamageCategoryList.h"
 #include "DamageFunctionList.h"
@@ -106,6 +107,7 @@ public:
         case AssignKind::StructureModule: return m_study.mp_structureModuleAssignedManager.get();
         case AssignKind::RatingCurve: return m_study.mp_theRatingCurveAssignedManager.get();
         case AssignKind::Levee: return m_study.mp_theLeveeAssignedManager.get();
+        case AssignKind::AggDamgFunc: return m_study.mp_theAggDamageAssignedManager.get();
         case AssignKind::EadResult: return m_study.mp_theEadResultsAssignedManager.get();
         default: return nullptr;
         }
@@ -134,15 +136,24 @@ public:
         StructureModuleAssignManager* modules = m_study.mp_structureModuleAssignedManager.get();
         return modules && modules->getDataManager()->isOpen() ? modules->assignByIds(moduleId, planId, yearId) : 0;
     }
+    int setAggDamgFuncValidityAt(int value, int planId, int yearId, int streamId, int reachId,
+                                 int categoryId) override
+    {
+        AggDamgFuncAssignManager* functions = m_study.mp_theAggDamageAssignedManager.get();
+        if (!functions || !functions->getDataManager()->isOpen()) return 0;
+        // Nothing assigned at the key is nothing to mark.
+        const int rc = functions->setValidityAt(value, planId, yearId, streamId, reachId, categoryId);
+        return rc == kStatusNotFound ? 0 : rc;
+    }
     bool structuresOnStream(int streamId) override
     {
         StructureList* structures = m_study.mp_structureList.get();
-        return structures && structures->isOpen() && structures->anyWithId(0, streamId) == 1;
+        return structures && structures->isOpen() && structures->anyWithId(StructureList::kFilterStream, streamId) != 0;
     }
     int deleteStructuresOfStream(int streamId) override
     {
         StructureList* structures = m_study.mp_structureList.get();
-        return structures && structures->isOpen() ? structures->deleteByFilter(0, streamId) : 0;
+        return structures && structures->isOpen() ? structures->deleteByFilter(StructureList::kFilterStream, streamId) : 0;
     }
     void trace(const std::string& line) override { m_study.trace(line); }
 
@@ -319,6 +330,7 @@ int Study::open()
     StudyParameters& parameters = *mp_studyParameters;
     VersionInfo& version = parameters.getVersionInfo();
     m_tablesNotOpened.clear();
+    m_tablesOpened.clear();
     m_pendingTrace.clear();
 
     if (g_engineContextPointer) g_engineContextPointer->errDefaultUnique = 20;
@@ -462,6 +474,8 @@ int Study::allocateLists()
     mp_theWspAssignedManager = makeManager<WspAssignManager>();
     trace("AllocateLists, FreqFuncAssignManager");
     mp_theFreqFuncAssignedManager = makeManager<FreqFuncAssignManager>();
+    trace("AllocateLists, AggDamgFuncAssignManager");
+    mp_theAggDamageAssignedManager = makeManager<AggDamgFuncAssignManager>();
     trace("AllocateLists, RatingCurveAssignManager");
     mp_theRatingCurveAssignedManager = makeManager<RatingCurveAssignManager>();
     trace("AllocateLists, LeveeAssignManager");
@@ -474,7 +488,7 @@ int Study::allocateLists()
     if (!mp_nextIdMgr || !mp_econCalcParams || !mp_damageCategoryList || !mp_planList || !mp_streamList || !mp_yearList ||
         !mp_damageReachList || !mp_wspStandardProbabilities || !mp_wspProbabilities || !mp_theWspAssignedManager ||
         !mp_theFreqFuncAssignedManager || !mp_damageFunctionList || !mp_structureModuleAssignedManager ||
-        !mp_structureList || !mp_theRatingCurveAssignedManager || !mp_theLeveeAssignedManager ||
+        !mp_structureList || !mp_theRatingCurveAssignedManager || !mp_theLeveeAssignedManager || !mp_theAggDamageAssignedManager ||
         !mp_theEadResultsAssignedManager || !mp_equivalentResults) {
         trace("Failure to allocate lists");
         showNotice("The study could not be opened.  One of the study list objects could not be created.");
@@ -506,6 +520,8 @@ int Study::allocateLists()
     mp_theRatingCurveAssignedManager->setFolder(folder);
     trace("mp_theLeveeAssignedManager List");
     mp_theLeveeAssignedManager->setFolder(folder);
+    trace("mp_theAggDamageAssignedManager List");
+    mp_theAggDamageAssignedManager->setFolder(folder);
     trace("mp_theEadResultsAssignedManager List");
     mp_theEadResultsAssignedManager->getDataManager()->set(folder, EadResultData::kTableName);
     mp_theEadResultsAssignedManager->getLookupManager()->set(folder, "EadLook");
@@ -536,6 +552,7 @@ std::vector<DbfFileZbAssignedManager*> Study::assignmentManagers() const
           static_cast<DbfFileZbAssignedManager*>(mp_theFreqFuncAssignedManager.get()),
           static_cast<DbfFileZbAssignedManager*>(mp_theRatingCurveAssignedManager.get()),
           static_cast<DbfFileZbAssignedManager*>(mp_theLeveeAssignedManager.get()),
+          static_cast<DbfFileZbAssignedManager*>(mp_theAggDamageAssignedManager.get()),
           static_cast<DbfFileZbAssignedManager*>(mp_theEadResultsAssignedManager.get())})
         if (manager) managers.push_back(manager);
     return managers;
@@ -552,7 +569,10 @@ void Study::openAssigned(DbfFileZbAssignedManager* manager)
 void Study::openTable(DbfFileManager* table)
 {
     if (!table) return;
-    if (table->open() == 0) return;
+    if (table->open() == 0) {
+        m_tablesOpened.push_back(table->getPath());
+        return;
+    }
     m_tablesNotOpened.push_back(table->getPath());
     trace("Failure to open the table: " + table->getPath());
 }
@@ -597,6 +617,7 @@ int Study::openTables()
         mp_econCalcParams->open();
         for (DbfFileManager* table : {static_cast<DbfFileManager*>(mp_econCalcParams->getEconParm()),
                                       static_cast<DbfFileManager*>(mp_econCalcParams->getEconPy())}) {
+            if (table && table->isOpen()) m_tablesOpened.push_back(table->getPath());
             if (table && !table->isOpen()) {
                 m_tablesNotOpened.push_back(table->getPath());
                 trace("Failure to open the table: " + table->getPath());
@@ -607,6 +628,7 @@ int Study::openTables()
 
     openAssigned(mp_structureModuleAssignedManager.get());
     openTable(mp_structureList.get());
+    openAssigned(mp_theAggDamageAssignedManager.get());
 
     if (!m_tablesNotOpened.empty()) {
         std::string notice = "ZEB Warning, these tables of the study could not be opened:\n";
@@ -619,8 +641,10 @@ int Study::openTables()
 
 void Study::closeManagers()
 {
-    auto closeTable = [](DbfFileManager* table) {
-        if (table && table->isOpen()) table->close();
+    auto closeTable = [this](DbfFileManager* table) {
+        if (!table || !table->isOpen()) return;
+        table->close();
+        m_tablesClosed.push_back(table->getPath());
     };
     if (mp_nextIdMgr) {
         if (mp_nextIdMgr->isOpen()) mp_nextIdMgr->flush();
@@ -643,6 +667,7 @@ void Study::closeManagers()
     closeTable(mp_wspProbabilities.get());
     for (DbfFileZbAssignedManager* manager : {static_cast<DbfFileZbAssignedManager*>(mp_theWspAssignedManager.get()),
                                               static_cast<DbfFileZbAssignedManager*>(mp_theFreqFuncAssignedManager.get()),
+                                              static_cast<DbfFileZbAssignedManager*>(mp_theAggDamageAssignedManager.get()),
                                               static_cast<DbfFileZbAssignedManager*>(mp_theRatingCurveAssignedManager.get()),
                                               static_cast<DbfFileZbAssignedManager*>(mp_theLeveeAssignedManager.get()),
                                               static_cast<DbfFileZbAssignedManager*>(mp_theEadResultsAssignedManager.get())})
@@ -651,7 +676,11 @@ void Study::closeManagers()
     if (mp_econCalcParams) {
         EconGlobalParameters* parm = mp_econCalcParams->getEconParm();
         EconPyParameters* py = mp_econCalcParams->getEconPy();
-        if ((parm && parm->isOpen()) || (py && py->isOpen())) mp_econCalcParams->close();
+        const bool parmOpen = parm && parm->isOpen();
+        const bool pyOpen = py && py->isOpen();
+        if (parmOpen || pyOpen) mp_econCalcParams->close();
+        if (parmOpen) m_tablesClosed.push_back(parm->getPath());
+        if (pyOpen) m_tablesClosed.push_back(py->getPath());
     }
 }
 
@@ -675,6 +704,7 @@ void Study::destroyManagers()
     mp_wspProbabilities.reset();
     mp_theWspAssignedManager.reset();
     mp_theFreqFuncAssignedManager.reset();
+    mp_theAggDamageAssignedManager.reset();
     mp_theRatingCurveAssignedManager.reset();
     mp_theLeveeAssignedManager.reset();
     mp_theEadResultsAssignedManager.reset();
@@ -717,11 +747,13 @@ int Study::close()
     std::cout << closing << std::endl;
 
     StudyParameters& parameters = *mp_studyParameters;
+    if (parameters.isOpen() || mp_nextIdMgr) m_tablesClosed.clear();
     if (parameters.isOpen()) {
         if (const int rc = parameters.close()) {
             lastStatusCode = rc;
             return rc;
         }
+        m_tablesClosed.push_back(parameters.getPath());
     }
     closeManagers();
     destroyManagers();

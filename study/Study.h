@@ -33,6 +33,7 @@ class StructureModuleAssignManager;
 class StructureList;
 class RatingCurveAssignManager;
 class LeveeAssignManager;
+class AggDamgFuncAssignManager;
 class DbfFileZbAssignedManager;
 class ComputationOptionsSource;
 
@@ -69,6 +70,10 @@ public:
     int allocateLists();
     // The tables that did not open at the last open, by their paths.
     const std::vector<std::string>& getTablesNotOpened() const { return m_tablesNotOpened; }
+    // The tables opened at the last open and closed at the last close, by their paths, in the
+    // order it reached them.
+    const std::vector<std::string>& getTablesOpened() const { return m_tablesOpened; }
+    const std::vector<std::string>& getTablesClosed() const { return m_tablesClosed; }
 
     // ---- Logs ----------------------------------------------------------------------------
     void openLogFiles();
@@ -101,6 +106,7 @@ public:
     std::unique_ptr<FreqFuncAssignManager> mp_theFreqFuncAssignedManager;
     std::unique_ptr<RatingCurveAssignManager> mp_theRatingCurveAssignedManager;
     std::unique_ptr<LeveeAssignManager> mp_theLeveeAssignedManager;
+    std::unique_ptr<AggDamgFuncAssignManager> mp_theAggDamageAssignedManager;
     std::unique_ptr<EadResultAssignManager> mp_theEadResultsAssignedManager;
     std::unique_ptr<EquivalentResultsStorage> mp_equivalentResults;
     std::unique_ptr<EconCalcParameters> mp_econCalcParams;
@@ -131,6 +137,8 @@ private:
     int m_studyExists = 0;
     bool m_creating = false;
     std::vector<std::string> m_tablesNotOpened;
+    std::vector<std::string> m_tablesOpened;
+    std::vector<std::string> m_tablesClosed;
     std::vector<std::string> m_pendingTrace;
 };
 

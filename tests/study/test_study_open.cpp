@@ -2,6 +2,7 @@
 // questions and stand-ins for the study programs (this test program, started through links
 // named "mkstudy" and "dbupgrade", records its runs; see the study-program tests).
 
+#include "AggDamgFuncAssignManager.h"
 #include "DamageCategoryList.h"
 #include "DamageReachList.h"
 #include "EadResultAssignManager.h"
@@ -127,7 +128,8 @@ protected:
             for (DbfFileZbAssignedManager* manager :
                  {static_cast<DbfFileZbAssignedManager*>(study.mp_structureModuleAssignedManager.get()),
                   static_cast<DbfFileZbAssignedManager*>(study.mp_theRatingCurveAssignedManager.get()),
-                  static_cast<DbfFileZbAssignedManager*>(study.mp_theLeveeAssignedManager.get())}) {
+                  static_cast<DbfFileZbAssignedManager*>(study.mp_theLeveeAssignedManager.get()),
+                  static_cast<DbfFileZbAssignedManager*>(study.mp_theAggDamageAssignedManager.get())}) {
                 createTable(*manager->getDataManager());
                 createTable(*manager->getLookupManager());
             }
