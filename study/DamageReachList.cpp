@@ -467,14 +467,15 @@ int DamageReachList::findReachAtStation(int streamId, int bank, double station, 
 {
     if (streamId < 1 || bank < 0 || std::fabs(station - DamageReach::kUnset) < 0.0000001)
         return failWith(kStatusUnknownReach);
+    DATA4* table = getTable();
+    if (!table) return failWith(kStatusUnknownReach);
+    // The table is walked in its present order with the stream filter left as it is: the
+    // navigator's list stays valid, and only the reaches of the stream are read whole.
     savePosition();
-    const int kept = m_wantedStream;
-    applyStreamFilter(0);
     int found = kStatusUnknownReach;
-    const int count = getNavigator()->getListCount();
-    const std::vector<ZbObjectDataIndexed> entries = getNavigator()->getEntries();
-    for (int i = 0; i < count && i < static_cast<int>(entries.size()); ++i) {
-        if (positionAt(entries[static_cast<std::size_t>(i)].getRecordNo()) != 0) continue;
+    for (int rc = d4top(table); rc == 0 && !d4eof(table); rc = d4skip(table, 1)) {
+        if (d4deleted(table)) continue;
+        if (mh_streamId && f4long(mh_streamId) != streamId) continue;
         DamageReach candidate;
         if (readReachDirect(candidate) != 0) continue;
         if (candidate.getStreamId() != streamId) continue;
@@ -486,7 +487,6 @@ int DamageReachList::findReachAtStation(int streamId, int bank, double station, 
             break;
         }
     }
-    applyStreamFilter(kept);
     restorePosition();
     return found == 0 ? 0 : failWith(found);
 }
