@@ -1,9 +1,5 @@
 #include "FrequencyFunctionData.h"
 
-#include "NextIdMgr.h"
-#include "StatusCodes.h"
-#include "StudyLinks.h"
-
 #include <algorithm>
 #include <array>
 #include <string_view>
@@ -114,37 +110,7 @@ void FrequencyFunctionData::bindFields()
 
 void FrequencyFunctionData::bindExtraFields() { DbfFileZbDataLookManager::bindExtraFields(); }
 
-int FrequencyFunctionData::setNextId(int value)
-{
-    useStudyIdCounter(*this, NextIdCounter::FreqFunc);
-    return DbfFileZbDataLookManager::setNextId(value);
-}
-
-int FrequencyFunctionData::newId()
-{
-    useStudyIdCounter(*this, NextIdCounter::FreqFunc);
-    return DbfFileZbDataLookManager::newId();
-}
-
-int FrequencyFunctionData::releaseIds(int n)
-{
-    useStudyIdCounter(*this, NextIdCounter::FreqFunc);
-    return DbfFileZbDataLookManager::releaseIds(n);
-}
-
-int FrequencyFunctionData::recordToLookObject(ZbObjectDataLook& object)
-{
-    if (auto* function = dynamic_cast<FrequencyFunction*>(&object)) return recordToFunction(*function);
-    return DbfFileZbDataLookManager::recordToLookObject(object);
-}
-
-int FrequencyFunctionData::lookObjectToRecord(ZbObjectDataLook& object)
-{
-    if (auto* function = dynamic_cast<FrequencyFunction*>(&object)) return functionToRecord(*function);
-    return DbfFileZbDataLookManager::lookObjectToRecord(object);
-}
-
-int FrequencyFunctionData::functionToRecord(FrequencyFunction& function)
+int FrequencyFunctionData::objectToRecord(FrequencyFunction& function)
 {
     DbfFileZbDataLookManager::lookObjectToRecord(function);
     auto setInt = [this](std::string_view description, int value) {
@@ -204,7 +170,7 @@ int FrequencyFunctionData::functionToRecord(FrequencyFunction& function)
     return 0;
 }
 
-int FrequencyFunctionData::recordToFunction(FrequencyFunction& function)
+int FrequencyFunctionData::recordToObject(FrequencyFunction& function)
 {
     DbfFileZbDataLookManager::recordToLookObject(function);
     auto intOf = [this](std::string_view description, int fallback) {
@@ -279,34 +245,6 @@ int FrequencyFunctionData::recordToFunction(FrequencyFunction& function)
         function.setCalcTable(rows, pointers);
     }
     return 0;
-}
-
-int FrequencyFunctionData::readCurrentFunction(FrequencyFunction& function)
-{
-    if (!m_table) return failWith(kStatusFileError);
-    if (!hasCurrentRecord()) return failWith(kStatusNoCurrentRecord);
-    if (const int rc = readRecord()) return failWith(rc);
-    return failWith(recordToFunction(function));
-}
-
-int FrequencyFunctionData::readFunctionAt(int recordNo, FrequencyFunction& function)
-{
-    if (const int rc = positionAt(recordNo)) return failWith(rc);
-    return readCurrentFunction(function);
-}
-
-int FrequencyFunctionData::readFrequencyFunctionByName(std::string_view name, FrequencyFunction& function)
-{
-    int recordNo = -1;
-    if (findRecordByName(name, recordNo) != 0) return failWith(kStatusNotFound);
-    return readCurrentFunction(function);
-}
-
-int FrequencyFunctionData::readFrequencyFunctionById(int id, FrequencyFunction& function)
-{
-    int recordNo = -1;
-    if (findRecordById(id, recordNo) != 0) return failWith(kStatusNotFound);
-    return readCurrentFunction(function);
 }
 
 int FrequencyFunctionData::appendFunction(FrequencyFunction& function) { return appendLookObject(function); }

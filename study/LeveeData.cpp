@@ -1,8 +1,6 @@
 #include "LeveeData.h"
 
-#include "NextIdMgr.h"
-#include "StatusCodes.h"
-#include "StudyLinks.h"
+#include "MemoGridColumns.h"
 
 #include <algorithm>
 #include <vector>
@@ -67,40 +65,6 @@ const DbfTagDefinition kTags[] = {
 constexpr int kFieldCount = static_cast<int>(sizeof kFields / sizeof kFields[0]);
 constexpr int kTagCount = static_cast<int>(sizeof kTags / sizeof kTags[0]);
 
-// A memo grid as columns of its own row count (missing columns -901).
-struct Grid {
-    int rows = 0;
-    int columns = 0;
-    std::vector<std::vector<double>> values;
-    const double* column(int c) const { return values[static_cast<std::size_t>(c)].data(); }
-};
-
-Grid readGrid(DbfFieldValue* field, int wantedColumns)
-{
-    Grid grid;
-    if (!field) return grid;
-    field->getGridWithSize(grid.rows, grid.columns);
-    grid.rows = std::max(grid.rows, 0);
-    for (int c = 0; c < wantedColumns; ++c) {
-        std::vector<double> column;
-        if (c < grid.columns) column = field->getGridColumn(c);
-        column.resize(static_cast<std::size_t>(grid.rows), -901.0);
-        grid.values.push_back(std::move(column));
-    }
-    return grid;
-}
-
-void writeGrid(DbfFieldValue* field, int rows, std::initializer_list<const double*> columns)
-{
-    if (!field) return;
-    bool complete = rows > 0;
-    for (const double* c : columns) complete = complete && c != nullptr;
-    if (complete)
-        field->setGridFromColumns(rows, columns);
-    else
-        field->setGridByRows(nullptr, 0, 0);
-}
-
 }  // namespace
 
 LeveeData::LeveeData()
@@ -145,37 +109,7 @@ DbfFieldValue* LeveeData::waveErrorField()
     return getField(m_waveErrorTableField);
 }
 
-int LeveeData::setNextId(int value)
-{
-    useStudyIdCounter(*this, NextIdCounter::Levee);
-    return DbfFileZbDataLookManager::setNextId(value);
-}
-
-int LeveeData::newId()
-{
-    useStudyIdCounter(*this, NextIdCounter::Levee);
-    return DbfFileZbDataLookManager::newId();
-}
-
-int LeveeData::releaseIds(int n)
-{
-    useStudyIdCounter(*this, NextIdCounter::Levee);
-    return DbfFileZbDataLookManager::releaseIds(n);
-}
-
-int LeveeData::recordToLookObject(ZbObjectDataLook& object)
-{
-    if (auto* levee = dynamic_cast<Levee*>(&object)) return recordToLevee(*levee);
-    return DbfFileZbDataLookManager::recordToLookObject(object);
-}
-
-int LeveeData::lookObjectToRecord(ZbObjectDataLook& object)
-{
-    if (auto* levee = dynamic_cast<Levee*>(&object)) return leveeToRecord(*levee);
-    return DbfFileZbDataLookManager::lookObjectToRecord(object);
-}
-
-int LeveeData::recordToLevee(Levee& levee)
+int LeveeData::recordToObject(Levee& levee)
 {
     const int rc = DbfFileZbDataLookManager::recordToLookObject(levee);
     auto intOf = [this](int index) {
@@ -199,38 +133,38 @@ int LeveeData::recordToLevee(Levee& levee)
     levee.setWaveShapeRowCount(std::max(intOf(m_shapeRowsField), 0));
     levee.setWaveInteriorExteriorRowCount(std::max(intOf(m_waveIntExtRowsField), 0));
 
-    const Grid geo = readGrid(getField(m_geoTableField), 2);
+    const MemoGridColumns geo = readGridColumns(getField(m_geoTableField), 2);
     if (geo.rows > 0) {
         levee.setGeotechRowCount(geo.rows);
         levee.setGeotechElevationColumn(geo.column(0));
         levee.setGeotechProbabilityColumn(geo.column(1));
     }
-    const Grid intExt = readGrid(getField(m_intExtTableField), 2);
+    const MemoGridColumns intExt = readGridColumns(getField(m_intExtTableField), 2);
     if (intExt.rows > 0) {
         levee.setInteriorExteriorRowCount(intExt.rows);
         levee.setExteriorColumn(intExt.column(0));
         levee.setInteriorColumn(intExt.column(1));
     }
-    const Grid wave = readGrid(getField(m_waveTableField), 3);
+    const MemoGridColumns wave = readGridColumns(getField(m_waveTableField), 3);
     levee.setWaveHeightRowCount(wave.rows, waveType);
     if (wave.rows > 0) {
         levee.setStillwaterColumn(wave.column(0));
         levee.setWaveHeightColumn(wave.column(1));
         if (wave.columns > 2) levee.setWaveNormalColumn(wave.column(2));
-        const Grid errors = readGrid(waveErrorField(), 3);
+        const MemoGridColumns errors = readGridColumns(waveErrorField(), 3);
         if (errors.rows == wave.rows) {
             levee.setWaveLogNormalColumn(errors.column(0));
             levee.setWaveLowColumn(errors.column(1));
             levee.setWaveHighColumn(errors.column(2));
         }
     }
-    const Grid shape = readGrid(getField(m_shapeTableField), 2);
+    const MemoGridColumns shape = readGridColumns(getField(m_shapeTableField), 2);
     levee.setWaveShapeRowCount(shape.rows);
     if (shape.rows > 0) {
         levee.setShapeFactorColumn(shape.column(0));
         levee.setOvertoppingFactorColumn(shape.column(1));
     }
-    const Grid waveIntExt = readGrid(getField(m_waveIntExtTableField), 2);
+    const MemoGridColumns waveIntExt = readGridColumns(getField(m_waveIntExtTableField), 2);
     levee.setWaveInteriorExteriorRowCount(waveIntExt.rows);
     if (waveIntExt.rows > 0) {
         levee.setOvertoppingDepthColumn(waveIntExt.column(0));
@@ -239,7 +173,7 @@ int LeveeData::recordToLevee(Levee& levee)
     return rc;
 }
 
-int LeveeData::leveeToRecord(Levee& levee)
+int LeveeData::objectToRecord(Levee& levee)
 {
     levee.validateFields();
     const int rc = DbfFileZbDataLookManager::lookObjectToRecord(levee);
@@ -254,51 +188,23 @@ int LeveeData::leveeToRecord(Levee& levee)
     setInt(m_shapeRowsField, levee.getWaveShapeRowCount());
     setInt(m_waveIntExtRowsField, levee.getWaveInteriorExteriorRowCount());
 
-    writeGrid(getField(m_geoTableField), levee.getGeotechRowCount(),
+    writeGridColumns(getField(m_geoTableField), levee.getGeotechRowCount(),
               {levee.getGeotechElevationColumn(), levee.getGeotechProbabilityColumn()});
-    writeGrid(getField(m_intExtTableField), levee.getInteriorExteriorRowCount(),
+    writeGridColumns(getField(m_intExtTableField), levee.getInteriorExteriorRowCount(),
               {levee.getExteriorColumn(), levee.getInteriorColumn()});
     const int waveRows = levee.getWaveHeightRowCount();
     const int waveType = levee.getWaveHeightErrorType();
     if (waveType != Levee::kNoError)
-        writeGrid(getField(m_waveTableField), waveRows,
+        writeGridColumns(getField(m_waveTableField), waveRows,
                   {levee.getStillwaterColumn(), levee.getWaveHeightColumn(), levee.getWaveNormalColumn()});
     else
-        writeGrid(getField(m_waveTableField), waveRows, {levee.getStillwaterColumn(), levee.getWaveHeightColumn()});
+        writeGridColumns(getField(m_waveTableField), waveRows, {levee.getStillwaterColumn(), levee.getWaveHeightColumn()});
     const bool keepsErrors = waveType == Levee::kLogNormal || waveType == Levee::kTriangular;
-    writeGrid(waveErrorField(), keepsErrors ? waveRows : 0,
+    writeGridColumns(waveErrorField(), keepsErrors ? waveRows : 0,
               {levee.getWaveLogNormalColumn(), levee.getWaveLowColumn(), levee.getWaveHighColumn()});
-    writeGrid(getField(m_shapeTableField), levee.getWaveShapeRowCount(),
+    writeGridColumns(getField(m_shapeTableField), levee.getWaveShapeRowCount(),
               {levee.getShapeFactorColumn(), levee.getOvertoppingFactorColumn()});
-    writeGrid(getField(m_waveIntExtTableField), levee.getWaveInteriorExteriorRowCount(),
+    writeGridColumns(getField(m_waveIntExtTableField), levee.getWaveInteriorExteriorRowCount(),
               {levee.getOvertoppingDepthColumn(), levee.getOvertoppingInteriorColumn()});
     return rc;
-}
-
-int LeveeData::readCurrentLevee(Levee& levee)
-{
-    if (!m_table) return failWith(kStatusFileError);
-    if (!hasCurrentRecord()) return failWith(kStatusNoCurrentRecord);
-    if (const int rc = readRecord()) return failWith(rc);
-    return failWith(recordToLevee(levee));
-}
-
-int LeveeData::readLeveeAtRecord(int recordNo, Levee& levee)
-{
-    if (const int rc = positionAt(recordNo)) return failWith(rc);
-    return readCurrentLevee(levee);
-}
-
-int LeveeData::readLeveeByName(std::string_view name, Levee& levee)
-{
-    int recordNo = -1;
-    if (findRecordByName(name, recordNo) != 0) return failWith(kStatusNotFound);
-    return readCurrentLevee(levee);
-}
-
-int LeveeData::readLeveeById(int id, Levee& levee)
-{
-    int recordNo = -1;
-    if (findRecordById(id, recordNo) != 0) return failWith(kStatusNotFound);
-    return readCurrentLevee(levee);
 }

@@ -5,12 +5,12 @@
 // deviation); the log-normal deviations and triangular limits of the wave height are kept in a
 // memo of their own, so no error type loses its values.
 
-#include "DbfFileZbDataLookManager.h"
+#include "LookDataTable.h"
 #include "Levee.h"
 
 #include <string_view>
 
-class LeveeData : public DbfFileZbDataLookManager {
+class LeveeData : public LookDataTable<Levee, NextIdCounter::Levee> {
 public:
     static constexpr const char* kTableName = "LevData";
 
@@ -19,22 +19,16 @@ public:
 
     void defineStructure() override;
     void bindFields() override;
-    int setNextId(int value) override;
-    int newId() override;
-    int releaseIds(int n) override;
 
-    // The whole levee travels with the record conversions when the object is a levee.
-    int recordToLookObject(ZbObjectDataLook& object) override;
-    int lookObjectToRecord(ZbObjectDataLook& object) override;
 
-    int recordToLevee(Levee& levee);
-    int leveeToRecord(Levee& levee);
+    int recordToObject(Levee& levee) override;
+    int objectToRecord(Levee& levee) override;
     // Reads the current record into the levee: 0, or the failed read's code.
-    int readCurrentLevee(Levee& levee);
-    int readLeveeAtRecord(int recordNo, Levee& levee);
+    int readCurrentLevee(Levee& levee) { return readCurrentObject(levee); }
+    int readLeveeAtRecord(int recordNo, Levee& levee) { return readObjectAt(recordNo, levee); }
     // 43 when absent.
-    int readLeveeByName(std::string_view name, Levee& levee);
-    int readLeveeById(int id, Levee& levee);
+    int readLeveeByName(std::string_view name, Levee& levee) { return readObjectByName(name, levee); }
+    int readLeveeById(int id, Levee& levee) { return readObjectById(id, levee); }
     int appendLevee(Levee& levee) { return appendLookObject(levee); }
     int replaceLeveeAt(int recordNo, Levee& levee) { return replaceLookObjectAt(recordNo, levee); }
 

@@ -1,8 +1,7 @@
 #include "RatingCurveData.h"
 
-#include "NextIdMgr.h"
+#include "MemoGridColumns.h"
 #include "StatusCodes.h"
-#include "StudyLinks.h"
 
 #include <algorithm>
 #include <vector>
@@ -87,37 +86,7 @@ void RatingCurveData::bindFields()
     m_tableField = findFieldByDescription("RATING CURVE TABLE");
 }
 
-int RatingCurveData::setNextId(int value)
-{
-    useStudyIdCounter(*this, NextIdCounter::RateFunc);
-    return DbfFileZbDataLookManager::setNextId(value);
-}
-
-int RatingCurveData::newId()
-{
-    useStudyIdCounter(*this, NextIdCounter::RateFunc);
-    return DbfFileZbDataLookManager::newId();
-}
-
-int RatingCurveData::releaseIds(int n)
-{
-    useStudyIdCounter(*this, NextIdCounter::RateFunc);
-    return DbfFileZbDataLookManager::releaseIds(n);
-}
-
-int RatingCurveData::recordToLookObject(ZbObjectDataLook& object)
-{
-    if (auto* curve = dynamic_cast<RatingCurve*>(&object)) return recordToCurve(*curve);
-    return DbfFileZbDataLookManager::recordToLookObject(object);
-}
-
-int RatingCurveData::lookObjectToRecord(ZbObjectDataLook& object)
-{
-    if (auto* curve = dynamic_cast<RatingCurve*>(&object)) return curveToRecord(*curve);
-    return DbfFileZbDataLookManager::lookObjectToRecord(object);
-}
-
-int RatingCurveData::recordToCurve(RatingCurve& curve)
+int RatingCurveData::recordToObject(RatingCurve& curve)
 {
     const int rc = DbfFileZbDataLookManager::recordToLookObject(curve);
     auto intOf = [this](int index) {
@@ -128,10 +97,8 @@ int RatingCurveData::recordToCurve(RatingCurve& curve)
         DbfFieldValue* f = getField(index);
         return f ? f->getDouble() : RatingCurve::kUnset;
     };
-    int rows = 0, columns = 0;
-    std::vector<double> grid;
-    if (DbfFieldValue* table = getField(m_tableField)) grid = table->getGridWithSize(rows, columns);
-    rows = std::max(rows, 0);
+    const MemoGridColumns grid = readGridColumns(getField(m_tableField), 6);
+    const int rows = grid.rows;
     const int errorType = intOf(m_typeField);
     if (const int allocRc = curve.allocate(rows, errorType)) return failWith(allocRc);
 
@@ -144,30 +111,19 @@ int RatingCurveData::recordToCurve(RatingCurve& curve)
                      doubleOf(m_globalLogNormalField), doubleOf(m_globalLowField), doubleOf(m_globalHighField));
 
     if (rows > 0) {
-        DbfFieldValue* table = getField(m_tableField);
-        std::vector<double> column(static_cast<std::size_t>(rows));
-        auto fill = [&](int c) -> const double* {
-            if (c >= columns) {
-                std::fill(column.begin(), column.end(), RatingCurve::kUnset);
-            } else {
-                column = table->getGridColumn(c);
-                column.resize(static_cast<std::size_t>(rows), RatingCurve::kUnset);
-            }
-            return column.data();
-        };
-        curve.setStageColumn(fill(0));
-        curve.setFlowColumn(fill(1));
-        curve.setNormalColumn(fill(2));
-        curve.setLogNormalColumn(fill(3));
-        curve.setLowColumn(fill(4));
-        curve.setHighColumn(fill(5));
+        curve.setStageColumn(grid.column(0));
+        curve.setFlowColumn(grid.column(1));
+        curve.setNormalColumn(grid.column(2));
+        curve.setLogNormalColumn(grid.column(3));
+        curve.setLowColumn(grid.column(4));
+        curve.setHighColumn(grid.column(5));
     }
     // A failed derivation keeps the stored row errors.
     if (curve.getUseGlobalError()) curve.applyGlobalError();
     return rc;
 }
 
-int RatingCurveData::curveToRecord(RatingCurve& curve)
+int RatingCurveData::objectToRecord(RatingCurve& curve)
 {
     curve.validateFields();
     const int rc = DbfFileZbDataLookManager::lookObjectToRecord(curve);
@@ -185,43 +141,10 @@ int RatingCurveData::curveToRecord(RatingCurve& curve)
     setDouble(m_globalLogNormalField, curve.getGlobalLogNormal());
     setDouble(m_globalLowField, curve.getGlobalLow());
     setDouble(m_globalHighField, curve.getGlobalHigh());
-    if (DbfFieldValue* table = getField(m_tableField)) {
-        int rows = 0;
-        const double *stage = nullptr, *flow = nullptr, *normal = nullptr, *logNormal = nullptr, *low = nullptr,
-                     *high = nullptr;
-        curve.getColumns(rows, stage, flow, normal, logNormal, low, high);
-        if (rows > 0 && stage && flow && normal && logNormal && low && high)
-            table->setGridFromColumns(rows, {stage, flow, normal, logNormal, low, high});
-        else
-            table->setGridByRows(nullptr, 0, 0);
-    }
+    int rows = 0;
+    const double *stage = nullptr, *flow = nullptr, *normal = nullptr, *logNormal = nullptr, *low = nullptr,
+                 *high = nullptr;
+    curve.getColumns(rows, stage, flow, normal, logNormal, low, high);
+    writeGridColumns(getField(m_tableField), rows, {stage, flow, normal, logNormal, low, high});
     return rc;
-}
-
-int RatingCurveData::readCurrentCurve(RatingCurve& curve)
-{
-    if (!m_table) return failWith(kStatusFileError);
-    if (!hasCurrentRecord()) return failWith(kStatusNoCurrentRecord);
-    if (const int rc = readRecord()) return failWith(rc);
-    return failWith(recordToCurve(curve));
-}
-
-int RatingCurveData::readCurveAtRecord(int recordNo, RatingCurve& curve)
-{
-    if (const int rc = positionAt(recordNo)) return failWith(rc);
-    return readCurrentCurve(curve);
-}
-
-int RatingCurveData::readRatingCurveByName(std::string_view name, RatingCurve& curve)
-{
-    int recordNo = -1;
-    if (findRecordByName(name, recordNo) != 0) return failWith(kStatusNotFound);
-    return readCurrentCurve(curve);
-}
-
-int RatingCurveData::readRatingCurveById(int id, RatingCurve& curve)
-{
-    int recordNo = -1;
-    if (findRecordById(id, recordNo) != 0) return failWith(kStatusNotFound);
-    return readCurrentCurve(curve);
 }

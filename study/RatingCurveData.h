@@ -3,12 +3,12 @@
 // of six columns (stage, flow, normal deviation, log-normal deviation, low, high) and its global
 // error in plain fields.
 
-#include "DbfFileZbDataLookManager.h"
+#include "LookDataTable.h"
 #include "RatingCurve.h"
 
 #include <string_view>
 
-class RatingCurveData : public DbfFileZbDataLookManager {
+class RatingCurveData : public LookDataTable<RatingCurve, NextIdCounter::RateFunc> {
 public:
     static constexpr const char* kTableName = "RatData";
 
@@ -17,25 +17,19 @@ public:
 
     void defineStructure() override;
     void bindFields() override;
-    int setNextId(int value) override;
-    int newId() override;
-    int releaseIds(int n) override;
 
-    // The whole function travels with the record conversions when the object is a function.
-    int recordToLookObject(ZbObjectDataLook& object) override;
-    int lookObjectToRecord(ZbObjectDataLook& object) override;
 
     // The rows are those of the stored grid; a function with a global error has its row errors
     // derived again (a failure of that derivation keeps the stored row errors).
-    int recordToCurve(RatingCurve& curve);
-    int curveToRecord(RatingCurve& curve);
+    int recordToObject(RatingCurve& curve) override;
+    int objectToRecord(RatingCurve& curve) override;
     // Reads the current record into the function: 0, or the failed read's code.
-    int readCurrentCurve(RatingCurve& curve);
+    int readCurrentCurve(RatingCurve& curve) { return readCurrentObject(curve); }
     int readCurrent(RatingCurve& curve) { return readCurrentCurve(curve); }
-    int readCurveAtRecord(int recordNo, RatingCurve& curve);
+    int readCurveAtRecord(int recordNo, RatingCurve& curve) { return readObjectAt(recordNo, curve); }
     // 43 when absent.
-    int readRatingCurveByName(std::string_view name, RatingCurve& curve);
-    int readRatingCurveById(int id, RatingCurve& curve);
+    int readRatingCurveByName(std::string_view name, RatingCurve& curve) { return readObjectByName(name, curve); }
+    int readRatingCurveById(int id, RatingCurve& curve) { return readObjectById(id, curve); }
     int appendCurve(RatingCurve& curve) { return appendLookObject(curve); }
     int replaceCurveAt(int recordNo, RatingCurve& curve) { return replaceLookObjectAt(recordNo, curve); }
 

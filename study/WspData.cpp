@@ -1,8 +1,6 @@
 #include "WspData.h"
 
-#include "NextIdMgr.h"
 #include "StatusCodes.h"
-#include "StudyLinks.h"
 
 #include <algorithm>
 #include <vector>
@@ -86,36 +84,6 @@ void WspData::bindFields()
     m_dischargesField = findFieldByDescription("DISCHARGES_FUNC");
 }
 
-int WspData::setNextId(int value)
-{
-    useStudyIdCounter(*this, NextIdCounter::Wsp);
-    return DbfFileZbDataLookManager::setNextId(value);
-}
-
-int WspData::newId()
-{
-    useStudyIdCounter(*this, NextIdCounter::Wsp);
-    return DbfFileZbDataLookManager::newId();
-}
-
-int WspData::releaseIds(int n)
-{
-    useStudyIdCounter(*this, NextIdCounter::Wsp);
-    return DbfFileZbDataLookManager::releaseIds(n);
-}
-
-int WspData::recordToLookObject(ZbObjectDataLook& object)
-{
-    if (auto* set = dynamic_cast<Wsp*>(&object)) return recordToWsp(*set);
-    return DbfFileZbDataLookManager::recordToLookObject(object);
-}
-
-int WspData::lookObjectToRecord(ZbObjectDataLook& object)
-{
-    if (auto* set = dynamic_cast<Wsp*>(&object)) return wspToRecord(*set);
-    return DbfFileZbDataLookManager::lookObjectToRecord(object);
-}
-
 int WspData::appendLookObject(ZbObjectDataLook& object)
 {
     if (auto* set = dynamic_cast<Wsp*>(&object)) {
@@ -134,39 +102,11 @@ int WspData::fillMissingProbabilities(Wsp& set)
     return 0;
 }
 
-int WspData::readCurrentWsp(Wsp& set)
-{
-    if (!m_table) return failWith(kStatusFileError);
-    if (!hasCurrentRecord()) return failWith(kStatusNoCurrentRecord);
-    if (const int rc = readRecord()) return failWith(rc);
-    return recordToWsp(set);
-}
-
-int WspData::readWspAt(int recordNo, Wsp& set)
-{
-    if (const int rc = positionAt(recordNo)) return failWith(rc);
-    return readCurrentWsp(set);
-}
-
-int WspData::readWspByName(std::string_view name, Wsp& set)
-{
-    int recordNo = -1;
-    if (findRecordByName(name, recordNo) != 0) return failWith(kStatusNotFound);
-    return readCurrentWsp(set);
-}
-
-int WspData::readWspById(int id, Wsp& set)
-{
-    int recordNo = -1;
-    if (findRecordById(id, recordNo) != 0) return failWith(kStatusNotFound);
-    return readCurrentWsp(set);
-}
-
 int WspData::appendWsp(Wsp& set) { return appendLookObject(set); }
 
 int WspData::replaceWspAt(int recordNo, Wsp& set) { return replaceLookObjectAt(recordNo, set); }
 
-int WspData::wspToRecord(Wsp& set)
+int WspData::objectToRecord(Wsp& set)
 {
     set.validateFields();
     DbfFileZbDataLookManager::lookObjectToRecord(set);
@@ -219,7 +159,7 @@ std::vector<double> gridByRows(DbfFieldValue* field, int& rows, int& columns)
 
 }  // namespace
 
-int WspData::recordToWsp(Wsp& set)
+int WspData::recordToObject(Wsp& set)
 {
     DbfFileZbDataLookManager::recordToLookObject(set);
     auto field = [this](int index) { return index >= 0 ? getField(index) : nullptr; };

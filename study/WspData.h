@@ -2,12 +2,12 @@
 // The table WspData.dbf: one record per water surface profile set, its stations, inverts,
 // stages, discharges and probabilities kept as memo grids.
 
-#include "DbfFileZbDataLookManager.h"
+#include "LookDataTable.h"
 #include "Wsp.h"
 
 #include <string_view>
 
-class WspData : public DbfFileZbDataLookManager {
+class WspData : public LookDataTable<Wsp, NextIdCounter::Wsp> {
 public:
     static constexpr const char* kTableName = "WspData";
 
@@ -16,27 +16,21 @@ public:
 
     void defineStructure() override;
     void bindFields() override;
-    int setNextId(int value) override;
-    int newId() override;
-    int releaseIds(int n) override;
 
-    // The whole set travels with the record conversions when the object is a set.
-    int recordToLookObject(ZbObjectDataLook& object) override;
-    int lookObjectToRecord(ZbObjectDataLook& object) override;
     int appendLookObject(ZbObjectDataLook& object) override;
 
     // Reads the current record into the set: 0, or the failed read's code (13 without a table,
     // 31 off the records), the set then untouched.
-    int readCurrentWsp(Wsp& set);
-    int readWspAt(int recordNo, Wsp& set);
-    int readWspByName(std::string_view name, Wsp& set);
-    int readWspById(int id, Wsp& set);
+    int readCurrentWsp(Wsp& set) { return readCurrentObject(set); }
+    int readWspAt(int recordNo, Wsp& set) { return readObjectAt(recordNo, set); }
+    int readWspByName(std::string_view name, Wsp& set) { return readObjectByName(name, set); }
+    int readWspById(int id, Wsp& set) { return readObjectById(id, set); }
     // Stores a new set: 0, 69 (no probabilities and a profile count unlike the standard list's),
     // or a write code; a failure gives the id back.
     int appendWsp(Wsp& set);
     int replaceWspAt(int recordNo, Wsp& set);
-    int wspToRecord(Wsp& set);
-    int recordToWsp(Wsp& set);
+    int objectToRecord(Wsp& set) override;
+    int recordToObject(Wsp& set) override;
     // A set without probabilities takes the study's standard probabilities when their count is
     // its number of profiles: 0, else 69.
     int fillMissingProbabilities(Wsp& set);
