@@ -18,7 +18,19 @@ void ConsoleHost::showNoticeOverMain(std::string_view text) { printLine(text); }
 
 int ConsoleHost::showCaution(std::string_view /*text*/) { return 1; }
 
-void ConsoleHost::conversionStatusMessage(std::string_view text) { printLine(text); }
+namespace {
+
+// The window bodies start each progress line with a line end; a console line needs none.
+std::string_view withoutLeadingLineEnd(std::string_view text)
+{
+    if (!text.empty() && text.front() == '\n')
+        text.remove_prefix(1);
+    return text;
+}
+
+} // namespace
+
+void ConsoleHost::conversionStatusMessage(std::string_view text) { printLine(withoutLeadingLineEnd(text)); }
 
 void ConsoleHost::conversionStatusPercent(float percent)
 {
@@ -34,21 +46,18 @@ void ConsoleHost::conversionStatusPercentInt(int percent)
 
 void ConsoleHost::progressLine(std::string_view text)
 {
-    // The window bodies start each progress line with a line end; a console line needs none.
-    if (!text.empty() && text.front() == '\n')
-        text.remove_prefix(1);
-    printLine(text);
+    printLine(withoutLeadingLineEnd(text));
 }
 
 int ConsoleHost::importStatusAppend(std::string_view text)
 {
-    printLine(text);
+    printLine(withoutLeadingLineEnd(text));
     return 0;
 }
 
 int ConsoleHost::exportStatusAppend(std::string_view text)
 {
-    printLine(text);
+    printLine(withoutLeadingLineEnd(text));
     return 0;
 }
 

@@ -42,6 +42,33 @@ TEST(HostServices, ConsolePrintsLinesAnswersYesAndNeverCancels)
               "exported\n");
 }
 
+TEST(HostServices, ConsoleProgressLinesLoseOneLeadingLineEnd)
+{
+    // Progress lines reach the console through these services with a leading line end that a
+    // console line does not need; a text without one is printed as it is.
+    struct Case {
+        const char* given;
+        const char* printed;
+    };
+    const Case cases[] = {
+        {"\n Processed  20 of 250.", " Processed  20 of 250.\n"},
+        {"\n\nZEB Study Conversion complete...", "\nZEB Study Conversion complete...\n"},
+        {"no line end", "no line end\n"},
+        {"", "\n"},
+        {"\n", "\n"},
+    };
+    for (const Case& c : cases) {
+        std::ostringstream imported, exported, converted;
+        ConsoleHost importConsole(imported), exportConsole(exported), conversionConsole(converted);
+        EXPECT_EQ(importConsole.importStatusAppend(c.given), 0);
+        EXPECT_EQ(exportConsole.exportStatusAppend(c.given), 0);
+        conversionConsole.conversionStatusMessage(c.given);
+        EXPECT_EQ(imported.str(), c.printed) << c.given;
+        EXPECT_EQ(exported.str(), c.printed) << c.given;
+        EXPECT_EQ(converted.str(), c.printed) << c.given;
+    }
+}
+
 TEST(HostServices, RecordingBodyAnswersAsTheTestSays)
 {
     RecordingHost recording;
