@@ -31,50 +31,7 @@ constexpr const char* kAskPlan =
 
 }  // namespace
 
-PlanList::PlanList()
-{
-    setFileName(kTableName);
-    useStudyIdCounter(*this, NextIdCounter::Plan);
-    defineStructure();
-    bindFields();
-}
-
-void PlanList::defineStructure()
-{
-    defineFields(static_cast<int>(std::size(kFields)), kFields);
-    defineTags(kTags.count(), kTags.data());
-}
-
-int PlanList::setNextId(int value)
-{
-    useStudyIdCounter(*this, NextIdCounter::Plan);
-    return DbfFileZbDataManager::setNextId(value);
-}
-
-int PlanList::newId()
-{
-    useStudyIdCounter(*this, NextIdCounter::Plan);
-    return DbfFileZbDataManager::newId();
-}
-
-int PlanList::releaseIds(int n)
-{
-    useStudyIdCounter(*this, NextIdCounter::Plan);
-    return DbfFileZbDataManager::releaseIds(n);
-}
-
-int PlanList::readCurrent(Plan& plan) { return readAtRecord(currentRecordNo(), plan); }
-
-int PlanList::readAtRecord(int recordNo, Plan& plan)
-{
-    if (positionAt(recordNo) != 0) {
-        failWith(kStatusNoCurrentRecord);
-        plan = Plan();
-        return kStatusNoCurrentRecord;
-    }
-    readRecord();
-    return recordToObject(plan);
-}
+PlanList::PlanList() : NamedListTable(kTableName, kFields, static_cast<int>(std::size(kFields)), kTags) {}
 
 int PlanList::append(Plan& plan)
 {
@@ -86,8 +43,6 @@ int PlanList::append(Plan& plan)
     }
     return 0;
 }
-
-int PlanList::replaceCurrent(Plan& plan) { return replaceObjectAt(currentRecordNo(), plan); }
 
 int PlanList::deleteCurrent() { return deleteAtRecord(currentRecordNo()); }
 

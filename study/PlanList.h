@@ -2,28 +2,19 @@
 // The plans of a study (Plan.dbf). The first plan appended becomes the without-project
 // plan; deleting a plan removes everything assigned to it.
 
-#include "DbfFileZbDataManager.h"
+#include "NamedListTable.h"
 #include "Plan.h"
 
-class PlanList : public DbfFileZbDataManager {
+class PlanList : public NamedListTable<Plan, NextIdCounter::Plan> {
 public:
     static constexpr const char* kTableName = "Plan";
 
     PlanList();
     ~PlanList() override = default;
 
-    void defineStructure() override;
-    int setNextId(int value) override;
-    int newId() override;
-    int releaseIds(int n) override;
-
-    int readCurrent(Plan& plan);
-    // 31 with a blanked plan when the record cannot be reached.
-    int readAtRecord(int recordNo, Plan& plan);
     // Appends; the first plan becomes the without-project plan, and every plan gets the
     // base structure module for every analysis year.
     int append(Plan& plan);
-    int replaceCurrent(Plan& plan);
     int deleteCurrent();
     // Asks before removing the plan's assignments (56 when refused), then deletes it.
     int deleteAtRecord(int recordNo);

@@ -32,54 +32,9 @@ constexpr const char* kAskStream =
 
 }  // namespace
 
-StreamList::StreamList()
-{
-    setFileName(kTableName);
-    useStudyIdCounter(*this, NextIdCounter::Stream);
-    defineStructure();
-    bindFields();
-}
-
-void StreamList::defineStructure()
-{
-    defineFields(static_cast<int>(std::size(kFields)), kFields);
-    defineTags(kTags.count(), kTags.data());
-}
-
-int StreamList::setNextId(int value)
-{
-    useStudyIdCounter(*this, NextIdCounter::Stream);
-    return DbfFileZbDataManager::setNextId(value);
-}
-
-int StreamList::newId()
-{
-    useStudyIdCounter(*this, NextIdCounter::Stream);
-    return DbfFileZbDataManager::newId();
-}
-
-int StreamList::releaseIds(int n)
-{
-    useStudyIdCounter(*this, NextIdCounter::Stream);
-    return DbfFileZbDataManager::releaseIds(n);
-}
-
-int StreamList::readCurrent(Stream& stream) { return readAtRecord(currentRecordNo(), stream); }
-
-int StreamList::readAtRecord(int recordNo, Stream& stream)
-{
-    if (positionAt(recordNo) != 0) {
-        failWith(kStatusNoCurrentRecord);
-        stream = Stream();
-        return kStatusNoCurrentRecord;
-    }
-    readRecord();
-    return recordToObject(stream);
-}
+StreamList::StreamList() : NamedListTable(kTableName, kFields, static_cast<int>(std::size(kFields)), kTags) {}
 
 int StreamList::append(Stream& stream) { return appendObject(stream); }
-
-int StreamList::replaceCurrent(Stream& stream) { return replaceObjectAt(currentRecordNo(), stream); }
 
 int StreamList::deleteCurrent() { return deleteAtRecord(currentRecordNo()); }
 

@@ -26,50 +26,7 @@ const StandardTags kTags("ID_YEAR", "NM_YEAR", "ORDR_YEAR");
 
 }  // namespace
 
-YearList::YearList()
-{
-    setFileName(kTableName);
-    useStudyIdCounter(*this, NextIdCounter::Year);
-    defineStructure();
-    bindFields();
-}
-
-void YearList::defineStructure()
-{
-    defineFields(static_cast<int>(std::size(kFields)), kFields);
-    defineTags(kTags.count(), kTags.data());
-}
-
-int YearList::setNextId(int value)
-{
-    useStudyIdCounter(*this, NextIdCounter::Year);
-    return DbfFileZbDataManager::setNextId(value);
-}
-
-int YearList::newId()
-{
-    useStudyIdCounter(*this, NextIdCounter::Year);
-    return DbfFileZbDataManager::newId();
-}
-
-int YearList::releaseIds(int n)
-{
-    useStudyIdCounter(*this, NextIdCounter::Year);
-    return DbfFileZbDataManager::releaseIds(n);
-}
-
-int YearList::readCurrent(Year& year) { return readAtRecord(currentRecordNo(), year); }
-
-int YearList::readAtRecord(int recordNo, Year& year)
-{
-    if (positionAt(recordNo) != 0) {
-        failWith(kStatusNoCurrentRecord);
-        year = Year();
-        return kStatusNoCurrentRecord;
-    }
-    readRecord();
-    return recordToObject(year);
-}
+YearList::YearList() : NamedListTable(kTableName, kFields, static_cast<int>(std::size(kFields)), kTags) {}
 
 int YearList::append(Year& year)
 {
@@ -84,7 +41,5 @@ int YearList::append(Year& year)
     }
     return 0;
 }
-
-int YearList::replaceCurrent(Year& year) { return replaceObjectAt(currentRecordNo(), year); }
 
 int YearList::deleteCurrent() { return deleteRecordAt(currentRecordNo()); }
