@@ -13,16 +13,6 @@
 #include <sstream>
 #include <vector>
 
-namespace {
-
-std::string trimmedRight(std::string text)
-{
-    trimTrailingBlanks(text);
-    return text;
-}
-
-}  // namespace
-
 AggDamgFuncAssignManager::AggDamgFuncAssignManager(const std::string& folder)
 {
     setTables(std::make_unique<AggDamgFuncDataMgr>(), std::make_unique<AggDamgFuncLookup>());
@@ -253,14 +243,15 @@ int AggDamgFuncAssignManager::writeAsciiExport(std::ostream& out, int countOnly,
             out << "\n";
             for (const char* word : {"SD_Name", "Plan", "Year", "Stream", "Reach", "Category", "Desc"}) out << word << ss;
             out << "\n";
-            out << trimmedRight(function.getName()) << ss << trimmedRight(key.getPlanName()) << ss
-                << trimmedRight(key.getYearName()) << ss << trimmedRight(key.getStreamName()) << ss
-                << trimmedRight(key.getReachName()) << ss << trimmedRight(key.getCategoryName()) << ss;
+            out << trimmedTrailingBlanks(function.getName()) << ss << trimmedTrailingBlanks(key.getPlanName()) << ss
+                << trimmedTrailingBlanks(key.getYearName()) << ss << trimmedTrailingBlanks(key.getStreamName()) << ss
+                << trimmedTrailingBlanks(key.getReachName()) << ss << trimmedTrailingBlanks(key.getCategoryName())
+                << ss;
             if (k > 0) {
                 out << "ASSIGN" << "\t\t";
                 continue;
             }
-            out << trimmedRight(function.getDescription()) << s << "\n";
+            out << trimmedTrailingBlanks(function.getDescription()) << s << "\n";
             for (int c = 0; c < 5; ++c) {
                 const UncertainPairedData& table = *function.getComponentTable(c);
                 const int rows = table.getNumRows();

@@ -11,16 +11,9 @@
 
 namespace {
 
-std::string trimmedName(std::string_view name)
-{
-    std::string text(name);
-    trimBlanks(text);
-    return text;
-}
-
 bool sameNameIgnoringCase(std::string_view a, std::string_view b)
 {
-    const std::string x = trimmedName(a), y = trimmedName(b);
+    const std::string x = trimmedBlanks(a), y = trimmedBlanks(b);
     return x.size() == y.size() && std::equal(x.begin(), x.end(), y.begin(), [](char p, char q) {
                return std::toupper(static_cast<unsigned char>(p)) == std::toupper(static_cast<unsigned char>(q));
            });
@@ -66,7 +59,7 @@ int AssignedFunctionManager::storeAndAssign(ZbObjectDataLook& object, int planId
         }
     }
     int namedRecord = -1;
-    const std::string name = trimmedName(object.getName());
+    const std::string name = trimmedBlanks(object.getName());
     if (!name.empty() && data.seekName(name) == 0) namedRecord = data.currentRecordNo();
     object.stampDate();
 
@@ -124,7 +117,7 @@ int AssignedFunctionManager::assignStoredByName(std::string_view name, int planI
     const int oldId = lookupRecord >= 0 ? lookup.getKey().getFunctionId() : -1;
 
     auto named = newObject();
-    if (data.readLookObjectByName(trimmedName(name), *named) != 0) return failWith(kStatusNotFound);
+    if (data.readLookObjectByName(trimmedBlanks(name), *named) != 0) return failWith(kStatusNotFound);
     const int namedRecord = data.currentRecordNo();
     if (named->getId() == oldId) return 0;
 
@@ -188,7 +181,7 @@ int AssignedFunctionManager::saveAssigned(ZbObjectDataLook& object, int planId, 
     if (const int readRc = data.readLookObjectAt(record, *stored)) return failWith(readRc);
     object.setId(stored->getId());
     if (!sameNameIgnoringCase(object.getName(), stored->getName())) {
-        const std::string name = trimmedName(object.getName());
+        const std::string name = trimmedBlanks(object.getName());
         if (!name.empty() && data.seekName(name) == 0 && data.currentRecordNo() != record) {
             if (showNameNotice)
                 showNotice("The function name matches an existing function name. You must enter a unique name.");

@@ -3,6 +3,7 @@
 #include "HostServices.h"
 #include "IdArray.h"
 #include "StatusCodes.h"
+#include "TextUtil.h"
 
 #include <algorithm>
 #include <cctype>
@@ -32,18 +33,9 @@ std::string idKey(int id)
 
 std::string textOf(const char* text) { return text ? std::string(text) : std::string(); }
 
-std::string trimmed(std::string_view text)
-{
-    std::size_t begin = text.find_first_not_of(" \t");
-    if (begin == std::string_view::npos)
-        return {};
-    std::size_t end = text.find_last_not_of(' ');
-    return std::string(text.substr(begin, end - begin + 1));
-}
-
 std::string upperName10(std::string_view name)
 {
-    std::string out = trimmed(name).substr(0, 10);
+    std::string out = trimmedBlanks(name).substr(0, 10);
     for (char& c : out)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return out;
@@ -259,7 +251,7 @@ int DbfFileZbDataManager::findRecordById(int id, int& recordNo)
 int DbfFileZbDataManager::findRecordByName(std::string_view name, int& recordNo)
 {
     // Blanks around a name are not part of a stored name; a longer name is in no record.
-    std::string wanted = trimmed(name);
+    std::string wanted = trimmedBlanks(name);
     if (wanted.size() > static_cast<std::size_t>(ZbObjectData::kNameWidth))
         return failWith(kStatusNotFound);
     std::string key = nameKey(wanted);
@@ -409,14 +401,14 @@ int DbfFileZbDataManager::setSelectedId(int id)
 int DbfFileZbDataManager::findPositionByName(std::string_view name)
 {
     m_foundPosition = -1;
-    std::string wanted = trimmed(name);
+    std::string wanted = trimmedBlanks(name);
     if (wanted.size() > static_cast<std::size_t>(ZbObjectData::kNameWidth))
         return -1;
     std::string key = nameKey(wanted);
     mp_dataNavigator->getListCount();
     const std::vector<ZbObjectDataIndexed>& entries = mp_dataNavigator->getEntries();
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (nameKey(trimmed(entries[i].getName())) == key) {
+        if (nameKey(trimmedBlanks(entries[i].getName())) == key) {
             m_foundPosition = static_cast<int>(i);
             break;
         }
@@ -470,7 +462,7 @@ int DbfFileZbDataManager::recordToObject(ZbObjectData& object)
     if (DbfFieldValue* f = getField(m_descField))
         object.setDescription(f->getText());
     if (DbfFieldValue* f = getField(m_shortNameField))
-        object.setShortName(trimmed(f->getText()), -1);
+        object.setShortName(trimmedBlanks(f->getText()), -1);
     if (DbfFieldValue* f = getField(m_sortField))
         object.setSortOrder(f->getInt());
     if (DbfFieldValue* f = getField(m_classField))
@@ -536,7 +528,7 @@ int DbfFileZbDataManager::prepareObjectForWrite(ZbObjectData& object, int& decis
     int idRecord = -1;
     int nameRecord = -1;
     bool idFound = findRecordById(object.getId(), idRecord) == 0;
-    std::string name = trimmed(object.getName());
+    std::string name = trimmedBlanks(object.getName());
     bool nameFound = !name.empty() && findRecordByName(name, nameRecord) == 0;
     if (idFound || nameFound) {
         decision = 0;
@@ -560,7 +552,7 @@ int DbfFileZbDataManager::prepareObjectForWrite(ZbObjectData& object, int& decis
         object.setId(newId());
         object.setSortOrder(object.getId());
     }
-    if (trimmed(object.getShortName()).empty())
+    if (trimmedBlanks(object.getShortName()).empty())
         object.setShortName(name, -1);
     if (object.getNewRecord() == 0)
         invalidateList();
@@ -580,7 +572,7 @@ int DbfFileZbDataManager::resolveObject(ZbObjectData& object, int& decision)
     int idRecord = -1;
     int nameRecord = -1;
     bool idFound = findRecordById(object.getId(), idRecord) == 0;
-    std::string name = trimmed(object.getName());
+    std::string name = trimmedBlanks(object.getName());
     bool nameFound = !name.empty() && findRecordByName(name, nameRecord) == 0;
     restorePosition();
 
@@ -804,7 +796,7 @@ int DbfFileZbDataManager::purgeUnnamedRecords()
     int walked = 0;
     for (int rc = d4top(d); rc == r4success && !d4eof(d); rc = d4skip(d, 1)) {
         ++walked;
-        if (f4long(idField) < 1 || trimmed(textOf(f4str(nameField))).empty())
+        if (f4long(idField) < 1 || trimmedBlanks(textOf(f4str(nameField))).empty())
             d4delete(d);
     }
     d4tagSelect(d, previousTag);

@@ -7,6 +7,7 @@
 #include "ProgressStatus.h"
 #include "StatusCodes.h"
 #include "StudyLinks.h"
+#include "TextUtil.h"
 #include "UnsetValue.h"
 
 #include <iomanip>
@@ -51,16 +52,6 @@ int FreqFuncAssignManager::checkName(std::string_view planName, std::string_view
     reaches->restorePosition();
     return answer;
 }
-
-namespace {
-
-std::string trimmedRight(std::string text)
-{
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\0')) text.pop_back();
-    return text;
-}
-
-}  // namespace
 
 int FreqFuncAssignManager::writeAsciiExport(std::ostream& out, int fixedColumns, char separator)
 {
@@ -120,9 +111,9 @@ int FreqFuncAssignManager::writeAsciiExport(std::ostream& out, int fixedColumns,
                                      "UncertType", "ProbMatHi", "Desc"})
                 out << word << ss;
             out << "\n";
-            out << trimmedRight(function.getName()) << ss << trimmedRight(key.getPlanName()) << ss
-                << trimmedRight(key.getYearName()) << ss << trimmedRight(key.getStreamName()) << ss
-                << trimmedRight(key.getReachName()) << ss;
+            out << trimmedTrailingBlanks(function.getName()) << ss << trimmedTrailingBlanks(key.getPlanName()) << ss
+                << trimmedTrailingBlanks(key.getYearName()) << ss << trimmedTrailingBlanks(key.getStreamName()) << ss
+                << trimmedTrailingBlanks(key.getReachName()) << ss;
             if (k > 0) {
                 out << "ASSIGN" << "\t\t";
                 continue;
@@ -130,7 +121,7 @@ int FreqFuncAssignManager::writeAsciiExport(std::ostream& out, int fixedColumns,
             out << function.getEquivalentRecordLength() << ss << typeLetter << ss << dataLetter << ss
                 << function.getGraphUncertaintyType() << ss
                 << (isMissing(function.getProbMatchHigh()) ? std::string() : number(function.getProbMatchHigh())) << ss
-                << trimmedRight(function.getDescription()) << s << "\n";
+                << trimmedTrailingBlanks(function.getDescription()) << s << "\n";
             if (typeLetter == 'L') {
                 out << ss << "LP3" << s << number(function.getLogMean()) << s << number(function.getStdDev()) << s
                     << number(function.getSkew()) << s << "\n";

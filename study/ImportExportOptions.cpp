@@ -2,6 +2,7 @@
 
 #include "ComputationOptionsSource.h"
 #include "FieldSplitter.h"
+#include "TextUtil.h"
 
 #include <algorithm>
 #include <cctype>
@@ -85,12 +86,6 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b)
         if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
             return false;
     return true;
-}
-
-std::string trimmedTrailing(std::string text)
-{
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\0')) text.pop_back();
-    return text;
 }
 
 }  // namespace
@@ -280,7 +275,7 @@ void ImportExportOptions::setFileName(std::string_view name)
         s.path.assign(name);
         return;
     }
-    const std::string folder = trimmedTrailing(computationOptionsSource().studyFolder());
+    const std::string folder = trimmedTrailingBlanks(computationOptionsSource().studyFolder());
     s.path = folder.empty() ? std::string(name) : (std::filesystem::path(folder) / std::string(name)).string();
 }
 

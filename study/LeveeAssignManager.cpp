@@ -7,20 +7,11 @@
 #include "StatusCodes.h"
 #include "StudyLinks.h"
 #include "StudySelection.h"
+#include "TextUtil.h"
 
 #include <iomanip>
 #include <sstream>
 #include <vector>
-
-namespace {
-
-std::string trimmedRight(std::string text)
-{
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\0')) text.pop_back();
-    return text;
-}
-
-}  // namespace
 
 LeveeAssignManager::LeveeAssignManager(const std::string& folder)
     : ReachAssignManager(std::make_unique<LeveeData>(), std::make_unique<LeveeLookup>(), "LEVEE",
@@ -102,14 +93,14 @@ int LeveeAssignManager::writeAsciiExport(std::ostream& out, int blankFlag, char 
             out << "\n";
             for (const char* word : {"Levee_Name", "Plan", "Year", "Stream", "Reach", "ElTop", "Desc"}) out << word << tt;
             out << "\n";
-            out << trimmedRight(levee.getName()) << tt << trimmedRight(key.getPlanName()) << tt
-                << trimmedRight(key.getYearName()) << tt << trimmedRight(key.getStreamName()) << tt
-                << trimmedRight(key.getReachName()) << tt;
+            out << trimmedTrailingBlanks(levee.getName()) << tt << trimmedTrailingBlanks(key.getPlanName()) << tt
+                << trimmedTrailingBlanks(key.getYearName()) << tt << trimmedTrailingBlanks(key.getStreamName()) << tt
+                << trimmedTrailingBlanks(key.getReachName()) << tt;
             if (k > 0) {
                 out << "ASSIGN" << tt << "\n";
                 continue;
             }
-            out << number(levee.getTopOfLevee()) << tt << trimmedRight(levee.getDescription()) << s << "\n";
+            out << number(levee.getTopOfLevee()) << tt << trimmedTrailingBlanks(levee.getDescription()) << s << "\n";
             if (const int rows = levee.getInteriorExteriorRowCount(); rows > 0) {
                 line("SE", rows, levee.getExteriorColumn());
                 line("SI", rows, levee.getInteriorColumn());

@@ -10,20 +10,11 @@
 #include "StatusCodes.h"
 #include "StudyLinks.h"
 #include "StudySelection.h"
+#include "TextUtil.h"
 
 #include <iomanip>
 #include <sstream>
 #include <vector>
-
-namespace {
-
-std::string trimmedRight(std::string text)
-{
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\0')) text.pop_back();
-    return text;
-}
-
-}  // namespace
 
 RatingCurveAssignManager::RatingCurveAssignManager(const std::string& folder)
     : ReachAssignManager(std::make_unique<RatingCurveData>(), std::make_unique<RatingCurveLookup>(), "RATE",
@@ -136,9 +127,9 @@ int RatingCurveAssignManager::writeAsciiExport(std::ostream& out, int blankFlag,
                                      "baseSdl", "baseLo", "baseHi", "Desc"})
                 out << word << ss;
             out << "\n";
-            out << trimmedRight(curve.getName()) << ss << trimmedRight(key.getPlanName()) << ss
-                << trimmedRight(key.getYearName()) << ss << trimmedRight(key.getStreamName()) << ss
-                << trimmedRight(key.getReachName()) << ss;
+            out << trimmedTrailingBlanks(curve.getName()) << ss << trimmedTrailingBlanks(key.getPlanName()) << ss
+                << trimmedTrailingBlanks(key.getYearName()) << ss << trimmedTrailingBlanks(key.getStreamName()) << ss
+                << trimmedTrailingBlanks(key.getReachName()) << ss;
             if (k > 0) {
                 out << "ASSIGN" << tt << "\n";
                 continue;
@@ -149,7 +140,7 @@ int RatingCurveAssignManager::writeAsciiExport(std::ostream& out, int blankFlag,
             } else {
                 for (int i = 0; i < 5; ++i) out << tt;
             }
-            out << trimmedRight(curve.getDescription()) << s << "\n";
+            out << trimmedTrailingBlanks(curve.getDescription()) << s << "\n";
             auto line = [&](const char* word, const double* values) {
                 out << tt << word << s;
                 for (int r = 0; r < rows; ++r) out << number(values ? values[r] : -901.0) << s;

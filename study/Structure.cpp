@@ -24,12 +24,6 @@ List* openList(List* list)
     return list && list->isOpen() ? list : nullptr;
 }
 
-std::string trimmedName(std::string name)
-{
-    trimTrailingBlanks(name);
-    return name;
-}
-
 std::string firstChars(std::string_view text, std::size_t n) { return std::string(text.substr(0, std::min(n, text.size()))); }
 
 }  // namespace
@@ -109,14 +103,14 @@ int Structure::setYearInPlaceText(std::string_view text)
 int Structure::setCategoryByName(std::string_view name)
 {
     DamageCategoryList* categories = openList(studyLinks().categoryList());
-    const int id = categories ? categories->findIdByName(trimmedName(std::string(name))) : -1;
+    const int id = categories ? categories->findIdByName(trimmedTrailingBlanks(std::string(name))) : -1;
     if (id < 1) {
         m_categoryId = -1;
         m_categoryName.clear();
         return failWith(kStatusUnknownCategory);
     }
     m_categoryId = id;
-    m_categoryName = trimmedName(std::string(name));
+    m_categoryName = trimmedTrailingBlanks(std::string(name));
     return 0;
 }
 
@@ -134,7 +128,7 @@ int Structure::setCategoryId(int id)
         return failWith(kStatusUnknownCategory);
     }
     m_categoryId = id;
-    m_categoryName = trimmedName(name);
+    m_categoryName = trimmedTrailingBlanks(name);
     return 0;
 }
 
@@ -143,21 +137,21 @@ std::string Structure::getCategoryName()
     DamageCategoryList* categories = openList(studyLinks().categoryList());
     std::string name;
     if (!categories || categories->findNameById(m_categoryId, name) != 0) return {};
-    m_categoryName = trimmedName(name);
+    m_categoryName = trimmedTrailingBlanks(name);
     return m_categoryName;
 }
 
 int Structure::setStreamByName(std::string_view name)
 {
     StreamList* streams = openList(studyLinks().streamList());
-    const int id = streams ? streams->findIdByName(trimmedName(std::string(name))) : -1;
+    const int id = streams ? streams->findIdByName(trimmedTrailingBlanks(std::string(name))) : -1;
     if (id < 1) {
         m_streamId = -1;
         m_streamName.clear();
         return failWith(kStatusUnknownStream);
     }
     m_streamId = id;
-    m_streamName = trimmedName(std::string(name));
+    m_streamName = trimmedTrailingBlanks(std::string(name));
     return 0;
 }
 
@@ -175,7 +169,7 @@ int Structure::setStreamId(int id)
         return failWith(kStatusUnknownStream);
     }
     m_streamId = id;
-    m_streamName = trimmedName(name);
+    m_streamName = trimmedTrailingBlanks(name);
     return 0;
 }
 
@@ -184,7 +178,7 @@ std::string Structure::getStreamName()
     StreamList* streams = openList(studyLinks().streamList());
     std::string name;
     if (!streams || streams->findNameById(m_streamId, name) != 0) return {};
-    m_streamName = trimmedName(name);
+    m_streamName = trimmedTrailingBlanks(name);
     return m_streamName;
 }
 
@@ -209,7 +203,7 @@ int Structure::computeCalculatedReach()
     DamageReach reach;
     if (reaches->findReachAtStation(m_streamId, m_bank, m_station, reach) == 0) {
         m_calcReachId = reach.getId();
-        m_calcReachName = trimmedName(reach.getName());
+        m_calcReachName = trimmedTrailingBlanks(reach.getName());
     }
     return m_calcReachId;
 }
@@ -235,7 +229,7 @@ int Structure::checkReachId(int id, int& stored, std::string* name)
     DamageReach reach;
     if (const int rc = reaches->readById(id, reach)) return failWith(rc);
     stored = id;
-    if (name) *name = trimmedName(reach.getName());
+    if (name) *name = trimmedTrailingBlanks(reach.getName());
     return 0;
 }
 
@@ -251,9 +245,10 @@ int Structure::setUserReachByNames(std::string_view streamName, std::string_view
 {
     StreamList* streams = openList(studyLinks().streamList());
     DamageReachList* reaches = openList(studyLinks().reachList());
-    const int streamId = streams ? streams->findIdByName(trimmedName(std::string(streamName))) : -1;
-    const int reachId =
-        reaches && streamId > 0 ? reaches->findIdByNameInStream(streamId, trimmedName(std::string(reachName))) : -1;
+    const int streamId = streams ? streams->findIdByName(trimmedTrailingBlanks(std::string(streamName))) : -1;
+    const int reachId = reaches && streamId > 0
+                            ? reaches->findIdByNameInStream(streamId, trimmedTrailingBlanks(std::string(reachName)))
+                            : -1;
     if (reachId < 1) return failWith(kStatusInvalidArgument);
     m_userReachId = reachId;
     return 0;
@@ -265,7 +260,7 @@ int Structure::setModuleByName(std::string_view name)
 {
     StructureModuleAssignManager* modules = studyStructureModuleManager();
     DbfFileZbDataManager* data = modules ? modules->getDataManager() : nullptr;
-    const int id = data && data->isOpen() ? data->findIdByName(trimmedName(std::string(name))) : -1;
+    const int id = data && data->isOpen() ? data->findIdByName(trimmedTrailingBlanks(std::string(name))) : -1;
     if (id < 1) {
         m_moduleId = -1;
         m_moduleName.clear();
@@ -290,7 +285,7 @@ int Structure::setModuleId(int id)
         return failWith(kStatusUnknownModule);
     }
     m_moduleId = id;
-    m_moduleName = trimmedName(name);
+    m_moduleName = trimmedTrailingBlanks(name);
     return 0;
 }
 
@@ -299,7 +294,7 @@ std::string Structure::getModuleName()
     StructureModuleAssignManager* modules = studyStructureModuleManager();
     std::string name;
     if (!modules || !modules->getDataManager()->isOpen() || modules->getModuleName(m_moduleId, name) != 0) return {};
-    m_moduleName = trimmedName(name);
+    m_moduleName = trimmedTrailingBlanks(name);
     return m_moduleName;
 }
 
@@ -328,14 +323,14 @@ int Structure::getElevation(int index, double& value) const
 int Structure::setOccupancyTypeByName(std::string_view name)
 {
     DamageFunctionList* types = openList(studyDamageFunctionList());
-    const int id = types ? types->findIdByName(trimmedName(std::string(name))) : -1;
+    const int id = types ? types->findIdByName(trimmedTrailingBlanks(std::string(name))) : -1;
     if (id < 1) {
         m_occTypeId = -1;
         m_occTypeName.clear();
         return failWith(kStatusUnknownDamageFunction);
     }
     m_occTypeId = id;
-    m_occTypeName = trimmedName(std::string(name));
+    m_occTypeName = trimmedTrailingBlanks(std::string(name));
     return 0;
 }
 
@@ -353,7 +348,7 @@ int Structure::setOccupancyTypeId(int id)
         return failWith(kStatusUnknownDamageFunction);
     }
     m_occTypeId = id;
-    m_occTypeName = trimmedName(name);
+    m_occTypeName = trimmedTrailingBlanks(name);
     return 0;
 }
 
@@ -366,7 +361,7 @@ std::string Structure::getOccupancyTypeName()
         m_occTypeName.clear();
         return {};
     }
-    m_occTypeName = trimmedName(name);
+    m_occTypeName = trimmedTrailingBlanks(name);
     return m_occTypeName;
 }
 

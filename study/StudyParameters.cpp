@@ -50,13 +50,6 @@ std::string trailingBlanksCut(std::string_view text)
     return copy;
 }
 
-std::string trimmed(std::string_view text)
-{
-    std::string copy(text);
-    trimBlanks(copy);
-    return copy;
-}
-
 PlanList* openPlanList()
 {
     PlanList* plans = studyLinks().planList();
@@ -332,10 +325,10 @@ int StudyParameters::setWithoutPlanByName(std::string_view name)
 {
     PlanList* plans = openPlanList();
     if (!plans) return failWith(kStatusUnknownPlan);
-    const int id = plans->findIdByName(trimmed(name));
+    const int id = plans->findIdByName(trimmedBlanks(name));
     if (id <= 0) return failWith(kStatusUnknownPlan);
     m_withoutPlanId = id;
-    m_withoutPlanName = trimmed(name).substr(0, kNameWidth);
+    m_withoutPlanName = trimmedBlanks(name).substr(0, kNameWidth);
     plans->markWithoutPlan(id);
     writeThrough();
     return 0;
@@ -345,7 +338,7 @@ int StudyParameters::isWithoutPlan(std::string_view name)
 {
     PlanList* plans = openPlanList();
     if (!plans || m_withoutPlanId <= 0) return 0;
-    const int id = plans->findIdByName(trimmed(name));
+    const int id = plans->findIdByName(trimmedBlanks(name));
     return id > 0 && id == m_withoutPlanId ? m_withoutPlanId : 0;
 }
 

@@ -81,6 +81,19 @@ void trimBlanks(std::string& text)
         text.pop_back();
 }
 
+std::string trimmedTrailingBlanks(std::string text)
+{
+    trimTrailingBlanks(text);
+    return text;
+}
+
+std::string trimmedBlanks(std::string_view text)
+{
+    std::string copy(text);
+    trimBlanks(copy);
+    return copy;
+}
+
 void copyPadded(std::string& destination, std::string_view source, int width)
 {
     const std::size_t room = width > 1 ? static_cast<std::size_t>(width - 1) : 0;

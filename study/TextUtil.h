@@ -16,6 +16,10 @@ void trimTrailingBlanks(std::string& text, int length = 0);
 // blanks and tabs only becomes empty.
 void trimBlanks(std::string& text);
 
+// Copies with trimTrailingBlanks (whole text) and trimBlanks applied, for use inside expressions.
+std::string trimmedTrailingBlanks(std::string text);
+std::string trimmedBlanks(std::string_view text);
+
 // The fixed-width form of a field of the given width: at most width - 1 characters of the
 // source, blank-padded to width - 1.
 void copyPadded(std::string& destination, std::string_view source, int width);

@@ -42,13 +42,6 @@ constexpr std::array<VersionEntry, VersionInfo::kIdCount> kVersions = {{
 
 std::string g_programVersion;
 
-std::string trimmed(std::string_view text)
-{
-    std::string copy(text);
-    trimBlanks(copy);
-    return copy;
-}
-
 std::string cutToLabel(std::string text)
 {
     if (text.size() > static_cast<std::size_t>(VersionInfo::kLabelWidth)) text.resize(VersionInfo::kLabelWidth);
@@ -65,8 +58,8 @@ bool firstReach(std::string& reachName, std::string& streamName)
     if (!reaches || !reaches->isOpen()) return false;
     DamageReach reach;
     if (reaches->readAtRecord(1, reach) != 0) return false;
-    reachName = trimmed(reach.getName());
-    streamName = trimmed(studyNameById(StudyList::Stream, reach.getStreamId()));
+    reachName = trimmedBlanks(reach.getName());
+    streamName = trimmedBlanks(studyNameById(StudyList::Stream, reach.getStreamId()));
     return !reachName.empty();
 }
 
@@ -76,7 +69,7 @@ bool firstYear(std::string& yearName)
     if (!years || !years->isOpen()) return false;
     Year year;
     if (years->readAtRecord(1, year) != 0) return false;
-    yearName = trimmed(year.getName());
+    yearName = trimmedBlanks(year.getName());
     return !yearName.empty();
 }
 
@@ -84,7 +77,7 @@ std::string withoutPlanName()
 {
     Study* study = getStudy();
     if (!study || !study->mp_studyParameters) return {};
-    return trimmed(study->mp_studyParameters->getWithoutPlanName());
+    return trimmedBlanks(study->mp_studyParameters->getWithoutPlanName());
 }
 
 } // namespace
