@@ -9,8 +9,6 @@
 #include "StudyLinks.h"
 #include "TextUtil.h"
 
-#include <iomanip>
-#include <sstream>
 #include <vector>
 
 AggDamgFuncAssignManager::AggDamgFuncAssignManager(const std::string& folder)
@@ -209,14 +207,7 @@ int AggDamgFuncAssignManager::writeAsciiExport(std::ostream& out, int countOnly,
     DbfFileZbLookupManager& lookup = *getLookupManager();
     const std::string s(1, separator);
     const std::string ss(2, separator);
-    auto number = [countOnly](double value) {
-        std::ostringstream text;
-        if (countOnly)
-            text << std::fixed << std::left << value;
-        else
-            text << std::defaultfloat << std::setprecision(14) << value;
-        return text.str();
-    };
+    auto number = [countOnly](double value) { return exportNumber(value, countOnly != 0); };
 
     std::vector<int> ids;
     for (const ZbObjectDataIndexed& entry : data.getRecordList(DbfFileZbDataManager::kOrderId))

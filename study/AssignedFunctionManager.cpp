@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iomanip>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -198,4 +200,35 @@ int AssignedFunctionManager::saveAssigned(ZbObjectDataLook& object, int planId, 
     if (data.flushTable() != 0) return failWith(kStatusFileError);
     invalidateEadResultsOf(object.getId());
     return 0;
+}
+
+std::vector<int> AssignedFunctionManager::storedIdsInIdOrder()
+{
+    std::vector<int> ids;
+    for (const ZbObjectDataIndexed& entry : getDataManager()->getRecordList(DbfFileZbDataManager::kOrderId))
+        ids.push_back(entry.getId());
+    return ids;
+}
+
+std::vector<LookupKey> AssignedFunctionManager::keysAssigning(int functionId)
+{
+    DbfFileZbLookupManager& lookup = *getLookupManager();
+    std::vector<LookupKey> keys;
+    for (int record = lookup.findFirstByFunctionId(functionId); record >= 0;
+         record = lookup.findNextByFunctionId(functionId)) {
+        LookupKey key;
+        lookup.readKeyFromTable(key);
+        keys.push_back(key);
+    }
+    return keys;
+}
+
+std::string AssignedFunctionManager::exportNumber(double value, bool fixedColumns)
+{
+    std::ostringstream text;
+    if (fixedColumns)
+        text << std::fixed << std::left << value;
+    else
+        text << std::defaultfloat << std::setprecision(14) << value;
+    return text.str();
 }

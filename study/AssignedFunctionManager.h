@@ -7,7 +7,9 @@
 #include "DbfFileZbAssignedManager.h"
 
 #include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 class AssignedFunctionManager : public DbfFileZbAssignedManager {
 public:
@@ -40,4 +42,11 @@ protected:
     virtual int addWhenMissing(ZbObjectDataLook& object, int planId, int yearId, int streamId, int reachId) = 0;
 
     void markResult(int planId, int yearId, int streamId, int reachId);
+
+    // For the ASCII export: the ids of the stored objects in id order; the lookup keys that
+    // assign the object of an id, in the lookup table's order; a number in fixed notation for
+    // fixed columns, else with up to 14 significant digits.
+    std::vector<int> storedIdsInIdOrder();
+    std::vector<LookupKey> keysAssigning(int functionId);
+    static std::string exportNumber(double value, bool fixedColumns);
 };

@@ -10,8 +10,6 @@
 #include "TextUtil.h"
 #include "UnsetValue.h"
 
-#include <iomanip>
-#include <sstream>
 #include <vector>
 
 FreqFuncAssignManager::FreqFuncAssignManager(const std::string& folder)
@@ -57,22 +55,11 @@ int FreqFuncAssignManager::writeAsciiExport(std::ostream& out, int fixedColumns,
 {
     if (!tablesReady() || !getDataManager()->getTable()) return 0;
     FrequencyFunctionData& data = *getFunctionData();
-    DbfFileZbLookupManager& lookup = *getLookupManager();
     const std::string s(1, separator);
     const std::string ss = s + s;
-    std::ostringstream numbers;
-    auto number = [&](double value) {
-        numbers.str("");
-        numbers.clear();
-        if (fixedColumns)
-            numbers << std::fixed << std::left << value;
-        else
-            numbers << std::defaultfloat << std::setprecision(14) << value;
-        return numbers.str();
-    };
+    auto number = [fixedColumns](double value) { return exportNumber(value, fixedColumns != 0); };
 
-    std::vector<int> ids;
-    for (const ZbObjectDataIndexed& entry : data.getRecordList(DbfFileZbDataManager::kOrderId)) ids.push_back(entry.getId());
+    const std::vector<int> ids = storedIdsInIdOrder();
     ProgressStatus progress;
     progress.setInterval(10);
     progress.setTotal(data.getRecordCount(), " Probability Function ");
@@ -98,12 +85,7 @@ int FreqFuncAssignManager::writeAsciiExport(std::ostream& out, int fixedColumns,
             dataLetter = 'S';
         }
 
-        std::vector<LookupKey> keys;
-        for (int record = lookup.findFirstByFunctionId(id); record >= 0; record = lookup.findNextByFunctionId(id)) {
-            LookupKey key;
-            lookup.readKeyFromTable(key);
-            keys.push_back(key);
-        }
+        const std::vector<LookupKey> keys = keysAssigning(id);
         for (std::size_t k = 0; k < keys.size() && !fixedColumns; ++k) {
             const LookupKey& key = keys[k];
             out << "\n";

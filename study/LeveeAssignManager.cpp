@@ -9,8 +9,6 @@
 #include "StudySelection.h"
 #include "TextUtil.h"
 
-#include <iomanip>
-#include <sstream>
 #include <vector>
 
 LeveeAssignManager::LeveeAssignManager(const std::string& folder)
@@ -54,40 +52,23 @@ int LeveeAssignManager::writeAsciiExport(std::ostream& out, int blankFlag, char 
 {
     if (!tablesReady() || !getDataManager()->getTable()) return 0;
     LeveeData& data = *getLeveeData();
-    DbfFileZbLookupManager& lookup = *getLookupManager();
     const std::string s(1, separator);
     const std::string tt = "\t\t";
-    std::ostringstream numbers;
-    auto number = [&](double value) {
-        numbers.str("");
-        numbers.clear();
-        if (blankFlag)
-            numbers << std::fixed << std::left << value;
-        else
-            numbers << std::defaultfloat << std::setprecision(14) << value;
-        return numbers.str();
-    };
+    auto number = [blankFlag](double value) { return exportNumber(value, blankFlag != 0); };
     auto line = [&](const char* word, int rows, const double* values) {
         out << tt << word << s;
         for (int r = 0; r < rows; ++r) out << number(values ? values[r] : -901.0) << s;
         out << "\n";
     };
 
-    std::vector<int> ids;
-    for (const ZbObjectDataIndexed& entry : data.getRecordList(DbfFileZbDataManager::kOrderId))
-        ids.push_back(entry.getId());
+    const std::vector<int> ids = storedIdsInIdOrder();
     int visited = 0;
     for (int id : ids) {
         ++visited;
         Levee levee;
         if (data.readLeveeById(id, levee) != 0 || levee.validate() != 0) continue;
 
-        std::vector<LookupKey> keys;
-        for (int record = lookup.findFirstByFunctionId(id); record >= 0; record = lookup.findNextByFunctionId(id)) {
-            LookupKey key;
-            lookup.readKeyFromTable(key);
-            keys.push_back(key);
-        }
+        const std::vector<LookupKey> keys = keysAssigning(id);
         for (std::size_t k = 0; k < keys.size() && !blankFlag; ++k) {
             const LookupKey& key = keys[k];
             out << "\n";

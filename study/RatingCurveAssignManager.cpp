@@ -12,8 +12,6 @@
 #include "StudySelection.h"
 #include "TextUtil.h"
 
-#include <iomanip>
-#include <sstream>
 #include <vector>
 
 RatingCurveAssignManager::RatingCurveAssignManager(const std::string& folder)
@@ -73,24 +71,12 @@ int RatingCurveAssignManager::writeAsciiExport(std::ostream& out, int blankFlag,
 {
     if (!tablesReady() || !getDataManager()->getTable()) return 0;
     RatingCurveData& data = *getCurveData();
-    DbfFileZbLookupManager& lookup = *getLookupManager();
     const std::string s(1, separator);
     const std::string ss = s + s;
     const std::string tt = "\t\t";
-    std::ostringstream numbers;
-    auto number = [&](double value) {
-        numbers.str("");
-        numbers.clear();
-        if (blankFlag)
-            numbers << std::fixed << std::left << value;
-        else
-            numbers << std::defaultfloat << std::setprecision(14) << value;
-        return numbers.str();
-    };
+    auto number = [blankFlag](double value) { return exportNumber(value, blankFlag != 0); };
 
-    std::vector<int> ids;
-    for (const ZbObjectDataIndexed& entry : data.getRecordList(DbfFileZbDataManager::kOrderId))
-        ids.push_back(entry.getId());
+    const std::vector<int> ids = storedIdsInIdOrder();
     ProgressStatus progress;
     progress.setInterval(10);
     progress.setTotal(data.getRecordCount(), " Stage-Discharge Function ");
@@ -114,12 +100,7 @@ int RatingCurveAssignManager::writeAsciiExport(std::ostream& out, int blankFlag,
                      *high = nullptr;
         curve.getColumns(rows, stage, flow, normal, logNormal, low, high);
 
-        std::vector<LookupKey> keys;
-        for (int record = lookup.findFirstByFunctionId(id); record >= 0; record = lookup.findNextByFunctionId(id)) {
-            LookupKey key;
-            lookup.readKeyFromTable(key);
-            keys.push_back(key);
-        }
+        const std::vector<LookupKey> keys = keysAssigning(id);
         for (std::size_t k = 0; k < keys.size() && !blankFlag; ++k) {
             const LookupKey& key = keys[k];
             out << "\n";
