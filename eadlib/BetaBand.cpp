@@ -6,7 +6,7 @@
 
 #include "CurveChecks.h"
 #include "NumericsFrame.h"
-#include "SpecialFunctions.h"
+#include "Distributions.h"
 #include "Vec1.h"
 
 using eadlib::writeFree;

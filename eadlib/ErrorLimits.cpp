@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "NumericsFrame.h"
-#include "SpecialFunctions.h"
+#include "Distributions.h"
 #include "Vec1.h"
 
 using namespace eadlib;

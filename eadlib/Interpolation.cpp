@@ -5,7 +5,7 @@
 #include <string>
 
 #include "NumericsFrame.h"
-#include "SpecialFunctions.h"
+#include "Distributions.h"
 #include "Vec1.h"
 
 using eadlib::fmtFixed;

@@ -5,7 +5,7 @@
 
 #include "Interpolation.h"
 #include "NumericsFrame.h"
-#include "SpecialFunctions.h"
+#include "Distributions.h"
 #include "Vec1.h"
 
 namespace eadlib {

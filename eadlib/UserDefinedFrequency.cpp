@@ -8,7 +8,7 @@
 #include "GraphicalFrequency.h"
 #include "Interpolation.h"
 #include "NumericsFrame.h"
-#include "SpecialFunctions.h"
+#include "Distributions.h"
 #include "Vec1.h"
 
 using eadlib::fmtFixed;

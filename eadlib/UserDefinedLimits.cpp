@@ -7,7 +7,7 @@
 
 #include "Interpolation.h"
 #include "NumericsFrame.h"
-#include "SpecialFunctions.h"
+#include "Distributions.h"
 #include "Vec1.h"
 
 using eadlib::fmtFixed;

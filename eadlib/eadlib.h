@@ -5,7 +5,7 @@
 // Frame and shared routines.
 #include "Vec1.h"
 #include "NumericsFrame.h"
-#include "SpecialFunctions.h"
+#include "Distributions.h"
 #include "RandomDeviates.h"
 #include "Interpolation.h"
 #include "CurveChecks.h"

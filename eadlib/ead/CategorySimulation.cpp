@@ -7,7 +7,7 @@
 
 #include "Interpolation.h"
 #include "RandomDeviates.h"
-#include "SpecialFunctions.h"
+#include "Distributions.h"
 #include "ead/EadFormat.h"
 #include "ead/MonteCarlo.h"
 

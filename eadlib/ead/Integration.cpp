@@ -11,7 +11,7 @@
 #include "ErrorLimits.h"
 #include "Interpolation.h"
 #include "LogPearson3.h"
-#include "SpecialFunctions.h"
+#include "Distributions.h"
 #include "ead/EadFormat.h"
 #include "ead/EadInternal.h"
 

@@ -7,7 +7,7 @@
 #include "ErrorLimits.h"
 #include "Interpolation.h"
 #include "RandomDeviates.h"
-#include "SpecialFunctions.h"
+#include "Distributions.h"
 #include "ead/EadFormat.h"
 #include "ead/EadInternal.h"
 

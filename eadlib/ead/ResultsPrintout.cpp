@@ -8,7 +8,7 @@
 
 #include "Interpolation.h"
 #include "LogPearson3.h"
-#include "SpecialFunctions.h"
+#include "Distributions.h"
 #include "ead/EadFormat.h"
 #include "ead/Histograms.h"
 #include "ead/MonteCarlo.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "ErrorLimits.h"
-#include "SpecialFunctions.h"
+#include "Distributions.h"
 #include "ead/EadFormat.h"
 #include "ead/MonteCarlo.h"
 

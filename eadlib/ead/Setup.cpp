@@ -11,7 +11,7 @@
 #include "LogPearson3.h"
 #include "OrderStatisticsLimits.h"
 #include "SimpleLimits.h"
-#include "SpecialFunctions.h"
+#include "Distributions.h"
 #include "UserDefinedLimits.h"
 #include "ead/EadFormat.h"
 #include "ead/EadInternal.h"

@@ -12,7 +12,7 @@
 #include "ConsoleStatus.h"
 #include "Interpolation.h"
 #include "RandomDeviates.h"
-#include "SpecialFunctions.h"
+#include "Distributions.h"
 #include "ead/EadFormat.h"
 #include "ead/Histograms.h"
 #include "ead/MonteCarlo.h"

@@ -9,7 +9,7 @@
 #include "Interpolation.h"
 #include "NumericsFrame.h"
 #include "NumericsScratch.h"
-#include "SpecialFunctions.h"
+#include "Distributions.h"
 
 using namespace eadlib;
 

@@ -15,7 +15,7 @@
 #include "LogPearson3.h"
 #include "NumericsFrame.h"
 #include "NumericsScratch.h"
-#include "SpecialFunctions.h"
+#include "Distributions.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "RandomDeviates.h"
-#include "SpecialFunctions.h"
+#include "Distributions.h"
 
 using namespace eadlib;
 

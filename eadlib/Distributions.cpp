@@ -1,4 +1,4 @@
-#include "SpecialFunctions.h"
+#include "Distributions.h"
 
 #include <cmath>
 #include <string>

@@ -11,7 +11,7 @@
 
 #include "NumericsFrame.h"
 #include "NumericsScratch.h"
-#include "SpecialFunctions.h"
+#include "Distributions.h"
 
 using namespace eadlib;
 
