@@ -201,6 +201,12 @@ std::string fitOrStars(const std::string& text, int width) {
 
 std::string fmtInt(long value, int width) { return fitOrStars(std::to_string(value), width); }
 
+std::string tableRule(int groups) {
+    std::string line = " " + std::string(5, '-');
+    for (int g = 0; g < groups; ++g) line += "  " + std::string(10, '-');
+    return line;
+}
+
 std::string fmtFixed(double value, int width, int decimals) {
     if (!std::isfinite(value)) return fitOrStars(std::isnan(value) ? "NaN" : (value > 0 ? "Infinity" : "-Infinity"), width);
     char buf[512];

@@ -132,6 +132,9 @@ std::string fmtExp(double value, int width, int digits);
 // General form: `width` columns, `digits` significant digits; fixed form
 // followed by four blanks where the magnitude allows, exponent form otherwise.
 std::string fmtGeneral(double value, int width, int digits);
+// Rule line under a table heading: one blank and 5 dashes, then `groups` times two
+// blanks and 10 dashes.
+std::string tableRule(int groups);
 
 namespace detail {
 inline void appendFreeItem(std::string& line, std::string_view text) { line += text; }

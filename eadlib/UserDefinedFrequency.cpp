@@ -13,20 +13,9 @@
 
 using eadlib::fmtFixed;
 using eadlib::fmtInt;
+using eadlib::tableRule;
 using eadlib::writeFree;
 using eadlib::writeLine;
-
-namespace {
-
-std::string rule(int groups)
-{
-    std::string line = " " + std::string(5, '-');
-    for (int g = 0; g < groups; ++g)
-        line += "  " + std::string(10, '-');
-    return line;
-}
-
-}  // namespace
 
 void LIMCLUSERDEF(const int& ilog, const int& iwarn, int& ierr, const int& idebug, const int& iopt,
                   const int& uncertType, const float& vmiss, const int& nfreq, const float* pfreqIn,
@@ -161,7 +150,7 @@ void LIMCLUSERDEF(const int& ilog, const int& iwarn, int& ierr, const int& idebu
         writeLine(ilog, "");
         writeLine(ilog, "Input frequency curve with user defined error.");
         writeLine(ilog, " Index       Prob.     Deviate    Quantile        Flow  Err StdDev  Err Log SD    Err High     Err Low");
-        writeLine(ilog, rule(6));
+        writeLine(ilog, tableRule(6));
         for (int i = 1; i <= nfreq; ++i)
             writeLine(ilog, " " + fmtInt(i, 5) + fmtFixed(pfreq(i), 12, 6) + fmtFixed(zfreq(i), 12, 6) +
                                 fmtFixed(curveValues(i), 12, 5) + fmtFixed(qfreq(i), 12, 1) +
@@ -171,7 +160,7 @@ void LIMCLUSERDEF(const int& ilog, const int& iwarn, int& ierr, const int& idebu
         writeLine(ilog, "");
         writeLine(ilog, "Interpolated frequency curve with user defined error.");
         writeLine(ilog, " Index       Prob.     Deviate    Quantile        Flow  Std. Error");
-        writeLine(ilog, rule(5));
+        writeLine(ilog, tableRule(5));
         for (int j = 1; j <= n; ++j)
             writeLine(ilog, " " + fmtInt(j, 5) + fmtFixed(pcalc(j), 12, 6) + fmtFixed(zcalc(j), 12, 6) +
                                 fmtFixed(qval(j), 12, 5) + fmtFixed(qdam(j), 12, 1) + fmtFixed(err(j), 12, 5));
@@ -179,7 +168,7 @@ void LIMCLUSERDEF(const int& ilog, const int& iwarn, int& ierr, const int& idebu
         writeLine(ilog, "");
         writeLine(ilog, "Confidence limits about the graphical curve with user defined error.");
         writeLine(ilog, " Index        Prob    Quantile   -2 StdDev   -1 StdDev   +1 StdDev   +2 StdDev");
-        writeLine(ilog, rule(6));
+        writeLine(ilog, tableRule(6));
         for (int j = 1; j <= n; ++j)
             writeLine(ilog, " " + fmtInt(j, 5) + fmtFixed(pcalc(j), 12, 5) + fmtFixed(qval(j), 12, 5) +
                                 fmtFixed(sc1(j), 12, 4) + fmtFixed(sc2(j), 12, 4) + fmtFixed(sc3(j), 12, 4) +

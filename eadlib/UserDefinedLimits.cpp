@@ -12,20 +12,9 @@
 
 using eadlib::fmtFixed;
 using eadlib::fmtInt;
+using eadlib::tableRule;
 using eadlib::writeFree;
 using eadlib::writeLine;
-
-namespace {
-
-std::string rule(int groups)
-{
-    std::string line = " " + std::string(5, '-');
-    for (int g = 0; g < groups; ++g)
-        line += "  " + std::string(10, '-');
-    return line;
-}
-
-}  // namespace
 
 void LIMITUSERDEF(const int& ilog, const int& iwarn, int& ierr, const int& idebug, const int& icurve,
                   const int& uncertType, const float& vmiss, const int& nfreq, const float* pfreqIn,
@@ -123,7 +112,7 @@ void LIMITUSERDEF(const int& ilog, const int& iwarn, int& ierr, const int& idebu
         writeLine(ilog, "");
         writeLine(ilog, "Input frequency curve with user defined error.");
         writeLine(ilog, " Index       Prob.     Deviate    Quantile    Quantile  Err StdDev  Err Log SD    Err High     Err Low");
-        writeLine(ilog, rule(8));
+        writeLine(ilog, tableRule(8));
         for (int i = 1; i <= nfreq; ++i)
             writeLine(ilog, " " + fmtInt(i, 5) + fmtFixed(pfreq(i), 12, 6) + fmtFixed(zfreq(i), 12, 6) +
                                 fmtFixed(qfreq(i), 12, 5) + fmtFixed(curveValues(i), 12, 1) +
@@ -133,7 +122,7 @@ void LIMITUSERDEF(const int& ilog, const int& iwarn, int& ierr, const int& idebu
         writeLine(ilog, "");
         writeLine(ilog, "Interpolated frequency curve with user defined error.");
         writeLine(ilog, " Index       Prob.     Deviate    Quantile    Quantile  Std. Error    Err High     Err Low");
-        writeLine(ilog, rule(7));
+        writeLine(ilog, tableRule(7));
         for (int i = 1; i <= nsfr; ++i)
             writeLine(ilog, " " + fmtInt(i, 5) + fmtFixed(pcalc(i), 12, 6) + fmtFixed(zcalc(i), 12, 6) +
                                 fmtFixed(value(i), 12, 5) + fmtFixed(qfr(i), 12, 1) + fmtFixed(error(i), 12, 5) +
