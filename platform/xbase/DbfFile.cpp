@@ -1,4 +1,5 @@
 #include "DbfFile.h"
+#include "FileIo.h"
 
 #include "Bytes.h"
 #include "xbase.h"
@@ -36,18 +37,7 @@ bool validWidth(char type, int len, int dec) {
     }
 }
 
-int readFull(int fd, void* p, size_t n, long long off) {
-    auto* c = static_cast<char*>(p);
-    while (n > 0) {
-        ssize_t r = ::pread(fd, c, n, off);
-        if (r < 0 && errno == EINTR) continue;
-        if (r <= 0) return e4read;
-        c += r;
-        n -= size_t(r);
-        off += r;
-    }
-    return 0;
-}
+int readFull(int fd, void* p, size_t n, long long off) { return preadAll(fd, p, n, off, e4read); }
 
 constexpr size_t kCacheLimit = size_t(256) << 20;  // bytes of records kept in memory
 
@@ -194,18 +184,7 @@ int DbfFile::create(const std::string& path, const std::vector<FieldDef>& fields
     return writeAll(h.data(), h.size(), 0);
 }
 
-int DbfFile::writeAll(const void* p, size_t n, long long off) const {
-    const auto* c = static_cast<const char*>(p);
-    while (n > 0) {
-        ssize_t r = ::pwrite(fd_, c, n, off);
-        if (r < 0 && errno == EINTR) continue;
-        if (r <= 0) return e4write;
-        c += r;
-        n -= size_t(r);
-        off += r;
-    }
-    return 0;
-}
+int DbfFile::writeAll(const void* p, size_t n, long long off) const { return pwriteAll(fd_, p, n, off, e4write); }
 
 int DbfFile::readRecord(uint32_t rec, char* buf) const {
     if (fd_ < 0 || rec < 1 || rec > count_) return e4parm;

@@ -1,4 +1,5 @@
 #include "MdxFile.h"
+#include "FileIo.h"
 
 #include "Bytes.h"
 #include "xbase.h"
@@ -134,18 +135,7 @@ public:
     explicit MdxWriter(int fd) : fd_(fd) {}
 
     int put(const std::vector<unsigned char>& block, uint32_t page) {
-        const unsigned char* p = block.data();
-        size_t n = block.size();
-        long long off = (long long)page * kPage;
-        while (n > 0) {
-            ssize_t r = ::pwrite(fd_, p, n, off);
-            if (r < 0 && errno == EINTR) continue;
-            if (r <= 0) return e4write;
-            p += r;
-            n -= size_t(r);
-            off += r;
-        }
-        return 0;
+        return pwriteAll(fd_, block.data(), block.size(), (long long)page * kPage, e4write);
     }
 
     // Writes the tag's header and nodes from nextPage on; returns its header page in headerPage.

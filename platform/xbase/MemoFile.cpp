@@ -1,4 +1,5 @@
 #include "MemoFile.h"
+#include "FileIo.h"
 
 #include "Bytes.h"
 #include "xbase.h"
@@ -15,31 +16,9 @@ namespace {
 constexpr uint32_t kSignature = 0x0008FFFF;
 constexpr uint32_t kMaxMemo = 0x7FFFFFF0u;
 
-int preadFull(int fd, void* p, size_t n, long long off) {
-    auto* c = static_cast<char*>(p);
-    while (n > 0) {
-        ssize_t r = ::pread(fd, c, n, off);
-        if (r < 0 && errno == EINTR) continue;
-        if (r <= 0) return e4memo;
-        c += r;
-        n -= size_t(r);
-        off += r;
-    }
-    return 0;
-}
+int preadFull(int fd, void* p, size_t n, long long off) { return preadAll(fd, p, n, off, e4memo); }
 
-int pwriteFull(int fd, const void* p, size_t n, long long off) {
-    const auto* c = static_cast<const char*>(p);
-    while (n > 0) {
-        ssize_t r = ::pwrite(fd, c, n, off);
-        if (r < 0 && errno == EINTR) continue;
-        if (r <= 0) return e4write;
-        c += r;
-        n -= size_t(r);
-        off += r;
-    }
-    return 0;
-}
+int pwriteFull(int fd, const void* p, size_t n, long long off) { return pwriteAll(fd, p, n, off, e4write); }
 
 }  // namespace
 
