@@ -188,6 +188,27 @@ bool ConsoleOptions::takeFileName(const Args& args, int position, std::string_vi
     return true;
 }
 
+void ConsoleOptions::setUsage(std::string_view word, std::string_view arguments, std::string_view example)
+{
+    const std::string w(word);
+    m_usage[0] = "\nEnter: " + w + std::string(arguments);
+    m_usage[1] = "\tExample: " + w + std::string(example);
+    m_usage[2].clear();
+}
+
+bool ConsoleOptions::asksForUsage(const Args& args) { return args.count() < 1 || (args.count() == 1 && args.at(1) == "?"); }
+
+bool ConsoleOptions::takeStudyPlanYear(const Args& args, bool withYear)
+{
+    studyName.clear();
+    planName.clear();
+    if (withYear) year.clear();
+    if (!takeStudyName(args, 1)) return false;
+    if (args.given(2)) planName = cutToField(args.at(2), kPlanNameWidth);
+    if (withYear && args.given(3)) year = cutToField(args.at(3), kYearWidth);
+    return true;
+}
+
 int ConsoleOptions::parseImportExportArgs(int argc, const char* const* argv, std::string_view word)
 {
     ExportFlag = 1;
@@ -223,22 +244,13 @@ int ConsoleOptions::parseImportExportArgs(int argc, const char* const* argv, std
 int ConsoleOptions::parseStageDamageArgs(int argc, const char* const* argv, std::string_view word,
                                          int& compWithRiskOut, int& useSidReaches)
 {
-    const std::string w(word);
-    m_usage[0] = "\nEnter: " + w + " studyName planName year compWithRisk useSidReaches";
-    m_usage[1] = "\tExample: " + w + " \"BearWs5s\"  \"Without\" 1 0";
-    m_usage[2].clear();
-
+    setUsage(word, " studyName planName year compWithRisk useSidReaches", " \"BearWs5s\"  \"Without\" 1 0");
     const Args args(argc, argv);
-    if (args.count() < 1 || (args.count() == 1 && args.at(1) == "?")) return usage();
+    if (asksForUsage(args)) return usage();
 
-    studyName.clear();
-    planName.clear();
-    year.clear();
     compWithRiskOut = 1;
     useSidReaches = 0;
-    if (!takeStudyName(args, 1)) return status;
-    if (args.given(2)) planName = cutToField(args.at(2), kPlanNameWidth);
-    if (args.given(3)) year = cutToField(args.at(3), kYearWidth);
+    if (!takeStudyPlanYear(args, true)) return status;
     int risk = compWithRiskOut;
     int sid = useSidReaches;
     if (args.given(4) && !takeInt(args, 4, "compWithRisk", risk)) return status;
@@ -250,21 +262,13 @@ int ConsoleOptions::parseStageDamageArgs(int argc, const char* const* argv, std:
 
 int ConsoleOptions::parseEadArgs(int argc, const char* const* argv, std::string_view word)
 {
-    const std::string w(word);
-    m_usage[0] = "\nEnter: " + w + " studyName planName year compWithRisk Event Residual";
-    m_usage[1] = "\tExample: " + w + " \"BearWs5s\"  \"Without\" 1999 1 0.01 5";
-    m_usage[2].clear();
-
+    setUsage(word, " studyName planName year compWithRisk Event Residual",
+             " \"BearWs5s\"  \"Without\" 1999 1 0.01 5");
     const Args args(argc, argv);
-    if (args.count() < 1 || (args.count() == 1 && args.at(1) == "?")) return usage();
+    if (asksForUsage(args)) return usage();
 
-    studyName.clear();
-    planName.clear();
-    year.clear();
     compWithRisk = 1;
-    if (!takeStudyName(args, 1)) return status;
-    if (args.given(2)) planName = cutToField(args.at(2), kPlanNameWidth);
-    if (args.given(3)) year = cutToField(args.at(3), kYearWidth);
+    if (!takeStudyPlanYear(args, true)) return status;
     if (args.given(4) && !takeInt(args, 4, "compWithRisk", compWithRisk)) return status;
     if (args.given(5) && !takeDouble(args, 5, "Event", Event)) return status;
     if (args.given(6) && !takeDouble(args, 6, "Residual", Residual)) return status;
@@ -273,37 +277,21 @@ int ConsoleOptions::parseEadArgs(int argc, const char* const* argv, std::string_
 
 int ConsoleOptions::parseStudyPlanArgs(int argc, const char* const* argv, std::string_view word)
 {
-    const std::string w(word);
-    m_usage[0] = "\nEnter: " + w + " studyName planName";
-    m_usage[1] = "\tExample: " + w + " \"BearWs5s\"  \"Without\"";
-    m_usage[2].clear();
-
+    setUsage(word, " studyName planName", " \"BearWs5s\"  \"Without\"");
     const Args args(argc, argv);
-    if (args.count() < 1 || (args.count() == 1 && args.at(1) == "?")) return usage();
+    if (asksForUsage(args)) return usage();
 
-    studyName.clear();
-    planName.clear();
-    if (!takeStudyName(args, 1)) return status;
-    if (args.given(2)) planName = cutToField(args.at(2), kPlanNameWidth);
+    if (!takeStudyPlanYear(args, false)) return status;
     return status = kTaken;
 }
 
 int ConsoleOptions::parseStudyPlanYearArgs(int argc, const char* const* argv, std::string_view word)
 {
-    const std::string w(word);
-    m_usage[0] = "\nEnter: " + w + " studyName planName year";
-    m_usage[1] = "\tExample: " + w + " \"BearWs5s\"  \"Without\" 1999";
-    m_usage[2].clear();
-
+    setUsage(word, " studyName planName year", " \"BearWs5s\"  \"Without\" 1999");
     const Args args(argc, argv);
-    if (args.count() < 1 || (args.count() == 1 && args.at(1) == "?")) return usage();
+    if (asksForUsage(args)) return usage();
 
-    studyName.clear();
-    planName.clear();
-    year.clear();
-    if (!takeStudyName(args, 1)) return status;
-    if (args.given(2)) planName = cutToField(args.at(2), kPlanNameWidth);
-    if (args.given(3)) year = cutToField(args.at(3), kYearWidth);
+    if (!takeStudyPlanYear(args, true)) return status;
     return status = kTaken;
 }
 

@@ -139,6 +139,12 @@ private:
     int usage();
     int refuse(int code, const std::string& message);
 
+    // The usage lines "Enter: <word><arguments>" and "Example: <word><example>" of the running parser.
+    void setUsage(std::string_view word, std::string_view arguments, std::string_view example);
+    // No argument, or "?" alone.
+    static bool asksForUsage(const Args& args);
+    // Clears and takes the study name (argument 1), the plan (2) and, withYear, the year (3).
+    bool takeStudyPlanYear(const Args& args, bool withYear);
     bool takeStudyName(const Args& args, int position);
     bool takeInt(const Args& args, int position, std::string_view name, int& value);
     bool takeDouble(const Args& args, int position, std::string_view name, double& value);
