@@ -444,6 +444,17 @@ void INTPQT3(const int& ilog, int& ierr, const int& n, const int& m, const int&,
 
 // ---------------------------------------------------------------------------
 
+namespace {
+
+// First position from `from` on whose abscissa is at or above x; n when none is.
+int firstAtOrAbove(const CVec& xa, int from, int n, float x) {
+    for (int i = from; i <= n; ++i)
+        if (x <= xa(i)) return i;
+    return n;
+}
+
+}  // namespace
+
 void INTPLD(int& ipos, const int& n, const int&, const float& x, float& y, const float* xaArg, const float* yaArg,
             const int& iextrp) {
     const CVec xa(xaArg, n), ya(yaArg, n);
@@ -472,13 +483,7 @@ void INTPLD(int& ipos, const int& n, const int&, const float& x, float& y, const
         y = ya(n);
         return;
     }
-    int k = n;
-    for (int i = ipos + 1; i <= n; ++i) {
-        if (x <= xa(i)) {
-            k = i;
-            break;
-        }
-    }
+    const int k = firstAtOrAbove(xa, ipos + 1, n, x);
     ipos = k - 1;
     const float d = xa(k) - xa(k - 1);
     const float fraction = std::fabs(d) < 1e-10f ? 0.5f : (x - xa(k - 1)) / d;
@@ -518,13 +523,7 @@ void INTPLN(int& ipos, const int& n, const int& k, const int& ldim, const int&, 
         row(n);
         return;
     }
-    int kk = n;
-    for (int i = ipos + 1; i <= n; ++i) {
-        if (x <= xa(i)) {
-            kk = i;
-            break;
-        }
-    }
+    const int kk = firstAtOrAbove(xa, ipos + 1, n, x);
     ipos = kk - 1;
     along(kk - 1);
 }

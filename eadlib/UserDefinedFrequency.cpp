@@ -8,6 +8,7 @@
 #include "GraphicalFrequency.h"
 #include "Interpolation.h"
 #include "NumericsFrame.h"
+#include "UserDefinedLimits.h"
 #include "Distributions.h"
 #include "Vec1.h"
 
@@ -42,8 +43,7 @@ void LIMCLUSERDEF(const int& ilog, const int& iwarn, int& ierr, const int& idebu
         return;
     }
 
-    Vec1<const float> pfreq(pfreqIn, nfreq), qfreq(qfreqIn, nfreq), errsd(errsdIn, nfreq), errlsd(errlsdIn, nfreq),
-        errhi(errhiIn, nfreq), errlo(errloIn, nfreq);
+    Vec1<const float> pfreq(pfreqIn, nfreq), qfreq(qfreqIn, nfreq);
     Vec1<float> pcalc(pcalcIn, kfreq), qdam(qdamIn, kfreq), qldam(qldamIn, kfreq), qferr(qferrIn, kfreq),
         sdam(sdamIn, kfreq), sferr(sferrIn, kfreq), sc1(sc1In, kfreq), sc2(sc2In, kfreq), sc3(sc3In, kfreq),
         sc4(sc4In, kfreq);
@@ -145,17 +145,8 @@ void LIMCLUSERDEF(const int& ilog, const int& iwarn, int& ierr, const int& idebu
     }
 
     if (idebug >= 1) {
-        Vec1<const float> curveValues(curve, nfreq);
-        writeLine(ilog, "");
-        writeLine(ilog, "");
-        writeLine(ilog, "Input frequency curve with user defined error.");
-        writeLine(ilog, " Index       Prob.     Deviate    Quantile        Flow  Err StdDev  Err Log SD    Err High     Err Low");
-        writeLine(ilog, tableRule(6));
-        for (int i = 1; i <= nfreq; ++i)
-            writeLine(ilog, " " + fmtInt(i, 5) + fmtFixed(pfreq(i), 12, 6) + fmtFixed(zfreq(i), 12, 6) +
-                                fmtFixed(curveValues(i), 12, 5) + fmtFixed(qfreq(i), 12, 1) +
-                                fmtFixed(errsd(i), 12, 5) + fmtFixed(errlsd(i), 12, 5) + fmtFixed(errhi(i), 12, 5) +
-                                fmtFixed(errlo(i), 12, 5));
+        writeUserErrorInputTable(ilog, " Index       Prob.     Deviate    Quantile        Flow  Err StdDev  Err Log SD    Err High     Err Low",
+                                 6, nfreq, pfreqIn, zfreq.data(), curve, qfreqIn, errsdIn, errlsdIn, errhiIn, errloIn);
         writeLine(ilog, "");
         writeLine(ilog, "");
         writeLine(ilog, "Interpolated frequency curve with user defined error.");

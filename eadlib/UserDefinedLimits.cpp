@@ -16,6 +16,22 @@ using eadlib::tableRule;
 using eadlib::writeFree;
 using eadlib::writeLine;
 
+void writeUserErrorInputTable(int ilog, std::string_view heading, int ruleGroups, int nfreq, const float* pfreqIn,
+                              const float* zfreqIn, const float* fineIn, const float* coarseIn, const float* errsdIn,
+                              const float* errlsdIn, const float* errhiIn, const float* errloIn) {
+    Vec1<const float> pfreq(pfreqIn, nfreq), zfreq(zfreqIn, nfreq), fine(fineIn, nfreq), coarse(coarseIn, nfreq),
+        errsd(errsdIn, nfreq), errlsd(errlsdIn, nfreq), errhi(errhiIn, nfreq), errlo(errloIn, nfreq);
+    writeLine(ilog, "");
+    writeLine(ilog, "");
+    writeLine(ilog, "Input frequency curve with user defined error.");
+    writeLine(ilog, heading);
+    writeLine(ilog, tableRule(ruleGroups));
+    for (int i = 1; i <= nfreq; ++i)
+        writeLine(ilog, " " + fmtInt(i, 5) + fmtFixed(pfreq(i), 12, 6) + fmtFixed(zfreq(i), 12, 6) +
+                            fmtFixed(fine(i), 12, 5) + fmtFixed(coarse(i), 12, 1) + fmtFixed(errsd(i), 12, 5) +
+                            fmtFixed(errlsd(i), 12, 5) + fmtFixed(errhi(i), 12, 5) + fmtFixed(errlo(i), 12, 5));
+}
+
 void LIMITUSERDEF(const int& ilog, const int& iwarn, int& ierr, const int& idebug, const int& icurve,
                   const int& uncertType, const float& vmiss, const int& nfreq, const float* pfreqIn,
                   const float* qfreqIn, const float* errsdIn, const float* errlsdIn, const float* errhiIn,
@@ -107,17 +123,8 @@ void LIMITUSERDEF(const int& ilog, const int& iwarn, int& ierr, const int& idebu
     }
 
     if (idebug > 0) {
-        Vec1<const float> curveValues(curve, nfreq);
-        writeLine(ilog, "");
-        writeLine(ilog, "");
-        writeLine(ilog, "Input frequency curve with user defined error.");
-        writeLine(ilog, " Index       Prob.     Deviate    Quantile    Quantile  Err StdDev  Err Log SD    Err High     Err Low");
-        writeLine(ilog, tableRule(8));
-        for (int i = 1; i <= nfreq; ++i)
-            writeLine(ilog, " " + fmtInt(i, 5) + fmtFixed(pfreq(i), 12, 6) + fmtFixed(zfreq(i), 12, 6) +
-                                fmtFixed(qfreq(i), 12, 5) + fmtFixed(curveValues(i), 12, 1) +
-                                fmtFixed(errsd(i), 12, 5) + fmtFixed(errlsd(i), 12, 5) + fmtFixed(errhi(i), 12, 5) +
-                                fmtFixed(errlo(i), 12, 5));
+        writeUserErrorInputTable(ilog, " Index       Prob.     Deviate    Quantile    Quantile  Err StdDev  Err Log SD    Err High     Err Low",
+                                 8, nfreq, pfreqIn, zfreq.data(), qfreqIn, curve, errsdIn, errlsdIn, errhiIn, errloIn);
         writeLine(ilog, "");
         writeLine(ilog, "");
         writeLine(ilog, "Interpolated frequency curve with user defined error.");

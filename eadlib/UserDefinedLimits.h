@@ -1,4 +1,7 @@
 #pragma once
+
+#include <string_view>
+
 // The working curve of a graphical frequency curve with user-defined error,
 // interpolated at the computation probabilities linearly in standard normal
 // deviates (and in the base-10 logarithm of flow for a discharge curve).
@@ -14,3 +17,11 @@ void LIMITUSERDEF(const int& ilog, const int& iwarn, int& ierr, const int& idebu
                   const int& nsfr, const float* pcalc, float* qfr, float* qfrl, float* qfrerr,
                   float* qfrhi, float* qfrlo, float* sfr, float* sfrerr, float* sfrhi,
                   float* sfrlo);
+
+// Trace table of the input curve with user-defined error: the heading line,
+// a rule of `ruleGroups` groups, then one row per input point with the
+// probability, the deviate, a quantile to 5 decimals, a quantile to 1
+// decimal and the four error columns.
+void writeUserErrorInputTable(int ilog, std::string_view heading, int ruleGroups, int nfreq, const float* pfreq,
+                              const float* zfreq, const float* fine, const float* coarse, const float* errsd,
+                              const float* errlsd, const float* errhi, const float* errlo);

@@ -36,12 +36,7 @@ void CATSIM(EadCall& c, int& ncsim, double& eadMean) {
     for (int i = 1; i <= ncatp1; ++i) eadcat(i) = 0.0f;
     int nbeg = 1, npart = c.nsfr;
     if (w.ipoa == 1) {
-        nbeg = 0;
-        for (int j = 1; j <= c.nsfr; ++j)
-            if (w.pcalc(j) < 1.0f) {
-                nbeg = j;
-                break;
-            }
+        nbeg = firstBelowOneExceedance(w.pcalc.data(), c.nsfr);
         if (nbeg == 0) {
             ierr = 1;
             writeFree(ilog, "*** error catsim ***");

@@ -33,6 +33,10 @@ inline constexpr int kSimEventRecords = 11;
 // multiple of the interval and one at the last realisation.
 int fittingRecordInterval(int interval, int nsimmx, int capacity);
 
+// First of the n exceedance probabilities (1-based) below one, where a
+// partial duration curve starts; 0 when every one is at least one.
+int firstBelowOneExceedance(const float* pcalc, int n);
+
 // ---- the simulation ----
 void SIM(EadCall& c);
 

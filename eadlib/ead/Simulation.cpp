@@ -19,6 +19,12 @@
 
 namespace eadlib {
 
+int firstBelowOneExceedance(const float* pcalc, int n) {
+    for (int j = 1; j <= n; ++j)
+        if (pcalc[j - 1] < 1.0f) return j;
+    return 0;
+}
+
 int fittingRecordInterval(int interval, int nsimmx, int capacity) {
     int need = 1;
     if (nsimmx > 0 && capacity > 0) need = static_cast<int>((static_cast<long>(nsimmx) + capacity - 1) / capacity);
@@ -408,12 +414,7 @@ void SIM(EadCall& c) {
     // 9.
     int nbeg = 1, npart = nsfr;
     if (w.ipoa == 1) {
-        nbeg = 0;
-        for (int j = 1; j <= nsfr; ++j)
-            if (w.pcalc(j) < 1.0f) {
-                nbeg = j;
-                break;
-            }
+        nbeg = firstBelowOneExceedance(w.pcalc.data(), nsfr);
         if (nbeg == 0) {
             ierr = 1;
             writeFree(ilog, "*** error sim ***");
