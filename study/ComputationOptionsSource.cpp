@@ -21,9 +21,8 @@ EconCalcParameters* studyOptions()
 }
 }  // namespace
 
-bool ComputationOptionsSource::read(ComputationOptionValues& values)
+bool ComputationOptionsSource::readFrom(const EconCalcParameters* options, ComputationOptionValues& values)
 {
-    EconCalcParameters* options = studyOptions();
     const EconGlobalParameters* parm = options ? options->getEconParm() : nullptr;
     if (!parm) return false;
     values.econSdNumSim = parm->getEconSdNumSim();
@@ -42,6 +41,8 @@ bool ComputationOptionsSource::read(ComputationOptionValues& values)
     values.eadProbMatchHi = parm->getEadProbMatchHi();
     return true;
 }
+
+bool ComputationOptionsSource::read(ComputationOptionValues& values) { return readFrom(studyOptions(), values); }
 
 int ComputationOptionsSource::readPlanYearSwitches(std::string_view planName, std::string_view yearName,
                                                    int& useReachName, int& useReferenceFlood, int& useRisk)

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+class EconCalcParameters;
+
 // The values the model reads of EconParm.dbf, with the defaults of a new options table.
 struct ComputationOptionValues {
     int econSdNumSim = 500;        // "ECON SD NUM SIM"
@@ -39,6 +41,11 @@ public:
                                      int& useReferenceFlood, int& useRisk);
     // The folder of the open study; empty when none is open.
     virtual std::string studyFolder();
+
+protected:
+    // Fills the values from an options holder's EconParm manager: false, the values untouched, when
+    // there is none.
+    static bool readFrom(const EconCalcParameters* options, ComputationOptionValues& values);
 };
 
 // The installed source (the study's until a program or a test installs another).

@@ -17,6 +17,30 @@ constexpr const char* kCloseFailure = "Failure to close the database file.";
 
 std::string textOf(const char* text) { return text ? std::string(text) : std::string(); }
 
+// The position of the first named entry (field or tag) whose description gives the key, or -1.
+template <class Entry, class KeyOf>
+int indexByDescription(const std::vector<Entry>& entries, const std::string& key, KeyOf keyOf)
+{
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (!entries[i].getName().empty() && keyOf(entries[i].getDescription()) == key)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+// The entry at a 0-based position, or nullptr outside the list.
+template <class Entry>
+Entry* entryAt(std::vector<Entry>& entries, int index)
+{
+    return index < 0 || index >= static_cast<int>(entries.size()) ? nullptr : &entries[static_cast<std::size_t>(index)];
+}
+
+template <class Entry>
+const Entry* entryAt(const std::vector<Entry>& entries, int index)
+{
+    return index < 0 || index >= static_cast<int>(entries.size()) ? nullptr : &entries[static_cast<std::size_t>(index)];
+}
+
 } // namespace
 
 void DbfFileManager::setEngineContext(CODE4* context) { g_engineContext = context; }
@@ -238,12 +262,7 @@ int DbfFileManager::bind()
 
 int DbfFileManager::findFieldByDescription(std::string_view description) const
 {
-    std::string key = descriptionKey(description);
-    for (std::size_t i = 0; i < m_fields.size(); ++i) {
-        if (!m_fields[i].getName().empty() && descriptionKey(m_fields[i].getDescription()) == key)
-            return static_cast<int>(i);
-    }
-    return -1;
+    return indexByDescription(m_fields, descriptionKey(description), &DbfFileManager::descriptionKey);
 }
 
 FIELD4* DbfFileManager::getFieldHandleByDescription(std::string_view description) const
@@ -251,18 +270,12 @@ FIELD4* DbfFileManager::getFieldHandleByDescription(std::string_view description
     return getFieldHandle(findFieldByDescription(description));
 }
 
-DbfFieldValue* DbfFileManager::getField(int index)
-{
-    if (index < 0 || index >= static_cast<int>(m_fields.size()))
-        return nullptr;
-    return &m_fields[index];
-}
+DbfFieldValue* DbfFileManager::getField(int index) { return entryAt(m_fields, index); }
 
 FIELD4* DbfFileManager::getFieldHandle(int index) const
 {
-    if (index < 0 || index >= static_cast<int>(m_fields.size()))
-        return nullptr;
-    return m_fields[index].getHandle();
+    const DbfFieldValue* field = entryAt(m_fields, index);
+    return field ? field->getHandle() : nullptr;
 }
 
 const FIELD4INFO* DbfFileManager::getFieldInfoEntry(int number) const
@@ -274,12 +287,7 @@ const FIELD4INFO* DbfFileManager::getFieldInfoEntry(int number) const
 
 int DbfFileManager::findTagByDescription(std::string_view description) const
 {
-    std::string key = descriptionKey(description);
-    for (std::size_t i = 0; i < m_tags.size(); ++i) {
-        if (!m_tags[i].getName().empty() && descriptionKey(m_tags[i].getDescription()) == key)
-            return static_cast<int>(i);
-    }
-    return -1;
+    return indexByDescription(m_tags, descriptionKey(description), &DbfFileManager::descriptionKey);
 }
 
 TAG4* DbfFileManager::getTagByDescription(std::string_view description) const
@@ -287,18 +295,12 @@ TAG4* DbfFileManager::getTagByDescription(std::string_view description) const
     return getTagHandle(findTagByDescription(description));
 }
 
-DbfTagInfo* DbfFileManager::getTag(int index)
-{
-    if (index < 0 || index >= static_cast<int>(m_tags.size()))
-        return nullptr;
-    return &m_tags[index];
-}
+DbfTagInfo* DbfFileManager::getTag(int index) { return entryAt(m_tags, index); }
 
 TAG4* DbfFileManager::getTagHandle(int index) const
 {
-    if (index < 0 || index >= static_cast<int>(m_tags.size()))
-        return nullptr;
-    return m_tags[index].getTag();
+    const DbfTagInfo* tag = entryAt(m_tags, index);
+    return tag ? tag->getTag() : nullptr;
 }
 
 int DbfFileManager::selectTagByIndex(int index)

@@ -46,8 +46,6 @@ FrequencyFunction& FrequencyFunction::operator=(const FrequencyFunction& other)
 {
     if (this == &other) return *this;
     ZbObjectDataLook::operator=(other);
-    setLookupIds(other.getPlanId(), other.getYearId(), other.getStreamId(), other.getReachId(), other.getCategoryId());
-    setNumRefs(other.getNumRefs());
     setDate(other.getDate());
     setValidity(other.getValidity());
     setOutOfDate(other.getOutOfDate());

@@ -5,6 +5,38 @@
 #include "HostServices.h"
 #include "StatusCodes.h"
 
+namespace {
+
+// Notes the record the table now stands on: 0 when the move succeeded, else 1.
+int settleAfterMove(DATA4* d, int& currentRecord, bool moved)
+{
+    currentRecord = static_cast<int>(d4recNo(d));
+    return moved ? 0 : 1;
+}
+
+// One record forward (direction 1) or back (-1) from the navigator's record, whose positioning
+// gave `positioned`: a failed positioning leaves the table at its top and returns that code; a
+// step off either end leaves it at that end and returns 1.
+int skipOneRecord(DATA4* d, int& currentRecord, int positioned, int direction)
+{
+    if (positioned != 0) {
+        d4top(d);
+        settleAfterMove(d, currentRecord, true);
+        return positioned;
+    }
+    const bool forward = direction > 0;
+    if (d4skip(d, direction) != r4success || (forward ? d4eof(d) : d4bof(d))) {
+        if (forward)
+            d4bottom(d);
+        else
+            d4top(d);
+        return settleAfterMove(d, currentRecord, false);
+    }
+    return settleAfterMove(d, currentRecord, true);
+}
+
+}  // namespace
+
 RecordNavigatorManager::RecordNavigatorManager() = default;
 
 RecordNavigatorManager::~RecordNavigatorManager() { discardSavedPositions(); }
@@ -294,9 +326,7 @@ int RecordNavigatorManager::top()
     DATA4* d = table();
     if (d == nullptr)
         return 1;
-    int rc = d4top(d);
-    m_currentRecord = static_cast<int>(d4recNo(d));
-    return rc == r4success ? 0 : 1;
+    return settleAfterMove(d, m_currentRecord, d4top(d) == r4success);
 }
 
 int RecordNavigatorManager::bottom()
@@ -304,9 +334,7 @@ int RecordNavigatorManager::bottom()
     DATA4* d = table();
     if (d == nullptr)
         return 1;
-    int rc = d4bottom(d);
-    m_currentRecord = static_cast<int>(d4recNo(d));
-    return rc == r4success ? 0 : 1;
+    return settleAfterMove(d, m_currentRecord, d4bottom(d) == r4success);
 }
 
 int RecordNavigatorManager::skipNext()
@@ -314,19 +342,7 @@ int RecordNavigatorManager::skipNext()
     DATA4* d = table();
     if (d == nullptr)
         return 1;
-    int positioned = positionAt(m_currentRecord);
-    if (positioned != 0) {
-        d4top(d);
-        m_currentRecord = static_cast<int>(d4recNo(d));
-        return positioned;
-    }
-    if (d4skip(d, 1) != r4success || d4eof(d)) {
-        d4bottom(d);
-        m_currentRecord = static_cast<int>(d4recNo(d));
-        return 1;
-    }
-    m_currentRecord = static_cast<int>(d4recNo(d));
-    return 0;
+    return skipOneRecord(d, m_currentRecord, positionAt(m_currentRecord), 1);
 }
 
 int RecordNavigatorManager::skipPrevious()
@@ -334,19 +350,7 @@ int RecordNavigatorManager::skipPrevious()
     DATA4* d = table();
     if (d == nullptr)
         return 1;
-    int positioned = positionAt(m_currentRecord);
-    if (positioned != 0) {
-        d4top(d);
-        m_currentRecord = static_cast<int>(d4recNo(d));
-        return positioned;
-    }
-    if (d4skip(d, -1) != r4success || d4bof(d)) {
-        d4top(d);
-        m_currentRecord = static_cast<int>(d4recNo(d));
-        return 1;
-    }
-    m_currentRecord = static_cast<int>(d4recNo(d));
-    return 0;
+    return skipOneRecord(d, m_currentRecord, positionAt(m_currentRecord), -1);
 }
 
 // ---- Saved positions ---------------------------------------------------------------------

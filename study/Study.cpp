@@ -169,24 +169,7 @@ public:
 
     bool read(ComputationOptionValues& values) override
     {
-        EconCalcParameters* options = m_study.mp_econCalcParams.get();
-        EconGlobalParameters* parm = options ? options->getEconParm() : nullptr;
-        if (!parm) return false;
-        values.econSdNumSim = parm->getEconSdNumSim();
-        values.minSdOrds = parm->getMinSdOrds();
-        values.maxSdOrds = parm->getMaxSdOrds();
-        values.econTraceLevel = parm->getEconTraceLevel();
-        values.econStrucDetails = parm->getEconStrucDetails();
-        values.appendStrucDetail = parm->getAppendStrucDetail();
-        values.econTraceStdDev = parm->getEconTraceStdDev();
-        values.econTraceStageDamage = parm->getEconTraceStageDamage();
-        values.separators = parm->getSeparators();
-        values.eadTraceLevel = parm->getEadTraceLevel();
-        values.eadUseNewOrder = parm->getEadUseNewOrder();
-        values.eadUseMatch = parm->getEadUseMatch();
-        values.eadProbMatchLo = parm->getEadProbMatchLo();
-        values.eadProbMatchHi = parm->getEadProbMatchHi();
-        return true;
+        return readFrom(m_study.mp_econCalcParams.get(), values);
     }
     int readPlanYearSwitches(std::string_view planName, std::string_view yearName, int& useReachName,
                              int& useReferenceFlood, int& useRisk) override

@@ -22,8 +22,6 @@ Wsp& Wsp::operator=(const Wsp& other)
 {
     if (this == &other) return *this;
     ZbObjectDataLook::operator=(other);
-    setLookupIds(other.getPlanId(), other.getYearId(), other.getStreamId(), other.getReachId(), other.getCategoryId());
-    setNumRefs(other.getNumRefs());
     setDate(other.getDate());
     setValidity(other.getValidity());
     setOutOfDate(other.getOutOfDate());
