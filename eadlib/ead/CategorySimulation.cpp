@@ -145,18 +145,12 @@ void CATSIM(EadCall& c, int& ncsim, double& eadMean) {
                       w.qfrerr.data() + o, w.qfrhi.data() + o, w.qfrlo.data() + o, w.qfrbth.data() + o,
                       w.qfrrat.data() + o, w.qfrmx.data() + o, itrc, itrace, isim, w.pcalc.data() + o);
                 if (idebug > 5) writeFree(ilog, "Returned from gengr.");
-                if (nbeg > 1) {
-                    const float r = (std::log10(w.qfrmx(nbeg)) - w.qfrl(nbeg)) / w.qfrerr(nbeg);
-                    for (int j = 1; j < nbeg; ++j) w.qfrmx(j) = std::pow(10.0f, r * w.qfrerr(j) + w.qfrl(j));
-                }
+                extendBeforePartialStart(nbeg, true, w.qfrl.data(), w.qfrerr.data(), w.qfrmx.data());
             } else {
                 GENGR(ilog, idebug, iopt.data(), c.igrerr, npart, kfr, xkg, w.climit.data(), w.sfr.data() + o,
                       w.sfrerr.data() + o, w.sfrhi.data() + o, w.sfrlo.data() + o, w.sfrbth.data() + o,
                       w.sfrrat.data() + o, w.sfrmx.data() + o, itrc, itrace, isim, w.pcalc.data() + o);
-                if (nbeg > 1) {
-                    const float r = (w.sfrmx(nbeg) - w.sfr(nbeg)) / w.sfrerr(nbeg);
-                    for (int j = 1; j < nbeg; ++j) w.sfrmx(j) = r * w.sfrerr(j) + w.sfr(j);
-                }
+                extendBeforePartialStart(nbeg, false, w.sfr.data(), w.sfrerr.data(), w.sfrmx.data());
             }
         }
 

@@ -37,6 +37,12 @@ int fittingRecordInterval(int interval, int nsimmx, int capacity);
 // partial duration curve starts; 0 when every one is at least one.
 int firstBelowOneExceedance(const float* pcalc, int n);
 
+// Extends a sampled curve of a partial duration run to the points before
+// `nbeg`: they take the deviate, in standard errors, of the curve at `nbeg`
+// about the mean curve. `logFlow` when the mean curve holds base-10
+// logarithms of flows and the sampled curve the flows themselves.
+void extendBeforePartialStart(int nbeg, bool logFlow, const float* mean, const float* err, float* sampled);
+
 // ---- the simulation ----
 void SIM(EadCall& c);
 

@@ -25,6 +25,18 @@ int firstBelowOneExceedance(const float* pcalc, int n) {
     return 0;
 }
 
+void extendBeforePartialStart(int nbeg, bool logFlow, const float* mean, const float* err, float* sampled) {
+    if (nbeg <= 1) return;
+    const int b = nbeg - 1;
+    if (logFlow) {
+        const float r = (std::log10(sampled[b]) - mean[b]) / err[b];
+        for (int j = 0; j < b; ++j) sampled[j] = std::pow(10.0f, r * err[j] + mean[j]);
+    } else {
+        const float r = (sampled[b] - mean[b]) / err[b];
+        for (int j = 0; j < b; ++j) sampled[j] = r * err[j] + mean[j];
+    }
+}
+
 int fittingRecordInterval(int interval, int nsimmx, int capacity) {
     int need = 1;
     if (nsimmx > 0 && capacity > 0) need = static_cast<int>((static_cast<long>(nsimmx) + capacity - 1) / capacity);
@@ -524,18 +536,12 @@ void SIM(EadCall& c) {
                 GENGR(ilog, idebug, iopt.data(), c.igrerr, npart, kfr, xkg, w.climit.data(), w.qfrl.data() + o,
                       w.qfrerr.data() + o, w.qfrhi.data() + o, w.qfrlo.data() + o, w.qfrbth.data() + o,
                       w.qfrrat.data() + o, qpu + o, itrc, itrace, isim, w.pcalc.data() + o);
-                if (nbeg > 1) {
-                    const float rr = (std::log10(vqpu(nbeg)) - w.qfrl(nbeg)) / w.qfrerr(nbeg);
-                    for (int j = 1; j < nbeg; ++j) vqpu(j) = std::pow(10.0f, rr * w.qfrerr(j) + w.qfrl(j));
-                }
+                extendBeforePartialStart(nbeg, true, w.qfrl.data(), w.qfrerr.data(), qpu);
             } else {
                 GENGR(ilog, idebug, iopt.data(), c.igrerr, npart, kfr, xkg, w.climit.data(), w.sfr.data() + o,
                       w.sfrerr.data() + o, w.sfrhi.data() + o, w.sfrlo.data() + o, w.sfrbth.data() + o,
                       w.sfrrat.data() + o, sp + o, itrc, itrace, isim, w.pcalc.data() + o);
-                if (nbeg > 1) {
-                    const float rr = (vsp(nbeg) - w.sfr(nbeg)) / w.sfrerr(nbeg);
-                    for (int j = 1; j < nbeg; ++j) vsp(j) = rr * w.sfrerr(j) + w.sfr(j);
-                }
+                extendBeforePartialStart(nbeg, false, w.sfr.data(), w.sfrerr.data(), sp);
             }
         }
 
