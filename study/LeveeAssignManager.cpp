@@ -24,28 +24,11 @@ int LeveeAssignManager::checkName(std::string_view planName, std::string_view ye
     const int planId = studyIdByName(StudyList::Plan, planName);
     const int yearId = studyIdByName(StudyList::Year, yearName);
     getLookupManager()->getKey().setIds(planId, yearId, -1, -1, -1);
-    DamageReachList* reaches = studyLinks().reachList();
-    if (!reaches) return 1;
-    const int filter = reaches->getStreamFilter();
-    reaches->savePosition();
-    reaches->setStreamFilter(0);
-    std::vector<int> reachIds;
-    for (const ZbObjectDataIndexed& entry : reaches->getRecordList(DbfFileZbDataManager::kOrderId))
-        reachIds.push_back(entry.getId());
-    int answer = 1;
-    for (int reachId : reachIds) {
-        DamageReach reach;
+    return everyStudyReachPasses([&](const DamageReach& reach) {
         Levee levee;
-        if (reaches->readById(reachId, reach) != 0 ||
-            locateAssignmentByIds(planId, yearId, reach.getStreamId(), reachId, -1) != 0 ||
-            getLeveeData()->readCurrentLevee(levee) != 0 || levee.validate() != 0) {
-            answer = 0;
-            break;
-        }
-    }
-    reaches->setStreamFilter(filter);
-    reaches->restorePosition();
-    return answer;
+        return locateAssignmentByIds(planId, yearId, reach.getStreamId(), reach.getId(), -1) == 0 &&
+               getLeveeData()->readCurrentLevee(levee) == 0 && levee.validate() == 0;
+    }) ? 1 : 0;
 }
 
 int LeveeAssignManager::writeAsciiExport(std::ostream& out, int blankFlag, char separator)

@@ -27,44 +27,20 @@ int RatingCurveAssignManager::checkName(std::string_view planName, std::string_v
     const int planId = studyIdByName(StudyList::Plan, planName);
     const int yearId = studyIdByName(StudyList::Year, yearName);
     getLookupManager()->getKey().setIds(planId, yearId, -1, -1, -1);
-    DamageReachList* reaches = studyLinks().reachList();
-    if (!reaches) return 1;
-    const int filter = reaches->getStreamFilter();
-    reaches->savePosition();
-    reaches->setStreamFilter(0);
-    std::vector<int> reachIds;
-    for (const ZbObjectDataIndexed& entry : reaches->getRecordList(DbfFileZbDataManager::kOrderId))
-        reachIds.push_back(entry.getId());
-
     auto* frequencies = dynamic_cast<FreqFuncAssignManager*>(studyLinks().assignManager(AssignKind::FreqFunc));
-    int answer = 1;
-    for (int reachId : reachIds) {
-        DamageReach reach;
-        if (reaches->readById(reachId, reach) != 0) {
-            answer = 0;
-            break;
-        }
+    return everyStudyReachPasses([&](const DamageReach& reach) {
         const int streamId = reach.getStreamId();
+        const int reachId = reach.getId();
         const int located = locateAssignmentByIds(planId, yearId, streamId, reachId, -1);
         if (located == kStatusNotFound) {
             // A reach whose frequency function gives stages needs no stage-discharge function.
             FrequencyFunction function;
-            if (!frequencies || frequencies->readAssignedByIds(function, planId, yearId, streamId, reachId, -1) != 0 ||
-                function.getDataType() != FrequencyFunction::kStage) {
-                answer = 0;
-                break;
-            }
-            continue;
+            return frequencies && frequencies->readAssignedByIds(function, planId, yearId, streamId, reachId, -1) == 0 &&
+                   function.getDataType() == FrequencyFunction::kStage;
         }
         RatingCurve curve;
-        if (located != 0 || getCurveData()->readCurrentCurve(curve) != 0 || curve.validate() != 0) {
-            answer = 0;
-            break;
-        }
-    }
-    reaches->setStreamFilter(filter);
-    reaches->restorePosition();
-    return answer;
+        return located == 0 && getCurveData()->readCurrentCurve(curve) == 0 && curve.validate() == 0;
+    }) ? 1 : 0;
 }
 
 int RatingCurveAssignManager::writeAsciiExport(std::ostream& out, int blankFlag, char separator)

@@ -1,10 +1,15 @@
 #include "ReachAssignManager.h"
 
+#include "DamageReach.h"
+#include "DamageReachList.h"
 #include "FrequencyFunction.h"
 #include "Levee.h"
 #include "LookupKey.h"
 #include "RatingCurve.h"
 #include "StatusCodes.h"
+#include "StudyLinks.h"
+
+#include <vector>
 
 template <class Object>
 ReachAssignManager<Object>::ReachAssignManager(std::unique_ptr<DbfFileZbDataLookManager> data,
@@ -150,6 +155,30 @@ int ReachAssignManager<Object>::unassignByNames(std::string_view planName, std::
     LookupKey key;
     key.setNames(planName, yearName, streamName, reachName, "");
     return unassignByIds(key.getPlanId(), key.getYearId(), key.getStreamId(), key.getReachId(), -1);
+}
+
+template <class Object>
+bool ReachAssignManager<Object>::everyStudyReachPasses(const std::function<bool(const DamageReach&)>& check)
+{
+    DamageReachList* reaches = studyLinks().reachList();
+    if (!reaches) return true;
+    const int filter = reaches->getStreamFilter();
+    reaches->savePosition();
+    reaches->setStreamFilter(0);
+    std::vector<int> reachIds;
+    for (const ZbObjectDataIndexed& entry : reaches->getRecordList(DbfFileZbDataManager::kOrderId))
+        reachIds.push_back(entry.getId());
+    bool passes = true;
+    for (int reachId : reachIds) {
+        DamageReach reach;
+        if (reaches->readById(reachId, reach) != 0 || !check(reach)) {
+            passes = false;
+            break;
+        }
+    }
+    reaches->setStreamFilter(filter);
+    reaches->restorePosition();
+    return passes;
 }
 
 template class ReachAssignManager<FrequencyFunction>;

@@ -6,6 +6,9 @@
 
 #include "AssignedFunctionManager.h"
 
+class DamageReach;
+
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -57,6 +60,11 @@ protected:
     std::unique_ptr<ZbObjectDataLook> newObject() const override { return std::make_unique<Object>(); }
     bool marksResults() const override { return true; }
     int addWhenMissing(ZbObjectDataLook& object, int planId, int yearId, int streamId, int reachId) override;
+
+    // Every damage reach of the study (every stream) in id order, the reach list's filter and
+    // position kept: true when the check holds for each (and when there is no reach list); false
+    // at the first reach that cannot be read or fails the check.
+    static bool everyStudyReachPasses(const std::function<bool(const DamageReach&)>& check);
 
 private:
     std::string m_dataTableName;
