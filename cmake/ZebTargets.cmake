@@ -28,6 +28,27 @@ function(zeb_test name)
   endif()
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
-  target_compile_definitions(${name} PRIVATE ZEB_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
+  target_compile_definitions(${name} PRIVATE ZEB_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
+                                            ZEB_PROGRAM_DIR="${CMAKE_BINARY_DIR}/bin")
+  # Tests that run the programs as processes find them built in ZEB_PROGRAM_DIR.
+  get_property(progs GLOBAL PROPERTY ZEB_PROGRAMS)
+  if(progs)
+    add_dependencies(${name} ${progs})
+  endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)
+endfunction()
+
+# zeb_programs(<library>)
+# One executable per .cpp in the current folder's programs/ sub-folder, named after the file
+# (programs/eadrun.cpp -> eadrun), linked with the folder's library. Every program lands in
+# <build>/bin, so the programs find each other in the program folder as they do when installed.
+function(zeb_programs lib)
+  file(GLOB mains CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/programs/*.cpp)
+  foreach(main ${mains})
+    get_filename_component(prog ${main} NAME_WE)
+    add_executable(${prog} ${main})
+    target_link_libraries(${prog} PRIVATE ${lib})
+    set_target_properties(${prog} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+    set_property(GLOBAL APPEND PROPERTY ZEB_PROGRAMS ${prog})
+  endforeach()
 endfunction()
