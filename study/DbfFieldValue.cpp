@@ -166,6 +166,8 @@ void DbfFieldValue::resetValue()
 void DbfFieldValue::setInt(int value)
 {
     m_intValue = value;
+    // A numeric field with decimals is written from the double value.
+    m_doubleValue = value;
     m_type = 'N';
 }
 
