@@ -1,0 +1,834 @@
+#include "AsciiExport.h"
+
+#include "AggDamgFuncAssignManager.h"
+#include "DamageCategoryList.h"
+#include "DamageFunctionList.h"
+#include "DamageReachList.h"
+#include "DbfFileZbLookupManager.h"
+#include "EconCalcParameters.h"
+#include "FreqFuncAssignManager.h"
+#include "HostServices.h"
+#include "LeveeAssignManager.h"
+#include "LookupKey.h"
+#include "PlanList.h"
+#include "RatingCurveAssignManager.h"
+#include "StreamList.h"
+#include "StructureList.h"
+#include "StructureModuleAssignManager.h"
+#include "StructureModuleData.h"
+#include "Study.h"
+#include "StudyParameters.h"
+#include "WspAssignManager.h"
+#include "YearList.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <vector>
+
+namespace {
+
+// Significant digits of real numbers in delimited mode.
+constexpr int kDigitsGeneral = 10;
+constexpr int kDigitsPriceFactor = 5;
+
+bool isUnsetReal(double value) { return std::fabs(value - Structure::kUnset) < 1.0e-7; }
+
+std::string trimmedEnd(std::string_view text)
+{
+    std::size_t n = text.size();
+    while (n > 0 && (text[n - 1] == ' ' || text[n - 1] == '\0')) --n;
+    return std::string(text.substr(0, n));
+}
+
+std::string localTimeText()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm parts{};
+    localtime_r(&now, &parts);
+    char text[64];
+    std::strftime(text, sizeof text, "%a %b %d %H:%M:%S %Y\n", &parts);
+    return text;
+}
+
+} // namespace
+
+// One line of a section: fields in writing order, each followed by the separator (delimited
+// mode) or padded with blanks to its column width (fixed-width mode).
+class AsciiExport::Line {
+public:
+    Line(bool fixedWidth, char separator, int digits) : m_fixed(fixedWidth), m_separator(separator), m_digits(digits) {}
+
+    Line& text(std::string_view value, int width)
+    {
+        m_text.append(value);
+        finishField(value.size(), width);
+        return *this;
+    }
+    // The last field of a line: no separator after it in delimited mode.
+    Line& lastText(std::string_view value, int width)
+    {
+        m_text.append(value);
+        if (m_fixed) pad(value.size(), width);
+        return *this;
+    }
+    Line& number(double value, int width, int decimals)
+    {
+        char buffer[64];
+        if (m_fixed)
+            std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
+        else
+            std::snprintf(buffer, sizeof buffer, "%.*g", m_digits, value);
+        return text(buffer, width);
+    }
+    Line& numberOrEmpty(double value, int width, int decimals)
+    {
+        return isUnsetReal(value) ? empty(width) : number(value, width, decimals);
+    }
+    Line& integer(long value, int width) { return text(std::to_string(value), width); }
+    Line& integerOrEmpty(long value, int width)
+    {
+        return value == static_cast<long>(Structure::kUnset) ? empty(width) : integer(value, width);
+    }
+    Line& empty(int width) { return text({}, width); }
+    // Characters written as they stand, in either mode.
+    Line& raw(std::string_view value)
+    {
+        m_text.append(value);
+        return *this;
+    }
+    Line& separator()
+    {
+        m_text.push_back(m_separator);
+        return *this;
+    }
+    void write(std::ostream& out)
+    {
+        m_text.push_back('\n');
+        out << m_text;
+        m_text.clear();
+    }
+
+private:
+    void finishField(std::size_t length, int width)
+    {
+        if (m_fixed)
+            pad(length, width);
+        else
+            m_text.push_back(m_separator);
+    }
+    void pad(std::size_t length, int width)
+    {
+        if (width > 0 && length < static_cast<std::size_t>(width)) m_text.append(static_cast<std::size_t>(width) - length, ' ');
+    }
+
+    bool m_fixed;
+    char m_separator;
+    int m_digits;
+    std::string m_text;
+};
+
+// ---- Run ------------------------------------------------------------------------------------
+
+int AsciiExport::run()
+{
+    Study* study = getStudy();
+    if (!study || !study->getEconCalcParams() || !study->getEconCalcParams()->getEconParm()) return kNoStudyOpen;
+    const int rc = openFiles();
+    if (rc != 0) return rc;
+    m_timer.start();
+
+    const EconGlobalParameters& choice = *study->getEconCalcParams()->getEconParm();
+    if (choice.getExportPlans()) writePlans();
+    if (choice.getExportYears()) writeYears();
+    if (choice.getExportStreams()) writeStreams();
+    if (choice.getExportReaches()) writeReaches();
+    if (choice.getExportCategories()) writeCategories();
+    if (choice.getExportOccTypes()) writeOccupancyTypes();
+    if (choice.getExportModules()) {
+        writeModules();
+        writeModuleAssignments();
+    }
+    if (choice.getExportStructures()) writeStructures();
+    if (choice.getExportWsp()) writeProfileSets();
+    if (choice.getExportProbFuncs()) writeFrequencyFunctions();
+    if (choice.getExportRatingFuncs()) writeRatingFunctions();
+    if (choice.getExportLevees()) writeLevees();
+    if (choice.getExportStageDamage()) writeStageDamageFunctions();
+
+    m_log << "\n\nThe Export Duration is: " << m_timer.formatDuration(m_timer.elapsedSoFar());
+    m_export.flush();
+    const bool written = static_cast<bool>(m_export);
+    closeOutput();
+    if (!written || !m_export) {
+        m_log << "\nThe export file " << m_outputPath << " could not be written in full.\n";
+        closeLog();
+        return kFileNotOpened;
+    }
+    closeLog();
+    return 0;
+}
+
+int AsciiExport::openFiles()
+{
+    m_cancelFlag = 0;
+    m_textWarnings = 0;
+    if (openOutput() != 0) return kFileNotOpened;
+    if (openLog() != 0) return kLogNotOpened;
+    readSeparator();
+    m_traceLevel = mp_options->getTraceLevel();
+    if (m_traceLevel > 0) {
+        Study* study = getStudy();
+        std::string name, description;
+        if (study && study->mp_studyParameters) {
+            name = trimmedEnd(study->mp_studyParameters->getStudyName());
+            description = trimmedEnd(study->mp_studyParameters->getStudyDescription());
+        }
+        m_log << std::string(80, '=') << "\nEconomics Exported to ASCII file.\n";
+        m_log << "File: " << m_outputPath << " opened on " << localTimeText() << "\n";
+        m_log << "Export File:   \t" << m_outputPath << "\n";
+        m_log << "Output File:   \t" << m_logPath << "\n\n";
+        m_log << "Study:        \t" << name << "\n";
+        m_log << "Description:  \t" << description << "\n";
+        m_log << "Pathname:     \t" << m_studyFolder << "\n\n";
+    }
+    return 0;
+}
+
+// ---- Log and progress -------------------------------------------------------------------------
+
+void AsciiExport::logLine(std::string_view text) { m_log << text << '\n'; }
+
+std::string AsciiExport::fieldText(std::string_view text, std::string_view what, std::string_view objectName,
+                                   std::string_view field)
+{
+    std::string value = trimmedEnd(text);
+    bool lineEnds = false;
+    for (char& c : value) {
+        if (c == '\n' || c == '\r') {
+            c = '|';
+            lineEnds = true;
+        }
+    }
+    const std::string object = std::string(what) + " \"" + trimmedEnd(objectName) + "\"";
+    if (lineEnds) {
+        ++m_textWarnings;
+        logLine("Warning: the " + std::string(field) + " of the " + object +
+                " holds line ends; they are written as \"|\".");
+    }
+    if (!m_fixedWidth && value.find(m_separator) != std::string::npos) {
+        ++m_textWarnings;
+        const std::string character = m_separator == '\t' ? "tab" : m_separator == ' ' ? "blank" : std::string(1, m_separator);
+        logLine("Warning: the " + std::string(field) + " of the " + object + " holds the separator character (" +
+                character + "); it reads back as more than one field.");
+    }
+    return value;
+}
+
+void AsciiExport::logFixedWidthOmission(std::string_view section, int count)
+{
+    logLine("Fixed-width columns: the " + std::string(section) + " section is not written (" + std::to_string(count) +
+            " read); choose a separator to export it.");
+}
+
+void AsciiExport::startProgress(int total, const char* label)
+{
+    m_progress.setInterval(10);
+    m_progress.start();
+    m_progress.setTotal(total, label);
+}
+
+void AsciiExport::reportProgress(int index)
+{
+    m_progress.setCurrent(index);
+    m_progress.reportToExport();
+}
+
+void AsciiExport::finishProgress(int lastIndex)
+{
+    m_progress.setCurrent(lastIndex < 0 ? 0 : lastIndex);
+    m_progress.reportToExport(true);
+}
+
+// ---- Plans, years, streams ------------------------------------------------------------------------
+
+namespace {
+
+// Walks a list in its navigator order: the reader gets each entry in turn.
+template <typename List, typename Visit>
+int walkList(List& list, Visit visit)
+{
+    const int count = list.getListCount();
+    int index = 0;
+    for (int rc = list.goFirst(); rc == 0 && index < count; rc = list.goNext(), ++index) visit(index);
+    return index;
+}
+
+} // namespace
+
+int AsciiExport::writePlans()
+{
+    Study* study = getStudy();
+    if (!study || !study->mp_planList) return 0;
+    PlanList& list = *study->mp_planList;
+    startProgress(list.getListCount(), " Plan ");
+    int written = 0;
+    const int last = walkList(list, [&](int index) {
+        Plan plan;
+        if (list.readCurrent(plan) != 0) return;
+        Line line(m_fixedWidth, m_separator, kDigitsGeneral);
+        if (written == 0) {
+            Line key(m_fixedWidth, m_separator, kDigitsGeneral);
+            key.text("Plan_Name", 34).text("Plan_Desc", 65).write(m_export);
+        }
+        line.text(fieldText(plan.getName(), "plan", plan.getName(), "name"), 34)
+            .lastText(fieldText(plan.getDescription(), "plan", plan.getName(), "description"), 65)
+            .write(m_export);
+        ++written;
+        reportProgress(index);
+    });
+    finishProgress(last - 1);
+    return written;
+}
+
+int AsciiExport::writeYears()
+{
+    Study* study = getStudy();
+    if (!study || !study->mp_yearList) return 0;
+    YearList& list = *study->mp_yearList;
+    startProgress(list.getListCount(), " Year ");
+    int written = 0;
+    const int last = walkList(list, [&](int index) {
+        Year year;
+        if (list.readCurrent(year) != 0) return;
+        if (written == 0) Line(m_fixedWidth, m_separator, kDigitsGeneral).text("Year_Name", 34).write(m_export);
+        Line(m_fixedWidth, m_separator, kDigitsGeneral).integer(year.getYear(), 34).write(m_export);
+        ++written;
+        reportProgress(index);
+    });
+    finishProgress(last - 1);
+    return written;
+}
+
+int AsciiExport::writeStreams()
+{
+    Study* study = getStudy();
+    if (!study || !study->mp_streamList) return 0;
+    StreamList& list = *study->mp_streamList;
+    startProgress(list.getListCount(), " Stream ");
+    int written = 0;
+    const int last = walkList(list, [&](int index) {
+        Stream stream;
+        if (list.readCurrent(stream) != 0) return;
+        if (written == 0)
+            Line(m_fixedWidth, m_separator, kDigitsGeneral).text("Strm_Nme", 34).text("Strm_Desc", 65).write(m_export);
+        Line(m_fixedWidth, m_separator, kDigitsGeneral)
+            .text(fieldText(stream.getName(), "stream", stream.getName(), "name"), 34)
+            .lastText(fieldText(stream.getDescription(), "stream", stream.getName(), "description"), 65)
+            .write(m_export);
+        ++written;
+        reportProgress(index);
+    });
+    if (written > 0) m_export << '\n';
+    finishProgress(last - 1);
+    return written;
+}
+
+// ---- Reaches and damage categories ----------------------------------------------------------------
+
+int AsciiExport::writeReaches()
+{
+    Study* study = getStudy();
+    if (!study || !study->mp_damageReachList) return 0;
+    DamageReachList& list = *study->mp_damageReachList;
+    list.setStreamFilter(-1);
+    startProgress(list.getListCount(), " Reach ");
+    int written = 0;
+    const int last = walkList(list, [&](int index) {
+        DamageReach reach;
+        if (list.readCurrent(reach) != 0) return;
+        if (written == 0) {
+            Line key(m_fixedWidth, m_separator, kDigitsGeneral);
+            const int widths[] = {18, 72, 18, 18, 18, 18, 18};
+            for (int k = 0; k < getKeywordCount(kReach); ++k) key.text(getKeyword(kReach, k), widths[k]);
+            key.write(m_export);
+        }
+        const std::string name = reach.getName();
+        Line(m_fixedWidth, m_separator, kDigitsGeneral)
+            .text(fieldText(name, "damage reach", name, "name"), 18)
+            .text(fieldText(reach.getDescription(), "damage reach", name, "description"), 72)
+            .text(fieldText(reach.getStreamName(), "damage reach", name, "stream name"), 18)
+            .number(reach.getStation(0), 18, 3)
+            .number(reach.getStation(2), 18, 3)
+            .text(getBankWord(reach.getBank()), 18)
+            .number(reach.getStation(1), 18, 3)
+            .write(m_export);
+        ++written;
+        reportProgress(index);
+    });
+    finishProgress(last - 1);
+    return written;
+}
+
+int AsciiExport::writeCategories()
+{
+    Study* study = getStudy();
+    if (!study || !study->mp_damageCategoryList) return 0;
+    DamageCategoryList& list = *study->mp_damageCategoryList;
+    startProgress(list.getListCount(), " Damage Category ");
+    int written = 0;
+    const int last = walkList(list, [&](int index) {
+        DamageCategory category;
+        if (list.readCurrent(category) != 0) return;
+        if (written == 0)
+            Line(m_fixedWidth, m_separator, kDigitsGeneral)
+                .text("Cat_Name", 18)
+                .text("Cat_Description", 72)
+                .text("Cost_Factor", 18)
+                .write(m_export);
+        const std::string name = category.getName();
+        Line(m_fixedWidth, m_separator, kDigitsPriceFactor)
+            .text(fieldText(name, "damage category", name, "name"), 18)
+            .text(fieldText(category.getDescription(), "damage category", name, "description"), 72)
+            .number(category.getPriceFactor(), 18, 2)
+            .write(m_export);
+        ++written;
+        reportProgress(index);
+    });
+    finishProgress(last - 1);
+    return written;
+}
+
+// ---- Occupancy types ------------------------------------------------------------------------------
+
+int AsciiExport::writeOccupancyTypes()
+{
+    Study* study = getStudy();
+    if (!study || !study->mp_damageFunctionList) return 0;
+    DamageFunctionList& list = *study->mp_damageFunctionList;
+    list.setWantedCategory(-1);
+    startProgress(list.getListCount(), " Occupancy Type ");
+    static const char kTableLetters[4] = {'S', 'C', 'O', 'A'};
+    int written = 0;
+    const int last = walkList(list, [&](int index) {
+        DamageFunction type;
+        if (list.readCurrentDamageFunction(type) != 0) return;
+        if (written == 0) {
+            Line key(m_fixedWidth, m_separator, kDigitsGeneral);
+            const int widths[] = {18, 72, 18, 18, 18};
+            for (int k = 0; k < getKeywordCount(kOccupancyType); ++k) key.text(getKeyword(kOccupancyType, k), widths[k]);
+            key.write(m_export);
+        }
+        const std::string name = fieldText(type.getName(), "occupancy type", type.getName(), "name");
+        const std::string description =
+            fieldText(type.getDescription(), "occupancy type", type.getName(), "description");
+        const std::string category = fieldText(type.getCategoryName(), "occupancy type", type.getName(), "damage category");
+        bool firstLine = true;
+        // The four leading columns of every line of the type.
+        auto lead = [&](std::string_view label) {
+            Line line(m_fixedWidth, m_separator, kDigitsGeneral);
+            line.text(name, 18).text(firstLine ? description : std::string(), 72).text(firstLine ? category : std::string(), 18).text(label, 18);
+            firstLine = false;
+            return line;
+        };
+        auto values = [&](Line& line, const double* column, int rows) {
+            for (int r = 0; r < rows; ++r) line.number(column ? column[r] : Structure::kUnset, 18, 3);
+        };
+        for (int t = 0; t < 4; ++t) {
+            UncertainPairedData table;
+            if (type.copyComponentTable(t, table) != 0 || table.getNumRows() < 1) continue;
+            const int rows = table.getNumRows();
+            const std::string letter(1, kTableLetters[t]);
+            Line depth = lead("Stage");
+            values(depth, table.getXValues(), rows);
+            depth.write(m_export);
+            Line damage = lead(letter + (type.getDirectDollar() ? "$" : " "));
+            values(damage, table.getYValues(), rows);
+            damage.write(m_export);
+            const int errorType = table.getErrorType();
+            if (errorType == 0) continue;
+            static const char kErrorLetters[5] = {' ', 'N', 'L', 'T', 'U'};
+            std::string code = letter + (errorType >= 1 && errorType <= 4 ? kErrorLetters[errorType] : 'U');
+            if (errorType == 3) code += 'L';
+            const double* first = errorType == 1   ? table.getNormalStdDevs()
+                                  : errorType == 2 ? table.getLogNormalStdDevs()
+                                                   : table.getTriangularLows();
+            Line error = lead(code);
+            values(error, first, rows);
+            error.write(m_export);
+            if (errorType == 3) {
+                Line upper = lead(letter + "TU");
+                values(upper, table.getTriangularHighs(), rows);
+                upper.write(m_export);
+            }
+        }
+        // The five error distributions with the value ratios.
+        Line structLine = lead("Struct");
+        const double ratios[5] = {Structure::kUnset, Structure::kUnset, type.getContentRatio(), type.getOtherRatio(),
+                                  Structure::kUnset};
+        for (int d = 0; d < DamageFunction::kDistributionCount; ++d) {
+            ErrorDistribution distribution;
+            type.getErrorDistribution(d, distribution);
+            const int kind = distribution.getType();
+            static const char* kLetters[5] = {" ", "N", "L", "T", "U"};
+            structLine.text(kind >= 0 && kind <= 4 ? kLetters[kind] : " ", 18);
+            if (d < 2)
+                structLine.empty(18);
+            else
+                structLine.number(ratios[d], 18, 3);
+            if (kind == 1 || kind == 2) {
+                structLine.number(distribution.getStdDev(), 18, 3).empty(18);
+            } else if (kind == 3) {
+                double low = 0.0, high = 0.0;
+                distribution.getTriangularBounds(low, high);
+                structLine.number(low, 18, 3).number(high, 18, 3);
+            } else {
+                structLine.empty(18).empty(18);
+            }
+        }
+        structLine.write(m_export);
+        ++written;
+        reportProgress(index);
+    });
+    finishProgress(last - 1);
+    return written;
+}
+
+// ---- Structure modules and their assignments ------------------------------------------------------
+
+int AsciiExport::writeModules()
+{
+    Study* study = getStudy();
+    if (!study || !study->mp_structureModuleAssignedManager) return 0;
+    StructureModuleData* data = study->mp_structureModuleAssignedManager->getModuleData();
+    if (!data || !data->getTable()) return 0;
+    const int count = data->getRecordCount();
+    startProgress(count, " Module ");
+    int written = 0;
+    for (int recordNo = 1; recordNo <= count; ++recordNo) {
+        StructureModule module;
+        if (data->readAtRecord(recordNo, module) != 0) continue;
+        if (written == 0)
+            Line(m_fixedWidth, m_separator, kDigitsGeneral).text("Mod_Name", 34).text("Mod_Desc", 65).write(m_export);
+        Line(m_fixedWidth, m_separator, kDigitsGeneral)
+            .text(fieldText(module.getName(), "structure module", module.getName(), "name"), 34)
+            .lastText(fieldText(module.getDescription(), "structure module", module.getName(), "description"), 65)
+            .write(m_export);
+        ++written;
+        reportProgress(recordNo - 1);
+    }
+    finishProgress(count - 1);
+    return written;
+}
+
+int AsciiExport::writeModuleAssignments()
+{
+    Study* study = getStudy();
+    if (!study || !study->mp_structureModuleAssignedManager) return 0;
+    StructureModuleAssignManager& modules = *study->mp_structureModuleAssignedManager;
+    DbfFileZbLookupManager* lookup = modules.getLookupManager();
+    StructureModuleData* data = modules.getModuleData();
+    if (!lookup || !lookup->getTable() || !data) return 0;
+    const int count = static_cast<int>(d4recCountDo(lookup->getTable()));
+    startProgress(count, " Module Assignments ");
+    // Delimited also in fixed-width mode, with a blank as the separator.
+    const char separator = m_fixedWidth ? ' ' : m_separator;
+    int written = 0;
+    for (int recordNo = 1; recordNo <= count; ++recordNo) {
+        if (lookup->positionAt(recordNo) != 0) continue;
+        if (d4deleted(lookup->getTable())) continue;
+        LookupKey key;
+        lookup->readKeyFromTable(key);
+        std::string moduleName;
+        if (data->findNameById(key.getFunctionId(), moduleName) != 0) moduleName = " ";
+        if (written == 0)
+            Line(false, separator, kDigitsGeneral).text("SM_PLAN", 0).text("SM_YEAR", 0).text("SM_MODULE", 0).write(m_export);
+        Line(false, separator, kDigitsGeneral)
+            .text(trimmedEnd(key.getPlanName()), 0)
+            .text(trimmedEnd(key.getYearName()), 0)
+            .text(moduleName == " " ? moduleName : trimmedEnd(moduleName), 0)
+            .write(m_export);
+        ++written;
+        reportProgress(recordNo - 1);
+    }
+    finishProgress(count - 1);
+    return 0;
+}
+
+// ---- Structures ---------------------------------------------------------------------------------
+
+int AsciiExport::writeStructures()
+{
+    Study* study = getStudy();
+    if (!study || !study->mp_structureList) return 0;
+    StructureList& list = *study->mp_structureList;
+    Timer sectionTimer;
+    sectionTimer.start();
+    list.clearFilters();
+    const int count = list.countRecords();
+    std::unique_ptr<DamageReachCache> reaches;
+    if (study->mp_damageReachList) reaches = study->mp_damageReachList->loadAllReaches();
+    startProgress(count, " Structure ");
+
+    // Fixed-width columns of the key record and of the data record (same order and widths).
+    static const int kWidths[33] = {34, 72, 18, 18, 18, 18, 18, 18, 18, 18, 18, 18, 18, 18, 36, 36, 18,
+                                    18, 18, 18, 18, 18, 144, 18, 18, 18, 256, 0, 0, 0, 0, 0, 0};
+    auto width = [](int column) { return kWidths[column]; };
+    // The six last columns have no width; in fixed-width mode one blank keeps them apart.
+    auto closeFixed = [this](Line& line, int column) {
+        if (m_fixedWidth && kWidths[column] == 0) line.raw(" ");
+    };
+
+    int written = 0;
+    int index = 0;
+    for (int rc = list.goFirst(); rc == 0 && index < count; rc = list.goNext(), ++index) {
+        Structure s;
+        if (list.readCurrentStructure(s) != 0) continue;
+        if (written == 0) {
+            Line key(m_fixedWidth, m_separator, kDigitsGeneral);
+            for (int k = 0; k < getKeywordCount(kStructure); ++k) {
+                key.text(getKeyword(kStructure, k), width(k));
+                closeFixed(key, k);
+            }
+            key.write(m_export);
+        }
+        const std::string name = s.getName();
+        Line line(m_fixedWidth, m_separator, kDigitsGeneral);
+        int column = 0;
+        auto text = [&](std::string_view value, std::string_view field) {
+            line.text(fieldText(value, "structure", name, field), width(column));
+            closeFixed(line, column++);
+        };
+        auto real = [&](double value, int decimals) {
+            line.numberOrEmpty(value, width(column), decimals);
+            closeFixed(line, column++);
+        };
+        auto whole = [&](long value) {
+            line.integerOrEmpty(value, width(column));
+            closeFixed(line, column++);
+        };
+        text(name, "name");
+        text(s.getDescription(), "description");
+        text(s.getDate(), "date");
+        text(s.getCategoryName(), "damage category");
+        text(s.getStreamName(), "stream name");
+        text(s.getOccupancyTypeName(), "occupancy type");
+        real(s.getStation(), 3);
+        text(getBankWord(s.getBank()), "bank");
+        whole(s.getYearInPlace());
+        for (int kind = 0; kind < Structure::kValueCount; ++kind) real(s.getValueQuiet(kind), 2);
+        whole(s.getFirstFloorFlag());
+        real(s.getFirstFloorFlag() ? s.elevation(Structure::kFirstFloor) : Structure::kUnset, 2);
+        for (int e = Structure::kGround; e < Structure::kElevationCount; ++e) real(s.elevation(e), 2);
+        text(s.getStreet(), "street");
+        text(s.getCity(), "city");
+        text(s.getState(), "state");
+        text(s.getZipCode(), "zip");
+        real(s.northing, 2);
+        real(s.easting, 2);
+        real(s.zone, 2);
+        whole(s.numberOfStructures);
+        text(s.getMetaData(), "notes");
+        text(s.getModuleName(), "structure module");
+        text(reaches && s.getUserReachId() > 0 ? reaches->getNameById(s.getUserReachId()) : std::string(), "own reach");
+        text(s.getImageFileName(), "image file name");
+        whole(s.numberOfCars);
+        text(s.getParcelNumber(), "parcel number");
+        line.write(m_export);
+        ++written;
+        reportProgress(index);
+    }
+    finishProgress(index - 1);
+    writeDuration(m_log, sectionTimer.elapsedSoFar());
+    return written;
+}
+
+// ---- Profile sets -----------------------------------------------------------------------------------
+
+int AsciiExport::writeProfileSets()
+{
+    Study* study = getStudy();
+    if (!study || !study->mp_planList || !study->mp_yearList || !study->mp_streamList ||
+        !study->mp_theWspAssignedManager)
+        return 0;
+    auto names = [](auto& list, auto object) {
+        std::vector<std::string> result;
+        walkList(list, [&](int) {
+            auto item = object;
+            if (list.readCurrent(item) == 0) result.push_back(trimmedEnd(item.getName()));
+        });
+        return result;
+    };
+    const std::vector<std::string> plans = names(*study->mp_planList, Plan());
+    std::vector<std::string> years;
+    std::vector<std::string> yearNames;
+    walkList(*study->mp_yearList, [&](int) {
+        Year year;
+        if (study->mp_yearList->readCurrent(year) != 0) return;
+        char text[16];
+        std::snprintf(text, sizeof text, "%4.1d", year.getYear());
+        years.push_back(std::string(text).substr(0, 4));
+        yearNames.push_back(trimmedEnd(year.getName()));
+    });
+    const std::vector<std::string> streams = names(*study->mp_streamList, Stream());
+
+    // The set assigned at every plan, year and stream (-1 none), and the distinct sets in order
+    // of first appearance.
+    WspAssignManager& manager = *study->mp_theWspAssignedManager;
+    std::vector<int> cells;
+    std::vector<int> distinct;
+    for (const std::string& plan : plans)
+        for (const std::string& year : yearNames)
+            for (const std::string& stream : streams) {
+                Wsp set;
+                int id = -1;
+                if (manager.readAssignedByNames(set, plan, year, stream, "", "") == 0) id = set.getId();
+                cells.push_back(id);
+                if (id > 0 && std::find(distinct.begin(), distinct.end(), id) == distinct.end()) distinct.push_back(id);
+            }
+
+    startProgress(static_cast<int>(distinct.size()), " Water Surface Profile Set ");
+    const std::size_t nYears = yearNames.size(), nStreams = streams.size();
+    auto keyRecord = [&]() {
+        Line key(m_fixedWidth, m_separator, kDigitsGeneral);
+        key.text("WSP_Name", 18);
+        const char* words[] = {"Description", "Plan", "Year", "Stream", "Type", "Notes"};
+        const int widths[] = {72, 18, 18, 18, 18, 130};
+        for (int k = 0; k < 6; ++k) {
+            key.text(words[k], widths[k]);
+            if (!m_fixedWidth) key.separator();
+        }
+        key.write(m_export);
+    };
+    for (std::size_t d = 0; d < distinct.size(); ++d) {
+        bool full = false;
+        for (std::size_t cell = 0; cell < cells.size(); ++cell) {
+            if (cells[cell] != distinct[d]) continue;
+            const std::size_t p = cell / (nYears * nStreams), y = (cell / nStreams) % nYears, s = cell % nStreams;
+            if (full) {
+                // A further assignment of the set.
+                keyRecord();
+                Wsp set;
+                manager.readAssignedByNames(set, plans[p], yearNames[y], streams[s], "", "");
+                const std::string setName = fieldText(set.getName(), "profile set", set.getName(), "name");
+                Line line(m_fixedWidth, m_separator, kDigitsGeneral);
+                if (m_fixedWidth) {
+                    line.text(setName, 18).empty(72).text(plans[p], 18).text(years[y], 18).text(streams[s], 18);
+                    line.text("ASSIGN", 18);
+                } else {
+                    line.raw(setName).separator().separator().separator();
+                    for (const std::string& value : {plans[p], years[y], streams[s]}) line.raw(value).separator().separator();
+                    line.raw("ASSIGN").separator().separator();
+                }
+                line.write(m_export);
+                m_export << '\n';
+                continue;
+            }
+            full = true;
+            Wsp set;
+            manager.readAssignedByNames(set, plans[p], yearNames[y], streams[s], "", "");
+            const std::string name = set.getName();
+            const bool discharge = set.getDataType() == 1;
+            std::string description = set.getDescription();
+            if (description.size() > 64) description.resize(64);
+            std::string notes = set.getNotes();
+            if (notes.size() > 254) notes.resize(254);
+            keyRecord();
+            // Header record.
+            Line header(m_fixedWidth, m_separator, kDigitsGeneral);
+            header.text(fieldText(name, "profile set", name, "name"), 18);
+            auto pair = [&](std::string_view value, int widthValue) {
+                header.text(value, widthValue);
+                if (!m_fixedWidth) header.separator();
+            };
+            pair(fieldText(description, "profile set", name, "description"), 72);
+            pair(plans[p], 18);
+            pair(years[y], 18);
+            pair(streams[s], 18);
+            pair(discharge ? "DISCHARGE_FREQ" : "STAGE_FREQUENCY", 18);
+            pair(fieldText(notes, "profile set", name, "notes"), 130);
+            header.write(m_export);
+            // Probabilities.
+            Line(m_fixedWidth, m_separator, kDigitsGeneral).lastText("WSP_Probability", 0).write(m_export);
+            int probabilityCount = 0;
+            const double* probabilities = set.probabilities().getProbabilities(probabilityCount);
+            if (!probabilities) probabilityCount = 0;
+            Line probabilityLine(m_fixedWidth, m_separator, kDigitsGeneral);
+            probabilityLine.empty(18).empty(72);
+            for (int k = 0; k < probabilityCount; ++k) probabilityLine.number(probabilities[k], 18, 4);
+            if (discharge) {
+                probabilityLine.empty(18);
+                for (int k = 0; k < probabilityCount; ++k) probabilityLine.number(probabilities[k], 18, 4);
+            }
+            probabilityLine.write(m_export);
+            // Stations.
+            const int profiles = set.getNumProfiles();
+            Line stationKey(m_fixedWidth, m_separator, kDigitsGeneral);
+            stationKey.text("WSP_Station", 18).text("Invert", 72);
+            for (int k = 0; k < profiles; ++k) stationKey.text("Stage", 18);
+            if (discharge) {
+                stationKey.empty(18);
+                for (int k = 0; k < profiles; ++k) stationKey.text("Q", 18);
+            }
+            stationKey.write(m_export);
+            for (int section = 0; section < set.getNumSections(); ++section) {
+                Line row(m_fixedWidth, m_separator, kDigitsGeneral);
+                row.number(set.stationAt(section), 18, 3).number(set.invertAt(section), 72, 3);
+                std::vector<double> flows(static_cast<std::size_t>(profiles), Structure::kUnset);
+                for (int k = 0; k < profiles; ++k) {
+                    double stage = Structure::kUnset, flow = Structure::kUnset;
+                    set.getStageAndDischarge(section, k, stage, flow);
+                    row.number(stage, 18, 3);
+                    flows[static_cast<std::size_t>(k)] = flow;
+                }
+                if (discharge) {
+                    row.empty(18);
+                    for (double flow : flows) row.number(flow, 18, 3);
+                }
+                row.write(m_export);
+            }
+        }
+        reportProgress(static_cast<int>(d));
+    }
+    finishProgress(static_cast<int>(distinct.size()) - 1);
+    return 0;
+}
+
+// ---- Function sections of the assignment managers ---------------------------------------------------
+
+int AsciiExport::writeFrequencyFunctions()
+{
+    Study* study = getStudy();
+    if (!study || !study->mp_theFreqFuncAssignedManager) return 0;
+    const int read = study->mp_theFreqFuncAssignedManager->writeAsciiExport(m_export, m_fixedWidth, m_separator);
+    if (m_fixedWidth) logFixedWidthOmission("frequency-function", read);
+    return read;
+}
+
+int AsciiExport::writeRatingFunctions()
+{
+    Study* study = getStudy();
+    if (!study || !study->mp_theRatingCurveAssignedManager) return 0;
+    const int read = study->mp_theRatingCurveAssignedManager->writeAsciiExport(m_export, m_fixedWidth, m_separator);
+    if (m_fixedWidth) logFixedWidthOmission("rating-function", read);
+    return read;
+}
+
+int AsciiExport::writeLevees()
+{
+    Study* study = getStudy();
+    if (!study || !study->mp_theLeveeAssignedManager) return 0;
+    const int read = study->mp_theLeveeAssignedManager->writeAsciiExport(m_export, m_fixedWidth, m_separator);
+    if (m_fixedWidth) logFixedWidthOmission("levee", read);
+    return read;
+}
+
+int AsciiExport::writeStageDamageFunctions()
+{
+    Study* study = getStudy();
+    if (!study || !study->mp_theAggDamageAssignedManager) return 0;
+    const int read = study->mp_theAggDamageAssignedManager->writeAsciiExport(m_export, m_fixedWidth, m_separator);
+    if (m_fixedWidth) logFixedWidthOmission("stage-damage", read);
+    return read;
+}

@@ -1,0 +1,67 @@
+#pragma once
+// The keyword text export: writes the tables of the open study that the computation options
+// choose into one keyword text file and keeps a log of the run.
+//
+// Use: with a study open (getStudy), construct, optionally setOutputFile and setLogFile, run,
+// destroy. The sections come from the options "EXPORT PLANS" ... "EXPORT STAGE-DAMAGE" of the
+// computation options, the field separator from their separator text (a tab when the text
+// holds one, else its first character; an empty text writes fixed-width columns).
+//
+// What does not read back as written is told in the log: a text holding the separator
+// character (it splits into two fields), a text holding a line end (written with "|"), and the
+// function sections that fixed-width mode leaves out.
+
+#include "AsciiImportExport.h"
+
+#include <string>
+#include <string_view>
+
+class AsciiExport : public AsciiImportExport {
+public:
+    AsciiExport() = default;
+    ~AsciiExport() = default;
+
+    // Writes the chosen sections: 0 when done; 1 when the export file cannot be opened, 2 when
+    // the log cannot be opened (nothing written in either case); 44 when no study is open.
+    int run();
+    // The opening step: 0, 1 or 2 as run; the separator and fixed-width flag read again and the
+    // log header written.
+    int openFiles();
+
+    // Section writers: the number of records written (module assignments and profile sets: 0).
+    int writePlans();
+    int writeYears();
+    int writeStreams();
+    int writeReaches();
+    int writeCategories();
+    int writeOccupancyTypes();
+    int writeModules();
+    int writeModuleAssignments();
+    int writeStructures();
+    int writeProfileSets();
+    // The function sections of the assignment managers: the number of functions read. In
+    // fixed-width mode nothing is written; the log says so.
+    int writeFrequencyFunctions();
+    int writeRatingFunctions();
+    int writeLevees();
+    int writeStageDamageFunctions();
+
+    // Texts that did not read back as written in the last run (separator inside, line ends).
+    int getTextWarningCount() const { return m_textWarnings; }
+
+    static constexpr int kNoStudyOpen = 44;
+
+private:
+    class Line;
+    // The text as a field: line ends become "|"; a separator inside (delimited mode) or a line
+    // end is told in the log with the object it belongs to.
+    std::string fieldText(std::string_view text, std::string_view what, std::string_view objectName,
+                          std::string_view field);
+    void logLine(std::string_view text);
+    void logFixedWidthOmission(std::string_view section, int count);
+    void startProgress(int total, const char* label);
+    void reportProgress(int index);
+    void finishProgress(int lastIndex);
+
+    int m_textWarnings = 0;
+};
