@@ -1,0 +1,126 @@
+#include "ComputationDrivers.h"
+
+#include "ConsoleHostBodies.h"
+#include "EADAnalysis.h"
+#include "HostServices.h"
+#include "StatusCodes.h"
+#include "Study.h"
+#include "StudyLogs.h"
+#include "Timer.h"
+
+#include <iostream>
+#include <string>
+
+// ---- Shared steps ----------------------------------------------------------------------------
+
+void printConsoleLine(std::ostream& out, std::string_view text)
+{
+    out << text << '\n';
+    out.flush();
+}
+
+int parseExitStatus(const ConsoleOptions& options)
+{
+    if (options.status == ConsoleOptions::kUsage) return 0;
+    return options.refusalCode != 0 ? options.refusalCode : kStatusInvalidArgument;
+}
+
+int composeAndOpenStudy(ConsoleOptions& options)
+{
+    if (const int rc = options.composeStudyPaths()) return rc;
+    return options.openStudy();
+}
+
+int closeConsoleStudy(ConsoleOptions& options)
+{
+    if (!options.study) return 0;
+    return options.study->close();
+}
+
+// ---- eadrun ----------------------------------------------------------------------------------
+
+int runEadProgram(int argc, const char* const* argv, std::ostream& out)
+{
+    EADAnalysis analysis;
+    ConsoleProgramHost consoleHost(out, ConsoleProgramHost::ProgressLines::AsGiven);
+    ScopedHost scopedHost(consoleHost);
+    ConsoleOptions options(out);
+
+    const int parsed = startConsoleProgram(options, ConsoleProgram::Eadrun, [&](std::string_view word) {
+        return options.parseEadArgs(argc, argv, word);
+    });
+    if (parsed != ConsoleOptions::kTaken) return parseExitStatus(options);
+
+    if (const int rc = composeAndOpenStudy(options)) {
+        printConsoleLine(out, "Error opening database. Exception : " + std::to_string(rc));
+        printConsoleLine(out, "Problem: " + std::string(statusCodeText(rc)));
+        printConsoleLine(out, options.studyName);
+        return rc;
+    }
+    Study& study = *options.study;
+    FileOutStream& trace = study.logs().trace();
+    const ConsoleProgramTexts& texts = consoleProgramTexts(ConsoleProgram::Eadrun);
+    trace.write("\n\n" + std::string(80, '=') + "\n");
+    trace.write(std::string(texts.bannerFirst) + "\n");
+    trace.write("Version 07Dec2020\n\n");
+    trace.flush();
+
+    analysis.setParameters(options.compWithRisk, options.Event, options.Residual);
+
+    const std::string planLine = "Plan:  " + options.planName;
+    const std::string yearLine = "Year:  " + options.year;
+    printConsoleLine(out, planLine);
+    printConsoleLine(out, yearLine);
+    trace.writeLine(planLine);
+    trace.writeLine(yearLine);
+    trace.flush();
+
+    const int rc = analysis.calculateExpectedDamage(options.planName, options.year);
+    if (rc != 0) {
+        const std::string lines[3] = {"\n\nError, failure to calculate EAD", "Exception: " + std::to_string(rc),
+                                      "Problem:   " + std::string(statusCodeText(rc))};
+        for (const std::string& line : lines) printConsoleLine(out, line);
+        for (const std::string& line : lines) trace.writeLine(line);
+    } else {
+        printConsoleLine(out, "Calculation successful");
+        trace.writeLine("Calculation successful");
+    }
+    trace.flush();
+
+    const int closed = closeConsoleStudy(options);
+    return rc != 0 ? rc : closed;
+}
+
+int runEadProgram(int argc, const char* const* argv) { return runEadProgram(argc, argv, std::cout); }
+
+// ---- eqadrun ---------------------------------------------------------------------------------
+
+int runEqadProgram(int argc, const char* const* argv, std::ostream& out)
+{
+    EADAnalysis analysis;
+    ConsoleProgramHost consoleHost(out, ConsoleProgramHost::ProgressLines::AsGiven);
+    ScopedHost scopedHost(consoleHost);
+    ConsoleOptions options(out);
+    Timer timer;
+
+    const int parsed = startConsoleProgram(options, ConsoleProgram::Eqadrun, [&](std::string_view word) {
+        return options.parseStudyPlanArgs(argc, argv, word);
+    });
+    if (parsed != ConsoleOptions::kTaken) return parseExitStatus(options);
+
+    timer.start();
+    int rc = options.composeStudyPaths();
+    printConsoleLine(out, "\n\nThe Duration before study open  is: " + timer.formatDuration(timer.elapsedSoFar()));
+    if (rc == 0) rc = options.openStudy();
+    printConsoleLine(out, "\n\nThe Duration after study open is: " + timer.formatDuration(timer.elapsedSoFar()));
+    if (rc != 0) {
+        printConsoleLine(out, "Error opening database. Exception: " + std::to_string(rc));
+        return rc;
+    }
+
+    rc = analysis.calculateEquivalents(options.planName);
+    const int closed = closeConsoleStudy(options);
+    return rc != 0 ? rc : closed;
+}
+
+int runEqadProgram(int argc, const char* const* argv) { return runEqadProgram(argc, argv, std::cout); }

@@ -1,0 +1,214 @@
+// The expected-annual-damage driver: checks the plan's and year's function set, marks the old
+// results out of date, and computes every damage reach of every stream in turn, logging each
+// into the warning-message log, the study's numerics files and the host's status line. A reach
+// that fails does not stop the run; the code of the last one that failed is returned.
+
+#include "EADAnalysis.h"
+
+#include "AggDamgFuncAssignManager.h"
+#include "CurrentDate.h"
+#include "DamageCategoryList.h"
+#include "DamageReach.h"
+#include "DamageReachList.h"
+#include "EadResultAssignManager.h"
+#include "EquivalentResultsStorage.h"
+#include "FreqFuncAssignManager.h"
+#include "HostServices.h"
+#include "ListWalk.h"
+#include "NumericsFrame.h"
+#include "PlanList.h"
+#include "RatingCurveAssignManager.h"
+#include "StatusCodes.h"
+#include "Study.h"
+#include "TextUtil.h"
+#include "YearList.h"
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string kWarningRule(120, '=');
+const std::string kNumericsRule(179, '=');
+const std::string kFailureRule = "\n\t" + std::string(78, '!');
+
+// Longest line copied from the numerics' warning file at once; a longer line continues on the
+// next line of the log.
+constexpr std::size_t kWarningLineLength = 511;
+
+} // namespace
+
+EADAnalysis::EADAnalysis() = default;
+
+EADAnalysis::~EADAnalysis() = default;
+
+int EADAnalysis::setParameters(int useUncertainty, double targetProbability, double targetDamageFraction)
+{
+    m_iunc = useUncertainty;
+    m_ptarg = targetProbability;
+    m_fdmtrg = targetDamageFraction;
+    return 0;
+}
+
+FileOutStream* EADAnalysis::warnings()
+{
+    Study* study = getStudy();
+    return study ? &study->logs().warnings() : nullptr;
+}
+
+void EADAnalysis::warningLine(std::string_view text)
+{
+    if (FileOutStream* log = warnings()) log->writeLine(text);
+}
+
+void EADAnalysis::statusLine(std::string_view text, bool alsoWarningLog)
+{
+    progressLine(text);
+    if (alsoWarningLog) warningLine(text);
+}
+
+void EADAnalysis::writeReachBanner(Study& study, const std::string& beginMessage)
+{
+    FileOutStream* numericsLog = study.openNumericsLog();
+    FileOutStream* orderStats = study.openOrderStatsFile();
+    if (numericsLog) {
+        for (int i = 0; i < 3; ++i) numericsLog->writeLine(kNumericsRule);
+        std::string date;
+        getCurrentDate(date, 512);
+        numericsLog->writeLine(date);
+        numericsLog->write(beginMessage);
+    }
+    if (orderStats) {
+        orderStats->writeLine(kNumericsRule);
+        orderStats->write(beginMessage);
+    }
+    study.closeNumericsLog();
+    study.closeOrderStatsFile();
+}
+
+void EADAnalysis::copyNumericsWarnings()
+{
+    FileOutStream* log = warnings();
+    if (!log) return;
+    eadlib::flushAllChannels();
+    std::ifstream in(eadlib::numericsFilePath(eadlib::NumericsFile::Warning));
+    if (!in) return;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::size_t start = 0;
+        do {
+            log->writeLine(std::string_view(line).substr(start, kWarningLineLength));
+            start += kWarningLineLength;
+        } while (start < line.size());
+    }
+}
+
+int EADAnalysis::calculateExpectedDamage(std::string_view planName, std::string_view yearName)
+{
+    Study* study = getStudy();
+    if (!study || !study->mp_planList || !study->mp_damageReachList) return failWith(kStatusNoStudyOpen);
+
+    const std::string plan(planName);
+    const std::string year(yearName);
+    const int planId = study->mp_planList->findIdByName(plan);
+    const int yearId = study->mp_yearList->findIdByName(year);
+    m_noCategories = 0;
+    int code = 0;
+
+    StudyLogs& logs = study->logs();
+    logs.openWarnings(study->getDirectory());
+
+    DamageReachList& reachList = *study->mp_damageReachList;
+    if (reachList.getRecordCount() < 1) {
+        code = kStatusFunctionSetIncomplete;
+    } else if (study->mp_damageCategoryList->getRecordCount() < 1) {
+        m_noCategories = 1;
+    }
+
+    // A name the lists do not hold would fail every function check below as a missing
+    // function; say what is missing instead.
+    if (code == 0 && planId < 0) {
+        warningLine("\nError, the plan " + plan + " is not in the plan list.");
+        code = kStatusUnknownPlan;
+    }
+    if (code == 0 && yearId < 0) {
+        warningLine("\nError, the analysis year " + year + " is not in the year list.");
+        code = kStatusNotFound;
+    }
+
+    if (code == 0) {
+        const int haveFrequency = study->mp_theFreqFuncAssignedManager->checkName(plan, year);
+        const int haveRating = study->mp_theRatingCurveAssignedManager->checkName(plan, year);
+        const int haveStageDamage = study->mp_theAggDamageAssignedManager->checkName(plan, year);
+        if (!haveFrequency)
+            code = kStatusProbabilityFunctionErrors;
+        else if (!haveRating)
+            code = kStatusRatingCurveErrors;
+        else if (!haveStageDamage && m_noCategories == 0)
+            code = kStatusStageDamageErrors;
+    }
+
+    if (code != 0) {
+        logs.warnings().flush();
+        logs.warnings().close();
+        return failWith(code);
+    }
+
+    const int keptFilter = reachList.getStreamFilter();
+    reachList.setStreamFilter(-1);
+    const std::vector<DamageReach> reaches = readAllEntries<DamageReach>(reachList);
+
+    // First pass: the results about to be replaced are out of date, the plan's equivalent
+    // results of those reaches no longer valid.
+    for (const DamageReach& reach : reaches) {
+        study->mp_theEadResultsAssignedManager->setOutOfDateAt(1, planId, yearId, reach.getStreamId(),
+                                                                reach.getId(), -1);
+        if (study->mp_equivalentResults) study->mp_equivalentResults->markPlanReach(0, planId, reach.getId());
+    }
+
+    int result = 0;
+    for (DamageReach reach : reaches) {
+        const std::string streamName = trimmedTrailingBlanks(reach.getStreamName());
+        const std::string reachName = trimmedTrailingBlanks(reach.getName());
+        std::string date;
+        getCurrentDate(date, 512);
+
+        const std::string beginMessage = "\nBegin computing expected damage for plan " + plan + "," + "   year " +
+                                         year + ",   stream " + streamName + "," + "     reach " + reachName +
+                                         " \n";
+        writeReachBanner(*study, beginMessage);
+
+        FileOutStream& log = logs.warnings();
+        log.write("\n\n\n");
+        log.writeLine(kWarningRule);
+        log.writeLine(date);
+        progressLine(beginMessage);
+        log.writeLine(beginMessage);
+        log.writeLine(kWarningRule);
+
+        const int rc = calculateReachDamage(plan, year, streamName, reachName);
+        copyNumericsWarnings();
+        lastStatusCode = rc;
+
+        const std::string names = plan + ",   " + year + ",   " + reachName;
+        if (rc != 0) {
+            log.writeLine(kFailureRule + "\n\t! Calculation failed for " + names + kFailureRule);
+            log.writeLine("Calculation failed for " + names);
+            log.writeLine(kWarningRule);
+            log.flush();
+            progressLine("\nError in Calculation, result code: " + std::to_string(rc) + "\n");
+            result = rc;
+        } else {
+            log.writeLine("\nCalculation successful for " + names);
+            log.write(kWarningRule + "\n\n");
+            log.flush();
+        }
+    }
+
+    logs.warnings().close();
+    reachList.setStreamFilter(keptFilter);
+    if (result != 0) failWith(result);
+    return result;
+}

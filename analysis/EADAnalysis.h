@@ -1,0 +1,84 @@
+#pragma once
+// The computation object of the damage analysis: expected annual damage and project
+// performance of every damage reach of one plan and analysis year, and equivalent annual
+// damage of one plan over its analysis years. A caller builds one, sets the run parameters and
+// asks for one of the two computations; the results go into the open study's tables.
+//
+//     EADAnalysis analysis;
+//     analysis.setParameters(1, 0.01, 5.0);
+//     int rc = analysis.calculateExpectedDamage("Without", "2020");
+//
+// Everything runs on the caller's thread, one computation at a time (the numerics keep state
+// of their own between calls). Status lines go to the host's progress service, notices to its
+// notice service. Names are written into every log as they stand: nothing in them is expanded.
+
+#include "EADResult.h"
+#include "ZbObjectDataLook.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+class FileOutStream;
+class Study;
+
+class EADAnalysis : public ZbObjectDataLook {
+public:
+    // Limits of the data model: the per-reach stage-damage columns handed to the numerics, the
+    // damage categories a result holds, and the table of the functions without uncertainty.
+    static constexpr int kStageDamageValues = 2200;   // kdam
+    static constexpr int kMaxCategories = EADResult::kMaxCategories;
+    static constexpr int kMaxReadBackColumns = EADResult::kMaxWithoutUncertainty;
+    static constexpr int kMaxReadBackRows = EADResult::kMaxFunctionRows;
+
+    // Target stage handed to the numerics for the "Without" plan, which computes its own.
+    static constexpr float kComputeTargetStage = -999999.99f;
+
+    EADAnalysis();
+    ~EADAnalysis() override;
+
+    // Uncertainty flag (1 Monte Carlo with the uncertainty of every function, 0 without),
+    // target exceedance probability and target damage fraction. Returns 0.
+    int setParameters(int useUncertainty, double targetProbability, double targetDamageFraction);
+
+    // Expected annual damage of every damage reach of every stream for the plan and year.
+    // 0 when every reach succeeded; 24 without damage reaches; 50 or 43 for a plan or year the
+    // lists do not hold; 87, 88, 89 for missing frequency, stage-discharge or stage-damage
+    // functions; else the code of the last reach that failed (the others are still computed).
+    int calculateExpectedDamage(std::string_view planName, std::string_view yearName);
+
+    // One reach: gathers its functions, runs the numerics and stores the result. 0 when the
+    // result is stored and assigned, else a status code (nothing stored).
+    int calculateReachDamage(std::string_view planName, std::string_view yearName, std::string_view streamName,
+                             std::string_view reachName);
+
+    // Equivalent annual damage of the plan for every reach and damage category, with the
+    // benefit quantiles against the "Without" plan. 0, or 50, 24, 90, 91, 26, 6.
+    int calculateEquivalents(std::string_view planName);
+
+    int getUseUncertainty() const { return m_iunc; }
+    double getTargetProbability() const { return m_ptarg; }
+    double getTargetDamageFraction() const { return m_fdmtrg; }
+    // The result of the last reach computed (kept until the next reach clears it).
+    const EADResult& getResult() const { return m_result; }
+    int getNoCategories() const { return m_noCategories; }
+
+private:
+    // The warning-message log of the study, opened for appending by the driver.
+    FileOutStream* warnings();
+    void warningLine(std::string_view text);
+    // A status line through the host and, when asked, into the warning-message log.
+    void statusLine(std::string_view text, bool alsoWarningLog);
+    // The separator lines and the begin message of a reach in the study's numerics files.
+    void writeReachBanner(Study& study, const std::string& beginMessage);
+    // Copies the numerics' warning file of the working folder into the warning-message log.
+    void copyNumericsWarnings();
+
+    int m_iunc = 1;
+    double m_ptarg = 0.01;
+    double m_fdmtrg = 5.0;
+    float m_fPtarg = 0.01f;
+    float m_fFdmtrg = 5.0f;
+    EADResult m_result;
+    int m_noCategories = 0;
+};

@@ -1,0 +1,552 @@
+// Expected annual damage of one plan, analysis year, stream and damage reach: the reach's
+// functions become the single-precision arrays and counts of the numerics, EADCMPA runs once,
+// and its outputs, widened to double precision, are stored as the reach's EADResult.
+
+#include "EADAnalysis.h"
+
+#include "AggDamgFuncAssignManager.h"
+#include "AggregateDamageFunction.h"
+#include "CurrentDate.h"
+#include "DamageCategory.h"
+#include "DamageCategoryList.h"
+#include "EadResultAssignManager.h"
+#include "EconCalcParameters.h"
+#include "FileOps.h"
+#include "FreqFuncAssignManager.h"
+#include "FrequencyFunction.h"
+#include "HostServices.h"
+#include "Levee.h"
+#include "LeveeAssignManager.h"
+#include "NumericsFrame.h"
+#include "RatingCurve.h"
+#include "RatingCurveAssignManager.h"
+#include "StatusCodes.h"
+#include "Study.h"
+#include "StudyParameters.h"
+#include "TextUtil.h"
+#include "UncertainPairedData.h"
+#include "UnsetValue.h"
+#include "VersionInfo.h"
+#include "ead/Eadcmpa.h"
+#include "ead/ProbFlowStageDamage.h"
+
+#include <algorithm>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr double kUnset = -901.0;
+
+// The arguments of EADCMPA, at the sizes the analysis hands over. Arrays are vectors of at
+// least one element, so that an absent table still passes a valid address.
+struct EadArguments {
+    int ierr = 0, ichkwn = 0, idebug = 0, ipear = 0, ifreq = 0, igrerr = -1, lmethd = 0, iwave = 0, iunc = 0,
+        itarg = 0, iord = 26, ordDebug = 0, itrtyp = 0, isttyp = 0, iwrtyp = 0, idmtyp = 1, levee = 0;
+    int nsyst = 0, ispare = 0, nfreq = 0, ncalc = 0, nevent = 0, ntran = 0, nrtmp = 0, nrunup = 0, nover = 0,
+        nshape = 0, nfail = 0, next = 0, ncat = 0, nstics = 0, nevstp = 0, nrisk = 0, nfr = 0, netbl = 5;
+    int kopt = 6, kcat = 2, kfreqp = 301, kfrdp = 4400, ktran = 0, krat = 50, krunup = 0, kover = 0, kfail = 0,
+        kext = 0, kdam = EADAnalysis::kStageDamageValues, kcalc = 301, kevp = 10, kead = 1010, kevstp = 1038,
+        krisk = 6, ketbl = 5, istics = 0;
+    std::vector<int> iopt = std::vector<int>(6, 0), ndam, ntable = std::vector<int>(301, 0);
+    float stlev = 0, tstdup = 0, tstdlw = 0, spare = 0, tlevee = 0, alpha = 0, eadbnd = 0, starg = 0, pargmn = 0,
+          pargmd = 0;
+    std::vector<float> qfit = v(3), qmom = v(3), qfreq = v(301), pfreq = v(301), fnstd = v(301), flnstd = v(301),
+                       ftrilw = v(301), ftriup = v(301), pevent = v(10), xevent = v(10), sevent = v(1038);
+    std::vector<float> untran = v(1), tran = v(1), tranup = v(1), tranlw = v(1), tranb = v(1), tranr = v(1),
+                       tranlm = v(1);
+    std::vector<float> qrat = v(50), srat = v(50), serrup = v(50), serrlw = v(50), serrb = v(50), serrr = v(50),
+                       serrlm = v(50);
+    std::vector<float> sworun = v(1), wrun = v(1), wrunup = v(1), wrunlw = v(1), wrunb = v(1), wrunr = v(1),
+                       swlm = v(1), wover = v(1), wshape = v(1), geofel = v(1), geofp = v(1), sext = v(1),
+                       sextin = v(1);
+    std::vector<float> sdstg = v(EADAnalysis::kStageDamageValues), sddam = v(EADAnalysis::kStageDamageValues),
+                       sdup = v(EADAnalysis::kStageDamageValues), sdlw = v(EADAnalysis::kStageDamageValues);
+    std::vector<float> eadcat, pstd = v(301), eadqnt = v(301), petbl = v(5), eadtbl = v(5), pfrout = v(301),
+                       qfrout = v(301), tfrout = v(301), sfrout = v(301), dfrout = v(4400), eadavg = v(1010),
+                       eadsdv = v(1010), eadskw = v(1010), targyr = v(6), risk = v(6), evcnp = v(6);
+    float lspar1 = 0, lspar2 = 0;
+    int nsimmn = 0, nsimmx = 0, kclass = 711, nsimHist = 0, nclass = 0;
+    std::vector<int> eadHits = std::vector<int>(711, 0), aepHits = std::vector<int>(711, 0);
+    std::vector<float> eadBound = v(711), aepBound = v(711), eadFreq = v(711), aepFreq = v(711);
+    int kstdh = 10, nstdSaved = 0;
+    std::vector<float> stdAepSaved = v(10), stdFreqSaved = v(10);
+
+    static std::vector<float> v(std::size_t n) { return std::vector<float>(std::max<std::size_t>(n, 1), 0.0f); }
+
+    void sizeCategories(int categories)
+    {
+        kcat = std::max(categories + 1, 2);
+        ndam.assign(static_cast<std::size_t>(kcat), 0);
+        eadcat.assign(static_cast<std::size_t>(kcat), 0.0f);
+    }
+    void sizeTransform(int rows)
+    {
+        for (auto* a : {&untran, &tran, &tranup, &tranlw, &tranb, &tranr, &tranlm}) *a = v(rows + 1);
+    }
+    void sizeRating(int rows)
+    {
+        for (auto* a : {&qrat, &srat, &serrup, &serrlw, &serrb, &serrr, &serrlm}) *a = v(rows);
+    }
+    void sizeWaves(int rows)
+    {
+        for (auto* a : {&sworun, &wrun, &wrunup, &wrunlw, &wrunb, &wrunr, &swlm}) *a = v(rows);
+    }
+
+    void run()
+    {
+        EADCMPA(ierr, ichkwn, idebug, ipear, ifreq, igrerr, lmethd, iwave, iunc, itarg, iord, ordDebug, itrtyp,
+                isttyp, iwrtyp, idmtyp, levee, nsyst, ispare, nfreq, ncalc, nevent, ntran, nrtmp, nrunup, nover,
+                nshape, nfail, next, ncat, nstics, nevstp, nrisk, nfr, netbl, kopt, kcat, kfreqp, kfrdp, ktran, krat,
+                krunup, kover, kfail, kext, kdam, kcalc, kevp, kead, kevstp, krisk, ketbl, istics, iopt.data(),
+                ndam.data(), ntable.data(), stlev, tstdup, tstdlw, spare, tlevee, alpha, eadbnd, ptarg, fdmtrg, starg,
+                pargmn, pargmd, qfit.data(), qmom.data(), qfreq.data(), pfreq.data(), fnstd.data(), flnstd.data(),
+                ftrilw.data(), ftriup.data(), pevent.data(), xevent.data(), sevent.data(), untran.data(), tran.data(),
+                tranup.data(), tranlw.data(), tranb.data(), tranr.data(), tranlm.data(), qrat.data(), srat.data(),
+                serrup.data(), serrlw.data(), serrb.data(), serrr.data(), serrlm.data(), sworun.data(), wrun.data(),
+                wrunup.data(), wrunlw.data(), wrunb.data(), wrunr.data(), swlm.data(), wover.data(), wshape.data(),
+                geofel.data(), geofp.data(), sext.data(), sextin.data(), sdstg.data(), sddam.data(), sdup.data(),
+                sdlw.data(), eadcat.data(), pstd.data(), eadqnt.data(), petbl.data(), eadtbl.data(), pfrout.data(),
+                qfrout.data(), tfrout.data(), sfrout.data(), dfrout.data(), eadavg.data(), eadsdv.data(),
+                eadskw.data(), targyr.data(), risk.data(), evcnp.data(), lspar1, lspar2, nsimmn, nsimmx, kclass,
+                nsimHist, nclass, eadHits.data(), aepHits.data(), eadBound.data(), aepBound.data(), eadFreq.data(),
+                aepFreq.data(), kstdh, nstdSaved, stdAepSaved.data(), stdFreqSaved.data());
+    }
+
+    float ptarg = 0, fdmtrg = 0;
+};
+
+std::vector<double> widen(const std::vector<float>& values, int count)
+{
+    const std::size_t n = static_cast<std::size_t>(std::clamp<int>(count, 0, static_cast<int>(values.size())));
+    return std::vector<double>(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(n));
+}
+
+int failWithNotice(int code, std::string_view notice)
+{
+    showNotice(notice);
+    return failWith(code);
+}
+
+std::string valueText(double value)
+{
+    std::ostringstream out;
+    out << value;
+    return out.str();
+}
+
+} // namespace
+
+int EADAnalysis::calculateReachDamage(std::string_view planName, std::string_view yearName,
+                                      std::string_view streamName, std::string_view reachName)
+{
+    Study* study = getStudy();
+    if (!study || !study->mp_studyParameters) return failWith(kStatusNoStudyOpen);
+    StudyParameters& parameters = *study->mp_studyParameters;
+    EconGlobalParameters* econ = study->getEconCalcParams() ? study->getEconCalcParams()->getEconParm() : nullptr;
+    DamageCategoryList& categoryList = *study->mp_damageCategoryList;
+
+    // ---- Set-up ----------------------------------------------------------------------------
+    EadArguments a;
+    if (econ) {
+        a.idebug = econ->getEadTraceLevel();
+        a.lmethd = econ->getEadUseNewOrder();
+        a.nsimmn = econ->getEadMinSim();
+        a.nsimmx = econ->getEadMaxSim();
+        a.lspar1 = static_cast<float>(econ->getEadProbMatchLo());
+        a.lspar2 = static_cast<float>(econ->getEadProbMatchHi());
+    }
+    a.iunc = m_iunc;
+    const int studyCategories = categoryList.getRecordCount();
+    if (m_noCategories == 0 && studyCategories > kMaxCategories) {
+        warningLine("\nError, the study has " + std::to_string(studyCategories) +
+                    " damage categories; a reach can be computed with at most " + std::to_string(kMaxCategories) +
+                    ".");
+        return failWith(kStatusInputIncomplete);
+    }
+    a.sizeCategories(m_noCategories ? 1 : studyCategories);
+
+    FrequencyFunction frequency;
+    if (const int rc = study->mp_theFreqFuncAssignedManager->readAssignedByNames(frequency, planName, yearName,
+                                                                                 streamName, reachName, ""))
+        return failWith(rc);
+    a.nsyst = frequency.getEquivalentRecordLength();
+    RatingCurve rating;
+    const bool haveRating = study->mp_theRatingCurveAssignedManager->readAssignedByNames(
+                                rating, planName, yearName, streamName, reachName, "") == 0;
+    Levee levee;
+    const bool haveLevee =
+        study->mp_theLeveeAssignedManager->readAssignedByNames(levee, planName, yearName, streamName, reachName, "") ==
+        0;
+
+    switch (frequency.getDataType()) {
+    case FrequencyFunction::kStage: a.iopt[0] = 1; break;
+    case FrequencyFunction::kDischarge: a.iopt[0] = 0; break;
+    default:
+        return failWithNotice(kStatusBadFrequencyFunction,
+                              "The program has detected a frequency function with an invalid data type.");
+    }
+    const int transformRows = frequency.getTransformRowCount();
+    if (transformRows < 0)
+        return failWithNotice(kStatusBadTransformFlow, "Transform coordinates have been allocated incorrectly.");
+    a.iopt[1] = transformRows > 0 ? 1 : 0;
+    if (haveRating) {
+        a.iopt[2] = 1;
+    } else if (a.iopt[0] == 0) {
+        return failWithNotice(kStatusInputIncomplete, "Computation cannot proceed - frequency function is not "
+                                                      "stage-frequency, and no stage-discharge function");
+    }
+    a.iopt[4] = haveLevee ? 1 : 0;
+    if (haveLevee && levee.getInteriorExteriorRowCount() > 0) a.iopt[5] = 1;
+    if (!isMissing(frequency.getProbMatchHigh())) a.lspar2 = static_cast<float>(frequency.getProbMatchHigh());
+
+    // ---- Frequency curve -----------------------------------------------------------------
+    if (frequency.getFunctionType() == FrequencyFunction::kAnalytical) {
+        a.ifreq = 0;
+        double values[3] = {0.0, 0.0, 0.0};
+        if (frequency.getStatisticsSource() == 1) {
+            a.ipear = 0;
+            frequency.getStatisticsArray(values);
+            for (int i = 0; i < 3; ++i) a.qmom[static_cast<std::size_t>(i)] = static_cast<float>(values[i]);
+        } else if (frequency.getStatisticsSource() == 2) {
+            a.ipear = 1;
+            frequency.getSyntheticFlows(values);
+            for (int i = 0; i < 3; ++i) a.qfit[static_cast<std::size_t>(i)] = static_cast<float>(values[i]);
+        } else {
+            return failWithNotice(kStatusInputIncomplete, "Analytical frequency function statistics not set correctly");
+        }
+    } else if (frequency.getFunctionType() == FrequencyFunction::kGraphical) {
+        a.ifreq = 1;
+        a.igrerr = frequency.getGraphUncertaintyType();
+        int rows = 0;
+        const double *p = nullptr, *q = nullptr, *normal = nullptr, *logNormal = nullptr, *high = nullptr,
+                     *low = nullptr;
+        frequency.getGraphColumns(rows, p, q, normal, logNormal, high, low);
+        if (rows < 0 || rows > a.kfreqp)
+            return failWithNotice(kStatusInputIncomplete,
+                                  "Your program has an improperly allocated graphical frequency function");
+        a.nfreq = rows;
+        auto copyColumn = [rows](const double* from, std::vector<float>& to) {
+            for (int i = 0; i < rows && from; ++i) to[static_cast<std::size_t>(i)] = static_cast<float>(from[i]);
+        };
+        copyColumn(p, a.pfreq);
+        copyColumn(q, a.qfreq);
+        copyColumn(normal, a.fnstd);
+        copyColumn(logNormal, a.flnstd);
+        // The numerics take the triangular lows before the highs.
+        copyColumn(low, a.ftrilw);
+        copyColumn(high, a.ftriup);
+    } else {
+        return failWithNotice(kStatusBadFrequencyFunction,
+                              "Your program is attempting to create or use a frequency function with an invalid type.");
+    }
+
+    // ---- Inflow-outflow transform --------------------------------------------------------
+    a.ntran = transformRows;
+    a.ktran = transformRows;
+    a.itrtyp = frequency.getTransformErrorType();
+    a.sizeTransform(transformRows);
+    for (int i = 0; i < transformRows; ++i) {
+        const std::size_t k = static_cast<std::size_t>(i);
+        double in = 0, out = 0, first = 0, second = 0;
+        if (a.itrtyp == 1 || a.itrtyp == 2) {
+            frequency.getTransformRowWithStdDev(i, in, out, first);
+        } else if (a.itrtyp == 3) {
+            frequency.getTransformRowWithBounds(i, in, out, second, first);
+        } else {
+            frequency.getTransformRow(i, in, out);
+        }
+        a.untran[k] = static_cast<float>(in);
+        a.tran[k] = static_cast<float>(out);
+        a.tranup[k] = static_cast<float>(first);
+        a.tranlw[k] = static_cast<float>(second);
+    }
+
+    // ---- Stage-discharge function --------------------------------------------------------
+    if (haveRating) {
+        const int rows = rating.getRowCount();
+        if (rows > a.krat - 1) a.krat = rows + 2;
+        a.sizeRating(a.krat);
+        const bool global = rating.getUseGlobalError() != 0;
+        if (global) rating.applyGlobalError();
+        a.nrtmp = rows;
+        const int type = rating.getErrorType();
+        a.isttyp = type + (global && type != 0 ? 4 : 0);
+        if (global) {
+            double stage = 0, first = 0, second = 0;
+            if (type == 1 || type == 2) {
+                rating.getGlobalStdDev(stage, first);
+                a.stlev = static_cast<float>(stage);
+                a.tstdup = static_cast<float>(first);
+                a.tstdlw = static_cast<float>(kUnset);
+            } else if (type == 3) {
+                rating.getGlobalBounds(stage, second, first);
+                a.stlev = static_cast<float>(stage);
+                a.tstdup = static_cast<float>(first);
+                a.tstdlw = static_cast<float>(second);
+            } else {
+                return failWithNotice(kStatusInputIncomplete, "Your program has passed error type incorrectly, or "
+                                                              "called the wrong function for an error type.");
+            }
+        } else if (type == 4) {
+            return failWithNotice(kStatusInvalidArgument, "Uniform distribution is not available.  Please call KOV.");
+        }
+        for (int i = 0; i < rows; ++i) {
+            const std::size_t k = static_cast<std::size_t>(i);
+            double stage = 0, flow = 0, first = 0, second = 0;
+            if (!global && (type == 1 || type == 2)) {
+                rating.getRowWithStdDev(i, stage, flow, first);
+            } else if (!global && type == 3) {
+                rating.getRowWithBounds(i, stage, flow, second, first);
+            } else {
+                rating.getRow(i, stage, flow);
+            }
+            a.srat[k] = static_cast<float>(stage);
+            a.qrat[k] = static_cast<float>(flow);
+            a.serrup[k] = static_cast<float>(first);
+            a.serrlw[k] = static_cast<float>(second);
+        }
+    }
+
+    // ---- Target stage --------------------------------------------------------------------
+    const std::string plan = trimmedTrailingBlanks(std::string(planName));
+    float targetStage = 0.0f;
+    if (parameters.isWithoutPlan(plan) > 0) {
+        a.itarg = 0;
+        targetStage = kComputeTargetStage;
+    } else {
+        a.itarg = 1;
+        EADResult without;
+        const std::string withoutName = trimmedTrailingBlanks(parameters.getWithoutPlanName());
+        const int rc = study->mp_theEadResultsAssignedManager->getResultByNames(without, withoutName, yearName,
+                                                                                streamName, reachName, "");
+        if (haveLevee) {
+            targetStage = 0.0f;
+        } else if (rc == 0) {
+            targetStage = static_cast<float>(without.getTargetStage());
+        } else {
+            statusLine("\nError, there are not valid results for the Without plan " + withoutName + ", year " +
+                           std::string(yearName) + " \n",
+                       true);
+            statusLine("\tThese results are needed to compute the target stage.\n", true);
+            return failWith(rc);
+        }
+    }
+
+    // ---- Levee ---------------------------------------------------------------------------
+    if (haveLevee) {
+        a.tlevee = static_cast<float>(levee.getTopOfLevee());
+        const int geoRows = levee.getGeotechRowCount();
+        const int waveRows = levee.getWaveHeightRowCount();
+        a.nfail = a.kfail = geoRows;
+        a.nrunup = a.krunup = waveRows;
+        a.geofel = EadArguments::v(geoRows);
+        a.geofp = EadArguments::v(geoRows);
+        if (geoRows > 0) {
+            a.levee = 1;
+            for (int i = 0; i < geoRows; ++i) {
+                double elevation = 0, probability = 0;
+                levee.getGeotechRow(i, elevation, probability);
+                a.geofel[static_cast<std::size_t>(i)] = static_cast<float>(elevation);
+                a.geofp[static_cast<std::size_t>(i)] = static_cast<float>(probability);
+            }
+        }
+        a.sizeWaves(waveRows);
+        if (waveRows > 0) {
+            a.iwave = 1;
+            a.iopt[3] = 1;
+            a.iwrtyp = levee.getWaveHeightErrorType();
+            if (a.iwrtyp == 4)
+                return failWithNotice(kStatusInvalidArgument,
+                                      "Uniform distribution is not available.  Please call KOV.");
+            for (int i = 0; i < waveRows; ++i) {
+                const std::size_t k = static_cast<std::size_t>(i);
+                double stillwater = 0, height = 0, first = 0, second = 0;
+                if (a.iwrtyp == 1 || a.iwrtyp == 2)
+                    levee.getWaveHeightRowWithStdDev(i, stillwater, height, first);
+                else if (a.iwrtyp == 3)
+                    levee.getWaveHeightRowWithBounds(i, stillwater, height, second, first);
+                else
+                    levee.getWaveHeightRow(i, stillwater, height);
+                a.sworun[k] = static_cast<float>(stillwater);
+                a.wrun[k] = static_cast<float>(height);
+                a.wrunup[k] = static_cast<float>(first);
+                a.wrunlw[k] = static_cast<float>(second);
+            }
+            const int shapeRows = levee.getWaveShapeRowCount();
+            a.nover = a.nshape = a.kover = shapeRows;
+            a.wover = EadArguments::v(shapeRows);
+            a.wshape = EadArguments::v(shapeRows);
+            for (int i = 0; i < shapeRows; ++i) {
+                double shape = 0, overtopping = 0;
+                levee.getWaveShapeRow(i, shape, overtopping);
+                a.wshape[static_cast<std::size_t>(i)] = static_cast<float>(shape);
+                a.wover[static_cast<std::size_t>(i)] = static_cast<float>(overtopping);
+            }
+        }
+        const bool fromWaves = geoRows == 0 && waveRows > 0;
+        const int relationRows =
+            fromWaves ? levee.getWaveInteriorExteriorRowCount() : levee.getInteriorExteriorRowCount();
+        a.next = a.kext = relationRows;
+        a.sext = EadArguments::v(relationRows);
+        a.sextin = EadArguments::v(relationRows);
+        for (int i = 0; i < relationRows; ++i) {
+            double exterior = 0, interior = 0;
+            if (fromWaves)
+                levee.getWaveInteriorExteriorRow(i, exterior, interior);
+            else
+                levee.getInteriorExteriorRow(i, exterior, interior);
+            a.sext[static_cast<std::size_t>(i)] = static_cast<float>(exterior);
+            a.sextin[static_cast<std::size_t>(i)] = static_cast<float>(interior);
+        }
+    }
+
+    // ---- Damage categories ---------------------------------------------------------------
+    std::vector<int> categoryIds;
+    if (m_noCategories) {
+        if (!haveLevee) return failWith(kStatusFunctionSetIncomplete);
+        // One category "Total" without damage, so that the levee's performance is computed.
+        a.ncat = 1;
+        a.ndam[0] = 2;
+        a.sdstg[1] = 15000.0f;
+        categoryIds.push_back(-1);
+    } else {
+        categoryList.setOrder(DbfFileZbDataManager::kOrderName);
+        int used = 0;
+        int position = 0;
+        for (int more = categoryList.goFirst(); more == 0 && position < studyCategories;
+             more = categoryList.goNext(), ++position) {
+            DamageCategory category;
+            if (categoryList.readCurrent(category) != 0) continue;
+            const std::string categoryName = trimmedTrailingBlanks(category.getName());
+            AggregateDamageFunction function;
+            const int rc = study->mp_theAggDamageAssignedManager->readAssignedByNames(
+                function, planName, yearName, streamName, reachName, categoryName);
+            // Every category must hand over its function, or the numerics' columns would no
+            // longer line up with the category ids.
+            if (rc != 0) {
+                warningLine("\nError, no stage-damage function for the damage category " + categoryName +
+                            " could be read.");
+                return failWith(rc);
+            }
+            const UncertainPairedData* total = function.getComponentTable(4);
+            if (!total || total->getErrorType() != a.idmtyp) return failWith(kStatusMixedDamageTypes);
+            const int rows = total->getNumRows();
+            if (rows < 0 || used + rows > a.kdam) {
+                warningLine("\nError, the stage-damage functions of this reach hold more than " +
+                            std::to_string(a.kdam) + " ordinates together; the damage category " +
+                            categoryName + " does not fit.");
+                return failWith(kStatusInputIncomplete);
+            }
+            categoryIds.push_back(category.getId());
+            a.ndam[static_cast<std::size_t>(a.ncat)] = rows;
+            ++a.ncat;
+            for (int i = 0; i < rows; ++i) {
+                double stage = 0, damage = 0, stdDev = 0;
+                total->getRowWithStdDev(i, stage, damage, stdDev);
+                const std::size_t k = static_cast<std::size_t>(used + i);
+                a.sdstg[k] = static_cast<float>(stage);
+                a.sddam[k] = static_cast<float>(damage);
+                a.sdup[k] = static_cast<float>(stdDev);
+            }
+            used += rows;
+        }
+        categoryIds.push_back(-1);
+    }
+
+    // ---- The numerics --------------------------------------------------------------------
+    m_fPtarg = static_cast<float>(m_ptarg);
+    m_fFdmtrg = static_cast<float>(m_fdmtrg);
+    a.ptarg = m_fPtarg;
+    a.fdmtrg = m_fFdmtrg;
+    a.starg = targetStage;
+    study->trace("hailmary before EADCMPA");
+    study->trace("m_ptarg: " + valueText(m_ptarg));
+    study->trace("m_fPtarg: " + valueText(m_fPtarg));
+
+    // Files left by an earlier reach must not be taken for this reach's: the warning file is
+    // opened from the start and keeps its old lines until a new one is written, and the
+    // table file is not written by this computation at all.
+    eadlib::closeAllChannels();
+    zebos::eraseFile(eadlib::numericsFilePath(eadlib::NumericsFile::Warning));
+    zebos::eraseFile(eadlib::numericsFilePath(eadlib::NumericsFile::ProbFlowStageDamage));
+
+    TAMTEST(a.idebug);
+    TAMTEST0();
+    study->trace("Call EADCMPA");
+    a.run();
+    study->trace("Return from EADCMPA");
+    eadlib::flushAllChannels();
+
+    if (a.ierr != 0) return failWith(kStatusReachErrors);
+
+    // ---- The result ----------------------------------------------------------------------
+    EADResult& result = m_result;
+    result.clear();
+    std::string date;
+    getCurrentDate(date, EADResult::kDateWidth + 1);
+    result.setDate(date);
+    result.setRunParameters(m_iunc, m_ptarg, m_fdmtrg);
+    result.setVersionLabelFor(a.lspar2);
+    if (a.igrerr >= 0) {
+        VersionInfo& version = parameters.getVersionInfo();
+        version.makeResultLabel(frequency.getProbMatchHigh());
+        version.setUncertaintyLabel(a.igrerr);
+        result.setVersionLabel(version.mergeUncertaintyLabel());
+    }
+
+    int rc = 0;
+    auto keep = [&rc](int code) {
+        if (rc == 0) rc = code;
+    };
+    const std::vector<double> mean = widen(a.eadavg, a.nstics), sd = widen(a.eadsdv, a.nstics),
+                              skew = widen(a.eadskw, a.nstics);
+    keep(result.setStatsTable(a.istics, a.nstics, mean.data(), sd.data(), skew.data()));
+    const std::vector<double> pstd = widen(a.pstd, a.ncalc);
+    keep(result.setProbabilityTable(a.ncalc, pstd.data(), a.ntable.data()));
+    keep(result.setAverageFunctionsFromFloats(a.nfr, a.pfrout.data(), a.qfrout.data(), a.tfrout.data(),
+                                              a.sfrout.data(), a.ncat, a.dfrout.data()));
+    keep(result.setTargetStageResults(a.starg, a.pargmn, a.pargmd));
+    keep(result.setPerformanceFromFloats(a.nevent, a.pevent.data(), a.nevstp, a.sevent.data(), a.nrisk,
+                                         a.targyr.data(), a.risk.data(), a.evcnp.data()));
+    keep(result.setDistributionFromFloats(a.nstics, a.ncat, categoryIds.data(), a.eadcat.data(), a.ncalc,
+                                          a.eadqnt.data(), a.netbl, a.petbl.data(), a.eadtbl.data()));
+    keep(result.setDistributionsExFromFloats(a.nsimHist, a.nclass, a.nclass, a.eadHits.data(), a.aepHits.data(),
+                                             a.eadBound.data(), a.eadFreq.data(), a.aepBound.data(),
+                                             a.aepFreq.data()));
+    keep(result.setSimulationTableFromFloats(a.nstdSaved, a.stdAepSaved.data(), a.stdFreqSaved.data()));
+    if (rc != 0) return failWith(rc);
+
+    // The probability-flow-stage-damage table of the computation without uncertainty: one
+    // column per category handed over and the total.
+    eadlib::ProbFlowStageDamageTable table;
+    if (!eadlib::lastProbFlowStageDamage(table)) table = eadlib::ProbFlowStageDamageTable();
+    const int columns = table.ncat;
+    const int rows = table.nval;
+    if (columns < 0 || columns > kMaxReadBackColumns || rows < 0 || rows > kMaxReadBackRows ||
+        (columns > 0 && columns != static_cast<int>(categoryIds.size()))) {
+        warningLine("\nError, the probability-flow-stage-damage table of this reach (" + std::to_string(columns) +
+                    " columns, " + std::to_string(rows) + " rows) does not fit the result.");
+        return failWith(kStatusReachErrors);
+    }
+    const std::vector<double> columnValues(table.categoryValue.begin(),
+                                           table.categoryValue.begin() + std::min<std::ptrdiff_t>(
+                                               columns, static_cast<std::ptrdiff_t>(table.categoryValue.size())));
+    std::vector<double> prob(table.prob.begin(), table.prob.end()), flow(table.flow.begin(), table.flow.end()),
+        stage(table.stage.begin(), table.stage.end()), damage(table.damage.begin(), table.damage.end());
+    prob.resize(static_cast<std::size_t>(rows), 0.0);
+    flow.resize(static_cast<std::size_t>(rows), 0.0);
+    stage.resize(static_cast<std::size_t>(rows), 0.0);
+    damage.resize(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns), 0.0);
+    std::vector<double> values = columnValues;
+    values.resize(static_cast<std::size_t>(columns), 0.0);
+    if (const int code = result.setCategoryIds(columns, categoryIds.data(), values.data())) return failWith(code);
+    if (const int code = result.setMatrixTables(columns, rows, prob.data(), flow.data(), stage.data(), damage.data()))
+        return failWith(code);
+
+    result.setLookupIdsFromNames(planName, yearName, streamName, reachName, "");
+    const int stored =
+        study->mp_theEadResultsAssignedManager->saveByNames(result, 1, 0, planName, yearName, streamName, reachName, "");
+    return failWith(stored);
+}

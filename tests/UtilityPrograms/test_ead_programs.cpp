@@ -1,0 +1,174 @@
+// eadrun and eqadrun run as processes on a small study: usage texts, the printed lines, the
+// exit status, and the results they store.
+
+#include "analysis_study_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace analysis_study;
+
+bool contains(const std::string& text, const std::string& wanted) { return text.find(wanted) != std::string::npos; }
+
+class EadProgramsTest : public AnalysisStudyTest {
+protected:
+    // The study built and closed again, so that the programs open it themselves.
+    void buildClosedStudy()
+    {
+        buildStudy();
+        closeStudy();
+    }
+    ProgramRun eadrun(const std::string& plan, const std::string& year)
+    {
+        return runProgramCaught("eadrun", {kStudyName, plan, year, "0"});
+    }
+};
+
+TEST_F(EadProgramsTest, UsageTextForNoArgumentOrQuestionMark)
+{
+    struct Case {
+        const char* program;
+        std::vector<std::string> arguments;
+        std::vector<std::string> lines;
+    };
+    const std::vector<Case> cases = {
+        {"eadrun", {}, {"eadrun for ZEB version 1.4.3", "Version 07Dec2020", "",
+                         "Enter: eadrun studyName planName year compWithRisk Event Residual",
+                         "\tExample: eadrun \"BearWs5s\"  \"Without\" 1999 1 0.01 5", "program stop."}},
+        {"eadrun", {"?"}, {"eadrun for ZEB version 1.4.3", "Version 07Dec2020", "",
+                            "Enter: eadrun studyName planName year compWithRisk Event Residual",
+                            "\tExample: eadrun \"BearWs5s\"  \"Without\" 1999 1 0.01 5", "program stop."}},
+        {"eqadrun", {}, {"eqadrun for ZEB version 1.4.3", "version 07Dec2020", "", "Enter: eqadrun studyName planName",
+                          "\tExample: eqadrun \"BearWs5s\"  \"Without\"", "program stop."}},
+        {"eqadrun", {"?"}, {"eqadrun for ZEB version 1.4.3", "version 07Dec2020", "",
+                             "Enter: eqadrun studyName planName", "\tExample: eqadrun \"BearWs5s\"  \"Without\"",
+                             "program stop."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.program) + " with " + std::to_string(c.arguments.size()) + " arguments");
+        const ProgramRun run = runProgramCaught(c.program, c.arguments);
+        ASSERT_EQ(run.result.outcome, zebos::ProcessResult::Outcome::Exited);
+        EXPECT_EQ(run.result.exitCode, 0);
+        EXPECT_EQ(linesOf(run.output), c.lines);
+    }
+    // Nothing was opened or created.
+    EXPECT_FALSE(fs::exists(root / "?"));
+}
+
+TEST_F(EadProgramsTest, WrongArgumentIsAFailure)
+{
+    const ProgramRun run = runProgramCaught("eadrun", {kStudyName, kWithout, "2020", "yes"});
+    EXPECT_EQ(run.result.exitCode, kStatusInvalidArgument);
+    EXPECT_TRUE(contains(run.output, "program stop."));
+}
+
+TEST_F(EadProgramsTest, ExpectedThenEquivalentDamageForEveryPlanAndYear)
+{
+    buildClosedStudy();
+    for (const std::string& plan : {kWithout, kPlan}) {
+        for (int year : kYears) {
+            SCOPED_TRACE(plan + " " + std::to_string(year));
+            const ProgramRun run = eadrun(plan, std::to_string(year));
+            ASSERT_EQ(run.result.outcome, zebos::ProcessResult::Outcome::Exited);
+            EXPECT_EQ(run.result.exitCode, 0) << run.output;
+            const std::vector<std::string> lines = linesOf(run.output);
+            ASSERT_GE(lines.size(), 4u);
+            EXPECT_EQ(lines[0], "eadrun for ZEB version 1.4.3");
+            EXPECT_EQ(lines[1], "Version 07Dec2020");
+            // Names are printed as they stand, never taken as a format.
+            EXPECT_TRUE(contains(run.output, "\nPlan:  " + plan + "\nYear:  " + std::to_string(year) + "\n"));
+            EXPECT_TRUE(contains(run.output, "\nBegin computing expected damage for plan " + plan + ",   year " +
+                                                 std::to_string(year) + ",   stream Main Creek,     reach Upper %d%% \n"));
+            EXPECT_TRUE(contains(run.output, "\nCalculation successful\n"));
+            EXPECT_FALSE(contains(run.output, "Error"));
+        }
+    }
+    for (const std::string& plan : {kWithout, kPlan}) {
+        SCOPED_TRACE(plan);
+        const ProgramRun run = runProgramCaught("eqadrun", {kStudyName, plan});
+        ASSERT_EQ(run.result.outcome, zebos::ProcessResult::Outcome::Exited);
+        EXPECT_EQ(run.result.exitCode, 0) << run.output;
+        const std::vector<std::string> lines = linesOf(run.output);
+        ASSERT_GE(lines.size(), 2u);
+        EXPECT_EQ(lines[0], "eqadrun for ZEB version 1.4.3");
+        EXPECT_EQ(lines[1], "version 07Dec2020");
+        EXPECT_TRUE(contains(run.output, "\n\nThe Duration before study open  is: "));
+        EXPECT_TRUE(contains(run.output, "\n\nThe Duration after study open is: "));
+        EXPECT_TRUE(contains(run.output, "     Plan: " + plan + "\n"));
+        EXPECT_TRUE(contains(run.output, "Record written to database"));
+        EXPECT_FALSE(contains(run.output, "Failure to write"));
+    }
+
+    // The results are stored, assigned and valid.
+    ASSERT_EQ(openStudy(), 0);
+    const double reference = referenceEad(0) + referenceEad(1);
+    for (int p = 0; p < 2; ++p) {
+        const std::string& plan = p == 0 ? kWithout : kPlan;
+        const int planId = study->mp_planList->findIdByName(plan);
+        for (int r = 0; r < 2; ++r) {
+            const std::string& reach = kReaches[static_cast<std::size_t>(r)];
+            std::vector<double> totals;
+            for (int y = 0; y < 2; ++y) {
+                EADResult result;
+                ASSERT_EQ(study->mp_theEadResultsAssignedManager->getResultByNames(
+                              result, plan, std::to_string(kYears[static_cast<std::size_t>(y)]), kStream, reach, ""),
+                          0);
+                EXPECT_EQ(result.validate(), 0);
+                const double expected = damageFactor(p, y, r) * reference;
+                EXPECT_NEAR(result.categoryValues()[2], expected, 0.005 * expected) << plan << " " << reach;
+                totals.push_back(result.categoryValues()[2]);
+            }
+            const int reachId = study->mp_damageReachList->findIdByName(reach);
+            EXPECT_EQ(study->mp_equivalentResults->isInvalid(planId, reachId), 0);
+            EquivalentResults equivalent;
+            ASSERT_EQ(study->mp_equivalentResults->readResults(planId, reachId, equivalent), 0);
+            double sum = 0.0;
+            for (double v : equivalent.categoryValues()) sum += v;
+            const double expected = handEquivalent(kYears, totals, kProjectLife, kDiscountRate);
+            EXPECT_NEAR(sum, expected, 1e-6 * expected);
+        }
+    }
+}
+
+TEST_F(EadProgramsTest, FailedComputationIsPrintedAndIsTheExitStatus)
+{
+    // No damage reaches: every computation of the plan and year is refused with 24.
+    ASSERT_EQ(openStudy(), 0);
+    Year year;
+    year.setYear(2020);
+    ASSERT_EQ(study->mp_yearList->append(year), 0);
+    closeStudy();
+    ProgramRun run = eadrun(kWithout, "2020");
+    EXPECT_EQ(run.result.exitCode, kStatusFunctionSetIncomplete);
+    EXPECT_TRUE(contains(run.output, "\n\nError, failure to calculate EAD\nException: 24\nProblem:   " +
+                                         std::string(statusCodeText(kStatusFunctionSetIncomplete)) + "\n"));
+    EXPECT_FALSE(contains(run.output, "Calculation successful"));
+
+    // A plan other than Without before the Without plan's results exist.
+    buildClosedStudy();
+    run = eadrun(kPlan, "2020");
+    EXPECT_NE(run.result.exitCode, 0);
+    EXPECT_TRUE(contains(run.output, "\nError in Calculation, result code: "));
+    EXPECT_TRUE(contains(run.output, "\n\nError, failure to calculate EAD\nException: " +
+                                         std::to_string(run.result.exitCode) + "\n"));
+    EXPECT_TRUE(contains(readFile(studyFolder / "Zeb_Trace.txt"), "Error, failure to calculate EAD"));
+}
+
+TEST_F(EadProgramsTest, StudyThatCannotBeOpenedIsAFailure)
+{
+    // A study database of a version this program does not know.
+    std::ofstream(sty, std::ios::binary | std::ios::trunc) << "9.999";
+    const ProgramRun run = eadrun(kWithout, "2020");
+    ASSERT_EQ(run.result.outcome, zebos::ProcessResult::Outcome::Exited);
+    EXPECT_EQ(run.result.exitCode, kStatusUnknownDatabaseVersion);
+    EXPECT_TRUE(contains(run.output, "Error opening database. Exception : 63\nProblem: " +
+                                         std::string(statusCodeText(kStatusUnknownDatabaseVersion)) + "\n" +
+                                         kStudyName + "\n"));
+
+    const ProgramRun equivalent = runProgramCaught("eqadrun", {kStudyName, kWithout});
+    EXPECT_EQ(equivalent.result.exitCode, kStatusUnknownDatabaseVersion);
+    EXPECT_TRUE(contains(equivalent.output, "Error opening database. Exception: 63\n"));
+}
+
+} // namespace

@@ -1,0 +1,352 @@
+// The expected-annual-damage driver and the reach computation on a small study built through
+// the model: stored and assigned results, agreement with an independent integration, the
+// driver's checks and logs, and the files of the numerics that must not leak between reaches.
+
+#include "../UtilityPrograms/analysis_study_fixture.h"
+
+#include "EADAnalysis.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace analysis_study;
+
+std::string yearText(int index) { return std::to_string(kYears[static_cast<std::size_t>(index)]); }
+
+class EadAnalysisTest : public AnalysisStudyTest {
+protected:
+    int runExpected(const std::string& plan, const std::string& year, int useUncertainty = 0)
+    {
+        EADAnalysis analysis;
+        analysis.setParameters(useUncertainty, 0.01, 5.0);
+        testing::internal::CaptureStdout();
+        const int rc = analysis.calculateExpectedDamage(plan, year);
+        testing::internal::GetCapturedStdout();
+        return rc;
+    }
+    int stored(EADResult& result, const std::string& plan, const std::string& year, int reach)
+    {
+        return study->mp_theEadResultsAssignedManager->getResultByNames(result, plan, year, kStream,
+                                                                        kReaches[static_cast<std::size_t>(reach)], "");
+    }
+    std::string warningLog() const { return readFile(studyFolder / "Zeb_WarningMsg.txt"); }
+};
+
+TEST_F(EadAnalysisTest, WithoutPlanStoresEveryReachAndAgreesWithIndependentIntegration)
+{
+    buildStudy();
+    ASSERT_EQ(runExpected(kWithout, "2020"), 0);
+    const double reference[2] = {referenceEad(0), referenceEad(1)};
+    for (int r = 0; r < 2; ++r) {
+        SCOPED_TRACE(kReaches[static_cast<std::size_t>(r)]);
+        EADResult result;
+        ASSERT_EQ(stored(result, kWithout, "2020", r), 0);
+        EXPECT_EQ(result.validate(), 0);
+        EXPECT_EQ(result.getUseUncertainty(), 0);
+        int count = 0;
+        std::vector<int> ids;
+        std::vector<double> values;
+        result.getCategoryValues(count, ids, values);
+        ASSERT_EQ(count, 2);
+        double total = 0.0;
+        for (int k = 0; k < 2; ++k) {
+            const double expected = damageFactor(0, 0, r) * reference[k];
+            EXPECT_NEAR(values[static_cast<std::size_t>(k)], expected, 0.005 * expected) << kCategories[k];
+            total += expected;
+        }
+        EXPECT_NEAR(values[2], total, 0.005 * total);
+        // The table of the functions without uncertainty: both categories and the total.
+        EXPECT_EQ(result.getWithoutUncertaintyCount(), 3);
+        EXPECT_GT(result.getMatrixRows(), 0);
+        EXPECT_NEAR(result.withoutEad()[2], total, 0.005 * total);
+        EXPECT_EQ(result.withoutIds().back(), -1);
+        // The Without plan computes its own target stage.
+        EXPECT_GT(result.getTargetStage(), 0.0);
+    }
+    const std::string log = warningLog();
+    EXPECT_NE(log.find("Calculation successful for Without,   2020,   Upper %d%%"), std::string::npos);
+    EXPECT_NE(log.find("Calculation successful for Without,   2020,   Lower"), std::string::npos);
+    EXPECT_NE(log.find(std::string(120, '=')), std::string::npos);
+    // Names reach the study's numerics files (beside the ".sty" file) as they stand.
+    const std::string numericsLog = readFile(sty.parent_path() / "zeblog.txt");
+    EXPECT_NE(numericsLog.find("\nBegin computing expected damage for plan Without,   year 2020,   stream Main "
+                               "Creek,     reach Upper %d%% \n"),
+              std::string::npos);
+    EXPECT_NE(numericsLog.find(std::string(179, '=')), std::string::npos);
+    EXPECT_NE(readFile(sty.parent_path() / "OrderStats.txt").find("reach Lower \n"), std::string::npos);
+    // One status line per reach through the host.
+    EXPECT_EQ(host.count(RecordingHost::Kind::ProgressLine), 2);
+}
+
+TEST_F(EadAnalysisTest, OtherPlanTakesTheTargetStageOfTheWithoutPlan)
+{
+    buildStudy();
+    // Before the Without plan is computed, there is no target stage to take: every reach fails.
+    const int early = runExpected(kPlan, "2020");
+    EXPECT_NE(early, 0);
+    EXPECT_NE(warningLog().find("Error, there are not valid results for the Without plan Without, year 2020"),
+              std::string::npos);
+    EXPECT_NE(warningLog().find("Calculation failed for " + kPlan + ",   2020,   Lower"), std::string::npos);
+    EADResult none;
+    EXPECT_NE(stored(none, kPlan, "2020", 0), 0);
+
+    ASSERT_EQ(runExpected(kWithout, "2020"), 0);
+    ASSERT_EQ(runExpected(kPlan, "2020"), 0);
+    for (int r = 0; r < 2; ++r) {
+        EADResult without, plan;
+        ASSERT_EQ(stored(without, kWithout, "2020", r), 0);
+        ASSERT_EQ(stored(plan, kPlan, "2020", r), 0);
+        EXPECT_NEAR(plan.getTargetStage(), without.getTargetStage(), 1e-3);
+        const double expected = damageFactor(1, 0, r) * (referenceEad(0) + referenceEad(1));
+        EXPECT_NEAR(plan.categoryValues()[2], expected, 0.005 * expected);
+    }
+}
+
+TEST_F(EadAnalysisTest, DriverRefusesAnIncompleteFunctionSet)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Study&)> change;
+        std::string plan;
+        int code;
+    };
+    const std::vector<Case> cases = {
+        {"no damage reaches", [](Study&) {}, kWithout, kStatusFunctionSetIncomplete},
+        {"plan not in the list", [](Study& s) { populate(s); }, "Nowhere", kStatusUnknownPlan},
+        {"a stage-damage function missing",
+         [](Study& s) {
+             populate(s);
+             s.mp_theAggDamageAssignedManager->unassignByNames(kWithout, "2020", kStream, "Lower", "Residential");
+         },
+         kWithout, kStatusStageDamageErrors},
+        {"a stage-discharge function missing",
+         [](Study& s) {
+             populate(s);
+             s.mp_theRatingCurveAssignedManager->unassignByNames(kWithout, "2020", kStream, "Lower");
+         },
+         kWithout, kStatusRatingCurveErrors},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        makeEmptyStudy();
+        ASSERT_EQ(openStudy(), 0);
+        c.change(*study);
+        const std::string before = warningLog();
+        EXPECT_EQ(runExpected(c.plan, "2020"), c.code);
+        if (c.code != kStatusUnknownPlan) {
+            EXPECT_EQ(warningLog(), before);
+        }
+        EADResult none;
+        EXPECT_NE(stored(none, kWithout, "2020", 0), 0);
+    }
+}
+
+TEST_F(EadAnalysisTest, ReachWithTooManyStageDamageOrdinatesFailsAndTheNextReachIsComputed)
+{
+    buildStudy();
+    // 2,201 ordinates in one category: more than the numerics' stage-damage columns hold.
+    std::vector<double> s, d, zeros(2201, 0.0);
+    for (int i = 0; i < 2201; ++i) {
+        s.push_back(8.0 + 0.01 * i);
+        d.push_back(1.0 * i);
+    }
+    UncertainPairedData total;
+    total.setTable(2201, 1, s.data(), d.data(), zeros.data(), zeros.data(), zeros.data(), zeros.data());
+    AggregateDamageFunction big;
+    big.setName("Dense");
+    big.setComponentTable(4, total);
+    big.stampDate();
+    big.setValidity(1);
+    ASSERT_EQ(study->mp_theAggDamageAssignedManager->storeFunctionByNames(big, 1, 1, kWithout, "2020", kStream,
+                                                                          kReaches[0], "Residential"),
+              0);
+    EXPECT_EQ(runExpected(kWithout, "2020"), kStatusInputIncomplete);
+    EADResult upper, lower;
+    EXPECT_NE(stored(upper, kWithout, "2020", 0), 0);
+    ASSERT_EQ(stored(lower, kWithout, "2020", 1), 0);
+    EXPECT_EQ(lower.validate(), 0);
+    EXPECT_NE(warningLog().find("more than 2200 ordinates"), std::string::npos);
+}
+
+TEST_F(EadAnalysisTest, NumericsFilesOfAnEarlierRunAreNotTakenForThisReach)
+{
+    buildStudy();
+    std::ofstream(root / "warn.txt") << "STALE WARNING FROM ANOTHER RUN\n";
+    std::ofstream(root / "Zeb_EadProbFlowStageDamage.txt") << "        99\n         1\n";
+    ASSERT_EQ(runExpected(kWithout, "2020"), 0);
+    EXPECT_EQ(warningLog().find("STALE WARNING"), std::string::npos);
+    EXPECT_FALSE(fs::exists(root / "Zeb_EadProbFlowStageDamage.txt"));
+    EADResult result;
+    ASSERT_EQ(stored(result, kWithout, "2020", 0), 0);
+    EXPECT_EQ(result.getWithoutUncertaintyCount(), 3);
+}
+
+TEST_F(EadAnalysisTest, ReachListFilterIsRestoredAfterTheRun)
+{
+    buildStudy();
+    DamageReachList& reaches = *study->mp_damageReachList;
+    const int streamId = study->mp_streamList->findIdByName(kStream);
+    ASSERT_EQ(reaches.setStreamFilter(streamId), 0);
+    ASSERT_EQ(runExpected(kWithout, "2040"), 0);
+    EXPECT_EQ(reaches.getStreamFilter(), streamId);
+}
+
+// ---- Equivalent annual damage ----------------------------------------------------------------
+
+class EquivalentDamageTest : public EadAnalysisTest {
+protected:
+    void computeAllYears()
+    {
+        for (const std::string& plan : {kWithout, kPlan})
+            for (int y = 0; y < 2; ++y) ASSERT_EQ(runExpected(plan, yearText(y)), 0) << plan << " " << y;
+    }
+    int runEquivalents(const std::string& plan)
+    {
+        EADAnalysis analysis;
+        testing::internal::CaptureStdout();
+        const int rc = analysis.calculateEquivalents(plan);
+        printed = testing::internal::GetCapturedStdout();
+        return rc;
+    }
+    std::string printed;
+};
+
+TEST_F(EquivalentDamageTest, EveryReachAndCategoryAgreesWithHandDiscounting)
+{
+    buildStudy();
+    computeAllYears();
+    for (int p = 0; p < 2; ++p) {
+        const std::string& plan = p == 0 ? kWithout : kPlan;
+        SCOPED_TRACE(plan);
+        ASSERT_EQ(runEquivalents(plan), 0);
+        EXPECT_NE(printed.find("     Plan: " + plan), std::string::npos);
+        const int planId = study->mp_planList->findIdByName(plan);
+        for (int r = 0; r < 2; ++r) {
+            const std::string& reach = kReaches[static_cast<std::size_t>(r)];
+            const int reachId = study->mp_damageReachList->findIdByName(reach);
+            EquivalentResults equivalent;
+            ASSERT_EQ(study->mp_equivalentResults->readResults(planId, reachId, equivalent), 0);
+            EXPECT_EQ(study->mp_equivalentResults->isInvalid(planId, reachId), 0);
+            ASSERT_EQ(equivalent.getCategoryCount(), 2);
+            for (int k = 0; k < 2; ++k) {
+                std::vector<double> ead;
+                for (int y = 0; y < 2; ++y) {
+                    EADResult result;
+                    ASSERT_EQ(stored(result, plan, yearText(y), r), 0);
+                    ead.push_back(result.categoryValues()[static_cast<std::size_t>(k)]);
+                }
+                const int categoryId = study->mp_damageCategoryList->findIdByName(kCategories[k]);
+                const double expected = handEquivalent(kYears, ead, kProjectLife, kDiscountRate);
+                EXPECT_NEAR(equivalent.getCategoryValue(categoryId), expected, 1e-6 * expected)
+                    << reach << " " << kCategories[k];
+                // The later year's damage is half again the base year's.
+                EXPECT_GT(equivalent.getCategoryValue(categoryId), ead[0]);
+                EXPECT_LT(equivalent.getCategoryValue(categoryId), ead[1]);
+            }
+            ASSERT_EQ(equivalent.getDistributionCount(), 5);
+            if (p == 0) {
+                for (double q : equivalent.distributionValues()) EXPECT_EQ(q, 0.0);
+            }
+        }
+    }
+}
+
+TEST_F(EquivalentDamageTest, RefusalsLeaveNothingWritten)
+{
+    buildStudy();
+    // The plan's results are missing for its years.
+    for (int y = 0; y < 2; ++y) ASSERT_EQ(runExpected(kWithout, yearText(y)), 0);
+    EXPECT_EQ(runEquivalents(kPlan), kStatusPlanIncomplete);
+    EXPECT_NE(printed.find("Error, The current plan data set is not complete."), std::string::npos);
+    EXPECT_EQ(runEquivalents("Nowhere"), kStatusUnknownPlan);
+    // One plan computed with uncertainty, the other without.
+    for (int y = 0; y < 2; ++y) ASSERT_EQ(runExpected(kPlan, yearText(y)), 0);
+    EADResult result;
+    ASSERT_EQ(stored(result, kPlan, "2040", 1), 0);
+    result.setRunParameters(1, 0.01, 5.0);
+    ASSERT_EQ(study->mp_theEadResultsAssignedManager->saveByNames(result, 1, 0, kPlan, "2040", kStream,
+                                                                   kReaches[1], ""),
+              0);
+    EXPECT_EQ(runEquivalents(kPlan), kStatusMixedUncertainty);
+    const int planId = study->mp_planList->findIdByName(kPlan);
+    for (const std::string& reach : kReaches)
+        EXPECT_EQ(study->mp_equivalentResults->isInvalid(planId, study->mp_damageReachList->findIdByName(reach)), 1);
+}
+
+TEST_F(EquivalentDamageTest, MoreThanTwoYearsFillsEveryYearOfBothPlans)
+{
+    buildStudy();
+    Year third;
+    third.setYear(2060);
+    ASSERT_EQ(study->mp_yearList->append(third), 0);
+    const std::vector<std::string> plans = {kWithout, kPlan};
+    int serial = 100;
+    for (int p = 0; p < 2; ++p)
+        for (int r = 0; r < 2; ++r) {
+            const std::string tag = std::to_string(++serial);
+            FrequencyFunction f = frequencyFunction("Flow " + tag);
+            ASSERT_EQ(study->mp_theFreqFuncAssignedManager->storeAndAssignByNames(f, plans[p], "2060", kStream,
+                                                                                  kReaches[r]),
+                      0);
+            RatingCurve c = ratingCurve("Rating " + tag);
+            ASSERT_EQ(study->mp_theRatingCurveAssignedManager->storeAndAssignByNames(c, plans[p], "2060", kStream,
+                                                                                     kReaches[r]),
+                      0);
+            for (int k = 0; k < 2; ++k) {
+                AggregateDamageFunction d = stageDamageFunction("Damage " + tag + "-" + std::to_string(k), k,
+                                                                2.0 * damageFactor(p, 1, static_cast<int>(r)));
+                ASSERT_EQ(study->mp_theAggDamageAssignedManager->storeFunctionByNames(d, 1, 1, plans[p], "2060",
+                                                                                      kStream, kReaches[r],
+                                                                                      kCategories[k]),
+                          0);
+            }
+        }
+    for (const std::string& plan : plans)
+        for (const char* year : {"2020", "2040", "2060"}) ASSERT_EQ(runExpected(plan, year), 0);
+    ASSERT_EQ(runEquivalents(kWithout), 0);
+    ASSERT_EQ(runEquivalents(kPlan), 0);
+    const int planId = study->mp_planList->findIdByName(kPlan);
+    const int reachId = study->mp_damageReachList->findIdByName(kReaches[0]);
+    EquivalentResults equivalent;
+    ASSERT_EQ(study->mp_equivalentResults->readResults(planId, reachId, equivalent), 0);
+    ASSERT_EQ(equivalent.getDistributionCount(), 5);
+    // Without uncertainty every point of a stored EAD distribution is the reach's total, so every
+    // benefit quantile is the difference of the two plans' equivalent totals over all three years.
+    std::vector<double> withoutTotals, planTotals;
+    for (const char* year : {"2020", "2040", "2060"}) {
+        EADResult without, plan;
+        ASSERT_EQ(stored(without, kWithout, year, 0), 0);
+        ASSERT_EQ(stored(plan, kPlan, year, 0), 0);
+        withoutTotals.push_back(without.categoryValues()[2]);
+        planTotals.push_back(plan.categoryValues()[2]);
+    }
+    const double benefit = handEquivalent({2020, 2040, 2060}, withoutTotals, kProjectLife, kDiscountRate) -
+                           handEquivalent({2020, 2040, 2060}, planTotals, kProjectLife, kDiscountRate);
+    for (double q : equivalent.distributionValues()) EXPECT_NEAR(q, benefit, 1e-4 * benefit);
+    std::vector<double> ead;
+    for (const char* year : {"2020", "2040", "2060"}) {
+        EADResult result;
+        ASSERT_EQ(study->mp_theEadResultsAssignedManager->getResultByNames(result, kPlan, year, kStream,
+                                                                            kReaches[0], ""),
+                  0);
+        ead.push_back(result.categoryValues()[0]);
+    }
+    const int categoryId = study->mp_damageCategoryList->findIdByName(kCategories[0]);
+    const double expected = handEquivalent({2020, 2040, 2060}, ead, kProjectLife, kDiscountRate);
+    EXPECT_NEAR(equivalent.getCategoryValue(categoryId), expected, 1e-6 * expected);
+}
+
+TEST_F(EquivalentDamageTest, OneAnalysisYearIsRefused)
+{
+    ASSERT_EQ(openStudy(), 0);
+    Year only;
+    only.setYear(2020);
+    ASSERT_EQ(study->mp_yearList->append(only), 0);
+    EXPECT_EQ(runEquivalents(kWithout), kStatusFunctionSetIncomplete);
+    EXPECT_NE(printed.find("Error, Only one year, no future year to discount."), std::string::npos);
+    EXPECT_EQ(host.texts(RecordingHost::Kind::Notice),
+              std::vector<std::string>{"There are no future years.  Equivalent damage equals expected damage."});
+}
+
+} // namespace
