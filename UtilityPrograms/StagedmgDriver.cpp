@@ -1,0 +1,68 @@
+#include "StagedmgDriver.h"
+
+#include "ConsoleOptions.h"
+#include "ConsoleHostBodies.h"
+#include "EconCalcParameters.h"
+#include "EconPyParameters.h"
+#include "HostServices.h"
+#include "StageDamageEngine.h"
+#include "Study.h"
+#include "TextUtil.h"
+
+#include <iostream>
+#include <memory>
+#include <string>
+
+namespace {
+
+void printLine(std::ostream& out, const std::string& text)
+{
+    out << text << '\n';
+    out.flush();
+}
+
+}  // namespace
+
+int runStagedmgProgram(int argc, const char* const* argv, std::ostream& out)
+{
+    TextUtilRef textUtil;
+    StageDamageConsoleHost consoleHost(out);
+    ScopedHost scopedHost(consoleHost);
+    ConsoleOptions options(out);
+    int compWithRisk = 1;
+    int useSidReaches = 0;
+
+    options.printBanner(ConsoleProgram::Stagedmg);
+    const int parsed = options.parseStageDamageArgs(argc, argv, consoleProgramTexts(ConsoleProgram::Stagedmg).word,
+                                                    compWithRisk, useSidReaches);
+    if (parsed != ConsoleOptions::kTaken) {
+        options.printStopLine(ConsoleProgram::Stagedmg);
+        // The usage text asked for is no failure; a refused argument is.
+        if (parsed == ConsoleOptions::kUsage) return 0;
+        return options.refusalCode != 0 ? options.refusalCode : 27;
+    }
+
+    int rc = options.composeStudyPaths();
+    if (rc == 0) rc = options.openStudy();
+    if (rc != 0) {
+        printLine(out, "Error opening database. Exception: " + std::to_string(rc));
+        printLine(out, options.studyName);
+        return rc;
+    }
+
+    {
+        auto engine = std::make_unique<StageDamageEngine>();
+        // The engine's options read these flags back for the plan and year.
+        EconCalcParameters* parameters = options.study->getEconCalcParams();
+        EconPyParameters* flags = parameters ? parameters->getEconPy() : nullptr;
+        const int stored =
+            flags ? flags->writeByNames(options.planName, options.year, useSidReaches, 0, compWithRisk) : 44;
+        rc = engine->run(options.planName, options.year);
+        if (rc == 0 && stored != 0) rc = stored;
+        const int closed = options.study ? options.study->close() : 0;
+        if (rc == 0) rc = closed;
+    }
+    return rc;
+}
+
+int runStagedmgProgram(int argc, const char* const* argv) { return runStagedmgProgram(argc, argv, std::cout); }

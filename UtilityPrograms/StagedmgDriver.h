@@ -1,0 +1,17 @@
+#pragma once
+// The driver of stagedmg: the aggregated stage-damage functions of one plan and analysis year.
+//
+//     stagedmg studyName planName year compWithRisk useSidReaches
+//
+// The program stores the flags of its command line as the plan's and year's use-risk and
+// use-damage-reach-names flags (use reference flood 0), runs the stage-damage engine once and
+// closes the study. Its status lines are printed without their leading line end.
+//
+// Exit status: 0 when the functions were computed and stored, or after the usage text; else the
+// code of what failed (a refused argument, the study opening, the flags' store, the engine's
+// result code), never 0.
+
+#include <iosfwd>
+
+int runStagedmgProgram(int argc, const char* const* argv, std::ostream& out);
+int runStagedmgProgram(int argc, const char* const* argv);

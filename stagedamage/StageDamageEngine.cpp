@@ -1,0 +1,499 @@
+// The engine object: construction, the plan and year set-up, the order of one computation, the
+// five outputs and the structure loop.
+
+#include "StageDamageEngine.h"
+
+#include "AggDamgFuncAssignManager.h"
+#include "DamageCategoryList.h"
+#include "DamageFunctionList.h"
+#include "DamageReachList.h"
+#include "EadResultAssignManager.h"
+#include "EquivalentResultsStorage.h"
+#include "ImportExportOptions.h"
+#include "PlanList.h"
+#include "ReachLocator.h"
+#include "StageDamageHost.h"
+#include "StreamList.h"
+#include "StructureList.h"
+#include "StructureModuleAssignManager.h"
+#include "StructureModuleData.h"
+#include "StructureProgress.h"
+#include "StructureStatus.h"
+#include "Study.h"
+#include "StudyParameters.h"
+#include "TextUtil.h"
+#include "Timer.h"
+#include "Year.h"
+#include "YearList.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <new>
+
+const char* const StageDamageEngine::kDefaultNames[kOutputCount] = {
+    "ZEB_SDmg.txt", "ZEB_SdErrors.txt", "ZEB_SDev.txt", "ZEB_StrucDetail.txt", "ZEB_EadTrace.txt"};
+
+namespace {
+
+bool sameIgnoringCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+// An owned object, or none when it cannot be made.
+template <class T>
+std::unique_ptr<T> make()
+{
+    return std::unique_ptr<T>(new (std::nothrow) T());
+}
+
+}  // namespace
+
+StageDamageEngine::StageDamageEngine()
+{
+    m_timer = make<Timer>();
+    m_progress = make<StructureProgress>();
+    m_aggregations = make<ReachAggregationList>();
+    m_options = make<ImportExportOptions>();
+    m_textUtil = make<TextUtil>();
+    m_status = make<StructureStatus>();
+    m_sharedText = make<TextUtilRef>();
+    m_locator = make<ReachLocator>();
+
+    if (Study* study = getStudy()) {
+        m_folder = study->getDirectory();
+        if (study->mp_studyParameters) {
+            const double index = study->mp_studyParameters->getPriceIndex();
+            m_studyPriceFactor = std::fabs(index + 901.0) < 1e-7 ? 1.0 : index;
+        }
+        if (study->mp_streamList) study->mp_streamList->setOrder(DbfFileZbDataManager::kOrderName);
+        if (study->mp_damageReachList) {
+            study->mp_damageReachList->setOrder(DbfFileZbDataManager::kOrderName);
+            study->mp_damageReachList->setStreamFilter(-1);
+        }
+        if (study->mp_damageFunctionList) study->mp_damageFunctionList->setOrder(DbfFileZbDataManager::kOrderId);
+        if (study->mp_damageCategoryList) study->mp_damageCategoryList->setOrder(DbfFileZbDataManager::kOrderName);
+        if (study->mp_structureModuleAssignedManager && study->mp_structureModuleAssignedManager->getModuleData())
+            study->mp_structureModuleAssignedManager->getModuleData()->setOrder(DbfFileZbDataManager::kOrderId);
+        if (study->mp_structureList) {
+            study->mp_structureList->selectSortOrder(0);
+            study->mp_structureList->clearFilters();
+        }
+    }
+    m_priceFactor = m_studyPriceFactor;
+    if (m_options) setPlan("Without");
+    for (int k = 0; k < kOutputCount; ++k) setOutputName(k, kDefaultNames[k]);
+}
+
+StageDamageEngine::~StageDamageEngine()
+{
+    for (int k = 0; k < kOutputCount; ++k) closeOutput(k);
+}
+
+bool StageDamageEngine::ownedObjectsReady() const
+{
+    return m_timer && m_progress && m_aggregations && m_options && m_textUtil && m_status && m_sharedText &&
+           m_locator;
+}
+
+void StageDamageEngine::status(const std::string& text)
+{
+    if (m_progress) m_progress->status(text);
+    else aggDamStatusAppend(text);
+}
+
+// ---- Plan and year -----------------------------------------------------------------------------
+
+int StageDamageEngine::setPlan(std::string_view planName)
+{
+    if (planName.empty()) {
+        status("The Calculation Plan Is Not Set");
+        return 1;
+    }
+    Study* study = getStudy();
+    if (!study || !study->mp_planList || study->mp_planList->findIdByName(planName) < 1) {
+        status("\nSelected Plan (" + std::string(planName) + ") is not valid.");
+        return 5;
+    }
+    m_planName.assign(planName);
+    if (m_options) m_options->setPlan(m_planName);
+    return 0;
+}
+
+int StageDamageEngine::setPlanAndYear(std::string_view planName, std::string_view yearName)
+{
+    if (planName.empty()) {
+        status("\nThe Plan Is Not Defined");
+        return 1;
+    }
+    if (yearName.empty()) {
+        status("\nThe Year Is Not Defined");
+        return 2;
+    }
+    m_planName.assign(planName);
+    m_yearName.assign(yearName);
+    Study* study = getStudy();
+    PlanList* plans = study ? study->mp_planList.get() : nullptr;
+    if (plans) plans->setOrder(DbfFileZbDataManager::kOrderName);
+    if (!plans || plans->seekName(padded(m_planName, 33)) != 0) {
+        status("\nSelected Plan (" + m_planName + ") is not valid.");
+        return 5;
+    }
+    YearList* years = study->mp_yearList.get();
+    bool found = false;
+    if (years) {
+        for (const ZbObjectDataIndexed& entry : years->getRecordList(DbfFileZbDataManager::kOrderId))
+            if (sameIgnoringCase(trimmedTrailingBlanks(entry.getName()), m_yearName)) {
+                m_yearName = trimmedTrailingBlanks(entry.getName());
+                found = true;
+                break;
+            }
+    }
+    if (!found) {
+        status("\nSelected Year (" + std::string(yearName) + ") is not valid.");
+        return 6;
+    }
+    m_options->setPlanAndYear(m_planName, m_yearName);
+    return 0;
+}
+
+int StageDamageEngine::run(std::string_view planName, std::string_view yearName)
+{
+    // The computation relies on every object the engine owns: a run without one is refused
+    // before anything is opened or marked.
+    if (!ownedObjectsReady()) {
+        aggDamStatusAppend("\nFailure to allocate memory for the stage-damage engine\nComputations cannot proceed.");
+        return m_resultCode = kNoMemory;
+    }
+    if (!getStudy()) {
+        aggDamStatusAppend("\nNo study is open.\nComputations cannot proceed.");
+        return m_resultCode = kNotSetUp;
+    }
+    if (setPlanAndYear(planName, yearName) != 0) return m_resultCode = kPlanYearNotSet;
+    m_resultCode = 0;
+    m_resultCode = compute();
+    return m_resultCode;
+}
+
+// ---- Outputs ------------------------------------------------------------------------------------
+
+int StageDamageEngine::setOutputName(int output, std::string_view name)
+{
+    closeOutput(output);
+    if (name.find('\\') != std::string_view::npos || name.find('/') != std::string_view::npos) {
+        m_outputs[output].path.assign(name);
+        return 0;
+    }
+    const std::string folder = trimmedTrailingBlanks(m_folder);
+    m_outputs[output].path =
+        folder.empty() ? std::string(name) : (std::filesystem::path(folder) / std::string(name)).string();
+    return 0;
+}
+
+int StageDamageEngine::appendSwitch(int output) const
+{
+    if (!m_options) return 0;
+    switch (output) {
+    case kTrace:
+    case kErrors: return m_options->getAppendTrace();
+    case kStdDev: return m_options->getAppendStdDevTrace();
+    default: return m_options->getAppendStructDetail();
+    }
+}
+
+int StageDamageEngine::openOutput(int output)
+{
+    closeOutput(output);
+    OutputFile& file = m_outputs[output];
+    file.stream.clear();
+    file.stream.open(file.path, appendSwitch(output) ? std::ios::out | std::ios::app : std::ios::out | std::ios::trunc);
+    if (!file.stream.is_open()) return 2;
+    const std::time_t now = std::time(nullptr);
+    char date[64] = "";
+    if (const std::tm* local = std::localtime(&now)) std::strftime(date, sizeof date, "%a %b %d %H:%M:%S %Y\n", local);
+    file.stream << std::string(80, '=') << '\n' << "File " << file.path << " opened on " << date << '\n';
+    return 0;
+}
+
+void StageDamageEngine::closeOutput(int output)
+{
+    OutputFile& file = m_outputs[output];
+    if (!file.stream.is_open()) return;
+    file.stream.flush();
+    file.stream.close();
+}
+
+// ---- The computation ------------------------------------------------------------------------------
+
+int StageDamageEngine::compute()
+{
+    Study* study = getStudy();
+    int rc = 0;
+    status("\nSetup the compute stage-damage operation.");
+    rc = setupComputation();
+    if (rc == 0) rc = prepareAggregations();
+    if (rc == 0) rc = fillReachProbabilities();
+    if (rc == 0) rc = writeReachFrequencies();
+    if (rc == 0) {
+        if (m_traceLevel > 0) out(kTrace) << "\nQuery the structure inventory" << '\n';
+        status("\nQuery the structure inventory.");
+        StructureList* structures = study->mp_structureList.get();
+        int modules = 0;
+        structures->filterIdArray(StructureList::kFilterModule, modules);
+        // A plan and year without structure modules select no structure.
+        m_structureCount = modules > 0 ? structures->queryStructures(1) : 0;
+        m_progress->setTotal(m_structureCount);
+        m_timer->start();
+        m_progress->start();
+        m_status->clearCounts();
+        if (m_traceLevel > 0) out(kTrace) << "Begin loop through structures" << '\n';
+        status("\nBegin computing stage-aggregated damage.");
+        m_structureIndex = 0;
+        if (modules > 0) walkStructures();
+        m_status->writeSummary(out(kErrors), m_traceLevel);
+        storeResults();
+        writeDuration();
+        rc = m_resultCode;
+    } else {
+        m_resultCode = rc;
+    }
+    if (study && study->mp_structureList) study->mp_structureList->getQuery().free();
+    return rc;
+}
+
+void StageDamageEngine::walkStructures()
+{
+    Study* study = getStudy();
+    StructureList* structures = study->mp_structureList.get();
+    for (int rc = structures->goFirst(); rc == 0; rc = structures->goNext()) {
+        m_progress->setCurrent(m_structureIndex);
+        m_progress->report();
+        m_status->addCounted();
+        m_status->resetStructure();
+        m_status->setPlanYear(m_planName, m_yearName);
+        retrieveStructure();
+        if (m_structureIndex == 0 && m_traceLevel > 6 && m_writeDetails && m_currentAggregation)
+            m_currentAggregation->writeStructureEadHeader(out(kEadTrace), m_traceLevel);
+        retrieveProfile();
+        computeStructure();
+        m_status->countStructure();
+        if (m_traceLevel > 9 || m_status->hasComputationErrors())
+            m_status->writeErrorRow(out(kErrors), m_traceLevel, m_structure);
+        else if (m_structureIndex == 0)
+            m_status->writeErrorHeader(out(kErrors), m_traceLevel);
+        m_status->warn(out(kTrace), m_traceLevel, m_progress->getInterval());
+        if (aggDamCancelRequested()) m_cancel = 1;
+        if (m_cancel) break;
+        ++m_structureIndex;
+    }
+}
+
+int StageDamageEngine::setupComputation()
+{
+    Study* study = getStudy();
+    m_options->setPlanAndYear(m_planName, m_yearName);
+    m_options->reloadStudyOptions();
+    m_options->readEconPyFlags();
+    m_traceLevel = m_options->getTraceLevel();
+    m_writeDetails = m_options->getWriteStructDetails();
+    m_useRisk = m_options->getUseRisk();
+    m_numSimulations = std::max(1, m_options->getNumSimulations());
+    m_progress->setInterval(10);
+    m_status->setCalculatedReachMode(m_options->getUseImpAreaName() ? 0 : 1);
+    m_status->setCalculatedProfilesMode(m_options->getUseReferenceFlood() ? 0 : 1);
+    m_options->readSeparator(m_blankSeparator, m_separator);
+
+    m_resultCode = kNotSetUp;
+    if (m_planName.empty() || m_yearName.empty()) {
+        status("\nFailure To Set Plan or Year");
+        return kNotSetUp;
+    }
+    m_resultCode = 0;
+    m_year = std::atoi(m_yearName.c_str());
+
+    if (m_traceLevel > 0) {
+        m_resultCode = kTraceNotOpened;
+        if (!isOutputOpen(kTrace) && openTraceFile() != 0) {
+            status("\nFailure To Open the Trace Output File (ZEB_SDmg.txt)");
+            return kTraceNotOpened;
+        }
+        if (!isOutputOpen(kErrors) && openErrorFile() != 0) {
+            status("\nFailure To Open the Error Output File (ZEB_SdErrors.txt)");
+            return kTraceNotOpened;
+        }
+        if (m_traceLevel > 49 && !isOutputOpen(kStdDev)) {
+            m_resultCode = kStdDevTraceNotOpened;
+            if (openStdDevFile() != 0) {
+                status("\nFailure To Open the Trace Monte-Carlo File (ZEB_SDev.txt)");
+                return kStdDevTraceNotOpened;
+            }
+        }
+    }
+    if (m_writeDetails) {
+        m_status->setForceDetails(1);
+        if (!isOutputOpen(kStructDetail)) {
+            m_resultCode = kDetailNotOpened;
+            if (openStructDetailFile() != 0) {
+                status("\nFailure To Open the Detailed Structure Output File (ZEB_StrucDetail.txt)");
+                return kDetailNotOpened;
+            }
+        }
+    }
+    if (m_traceLevel > 0 && !isOutputOpen(kEadTrace) && openEadTraceFile() != 0) {
+        m_resultCode = kDetailNotOpened;
+        status("\nFailure To Open the Trace EAD file (ZEB_EadTrace.txt)");
+        return kDetailNotOpened;
+    }
+    m_folder = study->getDirectory();
+    writeHeadings();
+
+    m_resultCode = 0;
+    if (const int rc = checkCounts()) return m_resultCode = rc;
+
+    status("\nFilter the structure inventory.");
+    if (study->mp_structureList->filterByPlanYearModules(m_planName, m_yearName) != 0) {
+        m_resultCode = kStructuresNotFiltered;
+        if (m_traceLevel > 0)
+            out(kTrace) << "\nFailure to filter structures for:" << '\n'
+                        << "\tPlan:  " << m_planName << '\n'
+                        << "\tYear:  " << m_yearName << '\n';
+        status("\nFailure To Filter Structures For the Selected Plan / Year");
+        return kStructuresNotFiltered;
+    }
+    m_resultCode = 0;
+    m_locator->load();
+    loadStudyTables();
+    markResultsOutOfDate();
+    return m_resultCode;
+}
+
+void StageDamageEngine::writeHeadings()
+{
+    Study* study = getStudy();
+    const StudyParameters* parameters = study->mp_studyParameters.get();
+    const std::string lines[6] = {
+        "Study:        \t" + (parameters ? parameters->getStudyName() : std::string()),
+        "Description:  \t" + (parameters ? parameters->getStudyDescription() : std::string()),
+        "Pathname:     \t" + m_folder,
+        "Plan:         \t" + m_planName,
+        "Year:         \t" + m_yearName,
+        "Use Risk:     \t" + std::to_string(m_useRisk ? 1 : 0)};
+    auto write = [&](int output, int count) {
+        for (int i = 0; i < count; ++i) out(output) << lines[i] << '\n';
+    };
+    if (m_traceLevel != 0) {
+        write(kTrace, 6);
+        write(kErrors, 6);
+    }
+    if (m_traceLevel > 49 && isOutputOpen(kStdDev) && out(kStdDev).good()) write(kStdDev, 5);
+    if (m_writeDetails) {
+        write(kStructDetail, 5);
+        writeDetailHeaders();
+    }
+    if (m_traceLevel > 4 && m_writeDetails) write(kEadTrace, 6);
+}
+
+int StageDamageEngine::checkCounts()
+{
+    Study* study = getStudy();
+    auto fail = [&](int code, const std::string& traceLine, const std::string& statusText) {
+        if (m_traceLevel > 0) out(kTrace) << traceLine << '\n' << "\tComputations cannot proceed." << '\n';
+        status(statusText);
+        return code;
+    };
+    if (study->mp_streamList->getRecordList(DbfFileZbDataManager::kOrderName).size() < 1)
+        return fail(kNoStreamsOrReaches, "\nThe number of streams is less than 1!",
+                    "\nThe number of streams is less than 1\nComputations cannot proceed.");
+    study->mp_damageReachList->setStreamFilter(-1);
+    m_reachCount = static_cast<int>(study->mp_damageReachList->getRecordList(DbfFileZbDataManager::kOrderName).size());
+    if (m_reachCount < 1)
+        return fail(kNoStreamsOrReaches, "\nThe number of reaches is less than 1!",
+                    "\nThe number of reaches is less than 1\nComputations cannot proceed.");
+    m_categoryCount =
+        static_cast<int>(study->mp_damageCategoryList->getRecordList(DbfFileZbDataManager::kOrderName).size());
+    if (m_categoryCount < 1)
+        return fail(kCategoryCountBad, "\nThe number of damage categories is less than 1!",
+                    "\nThe number of damage categories is less than 1\nComputations cannot proceed.");
+    // A reach aggregation holds at most 20 categories, as the expected-annual-damage side does: the
+    // damage of further categories would be lost.
+    if (m_categoryCount > kMaxCategories)
+        return fail(kCategoryCountBad, "\nThe number of damage categories is more than 20!",
+                    "\nThe number of damage categories is more than 20\nComputations cannot proceed.");
+    StructureModuleData* modules = study->mp_structureModuleAssignedManager
+                                       ? study->mp_structureModuleAssignedManager->getModuleData()
+                                       : nullptr;
+    if (!modules || modules->getRecordList(DbfFileZbDataManager::kOrderId).size() < 1)
+        return fail(kNoModules, "\nThe number of structure modules is less than 1!",
+                    "\nThe number of structure modules is less then 1\nComputations cannot proceed.");
+    return 0;
+}
+
+void StageDamageEngine::loadStudyTables()
+{
+    Study* study = getStudy();
+    m_streamNames.clear();
+    for (const ZbObjectDataIndexed& entry : study->mp_streamList->getRecordList(DbfFileZbDataManager::kOrderName))
+        m_streamNames[entry.getId()] = trimmedTrailingBlanks(entry.getName());
+    m_categories.clear();
+    m_categoryNamesInOrder.clear();
+    std::vector<std::pair<int, std::string>> categories;
+    for (const ZbObjectDataIndexed& entry :
+         study->mp_damageCategoryList->getRecordList(DbfFileZbDataManager::kOrderName))
+        categories.emplace_back(entry.getId(), trimmedTrailingBlanks(entry.getName()));
+    for (std::size_t i = 0; i < categories.size(); ++i) {
+        CategoryInfo info;
+        info.name = categories[i].second;
+        info.position = static_cast<int>(i);
+        DamageCategory category;
+        info.priceFactor = study->mp_damageCategoryList->readById(categories[i].first, category) == 0
+                               ? category.getEffectivePriceFactor()
+                               : m_studyPriceFactor;
+        m_categories[categories[i].first] = info;
+        m_categoryNamesInOrder.push_back(info.name);
+    }
+    m_occupancies.clear();
+    m_moduleNames.clear();
+    m_leveeTops.clear();
+    m_studyProbabilities.clear();
+    if (study->mp_wspProbabilities) {
+        int n = 0;
+        const double* p = study->mp_wspProbabilities->getProbabilities(n);
+        if (p) m_studyProbabilities.assign(p, p + n);
+    }
+    m_wspCached = 0;
+}
+
+void StageDamageEngine::markResultsOutOfDate()
+{
+    Study* study = getStudy();
+    status("\nMark Stage-Damage records invalid for plan " + m_planName + " and year " + m_yearName);
+    const int planId = study->mp_planList->findIdByName(m_planName);
+    const int yearId = study->mp_yearList->findIdByName(m_yearName);
+    DamageReachList* reaches = study->mp_damageReachList.get();
+    reaches->setStreamFilter(-1);
+    const std::vector<ZbObjectDataIndexed> entries = reaches->getRecordList(DamageReachList::kOrderStreamReach);
+    std::vector<int> categoryIds;
+    for (const auto& [id, info] : m_categories) categoryIds.push_back(id);
+    for (const ZbObjectDataIndexed& entry : entries) {
+        DamageReach reach;
+        if (reaches->readAtRecord(entry.getRecordNo(), reach) != 0) continue;
+        status("\n\tMark records out-of-date for reach " + trimmedTrailingBlanks(reach.getName()));
+        const int reachId = reach.getId();
+        const int streamId = reach.getStreamId();
+        if (reachId <= 0 || streamId <= 0) continue;
+        for (int categoryId : categoryIds)
+            study->mp_theAggDamageAssignedManager->setValidityAt(0, planId, yearId, streamId, reachId, categoryId);
+        study->mp_theEadResultsAssignedManager->setResultValidity(0, planId, yearId, streamId, reachId);
+        if (study->mp_equivalentResults) study->mp_equivalentResults->markPlanReach(0, planId, reachId);
+    }
+    study->mp_theAggDamageAssignedManager->getDataManager()->flush();
+    study->mp_theEadResultsAssignedManager->getDataManager()->flush();
+    reaches->setOrder(DbfFileZbDataManager::kOrderName);
+}
