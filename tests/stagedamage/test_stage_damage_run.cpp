@@ -1,13 +1,18 @@
 // The stage-damage engine on small studies whose functions can be computed by hand.
 
+#include "Process.h"
 #include "StageDamageEngine.h"
 #include "StructureStatus.h"
 #include "stage_damage_study.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -143,6 +148,248 @@ TEST_F(HandStudy, AStructureOfAnotherModuleIsNotSelected)
     auto engine = std::make_unique<StageDamageEngine>();
     ASSERT_EQ(engine->run(StageDamageStudy::kPlan, StageDamageStudy::kYear), 0);
     EXPECT_EQ(engine->getStructureCount(), 1);
+    EXPECT_NEAR(totals().at(103.0), 210.0, 1e-9);
+}
+
+// ---- Uncertainty -------------------------------------------------------------------------------
+
+class UncertainStudy : public HandStudy {
+protected:
+    // First floor, structure and content value normal with the given spreads; both depth-damage
+    // tables normal with a standard deviation of the given share of the damage.
+    void makeUncertain(double firstFloorSd, double valueSdPercent, double tableShare)
+    {
+        DamageFunction type;
+        ASSERT_EQ(s.study->mp_damageFunctionList->readDamageFunctionById(occupancyId, type), 0);
+        ErrorDistribution normal;
+        normal.setType(1);
+        normal.setStdDev(firstFloorSd);
+        type.setErrorDistribution(DamageFunction::kFirstFloor, normal);
+        normal.setStdDev(valueSdPercent);
+        type.setErrorDistribution(DamageFunction::kStructureValue, normal);
+        type.setErrorDistribution(DamageFunction::kContentValue, normal);
+        type.setComponentTable(0, depthDamage({{-1, 0}, {0, 10}, {2, 50}, {4, 80}, {10, 100}}, 1, tableShare));
+        type.setComponentTable(1, depthDamage({{-1, 0}, {0, 20}, {4, 100}, {10, 100}}, 1, tableShare));
+        ASSERT_EQ(s.study->mp_damageFunctionList->replaceDamageFunction(type), 0);
+    }
+};
+
+TEST_F(UncertainStudy, RepeatedRunsStoreIdenticalFunctions)
+{
+    makeUncertain(0.5, 10.0, 0.1);
+    s.setOptions(0, 0, 200, 1);
+    Structure st = structure("House 1");
+    s.addStructure(st);
+    ASSERT_EQ(run(), 0);
+    std::vector<double> firstSd, secondSd;
+    const auto first = s.storedFunction("Main", "R1", "Residential", 4, &firstSd);
+    ASSERT_EQ(run(), 0);
+    const auto second = s.storedFunction("Main", "R1", "Residential", 4, &secondSd);
+    ASSERT_EQ(first.size(), 24u);
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(firstSd, secondSd);
+    // The uncertainty shows as a spread of the sum of the structures' damages.
+    EXPECT_GT(firstSd[10], 0.0);
+}
+
+TEST_F(UncertainStudy, MeanApproachesTheNominalDamageAsTheUncertaintyShrinks)
+{
+    Structure st = structure("House 1");
+    s.addStructure(st);
+    const double stages[] = {101.0, 103.0, 107.0};
+    const double nominal[] = {100.0, 210.0, 280.0};
+    double previousError = 1e30;
+    for (double scale : {1.0, 0.1, 0.01}) {
+        makeUncertain(0.5 * scale, 10.0 * scale, 0.1 * scale);
+        s.setOptions(0, 0, 500, 1);
+        ASSERT_EQ(run(), 0);
+        const std::map<double, double> total = totals();
+        double error = 0.0;
+        for (int i = 0; i < 3; ++i) error = std::max(error, std::fabs(total.at(stages[i]) - nominal[i]));
+        EXPECT_LT(error, previousError) << "scale " << scale;
+        previousError = error;
+    }
+    EXPECT_LT(previousError, 0.5);
+}
+
+TEST_F(UncertainStudy, UseRiskOffTakesTheNominalValues)
+{
+    makeUncertain(0.5, 10.0, 0.1);
+    s.setOptions(0, 0, 200, 0);
+    Structure st = structure("House 1");
+    s.addStructure(st);
+    ASSERT_EQ(run(), 0);
+    EXPECT_NEAR(totals().at(103.0), 210.0, 1e-9);
+}
+
+// ---- Failures and their codes --------------------------------------------------------------------
+
+TEST_F(HandStudy, PlanAndYearSetUpFailuresAnswerOne)
+{
+    auto engine = std::make_unique<StageDamageEngine>();
+    s.host().clear();
+    EXPECT_EQ(engine->run("Without", ""), 1);
+    EXPECT_EQ(s.host().texts(RecordingHost::Kind::ProgressLine).back(), "\nThe Year Is Not Defined");
+    EXPECT_EQ(engine->run("Nowhere", "2020"), 1);
+    EXPECT_EQ(s.host().texts(RecordingHost::Kind::ProgressLine).back(), "\nSelected Plan (Nowhere) is not valid.");
+    EXPECT_EQ(engine->run("Without", "1999"), 1);
+    EXPECT_EQ(s.host().texts(RecordingHost::Kind::ProgressLine).back(), "\nSelected Year (1999) is not valid.");
+}
+
+TEST_F(HandStudy, MoreThanTwentyCategoriesAreRefusedAtSetUp)
+{
+    for (int i = 0; i < 20; ++i) s.addCategory(("Category " + std::to_string(i)).c_str());
+    Structure st = structure("House 1");
+    s.addStructure(st);
+    auto engine = std::make_unique<StageDamageEngine>();
+    EXPECT_EQ(engine->run(StageDamageStudy::kPlan, StageDamageStudy::kYear), StageDamageEngine::kCategoryCountBad);
+    const auto lines = s.host().texts(RecordingHost::Kind::ProgressLine);
+    EXPECT_EQ(lines.back(), "\nThe number of damage categories is more than 20\nComputations cannot proceed.");
+    EXPECT_TRUE(s.storedFunction("Main", "R1", "Residential").empty());
+}
+
+TEST_F(HandStudy, TwentyCategoriesAreComputed)
+{
+    for (int i = 0; i < 19; ++i) s.addCategory(("Category " + std::to_string(i)).c_str());
+    Structure st = structure("House 1");
+    s.addStructure(st);
+    ASSERT_EQ(run(), 0);
+    EXPECT_NEAR(totals().at(103.0), 210.0, 1e-9);
+    EXPECT_NEAR(s.storedFunction("Main", "R1", "Category 7").at(5).second, 0.0, 1e-12);
+}
+
+TEST_F(HandStudy, AReachWithoutAnyStageSourceStopsTheRun)
+{
+    s.addReach("R2", streamId, 100.0, 150.0, 200.0);
+    const int otherStream = s.addStream("Creek");
+    s.addReach("Dry", otherStream, 0.0, 5.0, 10.0);
+    Structure st = structure("House 1");
+    s.addStructure(st);
+    auto engine = std::make_unique<StageDamageEngine>();
+    EXPECT_EQ(engine->run(StageDamageStudy::kPlan, StageDamageStudy::kYear), StageDamageEngine::kNoStageRange);
+}
+
+TEST_F(HandStudy, ACancelledRunStoresNothing)
+{
+    Structure st = structure("House 1");
+    s.addStructure(st);
+    s.host().setCancel(true);
+    auto engine = std::make_unique<StageDamageEngine>();
+    EXPECT_EQ(engine->run(StageDamageStudy::kPlan, StageDamageStudy::kYear), 0);
+    EXPECT_EQ(engine->getCancelFlag(), 1);
+    EXPECT_TRUE(s.storedFunction("Main", "R1", "Residential").empty());
+    const auto lines = s.host().texts(RecordingHost::Kind::ProgressLine);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "\nCalculations canceled by user.  Results not stored"),
+              lines.end());
+}
+
+TEST_F(HandStudy, EveryOwnedObjectIsReadyBeforeARun)
+{
+    StageDamageEngine engine;
+    EXPECT_TRUE(engine.ownedObjectsReady());
+}
+
+// ---- Values of a structure --------------------------------------------------------------------------
+
+TEST(StructureValues, ContentOtherAndCarFollowTheirRules)
+{
+    StageDamageStudy s;
+    StageDamageEngine engine;
+    DamageFunction type;
+    const struct {
+        double structure, content, contentRatio, wantValue, wantRatio;
+    } cases[] = {
+        {1000.0, -901.0, 40.0, 400.0, 40.0},  // ratio of the occupancy type
+        {0.0, -901.0, 40.0, 0.0, 40.0},       // no structure value: nothing
+        {200.0, 50.0, -901.0, 50.0, 25.0},    // stored content value
+        {0.0, 500.0, -901.0, 500.0, 100.0},   // stored content value, no structure value
+        {1000.0, -901.0, -901.0, 0.0, 0.0},   // neither
+    };
+    for (const auto& c : cases) {
+        engine.setStructureValues(type, 100.0, c.structure, c.content, c.contentRatio, -901.0, -901.0);
+        double value = -1, ratio = -1;
+        engine.contentValue(0, engine.structureValue(0), value, ratio);
+        EXPECT_DOUBLE_EQ(value, c.wantValue) << c.structure << " " << c.content;
+        EXPECT_DOUBLE_EQ(ratio, c.wantRatio) << c.structure << " " << c.content;
+    }
+    engine.setStructureValues(type, -901.0, -901.0, -901.0, -901.0, -901.0, -901.0);
+    EXPECT_EQ(engine.structureValue(0), 0.0);
+    EXPECT_EQ(engine.firstFloorElevation(1), -901.0);
+}
+
+// ---- stagedmg as a process ---------------------------------------------------------------------------
+
+// Runs a program (the arguments after its name) in the output file's folder with its standard
+// output in that file; the exit status and the output.
+std::pair<int, std::string> runCaptured(const std::string& program, const std::vector<std::string>& arguments,
+                                        const fs::path& outputFile)
+{
+    const fs::path working = fs::current_path();
+    fs::current_path(outputFile.parent_path());
+    std::fflush(stdout);
+    const int saved = ::dup(1);
+    const int file = ::open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ::dup2(file, 1);
+    ::close(file);
+    const zebos::ProcessResult result = zebos::runProgram(program, arguments);
+    std::fflush(stdout);
+    ::dup2(saved, 1);
+    ::close(saved);
+    fs::current_path(working);
+    const int status = result.outcome == zebos::ProcessResult::Outcome::Exited ? result.exitCode : -1;
+    return {status, readAll(outputFile)};
+}
+
+const std::string kStagedmg = std::string(ZEB_PROGRAM_DIR) + "/stagedmg";
+
+TEST(StagedmgProgram, UsageTextEndsWithStatusZero)
+{
+    TempFolder folder;
+    const auto [status, output] = runCaptured(kStagedmg, {}, folder.path() / "out.txt");
+    EXPECT_EQ(status, 0);
+    EXPECT_NE(output.find("stagedmg for ZEB version 1.4.3"), std::string::npos);
+    EXPECT_NE(output.find("Enter: stagedmg studyName planName year compWithRisk useSidReaches"), std::string::npos);
+    EXPECT_NE(output.find("program stop."), std::string::npos);
+}
+
+TEST(StagedmgProgram, AWrongArgumentAndAStudyThatCannotBeOpenedFail)
+{
+    TempFolder folder;
+    auto [status, output] =
+        runCaptured(kStagedmg, {"Creek", "Without", "2020", "yes"}, folder.path() / "out.txt");
+    EXPECT_NE(status, 0);
+    const std::string missing = (folder.path() / "no such folder" / "Creek").string();
+    std::tie(status, output) =
+        runCaptured(kStagedmg, {missing, "Without", "2020"}, folder.path() / "out.txt");
+    EXPECT_NE(status, 0);
+    EXPECT_NE(output.find("Error opening database. Exception: "), std::string::npos);
+}
+
+TEST_F(HandStudy, StagedmgStoresTheFlagsAndTheFunctions)
+{
+    Structure st = structure("House 1");
+    s.addStructure(st);
+    s.setOptions(1, 0, 100, 1);
+    ASSERT_EQ(s.study->close(), 0);
+    const fs::path output = s.folder().parent_path() / "out.txt";
+    const auto [status, printed] =
+        runCaptured(kStagedmg, {s.folder().string(), "Without", "2020", "0", "1"}, output);
+    EXPECT_EQ(status, 0) << printed;
+    EXPECT_NE(printed.find("Calculations complete. "), std::string::npos);
+    EXPECT_EQ(printed.find("\n\nCalculations complete"), std::string::npos);
+
+    s.study = std::make_unique<Study>();
+    setStudy(s.study.get());
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(s.study->openAt(s.folder().string(), (s.folder().string() + ".sty")), 0);
+    testing::internal::GetCapturedStdout();
+    int useReach = -1, useReference = -1, useRisk = -1;
+    ASSERT_EQ(s.study->getEconCalcParams()->getEconPy()->readByNames("Without", "2020", useReach, useReference,
+                                                                      useRisk),
+              0);
+    EXPECT_EQ(useRisk, 0);
+    EXPECT_EQ(useReach, 1);
+    EXPECT_EQ(useReference, 0);
     EXPECT_NEAR(totals().at(103.0), 210.0, 1e-9);
 }
 
