@@ -410,7 +410,8 @@ int EADAnalysis::calculateReachDamage(std::string_view planName, std::string_vie
         a.ncat = 1;
         a.ndam[0] = 2;
         a.sdstg[1] = 15000.0f;
-        categoryIds.push_back(-1);
+        // The "Total" category has no record: its id is -1, as is the id that closes the list.
+        categoryIds = {-1, -1};
     } else {
         categoryList.setOrder(DbfFileZbDataManager::kOrderName);
         int used = 0;

@@ -262,8 +262,19 @@ inline AggregateDamageFunction stageDamageFunction(const std::string& name, int 
     return f;
 }
 
-// The lists and functions of the study (the study open and in the study slot).
-inline void populate(Study& study)
+// The name of damage category k of populate (the two of kCategories, then extra ones, which
+// take the damage of the first).
+inline std::string categoryName(int k)
+{
+    if (k < 2) return kCategories[static_cast<std::size_t>(k)];
+    char name[16];
+    std::snprintf(name, sizeof name, "Extra %02d", k);
+    return name;
+}
+
+// The lists and functions of the study (the study open and in the study slot), with the given
+// number of damage categories.
+inline void populate(Study& study, int categoryCount = 2)
 {
     Plan plan;
     plan.setName(kPlan);
@@ -286,9 +297,9 @@ inline void populate(Study& study)
         reach.setStation(2, 10.0 * double(r) + 9.0);
         ASSERT_EQ(study.mp_damageReachList->append(reach), 0);
     }
-    for (const std::string& name : kCategories) {
+    for (int k = 0; k < categoryCount; ++k) {
         DamageCategory category;
-        category.setName(name);
+        category.setName(categoryName(k));
         ASSERT_EQ(study.mp_damageCategoryList->append(category), 0);
     }
     const std::vector<std::string> plans = {kWithout, kPlan};
@@ -307,11 +318,12 @@ inline void populate(Study& study)
                 ASSERT_EQ(study.mp_theRatingCurveAssignedManager->storeAndAssignByNames(c, plans[p], year, kStream,
                                                                                         reach),
                           0);
-                for (int k = 0; k < 2; ++k) {
-                    AggregateDamageFunction d =
-                        stageDamageFunction("Damage " + tag + "-" + std::to_string(k), k, damageFactor(p, y, r));
-                    ASSERT_EQ(study.mp_theAggDamageAssignedManager->storeFunctionByNames(
-                                  d, 1, 1, plans[p], year, kStream, reach, kCategories[static_cast<std::size_t>(k)]),
+                for (int k = 0; k < categoryCount; ++k) {
+                    AggregateDamageFunction d = stageDamageFunction("Damage " + tag + "-" + std::to_string(k),
+                                                                    k < 2 ? k : 0, damageFactor(p, y, r));
+                    ASSERT_EQ(study.mp_theAggDamageAssignedManager->storeFunctionByNames(d, 1, 1, plans[p], year,
+                                                                                         kStream, reach,
+                                                                                         categoryName(k)),
                               0);
                 }
             }

@@ -5,6 +5,7 @@
 #include "../UtilityPrograms/analysis_study_fixture.h"
 
 #include "EADAnalysis.h"
+#include "Levee.h"
 
 #include <gtest/gtest.h>
 
@@ -103,29 +104,34 @@ TEST_F(EadAnalysisTest, OtherPlanTakesTheTargetStageOfTheWithoutPlan)
     }
 }
 
-TEST_F(EadAnalysisTest, DriverRefusesAnIncompleteFunctionSet)
+TEST_F(EadAnalysisTest, IncompleteOrOversizedStudiesAreRefused)
 {
     struct Case {
         const char* name;
         std::function<void(Study&)> change;
         std::string plan;
         int code;
+        bool reachesTried;  // the refusal comes from each reach, not from the driver's checks
     };
     const std::vector<Case> cases = {
-        {"no damage reaches", [](Study&) {}, kWithout, kStatusFunctionSetIncomplete},
-        {"plan not in the list", [](Study& s) { populate(s); }, "Nowhere", kStatusUnknownPlan},
+        {"no damage reaches", [](Study&) {}, kWithout, kStatusFunctionSetIncomplete, false},
+        {"plan not in the list", [](Study& s) { populate(s); }, "Nowhere", kStatusUnknownPlan, false},
         {"a stage-damage function missing",
          [](Study& s) {
              populate(s);
              s.mp_theAggDamageAssignedManager->unassignByNames(kWithout, "2020", kStream, "Lower", "Residential");
          },
-         kWithout, kStatusStageDamageErrors},
+         kWithout, kStatusStageDamageErrors, false},
         {"a stage-discharge function missing",
          [](Study& s) {
              populate(s);
              s.mp_theRatingCurveAssignedManager->unassignByNames(kWithout, "2020", kStream, "Lower");
          },
-         kWithout, kStatusRatingCurveErrors},
+         kWithout, kStatusRatingCurveErrors, false},
+        {"no damage categories and no levee", [](Study& s) { populate(s, 0); }, kWithout,
+         kStatusFunctionSetIncomplete, true},
+        {"more damage categories than a result holds", [](Study& s) { populate(s, 21); }, kWithout,
+         kStatusInputIncomplete, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -134,11 +140,66 @@ TEST_F(EadAnalysisTest, DriverRefusesAnIncompleteFunctionSet)
         c.change(*study);
         const std::string before = warningLog();
         EXPECT_EQ(runExpected(c.plan, "2020"), c.code);
-        if (c.code != kStatusUnknownPlan) {
+        if (c.reachesTried) {
+            EXPECT_NE(warningLog().find("Calculation failed for Without,   2020,   Upper %d%%"), std::string::npos);
+            EXPECT_NE(warningLog().find("Calculation failed for Without,   2020,   Lower"), std::string::npos);
+        } else if (c.code != kStatusUnknownPlan) {
             EXPECT_EQ(warningLog(), before);
         }
         EADResult none;
         EXPECT_NE(stored(none, kWithout, "2020", 0), 0);
+    }
+}
+
+TEST_F(EadAnalysisTest, LeveeLowersTheDamageAndGivesOtherPlansATargetStageOfTheirOwn)
+{
+    struct Case {
+        const char* name;
+        int categories;
+    };
+    for (const Case& c : {Case{"with damage categories", 2}, Case{"without damage categories", 0}}) {
+        SCOPED_TRACE(c.name);
+        makeEmptyStudy();
+        ASSERT_EQ(openStudy(), 0);
+        populate(*study, c.categories);
+        // A levee on the upper reach: top at stage 12, exterior and interior stages alike.
+        for (const std::string& plan : {kWithout, kPlan}) {
+            Levee levee;
+            levee.setName("Wall " + std::to_string(plan.size()));
+            levee.setTopOfLevee(12.0);
+            ASSERT_EQ(levee.setInteriorExteriorRowCount(3), 0);
+            const double stages[3] = {0.0, 12.0, 30.0};
+            for (int i = 0; i < 3; ++i) ASSERT_EQ(levee.setInteriorExteriorRow(i, stages[i], stages[i]), 0);
+            ASSERT_EQ(study->mp_theLeveeAssignedManager->storeAndAssignByNames(levee, plan, "2020", kStream,
+                                                                               kReaches[0]),
+                      0);
+        }
+        // The other plan first: the leveed reach needs no result of the Without plan.
+        const int early = runExpected(kPlan, "2020");
+        EADResult leveed, unleveed;
+        if (c.categories == 0) {
+            // Without categories only a leveed reach can be computed: one category "Total". The
+            // reach without a levee needs the Without plan's target stage first, then fails for
+            // want of categories.
+            EXPECT_NE(early, 0);
+            EXPECT_EQ(runExpected(kWithout, "2020"), kStatusFunctionSetIncomplete);
+            ASSERT_EQ(stored(leveed, kPlan, "2020", 0), 0);
+            EXPECT_EQ(leveed.getWithoutUncertaintyCount(), 2);
+            EXPECT_NEAR(leveed.categoryValues().back(), 0.0, 1e-9);
+            EXPECT_NE(stored(unleveed, kPlan, "2020", 1), 0);
+            continue;
+        }
+        EXPECT_NE(early, 0);
+        ASSERT_EQ(stored(leveed, kPlan, "2020", 0), 0);
+        // The target stage goes in as 0; the computation takes the top of the levee.
+        EXPECT_NEAR(leveed.getTargetStage(), 12.0, 1e-6);
+        EXPECT_NE(stored(unleveed, kPlan, "2020", 1), 0);
+        // The levee keeps out the floods below its top, so the reach damages less than without it.
+        ASSERT_EQ(runExpected(kWithout, "2020"), 0);
+        ASSERT_EQ(stored(leveed, kWithout, "2020", 0), 0);
+        const double open = damageFactor(0, 0, 0) * (referenceEad(0) + referenceEad(1));
+        EXPECT_GT(leveed.categoryValues()[2], 0.0);
+        EXPECT_LT(leveed.categoryValues()[2], 0.9 * open);
     }
 }
 
@@ -347,6 +408,37 @@ TEST_F(EquivalentDamageTest, OneAnalysisYearIsRefused)
     EXPECT_NE(printed.find("Error, Only one year, no future year to discount."), std::string::npos);
     EXPECT_EQ(host.texts(RecordingHost::Kind::Notice),
               std::vector<std::string>{"There are no future years.  Equivalent damage equals expected damage."});
+}
+
+} // namespace
+
+namespace {
+
+using namespace analysis_study;
+
+class EadUncertaintyTest : public AnalysisStudyTest {};
+
+TEST_F(EadUncertaintyTest, MonteCarloResultCarriesItsStatisticsAndHistograms)
+{
+    buildStudy();
+    EADAnalysis analysis;
+    analysis.setParameters(1, 0.01, 5.0);
+    testing::internal::CaptureStdout();
+    const int rc = analysis.calculateExpectedDamage(kWithout, "2020");
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(rc, 0);
+    EADResult result;
+    ASSERT_EQ(study->mp_theEadResultsAssignedManager->getResultByNames(result, kWithout, "2020", kStream,
+                                                                        kReaches[1], ""),
+              0);
+    EXPECT_EQ(result.getUseUncertainty(), 1);
+    EXPECT_GT(result.getStatsCount(), 0);
+    EXPECT_GT(result.getEadHistogramCount(), 0);
+    EXPECT_EQ(result.getDistributionCount(), 5);
+    // The record length's uncertainty about the frequency curve leaves the mean where the
+    // expected probabilities put it.
+    const double expected = damageFactor(0, 0, 1) * (referenceEad(0) + referenceEad(1));
+    EXPECT_NEAR(result.categoryValues()[2], expected, 0.02 * expected);
 }
 
 } // namespace
