@@ -1,0 +1,316 @@
+#include "WspgetDriver.h"
+
+#include "ConsoleOptions.h"
+#include "DamageReach.h"
+#include "DamageReachList.h"
+#include "FieldSplitter.h"
+#include "FreqFuncAssignManager.h"
+#include "FrequencyFunction.h"
+#include "RatingCurve.h"
+#include "RatingCurveAssignManager.h"
+#include "StatusCodes.h"
+#include "Study.h"
+#include "TextUtil.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <ostream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kKindLabels[ProfileFunctionBuilder::kKindCount] = {"PLAN", "YEAR", "REACH"};
+
+std::string upper(std::string_view text)
+{
+    std::string result(text);
+    for (char& c : result) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return result;
+}
+
+bool equalNoCase(std::string_view a, std::string_view b) { return upper(a) == upper(b); }
+
+std::string text(int value) { return std::to_string(value); }
+
+std::string text(double value)
+{
+    std::ostringstream s;
+    s << value;
+    return s.str();
+}
+
+} // namespace
+
+ProfileFunctionBuilder::ProfileFunctionBuilder(std::ostream& out) : m_out(&out) {}
+
+void ProfileFunctionBuilder::line(std::string_view text)
+{
+    *m_out << text << '\n';
+    m_out->flush();
+}
+
+void ProfileFunctionBuilder::listReaches()
+{
+    m_reachNames.clear();
+    m_streamNames.clear();
+    Study* study = getStudy();
+    DamageReachList* reaches = study ? study->mp_damageReachList.get() : nullptr;
+    if (reaches) {
+        // Every stream's reaches: the filter is lifted for the walk and put back afterwards.
+        const int keptFilter = reaches->getStreamFilter();
+        reaches->setStreamFilter(-1);
+        const std::vector<ZbObjectDataIndexed> list = reaches->getRecordList(DbfFileZbDataManager::kOrderName);
+        for (const ZbObjectDataIndexed& entry : list) {
+            DamageReach reach;
+            if (reaches->readById(entry.getId(), reach) != 0) continue;
+            const int index = static_cast<int>(m_reachNames.size());
+            m_reachNames.push_back(trimmedBlanks(reach.getName()));
+            m_streamNames.push_back(trimmedBlanks(reach.getStreamName()));
+            line("Reach number: \t" + text(index) + "\tReach Name: \t" + m_reachNames.back() + "\tStream: \t" +
+                 m_streamNames.back());
+        }
+        reaches->setStreamFilter(keptFilter);
+    }
+    line(std::string(100, '='));
+}
+
+void ProfileFunctionBuilder::readNameCodes(std::istream& in)
+{
+    for (auto& kind : m_entries) kind.clear();
+    std::fill(std::begin(m_longest), std::end(m_longest), 0);
+
+    FieldSplitter splitter;
+    splitter.setDelimiters(",|\t");
+    splitter.setQuotes("\"'");
+    int current = -1;
+    std::string pendingName;
+    std::string text;
+    while (std::getline(in, text)) {
+        if (!text.empty() && text.back() == '\r') text.pop_back();
+        if (text.find_first_not_of(" \t") == std::string::npos) continue;
+        const int count = splitter.split(text);
+        for (int field = 0; field < count && field < 3; ++field) {
+            const std::string value = splitter.getFieldText(field);
+            if (value.empty()) continue;
+            if (field == 0) {
+                const std::string word = upper(value);
+                for (int kind = 0; kind < kKindCount; ++kind) {
+                    if (word == kKindLabels[kind]) {
+                        current = kind;
+                        m_entries[kind].push_back({});
+                    }
+                }
+            } else if (field == 1) {
+                pendingName = value;
+            } else if (current >= 0 && !m_entries[current].empty()) {
+                m_longest[current] = std::max(m_longest[current], static_cast<int>(value.size()));
+                m_entries[current].back() = {pendingName, value};
+            }
+        }
+    }
+}
+
+void ProfileFunctionBuilder::readNameCodes(const fs::path& secondFolder)
+{
+    m_codeFileRead.clear();
+    m_codeFilesTried.clear();
+    for (auto& kind : m_entries) kind.clear();
+    std::fill(std::begin(m_longest), std::end(m_longest), 0);
+
+    // The working folder first, as the program always looked there; then the folder of the
+    // ".sty" file, which the program's own lines name as the file's place.
+    std::vector<fs::path> candidates;
+    std::error_code ec;
+    fs::path working = fs::current_path(ec);
+    candidates.push_back(ec ? fs::path(kNameCodeFileName) : working / kNameCodeFileName);
+    if (!secondFolder.empty()) {
+        const fs::path second = secondFolder / kNameCodeFileName;
+        if (fs::weakly_canonical(second, ec) != fs::weakly_canonical(candidates.front(), ec))
+            candidates.push_back(second);
+    }
+    for (const fs::path& candidate : candidates) {
+        m_codeFilesTried.push_back(candidate);
+        std::ifstream in(candidate);
+        if (!in) continue;
+        m_codeFileRead = candidate;
+        readNameCodes(in);
+        printCodes();
+        return;
+    }
+}
+
+void ProfileFunctionBuilder::printCodes()
+{
+    line("\nMaximum number of characters in code names:");
+    for (int kind = 0; kind < kKindCount; ++kind) line(std::string(kKindLabels[kind]) + "\t" + text(m_longest[kind]));
+    line("Sum of Max chars:\t" + text(getCodeLengthSum()));
+    const char* headings[kKindCount] = {"\nPlan Codes", "\nYear Codes", "\nReach Codes"};
+    for (int kind = 0; kind < kKindCount; ++kind) {
+        line(headings[kind]);
+        for (std::size_t i = 0; i < m_entries[kind].size(); ++i)
+            line(text(static_cast<int>(i)) + "\t" + m_entries[kind][i].name + "\t" + m_entries[kind][i].code);
+    }
+}
+
+std::string ProfileFunctionBuilder::composeFunctionName(std::string_view planName, std::string_view yearName,
+                                                        std::string_view reachName) const
+{
+    if (getCodeLengthSum() <= 0) return {};
+    const std::string_view names[kKindCount] = {planName, yearName, reachName};
+    std::string result;
+    for (int kind = 0; kind < kKindCount; ++kind) {
+        const std::string wanted = trimmedBlanks(names[kind]);
+        const auto& list = m_entries[kind];
+        const auto it = std::find_if(list.begin(), list.end(), [&](const CodeEntry& entry) {
+            return !entry.code.empty() && equalNoCase(entry.name, wanted);
+        });
+        if (it == list.end()) return {};
+        std::string code;
+        copyPadded(code, it->code, m_longest[kind] + 1);
+        result += code;
+    }
+    return result;
+}
+
+int ProfileFunctionBuilder::buildAndStore(std::string_view planName, std::string_view yearName)
+{
+    Study* study = getStudy();
+    if (!study || !study->mp_theFreqFuncAssignedManager || !study->mp_theRatingCurveAssignedManager)
+        return failWith(kStatusNoStudyOpen);
+    FreqFuncAssignManager& frequencies = *study->mp_theFreqFuncAssignedManager;
+    RatingCurveAssignManager& ratings = *study->mp_theRatingCurveAssignedManager;
+    const std::string P(planName);
+    const std::string Y(yearName);
+    int result = 0;
+
+    for (std::size_t r = 0; r < m_reachNames.size(); ++r) {
+        const std::string& R = m_reachNames[r];
+        const std::string& S = m_streamNames[r];
+        const std::string N = composeFunctionName(P, Y, R);
+        if (N.empty()) {
+            // Without a name the functions would be stored under a blank name, and the next
+            // reach's would collide with it: the reach is left out and said so.
+            line("Error, no code name for plan " + P + ", year " + Y + " or reach " + R + " in " + kNameCodeFileName +
+                 ";  no function is stored for this reach.");
+            result = failWith(kStatusNotFound);
+            continue;
+        }
+
+        FrequencyFunction function;
+        const int genFf = function.buildGraphicalFromWsp(P, Y, S, R);
+        int storeFf = genFf;
+        if (genFf == 0) {
+            function.setEquivalentRecordLength(m_equivRecLen);
+            function.setName(N);
+            storeFf = frequencies.storeAndAssignByNames(function, P, Y, S, R);
+            line("\nReplace local record, funcname: " + N + "\tplan,year, reach: " + P + "\t" + Y + "\t" + R);
+        }
+        line("Store Frequency Function " + N + "\tPlan: " + P + "\tYear: " + Y + "\tReach: " + R + "\tFunc Name: " + N);
+        line("\tException exGenFf: " + text(genFf) + "\tException storeFF: " + text(storeFf));
+        if (storeFf != 0) result = storeFf;
+        if (genFf != 0 || function.getDataType() != FrequencyFunction::kDischarge) continue;
+
+        RatingCurve curve;
+        const int genRc = curve.buildFromProfiles(P, Y, S, R);
+        int storeRc = genRc;
+        line("\n\nGenerate rating curve for plan " + P + "   year " + Y + "  reach " + R);
+        if (genRc == 0) {
+            double stage = RatingCurve::kUnset, flow = RatingCurve::kUnset;
+            if (m_ordRating < 0 || m_ordRating >= curve.getRowCount() || curve.getRow(m_ordRating, stage, flow) != 0) {
+                // The stage of the global error would be undefined: the curve is not stored.
+                line("Error, ordinate " + text(m_ordRating) + " of the rating curve is outside its rows 0 to " +
+                     text(curve.getRowCount() - 1) + ";  the rating curve of reach " + R + " is not stored.");
+                storeRc = failWith(kStatusInvalidArgument);
+            } else {
+                curve.setGlobalError(RatingCurve::kNormal, stage, m_errOrdRating, RatingCurve::kUnset);
+                storeRc = curve.applyGlobalError();
+                if (storeRc == 0) {
+                    curve.setName(N);
+                    storeRc = ratings.storeAndAssignByNames(curve, P, Y, S, R);
+                    line("\nReplace local record, funcname: " + N + "\tplan,year, reach: " + P + "\t" + Y + "\t" + R);
+                }
+            }
+        }
+        line("");
+        line("Store Rating Curve " + N + "\tPlan: " + P + "\tYear: " + Y + "\tReach: " + R + "\tFunc Name: " + N);
+        line("\tException exGenRc: " + text(genRc) + "\tException storeRc: " + text(storeRc));
+        if (storeRc != 0) result = storeRc;
+    }
+    return result;
+}
+
+int runWspget(int argc, const char* const* argv, std::ostream& out)
+{
+    auto print = [&out](std::string_view text) {
+        out << text << '\n';
+        out.flush();
+    };
+
+    ProfileFunctionBuilder builder(out);
+    ConsoleOptions options(out);
+    options.printBanner(ConsoleProgram::Wspget);
+    TextUtilRef textUtil;
+    print("Begin Retrieving Data From the Water Surface Profiles.");
+    print("\nShort names for plan/year/reach are stored in the file nameCodes.txt located ");
+    print("in the same directory as the .sty file.");
+
+    const int parsed = options.parseStudyPlanYearArgs(argc, argv, "wspget");
+    if (parsed != ConsoleOptions::kTaken) {
+        options.printStopLine(ConsoleProgram::Wspget);
+        return parsed == ConsoleOptions::kUsage ? 1 : (options.refusalCode ? options.refusalCode : 1);
+    }
+
+    int rc = options.composeStudyPaths();
+    if (rc == 0) rc = options.openStudy();
+    if (rc != 0) {
+        print("Error opening database. Exception : " + std::to_string(rc));
+        print(options.studyName);
+        return rc;
+    }
+    Study& study = *options.study;
+
+    int result = 0;
+    if (options.parseProfileFunctionArgs(argc, argv) != ConsoleOptions::kTaken) {
+        result = options.refusalCode ? options.refusalCode : kStatusInvalidArgument;
+    } else {
+        print("Study Name        :" + options.studyName);
+        print("Plan of data      :" + options.planName);
+        print("Year of data      :" + options.year);
+        print("Equiv Rec Len(yrs):" + std::to_string(options.EquivRecLen));
+        print("Ord of Rating Curv:" + std::to_string(options.OrdRating));
+        print("Err at Ord in RC  :" + text(options.ErrOrdRating));
+        builder.setEquivalentRecordLength(options.EquivRecLen);
+        builder.setRatingOrdinate(options.OrdRating);
+        builder.setRatingError(options.ErrOrdRating);
+
+        builder.listReaches();
+        builder.readNameCodes(fs::path(options.studyFile).parent_path());
+
+        const int sum = builder.getCodeLengthSum();
+        if (sum < 1) {
+            print("Error, there are no code names in the file NameCodes.txt");
+            print("       This file must be located in the same subdirectory as the .sty file.");
+            if (builder.nameCodeFileRead().empty()) {
+                for (const fs::path& tried : builder.nameCodeFilesTried())
+                    print("       Not found: " + tried.string());
+                result = failWith(kStatusMissingFile);
+            } else {
+                print("       Read: " + builder.nameCodeFileRead().string());
+                result = failWith(kStatusMissingData);
+            }
+        } else if (sum > ProfileFunctionBuilder::kMaxNameLength) {
+            print("Error, sum of characters in plan/year/reach code names " + std::to_string(sum) +
+                  " exceeds the maximum allowed of " + std::to_string(ProfileFunctionBuilder::kMaxNameLength));
+            result = failWith(kStatusTextTooLong);
+        } else {
+            result = builder.buildAndStore(options.planName, options.year);
+        }
+    }
+
+    const int closeRc = study.close();
+    if (result == 0) result = closeRc;
+    return result;
+}

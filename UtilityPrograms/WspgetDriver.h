@@ -1,0 +1,81 @@
+#pragma once
+// wspget: for one plan and analysis year, an exceedance-probability function and (for discharge
+// profiles) a stage-discharge function for every damage reach of the study, built from the water
+// surface profiles assigned to the plan, year and the reach's stream, and stored with their
+// assignments. Each function is named from the short codes of its plan, year and reach that the
+// user gives in "nameCodes.txt".
+//
+// "nameCodes.txt" holds one entry a line: kind ("PLAN", "YEAR" or "REACH", any case), the name
+// as the study holds it, and its code; fields are separated by ",", "|" or tabs and may be
+// quoted with '"' or "'". A line whose first field is no kind renames the last entry of the
+// kind in hand. Every generated name is the plan, year and reach code, each padded to the
+// longest code of its kind, so all names have the same length (at most 32 characters).
+
+#include <filesystem>
+#include <iosfwd>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class ProfileFunctionBuilder {
+public:
+    static constexpr const char* kNameCodeFileName = "nameCodes.txt";
+    static constexpr int kMaxNameLength = 32;
+    enum Kind : int { kPlan = 0, kYear = 1, kReach = 2, kKindCount = 3 };
+
+    struct CodeEntry {
+        std::string name;
+        std::string code;
+    };
+
+    // Writes its lines to the stream (standard output in the program).
+    explicit ProfileFunctionBuilder(std::ostream& out);
+
+    void setEquivalentRecordLength(int years) { m_equivRecLen = years; }
+    void setRatingOrdinate(int row) { m_ordRating = row; }
+    void setRatingError(double stdDev) { m_errOrdRating = stdDev; }
+
+    // Every damage reach of the open study with its stream, in name order, each printed.
+    void listReaches();
+    // Reads the code file: from the working folder, else from the second folder (that of the
+    // ".sty" file). The path read is kept; none read leaves the tables empty.
+    void readNameCodes(const std::filesystem::path& secondFolder = {});
+    // The same from an open stream (the tables are emptied first).
+    void readNameCodes(std::istream& in);
+    // The generated name of the plan, year and reach; empty when one of them has no code or
+    // no codes were read.
+    std::string composeFunctionName(std::string_view planName, std::string_view yearName,
+                                    std::string_view reachName) const;
+    // Builds and stores the functions of every reach for the plan and year. Returns 0 when every
+    // reach got its functions, else the code of the last reach that failed or was skipped.
+    int buildAndStore(std::string_view planName, std::string_view yearName);
+
+    int getLongest(Kind kind) const { return m_longest[kind]; }
+    int getCodeLengthSum() const { return m_longest[kPlan] + m_longest[kYear] + m_longest[kReach]; }
+    const std::vector<CodeEntry>& entries(Kind kind) const { return m_entries[kind]; }
+    const std::vector<std::string>& reachNames() const { return m_reachNames; }
+    const std::vector<std::string>& streamNames() const { return m_streamNames; }
+    // The code file read, empty when none could be opened; and the paths tried.
+    const std::filesystem::path& nameCodeFileRead() const { return m_codeFileRead; }
+    const std::vector<std::filesystem::path>& nameCodeFilesTried() const { return m_codeFilesTried; }
+
+private:
+    void line(std::string_view text);
+    void printCodes();
+
+    std::ostream* m_out;
+    int m_equivRecLen = 50;
+    int m_ordRating = 7;
+    double m_errOrdRating = 0.5;
+    std::vector<std::string> m_reachNames;
+    std::vector<std::string> m_streamNames;
+    std::vector<CodeEntry> m_entries[kKindCount];
+    int m_longest[kKindCount] = {0, 0, 0};
+    std::filesystem::path m_codeFileRead;
+    std::vector<std::filesystem::path> m_codeFilesTried;
+};
+
+// The whole program: banner, command line, study, functions, close. Lines go to the stream.
+// Exit status 0 when every reach got its functions; 1 after a usage text; otherwise the code of
+// the failure (the study's opening, a refused argument, no usable codes, a reach not stored).
+int runWspget(int argc, const char* const* argv, std::ostream& out);

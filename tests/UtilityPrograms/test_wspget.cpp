@@ -1,0 +1,451 @@
+// wspget: the name-code file and the names it composes, and the program run as a process on a
+// study with water surface profiles: the frequency and stage-discharge functions it stores for
+// every reach, its refusals (uncoded reaches, a rating ordinate outside the curve, no usable
+// codes) and its usage text.
+
+#include "WspgetDriver.h"
+
+#include "DamageReach.h"
+#include "DamageReachList.h"
+#include "FreqFuncAssignManager.h"
+#include "FrequencyFunction.h"
+#include "ProgramFolder.h"
+#include "RatingCurve.h"
+#include "RatingCurveAssignManager.h"
+#include "RecordingHost.h"
+#include "Stream.h"
+#include "StreamList.h"
+#include "Study.h"
+#include "Wsp.h"
+#include "WspAssignManager.h"
+#include "Year.h"
+#include "YearList.h"
+#include "Process.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readAll(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+void writeFile(const fs::path& path, const std::string& text)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}
+
+// ---- The name-code file, read from a stream ------------------------------------------------
+
+struct NameCase {
+    const char* plan;
+    const char* year;
+    const char* reach;
+    const char* name; // the composed name; empty when one of the three has no code
+};
+
+TEST(WspgetNameCodes, CodesArePaddedToTheLongestOfTheirKind)
+{
+    std::ostringstream sink;
+    ProfileFunctionBuilder builder(sink);
+    std::istringstream file("PLAN,Without,W\r\n"
+                            "PLAN,Alt1,A1\n"
+                            "  \n"
+                            "YEAR,1999,99\n"
+                            "REACH,Reach A,RA\n"
+                            "REACH,Reach B,R\n");
+    builder.readNameCodes(file);
+    EXPECT_EQ(builder.getLongest(ProfileFunctionBuilder::kPlan), 2);
+    EXPECT_EQ(builder.getLongest(ProfileFunctionBuilder::kYear), 2);
+    EXPECT_EQ(builder.getLongest(ProfileFunctionBuilder::kReach), 2);
+    EXPECT_EQ(builder.getCodeLengthSum(), 6);
+    const NameCase cases[] = {
+        {"Without", "1999", "Reach B", "W 99R "},
+        {"ALT1", "1999", "reach a", "A199RA"},
+        {"Without", "2010", "Reach A", ""},
+        {"Alt 2", "1999", "Reach A", ""},
+        {"Without", "1999", "Reach C", ""},
+    };
+    for (const NameCase& c : cases)
+        EXPECT_EQ(builder.composeFunctionName(c.plan, c.year, c.reach), c.name) << c.plan << " " << c.reach;
+}
+
+TEST(WspgetNameCodes, ALineWithoutKindRenamesTheLastEntryAndQuotesGroupSeparators)
+{
+    std::ostringstream sink;
+    ProfileFunctionBuilder builder(sink);
+    std::istringstream file("PLAN|Alt 2|A2\n"
+                            "X,Other,ZZ\n"
+                            "year\t'19,99'\t\"Y\"\n"
+                            "reach,R1,R1,ignored\n");
+    builder.readNameCodes(file);
+    const auto& plans = builder.entries(ProfileFunctionBuilder::kPlan);
+    ASSERT_EQ(plans.size(), 1u);
+    EXPECT_EQ(plans[0].name, "Other");
+    EXPECT_EQ(plans[0].code, "ZZ");
+    ASSERT_EQ(builder.entries(ProfileFunctionBuilder::kYear).size(), 1u);
+    EXPECT_EQ(builder.entries(ProfileFunctionBuilder::kYear)[0].name, "19,99");
+    EXPECT_EQ(builder.composeFunctionName("Other", "19,99", "R1"), "ZZYR1");
+}
+
+TEST(WspgetNameCodes, ALineBeforeAnyKindChangesNothing)
+{
+    std::ostringstream sink;
+    ProfileFunctionBuilder builder(sink);
+    std::istringstream file("X,Without,W\n");
+    builder.readNameCodes(file);
+    EXPECT_EQ(builder.getCodeLengthSum(), 0);
+    EXPECT_EQ(builder.composeFunctionName("Without", "", ""), "");
+}
+
+// ---- The program ---------------------------------------------------------------------------
+
+struct ProgramRun {
+    zebos::ProcessResult result;
+    std::string output;
+};
+
+// Runs wspget with the arguments in the working folder, its standard output caught in a file.
+ProgramRun runWspget(const std::vector<std::string>& args, const fs::path& outputFile)
+{
+    std::fflush(stdout);
+    const int saved = ::dup(1);
+    const int file = ::open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ::dup2(file, 1);
+    ::close(file);
+    ProgramRun run;
+    run.result = zebos::runProgram(fs::path(ZEB_PROGRAM_DIR) / "wspget", args);
+    std::fflush(stdout);
+    ::dup2(saved, 1);
+    ::close(saved);
+    run.output = readAll(outputFile);
+    return run;
+}
+
+class WspgetProgram : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (fs::temp_directory_path() / "zebwspget-XXXXXX").string();
+        std::vector<char> buffer(pattern.begin(), pattern.end());
+        buffer.push_back('\0');
+        ASSERT_NE(::mkdtemp(buffer.data()), nullptr);
+        root = buffer.data();
+        previousFolder = fs::current_path();
+        fs::current_path(root);
+        previousHost = setHost(&host);
+        setProgramFolder(ZEB_PROGRAM_DIR);
+    }
+    void TearDown() override
+    {
+        closeStudy();
+        setProgramFolder("");
+        setHost(previousHost);
+        std::error_code ec;
+        fs::current_path(previousFolder, ec);
+        fs::remove_all(root, ec);
+    }
+
+    void openStudy()
+    {
+        study = std::make_unique<Study>();
+        setStudy(study.get());
+        testing::internal::CaptureStdout();
+        const int rc = study->openAt((root / "Creek").string(), (root / "Creek.sty").string());
+        testing::internal::GetCapturedStdout();
+        ASSERT_EQ(rc, 0);
+    }
+    void closeStudy()
+    {
+        if (!study) return;
+        testing::internal::CaptureStdout();
+        study->close();
+        testing::internal::GetCapturedStdout();
+        setStudy(nullptr);
+        study.reset();
+    }
+
+    // A discharge profile set (or stage set) at the year: sections at 100, 200 and 300 with
+    // inverts 90, 92 and 94, stages 100 + 2 s + p and discharges 1000 (p + 1).
+    void assignProfiles(const std::string& year, int dataType, const std::string& name)
+    {
+        Wsp set;
+        set.setName(name);
+        ASSERT_EQ(set.allocate(dataType, 3, 8), 0);
+        set.setNumSections(3);
+        set.setNumProfiles(8);
+        for (int s = 0; s < 3; ++s) {
+            ASSERT_EQ(set.setStation(s, 100.0 * (s + 1)), 0);
+            ASSERT_EQ(set.setInvert(s, 90.0 + 2 * s), 0);
+            for (int p = 0; p < 8; ++p)
+                ASSERT_EQ(set.setStageAndDischarge(s, p, 100.0 + 2 * s + p, 1000.0 * (p + 1)), 0);
+        }
+        ASSERT_EQ(study->mp_theWspAssignedManager->saveByNames(set, 1, 0, "Without", year, "Creek", "", ""), 0);
+    }
+
+    void addReach(const std::string& name, double beginning, double index, double ending)
+    {
+        DamageReach reach;
+        reach.setName(name);
+        ASSERT_EQ(reach.setStreamByName("Creek"), 0);
+        reach.setStation(DamageReach::kBeginning, beginning);
+        reach.setStation(DamageReach::kIndex, index);
+        reach.setStation(DamageReach::kEnding, ending);
+        ASSERT_EQ(study->mp_damageReachList->append(reach), 0);
+    }
+
+    // The study "Creek" beside the working folder: stream Creek, years 1999 and 2010, reaches
+    // R1 (index 150) and R2 (index 250), discharge profiles at 1999 and stage profiles at 2010.
+    void makeStudy(bool thirdReach = false)
+    {
+        study = std::make_unique<Study>();
+        setStudy(study.get());
+        testing::internal::CaptureStdout();
+        const int rc = study->createAt((root / "Creek").string(), (root / "Creek.sty").string());
+        testing::internal::GetCapturedStdout();
+        ASSERT_EQ(rc, 0) << "the study could not be created (is mkstudy built?)";
+        Stream stream;
+        stream.setName("Creek");
+        ASSERT_EQ(study->mp_streamList->append(stream), 0);
+        for (int number : {1999, 2010}) {
+            Year year(number);
+            ASSERT_EQ(study->mp_yearList->append(year), 0);
+        }
+        addReach("R1", 100.0, 150.0, 200.0);
+        addReach("R2", 200.0, 250.0, 300.0);
+        if (thirdReach) addReach("R3", 250.0, 280.0, 300.0);
+        assignProfiles("1999", 1, "Q1999");
+        assignProfiles("2010", 0, "S2010");
+        closeStudy();
+    }
+
+    static constexpr const char* kCodes = "PLAN,Without,W\nYEAR,1999,99\nYEAR,2010,10\nREACH,R1,R1\nREACH,R2,R2\n";
+
+    ProgramRun run(const std::vector<std::string>& args) { return runWspget(args, root / "wspget.out"); }
+
+    bool readFrequency(const std::string& year, const std::string& reach, FrequencyFunction& function)
+    {
+        return study->mp_theFreqFuncAssignedManager->readAssignedByNames(function, "Without", year, "Creek", reach,
+                                                                         "") == 0;
+    }
+    bool readRating(const std::string& year, const std::string& reach, RatingCurve& curve)
+    {
+        return study->mp_theRatingCurveAssignedManager->readAssignedByNames(curve, "Without", year, "Creek", reach,
+                                                                            "") == 0;
+    }
+
+    RecordingHost host;
+    HostServices* previousHost = nullptr;
+    fs::path root;
+    fs::path previousFolder;
+    std::unique_ptr<Study> study;
+};
+
+TEST_F(WspgetProgram, NoArgumentOrAQuestionMarkPrintsTheUsage)
+{
+    for (const std::vector<std::string>& args : {std::vector<std::string>{}, std::vector<std::string>{"?"}}) {
+        const ProgramRun r = run(args);
+        EXPECT_EQ(r.result.outcome, zebos::ProcessResult::Outcome::Exited);
+        EXPECT_EQ(r.result.exitCode, 1);
+        EXPECT_NE(r.output.find("wspget for ZEB version 1.4.3\nversion 07Dec2020 \n"), std::string::npos);
+        EXPECT_NE(r.output.find("\nEnter: wspget studyName planName year\n"), std::string::npos) << r.output;
+        EXPECT_NE(r.output.find("program stop.\n"), std::string::npos);
+    }
+}
+
+TEST_F(WspgetProgram, StoresAFrequencyFunctionAndARatingCurveForEveryReachNamedByTheCodes)
+{
+    makeStudy();
+    writeFile(root / "nameCodes.txt", kCodes);
+    const ProgramRun r = run({"Creek", "Without", "1999"});
+    EXPECT_TRUE(r.result.succeeded()) << r.result.describe() << "\n" << r.output;
+    EXPECT_NE(r.output.find("Sum of Max chars:\t5\n"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("Reach number: \t1\tReach Name: \tR2\tStream: \tCreek\n"), std::string::npos);
+
+    openStudy();
+    for (const auto& [reach, stageBase] : {std::pair<std::string, double>{"R1", 101.0}, {"R2", 103.0}}) {
+        FrequencyFunction function;
+        ASSERT_TRUE(readFrequency("1999", reach, function)) << reach;
+        EXPECT_EQ(function.getName(), "W99" + reach);
+        EXPECT_EQ(function.getFunctionType(), FrequencyFunction::kGraphical);
+        EXPECT_EQ(function.getDataType(), FrequencyFunction::kDischarge);
+        EXPECT_EQ(function.getEquivalentRecordLength(), 50);
+        ASSERT_EQ(function.getGraphRowCount(), 8);
+        double probability = 0.0, value = 0.0;
+        ASSERT_EQ(function.getGraphRow(7, probability, value), 0);
+        EXPECT_DOUBLE_EQ(probability, 0.002);
+        EXPECT_DOUBLE_EQ(value, 8000.0);
+
+        RatingCurve curve;
+        ASSERT_TRUE(readRating("1999", reach, curve)) << reach;
+        EXPECT_EQ(curve.getName(), "W99" + reach);
+        ASSERT_EQ(curve.getRowCount(), 9);
+        double stage = 0.0, flow = 0.0;
+        ASSERT_EQ(curve.getRow(0, stage, flow), 0);
+        EXPECT_DOUBLE_EQ(stage, stageBase - 10.0); // the invert at the index station
+        EXPECT_DOUBLE_EQ(flow, 0.0);
+        ASSERT_EQ(curve.getRow(8, stage, flow), 0);
+        EXPECT_DOUBLE_EQ(stage, stageBase + 7.0);
+        EXPECT_DOUBLE_EQ(flow, 8000.0);
+        EXPECT_EQ(curve.getUseGlobalError(), 1);
+        EXPECT_EQ(curve.getErrorType(), RatingCurve::kNormal);
+        EXPECT_DOUBLE_EQ(curve.getGlobalStage(), stageBase + 6.0); // row 7
+        EXPECT_DOUBLE_EQ(curve.getGlobalNormal(), 0.5);
+    }
+}
+
+TEST_F(WspgetProgram, OneRunPerYearAndTheOptionalArguments)
+{
+    makeStudy();
+    writeFile(root / "nameCodes.txt", kCodes);
+    const ProgramRun first = run({"Creek", "Without", "1999", "60", "5", "0.3"});
+    EXPECT_TRUE(first.result.succeeded()) << first.output;
+    EXPECT_NE(first.output.find("Equiv Rec Len(yrs):60\nOrd of Rating Curv:5\nErr at Ord in RC  :0.3\n"),
+              std::string::npos)
+        << first.output;
+    // Stage profiles at 2010: frequency functions of stage, no rating curves.
+    const ProgramRun second = run({"Creek", "Without", "2010"});
+    EXPECT_TRUE(second.result.succeeded()) << second.output;
+
+    openStudy();
+    FrequencyFunction function;
+    ASSERT_TRUE(readFrequency("1999", "R1", function));
+    EXPECT_EQ(function.getEquivalentRecordLength(), 60);
+    RatingCurve curve;
+    ASSERT_TRUE(readRating("1999", "R1", curve));
+    EXPECT_DOUBLE_EQ(curve.getGlobalStage(), 105.0); // row 5
+    EXPECT_DOUBLE_EQ(curve.getGlobalNormal(), 0.3);
+
+    for (const char* reach : {"R1", "R2"}) {
+        FrequencyFunction stages;
+        ASSERT_TRUE(readFrequency("2010", reach, stages)) << reach;
+        EXPECT_EQ(stages.getName(), std::string("W10") + reach);
+        EXPECT_EQ(stages.getDataType(), FrequencyFunction::kStage);
+        RatingCurve none;
+        EXPECT_FALSE(readRating("2010", reach, none)) << reach;
+    }
+}
+
+TEST_F(WspgetProgram, ReachesWithoutACodeAreSkippedWithAMessage)
+{
+    makeStudy(true);
+    writeFile(root / "nameCodes.txt", kCodes);
+    const ProgramRun r = run({"Creek", "Without", "1999"});
+    EXPECT_EQ(r.result.outcome, zebos::ProcessResult::Outcome::Exited);
+    EXPECT_NE(r.result.exitCode, 0);
+    EXPECT_NE(r.output.find("Error, no code name for plan Without, year 1999 or reach R3 in nameCodes.txt"),
+              std::string::npos)
+        << r.output;
+
+    openStudy();
+    FrequencyFunction function;
+    RatingCurve curve;
+    EXPECT_FALSE(readFrequency("1999", "R3", function));
+    EXPECT_FALSE(readRating("1999", "R3", curve));
+    for (const char* reach : {"R1", "R2"}) {
+        EXPECT_TRUE(readFrequency("1999", reach, function)) << reach;
+        EXPECT_TRUE(readRating("1999", reach, curve)) << reach;
+    }
+}
+
+TEST_F(WspgetProgram, ARatingOrdinateOutsideTheCurveIsRefused)
+{
+    makeStudy();
+    writeFile(root / "nameCodes.txt", kCodes);
+    for (const char* ordinate : {"9", "-1"}) {
+        const ProgramRun r = run({"Creek", "Without", "1999", "50", ordinate});
+        EXPECT_EQ(r.result.outcome, zebos::ProcessResult::Outcome::Exited);
+        EXPECT_NE(r.result.exitCode, 0) << ordinate;
+        EXPECT_NE(r.output.find("Error, ordinate " + std::string(ordinate) +
+                                " of the rating curve is outside its rows 0 to 8;  the rating curve of reach R1 "
+                                "is not stored."),
+                  std::string::npos)
+            << r.output;
+    }
+    openStudy();
+    FrequencyFunction function;
+    RatingCurve curve;
+    EXPECT_TRUE(readFrequency("1999", "R1", function));
+    EXPECT_FALSE(readRating("1999", "R1", curve));
+}
+
+TEST_F(WspgetProgram, NameCodesAreFoundBesideTheStudyFileWhenNotInTheWorkingFolder)
+{
+    makeStudy();
+    writeFile(root / "nameCodes.txt", kCodes);
+    fs::create_directory(root / "elsewhere");
+    fs::current_path(root / "elsewhere");
+    const ProgramRun r = run({(root / "Creek").string(), "Without", "1999"});
+    EXPECT_TRUE(r.result.succeeded()) << r.output;
+    fs::current_path(root);
+    openStudy();
+    FrequencyFunction function;
+    EXPECT_TRUE(readFrequency("1999", "R2", function));
+}
+
+struct CodeFileCase {
+    const char* name;
+    const char* file; // nullptr: no name-code file at all
+    const char* line;
+};
+
+TEST_F(WspgetProgram, WithoutUsableCodesNothingIsBuilt)
+{
+    makeStudy();
+    const CodeFileCase cases[] = {
+        {"no file", nullptr, "Error, there are no code names in the file NameCodes.txt\n"},
+        {"no codes", "PLAN,Without\n", "Error, there are no code names in the file NameCodes.txt\n"},
+        {"too long", "PLAN,Without,ABCDEFGHIJKL\nYEAR,1999,ABCDEFGHIJKL\nREACH,R1,ABCDEFGHI\n",
+         "Error, sum of characters in plan/year/reach code names 33 exceeds the maximum allowed of 32\n"},
+    };
+    fs::create_directory(root / "elsewhere");
+    for (const CodeFileCase& c : cases) {
+        fs::remove(root / "nameCodes.txt");
+        if (c.file) writeFile(root / "nameCodes.txt", c.file);
+        fs::current_path(root / "elsewhere");
+        const ProgramRun r = runWspget({(root / "Creek").string(), "Without", "1999"}, root / "wspget.out");
+        fs::current_path(root);
+        EXPECT_EQ(r.result.outcome, zebos::ProcessResult::Outcome::Exited) << c.name;
+        EXPECT_NE(r.result.exitCode, 0) << c.name;
+        EXPECT_NE(r.output.find(c.line), std::string::npos) << c.name << "\n" << r.output;
+        if (!c.file) {
+            // Both places are named.
+            EXPECT_NE(r.output.find("Not found: " + (root / "elsewhere" / "nameCodes.txt").string()), std::string::npos)
+                << r.output;
+            EXPECT_NE(r.output.find("Not found: " + (root / "nameCodes.txt").string()), std::string::npos);
+        }
+    }
+    openStudy();
+    FrequencyFunction function;
+    EXPECT_FALSE(readFrequency("1999", "R1", function));
+}
+
+TEST_F(WspgetProgram, AStudyThatCannotBeOpenedIsReported)
+{
+    // A plain file where the study folder would be: no study can be opened or made there.
+    writeFile(root / "Broken", "not a folder\n");
+    const ProgramRun r = run({"Broken", "Without", "1999"});
+    EXPECT_EQ(r.result.outcome, zebos::ProcessResult::Outcome::Exited);
+    EXPECT_NE(r.result.exitCode, 0);
+    EXPECT_NE(r.output.find("Error opening database. Exception : "), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("\nBroken\n"), std::string::npos);
+    EXPECT_EQ(r.output.find("Study Name        :"), std::string::npos);
+}
+
+} // namespace
