@@ -84,8 +84,13 @@ ReportColumns::ReportColumns(int rows, std::initializer_list<int> widths) { allo
 
 void ReportColumns::allocate(int rows, std::initializer_list<int> widths)
 {
+    allocate(rows, std::vector<int>(widths));
+}
+
+void ReportColumns::allocate(int rows, const std::vector<int>& widths)
+{
     m_rows = rows > 0 ? rows : 0;
-    m_widths.assign(widths.begin(), widths.end());
+    m_widths = widths;
     m_texts.assign(m_widths.size(), std::vector<std::string>(static_cast<std::size_t>(m_rows)));
 }
 

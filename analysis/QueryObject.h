@@ -141,6 +141,7 @@ public:
     // rows texts, all empty, for every width.
     ReportColumns(int rows, std::initializer_list<int> widths);
     void allocate(int rows, std::initializer_list<int> widths);
+    void allocate(int rows, const std::vector<int>& widths);
 
     int rows() const { return m_rows; }
     int columns() const { return static_cast<int>(m_widths.size()); }

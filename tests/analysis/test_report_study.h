@@ -1,0 +1,275 @@
+#pragma once
+// A small study for the report tests, made by this system's own managers in a fresh folder:
+// every table of the study, the base structure module and the "Without" plan, kept open as the
+// program's one study while a test runs. Helpers add plans, years, streams, reaches and
+// categories and assign functions.
+
+#include "AggDamgFuncAssignManager.h"
+#include "AggregateDamageFunction.h"
+#include "DamageCategory.h"
+#include "DamageCategoryList.h"
+#include "DamageFunctionList.h"
+#include "DamageReach.h"
+#include "DamageReachList.h"
+#include "EadResultAssignManager.h"
+#include "EconCalcParameters.h"
+#include "EconGlobalParameters.h"
+#include "EconPyParameters.h"
+#include "EquivalentResultsStorage.h"
+#include "FreqFuncAssignManager.h"
+#include "FrequencyFunction.h"
+#include "HostServices.h"
+#include "Levee.h"
+#include "LeveeAssignManager.h"
+#include "NextIdMgr.h"
+#include "Plan.h"
+#include "PlanList.h"
+#include "QueryObject.h"
+#include "RatingCurve.h"
+#include "RatingCurveAssignManager.h"
+#include "RecordingHost.h"
+#include "Stream.h"
+#include "StreamList.h"
+#include "StructureList.h"
+#include "StructureModule.h"
+#include "StructureModuleAssignManager.h"
+#include "Study.h"
+#include "StudyParameters.h"
+#include "UncertainPairedData.h"
+#include "WspAssignManager.h"
+#include "WspProbabilities.h"
+#include "WspStandardProbabilities.h"
+#include "Year.h"
+#include "YearList.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace reporttest {
+
+namespace fs = std::filesystem;
+
+// A fresh folder under the system's temporary folder, removed with the object.
+class TempFolder {
+public:
+    TempFolder()
+    {
+        std::string pattern = (fs::temp_directory_path() / "zebrep-XXXXXX").string();
+        std::vector<char> buffer(pattern.begin(), pattern.end());
+        buffer.push_back('\0');
+        if (const char* made = ::mkdtemp(buffer.data())) m_path = made;
+    }
+    ~TempFolder()
+    {
+        std::error_code ec;
+        if (!m_path.empty()) fs::remove_all(m_path, ec);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const fs::path& path() const { return m_path; }
+
+private:
+    fs::path m_path;
+};
+
+// One table of every kind of function, with made-up but valid contents.
+inline FrequencyFunction analyticalFunction(const std::string& name, const std::string& description = "Gauge record")
+{
+    FrequencyFunction f;
+    f.setName(name);
+    f.setDescription(description);
+    f.setFunctionType(1);
+    f.setStatistics(3.5, 0.25, -0.1);
+    f.setEquivalentRecordLength(51);
+    EXPECT_EQ(f.computeAnalytical(), 0);
+    return f;
+}
+
+inline RatingCurve ratingCurve(const std::string& name, const std::string& description = "Surveyed")
+{
+    RatingCurve c;
+    c.setName(name);
+    c.setDescription(description);
+    const std::vector<double> stages = {10, 12, 16};
+    const std::vector<double> flows = {0, 100, 200};
+    c.allocate(3, 0);
+    c.setStageColumn(stages.data());
+    c.setFlowColumn(flows.data());
+    return c;
+}
+
+inline Levee levee(const std::string& name, double top)
+{
+    Levee l;
+    l.setName(name);
+    l.setDescription("ring levee");
+    if (top != -901.0) l.setTopOfLevee(top);
+    l.setInteriorExteriorRowCount(3);
+    l.setInteriorExteriorRow(0, 100, 95);
+    l.setInteriorExteriorRow(1, 103, 96);
+    l.setInteriorExteriorRow(2, 105, 99.5);
+    return l;
+}
+
+inline UncertainPairedData damageTable(int rows, int errorType)
+{
+    UncertainPairedData t;
+    std::vector<double> x, y, sd, lo, hi;
+    for (int r = 0; r < rows; ++r) {
+        x.push_back(100.0 + r);
+        y.push_back(10.0 * r);
+        sd.push_back(0.1 * r);
+        lo.push_back(10.0 * r - 1.0);
+        hi.push_back(10.0 * r + 1.0);
+    }
+    t.setTable(rows, errorType, x.data(), y.data(), sd.data(), sd.data(), lo.data(), hi.data());
+    return t;
+}
+
+// A function of three ordinates, its total of totalRows rows with that error type.
+inline AggregateDamageFunction stageDamage(const std::string& name, int totalRows = 3, int errorType = 0)
+{
+    AggregateDamageFunction f;
+    f.setName(name);
+    f.setDescription("aggregated");
+    f.setComponentTable(AggregateDamageFunction::kStructure, damageTable(3, 0));
+    f.setComponentTable(AggregateDamageFunction::kTotal, damageTable(totalRows, errorType));
+    return f;
+}
+
+class ReportStudy : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(folder.path().empty());
+        previousFolder = fs::current_path();
+        fs::current_path(folder.path());
+        studyFolder = folder.path() / "Report Study";
+        fs::create_directory(studyFolder);
+        study = std::make_unique<Study>();
+        setStudy(study.get());
+        StudyParameters& parameters = *study->mp_studyParameters;
+        parameters.setStudyFile(studyFolder.string(), (folder.path() / "Report Study.sty").string());
+        parameters.buildPath();
+        ASSERT_EQ(study->allocateLists(), 0);
+        create(*study->mp_nextIdMgr);
+        study->mp_nextIdMgr->readRecord();
+        study->mp_nextIdMgr->setWriteThrough(1);
+        create(*study->mp_damageCategoryList);
+        create(*study->mp_planList);
+        create(*study->mp_streamList);
+        create(*study->mp_yearList);
+        create(*study->mp_damageReachList);
+        create(*study->mp_wspStandardProbabilities);
+        create(*study->mp_wspProbabilities);
+        create(*study->mp_damageFunctionList);
+        create(*study->mp_structureList);
+        for (DbfFileZbAssignedManager* manager :
+             {static_cast<DbfFileZbAssignedManager*>(study->mp_structureModuleAssignedManager.get()),
+              static_cast<DbfFileZbAssignedManager*>(study->mp_theWspAssignedManager.get()),
+              static_cast<DbfFileZbAssignedManager*>(study->mp_theFreqFuncAssignedManager.get()),
+              static_cast<DbfFileZbAssignedManager*>(study->mp_theRatingCurveAssignedManager.get()),
+              static_cast<DbfFileZbAssignedManager*>(study->mp_theLeveeAssignedManager.get()),
+              static_cast<DbfFileZbAssignedManager*>(study->mp_theAggDamageAssignedManager.get()),
+              static_cast<DbfFileZbAssignedManager*>(study->mp_theEadResultsAssignedManager.get())}) {
+            create(*manager->getDataManager());
+            create(*manager->getLookupManager());
+            manager->getLookupManager()->bindKeyFieldPointers(manager->getLevel());
+        }
+        create(*study->mp_equivalentResults);
+        create(parameters);
+        ASSERT_EQ(study->getEconCalcParams()->getEconParm()->createWithDefaults(), 0);
+        create(*study->getEconCalcParams()->getEconPy());
+        parameters.resetToDefaults();
+        parameters.setStudyName("Report Study");
+
+        StructureModule base;
+        base.setName(StructureModuleAssignManager::kBaseName);
+        base.setDescription("base module");
+        ASSERT_EQ(study->mp_structureModuleAssignedManager->getModuleData()->addModule(base), 0);
+        withoutPlan = addPlan("Without", "without project");
+        parameters.setWithoutPlanIdRaw(withoutPlan);
+        parameters.setWriteThrough(1);
+        ASSERT_EQ(parameters.writeRecord(), 0);
+    }
+
+    void TearDown() override
+    {
+        if (study) {
+            testing::internal::CaptureStdout();
+            study->close();
+            testing::internal::GetCapturedStdout();
+        }
+        setStudy(nullptr);
+        study.reset();
+        fs::current_path(previousFolder);
+    }
+
+    static void create(DbfFileManager& table) { ASSERT_EQ(table.create(), 0) << table.getPath(); }
+
+    int addPlan(const std::string& name, const std::string& description = "")
+    {
+        Plan plan;
+        plan.setName(name);
+        plan.setDescription(description);
+        EXPECT_EQ(study->mp_planList->append(plan), 0) << name;
+        return plan.getId();
+    }
+    int addYear(int number)
+    {
+        Year year;
+        year.setName(std::to_string(number));
+        EXPECT_EQ(study->mp_yearList->append(year), 0) << number;
+        return year.getId();
+    }
+    int addStream(const std::string& name)
+    {
+        Stream stream;
+        stream.setName(name);
+        EXPECT_EQ(study->mp_streamList->append(stream), 0) << name;
+        return stream.getId();
+    }
+    int addReach(const std::string& name, int streamId, double begin = 0.0, double index = 5.0, double end = 10.0,
+                 int bank = 2, const std::string& description = "")
+    {
+        DamageReach reach;
+        reach.setName(name);
+        reach.setDescription(description);
+        reach.setStreamId(streamId);
+        reach.setStation(0, begin);
+        reach.setStation(1, index);
+        reach.setStation(2, end);
+        reach.setBank(bank);
+        EXPECT_EQ(study->mp_damageReachList->append(reach), 0) << name;
+        return reach.getId();
+    }
+    int addCategory(const std::string& name)
+    {
+        DamageCategory category;
+        category.setName(name);
+        EXPECT_EQ(study->mp_damageCategoryList->append(category), 0) << name;
+        return category.getId();
+    }
+
+    FreqFuncAssignManager& frequencies() { return *study->mp_theFreqFuncAssignedManager; }
+    RatingCurveAssignManager& ratings() { return *study->mp_theRatingCurveAssignedManager; }
+    LeveeAssignManager& levees() { return *study->mp_theLeveeAssignedManager; }
+    AggDamgFuncAssignManager& stageDamages() { return *study->mp_theAggDamageAssignedManager; }
+    WspAssignManager& profileSets() { return *study->mp_theWspAssignedManager; }
+    StructureModuleAssignManager& modules() { return *study->mp_structureModuleAssignedManager; }
+
+    TempFolder folder;
+    fs::path previousFolder;
+    fs::path studyFolder;
+    RecordingHost host;
+    ScopedHost scoped{host};
+    std::unique_ptr<Study> study;
+    int withoutPlan = -1;
+};
+
+}  // namespace reporttest
