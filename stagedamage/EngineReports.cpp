@@ -323,7 +323,6 @@ void StageDamageEngine::storeResults()
     }
     study->mp_damageReachList->setStreamFilter(-1);
     study->mp_planList->setOrder(DbfFileZbDataManager::kOrderNameSort);
-    for (int k = 0; k < kOutputCount; ++k) closeOutput(k);
 }
 
 void StageDamageEngine::writeFloodZoneSummary()

@@ -259,7 +259,9 @@ int StageDamageEngine::compute()
         if (modules > 0) walkStructures();
         m_status->writeSummary(out(kErrors), m_traceLevel);
         storeResults();
+        // The duration goes into the trace before the outputs close.
         writeDuration();
+        for (int k = 0; k < kOutputCount; ++k) closeOutput(k);
         rc = m_resultCode;
     } else {
         m_resultCode = rc;

@@ -1,6 +1,10 @@
 // The stage-damage engine on small studies whose functions can be computed by hand.
 
+#include "FreqFuncAssignManager.h"
+#include "FrequencyFunction.h"
 #include "Process.h"
+#include "RatingCurve.h"
+#include "RatingCurveAssignManager.h"
 #include "StageDamageEngine.h"
 #include "StructureStatus.h"
 #include "stage_damage_study.h"
@@ -220,6 +224,72 @@ TEST_F(UncertainStudy, UseRiskOffTakesTheNominalValues)
     s.addStructure(st);
     ASSERT_EQ(run(), 0);
     EXPECT_NEAR(totals().at(103.0), 210.0, 1e-9);
+}
+
+// ---- Probabilities of the grid stages -----------------------------------------------------------------
+
+class FrequencyStudy : public HandStudy {
+protected:
+    void addDischargeFrequency()
+    {
+        FrequencyFunction function;
+        function.setName("Main flows");
+        ASSERT_EQ(function.setFunctionType(FrequencyFunction::kAnalytical), 0);
+        ASSERT_EQ(function.setDataType(FrequencyFunction::kDischarge), 0);
+        function.setStatisticsSource(1);
+        ASSERT_EQ(function.setStatistics(3.5, 0.25, 0.0), 0);
+        ASSERT_EQ(s.study->mp_theFreqFuncAssignedManager->storeAndAssignByNames(function, "Without", "2020", "Main",
+                                                                                "R1"),
+                  0);
+    }
+    void addRating()
+    {
+        RatingCurve rating;
+        rating.setName("Main rating");
+        ASSERT_EQ(rating.allocate(3, 0), 0);
+        ASSERT_EQ(rating.setRowWithErrors(0, 95.0, 10.0, -901.0, -901.0), 0);
+        ASSERT_EQ(rating.setRowWithErrors(1, 105.0, 5000.0, -901.0, -901.0), 0);
+        ASSERT_EQ(rating.setRowWithErrors(2, 115.0, 40000.0, -901.0, -901.0), 0);
+        ASSERT_EQ(s.study->mp_theRatingCurveAssignedManager->storeAndAssignByNames(rating, "Without", "2020", "Main",
+                                                                                   "R1"),
+                  0);
+    }
+    ReachAggregation aggregationAfterRun()
+    {
+        Structure st = structure("House 1");
+        s.addStructure(st);
+        auto engine = std::make_unique<StageDamageEngine>();
+        EXPECT_EQ(engine->run(StageDamageStudy::kPlan, StageDamageStudy::kYear), 0);
+        EXPECT_EQ(engine->aggregations()->count(), 1);
+        return engine->aggregations()->at(0);
+    }
+};
+
+TEST_F(FrequencyStudy, GridStagesWithoutAFlowHaveNoProbability)
+{
+    addDischargeFrequency();
+    const ReachAggregation a = aggregationAfterRun();
+    ASSERT_GT(a.getElevationCount(), 0);
+    for (int e = 0; e < a.getElevationCount(); ++e) {
+        EXPECT_EQ(a.getFlow(e), -901.0);
+        EXPECT_EQ(a.getProbability(e), -901.0) << e;
+    }
+}
+
+TEST_F(FrequencyStudy, GridStagesGetFlowsFromTheRatingAndProbabilitiesFromTheCurve)
+{
+    addDischargeFrequency();
+    addRating();
+    const ReachAggregation a = aggregationAfterRun();
+    ASSERT_GT(a.getElevationCount(), 0);
+    double previous = 1.0;
+    for (int e = 0; e < a.getElevationCount(); ++e) {
+        EXPECT_GT(a.getFlow(e), 0.0) << e;
+        const double p = a.getProbability(e);
+        EXPECT_GT(p, 0.0) << e;
+        EXPECT_LE(p, previous) << e;
+        previous = p;
+    }
 }
 
 // ---- Failures and their codes --------------------------------------------------------------------
