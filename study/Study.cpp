@@ -211,7 +211,11 @@ std::string Study::makeResultLabel(double value) { return mp_studyParameters->ge
 
 // ---- Logs ------------------------------------------------------------------------------------
 
-void Study::openLogFiles() { m_logs.openLogFiles(getDirectory()); }
+void Study::openLogFiles()
+{
+    m_closed = false;
+    m_logs.openLogFiles(getDirectory());
+}
 
 void Study::closeLogFiles() { m_logs.closeLogFiles(); }
 
@@ -394,6 +398,14 @@ int Study::open()
         }
     }
 
+    return openCurrentDatabase();
+}
+
+int Study::openCurrentDatabase()
+{
+    StudyParameters& parameters = *mp_studyParameters;
+    m_tablesNotOpened.clear();
+    m_tablesOpened.clear();
     // The numerics log of an earlier run in the working folder goes.
     std::error_code eraseError = zebos::eraseFile(StudyLogs::kNumericsLogName);
     if (eraseError)
@@ -425,6 +437,7 @@ int Study::open()
 
 int Study::allocateLists()
 {
+    m_closed = false;
     trace("\n" + std::string(80, '=') + "\nallocateLists ");
     // Managers replaced while their tables are open write them back first.
     closeManagers();
@@ -725,6 +738,8 @@ void Study::removeLinks()
 
 int Study::close()
 {
+    // A second close (the destructor's after the program's own) has nothing left to close.
+    if (m_closed) return 0;
     const std::string closing = "\nClosing Study " + mp_studyParameters->getStudyFileName();
     trace(closing);
     std::cout << closing << std::endl;
@@ -742,5 +757,6 @@ int Study::close()
     destroyManagers();
     removeLinks();
     closeLogFiles();
+    m_closed = true;
     return 0;
 }

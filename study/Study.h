@@ -61,6 +61,12 @@ public:
     // manager or a study could not be made; 63 for a database refused or not converted; 50
     // when the study has no "Without" plan (every table open).
     int open();
+    // The part of open that follows the version step, for a database of the current version:
+    // removes the numerics log of the working folder, opens the logs, creates every manager
+    // and opens every table. 0; 40 when a manager cannot be made; 50 without a "Without" plan.
+    // A program that brings the database to the current version itself calls it in place of
+    // open.
+    int openCurrentDatabase();
     // Closes the parameters (their failure ends the close with its code), then every manager,
     // then the logs. A second close does nothing.
     int close();
@@ -136,6 +142,7 @@ private:
     bool m_optionsSourceInstalled = false;
     int m_studyExists = 0;
     bool m_creating = false;
+    bool m_closed = false;  // closed, and nothing opened since
     std::vector<std::string> m_tablesNotOpened;
     std::vector<std::string> m_tablesOpened;
     std::vector<std::string> m_tablesClosed;
