@@ -1,0 +1,23 @@
+#pragma once
+// Bringing a study database of an older version to the current one, in this process.
+//
+// The steps of each older version are kept here so that the opening needs no change when they
+// are added: versions "1.602" (code 8) and "1.700" (code 9) are converted, a current database
+// is examined and completed where fields are missing. Until the converters exist, an older
+// database is refused (63, with a notice) and a current database is taken as it is.
+
+class Study;
+
+// The database version codes the steps know.
+inline constexpr int kVersionCode1602 = 8;
+inline constexpr int kVersionCode1700 = 9;
+
+// Whether this program can bring a database of that version code to the current version.
+bool canUpdateDatabase(int versionCode);
+
+// Converts the database of the open place from the older version (its code) to the current
+// one: 0, or 63 when it was not converted (nothing is changed then).
+int updateOlderDatabase(Study& study, int versionCode);
+
+// Examines a database of the current version and completes what is missing: 0, or a code.
+int checkCurrentDatabase(Study& study);

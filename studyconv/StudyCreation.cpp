@@ -1,0 +1,258 @@
+#include "StudyCreation.h"
+
+#include "AggDamgFuncAssignManager.h"
+#include "DamageCategoryList.h"
+#include "DamageFunctionList.h"
+#include "DamageReachList.h"
+#include "DbfFileManager.h"
+#include "EadResultAssignManager.h"
+#include "EconCalcParameters.h"
+#include "EquivalentResultsStorage.h"
+#include "FileOps.h"
+#include "FreqFuncAssignManager.h"
+#include "HostServices.h"
+#include "LeveeAssignManager.h"
+#include "NextIdMgr.h"
+#include "Plan.h"
+#include "PlanList.h"
+#include "RatingCurveAssignManager.h"
+#include "StatusCodes.h"
+#include "StreamList.h"
+#include "StructureList.h"
+#include "StructureModule.h"
+#include "StructureModuleAssignManager.h"
+#include "StructureModuleData.h"
+#include "Study.h"
+#include "StudyLogs.h"
+#include "StudyOpening.h"
+#include "StudyParameters.h"
+#include "WspAssignManager.h"
+#include "WspProbabilities.h"
+#include "WspStandardProbabilities.h"
+#include "YearList.h"
+
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kIndent = "             ";
+constexpr int kTableSteps = 17;
+
+// The first failing code of a pair (0 when both succeeded).
+int firstFailure(int first, int second) { return first != 0 ? first : second; }
+
+// Creates a table; the code of the engine (0 created and open).
+int createTable(DbfFileManager* table) { return table ? table->create() : failWith(kStatusNoMemory); }
+
+// Creates the data table, then the lookup table, of an assignment manager, and binds the lookup
+// table's keys to the manager's level.
+int createAssigned(DbfFileZbAssignedManager* manager)
+{
+    if (!manager) return failWith(kStatusNoMemory);
+    const int dataRc = createTable(manager->getDataManager());
+    const int lookupRc = createTable(manager->getLookupManager());
+    if (lookupRc == 0) manager->getLookupManager()->bindKeyFieldPointers(manager->getLevel());
+    return firstFailure(dataRc, lookupRc);
+}
+
+// The table step of the creation: the table (or pair) of the step and the work done with it.
+int createTablesOfStep(Study& study, int step)
+{
+    switch (step) {
+    case 0: return createTable(study.mp_damageCategoryList.get());
+    case 1: {
+        const int rc = createTable(study.mp_planList.get());
+        if (rc == 0) study.mp_planList->setOrder(DbfFileZbDataManager::kOrderName);
+        return rc;
+    }
+    case 2: return createTable(study.mp_streamList.get());
+    case 3: return createTable(study.mp_yearList.get());
+    case 4: return createTable(study.mp_damageReachList.get());
+    case 5: return createTable(study.mp_damageFunctionList.get());
+    case 6: return createAssigned(study.mp_structureModuleAssignedManager.get());
+    case 7: return createTable(study.mp_structureList.get());
+    case 8: {
+        WspStandardProbabilities* standard = study.mp_wspStandardProbabilities.get();
+        WspProbabilities* current = study.mp_wspProbabilities.get();
+        int rc = createTable(standard);
+        if (rc == 0) {
+            standard->setDefaults();
+            rc = standard->writeTable();
+        }
+        int currentRc = createTable(current);
+        if (currentRc == 0) {
+            current->setProbabilities(WspProbabilities::kDefaultCount, WspProbabilities::kDefaults);
+            currentRc = current->writeTable();
+        }
+        return firstFailure(rc, currentRc);
+    }
+    case 9: return createAssigned(study.mp_theWspAssignedManager.get());
+    case 10: return createAssigned(study.mp_theFreqFuncAssignedManager.get());
+    case 11: return createAssigned(study.mp_theAggDamageAssignedManager.get());
+    case 12: return createAssigned(study.mp_theRatingCurveAssignedManager.get());
+    case 13: return createAssigned(study.mp_theLeveeAssignedManager.get());
+    case 14: return createAssigned(study.mp_theEadResultsAssignedManager.get());
+    case 15: return createTable(study.mp_equivalentResults.get());
+    case 16: {
+        EconCalcParameters* options = study.getEconCalcParams();
+        if (!options) return failWith(kStatusNoMemory);
+        const int parmRc = options->getEconParm()->createWithDefaults();
+        const int pyRc = createTable(options->getEconPy());
+        return firstFailure(pyRc, parmRc);
+    }
+    default: return failWith(kStatusInvalidArgument);
+    }
+}
+
+// NextId.dbf with the general counter at 0 and every table counter at 1.
+int createNextIds(NextIdMgr* nextIds)
+{
+    if (const int rc = createTable(nextIds)) return rc;
+    nextIds->setWriteThrough(0);
+    nextIds->setNextId(0);
+    for (int counter = static_cast<int>(NextIdCounter::Plan); counter < NextIdMgr::kCounterCount; ++counter)
+        nextIds->setCounter(static_cast<NextIdCounter>(counter), 1);
+    nextIds->setWriteThrough(1);
+    return nextIds->writeRecord();
+}
+
+// The base structure module, then the "Without" plan, whose id the study parameters keep.
+int addBaseModuleAndWithoutPlan(Study& study)
+{
+    study.trace("Add the Base Module.");
+    StructureModule base;
+    base.setName(StructureModuleAssignManager::kBaseName);
+    base.setDescription("Base Module");
+    base.setShortName(StructureModuleAssignManager::kBaseName, 4);
+    base.setSortClass(0);
+    // A failed append gives its id back to the counter.
+    if (const int rc = study.mp_structureModuleAssignedManager->getModuleData()->appendObject(base)) {
+        study.trace("The base module could not be added: " + std::string(statusCodeText(rc)));
+        return failWith(rc);
+    }
+
+    study.trace("Add the Without Plan.");
+    Plan without;
+    without.setName(StudyParameters::kWithoutPlanName);
+    without.setShortName(StudyParameters::kWithoutPlanName, 7);
+    without.setDescription("Without project condition Default");
+    without.setSortClass(0);
+    if (const int rc = study.mp_planList->append(without)) {
+        study.trace("The Without plan could not be added: " + std::string(statusCodeText(rc)));
+        return failWith(rc);
+    }
+
+    study.trace("Get the Without Plan ID.");
+    const int planId = study.mp_planList->findIdByName(StudyParameters::kWithoutPlanName);
+
+    study.trace("Set the Without Plan ID in the study parameters.");
+    StudyParameters& parameters = *study.mp_studyParameters;
+    parameters.setWithoutPlanIdRaw(planId);
+    parameters.setWriteThrough(1);
+    const int rc = parameters.writeRecord();
+    parameters.setWriteThrough(0);
+    return rc == 0 ? 0 : failWith(rc);
+}
+
+// Step 4: the study folder made (an existing one kept) and made the working folder.
+int enterStudyFolder(const std::string& folder)
+{
+    std::error_code error;
+    fs::create_directory(folder, error);
+    error.clear();
+    fs::current_path(folder, error);
+    if (!error) return 0;
+    std::error_code existsError;
+    return failWith(fs::exists(folder, existsError) ? kStatusFileError : kStatusBadPath);
+}
+
+} // namespace
+
+std::string styPathOf(const std::string& studyFolder) { return studyFolder + ".sty"; }
+
+int createStudyAt(Study& study, const std::string& studyFolder, const std::string& styPath)
+{
+    StudyParameters& parameters = *study.mp_studyParameters;
+    parameters.setWriteThrough(0);
+    parameters.resetToDefaults();
+    parameters.setWriteThrough(0);
+    parameters.setFileName(StudyParameters::kTableName);
+    parameters.setStudyFile(studyFolder, styPath);
+    parameters.buildPath();
+    parameters.setWriteThrough(1);
+    return createStudy(study, CreationKind::kNewStudy);
+}
+
+int createStudy(Study& study, CreationKind kind)
+{
+    CODE4* context = DbfFileManager::getEngineContext();
+    if (context) context->errDefaultUnique = 20;
+    StudyParameters& parameters = *study.mp_studyParameters;
+    const std::string folder = study.getDirectory();
+
+    if (parameters.checkStudyFiles()) {
+        const std::string question = std::string("ZEB Warning, Study already exists at this location.\n") + kIndent +
+                                     folder + "\n\nDo you want to open this existing study?";
+        if (showCaution(question) == 0) return failWith(kStatusFileNotCreated);
+        return openStudyInProcess(study);
+    }
+
+    // A place without a complete study is made anew: every table written over what is there.
+    if (parameters.writeStyVersion() != 0) return failWith(kStatusFileError);
+    if (const int rc = enterStudyFolder(folder)) return rc;
+    if (context) {
+        context->errOpen = 1;
+        context->safety = 0;
+    }
+    if (parameters.writeStyBackup() != 0) return failWith(kStatusFileError);
+
+    // The study table with the new-study values; without it no program finds the study.
+    int rc = parameters.create();
+    if (rc == 0) rc = parameters.writeRecord();
+    if (rc != 0) return failWith(rc);
+
+    // The numerics log of an earlier study in this folder goes.
+    const std::error_code eraseError = zebos::eraseFile(StudyLogs::kNumericsLogName);
+
+    study.openLogFiles();
+    if (eraseError)
+        study.trace(std::string("The numerics log ") + StudyLogs::kNumericsLogName +
+                    " could not be removed: " + eraseError.message());
+    study.trace("Allocate Lists in create study.");
+    if (const int listsRc = study.allocateLists()) return failWith(listsRc);
+    if (context) context->autoOpen = 1;
+
+    if (const int nextRc = createNextIds(study.mp_nextIdMgr.get())) {
+        study.trace("Problem creating the study.");
+        return failWith(nextRc);
+    }
+
+    for (int step = 0; step < kTableSteps; ++step) {
+        const std::string line = "Create and open the file for case: " + std::to_string(step);
+        study.trace(line);
+        std::cout << line << std::endl;
+        if (const int stepRc = createTablesOfStep(study, step)) {
+            study.trace("Problem creating the study.");
+            return failWith(stepRc);
+        }
+    }
+
+    std::error_code parentError;
+    fs::current_path(fs::path(folder).parent_path(), parentError);
+    study.trace("Do some cleanup.");
+
+    if (kind == CreationKind::kNewStudy) {
+        if (const int addRc = addBaseModuleAndWithoutPlan(study)) return addRc;
+    }
+
+    const int result = parameters.checkWithoutPlan() < 1 ? failWith(kStatusUnknownPlan) : 0;
+    // As after an opening: changes of the study parameters are written at once.
+    parameters.setWriteThrough(1);
+    study.trace("Exiting the create method.");
+    return result;
+}

@@ -1,0 +1,166 @@
+#include "StudyCreationProgram.h"
+
+#include "StatusCodes.h"
+#include "Study.h"
+#include "StudyCreation.h"
+#include "TextUtil.h"
+
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::unique_ptr<Study> g_programStudy;
+
+bool isUsageRequest(const std::vector<std::string>& arguments)
+{
+    return arguments.empty() || (arguments.size() == 1 && arguments[0] == "?");
+}
+
+void printLine(std::string_view text) { std::cout << text << std::endl; }
+
+} // namespace
+
+// ---- Console body ------------------------------------------------------------------------------
+
+StudyCreationHost::StudyCreationHost() : m_out(&std::cout) {}
+
+StudyCreationHost::StudyCreationHost(std::ostream& out) : m_out(&out) {}
+
+void StudyCreationHost::printLine(std::string_view text)
+{
+    *m_out << text << '\n';
+    m_out->flush();
+}
+
+void StudyCreationHost::showNotice(std::string_view /*text*/) {}
+
+void StudyCreationHost::showNoticeOverMain(std::string_view /*text*/) {}
+
+int StudyCreationHost::showCaution(std::string_view /*text*/) { return 1; }
+
+void StudyCreationHost::conversionStatusMessage(std::string_view text) { printLine(text); }
+
+void StudyCreationHost::conversionStatusPercent(float percent)
+{
+    *m_out << "Percent complete " << percent << '\n';
+    m_out->flush();
+}
+
+void StudyCreationHost::conversionStatusPercentInt(int percent) { conversionStatusPercent(static_cast<float>(percent)); }
+
+void StudyCreationHost::progressLine(std::string_view text) { printLine(text); }
+
+int StudyCreationHost::importStatusAppend(std::string_view text)
+{
+    printLine(text);
+    return 0;
+}
+
+int StudyCreationHost::exportStatusAppend(std::string_view text)
+{
+    printLine(text);
+    return 0;
+}
+
+bool StudyCreationHost::cancelRequested() { return false; }
+
+// ---- Paths -------------------------------------------------------------------------------------
+
+int formStudyPaths(const std::string& studyName, const std::string& workingFolder, std::string& studyFolder,
+                   std::string& styPath)
+{
+    studyFolder.clear();
+    styPath.clear();
+    // A longer name is refused rather than cut: a cut name would name another folder.
+    if (studyName.size() > kMaxStudyNameLength) return failWith(kStatusTextTooLong);
+
+    std::string name = studyName;
+    while (name.size() > 1 && name.back() == '/') name.pop_back();
+    const std::string last = fs::path(name).filename().string();
+    if (name.empty() || name == "/" || last == "." || last == "..") return failWith(kStatusBadPath);
+
+    std::string folder;
+    if (name.front() == '/') {
+        folder = name;
+    } else {
+        if (workingFolder.empty()) return failWith(kStatusFileError);
+        folder = (fs::path(workingFolder) / name).string();
+    }
+    const std::string sty = styPathOf(folder);
+    if (folder.size() > kMaxStudyPathLength || sty.size() > kMaxStudyPathLength) return failWith(kStatusFileError);
+    studyFolder = folder;
+    styPath = sty;
+    return 0;
+}
+
+int formStudyPaths(const std::string& studyName, std::string& studyFolder, std::string& styPath)
+{
+    std::error_code error;
+    const fs::path working = fs::current_path(error);
+    if (error) {
+        studyFolder.clear();
+        styPath.clear();
+        // Checked before the working folder is needed: a too long name is refused as such.
+        if (studyName.size() > kMaxStudyNameLength) return failWith(kStatusTextTooLong);
+        if (!studyName.empty() && studyName.front() == '/')
+            return formStudyPaths(studyName, std::string(), studyFolder, styPath);
+        return failWith(kStatusFileError);
+    }
+    return formStudyPaths(studyName, working.string(), studyFolder, styPath);
+}
+
+// ---- The program -------------------------------------------------------------------------------
+
+int createStudyFromArgument(const std::string& studyName)
+{
+    g_programStudy = std::make_unique<Study>();
+    setStudy(g_programStudy.get());
+    std::string studyFolder;
+    std::string styPath;
+    int rc = formStudyPaths(studyName, studyFolder, styPath);
+    if (rc == 0) rc = createStudyAt(*g_programStudy, studyFolder, styPath);
+    if (rc != 0) lastStatusCode = rc;
+    return rc;
+}
+
+int closeStudy()
+{
+    if (!g_programStudy) return 0;
+    const int rc = g_programStudy->close();
+    setStudy(nullptr);
+    g_programStudy.reset();
+    return rc;
+}
+
+int runStudyCreationProgram(const std::vector<std::string>& arguments)
+{
+    StudyCreationHost console;
+    ScopedHost scoped(console);
+    int closeRc = 0;
+    int rc = 0;
+    {
+        TextUtilRef textUtil;
+        printLine("mkstudy for ZEB version 1.4.3");
+        printLine("version 07Dec2020");
+        if (isUsageRequest(arguments)) {
+            printLine("\nEnter: mkstudy studyName");
+            printLine("\tExample: mkstudy RioDeFlag");
+            return 0;
+        }
+        const std::string& studyName = arguments[0];
+        rc = createStudyFromArgument(studyName);
+        if (rc != 0) {
+            printLine("\n\nProblem creating study: " + std::string(statusCodeText(rc)));
+            printLine("Subdirectory: \n\t" + studyName);
+        }
+        printLine("Prepare to close the study.");
+    }
+    closeRc = closeStudy();
+    if (rc != 0) return rc;
+    return closeRc;
+}

@@ -1,0 +1,112 @@
+#include "StudyOpening.h"
+
+#include "DatabaseUpdate.h"
+#include "DbfFileManager.h"
+#include "HostServices.h"
+#include "StatusCodes.h"
+#include "Study.h"
+#include "StudyCreation.h"
+#include "StudyParameters.h"
+
+#include <string>
+
+namespace {
+
+constexpr const char* kIndent = "             ";
+
+constexpr const char* kRefusal =
+    "ZEB Warning, This study has a database for an older\n"
+    "             version of KOV-ZEB and must be converted for\n"
+    "             use with this version of the program.\n"
+    "             This version of ZEB cannot update the old\n"
+    "             study. Use version 1.2.5 first to convert the\n"
+    "             study to version 1.2.5 before proceeding\n"
+    "             with this version of the program.\n";
+
+constexpr const char* kConversionQuestion =
+    "ZEB Warning, This study has a database for an older\n"
+    "             version of KOV-ZEB and must be converted for\n"
+    "             use with this version of the program.\n"
+    "             You should make a backup of your database\n"
+    "             before proceeding.\n\n"
+    "Do you want to update your database to the new version now?";
+
+// An older database: converted after the user agrees, else refused.
+int bringToCurrentVersion(Study& study, int versionCode)
+{
+    if (!canUpdateDatabase(versionCode)) {
+        showNoticeOverMain(kRefusal);
+        return failWith(kStatusUnknownDatabaseVersion);
+    }
+    if (showCaution(kConversionQuestion) == 0) {
+        study.closeLogFiles();
+        return failWith(kStatusUnknownDatabaseVersion);
+    }
+    conversionStatusMessage("ZEB Study Conversion start...\n");
+    conversionStatusPercent(0.0f);
+    const int rc = updateOlderDatabase(study, versionCode);
+    if (rc != 0) return failWith(kStatusUnknownDatabaseVersion);
+    conversionStatusMessage("\nZEB Study Conversion complete...");
+    conversionStatusPercent(100.0f);
+    return 0;
+}
+
+} // namespace
+
+int openStudyAt(Study& study, const std::string& studyFolder, const std::string& styPath)
+{
+    StudyParameters& parameters = *study.mp_studyParameters;
+    parameters.setWriteThrough(0);
+    parameters.setFileName(StudyParameters::kTableName);
+    parameters.setStudyFile(studyFolder, styPath);
+    parameters.buildPath();
+    return openStudyInProcess(study);
+}
+
+int openStudyInProcess(Study& study)
+{
+    CODE4* context = DbfFileManager::getEngineContext();
+    if (context) context->errDefaultUnique = 20;
+    StudyParameters& parameters = *study.mp_studyParameters;
+
+    if (!parameters.checkStudyFiles()) {
+        const std::string question = std::string("ZEB Warning, No study exists at this location.\n") + kIndent +
+                                     study.getDirectory() + "\n\nDo you want to create a new study at that location?";
+        if (showCaution(question) == 0) return failWith(kStatusFileNotCreated);
+        return createStudy(study, CreationKind::kNewStudy);
+    }
+
+    if (context) {
+        context->errOpen = 1;
+        context->safety = 1;
+        context->autoOpen = 0;
+    }
+
+    VersionInfo& version = parameters.getVersionInfo();
+    if (version.isCorruptMark()) {
+        showNoticeOverMain(std::string("ZEB Error, It appears that the *.sty file has been corrupted.\n") +
+                           "           Check file for errors and replace with your backup\n" +
+                           "           *.sty file if necessary.\n" + "           " +
+                           parameters.getStyFile().getPath() + "\n");
+        return failWith(kStatusUnknownDatabaseVersion);
+    }
+
+    if (version.isOlderThanCurrent()) {
+        const int code = version.getVersionNumber();
+        if (code < kVersionCode1602) {
+            showNoticeOverMain(kRefusal);
+            return failWith(kStatusUnknownDatabaseVersion);
+        }
+        if (const int rc = bringToCurrentVersion(study, code)) return rc;
+    } else {
+        conversionStatusMessage("ZEB Study, Check database...\n");
+        conversionStatusPercent(0.0f);
+        study.logs().openTrace(study.getDirectory());
+        conversionStatusMessage("Begin check for needed update.\n");
+        const int rc = checkCurrentDatabase(study);
+        conversionStatusMessage("\nZEB Study check complete...");
+        conversionStatusPercent(100.0f);
+        if (rc != 0) return failWith(rc);
+    }
+    return study.openCurrentDatabase();
+}
