@@ -1,0 +1,989 @@
+#include "TaboutDriver.h"
+
+#include "ConsoleHostBodies.h"
+#include "ConsoleOptions.h"
+#include "DamageReachList.h"
+#include "EADResult.h"
+#include "EquivalentResults.h"
+#include "FreqFuncAssignManager.h"
+#include "FrequencyFunction.h"
+#include "HostServices.h"
+#include "StatusCodes.h"
+#include "Study.h"
+#include "StudyParameters.h"
+
+#include <cctype>
+#include <cmath>
+#include <filesystem>
+#include <iostream>
+#include <sstream>
+
+namespace {
+
+constexpr double kMissing = -901.0;
+constexpr const char* kFilePrefix = "Zeb_Results_";
+
+bool within(double value, double tolerance) { return std::fabs(value - kMissing) < tolerance; }
+
+// "\t" + value, or "\t***" for a missing one.
+std::string tabValue(double value, double tolerance)
+{
+    return within(value, tolerance) ? std::string("\t***") : "\t" + reportNumber(value);
+}
+
+// value + "\t", or "***\t" for a missing one.
+std::string valueTab(double value, double tolerance)
+{
+    return within(value, tolerance) ? std::string("***\t") : reportNumber(value) + "\t";
+}
+
+// Below -900.99 counts as missing.
+std::string tabValueBelow(double value)
+{
+    return value < -900.99 ? std::string("\t***") : "\t" + reportNumber(value);
+}
+
+// The label of a reach row: the stream's texts on its first reach, two tabs on the others.
+std::string reachLabel(bool firstOfStream, const ListEntry& stream, const ReachEntry& reach)
+{
+    if (firstOfStream) return stream.name + "\t" + stream.description + "\t" + reach.name + "\t" + reach.description;
+    return "\t\t" + reach.name + "\t" + reach.description;
+}
+
+// Report names whose files carry the plan and the year, or the plan only.
+bool startsWithNoCase(std::string_view text, std::string_view prefix)
+{
+    if (text.size() < prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(text[i])) != std::tolower(static_cast<unsigned char>(prefix[i])))
+            return false;
+    return true;
+}
+
+// A plan or year name becomes part of a file name in the study folder: one that could lead
+// the file elsewhere, or that the system cannot hold in a name, is refused.
+bool usableInFileName(std::string_view name)
+{
+    if (name.empty()) return false;
+    for (char c : name)
+        if (c == '/' || c == '\\' || c == '\0') return false;
+    return true;
+}
+
+struct ReportCode {
+    const char* name;
+    int rc;
+};
+
+} // namespace
+
+std::string reportNumber(double value)
+{
+    std::ostringstream text;
+    text << value;
+    return text.str();
+}
+
+ResultReportWriter::ResultReportWriter() : m_out(&std::cout) {}
+
+ResultReportWriter::ResultReportWriter(std::ostream& out) : m_out(&out) {}
+
+// ---- Output ---------------------------------------------------------------------------------
+
+void ResultReportWriter::print(std::string_view text)
+{
+    *m_out << text << '\n';
+    m_out->flush();
+}
+
+void ResultReportWriter::trace(std::string_view text)
+{
+    if (Study* study = getStudy()) study->trace(std::string(text));
+}
+
+void ResultReportWriter::printAndTrace(std::string_view text)
+{
+    trace(text);
+    print(text);
+}
+
+void ResultReportWriter::writeLine(std::string_view text) { m_file.writeLine(text); }
+
+void ResultReportWriter::writeStudyLines()
+{
+    StudyParameters* parameters = m_reader.parameters();
+    writeLine("Study: \t" + (parameters ? parameters->getStudyName() : std::string()));
+    writeLine("\t" + (parameters ? parameters->getStudyDescription() : std::string()));
+}
+
+std::string ResultReportWriter::unitsLine(std::string_view lead, std::string_view what) const
+{
+    StudyParameters* parameters = m_reader.parameters();
+    return std::string(lead) + "(" + std::string(what) + " in " +
+           (parameters ? parameters->getMonetaryUnits() : std::string()) + ")";
+}
+
+std::string ResultReportWriter::discountLine() const
+{
+    StudyParameters* parameters = m_reader.parameters();
+    return "Discount Rate: \t" + reportNumber(parameters ? parameters->getDiscountRate() : 0.0);
+}
+
+std::string ResultReportWriter::periodLine() const
+{
+    StudyParameters* parameters = m_reader.parameters();
+    return "Analysis Period: \t" + std::to_string(parameters ? parameters->getProjectLife() : 0);
+}
+
+std::string ResultReportWriter::uncertaintyLine(int flag) const
+{
+    return flag > 0 ? "\tPlan was calculated with uncertainty." : "\tPlan was NOT calculated with uncertainty.";
+}
+
+// ---- Files ----------------------------------------------------------------------------------
+
+std::string ResultReportWriter::reportFileName(std::string_view report, std::string_view plan,
+                                               std::string_view year) const
+{
+    std::string suffix;
+    const bool study = report == "EadByPlansAndYears" || report == "EquivDamageReducedByPlan" ||
+                       report == "EquivDamageByCats&Plans";
+    const bool byYear = report == "EadByCats&Plans" || report == "EadReducedByPlans" || report == "ProjectPerformance";
+    if (study) {
+        suffix.clear();
+    } else if (m_allMode) {
+        suffix = "_All";
+    } else if (byYear) {
+        suffix = "_" + std::string(year);
+    } else if (startsWithNoCase(report, "Ead") || startsWithNoCase(report, "ReachSummary")) {
+        suffix = "_" + std::string(plan) + "_" + std::string(year);
+    } else {
+        suffix = "_" + std::string(plan);
+    }
+    return kFilePrefix + std::string(report) + suffix + ".txt";
+}
+
+int ResultReportWriter::openReport(std::string_view report, std::string_view plan, std::string_view year)
+{
+    if (m_allMode) return m_file.isOpen() ? 0 : kStatusFileError;
+    const bool needsPlan = !(report == "EadByPlansAndYears" || report == "EquivDamageReducedByPlan" ||
+                             report == "EquivDamageByCats&Plans");
+    const bool needsYear = needsPlan && (report == "EadByCats&Plans" || report == "EadReducedByPlans" ||
+                                         report == "ProjectPerformance" || startsWithNoCase(report, "Ead") ||
+                                         startsWithNoCase(report, "ReachSummary"));
+    const bool byYearOnly = report == "EadByCats&Plans" || report == "EadReducedByPlans" || report == "ProjectPerformance";
+    if ((needsPlan && !byYearOnly && !usableInFileName(plan)) || (needsYear && !usableInFileName(year))) {
+        print("A plan or year name cannot be part of a report file name: \"" + std::string(plan) + "\", \"" +
+              std::string(year) + "\"");
+        return kStatusBadPath;
+    }
+    m_file.close();
+    m_file.setDirectory(m_folder);
+    m_file.setFileName(reportFileName(report, plan, year));
+    m_file.buildPath();
+    m_fileFailed = false;
+    if (!m_file.open()) {
+        print("The report file could not be created: " + m_file.getPath());
+        return kStatusFileError;
+    }
+    return 0;
+}
+
+int ResultReportWriter::closeReport(int rc)
+{
+    if (m_allMode) return rc;
+    if (m_file.isOpen()) {
+        m_file.flush();
+        const std::string path = m_file.getPath();
+        m_file.close();
+        std::error_code ec;
+        if (rc == 0 && !std::filesystem::exists(path, ec)) rc = kStatusFileError;
+    }
+    return rc;
+}
+
+int ResultReportWriter::beginAllFile(std::string_view report)
+{
+    m_file.close();
+    m_file.setDirectory(m_folder);
+    m_file.setFileName(reportFileName(report, "", ""));
+    m_file.buildPath();
+    // The "All" file is made anew by each run; every section of the report is then appended.
+    if (!m_file.open()) {
+        print("The report file could not be created: " + m_file.getPath());
+        return note(report, kStatusFileError);
+    }
+    return 0;
+}
+
+void ResultReportWriter::endAllFile()
+{
+    m_file.flush();
+    m_file.close();
+}
+
+int ResultReportWriter::note(std::string_view report, int rc)
+{
+    if (rc != 0) {
+        m_lastFailure = rc;
+        const std::string line = "Report " + std::string(report) + " not written: " + std::string(statusCodeText(rc));
+        printAndTrace(line);
+    }
+    return rc;
+}
+
+int ResultReportWriter::bindStudy()
+{
+    m_reader = StudyResultReader();
+    if (!m_reader.isBound() || !m_reader.frequencyFunctions() || !m_reader.levees()) return kStatusIntegrity;
+    m_plans = m_reader.plans(DbfFileZbDataManager::kOrderNameSort);
+    m_years = m_reader.years();
+    m_categories = m_reader.categories();
+    m_streams = m_reader.streamGroups(DamageReachList::kOrderStreamStation);
+    return 0;
+}
+
+// ---- Drivers --------------------------------------------------------------------------------
+
+int ResultReportWriter::reportPlanYear(std::string_view plan, std::string_view year)
+{
+    const std::string p(plan), y(year);
+    printAndTrace("Report Results by Plan " + p + "\t and Year " + y);
+    m_allMode = 0;
+    if (const int rc = bindStudy()) return note("Results by Plan and Year", rc);
+    m_planName = p;
+    m_yearName = y;
+
+    writePlanYearTotals();
+    note("EadByCats&Plans", writeEadByCatsAndPlans(y));
+    note("EadReducedByPlans", writeEadReducedByPlans(y));
+
+    print("Report EAD by Categories and Reaches.");
+    note("EadByCats&Reaches", writeEadByCatsAndReaches(p, y));
+    print("\nReport EAD Reduced by Reaches.");
+    note("EadReducedByReaches", writeEadReducedByReaches(p, y));
+    print("Report Equivalent Annual Damage by Categories and Reaches.");
+    note("EquivDamageByCats&Reaches", writeEquivDamageByCatsAndReaches(p));
+    print("Report Equivalent Annual Damage Reduced by Reaches.");
+    note("EquivDamageReducedByReaches", writeEquivDamageReducedByReaches(p));
+    print("\nExceedance Probability Function\t" + y);
+    note("ReachSummaryProbFunc", writeReachSummaryProbFunc(p, y));
+    return m_lastFailure;
+}
+
+int ResultReportWriter::writePlanYearTotals()
+{
+    trace("Report Plan / Year Totals");
+    print("\nReport Plan / Year Totals");
+    print("\tEAD by Plans and Years");
+    note("EadByPlansAndYears", writeEadByPlansAndYears());
+    print("\n\tEquivalent Annual Damage Reduced by Plans");
+    note("EquivDamageReducedByPlan", writeEquivDamageReducedByPlan());
+    print("\n\tEquivalent Annual Damage by Categories and Plans");
+    note("EquivDamageByCats&Plans", writeEquivDamageByCatsAndPlans());
+    for (const ListEntry& year : m_years) {
+        print("\n\tProject Performance\t" + year.name);
+        note("ProjectPerformance", writeProjectPerformance(year.name));
+    }
+    return m_lastFailure;
+}
+
+int ResultReportWriter::reportAll()
+{
+    m_allMode = 0;
+    if (const int rc = bindStudy()) return note("All Results", rc);
+    writePlanYearTotals();
+
+    m_allMode = 1;
+    printAndTrace("\nReport EAD by Plans All Years");
+    if (beginAllFile("EadByCats&Plans") == 0) {
+        for (const ListEntry& year : m_years) note("EadByCats&Plans", writeEadByCatsAndPlans(year.name));
+        endAllFile();
+    }
+    if (beginAllFile("EadReducedByPlans") == 0) {
+        for (const ListEntry& year : m_years) note("EadReducedByPlans", writeEadReducedByPlans(year.name));
+        endAllFile();
+    }
+    if (beginAllFile("ProjectPerformance") == 0) {
+        for (const ListEntry& year : m_years) {
+            print("\n\tProject Performance\t" + year.name);
+            note("ProjectPerformance", writeProjectPerformance(year.name));
+        }
+        endAllFile();
+    }
+
+    print("\nReport All EAD by Categories and Reaches.");
+    trace("Report EAD by Categories and All Reaches.");
+    if (beginAllFile("EadByCats&Reaches") == 0) {
+        for (const ListEntry& year : m_years) {
+            print("\nEAD by Categories and Reaches\t" + year.name);
+            for (const ListEntry& plan : m_plans)
+                note("EadByCats&Reaches", writeEadByCatsAndReaches(plan.name, year.name));
+        }
+        endAllFile();
+    }
+
+    printAndTrace("\nReport EAD Reduced by All Reaches.");
+    if (beginAllFile("EadReducedByReaches") == 0) {
+        for (const ListEntry& year : m_years) {
+            print("\nReport EAD Reduced by Reaches.\t" + year.name);
+            for (const ListEntry& plan : m_plans)
+                note("EadReducedByReaches", writeEadReducedByReaches(plan.name, year.name));
+        }
+        endAllFile();
+    }
+
+    trace("Report Equivalent Annual Damage by Categories and All Reaches.");
+    print("\nReport Equivalent Annual Damage by Categories and All Reaches.");
+    if (beginAllFile("EquivadByCats&Reaches") == 0) {
+        print("Report All Equivalent Annual Damage by Categories and Reaches.");
+        for (const ListEntry& plan : m_plans)
+            note("EquivDamageByCats&Reaches", writeEquivDamageByCatsAndReaches(plan.name));
+        endAllFile();
+    }
+
+    trace("Report Equivalent Annual Damage Reduced by All Reaches.");
+    print("\nReport Equivalent Annual Damage Reduced by All Reaches.");
+    if (beginAllFile("EquivadReducedByReaches") == 0) {
+        print("Report Equivalent Annual Damage Reduced by Reaches.");
+        for (const ListEntry& plan : m_plans)
+            note("EquivDamageReducedByReaches", writeEquivDamageReducedByReaches(plan.name));
+        endAllFile();
+    }
+
+    m_allMode = 0;
+    for (const ListEntry& year : m_years) {
+        print("\nExceedance Probability Function\t" + year.name);
+        for (const ListEntry& plan : m_plans)
+            note("ReachSummaryProbFunc", writeReachSummaryProbFunc(plan.name, year.name));
+    }
+    return m_lastFailure;
+}
+
+// ---- Study-wide reports ---------------------------------------------------------------------
+
+int ResultReportWriter::writeEadByPlansAndYears()
+{
+    if (!m_reader.isBound()) return kStatusIntegrity;
+    if (const int rc = openReport("EadByPlansAndYears", "", "")) return rc;
+    writeLine("Expected Annual Damage by Plans and Analysis Years");
+    writeStudyLines();
+    writeLine(unitsLine("\t\t"));
+    std::string heading = "Plan \tDescription";
+    for (const ListEntry& year : m_years) heading += "\t" + year.name;
+    writeLine(heading);
+    EADResult result;
+    for (const ListEntry& plan : m_plans) {
+        std::string row = plan.name + "\t" + plan.description + "\t";
+        for (const ListEntry& year : m_years) {
+            double sum = 0.0;
+            for (const StreamGroup& group : m_streams) {
+                for (const ReachEntry& reach : group.reaches) {
+                    print("\t\tPlan: " + plan.name + "\tYear: " + year.name + "\tReach: " + reach.name);
+                    if (m_reader.readEad(result, plan.name, year.name, group.stream.name, reach.name) != 0) {
+                        sum = kMissing;
+                        break;
+                    }
+                    sum += eadTotal(result);
+                }
+                if (sum == kMissing) break;
+            }
+            row += valueTab(sum, 0.001);
+        }
+        writeLine(row);
+    }
+    return closeReport(0);
+}
+
+int ResultReportWriter::writeEquivDamageReducedByPlan()
+{
+    if (!m_reader.isBound()) return kStatusIntegrity;
+    if (const int rc = openReport("EquivDamageReducedByPlan", "", "")) return rc;
+    writeLine("Equivalent Annual Damage Reduced and Distributed by Plans");
+    writeStudyLines();
+    writeLine(discountLine());
+    writeLine(periodLine());
+    writeLine("\t\tEquivalent Annual Damage\t\t\tProbability Damage Reduced Exceeds Indicated Values");
+    writeLine("Plan Name \tPlan Description\tTotal Without Project \tTotal With Project \tDamage Reduced"
+              "\t0.75 \t0.50 \t0.25");
+
+    const int withoutId = m_reader.withoutPlanId();
+    EquivalentResults result;
+    // The without-project total over every reach and category; without it there is no report.
+    double withoutTotal = 0.0;
+    for (const StreamGroup& group : m_streams) {
+        for (const ReachEntry& reach : group.reaches) {
+            if (m_reader.readEquivalent(result, withoutId, reach.id) != 0) return closeReport(kStatusWithoutNotDefined);
+            const std::vector<double> values = equivalentByCategories(result, m_categories);
+            if (values.back() == kMissing) return closeReport(kStatusWithoutNotDefined);
+            withoutTotal += values.back();
+        }
+    }
+    for (const ListEntry& plan : m_plans) {
+        double withTotal = 0.0;
+        double points[3] = {0.0, 0.0, 0.0};
+        bool missing = false;
+        for (const StreamGroup& group : m_streams) {
+            for (const ReachEntry& reach : group.reaches) {
+                print("\t\tPlan: " + plan.name + "\tReach: " + reach.name);
+                m_reader.equivalentInvalid(plan.id, reach.id);
+                if (m_reader.readEquivalent(result, plan.id, reach.id) != 0) {
+                    missing = true;
+                    break;
+                }
+                const std::vector<double> values = equivalentByCategories(result, m_categories);
+                if (values.back() == kMissing) {
+                    missing = true;
+                    break;
+                }
+                withTotal += values.back();
+                if (plan.id != withoutId) {
+                    for (int k = 0; k < 3; ++k) {
+                        const double point = equivalentDistributionPoint(result, k + 1);
+                        if (point == kMissing) missing = true;
+                        points[k] += point;
+                    }
+                }
+            }
+            if (missing) break;
+        }
+        std::string row = plan.name + "\t" + plan.description + tabValue(withoutTotal, 1e-7);
+        if (missing) {
+            for (int k = 0; k < 5; ++k) row += "\t***";
+        } else {
+            row += tabValue(withTotal, 1e-7);
+            if (plan.id == withoutId) {
+                row += tabValue(0.0, 1e-7) + tabValue(0.0, 1e-7) + tabValue(0.0, 1e-7) + tabValue(0.0, 1e-7);
+            } else {
+                row += tabValue(withoutTotal - withTotal, 1e-7);
+                for (double point : points) row += tabValue(point, 1e-7);
+            }
+        }
+        writeLine(row);
+    }
+    return closeReport(0);
+}
+
+int ResultReportWriter::writeEquivDamageByCatsAndPlans()
+{
+    if (!m_reader.isBound()) return kStatusIntegrity;
+    if (const int rc = openReport("EquivDamageByCats&Plans", "", "")) return rc;
+    writeLine("Equivalent Annual Damage by Damage Categories and Plans");
+    writeStudyLines();
+    writeLine(discountLine());
+    writeLine(periodLine());
+    writeLine("\t\tEquivalent Annual Damage for Damage Categories");
+    std::string heading = "Plan Name \tPlan Description";
+    for (const ListEntry& category : m_categories) heading += "\t" + category.name;
+    writeLine(heading + "\tTotal Damage");
+    EquivalentResults result;
+    for (const ListEntry& plan : m_plans) {
+        std::vector<double> sums(m_categories.size() + 1, 0.0);
+        bool missing = false;
+        for (const StreamGroup& group : m_streams) {
+            for (const ReachEntry& reach : group.reaches) {
+                print("\t\tPlan: " + plan.name + "\tReach: " + reach.name);
+                m_reader.equivalentInvalid(plan.id, reach.id);
+                if (m_reader.readEquivalent(result, plan.id, reach.id) != 0) {
+                    missing = true;
+                    break;
+                }
+                const std::vector<double> values = equivalentByCategories(result, m_categories);
+                for (std::size_t j = 0; j < values.size(); ++j) addKeepingMissing(sums[j], values[j]);
+                if (sums.back() == kMissing) {
+                    missing = true;
+                    break;
+                }
+            }
+            if (missing) break;
+        }
+        std::string row = plan.name + "\t" + plan.description;
+        for (double value : sums) row += tabValue(missing ? kMissing : value, 1e-7);
+        writeLine(row);
+    }
+    return closeReport(0);
+}
+
+int ResultReportWriter::writeEadByCatsAndPlans(const std::string& year)
+{
+    if (!m_reader.isBound()) return kStatusIntegrity;
+    printAndTrace("\nReport EAD by Categories and Plans.\t" + year);
+    const std::string savedYear = m_yearName;
+    m_yearName = year;
+    if (const int rc = openReport("EadByCats&Plans", "", year)) {
+        m_yearName = savedYear;
+        return rc;
+    }
+    writeLine("Expected Annual Damage by Damage Categories and Plans");
+    writeStudyLines();
+    writeLine("Year\t" + year);
+    writeLine(unitsLine("\t\t"));
+    std::string heading = "Plan Name\tDescription";
+    for (const ListEntry& category : m_categories) heading += "\t" + category.name;
+    writeLine(heading + "\tTotal Damage");
+    EADResult result;
+    for (const ListEntry& plan : m_plans) {
+        std::vector<double> sums(m_categories.size() + 1, 0.0);
+        bool missing = false;
+        for (const StreamGroup& group : m_streams) {
+            for (const ReachEntry& reach : group.reaches) {
+                print("\tPlan: " + plan.name + "\tReach: " + reach.name);
+                if (m_reader.readEad(result, plan.name, year, group.stream.name, reach.name) != 0) {
+                    missing = true;
+                    break;
+                }
+                const std::vector<double> values = eadByCategories(result, m_categories);
+                for (std::size_t j = 0; j < values.size(); ++j) addKeepingMissing(sums[j], values[j]);
+            }
+            if (missing) break;
+        }
+        std::string row = plan.name + "\t" + plan.description;
+        for (double value : sums) row += tabValue(missing ? kMissing : value, 0.01);
+        writeLine(row);
+    }
+    m_yearName = savedYear;
+    return closeReport(0);
+}
+
+int ResultReportWriter::writeEadReducedByPlans(const std::string& year)
+{
+    if (!m_reader.isBound()) return kStatusIntegrity;
+    printAndTrace("\nReport EAD Reduced by Plans.\t" + year);
+    const std::string without = m_reader.withoutPlanName();
+    EADResult result;
+    // The without-project sums come first: without them no file is written.
+    double withoutTotal = 0.0;
+    double withoutPoints[3] = {0.0, 0.0, 0.0};
+    for (const StreamGroup& group : m_streams) {
+        for (const ReachEntry& reach : group.reaches) {
+            if (m_reader.readEad(result, without, year, group.stream.name, reach.name) != 0)
+                return kStatusWithoutNotDefined;
+            withoutTotal += eadTotal(result);
+            for (int k = 0; k < 3; ++k) addKeepingMissing(withoutPoints[k], eadDistributionPoint(result, k + 1));
+        }
+    }
+    if (const int rc = openReport("EadReducedByPlans", "", year)) return rc;
+    writeLine("Expected Annual Damage Reduced and Distributed By Plans");
+    writeStudyLines();
+    writeLine("Year: \t" + year);
+    writeLine(unitsLine("\t\t"));
+    writeLine("\t\tExpected Annual Damage\t\t\tProbability Damage Reduced Exceeds Indicated Values");
+    writeLine("Plan Name\tPlan Description\tTotal Without Project\tTotal With Project\tDamage Reduced"
+              "\t0.75\t0.50\t0.25");
+    for (const ListEntry& plan : m_plans) {
+        double withTotal = 0.0;
+        double points[3] = {0.0, 0.0, 0.0};
+        bool missing = false;
+        for (const StreamGroup& group : m_streams) {
+            for (const ReachEntry& reach : group.reaches) {
+                print("\tPlan: " + plan.name + "\tReach: " + reach.name);
+                if (m_reader.readEad(result, plan.name, year, group.stream.name, reach.name) != 0) {
+                    missing = true;
+                    break;
+                }
+                withTotal += eadTotal(result);
+                for (int k = 0; k < 3; ++k) addKeepingMissing(points[k], eadDistributionPoint(result, k + 1));
+            }
+            if (missing) break;
+        }
+        std::string row = plan.name + "\t" + plan.description + "\t" + valueTab(withoutTotal, 0.01);
+        if (missing) {
+            row += "***\t***\t***\t***\t***\t";
+        } else {
+            row += valueTab(withTotal, 0.01) + valueTab(withoutTotal - withTotal, 0.01);
+            for (int k = 0; k < 3; ++k) {
+                const bool pointMissing = withoutPoints[k] == kMissing || points[k] == kMissing;
+                row += valueTab(pointMissing ? kMissing : withoutPoints[k] - points[k], 0.01);
+            }
+        }
+        writeLine(row);
+    }
+    return closeReport(0);
+}
+
+int ResultReportWriter::writeProjectPerformance(const std::string& year)
+{
+    if (!m_reader.isBound()) return kStatusIntegrity;
+    if (const int rc = openReport("ProjectPerformance", "", year)) return rc;
+    writeLine("\nProject Performance by Plans and Damage Reaches");
+    writeStudyLines();
+    writeLine("Year: \t" + year);
+    writeLine("\t\t\t\t\tTarget Stage Annual Exceedance Probability \t\tLong-Term Risk (years) \t\t"
+              "\tConditional Non-Exceedance Probability by Events");
+    writeLine("Plan Name \tStream Name \tDamage Reach Name \tDamage Reach Description\tTarget Stage \tMedian "
+              "\tExpected \t10 \t30 \t50\t10% \t4% \t2% \t1% \t0.4% \t0.2%");
+    EADResult result;
+    for (const ListEntry& plan : m_plans) {
+        bool firstOfPlan = true;
+        for (const StreamGroup& group : m_streams) {
+            bool firstOfStream = true;
+            for (const ReachEntry& reach : group.reaches) {
+                print("\t\tPlan: " + plan.name + "\tReach: " + reach.name);
+                std::string row;
+                if (firstOfPlan)
+                    row = plan.name + "\t" + group.stream.name + "\t" + reach.name + "\t" + reach.description;
+                else if (firstOfStream)
+                    row = "\t" + group.stream.name + "\t" + reach.name + "\t" + reach.description;
+                else
+                    row = "\t\t" + reach.name + "\t" + reach.description;
+                firstOfPlan = false;
+                firstOfStream = false;
+                double values[12];
+                if (m_reader.readEad(result, plan.name, year, group.stream.name, reach.name) != 0) {
+                    for (double& value : values) value = kMissing;
+                } else if (result.validate() != 0) {
+                    for (double& value : values) value = 0.0;
+                } else {
+                    values[0] = result.getTargetStage();
+                    values[1] = result.getTargetAepMedian();
+                    values[2] = result.getTargetAepMean();
+                    // Only the periods and events the result holds are read.
+                    for (int k = 0; k < 3; ++k)
+                        values[3 + k] = k < result.getRiskCount() &&
+                                                static_cast<std::size_t>(k) < result.riskProbabilities().size()
+                                            ? result.riskProbabilities()[static_cast<std::size_t>(k)]
+                                            : kMissing;
+                    for (int k = 0; k < 6; ++k)
+                        values[6 + k] = k < result.getEventCount() &&
+                                                static_cast<std::size_t>(k) < result.probNotExceeded().size()
+                                            ? result.probNotExceeded()[static_cast<std::size_t>(k)]
+                                            : kMissing;
+                }
+                for (double value : values) row += tabValueBelow(value);
+                writeLine(row);
+            }
+        }
+    }
+    return closeReport(0);
+}
+
+// ---- Reports of one plan --------------------------------------------------------------------
+
+int ResultReportWriter::writeEadByCatsAndReaches(const std::string& planName, const std::string& year)
+{
+    if (!m_reader.isBound()) return kStatusIntegrity;
+    ListEntry plan;
+    if (const int rc = m_reader.readPlanByName(planName, plan)) return rc;
+    EADResult result;
+    struct Row {
+        std::string label;
+        std::vector<double> values;
+    };
+    std::vector<Row> rows;
+    int uncertainty = 0;
+    for (const StreamGroup& group : m_streams) {
+        std::vector<double> sums(m_categories.size() + 1, 0.0);
+        bool firstOfStream = true;
+        for (const ReachEntry& reach : group.reaches) {
+            std::string line = "\tPlan: " + plan.name + "\tYear: " + year + "\tReach: " + reach.name;
+            Row row{reachLabel(firstOfStream, group.stream, reach), {}};
+            firstOfStream = false;
+            if (m_reader.readEad(result, plan.name, year, group.stream.name, reach.name) != 0) {
+                line += "\t\tFailure to get results!\n";
+                row.values.assign(m_categories.size() + 1, kMissing);
+            } else {
+                uncertainty = result.getUseUncertainty();
+                if (result.validate() != 0) {
+                    line += "\t\tResults are not valid!\n";
+                    row.values.assign(m_categories.size() + 1, kMissing);
+                } else {
+                    row.values = eadByCategories(result, m_categories);
+                    for (std::size_t j = 0; j < sums.size(); ++j) addKeepingMissing(sums[j], row.values[j]);
+                }
+            }
+            print(line);
+            rows.push_back(std::move(row));
+        }
+        rows.push_back({"\tTotal for Stream: " + group.stream.name + "\t\t", sums});
+    }
+    if (const int rc = openReport("EadByCats&Reaches", plan.name, year)) return rc;
+    writeLine("Expected Annual Damage by Damage Categories and Damage Reaches");
+    writeStudyLines();
+    writeLine("Plan\t" + plan.name);
+    writeLine("\t" + plan.description);
+    writeLine("Year\t" + year);
+    writeLine(uncertaintyLine(uncertainty));
+    writeLine(unitsLine("\t\t\t\t"));
+    std::string heading = "Stream\tStream Description\tReach\tReach Description";
+    for (const ListEntry& category : m_categories) heading += "\t" + category.name;
+    writeLine(heading + "\tTotal");
+    for (const Row& row : rows) {
+        std::string line = row.label;
+        for (double value : row.values) line += tabValueBelow(value);
+        writeLine(line);
+    }
+    return closeReport(0);
+}
+
+int ResultReportWriter::writeEadReducedByReaches(const std::string& planName, const std::string& year)
+{
+    if (!m_reader.isBound()) return kStatusIntegrity;
+    trace("Report EAD Reduced by Reaches.");
+    ListEntry plan;
+    if (const int rc = m_reader.readPlanByName(planName, plan)) return rc;
+    const std::string without = m_reader.withoutPlanName();
+    EADResult withoutResult, result;
+    std::vector<std::string> lines;
+    int uncertainty = 0;
+    bool anyRead = false;
+    for (const StreamGroup& group : m_streams) {
+        double withoutSum = 0.0, planSum = 0.0;
+        double withoutPoints[3] = {0.0, 0.0, 0.0}, planPoints[3] = {0.0, 0.0, 0.0};
+        bool streamMissing = false;
+        bool firstOfStream = true;
+        for (const ReachEntry& reach : group.reaches) {
+            print("\tPlan: " + plan.name + "\tYear: " + year + "\tReach: " + reach.name);
+            if (m_reader.readEad(withoutResult, without, year, group.stream.name, reach.name) != 0)
+                return kStatusWithoutNotDefined;
+            const double withoutTotal = eadTotal(withoutResult);
+            withoutSum += withoutTotal;
+            std::string line = reachLabel(firstOfStream, group.stream, reach) + tabValue(withoutTotal, 0.01);
+            firstOfStream = false;
+            if (m_reader.readEad(result, plan.name, year, group.stream.name, reach.name) != 0) {
+                // A total that leaves out a reach without results is no total of the stream.
+                streamMissing = true;
+                line += "\t***\t***\t***\t***\t***";
+            } else {
+                uncertainty = result.getUseUncertainty();
+                anyRead = true;
+                const double planTotal = eadTotal(result);
+                planSum += planTotal;
+                line += tabValue(planTotal, 0.01) + tabValue(withoutTotal - planTotal, 0.01);
+                for (int k = 0; k < 3; ++k) {
+                    const double w = eadDistributionPoint(withoutResult, k + 1);
+                    const double p = eadDistributionPoint(result, k + 1);
+                    addKeepingMissing(withoutPoints[k], w);
+                    addKeepingMissing(planPoints[k], p);
+                    line += tabValue(w == kMissing || p == kMissing ? kMissing : w - p, 0.01);
+                }
+            }
+            lines.push_back(std::move(line));
+        }
+        std::string total = "\tTotal for Stream: " + group.stream.name + "\t\t" + tabValue(withoutSum, 0.01);
+        if (streamMissing) {
+            total += "\t***\t***\t***\t***\t***";
+        } else {
+            total += tabValue(planSum, 0.01) + tabValue(withoutSum - planSum, 0.01);
+            for (int k = 0; k < 3; ++k) {
+                const bool missing = withoutPoints[k] == kMissing || planPoints[k] == kMissing;
+                total += tabValue(missing ? kMissing : withoutPoints[k] - planPoints[k], 0.01);
+            }
+        }
+        lines.push_back(std::move(total));
+    }
+    if (!anyRead) uncertainty = withoutResult.getUseUncertainty();
+    if (const int rc = openReport("EadReducedByReaches", plan.name, year)) return rc;
+    writeLine("\tExpected Annual Damage Reduced and Distributed By Reaches");
+    writeLine("Plan: \t" + plan.name);
+    writeLine("\t" + plan.description);
+    writeLine("Year: \t" + year);
+    writeStudyLines();
+    writeLine(uncertaintyLine(uncertainty));
+    writeLine(unitsLine("\t\t\t\t"));
+    writeLine("\t\t\t\tExpected Annual Damage\t\t\tProbability Damage Reduced Exceeds Indicated Values");
+    writeLine("Stream Name\tStream Description\tDamage Reach Name \tDamage Reach Description"
+              "\tTotal Without Project\tTotal With Project\tDamage Reduced\t0.75\t0.50\t0.25");
+    for (const std::string& line : lines) writeLine(line);
+    return closeReport(0);
+}
+
+int ResultReportWriter::writeEquivDamageByCatsAndReaches(const std::string& planName)
+{
+    if (!m_reader.isBound()) return kStatusIntegrity;
+    ListEntry plan;
+    if (const int rc = m_reader.readPlanByName(planName, plan)) return rc;
+    if (const int rc = openReport("EquivDamageByCats&Reaches", plan.name, "")) return rc;
+    writeLine("Equivalent Annual Damage by Damage Categories and Reaches");
+    writeStudyLines();
+    writeLine("Plan\t" + plan.name);
+    writeLine("\t" + plan.description);
+    writeLine(unitsLine("\t\t\t\t", "Equivalent Annual Damage"));
+    writeLine(discountLine());
+    writeLine(periodLine());
+    writeLine("\t\t\t\tEquivalent Annual Damage for Damage Categories");
+    std::string heading = "Stream\tStream Description\tReach\tReach Description";
+    for (const ListEntry& category : m_categories) heading += "\t" + category.name;
+    writeLine(heading + "\tTotal Equivalent Annual Damage");
+    EquivalentResults result;
+    for (const StreamGroup& group : m_streams) {
+        std::vector<double> sums(m_categories.size() + 1, 0.0);
+        bool firstOfStream = true;
+        for (const ReachEntry& reach : group.reaches) {
+            print("\tPlan: " + plan.name + "\tReach: " + reach.name);
+            std::string line = reachLabel(firstOfStream, group.stream, reach);
+            firstOfStream = false;
+            m_reader.equivalentInvalid(plan.id, reach.id);
+            std::vector<double> values(m_categories.size() + 1, kMissing);
+            if (m_reader.readEquivalent(result, plan.id, reach.id) == 0) {
+                values = equivalentByCategories(result, m_categories);
+                for (std::size_t j = 0; j < values.size(); ++j) addKeepingMissing(sums[j], values[j]);
+            }
+            for (double value : values) line += tabValue(value, 0.01);
+            writeLine(line);
+        }
+        std::string total = "\tTotal for stream: " + group.stream.name + "\t\t";
+        for (double value : sums) total += tabValue(value, 0.01);
+        writeLine(total);
+    }
+    return closeReport(0);
+}
+
+int ResultReportWriter::writeEquivDamageReducedByReaches(const std::string& planName)
+{
+    if (!m_reader.isBound()) return kStatusIntegrity;
+    ListEntry plan;
+    if (const int rc = m_reader.readPlanByName(planName, plan)) return rc;
+    const int withoutId = m_reader.withoutPlanId();
+    EquivalentResults withoutResult, result;
+    std::vector<std::string> lines;
+    for (const StreamGroup& group : m_streams) {
+        double sums[5] = {0.0, 0.0, 0.0, 0.0, 0.0}; // without, with, the three points
+        bool firstOfStream = true;
+        for (const ReachEntry& reach : group.reaches) {
+            print("\tPlan: " + plan.name + "\tReach: " + reach.name);
+            if (m_reader.readEquivalent(withoutResult, withoutId, reach.id) != 0) return kStatusWithoutNotDefined;
+            const double withoutTotal = equivalentByCategories(withoutResult, m_categories).back();
+            double planTotal = kMissing;
+            double points[3] = {0.0, 0.0, 0.0};
+            m_reader.equivalentInvalid(plan.id, reach.id);
+            if (m_reader.readEquivalent(result, plan.id, reach.id) == 0) {
+                planTotal = equivalentByCategories(result, m_categories).back();
+                if (plan.id != withoutId)
+                    for (int k = 0; k < 3; ++k) {
+                        const double point = equivalentDistributionPoint(result, k + 1);
+                        points[k] = point == kMissing ? 0.0 : point;
+                    }
+            }
+            const double reduced = withoutTotal == kMissing || planTotal == kMissing ? kMissing : withoutTotal - planTotal;
+            std::string line = reachLabel(firstOfStream, group.stream, reach) + tabValue(withoutTotal, 0.01) +
+                               tabValue(planTotal, 0.01) + tabValue(reduced, 0.01);
+            firstOfStream = false;
+            for (double point : points) line += tabValue(point, 0.01);
+            lines.push_back(std::move(line));
+            addKeepingMissing(sums[0], withoutTotal);
+            addKeepingMissing(sums[1], planTotal);
+            for (int k = 0; k < 3; ++k) addKeepingMissing(sums[2 + k], points[k]);
+        }
+        const double reduced = sums[0] == kMissing || sums[1] == kMissing ? kMissing : sums[0] - sums[1];
+        std::string total = "\tTotal Equivalent Annual Damage\t\t" + tabValue(sums[0], 0.01) + tabValue(sums[1], 0.01) +
+                            tabValue(reduced, 0.01);
+        for (int k = 0; k < 3; ++k) total += tabValue(sums[2 + k], 0.01);
+        lines.push_back(std::move(total));
+    }
+    if (const int rc = openReport("EquivDamageReducedByReaches", plan.name, "")) return rc;
+    writeLine("Equivalent Annual Damage Reduced and Distributed by Reaches");
+    writeStudyLines();
+    writeLine("Plan\t" + plan.name);
+    writeLine("\t" + plan.description);
+    writeLine("Year: \t" + m_yearName);
+    writeLine(discountLine());
+    writeLine(periodLine());
+    writeLine(unitsLine("\t\t\t\t", "Equivalent Annual Damage") + "\t\t\tProbability Damage Reduced Exceeds Indicated Value");
+    writeLine("Stream\tStream Description\tReach\tReach Description\tTotal Without Project \tTotal With Project "
+              "\tDamage Reduced\t0.75 \t0.50 \t0.25");
+    for (const std::string& line : lines) writeLine(line);
+    return closeReport(0);
+}
+
+int ResultReportWriter::writeReachSummaryProbFunc(const std::string& planName, const std::string& year)
+{
+    if (!m_reader.isBound()) return kStatusIntegrity;
+    ListEntry plan;
+    if (const int rc = m_reader.readPlanByName(planName, plan)) return rc;
+    if (const int rc = openReport("ReachSummaryProbFunc", plan.name, year)) return rc;
+    EADResult result;
+    FrequencyFunction function;
+    for (const StreamGroup& group : m_streams) {
+        for (const ReachEntry& reach : group.reaches) {
+            trace("Exceedance Probability Function, Plan " + plan.name + "\tYear " + year + "\tReach " + reach.name);
+            print("\tPlan: " + plan.name + "\tYear: " + year + "\tReach: " + reach.name);
+            writeLine("\nExceedance Probability Functions");
+            writeStudyLines();
+            writeLine("Plan: \t" + plan.name);
+            writeLine("\t" + plan.description);
+            writeLine("Year: \t" + year);
+            writeLine("Stream: \t" + group.stream.name);
+            writeLine("Reach: \t" + reach.name);
+            writeLine("\t" + reach.description);
+            writeLine("\t\t\t\tDamage by Damage Categories");
+            std::string heading = "Exceedance Probability \tDischarge \tDischarge Transformed\tStage";
+            for (const ListEntry& category : m_categories) heading += "\t" + category.name;
+            writeLine(heading + "\tTotal Damage");
+            if (m_reader.readEad(result, plan.name, year, group.stream.name, reach.name) != 0) continue;
+
+            bool transformed = false;
+            if (m_reader.frequencyFunctions()->readAssignedByNames(function, plan.name, year, group.stream.name,
+                                                                   reach.name, "") == 0)
+                transformed = function.getTransformRowCount() > 0;
+            int calcCount = 0;
+            std::vector<double> calcProbabilities;
+            std::vector<int> rowsOf;
+            result.getProbabilityTable(calcCount, calcProbabilities, rowsOf);
+            int count = 0, categoryCount = 0;
+            std::vector<double> probability, flow, regulated, stage, damage;
+            if (result.getTableCopies(count, probability, flow, regulated, stage, categoryCount, damage) != 0) continue;
+            // The result's damage columns follow its own categories; they are placed by id.
+            int idCount = 0;
+            std::vector<int> ids;
+            std::vector<double> ignored;
+            result.getCategoryValues(idCount, ids, ignored);
+            std::vector<int> columnOf(m_categories.size(), -1);
+            for (std::size_t j = 0; j < m_categories.size(); ++j)
+                for (int k = 0; k < idCount && k < categoryCount; ++k)
+                    if (ids[static_cast<std::size_t>(k)] == m_categories[j].id) columnOf[j] = k;
+            const auto at = [&](int column, int row) {
+                return damage[static_cast<std::size_t>(column) * static_cast<std::size_t>(count) +
+                              static_cast<std::size_t>(row)];
+            };
+            for (int i = 0; i < calcCount; ++i) {
+                const int r = rowsOf[static_cast<std::size_t>(i)] - 1;
+                if (r < 0 || r >= count) continue; // a row pointer outside the table names nothing
+                const std::size_t row = static_cast<std::size_t>(r);
+                std::string line = reportNumber(probability[row]) + "\t" + reportNumber(flow[row]) + "\t" +
+                                   reportNumber(transformed ? regulated[row] : flow[row]) + "\t" +
+                                   reportNumber(stage[row]) + "\t";
+                for (int column : columnOf)
+                    line += (column < 0 ? std::string("***") : reportNumber(at(column, r))) + "\t";
+                line += reportNumber(at(categoryCount, r)) + "\t";
+                writeLine(line);
+            }
+        }
+    }
+    return closeReport(0);
+}
+
+// ---- The program ----------------------------------------------------------------------------
+
+int runTabout(int argc, const char* const* argv, std::ostream& out)
+{
+    ConsoleProgramHost host(out, ConsoleProgramHost::ProgressLines::AsGiven);
+    ScopedHost scoped(host);
+    ConsoleOptions options(out);
+    options.printBanner(ConsoleProgram::Tabout);
+    const int parsed = options.parseStudyPlanYearArgs(argc, argv, "tabout");
+    if (parsed != ConsoleOptions::kTaken) {
+        options.printStopLine(ConsoleProgram::Tabout);
+        // Asking for the usage text is no failure; a command line without a study, or with a
+        // refused argument, is.
+        const bool asked = argc == 2 && std::string_view(argv[1]) == "?";
+        if (parsed == ConsoleOptions::kUsage) return asked ? 0 : 1;
+        return options.refusalCode != 0 ? options.refusalCode : 1;
+    }
+    int rc = options.composeStudyPaths();
+    if (rc == 0) rc = options.openStudy();
+    if (rc != 0) {
+        out << "Error opening database. Exception : " << rc << '\n' << options.studyName << '\n';
+        out.flush();
+        if (Study* study = getStudy()) study->close();
+        return rc;
+    }
+    ResultReportWriter writer(out);
+    writer.setOutputFolder(options.folder);
+    if (!options.planName.empty() && !options.year.empty())
+        rc = writer.reportPlanYear(options.planName, options.year);
+    else
+        rc = writer.reportAll();
+    const int closed = getStudy() ? getStudy()->close() : 0;
+    if (rc == 0) rc = closed;
+    return rc;
+}

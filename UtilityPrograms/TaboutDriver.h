@@ -1,0 +1,101 @@
+#pragma once
+// The result reports of tabout: the stored expected-annual-damage, project-performance and
+// equivalent-annual-damage results of the open study written as tab-separated text files
+// "Zeb_Results_" + report name + suffix + ".txt" in the study folder. Nothing is computed but
+// sums and differences of stored results.
+//
+// Every writer returns its result code: 0; 14 when a manager of the study is missing; 62 when
+// the "Without" plan's results that a damage-reduced report needs are missing; 35 when a plan or
+// year name cannot be part of a file name; 13 when a report file cannot be written; or the code
+// of a plan lookup. The drivers go on with the next report whatever a writer returns, and
+// answer the last code that was not 0, so a run with any failed report is never taken for
+// success.
+
+#include "FileOutStream.h"
+#include "StudyResultReader.h"
+
+#include <iosfwd>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class ResultReportWriter {
+public:
+    // Progress and outcome lines go to standard output (or the given stream).
+    ResultReportWriter();
+    explicit ResultReportWriter(std::ostream& out);
+
+    // The folder the report files are written into (the study folder).
+    void setOutputFolder(const std::string& folder) { m_folder = folder; }
+
+    // The reports of plan P and year Y with the study-wide totals.
+    int reportPlanYear(std::string_view plan, std::string_view year);
+    // Every report for all plans and years, with the "All" files.
+    int reportAll();
+    int writePlanYearTotals();
+
+    // ---- The writers ------------------------------------------------------------------------
+    int writeEadByPlansAndYears();
+    int writeEquivDamageReducedByPlan();
+    int writeEquivDamageByCatsAndPlans();
+    int writeEadByCatsAndPlans(const std::string& year);
+    int writeEadReducedByPlans(const std::string& year);
+    int writeProjectPerformance(const std::string& year);
+    int writeEadByCatsAndReaches(const std::string& plan, const std::string& year);
+    int writeEadReducedByReaches(const std::string& plan, const std::string& year);
+    int writeEquivDamageByCatsAndReaches(const std::string& plan);
+    int writeEquivDamageReducedByReaches(const std::string& plan);
+    int writeReachSummaryProbFunc(const std::string& plan, const std::string& year);
+
+    // "Zeb_Results_" + report + the suffix of the report's name for the plan and year, + ".txt".
+    std::string reportFileName(std::string_view report, std::string_view plan, std::string_view year) const;
+
+    // The last code that was not 0 (0 when every report was written).
+    int lastFailure() const { return m_lastFailure; }
+
+private:
+    // Binds the study's managers and counts the records: 0 or 14.
+    int bindStudy();
+    // Opens the report's file (in all mode the "All" file is already open): 0, 35 or 13.
+    int openReport(std::string_view report, std::string_view plan, std::string_view year);
+    // Closes a file the report opened itself; 13 when its lines did not all reach it.
+    int closeReport(int rc);
+    // Starts an "All" file: it is created anew and every section is appended to it.
+    int beginAllFile(std::string_view report);
+    void endAllFile();
+    int note(std::string_view report, int rc);
+
+    void writeLine(std::string_view text);
+    void writeStudyLines();
+    void print(std::string_view text);
+    void trace(std::string_view text);
+    void printAndTrace(std::string_view text);
+
+    std::string unitsLine(std::string_view lead, std::string_view what = "EAD") const;
+    std::string discountLine() const;
+    std::string periodLine() const;
+    std::string uncertaintyLine(int flag) const;
+
+    std::ostream* m_out;
+    std::string m_folder;
+    std::string m_planName;
+    std::string m_yearName;
+    int m_allMode = 0;
+    FileOutStream m_file;
+    bool m_fileFailed = false;
+    StudyResultReader m_reader;
+    std::vector<ListEntry> m_plans;
+    std::vector<ListEntry> m_years;
+    std::vector<ListEntry> m_categories;
+    std::vector<StreamGroup> m_streams;
+    int m_lastFailure = 0;
+};
+
+// Formats a value the way the report files write numbers: the text stream's default output
+// (six significant digits, general form).
+std::string reportNumber(double value);
+
+// tabout's main after the banner: parse, open the study, write the reports, close the study.
+// Returns the exit status: 0 when every report was written, else the failure's code (1 after
+// the usage text).
+int runTabout(int argc, const char* const* argv, std::ostream& out);

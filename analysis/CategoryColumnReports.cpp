@@ -1,0 +1,188 @@
+#include "CategoryColumnReports.h"
+
+#include "DbfFileZbDataManager.h"
+#include "StudyResultReader.h"
+
+namespace {
+
+constexpr double kMissing = -901.0;
+constexpr const char* kValueFormat = "%12.2f";
+
+void appendValues(ResultTextReport::Row& row, const std::vector<double>& values)
+{
+    for (double value : values) row.push_back(ResultTextReport::formatValue(kValueFormat, value));
+}
+
+// The labels of a reach row: the stream's texts on the stream's first row only.
+ResultTextReport::Row reachLabels(bool firstRow, const StreamGroup& group, const ReachEntry& reach)
+{
+    if (firstRow) return {group.stream.name, group.stream.description, reach.name, reach.description};
+    return {std::string(), std::string(), reach.name, reach.description};
+}
+
+} // namespace
+
+CategoryColumnReport::CategoryColumnReport(int firstItem, int leadingItems)
+    : ResultTextReport(firstItem, leadingItems + 1), m_leadingItems(leadingItems)
+{
+}
+
+std::vector<ListEntry> CategoryColumnReport::startRun(StudyResultReader& reader)
+{
+    clearStatus();
+    bindStudyLists();
+    std::vector<ListEntry> categories = reader.categories();
+    m_valueColumns = static_cast<int>(categories.size()) + 1;
+    m_columnCount = m_leadingItems + m_valueColumns;
+    clearRows();
+    return categories;
+}
+
+// ---- Expected annual damage by reach ------------------------------------------------------------
+
+EADByCategoriesAndReaches::EADByCategoriesAndReaches(std::string_view planName, std::string_view yearText)
+    : CategoryColumnReport(-2, 4)
+{
+    setPlanName(planName);
+    setYearText(yearText);
+}
+
+int EADByCategoriesAndReaches::run()
+{
+    StudyResultReader reader;
+    const std::vector<ListEntry> categories = startRun(reader);
+    const std::size_t columns = categories.size() + 1;
+    for (const StreamGroup& group : reader.streamGroups(DbfFileZbDataManager::kOrderName)) {
+        std::vector<double> sums(columns, 0.0);
+        bool firstRow = true;
+        for (const ReachEntry& reach : group.reaches) {
+            Row row = reachLabels(firstRow, group, reach);
+            firstRow = false;
+            std::vector<double> values(columns, kMissing);
+            bool changed = false;
+            if (reader.readEad(m_eadResult, m_planName, m_yearText, group.stream.name, reach.name) == 0) {
+                changed = m_eadResult.validate() != 0;
+                values = eadByCategories(m_eadResult, categories);
+                for (std::size_t j = 0; j < columns; ++j) addKeepingMissing(sums[j], values[j]);
+            }
+            appendValues(row, values);
+            const int index = addRow(std::move(row));
+            if (changed) markChangedRow(index);
+        }
+        // Reaches without a result add nothing to the stream's total row.
+        Row total{firstRow ? group.stream.name : std::string(), "Total for stream: " + group.stream.name,
+                  std::string(), std::string()};
+        appendValues(total, sums);
+        addRow(std::move(total));
+    }
+    rewind();
+    return 0;
+}
+
+// ---- Expected annual damage by plan -------------------------------------------------------------
+
+EADByCategoriesAndPlans::EADByCategoriesAndPlans(std::string_view yearText) : CategoryColumnReport(0, 2)
+{
+    setYearText(yearText);
+}
+
+int EADByCategoriesAndPlans::run()
+{
+    StudyResultReader reader;
+    const std::vector<ListEntry> categories = startRun(reader);
+    const std::size_t columns = categories.size() + 1;
+    const std::vector<ReachEntry> reaches = reader.everyReach(StudyResultReader::kCurrentOrder);
+    for (const ListEntry& plan : reader.plans(DbfFileZbDataManager::kOrderNameSort)) {
+        Row row{plan.name, plan.description};
+        std::vector<double> sums(columns, 0.0);
+        bool changed = false;
+        for (const ReachEntry& reach : reaches) {
+            if (reader.readEad(m_eadResult, plan.name, m_yearText, reach.streamName, reach.name) != 0) {
+                sums.assign(columns, kMissing);
+                break;
+            }
+            if (m_eadResult.validate() != 0) changed = true;
+            const std::vector<double> values = eadByCategories(m_eadResult, categories);
+            for (std::size_t j = 0; j < columns; ++j) addKeepingMissing(sums[j], values[j]);
+        }
+        appendValues(row, sums);
+        const int index = addRow(std::move(row));
+        if (changed) markChangedRow(index);
+    }
+    rewind();
+    return 0;
+}
+
+// ---- Equivalent annual damage by reach ----------------------------------------------------------
+
+EquivByCategoriesAndReaches::EquivByCategoriesAndReaches(std::string_view planName) : CategoryColumnReport(-2, 4)
+{
+    setPlanName(planName);
+}
+
+int EquivByCategoriesAndReaches::run()
+{
+    StudyResultReader reader;
+    const std::vector<ListEntry> categories = startRun(reader);
+    const std::size_t columns = categories.size() + 1;
+    m_planIdOfName = reader.planIdByName(m_planName);
+    for (const StreamGroup& group : reader.streamGroups(DbfFileZbDataManager::kOrderName)) {
+        std::vector<double> sums(columns, 0.0);
+        bool firstRow = true;
+        for (const ReachEntry& reach : group.reaches) {
+            Row row = reachLabels(firstRow, group, reach);
+            firstRow = false;
+            std::vector<double> values(columns, kMissing);
+            bool changed = false;
+            const bool invalid = reader.equivalentInvalid(m_planIdOfName, reach.id);
+            if (reader.readEquivalent(m_equivResult, m_planIdOfName, reach.id) == 0) {
+                changed = invalid;
+                // A category the result holds no value for is missing, and so is every total
+                // that includes it.
+                values = equivalentByCategories(m_equivResult, categories);
+                for (std::size_t j = 0; j < columns; ++j) addKeepingMissing(sums[j], values[j]);
+            }
+            appendValues(row, values);
+            const int index = addRow(std::move(row));
+            if (changed) markChangedRow(index);
+        }
+        Row total{firstRow ? group.stream.name : std::string(), "Total for stream: " + group.stream.name,
+                  std::string(), std::string()};
+        appendValues(total, sums);
+        addRow(std::move(total));
+    }
+    rewind();
+    return 0;
+}
+
+// ---- Equivalent annual damage by plan -----------------------------------------------------------
+
+EquivByCategoriesAndPlans::EquivByCategoriesAndPlans() : CategoryColumnReport(0, 2) {}
+
+int EquivByCategoriesAndPlans::run()
+{
+    StudyResultReader reader;
+    const std::vector<ListEntry> categories = startRun(reader);
+    const std::size_t columns = categories.size() + 1;
+    const std::vector<ReachEntry> reaches = reader.everyReach(StudyResultReader::kCurrentOrder);
+    for (const ListEntry& plan : reader.plans()) {
+        Row row{plan.name, plan.description};
+        std::vector<double> sums(columns, 0.0);
+        bool changed = false;
+        for (const ReachEntry& reach : reaches) {
+            const bool invalid = reader.equivalentInvalid(plan.id, reach.id);
+            if (reader.readEquivalent(m_equivResult, plan.id, reach.id) != 0) {
+                sums.assign(columns, kMissing);
+                break;
+            }
+            if (invalid) changed = true;
+            const std::vector<double> values = equivalentByCategories(m_equivResult, categories);
+            for (std::size_t j = 0; j < columns; ++j) addKeepingMissing(sums[j], values[j]);
+        }
+        appendValues(row, sums);
+        const int index = addRow(std::move(row));
+        if (changed) markChangedRow(index);
+    }
+    rewind();
+    return 0;
+}

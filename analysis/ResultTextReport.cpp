@@ -1,0 +1,81 @@
+#include "ResultTextReport.h"
+
+#include <cstdio>
+
+ResultTextReport::ResultTextReport(int firstItem, int itemsPerRow, bool wrapAfterLast)
+    : m_firstItem(firstItem), m_wrapAfterLast(wrapAfterLast)
+{
+    m_rowCount = 0;
+    m_columnCount = itemsPerRow;
+    m_currentRow = 0;
+    m_currentItem = firstItem;
+}
+
+std::string ResultTextReport::formatValue(const char* format, double value, bool missingTest)
+{
+    if (missingTest && value == -901.0) return missingText();
+    char text[64];
+    const int n = std::snprintf(text, sizeof text, format, value);
+    if (n < 0) return missingText();
+    if (static_cast<std::size_t>(n) < sizeof text) return text;
+    // A value too wide for the buffer (a huge magnitude) is printed in full all the same.
+    std::string wide(static_cast<std::size_t>(n) + 1, '\0');
+    std::snprintf(wide.data(), wide.size(), format, value);
+    wide.pop_back();
+    return wide;
+}
+
+void ResultTextReport::clearRows()
+{
+    m_rows.clear();
+    m_rowCount = 0;
+    rewind();
+}
+
+int ResultTextReport::addRow(Row row)
+{
+    row.resize(static_cast<std::size_t>(m_columnCount), Cell(std::string()));
+    m_rows.push_back(std::move(row));
+    m_rowCount = static_cast<int>(m_rows.size());
+    return m_rowCount - 1;
+}
+
+ResultTextReport::Cell& ResultTextReport::cell(int row, int item)
+{
+    return m_rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(item - m_firstItem)];
+}
+
+void ResultTextReport::markChangedRow(int row)
+{
+    if (row < 0 || row >= m_rowCount || 0 - m_firstItem >= m_columnCount) return;
+    Cell& label = cell(row, 0);
+    if (!label) label = std::string();
+    if (label->empty() || label->front() != '+') label->insert(label->begin(), '+');
+}
+
+void ResultTextReport::rewind()
+{
+    m_currentRow = 0;
+    m_currentItem = m_firstItem;
+}
+
+const char* ResultTextReport::nextItem()
+{
+    if (!onRow()) return nullptr;
+    const Row& row = m_rows[static_cast<std::size_t>(m_currentRow)];
+    const int index = m_currentItem - m_firstItem;
+    if (index < 0 || index >= static_cast<int>(row.size())) {
+        if (m_wrapAfterLast) m_currentItem = m_firstItem;
+        return nullptr;
+    }
+    ++m_currentItem;
+    const Cell& text = row[static_cast<std::size_t>(index)];
+    return text ? text->c_str() : nullptr;
+}
+
+int ResultTextReport::nextRow()
+{
+    const int more = QueryObject::nextRow();
+    m_currentItem = m_firstItem;
+    return more;
+}
