@@ -140,6 +140,13 @@ int AsciiExport::run()
     m_timer.start();
 
     const EconGlobalParameters& choice = *study->getEconCalcParams()->getEconParm();
+    const bool anyChosen = choice.getExportPlans() || choice.getExportYears() || choice.getExportStreams() ||
+                           choice.getExportReaches() || choice.getExportCategories() || choice.getExportOccTypes() ||
+                           choice.getExportModules() || choice.getExportStructures() || choice.getExportWsp() ||
+                           choice.getExportProbFuncs() || choice.getExportRatingFuncs() || choice.getExportLevees() ||
+                           choice.getExportStageDamage();
+    if (!anyChosen && m_traceLevel > 0)
+        logLine("No section is chosen for export in the study's computation options; nothing is written.");
     if (choice.getExportPlans()) writePlans();
     if (choice.getExportYears()) writeYears();
     if (choice.getExportStreams()) writeStreams();
@@ -778,7 +785,10 @@ int AsciiExport::writeProfileSets()
                 std::vector<double> flows(static_cast<std::size_t>(profiles), Structure::kUnset);
                 for (int k = 0; k < profiles; ++k) {
                     double stage = Structure::kUnset, flow = Structure::kUnset;
-                    set.getStageAndDischarge(section, k, stage, flow);
+                    if (discharge)
+                        set.getStageAndDischarge(section, k, stage, flow);
+                    else
+                        set.getStage(section, k, stage);
                     row.number(stage, 18, 3);
                     flows[static_cast<std::size_t>(k)] = flow;
                 }

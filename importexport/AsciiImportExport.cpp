@@ -221,6 +221,9 @@ void AsciiImportExport::readSeparator()
 void AsciiImportExport::resetWorkStructure(int full)
 {
     Structure& s = m_workStructure;
+    // A new structure starts from the defaults of a new object, so that nothing of the structure
+    // read before it (description, date, number of cars, automatic flags) carries over.
+    if (full) s = Structure();
     s.setName("");
     s.setId(-1);
     s.numberOfStructures = 1;

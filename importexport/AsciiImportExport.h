@@ -148,8 +148,9 @@ public:
 
     // ---- Work objects of the import ----------------------------------------------------------
     // The work structure: empty name, id -1, one structure, empty notes and image file name;
-    // with the full flag also every reference, location, value and elevation unset, year 1900,
-    // the study's base structure module and no own reach.
+    // with the full flag it is first made a new structure (no description, date or cars), then
+    // every reference, location, value and elevation unset, year 1900, the study's base
+    // structure module and no own reach.
     void resetWorkStructure(int full);
     // Empties the current plan, year, stream, reach, damage category and module names.
     void clearCurrentNames();

@@ -233,7 +233,8 @@ protected:
         shed.setBank(0);
         shed.setStation(-901.0);
         shed.setValue(0, 10.0);
-        shed.numberOfCars = -901;
+        shed.numberOfCars = 0;
+        ASSERT_EQ(shed.setModuleByName("Base"), 0);
         ASSERT_EQ(s.mp_structureList->addStructure(shed), 0);
 
         Wsp set;

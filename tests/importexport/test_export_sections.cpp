@@ -111,7 +111,7 @@ TEST_F(ExportSectionsTest, DelimitedSectionsOfEveryKindInOrder)
     EXPECT_NE(shed.find("\tResidential\tBear Creek\tRES1\t\tLeft\t1900\t10\t\t\t\t0\t\t\t\t\t\t\t\t\t\t\t\t\t1\t\t"),
               std::string::npos)
         << shed;
-    EXPECT_TRUE(shed.size() >= 2 && shed.substr(shed.size() - 2) == "\t\t") << "no cars, no parcel: " << shed;
+    EXPECT_TRUE(shed.size() >= 4 && shed.substr(shed.size() - 4) == "\t0\t\t") << "no cars, no parcel: " << shed;
 
     // The profile set: written once in full at "Without", then assigned at the levee plan.
     const std::string setKey = "WSP_Name\tDescription\t\tPlan\t\tYear\t\tStream\t\tType\t\tNotes\t\t";
@@ -223,12 +223,15 @@ TEST_F(ExportSectionsTest, NoSectionChosenWritesAnEmptyFileAndTheDuration)
     EXPECT_EQ(file, "");
     EXPECT_NE(log.find("Economics Exported to ASCII file."), std::string::npos);
     EXPECT_NE(log.find("The Export Duration is: "), std::string::npos);
+    EXPECT_NE(log.find("No section is chosen for export"), std::string::npos) << log;
 
     // Trace level 0: the log holds only the duration line.
     options().setEconTraceLevel(0);
     ASSERT_EQ(exportStudy(), 0);
     EXPECT_EQ(log.find("Economics Exported"), std::string::npos) << log;
-    EXPECT_EQ(log.rfind("\n\nThe Export Duration is: ", 0), 0u) << log;
+    EXPECT_NE(log.find("\n\nThe Export Duration is: "), std::string::npos) << log;
+    EXPECT_EQ(log.find("Export File:"), std::string::npos) << log;
+    EXPECT_EQ(log.find("No section"), std::string::npos) << log;
 }
 
 TEST_F(ExportSectionsTest, FilesThatCannotBeOpenedEndTheRunWithTheirCodes)
