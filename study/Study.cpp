@@ -271,6 +271,7 @@ int Study::openAt(const std::string& studyFolder, const std::string& styPath)
 
 int Study::create()
 {
+    m_closed = false;
     if (g_engineContextPointer) g_engineContextPointer->errDefaultUnique = 20;
     StudyParameters& parameters = *mp_studyParameters;
     m_studyExists = parameters.checkStudyFiles();
@@ -314,6 +315,7 @@ int Study::runUpgrade()
 
 int Study::open()
 {
+    m_closed = false;
     StudyParameters& parameters = *mp_studyParameters;
     VersionInfo& version = parameters.getVersionInfo();
     m_tablesNotOpened.clear();
@@ -738,11 +740,12 @@ void Study::removeLinks()
 
 int Study::close()
 {
-    // A second close (the destructor's after the program's own) has nothing left to close.
-    if (m_closed) return 0;
-    const std::string closing = "\nClosing Study " + mp_studyParameters->getStudyFileName();
-    trace(closing);
-    std::cout << closing << std::endl;
+    // A second close (the destructor's after the program's own) does not announce itself again.
+    if (!m_closed) {
+        const std::string closing = "\nClosing Study " + mp_studyParameters->getStudyFileName();
+        trace(closing);
+        std::cout << closing << std::endl;
+    }
 
     StudyParameters& parameters = *mp_studyParameters;
     if (parameters.isOpen() || mp_nextIdMgr) m_tablesClosed.clear();

@@ -142,7 +142,7 @@ private:
     bool m_optionsSourceInstalled = false;
     int m_studyExists = 0;
     bool m_creating = false;
-    bool m_closed = false;  // closed, and nothing opened since
+    bool m_closed = false;  // closed, and not created or opened since
     std::vector<std::string> m_tablesNotOpened;
     std::vector<std::string> m_tablesOpened;
     std::vector<std::string> m_tablesClosed;
