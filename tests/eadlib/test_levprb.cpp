@@ -100,6 +100,12 @@ TEST(LEVPRB, Overtopping)
         // damage at the top, 14.2, is the damage function's last.
         {"waves above a top above every stillwater stage", 14.2f, 1, 1, 4, 0.992f, {0.5f, 0.2f, 0.1f, 0.008f, 0.01f},
          {-1, -1, -1, 400, 400}},
+        // A wave switch other than 1 leaves the highest stage the stillwater stage 14.
+        {"wave switch 2 with the top above every stillwater stage", 14.2f, 2, 0, 1, 0.99f,
+         {0.5f, 0.2f, 0.1f, 0.02f, 0.01f}, {-1, -1, -1, -1, -1}},
+        // ... while the ordinate is still found on the wave stages (12.5 above 11.7).
+        {"wave switch 2 between stages", 11.7f, 2, 1, 2, 0.87f, {0.5f, 0.13f, 0.1f, 0.02f, 0.01f},
+         {-1, 170, 200, 300, 400}},
     };
     for (const OvertoppingCase& c : cases) {
         Levee levee;
