@@ -148,6 +148,17 @@ TEST_F(OutputStudy, EveryOutputAtTraceLevelFifty)
     EXPECT_TRUE(hasLine(ead, "Probability\tResidential\tTotal"));
 }
 
+TEST_F(OutputStudy, TraceLevelFortyNineLeavesTheMonteCarloTraceUnopened)
+{
+    s.setOptions(49, 0, 10, 0);
+    ASSERT_EQ(run(), 0);
+    EXPECT_FALSE(fs::exists(s.folder() / "ZEB_SDev.txt"));
+    EXPECT_FALSE(fs::exists(s.folder() / "ZEB_StrucDetail.txt"));
+    EXPECT_TRUE(fs::exists(s.folder() / "ZEB_EadTrace.txt"));
+    // Without structure details the expected-annual-damage trace gets no heading.
+    EXPECT_EQ(output("ZEB_EadTrace.txt").find("Study:"), std::string::npos);
+}
+
 TEST_F(OutputStudy, AppendSwitchOffStartsTheTraceAfresh)
 {
     s.setOptions(1, 0, 10, 0);
