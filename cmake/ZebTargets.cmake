@@ -18,10 +18,11 @@ function(zeb_library name)
   endif()
 endfunction()
 
-# zeb_test(<name> [DEPS <targets>...])
-# One GoogleTest executable from every .cpp in the current test folder.
+# zeb_test(<name> [PROGRAMS] [DEPS <targets>...])
+# One GoogleTest executable from every .cpp in the current test folder. PROGRAMS: the tests run
+# the programs as processes, so every program is built first.
 function(zeb_test name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "PROGRAMS" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT srcs)
     return()
@@ -32,7 +33,7 @@ function(zeb_test name)
                                             ZEB_PROGRAM_DIR="${CMAKE_BINARY_DIR}/bin")
   # Tests that run the programs as processes find them built in ZEB_PROGRAM_DIR.
   get_property(progs GLOBAL PROPERTY ZEB_PROGRAMS)
-  if(progs)
+  if(ARG_PROGRAMS AND progs)
     add_dependencies(${name} ${progs})
   endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)
