@@ -281,8 +281,9 @@ void StageDamageEngine::walkStructures()
         m_status->resetStructure();
         m_status->setPlanYear(m_planName, m_yearName);
         retrieveStructure();
-        if (m_structureIndex == 0 && m_traceLevel > 6 && m_writeDetails && m_currentAggregation)
-            m_currentAggregation->writeStructureEadHeader(out(kEadTrace), m_traceLevel);
+        if (m_structureIndex == 0 && m_traceLevel > 6 && m_writeDetails && m_aggregations->count() > 0)
+            (m_currentAggregation ? *m_currentAggregation : m_aggregations->at(0))
+                .writeStructureEadHeader(out(kEadTrace), m_traceLevel);
         retrieveProfile();
         computeStructure();
         m_status->countStructure();

@@ -46,6 +46,8 @@ int StageDamageEngine::prepareAggregations()
 int StageDamageEngine::createReachAggregations()
 {
     Study* study = getStudy();
+    m_currentAggregation = nullptr;
+    m_aggregationFound = false;
     const int failure = m_aggregations->allocate(m_reachCount);
     if (failure != 0) {
         m_resultCode = 30 + failure;

@@ -353,6 +353,20 @@ TEST_F(HandStudy, ACancelledRunStoresNothing)
               lines.end());
 }
 
+TEST_F(HandStudy, OneEngineRunsAgainWithTheSameResult)
+{
+    Structure first = structure("Unplaced", 500.0);  // no reach: rejected before any aggregation is current
+    s.addStructure(first);
+    Structure st = structure("House 1");
+    s.addStructure(st);
+    s.setOptions(8, 1, 10, 0);
+    auto engine = std::make_unique<StageDamageEngine>();
+    ASSERT_EQ(engine->run(StageDamageStudy::kPlan, StageDamageStudy::kYear), 0);
+    ASSERT_EQ(engine->run(StageDamageStudy::kPlan, StageDamageStudy::kYear), 0);
+    EXPECT_NEAR(totals().at(103.0), 210.0, 1e-9);
+    EXPECT_EQ(engine->structureStatus()->rejectedStructures(), 1);
+}
+
 TEST_F(HandStudy, EveryOwnedObjectIsReadyBeforeARun)
 {
     StageDamageEngine engine;
