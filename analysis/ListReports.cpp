@@ -6,12 +6,12 @@
 
 namespace {
 
-constexpr int kName = 33;
-constexpr int kDescription = 64;
+constexpr int kNameChars = 33;
+constexpr int kDescriptionChars = 64;
 // Stations are printed "%10.3f"; the column is wide enough for any station a study holds, so
 // a large station is never shown cut.
-constexpr int kStation = 48;
-constexpr int kBank = 11;
+constexpr int kStationChars = 48;
+constexpr int kBankChars = 11;
 
 template <class T>
 void setValue(std::vector<T>& values, int row, T value)
@@ -50,11 +50,11 @@ void ListReport::keepRows(int rows)
 }
 
 DamageReachListReport::DamageReachListReport(int rows)
-    : ListReport(rows, {kName, kName, kStation, kStation, kBank, kStation, kDescription})
+    : ListReport(rows, {kNameChars, kNameChars, kStationChars, kStationChars, kBankChars, kStationChars, kDescriptionChars})
 {
 }
 
-WSPListReport::WSPListReport(int rows) : ListReport(rows, {kName, kDescription, 0, 0, kName})
+WSPListReport::WSPListReport(int rows) : ListReport(rows, {kNameChars, kDescriptionChars, 0, 0, kNameChars})
 {
     m_dataTypes.assign(static_cast<std::size_t>(m_rowCount), 0);
 }
@@ -69,7 +69,7 @@ const char* WSPListReport::itemText(int column, int row)
 }
 
 FrequencyFunctionListReport::FrequencyFunctionListReport(int rows)
-    : ListReport(rows, {kName, kDescription, 0, kName, kName})
+    : ListReport(rows, {kNameChars, kDescriptionChars, 0, kNameChars, kNameChars})
 {
     m_functionTypes.assign(static_cast<std::size_t>(m_rowCount), 0);
 }
@@ -86,9 +86,9 @@ const char* FrequencyFunctionListReport::itemText(int column, int row)
     }
 }
 
-RatingCurveListReport::RatingCurveListReport(int rows) : ListReport(rows, {kName, kDescription, kName, kName}) {}
+RatingCurveListReport::RatingCurveListReport(int rows) : ListReport(rows, {kNameChars, kDescriptionChars, kNameChars, kNameChars}) {}
 
-LeveeListReport::LeveeListReport(int rows) : ListReport(rows, {kName, 0, kName, kName, kDescription})
+LeveeListReport::LeveeListReport(int rows) : ListReport(rows, {kNameChars, 0, kNameChars, kNameChars, kDescriptionChars})
 {
     m_elevations.assign(static_cast<std::size_t>(m_rowCount), -901.0);
 }
@@ -105,7 +105,7 @@ const char* LeveeListReport::itemText(int column, int row)
 }
 
 AggregateDamageFunctionListReport::AggregateDamageFunctionListReport(int rows)
-    : ListReport(rows, {kName, kName, 0, kName, kName, kDescription})
+    : ListReport(rows, {kNameChars, kNameChars, 0, kNameChars, kNameChars, kDescriptionChars})
 {
     m_uncertaintyCodes.assign(static_cast<std::size_t>(m_rowCount), 0);
 }
