@@ -1,0 +1,506 @@
+// The run of the keyword text import: reading lines, recognising key records, mapping keywords to
+// columns, dispatching data records, progress, the log and the summary.
+
+#include "AsciiImport.h"
+
+#include "AggDamgFuncAssignManager.h"
+#include "DamageCategoryList.h"
+#include "DamageFunctionList.h"
+#include "DamageReachList.h"
+#include "EconCalcParameters.h"
+#include "FreqFuncAssignManager.h"
+#include "HostServices.h"
+#include "LeveeAssignManager.h"
+#include "PlanList.h"
+#include "RatingCurveAssignManager.h"
+#include "StatusCodes.h"
+#include "StreamList.h"
+#include "StructureList.h"
+#include "StructureModuleAssignManager.h"
+#include "StructureModuleData.h"
+#include "Study.h"
+#include "StudyParameters.h"
+#include "WspAssignManager.h"
+#include "YearList.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <ctime>
+#include <iomanip>
+#include <sstream>
+
+namespace {
+
+constexpr const char* kImportingLabels[AsciiImport::kCounterCount] = {
+    " Plans imported.",
+    " Years imported.",
+    " Streams imported.",
+    " Damage Reaches imported.",
+    " Damage Categories imported.",
+    " Occupancy Types Imported.",
+    " Structures Imported.",
+    " Water Surface Profile Sets Imported.",
+    " Probability Functions Imported.",
+    " Stage-Discharge Rating Functions Imported.",
+    " Levee Data Sets Imported.",
+    " Stage-Aggregated Damage Functions Imported.",
+};
+
+constexpr const char* kSummaryLabels[AsciiImport::kCounterCount] = {
+    " Plans Imported.",
+    " Years Imported.",
+    " Streams Imported.",
+    " Reaches Imported.",
+    " Damage Categories Imported.",
+    " Occupancy Types Imported.",
+    " Structures Imported.",
+    " Water Surface Profile Sets Imported.",
+    " Probability Functions Imported.",
+    " Stage-Discharge Rating Curves Imported.",
+    " Levee Data Sets Imported.",
+    " Stage-Damage Data Sets Imported.",
+};
+
+constexpr const char* kItemsLabel = " Items Imported.";
+
+std::string trimmed(std::string_view text)
+{
+    std::size_t first = 0;
+    while (first < text.size() && (text[first] == ' ' || text[first] == '\t')) ++first;
+    std::size_t last = text.size();
+    while (last > first && (text[last - 1] == ' ' || text[last - 1] == '\t' || text[last - 1] == '\r')) --last;
+    return std::string(text.substr(first, last - first));
+}
+
+bool isBlankLine(std::string_view line)
+{
+    for (char c : line)
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\0') return false;
+    return true;
+}
+
+}  // namespace
+
+AsciiImport::AsciiImport()
+{
+    setInputFile(kDefaultInputFile);
+    m_workProbabilities.setStandardProbabilities();
+    m_handlers = {&AsciiImport::importPlan,
+                  &AsciiImport::importYear,
+                  &AsciiImport::importStream,
+                  &AsciiImport::importReach,
+                  &AsciiImport::importCategory,
+                  &AsciiImport::importOccupancyRecord,
+                  &AsciiImport::importModule,
+                  &AsciiImport::importStructure,
+                  &AsciiImport::importProfileSet,
+                  &AsciiImport::importProfileProbabilities,
+                  &AsciiImport::importProfileStation,
+                  &AsciiImport::importFrequencyRecord,
+                  &AsciiImport::importRatingRecord,
+                  &AsciiImport::importLeveeRecord,
+                  &AsciiImport::importModuleAssignment,
+                  &AsciiImport::importStageDamageRecord};
+    resetWorkStructure(1);
+    m_occStageRow.assign(kOccupancyValues, -901.0);
+    resetOccupancyComponents();
+    resetFrequency();
+    resetRating();
+    resetStageDamage();
+    resetLevee();
+}
+
+AsciiImport::~AsciiImport() { m_occupancyTable.release(); }
+
+bool AsciiImport::keywordsMatch(std::string_view a, std::string_view b)
+{
+    const std::size_t la = a.size();
+    const std::size_t lb = b.size();
+    const std::size_t n = ((la < 10 && lb < 10) || (la > 10 && lb > 10)) ? std::max(la, lb) : 10;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i >= la || i >= lb) return false;
+        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
+            return false;
+    }
+    return true;
+}
+
+// ---- Run ----------------------------------------------------------------------------------------
+
+int AsciiImport::run()
+{
+    m_occCode = -1;
+    if (const int rc = openRun()) return rc;
+    m_timer.start();
+
+    std::string raw;
+    while (std::getline(m_input, raw)) {
+        ++m_lineNumber;
+        if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+        m_line = raw;
+        if (m_line.size() > static_cast<std::size_t>(kLineBufferSize - 1)) {
+            m_line.resize(static_cast<std::size_t>(kLineBufferSize - 1));
+            logWarning(m_lineNumber, "the line is longer than 4,999 characters; the characters after the 4,999th "
+                                     "were not read.");
+        }
+        if (m_traceLevel > 49) log() << "Line " << std::setw(6) << m_lineNumber << " -> " << m_line << "\n";
+        m_fieldSplitter.split(m_line, 0, kLineBufferSize - 1);
+        if (m_traceLevel > 99) writeFieldListing();
+        if (isBlankLine(m_line)) continue;
+
+        m_lineIsKey = recognizeKeyRecord() == 1;
+        if (m_lineIsKey) storePending();
+        if (m_kindHandler) {
+            if (m_lineIsKey)
+                mapKeyColumns();
+            else
+                processDataRecord();
+        } else {
+            rejectRecordWithoutKey();
+        }
+        m_previousWasKey = m_lineIsKey;
+        m_line.clear();
+        if (cancelRequested()) setCancelFlag(1);
+        if (getCancelFlag()) break;
+    }
+    finishRun();
+    return 0;
+}
+
+int AsciiImport::openRun()
+{
+    setCancelFlag(0);
+    Study* study = getStudy();
+    if (!study) return kNoStudyOpen;
+    mp_options->reloadStudyOptions();
+    m_traceLevel = mp_options->getTraceLevel();
+    m_updateSwitch = 0;
+    if (EconCalcParameters* params = study->getEconCalcParams())
+        if (params->getEconParm()) m_updateSwitch = params->getEconParm()->getEconUpdateImport();
+    m_fieldSplitter.setDelimiters(mp_options->getSeparatorText());
+    m_fieldSplitter.setQuotes("");
+
+    if (openInput() != 0) return kFileNotOpened;
+    if (openLog() != 0) {
+        closeLog();
+        closeInput();
+        return kLogNotOpened;
+    }
+
+    mp_plans = study->mp_planList.get();
+    mp_years = study->mp_yearList.get();
+    mp_streams = study->mp_streamList.get();
+    mp_reaches = study->mp_damageReachList.get();
+    mp_categories = study->mp_damageCategoryList.get();
+    mp_occupancyTypes = study->mp_damageFunctionList.get();
+    mp_structures = study->mp_structureList.get();
+    mp_moduleManager = study->mp_structureModuleAssignedManager.get();
+    mp_modules = mp_moduleManager ? mp_moduleManager->getModuleData() : nullptr;
+    mp_wspManager = study->mp_theWspAssignedManager.get();
+    mp_frequencyManager = study->mp_theFreqFuncAssignedManager.get();
+    mp_ratingManager = study->mp_theRatingCurveAssignedManager.get();
+    mp_leveeManager = study->mp_theLeveeAssignedManager.get();
+    mp_stageDamageManager = study->mp_theAggDamageAssignedManager.get();
+
+    if (mp_years) mp_years->setOrder(DbfFileZbDataManager::kOrderName);
+    if (mp_streams && mp_reaches && mp_categories && mp_occupancyTypes && mp_structures && mp_modules) {
+        mp_streams->savePosition();
+        mp_streams->setOrder(DbfFileZbDataManager::kOrderName);
+        mp_reaches->savePosition();
+        mp_reaches->setOrder(DbfFileZbDataManager::kOrderName);
+        mp_categories->savePosition();
+        mp_categories->setOrder(DbfFileZbDataManager::kOrderName);
+        mp_occupancyTypes->savePosition();
+        mp_occupancyTypes->setOrder(DbfFileZbDataManager::kOrderName);
+        mp_structures->savePosition();
+        mp_structures->selectSortOrder(DbfFileZbDataManager::kOrderName);
+        mp_modules->savePosition();
+        mp_modules->setOrder(DbfFileZbDataManager::kOrderName);
+        m_positionsSaved = true;
+    }
+    for (DbfFileZbAssignedManager* manager :
+         {static_cast<DbfFileZbAssignedManager*>(mp_frequencyManager),
+          static_cast<DbfFileZbAssignedManager*>(mp_ratingManager),
+          static_cast<DbfFileZbAssignedManager*>(mp_leveeManager),
+          static_cast<DbfFileZbAssignedManager*>(mp_wspManager)})
+        if (manager && manager->getDataManager()) manager->getDataManager()->getSelection().bindStudyLists();
+    if (mp_reaches) mp_reaches->setStreamFilter(-1);
+
+    m_reachLocator.load();
+    m_occupancyTable.loadFromStudy();
+    if (m_traceLevel > 49) m_occupancyTable.print(log());
+
+    m_progress.setInterval(10);
+    m_progress.start();
+    m_progress.setTotal(-1, kItemsLabel);
+    m_progress.setCurrent(0);
+
+    m_counts.fill(0);
+    m_labelFlags.fill(false);
+    m_previousWasKey = false;
+    m_lineNumber = 0;
+    m_warningCount = 0;
+    resetFrequency();
+    resetRating();
+    resetLevee();
+    resetStageDamage();
+
+    if (m_traceLevel > 0) {
+        const std::time_t now = std::time(nullptr);
+        char stamp[64] = {};
+        std::strftime(stamp, sizeof stamp, "%a %b %d %H:%M:%S %Y", std::localtime(&now));
+        const StudyParameters* parameters = study->mp_studyParameters.get();
+        log() << std::string(80, '=') << "\nEconomics Imported from ASCII file.\n";
+        log() << "File: " << getInputPath() << " opened on " << stamp << "\n";
+        log() << "Import File:   \t" << getInputPath() << "\n";
+        log() << "Output File:   \t" << getLogPath() << "\n\n";
+        log() << "Study:        \t" << (parameters ? parameters->getStudyName() : std::string()) << "\n";
+        log() << "Description:  \t" << (parameters ? parameters->getStudyDescription() : std::string()) << "\n";
+        log() << "Pathname:     \t" << getStudyFolder() << "\n\n";
+    }
+    clearCurrentNames();
+    return 0;
+}
+
+void AsciiImport::finishRun()
+{
+    if (m_positionsSaved) {
+        mp_streams->restorePosition();
+        mp_reaches->restorePosition();
+        mp_categories->restorePosition();
+        mp_occupancyTypes->restorePosition();
+        mp_structures->restorePosition();
+        mp_modules->restorePosition();
+        m_positionsSaved = false;
+    }
+    storePending();
+    writeSummary();
+    if (mp_structures) mp_structures->flush();
+    log() << "\n\nThe Import Duration is: " << m_timer.formatDuration(m_timer.elapsedSoFar());
+    log().flush();
+    closeInput();
+    closeLog();
+}
+
+void AsciiImport::storePending()
+{
+    storeOccupancyType();
+    storeProfileSet();
+    storeFrequencyFunction();
+    storeRatingFunction();
+    storeLevee();
+    storeStageDamageFunction();
+}
+
+int AsciiImport::recognizeKeyRecord()
+{
+    std::string first = fieldAt(0);
+    if (first.size() > 149) first.resize(149);
+    for (int kind = 0; kind < kRecordKindCount; ++kind) {
+        if (!keywordsMatch(first, getKeyword(kind, 0))) continue;
+        m_currentKind = kind;
+        m_kindHandler = m_handlers[static_cast<std::size_t>(kind)];
+        if (kind == kStructure && mp_structures) mp_structures->clearFilters();
+        if (m_traceLevel > 4) log() << std::string(60, '-') << "\nKey Record: " << getKeyword(kind, 0) << "\n";
+        return 1;
+    }
+    if (m_traceLevel > 99) logLine("Data Processing");
+    return 0;
+}
+
+void AsciiImport::mapKeyColumns()
+{
+    const int kind = m_currentKind;
+    const int fields = fieldCount();
+    std::vector<std::string> texts;
+    texts.reserve(static_cast<std::size_t>(fields));
+    for (int i = 0; i < fields; ++i) texts.push_back(fieldAt(i));
+    auto columnOf = [&](std::string_view keyword) {
+        for (int i = 0; i < fields; ++i)
+            if (keywordsMatch(texts[static_cast<std::size_t>(i)], keyword)) return i + 1;
+        return 0;
+    };
+    for (int k = 0; k < getKeywordCount(kind); ++k) {
+        int column = columnOf(getKeyword(kind, k));
+        if (column == 0 && kind == kStructure && getKeyword(kind, k) == "1F_Stage") column = columnOf("FF_Stage");
+        setKeywordColumn(kind, k, column);
+    }
+    if (m_traceLevel != 0) {
+        log() << " Description                         Field\n";
+        log() << " --------------------------------    -----\n";
+        for (int k = 0; k < getKeywordCount(kind); ++k)
+            log() << ' ' << std::left << std::setw(33) << getKeyword(kind, k) << std::right << std::setw(6)
+                  << getKeywordColumn(kind, k) << "\n";
+    }
+    if (kind == kProfileStations) mapProfileColumns();
+}
+
+void AsciiImport::processDataRecord()
+{
+    if (!m_kindHandler) {
+        logLine("The data function not defined in AsciiImport::processDataRecord.");
+        return;
+    }
+    (this->*m_kindHandler)();
+}
+
+void AsciiImport::writeFieldListing()
+{
+    log() << "\n\nField Information\n";
+    log() << "Number of fields " << fieldCount() << "\n";
+    for (int i = 0; i < fieldCount(); ++i) {
+        const int length = m_fieldSplitter.getFieldLength(i);
+        log() << std::setw(6) << i + 1 << std::setw(6) << m_fieldSplitter.getFieldFirst(i) << std::setw(6)
+              << m_fieldSplitter.getFieldLast(i) << std::setw(6) << length << '\t';
+        if (length > 0) log() << fieldAt(i);
+        log() << "\n";
+    }
+}
+
+void AsciiImport::rejectRecordWithoutKey()
+{
+    if (m_traceLevel <= 0 || m_rejectedCount >= kMaxRejectedMessages) return;
+    ++m_rejectedCount;
+    logLine("Error, KOV-ZEB does not know the type of data which you are importing.");
+    logLine("       You must include an input record with one ofthe following keywords:");
+    logLine("           Cat_Name");
+    logLine("           Occ_Name");
+    logLine("           Struct_Name");
+    logLine("       and include field keywords such as \"Struc_Val\".");
+    logInputLine(m_lineNumber);
+    if (m_rejectedCount == kMaxRejectedMessages)
+        logLine("Number of rejected records exceeds 10;  Error message discontinued.");
+}
+
+// ---- Progress and summary -----------------------------------------------------------------------
+
+void AsciiImport::closeKindProgress()
+{
+    int shown = -1;
+    for (int k = 0; k < kCounterCount; ++k)
+        if (m_labelFlags[static_cast<std::size_t>(k)]) {
+            shown = k;
+            break;
+        }
+    m_progress.setCurrent(shown < 0 ? -1 : m_counts[static_cast<std::size_t>(shown)] - 1);
+    m_progress.reportToImport(true);
+    m_progress.setInterval(10);
+}
+
+void AsciiImport::countStored(int counter)
+{
+    const auto k = static_cast<std::size_t>(counter);
+    ++m_counts[k];
+    if (!m_labelFlags[k]) {
+        closeKindProgress();
+        m_progress.setTotal(-1, kImportingLabels[k]);
+        m_labelFlags.fill(false);
+        m_labelFlags[k] = true;
+    }
+    m_progress.setCurrent(m_counts[k] - 1);
+    m_progress.reportToImport(false);
+}
+
+void AsciiImport::writeSummary()
+{
+    m_labelFlags.fill(false);
+    importStatusAppend("\n\nSummary of Import");
+    log() << "\n\nSummary of Import\n";
+    for (int k = 0; k < kCounterCount; ++k) {
+        const int count = m_counts[static_cast<std::size_t>(k)];
+        if (count <= 0) continue;
+        m_progress.setTotal(-1, kSummaryLabels[k]);
+        m_progress.setCurrent(count - 1);
+        m_progress.reportToImport(true);
+        log() << std::setw(8) << count << kSummaryLabels[k] << "\n";
+    }
+}
+
+void AsciiImport::checkCancel()
+{
+    if (cancelRequested()) setCancelFlag(1);
+}
+
+// ---- Fields -------------------------------------------------------------------------------------
+
+int AsciiImport::fieldCount() const { return m_fieldSplitter.getFieldCount(); }
+
+std::string AsciiImport::fieldAt(int index)
+{
+    if (index < 0 || index >= fieldCount()) return std::string();
+    return m_fieldSplitter.getFieldText(index);
+}
+
+std::string AsciiImport::field(int kind, int keyword)
+{
+    const int column = getKeywordColumn(kind, keyword);
+    return column > 0 ? fieldAt(column - 1) : std::string();
+}
+
+std::string AsciiImport::readText(std::string_view text, std::size_t width, std::string_view what)
+{
+    std::string value = trimmed(text);
+    if (value.size() > width) {
+        std::ostringstream warning;
+        warning << "the " << what << " \"" << value << "\" is longer than " << width << " characters; it was cut to \""
+                << value.substr(0, width) << "\".";
+        value.resize(width);
+        value = trimmed(value);
+        logWarning(m_lineNumber, warning.str());
+    }
+    return value;
+}
+
+double AsciiImport::readNumber(std::string_view text)
+{
+    const std::string value = trimmed(text);
+    if (value.empty()) return 0.0;
+    char* end = nullptr;
+    errno = 0;
+    double number = std::strtod(value.c_str(), &end);
+    if (end == value.c_str()) number = 0.0;
+    if (*end != '\0') {
+        std::ostringstream warning;
+        warning << "the number field \"" << value << "\" holds characters that are not part of a number; it was read as "
+                << number << ".";
+        logWarning(m_lineNumber, warning.str());
+    }
+    return number;
+}
+
+int AsciiImport::readInteger(std::string_view text)
+{
+    const std::string value = trimmed(text);
+    if (value.empty()) return 0;
+    char* end = nullptr;
+    errno = 0;
+    long number = std::strtol(value.c_str(), &end, 10);
+    if (end == value.c_str()) number = 0;
+    if (errno == ERANGE || number > 2147483647L || number < -2147483647L) number = 0;
+    if (*end != '\0') {
+        std::ostringstream warning;
+        warning << "the number field \"" << value << "\" holds characters that are not part of a whole number; it was "
+                << "read as " << number << ".";
+        logWarning(m_lineNumber, warning.str());
+    }
+    return static_cast<int>(number);
+}
+
+// ---- Log ----------------------------------------------------------------------------------------
+
+void AsciiImport::logLine(std::string_view text) { log() << text << "\n"; }
+
+void AsciiImport::logInputLine(int lineNumber) { log() << "    Input line " << lineNumber << ".\n"; }
+
+void AsciiImport::logWarning(int lineNumber, std::string_view text)
+{
+    ++m_warningCount;
+    log() << "Warning, line " << lineNumber << ": " << text << "\n";
+}
+
+void AsciiImport::logFailure(std::string_view message, std::string_view name, int code, int lineNumber)
+{
+    log() << message << "\t" << name << "\n" << statusCodeText(code) << "\n";
+    logInputLine(lineNumber);
+}

@@ -1,0 +1,300 @@
+#pragma once
+// The keyword text import: reads a keyword text file line by line into the open study. Key
+// records open sections and map their keywords to columns; each data record goes to the
+// handler of its kind, which creates the plans, years, streams, reaches, categories and
+// occupancy types the study lacks and stores each object through the study's managers.
+// Occupancy types, profile sets and functions are collected over several records and stored
+// when the next key record arrives or the file ends. Progress lines go to the import status
+// (host services); the run log lists what was stored, refused or read with a warning, each
+// refusal and warning with its input line number.
+//
+// Use: with a study open (getStudy), construct, optionally setInputFile and setLogFile, run,
+// destroy. Any file path can be imported.
+
+#include "AsciiImportExport.h"
+#include "ImportTables.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class PlanList;
+class YearList;
+class StreamList;
+class DamageReachList;
+class DamageCategoryList;
+class DamageFunctionList;
+class StructureList;
+class StructureModuleAssignManager;
+class StructureModuleData;
+class WspAssignManager;
+class FreqFuncAssignManager;
+class RatingCurveAssignManager;
+class LeveeAssignManager;
+class AggDamgFuncAssignManager;
+
+class AsciiImport : public AsciiImportExport {
+public:
+    static constexpr int kLineBufferSize = 5000;
+    static constexpr int kMaxRejectedMessages = 10;
+    // Row capacities of the collected functions and occupancy types.
+    static constexpr int kFrequencyRows = 200;
+    static constexpr int kRatingRows = 100;
+    static constexpr int kLeveeRows = 100;
+    static constexpr int kStageDamageRows = 60;
+    static constexpr int kOccupancyValues = 100;
+    // Results of run beyond 0 and the open codes 1 (input) and 2 (log).
+    static constexpr int kNoStudyOpen = 44;
+
+    // The counters of stored objects, in summary order.
+    enum Counter : int {
+        kCountPlans = 0,
+        kCountYears,
+        kCountStreams,
+        kCountReaches,
+        kCountCategories,
+        kCountOccupancyTypes,
+        kCountStructures,
+        kCountProfileSets,
+        kCountFrequencyFunctions,
+        kCountRatingFunctions,
+        kCountLevees,
+        kCountStageDamageFunctions,
+        kCounterCount
+    };
+
+    AsciiImport();
+    ~AsciiImport();
+
+    // Imports the whole input file: 0 when read to its end (also after a cancel); 1 when the
+    // input file cannot be opened, 2 when the log cannot be opened (nothing read in either
+    // case); 44 when no study is open. Records that cannot be stored are told in the log and do
+    // not change the result.
+    int run();
+
+    int getStoredCount(int counter) const
+    {
+        return counter >= 0 && counter < kCounterCount ? m_counts[static_cast<std::size_t>(counter)] : 0;
+    }
+    int getRejectedCount() const { return m_rejectedCount; }
+    // Number of warnings written to the log in the last run (names cut, numbers with other
+    // characters, lines cut, kinds read as the format says).
+    int getWarningCount() const { return m_warningCount; }
+
+    // Two keyword texts match when their first n characters agree, letter case ignored: n is the
+    // longer length when both are shorter than 10 or both longer, else 10; a text that ends
+    // before the n-th character while the other goes on does not match.
+    static bool keywordsMatch(std::string_view a, std::string_view b);
+
+private:
+    using Handler = void (AsciiImport::*)();
+
+    // ---- Run ---------------------------------------------------------------------------------
+    int openRun();
+    void finishRun();
+    int recognizeKeyRecord();
+    void mapKeyColumns();
+    void processDataRecord();
+    void writeFieldListing();
+    void storePending();
+    void rejectRecordWithoutKey();
+    void writeSummary();
+    void closeKindProgress();
+    void countStored(int counter);
+    void checkCancel();
+
+    // ---- Fields ------------------------------------------------------------------------------
+    // The field of the current line at the keyword's column; empty when the key record lacked
+    // the keyword.
+    std::string field(int kind, int keyword);
+    bool hasColumn(int kind, int keyword) const { return getKeywordColumn(kind, keyword) > 0; }
+    std::string fieldAt(int index);
+    int fieldCount() const;
+    // Trimmed text cut to the width; a longer text is cut and the cut told in the log.
+    std::string readText(std::string_view text, std::size_t width, std::string_view what);
+    std::string readName(std::string_view text) { return readText(text, ZbObjectData::kNameWidth, "name"); }
+    std::string readDescription(std::string_view text)
+    {
+        return readText(text, ZbObjectData::kDescriptionWidth, "description");
+    }
+    // The number at the start of the text (0 when there is none); characters after it are told
+    // in the log.
+    double readNumber(std::string_view text);
+    int readInteger(std::string_view text);
+
+    // ---- Log ---------------------------------------------------------------------------------
+    std::ostream& log() { return logStream(); }
+    void logLine(std::string_view text);
+    // The input line of a refusal or of the record an object came from.
+    void logInputLine(int lineNumber);
+    void logWarning(int lineNumber, std::string_view text);
+    // "<message>\t<name>", the code text and the input line.
+    void logFailure(std::string_view message, std::string_view name, int code, int lineNumber);
+
+    // ---- Configuration records and creating lookups -----------------------------------------
+    void importPlan();
+    void importYear();
+    void importStream();
+    void importReach();
+    void importCategory();
+    void importModule();
+    void importModuleAssignment();
+    int ensurePlan(std::string_view name);
+    int ensureYear(std::string_view text);
+    int ensureStream(std::string_view name);
+    int ensureReach(std::string_view streamName, std::string_view reachName);
+    int ensureCategory(std::string_view name);
+    int ensureOccupancyType(std::string_view name, std::string_view categoryName);
+    std::vector<int> firstYearNumbers(int limit);
+
+    // ---- Occupancy types and structures -----------------------------------------------------
+    void importOccupancyRecord();
+    bool isNewOccupancyType();
+    void startOccupancyType();
+    bool readOccupancyHeader();
+    void importOccupancyRow();
+    void importOccupancyStructRow();
+    int readOccupancyValues(std::vector<double>& values);
+    void storeOccupancyType();
+    void resetOccupancyComponents();
+    void importStructure();
+
+    // ---- Profile sets -----------------------------------------------------------------------
+    void importProfileSet();
+    void importProfileProbabilities();
+    void importProfileStation();
+    void mapProfileColumns();
+    void storeProfileSet();
+
+    // ---- Functions ----------------------------------------------------------------------------
+    void importFrequencyRecord();
+    void importFrequencyHeader();
+    void readFrequencyRow();
+    void storeFrequencyFunction();
+    void resetFrequency();
+    void importRatingRecord();
+    void importRatingHeader();
+    void readRatingRow();
+    void storeRatingFunction();
+    void resetRating();
+    void importLeveeRecord();
+    void importLeveeHeader();
+    void readLeveeRow();
+    void storeLevee();
+    void resetLevee();
+    void importStageDamageRecord();
+    void importStageDamageHeader();
+    void readStageDamageRow();
+    void storeStageDamageFunction();
+    void resetStageDamage();
+    // The values after the row code of an 8-character code match: the code's index in the
+    // codes, or -1 when no field holds one.
+    int findRowCode(const std::vector<std::string_view>& codes, bool prefix, std::vector<double>& values);
+    // The assignment line after an assign-only record.
+    void logAssignment(bool withReach, bool withCategory);
+    void readCurrentNames(int kind, int planKeyword, int yearKeyword, int streamKeyword, int reachKeyword);
+    void ensureCurrentNames(bool withReach);
+
+    // ---- State of the run ----------------------------------------------------------------------
+    std::string m_line;
+    int m_lineNumber = 0;
+    int m_currentKind = -1;
+    Handler m_kindHandler = nullptr;
+    bool m_lineIsKey = false;
+    bool m_previousWasKey = false;
+    int m_rejectedCount = 0;
+    int m_warningCount = 0;
+    int m_updateSwitch = 0;
+    std::array<int, kCounterCount> m_counts{};
+    std::array<bool, kCounterCount> m_labelFlags{};
+    std::array<Handler, kRecordKindCount> m_handlers{};
+
+    PlanList* mp_plans = nullptr;
+    YearList* mp_years = nullptr;
+    StreamList* mp_streams = nullptr;
+    DamageReachList* mp_reaches = nullptr;
+    DamageCategoryList* mp_categories = nullptr;
+    DamageFunctionList* mp_occupancyTypes = nullptr;
+    StructureList* mp_structures = nullptr;
+    StructureModuleAssignManager* mp_moduleManager = nullptr;
+    StructureModuleData* mp_modules = nullptr;
+    WspAssignManager* mp_wspManager = nullptr;
+    FreqFuncAssignManager* mp_frequencyManager = nullptr;
+    RatingCurveAssignManager* mp_ratingManager = nullptr;
+    LeveeAssignManager* mp_leveeManager = nullptr;
+    AggDamgFuncAssignManager* mp_stageDamageManager = nullptr;
+    // Whether restoring the saved positions is owed at the finish.
+    bool m_positionsSaved = false;
+
+    OccupancyTypeTable m_occupancyTable;
+
+    // ---- Occupancy-type accumulator ---------------------------------------------------------
+    struct OccupancyComponent {
+        int stageCount = 0;
+        std::vector<double> stages;
+        int valueCount = 0;
+        std::array<std::vector<double>, 3> columns;
+        int uncertaintyType = 0;
+    };
+    std::string m_occPendingName;
+    bool m_occNewType = false;
+    bool m_occDirect = false;
+    int m_occCode = -1;          // index of the parameter code whose row handler runs
+    int m_occComponent = -1;
+    int m_occColumn = 0;
+    int m_occType = -1;
+    std::vector<double> m_occStageRow;
+    int m_occStageCount = 0;
+    std::array<OccupancyComponent, 4> m_occComponents;
+    int m_occLine = 0;
+
+    // ---- Profile-set accumulator ------------------------------------------------------------
+    int m_profileTypeState = -100;
+    std::vector<double> m_rawProbabilities;
+    int m_probabilityFieldCount = 0;
+    int m_sectionIndex = 0;
+    int m_sectionCount = 0;
+    int m_profileLine = 0;
+
+    // ---- Function accumulators --------------------------------------------------------------
+    struct FrequencyRows {
+        int ordinates = 0;
+        std::vector<double> probabilities, flows, stages;
+        bool statisticsGiven = false, syntheticGiven = false, graphical = false, stageGraph = false;
+        std::array<double, 3> statistics{-901.0, -901.0, -901.0};
+        std::array<double, 3> synthetic{-901.0, -901.0, -901.0};
+        int functionType = 0;
+        int dataType = 1;
+        std::vector<double> normal, logNormal, lows, highs;
+        int normalCount = 0, logNormalCount = 0, triangularCount = 0;
+        int transformRows = 0;
+        std::vector<double> inflows, outflows, errors, transformHighs;
+        int transformErrorType = 0;
+    } m_freq;
+    int m_freqLine = 0;
+
+    struct RatingRows {
+        int rows = 0;
+        std::vector<double> stages, flows, errors, highs;
+        int errorType = 0;
+        bool baseGiven = false;
+        double baseStage = -901.0, baseSd = -901.0, baseSdl = -901.0, baseLo = -901.0, baseHi = -901.0;
+    } m_rating;
+    int m_ratingLine = 0;
+
+    struct LeveeRows {
+        double top = -901.0;
+        int intExtRows = 0, geoRows = 0, waveRows = 0, shapeRows = 0, waveIntExtRows = 0;
+        std::vector<double> exterior, interior, geoStage, geoProbability, stillwater, waveHeight, waveFirst,
+            waveSecond, shapeFactor, overtoppingFactor, overtoppingDepth, overtoppingInterior;
+        int waveErrorType = 0;
+    } m_levee;
+    int m_leveeLine = 0;
+
+    struct StageDamageRows {
+        std::array<int, 5> rows{};
+        std::array<std::vector<double>, 5> stages, damages, deviations;
+    } m_stageDamage;
+    int m_stageDamageLine = 0;
+};

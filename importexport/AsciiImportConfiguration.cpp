@@ -1,0 +1,391 @@
+// Import of the configuration records (plans, analysis years, streams, damage reaches, damage
+// categories, structure modules and their assignments) and the creating lookups through which
+// every handler turns a name into an id, creating what the study lacks.
+
+#include "AsciiImport.h"
+
+#include "DamageCategoryList.h"
+#include "DamageFunctionList.h"
+#include "DamageReachList.h"
+#include "PlanList.h"
+#include "StatusCodes.h"
+#include "StreamList.h"
+#include "StructureModuleAssignManager.h"
+#include "StructureModuleData.h"
+#include "YearList.h"
+
+#include <cctype>
+#include <cstdlib>
+
+namespace {
+
+std::string upper(std::string_view text)
+{
+    std::string result(text);
+    for (char& c : result) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return result;
+}
+
+bool startsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
+
+}  // namespace
+
+// ---- Plans, streams, categories, modules --------------------------------------------------------
+
+void AsciiImport::importPlan()
+{
+    const std::string name = readName(field(kPlan, 0));
+    m_workPlan.clear();
+    m_workPlan.setName(name);
+    if (name.empty() || !mp_plans) return;
+    const bool exists = mp_plans->readObjectByName(name, m_workPlan) == 0;
+    if (!exists || !m_updateSwitch) m_workPlan.setDescription("");
+    if (hasColumn(kPlan, 0)) m_workPlan.setName(name);
+    if (hasColumn(kPlan, 1)) m_workPlan.setDescription(readDescription(field(kPlan, 1)));
+
+    const int rc = mp_plans->seekName(name) == 0 ? mp_plans->replaceCurrent(m_workPlan) : mp_plans->append(m_workPlan);
+    if (rc != 0) {
+        logFailure("Failure to store the following Plan in Configuration: ", name, rc, m_lineNumber);
+    } else {
+        logLine("Plan " + name + " was successfully stored.");
+        countStored(kCountPlans);
+    }
+    checkCancel();
+}
+
+void AsciiImport::importStream()
+{
+    const std::string name = readName(field(kStream, 0));
+    m_workStream.clear();
+    m_workStream.setName(name);
+    if (name.empty() || !mp_streams) return;
+    const bool exists = mp_streams->readObjectByName(name, m_workStream) == 0;
+    if (!exists || !m_updateSwitch) m_workStream.setDescription("");
+    if (hasColumn(kStream, 0)) m_workStream.setName(name);
+    if (hasColumn(kStream, 1)) m_workStream.setDescription(readDescription(field(kStream, 1)));
+
+    const int rc =
+        mp_streams->seekName(name) == 0 ? mp_streams->replaceCurrent(m_workStream) : mp_streams->append(m_workStream);
+    if (rc != 0) {
+        logFailure("Failure to store the following Stream in Configuration: ", name, rc, m_lineNumber);
+    } else {
+        logLine("Stream " + name + " was successfully stored.");
+        countStored(kCountStreams);
+    }
+    checkCancel();
+}
+
+void AsciiImport::importCategory()
+{
+    const std::string name = readName(field(kCategory, 0));
+    m_workCategory.clear();
+    m_workCategory.setName(name);
+    if (name.empty() || !mp_categories) return;
+    mp_categories->savePosition();
+    mp_categories->setOrder(DbfFileZbDataManager::kOrderName);
+    const bool exists = mp_categories->readByName(name, m_workCategory) == 0;
+    if (!exists || !m_updateSwitch) {
+        m_workCategory.setDescription("");
+        m_workCategory.setPriceFactor(1.0);
+    }
+    if (hasColumn(kCategory, 0)) m_workCategory.setName(name);
+    if (hasColumn(kCategory, 1)) m_workCategory.setDescription(readDescription(field(kCategory, 1)));
+    if (hasColumn(kCategory, 2)) {
+        const std::string factor = field(kCategory, 2);
+        m_workCategory.setPriceFactor(factor.empty() ? -901.0 : readNumber(factor));
+    }
+    const int rc = mp_categories->seekName(name) == 0 ? mp_categories->replace(m_workCategory)
+                                                       : mp_categories->append(m_workCategory);
+    mp_categories->restorePosition();
+    if (rc != 0) {
+        logFailure("Failure to store the following Damage Category in Configuration: ", name, rc, m_lineNumber);
+    } else {
+        logLine("Damage Category " + name + " was successfully stored.");
+        countStored(kCountCategories);
+    }
+    checkCancel();
+}
+
+void AsciiImport::importModule()
+{
+    const std::string name = readName(field(kModule, 0));
+    m_workModule.clear();
+    m_workModule.setName(name);
+    if (name.empty() || !mp_modules) return;
+    mp_modules->savePosition();
+    mp_modules->setOrder(DbfFileZbDataManager::kOrderName);
+    const bool exists = mp_modules->readByName(name, m_workModule) == 0;
+    if (!exists || !m_updateSwitch) m_workModule.setDescription("");
+    if (hasColumn(kModule, 0)) m_workModule.setName(name);
+    if (hasColumn(kModule, 1)) m_workModule.setDescription(readDescription(field(kModule, 1)));
+    int rc = 0;
+    if (mp_modules->seekName(name) == 0)
+        rc = mp_modules->replaceModuleAt(mp_modules->currentRecordNo(), m_workModule);
+    else
+        rc = mp_modules->addModule(m_workModule);
+    mp_modules->restorePosition();
+    if (rc != 0)
+        logFailure("Failure to store the following Structure Module in Configuration: ", name, rc, m_lineNumber);
+    else
+        logLine("Structure Module " + name + " was successfully stored.");
+    checkCancel();
+}
+
+// The module's assignment to the plan and year goes through the module manager, which keeps the
+// module's count of assignments; an assignment already there is left as it is.
+void AsciiImport::importModuleAssignment()
+{
+    if (!mp_moduleManager || !mp_modules || !mp_plans || !mp_years) return;
+    const std::string planName = trimmedBlanks(field(kModuleAssignment, 0));
+    const std::string yearName = trimmedBlanks(field(kModuleAssignment, 1));
+    const std::string moduleName = trimmedBlanks(field(kModuleAssignment, 2));
+    if (planName.empty() || yearName.empty() || moduleName.empty()) return;
+    const int moduleId = mp_modules->findIdByName(moduleName);
+    const int planId = mp_plans->findIdByName(planName);
+    const int yearId = mp_years->findIdByName(yearName);
+    if (moduleId > 0 && planId > 0 && yearId > 0) mp_moduleManager->assignByIds(moduleId, planId, yearId);
+}
+
+// ---- Analysis years -----------------------------------------------------------------------------
+
+std::vector<int> AsciiImport::firstYearNumbers(int limit)
+{
+    std::vector<int> numbers;
+    if (!mp_years) return numbers;
+    Year year;
+    for (int rc = mp_years->goFirst(); rc == 0 && static_cast<int>(numbers.size()) < limit; rc = mp_years->goNext()) {
+        if (mp_years->readCurrent(year) == 0) numbers.push_back(year.getYear());
+    }
+    return numbers;
+}
+
+void AsciiImport::importYear()
+{
+    if (!mp_years) return;
+    const std::string text = trimmedBlanks(field(kYear, 0));
+    // A field without a leading number (or a number below 1) drops the record without a word.
+    if (std::atoi(text.c_str()) < 1) return;
+    const int number = readInteger(text);
+    mp_years->savePosition();
+    const int count = mp_years->getRecordCount();
+    firstYearNumbers(10);
+    m_workYear.clear();
+    m_workYear.setYear(number);
+    mp_years->setOrder(DbfFileZbDataManager::kOrderName);
+    int rc = 0;
+    if (mp_years->seekName(m_workYear.getName()) == 0) {
+        rc = mp_years->replaceCurrent(m_workYear);
+    } else if (count < 2) {
+        rc = mp_years->append(m_workYear);
+    } else {
+        logLine("Maximum number of years is limited to 2 years.");
+        rc = kStatusYearsAtMaximum;
+    }
+    mp_years->restorePosition();
+    if (rc != 0) {
+        logFailure("Failure to store the following Year in Configuration: ", std::to_string(number), rc, m_lineNumber);
+    } else {
+        logLine("Year " + std::to_string(number) + " was successfully stored.");
+        countStored(kCountYears);
+    }
+    checkCancel();
+}
+
+// ---- Damage reaches -----------------------------------------------------------------------------
+
+void AsciiImport::importReach()
+{
+    if (!mp_reaches) return;
+    const std::string name = readName(field(kReach, 0));
+    const std::string streamName = readName(field(kReach, 2));
+    m_workReach.clear();
+    m_workReach.setName(name);
+    if (!streamName.empty()) ensureStream(streamName);
+    m_workReach.setStreamByName(streamName);
+    if (streamName.empty() || name.empty()) return;
+
+    const int existingId = mp_reaches->findIdByNameInStream(m_workReach.getStreamId(), name);
+    // New or not: the reach starts from the defaults of a new reach; an existing one keeps its id
+    // so that the rewrite finds it on its own stream.
+    m_workReach.setDescription("");
+    m_workReach.setStation(DamageReach::kBeginning, -901.0);
+    m_workReach.setStation(DamageReach::kIndex, -901.0);
+    m_workReach.setStation(DamageReach::kEnding, -901.0);
+    m_workReach.setBank(DamageReach::kBothBanks);
+    if (existingId > 0) m_workReach.setId(existingId);
+
+    auto station = [&](int keyword, int code) {
+        if (!hasColumn(kReach, keyword)) return;
+        const std::string text = field(kReach, keyword);
+        m_workReach.setStation(code, text.empty() ? -901.0 : readNumber(text));
+    };
+    if (hasColumn(kReach, 0)) m_workReach.setName(name);
+    if (hasColumn(kReach, 1)) m_workReach.setDescription(readDescription(field(kReach, 1)));
+    if (hasColumn(kReach, 2)) m_workReach.setStreamByName(streamName);
+    station(3, DamageReach::kBeginning);
+    station(4, DamageReach::kEnding);
+    if (hasColumn(kReach, 5)) {
+        const std::string bank = upper(trimmedBlanks(field(kReach, 5)).substr(0, 16));
+        int code = DamageReach::kBothBanks;
+        if (!bank.empty() && (startsWith(bank, "LEFT") || startsWith(bank, "L")))
+            code = DamageReach::kLeftBank;
+        else if (!bank.empty() && (startsWith(bank, "RIGHT") || startsWith(bank, "R")))
+            code = DamageReach::kRightBank;
+        m_workReach.setBank(code);
+    }
+    station(6, DamageReach::kIndex);
+
+    int rc = 0;
+    if (existingId > 0) {
+        rc = mp_reaches->replace(m_workReach);
+    } else {
+        rc = mp_reaches->append(m_workReach);
+        if (rc == 0) {
+            int reachId = m_workReach.getId();
+            m_reachLocator.add(streamName, name, m_workReach.getStreamId(), reachId, m_workReach.getBank(),
+                               m_workReach.getStation(DamageReach::kBeginning),
+                               m_workReach.getStation(DamageReach::kEnding));
+        }
+    }
+    if (rc != 0) {
+        logFailure("Failure to store the following Stream / Reach in Configuration: ", streamName + ", " + name, rc,
+                   m_lineNumber);
+    } else {
+        logLine("The stream/reach " + streamName + ", " + name + " was sucessfully stored.");
+        countStored(kCountReaches);
+    }
+    checkCancel();
+}
+
+// ---- Creating lookups ---------------------------------------------------------------------------
+
+int AsciiImport::ensurePlan(std::string_view name)
+{
+    const std::string wanted = trimmedBlanks(name);
+    if (wanted.empty() || !mp_plans) return -1;
+    mp_plans->savePosition();
+    mp_plans->setOrder(DbfFileZbDataManager::kOrderName);
+    int id = mp_plans->findIdByName(wanted);
+    if (id < 0) {
+        Plan plan;
+        plan.clear();
+        plan.setName(wanted);
+        plan.setDescription("Plan added during import");
+        if (mp_plans->append(plan) == 0) id = mp_plans->findIdByName(wanted);
+    }
+    mp_plans->restorePosition();
+    return id;
+}
+
+int AsciiImport::ensureYear(std::string_view text)
+{
+    const std::string wanted = trimmedBlanks(text);
+    if (wanted.size() <= 3 || !mp_years) return -1;
+    const int number = std::atoi(wanted.c_str());
+    if (number < 1) return -1;
+    mp_years->savePosition();
+    mp_years->setOrder(DbfFileZbDataManager::kOrderName);
+    const std::vector<int> numbers = firstYearNumbers(10);
+    const std::string name = std::to_string(number);
+    int id = -1;
+    bool held = false;
+    for (int n : numbers) held = held || n == number;
+    if (held) {
+        id = mp_years->findIdByName(name);
+    } else if (mp_years->getRecordCount() < 2) {
+        Year year;
+        year.clear();
+        year.setYear(number);
+        if (mp_years->append(year) == 0) id = mp_years->findIdByName(name);
+    }
+    mp_years->restorePosition();
+    return id;
+}
+
+int AsciiImport::ensureStream(std::string_view name)
+{
+    const std::string wanted = trimmedBlanks(name);
+    if (wanted.empty() || !mp_streams) return -1;
+    int id = mp_streams->findIdByName(wanted);
+    if (id < 0) {
+        Stream stream;
+        stream.clear();
+        stream.setName(wanted);
+        stream.setDescription("Stream added during import");
+        if (mp_streams->append(stream) == 0) id = mp_streams->findIdByName(wanted);
+    }
+    return id;
+}
+
+int AsciiImport::ensureCategory(std::string_view name)
+{
+    const std::string wanted = trimmedBlanks(name);
+    if (wanted.empty() || !mp_categories) return -1;
+    int id = mp_categories->findIdByName(wanted);
+    if (id < 0) {
+        DamageCategory category;
+        category.clear();
+        category.setName(wanted);
+        category.setDescription("Category added during import of Economics");
+        if (mp_categories->append(category) == 0) id = mp_categories->findIdByName(wanted);
+    }
+    return id;
+}
+
+int AsciiImport::ensureReach(std::string_view streamName, std::string_view reachName)
+{
+    const std::string stream = trimmedBlanks(streamName);
+    const std::string name = trimmedBlanks(reachName);
+    const int streamId = ensureStream(stream);
+    if (name.empty() || stream.empty() || !mp_reaches) return -1;
+    int id = -1;
+    if (m_reachLocator.find(stream, name, id) > 0) return id;
+    id = mp_reaches->findIdByNameInStream(streamId, name);
+    if (id > 0) return id;
+    DamageReach reach;
+    reach.clear();
+    reach.setName(name);
+    reach.setDescription("Reach added during ASCII text import");
+    reach.setStreamByName(stream);
+    reach.setBank(DamageReach::kLeftBank);
+    reach.setStation(DamageReach::kBeginning, -901.0);
+    reach.setStation(DamageReach::kIndex, -901.0);
+    reach.setStation(DamageReach::kEnding, -901.0);
+    if (mp_reaches->append(reach) != 0) return -1;
+    id = reach.getId();
+    int added = id;
+    m_reachLocator.add(stream, name, streamId, added, DamageReach::kLeftBank, -901.0, -901.0);
+    return id;
+}
+
+int AsciiImport::ensureOccupancyType(std::string_view name, std::string_view categoryName)
+{
+    const std::string wanted = trimmedBlanks(name);
+    if (wanted.empty() || !mp_occupancyTypes) return -1;
+    int id = -1;
+    if (m_occupancyTable.find(wanted, id) > 0) return id;
+    mp_occupancyTypes->savePosition();
+    mp_occupancyTypes->setOrder(DbfFileZbDataManager::kOrderName);
+    mp_occupancyTypes->setWantedCategory(-1);
+    id = mp_occupancyTypes->findIdByName(wanted);
+    if (id < 0) {
+        DamageFunction type;
+        type.clear();
+        type.setNameAndDirect(wanted, 0);
+        type.setDescription("Occupancy Type added during import of Structures");
+        type.setCategoryByName(trimmedBlanks(categoryName));
+        UncertainPairedData empty;
+        empty.clear();
+        ErrorDistribution none;
+        none.setType(0);
+        for (int component = 0; component < 4; ++component) {
+            type.setComponentTable(component, empty);
+            type.setErrorDistribution(component, none);
+        }
+        type.setContentRatio(0.5);
+        if (mp_occupancyTypes->addDamageFunction(type) == 0) id = type.getId();
+    }
+    mp_occupancyTypes->restorePosition();
+    if (id >= 0) m_occupancyTable.add(wanted, trimmedBlanks(categoryName), id);
+    return id;
+}

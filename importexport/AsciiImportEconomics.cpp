@@ -1,0 +1,475 @@
+// Import of occupancy types (several records each: stages, depth-damage values with their
+// uncertainty, and the value uncertainties of the "Struct" line) and of structures (one record
+// each).
+
+#include "AsciiImport.h"
+
+#include "DamageFunctionList.h"
+#include "HostServices.h"
+#include "StatusCodes.h"
+#include "StructureList.h"
+#include "StructureModuleAssignManager.h"
+#include "StructureModuleData.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace {
+
+struct ParameterCode {
+    const char* code;
+    int component;  // -1 for the stage row and the STRUCT row
+    int column;     // 0 damage value, 1 first uncertainty value, 2 second
+    int type;       // uncertainty type the code gives its component; -1 none
+};
+
+// In the order the codes are tried and listed.
+constexpr ParameterCode kParameterCodes[] = {
+    {"STAGE", -1, 0, -1}, {"S", 0, 0, 0},   {"C", 1, 0, 0},   {"O", 2, 0, 0},   {"A", 3, 0, 0},
+    {"SN", 0, 1, 1},      {"CN", 1, 1, 1},  {"ON", 2, 1, 1},  {"AN", 3, 1, 1},  {"STU", 0, 2, 3},
+    {"STL", 0, 1, 3},     {"CTU", 1, 2, 3}, {"CTL", 1, 1, 3}, {"OTU", 2, 2, 3}, {"OTL", 2, 1, 3},
+    {"ATU", 3, 2, 3},     {"ATL", 3, 1, 3}, {"SL", 0, 1, 2},  {"CL", 1, 1, 2},  {"OL", 2, 1, 2},
+    {"AL", 3, 1, 2},      {"SU", 0, 1, 4},  {"CU", 1, 1, 4},  {"OU", 2, 1, 4},  {"AU", 3, 1, 4},
+    {"STRUCT", -1, 0, -1},
+};
+constexpr int kParameterCodeCount = static_cast<int>(sizeof kParameterCodes / sizeof kParameterCodes[0]);
+constexpr int kStructCode = kParameterCodeCount - 1;
+constexpr int kStageCode = 0;
+// Value-uncertainty groups of the "Struct" line: first-floor elevation, structure, content, other
+// and car value.
+constexpr int kStructGroups = 5;
+
+bool equalNoCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+std::string upper(std::string_view text)
+{
+    std::string result(text);
+    for (char& c : result) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return result;
+}
+
+std::string withoutCommas(std::string text)
+{
+    text.erase(std::remove(text.begin(), text.end(), ','), text.end());
+    return text;
+}
+
+int distributionType(std::string_view letter)
+{
+    if (letter.empty()) return 0;
+    switch (std::toupper(static_cast<unsigned char>(letter[0]))) {
+    case 'N': return 1;
+    case 'L': return 2;
+    case 'T': return 3;
+    case 'U': return 4;
+    default: return 0;
+    }
+}
+
+}  // namespace
+
+// ---- Occupancy types ----------------------------------------------------------------------------
+
+void AsciiImport::resetOccupancyComponents()
+{
+    for (OccupancyComponent& component : m_occComponents) {
+        component.stageCount = 0;
+        component.valueCount = 0;
+        component.uncertaintyType = 0;
+        component.stages.assign(kOccupancyValues, -901.0);
+        for (auto& column : component.columns) column.assign(kOccupancyValues, -901.0);
+    }
+}
+
+void AsciiImport::importOccupancyRecord()
+{
+    const bool startsAnother = isNewOccupancyType();
+    bool pending = false;
+    for (const OccupancyComponent& component : m_occComponents)
+        pending = pending || (component.stageCount > 0 && component.valueCount > 0);
+    if (startsAnother && pending) storeOccupancyType();
+    if (startsAnother) startOccupancyType();
+    if (!readOccupancyHeader()) return;
+    if (m_occCode == kStructCode)
+        importOccupancyStructRow();
+    else if (m_occCode >= 0)
+        importOccupancyRow();
+}
+
+bool AsciiImport::isNewOccupancyType()
+{
+    const std::string name = readName(field(kOccupancyType, 0));
+    if (name.empty()) return false;
+    const bool another = !equalNoCase(name, m_occPendingName);
+    m_occPendingName = name;
+    return another;
+}
+
+void AsciiImport::startOccupancyType()
+{
+    DamageFunction& type = m_workDamageFunction;
+    bool keepStored = false;
+    if (mp_occupancyTypes && !m_occPendingName.empty()) {
+        mp_occupancyTypes->savePosition();
+        mp_occupancyTypes->setOrder(DbfFileZbDataManager::kOrderName);
+        mp_occupancyTypes->setWantedCategory(-1);
+        keepStored = mp_occupancyTypes->readByName(m_occPendingName, type) == 0 && m_updateSwitch;
+        mp_occupancyTypes->restorePosition();
+    }
+    resetOccupancyComponents();
+    if (keepStored) {
+        m_occDirect = type.getDirectDollar() != 0;
+        for (int i = 0; i < 4; ++i)
+            if (const UncertainPairedData* table = type.getComponentTable(i))
+                m_occComponents[static_cast<std::size_t>(i)].uncertaintyType = table->getErrorType();
+    } else {
+        type.clear();
+        type.setName("");
+        type.setDescription("");
+        type.setDirectDollar(0);
+        m_occDirect = false;
+        UncertainPairedData empty;
+        empty.clear();
+        ErrorDistribution none;
+        none.setType(0);
+        for (int i = 0; i < 4; ++i) type.setComponentTable(i, empty);
+        for (int i = 0; i < DamageFunction::kDistributionCount; ++i) type.setErrorDistribution(i, none);
+    }
+    m_occNewType = false;
+    m_occLine = m_lineNumber;
+}
+
+bool AsciiImport::readOccupancyHeader()
+{
+    DamageFunction& type = m_workDamageFunction;
+    std::string code = trimmedBlanks(field(kOccupancyType, 3)).substr(0, 16);
+    if (code.find('$') != std::string::npos) {
+        m_occDirect = true;
+        std::replace(code.begin(), code.end(), '$', ' ');
+        code = trimmedBlanks(code);
+    }
+    const std::string name = readName(field(kOccupancyType, 0));
+    if (hasColumn(kOccupancyType, 0) && !name.empty()) type.setNameAndDirect(name, m_occDirect ? 1 : 0);
+    if (hasColumn(kOccupancyType, 1)) {
+        const std::string description = field(kOccupancyType, 1);
+        if (!trimmedBlanks(description).empty()) type.setDescription(readDescription(description));
+    }
+    if (hasColumn(kOccupancyType, 2)) {
+        const std::string category = readName(field(kOccupancyType, 2));
+        if (!category.empty()) {
+            ensureCategory(category);
+            type.setCategoryByName(category);
+        }
+    }
+    if (!hasColumn(kOccupancyType, 3) || code.empty()) return true;
+    for (int i = 0; i < kParameterCodeCount; ++i) {
+        if (!equalNoCase(code, kParameterCodes[i].code)) continue;
+        m_occCode = i;
+        m_occComponent = kParameterCodes[i].component;
+        m_occColumn = kParameterCodes[i].column;
+        m_occType = kParameterCodes[i].type;
+        if (m_occComponent >= 0 && m_occType >= 0)
+            m_occComponents[static_cast<std::size_t>(m_occComponent)].uncertaintyType = m_occType;
+        return true;
+    }
+    const std::string message = " Error, unrecognized parameter code (" + code + ") for Occupancy Code (" +
+                                trimmedBlanks(type.getName()) + ").";
+    importStatusAppend(message);
+    logLine(message);
+    logLine("Valid Codes are: ");
+    for (const ParameterCode& valid : kParameterCodes) log() << '\t' << valid.code << "\n";
+    logInputLine(m_lineNumber);
+    return false;
+}
+
+int AsciiImport::readOccupancyValues(std::vector<double>& values)
+{
+    values.assign(kOccupancyValues, -901.0);
+    const int start = getKeywordColumn(kOccupancyType, 4);
+    if (start <= 0) return 0;
+    const int last = std::min(fieldCount(), kOccupancyValues) - 1;
+    int count = 0;
+    for (int index = start - 1, k = 0; index <= last && k < kOccupancyValues; ++index, ++k) {
+        const std::string cell = trimmedBlanks(fieldAt(index));
+        if (cell.empty()) continue;
+        values[static_cast<std::size_t>(k)] = readNumber(cell);
+        ++count;
+    }
+    return count;
+}
+
+void AsciiImport::importOccupancyRow()
+{
+    std::vector<double> values;
+    const int count = readOccupancyValues(values);
+    if (m_occCode == kStageCode) {
+        m_occStageRow = values;
+        m_occStageCount = count;
+    } else {
+        OccupancyComponent& component = m_occComponents[static_cast<std::size_t>(m_occComponent)];
+        component.columns[static_cast<std::size_t>(m_occColumn)] = values;
+        if (component.stageCount == 0) {
+            component.stages = m_occStageRow;
+            component.stageCount = m_occStageCount;
+        }
+        component.valueCount = component.valueCount > 0 ? std::min(component.valueCount, count) : count;
+        ErrorDistribution none;
+        none.setType(0);
+        m_workDamageFunction.setErrorDistribution(m_occComponent, none);
+    }
+    m_workDamageFunction.setContentRatio(0.5);
+}
+
+// The "Struct" line: four cells (distribution letter, ratio, two parameters) for each of the five
+// value uncertainties, the car value's included, as the export writes them.
+void AsciiImport::importOccupancyStructRow()
+{
+    int structCell = -1;
+    for (int i = 0; i < fieldCount(); ++i)
+        if (equalNoCase(trimmedBlanks(fieldAt(i)), "STRUCT")) structCell = i;
+    if (structCell < 0) return;
+    DamageFunction& type = m_workDamageFunction;
+    for (int group = 0; group < kStructGroups; ++group) {
+        const int first = structCell + 1 + 4 * group;
+        const std::string letter = trimmedBlanks(fieldAt(first));
+        auto cellNumber = [&](int index) {
+            const std::string cell = trimmedBlanks(fieldAt(index));
+            return cell.empty() ? -901.0 : readNumber(cell);
+        };
+        const double ratio = cellNumber(first + 1);
+        const double p1 = cellNumber(first + 2);
+        const double p2 = cellNumber(first + 3);
+        const int kind = distributionType(letter);
+        ErrorDistribution distribution;
+        distribution.setType(kind);
+        if (kind == 1 || kind == 2) distribution.setStdDev(p1);
+        if (kind == 3 || kind == 4) distribution.setTriangularBounds(p1, p2);
+        type.setErrorDistribution(group, distribution);
+        if (group == DamageFunction::kContentValue) type.setContentRatio(ratio);
+        if (group == DamageFunction::kOtherValue) type.setOtherRatio(ratio);
+    }
+}
+
+void AsciiImport::storeOccupancyType()
+{
+    bool pending = false;
+    for (const OccupancyComponent& component : m_occComponents) pending = pending || component.stageCount > 0;
+    if (!pending || !mp_occupancyTypes) return;
+    DamageFunction& type = m_workDamageFunction;
+    for (int i = 0; i < 4; ++i) {
+        const OccupancyComponent& component = m_occComponents[static_cast<std::size_t>(i)];
+        const int rows = std::max(0, std::min(component.stageCount, component.valueCount));
+        UncertainPairedData table;
+        table.allocate(rows, component.uncertaintyType);
+        for (int j = 0; j < rows; ++j) {
+            const auto r = static_cast<std::size_t>(j);
+            const double stage = component.stages[r];
+            const double value = component.columns[0][r];
+            switch (component.uncertaintyType) {
+            case 0: table.setRow(j, stage, value); break;
+            case 1:
+            case 2: table.setRowWithStdDev(j, stage, value, component.columns[1][r]); break;
+            default: table.setRowWithErrors(j, stage, value, component.columns[1][r], component.columns[2][r]); break;
+            }
+        }
+        type.setComponentTable(i, table);
+    }
+
+    const std::string name = trimmedBlanks(type.getName());
+    mp_occupancyTypes->savePosition();
+    mp_occupancyTypes->setWantedCategory(-1);
+    int knownId = -1;
+    int rc = 0;
+    if (m_occupancyTable.find(name, knownId) > 0 && knownId > 0) {
+        mp_occupancyTypes->setOrder(DbfFileZbDataManager::kOrderId);
+        rc = mp_occupancyTypes->seekId(knownId) == 0 ? mp_occupancyTypes->replaceCurrent(type)
+                                                    : mp_occupancyTypes->replaceDamageFunction(type);
+    } else {
+        mp_occupancyTypes->setOrder(DbfFileZbDataManager::kOrderName);
+        rc = mp_occupancyTypes->seekName(name) == 0 ? mp_occupancyTypes->replaceCurrent(type)
+                                                   : mp_occupancyTypes->addDamageFunction(type);
+        if (rc == 0) m_occupancyTable.add(name, type.getCategoryName(), type.getId());
+    }
+    mp_occupancyTypes->restorePosition();
+    if (rc != 0) {
+        log() << "Failure to store Occupancy Type " << name << "\n" << statusCodeText(rc) << "\n";
+        logInputLine(m_occLine);
+    } else {
+        logLine("Occupancy Type " + name + " was successfully stored.");
+        countStored(kCountOccupancyTypes);
+    }
+    for (OccupancyComponent& component : m_occComponents) {
+        component.stageCount = 0;
+        component.valueCount = 0;
+    }
+    checkCancel();
+}
+
+// ---- Structures ---------------------------------------------------------------------------------
+
+void AsciiImport::importStructure()
+{
+    if (!mp_structures) return;
+    Structure& s = m_workStructure;
+    const std::string name = readName(field(kStructure, 0));
+    s.setName(name);
+    mp_structures->savePosition();
+    mp_structures->selectSortOrder(DbfFileZbDataManager::kOrderName);
+    if (name.empty()) {
+        log() << "Structure has no name and was not written to the database. Record Number " << m_lineNumber << "\n";
+        logLine(m_line);
+        mp_structures->restorePosition();
+        return;
+    }
+    const bool exists = mp_structures->seekName(name) == 0;
+    if (exists && m_updateSwitch) {
+        mp_structures->goToRecord(mp_structures->currentRecordNo());
+        mp_structures->readCurrentStructure(s);
+    } else {
+        resetWorkStructure(1);
+        s.setName(name);
+    }
+
+    std::string userReach;
+    bool userReachGiven = false;
+    for (int k = 0; k < getKeywordCount(kStructure); ++k) {
+        if (!hasColumn(kStructure, k)) continue;
+        const std::string text = trimmedBlanks(field(kStructure, k));
+        if (text.empty() && !m_updateSwitch) continue;
+        const bool given = !text.empty();
+        auto number = [&](bool dropCommas) { return given ? readNumber(dropCommas ? withoutCommas(text) : text) : -901.0; };
+        auto integer = [&](int unset) { return given ? readInteger(withoutCommas(text)) : unset; };
+        switch (k) {
+        case 0: s.setName(name); break;
+        case 1: s.setDescription(given ? readDescription(text) : std::string()); break;
+        case 2: s.setDate(text); break;
+        case 3: {
+            const int id = given ? ensureCategory(readName(text)) : -1;
+            if (id > 0) s.setCategoryId(id); else s.setCategoryIdRaw(-1);
+            break;
+        }
+        case 4: {
+            const int id = given ? ensureStream(readName(text)) : -1;
+            if (id > 0) s.setStreamId(id); else s.setStreamIdRaw(-1);
+            break;
+        }
+        case 5: {
+            const int id = given ? ensureOccupancyType(readName(text), s.getCategoryName()) : -1;
+            if (id > 0) s.setOccupancyTypeId(id); else s.setOccupancyTypeIdRaw(-1);
+            break;
+        }
+        case 6: s.setStation(number(true)); break;
+        case 7: {
+            // "Both" (and the code 2) is both banks, as for a damage reach; right is 1, else left.
+            const std::string bank = upper(text);
+            int code = 0;
+            if (bank == "BOTH" || bank == "2" || (!bank.empty() && bank[0] == 'B'))
+                code = 2;
+            else if (bank == "RIGHT" || bank == "R" || (!bank.empty() && bank[0] == 'R') || bank == "1")
+                code = 1;
+            s.setBank(code);
+            break;
+        }
+        case 8: s.setYearInPlace(integer(Structure::kDefaultYear)); break;
+        case 9: case 10: case 11: case 12: s.setValue(k - 9, number(true)); break;
+        case 13: s.setFirstFloorFlag(integer(0)); break;
+        case 14: case 15: case 16: case 17: case 18: s.setElevation(k - 14, number(true)); break;
+        case 19: s.setStreet(text); break;
+        case 20: s.setCity(text); break;
+        case 21: s.setState(text); break;
+        case 22: s.setZipCode(text); break;
+        case 23: s.northing = number(false); break;
+        case 24: s.easting = number(false); break;
+        case 25: s.zone = number(false); break;
+        case 26: s.numberOfStructures = std::max(1, integer(1)); break;
+        case 27: {
+            std::string notes = field(kStructure, k);
+            std::replace(notes.begin(), notes.end(), '|', '\n');
+            s.setMetaData(given ? notes : std::string());
+            break;
+        }
+        case 28: {
+            int moduleId = -1;
+            if (given && mp_modules) {
+                const std::string moduleName = readName(text);
+                moduleId = mp_modules->findIdByName(moduleName);
+                if (moduleId < 0) {
+                    StructureModule module;
+                    module.clear();
+                    module.setName(moduleName);
+                    module.setDescription("Added during import of Economics");
+                    if (mp_modules->addModule(module) == 0) moduleId = module.getId();
+                }
+            } else if (mp_moduleManager) {
+                moduleId = mp_moduleManager->getBaseModuleId();
+            }
+            s.setModuleIdRaw(moduleId);
+            break;
+        }
+        case 29:
+            userReach = readName(text);
+            userReachGiven = true;
+            break;
+        case 30: s.setImageFileName(text); break;
+        case 31: {
+            const int cars = integer(0);
+            s.numberOfCars = cars < 1 ? 0 : cars;
+            break;
+        }
+        case 32: s.setParcelNumber(text); break;
+        default: break;
+        }
+    }
+
+    if (userReachGiven) {
+        // The reach on the structure's own stream first: reach names repeat across streams.
+        int reachId = -1;
+        const std::string streamName = s.getStreamId() > 0 ? trimmedBlanks(s.getStreamName()) : std::string();
+        if (!streamName.empty() && !userReach.empty() && m_reachLocator.find(streamName, userReach, reachId) == 0)
+            m_reachLocator.findReachByName(userReach, reachId);
+        if (streamName.empty() || userReach.empty()) reachId = -1;
+        if (reachId > 0)
+            s.setUserReachId(reachId);
+        else
+            s.setUserReachIdRaw(-1);
+    }
+
+    const double unset = Structure::kUnset;
+    auto isGiven = [&](int index) { return s.elevation(index) != unset; };
+    const bool firstFloor = isGiven(Structure::kFirstFloor);
+    const bool ground = isGiven(Structure::kGround);
+    const bool foundation = isGiven(Structure::kFoundationHeight);
+    if ((s.getFirstFloorFlag() == 0 || firstFloor) && firstFloor && (!ground || !foundation))
+        s.setFirstFloorFlag(1);
+    else if (s.getFirstFloorFlag() != 0 && !firstFloor && ground && foundation)
+        s.setFirstFloorFlag(0);
+
+    int rc = 0;
+    const char* word = "append";
+    if (!exists) {
+        rc = mp_structures->appendRecord(s);
+    } else {
+        word = "replace";
+        mp_structures->seekName(name);
+        mp_structures->goToRecord(mp_structures->currentRecordNo());
+        rc = mp_structures->resolveAndAssign(s);
+        log() << "Replace record, failToStore: " << rc << "\n";
+    }
+    mp_structures->restorePosition();
+    if (rc != 0) {
+        logFailure(std::string("Failure to ") + word + " the following Structure Information in the Database: ", name,
+                   rc, m_lineNumber);
+    } else {
+        logLine("Structure " + name + " was successfully stored.");
+        countStored(kCountStructures);
+    }
+    resetWorkStructure(0);
+    checkCancel();
+}

@@ -1,0 +1,672 @@
+// Import of the function records: frequency functions (with their inflow-outflow transform),
+// stage-discharge rating functions, levees and aggregated stage-damage functions. The first
+// data record after a key record is the function's header; later records are its labelled rows.
+// A function is stored at the next key record or at the end of the file.
+
+#include "AsciiImport.h"
+
+#include "AggDamgFuncAssignManager.h"
+#include "FreqFuncAssignManager.h"
+#include "LeveeAssignManager.h"
+#include "RatingCurveAssignManager.h"
+#include "StatusCodes.h"
+
+#include <algorithm>
+#include <cctype>
+#include <sstream>
+
+namespace {
+
+constexpr double kUnset = -901.0;
+
+std::string upper(std::string_view text)
+{
+    std::string result(text);
+    for (char& c : result) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return result;
+}
+
+// Puts the row's values into a column of the capacity; returns how many were taken.
+int fillColumn(std::vector<double>& column, const std::vector<double>& values)
+{
+    const std::size_t n = std::min(column.size(), values.size());
+    std::copy(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(n), column.begin());
+    return static_cast<int>(n);
+}
+
+const std::vector<std::string_view> kFrequencyCodes = {"LP3",  "SYN",  "PROB",  "FLOW", "STAGE",
+                                                       "UDFN", "UDFL", "UDFTL", "UDFTU", "QIN",
+                                                       "QOUT", "QN",   "QL",    "QTU",  "QTL"};
+const std::vector<std::string_view> kRatingCodes = {"Q", "S", "SN", "SL", "STL", "STU"};
+const std::vector<std::string_view> kLeveeCodes = {"SE",   "SI",   "GSE",   "GPF",   "WSE",  "WHT",  "WHTN",
+                                                   "WHTL", "WHTTU", "WHTTL", "WSHZ", "WSHK", "WEHT", "WESI"};
+const std::vector<std::string_view> kStageDamageCodes = {"SStage", "S", "SN", "CStage", "C", "CN", "OStage", "O",
+                                                         "ON",     "AStage", "A", "AN", "TStage", "T", "TN"};
+
+}  // namespace
+
+// ---- Shared parts -------------------------------------------------------------------------------
+
+int AsciiImport::findRowCode(const std::vector<std::string_view>& codes, bool prefix, std::vector<double>& values)
+{
+    values.clear();
+    const int fields = fieldCount();
+    for (int i = 0; i < fields; ++i) {
+        const std::string text = upper(trimmedBlanks(fieldAt(i)));
+        if (text.empty()) continue;
+        int found = -1;
+        for (std::size_t c = 0; c < codes.size() && found < 0; ++c) {
+            const std::string code = upper(codes[c]);
+            if (prefix ? text.compare(0, code.size(), code) == 0 : trimmedBlanks(text.substr(0, 8)) == code)
+                found = static_cast<int>(c);
+        }
+        if (found < 0) continue;
+        int last = fields - 1;
+        while (last > i && trimmedBlanks(fieldAt(last)).empty()) --last;
+        for (int k = i + 1; k <= last; ++k) {
+            const std::string cell = trimmedBlanks(fieldAt(k));
+            values.push_back(cell.empty() ? kUnset : readNumber(cell));
+        }
+        return found;
+    }
+    return -1;
+}
+
+void AsciiImport::readCurrentNames(int kind, int planKeyword, int yearKeyword, int streamKeyword, int reachKeyword)
+{
+    if (hasColumn(kind, planKeyword)) m_currentPlan = readName(field(kind, planKeyword));
+    if (hasColumn(kind, yearKeyword)) m_currentYear = trimmedBlanks(field(kind, yearKeyword)).substr(0, 4);
+    if (hasColumn(kind, streamKeyword)) m_currentStream = readName(field(kind, streamKeyword));
+    if (reachKeyword >= 0 && hasColumn(kind, reachKeyword)) m_currentReach = readName(field(kind, reachKeyword));
+}
+
+void AsciiImport::ensureCurrentNames(bool withReach)
+{
+    ensurePlan(m_currentPlan);
+    ensureYear(m_currentYear);
+    ensureStream(m_currentStream);
+    if (withReach) ensureReach(m_currentStream, m_currentReach);
+}
+
+void AsciiImport::logAssignment(bool withReach, bool withCategory)
+{
+    std::string line = "Plan: " + m_currentPlan + "   Year: " + m_currentYear + "     Stream: " + m_currentStream;
+    if (withReach) line += "     Reach: " + m_currentReach;
+    if (withCategory) line += "     Category: " + m_currentCategory;
+    logLine(line);
+}
+
+// Values beyond a row's capacity are not read; the log says so.
+static void warnCapacity(std::size_t given, int capacity, std::string& warning)
+{
+    if (given > static_cast<std::size_t>(capacity)) {
+        std::ostringstream text;
+        text << "the row holds " << given << " values; only the first " << capacity << " were read.";
+        warning = text.str();
+    }
+}
+
+// ---- Frequency functions ------------------------------------------------------------------------
+
+void AsciiImport::resetFrequency()
+{
+    FrequencyRows& r = m_freq;
+    r = FrequencyRows();
+    for (auto* column : {&r.probabilities, &r.flows, &r.stages, &r.normal, &r.logNormal, &r.lows, &r.highs,
+                         &r.inflows, &r.outflows, &r.errors, &r.transformHighs})
+        column->assign(kFrequencyRows, kUnset);
+}
+
+void AsciiImport::importFrequencyRecord()
+{
+    if (m_previousWasKey)
+        importFrequencyHeader();
+    else
+        readFrequencyRow();
+}
+
+void AsciiImport::importFrequencyHeader()
+{
+    FrequencyFunction& f = m_workFrequencyFunction;
+    clearCurrentNames();
+    m_freqLine = m_lineNumber;
+    const std::string name = readName(field(kFrequencyFunction, 0));
+    if (hasColumn(kFrequencyFunction, 0)) {
+        f.setName(name);
+        if (m_traceLevel > 0) logLine("FreqFunc Name: " + name);
+    }
+    readCurrentNames(kFrequencyFunction, 1, 2, 3, 4);
+    bool assignOnly = false;
+    if (hasColumn(kFrequencyFunction, 5)) {
+        const std::string years = upper(trimmedBlanks(field(kFrequencyFunction, 5)));
+        if (years == "ASSIGN")
+            assignOnly = true;
+        else
+            f.setEquivalentRecordLength(readInteger(years));
+    }
+    if (hasColumn(kFrequencyFunction, 6)) {
+        const std::string type = upper(trimmedBlanks(field(kFrequencyFunction, 6)));
+        if (type == "L") {
+            m_freq.functionType = FrequencyFunction::kAnalytical;
+            m_freq.statisticsGiven = true;
+        } else if (type == "S" || type == "ANALYTICAL") {
+            m_freq.functionType = FrequencyFunction::kAnalytical;
+            m_freq.syntheticGiven = true;
+        } else {
+            m_freq.functionType = FrequencyFunction::kGraphical;
+        }
+    }
+    if (hasColumn(kFrequencyFunction, 7)) {
+        const std::string type = upper(trimmedBlanks(field(kFrequencyFunction, 7)));
+        const bool discharge = type == "Q" || type == "DISCHARGE_FREQUENCY";
+        m_freq.stageGraph = !discharge;
+        m_freq.dataType = discharge ? FrequencyFunction::kDischarge : FrequencyFunction::kStage;
+    }
+    if (hasColumn(kFrequencyFunction, 8))
+        f.setGraphUncertaintyType(readInteger(trimmedBlanks(field(kFrequencyFunction, 8)).substr(0, 10)));
+    if (hasColumn(kFrequencyFunction, 9)) {
+        const std::string text = trimmedBlanks(field(kFrequencyFunction, 9)).substr(0, 10);
+        f.setProbMatchHigh(text.empty() ? kUnset : readNumber(text));
+    }
+    if (hasColumn(kFrequencyFunction, 10)) f.setDescription(readDescription(field(kFrequencyFunction, 10)));
+    ensureCurrentNames(true);
+    if (assignOnly && mp_frequencyManager) {
+        const int rc =
+            mp_frequencyManager->assignByNames(name, m_currentPlan, m_currentYear, m_currentStream, m_currentReach);
+        if (rc != 0)
+            logFailure("Failure to assign the following Frequency Function Data: ", name, rc, m_lineNumber);
+        else
+            logLine("Frequency Function " + name + " was successfully stored.");
+        logAssignment(true, false);
+    }
+}
+
+void AsciiImport::readFrequencyRow()
+{
+    std::vector<double> values;
+    const int code = findRowCode(kFrequencyCodes, true, values);
+    if (code < 0) return;
+    FrequencyRows& r = m_freq;
+    std::string warning;
+    warnCapacity(values.size(), kFrequencyRows, warning);
+    if (!warning.empty()) logWarning(m_lineNumber, warning);
+    auto threeValues = [&](std::array<double, 3>& target) {
+        for (std::size_t k = 0; k < 3; ++k) target[k] = k < values.size() && values[k] != kUnset ? values[k] : 0.0;
+    };
+    switch (code) {
+    case 0:
+        threeValues(r.statistics);
+        r.statisticsGiven = true;
+        r.functionType = FrequencyFunction::kAnalytical;
+        r.dataType = FrequencyFunction::kDischarge;
+        break;
+    case 1:
+        threeValues(r.synthetic);
+        r.syntheticGiven = true;
+        r.functionType = FrequencyFunction::kAnalytical;
+        r.dataType = FrequencyFunction::kDischarge;
+        break;
+    case 2:
+    case 3:
+    case 4: {
+        std::vector<double>& column = code == 2 ? r.probabilities : code == 3 ? r.flows : r.stages;
+        r.ordinates = std::max(r.ordinates, fillColumn(column, values));
+        r.functionType = FrequencyFunction::kGraphical;
+        r.graphical = true;
+        if (code == 3) {
+            r.stageGraph = false;
+            r.dataType = FrequencyFunction::kDischarge;
+        } else if (code == 4) {
+            r.stageGraph = true;
+            r.dataType = FrequencyFunction::kStage;
+        }
+        break;
+    }
+    case 5: r.normalCount = fillColumn(r.normal, values); break;
+    case 6: r.logNormalCount = fillColumn(r.logNormal, values); break;
+    case 7: r.triangularCount = fillColumn(r.lows, values); break;
+    case 8: r.triangularCount = fillColumn(r.highs, values); break;
+    default: {
+        std::vector<double>& column = code == 9    ? r.inflows
+                                      : code == 10 ? r.outflows
+                                      : code == 13 ? r.transformHighs
+                                                   : r.errors;
+        r.transformRows = std::max(r.transformRows, fillColumn(column, values));
+        if (code == 11) r.transformErrorType = 1;
+        if (code == 12) r.transformErrorType = 2;
+        if (code == 13 || code == 14) r.transformErrorType = 3;
+        break;
+    }
+    }
+}
+
+void AsciiImport::storeFrequencyFunction()
+{
+    FrequencyRows& r = m_freq;
+    FrequencyFunction& f = m_workFrequencyFunction;
+    if (r.ordinates == 0 && !r.statisticsGiven && !r.syntheticGiven) {
+        resetFrequency();
+        return;
+    }
+    const std::string name = trimmedBlanks(f.getName());
+    if (r.functionType == FrequencyFunction::kAnalytical || r.functionType == FrequencyFunction::kGraphical)
+        f.setFunctionType(r.functionType);
+    f.setDataType(r.dataType);
+    if (r.statisticsGiven) {
+        f.setStatisticsArray(r.statistics.data());
+        f.setStatisticsSource(1);
+    } else if (r.syntheticGiven) {
+        f.computeAnalytical(r.synthetic.data());
+        f.setStatisticsSource(2);
+    }
+    if (r.functionType == FrequencyFunction::kGraphical && r.ordinates > 0) {
+        f.allocateGraph(r.stageGraph ? FrequencyFunction::kStage : FrequencyFunction::kDischarge, r.ordinates);
+        for (int i = 0; i < r.ordinates; ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            f.setGraphRow(i, r.probabilities[k], r.stageGraph ? r.stages[k] : r.flows[k]);
+        }
+        switch (f.getGraphUncertaintyType()) {
+        case 1: f.setGraphNormalStdDevs(r.normalCount, r.normal.data()); break;
+        case 2: f.setGraphLogNormalStdDevs(r.logNormalCount, r.logNormal.data()); break;
+        case 3:
+            f.setGraphTriangularLows(r.triangularCount, r.lows.data());
+            f.setGraphTriangularHighs(r.triangularCount, r.highs.data());
+            break;
+        default: break;
+        }
+    }
+    if (r.transformRows > 0) {
+        f.allocateTransform(r.transformRows, r.transformErrorType);
+        for (int i = 0; i < r.transformRows; ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            switch (r.transformErrorType) {
+            case 0: f.setTransformRow(i, r.inflows[k], r.outflows[k], 0.0, 0.0); break;
+            case 1:
+            case 2: f.setTransformRow(i, r.inflows[k], r.outflows[k], r.errors[k], 0.0); break;
+            case 3: f.setTransformRow(i, r.inflows[k], r.outflows[k], r.errors[k], r.transformHighs[k]); break;
+            default: break;
+            }
+        }
+    }
+    int rc = 0;
+    if (mp_frequencyManager) {
+        mp_frequencyManager->setFunctionName(name);
+        if (f.getFunctionType() == FrequencyFunction::kAnalytical && f.getDataType() == FrequencyFunction::kDischarge)
+            f.computeAnalytical(f.getStatisticsSource() == 2 ? r.synthetic.data() : nullptr);
+        else
+            f.computeGraphical(f.getEquivalentRecordLength());
+        rc = mp_frequencyManager->saveByNames(f, 1, 0, m_currentPlan, m_currentYear, m_currentStream, m_currentReach,
+                                              "");
+    }
+    if (rc != 0) {
+        logFailure("Failure to store the following Frequency Curve: ", name, rc, m_freqLine);
+    } else {
+        logLine("Frequency Curve " + name + " was successfully stored.");
+        countStored(kCountFrequencyFunctions);
+    }
+    f.clear();
+    resetFrequency();
+    checkCancel();
+}
+
+// ---- Rating functions ---------------------------------------------------------------------------
+
+void AsciiImport::resetRating()
+{
+    m_rating = RatingRows();
+    for (auto* column : {&m_rating.stages, &m_rating.flows, &m_rating.errors, &m_rating.highs})
+        column->assign(kRatingRows, kUnset);
+}
+
+void AsciiImport::importRatingRecord()
+{
+    if (m_previousWasKey)
+        importRatingHeader();
+    else
+        readRatingRow();
+}
+
+void AsciiImport::importRatingHeader()
+{
+    RatingCurve& curve = m_workRatingCurve;
+    clearCurrentNames();
+    m_ratingLine = m_lineNumber;
+    const std::string name = readName(field(kRatingFunction, 0));
+    if (hasColumn(kRatingFunction, 0)) {
+        curve.setName(name);
+        if (m_traceLevel > 0) logLine("Rating Curve Name: " + name);
+    }
+    readCurrentNames(kRatingFunction, 1, 2, 3, 4);
+    bool assignOnly = false;
+    if (hasColumn(kRatingFunction, 5)) {
+        const std::string type = upper(trimmedBlanks(field(kRatingFunction, 5)));
+        if (type == "ASSIGN") {
+            assignOnly = true;
+        } else {
+            m_rating.errorType = 0;
+            if (type == "N" || type == "NORMAL") m_rating.errorType = 1;
+            if (type == "L" || type == "LOGNORMAL") m_rating.errorType = 2;
+            if (type == "T" || type == "TRIANGULAR") m_rating.errorType = 3;
+            if (type == "U" || type == "UNIFORM")
+                logWarning(m_lineNumber, "the error type \"" + type + "\" of the rating curve \"" + name +
+                                             "\" is uniform, which is not available; the curve is read without "
+                                             "uncertainty.");
+        }
+    }
+    auto value = [&](int keyword, double& target) {
+        if (!hasColumn(kRatingFunction, keyword)) return false;
+        const std::string text = trimmedBlanks(field(kRatingFunction, keyword));
+        target = text.empty() ? kUnset : readNumber(text);
+        return !text.empty();
+    };
+    if (hasColumn(kRatingFunction, 6)) m_rating.baseGiven = value(6, m_rating.baseStage);
+    value(7, m_rating.baseSd);
+    value(8, m_rating.baseSdl);
+    value(9, m_rating.baseLo);
+    value(10, m_rating.baseHi);
+    if (hasColumn(kRatingFunction, 11)) curve.setDescription(readDescription(field(kRatingFunction, 11)));
+    ensureCurrentNames(true);
+    if (assignOnly && mp_ratingManager) {
+        const int rc =
+            mp_ratingManager->assignByNames(name, m_currentPlan, m_currentYear, m_currentStream, m_currentReach);
+        if (rc != 0)
+            logFailure("Failure to assign the following Rating Curve Data: ", name, rc, m_lineNumber);
+        else
+            logLine("Rating Curve " + name + " was successfully stored.");
+        logAssignment(true, false);
+    }
+}
+
+void AsciiImport::readRatingRow()
+{
+    std::vector<double> values;
+    const int code = findRowCode(kRatingCodes, false, values);
+    if (code < 0) return;
+    std::string warning;
+    warnCapacity(values.size(), kRatingRows, warning);
+    if (!warning.empty()) logWarning(m_lineNumber, warning);
+    RatingRows& r = m_rating;
+    std::vector<double>& column = code == 0 ? r.flows : code == 1 ? r.stages : code == 5 ? r.highs : r.errors;
+    r.rows = std::max(r.rows, fillColumn(column, values));
+    if (code == 2) r.errorType = 1;
+    if (code == 3) r.errorType = 2;
+    if (code == 4 || code == 5) r.errorType = 3;
+}
+
+void AsciiImport::storeRatingFunction()
+{
+    RatingRows& r = m_rating;
+    if (r.rows == 0) return;
+    RatingCurve& curve = m_workRatingCurve;
+    const std::string name = trimmedBlanks(curve.getName());
+    curve.allocate(r.rows, r.errorType);
+    for (int i = 0; i < r.rows; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        curve.setRowWithErrors(i, r.stages[k], r.flows[k], r.errors[k], r.highs[k]);
+    }
+    if (r.baseGiven) {
+        curve.setAll(r.errorType, r.baseStage, r.baseSd, r.baseSdl, r.baseLo, r.baseHi);
+        curve.applyGlobalError();
+    }
+    int rc = 0;
+    if (mp_ratingManager) {
+        mp_ratingManager->setFunctionName(name);
+        rc = mp_ratingManager->saveByNames(curve, 1, 0, m_currentPlan, m_currentYear, m_currentStream, m_currentReach,
+                                           "");
+    }
+    if (rc != 0) {
+        logFailure("Failure to store the following Rating Curve: ", name, rc, m_ratingLine);
+    } else {
+        logLine("Rating Curve " + name + " was successfully stored.");
+        countStored(kCountRatingFunctions);
+    }
+    curve.clear();
+    resetRating();
+    checkCancel();
+}
+
+// ---- Levees -------------------------------------------------------------------------------------
+
+void AsciiImport::resetLevee()
+{
+    m_workLevee.setName("");
+    m_workLevee.clear();
+    m_levee = LeveeRows();
+    for (auto* column : {&m_levee.exterior, &m_levee.interior, &m_levee.geoStage, &m_levee.geoProbability,
+                         &m_levee.stillwater, &m_levee.waveHeight, &m_levee.waveFirst, &m_levee.waveSecond,
+                         &m_levee.shapeFactor, &m_levee.overtoppingFactor, &m_levee.overtoppingDepth,
+                         &m_levee.overtoppingInterior})
+        column->assign(kLeveeRows, kUnset);
+}
+
+void AsciiImport::importLeveeRecord()
+{
+    if (m_previousWasKey)
+        importLeveeHeader();
+    else
+        readLeveeRow();
+}
+
+void AsciiImport::importLeveeHeader()
+{
+    Levee& levee = m_workLevee;
+    clearCurrentNames();
+    m_leveeLine = m_lineNumber;
+    m_levee.waveErrorType = 0;
+    const std::string name = readName(field(kLevee, 0));
+    if (hasColumn(kLevee, 0)) {
+        levee.setName(name);
+        if (m_traceLevel > 0) logLine("Levee Name: " + name);
+    }
+    readCurrentNames(kLevee, 1, 2, 3, 4);
+    bool assignOnly = false;
+    if (hasColumn(kLevee, 5)) {
+        const std::string text = trimmedBlanks(field(kLevee, 5));
+        if (upper(text) == "ASSIGN")
+            assignOnly = true;
+        else
+            m_levee.top = text.empty() ? kUnset : readNumber(text);
+    }
+    if (hasColumn(kLevee, 6)) levee.setDescription(readDescription(field(kLevee, 6)));
+    ensureCurrentNames(true);
+    if (assignOnly && mp_leveeManager) {
+        const int rc =
+            mp_leveeManager->assignByNames(name, m_currentPlan, m_currentYear, m_currentStream, m_currentReach);
+        if (rc != 0)
+            logFailure("Failure to assign the following Levee Data: ", name, rc, m_lineNumber);
+        else
+            logLine("Levee " + name + " was successfully stored.");
+        logAssignment(true, false);
+    }
+}
+
+void AsciiImport::readLeveeRow()
+{
+    std::vector<double> values;
+    const int code = findRowCode(kLeveeCodes, false, values);
+    if (code < 0) return;
+    std::string warning;
+    warnCapacity(values.size(), kLeveeRows, warning);
+    if (!warning.empty()) logWarning(m_lineNumber, warning);
+    LeveeRows& r = m_levee;
+    struct Target {
+        std::vector<double>* column;
+        int* rows;
+    };
+    const Target targets[] = {
+        {&r.exterior, &r.intExtRows},        {&r.interior, &r.intExtRows},
+        {&r.geoStage, &r.geoRows},           {&r.geoProbability, &r.geoRows},
+        {&r.stillwater, &r.waveRows},        {&r.waveHeight, &r.waveRows},
+        {&r.waveFirst, &r.waveRows},         {&r.waveFirst, &r.waveRows},
+        {&r.waveFirst, &r.waveRows},         {&r.waveSecond, &r.waveRows},
+        {&r.shapeFactor, &r.shapeRows},      {&r.overtoppingFactor, &r.shapeRows},
+        {&r.overtoppingDepth, &r.waveIntExtRows}, {&r.overtoppingInterior, &r.waveIntExtRows},
+    };
+    const Target& target = targets[code];
+    *target.rows = std::max(*target.rows, fillColumn(*target.column, values));
+    if (code == 6) r.waveErrorType = Levee::kNormal;
+    if (code == 7) r.waveErrorType = Levee::kLogNormal;
+    if (code == 8 || code == 9) r.waveErrorType = Levee::kTriangular;
+}
+
+void AsciiImport::storeLevee()
+{
+    LeveeRows& r = m_levee;
+    Levee& levee = m_workLevee;
+    if (r.top > -900.0) {
+        const std::string name = trimmedBlanks(levee.getName());
+        levee.setTopOfLevee(r.top);
+        if (r.intExtRows > 0) {
+            levee.setInteriorExteriorRowCount(r.intExtRows);
+            for (int i = 0; i < r.intExtRows; ++i)
+                levee.setInteriorExteriorRow(i, r.exterior[static_cast<std::size_t>(i)],
+                                             r.interior[static_cast<std::size_t>(i)]);
+        }
+        if (r.geoRows > 0) {
+            levee.setGeotechRowCount(r.geoRows);
+            for (int i = 0; i < r.geoRows; ++i)
+                levee.setGeotechRow(i, r.geoStage[static_cast<std::size_t>(i)],
+                                    r.geoProbability[static_cast<std::size_t>(i)]);
+        }
+        if (r.waveRows > 0) {
+            // The table takes the uncertainty its error rows recorded, so that their values are kept.
+            levee.setWaveHeightRowCount(r.waveRows, r.waveErrorType);
+            for (int i = 0; i < r.waveRows; ++i) {
+                const auto k = static_cast<std::size_t>(i);
+                const double second = r.waveErrorType == Levee::kTriangular ? r.waveSecond[k] : kUnset;
+                levee.setWaveHeightRowWithErrors(i, r.stillwater[k], r.waveHeight[k], r.waveFirst[k], second);
+            }
+        }
+        if (r.shapeRows > 0) {
+            levee.setWaveShapeRowCount(r.shapeRows);
+            for (int i = 0; i < r.shapeRows; ++i)
+                levee.setWaveShapeRow(i, r.shapeFactor[static_cast<std::size_t>(i)],
+                                      r.overtoppingFactor[static_cast<std::size_t>(i)]);
+        }
+        if (r.waveIntExtRows > 0) {
+            levee.setWaveInteriorExteriorRowCount(r.waveIntExtRows);
+            for (int i = 0; i < r.waveIntExtRows; ++i)
+                levee.setWaveInteriorExteriorRow(i, r.overtoppingDepth[static_cast<std::size_t>(i)],
+                                                 r.overtoppingInterior[static_cast<std::size_t>(i)]);
+        }
+        int rc = 0;
+        if (mp_leveeManager) {
+            mp_leveeManager->setFunctionName(name);
+            rc = mp_leveeManager->saveByNames(levee, 1, 0, m_currentPlan, m_currentYear, m_currentStream,
+                                              m_currentReach, "");
+        }
+        if (rc != 0) {
+            logFailure("Failure to store the following Levee Data: ", name, rc, m_leveeLine);
+        } else {
+            logLine("Levee Data " + name + " was successfully stored.");
+            countStored(kCountLevees);
+        }
+        checkCancel();
+    }
+    resetLevee();
+}
+
+// ---- Stage-damage functions ---------------------------------------------------------------------
+
+void AsciiImport::resetStageDamage()
+{
+    m_stageDamage = StageDamageRows();
+    for (int c = 0; c < 5; ++c) {
+        const auto k = static_cast<std::size_t>(c);
+        m_stageDamage.stages[k].assign(kStageDamageRows, kUnset);
+        m_stageDamage.damages[k].assign(kStageDamageRows, kUnset);
+        m_stageDamage.deviations[k].assign(kStageDamageRows, kUnset);
+    }
+}
+
+void AsciiImport::importStageDamageRecord()
+{
+    if (m_previousWasKey)
+        importStageDamageHeader();
+    else
+        readStageDamageRow();
+}
+
+void AsciiImport::importStageDamageHeader()
+{
+    AggregateDamageFunction& f = m_workStageDamage;
+    clearCurrentNames();
+    m_stageDamageLine = m_lineNumber;
+    const std::string name = readName(field(kStageDamageFunction, 0));
+    if (hasColumn(kStageDamageFunction, 0)) {
+        f.setName(name);
+        if (m_traceLevel > 0) logLine("Stage-Aggregated Damage Function Name: " + name);
+    }
+    readCurrentNames(kStageDamageFunction, 1, 2, 3, 4);
+    if (hasColumn(kStageDamageFunction, 5)) m_currentCategory = readName(field(kStageDamageFunction, 5));
+    bool assignOnly = false;
+    if (hasColumn(kStageDamageFunction, 6)) {
+        const std::string text = field(kStageDamageFunction, 6);
+        if (upper(trimmedBlanks(text)) == "ASSIGN")
+            assignOnly = true;
+        else
+            f.setDescription(readDescription(text));
+    }
+    ensureCurrentNames(true);
+    ensureCategory(m_currentCategory);
+    if (assignOnly && mp_stageDamageManager) {
+        const int rc = mp_stageDamageManager->assignByNames(name, m_currentPlan, m_currentYear, m_currentStream,
+                                                            m_currentReach, m_currentCategory);
+        if (rc != 0)
+            logFailure("Failure to assign the following Stage-Damage Function: ", name, rc, m_lineNumber);
+        else
+            logLine("Stage-Damage Function " + name + " was successfully stored.");
+        logAssignment(true, true);
+    }
+}
+
+void AsciiImport::readStageDamageRow()
+{
+    std::vector<double> values;
+    const int code = findRowCode(kStageDamageCodes, false, values);
+    if (code < 0) return;
+    std::string warning;
+    warnCapacity(values.size(), kStageDamageRows, warning);
+    if (!warning.empty()) logWarning(m_lineNumber, warning);
+    const auto component = static_cast<std::size_t>(code / 3);
+    StageDamageRows& r = m_stageDamage;
+    std::vector<double>& column =
+        code % 3 == 0 ? r.stages[component] : code % 3 == 1 ? r.damages[component] : r.deviations[component];
+    r.rows[component] = std::max(r.rows[component], fillColumn(column, values));
+}
+
+void AsciiImport::storeStageDamageFunction()
+{
+    StageDamageRows& r = m_stageDamage;
+    AggregateDamageFunction& f = m_workStageDamage;
+    bool anyRows = false;
+    for (int c = 0; c < 5; ++c) {
+        const auto k = static_cast<std::size_t>(c);
+        UncertainPairedData table;
+        table.clear();
+        if (r.rows[k] > 0) {
+            anyRows = true;
+            table.allocate(r.rows[k], 1);
+            for (int i = 0; i < r.rows[k]; ++i) {
+                const auto row = static_cast<std::size_t>(i);
+                table.setRowWithStdDev(i, r.stages[k][row], r.damages[k][row], r.deviations[k][row]);
+            }
+        }
+        f.setComponentTable(c, table);
+    }
+    if (!anyRows) return;
+    const std::string name = trimmedBlanks(f.getName());
+    int rc = 0;
+    if (mp_stageDamageManager)
+        rc = mp_stageDamageManager->storeFunctionByNames(f, 1, 0, m_currentPlan, m_currentYear, m_currentStream,
+                                                         m_currentReach, m_currentCategory);
+    if (rc != 0) {
+        logFailure("Failure to store the following Stage-Aggregated Damage Function. ", name, rc, m_stageDamageLine);
+    } else {
+        logLine("Stage-Aggregated Damage Function " + name + " was successfully stored.");
+        countStored(kCountStageDamageFunctions);
+    }
+    f.clear();
+    resetStageDamage();
+    checkCancel();
+}

@@ -1,0 +1,257 @@
+#pragma once
+// A fresh study for the keyword import and export tests: made in its own temporary folder and
+// opened, so that getStudy() answers it; the working folder is that temporary folder while the
+// fixture lives (the numerics write their files there). The study is made by mkstudy when the
+// program folder holds it, else table by table through the study's own managers.
+//
+// runImport writes a keyword text file into the folder, imports it through AsciiImport and keeps
+// the run's result and log.
+
+#include "AsciiImport.h"
+#include "EconCalcParameters.h"
+#include "NextIdMgr.h"
+#include "Plan.h"
+#include "PlanList.h"
+#include "ProgramFolder.h"
+#include "RecordingHost.h"
+#include "StatusCodes.h"
+#include "Study.h"
+#include "StudyParameters.h"
+#include "DamageCategoryList.h"
+#include "DamageFunctionList.h"
+#include "DamageReachList.h"
+#include "StreamList.h"
+#include "StructureList.h"
+#include "StructureModuleAssignManager.h"
+#include "WspAssignManager.h"
+#include "WspProbabilities.h"
+#include "WspStandardProbabilities.h"
+#include "FreqFuncAssignManager.h"
+#include "RatingCurveAssignManager.h"
+#include "LeveeAssignManager.h"
+#include "AggDamgFuncAssignManager.h"
+#include "EadResultAssignManager.h"
+#include "EquivalentResultsStorage.h"
+#include "YearList.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace importtest {
+
+namespace fs = std::filesystem;
+
+class ScratchFolder {
+public:
+    ScratchFolder()
+    {
+        std::string pattern = (fs::temp_directory_path() / "zebimport-XXXXXX").string();
+        std::vector<char> buffer(pattern.begin(), pattern.end());
+        buffer.push_back('\0');
+        if (const char* made = ::mkdtemp(buffer.data())) m_path = made;
+    }
+    ~ScratchFolder()
+    {
+        std::error_code ec;
+        if (!m_path.empty()) fs::remove_all(m_path, ec);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    const fs::path& path() const { return m_path; }
+
+private:
+    fs::path m_path;
+};
+
+inline std::string readFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+// A keyword text line: fields joined by tabs, ended by CR LF as the export writes lines.
+inline std::string line(std::initializer_list<std::string> fields)
+{
+    std::string text;
+    bool first = true;
+    for (const std::string& f : fields) {
+        if (!first) text += '\t';
+        text += f;
+        first = false;
+    }
+    return text + "\r\n";
+}
+
+// The result and log of one import run.
+struct ImportRun {
+    int result = -1;
+    std::string log;
+    std::array<int, AsciiImport::kCounterCount> counts{};
+    int rejected = 0;
+    int warnings = 0;
+    int count(int counter) const { return counts[static_cast<std::size_t>(counter)]; }
+    bool logHas(std::string_view text) const { return log.find(text) != std::string::npos; }
+};
+
+class ImportStudy {
+public:
+    explicit ImportStudy(const std::string& name = "Import Study")
+    {
+        m_root = m_scratch.path();
+        m_studyFolder = m_root / name;
+        m_sty = m_root / (name + ".sty");
+        m_previousFolder = fs::current_path();
+        fs::current_path(m_root);
+        m_host.setDefaultAnswer(1);
+        lastStatusCode = 0;
+        const fs::path programs = ZEB_PROGRAM_DIR;
+        if (fs::exists(programs / "mkstudy")) {
+            setProgramFolder(programs.string());
+            m_study = std::make_unique<Study>();
+            setStudy(m_study.get());
+            quiet([&] { m_openResult = m_study->createAt(m_studyFolder.string(), m_sty.string()); });
+        } else {
+            setProgramFolder((m_root / "no-programs").string());
+            buildTables(name);
+            m_study = std::make_unique<Study>();
+            setStudy(m_study.get());
+            quiet([&] { m_openResult = m_study->openAt(m_studyFolder.string(), m_sty.string()); });
+        }
+        m_host.clear();
+    }
+    ~ImportStudy()
+    {
+        if (m_study) quiet([&] { m_study->close(); });
+        setStudy(nullptr);
+        m_study.reset();
+        setProgramFolder("");
+        fs::current_path(m_previousFolder);
+    }
+    ImportStudy(const ImportStudy&) = delete;
+    ImportStudy& operator=(const ImportStudy&) = delete;
+
+    int openResult() const { return m_openResult; }
+    // The study's computation options (trace level, update switch, separators).
+    EconGlobalParameters& options() { return *m_study->getEconCalcParams()->getEconParm(); }
+    Study& study() { return *m_study; }
+    RecordingHost& host() { return m_host; }
+    const fs::path& root() const { return m_root; }
+    const fs::path& studyFolder() const { return m_studyFolder; }
+
+    fs::path writeFile(const std::string& name, const std::string& text) const
+    {
+        const fs::path path = m_root / name;
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+
+    // Imports the text (written as a file of that name beside the study) with the options as
+    // they stand; the log is written beside it.
+    ImportRun runImport(const std::string& text, const std::string& fileName = "import.txt")
+    {
+        const fs::path input = writeFile(fileName, text);
+        return runImportFile(input);
+    }
+    ImportRun runImportFile(const fs::path& input)
+    {
+        ImportRun run;
+        const fs::path logPath = m_root / "import-log.txt";
+        {
+            AsciiImport importer;
+            importer.setInputFile(input.string());
+            importer.setLogFile(logPath.string());
+            quiet([&] { run.result = importer.run(); });
+            for (int k = 0; k < AsciiImport::kCounterCount; ++k)
+                run.counts[static_cast<std::size_t>(k)] = importer.getStoredCount(k);
+            run.rejected = importer.getRejectedCount();
+            run.warnings = importer.getWarningCount();
+        }
+        run.log = readFile(logPath);
+        return run;
+    }
+
+    // Runs the callable with standard output captured (the study prints its open and close).
+    template <class F>
+    static void quiet(F&& f)
+    {
+        testing::internal::CaptureStdout();
+        f();
+        testing::internal::GetCapturedStdout();
+    }
+
+private:
+    static void create(DbfFileManager& table) { ASSERT_EQ(table.create(), 0) << table.getPath(); }
+
+    // Every table of the study through its own manager, a "Without" plan and the ".sty" file.
+    void buildTables(const std::string& name)
+    {
+        fs::create_directory(m_studyFolder);
+        {
+            Study study;
+            setStudy(&study);
+            StudyParameters& parameters = *study.mp_studyParameters;
+            parameters.setStudyFile(m_studyFolder.string(), m_sty.string());
+            parameters.buildPath();
+            ASSERT_EQ(study.allocateLists(), 0);
+            create(*study.mp_nextIdMgr);
+            study.mp_nextIdMgr->readRecord();
+            study.mp_nextIdMgr->setWriteThrough(1);
+            create(*study.mp_damageCategoryList);
+            create(*study.mp_planList);
+            create(*study.mp_streamList);
+            create(*study.mp_yearList);
+            create(*study.mp_damageReachList);
+            create(*study.mp_wspStandardProbabilities);
+            create(*study.mp_wspProbabilities);
+            create(*study.mp_damageFunctionList);
+            create(*study.mp_structureList);
+            for (DbfFileZbAssignedManager* manager :
+                 {static_cast<DbfFileZbAssignedManager*>(study.mp_theWspAssignedManager.get()),
+                  static_cast<DbfFileZbAssignedManager*>(study.mp_theFreqFuncAssignedManager.get()),
+                  static_cast<DbfFileZbAssignedManager*>(study.mp_structureModuleAssignedManager.get()),
+                  static_cast<DbfFileZbAssignedManager*>(study.mp_theRatingCurveAssignedManager.get()),
+                  static_cast<DbfFileZbAssignedManager*>(study.mp_theLeveeAssignedManager.get()),
+                  static_cast<DbfFileZbAssignedManager*>(study.mp_theAggDamageAssignedManager.get()),
+                  static_cast<DbfFileZbAssignedManager*>(study.mp_theEadResultsAssignedManager.get())}) {
+                create(*manager->getDataManager());
+                create(*manager->getLookupManager());
+            }
+            create(*study.mp_equivalentResults);
+            create(parameters);
+            ASSERT_EQ(study.getEconCalcParams()->getEconParm()->createWithDefaults(), 0);
+            create(*study.getEconCalcParams()->getEconPy());
+            parameters.resetToDefaults();
+            parameters.setStudyName(name);
+            StructureModule base;
+            base.setName(StructureModuleAssignManager::kBaseName);
+            base.setSortClass(0);
+            ASSERT_EQ(study.mp_structureModuleAssignedManager->getModuleData()->addModule(base), 0);
+            Plan plan;
+            plan.setName("Without");
+            ASSERT_EQ(study.mp_planList->append(plan), 0);
+            parameters.setWithoutPlanIdRaw(plan.getId());
+            parameters.setWriteThrough(1);
+            ASSERT_EQ(parameters.writeRecord(), 0);
+            quiet([&] { study.close(); });
+            setStudy(nullptr);
+        }
+        std::ofstream(m_sty, std::ios::binary) << "1.701\n";
+    }
+
+    ScratchFolder m_scratch;
+    fs::path m_root, m_studyFolder, m_sty, m_previousFolder;
+    RecordingHost m_host;
+    ScopedHost m_scoped{m_host};
+    std::unique_ptr<Study> m_study;
+    int m_openResult = -1;
+};
+
+}  // namespace importtest

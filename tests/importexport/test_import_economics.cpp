@@ -1,0 +1,258 @@
+// Keyword import of occupancy types (depth-damage tables of the four components with their
+// uncertainty and the five value uncertainties of the "Struct" line) and of structures.
+
+#include "import_study_fixture.h"
+
+#include "DamageFunction.h"
+#include "Structure.h"
+#include "StructureModule.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <vector>
+
+namespace {
+
+using importtest::ImportStudy;
+using importtest::line;
+
+const std::vector<std::string> kStructureKeywords = {
+    "Struc_Name", "Struc_Desc", "Date",      "Cat_Name",   "Stream_Name", "Occ_Name",   "Station",
+    "Bank",       "Year",       "Struc_Val", "Cont_Val",   "Other_Val",   "Car_Val",    "Use_FF",
+    "1F_Stage",   "Grnd_Stage", "Found_Ht",  "Begin_Damg", "Auto_Diff",   "Street",     "City",
+    "State",      "Zip",        "North",     "East",       "Zone",        "Num_Struct", "Notes",
+    "Mod_Name",   "SID_Rch",    "ImageFName", "NUM_CARS",  "PARCEL_NUM"};
+
+std::string joined(const std::vector<std::string>& fields)
+{
+    std::string text;
+    for (const std::string& f : fields) text += f + "\t";
+    return text + "\r\n";
+}
+
+std::string structureKey() { return joined(kStructureKeywords); }
+
+// A structure record from keyword values; keywords not given are empty fields.
+std::string structureRecord(const std::map<std::string, std::string>& values)
+{
+    std::vector<std::string> fields;
+    for (const std::string& keyword : kStructureKeywords) {
+        const auto it = values.find(keyword);
+        fields.push_back(it == values.end() ? std::string() : it->second);
+    }
+    return joined(fields);
+}
+
+const std::string kOccupancyKey = line({"Occ_Name", "Occ_Description", "Cat_Name", "Parameter", "Start_Data"});
+
+class EconomicsImport : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_EQ(fixture.openResult(), 0); }
+    Study& study() { return fixture.study(); }
+    DamageFunction occupancyType(const std::string& name)
+    {
+        DamageFunction type;
+        EXPECT_EQ(study().mp_damageFunctionList->readByName(name, type), 0) << name;
+        return type;
+    }
+    Structure structure(const std::string& name)
+    {
+        Structure s;
+        StructureList& list = *study().mp_structureList;
+        list.selectSortOrder(1);
+        EXPECT_EQ(list.seekName(name), 0) << name;
+        list.readCurrentStructure(s);
+        return s;
+    }
+    ImportStudy fixture;
+};
+
+TEST_F(EconomicsImport, OccupancyTypeKeepsEveryTableAndAllFiveValueUncertainties)
+{
+    const std::string text =
+        kOccupancyKey + line({"RES1", "One story, no basement", "Res", "Stage", "-2", "0", "2", "4"}) +
+        line({"RES1", "", "", "S ", "0", "10", "30", "50"}) + line({"RES1", "", "", "SN", "1", "2", "3", "4"}) +
+        line({"RES1", "", "", "C ", "0", "5", "15", "25"}) + line({"RES1", "", "", "CTL", "0", "4", "12", "20"}) +
+        line({"RES1", "", "", "CTU", "0", "6", "18", "30"}) + line({"RES1", "", "", "O ", "0", "1", "2", "3"}) +
+        line({"RES1", "", "", "OL", "0.1", "0.1", "0.1", "0.1"}) + line({"RES1", "", "", "A ", "0", "20", "60", "100"}) +
+        line({"RES1", "", "", "Struct", "N", "", "0.5", "", "T", "", "0.9", "1.1", "L", "0.6", "0.2", "", "N", "0.3",
+              "0.1", "", "T", "0.25", "0.8", "1.2"});
+    const auto run = fixture.runImport(text);
+    ASSERT_EQ(run.result, 0);
+    EXPECT_EQ(run.count(AsciiImport::kCountOccupancyTypes), 1) << run.log;
+
+    DamageFunction type = occupancyType("RES1");
+    EXPECT_EQ(type.getDescription(), "One story, no basement");
+    EXPECT_EQ(type.getCategoryName(), "Res");
+    EXPECT_EQ(type.getDirectDollar(), 0);
+
+    const UncertainPairedData* structureTable = type.getComponentTable(0);
+    ASSERT_EQ(structureTable->getNumRows(), 4);
+    EXPECT_EQ(structureTable->getErrorType(), 1);
+    double x = 0, y = 0, sd = 0, low = 0, high = 0;
+    structureTable->getRowWithStdDev(3, x, y, sd);
+    EXPECT_DOUBLE_EQ(x, 4.0);
+    EXPECT_DOUBLE_EQ(y, 50.0);
+    EXPECT_DOUBLE_EQ(sd, 4.0);
+    const UncertainPairedData* content = type.getComponentTable(1);
+    ASSERT_EQ(content->getNumRows(), 4);
+    EXPECT_EQ(content->getErrorType(), 3);
+    content->getRowWithBounds(2, x, y, low, high);
+    EXPECT_DOUBLE_EQ(y, 15.0);
+    EXPECT_DOUBLE_EQ(low, 12.0);
+    EXPECT_DOUBLE_EQ(high, 18.0);
+    EXPECT_EQ(type.getComponentTable(2)->getErrorType(), 2);
+    EXPECT_EQ(type.getComponentTable(3)->getErrorType(), 0);
+    EXPECT_EQ(type.getComponentTable(3)->getNumRows(), 4);
+
+    struct Expected {
+        int index, kind;
+        double p1, p2;
+    };
+    for (const Expected& e : {Expected{DamageFunction::kFirstFloor, 1, 0.5, 0}, Expected{DamageFunction::kStructureValue, 3, 0.9, 1.1},
+                              Expected{DamageFunction::kContentValue, 2, 0.2, 0}, Expected{DamageFunction::kOtherValue, 1, 0.1, 0},
+                              Expected{DamageFunction::kCarValue, 3, 0.8, 1.2}}) {
+        ErrorDistribution d;
+        ASSERT_EQ(type.getErrorDistribution(e.index, d), 0);
+        EXPECT_EQ(d.getType(), e.kind) << "distribution " << e.index;
+        if (e.kind == 1 || e.kind == 2) EXPECT_DOUBLE_EQ(d.getStdDev(), e.p1) << "distribution " << e.index;
+        if (e.kind == 3) {
+            EXPECT_DOUBLE_EQ(d.getTriangularLow(), e.p1) << "distribution " << e.index;
+            EXPECT_DOUBLE_EQ(d.getTriangularHigh(), e.p2) << "distribution " << e.index;
+        }
+    }
+    EXPECT_DOUBLE_EQ(type.getContentRatio(), 0.6);
+    EXPECT_DOUBLE_EQ(type.getOtherRatio(), 0.3);
+}
+
+TEST_F(EconomicsImport, DollarCodeMakesADirectDollarTypeAndAnotherNameStoresThePendingType)
+{
+    const std::string text = kOccupancyKey + line({"SHED", "Sheds", "Res", "Stage", "0", "1", "2"}) +
+                             line({"SHED", "", "", "S$", "0", "500", "900"}) +
+                             line({"BARN", "Barns", "Res", "Stage", "0", "1"}) + line({"BARN", "", "", "SN", "1", "2"}) +
+                             line({"BARN", "", "", "S", "0", "50"});
+    const auto run = fixture.runImport(text);
+    ASSERT_EQ(run.result, 0);
+    EXPECT_EQ(run.count(AsciiImport::kCountOccupancyTypes), 2) << run.log;
+    EXPECT_EQ(occupancyType("SHED").getDirectDollar(), 1);
+    EXPECT_EQ(occupancyType("SHED").getComponentTable(0)->getNumRows(), 3);
+    // The S row came last: the table takes no uncertainty.
+    EXPECT_EQ(occupancyType("BARN").getComponentTable(0)->getErrorType(), 0);
+    EXPECT_EQ(occupancyType("BARN").getComponentTable(0)->getNumRows(), 2);
+}
+
+TEST_F(EconomicsImport, UnrecognisedParameterCodeIsToldWithItsLineAndTheRestIsImported)
+{
+    const std::string text = kOccupancyKey + line({"RES2", "Two story", "Res", "Stage", "0", "1"}) +
+                             line({"RES2", "", "", "X", "7", "8"}) + line({"RES2", "", "", "S", "0", "40"});
+    const auto run = fixture.runImport(text);
+    ASSERT_EQ(run.result, 0);
+    EXPECT_TRUE(run.logHas(" Error, unrecognized parameter code (X) for Occupancy Code (RES2).\nValid Codes are: \n"
+                           "\tSTAGE\n\tS\n"))
+        << run.log;
+    EXPECT_TRUE(run.logHas("\tAU\n\tSTRUCT\n    Input line 3.\n")) << run.log;
+    EXPECT_NE(std::find(fixture.host().texts(RecordingHost::Kind::ImportStatus).begin(),
+                        fixture.host().texts(RecordingHost::Kind::ImportStatus).end(),
+                        " Error, unrecognized parameter code (X) for Occupancy Code (RES2)."),
+              fixture.host().texts(RecordingHost::Kind::ImportStatus).end());
+    const UncertainPairedData* table = occupancyType("RES2").getComponentTable(0);
+    ASSERT_EQ(table->getNumRows(), 2);
+    double x = 0, y = 0;
+    table->getRow(1, x, y);
+    EXPECT_DOUBLE_EQ(y, 40.0);
+}
+
+TEST_F(EconomicsImport, StructureTakesEveryFieldOfItsRecord)
+{
+    const std::string text =
+        line({"Rch_Name", "Rch_Desc", "Stream_Nme", "Beg_Sta", "End_Sta", "Bank", "Index_Sta"}) +
+        line({"R1", "", "Main Creek", "0", "2000", "Both", "1000"}) +
+        line({"Rch_Name", "Rch_Desc", "Stream_Nme", "Beg_Sta", "End_Sta", "Bank", "Index_Sta"}) +
+        line({"R1", "", "Side Creek", "0", "2000", "Both", "1000"}) + structureKey() +
+        structureRecord({{"Struc_Name", "S-001"},   {"Struc_Desc", "Corner house"}, {"Cat_Name", "Res"},
+                         {"Stream_Name", "Main Creek"}, {"Occ_Name", "RES1"},  {"Station", "1,250.5"},
+                         {"Bank", "Both"},           {"Year", "1975"},        {"Struc_Val", "125,000"},
+                         {"Cont_Val", "62500"},      {"Other_Val", "1000"},   {"Car_Val", "15000"},
+                         {"Use_FF", "1"},            {"1F_Stage", "101.5"},   {"Grnd_Stage", "100"},
+                         {"Found_Ht", "1.5"},        {"Begin_Damg", "-0.5"},  {"Auto_Diff", "0.2"},
+                         {"Street", "12 Elm St"},    {"City", "Riverton"},    {"State", "KS"},
+                         {"Zip", "66000"},           {"North", "5000.25"},    {"East", "7000.75"},
+                         {"Zone", "3"},              {"Num_Struct", "2"},     {"Notes", "line one|line two"},
+                         {"Mod_Name", "North side"}, {"SID_Rch", "R1"},       {"ImageFName", "house.jpg"},
+                         {"NUM_CARS", "2"},          {"PARCEL_NUM", "P-17"}});
+    const auto run = fixture.runImport(text);
+    ASSERT_EQ(run.result, 0);
+    EXPECT_EQ(run.count(AsciiImport::kCountStructures), 1) << run.log;
+    EXPECT_EQ(run.warnings, 0) << run.log;
+
+    Structure s = structure("S-001");
+    EXPECT_EQ(s.getDescription(), "Corner house");
+    EXPECT_EQ(s.getCategoryName(), "Res");
+    EXPECT_EQ(s.getStreamName(), "Main Creek");
+    EXPECT_EQ(s.getOccupancyTypeName(), "RES1");
+    EXPECT_DOUBLE_EQ(s.getStation(), 1250.5);
+    EXPECT_EQ(s.getBank(), 2);  // "Both" is both banks
+    EXPECT_EQ(s.getYearInPlace(), 1975);
+    EXPECT_DOUBLE_EQ(s.getValue(0), 125000.0);
+    EXPECT_DOUBLE_EQ(s.getValue(1), 62500.0);
+    EXPECT_DOUBLE_EQ(s.getValue(2), 1000.0);
+    EXPECT_DOUBLE_EQ(s.getValue(3), 15000.0);
+    EXPECT_EQ(s.getFirstFloorFlag(), 1);
+    EXPECT_DOUBLE_EQ(s.elevation(Structure::kFirstFloor), 101.5);
+    EXPECT_DOUBLE_EQ(s.elevation(Structure::kGround), 100.0);
+    EXPECT_DOUBLE_EQ(s.elevation(Structure::kFoundationHeight), 1.5);
+    EXPECT_DOUBLE_EQ(s.elevation(Structure::kZeroDamageDepth), -0.5);
+    EXPECT_DOUBLE_EQ(s.elevation(Structure::kAutoDifference), 0.2);
+    EXPECT_EQ(s.getStreet(), "12 Elm St");
+    EXPECT_EQ(s.getCity(), "Riverton");
+    EXPECT_EQ(s.getState(), "KS");
+    EXPECT_EQ(s.getZipCode(), "66000");
+    EXPECT_DOUBLE_EQ(s.northing, 5000.25);
+    EXPECT_DOUBLE_EQ(s.easting, 7000.75);
+    EXPECT_DOUBLE_EQ(s.zone, 3.0);
+    EXPECT_EQ(s.numberOfStructures, 2);
+    EXPECT_EQ(s.getMetaData(), "line one\nline two");
+    EXPECT_EQ(s.getModuleName(), "North side");
+    const int mainCreek = study().mp_streamList->findIdByName("Main Creek");
+    EXPECT_EQ(s.getUserReachId(), study().mp_damageReachList->findIdByNameInStream(mainCreek, "R1"));
+    EXPECT_EQ(s.getImageFileName(), "house.jpg");
+    EXPECT_EQ(s.numberOfCars, 2);
+    EXPECT_EQ(s.getParcelNumber(), "P-17");
+
+    // The occupancy type the study lacked is made in the structure's category.
+    DamageFunction made = occupancyType("RES1");
+    EXPECT_EQ(made.getDescription(), "Occupancy Type added during import of Structures");
+    EXPECT_EQ(made.getCategoryName(), "Res");
+    StructureModule module;
+    ASSERT_EQ(study().mp_structureModuleAssignedManager->getModuleData()->readByName("North side", module), 0);
+    EXPECT_EQ(module.getDescription(), "Added during import of Economics");
+}
+
+TEST_F(EconomicsImport, StructureRulesBanksFirstFloorAndRefusedRecords)
+{
+    const std::string text =
+        structureKey() +
+        structureRecord({{"Struc_Name", "A"}, {"Cat_Name", "Res"}, {"Stream_Name", "Main Creek"}, {"Occ_Name", "RES1"},
+                         {"Station", "10"}, {"Bank", "right"}, {"Struc_Val", "1000"}, {"Use_FF", "0"},
+                         {"1F_Stage", "101"}, {"North", "1,234.5"}}) +
+        structureRecord({{"Struc_Desc", "no name"}, {"Station", "20"}}) +
+        structureRecord({{"Struc_Name", "B"}, {"Cat_Name", "Res"}, {"Stream_Name", "Main Creek"}, {"Occ_Name", "RES1"},
+                         {"Station", "30"}, {"Bank", "1"}, {"Struc_Val", "2000"}, {"Car_Val", "500"}});
+    const auto run = fixture.runImport(text);
+    ASSERT_EQ(run.result, 0);
+    EXPECT_EQ(run.count(AsciiImport::kCountStructures), 2) << run.log;
+    Structure a = structure("A");
+    EXPECT_EQ(a.getBank(), 1);
+    EXPECT_EQ(a.getFirstFloorFlag(), 1);  // a first floor without a ground stage
+    EXPECT_DOUBLE_EQ(a.northing, 1.0);    // a northing reads up to its separator
+    EXPECT_TRUE(run.logHas("Warning, line 2: the number field \"1,234.5\"")) << run.log;
+    Structure b = structure("B");
+    EXPECT_EQ(b.getBank(), 1);
+    EXPECT_DOUBLE_EQ(b.getValue(3), 500.0);
+    EXPECT_EQ(b.getFirstFloorFlag(), 0);
+    EXPECT_TRUE(run.logHas("Structure has no name and was not written to the database. Record Number 3\n")) << run.log;
+    EXPECT_EQ(study().mp_structureList->getRecordCount(), 2);
+}
+
+}  // namespace

@@ -1,0 +1,201 @@
+// Keyword import of frequency functions, rating functions, levees and aggregated stage-damage
+// functions, each with its header record, its labelled rows and its assignment.
+
+#include "import_study_fixture.h"
+
+#include "AggregateDamageFunction.h"
+#include "FrequencyFunction.h"
+#include "Levee.h"
+#include "RatingCurve.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using importtest::ImportStudy;
+using importtest::line;
+
+class FunctionImport : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_EQ(fixture.openResult(), 0); }
+    Study& study() { return fixture.study(); }
+    ImportStudy fixture;
+};
+
+const std::string kFrequencyKey = line({"Freq_Name", "", "Plan", "", "Year", "", "Stream", "", "Reach", "", "Yrs", "",
+                                        "FFtype", "", "DataType", "", "UncertType", "", "ProbMatHi", "", "Desc", ""});
+const std::string kRatingKey = line({"Rate_Name", "", "Plan", "", "Year", "", "Stream", "", "Reach", "", "ErrType", "",
+                                     "stageBase", "", "baseSd", "", "baseSdl", "", "baseLo", "", "baseHi", "", "Desc",
+                                     ""});
+const std::string kLeveeKey =
+    line({"Levee_Name", "", "Plan", "", "Year", "", "Stream", "", "Reach", "", "ElTop", "", "Desc", ""});
+const std::string kStageDamageKey =
+    line({"SD_Name", "", "Plan", "", "Year", "", "Stream", "", "Reach", "", "Category", "", "Desc", ""});
+
+TEST_F(FunctionImport, FrequencyFunctionsAnalyticalAndGraphicalWithTransform)
+{
+    const std::string text =
+        kFrequencyKey +
+        line({"F-LP3", "", "Without", "", "2010", "", "Main Creek", "", "R1", "", "50", "", "L", "", "Q", "", "-1", "",
+              "", "", "Analytical curve", ""}) +
+        line({"", "", "LP3", "3.5", "0.25", "-0.1"}) + "\r\n" + kFrequencyKey +
+        line({"F-GR", "", "Without", "", "2010", "", "Main Creek", "", "R2", "", "40", "", "G", "", "Q", "", "1", "",
+              "0.002", "", "Graphical curve", ""}) +
+        line({"", "", "PROB", "0.99", "0.5", "0.2", "0.1", "0.04", "0.02", "0.01", "0.004", "0.002"}) +
+        line({"", "", "FLOW", "100", "500", "800", "1000", "1300", "1500", "1800", "2100", "2500"}) +
+        line({"", "", "UDFN", "10", "20", "30", "40", "50", "60", "70", "80", "90"}) +
+        line({"", "", "Qin", "0", "1000", "3000"}) + line({"", "", "Qout", "0", "900", "2000"}) +
+        line({"", "", "QN", "0", "50", "100"});
+    const auto run = fixture.runImport(text);
+    ASSERT_EQ(run.result, 0);
+    EXPECT_EQ(run.count(AsciiImport::kCountFrequencyFunctions), 2) << run.log;
+
+    FreqFuncAssignManager& manager = *study().mp_theFreqFuncAssignedManager;
+    FrequencyFunction analytical;
+    ASSERT_EQ(manager.readAssignedByNames(analytical, "Without", "2010", "Main Creek", "R1", ""), 0) << run.log;
+    EXPECT_EQ(analytical.getName(), "F-LP3");
+    EXPECT_EQ(analytical.getFunctionType(), FrequencyFunction::kAnalytical);
+    EXPECT_EQ(analytical.getDataType(), FrequencyFunction::kDischarge);
+    EXPECT_DOUBLE_EQ(analytical.getLogMean(), 3.5);
+    EXPECT_DOUBLE_EQ(analytical.getStdDev(), 0.25);
+    EXPECT_DOUBLE_EQ(analytical.getSkew(), -0.1);
+    EXPECT_EQ(analytical.getEquivalentRecordLength(), 50);
+    EXPECT_EQ(analytical.getDescription(), "Analytical curve");
+
+    FrequencyFunction graphical;
+    ASSERT_EQ(manager.readAssignedByNames(graphical, "Without", "2010", "Main Creek", "R2", ""), 0);
+    EXPECT_EQ(graphical.getFunctionType(), FrequencyFunction::kGraphical);
+    EXPECT_EQ(graphical.getDataType(), FrequencyFunction::kDischarge);
+    ASSERT_EQ(graphical.getGraphRowCount(), 9);
+    double p = 0, q = 0;
+    graphical.getGraphRow(8, p, q);
+    EXPECT_DOUBLE_EQ(p, 0.002);
+    EXPECT_DOUBLE_EQ(q, 2500.0);
+    EXPECT_EQ(graphical.getGraphUncertaintyType(), 1);
+    int rows = 0;
+    const double *probabilities, *values, *normal, *logNormal, *highs, *lows;
+    graphical.getGraphColumns(rows, probabilities, values, normal, logNormal, highs, lows);
+    ASSERT_NE(normal, nullptr);
+    EXPECT_DOUBLE_EQ(normal[8], 90.0);
+    EXPECT_DOUBLE_EQ(graphical.getProbMatchHigh(), 0.002);
+    ASSERT_EQ(graphical.getTransformRowCount(), 3);
+    EXPECT_EQ(graphical.getTransformErrorType(), 1);
+    double in = 0, out = 0, sd = 0;
+    graphical.getTransformRowWithStdDev(2, in, out, sd);
+    EXPECT_DOUBLE_EQ(in, 3000.0);
+    EXPECT_DOUBLE_EQ(out, 2000.0);
+    EXPECT_DOUBLE_EQ(sd, 100.0);
+    // The reach the study lacked was made on its stream.
+    const int streamId = study().mp_streamList->findIdByName("Main Creek");
+    EXPECT_GT(study().mp_damageReachList->findIdByNameInStream(streamId, "R2"), 0);
+}
+
+TEST_F(FunctionImport, RatingFunctionsTakeTheirRowsAndErrorAndUniformReadsAsNone)
+{
+    const std::string text =
+        kRatingKey +
+        line({"RC1", "", "Without", "", "2010", "", "Main Creek", "", "R1", "", "normal", "", "", "", "", "", "", "",
+              "", "", "", "", "Rating one", ""}) +
+        line({"", "", "Q", "0", "100", "500", "1000"}) + line({"", "", "S", "90", "92", "95", "97"}) +
+        line({"", "", "sn", "0.1", "0.2", "0.3", "0.4"}) + "\r\n" + kRatingKey +
+        line({"RC2", "", "Without", "", "2010", "", "Main Creek", "", "R2", "", "U", "", "", "", "", "", "", "", "", "",
+              "", "", "Rating two", ""}) +
+        line({"", "", "Q", "0", "100"}) + line({"", "", "S", "80", "85"}) + line({"", "", "Q1", "7", "7"});
+    const auto run = fixture.runImport(text);
+    ASSERT_EQ(run.result, 0);
+    EXPECT_EQ(run.count(AsciiImport::kCountRatingFunctions), 2) << run.log;
+    RatingCurveAssignManager& manager = *study().mp_theRatingCurveAssignedManager;
+    RatingCurve one;
+    ASSERT_EQ(manager.readAssignedByNames(one, "Without", "2010", "Main Creek", "R1", ""), 0);
+    EXPECT_EQ(one.getErrorType(), 1);
+    ASSERT_EQ(one.getRowCount(), 4);
+    double stage = 0, flow = 0, sd = 0;
+    one.getRowWithStdDev(3, stage, flow, sd);
+    EXPECT_DOUBLE_EQ(stage, 97.0);
+    EXPECT_DOUBLE_EQ(flow, 1000.0);
+    EXPECT_DOUBLE_EQ(sd, 0.4);
+    EXPECT_EQ(one.getDescription(), "Rating one");
+    RatingCurve two;
+    ASSERT_EQ(manager.readAssignedByNames(two, "Without", "2010", "Main Creek", "R2", ""), 0);
+    EXPECT_EQ(two.getErrorType(), 0);
+    EXPECT_EQ(two.getRowCount(), 2);  // "Q1" is no row code
+    EXPECT_TRUE(run.logHas("Warning, line 8: the error type \"U\" of the rating curve \"RC2\" is uniform")) << run.log;
+}
+
+TEST_F(FunctionImport, LeveeKeepsItsWaveHeightUncertainty)
+{
+    const std::string text =
+        kLeveeKey + line({"L1", "", "Without", "", "2010", "", "Main Creek", "", "R1", "", "105.5", "", "Levee one"}) +
+        line({"", "", "SE", "95", "100", "110"}) + line({"", "", "SI", "90", "92", "94"}) +
+        line({"", "", "GSE", "100", "103", "105.5"}) + line({"", "", "GPF", "0", "0.3", "0.9"}) +
+        line({"", "", "WSE", "100", "103", "105"}) + line({"", "", "WHT", "1", "2", "3"}) +
+        line({"", "", "WHTTU", "0.5", "1", "1.5"}) + line({"", "", "WHTTL", "1.5", "3", "4.5"}) +
+        line({"", "", "WSHZ", "0.2", "0.3"}) + line({"", "", "WSHK", "1.1", "1.2"}) +
+        line({"", "", "WEHT", "0", "1"}) + line({"", "", "WESI", "90", "91"}) + "\r\n" + kLeveeKey +
+        line({"L2", "", "Without", "", "2010", "", "Main Creek", "", "R2", "", "", "", "No top"}) +
+        line({"", "", "SE", "95", "100"}) + "\r\n" + kLeveeKey +
+        line({"L3", "", "Without", "", "2010", "", "Main Creek", "", "R3", "", "104", "", "Normal waves"}) +
+        line({"", "", "SE", "95", "104"}) + line({"", "", "SI", "90", "92"}) + line({"", "", "WSE", "100", "103"}) +
+        line({"", "", "WHT", "1", "2"}) + line({"", "", "WHTN", "0.1", "0.2"});
+    const auto run = fixture.runImport(text);
+    ASSERT_EQ(run.result, 0);
+    EXPECT_EQ(run.count(AsciiImport::kCountLevees), 2) << run.log;
+    EXPECT_FALSE(run.logHas("Levee Data L2")) << run.log;
+    EXPECT_FALSE(run.logHas("Failure")) << run.log;
+    LeveeAssignManager& manager = *study().mp_theLeveeAssignedManager;
+    Levee levee;
+    ASSERT_EQ(manager.readAssignedByNames(levee, "Without", "2010", "Main Creek", "R1", ""), 0);
+    EXPECT_DOUBLE_EQ(levee.getTopOfLevee(), 105.5);
+    EXPECT_EQ(levee.getInteriorExteriorRowCount(), 3);
+    EXPECT_EQ(levee.getGeotechRowCount(), 3);
+    EXPECT_EQ(levee.getWaveShapeRowCount(), 2);
+    EXPECT_EQ(levee.getWaveInteriorExteriorRowCount(), 2);
+    ASSERT_EQ(levee.getWaveHeightRowCount(), 3);
+    ASSERT_EQ(levee.getWaveHeightErrorType(), Levee::kTriangular);
+    double stillwater = 0, height = 0, low = 0, high = 0;
+    ASSERT_EQ(levee.getWaveHeightRowWithBounds(1, stillwater, height, low, high), 0);
+    EXPECT_DOUBLE_EQ(stillwater, 103.0);
+    EXPECT_DOUBLE_EQ(height, 2.0);
+    EXPECT_DOUBLE_EQ(low, 1.0);
+    EXPECT_DOUBLE_EQ(high, 3.0);
+    Levee normal;
+    ASSERT_EQ(manager.readAssignedByNames(normal, "Without", "2010", "Main Creek", "R3", ""), 0);
+    ASSERT_EQ(normal.getWaveHeightErrorType(), Levee::kNormal);
+    double sd = 0;
+    ASSERT_EQ(normal.getWaveHeightRowWithStdDev(1, stillwater, height, sd), 0);
+    EXPECT_DOUBLE_EQ(sd, 0.2);
+    Levee none;
+    EXPECT_NE(manager.readAssignedByNames(none, "Without", "2010", "Main Creek", "R2", ""), 0);
+}
+
+TEST_F(FunctionImport, StageDamageFunctionKeepsItsComponentTablesAndAssignOnlyRecordsAssign)
+{
+    const std::string text =
+        kStageDamageKey + line({"SD1", "", "Without", "", "2010", "", "Main Creek", "", "R1", "", "Res", "", "Computed"}) +
+        line({"", "", "SStage", "90", "95", "100"}) + line({"", "", "S", "0", "100", "500"}) +
+        line({"", "", "SN", "0", "10", "50"}) + line({"", "", "TStage", "90", "95", "100"}) +
+        line({"", "", "T", "0", "150", "700"}) + line({"", "", "TN", "0", "15", "70"}) + "\r\n" + kStageDamageKey +
+        line({"SD1", "", "Without", "", "2010", "", "Main Creek", "", "R2", "", "Res", "", "ASSIGN"});
+    const auto run = fixture.runImport(text);
+    ASSERT_EQ(run.result, 0);
+    EXPECT_EQ(run.count(AsciiImport::kCountStageDamageFunctions), 1) << run.log;
+    AggDamgFuncAssignManager& manager = *study().mp_theAggDamageAssignedManager;
+    AggregateDamageFunction function;
+    ASSERT_EQ(manager.readAssignedByNames(function, "Without", "2010", "Main Creek", "R1", "Res"), 0) << run.log;
+    EXPECT_EQ(function.getDescription(), "Computed");
+    ASSERT_EQ(function.getComponentTable(4)->getNumRows(), 3);
+    double x = 0, y = 0, sd = 0;
+    function.getComponentTable(4)->getRowWithStdDev(2, x, y, sd);
+    EXPECT_DOUBLE_EQ(x, 100.0);
+    EXPECT_DOUBLE_EQ(y, 700.0);
+    EXPECT_DOUBLE_EQ(sd, 70.0);
+    EXPECT_EQ(function.getComponentTable(0)->getNumRows(), 3);
+    EXPECT_EQ(function.getComponentTable(1)->getNumRows(), 0);
+    EXPECT_TRUE(run.logHas("Stage-Damage Function SD1 was successfully stored.\n"
+                           "Plan: Without   Year: 2010     Stream: Main Creek     Reach: R2     Category: Res\n"))
+        << run.log;
+    AggregateDamageFunction assigned;
+    EXPECT_EQ(manager.readAssignedByNames(assigned, "Without", "2010", "Main Creek", "R2", "Res"), 0);
+}
+
+}  // namespace
