@@ -23,6 +23,7 @@
 #include "WspAssignManager.h"
 #include "YearList.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
@@ -178,7 +179,10 @@ int AsciiImport::openRun()
     m_updateSwitch = 0;
     if (EconCalcParameters* params = study->getEconCalcParams())
         if (params->getEconParm()) m_updateSwitch = params->getEconParm()->getEconUpdateImport();
-    m_fieldSplitter.setDelimiters(mp_options->getSeparatorText());
+    // Without a separator the fields of a line are separated by blanks.
+    std::string delimiters = mp_options->getSeparatorText();
+    delimiters.erase(std::remove(delimiters.begin(), delimiters.end(), '\0'), delimiters.end());
+    m_fieldSplitter.setDelimiters(delimiters.empty() ? std::string(" ") : delimiters);
     m_fieldSplitter.setQuotes("");
 
     if (openInput() != 0) return kFileNotOpened;
