@@ -267,7 +267,7 @@ inline AggregateDamageFunction stageDamageFunction(const std::string& name, int 
 inline std::string categoryName(int k)
 {
     if (k < 2) return kCategories[static_cast<std::size_t>(k)];
-    char name[16];
+    char name[32];
     std::snprintf(name, sizeof name, "Extra %02d", k);
     return name;
 }

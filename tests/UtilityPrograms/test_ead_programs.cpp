@@ -153,6 +153,11 @@ TEST_F(EadProgramsTest, FailedComputationIsPrintedAndIsTheExitStatus)
     EXPECT_TRUE(contains(run.output, "\n\nError, failure to calculate EAD\nException: " +
                                          std::to_string(run.result.exitCode) + "\n"));
     EXPECT_TRUE(contains(readFile(studyFolder / "Zeb_Trace.txt"), "Error, failure to calculate EAD"));
+
+    // Equivalent annual damage without the Without plan's results.
+    const ProgramRun equivalent = runProgramCaught("eqadrun", {kStudyName, kPlan});
+    EXPECT_EQ(equivalent.result.exitCode, kStatusWithoutPlanIncomplete);
+    EXPECT_TRUE(contains(equivalent.output, "\nError, The without plan data set is not complete.\n\tPlan: Without\n"));
 }
 
 TEST_F(EadProgramsTest, StudyThatCannotBeOpenedIsAFailure)
