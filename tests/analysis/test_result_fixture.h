@@ -65,6 +65,8 @@ inline double planFactor(const std::string& plan) { return plan == "Without" ? 1
 inline EADResult makeEad(const std::vector<int>& categoryIds, const std::vector<double>& values, double targetStage)
 {
     EADResult r;
+    const double events[] = {0.1, 0.04, 0.02, 0.01, 0.004, 0.002};
+    const double notExceeded[] = {0.99, 0.9, 0.8, 0.7, 0.6, 0.5};
     r.setRunParameters(1, 0.01, 5.0);
     double total = 0.0;
     for (double v : values) total += v;
@@ -75,9 +77,6 @@ inline EADResult makeEad(const std::vector<int>& categoryIds, const std::vector<
     r.setTargetStageResults(targetStage, 0.02, 0.015);
     const double years[] = {10, 30, 50}, risks[] = {0.1, 0.3, 0.5};
     r.setLongTermRiskTable(3, years, risks);
-    const double events[] = {0.1, 0.04, 0.02, 0.01, 0.004, 0.002};
-    const double notExceeded[] = {0.99, 0.9, 0.8, 0.7, 0.6, 0.5};
-    r.setTargetEventTable(6, events, notExceeded);
     const double mean[] = {total * 0.9, total * 1.1, total}, sd[] = {1.0, 2.0, 3.0}, skew[] = {0.0, 0.0, 0.0};
     r.setStatsTable(100, 3, mean, sd, skew);
     // Three calculation ordinates pointing at rows 3, 2 and 1 of a three-row average table.
@@ -85,6 +84,11 @@ inline EADResult makeEad(const std::vector<int>& categoryIds, const std::vector<
     const int rowsOf[] = {3, 2, 1};
     const double cumulative[] = {0.0, 0.0, 0.0};
     r.setCumulativeEadTable(3, calcProbabilities, rowsOf, cumulative);
+    // The conditional non-exceedance table of every event at every ordinate; the table at the
+    // target stage is kept with it.
+    const std::vector<double> conditional(18, 0.5);
+    r.setEventTable(6, 3, r.calcComplements().data(), conditional.data());
+    r.setTargetEventTable(6, events, notExceeded);
     const int n = static_cast<int>(categoryIds.size());
     const double avgProbability[] = {0.01, 0.1, 0.5}, flow[] = {3000, 2000, 1000}, regulated[] = {2500, 1800, 900},
                  stage[] = {30, 20, 10};
