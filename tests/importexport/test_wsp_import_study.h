@@ -1,0 +1,141 @@
+#pragma once
+// A study for the profile and structure inventory import tests, made by the study creation
+// program in a fresh temporary folder that is the working folder while the test runs: the
+// "Without" plan, the year 1999 and the stream "Creek", with the test host answering questions.
+
+#include "DamageReach.h"
+#include "DamageReachList.h"
+#include "EconCalcParameters.h"
+#include "EconGlobalParameters.h"
+#include "ProgramFolder.h"
+#include "RecordingHost.h"
+#include "Stream.h"
+#include "StreamList.h"
+#include "Study.h"
+#include "Year.h"
+#include "YearList.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace importtest {
+
+namespace fs = std::filesystem;
+
+inline std::string readAll(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+inline void writeFile(const fs::path& path, const std::string& text)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}
+
+// A line of fixed columns: put(column, text) writes the text from that column (counted from 1).
+class Columns {
+public:
+    explicit Columns(std::string_view code) : m_line(std::string(code)) {}
+    Columns& put(int column, std::string_view text)
+    {
+        const auto at = static_cast<std::size_t>(column - 1);
+        if (m_line.size() < at + text.size()) m_line.resize(at + text.size(), ' ');
+        m_line.replace(at, text.size(), text);
+        return *this;
+    }
+    const std::string& str() const { return m_line; }
+
+private:
+    std::string m_line;
+};
+
+class ImportStudyTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (fs::temp_directory_path() / "zebwsp-XXXXXX").string();
+        std::vector<char> buffer(pattern.begin(), pattern.end());
+        buffer.push_back('\0');
+        ASSERT_NE(::mkdtemp(buffer.data()), nullptr);
+        root = buffer.data();
+        previousFolder = fs::current_path();
+        fs::current_path(root);
+        previousHost = setHost(&host);
+        setProgramFolder(ZEB_PROGRAM_DIR);
+        study = std::make_unique<Study>();
+        setStudy(study.get());
+        testing::internal::CaptureStdout();
+        const int rc = study->createAt((root / "Creek").string(), (root / "Creek.sty").string());
+        testing::internal::GetCapturedStdout();
+        ASSERT_EQ(rc, 0) << "the study could not be created (is mkstudy built?)";
+        folder = study->getDirectory();
+        Year year(1999);
+        ASSERT_EQ(study->mp_yearList->append(year), 0);
+        addStream("Creek");
+        study->getEconCalcParams()->getEconParm()->setSeparators("\t");
+    }
+
+    void TearDown() override
+    {
+        if (study) {
+            testing::internal::CaptureStdout();
+            study->close();
+            testing::internal::GetCapturedStdout();
+        }
+        setStudy(nullptr);
+        study.reset();
+        setProgramFolder("");
+        setHost(previousHost);
+        std::error_code ec;
+        fs::current_path(previousFolder, ec);
+        fs::remove_all(root, ec);
+    }
+
+    void addStream(const std::string& name)
+    {
+        Stream stream;
+        stream.setName(name);
+        ASSERT_EQ(study->mp_streamList->append(stream), 0);
+    }
+
+    // A reach of the stream with its three stations (-901 for unset).
+    void addReach(const std::string& stream, const std::string& name, double beginning, double index, double ending,
+                  int bank = 2)
+    {
+        DamageReach reach;
+        reach.setName(name);
+        ASSERT_EQ(reach.setStreamByName(stream), 0);
+        reach.setStation(DamageReach::kBeginning, beginning);
+        reach.setStation(DamageReach::kIndex, index);
+        reach.setStation(DamageReach::kEnding, ending);
+        reach.setBank(bank);
+        ASSERT_EQ(study->mp_damageReachList->append(reach), 0);
+    }
+
+    // The reach of that name on that stream; false when there is none.
+    bool readReach(const std::string& stream, const std::string& name, DamageReach& reach)
+    {
+        DamageReachList& reaches = *study->mp_damageReachList;
+        const int streamId = study->mp_streamList->findIdByName(stream);
+        const int id = streamId > 0 ? reaches.findIdByNameInStream(streamId, name) : -1;
+        return id > 0 && reaches.readById(id, reach) == 0;
+    }
+
+    RecordingHost host;
+    HostServices* previousHost = nullptr;
+    fs::path root;
+    fs::path previousFolder;
+    std::string folder;
+    std::unique_ptr<Study> study;
+};
+
+} // namespace importtest
