@@ -1,0 +1,758 @@
+#include "SidImport.h"
+
+#include "DamageCategoryList.h"
+#include "DamageFunctionList.h"
+#include "DamageReachList.h"
+#include "HostServices.h"
+#include "StatusCodes.h"
+#include "StreamList.h"
+#include "StructureList.h"
+#include "StructureModule.h"
+#include "StructureModuleAssignManager.h"
+#include "StructureModuleData.h"
+#include "Study.h"
+#include "StudyParameters.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr double kUnset = -901.0;
+constexpr double kStationShift = 0.0001;
+
+// The text of columns first to last (counted from 1) without the blanks and tabs at its ends;
+// columns beyond the line are blank.
+std::string columns(const std::string& line, int first, int last)
+{
+    const auto from = static_cast<std::size_t>(first - 1);
+    if (from >= line.size()) return {};
+    const std::string part = line.substr(from, static_cast<std::size_t>(last - first + 1));
+    const auto begin = part.find_first_not_of(" \t");
+    if (begin == std::string::npos) return {};
+    const auto end = part.find_last_not_of(' ');
+    return part.substr(begin, end - begin + 1);
+}
+
+bool present(const std::string& line, int first, int last) { return !columns(line, first, last).empty(); }
+
+double number(const std::string& line, int first, int last)
+{
+    const std::string text = columns(line, first, last);
+    return std::strtod(text.c_str(), nullptr);
+}
+
+int integer(const std::string& line, int first, int last)
+{
+    const std::string text = columns(line, first, last);
+    return std::atoi(text.c_str());
+}
+
+std::string upper(std::string_view text)
+{
+    std::string result(text);
+    for (char& c : result) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return result;
+}
+
+std::string dateLine()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[64] = {};
+    if (asctime_r(&local, text) == nullptr) return "\n";
+    return text;
+}
+
+// The first three characters of a code, blank-padded to three.
+std::string threeOf(const std::string& code)
+{
+    std::string part = code.substr(0, 3);
+    part.resize(3, ' ');
+    return part;
+}
+
+// The ten value fields of "DP", "PC" and "DD" records.
+constexpr int kValueColumns[10][2] = {{3, 8},   {9, 16},  {17, 24}, {25, 32}, {33, 40},
+                                      {41, 48}, {49, 56}, {57, 64}, {65, 72}, {73, 80}};
+
+} // namespace
+
+SidImport::SidImport()
+{
+    if (Study* study = getStudy()) m_studyFolder = study->getDirectory();
+    setInputFile(kDefaultInputName);
+    setOutputFile(kDefaultOutputName);
+    m_table.allocate(0, 0);
+    selectOrders();
+}
+
+SidImport::~SidImport()
+{
+    if (m_input.is_open()) m_input.close();
+    if (m_output.is_open()) m_output.close();
+}
+
+std::string SidImport::resolvePath(std::string_view name) const
+{
+    const fs::path path{std::string(name)};
+    if (path.is_absolute() || m_studyFolder.empty()) return path.string();
+    return (fs::path(m_studyFolder) / path).string();
+}
+
+void SidImport::setInputFile(std::string_view name) { m_inputPath = resolvePath(name); }
+
+void SidImport::setOutputFile(std::string_view name) { m_outputPath = resolvePath(name); }
+
+void SidImport::selectOrders()
+{
+    Study* study = getStudy();
+    if (!study) return;
+    if (study->mp_damageReachList) study->mp_damageReachList->setOrder(DbfFileZbDataManager::kOrderName);
+    if (study->mp_damageCategoryList) study->mp_damageCategoryList->setOrder(DbfFileZbDataManager::kOrderName);
+    if (study->mp_damageFunctionList) study->mp_damageFunctionList->setOrder(DbfFileZbDataManager::kOrderId);
+    if (study->mp_structureList) study->mp_structureList->selectSortOrder(1);
+    if (study->mp_structureModuleAssignedManager && study->mp_structureModuleAssignedManager->getModuleData())
+        study->mp_structureModuleAssignedManager->getModuleData()->setOrder(DbfFileZbDataManager::kOrderName);
+}
+
+void SidImport::write(std::string_view text)
+{
+    if (m_output.is_open()) {
+        m_output << text << '\n';
+        m_output.flush();
+    }
+}
+
+int SidImport::import(std::string_view fileName, std::string_view streamName, std::string_view moduleName)
+{
+    if (!fileName.empty()) setInputFile(fileName);
+    m_streamName = std::string(streamName.substr(0, 32));
+    m_moduleName = std::string(moduleName.substr(0, 32));
+    return run();
+}
+
+int SidImport::begin()
+{
+    Study* study = getStudy();
+    if (!study || !study->mp_damageReachList || !study->mp_damageCategoryList || !study->mp_damageFunctionList ||
+        !study->mp_structureList || !study->mp_structureModuleAssignedManager)
+        return failWith(kStatusNoStudyOpen);
+
+    m_input.open(m_inputPath);
+    if (!m_input.is_open()) {
+        showNotice("The structure inventory file could not be opened:\n" + m_inputPath);
+        return failWith(kStatusFileNotOpened);
+    }
+    const auto mode = m_options.getAppendTrace() ? std::ios::out | std::ios::app : std::ios::out | std::ios::trunc;
+    m_output.open(m_outputPath, mode);
+    if (!m_output.is_open()) {
+        m_input.close();
+        showNotice("The output file of the structure inventory import could not be opened:\n" + m_outputPath);
+        return failWith(kStatusFileNotOpened);
+    }
+    m_traceLevel = m_options.getTraceLevel();
+    selectOrders();
+
+    StructureModuleAssignManager& modules = *study->mp_structureModuleAssignedManager;
+    StructureModuleData* moduleData = modules.getModuleData();
+    StructureModule module;
+    if (moduleData && moduleData->readByName(m_moduleName, module) != 0) {
+        if (!m_moduleName.empty()) {
+            module = StructureModule();
+            module.setName(m_moduleName);
+            module.setDescription(kModuleDescription);
+            moduleData->addModule(module);
+        } else {
+            std::string baseName;
+            if (modules.getModuleName(modules.getBaseModuleId(), baseName) == 0) m_moduleName = baseName;
+        }
+    }
+    if (m_traceLevel > 0) writeHeader();
+    return 0;
+}
+
+void SidImport::writeHeader()
+{
+    const Study* study = getStudy();
+    const StudyParameters* parameters = study ? study->mp_studyParameters.get() : nullptr;
+    write(std::string(80, '=') + "\nEconomics Imported from SID data file.");
+    m_output << "File: " << m_inputPath << " opened on " << dateLine();
+    write("Import File:   \t" + m_inputPath);
+    write("Output File:   \t" + m_outputPath);
+    write("");
+    write("Study:        \t" + (parameters ? parameters->getStudyName() : std::string()));
+    write("Description:  \t" + (parameters ? parameters->getStudyDescription() : std::string()));
+    write("Pathname:     \t" + m_studyFolder);
+    write("");
+}
+
+int SidImport::run()
+{
+    m_stopped = false;
+    if (const int rc = begin()) return rc;
+    DamageReachList& reaches = *getStudy()->mp_damageReachList;
+    reaches.setStreamFilter(-1);
+
+    // Work objects start afresh for each run.
+    m_structure = Structure();
+    m_structure.setBank(0);
+    m_reach = DamageReach();
+    m_category = DamageCategory();
+    m_structureStation = kUnset;
+    m_reachIndexStation = kUnset;
+    m_pendingCategory = m_pendingFunction = m_pendingReach = m_pendingStructure = 0;
+    m_structureData = false;
+
+    int result = scanOccupancyCodes();
+    if (result == 0) {
+        m_input.close();
+        m_input.clear();
+        m_input.open(m_inputPath);
+        std::string line;
+        int number = 0;
+        while (m_input.is_open() && std::getline(m_input, line)) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            ++number;
+            if (m_traceLevel != 0) write("line " + std::to_string(number) + "->" + line);
+            secondPassLine(line);
+        }
+        flushPending();
+    }
+    if (m_input.is_open()) m_input.close();
+    if (result == 0) {
+        write("\nSID data have been imported and stored in the data base!");
+        write("\tFilename:   " + m_inputPath);
+        write("\tStream:     " + m_streamName);
+    } else {
+        write("\nThe SID data were not imported.");
+        write("\tFilename:   " + m_inputPath);
+    }
+    m_output.close();
+    reaches.setStreamFilter(-1);
+    return result;
+}
+
+// ---- First pass ----------------------------------------------------------------------------
+
+bool SidImport::appendCombination(const ImportNameRecord& record)
+{
+    if (m_names.getCount() >= ImportNameTable::kCapacity) {
+        // A full table would replace its last combination and give two codes one occupancy type.
+        write("Error, more than " + std::to_string(ImportNameTable::kCapacity) +
+              " occupancy code combinations (study and file together); combination " + record.getOccupancyName() +
+              " " + record.getText(0) + " " + record.getText(1) + " " + record.getText(2) +
+              " cannot be kept. The import stops.");
+        m_stopped = true;
+        return false;
+    }
+    m_names.append(record);
+    return true;
+}
+
+int SidImport::loadOccupancyTypes()
+{
+    DamageFunctionList& list = *getStudy()->mp_damageFunctionList;
+    list.savePosition();
+    list.setWantedCategory(-1);
+    list.setOrder(DbfFileZbDataManager::kOrderId);
+    DamageFunction type;
+    for (int rc = list.goFirst(); rc == 0 && !m_stopped; rc = list.goNext()) {
+        if (list.readCurrentDamageFunction(type) != 0) continue;
+        ImportNameRecord record;
+        record.setId(type.getId());
+        record.setCategoryName(type.getCategoryName());
+        record.setOccupancyName(type.getName());
+        record.setDirectDollar(type.getDirectDollar());
+        record.parseMarker(type.getDescription());
+        appendCombination(record);
+    }
+    list.restorePosition();
+    return m_names.getCount();
+}
+
+int SidImport::scanOccupancyCodes()
+{
+    m_names.reset();
+    m_functionCodes.clear();
+    loadOccupancyTypes();
+    std::string line;
+    while (!m_stopped && std::getline(m_input, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        firstPassLine(line);
+    }
+    if (m_stopped) return failWith(kStatusInvalidRecord);
+    m_input.close();
+    storeOccupancyTypes();
+    if (m_traceLevel != 0) {
+        write("Number of Occupancy Code combinations is " + std::to_string(m_names.getCount()));
+        ImportNameRecord record;
+        for (int i = 0; i < m_names.getCount(); ++i) {
+            m_names.setCurrentIndex(i);
+            if (m_names.getCurrent(record)) record.print(m_output, i);
+        }
+        m_output.flush();
+    }
+    return 0;
+}
+
+void SidImport::firstPassLine(const std::string& line)
+{
+    const std::string code = upper(line.substr(0, std::min<std::size_t>(2, line.size())));
+    Study& study = *getStudy();
+    if (code == "DC") {
+        // The first pass stores each category at once, so the combinations can name it.
+        handleCategory(line);
+        storeCategory(false);
+    } else if (code == "OC") {
+        const int direct = integer(line, 3, 8) != 0 ? 1 : 0;
+        const std::string name = columns(line, 9, 24);
+        const std::string category = columns(line, 25, 32);
+        const std::string codes[3] = {columns(line, 33, 40), columns(line, 41, 48), columns(line, 49, 56)};
+        ImportNameRecord record;
+        if (m_names.findByCodesAndName(record, name, codes)) {
+            if (record.getOccupancyName() != name) {
+                record.setOccupancyName(name);
+                m_names.replaceCurrent(record);
+            }
+            if (record.getCategoryName() != category) {
+                record.setCategoryName(category);
+                m_names.replaceCurrent(record);
+            }
+        } else {
+            record.clear();
+            record.setOccupancyName(name);
+            record.setDirectDollar(direct);
+            record.setCategoryName(category);
+            for (int i = 0; i < 3; ++i) record.setText(i, codes[i]);
+            appendCombination(record);
+        }
+    } else if (code == "DF") {
+        m_functionCodes.push_back({columns(line, 3, 8).substr(0, 3), integer(line, 17, 24) >= 1 ? 1 : 0});
+    } else if (code == "DD") {
+        if (!m_functionCodes.empty()) m_functionCodes.back().direct = 1;
+    } else if (code == "SD") {
+        const std::string structureName = columns(line, 9, 16);
+        const std::string category = columns(line, 17, 24);
+        const std::string codes[3] = {columns(line, 25, 27), columns(line, 33, 35), columns(line, 41, 43)};
+        DamageCategoryList& categories = *study.mp_damageCategoryList;
+        if (!category.empty() && categories.findIdByName(category) == -1) {
+            DamageCategory added;
+            added.setName(category);
+            added.setDescription(" ");
+            categories.append(added);
+        }
+        int direct = 0;
+        for (const FunctionCode& function : m_functionCodes)
+            if (function.direct && (function.code == codes[0] || function.code == codes[1] || function.code == codes[2]))
+                direct = 1;
+        ImportNameRecord record;
+        bool found = false;
+        std::string name;
+        if (direct) {
+            found = m_names.findByOccupancyName(structureName) != 0;
+            name = structureName;
+        } else {
+            found = m_names.findByCodes(record, codes) != 0;
+            name = threeOf(codes[0]) + "_" + threeOf(codes[1]) + "_" + threeOf(codes[2]);
+        }
+        if (!found) {
+            record.clear();
+            record.setCategoryName(category);
+            for (int i = 0; i < 3; ++i) record.setText(i, codes[i]);
+            record.setOccupancyName(name);
+            record.setDirectDollar(direct);
+            appendCombination(record);
+            return;
+        }
+        m_names.getCurrent(record);
+        if (upper(record.getCategoryName()) != upper(category) || record.getDirectDollar() != direct) {
+            record.setCategoryName(category);
+            record.setDirectDollar(direct);
+            m_names.replaceCurrent(record);
+        }
+    }
+}
+
+void SidImport::storeOccupancyTypes()
+{
+    DamageFunctionList& list = *getStudy()->mp_damageFunctionList;
+    list.setOrder(DbfFileZbDataManager::kOrderId);
+    ImportNameRecord record;
+    for (int i = 0; i < m_names.getCount(); ++i) {
+        m_names.setCurrentIndex(i);
+        if (!m_names.getCurrent(record)) continue;
+        if (record.getId() > 0) {
+            DamageFunction type;
+            if (list.readDamageFunctionById(record.getId(), type) != 0) continue;
+            type.setNameAndDirect(record.getOccupancyName(), record.getDirectDollar());
+            type.setCategoryByName(record.getCategoryName());
+            std::string description = type.getDescription();
+            record.buildMarker(description, 65);
+            type.setDescription(description);
+            if (list.replaceDamageFunction(type) != 0)
+                write("Failure to replace the occupancy type " + record.getOccupancyName() + ": " +
+                      std::string(statusCodeText(lastStatusCode)));
+        } else if (record.getId() < 0) {
+            DamageFunction type;
+            type.setNameAndDirect(record.getOccupancyName(), record.getDirectDollar());
+            type.setCategoryByName(record.getCategoryName());
+            std::string description;
+            record.buildMarker(description, 65);
+            type.setDescription(description);
+            UncertainPairedData empty;
+            empty.allocate(0, 0);
+            for (int component = 0; component < 3; ++component) type.setComponentTable(component, empty);
+            if (list.addDamageFunction(type) != 0) {
+                write("Failure to add the occupancy type " + record.getOccupancyName() + ": " +
+                      std::string(statusCodeText(lastStatusCode)));
+                continue;
+            }
+            record.setId(type.getId());
+            m_names.setCurrentIndex(i);
+            m_names.replaceCurrent(record);
+        }
+    }
+}
+
+// ---- Second pass ---------------------------------------------------------------------------
+
+void SidImport::secondPassLine(const std::string& line)
+{
+    const std::string code = upper(line.substr(0, std::min<std::size_t>(2, line.size())));
+    if (code == "DC") {
+        flushPending();
+        handleCategory(line);
+    } else if (code == "DF") {
+        flushPending();
+        handleFunction(line);
+    } else if (code == "DP") {
+        handleValues(line, m_depths);
+    } else if (code == "PC" || code == "DD") {
+        handleValues(line, m_damages);
+    } else if (code == "DR") {
+        flushPending();
+        handleReach(line);
+    } else if (code == "DT") {
+        m_reach.setDescription(columns(line, 3, 80).substr(0, 48));
+        m_pendingReach = 1;
+    } else if (code == "SE") {
+        m_pendingReach = 1;
+    } else if (code == "SL") {
+        flushPending();
+        handleLocation(line);
+    } else if (code == "SD") {
+        handleStructureData(line);
+    } else if (code == "SO") {
+        handleStation(line);
+    }
+}
+
+void SidImport::handleCategory(const std::string& line)
+{
+    m_category.setName(columns(line, 9, 16));
+    m_category.setDescription(columns(line, 33, 80));
+    m_pendingCategory = 1;
+}
+
+void SidImport::handleFunction(const std::string& line)
+{
+    m_functionCode = columns(line, 6, 8);
+    const int points = std::max(0, integer(line, 9, 16));
+    m_table.allocate(points, 0);
+    for (int i = 0; i < points; ++i) m_table.setRow(i, 0.0, 0.0);
+    m_depths.clear();
+    m_damages.clear();
+    m_pendingFunction = 1;
+}
+
+void SidImport::handleValues(const std::string& line, std::vector<double>& values)
+{
+    for (const auto& field : kValueColumns)
+        if (present(line, field[0], field[1])) values.push_back(number(line, field[0], field[1]));
+    m_pendingFunction = 1;
+}
+
+int SidImport::reachIdOnStream(std::string_view name)
+{
+    Study& study = *getStudy();
+    const int streamId = study.mp_streamList ? study.mp_streamList->findIdByName(m_streamName) : -1;
+    if (streamId < 0) return -1;
+    return study.mp_damageReachList->findIdByNameInStream(streamId, name);
+}
+
+void SidImport::handleReach(const std::string& line)
+{
+    DamageReachList& reaches = *getStudy()->mp_damageReachList;
+    const std::string name = columns(line, 3, 8);
+    m_reachIndexStation = number(line, 73, 80);
+    if (std::fabs(m_reachIndexStation) < 0.0000001) m_reachIndexStation = kUnset;
+    reaches.setStreamFilterByName(m_streamName);
+    // Only a reach of the chosen stream is this record's reach: a reach of that name on another
+    // stream is left alone.
+    const int id = reachIdOnStream(name);
+    if (id >= 0 && reaches.readById(id, m_reach) == 0) {
+        if (m_reachIndexStation != kUnset && m_reach.getStation(DamageReach::kIndex) == kUnset) {
+            m_reach.setStation(DamageReach::kIndex, m_reachIndexStation);
+            m_reach.setStation(DamageReach::kBeginning, m_reachIndexStation - kStationShift);
+            m_reach.setStation(DamageReach::kEnding, m_reachIndexStation + kStationShift);
+            if (reaches.replace(m_reach) != 0) write("Failure to replace the reach record  to the database");
+        }
+    } else {
+        // A new reach: nothing of the reach before it (its id above all) may carry over.
+        m_reach = DamageReach();
+        m_reach.setStation(DamageReach::kBeginning, m_reachIndexStation);
+        m_reach.setStation(DamageReach::kIndex, m_reachIndexStation);
+        m_reach.setStation(DamageReach::kEnding, m_reachIndexStation);
+        m_reach.setBank(DamageReach::kBothBanks);
+    }
+    m_reach.setStreamByName(m_streamName);
+    m_reach.setName(name);
+    m_pendingReach = 1;
+}
+
+void SidImport::handleLocation(const std::string& line)
+{
+    m_structure.setStreamByName(m_streamName);
+    m_structure.setModuleByName(m_moduleName);
+    m_structure.setUserReachByNames(m_streamName, columns(line, 3, 8));
+    m_structure.setName(columns(line, 9, 16));
+    m_structure.northing = present(line, 17, 24) ? number(line, 17, 24) : kUnset;
+    m_structure.easting = present(line, 25, 32) ? number(line, 25, 32) : kUnset;
+    const bool foundation = present(line, 65, 72) && std::fabs(number(line, 65, 72)) >= 0.0000001;
+    if (foundation) {
+        m_structure.setFirstFloorFlag(0);
+        m_structure.setElevation(Structure::kFirstFloor, kUnset);
+        m_structure.setElevation(Structure::kGround, number(line, 43, 48));
+        m_structure.setElevation(Structure::kFoundationHeight, number(line, 65, 72));
+    } else {
+        m_structure.setFirstFloorFlag(1);
+        m_structure.setElevation(Structure::kFirstFloor, present(line, 43, 48) ? number(line, 43, 48) : kUnset);
+        m_structure.setElevation(Structure::kGround, kUnset);
+        m_structure.setElevation(Structure::kFoundationHeight, kUnset);
+    }
+    m_structure.setElevation(Structure::kZeroDamageDepth, present(line, 49, 56) ? number(line, 49, 56) : kUnset);
+    m_structure.numberOfStructures = std::max(1, integer(line, 76, 80));
+    m_structure.setBank(0);
+    m_structure.setStation(kUnset);
+    m_structureStation = kUnset;
+    m_structureData = false;
+    m_pendingStructure = 1;
+}
+
+void SidImport::handleStructureData(const std::string& line)
+{
+    m_structure.setCategoryByName(columns(line, 17, 24));
+    const std::string codes[3] = {columns(line, 25, 27), columns(line, 33, 35), columns(line, 41, 43)};
+    ImportNameRecord record;
+    if (m_names.findByCodesAndName(record, m_structure.getName(), codes)) {
+        m_structure.setOccupancyTypeId(record.getId());
+        m_structure.setOccupancyTypeByName(record.getOccupancyName());
+    }
+    const double structureValue = number(line, 28, 32);
+    m_structure.setValue(Structure::kStructureValue, present(line, 28, 32) ? structureValue : kUnset);
+    const double content = number(line, 36, 40);
+    m_structure.setValue(Structure::kContentValue, content > 0.0 ? content : structureValue * content * -0.01);
+    m_structure.setStreet(columns(line, 49, 80));
+    m_structureData = true;
+    m_pendingStructure = 1;
+}
+
+void SidImport::handleStation(const std::string& line)
+{
+    double station = number(line, 65, 72);
+    if (std::fabs(station) < 0.00001) station = kUnset;
+    m_structure.setStation(station);
+    m_structureStation = station;
+    m_pendingStructure = 1;
+}
+
+// ---- Storing the groups --------------------------------------------------------------------
+
+void SidImport::flushPending()
+{
+    if (m_pendingCategory) flushCategory();
+    if (m_pendingFunction) flushFunction();
+    if (m_pendingReach) flushReach();
+    if (m_pendingStructure) flushStructure();
+}
+
+void SidImport::flushCategory() { storeCategory(true); }
+
+void SidImport::storeCategory(bool logged)
+{
+    m_pendingCategory = 0;
+    if (logged) write("Flush Damage Category " + m_category.getName());
+    DamageCategoryList& categories = *getStudy()->mp_damageCategoryList;
+    categories.savePosition();
+    categories.setOrder(DbfFileZbDataManager::kOrderName);
+    DamageCategory stored;
+    if (categories.readByName(m_category.getName(), stored) == 0) {
+        // The file gives no price factor: the stored one stays.
+        stored.setDescription(m_category.getDescription());
+        categories.replace(stored);
+    } else {
+        DamageCategory added;
+        added.setName(m_category.getName());
+        added.setDescription(m_category.getDescription());
+        categories.append(added);
+    }
+    m_category = DamageCategory();
+    categories.restorePosition();
+}
+
+void SidImport::flushFunction()
+{
+    m_pendingFunction = 0;
+    write("Flush Damage Function " + m_functionCode);
+    const int points = std::min({static_cast<int>(m_depths.size()), static_cast<int>(m_damages.size()),
+                                 m_table.getNumRows()});
+    if (points != m_table.getNumRows()) m_table.allocate(points, 0);
+    for (int i = 0; i < points; ++i)
+        m_table.setRow(i, m_depths[static_cast<std::size_t>(i)], m_damages[static_cast<std::size_t>(i)]);
+    ImportNameRecord record;
+    for (int i = 0; i < m_names.getCount(); ++i) {
+        m_names.setCurrentIndex(i);
+        if (!m_names.getCurrent(record)) continue;
+        if (record.getText(0) == m_functionCode || record.getText(1) == m_functionCode ||
+            record.getText(2) == m_functionCode)
+            assignDamageFunction(record);
+    }
+    m_functionCode.clear();
+    m_depths.clear();
+    m_damages.clear();
+}
+
+void SidImport::assignDamageFunction(const ImportNameRecord& record)
+{
+    DamageFunctionList& list = *getStudy()->mp_damageFunctionList;
+    list.savePosition();
+    list.setOrder(DbfFileZbDataManager::kOrderId);
+    DamageFunction type;
+    if (record.getId() > 0 && list.readDamageFunctionById(record.getId(), type) == 0) {
+        for (int component = 0; component < 3; ++component)
+            if (record.getText(component) == m_functionCode) type.setComponentTable(component, m_table);
+        if (list.replaceDamageFunction(type) != 0)
+            write("Failure to store damage function " + m_functionCode + " in the occupancy type " + type.getName() +
+                  ": " + std::string(statusCodeText(lastStatusCode)));
+    }
+    list.restorePosition();
+}
+
+void SidImport::flushReach()
+{
+    m_pendingReach = 0;
+    write("Flush Damage Reach " + m_reach.getName());
+    DamageReachList& reaches = *getStudy()->mp_damageReachList;
+    if (reaches.setStreamFilterByName(m_streamName) != 0) {
+        write("Failure to set filter of streams for the ReachList,  Stream: " + m_streamName);
+        write("\tReach will not be flushed to database");
+        reaches.setStreamFilter(-1);
+    } else {
+        reaches.savePosition();
+        reaches.setOrder(DbfFileZbDataManager::kOrderName);
+        const int id = reachIdOnStream(m_reach.getName());
+        if (id < 0) {
+            m_reach.setId(-1);
+            if (reaches.append(m_reach) != 0) write("Failure to append the reach record  to the database");
+        } else {
+            m_reach.setId(id);
+            if (reaches.replace(m_reach) != 0) write("Failure to replace the reach record  to the database");
+        }
+        reaches.restorePosition();
+    }
+    resetWorkReach();
+}
+
+void SidImport::resetWorkReach()
+{
+    m_reach = DamageReach();
+    m_reach.setStreamByName(m_streamName);
+    m_reach.setBank(DamageReach::kBothBanks);
+    m_reach.setStation(DamageReach::kIndex, kUnset);
+    m_reachIndexStation = kUnset;
+}
+
+void SidImport::flushStructure()
+{
+    m_pendingStructure = 0;
+    Study& study = *getStudy();
+    const std::string name = m_structure.getName();
+    write("Flush Structure " + name);
+    if (!m_structureData)
+        write("Warning, structure " + name +
+              " has no SD record: it keeps the damage category, occupancy type, values and street of the "
+              "structure stored before it.");
+
+    DamageReachList& reaches = *study.mp_damageReachList;
+    if (m_structureStation != kUnset && m_structure.getUserReachId() > 0) {
+        reaches.savePosition();
+        reaches.setOrder(DbfFileZbDataManager::kOrderName);
+        DamageReach reach;
+        if (reaches.readById(m_structure.getUserReachId(), reach) == 0) {
+            bool changed = false;
+            const double beginning = reach.getStation(DamageReach::kBeginning);
+            const double ending = reach.getStation(DamageReach::kEnding);
+            if (beginning != kUnset && m_structureStation < beginning) {
+                reach.setStation(DamageReach::kBeginning, m_structureStation);
+                changed = true;
+            }
+            if (ending != kUnset && m_structureStation > ending) {
+                reach.setStation(DamageReach::kEnding, m_structureStation);
+                changed = true;
+            }
+            if (changed && reaches.replace(reach) != 0) write("Failure to replace the reach record  to the database");
+            if (reach.getStation(DamageReach::kIndex) == kUnset) {
+                reach.setStation(DamageReach::kIndex, m_structureStation);
+                reach.setStation(DamageReach::kBeginning, m_structureStation - kStationShift);
+                reach.setStation(DamageReach::kEnding, m_structureStation + kStationShift);
+                if (reaches.replace(reach) != 0) write("Failure to replace the reach record  to the database");
+            }
+        }
+        reaches.restorePosition();
+    }
+
+    StructureList& structures = *study.mp_structureList;
+    structures.clearFilters();
+    structures.addFilterByName(StructureList::kFilterStream, m_streamName);
+    structures.savePosition();
+    structures.selectSortOrder(1);
+    int recordNo = -1;
+    Structure stored;
+    if (structures.findRecordByName(name, recordNo) == 0 && structures.readStructureAt(recordNo, stored) == 0) {
+        m_structure.setId(stored.getId());
+        if (structures.replaceStructureAt(recordNo, m_structure) == 0)
+            write("Structure " + name + " replaced in DataBase.");
+        else
+            write("Failure trying to replace Structure " + name + " in DataBase.");
+    } else {
+        // A new structure: the id of the structure before it must not carry over.
+        m_structure.setId(-1);
+        if (structures.addStructure(m_structure) == 0)
+            write("Structure " + name + " Appended to file.");
+        else
+            write("Failure trying to append Structure " + name + " to file.");
+    }
+    structures.restorePosition();
+
+    m_structure.setName("");
+    m_structure.setId(-1);
+    m_structure.setUserReachId(-1);
+    m_structure.setStation(kUnset);
+    m_structure.northing = kUnset;
+    m_structure.easting = kUnset;
+    m_structure.setElevation(Structure::kFirstFloor, kUnset);
+    m_structure.setElevation(Structure::kZeroDamageDepth, kUnset);
+    m_structure.setElevation(Structure::kFoundationHeight, kUnset);
+    m_structure.numberOfStructures = 1;
+    m_structure.setBank(0);
+    m_structureStation = kUnset;
+    m_structureData = false;
+}

@@ -1,0 +1,127 @@
+#pragma once
+// Import of a structure inventory file (fixed columns, one record a line, the record code in its
+// first two characters) into the open study: damage categories, occupancy types with their
+// depth-damage functions, damage reaches of one stream and structures of that stream in one
+// structure module.
+//
+// The file is read twice. The first pass ("DC", "OC", "DF", "DD", "SD") collects the occupancy
+// code combinations (which occupancy type stands for which structure, content and other
+// depth-damage function codes), stores the damage categories and creates or updates the
+// occupancy types, which carry their codes in their descriptions ("ImportSID ..."). The second
+// pass stores the depth-damage functions ("DF" with "DP", "PC", "DD") into the occupancy types
+// that use their codes, the reaches ("DR" with "DT", "SE") and the structures ("SL" with "SD",
+// "SO"). Every step is written to the output file.
+
+#include "DamageCategory.h"
+#include "DamageFunction.h"
+#include "DamageReach.h"
+#include "ImportExportOptions.h"
+#include "ImportTables.h"
+#include "Structure.h"
+#include "UncertainPairedData.h"
+
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class SidImport {
+public:
+    static constexpr const char* kDefaultInputName = "ZEB_ImpSIDEcon.txt";
+    static constexpr const char* kDefaultOutputName = "ZEB_ImpSIDEconOut.txt";
+    static constexpr const char* kModuleDescription = "Module added during import of SID";
+
+    SidImport();
+    ~SidImport();
+    SidImport(const SidImport&) = delete;
+    SidImport& operator=(const SidImport&) = delete;
+
+    // Imports the file (the default input when the name is empty) into the stream and module.
+    // 0; 44 without an open study; 15 when the input or the output file cannot be opened (said
+    // through a notice, and in the output file when that is open); 36 when the file and the
+    // study hold more occupancy code combinations than the import can keep (said in the output
+    // file; the second pass does not run).
+    int import(std::string_view fileName, std::string_view streamName, std::string_view moduleName);
+
+    // An absolute name is taken as it stands, a relative one in the study folder.
+    void setInputFile(std::string_view name);
+    void setOutputFile(std::string_view name);
+    const std::string& getInputFile() const { return m_inputPath; }
+    const std::string& getOutputFile() const { return m_outputPath; }
+
+    // The combinations after the first pass.
+    const ImportNameTable& getNameTable() const { return m_names; }
+
+private:
+    struct FunctionCode {
+        std::string code;
+        int direct = 0;
+    };
+
+    int run();
+    int begin();
+    void selectOrders();
+    int scanOccupancyCodes();
+    int loadOccupancyTypes();
+    void storeOccupancyTypes();
+    // Appends a combination unless the table is full: false (and the report) when it is.
+    bool appendCombination(const ImportNameRecord& record);
+
+    void firstPassLine(const std::string& line);
+    void secondPassLine(const std::string& line);
+    void handleCategory(const std::string& line);
+    void handleFunction(const std::string& line);
+    void handleValues(const std::string& line, std::vector<double>& values);
+    void handleReach(const std::string& line);
+    void handleLocation(const std::string& line);
+    void handleStructureData(const std::string& line);
+    void handleStation(const std::string& line);
+
+    void flushPending();
+    void flushCategory();
+    void storeCategory(bool logged);
+    void flushFunction();
+    void assignDamageFunction(const ImportNameRecord& record);
+    void flushReach();
+    void flushStructure();
+    void resetWorkReach();
+    // The id of the reach of that name on the import's stream, -1 when none.
+    int reachIdOnStream(std::string_view name);
+
+    void write(std::string_view text);
+    void writeHeader();
+    std::string resolvePath(std::string_view name) const;
+
+    TextUtilRef m_textUtil;
+    ImportExportOptions m_options;
+    std::string m_studyFolder;
+    std::string m_inputPath;
+    std::string m_outputPath;
+    std::ifstream m_input;
+    std::ofstream m_output;
+    std::string m_streamName;
+    std::string m_moduleName;
+    int m_traceLevel = 0;
+    bool m_stopped = false;
+
+    DamageCategory m_category;
+    DamageFunction m_occupancyType;
+    UncertainPairedData m_table;
+    DamageReach m_reach;
+    Structure m_structure;
+    ImportNameTable m_names;
+
+    std::string m_functionCode;
+    std::vector<double> m_depths;
+    std::vector<double> m_damages;
+    double m_reachIndexStation = -901.0;
+    double m_structureStation = -901.0;
+    std::vector<FunctionCode> m_functionCodes;
+
+    int m_pendingCategory = 0;
+    int m_pendingFunction = 0;
+    int m_pendingReach = 0;
+    int m_pendingStructure = 0;
+    // Whether the structure group in hand had its "SD" record.
+    bool m_structureData = false;
+};
