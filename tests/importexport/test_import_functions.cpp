@@ -198,4 +198,27 @@ TEST_F(FunctionImport, StageDamageFunctionKeepsItsComponentTablesAndAssignOnlyRe
     EXPECT_EQ(manager.readAssignedByNames(assigned, "Without", "2010", "Main Creek", "R2", "Res"), 0);
 }
 
+TEST_F(FunctionImport, AssignOnlyRecordOfAnUnknownFunctionIsToldWithItsLine)
+{
+    const std::string text =
+        kLeveeKey +
+        line({"Nowhere", "", "Without", "", "2010", "", "Main Creek", "", "R1", "", "ASSIGN", ""}) + "\r\n" +
+        kRatingKey +
+        line({"Rising", "", "Without", "", "2010", "", "Main Creek", "", "R2", "", "", "", "", "", "", "", "", "", "",
+              "", "", "", "Stages rise", ""}) +
+        line({"", "", "Q", "0", "100"}) + line({"", "", "S", "90", "95"});
+    const auto run = fixture.runImport(text);
+    ASSERT_EQ(run.result, 0);
+    EXPECT_TRUE(run.logHas("Failure to assign the following Levee Data: \tNowhere\n")) << run.log;
+    EXPECT_TRUE(run.logHas("Search failed.  An object which is being searched for does not exist.\n"
+                           "    Input line 2.\nPlan: Without   Year: 2010     Stream: Main Creek     Reach: R1\n"))
+        << run.log;
+    // The rest of the file is imported.
+    EXPECT_EQ(run.count(AsciiImport::kCountRatingFunctions), 1);
+    RatingCurve rising;
+    EXPECT_EQ(study().mp_theRatingCurveAssignedManager->readAssignedByNames(rising, "Without", "2010", "Main Creek",
+                                                                           "R2", ""),
+              0);
+}
+
 }  // namespace

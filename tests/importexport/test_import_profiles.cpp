@@ -123,4 +123,20 @@ TEST_F(ProfileImport, AssignOnlyRecordAssignsTheStoredSetAtAnotherStream)
         << run.log;
 }
 
+TEST_F(ProfileImport, SetAtAThirdYearIsRefusedWithTheLineOfItsHeader)
+{
+    ASSERT_EQ(fixture.runImport(line({"Year_Name"}) + line({"2010"}) + line({"2040"})).result, 0);
+    std::string text = dischargeSet("Later", {100.0, 200.0});
+    const std::string year = "\t2010\t";
+    text.replace(text.find(year), year.size(), "\t2060\t");
+    const auto run = fixture.runImport(line({"Plan_Name"}) + line({"Without"}) + text);
+    ASSERT_EQ(run.result, 0);
+    EXPECT_TRUE(run.logHas("Failure to store the following Water Surface Profile Data: \tLater\n"
+                           "The number of years is at the maximum. Another year cannot be added.\n"
+                           "    Input line 4.\n"))
+        << run.log;
+    EXPECT_EQ(study().mp_yearList->getRecordCount(), 2);
+    EXPECT_EQ(run.count(AsciiImport::kCountPlans), 1);
+}
+
 }  // namespace
