@@ -203,6 +203,70 @@ TEST_F(EadAnalysisTest, LeveeLowersTheDamageAndGivesOtherPlansATargetStageOfThei
     }
 }
 
+// A graphical discharge-frequency curve of the given points (exceedance probabilities falling).
+FrequencyFunction graphicalCurve(const std::string& name, const std::vector<double>& p, const std::vector<double>& q)
+{
+    FrequencyFunction f;
+    f.setName(name);
+    EXPECT_EQ(f.allocateGraph(FrequencyFunction::kDischarge, static_cast<int>(p.size())), 0);
+    for (std::size_t i = 0; i < p.size(); ++i) EXPECT_EQ(f.setGraphRow(static_cast<int>(i), p[i], q[i]), 0);
+    f.setEquivalentRecordLength(kRecordLength);
+    return f;
+}
+
+TEST_F(EadAnalysisTest, GraphicalCurveIntegratesOverItsOwnProbabilitiesAndTooLongOneIsRefused)
+{
+    buildStudy();
+    const std::vector<double> p = {0.999, 0.99, 0.9, 0.5, 0.1, 0.02, 0.01, 0.002, 0.0001};
+    const std::vector<double> q = {50, 150, 400, 1000, 2500, 4500, 5500, 9000, 20000};
+    FrequencyFunction graphical = graphicalCurve("Gauged", p, q);
+    ASSERT_EQ(study->mp_theFreqFuncAssignedManager->storeAndAssignByNames(graphical, kWithout, "2020", kStream,
+                                                                          kReaches[0]),
+              0);
+    // 302 points: one more than the numerics take.
+    std::vector<double> longP, longQ;
+    for (int i = 0; i < 302; ++i) {
+        longP.push_back(0.999 - 0.998 * i / 301.0);
+        longQ.push_back(100.0 + 50.0 * i);
+    }
+    FrequencyFunction tooLong = graphicalCurve("Dense record", longP, longQ);
+    ASSERT_EQ(study->mp_theFreqFuncAssignedManager->storeAndAssignByNames(tooLong, kWithout, "2020", kStream,
+                                                                          kReaches[1]),
+              0);
+
+    EXPECT_EQ(runExpected(kWithout, "2020"), kStatusInputIncomplete);
+    EXPECT_EQ(host.texts(RecordingHost::Kind::Notice),
+              std::vector<std::string>{"Your program has an improperly allocated graphical frequency function"});
+    EADResult lower;
+    EXPECT_NE(stored(lower, kWithout, "2020", 1), 0);
+
+    // The curve is read linearly in log discharge against the normal deviate of its probability.
+    const boost::math::normal_distribution<double> normal;
+    auto deviate = [&](double x) { return boost::math::quantile(boost::math::complement(normal, x)); };
+    std::vector<double> z, logQ;
+    for (double x : p) z.push_back(deviate(x));
+    for (double x : q) logQ.push_back(std::log10(x));
+    double reference = 0.0;
+    const int steps = 20000;
+    const double z0 = deviate(0.999), z1 = deviate(0.0001);
+    auto damage = [&](double zz) {
+        const double stage = interp(kRatingQ, kRatingS, std::pow(10.0, interp(z, logQ, zz)));
+        return interp(kDamageS[0], kDamageD[0], stage) + interp(kDamageS[1], kDamageD[1], stage);
+    };
+    double pPrev = 0.999, dPrev = damage(z0);
+    for (int i = 1; i <= steps; ++i) {
+        const double zz = z0 + (z1 - z0) * i / steps;
+        const double pp = boost::math::cdf(boost::math::complement(normal, zz)), d = damage(zz);
+        reference += (dPrev + d) / 2.0 * (pPrev - pp);
+        pPrev = pp;
+        dPrev = d;
+    }
+    reference += pPrev * dPrev;
+    EADResult upper;
+    ASSERT_EQ(stored(upper, kWithout, "2020", 0), 0);
+    EXPECT_NEAR(upper.categoryValues()[2], reference, 0.005 * reference);
+}
+
 TEST_F(EadAnalysisTest, ReachWithTooManyStageDamageOrdinatesFailsAndTheNextReachIsComputed)
 {
     buildStudy();
