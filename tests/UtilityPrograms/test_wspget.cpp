@@ -308,6 +308,10 @@ TEST_F(WspgetProgram, StoresAFrequencyFunctionAndARatingCurveForEveryReachNamedB
         EXPECT_DOUBLE_EQ(curve.getGlobalStage(), stageBase + 6.0); // row 7
         EXPECT_DOUBLE_EQ(curve.getGlobalNormal(), 0.5);
     }
+    // Every reach has valid functions of both kinds for the plan and year, as the damage
+    // computation requires.
+    EXPECT_EQ(study->mp_theFreqFuncAssignedManager->checkName("Without", "1999"), 1);
+    EXPECT_EQ(study->mp_theRatingCurveAssignedManager->checkName("Without", "1999"), 1);
 }
 
 TEST_F(WspgetProgram, OneRunPerYearAndTheOptionalArguments)
