@@ -165,8 +165,24 @@ inline double handEquivalent(const std::vector<int>& years, const std::vector<do
 
 // ---- Building the study --------------------------------------------------------------------------
 
+// A new study made by the study-creation program of the build (through Study::createAt), with
+// the project life and discount rate of the tests; the study is closed again.
+inline void createStudyWithProgram(const fs::path& folder, const fs::path& sty)
+{
+    Study study;
+    setStudy(&study);
+    ASSERT_EQ(study.createAt(folder.string(), sty.string()), 0);
+    StudyParameters& parameters = *study.mp_studyParameters;
+    parameters.setProjectLife(kProjectLife);
+    parameters.setDiscountRate(kDiscountRate);
+    parameters.setWriteThrough(1);
+    ASSERT_EQ(parameters.writeRecord(), 0);
+    EXPECT_EQ(study.close(), 0);
+    setStudy(nullptr);
+}
+
 // Every table of the study, the "Without" plan and the ".sty" file, made by the model's own
-// managers; the study is closed again.
+// managers; the study is closed again. Used where the study-creation program is not built.
 inline void createEmptyStudy(const fs::path& folder, const fs::path& sty, const std::string& name)
 {
     fs::create_directories(folder);
@@ -374,9 +390,14 @@ protected:
         closeStudy();
         std::error_code ec;
         fs::remove_all(studyFolder, ec);
+        fs::remove(sty, ec);
         testing::internal::CaptureStdout();
-        createEmptyStudy(studyFolder, sty, kStudyName);
+        if (fs::exists(fs::path(ZEB_PROGRAM_DIR) / "mkstudy"))
+            createStudyWithProgram(studyFolder, sty);
+        else
+            createEmptyStudy(studyFolder, sty, kStudyName);
         testing::internal::GetCapturedStdout();
+        host.clear();
     }
 
     // Opens the study into the slot; quiet on standard output.
