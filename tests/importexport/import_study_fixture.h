@@ -1,15 +1,13 @@
 #pragma once
-// A fresh study for the keyword import and export tests: made in its own temporary folder and
-// opened, so that getStudy() answers it; the working folder is that temporary folder while the
-// fixture lives (the numerics write their files there). The study is made by mkstudy when the
-// program folder holds it, else table by table through the study's own managers.
+// A fresh study for the keyword import and export tests: made by mkstudy in its own temporary
+// folder and opened, so that getStudy() answers it; the working folder is that temporary folder
+// while the fixture lives (the numerics write their files there).
 //
 // runImport writes a keyword text file into the folder, imports it through AsciiImport and keeps
 // the run's result and log.
 
 #include "AsciiImport.h"
 #include "EconCalcParameters.h"
-#include "NextIdMgr.h"
 #include "Plan.h"
 #include "PlanList.h"
 #include "ProgramFolder.h"
@@ -25,13 +23,10 @@
 #include "StructureModuleAssignManager.h"
 #include "WspAssignManager.h"
 #include "WspProbabilities.h"
-#include "WspStandardProbabilities.h"
 #include "FreqFuncAssignManager.h"
 #include "RatingCurveAssignManager.h"
 #include "LeveeAssignManager.h"
 #include "AggDamgFuncAssignManager.h"
-#include "EadResultAssignManager.h"
-#include "EquivalentResultsStorage.h"
 #include "YearList.h"
 
 #include <gtest/gtest.h>
@@ -112,19 +107,11 @@ public:
         fs::current_path(m_root);
         m_host.setDefaultAnswer(1);
         lastStatusCode = 0;
-        const fs::path programs = ZEB_PROGRAM_DIR;
-        if (fs::exists(programs / "mkstudy")) {
-            setProgramFolder(programs.string());
-            m_study = std::make_unique<Study>();
-            setStudy(m_study.get());
-            quiet([&] { m_openResult = m_study->createAt(m_studyFolder.string(), m_sty.string()); });
-        } else {
-            setProgramFolder((m_root / "no-programs").string());
-            buildTables(name);
-            m_study = std::make_unique<Study>();
-            setStudy(m_study.get());
-            quiet([&] { m_openResult = m_study->openAt(m_studyFolder.string(), m_sty.string()); });
-        }
+        // The study is made as the programs make one: by mkstudy of the program folder.
+        setProgramFolder(ZEB_PROGRAM_DIR);
+        m_study = std::make_unique<Study>();
+        setStudy(m_study.get());
+        quiet([&] { m_openResult = m_study->createAt(m_studyFolder.string(), m_sty.string()); });
         m_host.clear();
     }
     ~ImportStudy()
@@ -188,64 +175,6 @@ public:
     }
 
 private:
-    static void create(DbfFileManager& table) { ASSERT_EQ(table.create(), 0) << table.getPath(); }
-
-    // Every table of the study through its own manager, a "Without" plan and the ".sty" file.
-    void buildTables(const std::string& name)
-    {
-        fs::create_directory(m_studyFolder);
-        {
-            Study study;
-            setStudy(&study);
-            StudyParameters& parameters = *study.mp_studyParameters;
-            parameters.setStudyFile(m_studyFolder.string(), m_sty.string());
-            parameters.buildPath();
-            ASSERT_EQ(study.allocateLists(), 0);
-            create(*study.mp_nextIdMgr);
-            study.mp_nextIdMgr->readRecord();
-            study.mp_nextIdMgr->setWriteThrough(1);
-            create(*study.mp_damageCategoryList);
-            create(*study.mp_planList);
-            create(*study.mp_streamList);
-            create(*study.mp_yearList);
-            create(*study.mp_damageReachList);
-            create(*study.mp_wspStandardProbabilities);
-            create(*study.mp_wspProbabilities);
-            create(*study.mp_damageFunctionList);
-            create(*study.mp_structureList);
-            for (DbfFileZbAssignedManager* manager :
-                 {static_cast<DbfFileZbAssignedManager*>(study.mp_theWspAssignedManager.get()),
-                  static_cast<DbfFileZbAssignedManager*>(study.mp_theFreqFuncAssignedManager.get()),
-                  static_cast<DbfFileZbAssignedManager*>(study.mp_structureModuleAssignedManager.get()),
-                  static_cast<DbfFileZbAssignedManager*>(study.mp_theRatingCurveAssignedManager.get()),
-                  static_cast<DbfFileZbAssignedManager*>(study.mp_theLeveeAssignedManager.get()),
-                  static_cast<DbfFileZbAssignedManager*>(study.mp_theAggDamageAssignedManager.get()),
-                  static_cast<DbfFileZbAssignedManager*>(study.mp_theEadResultsAssignedManager.get())}) {
-                create(*manager->getDataManager());
-                create(*manager->getLookupManager());
-            }
-            create(*study.mp_equivalentResults);
-            create(parameters);
-            ASSERT_EQ(study.getEconCalcParams()->getEconParm()->createWithDefaults(), 0);
-            create(*study.getEconCalcParams()->getEconPy());
-            parameters.resetToDefaults();
-            parameters.setStudyName(name);
-            StructureModule base;
-            base.setName(StructureModuleAssignManager::kBaseName);
-            base.setSortClass(0);
-            ASSERT_EQ(study.mp_structureModuleAssignedManager->getModuleData()->addModule(base), 0);
-            Plan plan;
-            plan.setName("Without");
-            ASSERT_EQ(study.mp_planList->append(plan), 0);
-            parameters.setWithoutPlanIdRaw(plan.getId());
-            parameters.setWriteThrough(1);
-            ASSERT_EQ(parameters.writeRecord(), 0);
-            quiet([&] { study.close(); });
-            setStudy(nullptr);
-        }
-        std::ofstream(m_sty, std::ios::binary) << "1.701\n";
-    }
-
     ScratchFolder m_scratch;
     fs::path m_root, m_studyFolder, m_sty, m_previousFolder;
     RecordingHost m_host;
