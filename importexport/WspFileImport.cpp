@@ -388,8 +388,8 @@ int importWSP::importFile(Wsp& set, std::string_view planName, std::string_view 
         return rc;
     }
 
-    set.setNotes(m_inputPath);
     const int rc = m_layout == kRiverTable ? readRiverTable(set) : readSummaryData(set);
+    if (rc == 0) set.setNotes(m_inputPath);
     if (rc == 0 && m_traceLevel > 0 && m_output.is_open()) set.print(m_output);
     closeInput();
     closeOutput();
@@ -403,6 +403,10 @@ int importWSP::readSummaryData(Wsp& set)
     // header line its first line is passed over.
     if (m_layout == kNotRecognised && m_headerLines < 1) m_headerLines = 1;
     getNumXsections();
+    if (m_numXsections < 1 || m_numProfiles < 1) {
+        write("\nError, the file holds no cross-section or no profile: nothing is imported.");
+        return failWith(kStatusBadProfile);
+    }
 
     set.setDataType(1);
     if (const int rc = set.allocate(1, m_numXsections, m_numProfiles)) return rc;
@@ -535,6 +539,10 @@ int importWSP::readRiverTable(Wsp& set)
         if (i == 0 || rows[i].value[0] != rows[i - 1].value[0]) ++sections;
     m_numProfiles = profiles;
     m_numXsections = sections;
+    if (sections < 1 || profiles < 1) {
+        write("\nError, the file holds no cross-section or no profile: nothing is imported.");
+        return failWith(kStatusBadProfile);
+    }
 
     set.setDataType(1);
     if (const int rc = set.allocate(1, sections, profiles)) return rc;

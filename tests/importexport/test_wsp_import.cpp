@@ -165,6 +165,24 @@ TEST_F(WspImportTest, SecnoFileWithoutTitleGives64AndChangesNothing)
     EXPECT_DOUBLE_EQ(discharge, 50.0);
 }
 
+TEST_F(WspImportTest, FileWithoutSectionsOrProfilesGives38AndChangesNothing)
+{
+    const std::string cases[] = {
+        "1   T A B R O\n  SECNO  Q  CWSEL  ELMIN\n",
+        "1   T A B R O\n  SECNO  Q  CWSEL  ELMIN\n  FREQUENCIES\n\n* 1000.0  500.0  101.2  95.0\n",
+        "KOV-TUL\nRiver\tReach\tRiver Sta.\tQ Total\tMin Ch El\tW.S. Elev\n\t\t\t(cfs)\t(ft)\t(ft)\n",
+        "",
+    };
+    for (const std::string& text : cases) {
+        Wsp set;
+        set.setName("Kept");
+        set.setNotes("earlier notes");
+        EXPECT_EQ(importText(text, set), kStatusBadProfile) << text;
+        EXPECT_EQ(set.getNotes(), "earlier notes") << text;
+        EXPECT_EQ(set.getNumSections(), 0) << text;
+    }
+}
+
 TEST_F(WspImportTest, TitleBeyondTheFiftiethLineGives64)
 {
     std::string text = summaryPrintout();
