@@ -10,10 +10,22 @@ void ErrorBandSettings::reset()
     m_lowerDeviate = -1.0e30;
 }
 
+namespace {
+thread_local ErrorBandSettings* t_threadSettings = nullptr;
+}
+
 ErrorBandSettings& errorBandSettings()
 {
+    if (t_threadSettings) return *t_threadSettings;
     static ErrorBandSettings* settings = new ErrorBandSettings();
     return *settings;
+}
+
+ErrorBandSettings* setThreadErrorBandSettings(ErrorBandSettings* settings)
+{
+    ErrorBandSettings* previous = t_threadSettings;
+    t_threadSettings = settings;
+    return previous;
 }
 
 double errorBandUpperDeviate() { return errorBandSettings().getUpperDeviate(); }

@@ -34,7 +34,11 @@ private:
     ErrorBandSettings* mp_self = nullptr;
 };
 
-// The one object of the program (created at first use, never destroyed).
+// The one object of the program (created at first use, never destroyed), or the calling thread's
+// own settings while it has them.
 ErrorBandSettings& errorBandSettings();
+// Gives the calling thread its own settings (a worker of a parallel computation draws its own
+// sequence); none returns it to the program's one object. Returns the settings it had.
+ErrorBandSettings* setThreadErrorBandSettings(ErrorBandSettings* settings);
 double errorBandUpperDeviate();
 double errorBandLowerDeviate();
