@@ -292,3 +292,28 @@ TEST_F(ListReportTest, NamesWithQuotesOrQueryWordsCannotWidenADropdown)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ListReportTest, ADeletedFunctionLeavesNoEmptyRow)
+{
+    buildPlaces();
+    Levee ring = reporttest::levee("Ring", 104.5);
+    ASSERT_EQ(levees().storeAndAssignByIds(ring, withoutPlan, year, main, upper, -1), 0);
+    Levee gone = reporttest::levee("Gone", 99.0);
+    ASSERT_EQ(levees().storeAndAssignByIds(gone, withoutPlan, year, creek, mouth, -1), 0);
+    // The levee's record deleted and not yet packed away: still counted by the table.
+    ASSERT_EQ(levees().locateAssignmentByIds(withoutPlan, year, creek, mouth, -1), 0);
+    DATA4* table = levees().getLeveeData()->getTable();
+    d4delete(table);
+    ASSERT_EQ(d4flush(table), 0);
+    ASSERT_EQ(levees().getLeveeData()->getRecordCount(), 2);
+
+    const auto report = createReport(levees(), kListReport);
+    ASSERT_NE(report, nullptr);
+    const Rows rows = trimmedRows(*report);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][0], "Ring");
+}
+
+}  // namespace
