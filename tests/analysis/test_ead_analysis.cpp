@@ -485,6 +485,9 @@ class EadUncertaintyTest : public AnalysisStudyTest {};
 TEST_F(EadUncertaintyTest, MonteCarloResultCarriesItsStatisticsAndHistograms)
 {
     buildStudy();
+    // A cap on the simulations, which the computation must respect.
+    const int cap = 20000;
+    study->getEconCalcParams()->getEconParm()->setEadMaxSim(cap);
     EADAnalysis analysis;
     analysis.setParameters(1, 0.01, 5.0);
     testing::internal::CaptureStdout();
@@ -497,6 +500,7 @@ TEST_F(EadUncertaintyTest, MonteCarloResultCarriesItsStatisticsAndHistograms)
               0);
     EXPECT_EQ(result.getUseUncertainty(), 1);
     EXPECT_GT(result.getStatsCount(), 0);
+    EXPECT_LE(result.getStatsCount() * result.getStatsInterval(), cap);
     EXPECT_GT(result.getEadHistogramCount(), 0);
     EXPECT_EQ(result.getDistributionCount(), 5);
     // The record length's uncertainty about the frequency curve leaves the mean where the
