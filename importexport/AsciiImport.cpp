@@ -242,6 +242,9 @@ int AsciiImport::openRun()
 
     m_counts.fill(0);
     m_labelFlags.fill(false);
+    // A second run on the same object starts without a section, as the first did.
+    m_currentKind = -1;
+    m_kindHandler = nullptr;
     m_previousWasKey = false;
     m_lineNumber = 0;
     m_warningCount = 0;

@@ -168,7 +168,6 @@ void AsciiImport::importYear()
     const int number = readInteger(text);
     mp_years->savePosition();
     const int count = mp_years->getRecordCount();
-    firstYearNumbers(10);
     m_workYear.clear();
     m_workYear.setYear(number);
     mp_years->setOrder(DbfFileZbDataManager::kOrderName);
