@@ -201,6 +201,8 @@ struct RiverCase {
     std::string text;
 };
 
+void PrintTo(const RiverCase& c, std::ostream* out) { *out << c.name; }
+
 std::string riverTable(const std::string& sep, bool withCount)
 {
     auto row = [&](std::vector<std::string> cells) {
