@@ -159,7 +159,7 @@ TEST_F(AssignmentReportTest, ModulesOfEveryPlanAndYear)
     }
     EXPECT_EQ(rows[0][0], "Without");
     EXPECT_EQ(rows[0][2], "Base");
-    EXPECT_EQ(rows[0][3], "base module");
+    EXPECT_EQ(rows[0][3], "Base Module");
     int newHouses = 0;
     for (const auto& row : rows)
         if (row[2] == "New houses") {

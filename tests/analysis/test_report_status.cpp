@@ -52,7 +52,7 @@ TEST_F(StudyStatusTest, EachYearColumnShowsTheKindsThatAreComplete)
 
     const Rows rows = runAndRead();
     const Rows expected = {
-        {"Without", "without project", " P S $", " P S *", " * * *"},
+        {"Without", withoutDescription, " P S $", " P S *", " * * *"},
         {"Levee Plan", "ring levee", " * * *", " P S *", " * * *"},
     };
     EXPECT_EQ(rows, expected);
@@ -66,14 +66,14 @@ TEST_F(StudyStatusTest, OneCategoryWithoutAFunctionTurnsTheDollarIntoAStar)
     const int residential = addCategory("Residential");
     addCategory("Commercial");
     completeReach(withoutPlan, year, main, upper, residential, "w");
-    EXPECT_EQ(runAndRead(), (Rows{{"Without", "without project", " P S *"}}));
+    EXPECT_EQ(runAndRead(), (Rows{{"Without", withoutDescription, " P S *"}}));
 }
 
 TEST_F(StudyStatusTest, WithoutReachesEveryKindIsMissingAndTheFilterIsKept)
 {
     addYear(2020);
     const int main = addStream("Main");
-    EXPECT_EQ(runAndRead(), (Rows{{"Without", "without project", " * * *"}}));
+    EXPECT_EQ(runAndRead(), (Rows{{"Without", withoutDescription, " * * *"}}));
     addReach("Upper", main);
     const int creek = addStream("Creek");
     addReach("Mouth", creek);

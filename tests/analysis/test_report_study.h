@@ -1,7 +1,7 @@
 #pragma once
-// A small study for the report tests, made by this system's own managers in a fresh folder:
-// every table of the study, the base structure module and the "Without" plan, kept open as the
-// program's one study while a test runs. Helpers add plans, years, streams, reaches and
+// A small study for the report tests, created in a fresh folder the way the programs create one
+// (every table, the base structure module and the "Without" plan) and kept open as the
+// program's one study while a test runs; the folder is the working folder meanwhile. Helpers add plans, years, streams, reaches and
 // categories and assign functions.
 
 #include "AggDamgFuncAssignManager.h"
@@ -24,6 +24,7 @@
 #include "NextIdMgr.h"
 #include "Plan.h"
 #include "PlanList.h"
+#include "ProgramFolder.h"
 #include "QueryObject.h"
 #include "RatingCurve.h"
 #include "RatingCurveAssignManager.h"
@@ -150,52 +151,20 @@ protected:
         previousFolder = fs::current_path();
         fs::current_path(folder.path());
         studyFolder = folder.path() / "Report Study";
-        fs::create_directory(studyFolder);
+        setProgramFolder(ZEB_PROGRAM_DIR);
+        host.setDefaultAnswer(1);
         study = std::make_unique<Study>();
         setStudy(study.get());
-        StudyParameters& parameters = *study->mp_studyParameters;
-        parameters.setStudyFile(studyFolder.string(), (folder.path() / "Report Study.sty").string());
-        parameters.buildPath();
-        ASSERT_EQ(study->allocateLists(), 0);
-        create(*study->mp_nextIdMgr);
-        study->mp_nextIdMgr->readRecord();
-        study->mp_nextIdMgr->setWriteThrough(1);
-        create(*study->mp_damageCategoryList);
-        create(*study->mp_planList);
-        create(*study->mp_streamList);
-        create(*study->mp_yearList);
-        create(*study->mp_damageReachList);
-        create(*study->mp_wspStandardProbabilities);
-        create(*study->mp_wspProbabilities);
-        create(*study->mp_damageFunctionList);
-        create(*study->mp_structureList);
-        for (DbfFileZbAssignedManager* manager :
-             {static_cast<DbfFileZbAssignedManager*>(study->mp_structureModuleAssignedManager.get()),
-              static_cast<DbfFileZbAssignedManager*>(study->mp_theWspAssignedManager.get()),
-              static_cast<DbfFileZbAssignedManager*>(study->mp_theFreqFuncAssignedManager.get()),
-              static_cast<DbfFileZbAssignedManager*>(study->mp_theRatingCurveAssignedManager.get()),
-              static_cast<DbfFileZbAssignedManager*>(study->mp_theLeveeAssignedManager.get()),
-              static_cast<DbfFileZbAssignedManager*>(study->mp_theAggDamageAssignedManager.get()),
-              static_cast<DbfFileZbAssignedManager*>(study->mp_theEadResultsAssignedManager.get())}) {
-            create(*manager->getDataManager());
-            create(*manager->getLookupManager());
-            manager->getLookupManager()->bindKeyFieldPointers(manager->getLevel());
-        }
-        create(*study->mp_equivalentResults);
-        create(parameters);
-        ASSERT_EQ(study->getEconCalcParams()->getEconParm()->createWithDefaults(), 0);
-        create(*study->getEconCalcParams()->getEconPy());
-        parameters.resetToDefaults();
-        parameters.setStudyName("Report Study");
-
-        StructureModule base;
-        base.setName(StructureModuleAssignManager::kBaseName);
-        base.setDescription("base module");
-        ASSERT_EQ(study->mp_structureModuleAssignedManager->getModuleData()->addModule(base), 0);
-        withoutPlan = addPlan("Without", "without project");
-        parameters.setWithoutPlanIdRaw(withoutPlan);
-        parameters.setWriteThrough(1);
-        ASSERT_EQ(parameters.writeRecord(), 0);
+        // The study as the programs make it: every table, the base module and the "Without" plan.
+        testing::internal::CaptureStdout();
+        const int rc = study->createAt(studyFolder.string(), (folder.path() / "Report Study.sty").string());
+        testing::internal::GetCapturedStdout();
+        ASSERT_EQ(rc, 0);
+        withoutPlan = study->mp_studyParameters->getWithoutPlanId();
+        ASSERT_GT(withoutPlan, 0);
+        Plan without;
+        ASSERT_EQ(study->mp_planList->readObjectById(withoutPlan, without), 0);
+        withoutDescription = without.getDescription();
     }
 
     void TearDown() override
@@ -209,8 +178,6 @@ protected:
         study.reset();
         fs::current_path(previousFolder);
     }
-
-    static void create(DbfFileManager& table) { ASSERT_EQ(table.create(), 0) << table.getPath(); }
 
     int addPlan(const std::string& name, const std::string& description = "")
     {
@@ -270,6 +237,7 @@ protected:
     ScopedHost scoped{host};
     std::unique_ptr<Study> study;
     int withoutPlan = -1;
+    std::string withoutDescription;
 };
 
 }  // namespace reporttest
