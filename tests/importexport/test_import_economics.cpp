@@ -129,7 +129,7 @@ TEST_F(EconomicsImport, OccupancyTypeKeepsEveryTableAndAllFiveValueUncertainties
 TEST_F(EconomicsImport, DollarCodeMakesADirectDollarTypeAndAnotherNameStoresThePendingType)
 {
     const std::string text = kOccupancyKey + line({"SHED", "Sheds", "Res", "Stage", "0", "1", "2"}) +
-                             line({"SHED", "", "", "S$", "0", "500", "900"}) +
+                             line({"SHED", "", "", "s$", "0", "500", "900"}) +
                              line({"BARN", "Barns", "Res", "Stage", "0", "1"}) + line({"BARN", "", "", "SN", "1", "2"}) +
                              line({"BARN", "", "", "S", "0", "50"});
     const auto run = fixture.runImport(text);

@@ -93,7 +93,7 @@ TEST_F(FunctionImport, FrequencyFunctionsAnalyticalAndGraphicalWithTransform)
 TEST_F(FunctionImport, RatingFunctionsTakeTheirRowsAndErrorAndUniformReadsAsNone)
 {
     const std::string text =
-        kRatingKey +
+        kRatingKey + "\r\n\t\r\n" +  // blank lines before the header change nothing
         line({"RC1", "", "Without", "", "2010", "", "Main Creek", "", "R1", "", "normal", "", "", "", "", "", "", "",
               "", "", "", "", "Rating one", ""}) +
         line({"", "", "Q", "0", "100", "500", "1000"}) + line({"", "", "S", "90", "92", "95", "97"}) +
@@ -119,7 +119,7 @@ TEST_F(FunctionImport, RatingFunctionsTakeTheirRowsAndErrorAndUniformReadsAsNone
     ASSERT_EQ(manager.readAssignedByNames(two, "Without", "2010", "Main Creek", "R2", ""), 0);
     EXPECT_EQ(two.getErrorType(), 0);
     EXPECT_EQ(two.getRowCount(), 2);  // "Q1" is no row code
-    EXPECT_TRUE(run.logHas("Warning, line 8: the error type \"U\" of the rating curve \"RC2\" is uniform")) << run.log;
+    EXPECT_TRUE(run.logHas("Warning, line 10: the error type \"U\" of the rating curve \"RC2\" is uniform")) << run.log;
 }
 
 TEST_F(FunctionImport, LeveeKeepsItsWaveHeightUncertainty)
