@@ -45,6 +45,7 @@ int StudyStatusReport::run()
 
     const int years = static_cast<int>(m_flags.size());
     int row = 0;
+    int yearsVisited = 0;
     for (m_planStatus = mp_planList->goFirst(); m_planStatus == 0 && row < m_rowCount;
          m_planStatus = mp_planList->goNext(), ++row) {
         mp_planList->readCurrent(m_plan);
@@ -65,8 +66,13 @@ int StudyStatusReport::run()
             }
             m_flags[static_cast<std::size_t>(k)][static_cast<std::size_t>(row)] = flags;
         }
+        yearsVisited = k;
     }
     mp_reachList->setStreamFilter(filter);
+    // A table counts its deleted records until it is packed: only the plans and years found
+    // are shown.
+    m_rowCount = row;
+    if (row > 0) m_columnCount = yearsVisited + 2;
     m_currentRow = 0;
     m_currentItem = 0;
     return 0;

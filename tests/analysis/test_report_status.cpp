@@ -83,3 +83,26 @@ TEST_F(StudyStatusTest, WithoutReachesEveryKindIsMissingAndTheFilterIsKept)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StudyStatusTest, DeletedYearsAndPlansNotYetPackedAwayAreNotShown)
+{
+    addYear(2020);
+    const int gone = addYear(2030);
+    const int gonePlan = addPlan("Gone");
+    for (auto [list, id] : {std::pair<DbfFileZbDataManager*, int>{study->mp_yearList.get(), gone},
+                            std::pair<DbfFileZbDataManager*, int>{study->mp_planList.get(), gonePlan}}) {
+        ASSERT_EQ(list->seekId(id), 0);
+        d4delete(list->getTable());
+        ASSERT_EQ(d4flush(list->getTable()), 0);
+        list->setOrder(DbfFileZbDataManager::kOrderName);
+    }
+    StudyStatusReport report;
+    EXPECT_EQ(report.getColumnCount(), 4);
+    EXPECT_EQ(report.getRowCount(), 2);
+    ASSERT_EQ(report.run(), 0);
+    EXPECT_EQ(readReport(report), (Rows{{"Without", withoutDescription, " * * *"}}));
+}
+
+}  // namespace
