@@ -107,7 +107,7 @@ TEST_F(TaboutTest, PlanAndYearWriteTheirReportsAndTheStudyTotals)
     EXPECT_EQ(lines(report("EadByPlansAndYears")),
               (std::vector<std::string>{"Expected Annual Damage by Plans and Analysis Years", "Study: \tCreek",
                                         "\tTwo streams, three reaches", "\t\t(EAD in $1,000)",
-                                        "Plan \tDescription\t2000\t2050", "Without\t\t660\t1320\t",
+                                        "Plan \tDescription\t2000\t2050", "Without\t" + withoutDescription + "\t660\t1320\t",
                                         "Levee\tLevee along the creek\t330\t660\t"}));
 }
 
@@ -151,12 +151,12 @@ TEST_F(TaboutTest, WithoutProjectAgainstItselfReducesNothingAndTotalsAddUp)
     storeEverything();
     ASSERT_EQ(runTabout({studyFolder.string(), "Without", "2000"}), 0) << printed;
     for (const std::string& line : lines(report("EadReducedByPlans_2000")))
-        if (line.rfind("Without\t", 0) == 0) EXPECT_EQ(line, "Without\t\t660\t660\t0\t0\t0\t0\t");
+        if (line.rfind("Without\t", 0) == 0) EXPECT_EQ(line, "Without\t" + withoutDescription + "\t660\t660\t0\t0\t0\t0\t");
     const std::vector<std::string> byPlan = lines(report("EquivDamageReducedByPlan"));
-    EXPECT_EQ(byPlan[byPlan.size() - 2], "Without\t\t990\t990\t0\t0\t0\t0");
+    EXPECT_EQ(byPlan[byPlan.size() - 2], "Without\t" + withoutDescription + "\t990\t990\t0\t0\t0\t0");
     EXPECT_EQ(byPlan.back(), "Levee\tLevee along the creek\t990\t495\t495\t12\t18\t24");
     const std::vector<std::string> categories = lines(report("EquivDamageByCats&Plans"));
-    EXPECT_EQ(categories[categories.size() - 2], "Without\t\t900\t90\t990");
+    EXPECT_EQ(categories[categories.size() - 2], "Without\t" + withoutDescription + "\t900\t90\t990");
 }
 
 TEST_F(TaboutTest, MissingWithoutProjectResultsLeaveTheReducedReportsOutAndFailTheRun)

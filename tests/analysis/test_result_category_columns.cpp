@@ -73,7 +73,7 @@ TEST_F(CategoryColumnReportTest, ByPlansSumsEveryReachOrMarksThePlanMissing)
     ASSERT_EQ(report.run(), 0);
     EXPECT_EQ(report.getColumnCount(), 5);
     const Rows expected = {
-        {"Without", "", "      600.00", "       60.00", "      660.00"},
+        {"Without", withoutDescription, "      600.00", "       60.00", "      660.00"},
         {"Levee", "Levee along the creek", "*****", "*****", "*****"},
     };
     EXPECT_EQ(readReport(report), expected);
@@ -108,7 +108,7 @@ TEST_F(CategoryColumnReportTest, EquivalentByPlansAddsEveryReach)
     std::sort(rows.begin(), rows.end());
     const Rows expected = {
         {"Levee", "Levee along the creek", "*****", "*****", "*****"},
-        {"Without", "", "      900.00", "       90.00", "      990.00"},
+        {"Without", withoutDescription, "      900.00", "       90.00", "      990.00"},
     };
     EXPECT_EQ(rows, expected);
 }

@@ -91,7 +91,7 @@ TEST_F(DamageReducedReportTest, ByPlansSumsEveryReach)
     const Rows expected = {
         {"+Levee", "Levee along the creek", "      660.00", "      330.00", "      330.00", "      247.50",
          "      330.00", "      412.50"},
-        {"Without", "", "      660.00", "      660.00", "        0.00", "        0.00", "        0.00", "        0.00"},
+        {"Without", withoutDescription, "      660.00", "      660.00", "        0.00", "        0.00", "        0.00", "        0.00"},
     };
     EXPECT_EQ(rows, expected);
 }
@@ -146,7 +146,7 @@ TEST_F(DamageReducedReportTest, EquivalentByPlansAddsReachesAndDistributions)
     const Rows expected = {
         {"+Levee", "Levee along the creek", "      990.00", "      495.00", "      495.00", "       12.00",
          "       18.00", "       24.00"},
-        {"Without", "", "      990.00", "      990.00", "        0.00", "        0.00", "        0.00", "        0.00"},
+        {"Without", withoutDescription, "      990.00", "      990.00", "        0.00", "        0.00", "        0.00", "        0.00"},
     };
     EXPECT_EQ(rows, expected);
 }

@@ -11,7 +11,8 @@
 //   Levee 0.5; the distribution points are 0.5, 0.75, 1, 1.25 and 1.5 times the total.
 //   equivalent annual damage: the 2000 values times 1.5.
 //
-// The study is made in a fresh folder, which is also the working folder while a test runs.
+// The study is made in a fresh folder, which is also the working folder while a test runs, by
+// the study-creation program where the build has it (else by the model's own managers).
 
 #include "DamageCategory.h"
 #include "DamageCategoryList.h"
@@ -114,8 +115,13 @@ protected:
         host.setDefaultAnswer(1);
         studyFolder = root / "Creek";
         sty = root / "Creek.sty";
-        buildTables();
-        openStudy();
+        if (fs::exists(fs::path(ZEB_PROGRAM_DIR) / "mkstudy")) {
+            createWithProgram();
+        } else {
+            buildTables();
+            openStudy();
+        }
+        describeStudy();
     }
     void TearDown() override
     {
@@ -186,6 +192,26 @@ protected:
         std::ofstream(sty, std::ios::binary) << "1.701";
     }
 
+    // A new study made by the study-creation program of the build, left open.
+    void createWithProgram()
+    {
+        study = std::make_unique<Study>();
+        setStudy(study.get());
+        testing::internal::CaptureStdout();
+        const int rc = study->createAt(studyFolder.string(), sty.string());
+        testing::internal::GetCapturedStdout();
+        ASSERT_EQ(rc, 0);
+    }
+
+    void describeStudy()
+    {
+        StudyParameters& parameters = *study->mp_studyParameters;
+        parameters.setWriteThrough(1);
+        parameters.setStudyName("Creek");
+        parameters.setStudyDescription("Two streams, three reaches");
+        ASSERT_EQ(parameters.writeRecord(), 0);
+    }
+
     void openStudy()
     {
         study = std::make_unique<Study>();
@@ -244,6 +270,10 @@ protected:
     void buildLists()
     {
         withoutId = study->mp_studyParameters->getWithoutPlanId();
+        Plan without;
+        EXPECT_EQ(study->mp_planList->readObjectById(withoutId, without), 0);
+        withoutDescription = without.getDescription();
+        while (!withoutDescription.empty() && withoutDescription.back() == ' ') withoutDescription.pop_back();
         leveeId = addPlan("Levee", "Levee along the creek");
         addYear(2000);
         addYear(2050);
@@ -327,6 +357,8 @@ protected:
     std::unique_ptr<Study> study;
     int withoutId = -1, leveeId = -1, commId = -1, resId = -1, creekId = -1, riverId = -1;
     int alphaId = -1, betaId = -1, gammaId = -1;
+    // The description the study gave its "Without" plan.
+    std::string withoutDescription;
 };
 
 } // namespace resulttest

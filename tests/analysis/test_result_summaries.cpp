@@ -64,8 +64,8 @@ TEST_F(SummaryTest, ExpectedDamageSummaryListsEveryPlanAndYear)
     const std::vector<std::vector<std::string>> expected = {
         {"Levee", "Levee along the creek", "2000", "<date>", "<null>"},
         {"Levee", "Levee along the creek", "2050", "*****", "<null>"},
-        {"Without", "", "2000", "<date>", "Yes"},
-        {"Without", "", "2050", "+<date>", "Yes"},
+        {"Without", withoutDescription, "2000", "<date>", "Yes"},
+        {"Without", withoutDescription, "2050", "+<date>", "Yes"},
     };
     EXPECT_EQ(rows, expected);
 }
@@ -83,7 +83,7 @@ TEST_F(SummaryTest, EquivalentSummaryShowsMissingAndInvalidResults)
     std::sort(rows.begin(), rows.end());
     const std::vector<std::vector<std::string>> expected = {
         {"Levee", "Levee along the creek", "*****", "<null>"},
-        {"Without", "", "+14 Dec 2026 09:00:00", "Yes"},
+        {"Without", withoutDescription, "+14 Dec 2026 09:00:00", "Yes"},
     };
     EXPECT_EQ(rows, expected);
 }

@@ -80,7 +80,7 @@ TEST_F(YearColumnReportTest, PlansAndYearsSumEveryReachOrShowTheMarker)
     std::sort(rows.begin(), rows.end());
     const Rows expected = {
         {"Levee", "Levee along the creek", "    330.00", "*****"},
-        {"Without", "", "    660.00", "   1320.00"},
+        {"Without", withoutDescription, "    660.00", "   1320.00"},
     };
     EXPECT_EQ(rows, expected);
     // After the last year value the report answers null until the next row.
