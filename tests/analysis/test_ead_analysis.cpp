@@ -301,6 +301,9 @@ TEST_F(EadAnalysisTest, NumericsFilesOfAnEarlierRunAreNotTakenForThisReach)
     std::ofstream(root / "Zeb_EadProbFlowStageDamage.txt") << "        99\n         1\n";
     ASSERT_EQ(runExpected(kWithout, "2020"), 0);
     EXPECT_EQ(warningLog().find("STALE WARNING"), std::string::npos);
+    // What the numerics warned of for the last reach is in the study's warning log.
+    for (const std::string& line : linesOf(readFile(root / "warn.txt")))
+        EXPECT_NE(warningLog().find(line + "\n"), std::string::npos) << line;
     EXPECT_FALSE(fs::exists(root / "Zeb_EadProbFlowStageDamage.txt"));
     EADResult result;
     ASSERT_EQ(stored(result, kWithout, "2020", 0), 0);
