@@ -113,6 +113,14 @@ void EconGlobalParameters::bindFields()
     }
 }
 
+void EconGlobalParameters::clearValues()
+{
+    m_values.fill(0.0);
+    m_values[34] = -901.0;
+    m_values[35] = -901.0;
+    setSeparators("");
+}
+
 void EconGlobalParameters::setDefaults()
 {
     for (int n = 1; n <= kFieldCount; ++n) {

@@ -123,6 +123,13 @@ public:
     // The value held for a field by its number (1 to 58), and its field-object index (-1 unbound).
     double valueOf(int fieldNumber) const { return m_values[static_cast<std::size_t>(fieldNumber)]; }
     int fieldIndexOf(int fieldNumber) const { return m_fieldIndex[static_cast<std::size_t>(fieldNumber)]; }
+    // The value of a field by its number (1 to 58); other numbers are ignored.
+    void setValue(int fieldNumber, double value)
+    {
+        if (fieldNumber >= 1 && fieldNumber <= kFieldCount) m_values[static_cast<std::size_t>(fieldNumber)] = value;
+    }
+    // Every value 0, the two match probabilities -901, the separator text empty.
+    void clearValues();
 
 private:
     int intOf(int n) const { return static_cast<int>(m_values[static_cast<std::size_t>(n)]); }

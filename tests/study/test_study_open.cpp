@@ -33,6 +33,7 @@
 #include "WspProbabilities.h"
 #include "WspStandardProbabilities.h"
 #include "YearList.h"
+#include "current_study_tables.h"
 #include "dbf_table_check.h"
 
 #include <gtest/gtest.h>
@@ -65,8 +66,6 @@ std::map<std::string, std::string> snapshot(const fs::path& folder)
         if (!entry.is_symlink() && entry.is_regular_file()) files[fs::relative(entry.path(), folder).string()] = readAll(entry.path());
     return files;
 }
-
-void createTable(DbfFileManager& table) { ASSERT_EQ(table.create(), 0) << table.getPath(); }
 
 class StudyOpenTest : public ::testing::Test {
 protected:
@@ -109,36 +108,7 @@ protected:
             parameters.setStudyFile(studyFolder.string(), sty.string());
             parameters.buildPath();
             ASSERT_EQ(study.allocateLists(), 0);
-            createTable(*study.mp_nextIdMgr);
-            study.mp_nextIdMgr->readRecord();
-            study.mp_nextIdMgr->setWriteThrough(1);
-            createTable(*study.mp_damageCategoryList);
-            createTable(*study.mp_planList);
-            createTable(*study.mp_streamList);
-            createTable(*study.mp_yearList);
-            createTable(*study.mp_damageReachList);
-            createTable(*study.mp_wspStandardProbabilities);
-            createTable(*study.mp_wspProbabilities);
-            createTable(*study.mp_theWspAssignedManager->getDataManager());
-            createTable(*study.mp_theWspAssignedManager->getLookupManager());
-            createTable(*study.mp_theFreqFuncAssignedManager->getDataManager());
-            createTable(*study.mp_theFreqFuncAssignedManager->getLookupManager());
-            createTable(*study.mp_damageFunctionList);
-            createTable(*study.mp_structureList);
-            for (DbfFileZbAssignedManager* manager :
-                 {static_cast<DbfFileZbAssignedManager*>(study.mp_structureModuleAssignedManager.get()),
-                  static_cast<DbfFileZbAssignedManager*>(study.mp_theRatingCurveAssignedManager.get()),
-                  static_cast<DbfFileZbAssignedManager*>(study.mp_theLeveeAssignedManager.get()),
-                  static_cast<DbfFileZbAssignedManager*>(study.mp_theAggDamageAssignedManager.get())}) {
-                createTable(*manager->getDataManager());
-                createTable(*manager->getLookupManager());
-            }
-            createTable(*study.mp_theEadResultsAssignedManager->getDataManager());
-            createTable(*study.mp_theEadResultsAssignedManager->getLookupManager());
-            createTable(*study.mp_equivalentResults);
-            createTable(parameters);
-            ASSERT_EQ(study.getEconCalcParams()->getEconParm()->createWithDefaults(), 0);
-            createTable(*study.getEconCalcParams()->getEconPy());
+            studytest::createCurrentTables(study);
             parameters.resetToDefaults();
             parameters.setStudyName("Levee Study");
             Plan plan;

@@ -1,0 +1,684 @@
+#include "UpdateStudyTo_1_7_01.h"
+
+#include "DamageFunction.h"
+#include "DamageFunctionList.h"
+#include "DamageReach.h"
+#include "DamageReachList.h"
+#include "DbfFileZbLookupManager.h"
+#include "EADResult.h"
+#include "EadResultData.h"
+#include "EconGlobalParameters.h"
+#include "ErrorDistribution.h"
+#include "FreqFuncAssignManager.h"
+#include "HostServices.h"
+#include "LookupKey.h"
+#include "OldTable.h"
+#include "StatusCodes.h"
+#include "Structure.h"
+#include "StructureList.h"
+#include "StructureModule.h"
+#include "StructureModuleAssignManager.h"
+#include "StructureModuleData.h"
+#include "Study.h"
+#include "StudyParameters.h"
+#include "UncertainPairedData.h"
+#include "WspAssignManager.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kResultLabel = "Version 1.4, Sep 2014, Less Simple Method (0.010)";
+
+std::string upper(std::string_view text)
+{
+    std::string s(text);
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// A memo grid of an old record, column after column, with its size.
+struct OldGrid {
+    std::vector<double> values;
+    int rows = 0;
+    int columns = 0;
+
+    OldGrid(const OldTable& table, std::string_view name) { values = table.gridOf(name, rows, columns); }
+    // The first n values of column c (n <= rows).
+    std::vector<double> column(int c, int n) const
+    {
+        std::vector<double> out(static_cast<std::size_t>(std::max(n, 0)), 0.0);
+        if (c < columns)
+            for (int r = 0; r < n && r < rows; ++r) out[static_cast<std::size_t>(r)] = values[static_cast<std::size_t>(r + c * rows)];
+        return out;
+    }
+    // n rows of `count` columns from column `first` on, column after column.
+    std::vector<double> block(int first, int count, int n) const
+    {
+        std::vector<double> out;
+        for (int c = first; c < first + count; ++c) {
+            const std::vector<double> col = column(c, n);
+            out.insert(out.end(), col.begin(), col.end());
+        }
+        return out;
+    }
+    bool holds(int n, int cols) const { return n > 0 && rows >= n && columns >= cols; }
+};
+
+std::vector<int> wholeNumbers(const std::vector<double>& values, double nudge)
+{
+    std::vector<int> out;
+    out.reserve(values.size());
+    for (double v : values) out.push_back(static_cast<int>(v + nudge));
+    return out;
+}
+
+// The standard fields of a study object, by the names of one old table.
+void readStandardFields(const OldTable& old, ZbObjectData& object, const char* id, const char* name, const char* desc,
+                        const char* sort)
+{
+    object.setId(old.intOf(id));
+    object.setName(old.textOf(name));
+    object.setDescription(old.textOf(desc));
+    if (sort) object.setSortOrder(old.intOf(sort));
+    object.setSortClass(old.intOf("SORT_CLASS"));
+    object.setNewRecord(old.intOf("NEW_RECORD"));
+    if (old.hasField("DATE")) object.setDate(old.textOf("DATE"));
+    if (old.hasField("FL_VALID")) object.setValidity(old.intOf("FL_VALID"));
+    object.setOutOfDate(old.intOf("FL_OUTDATD"));
+    object.setMetaData(old.textOf("META_DATA"));
+}
+
+}  // namespace
+
+UpdateStudyTo_1_7_01::UpdateStudyTo_1_7_01(Study& study) : m_study(study), m_studyFolder(study.getDirectory())
+{
+    mp_eadData = std::make_unique<EadResultData>();
+    mp_modules = std::make_unique<StructureModuleAssignManager>(m_studyFolder);
+    mp_structures = std::make_unique<StructureList>();
+    mp_occupancyTypes = std::make_unique<DamageFunctionList>();
+    mp_reaches = std::make_unique<DamageReachList>();
+    mp_econParameters = std::make_unique<EconGlobalParameters>();
+    mp_studyParameters = std::make_unique<StudyParameters>();
+    mp_profiles = std::make_unique<WspAssignManager>(m_studyFolder);
+    mp_frequencyFunctions = std::make_unique<FreqFuncAssignManager>(m_studyFolder);
+    mp_eadData->set(m_studyFolder, EadResultData::kTableName);
+    mp_structures->set(m_studyFolder, "struct");
+    mp_occupancyTypes->set(m_studyFolder, "Occtype");
+    mp_reaches->set(m_studyFolder, "Imparea");
+    mp_econParameters->set(m_studyFolder, EconGlobalParameters::kTableName);
+    mp_studyParameters->set(m_studyFolder, "Study");
+}
+
+UpdateStudyTo_1_7_01::~UpdateStudyTo_1_7_01() = default;
+
+// ---- Status ------------------------------------------------------------------------------------
+
+void UpdateStudyTo_1_7_01::status(const std::string& text) { host().conversionStatusMessage(text); }
+
+void UpdateStudyTo_1_7_01::percent(int value)
+{
+    host().conversionStatusPercentInt(value);
+    status("\n");
+}
+
+void UpdateStudyTo_1_7_01::recordNotCarried()
+{
+    ++m_notCarried;
+}
+
+int UpdateStudyTo_1_7_01::keepFirst(int& first, int rc)
+{
+    if (first == 0 && rc != 0) first = rc;
+    return rc;
+}
+
+// ---- Files -------------------------------------------------------------------------------------
+
+int UpdateStudyTo_1_7_01::makeBackupFolder()
+{
+    if (!m_backupFolder.empty()) return 0;
+    StudyParameters* parameters = m_study.mp_studyParameters.get();
+    if (!parameters) return failWith(kStatusFileError);
+    const std::string& copyFolder = parameters->makeOldDbCopyFolder();
+    if (copyFolder.empty()) {
+        status("No backup folder could be made beside the study: every name up to _999 is taken.\n");
+        return failWith(kStatusFileError);
+    }
+    const std::string& copyPath = parameters->createCopyFolder();
+    std::error_code ec;
+    if (copyPath.empty() || !fs::is_directory(copyPath, ec)) {
+        status("The backup folder could not be made: " + copyPath + "\n");
+        return failWith(kStatusFileError);
+    }
+    m_backupFolder = copyPath;
+    return 0;
+}
+
+int UpdateStudyTo_1_7_01::moveFiles(const std::string& base)
+{
+    std::error_code ec;
+    const std::string wanted = upper(base);
+    std::vector<fs::path> matches;
+    for (const fs::directory_entry& entry : fs::directory_iterator(m_studyFolder, ec)) {
+        if (!entry.is_regular_file(ec)) continue;
+        const fs::path name = entry.path().filename();
+        if (upper(name.stem().string()) == wanted && name.has_extension()) matches.push_back(entry.path());
+    }
+    if (ec) {
+        status("The study folder could not be read: " + m_studyFolder + "\n");
+        return failWith(kStatusFileError);
+    }
+    for (const fs::path& from : matches) {
+        const fs::path to = fs::path(m_backupFolder) / from.filename();
+        fs::rename(from, to, ec);
+        if (ec) {
+            status("The file " + from.string() + " could not be moved to " + to.string() + ": " + ec.message() + "\n");
+            return failWith(kStatusFileError);
+        }
+        m_moved.push_back(from.filename().string());
+    }
+    return 0;
+}
+
+void UpdateStudyTo_1_7_01::restore()
+{
+    std::error_code ec;
+    status("\nThe update failed: the study is put back as it was; the backup folder stays: " + m_backupFolder + "\n");
+    for (const std::string& base : m_created) {
+        const std::string wanted = upper(base);
+        for (const fs::directory_entry& entry : fs::directory_iterator(m_studyFolder, ec)) {
+            const fs::path name = entry.path().filename();
+            if (upper(name.stem().string()) == wanted && name.has_extension()) fs::remove(entry.path(), ec);
+        }
+    }
+    for (const std::string& name : m_moved) {
+        fs::copy_file(fs::path(m_backupFolder) / name, fs::path(m_studyFolder) / name, fs::copy_options::overwrite_existing,
+                      ec);
+        if (ec) status("The file " + name + " could not be put back from " + m_backupFolder + ": " + ec.message() + "\n");
+    }
+    m_created.clear();
+    m_moved.clear();
+}
+
+int UpdateStudyTo_1_7_01::createTable(DbfFileManager& table, const char* leadingText)
+{
+    m_created.push_back(fs::path(table.getPath()).stem().string());
+    const int rc = table.create();
+    status(std::string(leadingText) + table.getPath());
+    if (rc != 0) status("\nThe table could not be created: " + table.getPath() + "\n");
+    return rc;
+}
+
+std::string UpdateStudyTo_1_7_01::oldPath(const std::string& table) const
+{
+    return (fs::path(m_backupFolder) / table).string();
+}
+
+int UpdateStudyTo_1_7_01::openOld(OldTable& table, const std::string& name, const char* firstMessage)
+{
+    const std::string path = oldPath(name);
+    if (!table.open(path)) {
+        // A table the old study did not have contributes nothing; one it had must be read.
+        std::error_code ec;
+        const std::string wanted = upper(fs::path(name).stem().string());
+        bool present = false;
+        for (const fs::directory_entry& entry : fs::directory_iterator(m_backupFolder, ec))
+            if (upper(entry.path().stem().string()) == wanted) present = true;
+        if (!present) {
+            status(std::string(firstMessage) + path + "\nThe old study has no such table; nothing is carried from it.\n");
+            return kNothingToCarry;
+        }
+        status(std::string(firstMessage) + path + "\nThe old table could not be read.\n");
+        return failWith(kStatusFileNotOpened);
+    }
+    status(std::string(firstMessage) + path);
+    status("Number of Fields: " + std::to_string(table.fieldCount()) + "\tNumber of Records: " +
+           std::to_string(table.recordCount()));
+    return 0;
+}
+
+// ---- The run -----------------------------------------------------------------------------------
+
+int UpdateStudyTo_1_7_01::moveOldTables()
+{
+    if (const int rc = makeBackupFolder()) return rc;
+    for (const char* base : {"eaddata", "sgrpdata", "struct", "occtype", "imparea"})
+        if (const int rc = moveFiles(base)) return rc;
+    // The ".sty" file keeps its old version until the update has succeeded; a copy goes to the
+    // copy folder.
+    StudyParameters* parameters = m_study.mp_studyParameters.get();
+    const fs::path sty = parameters->getStyFile().getPath();
+    std::error_code ec;
+    fs::copy_file(sty, fs::path(parameters->getCopyFolder()) / sty.filename(), fs::copy_options::overwrite_existing, ec);
+    if (ec) {
+        status("The file " + sty.string() + " could not be copied to " + parameters->getCopyFolder() + "\n");
+        return failWith(kStatusFileError);
+    }
+    for (const char* base : {"SgrpLook", "EconParm", "Study"})
+        if (const int rc = moveFiles(base)) return rc;
+    return 0;
+}
+
+int UpdateStudyTo_1_7_01::createNewTables()
+{
+    int rc = 0;
+    if (!rc) rc = createTable(*mp_eadData, "\nCreate file: ");
+    if (!rc) rc = createTable(*mp_modules->getDataManager(), "Create file: ");
+    if (!rc) rc = createTable(*mp_structures, "\nCreate file: ");
+    if (!rc) rc = createTable(*mp_occupancyTypes, "\nCreate file: ");
+    if (!rc) rc = createTable(*mp_reaches, "\nCreate file: ");
+    if (!rc) rc = createTable(*mp_modules->getLookupManager(), "Create file: ");
+    if (!rc) {
+        m_created.push_back(EconGlobalParameters::kTableName);
+        mp_econParameters->setDefaults();
+        rc = mp_econParameters->createWithDefaults();
+        status("Create file: " + mp_econParameters->getPath());
+    }
+    if (!rc) rc = createTable(*mp_studyParameters, "Create file: ");
+    return rc;
+}
+
+int UpdateStudyTo_1_7_01::run()
+{
+    percent(0);
+    int rc = moveOldTables();
+    if (rc == 0) rc = createNewTables();
+    // Every converter runs; the first failure decides the outcome.
+    if (rc == 0) {
+        keepFirst(rc, convertStudyParameters());
+        percent(2);
+        keepFirst(rc, convertEconParameters());
+        percent(3);
+        keepFirst(rc, convertEadResults());
+        percent(20);
+        keepFirst(rc, convertModuleLookup());
+        keepFirst(rc, convertModules());
+        percent(22);
+        keepFirst(rc, convertStructures());
+        percent(75);
+        keepFirst(rc, convertOccupancyTypes());
+        percent(95);
+        keepFirst(rc, convertReaches());
+        percent(99);
+    }
+    StudyParameters* parameters = m_study.mp_studyParameters.get();
+    if (rc == 0 && (parameters->writeStyVersion() != 0 || parameters->writeStyBackup() != 0)) {
+        status("The version of the study could not be written into " + parameters->getStyFile().getPath() + "\n");
+        rc = kStatusFileError;
+    }
+    if (m_notCarried > 0)
+        status("\n" + std::to_string(m_notCarried) + " record(s) could not be carried over; see the lines above.\n");
+    if (rc != 0) restore();
+    percent(100);
+    return rc == 0 ? 0 : failWith(rc);
+}
+
+// ---- Converters --------------------------------------------------------------------------------
+
+int UpdateStudyTo_1_7_01::convertStudyParameters()
+{
+    OldTable old;
+    if (!mp_studyParameters->isOpen() && mp_studyParameters->open() != 0) return failWith(kStatusFileNotOpened);
+    int rc = openOld(old, "Study.dbf");
+    if (rc < 0) rc = 0;
+    StudyParameters& p = *mp_studyParameters;
+    p.resetToDefaults();
+    p.setWriteThrough(0);
+    if (rc == 0 && old.first()) {
+        p.setDatabaseVersion("1.701");
+        p.setStudyName(old.textOf("STY_NAME"));
+        p.setStudyDescription(old.textOf("STY_DESC"));
+        p.setStudyNotes(old.textOf("STY_NOTES"));
+        p.setSystemUnits(old.intOf("STY_SUNITS"));
+        p.setMonetaryUnits(old.textOf("STY_MUNITS"));
+        p.setProjectLife(old.intOf("STY_PLIFE"));
+        p.setDiscountRate(old.doubleOf("STY_DRATE"));
+        p.setPriceYear(old.intOf("STY_PYEAR"));
+        p.setPriceIndex(old.doubleOf("STY_PNDX"));
+        p.setBasePriceYear(old.intOf("STY_BPYEAR"));
+        p.setBasePriceIndex(old.doubleOf("STY_BPNDX"));
+        p.setWithoutPlanIdRaw(old.intOf("STY_WOPLAN"));
+        p.setWriteThrough(1);
+        rc = p.writeRecord();
+        if (rc == 0 && p.flushTable() != 0) rc = kStatusFileError;
+    }
+    p.close();
+    return rc;
+}
+
+int UpdateStudyTo_1_7_01::convertEconParameters()
+{
+    // Old field name, field number of the current layout.
+    static const std::pair<const char*, int> kCarried[] = {
+        {"NU_SIM", 1},      {"MIN_NU_INT", 2},  {"MAX_NU_INT", 3},  {"TRACE_LEV", 4},   {"FL_DETAILS", 6},
+        {"FL_APDETAI", 7},  {"FL_STDDEV", 8},   {"TRACE", 10},      {"UPD_IMPORT", 13}, {"EXP_PLAN", 16},
+        {"EXP_YEAR", 17},   {"EXP_STRM", 18},   {"EXP_RCH", 19},    {"EXP_CAT", 20},    {"EXP_OCCTYP", 21},
+        {"EXP_MODULE", 22}, {"EXP_STRUCT", 23}, {"EXP_WSP", 24},    {"EXP_FREQFN", 25}, {"EXP_RATING", 26},
+        {"EXP_LEVEE", 27},  {"TRACEL_EAD", 29}, {"MAXEADSIM", 30},  {"MINEADSIM", 31},  {"USENEWORDR", 32},
+        {"USEMATCH", 33},   {"PROBMATLOW", 34}, {"PROBMATHI", 35},  {"STO_EADRES", 42}, {"STO_QFRES", 43},
+        {"STO_QSRES", 44},  {"STO_SDRES", 45},  {"STO_FDRES", 46},  {"STO_SFRES", 47},  {"STO_NOVLT", 48},
+        {"STO_LIMCL", 49},  {"STO_ORDER", 50},  {"STO_INPFUN", 51}, {"STO_EADIST", 52}, {"STO_EADCAT", 53},
+        {"STO_AEPDIS", 54}, {"STO_EADINP", 55}, {"STO_EVTDIS", 56}, {"EADCALCLEV", 57}, {"NUMREPSTOR", 58},
+    };
+    OldTable old;
+    int rc = openOld(old, "EconParm.dbf");
+    if (rc < 0) rc = 0;
+    EconGlobalParameters& p = *mp_econParameters;
+    if (!p.isOpen() && p.open() != 0) return failWith(kStatusFileNotOpened);
+    p.clearValues();
+    if (rc == 0 && old.first()) {
+        for (const auto& [name, number] : kCarried) {
+            if (number == 34 || number == 35)
+                p.setValue(number, old.hasField(name) ? old.doubleOf(name) : 0.0);
+            else
+                p.setValue(number, old.intOf(name));
+        }
+        // The stored text as it stands (blanks are separator characters too).
+        if (old.hasField("SEPARATORS")) p.setSeparators(old.rawTextOf("SEPARATORS"));
+        p.setValue(28, 0);
+    }
+    old.close();
+    int storeRc = p.writeAndFlush();
+    p.saveAndClose();
+    return rc != 0 ? rc : storeRc;
+}
+
+int UpdateStudyTo_1_7_01::convertEadResults()
+{
+    OldTable old;
+    if (!mp_eadData->isOpen() && mp_eadData->open() != 0) return failWith(kStatusFileNotOpened);
+    int first = openOld(old, "EadData.dbf");
+    if (first != 0) return first < 0 ? 0 : first;
+    for (bool more = old.first(); more; more = old.next()) {
+        EADResult result;
+        result.clear();
+        readStandardFields(old, result, "ID_EADRES", "NAME_EADRS", "DESC_EADRS", "SORT_KEY");
+        status("Processing EadResult: " + result.getName());
+        result.setLookupIds(old.intOf("ID_PLAN"), old.intOf("ID_YEAR"), old.intOf("ID_STREAM"), old.intOf("ID_IMPAREA"),
+                            -1);
+        result.setNumRefs(old.intOf("ZEB_REF"));
+        result.setRunParameters(old.intOf("IUNC"), old.doubleOf("PTARG"), old.doubleOf("FDMTRG"));
+        result.setFixedParameters(old.intOf("NYEARS"), old.doubleOf("DRATE"));
+        result.setTargetStageResults(old.doubleOf("STARG"), old.doubleOf("PARGMN"), old.doubleOf("PARGMD"));
+        const int interval = old.intOf("ISTICS");
+        const int nstics = old.intOf("NSTICS");
+        const int ncalc = old.intOf("NCALC");
+        const int nfr = old.intOf("NFR");
+        const int nevent = old.intOf("NEVENT");
+        const int nevstp = old.intOf("NEVSTP");
+        const int nrisk = old.intOf("NRISK");
+        const int ncat = old.intOf("NCAT");
+        const int netbl = old.intOf("NETBL");
+        result.setStatsInterval(interval);
+
+        if (OldGrid g(old, "SIMSTATTBL"); g.holds(nstics, 3))
+            result.setStatsTable(interval, nstics, g.column(0, nstics).data(), g.column(1, nstics).data(),
+                                 g.column(2, nstics).data());
+        if (OldGrid g(old, "EADCUM_TBL"); g.holds(ncalc, 3)) {
+            const std::vector<int> integers = wholeNumbers(g.column(1, ncalc), 0.001);
+            result.setCumulativeEadTable(ncalc, g.column(0, ncalc).data(), integers.data(), g.column(2, ncalc).data());
+        }
+        if (OldGrid g(old, "SIMAVG_TBL"); g.holds(nfr, 4 + std::max(ncat, 0))) {
+            const std::vector<double> damage = g.block(4, ncat, nfr);
+            result.setAverageFunctionTable(nfr, g.column(0, nfr).data(), g.column(1, nfr).data(), g.column(2, nfr).data(),
+                                           g.column(3, nfr).data(), ncat, damage.empty() ? nullptr : damage.data());
+        }
+        if (OldGrid g(old, "PPNONEXTAR"); g.holds(nevent, 2))
+            result.setTargetEventTable(nevent, g.column(0, nevent).data(), g.column(1, nevent).data());
+        if (nevent > 0) {
+            const int stages = nevstp / nevent;
+            if (OldGrid g(old, "PPNONEXTBL"); g.holds(stages, nevent + 1)) {
+                const std::vector<double> values = g.block(1, nevent, stages);
+                result.setEventTable(nevent, stages, g.column(0, stages).data(), values.data());
+            }
+        }
+        if (OldGrid g(old, "LTRISK_TBL"); g.holds(nrisk, 2))
+            result.setLongTermRiskTable(nrisk, g.column(0, nrisk).data(), g.column(1, nrisk).data());
+        if (OldGrid g(old, "SIMEAD_TBL"); ncat > 0 && ncat <= 20 && g.holds(ncat, 2)) {
+            const std::vector<int> ids = wholeNumbers(g.column(0, ncat), 0.5);
+            result.setEadByCategoryTable(ncat, ids.data(), g.column(1, ncat).data());
+        }
+        if (OldGrid g(old, "EADDISTTBL"); g.holds(netbl, 2))
+            result.setEadDistributionTable(netbl, g.column(0, netbl).data(), g.column(1, netbl).data());
+
+        result.setVersionLabel(kResultLabel);
+        if (old.hasField("DATE")) result.setDate(old.textOf("DATE"));
+        if (old.hasField("FL_VALID")) result.setValidity(old.intOf("FL_VALID"));
+        if (const int rc = mp_eadData->appendResultKeepingDate(result, 1); rc != 0) {
+            status("The result " + result.getName() + " could not be carried over.");
+            recordNotCarried();
+        }
+    }
+    old.close();
+    mp_eadData->close();
+    return first;
+}
+
+int UpdateStudyTo_1_7_01::convertModuleLookup()
+{
+    OldTable old;
+    DbfFileZbLookupManager& lookup = *mp_modules->getLookupManager();
+    if (!lookup.isOpen() && lookup.open() != 0) return failWith(kStatusFileNotOpened);
+    int first = openOld(old, "SgrpLook.dbf");
+    if (first != 0) return first < 0 ? 0 : first;
+    for (bool more = old.first(); more; more = old.next()) {
+        const int plan = old.intOf("ID_PLAN");
+        const int year = old.intOf("ID_YEAR");
+        const int module = old.intOf("ID_SGRP");
+        if (plan <= 0 || year <= 0 || module <= 0) continue;
+        LookupKey key;
+        key.clearIds();
+        key.setPlanId(plan);
+        key.setYearId(year);
+        key.setFunctionId(module);
+        if (lookup.appendKey(key) != 0) recordNotCarried();
+    }
+    return first;
+}
+
+int UpdateStudyTo_1_7_01::convertModules()
+{
+    OldTable old;
+    StructureModuleData& modules = *mp_modules->getModuleData();
+    DbfFileZbLookupManager& lookup = *mp_modules->getLookupManager();
+    if (!modules.isOpen() && modules.open() != 0) return failWith(kStatusFileNotOpened);
+    if (!lookup.isOpen() && lookup.open() != 0) return failWith(kStatusFileNotOpened);
+    // Assignments per module, from the new lookup table.
+    std::vector<std::pair<int, int>> counts;
+    {
+        OldTable newLookup;
+        if (newLookup.open(lookup.getPath()))
+            for (bool more = newLookup.first(); more; more = newLookup.next()) {
+                const int id = newLookup.intOf("ID_SGRP");
+                auto it = std::find_if(counts.begin(), counts.end(), [id](const auto& p) { return p.first == id; });
+                if (it == counts.end())
+                    counts.emplace_back(id, 1);
+                else
+                    ++it->second;
+            }
+    }
+    int first = openOld(old, "SgrpData.dbf");
+    if (first == 0) {
+        for (bool more = old.first(); more; more = old.next()) {
+            StructureModule module;
+            module.clear();
+            readStandardFields(old, module, "ID_SGRP", "NM_SGRP", "DE_SGRP", "ORDR_SGRP");
+            status("Processing Structure Group: " + module.getName());
+            auto it = std::find_if(counts.begin(), counts.end(), [&](const auto& p) { return p.first == module.getId(); });
+            module.setNumRefs(it == counts.end() ? 0 : it->second);
+            if (const int rc = modules.addModule(module); rc != 0) {
+                status("The structure module " + module.getName() + " could not be carried over.");
+                recordNotCarried();
+            }
+        }
+    }
+    old.close();
+    modules.close();
+    lookup.close();
+    return first;
+}
+
+int UpdateStudyTo_1_7_01::convertStructures()
+{
+    OldTable old;
+    StructureList& list = *mp_structures;
+    if (!list.isOpen() && list.open() != 0) return failWith(kStatusFileNotOpened);
+    int first = openOld(old, "STRUCT.dbf");
+    if (first != 0) return first < 0 ? 0 : first;
+    const long total = old.recordCount();
+    static const char* const kElevations[] = {"EL_1FLOOR", "EL_GROUND", "HT_FOUND", "DP_ZERODMG", "AUTODIFF"};
+    static const char* const kValues[] = {"VAL_STRUC", "VAL_CONT", "VAL_OTHER", "VAL_CAR"};
+    long ordinal = 0;
+    for (bool more = old.first(); more; more = old.next()) {
+        ++ordinal;
+        Structure s;
+        s.clear();
+        s.setId(old.intOf("ID_STRUCT"));
+        s.setName(old.textOf("NM_STRUCT"));
+        s.setDescription(old.textOf("DE_STRUCT"));
+        if (old.hasField("DATE")) s.setDate(old.textOf("DATE"));
+        s.setMetaData(old.textOf("META_DATA"));
+        if (ordinal % 500 == 0 || ordinal == total)
+            status("Processing Structure: " + std::to_string(ordinal) + "\tName: " + s.getName());
+        s.setYearInPlace(old.intOf("YEAR_SRVC"));
+        s.setCategoryIdRaw(old.intOf("ID_CATEGRY"));
+        s.setStreamIdRaw(old.intOf("ID_STREAM"));
+        s.setBankRaw(old.intOf("BANK"));
+        s.setStation(old.doubleOf("STA_STRUC"));
+        s.setUserReachIdRaw(old.intOf("ID_IMPAREA"));
+        s.setModuleIdRaw(old.intOf("ID_SGRP"));
+        s.setFirstFloorFlag(old.intOf("FL_USE_FF"));
+        for (int i = 0; i < 5; ++i)
+            if (old.hasField(kElevations[i])) s.setElevationRaw(i, old.doubleOf(kElevations[i]));
+        s.setOccupancyTypeIdRaw(old.intOf("ID_OCCTYPE"));
+        for (int k = 0; k < 4; ++k)
+            if (old.hasField(kValues[k])) s.setValueRaw(k, old.doubleOf(kValues[k]));
+        s.setStreet(old.textOf("STREET"));
+        s.setCity(old.textOf("CITY"));
+        s.setState(old.textOf("ID_STATE"));
+        s.setZipCode(old.textOf("ZIP"));
+        if (old.hasField("STR_NORTH")) s.northing = old.doubleOf("STR_NORTH");
+        if (old.hasField("STR_EAST")) s.easting = old.doubleOf("STR_EAST");
+        if (old.hasField("ST_ZONE")) s.zone = old.doubleOf("ST_ZONE");
+        if (old.hasField("NUM_STRUCT")) s.numberOfStructures = old.intOf("NUM_STRUCT");
+        if (old.hasField("IMAGE") && !old.textOf("IMAGE").empty()) s.setImageFileName(old.textOf("IMAGE"));
+        if (old.hasField("NUM_CARS")) s.numberOfCars = old.intOf("NUM_CARS");
+        s.setParcelNumber(old.textOf("PARCEL_NUM"));
+        const int rc = list.appendRecord(s);
+        if (rc == kStatusRecordIncomplete) {
+            status("Structure " + s.getName() + " is left out: the new table holds its id or its name.");
+        } else if (rc != 0) {
+            status("The structure " + s.getName() + " could not be carried over.");
+            recordNotCarried();
+        }
+    }
+    old.close();
+    list.close();
+    return first;
+}
+
+int UpdateStudyTo_1_7_01::convertOccupancyTypes()
+{
+    static const char* const kTables[] = {"FU_STRUC", "FU_CONT", "FU_OTHER", "FU_CAR"};
+    static const char* const kRows[] = {"NUORD_STR", "NUORD_CON", "NUORD_OTR", "NUORD_CAR"};
+    static const char* const kTypes[] = {"FL_STRDIST", "FL_CONDIST", "FL_OTRDIST", "FL_CARDIST"};
+    // Distribution fields: type, standard deviation, low, high; the content low is read under its
+    // true name and under the misspelt name some tables carry.
+    static const char* const kDistributions[5][5] = {
+        {"FL_FFDIST", "SD_EL_FF", "ERLO_FF", "ERHI_FF", nullptr},
+        {"FL_SVALDIS", "SD_SVAL", "ERLO_SVAL", "ERHI_SVAL", nullptr},
+        {"FL_CVALDIS", "SD_CVAL", "ERLO_CVAL", "ERHI_CVAL", "ERLO_CVALL"},
+        {"FL_OVALDIS", "SD_OVAL", "ERLO_OVAL", "ERHI_OVAL", nullptr},
+        {"FL_CRVDIS", "SD_CRVAL", "ERLO_CRVAL", "ERHI_CRVAL", nullptr},
+    };
+    OldTable old;
+    DamageFunctionList& list = *mp_occupancyTypes;
+    if (!list.isOpen() && list.open() != 0) return failWith(kStatusFileNotOpened);
+    int first = openOld(old, "Occtype.dbf");
+    if (first != 0) return first < 0 ? 0 : first;
+    for (bool more = old.first(); more; more = old.next()) {
+        DamageFunction type;
+        type.clear();
+        readStandardFields(old, type, "ID_OCCTYPE", "NM_OCCTYPE", "DE_OCCTYPE", "ORDR_OCCTY");
+        status("Processing Occupandy Type: " + type.getName());
+        type.setCategoryId(old.intOf("ID_CATEGRY"));
+        if (old.hasField("RATIO_CONT")) type.setContentRatio(old.doubleOf("RATIO_CONT"));
+        if (old.hasField("RATIO_OTHR")) type.setOtherRatio(old.doubleOf("RATIO_OTHR"));
+        type.setDirectDollar(old.intOf("DF_DIRECT$"));
+        for (int k = 0; k < 4; ++k) {
+            UncertainPairedData table;
+            const int rows = old.intOf(kRows[k]);
+            const int errorType = old.intOf(kTypes[k]);
+            OldGrid g(old, kTables[k]);
+            if (g.rows >= 1 && g.columns > 5) {
+                const int n = g.rows;
+                table.setTable(n, errorType, g.column(0, n).data(), g.column(1, n).data(), g.column(2, n).data(),
+                               g.column(3, n).data(), g.column(4, n).data(), g.column(5, n).data());
+            } else {
+                // Without a full grid the table keeps the row count and error type of the record.
+                table.setNumRows(std::max(rows, 0));
+                table.setErrorType(errorType);
+            }
+            type.setComponentTable(k, table);
+        }
+        for (int d = 0; d < 5; ++d) {
+            const char* const* f = kDistributions[d];
+            ErrorDistribution distribution;
+            distribution.setType(old.intOf(f[0]));
+            distribution.setStdDev(old.doubleOf(f[1]));
+            const double low = old.hasField(f[2]) || !f[4] ? old.doubleOf(f[2]) : old.doubleOf(f[4]);
+            distribution.setTriangularBounds(low, old.doubleOf(f[3]));
+            type.setErrorDistribution(d, distribution);
+        }
+        if (const int rc = list.addDamageFunction(type); rc != 0) {
+            status("The occupancy type " + type.getName() + " could not be carried over.");
+            recordNotCarried();
+        }
+    }
+    old.close();
+    list.close();
+    return first;
+}
+
+int UpdateStudyTo_1_7_01::convertReaches()
+{
+    OldTable old;
+    DamageReachList& list = *mp_reaches;
+    if (!list.isOpen() && list.open() != 0) return failWith(kStatusFileNotOpened);
+    int first = openOld(old, "Imparea.dbf");
+    if (first != 0) return first < 0 ? 0 : first;
+    for (bool more = old.first(); more; more = old.next()) {
+        DamageReach reach;
+        reach.clear();
+        readStandardFields(old, reach, "ID_IMPAREA", "NM_IMPAREA", "DE_IMPAREA", "ORDR_IMPAR");
+        status("Processing Impact Area: " + reach.getName());
+        fillReach(old, reach);
+        if (const int rc = list.append(reach); rc != 0) {
+            status("The damage reach " + reach.getName() + " could not be carried over.");
+            recordNotCarried();
+        }
+    }
+    old.close();
+    list.close();
+    return first;
+}
+
+void UpdateStudyTo_1_7_01::fillReach(const OldTable& old, DamageReach& reach)
+{
+    reach.setStreamId(old.intOf("ID_STREAM"));
+    reach.setStation(DamageReach::kBeginning, old.doubleOf("STA_BEGIN"));
+    reach.setStation(DamageReach::kIndex, old.doubleOf("STA_INDEX"));
+    reach.setStation(DamageReach::kEnding, old.doubleOf("STA_END"));
+    if (old.hasField("IA_NORTH")) reach.setNorthing(old.doubleOf("IA_NORTH"));
+    if (old.hasField("IA_EAST")) reach.setEasting(old.doubleOf("IA_EAST"));
+    reach.setBank(old.intOf("BANK"));
+    if (old.hasField("EL_MIN_TAB")) reach.setMinTableElevation(old.doubleOf("EL_MIN_TAB"));
+    if (old.hasField("EL_MAX_TAB")) reach.setMaxTableElevation(old.doubleOf("EL_MAX_TAB"));
+    if (old.hasField("EL_INC_TAB")) reach.setTableElevationStep(old.doubleOf("EL_INC_TAB"));
+}
