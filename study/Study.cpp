@@ -281,8 +281,10 @@ int Study::create()
         if (showCaution(question) == 0) return failWith(kStatusFileNotCreated);
         return open();
     }
-    // One attempt: when the creating program leaves no study behind, the open fails.
-    if (const int rc = runCreateProgram(parameters.getStudyFileName())) return failWith(rc);
+    // One attempt: when the creating program leaves no study behind, the open fails. The
+    // program gets the study folder's whole path, so the study is made where it was asked for
+    // and not in this program's working folder.
+    if (const int rc = runCreateProgram(getDirectory())) return failWith(rc);
     m_creating = true;
     const int rc = open();
     m_creating = false;

@@ -189,7 +189,7 @@ TEST_F(StudyOpenTest, CreatingProgramThatMakesNothingIsTriedOnce)
     EXPECT_EQ(openStudy(study), kStatusFileNotCreated);
     const auto recorded = runs();
     ASSERT_EQ(recorded.size(), 1u);
-    EXPECT_EQ(recorded[0], (std::vector<std::string>{"mkstudy", "Levee Study"}));
+    EXPECT_EQ(recorded[0], (std::vector<std::string>{"mkstudy", studyFolder.string()}));
     EXPECT_EQ(host.count(Kind::Caution), 1);
     const auto notices = host.texts(Kind::Notice);
     ASSERT_FALSE(notices.empty());
