@@ -409,14 +409,13 @@ int ResultReportWriter::writeEquivDamageReducedByPlan()
 
     const int withoutId = m_reader.withoutPlanId();
     EquivalentResults result;
-    // The without-project total over every reach and category; without it there is no report.
+    // The without-project total over every reach and category; without the results there is
+    // no report. A category value a result lacks makes the total missing.
     double withoutTotal = 0.0;
     for (const StreamGroup& group : m_streams) {
         for (const ReachEntry& reach : group.reaches) {
             if (m_reader.readEquivalent(result, withoutId, reach.id) != 0) return closeReport(kStatusWithoutNotDefined);
-            const std::vector<double> values = equivalentByCategories(result, m_categories);
-            if (values.back() == kMissing) return closeReport(kStatusWithoutNotDefined);
-            withoutTotal += values.back();
+            addKeepingMissing(withoutTotal, equivalentByCategories(result, m_categories).back());
         }
     }
     for (const ListEntry& plan : m_plans) {
@@ -455,7 +454,7 @@ int ResultReportWriter::writeEquivDamageReducedByPlan()
             if (plan.id == withoutId) {
                 row += tabValue(0.0, 1e-7) + tabValue(0.0, 1e-7) + tabValue(0.0, 1e-7) + tabValue(0.0, 1e-7);
             } else {
-                row += tabValue(withoutTotal - withTotal, 1e-7);
+                row += tabValue(withoutTotal == kMissing ? kMissing : withoutTotal - withTotal, 1e-7);
                 for (double point : points) row += tabValue(point, 1e-7);
             }
         }
