@@ -4,13 +4,25 @@
 #include "StatusCodes.h"
 #include "Study.h"
 #include "StudyParameters.h"
+#include "UpdateStudyTo_1_7_01.h"
 
 #include <string>
 
-bool canUpdateDatabase(int /*versionCode*/) { return false; }
+bool canUpdateDatabase(int versionCode) { return versionCode == kVersionCode1700; }
 
 int updateOlderDatabase(Study& study, int versionCode)
 {
+    if (versionCode == kVersionCode1700) {
+        study.logs().openTrace(study.getDirectory());
+        int rc = 0;
+        {
+            UpdateStudyTo_1_7_01 update(study);
+            rc = update.run();
+        }
+        if (rc != 0) return failWith(kStatusUnknownDatabaseVersion);
+        UpdateStudyTo_1_7_01A check(study);
+        return check.run();
+    }
     const std::string id = study.mp_studyParameters->getVersionInfo().getVersionId();
     study.trace("No converter for the database version " + id + " (code " + std::to_string(versionCode) +
                 "); the study was not converted.");
@@ -19,8 +31,8 @@ int updateOlderDatabase(Study& study, int versionCode)
     return failWith(kStatusUnknownDatabaseVersion);
 }
 
-int checkCurrentDatabase(Study& /*study*/)
+int checkCurrentDatabase(Study& study)
 {
-    // The current layout needs no completion yet.
-    return 0;
+    UpdateStudyTo_1_7_01A check(study);
+    return check.run();
 }

@@ -2,9 +2,9 @@
 // Bringing a study database of an older version to the current one, in this process.
 //
 // The steps of each older version are kept here so that the opening needs no change when they
-// are added: versions "1.602" (code 8) and "1.700" (code 9) are converted, a current database
-// is examined and completed where fields are missing. Until the converters exist, an older
-// database is refused (63, with a notice) and a current database is taken as it is.
+// are added: version "1.700" (code 9) is updated, then checked; a current database is examined
+// and the tables of an older layout rebuilt. Version "1.602" (code 8) is refused (63, with a
+// notice) until its converter exists.
 
 class Study;
 

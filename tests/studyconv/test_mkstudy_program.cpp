@@ -234,7 +234,7 @@ TEST_F(MkstudyProgramTest, OlderOrCorruptedStudyIsRefusedUnchanged)
     ASSERT_EQ(mkstudy({"Rio"}).status, 0);
     const fs::path study = work() / "Rio";
     const auto before = studytest::filesWithExtension(study, ".dbf");
-    for (const char* version : {"1.0", "1.6", "1.601", "1.602", "1.700", "2.0", "1.701\n1.701"}) {
+    for (const char* version : {"1.0", "1.6", "1.601", "1.602", "2.0", "1.701\n1.701"}) {
         std::ofstream(work() / "Rio.sty", std::ios::binary | std::ios::trunc) << version;
         const auto run = mkstudy({"Rio"});
         EXPECT_EQ(run.status, 63) << version << "\n" << run.output;
@@ -247,6 +247,13 @@ TEST_F(MkstudyProgramTest, OlderOrCorruptedStudyIsRefusedUnchanged)
     // A newer database of a known version opens as a current one.
     std::ofstream(work() / "Rio.sty", std::ios::binary | std::ios::trunc) << "1.702";
     EXPECT_EQ(mkstudy({"Rio"}).status, 0);
+    // A 1.700 database is updated in this process, its old tables kept in a backup folder.
+    std::ofstream(work() / "Rio.sty", std::ios::binary | std::ios::trunc) << "1.700";
+    const auto run = mkstudy({"Rio"});
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("ZEB Study Conversion complete..."), std::string::npos) << run.output;
+    EXPECT_EQ(readAll(work() / "Rio.sty"), "1.701");
+    EXPECT_TRUE(fs::exists(work() / "Rio_oldDb_Copy_000"));
 }
 
 TEST_F(MkstudyProgramTest, PlaceWithoutAnOpenableStudyTableIsCreatedAnew)

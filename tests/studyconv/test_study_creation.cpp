@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -182,9 +184,13 @@ TEST_F(StudyCreationTest, ExistingStudyIsOpenedOnlyWhenTheUserAgrees)
         EXPECT_TRUE(study.mp_planList && study.mp_planList->isOpen());
         EXPECT_EQ(study.mp_planList->getRecordCount(), 1);
         const auto messages = host.texts(RecordingHost::Kind::ConversionMessage);
-        ASSERT_EQ(messages.size(), 3u);
-        EXPECT_EQ(messages[0], "ZEB Study, Check database...\n");
-        EXPECT_EQ(messages[2], "\nZEB Study check complete...");
+        ASSERT_GE(messages.size(), 3u);
+        EXPECT_EQ(messages.front(), "ZEB Study, Check database...\n");
+        EXPECT_EQ(messages.back(), "\nZEB Study check complete...");
+        // Every table of a study just made meets the check's criteria: nothing is rebuilt.
+        EXPECT_EQ(std::count_if(messages.begin(), messages.end(),
+                                [](const std::string& m) { return m.find("meets criteria") != std::string::npos; }),
+                  10);
     }
 }
 
