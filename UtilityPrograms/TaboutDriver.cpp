@@ -268,6 +268,11 @@ int ResultReportWriter::reportPlanYear(std::string_view plan, std::string_view y
     note("EquivDamageReducedByReaches", writeEquivDamageReducedByReaches(p));
     print("\nExceedance Probability Function\t" + y);
     note("ReachSummaryProbFunc", writeReachSummaryProbFunc(p, y));
+    // Reports of a year the study does not have hold nothing but missing values: the run has
+    // not done what was asked.
+    bool yearFound = false;
+    for (const ListEntry& entry : m_years) yearFound = yearFound || entry.name == y;
+    if (!yearFound) note("of the year " + y, kStatusNotFound);
     return m_lastFailure;
 }
 

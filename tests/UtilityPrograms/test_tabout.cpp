@@ -224,6 +224,10 @@ TEST_F(TaboutTest, UnknownPlanOrAPlanNameThatWouldLeaveTheStudyFolderFailsTheRun
     storeEverything();
     EXPECT_NE(runTabout({studyFolder.string(), "Nowhere", "2000"}), 0);
     EXPECT_EQ(reportFiles().count("Zeb_Results_EadByCats&Reaches_Nowhere_2000.txt"), 0u);
+    // A year the study does not have: its reports hold missing values only, and the run fails.
+    openStudy();
+    EXPECT_EQ(runTabout({studyFolder.string(), "Levee", "1999"}), kStatusNotFound);
+    EXPECT_NE(report("EadByCats&Plans_1999").find("Levee\tLevee along the creek\t***\t***\t***"), std::string::npos);
 
     openStudy();
     addPlan("../../Escape");
