@@ -105,7 +105,7 @@ void StageDamageEngine::writeStructureDetail(int computable, int inService, int 
         if (computable == 0 && inService && withDamage && isSet(depths[k]) &&
             !(m_thresholdDepth > depths[k])) {
             for (int c = 0; c < 3; ++c) {
-                const double percent = percentDamage(c, depths[k], 0);
+                const double percent = percentDamage(m_tables, c, depths[k], 0);
                 const double damage = m_directDollar ? percent * m_numberOfStructures : percent * scaled[c] * 0.01;
                 damages[k][static_cast<std::size_t>(c) + 1] = damage;
                 damages[k][0] += damage;

@@ -17,6 +17,7 @@
 #include "StructureList.h"
 #include "StructureModuleAssignManager.h"
 #include "StructureModuleData.h"
+#include "StageWorkers.h"
 #include "StructureProgress.h"
 #include "StructureStatus.h"
 #include "Study.h"

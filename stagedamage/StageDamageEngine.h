@@ -36,6 +36,7 @@
 class ImportExportOptions;
 class ReachLocator;
 class StructureProgress;
+class StageWorkers;
 class StructureStatus;
 class TextUtil;
 class TextUtilRef;
@@ -102,6 +103,11 @@ public:
     StructureStatus* structureStatus() { return m_status.get(); }
     // Whether every object the engine owns was created.
     bool ownedObjectsReady() const;
+    // The threads that share the grid stages of a structure (1, the default: the calling thread
+    // alone). Every output is the same whatever the number; on a busy machine the hand-over per
+    // structure costs more than it saves, so more than one is for machines with idle cores.
+    void setWorkerCount(int n) { m_workerCount = n < 1 ? 1 : n; }
+    int getWorkerCount() const { return m_workerCount; }
 
     // ---- Values of the current structure (public for the checks of the value rules) ---------
     double firstFloorElevation(int sample);
@@ -125,6 +131,11 @@ private:
         std::string name;
         int position = -1;
         double priceFactor = 1.0;
+    };
+    // A worker's own copies of what a draw changes: the occupancy type and the depth-damage tables.
+    struct SamplingContext {
+        DamageFunction occupancy;
+        std::array<UncertainPairedData, 4> tables;
     };
     struct OccupancyInfo {
         bool found = false;
@@ -180,7 +191,11 @@ private:
     void stagesFromReach();
     int checkHighestProfile(int traceLevel);
     int checkValueDistributions();
-    void sampleDamageAtStage(int index, double stage);
+    // The number of samples at a stage, once the value distributions are checked.
+    int prepareSampling();
+    void sampleDamageAtStage(int index, double stage, DamageFunction& occupancy,
+                             std::array<UncertainPairedData, 4>& tables);
+    void sampleStages();
     void addStageToAggregation(int index);
     void replicateStructure();
     void resetZeroDamageCount(int limit);
@@ -189,7 +204,10 @@ private:
     void writeDamageTableRow(int index);
     void writeMonteCarloTable();
     void structureEadAndLines();
-    double percentDamage(int component, double depth, int useRisk);
+    static double percentDamage(std::array<UncertainPairedData, 4>& tables, int component, double depth,
+                                int useRisk);
+    double firstFloorFrom(DamageFunction& occupancy, int sample) const;
+    double structureValueFrom(DamageFunction& occupancy, int sample) const;
 
     // ---- Reports (EngineReports.cpp) --------------------------------------------------------
     void writeDetailHeaders();
@@ -254,7 +272,6 @@ private:
     DamageFunction m_occupancy;
     std::array<UncertainPairedData, 4> m_tables;
     std::array<ErrorDistribution, 4> m_testErrors;
-    std::array<ErrorDistribution, DamageFunction::kDistributionCount> m_distributions;
     std::string m_structureName, m_occupancyName, m_moduleName, m_street, m_city, m_state, m_zip;
     std::string m_metaData, m_imageFileName;
     std::string m_userReachName, m_userStreamName, m_stationReachName, m_stationStreamName;
@@ -298,4 +315,8 @@ private:
     int m_zeroDamageCount = 0;
     int m_zeroDamageLimit = 3;
     ReachAggregation* m_currentAggregation = nullptr;
+    int m_samplesPerStage = 1;
+    int m_workerCount = 1;
+    std::unique_ptr<StageWorkers> m_workers;
+    std::vector<SamplingContext> m_contexts;
 };

@@ -7,6 +7,7 @@
 #include "ImportExportOptions.h"
 #include "StageDamageHost.h"
 #include "StructureStatus.h"
+#include "StageWorkers.h"
 #include "UniformGenerator.h"
 
 #include <algorithm>
@@ -41,11 +42,13 @@ void StageDamageEngine::setStructureValues(const DamageFunction& occupancy, doub
     m_carRatioStored = carRatio;
 }
 
-double StageDamageEngine::firstFloorElevation(int sample)
+double StageDamageEngine::firstFloorFrom(DamageFunction& occupancy, int sample) const
 {
-    if (isSet(m_firstFloor) && sample == 1) return m_firstFloor + m_occupancy.sampleValue(0, 100.0) - 100.0;
+    if (isSet(m_firstFloor) && sample == 1) return m_firstFloor + occupancy.sampleValue(0, 100.0) - 100.0;
     return m_firstFloor;
 }
+
+double StageDamageEngine::firstFloorElevation(int sample) { return firstFloorFrom(m_occupancy, sample); }
 
 void StageDamageEngine::firstFloorRange(int sample, double& low, double& high)
 {
@@ -59,13 +62,15 @@ void StageDamageEngine::firstFloorRange(int sample, double& low, double& high)
     low = high = m_firstFloor;
 }
 
-double StageDamageEngine::structureValue(int sample)
+double StageDamageEngine::structureValueFrom(DamageFunction& occupancy, int sample) const
 {
     double value = m_structureValueStored;
     if (isSet(m_structureValueStored) && sample == 1)
-        value = m_occupancy.sampleValue(1, 100.0) * m_structureValueStored * 0.01;
+        value = occupancy.sampleValue(1, 100.0) * m_structureValueStored * 0.01;
     return value < 0.0 ? 0.0 : value;
 }
+
+double StageDamageEngine::structureValue(int sample) { return structureValueFrom(m_occupancy, sample); }
 
 namespace {
 
@@ -256,9 +261,10 @@ int StageDamageEngine::checkValueDistributions()
     return changed;
 }
 
-double StageDamageEngine::percentDamage(int component, double depth, int useRisk)
+double StageDamageEngine::percentDamage(std::array<UncertainPairedData, 4>& tables, int component, double depth,
+                                        int useRisk)
 {
-    UncertainPairedData& table = m_tables[static_cast<std::size_t>(component)];
+    UncertainPairedData& table = tables[static_cast<std::size_t>(component)];
     const int rows = table.getNumRows();
     if (rows < 1) return 0.0;
     if (useRisk) return table.sampleValue(depth);
@@ -273,7 +279,22 @@ double StageDamageEngine::percentDamage(int component, double depth, int useRisk
     return value;
 }
 
-void StageDamageEngine::sampleDamageAtStage(int index, double stage)
+int StageDamageEngine::prepareSampling()
+{
+    checkValueDistributions();
+    bool uncertain = false;
+    for (int d = 0; d < DamageFunction::kDistributionCount; ++d) {
+        const ErrorDistribution* distribution = m_occupancy.errorDistribution(d);
+        if (distribution && distribution->getType() != 0) uncertain = true;
+    }
+    for (const auto& table : m_tables)
+        if (table.getNumRows() > 0 && table.getErrorType() != 0) uncertain = true;
+    m_samplesPerStage = m_useRisk && uncertain ? m_numSimulations : 1;
+    return m_samplesPerStage;
+}
+
+void StageDamageEngine::sampleDamageAtStage(int index, double stage, DamageFunction& occupancy,
+                                            std::array<UncertainPairedData, 4>& tables)
 {
     if (m_traceLevel > 99) {
         char line[160];
@@ -283,27 +304,20 @@ void StageDamageEngine::sampleDamageAtStage(int index, double stage)
     }
     const auto i = static_cast<std::size_t>(index);
     const int useRisk = m_useRisk;
-    checkValueDistributions();
-    bool uncertain = false;
-    for (int d = 0; d < DamageFunction::kDistributionCount; ++d) {
-        ErrorDistribution distribution;
-        m_occupancy.getErrorDistribution(d, distribution);
-        m_distributions[static_cast<std::size_t>(d)] = distribution;
-        if (distribution.getType() != 0) uncertain = true;
-    }
-    for (const auto& table : m_tables)
-        if (table.getNumRows() > 0 && table.getErrorType() != 0) uncertain = true;
-    const int samples = useRisk && uncertain ? m_numSimulations : 1;
+    const int samples = m_samplesPerStage;
 
     int damageFree = 0;
     bool anyDamage = false;
     for (int s = 0; s < samples; ++s) {
-        const double firstFloor = firstFloorElevation(useRisk);
-        double structure = structureValue(useRisk);
+        const double firstFloor = firstFloorFrom(occupancy, useRisk);
+        double structure = structureValueFrom(occupancy, useRisk);
         double content = 0.0, other = 0.0, car = 0.0, ratio = 0.0;
-        contentValue(useRisk, structure, content, ratio);
-        otherValue(useRisk, structure, other, ratio);
-        carValue(useRisk, structure, car, ratio);
+        componentValue(occupancy, DamageFunction::kContentValue, useRisk, structure, m_contentValueStored,
+                       m_contentRatioStored, content, ratio);
+        componentValue(occupancy, DamageFunction::kOtherValue, useRisk, structure, m_otherValueStored,
+                       m_otherRatioStored, other, ratio);
+        componentValue(occupancy, DamageFunction::kCarValue, useRisk, structure, m_carValueStored, m_carRatioStored,
+                       car, ratio);
         structure *= m_priceFactor;
         content *= m_priceFactor;
         other *= m_priceFactor;
@@ -323,7 +337,7 @@ void StageDamageEngine::sampleDamageAtStage(int index, double stage)
             for (int k = 0; k < 4; ++k) m_statistics[kStructureDamage + k][i].add(0.0);
             if (useRisk) {
                 // Keeps the random sequence in step with the stages that have damage.
-                for (const auto& table : m_tables) {
+                for (const auto& table : tables) {
                     if (table.getNumRows() < 1) continue;
                     const int type = table.getErrorType();
                     if (type == 1 || type == 2) getTwoNormalRandomDeviates();
@@ -332,7 +346,7 @@ void StageDamageEngine::sampleDamageAtStage(int index, double stage)
             }
         } else {
             for (int k = 0; k < 4; ++k) {
-                const double percent = percentDamage(k, depth, useRisk);
+                const double percent = percentDamage(tables, k, depth, useRisk);
                 const double damage = m_directDollar ? percent : percent * values[k] * 0.01;
                 m_statistics[kStructureDamage + k][i].add(damage);
                 totalDamage += damage;
@@ -346,6 +360,52 @@ void StageDamageEngine::sampleDamageAtStage(int index, double stage)
                 break;
             }
         }
+    }
+}
+
+void StageDamageEngine::sampleStages()
+{
+    resetErrorBand();
+    for (int i = m_stageCount - 1; i >= 0; --i) selectStatistics(i);
+    resetZeroDamageCount(3);
+    prepareSampling();
+    const bool parallel = m_workerCount > 1 && m_traceLevel <= 99 && m_stageCount > 1;
+    if (parallel) {
+        // Every stage restarts the deviate sequence, so the stages are drawn apart from one another
+        // (each worker on its own copies and sequence); the zero-damage stop and the sums then
+        // follow in the order of the serial loop, so every figure is the serial one.
+        if (!m_workers || m_workers->count() != m_workerCount) {
+            m_workers = std::make_unique<StageWorkers>(m_workerCount);
+            m_contexts.resize(static_cast<std::size_t>(m_workerCount));
+        }
+        for (SamplingContext& context : m_contexts) {
+            context.occupancy = m_occupancy;
+            context.tables = m_tables;
+        }
+        const std::function<void(int, int)> task = [this](int worker, int item) {
+            const int i = m_stageCount - 1 - item;
+            resetErrorBand();
+            selectStatistics(i);
+            SamplingContext& context = m_contexts[static_cast<std::size_t>(worker)];
+            sampleDamageAtStage(i, m_currentAggregation->getStructureStage(i), context.occupancy, context.tables);
+        };
+        m_workers->run(m_stageCount, task);
+    }
+    bool stop = false;
+    for (int i = m_stageCount - 1; i >= 0; --i) {
+        if (!parallel) {
+            resetErrorBand();
+            selectStatistics(i);
+            if (!stop) sampleDamageAtStage(i, m_currentAggregation->getStructureStage(i), m_occupancy, m_tables);
+        } else if (stop) {
+            // Below the zero-damage stop nothing is sampled.
+            selectStatistics(i);
+        }
+        addStageToAggregation(i);
+        const double mean = m_statistics[kTotalDamage][static_cast<std::size_t>(i)].mean();
+        m_meanTotalDamage[static_cast<std::size_t>(i)] = mean;
+        if (mean < 1e-20) ++m_zeroDamageCount;
+        stop = zeroDamageLimitReached() != 0;
     }
 }
 
@@ -418,21 +478,7 @@ int StageDamageEngine::computeStructure()
             if (m_traceLevel > 9) writeDamageTable();
             if (details) structureEadAndLines();
         } else {
-            resetErrorBand();
-            for (int i = m_stageCount - 1; i >= 0; --i) selectStatistics(i);
-            resetZeroDamageCount(3);
-            bool stop = false;
-            for (int i = m_stageCount - 1; i >= 0; --i) {
-                resetErrorBand();
-                selectStatistics(i);
-                const double stage = m_currentAggregation->getStructureStage(i);
-                if (!stop) sampleDamageAtStage(i, stage);
-                addStageToAggregation(i);
-                const double mean = m_statistics[kTotalDamage][static_cast<std::size_t>(i)].mean();
-                m_meanTotalDamage[static_cast<std::size_t>(i)] = mean;
-                if (mean < 1e-20) ++m_zeroDamageCount;
-                stop = zeroDamageLimitReached() != 0;
-            }
+            sampleStages();
             writeStructureDetail(m_aboveHighest, inService, 1);
             if (details) structureEadAndLines();
             if (m_traceLevel != 0) {

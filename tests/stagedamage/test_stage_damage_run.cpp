@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <sstream>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -194,6 +195,46 @@ TEST_F(UncertainStudy, RepeatedRunsStoreIdenticalFunctions)
     EXPECT_EQ(firstSd, secondSd);
     // The uncertainty shows as a spread of the sum of the structures' damages.
     EXPECT_GT(firstSd[10], 0.0);
+}
+
+// The text of every output of the run, without the lines that carry the date or the duration.
+std::string outputsWithoutTimes(const fs::path& folder)
+{
+    std::string all;
+    for (const char* name : StageDamageEngine::kDefaultNames) {
+        std::istringstream in(readAll(folder / name));
+        for (std::string line; std::getline(in, line);)
+            if (line.find("opened on") == std::string::npos && line.find("uration") == std::string::npos &&
+                line.find(" seconds.") == std::string::npos)
+                all += line + "\n";
+    }
+    return all;
+}
+
+TEST_F(UncertainStudy, StagesSharedAmongWorkersGiveTheSerialResultsAndOutputs)
+{
+    makeUncertain(0.5, 10.0, 0.1);
+    s.setOptions(50, 1, 100, 1);
+    for (int i = 0; i < 6; ++i) {
+        Structure st = structure(("House " + std::to_string(i + 1)).c_str(), 10.0 + 15.0 * i);
+        st.setElevationRaw(Structure::kFirstFloor, 99.0 + 2.0 * i);  // the top ones stop at zero damage
+        s.addStructure(st);
+    }
+    std::vector<std::vector<std::pair<double, double>>> functions[2];
+    std::vector<double> spreads[2];
+    std::string outputs[2];
+    for (int pass = 0; pass < 2; ++pass) {
+        auto engine = std::make_unique<StageDamageEngine>();
+        engine->setWorkerCount(pass == 0 ? 1 : 4);
+        ASSERT_EQ(engine->run(StageDamageStudy::kPlan, StageDamageStudy::kYear), 0);
+        for (int component = 0; component < 5; ++component)
+            functions[pass].push_back(s.storedFunction("Main", "R1", "Residential", component, &spreads[pass]));
+        outputs[pass] = outputsWithoutTimes(s.folder());
+    }
+    EXPECT_EQ(functions[0], functions[1]);
+    EXPECT_EQ(spreads[0], spreads[1]);
+    EXPECT_GT(outputs[0].size(), 1000u);
+    EXPECT_EQ(outputs[0], outputs[1]);
 }
 
 TEST_F(UncertainStudy, MeanApproachesTheNominalDamageAsTheUncertaintyShrinks)
