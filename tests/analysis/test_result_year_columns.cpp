@@ -124,6 +124,25 @@ TEST_F(YearColumnReportTest, StreamWithoutReachesHasOnlyItsTotalRow)
     EXPECT_TRUE(found);
 }
 
+TEST_F(YearColumnReportTest, RunLeavesTheReachListAsItFoundIt)
+{
+    storeEadEverywhere("Without", "2000");
+    DamageReachList& reachList = *study->mp_damageReachList;
+    ASSERT_EQ(reachList.setStreamFilter(riverId), 0);
+    reachList.setOrder(DbfFileZbDataManager::kOrderId);
+    const int listed = reachList.getListCount();
+    host.clear();
+    EADByReachesAndYears byReach("Without");
+    ASSERT_EQ(byReach.run(), 0);
+    TargetStageReport stages("Without");
+    ASSERT_EQ(stages.run(), 0);
+    EADByPlansAndYears byPlan;
+    ASSERT_EQ(byPlan.run(), 0);
+    EXPECT_EQ(reachList.getStreamFilter(), riverId);
+    EXPECT_EQ(reachList.getListCount(), listed);
+    EXPECT_TRUE(host.texts(RecordingHost::Kind::Notice).empty()) << host.texts(RecordingHost::Kind::Notice).front();
+}
+
 class EmptyStudyReportTest : public ResultStudy {};
 
 TEST_F(EmptyStudyReportTest, ReportsWithoutRowsEndTheirReadingAtOnce)
