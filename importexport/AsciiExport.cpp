@@ -17,6 +17,7 @@
 #include "StructureModuleAssignManager.h"
 #include "StructureModuleData.h"
 #include "Study.h"
+#include "StatusCodes.h"
 #include "StudyParameters.h"
 #include "WspAssignManager.h"
 #include "YearList.h"
@@ -181,6 +182,7 @@ int AsciiExport::openFiles()
 {
     m_cancelFlag = 0;
     m_textWarnings = 0;
+    m_unreadable = 0;
     if (openOutput() != 0) return kFileNotOpened;
     if (openLog() != 0) return kLogNotOpened;
     readSeparator();
@@ -233,6 +235,13 @@ std::string AsciiExport::fieldText(std::string_view text, std::string_view what,
     return value;
 }
 
+void AsciiExport::logUnreadable(const char* what, int position, int code)
+{
+    ++m_unreadable;
+    logLine("The " + std::string(what) + " at position " + std::to_string(position) +
+            " could not be read and is not exported: " + std::string(statusCodeText(code)));
+}
+
 void AsciiExport::logFixedWidthOmission(std::string_view section, int count)
 {
     logLine("Fixed-width columns: the " + std::string(section) + " section is not written (" + std::to_string(count) +
@@ -283,7 +292,7 @@ int AsciiExport::writePlans()
     int written = 0;
     const int last = walkList(list, [&](int index) {
         Plan plan;
-        if (list.readCurrent(plan) != 0) return;
+        if (const int rc = list.readCurrent(plan)) return logUnreadable("plan", index + 1, rc);
         Line line(m_fixedWidth, m_separator, kDigitsGeneral);
         if (written == 0) {
             Line key(m_fixedWidth, m_separator, kDigitsGeneral);
@@ -308,7 +317,7 @@ int AsciiExport::writeYears()
     int written = 0;
     const int last = walkList(list, [&](int index) {
         Year year;
-        if (list.readCurrent(year) != 0) return;
+        if (const int rc = list.readCurrent(year)) return logUnreadable("analysis year", index + 1, rc);
         if (written == 0) Line(m_fixedWidth, m_separator, kDigitsGeneral).text("Year_Name", 34).write(m_export);
         Line(m_fixedWidth, m_separator, kDigitsGeneral).integer(year.getYear(), 34).write(m_export);
         ++written;
@@ -327,7 +336,7 @@ int AsciiExport::writeStreams()
     int written = 0;
     const int last = walkList(list, [&](int index) {
         Stream stream;
-        if (list.readCurrent(stream) != 0) return;
+        if (const int rc = list.readCurrent(stream)) return logUnreadable("stream", index + 1, rc);
         if (written == 0)
             Line(m_fixedWidth, m_separator, kDigitsGeneral).text("Strm_Nme", 34).text("Strm_Desc", 65).write(m_export);
         Line(m_fixedWidth, m_separator, kDigitsGeneral)
@@ -354,7 +363,7 @@ int AsciiExport::writeReaches()
     int written = 0;
     const int last = walkList(list, [&](int index) {
         DamageReach reach;
-        if (list.readCurrent(reach) != 0) return;
+        if (const int rc = list.readCurrent(reach)) return logUnreadable("damage reach", index + 1, rc);
         if (written == 0) {
             Line key(m_fixedWidth, m_separator, kDigitsGeneral);
             const int widths[] = {18, 72, 18, 18, 18, 18, 18};
@@ -387,7 +396,7 @@ int AsciiExport::writeCategories()
     int written = 0;
     const int last = walkList(list, [&](int index) {
         DamageCategory category;
-        if (list.readCurrent(category) != 0) return;
+        if (const int rc = list.readCurrent(category)) return logUnreadable("damage category", index + 1, rc);
         if (written == 0)
             Line(m_fixedWidth, m_separator, kDigitsGeneral)
                 .text("Cat_Name", 18)
@@ -420,7 +429,7 @@ int AsciiExport::writeOccupancyTypes()
     int written = 0;
     const int last = walkList(list, [&](int index) {
         DamageFunction type;
-        if (list.readCurrentDamageFunction(type) != 0) return;
+        if (const int rc = list.readCurrentDamageFunction(type)) return logUnreadable("occupancy type", index + 1, rc);
         if (written == 0) {
             Line key(m_fixedWidth, m_separator, kDigitsGeneral);
             const int widths[] = {18, 72, 18, 18, 18};
@@ -515,7 +524,10 @@ int AsciiExport::writeModules()
     int written = 0;
     for (int recordNo = 1; recordNo <= count; ++recordNo) {
         StructureModule module;
-        if (data->readAtRecord(recordNo, module) != 0) continue;
+        if (const int rc = data->readAtRecord(recordNo, module)) {
+            logUnreadable("structure module", recordNo, rc);
+            continue;
+        }
         if (written == 0)
             Line(m_fixedWidth, m_separator, kDigitsGeneral).text("Mod_Name", 34).text("Mod_Desc", 65).write(m_export);
         Line(m_fixedWidth, m_separator, kDigitsGeneral)
@@ -543,7 +555,10 @@ int AsciiExport::writeModuleAssignments()
     const char separator = m_fixedWidth ? ' ' : m_separator;
     int written = 0;
     for (int recordNo = 1; recordNo <= count; ++recordNo) {
-        if (lookup->positionAt(recordNo) != 0) continue;
+        if (lookup->positionAt(recordNo) != 0) {
+            logUnreadable("module assignment", recordNo, kStatusNoCurrentRecord);
+            continue;
+        }
         if (d4deleted(lookup->getTable())) continue;
         LookupKey key;
         lookup->readKeyFromTable(key);
@@ -591,7 +606,10 @@ int AsciiExport::writeStructures()
     int index = 0;
     for (int rc = list.goFirst(); rc == 0 && index < count; rc = list.goNext(), ++index) {
         Structure s;
-        if (list.readCurrentStructure(s) != 0) continue;
+        if (const int rc = list.readCurrentStructure(s)) {
+            logUnreadable("structure", index + 1, rc);
+            continue;
+        }
         if (written == 0) {
             Line key(m_fixedWidth, m_separator, kDigitsGeneral);
             for (int k = 0; k < getKeywordCount(kStructure); ++k) {

@@ -48,6 +48,8 @@ public:
 
     // Texts that did not read back as written in the last run (separator inside, line ends).
     int getTextWarningCount() const { return m_textWarnings; }
+    // Records that could not be read in the last run (each told in the log and left out).
+    int getUnreadableCount() const { return m_unreadable; }
 
     static constexpr int kNoStudyOpen = 44;
 
@@ -59,9 +61,11 @@ private:
                           std::string_view field);
     void logLine(std::string_view text);
     void logFixedWidthOmission(std::string_view section, int count);
+    void logUnreadable(const char* what, int position, int code);
     void startProgress(int total, const char* label);
     void reportProgress(int index);
     void finishProgress(int lastIndex);
 
     int m_textWarnings = 0;
+    int m_unreadable = 0;
 };
