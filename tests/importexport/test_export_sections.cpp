@@ -150,6 +150,7 @@ TEST_F(ExportSectionsTest, SeparatorTextChoosesTheSeparator)
         {",\t", "Plan_Name\tPlan_Desc\t"},
         {";", "Plan_Name;Plan_Desc;"},
         {",;", "Plan_Name,Plan_Desc,"},
+        {" ", "Plan_Name Plan_Desc "},
     };
     options().setExportPlans(1);
     for (const Case& c : cases) {
