@@ -109,6 +109,22 @@ TEST_F(HandStudy, StoredTotalEqualsTheHandComputationAtEveryGridStage)
     for (double sd : stdDevs) EXPECT_EQ(sd, 0.0);
 }
 
+TEST_F(HandStudy, AGridOfMoreThanOneHundredAndTwoStagesIsComputedWhole)
+{
+    Structure st = structure("House 1");
+    s.addStructure(st);
+    s.setOptions(0, 0, 10, 0, 110, 120);
+    ASSERT_EQ(run(), 0);
+    const auto rows = s.storedFunction("Main", "R1", "Residential");
+    ASSERT_EQ(rows.size(), 110u);
+    EXPECT_NEAR(rows.front().first, 99.9, 1e-6);
+    for (const auto& [stage, damage] : rows) {
+        if (std::fabs(stage - 103.0) < 1e-6) EXPECT_NEAR(damage, 210.0, 1e-6);
+        if (stage > 110.0 + 1e-6) EXPECT_NEAR(damage, 300.0, 1e-6) << stage;
+    }
+    EXPECT_NEAR(rows.back().second, 300.0, 1e-6);
+}
+
 TEST_F(HandStudy, DamageAboveTheLastOrdinateIsTheLastOrdinatesDamage)
 {
     // First floor 95: every grid stage from 105 up lies above the tables' last depth of 10.
