@@ -101,27 +101,58 @@ inline EADResult makeEad(const std::vector<int>& categoryIds, const std::vector<
     return r;
 }
 
+// The new study every test starts from: made once per test program (by the study-creation
+// program where the build has it, else by the model's own managers) and copied for each test.
+struct StudyTemplate {
+    fs::path root;
+    ~StudyTemplate()
+    {
+        std::error_code ec;
+        if (!root.empty()) fs::remove_all(root, ec);
+    }
+};
+
+inline fs::path freshFolder(const char* prefix)
+{
+    std::random_device seed;
+    fs::path folder = fs::temp_directory_path() / (prefix + std::to_string(seed()) + "_" + std::to_string(seed()));
+    fs::create_directories(folder);
+    return fs::canonical(folder);
+}
+
 class ResultStudy : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::random_device seed;
-        root = fs::temp_directory_path() / ("zeb_results_" + std::to_string(seed()) + "_" + std::to_string(seed()));
-        fs::create_directories(root);
-        root = fs::canonical(root);
+        root = freshFolder("zeb_results_");
         previousFolder = fs::current_path();
-        fs::current_path(root);
         setProgramFolder(ZEB_PROGRAM_DIR);
         host.setDefaultAnswer(1);
+        static StudyTemplate made;
+        if (made.root.empty()) {
+            made.root = freshFolder("zeb_results_template_");
+            fs::current_path(made.root);
+            studyFolder = made.root / "Creek";
+            sty = made.root / "Creek.sty";
+            if (fs::exists(fs::path(ZEB_PROGRAM_DIR) / "mkstudy")) {
+                createWithProgram();
+            } else {
+                buildTables();
+                openStudy();
+            }
+            describeStudy();
+            testing::internal::CaptureStdout();
+            study->close();
+            testing::internal::GetCapturedStdout();
+            setStudy(nullptr);
+            study.reset();
+        }
+        fs::current_path(root);
         studyFolder = root / "Creek";
         sty = root / "Creek.sty";
-        if (fs::exists(fs::path(ZEB_PROGRAM_DIR) / "mkstudy")) {
-            createWithProgram();
-        } else {
-            buildTables();
-            openStudy();
-        }
-        describeStudy();
+        fs::copy(made.root / "Creek", studyFolder, fs::copy_options::recursive);
+        fs::copy_file(made.root / "Creek.sty", sty);
+        openStudy();
     }
     void TearDown() override
     {
