@@ -16,7 +16,8 @@ std::string targetStageItem(double stage, double median, const char* marker)
 {
     if (stage == kMissing) return median == kMissing ? ResultTextReport::missingText() : std::string("levee");
     char text[96];
-    std::snprintf(text, sizeof text, "%10.2f % 3s", stage, marker);
+    // The stage in ten places, a blank, the marker right-aligned in three.
+    std::snprintf(text, sizeof text, "%10.2f %3s", stage, marker);
     return text;
 }
 

@@ -150,8 +150,11 @@ TEST_F(TaboutTest, WithoutProjectAgainstItselfReducesNothingAndTotalsAddUp)
 {
     storeEverything();
     ASSERT_EQ(runTabout({studyFolder.string(), "Without", "2000"}), 0) << printed;
-    for (const std::string& line : lines(report("EadReducedByPlans_2000")))
-        if (line.rfind("Without\t", 0) == 0) EXPECT_EQ(line, "Without\t" + withoutDescription + "\t660\t660\t0\t0\t0\t0\t");
+    for (const std::string& line : lines(report("EadReducedByPlans_2000"))) {
+        if (line.rfind("Without\t", 0) == 0) {
+            EXPECT_EQ(line, "Without\t" + withoutDescription + "\t660\t660\t0\t0\t0\t0\t");
+        }
+    }
     const std::vector<std::string> byPlan = lines(report("EquivDamageReducedByPlan"));
     EXPECT_EQ(byPlan[byPlan.size() - 2], "Without\t" + withoutDescription + "\t990\t990\t0\t0\t0\t0");
     EXPECT_EQ(byPlan.back(), "Levee\tLevee along the creek\t990\t495\t495\t12\t18\t24");
