@@ -1,6 +1,31 @@
 #include "IdList.h"
 
+#include "AggDamgFuncAssignManager.h"
+#include "AggDamgFuncDataMgr.h"
 #include "CurrentDate.h"
+#include "DamageCategoryList.h"
+#include "DamageFunctionList.h"
+#include "DamageReachList.h"
+#include "EadResultAssignManager.h"
+#include "EadResultData.h"
+#include "EconCalcParameters.h"
+#include "FreqFuncAssignManager.h"
+#include "FrequencyFunctionData.h"
+#include "LeveeAssignManager.h"
+#include "LeveeData.h"
+#include "PlanList.h"
+#include "RatingCurveAssignManager.h"
+#include "RatingCurveData.h"
+#include "StreamList.h"
+#include "StructureList.h"
+#include "StructureModuleAssignManager.h"
+#include "StructureModuleData.h"
+#include "Study.h"
+#include "StudyParameters.h"
+#include "WspAssignManager.h"
+#include "WspData.h"
+#include "WspProbabilities.h"
+#include "YearList.h"
 #include "FileOutStream.h"
 #include "NextIdMgr.h"
 #include "ProgressStatus.h"
@@ -70,6 +95,86 @@ int YearPort_6_0::newId()
 }
 
 int YearPort_6_0::readObjectFromFields(ZbObjectData& /*object*/) { return 0; }
+
+// ---- Kinds of old tables -------------------------------------------------------------------------
+
+namespace {
+const IdList::ParameterType kParameterTypes[IdList::kParameterTypeCount] = {
+    {"PLAN", "Plan.dbf", "Plan.dbf"},
+    {"YEAR", "Year.txt", "Year.dbf"},
+    {"STREAM", "Stream.dbf", "Stream.dbf"},
+    {"REACH", "Damreach.dbf", "ImpArea.dbf"},
+    {"CATEGORY", "Damcat.dbf", "Category.dbf"},
+    {"OCCTYPE", "DmgFun.dbf", "Occtype.dbf"},
+    {"STRUCTGROUP", "Module.dbf", "SgrpData.dbf"},
+    {"STRUCTURES", "Struct.dbf", "Struct.dbf"},
+    {"WSP", "Wspdata.dbf", "WspData.dbf"},
+    {"PROBFUNC", "Freqdata.dbf", "Probdata.dbf"},
+    {"RATINGCURVE", "Ratdata.dbf", "Ratdata.dbf"},
+    {"LEVEE", "Levdata.dbf", "Levdata.dbf"},
+    {"AGDAMAGE", "Aggdfdat.dbf", "SdmgData.dbf"},
+    {"EAD", "Eaddata.dbf", "Eaddata.dbf"},
+    {"WSPPROB", "Wspexc.dbf", "WSPPROBS.dbf"},
+    {"STUDY", "Study.dbf", "Study.dbf"},
+    {"ECONPARM", "EconParm.dbf", "EconParm.dbf"},
+};
+}  // namespace
+
+const IdList::ParameterType* IdList::parameterType(int type)
+{
+    if (type < 0 || type >= kParameterTypeCount)
+        return nullptr;
+    return &kParameterTypes[type];
+}
+
+void IdList::setParameterType(int type)
+{
+    m_parameterType = type;
+    mp_target = nullptr;
+    mp_newTable = nullptr;
+    Study* study = getStudy();
+    if (study == nullptr || parameterType(type) == nullptr)
+        return;
+    DbfFileManager* table = nullptr;
+    switch (type) {
+    case 0: table = study->mp_planList.get(); m_shortNameRule = kPlanNames; break;
+    case 1: table = study->mp_yearList.get(); m_shortNameRule = kYearNames; break;
+    case 2: table = study->mp_streamList.get(); m_shortNameRule = kStreamNames; break;
+    case 3: table = study->mp_damageReachList.get(); m_shortNameRule = kReachNames; break;
+    case 4: table = study->mp_damageCategoryList.get(); m_shortNameRule = kCategoryNames; break;
+    case 5: table = study->mp_damageFunctionList.get(); break;
+    case 6:
+        if (study->mp_structureModuleAssignedManager) table = study->mp_structureModuleAssignedManager->getModuleData();
+        break;
+    case 7: table = study->mp_structureList.get(); break;
+    case 8:
+        if (study->mp_theWspAssignedManager) table = study->mp_theWspAssignedManager->getWspData();
+        break;
+    case 9:
+        if (study->mp_theFreqFuncAssignedManager) table = study->mp_theFreqFuncAssignedManager->getFunctionData();
+        break;
+    case 10:
+        if (study->mp_theRatingCurveAssignedManager) table = study->mp_theRatingCurveAssignedManager->getCurveData();
+        break;
+    case 11:
+        if (study->mp_theLeveeAssignedManager) table = study->mp_theLeveeAssignedManager->getLeveeData();
+        break;
+    case 12:
+        if (study->mp_theAggDamageAssignedManager) table = study->mp_theAggDamageAssignedManager->getFunctionData();
+        break;
+    case 13:
+        if (study->mp_theEadResultsAssignedManager) table = study->mp_theEadResultsAssignedManager->getResultData();
+        break;
+    case 14: table = study->mp_wspProbabilities.get(); break;
+    case 15: table = study->mp_studyParameters.get(); break;
+    case 16:
+        if (EconCalcParameters* econ = study->getEconCalcParams()) table = econ->getEconParm();
+        break;
+    default: break;
+    }
+    mp_newTable = table;
+    mp_target = dynamic_cast<DbfFileZbDataManager*>(table);
+}
 
 // ---- IdList --------------------------------------------------------------------------------------
 

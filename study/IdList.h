@@ -88,8 +88,29 @@ public:
     // The layout of an old table comes from its file.
     void defineStructure() override {}
 
+    // ---- Kinds of old tables ------------------------------------------------------------------
+    static constexpr int kParameterTypeCount = 17;
+    struct ParameterType {
+        const char* name;      // "PLAN", "YEAR", ...
+        const char* oldTable;  // file name in the old study folder
+        const char* newTable;  // file name in the new study folder
+    };
+    // The row of the type (0 to 16); nullptr outside.
+    static const ParameterType* parameterType(int type);
+
     // ---- Set-up by the family or the conversion -------------------------------------------
-    void setTarget(DbfFileZbDataManager* target) { mp_target = target; }
+    // Keeps the type and takes the open study's manager of the new table (none for a type
+    // outside 0 to 16, or without an open study); plans, years, streams, reaches and
+    // categories also take their short-name rule.
+    void setParameterType(int type);
+    int getParameterType() const { return m_parameterType; }
+    // The manager of the new table, of whatever kind (the list manager when it is one).
+    DbfFileManager* getNewTable() const { return mp_newTable; }
+    void setTarget(DbfFileZbDataManager* target)
+    {
+        mp_target = target;
+        mp_newTable = target;
+    }
     DbfFileZbDataManager* getTarget() const { return mp_target; }
     void setShortNameRule(int rule) { m_shortNameRule = rule; }
     int getShortNameRule() const { return m_shortNameRule; }
@@ -162,6 +183,8 @@ protected:
     std::string shortNameOf(const std::string& name);
 
     DbfFileZbDataManager* mp_target = nullptr;
+    DbfFileManager* mp_newTable = nullptr;
+    int m_parameterType = -1;
     IdArray m_ids;
     std::unique_ptr<StudySelection> mp_selection;
     std::unique_ptr<YearPort_6_0> mp_yearPort;

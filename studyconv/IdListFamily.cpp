@@ -1,0 +1,553 @@
+#include "IdListFamily.h"
+
+#include "DamageCategory.h"
+#include "FileOutStream.h"
+#include "UpdateStudyTo_1_7_00.h"
+#include "Year.h"
+#include "YearList.h"
+
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+using K = DbfFieldValue::MemoKind;
+
+const IdList::OldName kIdListReachFields[] = {
+    {"DR_STRM", "ID STREAM", K::kMemoText},
+    {"DR_BSTATN", "STA BEGIN", K::kMemoText},
+    {"DR_ESTATN", "STA END", K::kMemoText},
+    {"DR_BANK", "BANK", K::kMemoText},
+    {"DR_XSTATN", "STA INDEX", K::kMemoText},
+    {"DR_REFFLD", "EL REF FLOOD", K::kMemoText},
+};
+const IdList::OldName kIdListCatFields[] = {
+    {"CAT_PNDX", "CAT PRICE FACTOR", K::kMemoText},
+};
+const IdList::OldName kIdListOcctypeFields[] = {
+    {"DF_CAT", "ID CAT", K::kMemoText},
+    {"DF_SVCVRAT", "CONTENT RATIO", K::kMemoText},
+    {"DF_SVOVRAT", "OTHER RATIO", K::kMemoText},
+    {"DF_DIRECT", "IS_DIRECTDOLLAR", K::kMemoText},
+    {"DF_S_ROWCT", "STRUC NUM ROW", K::kMemoText},
+    {"DF_S_ERRTP", "STRUC ERR DIST", K::kMemoText},
+    {"DF_S_DEPTH", "STRUC DEPTH", K::kMemoRawDoubles},
+    {"DF_S_DMG", "STRUC DAMAGE", K::kMemoRawDoubles},
+    {"DF_S_ERRLO", "STRUC ERR LO", K::kMemoRawDoubles},
+    {"DF_S_ERRHI", "STRUC ERR HI", K::kMemoRawDoubles},
+    {"DF_C_ROWCT", "CONTENT NUM ROW", K::kMemoText},
+    {"DF_C_ERRTP", "CONTENT ERR DIST", K::kMemoText},
+    {"DF_C_DEPTH", "CONT DEPTH", K::kMemoRawDoubles},
+    {"DF_C_DMG", "CONT DAMAGE", K::kMemoRawDoubles},
+    {"DF_C_ERRLO", "CONT ERR LO", K::kMemoRawDoubles},
+    {"DF_C_ERRHI", "CONT ERR HI", K::kMemoRawDoubles},
+    {"DF_O_ROWCT", "OTHER NUM ROW", K::kMemoText},
+    {"DF_O_ERRTP", "OTHER ERR DIST", K::kMemoText},
+    {"DF_O_DEPTH", "OTHER DEPTH", K::kMemoRawDoubles},
+    {"DF_O_DMG", "OTHER DAMAGE", K::kMemoRawDoubles},
+    {"DF_O_ERRLO", "OTHER ERR LO", K::kMemoRawDoubles},
+    {"DF_O_ERRHI", "OTHER ERR HI", K::kMemoRawDoubles},
+    {"DF_T_ROWCT", "TOTAL NUM ROW", K::kMemoText},
+    {"DF_T_ERRTP", "TOTAL ERR DIST", K::kMemoText},
+    {"DF_T_DEPTH", "TOTAL DEPTH", K::kMemoRawDoubles},
+    {"DF_T_DMG", "TOTAL DAMAGE", K::kMemoRawDoubles},
+    {"DF_T_ERRLO", "TOTAL ERR LO", K::kMemoRawDoubles},
+    {"DF_T_ERRHI", "TOTAL ERR HI", K::kMemoRawDoubles},
+    {"DF_FFERRTP", "FF ERR DIST", K::kMemoText},
+    {"DF_FFSTDEV", "FF STD DEV", K::kMemoText},
+    {"DF_FFLO", "FF ERR LO", K::kMemoText},
+    {"DF_FFUP", "FF ERR UP", K::kMemoText},
+    {"DF_SVERRTP", "STRUCVAL ERR DIST", K::kMemoText},
+    {"DF_SVSTDEV", "STRUCVAL STD DEV", K::kMemoText},
+    {"DF_SVLO", "STRUCVAL ERR LO", K::kMemoText},
+    {"DF_SVUP", "STRUCVAL ERR HI", K::kMemoText},
+    {"DF_CVERRTP", "CONTVAL ERR DIST", K::kMemoText},
+    {"DF_CVSTDEV", "CONTVAL STD DEV", K::kMemoText},
+    {"DF_CVLO", "CONTVAL ERR LO", K::kMemoText},
+    {"DF_CVUP", "CONTVAL ERR HI", K::kMemoText},
+    {"DF_OVERRTP", "OTHERVAL ERR DIST", K::kMemoText},
+    {"DF_OVSTDEV", "OTHERVAL STD DEV", K::kMemoText},
+    {"DF_OVLO", "OTHERVAL ERR LO", K::kMemoText},
+    {"DF_OVUP", "OTHERVAL ERR HI", K::kMemoText},
+};
+const IdList::OldName kIdListStrucGroupFields[] = {
+    {"ZEB_REF", "NUM REFS", K::kMemoText},
+};
+const IdList::OldName kIdListStructuresFields[] = {
+    {"ST_YEAR", "YEAR IN PLACE", K::kMemoText},
+    {"ST_DAMCAT", "DAMAGE CATEGORY ID", K::kMemoText},
+    {"ST_STRM", "STREAM ID", K::kMemoText},
+    {"ST_BANK", "BANK ID", K::kMemoText},
+    {"ST_STATN", "STREAM STATION", K::kMemoText},
+    {"ST_MODULE", "MODULE ID", K::kMemoText},
+    {"ST_1F_FLAG", "FIRST FLOOR FLAG", K::kMemoText},
+    {"ST_1F_STG", "FIRST FLOOR STAGE", K::kMemoText},
+    {"ST_GRNDSTG", "GROUND STAGE", K::kMemoText},
+    {"ST_DELTAG", "FOUNDATION HEIGHT", K::kMemoText},
+    {"ST_DELTAZ", "ZERO DAMAGE DEPTH", K::kMemoText},
+    {"ST_DMGFUN", "OCCUPANCY TYPE ID", K::kMemoText},
+    {"ST_STRVAL", "STRUCTURE VALUE", K::kMemoText},
+    {"ST_CONVAL", "CONTENT VALUE", K::kMemoText},
+    {"ST_OTHVAL", "OTHER VALUE", K::kMemoText},
+    {"ST_STREET", "STREET", K::kMemoText},
+    {"ST_CITY", "CITY", K::kMemoText},
+    {"ST_STATE", "STATE", K::kMemoText},
+    {"ST_ZIP", "ZIP CODE", K::kMemoText},
+    {"ST_NORTH", "NORTHING", K::kMemoText},
+    {"ST_EAST", "EASTING", K::kMemoText},
+    {"ST_ZONE", "ZONE", K::kMemoText},
+    {"ST_NUMSTR", "NUMBER OF STRUCTURES", K::kMemoText},
+    {"ST_NOTES", "NOTES", K::kMemoText},
+    {"ST_IMAGE", "IMAGE FILENAME", K::kMemoText},
+    {"ST_DRID", "IMPACT AREA ID USER", K::kMemoText},
+    {"ST_REFFLD", "REF FLOOD STAGE", K::kMemoText},
+};
+const IdList::OldName kIdListWspFields[] = {
+    {"ZEB_REF", "NUM REFS", K::kMemoText},
+    {"WSP_TYPE", "DATA TYPE", K::kMemoText},
+    {"WSP_NROWS", "NUM X-SECTIONS", K::kMemoText},
+    {"WSP_NOTE", "NOTES", K::kMemoText},
+    {"NU_PROFILE", "NUM PROFILES", K::kMemoText},
+    {"WSP_STATN", "STATIONS", K::kMemoRawDoubles},
+    {"WSP_INVERT", "INVERTS", K::kMemoRawDoubles},
+    {"WSP_STAGES", "STAGES", K::kMemoRawDoubles},
+    {"WSP_DISCH", "DISCHARGES", K::kMemoRawDoubles},
+};
+const IdList::OldName kIdListProbFuncFields[] = {
+    {"ZEB_REF", "NUM REFS", K::kMemoText},
+    {"FF_TYPE", "TYPE FUNC", K::kMemoText},
+    {"FF_DTYPE", "TYPE DATA", K::kMemoText},
+    {"FF_LOGMEAN", "MEAN LOG", K::kMemoText},
+    {"FF_STDOFLM", "STD DEV", K::kMemoText},
+    {"FF_SKEW", "SKEW", K::kMemoText},
+    {"FF_SYSN", "YEARS EQUIV LENGTH", K::kMemoText},
+    {"FF_SOFSTAT", "SOURCE ANAL MOMENTS", K::kMemoText},
+    {"FF_COORD01", "Q 100YR", K::kMemoText},
+    {"FF_COORD10", "Q  10YR", K::kMemoText},
+    {"FF_COORD50", "Q   2YR", K::kMemoText},
+    {"FF_NROWS", "GRAPH NROWS", K::kMemoText},
+    {"FF_EXCEED", "GRAPH PROB", K::kMemoRawDoubles},
+    {"FF_DISCH", "GRAPH QUANTILE", K::kMemoRawDoubles},
+    {"FF_UNCERTY", "GRAPH UNCERT TYPE", K::kMemoText},
+    {"FF_SDUCERT", "GRAPH STD DEV", K::kMemoRawDoubles},
+    {"FF_LSUCERT", "GRAPH ERR LOG STDDEV", K::kMemoRawDoubles},
+    {"FF_UPUCERT", "GRAPH ERR HI", K::kMemoRawDoubles},
+    {"FF_LOUCERT", "GRAPH ERR LO", K::kMemoRawDoubles},
+    {"FF_TR_NROW", "TRANS NROWS", K::kMemoText},
+    {"FF_TR_PDF", "TRANS UNCERT TYPE", K::kMemoText},
+    {"FF_TR_IN", "TRANS INFLOW", K::kMemoRawDoubles},
+    {"FF_TR_OUT", "TRANS OUTFLOW", K::kMemoRawDoubles},
+    {"FF_TR_LO", "TRANS ERR LO", K::kMemoRawDoubles},
+    {"FF_TR_HI", "TRANS ERR HI", K::kMemoRawDoubles},
+    {"FF_GRPHTAB", "GRAPH TABLE", K::kMemoText},
+    {"FF_TRANSTB", "TRANS TABLE", K::kMemoText},
+    {"FF_CALC_NR", "CALC NROWS", K::kMemoText},
+    {"FF_CALCTAB", "CALC TABLE", K::kMemoText},
+};
+const IdList::OldName kIdListRateCurveFields[] = {
+    {"ZEB_REF", "NUM REFS", K::kMemoText},
+    {"RC_NROWS", "NUM ROWS", K::kMemoText},
+    {"RC_STAGE", "STAGE", K::kMemoRawDoubles},
+    {"RC_DISCH", "FLOW", K::kMemoRawDoubles},
+    {"RC_OTYPE", "UNCERT TYPE", K::kMemoText},
+    {"RC_USE_GL", "USE GLOBAL", K::kMemoText},
+    {"RC_BSTAGE", "STAGE ERR GLOBAL", K::kMemoText},
+    {"RC_GL_LO", "ERR LO GLOBAL", K::kMemoText},
+    {"RC_GL_HI", "ERR HI GLOBAL", K::kMemoText},
+    {"RC_ERRLO", "ERR LO BY ORD", K::kMemoRawDoubles},
+    {"RC_ERRHI", "ERR HI BY ORD", K::kMemoRawDoubles},
+};
+const IdList::OldName kIdListLeveeFields[] = {
+    {"ZEB_REF", "NUM REFS", K::kMemoText},
+    {"L_TOP", "ELEV TOP OF LEVEE", K::kMemoText},
+    {"L_NFROWS", "GEOTECH NROWS", K::kMemoText},
+    {"L_FPROB", "GEOTECH PROB FAIL", K::kMemoRawDoubles},
+    {"L_FSTG", "GEOTECH ELEV", K::kMemoRawDoubles},
+    {"L_NROWS", "INTEXT NROWS", K::kMemoText},
+    {"L_EXT", "INTEXT EL EXT", K::kMemoRawDoubles},
+    {"L_INT", "INTEXT EL INT", K::kMemoRawDoubles},
+    {"L_WAVE1NR", "WAVEHT NROWS", K::kMemoText},
+    {"L_WAVEERR", "WAVEHT ERROR TYPE", K::kMemoText},
+    {"L_STILL", "WAVEHT EL STILLWATER", K::kMemoRawDoubles},
+    {"L_WVHEIGHT", "WAVEHT HEIGHT WAVE", K::kMemoRawDoubles},
+    {"L_WVERRLO", "WAVEHT ERR LO SD", K::kMemoRawDoubles},
+    {"L_WVERRHI", "WAVEHT ERR HI", K::kMemoRawDoubles},
+    {"L_WAVE2NR", "WSHAPE NROWS", K::kMemoText},
+    {"L_SHAPE", "WSHAPE SHAPE FACTOR", K::kMemoRawDoubles},
+    {"L_OVERFACT", "WSHAPE OVERTOP FACT", K::kMemoRawDoubles},
+    {"L_WAVE3NR", "WINTEXT NROWS", K::kMemoText},
+    {"L_OVERHT", "WINTEXT DEPTH OVER", K::kMemoRawDoubles},
+    {"L_INTSTG", "WINTEXT EL INT", K::kMemoRawDoubles},
+};
+const IdList::OldName kIdListAgDamgFields[] = {
+    {"ZEB_REF", "NUM REFS", K::kMemoText},
+    {"DF_S_ROWCT", "STRUC NUM ROWS", K::kMemoText},
+    {"DF_S_ERRTP", "STRUC UNCERT TYPE", K::kMemoText},
+    {"DF_S_DEPTH", "STRUC DEPTH", K::kMemoRawDoubles},
+    {"DF_S_DMG", "STRUC DAMAGE", K::kMemoRawDoubles},
+    {"DF_S_ERRLO", "STRUC ERR LO", K::kMemoRawDoubles},
+    {"DF_S_ERRHI", "STRUC ERR HI", K::kMemoRawDoubles},
+    {"DF_C_ROWCT", "CONT NUM ROWS", K::kMemoText},
+    {"DF_C_ERRTP", "CONT UNCERT TYPE", K::kMemoText},
+    {"DF_C_DEPTH", "CONT DEPTH", K::kMemoRawDoubles},
+    {"DF_C_DMG", "CONT DAMAGE", K::kMemoRawDoubles},
+    {"DF_C_ERRLO", "CONT ERR LO", K::kMemoRawDoubles},
+    {"DF_C_ERRHI", "CONT ERR HI", K::kMemoRawDoubles},
+    {"DF_O_ROWCT", "OTHER NUM ROWS", K::kMemoText},
+    {"DF_O_ERRTP", "OTHER UNCERT TYPE", K::kMemoText},
+    {"DF_O_DEPTH", "OTHER DEPTH", K::kMemoRawDoubles},
+    {"DF_O_DMG", "OTHER DAMAGE", K::kMemoRawDoubles},
+    {"DF_O_ERRLO", "OTHER ERR LO", K::kMemoRawDoubles},
+    {"DF_O_ERRHI", "OTHER ERR HI", K::kMemoRawDoubles},
+    {"DF_T_ROWCT", "TOTAL NUM ROWS", K::kMemoText},
+    {"DF_T_ERRTP", "TOTAL UNCERT TYPE", K::kMemoText},
+    {"DF_T_DEPTH", "TOTAL DEPTH", K::kMemoRawDoubles},
+    {"DF_T_DMG", "TOTAL DAMAGE", K::kMemoRawDoubles},
+    {"DF_T_ERRLO", "TOTAL ERR LO", K::kMemoRawDoubles},
+    {"DF_T_ERRHI", "TOTAL ERR HI", K::kMemoRawDoubles},
+};
+const IdList::OldName kIdListEadFields[] = {
+    {"ZEB_REF", "NUM REFS", K::kMemoText},
+    {"DATE", "DATE", K::kMemoText},
+    {"VALIDITY", "VALIDITY", K::kMemoText},
+    {"IUNC", "USE UNCERTAINTY", K::kMemoText},
+    {"PTARG", "TARGET PROBABILITY", K::kMemoText},
+    {"FDMTRG", "TARGET DAMAGE FRACT", K::kMemoText},
+    {"NYEARS", "EQUIVALENT REC LEN", K::kMemoText},
+    {"DRATE", "DISCOUNT RATE", K::kMemoText},
+    {"ISTICS", "STATS INTERVAL", K::kMemoText},
+    {"NSTICS", "STATS NUM INTERVALS", K::kMemoText},
+    {"DMEAN", "STATS EAD MEAN", K::kMemoRawSingles},
+    {"DSDEV", "STATS EAD STD DEV", K::kMemoRawSingles},
+    {"DSKEW", "STATS EAD SKEW", K::kMemoRawSingles},
+    {"NCALC", "CALC EAD NUM ORD", K::kMemoText},
+    {"PCALC", "CALC EAD PROBABILITY", K::kMemoRawSingles},
+    {"CEAD", "CALC EAD CUM EAD", K::kMemoRawSingles},
+    {"NTABLE", "LOC GUI PROB IN CALC", K::kMemoRawInts},
+    {"NFR", "AVG FUNC NUM ORD", K::kMemoText},
+    {"PROB", "AVG FUNC PROBABILITY", K::kMemoRawSingles},
+    {"QPROB", "AVG FUNC FLOW", K::kMemoRawSingles},
+    {"QTPROB", "AVG FUNC FLOW REG", K::kMemoRawSingles},
+    {"STPROB", "AVG FUNC STAGE", K::kMemoRawSingles},
+    {"DPROB", "AVG FUNC DAMAGE", K::kMemoRawSingles},
+    {"STARG", "TARGET STAGE", K::kMemoText},
+    {"PARGMN", "TARGET AEP MEAN", K::kMemoText},
+    {"PARGMD", "TARGET AEP MEDIAN", K::kMemoText},
+    {"NEVENT", "PP EVENT NUM EVENTS", K::kMemoText},
+    {"PEVENT", "PP EVENT PROBABILITY", K::kMemoRawSingles},
+    {"TARGEV", "PP EVENT PROB TARGNE", K::kMemoRawSingles},
+    {"NEVSTP", "PP CONDNE NUM STAGES", K::kMemoText},
+    {"SEVENT", "PP CONDNE STAGES", K::kMemoRawSingles},
+    {"NRISK", "LT RISK NUM PERIODS", K::kMemoText},
+    {"TARGYR", "LT RISK YEARS", K::kMemoRawSingles},
+    {"TARGRK", "LT RISK PROB EXCEED", K::kMemoRawSingles},
+    {"NCAT", "NUM CATEGORIES", K::kMemoText},
+    {"EAD", "EAD BY CAT & TOTAL", K::kMemoRawSingles},
+    {"NETBL", "EAD DISTRIB NUM PTS", K::kMemoText},
+    {"CTEAD", "EAD DISTRIB EAD CUM", K::kMemoRawSingles},
+};
+const IdList::OldName kIdListWspProbFields[] = {
+    {"ZEB_REF", "ZEB_REF", K::kMemoText},
+};
+const IdList::OldName kIdListStudyFields[] = {
+    {"STY_NAME", "STUDY NAME", K::kMemoText},
+    {"STY_DESC", "STUDY DESCRIPTION", K::kMemoText},
+    {"STY_NOTES", "STUDY NOTES", K::kMemoText},
+    {"STY_SUNITS", "SYSTEM UNITS", K::kMemoText},
+    {"STY_MUNITS", "MONETARY UNITS", K::kMemoText},
+    {"STY_PLIFE", "PROJECT LIFE", K::kMemoText},
+    {"STY_DRATE", "DISCOUNT RATE", K::kMemoText},
+    {"STY_PYEAR", "PRICE YEAR", K::kMemoText},
+    {"STY_PNDX", "PRICE INDEX", K::kMemoText},
+    {"STY_BPYEAR", "PRICE YEAR BASE", K::kMemoText},
+    {"STY_BPNDX", "PRICE INDEX BASE", K::kMemoText},
+    {"STY_NEXTID", "NO EQUIVALENT IN NEW", K::kMemoText},
+};
+const IdList::OldName kIdListEconParmFields[] = {
+    {"NU_SIM", "ECON SD NUM SIM", K::kMemoText},
+    {"MIN_INT", "MIN SD ORDS", K::kMemoText},
+    {"MAX_INT", "MAX SD ORDS", K::kMemoText},
+    {"TRACE_LEV", "ECON TRACE LEVEL", K::kMemoText},
+    {"DETAILS", "ECON STRUC DETAILS", K::kMemoText},
+    {"TRACE", "ECON TRACE S-$", K::kMemoText},
+    {"STD_TRACE", "ECON TRACE STD-DEV", K::kMemoText},
+    {"APP_DETAIL", "APPEND STRUC DETAIL", K::kMemoText},
+    {"SEPARATORS", "ECON SEPARATORS", K::kMemoText},
+};
+
+const IdList::OldName kStructureTags[] = {
+    {"STR_STATN", "IDSTRM STASTRU", 0},
+    {"STR_ALPHA", "IDSTRM NAMESTRU", 0},
+    {"CAT_ALPHA", "IDCAT NAMESTRU", 0},
+};
+const IdList::OldName kReachTags[] = {
+    {"NUM_TAG", "NAME NUM", 0},
+    {"STRCH_TAG", "STREAM REACH", 0},
+    {"STATION_TAG", "STREAM STATION", 0},
+};
+
+template <std::size_t N>
+std::vector<IdList::OldName> listOf(const IdList::OldName (&entries)[N])
+{
+    return std::vector<IdList::OldName>(std::begin(entries), std::end(entries));
+}
+
+// A file of the folder whose name equals the given one without regard to case.
+std::filesystem::path findWithoutCase(const std::filesystem::path& folder, const std::string& name)
+{
+    std::error_code ec;
+    const std::filesystem::path exact = folder / name;
+    if (std::filesystem::is_regular_file(exact, ec))
+        return exact;
+    auto lower = [](std::string text) {
+        for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return text;
+    };
+    const std::string wanted = lower(name);
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+        if (lower(entry.path().filename().string()) == wanted)
+            return entry.path();
+    return {};
+}
+
+}  // namespace
+
+// ---- Years ------------------------------------------------------------------------------------
+
+std::vector<int> IdListYear::readYears(const std::string& text)
+{
+    std::vector<int> years;
+    std::size_t p = 0;
+    for (int value = 0; value < kMaxYears; ++value) {
+        while (p < text.size() && std::isspace(static_cast<unsigned char>(text[p])))
+            ++p;
+        if (p >= text.size())
+            break;
+        // At most five characters: an optional sign and digits.
+        std::size_t q = p;
+        std::string number;
+        if (text[q] == '+' || text[q] == '-')
+            number += text[q++];
+        while (q < text.size() && q - p < 5 && std::isdigit(static_cast<unsigned char>(text[q])))
+            number += text[q++];
+        if (number.empty() || number == "+" || number == "-")
+            break;  // no number: reading stops as the old version's did
+        p = q;
+        const int year = std::stoi(number);
+        if (year >= kFirstYear && year <= kLastYear)
+            years.push_back(year);
+    }
+    if (years.size() > 1 && years[0] == years[1])
+        years.resize(1);
+    return years;
+}
+
+void IdListYear::transferRecordsZbData(FileOutStream& log)
+{
+    m_written = 0;
+    m_ids.allocate(kInitialIds);
+    YearList* years = dynamic_cast<YearList*>(getTarget());
+    const std::filesystem::path path = getPath();
+    const std::filesystem::path file = findWithoutCase(path.parent_path(), path.filename().string());
+    std::string text;
+    if (!file.empty()) {
+        std::ifstream in(file, std::ios::binary);
+        text.assign(std::istreambuf_iterator<char>(in), {});
+    } else {
+        log.writeLine("The year file " + path.string() + " could not be opened: no analysis years are converted.");
+    }
+    if (years == nullptr)
+        return;
+    int position = 0;
+    for (int number : readYears(text)) {
+        Year year;
+        year.setYear(number);
+        if (years->append(year) == 0) {
+            ++m_written;
+            m_ids.setOldId(position, number);
+            m_ids.setNewId(position, year.getId());
+            ++position;
+            log.writeLine("Analysis year " + std::to_string(number) + " has the id " + std::to_string(year.getId()));
+        } else {
+            log.writeLine("Analysis year " + std::to_string(number) + " could not be written.");
+        }
+    }
+}
+
+// ---- Reaches ---------------------------------------------------------------------------------
+
+std::vector<IdList::OldName> IdListReach::ownOldFields() const { return listOf(kIdListReachFields); }
+std::vector<IdList::OldName> IdListReach::ownOldTags() const { return listOf(kReachTags); }
+
+void IdListReach::bindOldFields(FileOutStream& /*log*/) { m_oldStreamField = findFieldByDescription("ID STREAM"); }
+
+void IdListReach::completeNewRecord(FileOutStream& log)
+{
+    if (m_oldStreamField < 0 || getTarget() == nullptr)
+        return;
+    DbfFieldValue* newStream = getTarget()->getField(getTarget()->findFieldByDescription("ID STREAM"));
+    const DbfFieldValue* oldStream = getField(m_oldStreamField);
+    if (newStream == nullptr || oldStream == nullptr)
+        return;
+    const int oldId = oldStream->getInt();
+    const int newId = mp_converter != nullptr ? mp_converter->newStreamId(oldId) : -1;
+    if (newId < 0)
+        log.writeLine("The stream id " + std::to_string(oldId) + " of the reach \"" + m_recordName +
+                      "\" has no new id.");
+    newStream->setInt(newId);
+}
+
+// ---- Damage categories ----------------------------------------------------------------------
+
+std::vector<IdList::OldName> IdListCat::ownOldFields() const { return listOf(kIdListCatFields); }
+
+void IdListCat::clearNewRecord(FileOutStream& /*log*/)
+{
+    DbfFileZbDataManager* target = getTarget();
+    if (target == nullptr)
+        return;
+    DamageCategory blank;
+    blank.setPriceFactor(DbfFieldValue::kUnsetValue);
+    target->objectToRecord(blank);
+    if (DbfFieldValue* price = target->getField(target->findFieldByDescription("CAT PRICE FACTOR")))
+        price->setDouble(DbfFieldValue::kUnsetValue);
+}
+
+// ---- Occupancy types ------------------------------------------------------------------------
+
+std::vector<IdList::OldName> IdListOcctype::ownOldFields() const { return listOf(kIdListOcctypeFields); }
+
+void IdListOcctype::bindOldFields(FileOutStream& /*log*/)
+{
+    static const char* const kNames[4][6] = {
+        {"STRUC NUM ROW", "STRUC ERR DIST", "STRUC DEPTH", "STRUC DAMAGE", "STRUC ERR LO", "STRUC ERR HI"},
+        {"CONTENT NUM ROW", "CONTENT ERR DIST", "CONT DEPTH", "CONT DAMAGE", "CONT ERR LO", "CONT ERR HI"},
+        {"OTHER NUM ROW", "OTHER ERR DIST", "OTHER DEPTH", "OTHER DAMAGE", "OTHER ERR LO", "OTHER ERR HI"},
+        {"TOTAL NUM ROW", "TOTAL ERR DIST", "TOTAL DEPTH", "TOTAL DAMAGE", "TOTAL ERR LO", "TOTAL ERR HI"},
+    };
+    m_oldCategoryField = findFieldByDescription("ID CAT");
+    for (int t = 0; t < 4; ++t)
+        for (int f = 0; f < 6; ++f)
+            m_tableFields[t][f] = findFieldByDescription(kNames[t][f]);
+    sizeOldMemoFields();
+}
+
+void IdListOcctype::sizeOldMemoFields()
+{
+    for (int t = 0; t < 4; ++t) {
+        if (m_tableFields[t][0] < 0)
+            continue;
+        for (int f = 2; f < 6; ++f)
+            if (m_tableFields[t][f] >= 0)
+                sizeMemoTable(m_tableFields[t][0], m_tableFields[t][f], 1);
+    }
+}
+
+void IdListOcctype::completeNewRecord(FileOutStream& log)
+{
+    if (m_oldCategoryField < 0 || getTarget() == nullptr)
+        return;
+    DbfFieldValue* newCategory = getTarget()->getField(getTarget()->findFieldByDescription("ID CAT"));
+    const DbfFieldValue* oldCategory = getField(m_oldCategoryField);
+    if (newCategory == nullptr || oldCategory == nullptr)
+        return;
+    const int oldId = oldCategory->getInt();
+    const int newId = mp_converter != nullptr ? mp_converter->newCategoryId(oldId) : -1;
+    if (newId < 0)
+        log.writeLine("The damage category id " + std::to_string(oldId) + " of the occupancy type \"" +
+                      m_recordName + "\" has no new id.");
+    newCategory->setInt(newId);
+}
+
+// ---- Structure modules, profiles, levees ------------------------------------------------------
+
+std::vector<IdList::OldName> IdListStrucGroup::ownOldFields() const { return listOf(kIdListStrucGroupFields); }
+
+std::vector<IdList::OldName> IdListWsp::ownOldFields() const { return listOf(kIdListWspFields); }
+
+void IdListWsp::bindOldFields(FileOutStream& /*log*/)
+{
+    m_sections = findFieldByDescription("NUM X-SECTIONS");
+    m_profiles = findFieldByDescription("NUM PROFILES");
+    m_stations = findFieldByDescription("STATIONS");
+    m_inverts = findFieldByDescription("INVERTS");
+    m_stages = findFieldByDescription("STAGES");
+    m_discharges = findFieldByDescription("DISCHARGES");
+}
+
+void IdListWsp::sizeOldMemoFields()
+{
+    if (m_sections < 0)
+        return;
+    const DbfFieldValue* profiles = getField(m_profiles);
+    const int columns = profiles != nullptr ? profiles->getInt() : 8;
+    if (m_stations >= 0) sizeMemoTable(m_sections, m_stations, 1);
+    if (m_inverts >= 0) sizeMemoTable(m_sections, m_inverts, 1);
+    if (m_stages >= 0) sizeMemoTable(m_sections, m_stages, columns);
+    if (m_discharges >= 0) sizeMemoTable(m_sections, m_discharges, columns);
+}
+
+std::vector<IdList::OldName> IdListLevee::ownOldFields() const { return listOf(kIdListLeveeFields); }
+
+void IdListLevee::bindOldFields(FileOutStream& /*log*/)
+{
+    static const char* const kNames[20] = {
+        "GEOTECH NROWS", "GEOTECH PROB FAIL", "GEOTECH ELEV", "INTEXT NROWS", "INTEXT EL EXT",
+        "INTEXT EL INT", "WAVEHT NROWS", "WAVEHT ERROR TYPE", "WAVEHT EL STILLWATER", "WAVEHT HEIGHT WAVE",
+        "WAVEHT ERR STD DEV", "WAVEHT ERR L STD DEV", "WAVEHT ERR LO SD", "WAVEHT ERR HI", "WSHAPE NROWS",
+        "WSHAPE SHAPE FACTOR", "WSHAPE OVERTOP FACT", "WINTEXT NROWS", "WINTEXT DEPTH OVER", "WINTEXT EL INT",
+    };
+    for (int i = 0; i < 20; ++i)
+        m_fields[i] = findFieldByDescription(kNames[i]);
+    // Sized once from the values held now; the wave tables are not carried into the new layout.
+    sizeOldMemoFields();
+    sizeTable(m_fields[6], {7, 8, 9, 10, 11, 12, 13});
+    sizeTable(m_fields[14], {15, 16});
+    sizeTable(m_fields[17], {18, 19});
+}
+
+void IdListLevee::sizeTable(int rowsField, std::initializer_list<int> arrays)
+{
+    if (rowsField < 0)
+        return;
+    for (int a : arrays)
+        if (m_fields[a] >= 0)
+            sizeMemoTable(rowsField, m_fields[a], 1);
+}
+
+void IdListLevee::sizeOldMemoFields()
+{
+    sizeTable(m_fields[0], {1, 2});
+    sizeTable(m_fields[3], {4, 5});
+}
+
+// ---- Tables read as whole objects ---------------------------------------------------------------
+
+void IdListObjectTable::transferRecordsZbData(FileOutStream& log)
+{
+    m_written = 0;
+    log.writeLine("The records of " + getPath() + " are not carried by this conversion.");
+    if (isOpen())
+        close();
+}
+
+std::vector<IdList::OldName> IdListStructures::ownOldFields() const { return listOf(kIdListStructuresFields); }
+std::vector<IdList::OldName> IdListStructures::ownOldTags() const { return listOf(kStructureTags); }
+std::vector<IdList::OldName> IdListProbFunc::ownOldFields() const { return listOf(kIdListProbFuncFields); }
+std::vector<IdList::OldName> IdListRateCurve::ownOldFields() const { return listOf(kIdListRateCurveFields); }
+std::vector<IdList::OldName> IdListAgDamg::ownOldFields() const { return listOf(kIdListAgDamgFields); }
+std::vector<IdList::OldName> IdListEad::ownOldFields() const { return listOf(kIdListEadFields); }
+std::vector<IdList::OldName> IdListEad::ownOldTags() const { return listOf(kStructureTags); }
+
+int IdListUnlisted::buildListIdOld()
+{
+    m_ids.allocate(0);
+    return 0;
+}
+
+std::vector<IdList::OldName> IdListWspProb::ownOldFields() const { return listOf(kIdListWspProbFields); }
+std::vector<IdList::OldName> IdListStudy::ownOldFields() const { return listOf(kIdListStudyFields); }
+std::vector<IdList::OldName> IdListEconParm::ownOldFields() const { return listOf(kIdListEconParmFields); }

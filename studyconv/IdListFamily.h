@@ -1,0 +1,155 @@
+#pragma once
+// The id lists of the conversion of version 1.602 databases, one class per kind of old table.
+// Each names the old fields and tags of its table; the classes whose records need more than
+// the plain carrying complete the new record (reaches take their stream's new id, categories
+// start from an unset price factor, profile and levee arrays are sized from their row counts).
+// The year list reads the old analysis years from the year text file.
+
+#include "IdList.h"
+
+#include <string>
+#include <vector>
+
+class UpdateStudyTo_1_7_00;
+
+// Analysis years: read from "year.txt" of the old study folder (the list's path names it);
+// old ids are the year numbers.
+class IdListYear : public IdList {
+public:
+    static constexpr int kMaxYears = 6;
+    static constexpr int kFirstYear = 1700;
+    static constexpr int kLastYear = 2200;
+
+    int openOldFile() override { return 0; }
+    void transferRecordsZbData(FileOutStream& log) override;
+    // The years of a year text as the old version read them: at most six values of up to five
+    // characters, those from 1700 to 2200 kept; a first year given twice is kept once.
+    static std::vector<int> readYears(const std::string& text);
+};
+
+class IdListReach : public IdList {
+public:
+    explicit IdListReach(const UpdateStudyTo_1_7_00* converter = nullptr) : mp_converter(converter) {}
+    void bindOldFields(FileOutStream& log) override;
+    void completeNewRecord(FileOutStream& log) override;
+
+protected:
+    std::vector<OldName> ownOldFields() const override;
+    std::vector<OldName> ownOldTags() const override;
+
+private:
+    const UpdateStudyTo_1_7_00* mp_converter;
+    int m_oldStreamField = -1;
+};
+
+class IdListCat : public IdList {
+public:
+    void clearNewRecord(FileOutStream& log) override;
+
+protected:
+    std::vector<OldName> ownOldFields() const override;
+};
+
+class IdListOcctype : public IdList {
+public:
+    explicit IdListOcctype(const UpdateStudyTo_1_7_00* converter = nullptr) : mp_converter(converter) {}
+    void bindOldFields(FileOutStream& log) override;
+    void sizeOldMemoFields() override;
+    void completeNewRecord(FileOutStream& log) override;
+
+protected:
+    std::vector<OldName> ownOldFields() const override;
+
+private:
+    const UpdateStudyTo_1_7_00* mp_converter;
+    int m_oldCategoryField = -1;
+    // Row count, error type, depth, damage, low and high error of the structure, content,
+    // other and total tables.
+    int m_tableFields[4][6] = {{-1, -1, -1, -1, -1, -1}, {-1, -1, -1, -1, -1, -1},
+                               {-1, -1, -1, -1, -1, -1}, {-1, -1, -1, -1, -1, -1}};
+};
+
+class IdListStrucGroup : public IdList {
+protected:
+    std::vector<OldName> ownOldFields() const override;
+};
+
+class IdListWsp : public IdList {
+public:
+    void bindOldFields(FileOutStream& log) override;
+    void sizeOldMemoFields() override;
+
+protected:
+    std::vector<OldName> ownOldFields() const override;
+
+private:
+    int m_sections = -1, m_profiles = -1, m_stations = -1, m_inverts = -1, m_stages = -1, m_discharges = -1;
+};
+
+class IdListLevee : public IdList {
+public:
+    void bindOldFields(FileOutStream& log) override;
+    void sizeOldMemoFields() override;
+
+protected:
+    std::vector<OldName> ownOldFields() const override;
+
+private:
+    void sizeTable(int rowsField, std::initializer_list<int> arrays);
+    int m_fields[20] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+};
+
+// The tables whose records are read as whole objects. Their own record loops are not part of
+// this conversion yet: the transfer carries nothing and says so in the trace.
+class IdListObjectTable : public IdList {
+public:
+    void transferRecordsZbData(FileOutStream& log) override;
+};
+
+class IdListStructures : public IdListObjectTable {
+protected:
+    std::vector<OldName> ownOldFields() const override;
+    std::vector<OldName> ownOldTags() const override;
+};
+
+class IdListProbFunc : public IdListObjectTable {
+protected:
+    std::vector<OldName> ownOldFields() const override;
+};
+
+class IdListRateCurve : public IdListObjectTable {
+protected:
+    std::vector<OldName> ownOldFields() const override;
+};
+
+class IdListAgDamg : public IdListObjectTable {
+protected:
+    std::vector<OldName> ownOldFields() const override;
+};
+
+class IdListEad : public IdListObjectTable {
+protected:
+    std::vector<OldName> ownOldFields() const override;
+    std::vector<OldName> ownOldTags() const override;
+};
+
+// Tables whose records no other table refers to: no ids are listed.
+class IdListUnlisted : public IdListObjectTable {
+public:
+    int buildListIdOld() override;
+};
+
+class IdListWspProb : public IdListUnlisted {
+protected:
+    std::vector<OldName> ownOldFields() const override;
+};
+
+class IdListStudy : public IdListUnlisted {
+protected:
+    std::vector<OldName> ownOldFields() const override;
+};
+
+class IdListEconParm : public IdListUnlisted {
+protected:
+    std::vector<OldName> ownOldFields() const override;
+};

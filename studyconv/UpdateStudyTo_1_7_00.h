@@ -1,0 +1,65 @@
+#pragma once
+// The conversion of a version 1.602 study database to the current layout.
+//
+// The converter keeps one id list per kind of old table (plans, analysis years, streams,
+// reaches, categories, occupancy types, structure modules, structures, profiles, frequency
+// functions, stage-discharge functions, levees, aggregated stage-damage functions,
+// expected-annual-damage results, profile probabilities, the study record and the economic
+// parameters, in that order). After a kind's old table has been carried, references to its old
+// ids translate to the new ids through the list:
+//     UpdateStudyTo_1_7_00 converter(study);
+//     converter.buildIdLists();
+//     ... carry the tables ...
+//     int reach = converter.newReachId(oldReachId);   // -1 when the old id is not listed
+
+#include "IdList.h"
+
+#include <array>
+#include <memory>
+
+class Study;
+
+class UpdateStudyTo_1_7_00 {
+public:
+    enum Kind : int {
+        kPlan = 0, kYear, kStream, kReach, kCategory, kOccType, kStructGroup, kStructures, kWsp,
+        kProbFunc, kRatingCurve, kLevee, kAgDamage, kEad, kWspProb, kStudy, kEconParm,
+    };
+    static constexpr int kKinds = IdList::kParameterTypeCount;
+    using IdListTable = std::array<std::unique_ptr<IdList>, kKinds>;
+
+    explicit UpdateStudyTo_1_7_00(Study& study);
+    ~UpdateStudyTo_1_7_00();
+    UpdateStudyTo_1_7_00(const UpdateStudyTo_1_7_00&) = delete;
+    UpdateStudyTo_1_7_00& operator=(const UpdateStudyTo_1_7_00&) = delete;
+
+    // Builds the 17 id lists, each of its kind's class, and answers the table.
+    IdListTable& buildIdLists();
+    IdList* getIdList(int kind) const;
+
+    // New id of an old id of the kind; -1 when the old id is not in the kind's list.
+    int newPlanId(int oldId) const { return translate(kPlan, oldId); }
+    // The old id of a year is its number.
+    int newYearId(int yearNumber) const { return translate(kYear, yearNumber); }
+    int newStreamId(int oldId) const { return translate(kStream, oldId); }
+    int newReachId(int oldId) const { return translate(kReach, oldId); }
+    int newCategoryId(int oldId) const { return translate(kCategory, oldId); }
+    int newOccTypeId(int oldId) const { return translate(kOccType, oldId); }
+    int newModuleId(int oldId) const { return translate(kStructGroup, oldId); }
+    int newWspId(int oldId) const { return translate(kWsp, oldId); }
+    int newFreqFuncId(int oldId) const { return translate(kProbFunc, oldId); }
+    int newRatingCurveId(int oldId) const { return translate(kRatingCurve, oldId); }
+    int newLeveeId(int oldId) const { return translate(kLevee, oldId); }
+    int newAggDamgFuncId(int oldId) const { return translate(kAgDamage, oldId); }
+    int newEadId(int oldId) const { return translate(kEad, oldId); }
+    // Old id of a new damage category id; -1 when none.
+    int oldCategoryId(int newId) const;
+
+    Study& getStudy() const { return m_study; }
+
+private:
+    int translate(int kind, int oldId) const;
+
+    Study& m_study;
+    IdListTable m_idLists;
+};

@@ -1,0 +1,279 @@
+// The id lists of the conversion of version 1.602 databases, run over old tables written here
+// in the old layout into an empty study of the current layout: every kind's list, the
+// translation of old ids (stream of a reach, year numbers, categories both ways), records of one
+// name merged, unset price factors, and the years of the old year file.
+
+#include "DamageCategory.h"
+#include "DamageCategoryList.h"
+#include "DamageReach.h"
+#include "DamageReachList.h"
+#include "FileOutStream.h"
+#include "IdListFamily.h"
+#include "Plan.h"
+#include "PlanList.h"
+#include "ProgramFolder.h"
+#include "RecordingHost.h"
+#include "Stream.h"
+#include "StreamList.h"
+#include "Study.h"
+#include "StudyCreation.h"
+#include "StudyParameters.h"
+#include "UpdateStudyTo_1_7_00.h"
+#include "Year.h"
+#include "YearList.h"
+#include "study_folder_support.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct OldRecord {
+    std::map<std::string, std::string> values;
+    bool deleted = false;
+};
+
+// Writes a table in the old layout with the engine of the study.
+bool writeOldTable(const fs::path& path, const std::vector<FIELD4INFO>& fields, const std::vector<TAG4INFO>& tags,
+                   const std::vector<OldRecord>& records)
+{
+    DATA4* d = d4create(DbfFileManager::getEngineContext(), path.c_str(), fields.data(),
+                        tags.empty() ? nullptr : tags.data());
+    if (d == nullptr) return false;
+    for (const OldRecord& record : records) {
+        if (d4appendStart(d, 0) != 0) return false;
+        d4blank(d);
+        for (const auto& [name, value] : record.values) {
+            FIELD4* f = d4field(d, name.c_str());
+            if (f == nullptr) return false;
+            f4assign(f, value.c_str());
+        }
+        if (d4append(d) != 0) return false;
+        if (record.deleted) d4delete(d);
+    }
+    return d4close(d) == 0;
+}
+
+const std::vector<TAG4INFO> kOldTags = {
+    {"ID_TAG", "STR(ZB_ID,10,0)", "", 0, 0},
+    {"NAME_TAG", "UPPER(ZB_NAME)", "", 0, 0},
+    {nullptr, nullptr, nullptr, 0, 0},
+};
+
+std::vector<FIELD4INFO> oldFields(std::initializer_list<FIELD4INFO> own)
+{
+    std::vector<FIELD4INFO> fields = {{"ZB_ID", 'N', 10, 0, 0}, {"ZB_NAME", 'C', 32, 0, 0}, {"ZB_DESC", 'C', 64, 0, 0}};
+    fields.insert(fields.end(), own);
+    fields.push_back({nullptr, 0, 0, 0, 0});
+    return fields;
+}
+
+OldRecord named(int id, const char* name, std::map<std::string, std::string> more = {}, bool deleted = false)
+{
+    OldRecord r;
+    r.values = {{"ZB_ID", std::to_string(id)}, {"ZB_NAME", name}, {"ZB_DESC", std::string(name) + " old"}};
+    r.values.insert(more.begin(), more.end());
+    r.deleted = deleted;
+    return r;
+}
+
+class ConversionIdLists : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        root = folder.path();
+        oldFolder = root / "Old Study_oldDb_Copy_000";
+        fs::create_directories(oldFolder);
+        previousFolder = fs::current_path();
+        fs::current_path(root);
+        setStudy(&study);
+        StudyParameters& parameters = *study.mp_studyParameters;
+        parameters.setWriteThrough(0);
+        parameters.resetToDefaults();
+        parameters.setFileName(StudyParameters::kTableName);
+        parameters.setStudyFile((root / "Old Study").string(), (root / "Old Study.sty").string());
+        parameters.buildPath();
+        parameters.setWriteThrough(1);
+        testing::internal::CaptureStdout();
+        // The target of a conversion has no "Without" plan, which the creation reports.
+        createStudy(study, CreationKind::kConversionTarget);
+        testing::internal::GetCapturedStdout();
+        ASSERT_TRUE(study.mp_planList->isOpen());
+        ASSERT_EQ(study.mp_planList->getRecordCount(), 0);
+        trace.setDirectory((root / "Old Study").string());
+        trace.setFileName("Zeb_TraceConversion.txt");
+        trace.buildPath();
+        ASSERT_TRUE(trace.open());
+    }
+    void TearDown() override
+    {
+        trace.close();
+        study.close();
+        setStudy(nullptr);
+        fs::current_path(previousFolder);
+    }
+
+    // Carries the kind's old table as the data-file pass does.
+    void carry(int kind)
+    {
+        IdList& list = *converter.getIdList(kind);
+        list.setParameterType(kind);
+        list.setConversionTrace(&trace);
+        list.setPath((oldFolder / IdList::parameterType(kind)->oldTable).string());
+        if (list.openOldFile() == 1) {
+            list.describeOldFields();
+            list.describeOldTags();
+            list.buildListIdOld();
+            list.matchOldFields();
+        }
+        trace.writeLine(std::string("\n\nCall transferRecordsZbData ") + list.getPath());
+        list.transferRecordsZbData(trace);
+        trace.flush();
+    }
+    std::string traceText() { return studytest::readAll(root / "Old Study" / "Zeb_TraceConversion.txt"); }
+
+    studytest::TempFolder folder;
+    fs::path root, oldFolder, previousFolder;
+    RecordingHost host;
+    ScopedHost scoped{host};
+    Study study;
+    UpdateStudyTo_1_7_00 converter{study};
+    FileOutStream trace;
+};
+
+TEST_F(ConversionIdLists, TheTableHoldsEveryKindInOrder)
+{
+    auto& table = converter.buildIdLists();
+    ASSERT_EQ(table.size(), 17u);
+    for (const auto& list : table) ASSERT_NE(list, nullptr);
+    EXPECT_NE(dynamic_cast<IdListYear*>(table[1].get()), nullptr);
+    EXPECT_NE(dynamic_cast<IdListReach*>(table[3].get()), nullptr);
+    EXPECT_NE(dynamic_cast<IdListCat*>(table[4].get()), nullptr);
+    EXPECT_NE(dynamic_cast<IdListEad*>(table[13].get()), nullptr);
+    EXPECT_NE(dynamic_cast<IdListEconParm*>(table[16].get()), nullptr);
+    EXPECT_STREQ(IdList::parameterType(3)->newTable, "ImpArea.dbf");
+    EXPECT_EQ(IdList::parameterType(17), nullptr);
+
+    // Each list takes the study's manager of its new table.
+    table[0]->setParameterType(0);
+    EXPECT_EQ(table[0]->getTarget(), study.mp_planList.get());
+    table[15]->setParameterType(15);
+    EXPECT_EQ(table[15]->getNewTable(), study.mp_studyParameters.get());
+    EXPECT_EQ(table[15]->getTarget(), nullptr);
+    table[2]->setParameterType(17);
+    EXPECT_EQ(table[2]->getNewTable(), nullptr);
+    // Nothing is translated before a kind is carried.
+    EXPECT_EQ(converter.newPlanId(1), -1);
+    EXPECT_EQ(converter.oldCategoryId(1), -1);
+}
+
+TEST_F(ConversionIdLists, PlansStreamsReachesYearsAndCategoriesTranslate)
+{
+    ASSERT_TRUE(writeOldTable(oldFolder / "Plan.dbf", oldFields({}), kOldTags,
+                              {named(4, "Without"), named(8, "Levee 6 ft"), named(6, "Gone", {}, true),
+                               named(11, "Without")}));
+    ASSERT_TRUE(writeOldTable(oldFolder / "Stream.dbf", oldFields({}), kOldTags,
+                              {named(20, "Muddy Creek"), named(3, "Bear Run")}));
+    ASSERT_TRUE(writeOldTable(oldFolder / "Damreach.dbf",
+                              oldFields({{"DR_STRM", 'N', 10, 0, 0}, {"DR_BSTATN", 'N', 12, 2, 0},
+                                         {"DR_ESTATN", 'N', 12, 2, 0}, {"DR_BANK", 'N', 2, 0, 0}}),
+                              kOldTags,
+                              {named(5, "Lower", {{"DR_STRM", "20"}, {"DR_BSTATN", "100.25"}, {"DR_ESTATN", "900"}, {"DR_BANK", "1"}}),
+                               named(9, "Upper", {{"DR_STRM", "77"}, {"DR_BSTATN", "1000"}, {"DR_ESTATN", "2000"}})}));
+    // An old category table without price factors.
+    ASSERT_TRUE(writeOldTable(oldFolder / "Damcat.dbf", oldFields({}), kOldTags,
+                              {named(2, "Residential"), named(7, "Commercial")}));
+    {
+        std::ofstream years(oldFolder / "year.txt");
+        years << " 2000 2025 1650 2050\n";
+    }
+    converter.buildIdLists();
+    for (int kind : {0, 1, 2, 3, 4}) carry(kind);
+
+    // Plans: the second "Without" merged into the first; the deleted plan has no id.
+    EXPECT_EQ(study.mp_planList->getRecordCount(), 2);
+    const int without = converter.newPlanId(4);
+    EXPECT_GT(without, 0);
+    EXPECT_EQ(converter.newPlanId(11), without);
+    EXPECT_EQ(converter.newPlanId(6), -1);
+    Plan plan;
+    ASSERT_EQ(study.mp_planList->readObjectById(converter.newPlanId(8), plan), 0);
+    EXPECT_EQ(plan.getTrimmedName(), "Levee 6 ft");
+    EXPECT_EQ(plan.getDescription(), "Levee 6 ft old");
+
+    // Years: numbers in range only; the old id is the year.
+    EXPECT_EQ(study.mp_yearList->getRecordCount(), 3);
+    EXPECT_GT(converter.newYearId(2025), 0);
+    EXPECT_EQ(converter.newYearId(1650), -1);
+    Year year;
+    ASSERT_EQ(study.mp_yearList->readObjectById(converter.newYearId(2050), year), 0);
+    EXPECT_EQ(year.getTrimmedName(), "2050");
+
+    // Reaches take their stream's new id; an unknown stream gives -1.
+    const int muddy = converter.newStreamId(20);
+    ASSERT_GT(muddy, 0);
+    EXPECT_NE(converter.newStreamId(3), muddy);
+    DamageReach lower;
+    ASSERT_EQ(study.mp_damageReachList->readById(converter.newReachId(5), lower), 0);
+    EXPECT_EQ(lower.getStreamId(), muddy);
+    EXPECT_DOUBLE_EQ(lower.getStation(DamageReach::kBeginning), 100.25);
+    EXPECT_DOUBLE_EQ(lower.getStation(DamageReach::kEnding), 900);
+    EXPECT_EQ(lower.getBank(), 1);
+    DamageReach upper;
+    ASSERT_EQ(study.mp_damageReachList->readById(converter.newReachId(9), upper), 0);
+    EXPECT_EQ(upper.getStreamId(), -1);
+
+    // Categories keep an unset price factor; the reverse translation finds the old id.
+    const int commercial = converter.newCategoryId(7);
+    ASSERT_GT(commercial, 0);
+    EXPECT_EQ(converter.oldCategoryId(commercial), 7);
+    EXPECT_EQ(converter.oldCategoryId(-1), -1);
+    DamageCategory category;
+    ASSERT_EQ(study.mp_damageCategoryList->readByName("Commercial", category), 0);
+    EXPECT_DOUBLE_EQ(category.getPriceFactor(), -901);
+
+    const std::string text = traceText();
+    EXPECT_NE(text.find("\"Without\" merged into the record of id " + std::to_string(without)), std::string::npos)
+        << text;
+    EXPECT_NE(text.find("The stream id 77 of the reach \"Upper\" has no new id."), std::string::npos);
+    EXPECT_NE(text.find("Call transferRecordsZbData " + (oldFolder / "Damcat.dbf").string()), std::string::npos);
+}
+
+TEST(ConversionYears, TheYearFileGivesAtMostSixYearsInRange)
+{
+    struct Case {
+        const char* text;
+        std::vector<int> years;
+    };
+    const std::vector<Case> cases = {
+        {"2000 2025 2050", {2000, 2025, 2050}},
+        {"2000", {2000}},
+        {"1999 1650 2300 2010", {1999, 2010}},
+        {"2000 2001 2002 2003 2004 2005 2006 2007", {2000, 2001, 2002, 2003, 2004, 2005}},
+        {"2000 2000 2010", {2000}},
+        {"", {}},
+        {"2000 x 2010", {2000}},
+        {"20002010", {}},  // five characters at most per value: 20002, then 010
+    };
+    for (const Case& c : cases) EXPECT_EQ(IdListYear::readYears(c.text), c.years) << c.text;
+}
+
+TEST_F(ConversionIdLists, MissingOldTablesCarryNothing)
+{
+    converter.buildIdLists();
+    for (int kind : {0, 1, 2, 7, 13}) carry(kind);
+    EXPECT_EQ(study.mp_planList->getRecordCount(), 0);
+    EXPECT_EQ(study.mp_yearList->getRecordCount(), 0);
+    EXPECT_EQ(converter.newPlanId(1), -1);
+    const std::string text = traceText();
+    EXPECT_NE(text.find("could not be opened: no analysis years are converted."), std::string::npos) << text;
+}
+
+}  // namespace
