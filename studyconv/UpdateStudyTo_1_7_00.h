@@ -14,9 +14,14 @@
 
 #include "IdList.h"
 
+#include "ProgressStatus.h"
+#include "Timer.h"
+
 #include <array>
 #include <memory>
+#include <string>
 
+class FileOutStream;
 class Study;
 
 class UpdateStudyTo_1_7_00 {
@@ -55,11 +60,41 @@ public:
     // Old id of a new damage category id; -1 when none.
     int oldCategoryId(int newId) const;
 
+    // ---- Data-file pass ------------------------------------------------------------------------
+    // The folder of the old tables (the backup of the old study) and the conversion trace.
+    void setOldFolder(const std::string& folder) { m_oldFolder = folder; }
+    const std::string& getOldFolder() const { return m_oldFolder; }
+    void setTrace(FileOutStream* trace) { mp_trace = trace; }
+    // Carries every old data file into the new study's tables, kind after kind, with the
+    // status percents and trace blocks of each kind; the id lists are built first when they
+    // are not there. Old tables are read as they are (never packed or rewritten). No step stops
+    // the pass.
+    void updateZbDataFiles();
+    // The kinds in the order of the pass and the status percent shown at the start of each.
+    struct PassStep {
+        int kind;
+        int percent;
+    };
+    static const std::array<PassStep, kKinds>& passOrder();
+    int getCurrentKind() const { return m_currentKind; }
+    bool getOldFileOpened() const { return m_oldFileOpened; }
+
     Study& getStudy() const { return m_study; }
 
 private:
+    void traceLine(const std::string& line);
+    void traceDuration();
+    void writeFieldMap(IdList& list);
+    std::string elapsedText();
+
     int translate(int kind, int oldId) const;
 
     Study& m_study;
     IdListTable m_idLists;
+    std::string m_oldFolder;
+    FileOutStream* mp_trace = nullptr;
+    ProgressStatus m_progress;
+    Timer m_timer;
+    int m_currentKind = -1;
+    bool m_oldFileOpened = false;
 };

@@ -276,4 +276,66 @@ TEST_F(ConversionIdLists, MissingOldTablesCarryNothing)
     EXPECT_NE(text.find("could not be opened: no analysis years are converted."), std::string::npos) << text;
 }
 
+TEST_F(ConversionIdLists, TheDataFilePassCarriesEveryKindInItsOrder)
+{
+    ASSERT_TRUE(writeOldTable(oldFolder / "Plan.dbf", oldFields({}), kOldTags,
+                              {named(4, "Without"), named(6, "Gone", {}, true), named(8, "Channel")}));
+    ASSERT_TRUE(writeOldTable(oldFolder / "STREAM.DBF", oldFields({}), kOldTags, {named(20, "Muddy Creek")}));
+    ASSERT_TRUE(writeOldTable(oldFolder / "Damreach.dbf", oldFields({{"DR_STRM", 'N', 10, 0, 0}}), kOldTags,
+                              {named(5, "Lower", {{"DR_STRM", "20"}})}));
+    {
+        std::ofstream years(oldFolder / "Year.txt");
+        years << "2000 2025\n";
+    }
+    converter.setOldFolder(oldFolder.string());
+    converter.setTrace(&trace);
+    testing::internal::CaptureStdout();
+    converter.updateZbDataFiles();
+    testing::internal::GetCapturedStdout();
+    trace.flush();
+
+    EXPECT_EQ(study.mp_planList->getRecordCount(), 2);
+    EXPECT_EQ(study.mp_yearList->getRecordCount(), 2);
+    DamageReach lower;
+    ASSERT_EQ(study.mp_damageReachList->readById(converter.newReachId(5), lower), 0);
+    EXPECT_GT(converter.newStreamId(20), 0);  // the file name matched without regard to case
+    EXPECT_EQ(lower.getStreamId(), converter.newStreamId(20));
+    EXPECT_GT(converter.newYearId(2025), 0);
+
+    // The old plan table keeps its deleted record: nothing of the old study is rewritten.
+    DATA4* old = d4open(DbfFileManager::getEngineContext(), (oldFolder / "Plan.dbf").c_str());
+    ASSERT_NE(old, nullptr);
+    EXPECT_EQ(d4recCountDo(old), 3);
+    d4close(old);
+
+    std::vector<int> percents;
+    for (const RecordingHost::Call& call : host.calls())
+        if (call.kind == RecordingHost::Kind::ConversionPercent) percents.push_back(static_cast<int>(call.value));
+    EXPECT_EQ(percents, (std::vector<int>{1, 1, 1, 1, 1, 1, 1, 2, 2, 4, 6, 13, 19, 20, 86, 98, 98}));
+
+    const std::string text = traceText();
+    const char* const order[] = {"YEAR       ", "WSPPROB    ", "PLAN       ", "STREAM     ", "REACH      ",
+                                 "CATEGORY   ", "OCCTYPE    ", "STRUCTGROUP", "STRUCTURES ", "WSP        ",
+                                 "PROBFUNC   ", "RATINGCURVE", "LEVEE      ", "AGDAMAGE   ", "EAD        ",
+                                 "STUDY      ", "ECONPARM   "};
+    std::size_t at = 0;
+    for (const char* name : order) {
+        at = text.find(std::string("Process Parameter Type: ") + name + "\n", at);
+        ASSERT_NE(at, std::string::npos) << name;
+    }
+    EXPECT_EQ(text.find("packed"), std::string::npos);
+    // The plan table opened: its block and field map; the category table is missing: none.
+    EXPECT_NE(text.find("BuildDataIdListAndStore for file: Plan.dbf\n"), std::string::npos) << text;
+    EXPECT_NE(text.find(" Field #    Field Name  OldField  Type MemStyNew\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("BuildDataIdListAndStore for file: Category.dbf"), std::string::npos);
+    const std::size_t category = text.find("Process Parameter Type: CATEGORY");
+    const std::size_t next = text.find("Process Parameter Type: OCCTYPE");
+    const std::string block = text.substr(category, next - category);
+    EXPECT_NE(block.find("Old file is read as it is; deleted records are passed over."), std::string::npos);
+    EXPECT_NE(block.find("Prepare to transfer records."), std::string::npos);
+    EXPECT_NE(block.find("Call transferRecordsZbData " + (oldFolder / "Damcat.dbf").string()), std::string::npos);
+    EXPECT_NE(block.find("Transfer completed."), std::string::npos);
+    EXPECT_NE(text.find("\nAll Data Files Processed\n"), std::string::npos);
+}
+
 }  // namespace
