@@ -3,7 +3,19 @@
 #include "FileOutStream.h"
 #include "HostServices.h"
 #include "IdListFamily.h"
+#include "CurrentDate.h"
+#include "StatusCodes.h"
 #include "Study.h"
+#include "StudyCreation.h"
+#include "StudyParameters.h"
+#include "StructureModule.h"
+#include "StructureModuleAssignManager.h"
+#include "StructureModuleData.h"
+
+#include <cctype>
+#include <ctime>
+#include <fstream>
+#include <iostream>
 
 #include <cstdio>
 #include <filesystem>
@@ -172,4 +184,271 @@ void UpdateStudyTo_1_7_00::updateZbDataFiles()
             mp_trace->flush();
     }
     traceLine("\nAll Data Files Processed");
+}
+
+// ---- The whole conversion -------------------------------------------------------------------------
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string lowerText(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// The files of an old study folder that belong to the database: tables and memo files
+// ("*.db?"), index files ("*.mdx") and the year file ("year.*").
+bool isDatabaseFile(const fs::path& file)
+{
+    const std::string name = lowerText(file.filename().string());
+    const std::string extension = lowerText(file.extension().string());
+    if (extension.size() == 4 && extension.compare(0, 3, ".db") == 0)
+        return true;
+    if (extension == ".mdx")
+        return true;
+    return name.rfind("year.", 0) == 0;
+}
+
+std::vector<fs::path> databaseFilesOf(const fs::path& folder)
+{
+    std::vector<fs::path> files;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec))
+        if (entry.is_regular_file(ec) && isDatabaseFile(entry.path()))
+            files.push_back(entry.path());
+    return files;
+}
+
+// A move that works across file systems too; false when the file is not at the target after.
+bool moveFile(const fs::path& from, const fs::path& to)
+{
+    std::error_code ec;
+    fs::rename(from, to, ec);
+    if (!ec)
+        return true;
+    ec.clear();
+    if (!fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec))
+        return false;
+    fs::remove(from, ec);
+    return !ec;
+}
+
+// The date and time in the C library's fixed form, with its line end.
+std::string fixedDateText()
+{
+    const std::time_t now = std::time(nullptr);
+    char text[64] = {};
+    std::tm local{};
+    localtime_r(&now, &local);
+    std::strftime(text, sizeof text, "%a %b %d %H:%M:%S %Y\n", &local);
+    return text;
+}
+
+}  // namespace
+
+bool UpdateStudyTo_1_7_00::moveOldFiles()
+{
+    const fs::path studyFolder(m_studyFolder);
+    const fs::path backup(m_backupPath);
+    std::vector<std::pair<fs::path, fs::path>> moved;
+    bool ok = true;
+    for (const fs::path& file : databaseFilesOf(studyFolder)) {
+        const fs::path target = backup / file.filename();
+        if (moveFile(file, target)) {
+            moved.emplace_back(file, target);
+        } else {
+            traceLine("The file " + file.string() + " could not be moved to " + target.string());
+            ok = false;
+            break;
+        }
+    }
+    if (ok) {
+        const fs::path sty(m_styPath);
+        const fs::path target = fs::path(m_backupFolder) / sty.filename();
+        if (moveFile(sty, target)) {
+            moved.emplace_back(sty, target);
+        } else {
+            traceLine("The study file " + sty.string() + " could not be moved to " + target.string());
+            ok = false;
+        }
+    }
+    if (!ok) {
+        // Nothing is created where an unmoved old table lies: put back what was moved.
+        for (auto it = moved.rbegin(); it != moved.rend(); ++it)
+            if (!moveFile(it->second, it->first))
+                traceLine("The file " + it->second.string() + " could not be moved back to " + it->first.string());
+    }
+    return ok;
+}
+
+void UpdateStudyTo_1_7_00::restoreOldStudy()
+{
+    traceLine("The conversion failed: the new tables are removed and the old study is copied back from " +
+              m_backupFolder + " (the backup stays).");
+    if (mp_trace != nullptr)
+        mp_trace->flush();
+    // Tables must be closed before their files go.
+    m_study.close();
+    std::error_code ec;
+    for (const fs::path& file : databaseFilesOf(m_studyFolder)) {
+        fs::remove(file, ec);
+        if (ec)
+            traceLine("The new file " + file.string() + " could not be removed.");
+    }
+    for (const fs::path& file : databaseFilesOf(m_backupPath)) {
+        const fs::path target = fs::path(m_studyFolder) / file.filename();
+        if (!fs::copy_file(file, target, fs::copy_options::overwrite_existing, ec))
+            traceLine("The old file " + file.string() + " could not be copied back.");
+    }
+    const fs::path sty(m_styPath);
+    if (!fs::copy_file(fs::path(m_backupFolder) / sty.filename(), sty, fs::copy_options::overwrite_existing, ec))
+        traceLine("The old study file could not be copied back to " + sty.string());
+}
+
+void UpdateStudyTo_1_7_00::markBaseModule()
+{
+    if (!m_study.mp_structureModuleAssignedManager)
+        return;
+    StructureModuleData* modules = m_study.mp_structureModuleAssignedManager->getModuleData();
+    if (modules == nullptr)
+        return;
+    int recordNo = -1;
+    if (modules->findRecordByName("Base", recordNo) != 0)
+        return;
+    if (DbfFieldValue* sortClass = modules->getField(modules->findFieldByDescription("CLASS"))) {
+        if (modules->readRecord() != 0)
+            return;
+        sortClass->setInt(0);
+        modules->storeRecord(0);
+    }
+}
+
+int UpdateStudyTo_1_7_00::updateDatabase()
+{
+    traceLine("Prepare to update the Database, method UpdateStudyTo_1_7_00::updateDatabase.");
+    traceDuration();
+    m_oldFolder = m_backupPath;
+    buildIdLists();
+    conversionStatusMessage("\nUpdate the data files");
+    conversionStatusMessage(elapsedText());
+    updateZbDataFiles();
+    markBaseModule();
+    conversionStatusPercentInt(98);
+    // The assignments (lookup files) and the equivalent annual damage of the old study are not
+    // carried by this program: a study converted without them would lose data, so the
+    // conversion stops here and the old study is put back.
+    traceLine("The assignments and the equivalent annual damage of a version 1.602 database are not "
+              "converted by this program.");
+    return failWith(kStatusUnknownDatabaseVersion);
+}
+
+int UpdateStudyTo_1_7_00::updateDb()
+{
+    StudyParameters& parameters = *m_study.mp_studyParameters;
+    m_studyFolder = m_study.getDirectory();
+    m_styPath = parameters.getStyFile().getPath();
+    const std::string date = fixedDateText();
+
+    mp_traceFile = std::make_unique<FileOutStream>();
+    mp_traceFile->setDirectory(m_studyFolder);
+    mp_traceFile->setFileName("Zeb_TraceConversion.txt");
+    mp_traceFile->buildPath();
+    mp_traceFile->open();
+    mp_trace = mp_traceFile.get();
+
+    const std::string rule(132, '=');
+    traceLine(rule);
+    conversionStatusMessage("Begin converting older databases to version 1.701 database.");
+    conversionStatusPercentInt(0);
+    traceLine("Begin converting older databases to version 1.701 database.");
+    const std::string dateLine = "Date: " + date;
+    std::cout << dateLine << std::endl;
+    conversionStatusMessage(dateLine);
+    conversionStatusPercentInt(0);
+    if (mp_trace != nullptr)
+        mp_trace->write(dateLine);
+    m_timer.start();
+    traceDuration();
+    traceLine(rule);
+
+    // The backup folder: the first free number; none free means nothing is touched.
+    parameters.makeOldDbCopyFolder();
+    m_backupFolder = parameters.getCopyFolder();
+    if (m_backupFolder.empty()) {
+        traceLine("No backup folder " + m_studyFolder + "_oldDb_Copy_000 to _999 could be made; nothing was moved.");
+        showNotice("ZEB Error, No backup folder could be made for the old study:\n           " + m_studyFolder +
+                   "_oldDb_Copy_000 to _999.\n           Nothing was changed.\n");
+        mp_trace->flush();
+        return failWith(kStatusFileError);
+    }
+    m_backupPath = parameters.createCopyFolder();
+    std::error_code ec;
+    if (!fs::is_directory(m_backupPath, ec)) {
+        traceLine("The backup folder " + m_backupPath + " could not be made; nothing was moved.");
+        mp_trace->flush();
+        return failWith(kStatusFileError);
+    }
+
+    conversionStatusMessage("Move existing files into backup subdirectory");
+    conversionStatusPercentInt(1);
+    traceLine("Move existing files into backup subdirectory");
+    traceDuration();
+    // A table of the study still open is closed before its file moves.
+    if (parameters.isOpen())
+        parameters.close();
+    if (!moveOldFiles()) {
+        showNotice("ZEB Error, The old study could not be moved into its backup folder:\n           " +
+                   m_backupPath + "\n           Nothing was converted; see Zeb_TraceConversion.txt.\n");
+        mp_trace->flush();
+        return failWith(kStatusFileError);
+    }
+
+    conversionStatusMessage("Create a new study");
+    conversionStatusPercentInt(1);
+    traceLine("Create a new study");
+    traceDuration();
+    const int created = createStudy(m_study, CreationKind::kConversionTarget);
+    // A conversion target has no "Without" plan yet (50); anything else is a failure.
+    if (created != 0 && created != kStatusUnknownPlan) {
+        traceLine("The new study could not be created (code " + std::to_string(created) + ").");
+        restoreOldStudy();
+        return failWith(created);
+    }
+    // Until everything is converted, the study file names the old version: an interrupted
+    // conversion is never taken for a current study.
+    {
+        std::error_code copyError;
+        fs::copy_file(fs::path(m_backupFolder) / fs::path(m_styPath).filename(), m_styPath,
+                      fs::copy_options::overwrite_existing, copyError);
+    }
+    if (CODE4* context = DbfFileManager::getEngineContext())
+        context->errDefaultUnique = 20;
+
+    conversionStatusMessage("Begin converting the database");
+    conversionStatusPercentInt(1);
+    traceLine("Begin converting the database");
+    traceDuration();
+    int rc = updateDatabase();
+    if (rc == 0) {
+        traceLine("Finished converting the Database, method UpdateStudyTo_1_7_00::updateDatabase.");
+        conversionStatusMessage("\nFinished converting the Database.");
+        conversionStatusMessage(elapsedText());
+        traceDuration();
+        if (parameters.writeStyVersion() != 0 || parameters.writeStyBackup() != 0) {
+            traceLine("The version could not be written into the study file " + m_styPath);
+            rc = kStatusFileError;
+        }
+    }
+    if (rc != 0) {
+        restoreOldStudy();
+        traceLine("Leaving UpdateStudyTo_1_7_00::updateDb");
+        mp_trace->flush();
+        return failWith(rc);
+    }
+    traceLine("Leaving UpdateStudyTo_1_7_00::updateDb");
+    mp_trace->flush();
+    return 0;
 }

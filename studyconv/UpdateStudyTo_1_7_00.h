@@ -60,6 +60,22 @@ public:
     // Old id of a new damage category id; -1 when none.
     int oldCategoryId(int newId) const;
 
+    // ---- The whole conversion ------------------------------------------------------------------
+    // Converts the database of the open study's place: the old tables, index, memo and year
+    // files move into the backup folder "<study folder>_oldDb_Copy_NNN/<study name>" and the
+    // study file into "<study folder>_oldDb_Copy_NNN" (checked file-system moves); an empty
+    // current study is created in their place and filled from the backup; the version "1.701"
+    // is written into the study file and its copy last, only when everything was converted.
+    // Answers 0, or a code after which the old study is back in its place (the backup stays):
+    // 13 when no backup folder can be made (nothing is moved then) or a file cannot be moved,
+    // the code of the creation, or 63 when the old data could not all be converted. The trace
+    // "Zeb_TraceConversion.txt" in the study folder tells what happened.
+    int updateDb();
+    // The passes over the old data: 0 when every pass ran, else a code.
+    int updateDatabase();
+    const std::string& getBackupFolder() const { return m_backupFolder; }
+    const std::string& getBackupPath() const { return m_backupPath; }
+
     // ---- Data-file pass ------------------------------------------------------------------------
     // The folder of the old tables (the backup of the old study) and the conversion trace.
     void setOldFolder(const std::string& folder) { m_oldFolder = folder; }
@@ -86,12 +102,21 @@ private:
     void traceDuration();
     void writeFieldMap(IdList& list);
     std::string elapsedText();
+    bool moveOldFiles();
+    void restoreOldStudy();
+    void markBaseModule();
 
     int translate(int kind, int oldId) const;
 
     Study& m_study;
     IdListTable m_idLists;
     std::string m_oldFolder;
+    std::string m_studyFolder;
+    std::string m_styPath;
+    std::string m_backupFolder;
+    std::string m_backupPath;
+    FileOutStream* mp_ownTrace = nullptr;
+    std::unique_ptr<FileOutStream> mp_traceFile;
     FileOutStream* mp_trace = nullptr;
     ProgressStatus m_progress;
     Timer m_timer;
