@@ -303,9 +303,9 @@ int IdList::buildListIdOld()
 
 int IdList::matchOldFields()
 {
-    if (mp_target == nullptr)
+    if (mp_newTable == nullptr)
         return 0;
-    std::vector<DbfFieldValue>& newFields = mp_target->getFields();
+    std::vector<DbfFieldValue>& newFields = mp_newTable->getFields();
     m_oldFieldOf.assign(newFields.size(), -1);
     for (std::size_t i = 0; i < newFields.size(); ++i) {
         DbfFieldValue& target = newFields[i];

@@ -1,12 +1,17 @@
 #include "IdListFamily.h"
 
 #include "DamageCategory.h"
+#include "TextUtil.h"
+#include "EconGlobalParameters.h"
+#include "StudyParameters.h"
+#include "WspProbabilities.h"
 #include "FileOutStream.h"
 #include "UpdateStudyTo_1_7_00.h"
 #include "Year.h"
 #include "YearList.h"
 
 #include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -546,6 +551,128 @@ int IdListUnlisted::buildListIdOld()
 {
     m_ids.allocate(0);
     return 0;
+}
+
+void IdListWspProb::transferRecordsZbData(FileOutStream& log)
+{
+    m_written = 0;
+    WspProbabilities* probabilities = dynamic_cast<WspProbabilities*>(getNewTable());
+    if (probabilities == nullptr) {
+        if (isOpen())
+            close();
+        return;
+    }
+    std::vector<double> values;
+    for (bool on = oldFirst(); on; on = oldNext()) {
+        readRecord();
+        DbfFieldValue* first = getField(0);
+        double value = DbfFieldValue::kUnsetValue;
+        if (first != nullptr) {
+            if (first->getType() == 'C')
+                value = std::atof(first->getText().c_str());
+            else if (first->getType() == 'N' && first->getDecimals() == 0)
+                value = first->getInt();
+            else
+                value = first->getDouble();
+        }
+        values.push_back(value);
+    }
+    if (isOpen())
+        close();
+    probabilities->setProbabilities(static_cast<int>(values.size()), values.empty() ? nullptr : values.data());
+    if (probabilities->writeTable() != 0) {
+        log.writeLine("The profile probabilities could not be stored.");
+        return;
+    }
+    m_written = static_cast<int>(values.size());
+    log.writeLine("Profile probabilities converted: " + std::to_string(m_written));
+}
+
+void IdListSingleRecord::transferRecordsZbData(FileOutStream& log)
+{
+    m_written = 0;
+    DbfFileManager* table = getNewTable();
+    if (table == nullptr || !table->isOpen()) {
+        if (isOpen())
+            close();
+        return;
+    }
+    if (m_oldFieldOf.empty())
+        matchOldFields();
+    resetFieldValues();
+    table->resetFieldValues();
+    clearNewRecord(log);
+    if (oldFirst()) {
+        readRecord();
+        std::vector<DbfFieldValue>& newFields = table->getFields();
+        for (std::size_t i = 0; i < newFields.size() && i < m_oldFieldOf.size(); ++i) {
+            DbfFieldValue* source = getField(m_oldFieldOf[i]);
+            if (source == nullptr || source->getHandle() == nullptr)
+                continue;
+            DbfFieldValue& target = newFields[i];
+            switch (source->getType()) {
+            case 'C':
+                if (target.getType() == 'C')
+                    target.setText(trimmedTrailingBlanks(source->getText()));
+                else if (target.getType() == 'N' && target.getDecimals() == 0)
+                    target.setInt(std::atoi(source->getText().c_str()));
+                break;
+            case 'M':
+                if (source->getMemoKind() == DbfFieldValue::kMemoText)
+                    target.setText(source->getText());
+                break;
+            case 'N':
+                if (source->getDecimals() == 0)
+                    target.setInt(source->getInt());
+                else
+                    target.setDouble(source->getDouble());
+                break;
+            case 'F':
+            case 'n':
+                target.setDouble(source->getDouble());
+                break;
+            default:
+                break;
+            }
+        }
+    }
+    if (isOpen())
+        close();
+    const bool hasFirst = table->countRecords() > 0 && table->positionAt(1) == 0;
+    if (table->writeRecord(hasFirst ? 0 : 1) == 0)
+        m_written = 1;
+    else
+        log.writeLine("The record of " + table->getPath() + " could not be written.");
+    table->flushTable();
+    reloadNewTable();
+}
+
+void IdListStudy::clearNewRecord(FileOutStream& /*log*/)
+{
+    // The new study was just created: its values are those of a new study.
+    if (StudyParameters* parameters = dynamic_cast<StudyParameters*>(getNewTable()))
+        parameters->putValues();
+}
+
+void IdListStudy::reloadNewTable()
+{
+    if (StudyParameters* parameters = dynamic_cast<StudyParameters*>(getNewTable()))
+        parameters->readRecord();
+}
+
+void IdListEconParm::clearNewRecord(FileOutStream& /*log*/)
+{
+    // The defaults stored put them into the field values as well.
+    if (EconGlobalParameters* parameters = dynamic_cast<EconGlobalParameters*>(getNewTable())) {
+        parameters->setDefaults();
+        parameters->storeRecord();
+    }
+}
+
+void IdListEconParm::reloadNewTable()
+{
+    if (EconGlobalParameters* parameters = dynamic_cast<EconGlobalParameters*>(getNewTable()))
+        parameters->loadRecord();
 }
 
 std::vector<IdList::OldName> IdListWspProb::ownOldFields() const { return listOf(kIdListWspProbFields); }

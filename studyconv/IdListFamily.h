@@ -134,22 +134,46 @@ protected:
 };
 
 // Tables whose records no other table refers to: no ids are listed.
-class IdListUnlisted : public IdListObjectTable {
+class IdListUnlisted : public IdList {
 public:
     int buildListIdOld() override;
 };
 
+// The profile probabilities: the first field of every live old record, in record order,
+// replace the study's probabilities.
 class IdListWspProb : public IdListUnlisted {
+public:
+    void transferRecordsZbData(FileOutStream& log) override;
+
 protected:
     std::vector<OldName> ownOldFields() const override;
 };
 
-class IdListStudy : public IdListUnlisted {
+// One-record tables: the old record's values over the defaults of the new record, written
+// into record 1 of the new table.
+class IdListSingleRecord : public IdListUnlisted {
+public:
+    void transferRecordsZbData(FileOutStream& log) override;
+
 protected:
-    std::vector<OldName> ownOldFields() const override;
+    // Reads the written record back into the manager's values.
+    virtual void reloadNewTable() {}
 };
 
-class IdListEconParm : public IdListUnlisted {
+class IdListStudy : public IdListSingleRecord {
+public:
+    void clearNewRecord(FileOutStream& log) override;
+
 protected:
     std::vector<OldName> ownOldFields() const override;
+    void reloadNewTable() override;
+};
+
+class IdListEconParm : public IdListSingleRecord {
+public:
+    void clearNewRecord(FileOutStream& log) override;
+
+protected:
+    std::vector<OldName> ownOldFields() const override;
+    void reloadNewTable() override;
 };

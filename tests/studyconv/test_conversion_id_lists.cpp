@@ -7,6 +7,10 @@
 #include "DamageCategoryList.h"
 #include "DamageReach.h"
 #include "DamageReachList.h"
+#include "EconCalcParameters.h"
+#include "EconGlobalParameters.h"
+#include "NextIdMgr.h"
+#include "WspProbabilities.h"
 #include "FileOutStream.h"
 #include "IdListFamily.h"
 #include "Plan.h"
@@ -336,6 +340,47 @@ TEST_F(ConversionIdLists, TheDataFilePassCarriesEveryKindInItsOrder)
     EXPECT_NE(block.find("Call transferRecordsZbData " + (oldFolder / "Damcat.dbf").string()), std::string::npos);
     EXPECT_NE(block.find("Transfer completed."), std::string::npos);
     EXPECT_NE(text.find("\nAll Data Files Processed\n"), std::string::npos);
+}
+
+TEST_F(ConversionIdLists, OneRecordTablesAndProfileProbabilitiesAreCarried)
+{
+    ASSERT_TRUE(writeOldTable(oldFolder / "Study.dbf",
+                              {{"STY_NAME", 'C', 32, 0, 0}, {"STY_DESC", 'C', 64, 0, 0}, {"STY_PLIFE", 'N', 3, 0, 0},
+                               {"STY_DRATE", 'N', 10, 4, 0}, {"STY_NEXTID", 'N', 10, 0, 0}, {nullptr, 0, 0, 0, 0}},
+                              {},
+                              {OldRecord{{{"STY_NAME", "Rio Grande"}, {"STY_DESC", "Old study"}, {"STY_PLIFE", "40"},
+                                          {"STY_DRATE", "6.125"}, {"STY_NEXTID", "999"}}}}));
+    ASSERT_TRUE(writeOldTable(oldFolder / "EconParm.dbf", {{"NU_SIM", 'N', 6, 0, 0}, {nullptr, 0, 0, 0, 0}}, {},
+                              {OldRecord{{{"NU_SIM", "250"}}}}));
+    ASSERT_TRUE(writeOldTable(oldFolder / "Wspexc.dbf", {{"PROB", 'N', 12, 6, 0}, {"ZEB_REF", 'N', 4, 0, 0}, {nullptr, 0, 0, 0, 0}},
+                              {},
+                              {OldRecord{{{"PROB", "0.5"}}}, OldRecord{{{"PROB", "0.1"}}, true},
+                               OldRecord{{{"PROB", "0.01"}}}}));
+    converter.buildIdLists();
+    for (int kind : {14, 15, 16}) carry(kind);
+
+    StudyParameters& parameters = *study.mp_studyParameters;
+    EXPECT_EQ(parameters.getStudyName(), "Rio Grande");
+    EXPECT_EQ(parameters.getStudyDescription(), "Old study");
+    EXPECT_EQ(parameters.getProjectLife(), 40);
+    EXPECT_DOUBLE_EQ(parameters.getDiscountRate(), 6.125);
+    // The old id counter has no field in the new layout.
+    for (int counter = 0; counter < NextIdMgr::kCounterCount; ++counter)
+        EXPECT_LT(study.mp_nextIdMgr->getCounter(static_cast<NextIdCounter>(counter)), 999) << counter;
+    EXPECT_EQ(converter.getIdList(15)->getIdArray().getUsedCount(), 0);
+
+    EconGlobalParameters& econ = *study.getEconCalcParams()->getEconParm();
+    EconGlobalParameters defaults;
+    defaults.setDefaults();
+    EXPECT_EQ(econ.getEconSdNumSim(), 250);
+    EXPECT_EQ(econ.getMinSdOrds(), defaults.getMinSdOrds());
+    EXPECT_EQ(econ.getMaxSdOrds(), defaults.getMaxSdOrds());
+
+    WspProbabilities& probabilities = *study.mp_wspProbabilities;
+    ASSERT_EQ(probabilities.readTable(), 0);
+    ASSERT_EQ(probabilities.getCount(), 2);
+    EXPECT_DOUBLE_EQ(probabilities.getProbability(0), 0.5);
+    EXPECT_DOUBLE_EQ(probabilities.getProbability(1), 0.01);
 }
 
 }  // namespace
