@@ -1,6 +1,10 @@
 #include "IdListFamily.h"
 
 #include "DamageCategory.h"
+#include "ProgressStatus.h"
+#include "StatusCodes.h"
+#include "RatingCurve.h"
+#include "RatingCurveData.h"
 #include "TextUtil.h"
 #include "EconGlobalParameters.h"
 #include "StudyParameters.h"
@@ -12,6 +16,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -318,6 +323,18 @@ std::filesystem::path findWithoutCase(const std::filesystem::path& folder, const
     return {};
 }
 
+// The first n doubles of a raw memo of the current record: 0, or 71 when it holds fewer.
+int rawDoubles(FIELD4* field, int n, std::vector<double>& values)
+{
+    values.assign(static_cast<std::size_t>(n > 0 ? n : 0), 0.0);
+    if (n <= 0)
+        return 0;
+    if (field == nullptr || f4memoLen(field) < static_cast<unsigned>(n) * sizeof(double))
+        return kStatusCopyTooLong;
+    std::memcpy(values.data(), f4memoPtr(field), static_cast<std::size_t>(n) * sizeof(double));
+    return 0;
+}
+
 }  // namespace
 
 // ---- Years ------------------------------------------------------------------------------------
@@ -543,6 +560,118 @@ std::vector<IdList::OldName> IdListStructures::ownOldFields() const { return lis
 std::vector<IdList::OldName> IdListStructures::ownOldTags() const { return listOf(kStructureTags); }
 std::vector<IdList::OldName> IdListProbFunc::ownOldFields() const { return listOf(kIdListProbFuncFields); }
 std::vector<IdList::OldName> IdListRateCurve::ownOldFields() const { return listOf(kIdListRateCurveFields); }
+
+IdListRateCurve::IdListRateCurve() = default;
+IdListRateCurve::~IdListRateCurve() = default;
+
+int IdListRateCurve::readOldRecord(int position)
+{
+    DATA4* d = getTable();
+    mp_curve = std::make_unique<RatingCurve>();
+    RatingCurve& curve = *mp_curve;
+    auto handle = [d](const char* name) { return d4field(d, name); };
+    auto longOf = [&handle](const char* name) {
+        FIELD4* f = handle(name);
+        return f != nullptr ? static_cast<int>(f4long(f)) : 0;
+    };
+    auto doubleOf = [&handle](const char* name) {
+        FIELD4* f = handle(name);
+        return f != nullptr ? f4double(f) : DbfFieldValue::kUnsetValue;
+    };
+    auto textOf = [&handle](const char* name) {
+        FIELD4* f = handle(name);
+        if (f == nullptr)
+            return std::string();
+        const char* text = f4type(f) == 'M' ? f4memoStr(f) : f4str(f);
+        return trimmedTrailingBlanks(text != nullptr ? text : "");
+    };
+    const int oldId = longOf("ZB_ID");
+    curve.setId(oldId);
+    curve.setName(textOf("ZB_NAME"));
+    curve.setDescription(textOf("ZB_DESC"));
+    curve.setNumRefs(longOf("ZEB_REF"));
+    curve.setOutOfDate(0);
+    curve.setSortOrder(oldId);
+
+    const int n = longOf("RC_NROWS");
+    const int errorType = longOf("RC_OTYPE");
+    std::vector<double> stage, flow;
+    if (int rc = rawDoubles(handle("RC_STAGE"), n, stage); rc != 0)
+        return rc;
+    if (int rc = rawDoubles(handle("RC_DISCH"), n, flow); rc != 0)
+        return rc;
+    curve.allocate(n, errorType);
+    if (n > 0) {
+        curve.setStageColumn(stage.data());
+        curve.setFlowColumn(flow.data());
+    }
+    curve.setUseGlobalError(longOf("RC_USE_GL"));
+    if (curve.getUseGlobalError() != 0) {
+        if (errorType == 1 || errorType == 2)
+            curve.setGlobalError(errorType, doubleOf("RC_BSTAGE"), doubleOf("RC_GL_LO"), DbfFieldValue::kUnsetValue);
+        else if (errorType == 3)
+            curve.setGlobalError(errorType, doubleOf("RC_BSTAGE"), doubleOf("RC_GL_LO"), doubleOf("RC_GL_HI"));
+    } else if (n > 0 && errorType >= 1 && errorType <= 3) {
+        std::vector<double> low, high;
+        if (int rc = rawDoubles(handle("RC_ERRLO"), n, low); rc != 0)
+            return rc;
+        if (errorType == 1)
+            curve.setNormalColumn(low.data());
+        else if (errorType == 2)
+            curve.setLogNormalColumn(low.data());
+        else {
+            if (int rc = rawDoubles(handle("RC_ERRHI"), n, high); rc != 0)
+                return rc;
+            curve.setLowColumn(low.data());
+            curve.setHighColumn(high.data());
+        }
+    }
+    DbfFileZbDataManager* target = getTarget();
+    const int newId = target != nullptr ? target->newId() : -1;
+    m_ids.ensureCapacity(position, kIdStep);
+    m_ids.setNewId(position - 1, newId);
+    curve.setId(newId);
+    curve.setSortOrder(newId);
+    return 0;
+}
+
+void IdListRateCurve::transferRecordsZbData(FileOutStream& log)
+{
+    m_written = 0;
+    RatingCurveData* target = dynamic_cast<RatingCurveData*>(getTarget());
+    DATA4* d = getTable();
+    if (target == nullptr || d == nullptr) {
+        if (isOpen())
+            close();
+        return;
+    }
+    ProgressStatus localProgress;
+    ProgressStatus& progress = mp_progress ? *mp_progress : localProgress;
+    progress.setTotal(static_cast<int>(d4recCountDo(d)), " Processed ");
+    progress.start();
+    if (TAG4* tag = d4tag(d, "ID_TAG"))
+        d4tagSelect(d, tag);
+    int position = 1;
+    for (bool on = oldFirst(); on; on = oldNext(), ++position) {
+        progress.setCurrent(position);
+        if (mp_progress != nullptr)
+            progress.reportToConversion();
+        const int rc = readOldRecord(position);
+        if (rc != 0) {
+            log.writeLine("Stage-discharge function \"" + mp_curve->getTrimmedName() + "\" (old id " +
+                          std::to_string(mp_curve->getId()) + ") left out: " + std::string(statusCodeText(rc)));
+            continue;
+        }
+        target->objectToRecord(*mp_curve);
+        if (target->writeRecord(1) == 0)
+            ++m_written;
+        else
+            log.writeLine("Stage-discharge function \"" + mp_curve->getTrimmedName() + "\" could not be written.");
+    }
+    mp_curve.reset();
+    target->flush();
+    close();
+}
 std::vector<IdList::OldName> IdListAgDamg::ownOldFields() const { return listOf(kIdListAgDamgFields); }
 std::vector<IdList::OldName> IdListEad::ownOldFields() const { return listOf(kIdListEadFields); }
 std::vector<IdList::OldName> IdListEad::ownOldTags() const { return listOf(kStructureTags); }

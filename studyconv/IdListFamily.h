@@ -7,9 +7,11 @@
 
 #include "IdList.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
+class RatingCurve;
 class UpdateStudyTo_1_7_00;
 
 // Analysis years: read from "year.txt" of the old study folder (the list's path names it);
@@ -117,9 +119,23 @@ protected:
     std::vector<OldName> ownOldFields() const override;
 };
 
+// Stage-discharge functions, read as whole curves. A record whose arrays are shorter than its
+// row count is left out (with a trace line) rather than written under its old id.
 class IdListRateCurve : public IdListObjectTable {
+public:
+    IdListRateCurve();
+    ~IdListRateCurve() override;
+    void transferRecordsZbData(FileOutStream& log) override;
+    // Builds the curve of the current old record and gives it its new id: 0, or 71 when an
+    // array memo holds fewer values than the row count.
+    int readOldRecord(int position) override;
+    const RatingCurve* getCurve() const { return mp_curve.get(); }
+
 protected:
     std::vector<OldName> ownOldFields() const override;
+
+private:
+    std::unique_ptr<RatingCurve> mp_curve;
 };
 
 class IdListAgDamg : public IdListObjectTable {

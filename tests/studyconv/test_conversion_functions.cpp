@@ -1,0 +1,182 @@
+// Old stage-discharge function records converted into curves of the current layout: columns
+// from the raw arrays, global errors, new ids paired with old ones, and records whose arrays
+// are shorter than their row count left out with a trace line.
+
+#include "FileOutStream.h"
+#include "IdListFamily.h"
+#include "RatingCurve.h"
+#include "RatingCurveAssignManager.h"
+#include "RatingCurveData.h"
+#include "RecordingHost.h"
+#include "Study.h"
+#include "StudyCreation.h"
+#include "StudyParameters.h"
+#include "study_folder_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string raw(const std::vector<double>& values)
+{
+    std::string bytes(values.size() * sizeof(double), '\0');
+    if (!values.empty()) std::memcpy(bytes.data(), values.data(), bytes.size());
+    return bytes;
+}
+
+struct OldCurve {
+    int id;
+    const char* name;
+    int rows, type, useGlobal;
+    std::vector<double> stage, flow, low, high;
+    double baseStage = 0, globalLow = 0, globalHigh = 0;
+    bool deleted = false;
+};
+
+bool writeOldCurves(const fs::path& path, const std::vector<OldCurve>& curves)
+{
+    const FIELD4INFO fields[] = {
+        {"ZB_ID", 'N', 10, 0, 0},     {"ZB_NAME", 'C', 32, 0, 0},   {"ZB_DESC", 'C', 64, 0, 0},
+        {"ZEB_REF", 'N', 4, 0, 0},    {"RC_NROWS", 'N', 4, 0, 0},   {"RC_STAGE", 'M', 10, 0, 0},
+        {"RC_DISCH", 'M', 10, 0, 0},  {"RC_OTYPE", 'N', 2, 0, 0},   {"RC_USE_GL", 'N', 1, 0, 0},
+        {"RC_BSTAGE", 'N', 12, 3, 0}, {"RC_GL_LO", 'N', 12, 3, 0},  {"RC_GL_HI", 'N', 12, 3, 0},
+        {"RC_ERRLO", 'M', 10, 0, 0},  {"RC_ERRHI", 'M', 10, 0, 0},  {nullptr, 0, 0, 0, 0},
+    };
+    const TAG4INFO tags[] = {{"ID_TAG", "STR(ZB_ID,10,0)", "", 0, 0}, {nullptr, nullptr, nullptr, 0, 0}};
+    DATA4* d = d4create(DbfFileManager::getEngineContext(), path.c_str(), fields, tags);
+    if (d == nullptr) return false;
+    for (const OldCurve& c : curves) {
+        d4appendStart(d, 0);
+        d4blank(d);
+        f4assignLong(d4field(d, "ZB_ID"), c.id);
+        f4assign(d4field(d, "ZB_NAME"), c.name);
+        f4assign(d4field(d, "ZB_DESC"), "old curve");
+        f4assignLong(d4field(d, "ZEB_REF"), 2);
+        f4assignLong(d4field(d, "RC_NROWS"), c.rows);
+        f4assignLong(d4field(d, "RC_OTYPE"), c.type);
+        f4assignLong(d4field(d, "RC_USE_GL"), c.useGlobal);
+        f4assignDouble(d4field(d, "RC_BSTAGE"), c.baseStage);
+        f4assignDouble(d4field(d, "RC_GL_LO"), c.globalLow);
+        f4assignDouble(d4field(d, "RC_GL_HI"), c.globalHigh);
+        for (auto [name, values] : {std::pair{"RC_STAGE", &c.stage}, std::pair{"RC_DISCH", &c.flow},
+                                    std::pair{"RC_ERRLO", &c.low}, std::pair{"RC_ERRHI", &c.high}}) {
+            const std::string bytes = raw(*values);
+            f4memoAssignN(d4field(d, name), bytes.data(), static_cast<unsigned>(bytes.size()));
+        }
+        if (d4append(d) != 0) return false;
+        if (c.deleted) d4delete(d);
+    }
+    return d4close(d) == 0;
+}
+
+class ConversionFunctions : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        root = folder.path();
+        oldFolder = root / "old";
+        fs::create_directories(oldFolder);
+        previousFolder = fs::current_path();
+        fs::current_path(root);
+        setStudy(&study);
+        StudyParameters& parameters = *study.mp_studyParameters;
+        parameters.setWriteThrough(0);
+        parameters.resetToDefaults();
+        parameters.setFileName(StudyParameters::kTableName);
+        parameters.setStudyFile((root / "Rio").string(), (root / "Rio.sty").string());
+        parameters.buildPath();
+        parameters.setWriteThrough(1);
+        testing::internal::CaptureStdout();
+        createStudy(study, CreationKind::kConversionTarget);
+        testing::internal::GetCapturedStdout();
+        trace.setDirectory(root.string());
+        trace.setFileName("Zeb_TraceConversion.txt");
+        trace.buildPath();
+        ASSERT_TRUE(trace.open());
+    }
+    void TearDown() override
+    {
+        trace.close();
+        study.close();
+        setStudy(nullptr);
+        fs::current_path(previousFolder);
+    }
+    void carry(IdList& list, int kind, const char* oldName)
+    {
+        list.setParameterType(kind);
+        list.setConversionTrace(&trace);
+        list.setPath((oldFolder / oldName).string());
+        ASSERT_EQ(list.openOldFile(), 1);
+        list.describeOldFields();
+        list.describeOldTags();
+        list.buildListIdOld();
+        list.matchOldFields();
+        list.transferRecordsZbData(trace);
+        trace.flush();
+    }
+
+    studytest::TempFolder folder;
+    fs::path root, oldFolder, previousFolder;
+    RecordingHost host;
+    ScopedHost scoped{host};
+    Study study;
+    FileOutStream trace;
+};
+
+TEST_F(ConversionFunctions, StageDischargeCurvesCarryTheirColumnsAndErrors)
+{
+    ASSERT_TRUE(writeOldCurves(oldFolder / "Ratdata.dbf",
+                               {
+                                   {7, "Normal", 3, 1, 0, {10, 11, 12}, {100, 200, 300}, {0.5, 0.6, 0.7}, {}},
+                                   {3, "Triangular global", 2, 3, 1, {20, 21}, {50, 60}, {}, {}, 20.5, 0.25, 0.75},
+                                   {5, "Gone", 2, 0, 0, {1, 2}, {3, 4}, {}, {}, 0, 0, 0, true},
+                                   {9, "Short flows", 3, 0, 0, {1, 2, 3}, {10, 20}, {}, {}},
+                                   {12, "Short errors", 2, 3, 0, {1, 2}, {10, 20}, {0.1, 0.2}, {0.3}},
+                               }));
+    IdListRateCurve list;
+    carry(list, 10, "Ratdata.dbf");
+    RatingCurveData& data = *study.mp_theRatingCurveAssignedManager->getCurveData();
+    EXPECT_EQ(list.getWrittenCount(), 2);
+    EXPECT_EQ(data.getRecordCount(), 2);
+
+    const int normalId = list.newIdOf(7);
+    ASSERT_GT(normalId, 0);
+    RatingCurve normal;
+    ASSERT_EQ(data.readRatingCurveById(normalId, normal), 0);
+    EXPECT_EQ(normal.getTrimmedName(), "Normal");
+    EXPECT_EQ(normal.getDescription(), "old curve");
+    EXPECT_EQ(normal.getNumRefs(), 2);
+    ASSERT_EQ(normal.getRowCount(), 3);
+    EXPECT_EQ(normal.getErrorType(), 1);
+    EXPECT_DOUBLE_EQ(normal.getStageColumn()[2], 12);
+    EXPECT_DOUBLE_EQ(normal.getFlowColumn()[1], 200);
+    EXPECT_DOUBLE_EQ(normal.getNormalColumn()[0], 0.5);
+
+    RatingCurve global;
+    ASSERT_EQ(data.readRatingCurveById(list.newIdOf(3), global), 0);
+    EXPECT_EQ(global.getUseGlobalError(), 1);
+    double stage = 0, low = 0, high = 0;
+    ASSERT_EQ(global.getGlobalBounds(stage, low, high), 0);
+    EXPECT_DOUBLE_EQ(stage, 20.5);
+    EXPECT_DOUBLE_EQ(low, 0.25);
+    EXPECT_DOUBLE_EQ(high, 0.75);
+
+    // Deleted and short records have no new id.
+    EXPECT_EQ(list.newIdOf(5), -1);
+    EXPECT_EQ(list.newIdOf(9), -1);
+    EXPECT_EQ(list.newIdOf(12), -1);
+    const std::string text = studytest::readAll(root / "Zeb_TraceConversion.txt");
+    EXPECT_NE(text.find("Stage-discharge function \"Short flows\" (old id 9) left out: "), std::string::npos) << text;
+    EXPECT_NE(text.find("Stage-discharge function \"Short errors\" (old id 12) left out: "), std::string::npos);
+    EXPECT_EQ(text.find("\"Gone\""), std::string::npos);
+}
+
+}  // namespace
