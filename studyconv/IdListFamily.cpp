@@ -1,5 +1,7 @@
 #include "IdListFamily.h"
 
+#include "AggDamgFuncDataMgr.h"
+#include "AggregateDamageFunction.h"
 #include "DamageCategory.h"
 #include "ProgressStatus.h"
 #include "StatusCodes.h"
@@ -551,9 +553,52 @@ void IdListLevee::sizeOldMemoFields()
 void IdListObjectTable::transferRecordsZbData(FileOutStream& log)
 {
     m_written = 0;
-    log.writeLine("The records of " + getPath() + " are not carried by this conversion.");
-    if (isOpen())
-        close();
+    DATA4* d = getTable();
+    if (!readsObjects()) {
+        if (d != nullptr)
+            log.writeLine("The records of " + getPath() + " are not carried by this conversion.");
+        if (isOpen())
+            close();
+        return;
+    }
+    if (d == nullptr || getTarget() == nullptr) {
+        if (isOpen())
+            close();
+        return;
+    }
+    ProgressStatus localProgress;
+    ProgressStatus& progress = mp_progress ? *mp_progress : localProgress;
+    progress.setTotal(static_cast<int>(d4recCountDo(d)), " Processed ");
+    progress.start();
+    if (TAG4* tag = d4tag(d, "ID_TAG"))
+        d4tagSelect(d, tag);
+    int position = 1;
+    for (bool on = oldFirst(); on; on = oldNext(), ++position) {
+        progress.setCurrent(position);
+        if (mp_progress != nullptr)
+            progress.reportToConversion();
+        const int rc = readOldRecord(position);
+        if (rc != 0) {
+            log.writeLine(objectLabel() + " left out: " + std::string(statusCodeText(rc)));
+            continue;
+        }
+        if (storeObject() == 0)
+            ++m_written;
+        else
+            log.writeLine(objectLabel() + " could not be written.");
+    }
+    releaseObject();
+    getTarget()->flush();
+    close();
+}
+
+int IdListObjectTable::drawNewId(int position)
+{
+    DbfFileZbDataManager* target = getTarget();
+    const int newId = target != nullptr ? target->newId() : -1;
+    m_ids.ensureCapacity(position, kIdStep);
+    m_ids.setNewId(position - 1, newId);
+    return newId;
 }
 
 std::vector<IdList::OldName> IdListStructures::ownOldFields() const { return listOf(kIdListStructuresFields); }
@@ -562,6 +607,7 @@ std::vector<IdList::OldName> IdListProbFunc::ownOldFields() const { return listO
 std::vector<IdList::OldName> IdListRateCurve::ownOldFields() const { return listOf(kIdListRateCurveFields); }
 
 IdListRateCurve::IdListRateCurve() = default;
+void IdListRateCurve::releaseObject() { mp_curve.reset(); }
 IdListRateCurve::~IdListRateCurve() = default;
 
 int IdListRateCurve::readOldRecord(int position)
@@ -586,6 +632,7 @@ int IdListRateCurve::readOldRecord(int position)
         return trimmedTrailingBlanks(text != nullptr ? text : "");
     };
     const int oldId = longOf("ZB_ID");
+    m_readOldId = oldId;
     curve.setId(oldId);
     curve.setName(textOf("ZB_NAME"));
     curve.setDescription(textOf("ZB_DESC"));
@@ -626,53 +673,124 @@ int IdListRateCurve::readOldRecord(int position)
             curve.setHighColumn(high.data());
         }
     }
-    DbfFileZbDataManager* target = getTarget();
-    const int newId = target != nullptr ? target->newId() : -1;
-    m_ids.ensureCapacity(position, kIdStep);
-    m_ids.setNewId(position - 1, newId);
+    const int newId = drawNewId(position);
     curve.setId(newId);
     curve.setSortOrder(newId);
     return 0;
 }
 
-void IdListRateCurve::transferRecordsZbData(FileOutStream& log)
+int IdListRateCurve::storeObject()
 {
-    m_written = 0;
     RatingCurveData* target = dynamic_cast<RatingCurveData*>(getTarget());
-    DATA4* d = getTable();
-    if (target == nullptr || d == nullptr) {
-        if (isOpen())
-            close();
-        return;
-    }
-    ProgressStatus localProgress;
-    ProgressStatus& progress = mp_progress ? *mp_progress : localProgress;
-    progress.setTotal(static_cast<int>(d4recCountDo(d)), " Processed ");
-    progress.start();
-    if (TAG4* tag = d4tag(d, "ID_TAG"))
-        d4tagSelect(d, tag);
-    int position = 1;
-    for (bool on = oldFirst(); on; on = oldNext(), ++position) {
-        progress.setCurrent(position);
-        if (mp_progress != nullptr)
-            progress.reportToConversion();
-        const int rc = readOldRecord(position);
-        if (rc != 0) {
-            log.writeLine("Stage-discharge function \"" + mp_curve->getTrimmedName() + "\" (old id " +
-                          std::to_string(mp_curve->getId()) + ") left out: " + std::string(statusCodeText(rc)));
-            continue;
-        }
-        target->objectToRecord(*mp_curve);
-        if (target->writeRecord(1) == 0)
-            ++m_written;
-        else
-            log.writeLine("Stage-discharge function \"" + mp_curve->getTrimmedName() + "\" could not be written.");
-    }
-    mp_curve.reset();
-    target->flush();
-    close();
+    if (target == nullptr || !mp_curve)
+        return kStatusFileError;
+    target->objectToRecord(*mp_curve);
+    return target->writeRecord(1);
+}
+
+std::string IdListRateCurve::objectLabel() const
+{
+    if (!mp_curve)
+        return "Stage-discharge function";
+    RatingCurve& curve = *mp_curve;
+    return "Stage-discharge function \"" + curve.getTrimmedName() + "\" (old id " + std::to_string(m_readOldId) + ")";
 }
 std::vector<IdList::OldName> IdListAgDamg::ownOldFields() const { return listOf(kIdListAgDamgFields); }
+
+IdListAgDamg::IdListAgDamg() = default;
+void IdListAgDamg::releaseObject() { mp_function.reset(); }
+IdListAgDamg::~IdListAgDamg() = default;
+
+int IdListAgDamg::readOldRecord(int position)
+{
+    DATA4* d = getTable();
+    mp_function = std::make_unique<AggregateDamageFunction>();
+    AggregateDamageFunction& function = *mp_function;
+    auto handle = [d](const char* name) { return d4field(d, name); };
+    auto longOf = [&handle](const std::string& name) {
+        FIELD4* f = handle(name.c_str());
+        return f != nullptr ? static_cast<int>(f4long(f)) : 0;
+    };
+    auto textOf = [&handle](const char* name) {
+        FIELD4* f = handle(name);
+        if (f == nullptr)
+            return std::string();
+        const char* text = f4type(f) == 'M' ? f4memoStr(f) : f4str(f);
+        return trimmedTrailingBlanks(text != nullptr ? text : "");
+    };
+    const int oldId = longOf("ZB_ID");
+    m_readOldId = oldId;
+    function.setDate("");
+    function.setValidity(0);
+    function.setId(oldId);
+    function.setName(textOf("ZB_NAME"));
+    function.setDescription(textOf("ZB_DESC"));
+
+    static const char kLetters[4] = {'S', 'C', 'O', 'T'};
+    static const int kComponents[4] = {DamageFunctionBase::kStructure, DamageFunctionBase::kContent,
+                                       DamageFunctionBase::kOther, DamageFunctionBase::kTotal};
+    for (int c = 0; c < 4; ++c) {
+        const std::string prefix = std::string("DF_") + kLetters[c] + "_";
+        const int n = longOf(prefix + "ROWCT");
+        const int errorType = longOf(prefix + "ERRTP");
+        std::vector<double> x, y, low, high;
+        if (int rc = rawDoubles(handle((prefix + "DEPTH").c_str()), n, x); rc != 0)
+            return rc;
+        if (int rc = rawDoubles(handle((prefix + "DMG").c_str()), n, y); rc != 0)
+            return rc;
+        if (errorType >= 1 && errorType <= 3) {
+            if (int rc = rawDoubles(handle((prefix + "ERRLO").c_str()), n, low); rc != 0)
+                return rc;
+        }
+        if (errorType == 3) {
+            if (int rc = rawDoubles(handle((prefix + "ERRHI").c_str()), n, high); rc != 0)
+                return rc;
+        }
+        UncertainPairedData table;
+        table.setErrorType(errorType == 4 ? 0 : errorType);
+        table.allocate(n > 0 ? n : 0, errorType >= 0 && errorType <= 4 ? errorType : 1);
+        if (n > 0) {
+            table.setXValues(x.data());
+            table.setYValues(y.data());
+            if (errorType == 1)
+                table.setNormalStdDevs(low.data());
+            else if (errorType == 2)
+                table.setLogNormalStdDevs(low.data());
+            else if (errorType == 3) {
+                table.setTriangularLows(low.data());
+                table.setTriangularHighs(high.data());
+            }
+        }
+        function.setComponentTable(kComponents[c], table);
+    }
+    function.setComponentTable(DamageFunctionBase::kCar, UncertainPairedData());
+    function.setNumRefs(longOf("ZEB_REF"));
+    function.setDate(textOf("DATE"));
+    function.setValidity(longOf("VALIDITY"));
+    function.setOutOfDate(0);
+    const int newId = drawNewId(position);
+    function.setId(newId);
+    function.setSortOrder(newId);
+    return 0;
+}
+
+int IdListAgDamg::storeObject()
+{
+    AggDamgFuncDataMgr* target = dynamic_cast<AggDamgFuncDataMgr*>(getTarget());
+    if (target == nullptr || !mp_function)
+        return kStatusFileError;
+    target->lookObjectToRecord(*mp_function);
+    return target->writeRecord(1);
+}
+
+std::string IdListAgDamg::objectLabel() const
+{
+    if (!mp_function)
+        return "Aggregated stage-damage function";
+    AggregateDamageFunction& function = *mp_function;
+    return "Aggregated stage-damage function \"" + function.getTrimmedName() + "\" (old id " +
+           std::to_string(m_readOldId) + ")";
+}
 std::vector<IdList::OldName> IdListEad::ownOldFields() const { return listOf(kIdListEadFields); }
 std::vector<IdList::OldName> IdListEad::ownOldTags() const { return listOf(kStructureTags); }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+class AggregateDamageFunction;
 class RatingCurve;
 class UpdateStudyTo_1_7_00;
 
@@ -101,11 +102,25 @@ private:
     int m_fields[20] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
 };
 
-// The tables whose records are read as whole objects. Their own record loops are not part of
-// this conversion yet: the transfer carries nothing and says so in the trace.
+// The tables whose records are read as whole objects: every live old record is read into an
+// object under a new id and appended; a record that cannot be read completely is left out with
+// a trace line. Kinds whose readers are not part of this conversion carry nothing and say so.
 class IdListObjectTable : public IdList {
 public:
     void transferRecordsZbData(FileOutStream& log) override;
+
+protected:
+    // Whether this kind reads its records as objects.
+    virtual bool readsObjects() const { return false; }
+    // Writes the object just read into a new record of the target: 0, or a code.
+    virtual int storeObject() { return 0; }
+    // "Kind \"name\" (old id N)" of the object just read, for the trace.
+    virtual std::string objectLabel() const { return std::string(); }
+    virtual void releaseObject() {}
+    // The new id drawn for a record read completely, kept at its position.
+    int drawNewId(int position);
+    // The old id of the record read last.
+    int m_readOldId = -1;
 };
 
 class IdListStructures : public IdListObjectTable {
@@ -125,7 +140,6 @@ class IdListRateCurve : public IdListObjectTable {
 public:
     IdListRateCurve();
     ~IdListRateCurve() override;
-    void transferRecordsZbData(FileOutStream& log) override;
     // Builds the curve of the current old record and gives it its new id: 0, or 71 when an
     // array memo holds fewer values than the row count.
     int readOldRecord(int position) override;
@@ -133,14 +147,34 @@ public:
 
 protected:
     std::vector<OldName> ownOldFields() const override;
+    bool readsObjects() const override { return true; }
+    int storeObject() override;
+    std::string objectLabel() const override;
+    void releaseObject() override;
 
 private:
     std::unique_ptr<RatingCurve> mp_curve;
 };
 
+// Aggregated stage-damage functions: the structure, content, other and total tables from the
+// old raw arrays (an array shorter than its row count leaves the record out), the car table
+// empty, the old date and validity kept.
 class IdListAgDamg : public IdListObjectTable {
+public:
+    IdListAgDamg();
+    ~IdListAgDamg() override;
+    int readOldRecord(int position) override;
+    const AggregateDamageFunction* getFunction() const { return mp_function.get(); }
+
 protected:
     std::vector<OldName> ownOldFields() const override;
+    bool readsObjects() const override { return true; }
+    int storeObject() override;
+    std::string objectLabel() const override;
+    void releaseObject() override;
+
+private:
+    std::unique_ptr<AggregateDamageFunction> mp_function;
 };
 
 class IdListEad : public IdListObjectTable {

@@ -2,6 +2,9 @@
 // from the raw arrays, global errors, new ids paired with old ones, and records whose arrays
 // are shorter than their row count left out with a trace line.
 
+#include "AggDamgFuncAssignManager.h"
+#include "AggDamgFuncDataMgr.h"
+#include "AggregateDamageFunction.h"
 #include "FileOutStream.h"
 #include "IdListFamily.h"
 #include "RatingCurve.h"
@@ -177,6 +180,81 @@ TEST_F(ConversionFunctions, StageDischargeCurvesCarryTheirColumnsAndErrors)
     EXPECT_NE(text.find("Stage-discharge function \"Short flows\" (old id 9) left out: "), std::string::npos) << text;
     EXPECT_NE(text.find("Stage-discharge function \"Short errors\" (old id 12) left out: "), std::string::npos);
     EXPECT_EQ(text.find("\"Gone\""), std::string::npos);
+}
+
+struct OldComponent {
+    int rows, type;
+    std::vector<double> depth, damage, low, high;
+};
+
+bool writeOldAggregated(const fs::path& path, const std::vector<std::pair<int, std::vector<OldComponent>>>& records)
+{
+    std::vector<FIELD4INFO> fields = {{"ZB_ID", 'N', 10, 0, 0}, {"ZB_NAME", 'C', 32, 0, 0}, {"ZB_DESC", 'C', 64, 0, 0},
+                                      {"ZEB_REF", 'N', 4, 0, 0}, {"DATE", 'C', 80, 0, 0}, {"VALIDITY", 'N', 1, 0, 0}};
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> n;
+        for (char c : {'S', 'C', 'O', 'T'})
+            for (const char* part : {"ROWCT", "ERRTP", "DEPTH", "DMG", "ERRLO", "ERRHI"})
+                n.push_back(std::string("DF_") + c + "_" + part);
+        return n;
+    }();
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const bool count = i % 6 < 2;
+        fields.push_back({names[i].c_str(), static_cast<short>(count ? 'N' : 'M'), static_cast<unsigned short>(count ? 4 : 10), 0, 0});
+    }
+    fields.push_back({nullptr, 0, 0, 0, 0});
+    const TAG4INFO tags[] = {{"ID_TAG", "STR(ZB_ID,10,0)", "", 0, 0}, {nullptr, nullptr, nullptr, 0, 0}};
+    DATA4* d = d4create(DbfFileManager::getEngineContext(), path.c_str(), fields.data(), tags);
+    if (d == nullptr) return false;
+    for (const auto& [id, components] : records) {
+        d4appendStart(d, 0);
+        d4blank(d);
+        f4assignLong(d4field(d, "ZB_ID"), id);
+        f4assign(d4field(d, "ZB_NAME"), ("Reach " + std::to_string(id)).c_str());
+        f4assign(d4field(d, "DATE"), "Mon Jun 03 10:00:00 1996");
+        f4assignLong(d4field(d, "VALIDITY"), 1);
+        for (std::size_t c = 0; c < components.size(); ++c) {
+            const OldComponent& comp = components[c];
+            f4assignLong(d4field(d, names[c * 6].c_str()), comp.rows);
+            f4assignLong(d4field(d, names[c * 6 + 1].c_str()), comp.type);
+            const std::vector<double>* arrays[] = {&comp.depth, &comp.damage, &comp.low, &comp.high};
+            for (int a = 0; a < 4; ++a) {
+                const std::string bytes = raw(*arrays[a]);
+                f4memoAssignN(d4field(d, names[c * 6 + 2 + a].c_str()), bytes.data(), static_cast<unsigned>(bytes.size()));
+            }
+        }
+        if (d4append(d) != 0) return false;
+    }
+    return d4close(d) == 0;
+}
+
+TEST_F(ConversionFunctions, AggregatedFunctionsCarryFourTablesAndAnEmptyCarTable)
+{
+    const OldComponent none{0, 0, {}, {}, {}, {}};
+    ASSERT_TRUE(writeOldAggregated(
+        oldFolder / "Aggdfdat.dbf",
+        {{4, {{2, 2, {0, 5}, {0, 1000}, {0.1, 0.2}, {}}, none, none, {2, 0, {0, 5}, {0, 1500}, {}, {}}}},
+         {8, {{3, 1, {0, 5, 9}, {0, 10}, {}, {}}, none, none, none}}}));
+    IdListAgDamg list;
+    carry(list, 12, "Aggdfdat.dbf");
+    EXPECT_EQ(list.getWrittenCount(), 1);
+    AggDamgFuncDataMgr& data = *study.mp_theAggDamageAssignedManager->getFunctionData();
+    AggregateDamageFunction function;
+    ASSERT_EQ(data.readFunctionById(list.newIdOf(4), function), 0);
+    EXPECT_EQ(function.getTrimmedName(), "Reach 4");
+    const UncertainPairedData& structure = *function.getComponentTable(DamageFunctionBase::kStructure);
+    ASSERT_EQ(structure.getNumRows(), 2);
+    EXPECT_EQ(structure.getErrorType(), 2);
+    EXPECT_DOUBLE_EQ(structure.getYValues()[1], 1000);
+    EXPECT_DOUBLE_EQ(structure.getLogNormalStdDevs()[1], 0.2);
+    EXPECT_DOUBLE_EQ(function.getComponentTable(DamageFunctionBase::kTotal)->getYValues()[1], 1500);
+    EXPECT_EQ(function.getComponentTable(DamageFunctionBase::kCar)->getNumRows(), 0);
+    EXPECT_EQ(function.getValidity(), 1);
+
+    EXPECT_EQ(list.newIdOf(8), -1);
+    const std::string text = studytest::readAll(root / "Zeb_TraceConversion.txt");
+    EXPECT_NE(text.find("Aggregated stage-damage function \"Reach 8\" (old id 8) left out: "), std::string::npos)
+        << text;
 }
 
 }  // namespace
