@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <functional>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -78,9 +79,12 @@ std::vector<int> wholeNumbers(const std::vector<double>& values, double nudge)
     return out;
 }
 
+
+}  // namespace
+
 // The standard fields of a study object, by the names of one old table.
-void readStandardFields(const OldTable& old, ZbObjectData& object, const char* id, const char* name, const char* desc,
-                        const char* sort)
+void UpdateStudyTo_1_7_01::readStandardFields(const OldTable& old, ZbObjectData& object, const char* id,
+                                              const char* name, const char* desc, const char* sort)
 {
     object.setId(old.intOf(id));
     object.setName(old.textOf(name));
@@ -93,8 +97,6 @@ void readStandardFields(const OldTable& old, ZbObjectData& object, const char* i
     object.setOutOfDate(old.intOf("FL_OUTDATD"));
     object.setMetaData(old.textOf("META_DATA"));
 }
-
-}  // namespace
 
 UpdateStudyTo_1_7_01::UpdateStudyTo_1_7_01(Study& study) : m_study(study), m_studyFolder(study.getDirectory())
 {
@@ -321,6 +323,28 @@ int UpdateStudyTo_1_7_01::run()
 
 // ---- Converters --------------------------------------------------------------------------------
 
+// Opens the new table and the old one and hands every old record to `carry`, which adds one
+// object and answers the add's status and the object's name; a record not carried is reported.
+int UpdateStudyTo_1_7_01::carryRecords(DbfFileManager& table, const std::string& oldName, const char* kind,
+                                       const std::function<int(const OldTable&, std::string&)>& carry)
+{
+    if (!table.isOpen() && table.open() != 0) return failWith(kStatusFileNotOpened);
+    OldTable old;
+    const int rc = openOld(old, oldName);
+    if (rc == 0) {
+        for (bool more = old.first(); more; more = old.next()) {
+            std::string name;
+            if (carry(old, name) != 0) {
+                status(std::string("The ") + kind + " " + name + " could not be carried over.");
+                recordNotCarried();
+            }
+        }
+    }
+    old.close();
+    table.close();
+    return rc < 0 ? 0 : rc;
+}
+
 int UpdateStudyTo_1_7_01::convertStudyParameters()
 {
     OldTable old;
@@ -391,11 +415,7 @@ int UpdateStudyTo_1_7_01::convertEconParameters()
 
 int UpdateStudyTo_1_7_01::convertEadResults()
 {
-    OldTable old;
-    if (!mp_eadData->isOpen() && mp_eadData->open() != 0) return failWith(kStatusFileNotOpened);
-    int first = openOld(old, "EadData.dbf");
-    if (first != 0) return first < 0 ? 0 : first;
-    for (bool more = old.first(); more; more = old.next()) {
+    return carryRecords(*mp_eadData, "EadData.dbf", "result", [this](const OldTable& old, std::string& name) {
         EADResult result;
         result.clear();
         readStandardFields(old, result, "ID_EADRES", "NAME_EADRS", "DESC_EADRS", "SORT_KEY");
@@ -450,14 +470,9 @@ int UpdateStudyTo_1_7_01::convertEadResults()
         result.setVersionLabel(kResultLabel);
         if (old.hasField("DATE")) result.setDate(old.textOf("DATE"));
         if (old.hasField("FL_VALID")) result.setValidity(old.intOf("FL_VALID"));
-        if (const int rc = mp_eadData->appendResultKeepingDate(result, 1); rc != 0) {
-            status("The result " + result.getName() + " could not be carried over.");
-            recordNotCarried();
-        }
-    }
-    old.close();
-    mp_eadData->close();
-    return first;
+        name = result.getName();
+        return mp_eadData->appendResultKeepingDate(result, 1);
+    });
 }
 
 int UpdateStudyTo_1_7_01::convertModuleLookup()
@@ -484,12 +499,9 @@ int UpdateStudyTo_1_7_01::convertModuleLookup()
 
 int UpdateStudyTo_1_7_01::convertModules()
 {
-    OldTable old;
-    StructureModuleData& modules = *mp_modules->getModuleData();
+    // Assignments per module, from the new lookup table (closed by the module lookup's converter).
     DbfFileZbLookupManager& lookup = *mp_modules->getLookupManager();
-    if (!modules.isOpen() && modules.open() != 0) return failWith(kStatusFileNotOpened);
-    if (!lookup.isOpen() && lookup.open() != 0) return failWith(kStatusFileNotOpened);
-    // Assignments per module, from the new lookup table.
+    lookup.close();
     std::vector<std::pair<int, int>> counts;
     {
         OldTable newLookup;
@@ -503,84 +515,66 @@ int UpdateStudyTo_1_7_01::convertModules()
                     ++it->second;
             }
     }
-    int first = openOld(old, "SgrpData.dbf");
-    if (first == 0) {
-        for (bool more = old.first(); more; more = old.next()) {
-            StructureModule module;
-            module.clear();
-            readStandardFields(old, module, "ID_SGRP", "NM_SGRP", "DE_SGRP", "ORDR_SGRP");
-            status("Processing Structure Group: " + module.getName());
-            auto it = std::find_if(counts.begin(), counts.end(), [&](const auto& p) { return p.first == module.getId(); });
-            module.setNumRefs(it == counts.end() ? 0 : it->second);
-            if (const int rc = modules.addModule(module); rc != 0) {
-                status("The structure module " + module.getName() + " could not be carried over.");
-                recordNotCarried();
-            }
-        }
-    }
-    old.close();
-    modules.close();
-    lookup.close();
-    return first;
+    StructureModuleData& modules = *mp_modules->getModuleData();
+    return carryRecords(modules, "SgrpData.dbf", "structure module", [&](const OldTable& old, std::string& name) {
+        StructureModule module;
+        module.clear();
+        readStandardFields(old, module, "ID_SGRP", "NM_SGRP", "DE_SGRP", "ORDR_SGRP");
+        status("Processing Structure Group: " + module.getName());
+        auto it = std::find_if(counts.begin(), counts.end(), [&](const auto& p) { return p.first == module.getId(); });
+        module.setNumRefs(it == counts.end() ? 0 : it->second);
+        name = module.getName();
+        return modules.addModule(module);
+    });
 }
 
 int UpdateStudyTo_1_7_01::convertStructures()
 {
-    OldTable old;
-    StructureList& list = *mp_structures;
-    if (!list.isOpen() && list.open() != 0) return failWith(kStatusFileNotOpened);
-    int first = openOld(old, "STRUCT.dbf");
-    if (first != 0) return first < 0 ? 0 : first;
-    const long total = old.recordCount();
     static const char* const kElevations[] = {"EL_1FLOOR", "EL_GROUND", "HT_FOUND", "DP_ZERODMG", "AUTODIFF"};
     static const char* const kValues[] = {"VAL_STRUC", "VAL_CONT", "VAL_OTHER", "VAL_CAR"};
     long ordinal = 0;
-    for (bool more = old.first(); more; more = old.next()) {
-        ++ordinal;
-        Structure s;
-        s.clear();
-        s.setId(old.intOf("ID_STRUCT"));
-        s.setName(old.textOf("NM_STRUCT"));
-        s.setDescription(old.textOf("DE_STRUCT"));
-        if (old.hasField("DATE")) s.setDate(old.textOf("DATE"));
-        s.setMetaData(old.textOf("META_DATA"));
-        if (ordinal % 500 == 0 || ordinal == total)
-            status("Processing Structure: " + std::to_string(ordinal) + "\tName: " + s.getName());
-        s.setYearInPlace(old.intOf("YEAR_SRVC"));
-        s.setCategoryIdRaw(old.intOf("ID_CATEGRY"));
-        s.setStreamIdRaw(old.intOf("ID_STREAM"));
-        s.setBankRaw(old.intOf("BANK"));
-        s.setStation(old.doubleOf("STA_STRUC"));
-        s.setUserReachIdRaw(old.intOf("ID_IMPAREA"));
-        s.setModuleIdRaw(old.intOf("ID_SGRP"));
-        s.setFirstFloorFlag(old.intOf("FL_USE_FF"));
-        for (int i = 0; i < 5; ++i)
-            if (old.hasField(kElevations[i])) s.setElevationRaw(i, old.doubleOf(kElevations[i]));
-        s.setOccupancyTypeIdRaw(old.intOf("ID_OCCTYPE"));
-        for (int k = 0; k < 4; ++k)
-            if (old.hasField(kValues[k])) s.setValueRaw(k, old.doubleOf(kValues[k]));
-        s.setStreet(old.textOf("STREET"));
-        s.setCity(old.textOf("CITY"));
-        s.setState(old.textOf("ID_STATE"));
-        s.setZipCode(old.textOf("ZIP"));
-        if (old.hasField("STR_NORTH")) s.northing = old.doubleOf("STR_NORTH");
-        if (old.hasField("STR_EAST")) s.easting = old.doubleOf("STR_EAST");
-        if (old.hasField("ST_ZONE")) s.zone = old.doubleOf("ST_ZONE");
-        if (old.hasField("NUM_STRUCT")) s.numberOfStructures = old.intOf("NUM_STRUCT");
-        if (old.hasField("IMAGE") && !old.textOf("IMAGE").empty()) s.setImageFileName(old.textOf("IMAGE"));
-        if (old.hasField("NUM_CARS")) s.numberOfCars = old.intOf("NUM_CARS");
-        s.setParcelNumber(old.textOf("PARCEL_NUM"));
-        const int rc = list.appendRecord(s);
-        if (rc == kStatusRecordIncomplete) {
-            status("Structure " + s.getName() + " is left out: the new table holds its id or its name.");
-        } else if (rc != 0) {
-            status("The structure " + s.getName() + " could not be carried over.");
-            recordNotCarried();
-        }
-    }
-    old.close();
-    list.close();
-    return first;
+    return carryRecords(*mp_structures, "STRUCT.dbf", "structure", [&](const OldTable& old, std::string& name) {
+        const long total = old.recordCount();
+    ++ordinal;
+    Structure s;
+    s.clear();
+    s.setId(old.intOf("ID_STRUCT"));
+    s.setName(old.textOf("NM_STRUCT"));
+    s.setDescription(old.textOf("DE_STRUCT"));
+    if (old.hasField("DATE")) s.setDate(old.textOf("DATE"));
+    s.setMetaData(old.textOf("META_DATA"));
+    if (ordinal % 500 == 0 || ordinal == total)
+        status("Processing Structure: " + std::to_string(ordinal) + "\tName: " + s.getName());
+    s.setYearInPlace(old.intOf("YEAR_SRVC"));
+    s.setCategoryIdRaw(old.intOf("ID_CATEGRY"));
+    s.setStreamIdRaw(old.intOf("ID_STREAM"));
+    s.setBankRaw(old.intOf("BANK"));
+    s.setStation(old.doubleOf("STA_STRUC"));
+    s.setUserReachIdRaw(old.intOf("ID_IMPAREA"));
+    s.setModuleIdRaw(old.intOf("ID_SGRP"));
+    s.setFirstFloorFlag(old.intOf("FL_USE_FF"));
+    for (int i = 0; i < 5; ++i)
+        if (old.hasField(kElevations[i])) s.setElevationRaw(i, old.doubleOf(kElevations[i]));
+    s.setOccupancyTypeIdRaw(old.intOf("ID_OCCTYPE"));
+    for (int k = 0; k < 4; ++k)
+        if (old.hasField(kValues[k])) s.setValueRaw(k, old.doubleOf(kValues[k]));
+    s.setStreet(old.textOf("STREET"));
+    s.setCity(old.textOf("CITY"));
+    s.setState(old.textOf("ID_STATE"));
+    s.setZipCode(old.textOf("ZIP"));
+    if (old.hasField("STR_NORTH")) s.northing = old.doubleOf("STR_NORTH");
+    if (old.hasField("STR_EAST")) s.easting = old.doubleOf("STR_EAST");
+    if (old.hasField("ST_ZONE")) s.zone = old.doubleOf("ST_ZONE");
+    if (old.hasField("NUM_STRUCT")) s.numberOfStructures = old.intOf("NUM_STRUCT");
+    if (old.hasField("IMAGE") && !old.textOf("IMAGE").empty()) s.setImageFileName(old.textOf("IMAGE"));
+    if (old.hasField("NUM_CARS")) s.numberOfCars = old.intOf("NUM_CARS");
+    s.setParcelNumber(old.textOf("PARCEL_NUM"));
+        name = s.getName();
+        const int rc = mp_structures->appendRecord(s);
+        if (rc != kStatusRecordIncomplete) return rc;
+        status("Structure " + s.getName() + " is left out: the new table holds its id or its name.");
+        return 0;
+    });
 }
 
 int UpdateStudyTo_1_7_01::convertOccupancyTypes()
@@ -597,76 +591,56 @@ int UpdateStudyTo_1_7_01::convertOccupancyTypes()
         {"FL_OVALDIS", "SD_OVAL", "ERLO_OVAL", "ERHI_OVAL", nullptr},
         {"FL_CRVDIS", "SD_CRVAL", "ERLO_CRVAL", "ERHI_CRVAL", nullptr},
     };
-    OldTable old;
-    DamageFunctionList& list = *mp_occupancyTypes;
-    if (!list.isOpen() && list.open() != 0) return failWith(kStatusFileNotOpened);
-    int first = openOld(old, "Occtype.dbf");
-    if (first != 0) return first < 0 ? 0 : first;
-    for (bool more = old.first(); more; more = old.next()) {
-        DamageFunction type;
-        type.clear();
-        readStandardFields(old, type, "ID_OCCTYPE", "NM_OCCTYPE", "DE_OCCTYPE", "ORDR_OCCTY");
-        status("Processing Occupandy Type: " + type.getName());
-        type.setCategoryId(old.intOf("ID_CATEGRY"));
-        if (old.hasField("RATIO_CONT")) type.setContentRatio(old.doubleOf("RATIO_CONT"));
-        if (old.hasField("RATIO_OTHR")) type.setOtherRatio(old.doubleOf("RATIO_OTHR"));
-        type.setDirectDollar(old.intOf("DF_DIRECT$"));
-        for (int k = 0; k < 4; ++k) {
-            UncertainPairedData table;
-            const int rows = old.intOf(kRows[k]);
-            const int errorType = old.intOf(kTypes[k]);
-            OldGrid g(old, kTables[k]);
-            if (g.rows >= 1 && g.columns > 5) {
-                const int n = g.rows;
-                table.setTable(n, errorType, g.column(0, n).data(), g.column(1, n).data(), g.column(2, n).data(),
-                               g.column(3, n).data(), g.column(4, n).data(), g.column(5, n).data());
-            } else {
-                // Without a full grid the table keeps the row count and error type of the record.
-                table.setNumRows(std::max(rows, 0));
-                table.setErrorType(errorType);
-            }
-            type.setComponentTable(k, table);
+    return carryRecords(*mp_occupancyTypes, "Occtype.dbf", "occupancy type", [&](const OldTable& old, std::string& name) {
+    DamageFunction type;
+    type.clear();
+    readStandardFields(old, type, "ID_OCCTYPE", "NM_OCCTYPE", "DE_OCCTYPE", "ORDR_OCCTY");
+    status("Processing Occupandy Type: " + type.getName());
+    type.setCategoryId(old.intOf("ID_CATEGRY"));
+    if (old.hasField("RATIO_CONT")) type.setContentRatio(old.doubleOf("RATIO_CONT"));
+    if (old.hasField("RATIO_OTHR")) type.setOtherRatio(old.doubleOf("RATIO_OTHR"));
+    type.setDirectDollar(old.intOf("DF_DIRECT$"));
+    for (int k = 0; k < 4; ++k) {
+        UncertainPairedData table;
+        const int rows = old.intOf(kRows[k]);
+        const int errorType = old.intOf(kTypes[k]);
+        OldGrid g(old, kTables[k]);
+        if (g.rows >= 1 && g.columns > 5) {
+            const int n = g.rows;
+            table.setTable(n, errorType, g.column(0, n).data(), g.column(1, n).data(), g.column(2, n).data(),
+                           g.column(3, n).data(), g.column(4, n).data(), g.column(5, n).data());
+        } else {
+            // Without a full grid the table keeps the row count and error type of the record.
+            table.setNumRows(std::max(rows, 0));
+            table.setErrorType(errorType);
         }
-        for (int d = 0; d < 5; ++d) {
-            const char* const* f = kDistributions[d];
-            ErrorDistribution distribution;
-            distribution.setType(old.intOf(f[0]));
-            distribution.setStdDev(old.doubleOf(f[1]));
-            const double low = old.hasField(f[2]) || !f[4] ? old.doubleOf(f[2]) : old.doubleOf(f[4]);
-            distribution.setTriangularBounds(low, old.doubleOf(f[3]));
-            type.setErrorDistribution(d, distribution);
-        }
-        if (const int rc = list.addDamageFunction(type); rc != 0) {
-            status("The occupancy type " + type.getName() + " could not be carried over.");
-            recordNotCarried();
-        }
+        type.setComponentTable(k, table);
     }
-    old.close();
-    list.close();
-    return first;
+    for (int d = 0; d < 5; ++d) {
+        const char* const* f = kDistributions[d];
+        ErrorDistribution distribution;
+        distribution.setType(old.intOf(f[0]));
+        distribution.setStdDev(old.doubleOf(f[1]));
+        const double low = old.hasField(f[2]) || !f[4] ? old.doubleOf(f[2]) : old.doubleOf(f[4]);
+        distribution.setTriangularBounds(low, old.doubleOf(f[3]));
+        type.setErrorDistribution(d, distribution);
+    }
+        name = type.getName();
+        return mp_occupancyTypes->addDamageFunction(type);
+    });
 }
 
 int UpdateStudyTo_1_7_01::convertReaches()
 {
-    OldTable old;
-    DamageReachList& list = *mp_reaches;
-    if (!list.isOpen() && list.open() != 0) return failWith(kStatusFileNotOpened);
-    int first = openOld(old, "Imparea.dbf");
-    if (first != 0) return first < 0 ? 0 : first;
-    for (bool more = old.first(); more; more = old.next()) {
+    return carryRecords(*mp_reaches, "Imparea.dbf", "damage reach", [this](const OldTable& old, std::string& name) {
         DamageReach reach;
         reach.clear();
         readStandardFields(old, reach, "ID_IMPAREA", "NM_IMPAREA", "DE_IMPAREA", "ORDR_IMPAR");
         status("Processing Impact Area: " + reach.getName());
         fillReach(old, reach);
-        if (const int rc = list.append(reach); rc != 0) {
-            status("The damage reach " + reach.getName() + " could not be carried over.");
-            recordNotCarried();
-        }
-    }
-    old.close();
-    list.close();
-    return first;
+        name = reach.getName();
+        return mp_reaches->append(reach);
+    });
 }
 
 void UpdateStudyTo_1_7_01::fillReach(const OldTable& old, DamageReach& reach)

@@ -13,6 +13,7 @@
 //
 // Status lines and percents go through the host's conversion status services.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,6 +35,7 @@ class StreamList;
 class DamageCategoryList;
 class DbfFileManager;
 class DamageReach;
+class ZbObjectData;
 
 class UpdateStudyTo_1_7_01 {
 public:
@@ -83,6 +85,14 @@ protected:
     void recordNotCarried();
     // openOld's answer for a table the old study does not have.
     static constexpr int kNothingToCarry = -1;
+    // Opens the new table and the old one named, hands every old record to `carry` (which adds
+    // one object and answers the add's status and the object's name), reports each record not
+    // carried, closes both: 0, or the code of a table that could not be opened or read.
+    int carryRecords(DbfFileManager& table, const std::string& oldName, const char* kind,
+                     const std::function<int(const OldTable&, std::string&)>& carry);
+    // The standard fields of a study object from an old record, by the old table's names.
+    static void readStandardFields(const OldTable& old, ZbObjectData& object, const char* id, const char* name,
+                                   const char* desc, const char* sort);
     // The reach fields beyond the standard ones, shared by the update and the list copy.
     static void fillReach(const OldTable& old, DamageReach& reach);
 

@@ -61,20 +61,6 @@ std::string padded(std::string text, std::size_t width)
     return text;
 }
 
-void readCommon(const OldTable& old, ZbObjectData& object, const char* id, const char* name, const char* desc,
-                const char* sort)
-{
-    object.setId(old.intOf(id));
-    object.setName(old.textOf(name));
-    object.setDescription(old.textOf(desc));
-    object.setSortOrder(old.intOf(sort));
-    object.setSortClass(old.intOf("SORT_CLASS"));
-    object.setNewRecord(old.intOf("NEW_RECORD"));
-    if (old.hasField("DATE")) object.setDate(old.textOf("DATE"));
-    if (old.hasField("FL_VALID")) object.setValidity(old.intOf("FL_VALID"));
-    object.setOutOfDate(old.intOf("FL_OUTDATD"));
-    object.setMetaData(old.textOf("META_DATA"));
-}
 
 std::vector<double> column(const std::vector<double>& grid, int rows, int c)
 {
@@ -264,15 +250,10 @@ int UpdateStudyTo_1_7_01A::copyCurrentList() { return copyList(m_copyKind); }
 
 int UpdateStudyTo_1_7_01A::copyProfiles()
 {
-    OldTable old;
-    WspData& data = *mp_profiles->getWspData();
-    if (!data.isOpen() && data.open() != 0) return failWith(kStatusFileNotOpened);
-    int first = openOld(old, "WspData.dbf");
-    if (first != 0) return first < 0 ? 0 : first;
-    for (bool more = old.first(); more; more = old.next()) {
+    auto carry = [&](const OldTable& old, std::string& name) {
         Wsp set;
         set.clear();
-        readCommon(old, set, "ID_WSP", "NM_WSP", "DE_WSP", "SORT_KEY");
+        readStandardFields(old, set, "ID_WSP", "NM_WSP", "DE_WSP", "SORT_KEY");
         set.setLookupIds(old.intOf("ID_PLAN"), old.intOf("ID_YEAR"), old.intOf("ID_STREAM"), -1, -1);
         set.setNumRefs(old.intOf("ZEB_REF"));
         const int dataType = old.intOf("DATA_TYPE");
@@ -300,7 +281,7 @@ int UpdateStudyTo_1_7_01A::copyProfiles()
                 stages.size() < cells) {
                 status("The profile set " + set.getName() + " is left out: its stored tables are shorter than " +
                        std::to_string(sections) + " cross sections by " + std::to_string(profiles) + " profiles.");
-                continue;
+                return 0;
             }
             set.setStations(sections, stations.data());
             set.setInverts(sections, inverts.data());
@@ -311,27 +292,18 @@ int UpdateStudyTo_1_7_01A::copyProfiles()
                     set.setStageAndDischarge(r, c, stages[at], discharges.size() >= cells ? discharges[at] : -901.0);
                 }
         }
-        if (const int rc = data.appendWsp(set); rc != 0) {
-            status("The profile set " + set.getName() + " could not be carried over.");
-            recordNotCarried();
-        }
-    }
-    old.close();
-    data.close();
-    return first;
+        name = set.getName();
+        return mp_profiles->getWspData()->appendWsp(set);
+    };
+    return carryRecords(*mp_profiles->getWspData(), "WspData.dbf", "profile set", carry);
 }
 
 int UpdateStudyTo_1_7_01A::copyFrequencyFunctions()
 {
-    OldTable old;
-    FrequencyFunctionData& data = *mp_frequencyFunctions->getFunctionData();
-    if (!data.isOpen() && data.open() != 0) return failWith(kStatusFileNotOpened);
-    int first = openOld(old, "ProbData.dbf");
-    if (first != 0) return first < 0 ? 0 : first;
-    for (bool more = old.first(); more; more = old.next()) {
+    auto carry = [&](const OldTable& old, std::string& name) {
         FrequencyFunction f;
         f.clear();
-        readCommon(old, f, "ID_PROBFU", "NM_PROBFU", "DE_PROBFU", "SORT_KEY");
+        readStandardFields(old, f, "ID_PROBFU", "NM_PROBFU", "DE_PROBFU", "SORT_KEY");
         f.setLookupIds(old.intOf("ID_PLAN"), old.intOf("ID_YEAR"), old.intOf("ID_STREAM"), old.intOf("ID_IMPAREA"), -1);
         f.setNumRefs(old.intOf("NU_REFER"));
         f.setFunctionType(old.intOf("CALC_TYPE"));
@@ -394,84 +366,52 @@ int UpdateStudyTo_1_7_01A::copyFrequencyFunctions()
             }
             f.setCalcTable(rows, pointers);
         }
-        if (const int rc = data.appendFunction(f); rc != 0) {
-            status("The frequency function " + f.getName() + " could not be carried over.");
-            recordNotCarried();
-        }
-    }
-    old.close();
-    data.close();
-    return first;
+        name = f.getName();
+        return mp_frequencyFunctions->getFunctionData()->appendFunction(f);
+    };
+    return carryRecords(*mp_frequencyFunctions->getFunctionData(), "ProbData.dbf", "frequency function", carry);
 }
 
 int UpdateStudyTo_1_7_01A::copyList(int kind)
 {
     const ListFields& fields = kLists[kind];
-    OldTable old;
-    DbfFileZbDataManager* table = nullptr;
-    switch (kind) {
-    case 0: table = mp_plans.get(); break;
-    case 1: table = mp_years.get(); break;
-    case 2: table = mp_streams.get(); break;
-    case 3: table = mp_reaches.get(); break;
-    default: table = mp_categories.get(); break;
-    }
-    if (!table->isOpen() && table->open() != 0) return failWith(kStatusFileNotOpened);
-    int first = openOld(old, std::string(fields.table) + ".dbf");
-    if (first != 0) return first < 0 ? 0 : first;
-    for (bool more = old.first(); more; more = old.next()) {
-        int rc = 0;
-        std::string name;
+    DbfFileZbDataManager* tables[5] = {mp_plans.get(), mp_years.get(), mp_streams.get(), mp_reaches.get(),
+                                       mp_categories.get()};
+    auto carry = [&](const OldTable& old, std::string& name) {
         auto fill = [&](ZbObjectData& object) {
-            readCommon(old, object, fields.id, fields.name, fields.desc, fields.sort);
+            readStandardFields(old, object, fields.id, fields.name, fields.desc, fields.sort);
             object.setShortName(old.textOf(fields.shortName), 0);
             name = object.getName();
         };
         switch (kind) {
         case 0: {
             Plan plan;
-            plan.clear();
             fill(plan);
-            rc = mp_plans->append(plan);
-            break;
+            return mp_plans->append(plan);
         }
         case 1: {
             Year year;
-            year.clear();
             fill(year);
-            rc = mp_years->append(year);
-            break;
+            return mp_years->append(year);
         }
         case 2: {
             Stream stream;
-            stream.clear();
             fill(stream);
-            rc = mp_streams->append(stream);
-            break;
+            return mp_streams->append(stream);
         }
         case 3: {
             DamageReach reach;
-            reach.clear();
             fill(reach);
             fillReach(old, reach);
-            rc = mp_reaches->append(reach);
-            break;
+            return mp_reaches->append(reach);
         }
         default: {
             DamageCategory category;
-            category.clear();
             fill(category);
             if (old.hasField("FACT_PRICE")) category.setPriceFactor(old.doubleOf("FACT_PRICE"));
-            rc = mp_categories->append(category);
-            break;
+            return mp_categories->append(category);
         }
         }
-        if (rc != 0) {
-            status("The record " + name + " could not be carried over.");
-            recordNotCarried();
-        }
-    }
-    old.close();
-    table->close();
-    return first;
+    };
+    return carryRecords(*tables[kind], std::string(fields.table) + ".dbf", "record", carry);
 }
