@@ -3,6 +3,10 @@
 #include "AggDamgFuncDataMgr.h"
 #include "AggregateDamageFunction.h"
 #include "DamageCategory.h"
+#include "FrequencyFunction.h"
+#include "FrequencyFunctionData.h"
+#include "MemoGridText.h"
+#include "MemoTextConversion.h"
 #include "ProgressStatus.h"
 #include "StatusCodes.h"
 #include "RatingCurve.h"
@@ -604,6 +608,182 @@ int IdListObjectTable::drawNewId(int position)
 std::vector<IdList::OldName> IdListStructures::ownOldFields() const { return listOf(kIdListStructuresFields); }
 std::vector<IdList::OldName> IdListStructures::ownOldTags() const { return listOf(kStructureTags); }
 std::vector<IdList::OldName> IdListProbFunc::ownOldFields() const { return listOf(kIdListProbFuncFields); }
+
+IdListProbFunc::IdListProbFunc() = default;
+IdListProbFunc::~IdListProbFunc() = default;
+void IdListProbFunc::releaseObject() { mp_function.reset(); }
+
+namespace {
+
+// An old table text: rows read, columns of the grid, values row after row.
+struct TextTable {
+    int rows = 0;
+    int columns = 0;
+    std::vector<double> values;
+    // Column c of the rows read; fill where the text has no such column.
+    std::vector<double> column(int c, double fill) const
+    {
+        std::vector<double> out(static_cast<std::size_t>(rows), fill);
+        if (c < columns)
+            for (int r = 0; r < rows; ++r)
+                out[static_cast<std::size_t>(r)] = values[static_cast<std::size_t>(r) * columns + c];
+        return out;
+    }
+};
+
+TextTable readTextTable(FIELD4* field)
+{
+    TextTable table;
+    if (field == nullptr)
+        return table;
+    const char* text = f4memoStr(field);
+    MemoGridText grid;
+    const double* values = stringToMemoData(grid, text, table.rows, table.columns);
+    if (values != nullptr)
+        table.values.assign(values, values + grid.getValues().size());
+    if (table.values.size() < static_cast<std::size_t>(table.rows) * table.columns)
+        table.rows = 0;
+    return table;
+}
+
+}  // namespace
+
+int IdListProbFunc::readOldRecord(int position)
+{
+    DATA4* d = getTable();
+    mp_function = std::make_unique<FrequencyFunction>();
+    FrequencyFunction& function = *mp_function;
+    auto handle = [d](const char* name) { return d4field(d, name); };
+    auto longOf = [&handle](const char* name) {
+        FIELD4* f = handle(name);
+        return f != nullptr ? static_cast<int>(f4long(f)) : 0;
+    };
+    auto doubleOf = [&handle](const char* name) {
+        FIELD4* f = handle(name);
+        return f != nullptr ? f4double(f) : DbfFieldValue::kUnsetValue;
+    };
+    auto textOf = [&handle](const char* name) {
+        FIELD4* f = handle(name);
+        if (f == nullptr)
+            return std::string();
+        const char* text = f4type(f) == 'M' ? f4memoStr(f) : f4str(f);
+        return trimmedTrailingBlanks(text != nullptr ? text : "");
+    };
+    const int oldId = longOf("ZB_ID");
+    m_readOldId = oldId;
+    function.setId(oldId);
+    function.setName(textOf("ZB_NAME"));
+    function.setDescription(textOf("ZB_DESC"));
+    function.setNumRefs(longOf("ZEB_REF"));
+    function.setOutOfDate(0);
+    function.setSortOrder(oldId);
+
+    const int graphErrorType = longOf("FF_UNCERTY");
+    function.setGraphUncertaintyType(graphErrorType);
+    function.setEquivalentRecordLength(longOf("FF_SYSN"));
+    function.setProbMatchHigh(DbfFieldValue::kUnsetValue);
+    const int type = longOf("FF_TYPE");
+    if (type == 1) {
+        function.setFunctionType(1);
+        function.setDataType(1);
+        function.setLogMean(doubleOf("FF_LOGMEAN"));
+        function.setStdDev(doubleOf("FF_STDOFLM"));
+        function.setSkew(doubleOf("FF_SKEW"));
+        function.setStatisticsSource(longOf("FF_SOFSTAT"));
+        function.setSyntheticFlow2Yr(doubleOf("FF_COORD50"));
+        function.setSyntheticFlow10Yr(doubleOf("FF_COORD10"));
+        function.setSyntheticFlow100Yr(doubleOf("FF_COORD01"));
+    } else if (type == 2) {
+        function.setFunctionType(2);
+        if (graphErrorType < -1) {
+            const int n = longOf("FF_NROWS");
+            function.allocateGraph(longOf("FF_DTYPE"), n);
+            if (n > 0) {
+                static const char* const kArrays[6] = {"FF_EXCEED", "FF_DISCH", "FF_SDUCERT",
+                                                       "FF_LSUCERT", "FF_UPUCERT", "FF_LOUCERT"};
+                std::vector<double> columns[6];
+                for (int a = 0; a < 6; ++a)
+                    if (int rc = rawDoubles(handle(kArrays[a]), n, columns[a]); rc != 0)
+                        return rc;
+                function.setGraphProbabilities(n, columns[0].data());
+                function.setGraphValues(n, columns[1].data());
+                function.setGraphNormalStdDevs(n, columns[2].data());
+                function.setGraphLogNormalStdDevs(n, columns[3].data());
+                function.setGraphTriangularHighs(n, columns[4].data());
+                function.setGraphTriangularLows(n, columns[5].data());
+            }
+        } else {
+            const TextTable graph = readTextTable(handle("FF_GRPHTAB"));
+            if (graph.rows > 0) {
+                const int r = graph.rows;
+                function.allocateGraph(longOf("FF_DTYPE"), r);
+                function.setGraphProbabilities(r, graph.column(0, 0).data());
+                function.setGraphValues(r, graph.column(1, 0).data());
+                function.setGraphNormalStdDevs(r, graph.column(2, 0).data());
+                function.setGraphLogNormalStdDevs(r, graph.column(3, 0).data());
+                function.setGraphTriangularHighs(r, graph.column(4, 0).data());
+                function.setGraphTriangularLows(r, graph.column(5, 0).data());
+            }
+        }
+    }
+
+    const TextTable transform = readTextTable(handle("FF_TRANSTB"));
+    if (transform.rows > 0) {
+        const int r = transform.rows;
+        const int errorType = longOf("FF_TR_PDF");
+        function.allocateTransform(r, errorType);
+        const std::vector<double> unset(static_cast<std::size_t>(r), DbfFieldValue::kUnsetValue);
+        const std::vector<double> zero(static_cast<std::size_t>(r), 0.0);
+        function.setTransformInflows(r, transform.column(0, 0).data());
+        function.setTransformOutflows(r, transform.column(1, 0).data());
+        function.setTransformNormalStdDevs(r, zero.data());
+        function.setTransformLogNormalStdDevs(r, unset.data());
+        function.setTransformTriangularLows(r, unset.data());
+        function.setTransformTriangularHighs(r, unset.data());
+        if (errorType == 1)
+            function.setTransformNormalStdDevs(r, transform.column(2, 0).data());
+        else if (errorType == 2)
+            function.setTransformLogNormalStdDevs(r, transform.column(2, 0).data());
+        else if (errorType == 3) {
+            function.setTransformTriangularLows(r, transform.column(2, 0).data());
+            function.setTransformTriangularHighs(r, transform.column(3, 0).data());
+        }
+    }
+
+    const TextTable calc = readTextTable(handle("FF_CALCTAB"));
+    if (calc.rows > 0 && calc.columns > 0) {
+        // Text columns 1, 2, 4, 5, 6, 7 are the stored calculation columns; column 3 is the
+        // curve kept in memory only.
+        function.allocateCalcTable(calc.rows);
+        const double u = DbfFieldValue::kUnsetValue;
+        const std::vector<double> columns[6] = {calc.column(0, u), calc.column(1, u), calc.column(3, u),
+                                                calc.column(4, u), calc.column(5, u), calc.column(6, u)};
+        function.setCalcTable(calc.rows, {columns[0].data(), columns[1].data(), columns[2].data(),
+                                          columns[3].data(), columns[4].data(), columns[5].data()});
+    }
+
+    const int newId = drawNewId(position);
+    function.setId(newId);
+    function.setSortOrder(newId);
+    return 0;
+}
+
+int IdListProbFunc::storeObject()
+{
+    FrequencyFunctionData* target = dynamic_cast<FrequencyFunctionData*>(getTarget());
+    if (target == nullptr || !mp_function)
+        return kStatusFileError;
+    target->objectToRecord(*mp_function);
+    return target->writeRecord(1);
+}
+
+std::string IdListProbFunc::objectLabel() const
+{
+    if (!mp_function)
+        return "Frequency function";
+    FrequencyFunction& function = *mp_function;
+    return "Frequency function \"" + function.getTrimmedName() + "\" (old id " + std::to_string(m_readOldId) + ")";
+}
 std::vector<IdList::OldName> IdListRateCurve::ownOldFields() const { return listOf(kIdListRateCurveFields); }
 
 IdListRateCurve::IdListRateCurve() = default;

@@ -12,6 +12,7 @@
 #include <vector>
 
 class AggregateDamageFunction;
+class FrequencyFunction;
 class RatingCurve;
 class UpdateStudyTo_1_7_00;
 
@@ -129,9 +130,24 @@ protected:
     std::vector<OldName> ownOldTags() const override;
 };
 
+// Frequency functions: statistics of analytical functions; the graph of graphical ones from
+// the old raw arrays (graph error type below -1, an array shorter than the row count leaves
+// the record out) or from the graph text; the transform and calculation tables from their texts.
 class IdListProbFunc : public IdListObjectTable {
+public:
+    IdListProbFunc();
+    ~IdListProbFunc() override;
+    int readOldRecord(int position) override;
+
 protected:
     std::vector<OldName> ownOldFields() const override;
+    bool readsObjects() const override { return true; }
+    int storeObject() override;
+    std::string objectLabel() const override;
+    void releaseObject() override;
+
+private:
+    std::unique_ptr<FrequencyFunction> mp_function;
 };
 
 // Stage-discharge functions, read as whole curves. A record whose arrays are shorter than its

@@ -6,6 +6,9 @@
 #include "AggDamgFuncDataMgr.h"
 #include "AggregateDamageFunction.h"
 #include "FileOutStream.h"
+#include "FreqFuncAssignManager.h"
+#include "FrequencyFunction.h"
+#include "FrequencyFunctionData.h"
 #include "IdListFamily.h"
 #include "RatingCurve.h"
 #include "RatingCurveAssignManager.h"
@@ -255,6 +258,118 @@ TEST_F(ConversionFunctions, AggregatedFunctionsCarryFourTablesAndAnEmptyCarTable
     const std::string text = studytest::readAll(root / "Zeb_TraceConversion.txt");
     EXPECT_NE(text.find("Aggregated stage-damage function \"Reach 8\" (old id 8) left out: "), std::string::npos)
         << text;
+}
+
+struct OldFrequency {
+    int id, type, dataType, uncertainty, rows;
+    std::map<std::string, std::string> texts;  // memo texts and numbers by old field name
+    std::vector<std::vector<double>> arrays;   // FF_EXCEED, FF_DISCH, FF_SDUCERT, FF_LSUCERT, FF_UPUCERT, FF_LOUCERT
+};
+
+bool writeOldFrequencies(const fs::path& path, const std::vector<OldFrequency>& records)
+{
+    const FIELD4INFO fields[] = {
+        {"ZB_ID", 'N', 10, 0, 0},      {"ZB_NAME", 'C', 32, 0, 0},    {"ZB_DESC", 'C', 64, 0, 0},
+        {"ZEB_REF", 'N', 4, 0, 0},     {"FF_TYPE", 'N', 2, 0, 0},     {"FF_DTYPE", 'N', 2, 0, 0},
+        {"FF_LOGMEAN", 'N', 12, 4, 0}, {"FF_STDOFLM", 'N', 12, 4, 0}, {"FF_SKEW", 'N', 12, 4, 0},
+        {"FF_SYSN", 'N', 6, 0, 0},     {"FF_SOFSTAT", 'N', 2, 0, 0},  {"FF_COORD01", 'N', 12, 2, 0},
+        {"FF_COORD10", 'N', 12, 2, 0}, {"FF_COORD50", 'N', 12, 2, 0}, {"FF_NROWS", 'N', 4, 0, 0},
+        {"FF_EXCEED", 'M', 10, 0, 0},  {"FF_DISCH", 'M', 10, 0, 0},   {"FF_UNCERTY", 'N', 6, 0, 0},
+        {"FF_SDUCERT", 'M', 10, 0, 0}, {"FF_LSUCERT", 'M', 10, 0, 0}, {"FF_UPUCERT", 'M', 10, 0, 0},
+        {"FF_LOUCERT", 'M', 10, 0, 0}, {"FF_TR_PDF", 'N', 2, 0, 0},   {"FF_GRPHTAB", 'M', 10, 0, 0},
+        {"FF_TRANSTB", 'M', 10, 0, 0}, {"FF_CALCTAB", 'M', 10, 0, 0}, {nullptr, 0, 0, 0, 0},
+    };
+    const TAG4INFO tags[] = {{"ID_TAG", "STR(ZB_ID,10,0)", "", 0, 0}, {nullptr, nullptr, nullptr, 0, 0}};
+    DATA4* d = d4create(DbfFileManager::getEngineContext(), path.c_str(), fields, tags);
+    if (d == nullptr) return false;
+    const char* arrayNames[] = {"FF_EXCEED", "FF_DISCH", "FF_SDUCERT", "FF_LSUCERT", "FF_UPUCERT", "FF_LOUCERT"};
+    for (const OldFrequency& r : records) {
+        d4appendStart(d, 0);
+        d4blank(d);
+        f4assignLong(d4field(d, "ZB_ID"), r.id);
+        f4assign(d4field(d, "ZB_NAME"), ("Function " + std::to_string(r.id)).c_str());
+        f4assignLong(d4field(d, "FF_TYPE"), r.type);
+        f4assignLong(d4field(d, "FF_DTYPE"), r.dataType);
+        f4assignLong(d4field(d, "FF_UNCERTY"), r.uncertainty);
+        f4assignLong(d4field(d, "FF_NROWS"), r.rows);
+        for (const auto& [name, text] : r.texts) f4assign(d4field(d, name.c_str()), text.c_str());
+        for (std::size_t a = 0; a < r.arrays.size(); ++a) {
+            const std::string bytes = raw(r.arrays[a]);
+            f4memoAssignN(d4field(d, arrayNames[a]), bytes.data(), static_cast<unsigned>(bytes.size()));
+        }
+        if (d4append(d) != 0) return false;
+    }
+    return d4close(d) == 0;
+}
+
+TEST_F(ConversionFunctions, FrequencyFunctionsTakeStatisticsGraphsTransformsAndCalculationTables)
+{
+    ASSERT_TRUE(writeOldFrequencies(
+        oldFolder / "Freqdata.dbf",
+        {
+            {3, 1, 0, 0, 0,
+             {{"FF_LOGMEAN", "3.5"}, {"FF_STDOFLM", "0.25"}, {"FF_SKEW", "-0.1"}, {"FF_SYSN", "40"},
+              {"FF_COORD50", "1000"}, {"FF_TR_PDF", "1"}, {"FF_TRANSTB", "100 90 5\r\n200 180 8\r\n"}},
+             {}},
+            {6, 2, 1, -901, 2, {}, {{0.5, 0.01}, {10, 900}, {1, 2}, {0.1, 0.2}, {12, 950}, {8, 850}}},
+            {9, 2, 0, 0, 0, {{"FF_GRPHTAB", "0.5, 100\r\n0.1|300\r\n"}, {"FF_CALCTAB", "1 2 3 4 5 6 7\r\n"}}, {}},
+            {12, 2, 1, -901, 3, {}, {{0.5, 0.01}, {10, 900}, {1, 2}, {0.1, 0.2}, {12, 950}, {8, 850}}},
+            {15, 0, 1, 0, 0, {{"FF_TRANSTB", "10 20\r\n"}}, {}},
+        }));
+    IdListProbFunc list;
+    carry(list, 9, "Freqdata.dbf");
+    EXPECT_EQ(list.getWrittenCount(), 4);
+    FrequencyFunctionData& data = *study.mp_theFreqFuncAssignedManager->getFunctionData();
+
+    FrequencyFunction analytical;
+    ASSERT_EQ(data.readFrequencyFunctionById(list.newIdOf(3), analytical), 0);
+    EXPECT_EQ(analytical.getFunctionType(), 1);
+    EXPECT_EQ(analytical.getDataType(), 1);  // whatever the old data type said
+    double mean = 0, stdDev = 0, skew = 0;
+    analytical.getStatistics(mean, stdDev, skew);
+    EXPECT_DOUBLE_EQ(mean, 3.5);
+    EXPECT_DOUBLE_EQ(stdDev, 0.25);
+    EXPECT_DOUBLE_EQ(skew, -0.1);
+    EXPECT_EQ(analytical.getEquivalentRecordLength(), 40);
+    ASSERT_EQ(analytical.getTransformRowCount(), 2);
+    EXPECT_EQ(analytical.getTransformErrorType(), 1);
+    double inflow = 0, outflow = 0, sd = 0;
+    ASSERT_EQ(analytical.getTransformRowWithStdDev(1, inflow, outflow, sd), 0);
+    EXPECT_DOUBLE_EQ(inflow, 200);
+    EXPECT_DOUBLE_EQ(outflow, 180);
+    EXPECT_DOUBLE_EQ(sd, 8);
+
+    FrequencyFunction rawGraph;
+    ASSERT_EQ(data.readFrequencyFunctionById(list.newIdOf(6), rawGraph), 0);
+    int rows = 0;
+    const double *p = nullptr, *v = nullptr, *normal = nullptr, *logNormal = nullptr, *highs = nullptr, *lows = nullptr;
+    rawGraph.getGraphColumns(rows, p, v, normal, logNormal, highs, lows);
+    ASSERT_EQ(rows, 2);
+    EXPECT_DOUBLE_EQ(p[1], 0.01);
+    EXPECT_DOUBLE_EQ(v[1], 900);
+    EXPECT_DOUBLE_EQ(highs[1], 950);
+    EXPECT_DOUBLE_EQ(lows[1], 850);
+
+    FrequencyFunction textGraph;
+    ASSERT_EQ(data.readFrequencyFunctionById(list.newIdOf(9), textGraph), 0);
+    textGraph.getGraphColumns(rows, p, v, normal, logNormal, highs, lows);
+    ASSERT_EQ(rows, 2);
+    EXPECT_DOUBLE_EQ(p[0], 0.5);
+    EXPECT_DOUBLE_EQ(v[1], 300);
+    // Seven calculation columns a b c d e f g are stored as a b d e f g.
+    ASSERT_EQ(textGraph.getCalcRowCount(), 1);
+    const double stored[] = {1, 2, 4, 5, 6, 7};
+    for (int c = 0; c < 6; ++c) EXPECT_DOUBLE_EQ(textGraph.calcColumn(c)[0], stored[c]) << c;
+
+    FrequencyFunction untyped;
+    ASSERT_EQ(data.readFrequencyFunctionById(list.newIdOf(15), untyped), 0);
+    EXPECT_EQ(untyped.getFunctionType(), 0);
+    EXPECT_EQ(untyped.getGraphRowCount(), 0);
+    EXPECT_EQ(untyped.getTransformRowCount(), 1);
+
+    EXPECT_EQ(list.newIdOf(12), -1);
+    const std::string text = studytest::readAll(root / "Zeb_TraceConversion.txt");
+    EXPECT_NE(text.find("Frequency function \"Function 12\" (old id 12) left out: "), std::string::npos) << text;
 }
 
 }  // namespace
