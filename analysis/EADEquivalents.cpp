@@ -203,7 +203,12 @@ int EADAnalysis::calculateEquivalents(std::string_view planName)
                     Year& year = years[static_cast<std::size_t>(i)];
                     benefitYears.push_back(year.parseYear());
                     EADResult stored;
-                    results.getResultByNames(stored, name, year.getYearText(), streamName, reachName, "");
+                    // A result that cannot be read would hand zeros over as its distribution.
+                    if (results.getResultByNames(stored, name, year.getYearText(), streamName, reachName, "") !=
+                        0) {
+                        showNotice("Error, Failure to get EAD Results.");
+                        return failWith(kStatusNumericsError);
+                    }
                     int storedCount = 0, calcCount = 0, distributionCount = 0;
                     std::vector<int> ids;
                     std::vector<double> values, cumulative, distributionA, distributionB;

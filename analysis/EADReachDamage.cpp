@@ -123,6 +123,17 @@ std::vector<double> widen(const std::vector<float>& values, int count)
     return std::vector<double>(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(n));
 }
 
+// Removes the numerics' warning file and table file of the working folder: what an earlier reach
+// left there must not be taken for this reach's, also when this reach ends before the numerics
+// run. The warning file is opened from the start and keeps its old lines until a new one is
+// written, and the table file is not written by this computation at all.
+void removeNumericsFilesOfEarlierReach()
+{
+    eadlib::closeAllChannels();
+    zebos::eraseFile(eadlib::numericsFilePath(eadlib::NumericsFile::Warning));
+    zebos::eraseFile(eadlib::numericsFilePath(eadlib::NumericsFile::ProbFlowStageDamage));
+}
+
 int failWithNotice(int code, std::string_view notice)
 {
     showNotice(notice);
@@ -143,6 +154,9 @@ int EADAnalysis::calculateReachDamage(std::string_view planName, std::string_vie
 {
     Study* study = getStudy();
     if (!study || !study->mp_studyParameters) return failWith(kStatusNoStudyOpen);
+    // A reach that fails before the numerics run must not have the driver copy the previous
+    // reach's warnings into the log as its own.
+    removeNumericsFilesOfEarlierReach();
     StudyParameters& parameters = *study->mp_studyParameters;
     EconGlobalParameters* econ = study->getEconCalcParams() ? study->getEconCalcParams()->getEconParm() : nullptr;
     DamageCategoryList& categoryList = *study->mp_damageCategoryList;
@@ -466,12 +480,7 @@ int EADAnalysis::calculateReachDamage(std::string_view planName, std::string_vie
     study->trace("m_ptarg: " + valueText(m_ptarg));
     study->trace("m_fPtarg: " + valueText(m_fPtarg));
 
-    // Files left by an earlier reach must not be taken for this reach's: the warning file is
-    // opened from the start and keeps its old lines until a new one is written, and the
-    // table file is not written by this computation at all.
-    eadlib::closeAllChannels();
-    zebos::eraseFile(eadlib::numericsFilePath(eadlib::NumericsFile::Warning));
-    zebos::eraseFile(eadlib::numericsFilePath(eadlib::NumericsFile::ProbFlowStageDamage));
+    removeNumericsFilesOfEarlierReach();
 
     TAMTEST(a.idebug);
     TAMTEST0();

@@ -310,6 +310,20 @@ TEST_F(EadAnalysisTest, NumericsFilesOfAnEarlierRunAreNotTakenForThisReach)
     EXPECT_EQ(result.getWithoutUncertaintyCount(), 3);
 }
 
+TEST_F(EadAnalysisTest, ReachThatFailsBeforeTheNumericsCopiesNoEarlierWarnings)
+{
+    // Without damage categories and without a levee every reach fails in its set-up, before the
+    // numerics run: a warning file left from before is no warning of these reaches.
+    makeEmptyStudy();
+    ASSERT_EQ(openStudy(), 0);
+    populate(*study, 0);
+    std::ofstream(root / "warn.txt") << "STALE WARNING FROM ANOTHER RUN\n";
+    EXPECT_EQ(runExpected(kWithout, "2020"), kStatusFunctionSetIncomplete);
+    EXPECT_NE(warningLog().find("Calculation failed for Without,   2020,   Lower"), std::string::npos);
+    EXPECT_EQ(warningLog().find("STALE WARNING"), std::string::npos);
+    EXPECT_FALSE(fs::exists(root / "warn.txt"));
+}
+
 TEST_F(EadAnalysisTest, ReachListFilterIsRestoredAfterTheRun)
 {
     buildStudy();
