@@ -325,6 +325,11 @@ int ConsoleOptions::composeStudyPaths()
     std::string name = studyName;
     while (name.size() > 1 && name.back() == '/') name.pop_back();
     if (name.empty() || name == "/") return failWith(kStatusBadPath);
+    // "." and ".." name the working folder or its parent, not a study folder of their own: a
+    // study made there would write its tables over what that folder holds (and a study file
+    // "..sty" beside it), as the study creation program refuses too.
+    const std::string last = fs::path(name).filename().string();
+    if (last == "." || last == "..") return failWith(kStatusBadPath);
 
     std::string full;
     std::string studyFolder;

@@ -95,8 +95,9 @@ public:
     // fullPath, folder and studyFile from studyName. A name beginning with '/' is a full path
     // and its folder ends with '/'; any other name lies in the working folder, and its folder is
     // the full path itself. Trailing '/' of the name are dropped first, so "Creek/" names the
-    // study Creek. Returns 0; 35 for a name of '/' only; 13 when the working folder cannot be
-    // read or a path would exceed 511 characters (the three paths are then empty).
+    // study Creek. Returns 0; 35 for a name of '/' only or one ending in "." or ".." (no folder
+    // of its own); 13 when the working folder cannot be read or a path would exceed 511
+    // characters (the three paths are then empty).
     int composeStudyPaths();
 
     // Makes the program's one Study, puts it in the study slot (getStudy) and opens it at

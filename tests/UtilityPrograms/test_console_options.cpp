@@ -517,6 +517,12 @@ TEST_F(ConsoleStudyPathsInFolder, PathsThatCannotBeMadeAreRefusedNeverCut)
         {"/", kStatusBadPath},
         {"///", kStatusBadPath},
         {"", kStatusBadPath},
+        // The working folder, its parent or a folder's "." name no study folder of their own.
+        {".", kStatusBadPath},
+        {"..", kStatusBadPath},
+        {"./", kStatusBadPath},
+        {"Creek/..", kStatusBadPath},
+        {"/data/.", kStatusBadPath},
         {"/" + std::string(507, 'c'), kStatusFileError},       // full path 508, ".sty" 512: too long
         {"/" + std::string(506, 'c'), kStatusOk},              // ".sty" path of exactly 511
         {std::string(room - 4, 'c'), kStatusOk},               // ".sty" path of exactly 511
