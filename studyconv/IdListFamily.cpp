@@ -9,6 +9,8 @@
 #include "MemoTextConversion.h"
 #include "ProgressStatus.h"
 #include "StatusCodes.h"
+#include "Structure.h"
+#include "StructureList.h"
 #include "RatingCurve.h"
 #include "RatingCurveData.h"
 #include "TextUtil.h"
@@ -586,10 +588,11 @@ void IdListObjectTable::transferRecordsZbData(FileOutStream& log)
             log.writeLine(objectLabel() + " left out: " + std::string(statusCodeText(rc)));
             continue;
         }
-        if (storeObject() == 0)
+        const int stored = storeObject();
+        if (stored == 0)
             ++m_written;
-        else
-            log.writeLine(objectLabel() + " could not be written.");
+        else if (stored > 0)
+            log.writeLine(objectLabel() + " could not be written (code " + std::to_string(stored) + ").");
     }
     releaseObject();
     getTarget()->flush();
@@ -607,6 +610,116 @@ int IdListObjectTable::drawNewId(int position)
 
 std::vector<IdList::OldName> IdListStructures::ownOldFields() const { return listOf(kIdListStructuresFields); }
 std::vector<IdList::OldName> IdListStructures::ownOldTags() const { return listOf(kStructureTags); }
+
+IdListStructures::IdListStructures(const UpdateStudyTo_1_7_00* converter) : mp_converter(converter) {}
+IdListStructures::~IdListStructures() = default;
+void IdListStructures::releaseObject() { mp_structure.reset(); }
+
+int IdListStructures::readOldRecord(int position)
+{
+    DATA4* d = getTable();
+    mp_structure = std::make_unique<Structure>();
+    Structure& s = *mp_structure;
+    auto handle = [d](const char* name) { return d4field(d, name); };
+    auto longOf = [&handle](const char* name, int missing) {
+        FIELD4* f = handle(name);
+        return f != nullptr ? static_cast<int>(f4long(f)) : missing;
+    };
+    auto doubleOf = [&handle](const char* name) {
+        FIELD4* f = handle(name);
+        return f != nullptr ? f4double(f) : Structure::kUnset;
+    };
+    auto textOf = [&handle](const char* name) {
+        FIELD4* f = handle(name);
+        if (f == nullptr)
+            return std::string();
+        const char* text = f4type(f) == 'M' ? f4memoStr(f) : f4str(f);
+        return trimmedTrailingBlanks(text != nullptr ? text : "");
+    };
+    const int oldId = longOf("ZB_ID", -1);
+    m_readOldId = oldId;
+    s.setId(oldId);
+    s.setName(textOf("ZB_NAME"));
+    s.setDescription(textOf("ZB_DESC"));
+    s.setYearInPlace(longOf("ST_YEAR", Structure::kDefaultYear));
+    s.setCategoryIdRaw(longOf("ST_DAMCAT", -1));
+    s.setStreamIdRaw(longOf("ST_STRM", -1));
+    const int bank = longOf("ST_BANK", -1);
+    if (bank >= 0 && bank <= 2)
+        s.setBankRaw(bank);
+    s.setStation(doubleOf("ST_STATN"));
+    s.setModuleIdRaw(longOf("ST_MODULE", -1));
+    s.setFirstFloorFlag(longOf("ST_1F_FLAG", 0));
+    s.setElevationRaw(Structure::kFirstFloor, doubleOf("ST_1F_STG"));
+    s.setElevationRaw(Structure::kGround, doubleOf("ST_GRNDSTG"));
+    s.setElevationRaw(Structure::kFoundationHeight, doubleOf("ST_DELTAG"));
+    s.setElevationRaw(Structure::kZeroDamageDepth, doubleOf("ST_DELTAZ"));
+    s.setElevationRaw(Structure::kAutoDifference, Structure::kUnset);
+    s.setOccupancyTypeIdRaw(longOf("ST_DMGFUN", -1));
+    s.setValueRaw(Structure::kStructureValue, doubleOf("ST_STRVAL"));
+    s.setValueRaw(Structure::kContentValue, doubleOf("ST_CONVAL"));
+    s.setValueRaw(Structure::kOtherValue, doubleOf("ST_OTHVAL"));
+    s.setValueRaw(Structure::kCarValue, Structure::kUnset);
+    s.setStreet(textOf("ST_STREET"));
+    s.setCity(textOf("ST_CITY"));
+    s.setState(textOf("ST_STATE").substr(0, 2));
+    s.setZipCode(textOf("ST_ZIP").substr(0, 10));
+    s.northing = doubleOf("ST_NORTH");
+    s.easting = doubleOf("ST_EAST");
+    s.zone = doubleOf("ST_ZONE");
+    s.setMetaData(textOf("ST_NOTES"));
+    if (handle("ST_IMAGE") != nullptr)
+        s.setImageFileName(textOf("ST_IMAGE"));
+    s.numberOfStructures = longOf("ST_NUMSTR", 1);
+    s.setUserReachIdRaw(longOf("ST_DRID", -1));
+
+    const int newId = drawNewId(position);
+    s.setId(newId);
+    s.setSortOrder(newId);
+    auto translate = [this](int (UpdateStudyTo_1_7_00::*kind)(int) const, int oldValue) {
+        return mp_converter != nullptr ? (mp_converter->*kind)(oldValue) : -1;
+    };
+    s.setStreamIdRaw(translate(&UpdateStudyTo_1_7_00::newStreamId, s.getStreamId()));
+    s.setModuleIdRaw(translate(&UpdateStudyTo_1_7_00::newModuleId, s.getModuleId()));
+    s.setOccupancyTypeIdRaw(translate(&UpdateStudyTo_1_7_00::newOccTypeId, s.getOccupancyTypeId()));
+    s.setUserReachIdRaw(translate(&UpdateStudyTo_1_7_00::newReachId, s.getUserReachId()));
+    s.setCategoryIdRaw(translate(&UpdateStudyTo_1_7_00::newCategoryId, s.getCategoryId()));
+    return 0;
+}
+
+int IdListStructures::storeObject()
+{
+    StructureList* target = dynamic_cast<StructureList*>(getTarget());
+    if (target == nullptr || !mp_structure)
+        return kStatusFileError;
+    Structure& structure = *mp_structure;
+    int decision = 1;
+    target->prepareObjectForWrite(structure, decision);
+    if (decision != 1) {
+        if (FileOutStream* trace = getConversionTrace())
+            trace->writeLine(objectLabel() + " left out: a structure of that name was converted before.");
+        return -1;
+    }
+    // The structure writer fills the engine's record buffer of the append directly.
+    DATA4* table = target->getTable();
+    if (table == nullptr || d4appendStart(table, 0) != r4success)
+        return kStatusFileError;
+    d4blank(table);
+    if (target->structureToRecord(structure) != 0)
+        return kStatusFileError;
+    if (d4append(table) != r4success)
+        return kStatusFileError;
+    target->refreshRecordCount();
+    return 0;
+}
+
+std::string IdListStructures::objectLabel() const
+{
+    if (!mp_structure)
+        return "Structure";
+    Structure& structure = *mp_structure;
+    return "Structure \"" + structure.getTrimmedName() + "\" (old id " + std::to_string(m_readOldId) + ")";
+}
 std::vector<IdList::OldName> IdListProbFunc::ownOldFields() const { return listOf(kIdListProbFuncFields); }
 
 IdListProbFunc::IdListProbFunc() = default;

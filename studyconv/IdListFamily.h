@@ -14,6 +14,7 @@
 class AggregateDamageFunction;
 class FrequencyFunction;
 class RatingCurve;
+class Structure;
 class UpdateStudyTo_1_7_00;
 
 // Analysis years: read from "year.txt" of the old study folder (the list's path names it);
@@ -113,7 +114,8 @@ public:
 protected:
     // Whether this kind reads its records as objects.
     virtual bool readsObjects() const { return false; }
-    // Writes the object just read into a new record of the target: 0, or a code.
+    // Writes the object just read into a new record of the target: 0, a code, or -1 when the
+    // object is left out on purpose (traced by the class).
     virtual int storeObject() { return 0; }
     // "Kind \"name\" (old id N)" of the object just read, for the trace.
     virtual std::string objectLabel() const { return std::string(); }
@@ -124,10 +126,26 @@ protected:
     int m_readOldId = -1;
 };
 
+// Structures, with their stream, reach, category, occupancy type and module translated to the
+// new ids; a structure whose name (letter case ignored) an earlier one already took is left out
+// with a trace line.
 class IdListStructures : public IdListObjectTable {
+public:
+    explicit IdListStructures(const UpdateStudyTo_1_7_00* converter = nullptr);
+    ~IdListStructures() override;
+    int readOldRecord(int position) override;
+
 protected:
     std::vector<OldName> ownOldFields() const override;
     std::vector<OldName> ownOldTags() const override;
+    bool readsObjects() const override { return true; }
+    int storeObject() override;
+    std::string objectLabel() const override;
+    void releaseObject() override;
+
+private:
+    const UpdateStudyTo_1_7_00* mp_converter;
+    std::unique_ptr<Structure> mp_structure;
 };
 
 // Frequency functions: statistics of analytical functions; the graph of graphical ones from

@@ -34,7 +34,7 @@ UpdateStudyTo_1_7_00::IdListTable& UpdateStudyTo_1_7_00::buildIdLists()
     m_idLists[kCategory] = std::make_unique<IdListCat>();
     m_idLists[kOccType] = std::make_unique<IdListOcctype>(this);
     m_idLists[kStructGroup] = std::make_unique<IdListStrucGroup>();
-    m_idLists[kStructures] = std::make_unique<IdListStructures>();
+    m_idLists[kStructures] = std::make_unique<IdListStructures>(this);
     m_idLists[kWsp] = std::make_unique<IdListWsp>();
     m_idLists[kProbFunc] = std::make_unique<IdListProbFunc>();
     m_idLists[kRatingCurve] = std::make_unique<IdListRateCurve>();

@@ -18,6 +18,8 @@
 #include "ProgramFolder.h"
 #include "RecordingHost.h"
 #include "Stream.h"
+#include "Structure.h"
+#include "StructureList.h"
 #include "StreamList.h"
 #include "Study.h"
 #include "StudyCreation.h"
@@ -381,6 +383,59 @@ TEST_F(ConversionIdLists, OneRecordTablesAndProfileProbabilitiesAreCarried)
     ASSERT_EQ(probabilities.getCount(), 2);
     EXPECT_DOUBLE_EQ(probabilities.getProbability(0), 0.5);
     EXPECT_DOUBLE_EQ(probabilities.getProbability(1), 0.01);
+}
+
+TEST_F(ConversionIdLists, StructuresTakeNewReferencesAndTheFirstOfOneNameOnly)
+{
+    ASSERT_TRUE(writeOldTable(oldFolder / "Stream.dbf", oldFields({}), kOldTags, {named(20, "Muddy Creek")}));
+    ASSERT_TRUE(writeOldTable(oldFolder / "Damcat.dbf", oldFields({}), kOldTags, {named(7, "Residential")}));
+    const auto structureFields = oldFields({{"ST_YEAR", 'N', 4, 0, 0}, {"ST_DAMCAT", 'N', 10, 0, 0},
+                                            {"ST_STRM", 'N', 10, 0, 0}, {"ST_BANK", 'N', 2, 0, 0},
+                                            {"ST_STATN", 'N', 12, 2, 0}, {"ST_STRVAL", 'N', 12, 2, 0},
+                                            {"ST_STATE", 'C', 5, 0, 0}, {"ST_NOTES", 'M', 10, 0, 0}});
+    auto structure = [](int id, const char* name, const char* category, const char* bank, const char* state) {
+        return named(id, name, {{"ST_YEAR", "1985"}, {"ST_DAMCAT", category}, {"ST_STRM", "20"}, {"ST_BANK", bank},
+                                {"ST_STATN", "500.5"}, {"ST_STRVAL", "100000"}, {"ST_STATE", state},
+                                {"ST_NOTES", "river side"}});
+    };
+    ASSERT_TRUE(writeOldTable(oldFolder / "Struct.dbf", structureFields, kOldTags,
+                              {structure(1, "House 1", "7", "1", "TEXAS"), structure(2, "HOUSE 1", "7", "1", "TX"),
+                               structure(3, "House 2", "99", "5", "OK"), structure(4, "", "7", "0", "TX"),
+                               structure(5, "", "7", "0", "TX")}));
+    converter.buildIdLists();
+    for (int kind : {2, 4, 7}) carry(kind);
+
+    StructureList& structures = *study.mp_structureList;
+    // The table refuses a second structure without a name; it is told in the trace.
+    EXPECT_EQ(structures.getRecordCount(), 3) << traceText();
+    EXPECT_EQ(converter.getIdList(7)->getWrittenCount(), 3);
+    int recordNo = -1;
+    ASSERT_EQ(structures.findRecordByName("House 1", recordNo), 0);
+    Structure house;
+    ASSERT_EQ(structures.readStructureAt(recordNo, house), 0);
+    EXPECT_EQ(house.getYearInPlace(), 1985);
+    EXPECT_EQ(house.getStreamId(), converter.newStreamId(20));
+    EXPECT_EQ(house.getCategoryId(), converter.newCategoryId(7));
+    EXPECT_GT(house.getCategoryId(), 0);
+    EXPECT_EQ(house.getBank(), 1);
+    EXPECT_DOUBLE_EQ(house.getStation(), 500.5);
+    EXPECT_DOUBLE_EQ(house.getValue(Structure::kStructureValue), 100000);
+    EXPECT_DOUBLE_EQ(house.getValueQuiet(Structure::kCarValue), -901);
+    EXPECT_EQ(house.getState(), "TE");
+    EXPECT_EQ(house.getMetaData(), "river side");
+    EXPECT_EQ(house.getId(), converter.getIdList(7)->newIdOf(1));
+
+    ASSERT_EQ(structures.findRecordByName("House 2", recordNo), 0);
+    Structure other;
+    ASSERT_EQ(structures.readStructureAt(recordNo, other), 0);
+    EXPECT_NE(other.getBank(), 5);
+    EXPECT_EQ(other.getCategoryId(), -1);
+
+    const std::string text = traceText();
+    EXPECT_NE(text.find("Structure \"HOUSE 1\" (old id 2) left out: a structure of that name was converted before."),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("Structure \"\" (old id 5) could not be written"), std::string::npos);
 }
 
 }  // namespace
