@@ -237,6 +237,8 @@ int ReachAggregation::addDamage(int e, int category, int component, double meanD
     if (e < 0 || e >= m_elevationCount) return 2;
     if (category < 0 || category >= m_categoryCount) return 45;
     if (component < 0 || component >= kComponentCount) return -5;
+    // A category named after the allocation has no cells of its own.
+    if (!stored(category, e)) return 45;
     const std::size_t k = cell(category, e);
     m_damage[static_cast<std::size_t>(component)][k] += meanDamage;
     m_variance[static_cast<std::size_t>(component)][k] += variance;
@@ -246,7 +248,7 @@ int ReachAggregation::addDamage(int e, int category, int component, double meanD
 double ReachAggregation::getDamage(int e, int category, int component) const
 {
     if (e < 0 || e >= m_elevationCount || category < 0 || category >= m_categoryCount || component < 0 ||
-        component >= kComponentCount)
+        component >= kComponentCount || !stored(category, e))
         return kUnsetStage;
     return m_damage[static_cast<std::size_t>(component)][cell(category, e)];
 }
@@ -257,7 +259,7 @@ int ReachAggregation::getDamageAndStdDev(int e, int category, int component, dou
         damage = stdDev = -901.0;
         return 2;
     }
-    if (category < 0 || category >= m_categoryCount) {
+    if (category < 0 || category >= m_categoryCount || !stored(category, e)) {
         damage = stdDev = -901.0;
         return 45;
     }
@@ -299,7 +301,7 @@ int ReachAggregation::storeFunctions(std::ostream& trace, int traceLevel, std::s
         const int rc =
             manager->storeFunctionByNames(function, 1, 1, planName, yearName, m_streamName, m_reachName, category);
         m_lastStoreResult = rc;
-        if (rc != 0) m_notStored[static_cast<std::size_t>(c)] = 1;
+        if (rc != 0 && c < static_cast<int>(m_notStored.size())) m_notStored[static_cast<std::size_t>(c)] = 1;
     }
     return m_lastStoreResult;
 }
@@ -311,7 +313,7 @@ int ReachAggregation::findBadFunctions(int& count, std::vector<int>& streamIds, 
     Study* study = getStudy();
     int lastGood = 1;
     for (int c = 0; c < m_categoryCount; ++c) {
-        int notStoredFlag = m_notStored[static_cast<std::size_t>(c)];
+        int notStoredFlag = c < static_cast<int>(m_notStored.size()) ? m_notStored[static_cast<std::size_t>(c)] : 0;
         int decreasingFlag = 0;
         if (!notStoredFlag) {
             double previousStage = -1e30, previousDamage = -1e30;

@@ -129,6 +129,12 @@ private:
         return static_cast<std::size_t>(category) * static_cast<std::size_t>(m_elevationCount) +
                static_cast<std::size_t>(e);
     }
+    // Whether the damage sums hold a cell for (category, e): a category appended or a grid set
+    // after the allocation has none.
+    bool stored(int category, int e) const
+    {
+        return e < m_elevationCount && cell(category, e) < m_damage[0].size();
+    }
     void resetElevations();
     void resetProbabilityGrid();
 

@@ -46,6 +46,20 @@ TEST(ReachAggregation, DamageSumsAndTheirIndexErrors)
     EXPECT_EQ(a.getDamage(9, 0, 0), -9.01e32);
 }
 
+TEST(ReachAggregation, ACategoryAppendedAfterTheAllocationHasNoDamageCells)
+{
+    ReachAggregation a;
+    ASSERT_EQ(a.allocate(3, 2, 0), 0);
+    a.setStageGrid(3, 100.0, 102.0, 1.0);
+    ASSERT_EQ(a.setCategoryName(-1, "Late"), 0);  // counted, but the sums were sized for two
+    EXPECT_EQ(a.addDamage(2, 2, 4, 1.0, 0.0), 45);
+    EXPECT_EQ(a.getDamage(2, 2, 4), -9.01e32);
+    double d = 0, sd = 0;
+    EXPECT_EQ(a.getDamageAndStdDev(2, 2, 4, d, sd), 45);
+    EXPECT_EQ(d, -901.0);
+    EXPECT_EQ(a.addDamage(2, 1, 4, 1.0, 0.0), 0);
+}
+
 // A stage-frequency curve from stage 100 at 0.999 to 110 at 0.0001, linear in probability.
 class ProbabilityGrid : public ::testing::Test {
 protected:
