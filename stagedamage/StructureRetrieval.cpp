@@ -47,6 +47,10 @@ int StageDamageEngine::retrieveStructure()
     Study* study = getStudy();
     StructureList* structures = study->mp_structureList.get();
     m_structure = Structure();
+    // Until this structure has found its own reach aggregation and category it is counted in
+    // none, even when the previous structure's stay current.
+    m_aggregationFound = false;
+    m_categoryPosition = -1;
     if (structures->recordToStructure(m_structure) != 0) {
         m_status->setNotRetrieved();
         return 1;
