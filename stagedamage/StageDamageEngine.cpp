@@ -218,7 +218,7 @@ int StageDamageEngine::openOutput(int output)
     if (!file.stream.is_open()) return 2;
     const std::time_t now = std::time(nullptr);
     char date[64] = "";
-    if (const std::tm* local = std::localtime(&now)) std::strftime(date, sizeof date, "%a %b %d %H:%M:%S %Y\n", local);
+    if (const std::tm* local = std::localtime(&now)) std::strftime(date, sizeof date, "%a %b %e %H:%M:%S %Y\n", local);
     file.stream << std::string(80, '=') << '\n' << "File " << file.path << " opened on " << date << '\n';
     return 0;
 }

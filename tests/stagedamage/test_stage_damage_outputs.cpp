@@ -148,6 +148,34 @@ TEST_F(OutputStudy, EveryOutputAtTraceLevelFifty)
     EXPECT_TRUE(hasLine(ead, "Probability\tResidential\tTotal"));
 }
 
+TEST_F(OutputStudy, ABlankSeparatorWritesTheTablesInFixedColumns)
+{
+    s.setOptions(50, 0, 10, 1, 20, 30, "");  // no separator text: fixed columns
+    ASSERT_EQ(run(), 0);
+
+    const std::string trace = output("ZEB_SDmg.txt");
+    EXPECT_TRUE(hasLine(trace, "Structure:    House 1"));
+    EXPECT_TRUE(hasLine(trace, "Stream:       Main"));
+    EXPECT_TRUE(hasLine(trace, "Stream            Reach                  Stage      Stage  Ords  Ords  Ords      Stage"
+                               "      Stage     Stage       Flow       Flow      Stage      Stage      Stage      Stage"));
+    EXPECT_TRUE(hasLine(trace, "\t        WS Elev @  WS Elev @    Nominal       Mean  Structure    Content      Other"
+                               "        Car      Total"));
+    EXPECT_TRUE(hasLine(trace, "\t Index      Index  Structure      Depth      Depth     Damage     Damage     Damage"
+                               "     Damage     Damage"));
+    // Grid stage 99.5 under a first floor of 100: 5 percent of 100 and 10 percent of 50 for one structure.
+    EXPECT_TRUE(hasLine(trace, "\t     1      99.50      99.50      -0.50      -0.50       5.00       5.00       0.00"
+                               "       0.00      10.00"))
+        << trace;
+
+    const std::string stdDev = output("ZEB_SDev.txt");
+    EXPECT_TRUE(hasLine(stdDev, "Index      Elev      Elev      Elev  Simul     Value     Value  Simul     Value     Value"
+                                "  Simul     Value     Value  Simul      Value      Value  Simul"));
+    // One sample of the nominal values: first floor 100, structure 100, content 50, total 150.
+    EXPECT_TRUE(hasLine(stdDev, "    1    100.00    100.00     0.000      1    100.00     0.000      1     50.00     0.000"
+                                "      1      0.00     0.000      1     150.00      0.000      1"))
+        << stdDev;
+}
+
 TEST_F(OutputStudy, TraceLevelFortyNineLeavesTheMonteCarloTraceUnopened)
 {
     s.setOptions(49, 0, 10, 0);
