@@ -61,6 +61,18 @@ std::string withoutCommas(std::string text)
     return text;
 }
 
+// The study dates a structure record whenever it stores one. A record whose file gives its date
+// keeps that date, so that an inventory exported and read back is the inventory it was: the date
+// is written into the stored record after the store.
+int keepStructureDate(StructureList& list, const std::string& date)
+{
+    DATA4* table = list.getTable();
+    FIELD4* field = list.getFieldHandleByDescription("DATE");
+    if (!table || !field || d4recNo(table) < 1) return kStatusFileError;
+    if (f4assign(field, date.c_str()) != 0) return kStatusFileError;
+    return d4flush(table) == 0 ? 0 : kStatusFileError;
+}
+
 int distributionType(std::string_view letter)
 {
     if (letter.empty()) return 0;
@@ -339,6 +351,7 @@ void AsciiImport::importStructure()
 
     std::string userReach;
     bool userReachGiven = false;
+    std::string fileDate;
     for (int k = 0; k < getKeywordCount(kStructure); ++k) {
         if (!hasColumn(kStructure, k)) continue;
         const std::string text = trimmedBlanks(field(kStructure, k));
@@ -349,7 +362,10 @@ void AsciiImport::importStructure()
         switch (k) {
         case 0: s.setName(name); break;
         case 1: s.setDescription(given ? readDescription(text) : std::string()); break;
-        case 2: s.setDate(text); break;
+        case 2:
+            s.setDate(text);
+            fileDate = given ? s.getDate() : std::string();
+            break;
         case 3: {
             const int id = given ? ensureCategory(readName(text)) : -1;
             if (id > 0) s.setCategoryId(id); else s.setCategoryIdRaw(-1);
@@ -462,6 +478,9 @@ void AsciiImport::importStructure()
         rc = mp_structures->resolveAndAssign(s);
         log() << "Replace record, failToStore: " << rc << "\n";
     }
+    if (rc == 0 && !fileDate.empty() && keepStructureDate(*mp_structures, fileDate) != 0)
+        logWarning(m_lineNumber, "the date \"" + fileDate + "\" of the structure \"" + name +
+                                     "\" could not be kept; the structure holds the date it was stored on.");
     mp_structures->restorePosition();
     if (rc != 0) {
         logFailure(std::string("Failure to ") + word + " the following Structure Information in the Database: ", name,

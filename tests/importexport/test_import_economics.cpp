@@ -229,6 +229,28 @@ TEST_F(EconomicsImport, StructureTakesEveryFieldOfItsRecord)
     EXPECT_EQ(module.getDescription(), "Added during import of Economics");
 }
 
+// The study dates what it stores; a record that gives its date keeps it, on an append and on a
+// rewrite, and one without a date is dated by the store.
+TEST_F(EconomicsImport, StructureKeepsTheDateItsRecordGives)
+{
+    const auto first = fixture.runImport(
+        structureKey() + structureRecord({{"Struc_Name", "Dated"}, {"Date", "Mon Jan 05 10:00:00 2015"}}) +
+        structureRecord({{"Struc_Name", "Undated"}}));
+    ASSERT_EQ(first.result, 0);
+    EXPECT_EQ(first.count(AsciiImport::kCountStructures), 2) << first.log;
+    EXPECT_EQ(structure("Dated").getDate(), "Mon Jan 05 10:00:00 2015");
+    const std::string stamped = structure("Undated").getDate();
+    EXPECT_FALSE(stamped.empty());
+    EXPECT_NE(stamped, "Mon Jan 05 10:00:00 2015");
+
+    const auto second = fixture.runImport(
+        structureKey() + structureRecord({{"Struc_Name", "Dated"}, {"Date", "Tue Feb 03 09:00:00 2015"}}), "again.txt");
+    ASSERT_EQ(second.result, 0);
+    EXPECT_EQ(second.count(AsciiImport::kCountStructures), 1) << second.log;
+    EXPECT_EQ(structure("Dated").getDate(), "Tue Feb 03 09:00:00 2015");
+    EXPECT_EQ(study().mp_structureList->getRecordCount(), 2);
+}
+
 TEST_F(EconomicsImport, StructureRulesBanksFirstFloorAndRefusedRecords)
 {
     const std::string text =

@@ -69,27 +69,6 @@ std::string trimmed(std::string text)
     return text;
 }
 
-// The file with the date column of every structure record blanked: the study stamps a
-// structure's date when it stores it, so the date tells when it was stored, not what it holds.
-std::string withoutStructureDates(const std::string& text)
-{
-    std::string result;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size() - 1;
-        std::string line = text.substr(start, end - start + 1);
-        if (std::count(line.begin(), line.end(), '\t') == 33 && line.rfind("Struc_Name", 0) != 0) {
-            const std::size_t second = line.find('\t', line.find('\t') + 1);
-            const std::size_t third = line.find('\t', second + 1);
-            line.replace(second + 1, third - second - 1, "<date>");
-        }
-        result += line;
-        start = end + 1;
-    }
-    return result;
-}
-
 class RoundTripTest : public StudyTest {
 protected:
     // Functions of every kind and storable error type, some assigned at two keys.
@@ -496,6 +475,13 @@ TEST_F(RoundTripTest, EveryRecordKindExportsImportsAndExportsAgainUnchanged)
         ASSERT_EQ(exporter.run(), 0);
     }
     const std::string before = describe();
+    // The date the study gave the structure when it stored it; the import keeps it.
+    Structure corner;
+    study->mp_structureList->selectSortOrder(1);
+    ASSERT_EQ(study->mp_structureList->seekName("S1"), 0);
+    ASSERT_EQ(study->mp_structureList->readCurrentStructure(corner), 0);
+    const std::string storedDate = corner.getDate();
+    ASSERT_FALSE(storedDate.empty());
     testing::internal::CaptureStdout();
     study->close();
     testing::internal::GetCapturedStdout();
@@ -538,9 +524,9 @@ TEST_F(RoundTripTest, EveryRecordKindExportsImportsAndExportsAgainUnchanged)
         for (int k = 0; k < n; ++k) EXPECT_TRUE(distinct.insert(number(p[k])).second) << "probability " << p[k] << " twice";
     }
 
-    const std::string firstText = withoutStructureDates(readAll(first));
-    const std::string secondText = withoutStructureDates(readAll(second));
-    EXPECT_NE(firstText.find("S1\tCorner house\t<date>\tResidential\t"), std::string::npos);
+    const std::string firstText = readAll(first);
+    const std::string secondText = readAll(second);
+    EXPECT_NE(firstText.find("S1\tCorner house\t" + storedDate + "\tResidential\t"), std::string::npos);
     EXPECT_FALSE(firstText.empty());
     EXPECT_EQ(firstText, secondText);
     // Line by line, for a readable difference.
