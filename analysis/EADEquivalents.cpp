@@ -24,6 +24,7 @@
 #include "Year.h"
 #include "YearList.h"
 
+#include <algorithm>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -168,11 +169,21 @@ int EADAnalysis::calculateEquivalents(std::string_view planName)
                 std::vector<int> ids;
                 std::vector<double> values;
                 stored.getCategoryValues(storedCount, ids, values);
-                if (p >= storedCount || static_cast<std::size_t>(p) >= values.size()) {
+                // The category's value is the one stored under its id: a category added or
+                // removed since the result was computed must not shift the others' values.
+                int at = -1;
+                for (int k = 0; k < storedCount && static_cast<std::size_t>(k) < std::min(ids.size(), values.size());
+                     ++k) {
+                    if (ids[static_cast<std::size_t>(k)] == category.getId()) {
+                        at = k;
+                        break;
+                    }
+                }
+                if (at < 0) {
                     showNotice("Error, Failure to get ead from EAD Results.");
                     return failWith(kStatusNumericsError);
                 }
-                ead[static_cast<std::size_t>(i)] = values[static_cast<std::size_t>(p)];
+                ead[static_cast<std::size_t>(i)] = values[static_cast<std::size_t>(at)];
                 say(*study, "                         Ead " + number(ead[static_cast<std::size_t>(i)]));
             }
 

@@ -394,6 +394,31 @@ TEST_F(EquivalentDamageTest, EveryReachAndCategoryAgreesWithHandDiscounting)
     }
 }
 
+TEST_F(EquivalentDamageTest, CategoryTakesTheValueStoredUnderItsIdAfterAnotherIsRemoved)
+{
+    buildStudy();
+    for (int y = 0; y < 2; ++y) ASSERT_EQ(runExpected(kWithout, yearText(y)), 0);
+    // The first category by name goes after the results were computed: the second must still
+    // be discounted from its own stored values, not from those of the first.
+    DamageCategoryList& categories = *study->mp_damageCategoryList;
+    ASSERT_EQ(categories.seekNameAndRead(kCategories[0]), 0);
+    ASSERT_EQ(categories.deleteCurrentRecord(), 0);
+    ASSERT_EQ(runEquivalents(kWithout), 0);
+    const int planId = study->mp_planList->findIdByName(kWithout);
+    const int categoryId = categories.findIdByName(kCategories[1]);
+    const int reachId = study->mp_damageReachList->findIdByName(kReaches[0]);
+    EquivalentResults equivalent;
+    ASSERT_EQ(study->mp_equivalentResults->readResults(planId, reachId, equivalent), 0);
+    std::vector<double> ead;
+    for (int y = 0; y < 2; ++y) {
+        EADResult result;
+        ASSERT_EQ(stored(result, kWithout, yearText(y), 0), 0);
+        ead.push_back(result.categoryValues()[1]);
+    }
+    const double expected = handEquivalent(kYears, ead, kProjectLife, kDiscountRate);
+    EXPECT_NEAR(equivalent.getCategoryValue(categoryId), expected, 1e-6 * expected);
+}
+
 TEST_F(EquivalentDamageTest, RefusalsLeaveNothingWritten)
 {
     buildStudy();
