@@ -119,8 +119,12 @@ TEST_F(HandStudy, AGridOfMoreThanOneHundredAndTwoStagesIsComputedWhole)
     ASSERT_EQ(rows.size(), 110u);
     EXPECT_NEAR(rows.front().first, 99.9, 1e-6);
     for (const auto& [stage, damage] : rows) {
-        if (std::fabs(stage - 103.0) < 1e-6) EXPECT_NEAR(damage, 210.0, 1e-6);
-        if (stage > 110.0 + 1e-6) EXPECT_NEAR(damage, 300.0, 1e-6) << stage;
+        if (std::fabs(stage - 103.0) < 1e-6) {
+            EXPECT_NEAR(damage, 210.0, 1e-6);
+        }
+        if (stage > 110.0 + 1e-6) {
+            EXPECT_NEAR(damage, 300.0, 1e-6) << stage;
+        }
     }
     EXPECT_NEAR(rows.back().second, 300.0, 1e-6);
 }
