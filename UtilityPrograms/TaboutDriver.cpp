@@ -107,7 +107,12 @@ void ResultReportWriter::printAndTrace(std::string_view text)
     print(text);
 }
 
-void ResultReportWriter::writeLine(std::string_view text) { m_file.writeLine(text); }
+void ResultReportWriter::writeLine(std::string_view text)
+{
+    if (!m_file.isOpen()) return;
+    m_file.writeLine(text);
+    m_bytesWritten += text.size() + 1;
+}
 
 void ResultReportWriter::writeStudyLines()
 {
@@ -181,7 +186,7 @@ int ResultReportWriter::openReport(std::string_view report, std::string_view pla
     m_file.setDirectory(m_folder);
     m_file.setFileName(reportFileName(report, plan, year));
     m_file.buildPath();
-    m_fileFailed = false;
+    m_bytesWritten = 0;
     if (!m_file.open()) {
         print("The report file could not be created: " + m_file.getPath());
         return kStatusFileError;
@@ -189,16 +194,25 @@ int ResultReportWriter::openReport(std::string_view report, std::string_view pla
     return 0;
 }
 
+bool ResultReportWriter::closeAndCheck()
+{
+    if (!m_file.isOpen()) return true;
+    m_file.flush();
+    const std::string path = m_file.getPath();
+    m_file.close();
+    // A file that holds fewer bytes than were written to it (a full disk), or that is no file
+    // at all, lost lines of its report.
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (!ec && size == m_bytesWritten) return true;
+    print("The report file could not be written completely: " + path);
+    return false;
+}
+
 int ResultReportWriter::closeReport(int rc)
 {
     if (m_allMode) return rc;
-    if (m_file.isOpen()) {
-        m_file.flush();
-        const std::string path = m_file.getPath();
-        m_file.close();
-        std::error_code ec;
-        if (rc == 0 && !std::filesystem::exists(path, ec)) rc = kStatusFileError;
-    }
+    if (!closeAndCheck() && rc == 0) rc = kStatusFileError;
     return rc;
 }
 
@@ -208,6 +222,7 @@ int ResultReportWriter::beginAllFile(std::string_view report)
     m_file.setDirectory(m_folder);
     m_file.setFileName(reportFileName(report, "", ""));
     m_file.buildPath();
+    m_bytesWritten = 0;
     // The "All" file is made anew by each run; every section of the report is then appended.
     if (!m_file.open()) {
         print("The report file could not be created: " + m_file.getPath());
@@ -216,10 +231,9 @@ int ResultReportWriter::beginAllFile(std::string_view report)
     return 0;
 }
 
-void ResultReportWriter::endAllFile()
+void ResultReportWriter::endAllFile(std::string_view report)
 {
-    m_file.flush();
-    m_file.close();
+    if (!closeAndCheck()) note(report, kStatusFileError);
 }
 
 int ResultReportWriter::note(std::string_view report, int rc)
@@ -303,18 +317,18 @@ int ResultReportWriter::reportAll()
     printAndTrace("\nReport EAD by Plans All Years");
     if (beginAllFile("EadByCats&Plans") == 0) {
         for (const ListEntry& year : m_years) note("EadByCats&Plans", writeEadByCatsAndPlans(year.name));
-        endAllFile();
+        endAllFile("EadByCats&Plans");
     }
     if (beginAllFile("EadReducedByPlans") == 0) {
         for (const ListEntry& year : m_years) note("EadReducedByPlans", writeEadReducedByPlans(year.name));
-        endAllFile();
+        endAllFile("EadReducedByPlans");
     }
     if (beginAllFile("ProjectPerformance") == 0) {
         for (const ListEntry& year : m_years) {
             print("\n\tProject Performance\t" + year.name);
             note("ProjectPerformance", writeProjectPerformance(year.name));
         }
-        endAllFile();
+        endAllFile("ProjectPerformance");
     }
 
     print("\nReport All EAD by Categories and Reaches.");
@@ -325,7 +339,7 @@ int ResultReportWriter::reportAll()
             for (const ListEntry& plan : m_plans)
                 note("EadByCats&Reaches", writeEadByCatsAndReaches(plan.name, year.name));
         }
-        endAllFile();
+        endAllFile("EadByCats&Reaches");
     }
 
     printAndTrace("\nReport EAD Reduced by All Reaches.");
@@ -335,7 +349,7 @@ int ResultReportWriter::reportAll()
             for (const ListEntry& plan : m_plans)
                 note("EadReducedByReaches", writeEadReducedByReaches(plan.name, year.name));
         }
-        endAllFile();
+        endAllFile("EadReducedByReaches");
     }
 
     trace("Report Equivalent Annual Damage by Categories and All Reaches.");
@@ -344,7 +358,7 @@ int ResultReportWriter::reportAll()
         print("Report All Equivalent Annual Damage by Categories and Reaches.");
         for (const ListEntry& plan : m_plans)
             note("EquivDamageByCats&Reaches", writeEquivDamageByCatsAndReaches(plan.name));
-        endAllFile();
+        endAllFile("EquivadByCats&Reaches");
     }
 
     trace("Report Equivalent Annual Damage Reduced by All Reaches.");
@@ -353,7 +367,7 @@ int ResultReportWriter::reportAll()
         print("Report Equivalent Annual Damage Reduced by Reaches.");
         for (const ListEntry& plan : m_plans)
             note("EquivDamageReducedByReaches", writeEquivDamageReducedByReaches(plan.name));
-        endAllFile();
+        endAllFile("EquivadReducedByReaches");
     }
 
     m_allMode = 0;

@@ -14,6 +14,7 @@
 #include "FileOutStream.h"
 #include "StudyResultReader.h"
 
+#include <cstdint>
 #include <iosfwd>
 #include <string>
 #include <string_view>
@@ -62,7 +63,10 @@ private:
     int closeReport(int rc);
     // Starts an "All" file: it is created anew and every section is appended to it.
     int beginAllFile(std::string_view report);
-    void endAllFile();
+    // Closes the "All" file; a file whose lines did not all reach it fails the report.
+    void endAllFile(std::string_view report);
+    // Flushes and closes the report file: true when it holds every line written to it.
+    bool closeAndCheck();
     int note(std::string_view report, int rc);
 
     void writeLine(std::string_view text);
@@ -82,7 +86,8 @@ private:
     std::string m_yearName;
     int m_allMode = 0;
     FileOutStream m_file;
-    bool m_fileFailed = false;
+    // The bytes written to the open report file, to tell a file that lost lines (a full disk).
+    std::uintmax_t m_bytesWritten = 0;
     StudyResultReader m_reader;
     std::vector<ListEntry> m_plans;
     std::vector<ListEntry> m_years;

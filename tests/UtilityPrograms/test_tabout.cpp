@@ -179,6 +179,25 @@ TEST_F(TaboutTest, MissingWithoutProjectResultsLeaveTheReducedReportsOutAndFailT
     EXPECT_NE(printed.find("Report EadReducedByPlans not written: Damage reduced reports require"), std::string::npos);
 }
 
+TEST_F(TaboutTest, ReportFileThatCannotHoldItsLinesFailsTheRun)
+{
+    // A report file on a full device takes no line: the report is not written, and the run
+    // says so and fails.
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no full device";
+    storeEverything();
+    fs::create_symlink("/dev/full", studyFolder / "Zeb_Results_EadByPlansAndYears.txt");
+    EXPECT_EQ(runTabout({studyFolder.string(), "Levee", "2000"}), kStatusFileError);
+    EXPECT_NE(printed.find("Report EadByPlansAndYears not written: File error"), std::string::npos) << printed;
+    EXPECT_FALSE(report("EadByCats&Plans_2000").empty());
+
+    fs::remove(studyFolder / "Zeb_Results_EadByPlansAndYears.txt");
+    fs::create_symlink("/dev/full", studyFolder / "Zeb_Results_EadReducedByPlans_All.txt");
+    openStudy();
+    EXPECT_EQ(runTabout({studyFolder.string()}), kStatusFileError);
+    EXPECT_NE(printed.find("Report EadReducedByPlans not written: File error"), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("Report EadByPlansAndYears not written"), std::string::npos) << printed;
+}
+
 TEST_F(TaboutTest, WithoutPlanAndYearEveryReportAndTheAllFilesAreWritten)
 {
     storeEverything();
