@@ -116,6 +116,12 @@ void BTREG(const int& ilog, int& ierr, const int& idebug, int& ilow, int& ihigh,
         ierr = 1;
         return;
     }
+    // The confidence limits of a smaller sample would leave cl(nsyst) unset.
+    if (nsample < nsyst) {
+        writeFree(ilog, "*** error btreg sample size below the number of points, nsample, nsyst ", nsample, nsyst);
+        ierr = 1;
+        return;
+    }
     if (!(sd > 0.0f)) {
         writeFree(ilog, "*** error btreg standard deviation of the data not above zero ", sd);
         ierr = 1;
@@ -188,7 +194,8 @@ void BTREG(const int& ilog, int& ierr, const int& idebug, int& ilow, int& ihigh,
 
     // Upper line: exceedance probabilities below one half.
     if (mxend - mpos + 1 <= 2) {
-        if (ihigh <= i50) {
+        // The caller's ihigh stands when no point set it; one beyond the points has no line.
+        if (ihigh <= i50 || ihigh > nsyst) {
             writeFree(ilog, "btreg not enough observations ");
             writeFree(ilog, "btreg i50,ihigh ", i50, ihigh);
             ierr = 1;

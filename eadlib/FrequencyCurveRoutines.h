@@ -13,10 +13,11 @@
 // frequency factor: the lower line (al, bl) over the points with exceedance probability above
 // one half, the upper line (au, bu) over those below it, meeting at mpos (set by SEARCH).
 // `nsample` is the order statistics' sample size (BTCLMT) and the dimension of SEARCH and
-// MOMENT; `iwork` is SEARCH's work array (at least nsyst entries). pmin and pmax bound the
+// MOMENT, at least nsyst; cl holds at least nsample entries; `iwork` is SEARCH's work array
+// (at least nsyst entries). pmin and pmax bound the
 // probabilities of MOMENT; pmomx and pmomn are the confidence-limit tests of ilow and ihigh.
 // xk(1) and s(1) are the caller's (the two-point lower line uses them). Fails (ierr = 1, with
-// records) on too few points, a standard deviation of zero or less, a failing BTCLMT or
+// records) on too few points, a sample size below nsyst, a standard deviation of zero or less, a failing BTCLMT or
 // SEARCH, two equal frequency factors in a two-point line, a lower slope above zero and an
 // upper slope below zero.
 void BTREG(const int& ilog, int& ierr, const int& idebug, int& ilow, int& ihigh, int& mpos, const int& nsyst,

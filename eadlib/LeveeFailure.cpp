@@ -158,8 +158,17 @@ void LEVPRB(const int& ilog, int& ierr, const int& idebug, const int& isim, int&
     ierr = 0;
     ifail = 0;
     ead = 0.0f;
-    rlevee = 1.0f - P0(n);
     for (int j = 1; j <= kfr; ++j) GP(j) = 0.0f;
+    // Every curve a lookup is made on needs two points, and the replicate one ordinate: a
+    // lookup on less would read outside the caller's arrays.
+    if (n < 1 || ndam < 2 || (igeo == 1 && m < 2) || (iopt(6) != 0 && next < 2)) {
+        writeFree(ilog, "*** error levprb too few points: stage ordinates n, damage function ndam, "
+                        "geotechnical curve m, interior relation next ",
+                  n, ndam, m, next);
+        ierr = 1;
+        return;
+    }
+    rlevee = 1.0f - P0(n);
     const int waveSwitch = iopt(4);
     const float highest = waveSwitch == 1 ? W(n) : S(n);
     const float lowest = waveSwitch == 1 ? W(1) : S(1);

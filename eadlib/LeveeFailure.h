@@ -41,7 +41,10 @@
 //                                                          relation
 //
 // The geotechnical case with the wave switch 1 and no wave stage above the top examines the
-// whole range of stages (the waves never overtop the levee).
+// whole range of stages (the waves never overtop the levee). A call without a stage ordinate,
+// with a damage function of fewer than 2 points, a geotechnical curve of fewer than 2 points
+// (geotechnical case) or an interior relation of fewer than 2 points (interior switch set)
+// computes nothing: ierr = 1 with a record, GP cleared, the other outputs 0 or as they were.
 void LEVPRB(const int& ilog, int& ierr, const int& idebug, const int& isim, int& ibeg, int& ifail, const int& igeo,
             const int& n, const int& ndam, const int& unused10, const int& jcat, const int& m, const int& next,
             const int& kfr, const int& kdam, const int& kcat, const int& kopt, const int& kfail, const int& kext,

@@ -384,15 +384,16 @@ struct BtregRun {
     std::string log;
 };
 
-BtregRun btreg(Record& r, float xm, float sd, int idebug = 0)
+BtregRun btreg(Record& r, float xm, float sd, int idebug = 0, int nsample = 0)
 {
     BtregRun run;
     int n = r.nsyst;
+    if (nsample < 1) nsample = n;
     float pmin = 0.0001f, pmax = 0.999f, pmomx = 0.9f, pmomn = 0.1f;
     run.log = withLog([&] {
-        BTREG(kLogChannel, run.ierr, idebug, run.ilow, run.ihigh, run.mpos, n, n, r.iwork.data(), pmin, pmax, xm, sd,
-              pmomx, pmomn, run.pmpos, run.al, run.bl, run.au, run.bu, run.rsql, run.rsqu, r.p.data(), r.cl.data(),
-              r.xmu.data(), r.s.data(), r.x.data(), r.xk.data());
+        BTREG(kLogChannel, run.ierr, idebug, run.ilow, run.ihigh, run.mpos, n, nsample, r.iwork.data(), pmin, pmax,
+              xm, sd, pmomx, pmomn, run.pmpos, run.al, run.bl, run.au, run.bu, run.rsql, run.rsqu, r.p.data(),
+              r.cl.data(), r.xmu.data(), r.s.data(), r.x.data(), r.xk.data());
     });
     return run;
 }
@@ -479,6 +480,13 @@ TEST(BTREG, Refusals)
         const BtregRun run = btreg(r, 1000.0f, 0.0f);
         EXPECT_EQ(run.ierr, 1);
         EXPECT_TRUE(contains(run.log, "standard deviation of the data not above zero")) << run.log;
+    }
+    {
+        // Confidence limits of a sample of 29 for 30 points would leave the last one unset.
+        Record r(30);
+        const BtregRun run = btreg(r, 1000.0f, 200.0f, 0, 29);
+        EXPECT_EQ(run.ierr, 1);
+        EXPECT_TRUE(contains(run.log, "sample size below the number of points, nsample, nsyst  29 30")) << run.log;
     }
     {
         Record r(2);

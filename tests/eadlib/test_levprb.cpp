@@ -74,6 +74,31 @@ void expectValues(const std::vector<float>& actual, const std::vector<float>& ex
         EXPECT_NEAR(actual[j], expected[j], 1e-5 * std::max(1.0f, std::fabs(expected[j]))) << what << " " << j + 1;
 }
 
+TEST(LEVPRB, CurvesOfTooFewPointsAreRefused)
+{
+    struct Case {
+        const char* name;
+        void (*spoil)(Levee&);
+    };
+    const Case cases[] = {
+        {"no stage ordinate", [](Levee& l) { l.S.clear(); l.W.clear(); l.P0.clear(); }},
+        {"damage function of one point", [](Levee& l) { l.sdampt = {10}; l.damage = {0}; }},
+        {"geotechnical curve of one point", [](Levee& l) { l.igeo = 1; l.G = {11.5f}; l.PF = {0}; }},
+        {"interior relation of one point", [](Levee& l) { l.iopt[5] = 1; l.sext = {10}; l.sextin = {9}; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Levee levee;
+        levee.tlevee = 11.7f;
+        c.spoil(levee);
+        levee.run();
+        EXPECT_EQ(levee.ierr, 1);
+        EXPECT_EQ(levee.ifail, 0);
+        EXPECT_EQ(levee.ead, 0.0f);
+        EXPECT_TRUE(contains(levee.log, "*** error levprb too few points")) << levee.log;
+    }
+}
+
 // ---- Overtopping ---------------------------------------------------------------------------------
 
 struct OvertoppingCase {
