@@ -465,9 +465,9 @@ void SidImport::handleCategory(const std::string& line)
 void SidImport::handleFunction(const std::string& line)
 {
     m_functionCode = columns(line, 6, 8);
-    const int points = std::max(0, integer(line, 9, 16));
-    m_table.allocate(points, 0);
-    for (int i = 0; i < points; ++i) m_table.setRow(i, 0.0, 0.0);
+    // A count of any size may stand in the columns: nothing is sized by it before the points
+    // themselves are read.
+    m_declaredPoints = std::max(0, integer(line, 9, 16));
     m_depths.clear();
     m_damages.clear();
     m_pendingFunction = 1;
@@ -612,9 +612,9 @@ void SidImport::flushFunction()
 {
     m_pendingFunction = 0;
     write("Flush Damage Function " + m_functionCode);
-    const int points = std::min({static_cast<int>(m_depths.size()), static_cast<int>(m_damages.size()),
-                                 m_table.getNumRows()});
-    if (points != m_table.getNumRows()) m_table.allocate(points, 0);
+    const int points =
+        std::min({static_cast<int>(m_depths.size()), static_cast<int>(m_damages.size()), m_declaredPoints});
+    m_table.allocate(points, 0);
     for (int i = 0; i < points; ++i)
         m_table.setRow(i, m_depths[static_cast<std::size_t>(i)], m_damages[static_cast<std::size_t>(i)]);
     ImportNameRecord record;
@@ -626,6 +626,7 @@ void SidImport::flushFunction()
             assignDamageFunction(record);
     }
     m_functionCode.clear();
+    m_declaredPoints = 0;
     m_depths.clear();
     m_damages.clear();
 }

@@ -112,6 +112,9 @@ private:
     ImportNameTable m_names;
 
     std::string m_functionCode;
+    // The point count the "DF" record declares; the table is sized when the group is stored,
+    // to no more points than the group gave.
+    int m_declaredPoints = 0;
     std::vector<double> m_depths;
     std::vector<double> m_damages;
     double m_reachIndexStation = -901.0;

@@ -292,6 +292,20 @@ TEST_F(SidImportTest, DamageFunctionsOfMoreThanFortyPointsAreKeptWhole)
     }
 }
 
+TEST_F(SidImportTest, ADamageFunctionsDeclaredPointCountSizesNothingBeyondItsPoints)
+{
+    // A count of 99999999 points with two depths and two damages: a table of two points, and
+    // no table of the declared size is ever made.
+    std::string text = Columns("OC").put(9, "HUGE").put(25, "RES").put(33, "H01").put(41, "H01").put(49, "H01").str() + "\n";
+    text += Columns("DF").put(6, "H01").put(9, "99999999").str() + "\n";
+    text += Columns("DP").put(3, "0").put(9, "2").str() + "\n";
+    text += Columns("PC").put(3, "5").put(9, "50").str() + "\n";
+    ASSERT_EQ(importFile(text), 0);
+    DamageFunction type;
+    ASSERT_EQ(study->mp_damageFunctionList->readByName("HUGE", type), 0);
+    for (int component = 0; component < 3; ++component) expectTable(type, component, {{0, 5}, {2, 50}});
+}
+
 TEST_F(SidImportTest, MoreCombinationsThanTheImportKeepsStopItBeforeStoring)
 {
     std::string text;
