@@ -31,10 +31,12 @@
 #include "WspStandardProbabilities.h"
 #include "YearList.h"
 
+#include <cctype>
 #include <filesystem>
 #include <iostream>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -188,6 +190,39 @@ int createStudyAt(Study& study, const std::string& studyFolder, const std::strin
     return createStudy(study, CreationKind::kNewStudy);
 }
 
+// Table files of an earlier study in the folder (one whose ".sty" file was lost, say) would be
+// written over by the new tables: they are moved into a backup folder beside the study first,
+// so creating a study there loses no data. 0, or 13 when they cannot be moved.
+int keepEarlierTables(StudyParameters& parameters, const std::string& folder)
+{
+    std::error_code ec;
+    std::vector<fs::path> tables;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, ec)) {
+        std::string extension = entry.path().extension().string();
+        for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (entry.is_regular_file(ec) && (extension == ".dbf" || extension == ".dbt" || extension == ".mdx"))
+            tables.push_back(entry.path());
+    }
+    if (tables.empty()) return 0;
+    parameters.makeOldDbCopyFolder();
+    const std::string copyPath = parameters.createCopyFolder();
+    if (parameters.getCopyFolder().empty() || !fs::is_directory(copyPath, ec)) {
+        conversionStatusMessage("The folder holds tables of an earlier study and no backup folder could be made for "
+                                "them; nothing was created: " + folder + "\n");
+        return failWith(kStatusFileError);
+    }
+    for (const fs::path& table : tables) {
+        fs::rename(table, fs::path(copyPath) / table.filename(), ec);
+        if (ec) {
+            conversionStatusMessage("The table " + table.string() + " could not be moved to " + copyPath + ": " +
+                                    ec.message() + "\n");
+            return failWith(kStatusFileError);
+        }
+    }
+    conversionStatusMessage("The tables of an earlier study in this folder were moved to " + copyPath + "\n");
+    return 0;
+}
+
 int createStudy(Study& study, CreationKind kind)
 {
     CODE4* context = DbfFileManager::getEngineContext();
@@ -202,7 +237,9 @@ int createStudy(Study& study, CreationKind kind)
         return openStudyInProcess(study);
     }
 
-    // A place without a complete study is made anew: every table written over what is there.
+    // A place without a complete study is made anew; tables found there are kept in a backup.
+    if (kind == CreationKind::kNewStudy && fs::is_directory(folder))
+        if (const int keepRc = keepEarlierTables(parameters, folder)) return keepRc;
     if (parameters.writeStyVersion() != 0) return failWith(kStatusFileError);
     if (const int rc = enterStudyFolder(folder)) return rc;
     if (context) {

@@ -258,8 +258,8 @@ TEST_F(MkstudyProgramTest, OlderOrCorruptedStudyIsRefusedUnchanged)
 
 TEST_F(MkstudyProgramTest, PlaceWithoutAnOpenableStudyTableIsCreatedAnew)
 {
-    // A ".sty" file and a folder holding old files but no study table: every step runs and
-    // every table is written over what was there.
+    // A ".sty" file and a folder holding old files but no study table: every step runs; the
+    // old table files are kept in a backup folder beside the study, never written over.
     const fs::path study = work() / "Rio";
     fs::create_directory(study);
     std::ofstream(work() / "Rio.sty", std::ios::binary) << "1.602";
@@ -272,6 +272,23 @@ TEST_F(MkstudyProgramTest, PlaceWithoutAnOpenableStudyTableIsCreatedAnew)
     EXPECT_FALSE(fs::exists(study / "zeblog.txt"));
     const auto tables = studytest::readTablesWithDbfread(study, scratch());
     EXPECT_EQ(tables.at("Plan.dbf").substr(0, 2), "1|") << tables.at("Plan.dbf");
+    EXPECT_EQ(readAll(work() / "Rio_oldDb_Copy_000" / "Rio" / "Plan.dbf"), "not a table");
+}
+
+TEST_F(MkstudyProgramTest, StudyWhoseStudyFileWasLostIsKeptInABackup)
+{
+    // A whole study whose ".sty" file is gone is no study: a new one is made there, and the
+    // tables of the old one move to a backup folder with every byte.
+    ASSERT_EQ(mkstudy({"Rio"}).status, 0);
+    const fs::path study = work() / "Rio";
+    const auto before = studytest::filesWithExtension(study, ".dbf");
+    fs::remove(work() / "Rio.sty");
+    const auto run = mkstudy({"Rio"});
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("The tables of an earlier study in this folder were moved to "), std::string::npos)
+        << run.output;
+    EXPECT_EQ(studytest::filesWithExtension(work() / "Rio_oldDb_Copy_000" / "Rio", ".dbf"), before);
+    EXPECT_EQ(readAll(work() / "Rio.sty"), "1.701");
 }
 
 } // namespace
