@@ -29,6 +29,7 @@ function(zeb_test name)
   endif()
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/common)
   target_compile_definitions(${name} PRIVATE ZEB_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
                                             ZEB_PROGRAM_DIR="${CMAKE_BINARY_DIR}/bin")
   # Tests that run the programs as processes find them built in ZEB_PROGRAM_DIR.

@@ -22,6 +22,8 @@
 #include "YearList.h"
 #include "Process.h"
 
+#include "test_folders.h"
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -39,17 +41,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string readAll(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), {});
-}
+using testsupport::readAll;
 
-void writeFile(const fs::path& path, const std::string& text)
-{
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-}
+using testsupport::writeFile;
 
 // ---- The name-code file, read from a stream ------------------------------------------------
 
@@ -142,11 +136,8 @@ class WspgetProgram : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::string pattern = (fs::temp_directory_path() / "zebwspget-XXXXXX").string();
-        std::vector<char> buffer(pattern.begin(), pattern.end());
-        buffer.push_back('\0');
-        ASSERT_NE(::mkdtemp(buffer.data()), nullptr);
-        root = buffer.data();
+        root = testsupport::makeTempFolder("zebwspget");
+        ASSERT_FALSE(root.empty());
         previousFolder = fs::current_path();
         fs::current_path(root);
         previousHost = setHost(&host);

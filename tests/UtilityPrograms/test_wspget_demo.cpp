@@ -10,6 +10,8 @@
 #include "RatingCurveAssignManager.h"
 #include "Study.h"
 
+#include "test_folders.h"
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -35,9 +37,8 @@ class WspgetDemoTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::string pattern = (fs::temp_directory_path() / "zebwsp-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root = pattern;
+        root = testsupport::makeTempFolder("zebwspdemo");
+        ASSERT_FALSE(root.empty());
         previous = fs::current_path();
         fs::current_path(root);
     }

@@ -43,6 +43,8 @@
 #include "Year.h"
 #include "YearList.h"
 
+#include "test_folders.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -55,28 +57,7 @@ namespace reporttest {
 
 namespace fs = std::filesystem;
 
-// A fresh folder under the system's temporary folder, removed with the object.
-class TempFolder {
-public:
-    TempFolder()
-    {
-        std::string pattern = (fs::temp_directory_path() / "zebrep-XXXXXX").string();
-        std::vector<char> buffer(pattern.begin(), pattern.end());
-        buffer.push_back('\0');
-        if (const char* made = ::mkdtemp(buffer.data())) m_path = made;
-    }
-    ~TempFolder()
-    {
-        std::error_code ec;
-        if (!m_path.empty()) fs::remove_all(m_path, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const fs::path& path() const { return m_path; }
-
-private:
-    fs::path m_path;
-};
+using testsupport::TempFolder;
 
 // One table of every kind of function, with made-up but valid contents.
 inline FrequencyFunction analyticalFunction(const std::string& name, const std::string& description = "Gauge record")

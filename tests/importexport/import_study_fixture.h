@@ -29,6 +29,8 @@
 #include "AggDamgFuncAssignManager.h"
 #include "YearList.h"
 
+#include "test_folders.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -44,27 +46,7 @@ namespace importtest {
 
 namespace fs = std::filesystem;
 
-class ScratchFolder {
-public:
-    ScratchFolder()
-    {
-        std::string pattern = (fs::temp_directory_path() / "zebimport-XXXXXX").string();
-        std::vector<char> buffer(pattern.begin(), pattern.end());
-        buffer.push_back('\0');
-        if (const char* made = ::mkdtemp(buffer.data())) m_path = made;
-    }
-    ~ScratchFolder()
-    {
-        std::error_code ec;
-        if (!m_path.empty()) fs::remove_all(m_path, ec);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    const fs::path& path() const { return m_path; }
-
-private:
-    fs::path m_path;
-};
+using ScratchFolder = testsupport::TempFolder;
 
 inline std::string readFile(const fs::path& path)
 {

@@ -3,6 +3,8 @@
 
 #include "Process.h"
 
+#include "test_folders.h"
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -20,11 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string readAll(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), {});
-}
+using testsupport::readAll;
 
 struct ProgramRun {
     int status = -1;
@@ -35,11 +33,8 @@ class EconloadProgramTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::string pattern = (fs::temp_directory_path() / "zebecl-XXXXXX").string();
-        std::vector<char> buffer(pattern.begin(), pattern.end());
-        buffer.push_back('\0');
-        ASSERT_NE(::mkdtemp(buffer.data()), nullptr);
-        root = buffer.data();
+        root = testsupport::makeTempFolder("zebecl");
+        ASSERT_FALSE(root.empty());
         previous = fs::current_path();
         fs::current_path(root);
     }

@@ -32,6 +32,8 @@
 #include "Year.h"
 #include "YearList.h"
 
+#include "test_folders.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -46,11 +48,7 @@ namespace exporttest {
 
 namespace fs = std::filesystem;
 
-inline std::string readAll(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), {});
-}
+using testsupport::readAll;
 
 // The lines of a text, split at LF with a CR before it removed.
 inline std::vector<std::string> linesOf(const std::string& text)
@@ -69,11 +67,8 @@ class StudyTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::string pattern = (fs::temp_directory_path() / "zebexp-XXXXXX").string();
-        std::vector<char> buffer(pattern.begin(), pattern.end());
-        buffer.push_back('\0');
-        ASSERT_NE(::mkdtemp(buffer.data()), nullptr);
-        root = buffer.data();
+        root = testsupport::makeTempFolder("zebexp");
+        ASSERT_FALSE(root.empty());
         previousFolder = fs::current_path();
         fs::current_path(root);
         setProgramFolder(ZEB_PROGRAM_DIR);

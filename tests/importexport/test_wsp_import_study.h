@@ -15,6 +15,8 @@
 #include "Year.h"
 #include "YearList.h"
 
+#include "test_folders.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -29,17 +31,9 @@ namespace importtest {
 
 namespace fs = std::filesystem;
 
-inline std::string readAll(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), {});
-}
+using testsupport::readAll;
 
-inline void writeFile(const fs::path& path, const std::string& text)
-{
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-}
+using testsupport::writeFile;
 
 // A line of fixed columns: put(column, text) writes the text from that column (counted from 1).
 class Columns {
@@ -62,11 +56,8 @@ class ImportStudyTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::string pattern = (fs::temp_directory_path() / "zebwsp-XXXXXX").string();
-        std::vector<char> buffer(pattern.begin(), pattern.end());
-        buffer.push_back('\0');
-        ASSERT_NE(::mkdtemp(buffer.data()), nullptr);
-        root = buffer.data();
+        root = testsupport::makeTempFolder("zebwsp");
+        ASSERT_FALSE(root.empty());
         previousFolder = fs::current_path();
         fs::current_path(root);
         previousHost = setHost(&host);

@@ -39,6 +39,8 @@
 #include "Year.h"
 #include "YearList.h"
 
+#include "test_folders.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -52,33 +54,9 @@ namespace sdtest {
 
 namespace fs = std::filesystem;
 
-class TempFolder {
-public:
-    TempFolder()
-    {
-        std::string pattern = (fs::temp_directory_path() / "zebsd-XXXXXX").string();
-        std::vector<char> buffer(pattern.begin(), pattern.end());
-        buffer.push_back('\0');
-        if (const char* made = ::mkdtemp(buffer.data())) m_path = made;
-    }
-    ~TempFolder()
-    {
-        std::error_code ec;
-        if (!m_path.empty()) fs::remove_all(m_path, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const fs::path& path() const { return m_path; }
+using testsupport::TempFolder;
 
-private:
-    fs::path m_path;
-};
-
-inline std::string readAll(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), {});
-}
+using testsupport::readAll;
 
 // A depth-damage table without uncertainty (error type 0) from depth, damage pairs.
 inline UncertainPairedData depthDamage(const std::vector<std::pair<double, double>>& rows, int errorType = 0,

@@ -2,6 +2,8 @@
 // Test support for the table managers: a fresh temporary folder per test, and a look at a
 // written table through Python's dbfread, started without a shell.
 
+#include "test_folders.h"
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -20,32 +22,7 @@ extern char** environ;
 
 namespace dbftest {
 
-// A fresh folder under the system's temporary folder, removed with the object.
-class TempFolder {
-public:
-    TempFolder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zebtbl-XXXXXX").string();
-        std::vector<char> buffer(pattern.begin(), pattern.end());
-        buffer.push_back('\0');
-        const char* made = ::mkdtemp(buffer.data());
-        if (made != nullptr)
-            m_path = made;
-    }
-    ~TempFolder()
-    {
-        std::error_code ec;
-        if (!m_path.empty())
-            std::filesystem::remove_all(m_path, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::filesystem::path& path() const { return m_path; }
-    std::string str() const { return m_path.string(); }
-
-private:
-    std::filesystem::path m_path;
-};
+using testsupport::TempFolder;
 
 // Runs a program with an argument vector (no shell); its standard output goes to outFile.
 // Returns the exit status, or -1 when it could not be started.

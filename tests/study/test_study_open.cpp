@@ -36,6 +36,8 @@
 #include "current_study_tables.h"
 #include "dbf_table_check.h"
 
+#include "test_folders.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -52,11 +54,7 @@ namespace {
 
 using Kind = RecordingHost::Kind;
 
-std::string readAll(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), {});
-}
+using testsupport::readAll;
 
 // Every file of a folder with its content, for "nothing touched".
 std::map<std::string, std::string> snapshot(const fs::path& folder)

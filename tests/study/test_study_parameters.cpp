@@ -6,6 +6,8 @@
 #include "StudyParameters.h"
 #include "dbf_table_check.h"
 
+#include "test_folders.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -16,11 +18,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string readAll(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), {});
-}
+using testsupport::readAll;
 
 class StudyParametersTest : public ::testing::Test {
 protected:

@@ -23,6 +23,8 @@
 #include "current_study_tables.h"
 #include "dbf_table_check.h"
 
+#include "test_folders.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -37,11 +39,7 @@ namespace {
 
 using Kind = RecordingHost::Kind;
 
-std::string readAll(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), {});
-}
+using testsupport::readAll;
 
 // The names of the files that differ between two snapshots (empty: the same).
 std::vector<std::string> differences(const std::map<std::string, std::string>& a,

@@ -3,6 +3,8 @@
 // process in a chosen working folder with its standard output kept, whole-file reads, and a
 // look at every table of a folder through Python's dbfread.
 
+#include "test_folders.h"
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -20,33 +22,9 @@ namespace studytest {
 
 namespace fs = std::filesystem;
 
-class TempFolder {
-public:
-    TempFolder()
-    {
-        std::string pattern = (fs::temp_directory_path() / "zebmk-XXXXXX").string();
-        std::vector<char> buffer(pattern.begin(), pattern.end());
-        buffer.push_back('\0');
-        if (const char* made = ::mkdtemp(buffer.data())) m_path = made;
-    }
-    ~TempFolder()
-    {
-        std::error_code ec;
-        if (!m_path.empty()) fs::remove_all(m_path, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const fs::path& path() const { return m_path; }
+using testsupport::TempFolder;
 
-private:
-    fs::path m_path;
-};
-
-inline std::string readAll(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), {});
-}
+using testsupport::readAll;
 
 struct RunResult {
     int status = -1;     // exit status; -1 when it did not start or did not exit

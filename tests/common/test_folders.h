@@ -1,0 +1,56 @@
+#pragma once
+// Test support shared by every suite: fresh temporary folders and whole-file reads and writes.
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace testsupport {
+
+// A new folder under the system's temporary folder, named from the prefix; empty when none
+// could be made.
+inline std::filesystem::path makeTempFolder(const std::string& prefix = "zebtest")
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    const char* made = ::mkdtemp(buffer.data());
+    return made ? std::filesystem::path(made) : std::filesystem::path();
+}
+
+// A fresh temporary folder, removed with the object.
+class TempFolder {
+public:
+    explicit TempFolder(const std::string& prefix = "zebtest") : m_path(makeTempFolder(prefix)) {}
+    ~TempFolder()
+    {
+        std::error_code ec;
+        if (!m_path.empty()) std::filesystem::remove_all(m_path, ec);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const std::filesystem::path& path() const { return m_path; }
+    std::string str() const { return m_path.string(); }
+
+private:
+    std::filesystem::path m_path;
+};
+
+inline std::string readAll(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+inline void writeFile(const std::filesystem::path& path, const std::string& text)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}
+
+}  // namespace testsupport
