@@ -46,16 +46,16 @@ TEST(StudyPaths, NameAndWorkingFolderGiveTheStudyFolderAndStudyFile)
 {
     const std::string longWorking = "/" + std::string(460, 'w');
     const std::vector<PathCase> cases = {
-        {"Rio", "/work", 0, "/work/Rio", "/work/Rio.sty"},
-        {"Rio", "/work/", 0, "/work/Rio", "/work/Rio.sty"},
+        {"Rio", "/home/user", 0, "/home/user/Rio", "/home/user/Rio.sty"},
+        {"Rio", "/home/user/", 0, "/home/user/Rio", "/home/user/Rio.sty"},
         {"Rio", "/", 0, "/Rio", "/Rio.sty"},  // no doubled separator
-        {"/data/Rio", "/work", 0, "/data/Rio", "/data/Rio.sty"},
-        {"Rio/", "/work", 0, "/work/Rio", "/work/Rio.sty"},
-        {"studies/Rio", "/work", 0, "/work/studies/Rio", "/work/studies/Rio.sty"},
-        {"D:\\Data\\Rio", "/work", 0, "/work/D:\\Data\\Rio", "/work/D:\\Data\\Rio.sty"},  // no drive letters here
-        {"", "/work", kStatusBadPath, "", ""},
-        {"/", "/work", kStatusBadPath, "", ""},
-        {"studies/..", "/work", kStatusBadPath, "", ""},
+        {"/data/Rio", "/home/user", 0, "/data/Rio", "/data/Rio.sty"},
+        {"Rio/", "/home/user", 0, "/home/user/Rio", "/home/user/Rio.sty"},
+        {"studies/Rio", "/home/user", 0, "/home/user/studies/Rio", "/home/user/studies/Rio.sty"},
+        {"D:\\Data\\Rio", "/home/user", 0, "/home/user/D:\\Data\\Rio", "/home/user/D:\\Data\\Rio.sty"},  // no drive letters here
+        {"", "/home/user", kStatusBadPath, "", ""},
+        {"/", "/home/user", kStatusBadPath, "", ""},
+        {"studies/..", "/home/user", kStatusBadPath, "", ""},
         {"Rio", "", kStatusFileError, "", ""},  // the working folder could not be read
     };
     for (const PathCase& c : cases) {
