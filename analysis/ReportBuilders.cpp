@@ -132,6 +132,34 @@ int walkDataTable(DbfFileManager& data, int rows, const std::function<void(int)>
     return row;
 }
 
+// Walks the data table as walkDataTable does with the reach list's stream filter lifted for the
+// walk (and, when asked, its position saved); the rows filled.
+int walkWithReachesLifted(DbfFileManager& data, int rows, DamageReachList* reaches, bool savePosition,
+                          const std::function<void(int)>& fill)
+{
+    ReachFilterLifted lifted(reaches, savePosition);
+    return walkDataTable(data, rows, fill);
+}
+
+// The report with the rows filled kept, handed out when its run answers 0.
+template <class Report>
+std::unique_ptr<QueryObject> keepRowsAndHandOut(std::unique_ptr<Report> report, int rows)
+{
+    report->keepRows(rows);
+    return handOut(std::move(report));
+}
+
+// The stream and reach ids of a function, taken from the first lookup key that assigns it when
+// either is missing.
+void assignedStreamReach(DbfFileZbLookupManager* lookup, int functionId, int& streamId, int& reachId)
+{
+    LookupKey key;
+    if ((streamId < 1 || reachId < 1) && firstAssignmentKey(lookup, functionId, key)) {
+        streamId = key.getStreamId();
+        reachId = key.getReachId();
+    }
+}
+
 // ---- Drop-downs ----------------------------------------------------------------------------
 
 std::string printInt(int value) { return std::to_string(value); }
@@ -175,6 +203,17 @@ int categoryIdOf(const ReportArgs& args)
     return categories != nullptr ? categories->findIdByName(args.categoryName) : -1;
 }
 
+// A drop-down of the functions assigned on the stream named, in name order.
+std::unique_ptr<QueryObject> streamDropdown(DbfFileZbAssignedManager& manager, const ReportArgs& args)
+{
+    DbfFileZbDataLookManager* data = manager.getDataManager();
+    if (data == nullptr) return nullptr;
+    const int streamId = streamIdOf(args);
+    const std::string query = lookupAlias(manager) + "->" + fieldName(*data, "STREAM ID") + " = " + printInt(streamId);
+    data->setOrder(DbfFileZbDataManager::kOrderName);
+    return dropdown(manager, query);
+}
+
 }  // namespace
 
 // ---- Profile sets --------------------------------------------------------------------------
@@ -212,8 +251,7 @@ std::unique_ptr<QueryObject> createReport(WspAssignManager& manager, int kind, c
         if (streamId < 1 && firstAssignmentKey(manager.getLookupManager(), set.getId(), key)) streamId = key.getStreamId();
         report->setText(WSPListReport::kStream, row, nameById(streams, streamId));
     });
-    report->keepRows(rows);
-    return handOut(std::move(report));
+    return keepRowsAndHandOut(std::move(report), rows);
 }
 
 // ---- Frequency functions -------------------------------------------------------------------
@@ -221,14 +259,7 @@ std::unique_ptr<QueryObject> createReport(WspAssignManager& manager, int kind, c
 std::unique_ptr<QueryObject> createReport(FreqFuncAssignManager& manager, int kind, const ReportArgs& args)
 {
     if (kind == kAssignmentReport) return assignmentReport<FrequencyFunctionAssignmentsReport>();
-    if (kind == kDropdownReport) {
-        DbfFileZbDataLookManager* data = manager.getDataManager();
-        if (data == nullptr) return nullptr;
-        const int streamId = streamIdOf(args);
-        const std::string query = lookupAlias(manager) + "->" + fieldName(*data, "STREAM ID") + " = " + printInt(streamId);
-        data->setOrder(DbfFileZbDataManager::kOrderName);
-        return dropdown(manager, query);
-    }
+    if (kind == kDropdownReport) return streamDropdown(manager, args);
     if (kind != kListReport) return nullptr;
 
     FrequencyFunctionData* data = manager.getFunctionData();
@@ -236,34 +267,25 @@ std::unique_ptr<QueryObject> createReport(FreqFuncAssignManager& manager, int ki
     auto report = std::make_unique<FrequencyFunctionListReport>(data->getRecordCount());
     DamageReachList* reaches = studyReaches();
     StreamList* streams = studyStreams();
-    int rows = 0;
-    {
-        ReachFilterLifted lifted(reaches, true);
-        FrequencyFunction function;
-        rows = walkDataTable(*data, report->getRowCount(), [&](int row) {
-            function = FrequencyFunction();
-            data->readCurrentFunction(function);
-            report->setText(FrequencyFunctionListReport::kName, row, nameOf(function));
-            report->setText(FrequencyFunctionListReport::kDescription, row, function.getDescription());
-            report->setFunctionType(row, function.getFunctionType());
-            int streamId = function.getStreamId();
-            int reachId = function.getReachId();
-            LookupKey key;
-            if ((streamId < 1 || reachId < 1) && firstAssignmentKey(manager.getLookupManager(), function.getId(), key)) {
-                streamId = key.getStreamId();
-                reachId = key.getReachId();
-            }
-            if (streamId >= 1 && reachId >= 1) {
-                report->setText(FrequencyFunctionListReport::kReach, row, nameById(reaches, reachId));
-                report->setText(FrequencyFunctionListReport::kStream, row, nameById(streams, streamId));
-            } else {
-                report->setText(FrequencyFunctionListReport::kReach, row, " ");
-                report->setText(FrequencyFunctionListReport::kStream, row, " ");
-            }
-        });
-    }
-    report->keepRows(rows);
-    return handOut(std::move(report));
+    FrequencyFunction function;
+    const int rows = walkWithReachesLifted(*data, report->getRowCount(), reaches, true, [&](int row) {
+        function = FrequencyFunction();
+        data->readCurrentFunction(function);
+        report->setText(FrequencyFunctionListReport::kName, row, nameOf(function));
+        report->setText(FrequencyFunctionListReport::kDescription, row, function.getDescription());
+        report->setFunctionType(row, function.getFunctionType());
+        int streamId = function.getStreamId();
+        int reachId = function.getReachId();
+        assignedStreamReach(manager.getLookupManager(), function.getId(), streamId, reachId);
+        if (streamId >= 1 && reachId >= 1) {
+            report->setText(FrequencyFunctionListReport::kReach, row, nameById(reaches, reachId));
+            report->setText(FrequencyFunctionListReport::kStream, row, nameById(streams, streamId));
+        } else {
+            report->setText(FrequencyFunctionListReport::kReach, row, " ");
+            report->setText(FrequencyFunctionListReport::kStream, row, " ");
+        }
+    });
+    return keepRowsAndHandOut(std::move(report), rows);
 }
 
 // ---- Stage-discharge functions -------------------------------------------------------------
@@ -271,14 +293,7 @@ std::unique_ptr<QueryObject> createReport(FreqFuncAssignManager& manager, int ki
 std::unique_ptr<QueryObject> createReport(RatingCurveAssignManager& manager, int kind, const ReportArgs& args)
 {
     if (kind == kAssignmentReport) return assignmentReport<RatingCurveAssignmentsReport>();
-    if (kind == kDropdownReport) {
-        DbfFileZbDataLookManager* data = manager.getDataManager();
-        if (data == nullptr) return nullptr;
-        const int streamId = streamIdOf(args);
-        const std::string query = lookupAlias(manager) + "->" + fieldName(*data, "STREAM ID") + " = " + printInt(streamId);
-        data->setOrder(DbfFileZbDataManager::kOrderName);
-        return dropdown(manager, query);
-    }
+    if (kind == kDropdownReport) return streamDropdown(manager, args);
     if (kind != kListReport) return nullptr;
 
     RatingCurveData* data = manager.getCurveData();
@@ -286,28 +301,19 @@ std::unique_ptr<QueryObject> createReport(RatingCurveAssignManager& manager, int
     auto report = std::make_unique<RatingCurveListReport>(data->getRecordCount());
     DamageReachList* reaches = studyReaches();
     StreamList* streams = studyStreams();
-    int rows = 0;
-    {
-        ReachFilterLifted lifted(reaches, true);
-        RatingCurve curve;
-        rows = walkDataTable(*data, report->getRowCount(), [&](int row) {
-            curve = RatingCurve();
-            data->readCurrentCurve(curve);
-            report->setText(RatingCurveListReport::kName, row, nameOf(curve));
-            report->setText(RatingCurveListReport::kDescription, row, curve.getDescription());
-            int streamId = curve.getStreamId();
-            int reachId = curve.getReachId();
-            LookupKey key;
-            if ((streamId < 1 || reachId < 1) && firstAssignmentKey(manager.getLookupManager(), curve.getId(), key)) {
-                streamId = key.getStreamId();
-                reachId = key.getReachId();
-            }
-            report->setText(RatingCurveListReport::kReach, row, nameById(reaches, reachId));
-            report->setText(RatingCurveListReport::kStream, row, nameById(streams, streamId));
-        });
-    }
-    report->keepRows(rows);
-    return handOut(std::move(report));
+    RatingCurve curve;
+    const int rows = walkWithReachesLifted(*data, report->getRowCount(), reaches, true, [&](int row) {
+        curve = RatingCurve();
+        data->readCurrentCurve(curve);
+        report->setText(RatingCurveListReport::kName, row, nameOf(curve));
+        report->setText(RatingCurveListReport::kDescription, row, curve.getDescription());
+        int streamId = curve.getStreamId();
+        int reachId = curve.getReachId();
+        assignedStreamReach(manager.getLookupManager(), curve.getId(), streamId, reachId);
+        report->setText(RatingCurveListReport::kReach, row, nameById(reaches, reachId));
+        report->setText(RatingCurveListReport::kStream, row, nameById(streams, streamId));
+    });
+    return keepRowsAndHandOut(std::move(report), rows);
 }
 
 // ---- Levees --------------------------------------------------------------------------------
@@ -334,29 +340,20 @@ std::unique_ptr<QueryObject> createReport(LeveeAssignManager& manager, int kind,
     auto report = std::make_unique<LeveeListReport>(data->getRecordCount());
     DamageReachList* reaches = studyReaches();
     StreamList* streams = studyStreams();
-    int rows = 0;
-    {
-        ReachFilterLifted lifted(reaches, true);
-        Levee levee;
-        rows = walkDataTable(*data, report->getRowCount(), [&](int row) {
-            levee = Levee();
-            data->readCurrentLevee(levee);
-            report->setText(LeveeListReport::kName, row, nameOf(levee));
-            report->setElevation(row, levee.getTopOfLevee());
-            int streamId = levee.getStreamId();
-            int reachId = levee.getReachId();
-            LookupKey key;
-            if ((streamId < 1 || reachId < 1) && firstAssignmentKey(manager.getLookupManager(), levee.getId(), key)) {
-                streamId = key.getStreamId();
-                reachId = key.getReachId();
-            }
-            report->setText(LeveeListReport::kReach, row, nameById(reaches, reachId));
-            report->setText(LeveeListReport::kStream, row, nameById(streams, streamId));
-            report->setText(LeveeListReport::kDescription, row, levee.getDescription());
-        });
-    }
-    report->keepRows(rows);
-    return handOut(std::move(report));
+    Levee levee;
+    const int rows = walkWithReachesLifted(*data, report->getRowCount(), reaches, true, [&](int row) {
+        levee = Levee();
+        data->readCurrentLevee(levee);
+        report->setText(LeveeListReport::kName, row, nameOf(levee));
+        report->setElevation(row, levee.getTopOfLevee());
+        int streamId = levee.getStreamId();
+        int reachId = levee.getReachId();
+        assignedStreamReach(manager.getLookupManager(), levee.getId(), streamId, reachId);
+        report->setText(LeveeListReport::kReach, row, nameById(reaches, reachId));
+        report->setText(LeveeListReport::kStream, row, nameById(streams, streamId));
+        report->setText(LeveeListReport::kDescription, row, levee.getDescription());
+    });
+    return keepRowsAndHandOut(std::move(report), rows);
 }
 
 // ---- Aggregated stage-damage functions -----------------------------------------------------
@@ -385,42 +382,37 @@ std::unique_ptr<QueryObject> createReport(AggDamgFuncAssignManager& manager, int
     DamageReachList* reaches = studyReaches();
     StreamList* streams = studyStreams();
     DamageCategoryList* categories = studyCategories();
-    int rows = 0;
-    {
-        ReachFilterLifted lifted(reaches, false);
-        AggregateDamageFunction function;
-        rows = walkDataTable(*data, report->getRowCount(), [&](int row) {
-            function = AggregateDamageFunction();
-            data->readCurrentFunction(function);
-            report->setText(AggregateDamageFunctionListReport::kName, row, nameOf(function));
-            int streamId = function.getStreamId();
-            int reachId = function.getReachId();
-            int categoryId = function.getCategoryId();
-            LookupKey key;
-            if ((streamId < 1 || reachId < 1 || categoryId < 1) &&
-                firstAssignmentKey(manager.getLookupManager(), function.getId(), key)) {
-                streamId = key.getStreamId();
-                reachId = key.getReachId();
-                categoryId = key.getCategoryId();
+    AggregateDamageFunction function;
+    const int rows = walkWithReachesLifted(*data, report->getRowCount(), reaches, false, [&](int row) {
+        function = AggregateDamageFunction();
+        data->readCurrentFunction(function);
+        report->setText(AggregateDamageFunctionListReport::kName, row, nameOf(function));
+        int streamId = function.getStreamId();
+        int reachId = function.getReachId();
+        int categoryId = function.getCategoryId();
+        LookupKey key;
+        if ((streamId < 1 || reachId < 1 || categoryId < 1) &&
+            firstAssignmentKey(manager.getLookupManager(), function.getId(), key)) {
+            streamId = key.getStreamId();
+            reachId = key.getReachId();
+            categoryId = key.getCategoryId();
+        }
+        report->setText(AggregateDamageFunctionListReport::kCategory, row, nameById(categories, categoryId));
+        const UncertainPairedData* total = function.getComponentTable(4);
+        int code = 0;
+        if (total != nullptr && total->getNumRows() > 0) {
+            switch (total->getErrorType()) {
+            case 0: code = 1; break;
+            case 1: code = 2; break;
+            default: code = 3; break;
             }
-            report->setText(AggregateDamageFunctionListReport::kCategory, row, nameById(categories, categoryId));
-            const UncertainPairedData* total = function.getComponentTable(4);
-            int code = 0;
-            if (total != nullptr && total->getNumRows() > 0) {
-                switch (total->getErrorType()) {
-                case 0: code = 1; break;
-                case 1: code = 2; break;
-                default: code = 3; break;
-                }
-            }
-            report->setUncertaintyCode(row, code);
-            report->setText(AggregateDamageFunctionListReport::kReach, row, nameById(reaches, reachId));
-            report->setText(AggregateDamageFunctionListReport::kStream, row, nameById(streams, streamId));
-            report->setText(AggregateDamageFunctionListReport::kDescription, row, function.getDescription());
-        });
-    }
-    report->keepRows(rows);
-    return handOut(std::move(report));
+        }
+        report->setUncertaintyCode(row, code);
+        report->setText(AggregateDamageFunctionListReport::kReach, row, nameById(reaches, reachId));
+        report->setText(AggregateDamageFunctionListReport::kStream, row, nameById(streams, streamId));
+        report->setText(AggregateDamageFunctionListReport::kDescription, row, function.getDescription());
+    });
+    return keepRowsAndHandOut(std::move(report), rows);
 }
 
 // ---- Structure modules and damage reaches --------------------------------------------------
@@ -461,6 +453,5 @@ std::unique_ptr<QueryObject> createReport(DamageReachList& reaches, int kind, co
         report->setText(DamageReachListReport::kDescription, row, reach.getDescription());
     });
     reaches.restorePosition();
-    report->keepRows(rows);
-    return handOut(std::move(report));
+    return keepRowsAndHandOut(std::move(report), rows);
 }
