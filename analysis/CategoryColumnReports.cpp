@@ -38,6 +38,53 @@ std::vector<ListEntry> CategoryColumnReport::startRun(StudyResultReader& reader)
     return categories;
 }
 
+void CategoryColumnReport::addStreamRows(StudyResultReader& reader, std::size_t columns, const ReadValues& read)
+{
+    for (const StreamGroup& group : reader.streamGroups(DbfFileZbDataManager::kOrderName)) {
+        std::vector<double> sums(columns, 0.0);
+        bool firstRow = true;
+        for (const ReachEntry& reach : group.reaches) {
+            Row row = reachLabels(firstRow, group, reach);
+            firstRow = false;
+            std::vector<double> values(columns, kMissing);
+            bool changed = false;
+            if (read(group.stream, reach, values, changed))
+                for (std::size_t j = 0; j < columns; ++j) addKeepingMissing(sums[j], values[j]);
+            appendValues(row, values);
+            const int index = addRow(std::move(row));
+            if (changed) markChangedRow(index);
+        }
+        // Reaches without a result add nothing to the stream's total row.
+        Row total{firstRow ? group.stream.name : std::string(), "Total for stream: " + group.stream.name,
+                  std::string(), std::string()};
+        appendValues(total, sums);
+        addRow(std::move(total));
+    }
+    rewind();
+}
+
+void CategoryColumnReport::addPlanRows(const std::vector<ListEntry>& plans, const std::vector<ReachEntry>& reaches,
+                                       std::size_t columns, const ReadValues& read)
+{
+    for (const ListEntry& plan : plans) {
+        Row row{plan.name, plan.description};
+        std::vector<double> sums(columns, 0.0);
+        bool changed = false;
+        for (const ReachEntry& reach : reaches) {
+            std::vector<double> values;
+            if (!read(plan, reach, values, changed)) {
+                sums.assign(columns, kMissing);
+                break;
+            }
+            for (std::size_t j = 0; j < columns; ++j) addKeepingMissing(sums[j], values[j]);
+        }
+        appendValues(row, sums);
+        const int index = addRow(std::move(row));
+        if (changed) markChangedRow(index);
+    }
+    rewind();
+}
+
 // ---- Expected annual damage by reach ------------------------------------------------------------
 
 EADByCategoriesAndReaches::EADByCategoriesAndReaches(std::string_view planName, std::string_view yearText)
@@ -51,31 +98,13 @@ int EADByCategoriesAndReaches::run()
 {
     StudyResultReader reader;
     const std::vector<ListEntry> categories = startRun(reader);
-    const std::size_t columns = categories.size() + 1;
-    for (const StreamGroup& group : reader.streamGroups(DbfFileZbDataManager::kOrderName)) {
-        std::vector<double> sums(columns, 0.0);
-        bool firstRow = true;
-        for (const ReachEntry& reach : group.reaches) {
-            Row row = reachLabels(firstRow, group, reach);
-            firstRow = false;
-            std::vector<double> values(columns, kMissing);
-            bool changed = false;
-            if (reader.readEad(m_eadResult, m_planName, m_yearText, group.stream.name, reach.name) == 0) {
-                changed = m_eadResult.validate() != 0;
-                values = eadByCategories(m_eadResult, categories);
-                for (std::size_t j = 0; j < columns; ++j) addKeepingMissing(sums[j], values[j]);
-            }
-            appendValues(row, values);
-            const int index = addRow(std::move(row));
-            if (changed) markChangedRow(index);
-        }
-        // Reaches without a result add nothing to the stream's total row.
-        Row total{firstRow ? group.stream.name : std::string(), "Total for stream: " + group.stream.name,
-                  std::string(), std::string()};
-        appendValues(total, sums);
-        addRow(std::move(total));
-    }
-    rewind();
+    addStreamRows(reader, categories.size() + 1,
+                  [&](const ListEntry& stream, const ReachEntry& reach, std::vector<double>& values, bool& changed) {
+                      if (reader.readEad(m_eadResult, m_planName, m_yearText, stream.name, reach.name) != 0) return false;
+                      changed = m_eadResult.validate() != 0;
+                      values = eadByCategories(m_eadResult, categories);
+                      return true;
+                  });
     return 0;
 }
 
@@ -90,26 +119,14 @@ int EADByCategoriesAndPlans::run()
 {
     StudyResultReader reader;
     const std::vector<ListEntry> categories = startRun(reader);
-    const std::size_t columns = categories.size() + 1;
     const std::vector<ReachEntry> reaches = reader.everyReach(StudyResultReader::kCurrentOrder);
-    for (const ListEntry& plan : reader.plans(DbfFileZbDataManager::kOrderNameSort)) {
-        Row row{plan.name, plan.description};
-        std::vector<double> sums(columns, 0.0);
-        bool changed = false;
-        for (const ReachEntry& reach : reaches) {
-            if (reader.readEad(m_eadResult, plan.name, m_yearText, reach.streamName, reach.name) != 0) {
-                sums.assign(columns, kMissing);
-                break;
-            }
-            if (m_eadResult.validate() != 0) changed = true;
-            const std::vector<double> values = eadByCategories(m_eadResult, categories);
-            for (std::size_t j = 0; j < columns; ++j) addKeepingMissing(sums[j], values[j]);
-        }
-        appendValues(row, sums);
-        const int index = addRow(std::move(row));
-        if (changed) markChangedRow(index);
-    }
-    rewind();
+    addPlanRows(reader.plans(DbfFileZbDataManager::kOrderNameSort), reaches, categories.size() + 1,
+                [&](const ListEntry& plan, const ReachEntry& reach, std::vector<double>& values, bool& changed) {
+                    if (reader.readEad(m_eadResult, plan.name, m_yearText, reach.streamName, reach.name) != 0) return false;
+                    if (m_eadResult.validate() != 0) changed = true;
+                    values = eadByCategories(m_eadResult, categories);
+                    return true;
+                });
     return 0;
 }
 
@@ -124,34 +141,17 @@ int EquivByCategoriesAndReaches::run()
 {
     StudyResultReader reader;
     const std::vector<ListEntry> categories = startRun(reader);
-    const std::size_t columns = categories.size() + 1;
     m_planIdOfName = reader.planIdByName(m_planName);
-    for (const StreamGroup& group : reader.streamGroups(DbfFileZbDataManager::kOrderName)) {
-        std::vector<double> sums(columns, 0.0);
-        bool firstRow = true;
-        for (const ReachEntry& reach : group.reaches) {
-            Row row = reachLabels(firstRow, group, reach);
-            firstRow = false;
-            std::vector<double> values(columns, kMissing);
-            bool changed = false;
-            const bool invalid = reader.equivalentInvalid(m_planIdOfName, reach.id);
-            if (reader.readEquivalent(m_equivResult, m_planIdOfName, reach.id) == 0) {
-                changed = invalid;
-                // A category the result holds no value for is missing, and so is every total
-                // that includes it.
-                values = equivalentByCategories(m_equivResult, categories);
-                for (std::size_t j = 0; j < columns; ++j) addKeepingMissing(sums[j], values[j]);
-            }
-            appendValues(row, values);
-            const int index = addRow(std::move(row));
-            if (changed) markChangedRow(index);
-        }
-        Row total{firstRow ? group.stream.name : std::string(), "Total for stream: " + group.stream.name,
-                  std::string(), std::string()};
-        appendValues(total, sums);
-        addRow(std::move(total));
-    }
-    rewind();
+    addStreamRows(reader, categories.size() + 1,
+                  [&](const ListEntry&, const ReachEntry& reach, std::vector<double>& values, bool& changed) {
+                      const bool invalid = reader.equivalentInvalid(m_planIdOfName, reach.id);
+                      if (reader.readEquivalent(m_equivResult, m_planIdOfName, reach.id) != 0) return false;
+                      changed = invalid;
+                      // A category the result holds no value for is missing, and so is every
+                      // total that includes it.
+                      values = equivalentByCategories(m_equivResult, categories);
+                      return true;
+                  });
     return 0;
 }
 
@@ -163,26 +163,14 @@ int EquivByCategoriesAndPlans::run()
 {
     StudyResultReader reader;
     const std::vector<ListEntry> categories = startRun(reader);
-    const std::size_t columns = categories.size() + 1;
     const std::vector<ReachEntry> reaches = reader.everyReach(StudyResultReader::kCurrentOrder);
-    for (const ListEntry& plan : reader.plans()) {
-        Row row{plan.name, plan.description};
-        std::vector<double> sums(columns, 0.0);
-        bool changed = false;
-        for (const ReachEntry& reach : reaches) {
-            const bool invalid = reader.equivalentInvalid(plan.id, reach.id);
-            if (reader.readEquivalent(m_equivResult, plan.id, reach.id) != 0) {
-                sums.assign(columns, kMissing);
-                break;
-            }
-            if (invalid) changed = true;
-            const std::vector<double> values = equivalentByCategories(m_equivResult, categories);
-            for (std::size_t j = 0; j < columns; ++j) addKeepingMissing(sums[j], values[j]);
-        }
-        appendValues(row, sums);
-        const int index = addRow(std::move(row));
-        if (changed) markChangedRow(index);
-    }
-    rewind();
+    addPlanRows(reader.plans(), reaches, categories.size() + 1,
+                [&](const ListEntry& plan, const ReachEntry& reach, std::vector<double>& values, bool& changed) {
+                    const bool invalid = reader.equivalentInvalid(plan.id, reach.id);
+                    if (reader.readEquivalent(m_equivResult, plan.id, reach.id) != 0) return false;
+                    if (invalid) changed = true;
+                    values = equivalentByCategories(m_equivResult, categories);
+                    return true;
+                });
     return 0;
 }

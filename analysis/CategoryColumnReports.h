@@ -15,10 +15,14 @@
 
 #include "ResultTextReport.h"
 
+#include <functional>
 #include <string_view>
+#include <vector>
 
 class StudyResultReader;
 struct ListEntry;
+struct ReachEntry;
+struct StreamGroup;
 
 class CategoryColumnReport : public ResultTextReport {
 public:
@@ -29,6 +33,17 @@ protected:
     CategoryColumnReport(int firstItem, int leadingItems);
     // The categories of the study in name order; the column count follows them.
     std::vector<ListEntry> startRun(StudyResultReader& reader);
+
+    // Reads the values of one result into values (one per category and the total) and whether
+    // the result changed since; false when there is no result.
+    using ReadValues = std::function<bool(const ListEntry& owner, const ReachEntry& reach, std::vector<double>& values,
+                                          bool& changed)>;
+    // A row per reach of each stream (owner: the stream), then the stream's total row.
+    void addStreamRows(StudyResultReader& reader, std::size_t columns, const ReadValues& read);
+    // A row per plan with its values summed over the reaches; every value missing when a reach
+    // has no result.
+    void addPlanRows(const std::vector<ListEntry>& plans, const std::vector<ReachEntry>& reaches, std::size_t columns,
+                     const ReadValues& read);
 
     int m_leadingItems;
     int m_valueColumns = 1;
