@@ -44,6 +44,30 @@ struct StoredTables {
     double totalAt(int r) const { return damageAt(categoryCount, r); }
 };
 
+// The rows of damage without the plan, with it and reduced, at the ordinates both results have:
+// each result's ordinates point into its own table. probability(i, r) is the probability shown
+// at ordinate i (row r of the plan's table).
+template <class Probability>
+std::vector<ResultTextReport::Row> damageReducedRows(const StoredTables& plan, const StoredTables& without,
+                                                     Probability probability, const char* probabilityFormat,
+                                                     const char* damageFormat)
+{
+    std::vector<ResultTextReport::Row> rows;
+    const int count = std::min(plan.calcCount, without.calcCount);
+    for (int i = 0; i < count; ++i) {
+        const int r = plan.row(i);
+        const int w = without.row(i);
+        if (r < 0 || w < 0) continue;
+        const double planDamage = plan.totalAt(r);
+        const double withoutDamage = without.totalAt(w);
+        rows.push_back({ResultTextReport::formatValue(probabilityFormat, probability(i, r), false),
+                        ResultTextReport::formatValue(damageFormat, withoutDamage, false),
+                        ResultTextReport::formatValue(damageFormat, planDamage, false),
+                        ResultTextReport::formatValue(damageFormat, withoutDamage - planDamage, false)});
+    }
+    return rows;
+}
+
 } // namespace
 
 ReachResultReport::ReachResultReport(const ReachSelection& names, int itemsPerRow, bool wrapAfterLast)
@@ -127,19 +151,8 @@ int ReachCalculationReport::run()
         }
         StoredTables without;
         if (const int rc = without.read(withoutResult)) return failWith(rc);
-        // Each result's ordinates point into its own table; rows are shown as far as both
-        // results have ordinates.
-        const int rows = std::min(plan.calcCount, without.calcCount);
-        for (int i = 0; i < rows; ++i) {
-            const int r = plan.row(i);
-            const int w = without.row(i);
-            if (r < 0 || w < 0) continue;
-            const double planDamage = plan.totalAt(r);
-            const double withoutDamage = without.totalAt(w);
-            addRow({formatValue("%8.5f", plan.probability[static_cast<std::size_t>(r)], false),
-                    formatValue("%12.4f", withoutDamage, false), formatValue("%12.4f", planDamage, false),
-                    formatValue("%12.4f", withoutDamage - planDamage, false)});
-        }
+        const auto probability = [&](int, int r) { return plan.probability[static_cast<std::size_t>(r)]; };
+        for (Row& row : damageReducedRows(plan, without, probability, "%8.5f", "%12.4f")) addRow(std::move(row));
     }
     applyChangedMark();
     rewind();
@@ -215,17 +228,8 @@ int EADDistributionForDamageReach::run()
     StoredTables without;
     if (const int rc = without.read(withoutResult)) return failWith(rc);
     // The without-project damage is read through the without-project result's own ordinates.
-    const int rows = std::min(plan.calcCount, without.calcCount);
-    for (int i = 0; i < rows; ++i) {
-        const int r = plan.row(i);
-        const int w = without.row(i);
-        if (r < 0 || w < 0) continue;
-        const double planDamage = plan.totalAt(r);
-        const double withoutDamage = without.totalAt(w);
-        addRow({formatValue("%8.4f", plan.calcProbability[static_cast<std::size_t>(i)], false),
-                formatValue("%12.2f", withoutDamage, false), formatValue("%12.2f", planDamage, false),
-                formatValue("%12.2f", withoutDamage - planDamage, false)});
-    }
+    const auto probability = [&](int i, int) { return plan.calcProbability[static_cast<std::size_t>(i)]; };
+    for (Row& row : damageReducedRows(plan, without, probability, "%8.4f", "%12.2f")) addRow(std::move(row));
     applyChangedMark();
     rewind();
     return 0;
