@@ -65,6 +65,16 @@ private:
 
 int reachTableCount(DamageReachList* reaches) { return reaches != nullptr ? reaches->refreshRecordCount() : 0; }
 
+// A looked-up function's name and description into a column and the next of the row; "*****" in
+// both when the lookup answered other than 0.
+void setFunctionColumns(ReportColumns& columns, int column, int row, int status, const std::string& name,
+                        const std::string& description)
+{
+    const bool missing = status != 0;
+    columns.set(column, row, missing ? std::string_view(QueryObject::kMissingText) : std::string_view(name));
+    columns.set(column + 1, row, missing ? std::string_view(QueryObject::kMissingText) : std::string_view(description));
+}
+
 }  // namespace
 
 // ---- Structure modules ---------------------------------------------------------------------
@@ -247,13 +257,7 @@ int PYSRAssignmentsReport::run()
                     description.clear();
                     m_lastStatus = describeAssignment(m_planId, m_yearId, m_streamId, m_reachId, name, description);
                     lastStatusCode = m_lastStatus;
-                    if (m_lastStatus != 0) {
-                        m_columns.set(4, row, kMissingText);
-                        m_columns.set(5, row, kMissingText);
-                    } else {
-                        m_columns.set(4, row, name);
-                        m_columns.set(5, row, description);
-                    }
+                    setFunctionColumns(m_columns, 4, row, m_lastStatus, name, description);
                     ++row;
                 }
             }
@@ -371,13 +375,7 @@ int PYSRCAssignmentsReport::run()
                         m_lastStatus = describeAssignment(m_planId, m_yearId, m_streamId, m_reachId, m_category.getId(),
                                                           name, description);
                         lastStatusCode = m_lastStatus;
-                        if (m_lastStatus != 0) {
-                            m_columns.set(5, row, kMissingText);
-                            m_columns.set(6, row, kMissingText);
-                        } else {
-                            m_columns.set(5, row, name);
-                            m_columns.set(6, row, description);
-                        }
+                        setFunctionColumns(m_columns, 5, row, m_lastStatus, name, description);
                         ++row;
                     }
                 }
