@@ -50,6 +50,13 @@ std::string reachLabel(bool firstOfStream, const ListEntry& stream, const ReachE
     return "\t\t" + reach.name + "\t" + reach.description;
 }
 
+// A heading line: the lead, a column per damage category, then the last column.
+std::string categoryHeading(std::string heading, const std::vector<ListEntry>& categories, std::string_view last)
+{
+    for (const ListEntry& category : categories) heading += "\t" + category.name;
+    return heading + "\t" + std::string(last);
+}
+
 // Report names whose files carry the plan and the year, or the plan only.
 bool startsWithNoCase(std::string_view text, std::string_view prefix)
 {
@@ -62,6 +69,17 @@ bool startsWithNoCase(std::string_view text, std::string_view prefix)
 
 // A plan or year name becomes part of a file name in the study folder: one that could lead
 // the file elsewhere, or that the system cannot hold in a name, is refused.
+// Reports of the whole study (no plan, no year in the file name) and reports by year only.
+bool isStudyReport(std::string_view report)
+{
+    return report == "EadByPlansAndYears" || report == "EquivDamageReducedByPlan" || report == "EquivDamageByCats&Plans";
+}
+
+bool isYearReport(std::string_view report)
+{
+    return report == "EadByCats&Plans" || report == "EadReducedByPlans" || report == "ProjectPerformance";
+}
+
 bool usableInFileName(std::string_view name)
 {
     if (name.empty()) return false;
@@ -151,14 +169,11 @@ std::string ResultReportWriter::reportFileName(std::string_view report, std::str
                                                std::string_view year) const
 {
     std::string suffix;
-    const bool study = report == "EadByPlansAndYears" || report == "EquivDamageReducedByPlan" ||
-                       report == "EquivDamageByCats&Plans";
-    const bool byYear = report == "EadByCats&Plans" || report == "EadReducedByPlans" || report == "ProjectPerformance";
-    if (study) {
+    if (isStudyReport(report)) {
         suffix.clear();
     } else if (m_allMode) {
         suffix = "_All";
-    } else if (byYear) {
+    } else if (isYearReport(report)) {
         suffix = "_" + std::string(year);
     } else if (startsWithNoCase(report, "Ead") || startsWithNoCase(report, "ReachSummary")) {
         suffix = "_" + std::string(plan) + "_" + std::string(year);
@@ -171,27 +186,28 @@ std::string ResultReportWriter::reportFileName(std::string_view report, std::str
 int ResultReportWriter::openReport(std::string_view report, std::string_view plan, std::string_view year)
 {
     if (m_allMode) return m_file.isOpen() ? 0 : kStatusFileError;
-    const bool needsPlan = !(report == "EadByPlansAndYears" || report == "EquivDamageReducedByPlan" ||
-                             report == "EquivDamageByCats&Plans");
-    const bool needsYear = needsPlan && (report == "EadByCats&Plans" || report == "EadReducedByPlans" ||
-                                         report == "ProjectPerformance" || startsWithNoCase(report, "Ead") ||
+    const bool needsPlan = !isStudyReport(report);
+    const bool byYearOnly = isYearReport(report);
+    const bool needsYear = needsPlan && (byYearOnly || startsWithNoCase(report, "Ead") ||
                                          startsWithNoCase(report, "ReachSummary"));
-    const bool byYearOnly = report == "EadByCats&Plans" || report == "EadReducedByPlans" || report == "ProjectPerformance";
     if ((needsPlan && !byYearOnly && !usableInFileName(plan)) || (needsYear && !usableInFileName(year))) {
         print("A plan or year name cannot be part of a report file name: \"" + std::string(plan) + "\", \"" +
               std::string(year) + "\"");
         return kStatusBadPath;
     }
+    return createReportFile(reportFileName(report, plan, year)) ? 0 : kStatusFileError;
+}
+
+bool ResultReportWriter::createReportFile(const std::string& fileName)
+{
     m_file.close();
     m_file.setDirectory(m_folder);
-    m_file.setFileName(reportFileName(report, plan, year));
+    m_file.setFileName(fileName);
     m_file.buildPath();
     m_bytesWritten = 0;
-    if (!m_file.open()) {
-        print("The report file could not be created: " + m_file.getPath());
-        return kStatusFileError;
-    }
-    return 0;
+    if (m_file.open()) return true;
+    print("The report file could not be created: " + m_file.getPath());
+    return false;
 }
 
 bool ResultReportWriter::closeAndCheck()
@@ -218,16 +234,8 @@ int ResultReportWriter::closeReport(int rc)
 
 int ResultReportWriter::beginAllFile(std::string_view report)
 {
-    m_file.close();
-    m_file.setDirectory(m_folder);
-    m_file.setFileName(reportFileName(report, "", ""));
-    m_file.buildPath();
-    m_bytesWritten = 0;
     // The "All" file is made anew by each run; every section of the report is then appended.
-    if (!m_file.open()) {
-        print("The report file could not be created: " + m_file.getPath());
-        return note(report, kStatusFileError);
-    }
+    if (!createReportFile(reportFileName(report, "", ""))) return note(report, kStatusFileError);
     return 0;
 }
 
@@ -244,6 +252,14 @@ int ResultReportWriter::note(std::string_view report, int rc)
         printAndTrace(line);
     }
     return rc;
+}
+
+int ResultReportWriter::readPlanEquivalent(EquivalentResults& result, const ListEntry& plan, const ReachEntry& reach,
+                                           std::string_view indent)
+{
+    print(std::string(indent) + "Plan: " + plan.name + "\tReach: " + reach.name);
+    m_reader.equivalentInvalid(plan.id, reach.id);
+    return m_reader.readEquivalent(result, plan.id, reach.id);
 }
 
 int ResultReportWriter::bindStudy()
@@ -443,9 +459,7 @@ int ResultReportWriter::writeEquivDamageReducedByPlan()
         bool missing = false;
         for (const StreamGroup& group : m_streams) {
             for (const ReachEntry& reach : group.reaches) {
-                print("\t\tPlan: " + plan.name + "\tReach: " + reach.name);
-                m_reader.equivalentInvalid(plan.id, reach.id);
-                if (m_reader.readEquivalent(result, plan.id, reach.id) != 0) {
+                if (readPlanEquivalent(result, plan, reach, "\t\t") != 0) {
                     missing = true;
                     break;
                 }
@@ -491,18 +505,14 @@ int ResultReportWriter::writeEquivDamageByCatsAndPlans()
     writeLine(discountLine());
     writeLine(periodLine());
     writeLine("\t\tEquivalent Annual Damage for Damage Categories");
-    std::string heading = "Plan Name \tPlan Description";
-    for (const ListEntry& category : m_categories) heading += "\t" + category.name;
-    writeLine(heading + "\tTotal Damage");
+    writeLine(categoryHeading("Plan Name \tPlan Description", m_categories, "Total Damage"));
     EquivalentResults result;
     for (const ListEntry& plan : m_plans) {
         std::vector<double> sums(m_categories.size() + 1, 0.0);
         bool missing = false;
         for (const StreamGroup& group : m_streams) {
             for (const ReachEntry& reach : group.reaches) {
-                print("\t\tPlan: " + plan.name + "\tReach: " + reach.name);
-                m_reader.equivalentInvalid(plan.id, reach.id);
-                if (m_reader.readEquivalent(result, plan.id, reach.id) != 0) {
+                if (readPlanEquivalent(result, plan, reach, "\t\t") != 0) {
                     missing = true;
                     break;
                 }
@@ -536,9 +546,7 @@ int ResultReportWriter::writeEadByCatsAndPlans(const std::string& year)
     writeStudyLines();
     writeLine("Year\t" + year);
     writeLine(unitsLine("\t\t"));
-    std::string heading = "Plan Name\tDescription";
-    for (const ListEntry& category : m_categories) heading += "\t" + category.name;
-    writeLine(heading + "\tTotal Damage");
+    writeLine(categoryHeading("Plan Name\tDescription", m_categories, "Total Damage"));
     EADResult result;
     for (const ListEntry& plan : m_plans) {
         std::vector<double> sums(m_categories.size() + 1, 0.0);
@@ -722,9 +730,7 @@ int ResultReportWriter::writeEadByCatsAndReaches(const std::string& planName, co
     writeLine("Year\t" + year);
     writeLine(uncertaintyLine(uncertainty));
     writeLine(unitsLine("\t\t\t\t"));
-    std::string heading = "Stream\tStream Description\tReach\tReach Description";
-    for (const ListEntry& category : m_categories) heading += "\t" + category.name;
-    writeLine(heading + "\tTotal");
+    writeLine(categoryHeading("Stream\tStream Description\tReach\tReach Description", m_categories, "Total"));
     for (const Row& row : rows) {
         std::string line = row.label;
         for (double value : row.values) line += tabValueBelow(value);
@@ -819,23 +825,20 @@ int ResultReportWriter::writeEquivDamageByCatsAndReaches(const std::string& plan
     writeLine(discountLine());
     writeLine(periodLine());
     writeLine("\t\t\t\tEquivalent Annual Damage for Damage Categories");
-    std::string heading = "Stream\tStream Description\tReach\tReach Description";
-    for (const ListEntry& category : m_categories) heading += "\t" + category.name;
-    writeLine(heading + "\tTotal Equivalent Annual Damage");
+    writeLine(categoryHeading("Stream\tStream Description\tReach\tReach Description", m_categories,
+                              "Total Equivalent Annual Damage"));
     EquivalentResults result;
     for (const StreamGroup& group : m_streams) {
         std::vector<double> sums(m_categories.size() + 1, 0.0);
         bool firstOfStream = true;
         for (const ReachEntry& reach : group.reaches) {
-            print("\tPlan: " + plan.name + "\tReach: " + reach.name);
-            std::string line = reachLabel(firstOfStream, group.stream, reach);
-            firstOfStream = false;
-            m_reader.equivalentInvalid(plan.id, reach.id);
             std::vector<double> values(m_categories.size() + 1, kMissing);
-            if (m_reader.readEquivalent(result, plan.id, reach.id) == 0) {
+            if (readPlanEquivalent(result, plan, reach, "\t") == 0) {
                 values = equivalentByCategories(result, m_categories);
                 for (std::size_t j = 0; j < values.size(); ++j) addKeepingMissing(sums[j], values[j]);
             }
+            std::string line = reachLabel(firstOfStream, group.stream, reach);
+            firstOfStream = false;
             for (double value : values) line += tabValue(value, 0.01);
             writeLine(line);
         }
@@ -924,9 +927,8 @@ int ResultReportWriter::writeReachSummaryProbFunc(const std::string& planName, c
             writeLine("Reach: \t" + reach.name);
             writeLine("\t" + reach.description);
             writeLine("\t\t\t\tDamage by Damage Categories");
-            std::string heading = "Exceedance Probability \tDischarge \tDischarge Transformed\tStage";
-            for (const ListEntry& category : m_categories) heading += "\t" + category.name;
-            writeLine(heading + "\tTotal Damage");
+            writeLine(categoryHeading("Exceedance Probability \tDischarge \tDischarge Transformed\tStage",
+                                      m_categories, "Total Damage"));
             if (m_reader.readEad(result, plan.name, year, group.stream.name, reach.name) != 0) continue;
 
             bool transformed = false;

@@ -59,6 +59,9 @@ private:
     int bindStudy();
     // Opens the report's file (in all mode the "All" file is already open): 0, 35 or 13.
     int openReport(std::string_view report, std::string_view plan, std::string_view year);
+    // Creates the report file of the given name in the output folder anew: false (with a line
+    // saying so) when it cannot be created.
+    bool createReportFile(const std::string& fileName);
     // Closes a file the report opened itself; 13 when its lines did not all reach it.
     int closeReport(int rc);
     // Starts an "All" file: it is created anew and every section is appended to it.
@@ -68,6 +71,10 @@ private:
     // Flushes and closes the report file: true when it holds every line written to it.
     bool closeAndCheck();
     int note(std::string_view report, int rc);
+    // Reads the plan's equivalent-annual-damage result at the reach after its progress line
+    // (the indent, then the plan and the reach): 0 or the read's code.
+    int readPlanEquivalent(EquivalentResults& result, const ListEntry& plan, const ReachEntry& reach,
+                           std::string_view indent);
 
     void writeLine(std::string_view text);
     void writeStudyLines();
