@@ -343,6 +343,41 @@ int rawDoubles(FIELD4* field, int n, std::vector<double>& values)
     return 0;
 }
 
+// The fields of the current old record by name: a field the table lacks reads as the given
+// missing number, an empty text, or the unset value.
+struct OldRecord {
+    DATA4* table;
+    double unset = DbfFieldValue::kUnsetValue;
+    FIELD4* handle(const std::string& name) const { return d4field(table, name.c_str()); }
+    int longOf(const std::string& name, int missing = 0) const
+    {
+        FIELD4* f = handle(name);
+        return f != nullptr ? static_cast<int>(f4long(f)) : missing;
+    }
+    double doubleOf(const std::string& name) const
+    {
+        FIELD4* f = handle(name);
+        return f != nullptr ? f4double(f) : unset;
+    }
+    std::string textOf(const std::string& name) const
+    {
+        FIELD4* f = handle(name);
+        if (f == nullptr)
+            return std::string();
+        const char* text = f4type(f) == 'M' ? f4memoStr(f) : f4str(f);
+        return trimmedTrailingBlanks(text != nullptr ? text : "");
+    }
+};
+
+// "Kind \"name\" (old id N)" of an object read, or the kind alone without one.
+template <class T>
+std::string objectLabelOf(const char* kind, T* object, int oldId)
+{
+    if (object == nullptr)
+        return kind;
+    return std::string(kind) + " \"" + object->getTrimmedName() + "\" (old id " + std::to_string(oldId) + ")";
+}
+
 }  // namespace
 
 // ---- Years ------------------------------------------------------------------------------------
@@ -620,58 +655,43 @@ int IdListStructures::readOldRecord(int position)
     DATA4* d = getTable();
     mp_structure = std::make_unique<Structure>();
     Structure& s = *mp_structure;
-    auto handle = [d](const char* name) { return d4field(d, name); };
-    auto longOf = [&handle](const char* name, int missing) {
-        FIELD4* f = handle(name);
-        return f != nullptr ? static_cast<int>(f4long(f)) : missing;
-    };
-    auto doubleOf = [&handle](const char* name) {
-        FIELD4* f = handle(name);
-        return f != nullptr ? f4double(f) : Structure::kUnset;
-    };
-    auto textOf = [&handle](const char* name) {
-        FIELD4* f = handle(name);
-        if (f == nullptr)
-            return std::string();
-        const char* text = f4type(f) == 'M' ? f4memoStr(f) : f4str(f);
-        return trimmedTrailingBlanks(text != nullptr ? text : "");
-    };
-    const int oldId = longOf("ZB_ID", -1);
+    const OldRecord old{d, Structure::kUnset};
+    const int oldId = old.longOf("ZB_ID", -1);
     m_readOldId = oldId;
     s.setId(oldId);
-    s.setName(textOf("ZB_NAME"));
-    s.setDescription(textOf("ZB_DESC"));
-    s.setYearInPlace(longOf("ST_YEAR", Structure::kDefaultYear));
-    s.setCategoryIdRaw(longOf("ST_DAMCAT", -1));
-    s.setStreamIdRaw(longOf("ST_STRM", -1));
-    const int bank = longOf("ST_BANK", -1);
+    s.setName(old.textOf("ZB_NAME"));
+    s.setDescription(old.textOf("ZB_DESC"));
+    s.setYearInPlace(old.longOf("ST_YEAR", Structure::kDefaultYear));
+    s.setCategoryIdRaw(old.longOf("ST_DAMCAT", -1));
+    s.setStreamIdRaw(old.longOf("ST_STRM", -1));
+    const int bank = old.longOf("ST_BANK", -1);
     if (bank >= 0 && bank <= 2)
         s.setBankRaw(bank);
-    s.setStation(doubleOf("ST_STATN"));
-    s.setModuleIdRaw(longOf("ST_MODULE", -1));
-    s.setFirstFloorFlag(longOf("ST_1F_FLAG", 0));
-    s.setElevationRaw(Structure::kFirstFloor, doubleOf("ST_1F_STG"));
-    s.setElevationRaw(Structure::kGround, doubleOf("ST_GRNDSTG"));
-    s.setElevationRaw(Structure::kFoundationHeight, doubleOf("ST_DELTAG"));
-    s.setElevationRaw(Structure::kZeroDamageDepth, doubleOf("ST_DELTAZ"));
+    s.setStation(old.doubleOf("ST_STATN"));
+    s.setModuleIdRaw(old.longOf("ST_MODULE", -1));
+    s.setFirstFloorFlag(old.longOf("ST_1F_FLAG", 0));
+    s.setElevationRaw(Structure::kFirstFloor, old.doubleOf("ST_1F_STG"));
+    s.setElevationRaw(Structure::kGround, old.doubleOf("ST_GRNDSTG"));
+    s.setElevationRaw(Structure::kFoundationHeight, old.doubleOf("ST_DELTAG"));
+    s.setElevationRaw(Structure::kZeroDamageDepth, old.doubleOf("ST_DELTAZ"));
     s.setElevationRaw(Structure::kAutoDifference, Structure::kUnset);
-    s.setOccupancyTypeIdRaw(longOf("ST_DMGFUN", -1));
-    s.setValueRaw(Structure::kStructureValue, doubleOf("ST_STRVAL"));
-    s.setValueRaw(Structure::kContentValue, doubleOf("ST_CONVAL"));
-    s.setValueRaw(Structure::kOtherValue, doubleOf("ST_OTHVAL"));
+    s.setOccupancyTypeIdRaw(old.longOf("ST_DMGFUN", -1));
+    s.setValueRaw(Structure::kStructureValue, old.doubleOf("ST_STRVAL"));
+    s.setValueRaw(Structure::kContentValue, old.doubleOf("ST_CONVAL"));
+    s.setValueRaw(Structure::kOtherValue, old.doubleOf("ST_OTHVAL"));
     s.setValueRaw(Structure::kCarValue, Structure::kUnset);
-    s.setStreet(textOf("ST_STREET"));
-    s.setCity(textOf("ST_CITY"));
-    s.setState(textOf("ST_STATE").substr(0, 2));
-    s.setZipCode(textOf("ST_ZIP").substr(0, 10));
-    s.northing = doubleOf("ST_NORTH");
-    s.easting = doubleOf("ST_EAST");
-    s.zone = doubleOf("ST_ZONE");
-    s.setMetaData(textOf("ST_NOTES"));
-    if (handle("ST_IMAGE") != nullptr)
-        s.setImageFileName(textOf("ST_IMAGE"));
-    s.numberOfStructures = longOf("ST_NUMSTR", 1);
-    s.setUserReachIdRaw(longOf("ST_DRID", -1));
+    s.setStreet(old.textOf("ST_STREET"));
+    s.setCity(old.textOf("ST_CITY"));
+    s.setState(old.textOf("ST_STATE").substr(0, 2));
+    s.setZipCode(old.textOf("ST_ZIP").substr(0, 10));
+    s.northing = old.doubleOf("ST_NORTH");
+    s.easting = old.doubleOf("ST_EAST");
+    s.zone = old.doubleOf("ST_ZONE");
+    s.setMetaData(old.textOf("ST_NOTES"));
+    if (old.handle("ST_IMAGE") != nullptr)
+        s.setImageFileName(old.textOf("ST_IMAGE"));
+    s.numberOfStructures = old.longOf("ST_NUMSTR", 1);
+    s.setUserReachIdRaw(old.longOf("ST_DRID", -1));
 
     const int newId = drawNewId(position);
     s.setId(newId);
@@ -715,10 +735,7 @@ int IdListStructures::storeObject()
 
 std::string IdListStructures::objectLabel() const
 {
-    if (!mp_structure)
-        return "Structure";
-    Structure& structure = *mp_structure;
-    return "Structure \"" + structure.getTrimmedName() + "\" (old id " + std::to_string(m_readOldId) + ")";
+    return objectLabelOf("Structure", mp_structure.get(), m_readOldId);
 }
 std::vector<IdList::OldName> IdListProbFunc::ownOldFields() const { return listOf(kIdListProbFuncFields); }
 
@@ -766,57 +783,42 @@ int IdListProbFunc::readOldRecord(int position)
     DATA4* d = getTable();
     mp_function = std::make_unique<FrequencyFunction>();
     FrequencyFunction& function = *mp_function;
-    auto handle = [d](const char* name) { return d4field(d, name); };
-    auto longOf = [&handle](const char* name) {
-        FIELD4* f = handle(name);
-        return f != nullptr ? static_cast<int>(f4long(f)) : 0;
-    };
-    auto doubleOf = [&handle](const char* name) {
-        FIELD4* f = handle(name);
-        return f != nullptr ? f4double(f) : DbfFieldValue::kUnsetValue;
-    };
-    auto textOf = [&handle](const char* name) {
-        FIELD4* f = handle(name);
-        if (f == nullptr)
-            return std::string();
-        const char* text = f4type(f) == 'M' ? f4memoStr(f) : f4str(f);
-        return trimmedTrailingBlanks(text != nullptr ? text : "");
-    };
-    const int oldId = longOf("ZB_ID");
+    const OldRecord old{d};
+    const int oldId = old.longOf("ZB_ID");
     m_readOldId = oldId;
     function.setId(oldId);
-    function.setName(textOf("ZB_NAME"));
-    function.setDescription(textOf("ZB_DESC"));
-    function.setNumRefs(longOf("ZEB_REF"));
+    function.setName(old.textOf("ZB_NAME"));
+    function.setDescription(old.textOf("ZB_DESC"));
+    function.setNumRefs(old.longOf("ZEB_REF"));
     function.setOutOfDate(0);
     function.setSortOrder(oldId);
 
-    const int graphErrorType = longOf("FF_UNCERTY");
+    const int graphErrorType = old.longOf("FF_UNCERTY");
     function.setGraphUncertaintyType(graphErrorType);
-    function.setEquivalentRecordLength(longOf("FF_SYSN"));
+    function.setEquivalentRecordLength(old.longOf("FF_SYSN"));
     function.setProbMatchHigh(DbfFieldValue::kUnsetValue);
-    const int type = longOf("FF_TYPE");
+    const int type = old.longOf("FF_TYPE");
     if (type == 1) {
         function.setFunctionType(1);
         function.setDataType(1);
-        function.setLogMean(doubleOf("FF_LOGMEAN"));
-        function.setStdDev(doubleOf("FF_STDOFLM"));
-        function.setSkew(doubleOf("FF_SKEW"));
-        function.setStatisticsSource(longOf("FF_SOFSTAT"));
-        function.setSyntheticFlow2Yr(doubleOf("FF_COORD50"));
-        function.setSyntheticFlow10Yr(doubleOf("FF_COORD10"));
-        function.setSyntheticFlow100Yr(doubleOf("FF_COORD01"));
+        function.setLogMean(old.doubleOf("FF_LOGMEAN"));
+        function.setStdDev(old.doubleOf("FF_STDOFLM"));
+        function.setSkew(old.doubleOf("FF_SKEW"));
+        function.setStatisticsSource(old.longOf("FF_SOFSTAT"));
+        function.setSyntheticFlow2Yr(old.doubleOf("FF_COORD50"));
+        function.setSyntheticFlow10Yr(old.doubleOf("FF_COORD10"));
+        function.setSyntheticFlow100Yr(old.doubleOf("FF_COORD01"));
     } else if (type == 2) {
         function.setFunctionType(2);
         if (graphErrorType < -1) {
-            const int n = longOf("FF_NROWS");
-            function.allocateGraph(longOf("FF_DTYPE"), n);
+            const int n = old.longOf("FF_NROWS");
+            function.allocateGraph(old.longOf("FF_DTYPE"), n);
             if (n > 0) {
                 static const char* const kArrays[6] = {"FF_EXCEED", "FF_DISCH", "FF_SDUCERT",
                                                        "FF_LSUCERT", "FF_UPUCERT", "FF_LOUCERT"};
                 std::vector<double> columns[6];
                 for (int a = 0; a < 6; ++a)
-                    if (int rc = rawDoubles(handle(kArrays[a]), n, columns[a]); rc != 0)
+                    if (int rc = rawDoubles(old.handle(kArrays[a]), n, columns[a]); rc != 0)
                         return rc;
                 function.setGraphProbabilities(n, columns[0].data());
                 function.setGraphValues(n, columns[1].data());
@@ -826,10 +828,10 @@ int IdListProbFunc::readOldRecord(int position)
                 function.setGraphTriangularLows(n, columns[5].data());
             }
         } else {
-            const TextTable graph = readTextTable(handle("FF_GRPHTAB"));
+            const TextTable graph = readTextTable(old.handle("FF_GRPHTAB"));
             if (graph.rows > 0) {
                 const int r = graph.rows;
-                function.allocateGraph(longOf("FF_DTYPE"), r);
+                function.allocateGraph(old.longOf("FF_DTYPE"), r);
                 function.setGraphProbabilities(r, graph.column(0, 0).data());
                 function.setGraphValues(r, graph.column(1, 0).data());
                 function.setGraphNormalStdDevs(r, graph.column(2, 0).data());
@@ -840,10 +842,10 @@ int IdListProbFunc::readOldRecord(int position)
         }
     }
 
-    const TextTable transform = readTextTable(handle("FF_TRANSTB"));
+    const TextTable transform = readTextTable(old.handle("FF_TRANSTB"));
     if (transform.rows > 0) {
         const int r = transform.rows;
-        const int errorType = longOf("FF_TR_PDF");
+        const int errorType = old.longOf("FF_TR_PDF");
         function.allocateTransform(r, errorType);
         const std::vector<double> unset(static_cast<std::size_t>(r), DbfFieldValue::kUnsetValue);
         const std::vector<double> zero(static_cast<std::size_t>(r), 0.0);
@@ -863,7 +865,7 @@ int IdListProbFunc::readOldRecord(int position)
         }
     }
 
-    const TextTable calc = readTextTable(handle("FF_CALCTAB"));
+    const TextTable calc = readTextTable(old.handle("FF_CALCTAB"));
     if (calc.rows > 0 && calc.columns > 0) {
         // Text columns 1, 2, 4, 5, 6, 7 are the stored calculation columns; column 3 is the
         // curve kept in memory only.
@@ -892,10 +894,7 @@ int IdListProbFunc::storeObject()
 
 std::string IdListProbFunc::objectLabel() const
 {
-    if (!mp_function)
-        return "Frequency function";
-    FrequencyFunction& function = *mp_function;
-    return "Frequency function \"" + function.getTrimmedName() + "\" (old id " + std::to_string(m_readOldId) + ")";
+    return objectLabelOf("Frequency function", mp_function.get(), m_readOldId);
 }
 std::vector<IdList::OldName> IdListRateCurve::ownOldFields() const { return listOf(kIdListRateCurveFields); }
 
@@ -908,59 +907,44 @@ int IdListRateCurve::readOldRecord(int position)
     DATA4* d = getTable();
     mp_curve = std::make_unique<RatingCurve>();
     RatingCurve& curve = *mp_curve;
-    auto handle = [d](const char* name) { return d4field(d, name); };
-    auto longOf = [&handle](const char* name) {
-        FIELD4* f = handle(name);
-        return f != nullptr ? static_cast<int>(f4long(f)) : 0;
-    };
-    auto doubleOf = [&handle](const char* name) {
-        FIELD4* f = handle(name);
-        return f != nullptr ? f4double(f) : DbfFieldValue::kUnsetValue;
-    };
-    auto textOf = [&handle](const char* name) {
-        FIELD4* f = handle(name);
-        if (f == nullptr)
-            return std::string();
-        const char* text = f4type(f) == 'M' ? f4memoStr(f) : f4str(f);
-        return trimmedTrailingBlanks(text != nullptr ? text : "");
-    };
-    const int oldId = longOf("ZB_ID");
+    const OldRecord old{d};
+    const int oldId = old.longOf("ZB_ID");
     m_readOldId = oldId;
     curve.setId(oldId);
-    curve.setName(textOf("ZB_NAME"));
-    curve.setDescription(textOf("ZB_DESC"));
-    curve.setNumRefs(longOf("ZEB_REF"));
+    curve.setName(old.textOf("ZB_NAME"));
+    curve.setDescription(old.textOf("ZB_DESC"));
+    curve.setNumRefs(old.longOf("ZEB_REF"));
     curve.setOutOfDate(0);
     curve.setSortOrder(oldId);
 
-    const int n = longOf("RC_NROWS");
-    const int errorType = longOf("RC_OTYPE");
+    const int n = old.longOf("RC_NROWS");
+    const int errorType = old.longOf("RC_OTYPE");
     std::vector<double> stage, flow;
-    if (int rc = rawDoubles(handle("RC_STAGE"), n, stage); rc != 0)
+    if (int rc = rawDoubles(old.handle("RC_STAGE"), n, stage); rc != 0)
         return rc;
-    if (int rc = rawDoubles(handle("RC_DISCH"), n, flow); rc != 0)
+    if (int rc = rawDoubles(old.handle("RC_DISCH"), n, flow); rc != 0)
         return rc;
     curve.allocate(n, errorType);
     if (n > 0) {
         curve.setStageColumn(stage.data());
         curve.setFlowColumn(flow.data());
     }
-    curve.setUseGlobalError(longOf("RC_USE_GL"));
+    curve.setUseGlobalError(old.longOf("RC_USE_GL"));
     if (curve.getUseGlobalError() != 0) {
         if (errorType == 1 || errorType == 2)
-            curve.setGlobalError(errorType, doubleOf("RC_BSTAGE"), doubleOf("RC_GL_LO"), DbfFieldValue::kUnsetValue);
+            curve.setGlobalError(errorType, old.doubleOf("RC_BSTAGE"), old.doubleOf("RC_GL_LO"), DbfFieldValue::kUnsetValue);
         else if (errorType == 3)
-            curve.setGlobalError(errorType, doubleOf("RC_BSTAGE"), doubleOf("RC_GL_LO"), doubleOf("RC_GL_HI"));
+            curve.setGlobalError(errorType, old.doubleOf("RC_BSTAGE"), old.doubleOf("RC_GL_LO"), old.doubleOf("RC_GL_HI"));
     } else if (n > 0 && errorType >= 1 && errorType <= 3) {
         std::vector<double> low, high;
-        if (int rc = rawDoubles(handle("RC_ERRLO"), n, low); rc != 0)
+        if (int rc = rawDoubles(old.handle("RC_ERRLO"), n, low); rc != 0)
             return rc;
         if (errorType == 1)
             curve.setNormalColumn(low.data());
         else if (errorType == 2)
             curve.setLogNormalColumn(low.data());
         else {
-            if (int rc = rawDoubles(handle("RC_ERRHI"), n, high); rc != 0)
+            if (int rc = rawDoubles(old.handle("RC_ERRHI"), n, high); rc != 0)
                 return rc;
             curve.setLowColumn(low.data());
             curve.setHighColumn(high.data());
@@ -983,10 +967,7 @@ int IdListRateCurve::storeObject()
 
 std::string IdListRateCurve::objectLabel() const
 {
-    if (!mp_curve)
-        return "Stage-discharge function";
-    RatingCurve& curve = *mp_curve;
-    return "Stage-discharge function \"" + curve.getTrimmedName() + "\" (old id " + std::to_string(m_readOldId) + ")";
+    return objectLabelOf("Stage-discharge function", mp_curve.get(), m_readOldId);
 }
 std::vector<IdList::OldName> IdListAgDamg::ownOldFields() const { return listOf(kIdListAgDamgFields); }
 
@@ -999,44 +980,33 @@ int IdListAgDamg::readOldRecord(int position)
     DATA4* d = getTable();
     mp_function = std::make_unique<AggregateDamageFunction>();
     AggregateDamageFunction& function = *mp_function;
-    auto handle = [d](const char* name) { return d4field(d, name); };
-    auto longOf = [&handle](const std::string& name) {
-        FIELD4* f = handle(name.c_str());
-        return f != nullptr ? static_cast<int>(f4long(f)) : 0;
-    };
-    auto textOf = [&handle](const char* name) {
-        FIELD4* f = handle(name);
-        if (f == nullptr)
-            return std::string();
-        const char* text = f4type(f) == 'M' ? f4memoStr(f) : f4str(f);
-        return trimmedTrailingBlanks(text != nullptr ? text : "");
-    };
-    const int oldId = longOf("ZB_ID");
+    const OldRecord old{d};
+    const int oldId = old.longOf("ZB_ID");
     m_readOldId = oldId;
     function.setDate("");
     function.setValidity(0);
     function.setId(oldId);
-    function.setName(textOf("ZB_NAME"));
-    function.setDescription(textOf("ZB_DESC"));
+    function.setName(old.textOf("ZB_NAME"));
+    function.setDescription(old.textOf("ZB_DESC"));
 
     static const char kLetters[4] = {'S', 'C', 'O', 'T'};
     static const int kComponents[4] = {DamageFunctionBase::kStructure, DamageFunctionBase::kContent,
                                        DamageFunctionBase::kOther, DamageFunctionBase::kTotal};
     for (int c = 0; c < 4; ++c) {
         const std::string prefix = std::string("DF_") + kLetters[c] + "_";
-        const int n = longOf(prefix + "ROWCT");
-        const int errorType = longOf(prefix + "ERRTP");
+        const int n = old.longOf(prefix + "ROWCT");
+        const int errorType = old.longOf(prefix + "ERRTP");
         std::vector<double> x, y, low, high;
-        if (int rc = rawDoubles(handle((prefix + "DEPTH").c_str()), n, x); rc != 0)
+        if (int rc = rawDoubles(old.handle((prefix + "DEPTH").c_str()), n, x); rc != 0)
             return rc;
-        if (int rc = rawDoubles(handle((prefix + "DMG").c_str()), n, y); rc != 0)
+        if (int rc = rawDoubles(old.handle((prefix + "DMG").c_str()), n, y); rc != 0)
             return rc;
         if (errorType >= 1 && errorType <= 3) {
-            if (int rc = rawDoubles(handle((prefix + "ERRLO").c_str()), n, low); rc != 0)
+            if (int rc = rawDoubles(old.handle((prefix + "ERRLO").c_str()), n, low); rc != 0)
                 return rc;
         }
         if (errorType == 3) {
-            if (int rc = rawDoubles(handle((prefix + "ERRHI").c_str()), n, high); rc != 0)
+            if (int rc = rawDoubles(old.handle((prefix + "ERRHI").c_str()), n, high); rc != 0)
                 return rc;
         }
         UncertainPairedData table;
@@ -1057,9 +1027,9 @@ int IdListAgDamg::readOldRecord(int position)
         function.setComponentTable(kComponents[c], table);
     }
     function.setComponentTable(DamageFunctionBase::kCar, UncertainPairedData());
-    function.setNumRefs(longOf("ZEB_REF"));
-    function.setDate(textOf("DATE"));
-    function.setValidity(longOf("VALIDITY"));
+    function.setNumRefs(old.longOf("ZEB_REF"));
+    function.setDate(old.textOf("DATE"));
+    function.setValidity(old.longOf("VALIDITY"));
     function.setOutOfDate(0);
     const int newId = drawNewId(position);
     function.setId(newId);
@@ -1078,11 +1048,7 @@ int IdListAgDamg::storeObject()
 
 std::string IdListAgDamg::objectLabel() const
 {
-    if (!mp_function)
-        return "Aggregated stage-damage function";
-    AggregateDamageFunction& function = *mp_function;
-    return "Aggregated stage-damage function \"" + function.getTrimmedName() + "\" (old id " +
-           std::to_string(m_readOldId) + ")";
+    return objectLabelOf("Aggregated stage-damage function", mp_function.get(), m_readOldId);
 }
 std::vector<IdList::OldName> IdListEad::ownOldFields() const { return listOf(kIdListEadFields); }
 std::vector<IdList::OldName> IdListEad::ownOldTags() const { return listOf(kStructureTags); }
