@@ -347,44 +347,45 @@ int ResultReportWriter::reportAll()
         endAllFile("ProjectPerformance");
     }
 
+    // The "All" file of a report by plan and year: a section per plan under a line of each year.
+    const auto allPlansAndYears = [this](std::string_view report, const std::string& yearLead,
+                                         int (ResultReportWriter::*write)(const std::string&, const std::string&)) {
+        if (beginAllFile(report) != 0) return;
+        for (const ListEntry& year : m_years) {
+            print(yearLead + year.name);
+            for (const ListEntry& plan : m_plans) note(report, (this->*write)(plan.name, year.name));
+        }
+        endAllFile(report);
+    };
+    // The "All" file of a report by plan (its file named apart from the report): a section per plan.
+    const auto allPlans = [this](std::string_view file, std::string_view report, std::string_view lead,
+                                 int (ResultReportWriter::*write)(const std::string&)) {
+        if (beginAllFile(file) != 0) return;
+        print(lead);
+        for (const ListEntry& plan : m_plans) note(report, (this->*write)(plan.name));
+        endAllFile(file);
+    };
+
     print("\nReport All EAD by Categories and Reaches.");
     trace("Report EAD by Categories and All Reaches.");
-    if (beginAllFile("EadByCats&Reaches") == 0) {
-        for (const ListEntry& year : m_years) {
-            print("\nEAD by Categories and Reaches\t" + year.name);
-            for (const ListEntry& plan : m_plans)
-                note("EadByCats&Reaches", writeEadByCatsAndReaches(plan.name, year.name));
-        }
-        endAllFile("EadByCats&Reaches");
-    }
+    allPlansAndYears("EadByCats&Reaches", "\nEAD by Categories and Reaches\t",
+                     &ResultReportWriter::writeEadByCatsAndReaches);
 
     printAndTrace("\nReport EAD Reduced by All Reaches.");
-    if (beginAllFile("EadReducedByReaches") == 0) {
-        for (const ListEntry& year : m_years) {
-            print("\nReport EAD Reduced by Reaches.\t" + year.name);
-            for (const ListEntry& plan : m_plans)
-                note("EadReducedByReaches", writeEadReducedByReaches(plan.name, year.name));
-        }
-        endAllFile("EadReducedByReaches");
-    }
+    allPlansAndYears("EadReducedByReaches", "\nReport EAD Reduced by Reaches.\t",
+                     &ResultReportWriter::writeEadReducedByReaches);
 
     trace("Report Equivalent Annual Damage by Categories and All Reaches.");
     print("\nReport Equivalent Annual Damage by Categories and All Reaches.");
-    if (beginAllFile("EquivadByCats&Reaches") == 0) {
-        print("Report All Equivalent Annual Damage by Categories and Reaches.");
-        for (const ListEntry& plan : m_plans)
-            note("EquivDamageByCats&Reaches", writeEquivDamageByCatsAndReaches(plan.name));
-        endAllFile("EquivadByCats&Reaches");
-    }
+    allPlans("EquivadByCats&Reaches", "EquivDamageByCats&Reaches",
+             "Report All Equivalent Annual Damage by Categories and Reaches.",
+             &ResultReportWriter::writeEquivDamageByCatsAndReaches);
 
     trace("Report Equivalent Annual Damage Reduced by All Reaches.");
     print("\nReport Equivalent Annual Damage Reduced by All Reaches.");
-    if (beginAllFile("EquivadReducedByReaches") == 0) {
-        print("Report Equivalent Annual Damage Reduced by Reaches.");
-        for (const ListEntry& plan : m_plans)
-            note("EquivDamageReducedByReaches", writeEquivDamageReducedByReaches(plan.name));
-        endAllFile("EquivadReducedByReaches");
-    }
+    allPlans("EquivadReducedByReaches", "EquivDamageReducedByReaches",
+             "Report Equivalent Annual Damage Reduced by Reaches.",
+             &ResultReportWriter::writeEquivDamageReducedByReaches);
 
     m_allMode = 0;
     for (const ListEntry& year : m_years) {
