@@ -399,6 +399,15 @@ void IdList::fillStandardFields(int newId)
     }
 }
 
+void IdList::copyNumberField(const DbfFieldValue& source, DbfFieldValue& target)
+{
+    const char type = source.getType();
+    if (type == 'N' && source.getDecimals() == 0)
+        target.setInt(source.getInt());
+    else if (type == 'N' || type == 'F' || type == 'n')
+        target.setDouble(source.getDouble());
+}
+
 void IdList::copyMatchedFields()
 {
     std::vector<DbfFieldValue>& newFields = mp_target->getFields();
@@ -432,17 +441,8 @@ void IdList::copyMatchedFields()
                 break;
             }
             break;
-        case 'N':
-            if (source->getDecimals() == 0)
-                target.setInt(source->getInt());
-            else
-                target.setDouble(source->getDouble());
-            break;
-        case 'F':
-        case 'n':
-            target.setDouble(source->getDouble());
-            break;
         default:
+            copyNumberField(*source, target);
             break;
         }
         if (text && oldIndex == m_oldNameField) {

@@ -180,6 +180,9 @@ protected:
     void traceLine(const std::string& line);
     // Copies the matched old values into the new record; the record's name from the name field.
     void copyMatchedFields();
+    // Copies an old number field ('N', 'F' or 'n') into the new field, whole numbers as integers;
+    // a field of another type copies nothing.
+    static void copyNumberField(const DbfFieldValue& source, DbfFieldValue& target);
     std::string shortNameOf(const std::string& name);
 
     DbfFileZbDataManager* mp_target = nullptr;

@@ -1127,17 +1127,8 @@ void IdListSingleRecord::transferRecordsZbData(FileOutStream& log)
                 if (source->getMemoKind() == DbfFieldValue::kMemoText)
                     target.setText(source->getText());
                 break;
-            case 'N':
-                if (source->getDecimals() == 0)
-                    target.setInt(source->getInt());
-                else
-                    target.setDouble(source->getDouble());
-                break;
-            case 'F':
-            case 'n':
-                target.setDouble(source->getDouble());
-                break;
             default:
+                copyNumberField(*source, target);
                 break;
             }
         }
