@@ -369,6 +369,26 @@ struct OldRecord {
     }
 };
 
+// The object read takes the new id drawn for it, as its sort order too.
+template <class T>
+void giveNewId(T& object, int newId)
+{
+    object.setId(newId);
+    object.setSortOrder(newId);
+}
+
+// Writes the object into a new record of a manager of the given kind: its status, or the file
+// error for a missing manager or object.
+template <class Manager, class T>
+int writeAsRecord(DbfFileZbDataManager* target, T* object)
+{
+    Manager* manager = dynamic_cast<Manager*>(target);
+    if (manager == nullptr || object == nullptr)
+        return kStatusFileError;
+    manager->objectToRecord(*object);
+    return manager->writeRecord(1);
+}
+
 // "Kind \"name\" (old id N)" of an object read, or the kind alone without one.
 template <class T>
 std::string objectLabelOf(const char* kind, T* object, int oldId)
@@ -693,9 +713,7 @@ int IdListStructures::readOldRecord(int position)
     s.numberOfStructures = old.longOf("ST_NUMSTR", 1);
     s.setUserReachIdRaw(old.longOf("ST_DRID", -1));
 
-    const int newId = drawNewId(position);
-    s.setId(newId);
-    s.setSortOrder(newId);
+    giveNewId(s, drawNewId(position));
     auto translate = [this](int (UpdateStudyTo_1_7_00::*kind)(int) const, int oldValue) {
         return mp_converter != nullptr ? (mp_converter->*kind)(oldValue) : -1;
     };
@@ -877,19 +895,13 @@ int IdListProbFunc::readOldRecord(int position)
                                           columns[3].data(), columns[4].data(), columns[5].data()});
     }
 
-    const int newId = drawNewId(position);
-    function.setId(newId);
-    function.setSortOrder(newId);
+    giveNewId(function, drawNewId(position));
     return 0;
 }
 
 int IdListProbFunc::storeObject()
 {
-    FrequencyFunctionData* target = dynamic_cast<FrequencyFunctionData*>(getTarget());
-    if (target == nullptr || !mp_function)
-        return kStatusFileError;
-    target->objectToRecord(*mp_function);
-    return target->writeRecord(1);
+    return writeAsRecord<FrequencyFunctionData>(getTarget(), mp_function.get());
 }
 
 std::string IdListProbFunc::objectLabel() const
@@ -932,9 +944,11 @@ int IdListRateCurve::readOldRecord(int position)
     curve.setUseGlobalError(old.longOf("RC_USE_GL"));
     if (curve.getUseGlobalError() != 0) {
         if (errorType == 1 || errorType == 2)
-            curve.setGlobalError(errorType, old.doubleOf("RC_BSTAGE"), old.doubleOf("RC_GL_LO"), DbfFieldValue::kUnsetValue);
+            curve.setGlobalError(errorType, old.doubleOf("RC_BSTAGE"), old.doubleOf("RC_GL_LO"),
+                                 DbfFieldValue::kUnsetValue);
         else if (errorType == 3)
-            curve.setGlobalError(errorType, old.doubleOf("RC_BSTAGE"), old.doubleOf("RC_GL_LO"), old.doubleOf("RC_GL_HI"));
+            curve.setGlobalError(errorType, old.doubleOf("RC_BSTAGE"), old.doubleOf("RC_GL_LO"),
+                                 old.doubleOf("RC_GL_HI"));
     } else if (n > 0 && errorType >= 1 && errorType <= 3) {
         std::vector<double> low, high;
         if (int rc = rawDoubles(old.handle("RC_ERRLO"), n, low); rc != 0)
@@ -950,19 +964,13 @@ int IdListRateCurve::readOldRecord(int position)
             curve.setHighColumn(high.data());
         }
     }
-    const int newId = drawNewId(position);
-    curve.setId(newId);
-    curve.setSortOrder(newId);
+    giveNewId(curve, drawNewId(position));
     return 0;
 }
 
 int IdListRateCurve::storeObject()
 {
-    RatingCurveData* target = dynamic_cast<RatingCurveData*>(getTarget());
-    if (target == nullptr || !mp_curve)
-        return kStatusFileError;
-    target->objectToRecord(*mp_curve);
-    return target->writeRecord(1);
+    return writeAsRecord<RatingCurveData>(getTarget(), mp_curve.get());
 }
 
 std::string IdListRateCurve::objectLabel() const
@@ -1031,9 +1039,7 @@ int IdListAgDamg::readOldRecord(int position)
     function.setDate(old.textOf("DATE"));
     function.setValidity(old.longOf("VALIDITY"));
     function.setOutOfDate(0);
-    const int newId = drawNewId(position);
-    function.setId(newId);
-    function.setSortOrder(newId);
+    giveNewId(function, drawNewId(position));
     return 0;
 }
 
