@@ -369,6 +369,17 @@ struct OldRecord {
     }
 };
 
+// The object read takes its old id, name and description: the old id (missing when the table has none).
+template <class T>
+int takeOldNames(T& object, const OldRecord& old, int missing = 0)
+{
+    const int oldId = old.longOf("ZB_ID", missing);
+    object.setId(oldId);
+    object.setName(old.textOf("ZB_NAME"));
+    object.setDescription(old.textOf("ZB_DESC"));
+    return oldId;
+}
+
 // The object read takes the new id drawn for it, as its sort order too.
 template <class T>
 void giveNewId(T& object, int newId)
@@ -676,11 +687,8 @@ int IdListStructures::readOldRecord(int position)
     mp_structure = std::make_unique<Structure>();
     Structure& s = *mp_structure;
     const OldRecord old{d, Structure::kUnset};
-    const int oldId = old.longOf("ZB_ID", -1);
+    const int oldId = takeOldNames(s, old, -1);
     m_readOldId = oldId;
-    s.setId(oldId);
-    s.setName(old.textOf("ZB_NAME"));
-    s.setDescription(old.textOf("ZB_DESC"));
     s.setYearInPlace(old.longOf("ST_YEAR", Structure::kDefaultYear));
     s.setCategoryIdRaw(old.longOf("ST_DAMCAT", -1));
     s.setStreamIdRaw(old.longOf("ST_STRM", -1));
@@ -802,11 +810,8 @@ int IdListProbFunc::readOldRecord(int position)
     mp_function = std::make_unique<FrequencyFunction>();
     FrequencyFunction& function = *mp_function;
     const OldRecord old{d};
-    const int oldId = old.longOf("ZB_ID");
+    const int oldId = takeOldNames(function, old);
     m_readOldId = oldId;
-    function.setId(oldId);
-    function.setName(old.textOf("ZB_NAME"));
-    function.setDescription(old.textOf("ZB_DESC"));
     function.setNumRefs(old.longOf("ZEB_REF"));
     function.setOutOfDate(0);
     function.setSortOrder(oldId);
@@ -920,11 +925,8 @@ int IdListRateCurve::readOldRecord(int position)
     mp_curve = std::make_unique<RatingCurve>();
     RatingCurve& curve = *mp_curve;
     const OldRecord old{d};
-    const int oldId = old.longOf("ZB_ID");
+    const int oldId = takeOldNames(curve, old);
     m_readOldId = oldId;
-    curve.setId(oldId);
-    curve.setName(old.textOf("ZB_NAME"));
-    curve.setDescription(old.textOf("ZB_DESC"));
     curve.setNumRefs(old.longOf("ZEB_REF"));
     curve.setOutOfDate(0);
     curve.setSortOrder(oldId);
@@ -989,13 +991,10 @@ int IdListAgDamg::readOldRecord(int position)
     mp_function = std::make_unique<AggregateDamageFunction>();
     AggregateDamageFunction& function = *mp_function;
     const OldRecord old{d};
-    const int oldId = old.longOf("ZB_ID");
-    m_readOldId = oldId;
     function.setDate("");
     function.setValidity(0);
-    function.setId(oldId);
-    function.setName(old.textOf("ZB_NAME"));
-    function.setDescription(old.textOf("ZB_DESC"));
+    const int oldId = takeOldNames(function, old);
+    m_readOldId = oldId;
 
     static const char kLetters[4] = {'S', 'C', 'O', 'T'};
     static const int kComponents[4] = {DamageFunctionBase::kStructure, DamageFunctionBase::kContent,
