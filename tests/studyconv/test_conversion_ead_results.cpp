@@ -1,0 +1,212 @@
+// Old expected-annual-damage result records (raw single-precision arrays in memos) read into
+// results under new ids: tables widened, category ids of the new study given, deleted records
+// passed over, and records whose counts exceed the fixed tables or whose arrays are short left
+// out with a trace line.
+
+#include "DbfFileManager.h"
+#include "EadResultConversion.h"
+#include "Study.h"
+#include "study_folder_support.h"
+#include "xbase.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+template <class T>
+std::string raw(const std::vector<T>& values)
+{
+    std::string bytes(values.size() * sizeof(T), '\0');
+    if (!values.empty()) std::memcpy(bytes.data(), values.data(), bytes.size());
+    return bytes;
+}
+
+struct OldResult {
+    int id;
+    const char* name;
+    int validity = 1;
+    std::map<std::string, long> counts;
+    std::map<std::string, std::vector<float>> singles;
+    std::vector<int> ntable;
+    bool deleted = false;
+};
+
+const char* const kCountFields[] = {"IUNC", "ISTICS", "NSTICS", "NCALC", "NFR", "NEVENT", "NEVSTP", "NRISK",
+                                    "NCAT", "NETBL", "NYEARS"};
+const char* const kSingleFields[] = {"DMEAN", "DSDEV",  "DSKEW",  "PCALC",  "CEAD",   "PROB",
+                                     "QPROB", "QTPROB", "STPROB", "DPROB",  "PEVENT", "TARGEV",
+                                     "SEVENT", "TARGYR", "TARGRK", "EAD",   "CTEAD"};
+
+bool writeOldResults(const fs::path& path, const std::vector<OldResult>& results)
+{
+    std::vector<FIELD4INFO> fields = {{"ZB_ID", 'N', 10, 0, 0},  {"ZB_NAME", 'C', 32, 0, 0},
+                                      {"ZB_DESC", 'C', 64, 0, 0}, {"ZEB_REF", 'N', 4, 0, 0},
+                                      {"DATE", 'C', 30, 0, 0},    {"VALIDITY", 'N', 1, 0, 0},
+                                      {"PTARG", 'N', 12, 6, 0},   {"FDMTRG", 'N', 12, 6, 0},
+                                      {"DRATE", 'N', 12, 6, 0},   {"STARG", 'N', 12, 4, 0},
+                                      {"PARGMN", 'N', 12, 6, 0},  {"PARGMD", 'N', 12, 6, 0},
+                                      {"NTABLE", 'M', 10, 0, 0}};
+    for (const char* name : kCountFields) fields.push_back({const_cast<char*>(name), 'N', 6, 0, 0});
+    for (const char* name : kSingleFields) fields.push_back({const_cast<char*>(name), 'M', 10, 0, 0});
+    fields.push_back({nullptr, 0, 0, 0, 0});
+    const TAG4INFO tags[] = {{"ID_TAG", "STR(ZB_ID,10,0)", "", 0, 0}, {nullptr, nullptr, nullptr, 0, 0}};
+    DATA4* d = d4create(DbfFileManager::getEngineContext(), path.c_str(), fields.data(), tags);
+    if (d == nullptr) return false;
+    for (const OldResult& r : results) {
+        d4appendStart(d, 0);
+        d4blank(d);
+        f4assignLong(d4field(d, "ZB_ID"), r.id);
+        f4assign(d4field(d, "ZB_NAME"), r.name);
+        f4assign(d4field(d, "ZB_DESC"), "old result");
+        f4assignLong(d4field(d, "ZEB_REF"), 3);
+        f4assign(d4field(d, "DATE"), "Mon Jun 03 10:00:00 1996");
+        f4assignLong(d4field(d, "VALIDITY"), r.validity);
+        f4assignDouble(d4field(d, "PTARG"), 0.02);
+        f4assignDouble(d4field(d, "FDMTRG"), 4.0);
+        f4assignDouble(d4field(d, "DRATE"), 7.5);
+        f4assignDouble(d4field(d, "STARG"), 101.5);
+        f4assignDouble(d4field(d, "PARGMN"), 0.012);
+        f4assignDouble(d4field(d, "PARGMD"), 0.011);
+        for (const auto& [name, value] : r.counts) f4assignLong(d4field(d, name.c_str()), value);
+        for (const auto& [name, values] : r.singles) {
+            const std::string bytes = raw(values);
+            f4memoAssignN(d4field(d, name.c_str()), bytes.data(), static_cast<unsigned>(bytes.size()));
+        }
+        const std::string ints = raw(r.ntable);
+        f4memoAssignN(d4field(d, "NTABLE"), ints.data(), static_cast<unsigned>(ints.size()));
+        if (d4append(d) != 0) return false;
+        if (r.deleted) d4delete(d);
+    }
+    return d4close(d) == 0;
+}
+
+// A complete result of 3 categories, 2 statistics intervals, 2 ordinates, 2 function rows,
+// 2 events, 2 risk periods and 5 distribution points.
+OldResult fullResult(int id, const char* name)
+{
+    OldResult r{id, name};
+    r.counts = {{"IUNC", 1},  {"ISTICS", 10}, {"NSTICS", 2}, {"NCALC", 2}, {"NFR", 2},  {"NEVENT", 2},
+                {"NEVSTP", 4}, {"NRISK", 2},  {"NCAT", 3},   {"NETBL", 5}, {"NYEARS", 25}};
+    r.singles = {{"DMEAN", {10, 11}},
+                 {"DSDEV", {1, 2}},
+                 {"DSKEW", {0.5f, 0.25f}},
+                 {"PCALC", {0.5f, 0.01f}},
+                 {"CEAD", {4, 6}},
+                 {"PROB", {0.5f, 0.01f}},
+                 {"QPROB", {100, 900}},
+                 {"QTPROB", {90, 800}},
+                 {"STPROB", {98, 103}},
+                 {"DPROB", {1, 2, 10, 20, 100, 200}},
+                 {"PEVENT", {0.1f, 0.01f}},
+                 {"TARGEV", {0.9f, 0.4f}},
+                 {"SEVENT", {0.99f, 0.98f, 0.7f, 0.6f}},
+                 {"TARGYR", {10, 30}},
+                 {"TARGRK", {0.1f, 0.3f}},
+                 {"EAD", {1, 2, 3, 10}},
+                 {"CTEAD", {1, 2, 3, 4, 5}}};
+    r.ntable = {7, 8};
+    return r;
+}
+
+class ConversionEadResults : public ::testing::Test {
+protected:
+    testsupport::TempFolder folder;
+    Study study;
+    fs::path table() const { return folder.path() / "Eaddata.dbf"; }
+};
+
+TEST_F(ConversionEadResults, LiveRecordsBecomeResultsUnderNewIds)
+{
+    OldResult deleted = fullResult(5, "Gone");
+    deleted.deleted = true;
+    OldResult second = fullResult(9, "Without plan");
+    second.validity = 0;
+    second.counts["NSTICS"] = 0;
+    second.counts["NCAT"] = 2;
+    second.singles["DPROB"] = {1, 2, 3, 4};
+    ASSERT_TRUE(writeOldResults(table(), {fullResult(4, "Base"), deleted, second}));
+
+    OldEadConversion outcome;
+    ASSERT_EQ(readOldEadResults(table(), {31, 32, 33}, 100, nullptr, outcome), 0);
+    ASSERT_EQ(outcome.results.size(), 2u);
+    EXPECT_EQ(outcome.idPairs, (std::vector<std::pair<int, int>>{{4, 100}, {9, 101}}));
+    EXPECT_TRUE(outcome.traceLines.empty());
+
+    const EADResult& r = *outcome.results[0];
+    EXPECT_EQ(r.getId(), 100);
+    EXPECT_EQ(r.getName(), "Base");
+    EXPECT_EQ(r.getValidity(), 1);
+    EXPECT_EQ(r.getUseUncertainty(), 1);
+    EXPECT_DOUBLE_EQ(r.getTargetProbability(), 0.02);
+    // NYEARS and DRATE of the old record are not carried.
+    EXPECT_EQ(r.getEquivalentRecordLength(), 50);
+    EXPECT_DOUBLE_EQ(r.getDiscountRate(), 6.0);
+    EXPECT_EQ(r.getStatsInterval(), 10);
+    EXPECT_EQ(r.statsMean(), (std::vector<double>{10, 11}));
+    EXPECT_EQ(r.calcIntegers(), (std::vector<int>{7, 8}));
+    EXPECT_EQ(r.cumulativeEad(), (std::vector<double>{4, 6}));
+    // Damage matrix: three category columns and their total.
+    EXPECT_EQ(r.averageDamage(), (std::vector<double>{1, 2, 10, 20, 100, 200, 111, 222}));
+    EXPECT_DOUBLE_EQ(r.getTargetStage(), 101.5);
+    EXPECT_EQ(r.getEventCount(), 2);
+    EXPECT_EQ(r.getConditionalCount(), 4);
+    EXPECT_DOUBLE_EQ(r.conditionalValues()[2], static_cast<double>(0.7f));
+    EXPECT_EQ(r.riskYears(), (std::vector<double>{10, 30}));
+    // Categories get the study's ids; the old total 10 gives way to the sum 6.
+    EXPECT_EQ(r.getCategoryCount(), 3);
+    ASSERT_GE(r.categoryIds().size(), 4u);
+    EXPECT_EQ(std::vector<int>(r.categoryIds().begin(), r.categoryIds().begin() + 4),
+              (std::vector<int>{31, 32, 33, -1}));
+    ASSERT_GE(r.categoryValues().size(), 4u);
+    EXPECT_DOUBLE_EQ(r.categoryValues()[3], 6.0);
+    EXPECT_EQ(r.getDistributionCount(), 5);
+    EXPECT_DOUBLE_EQ(r.distributionA()[0], static_cast<double>(0.95f));
+    EXPECT_EQ(r.getVersionLabel(), "Version 1.2.5a, Oct 20, 2010; Order Statistics");
+
+    const EADResult& s = *outcome.results[1];
+    EXPECT_EQ(s.getValidity(), 0);
+    EXPECT_EQ(s.cumulativeEad(), (std::vector<double>{0, 0}));
+    ASSERT_GE(s.categoryIds().size(), 2u);
+    EXPECT_EQ(s.categoryIds()[0], -1);  // two categories where the study has three
+}
+
+TEST_F(ConversionEadResults, RecordsBeyondTheTablesOrShortArraysAreLeftOutWithATraceLine)
+{
+    OldResult tooManyCategories = fullResult(6, "Wide");
+    tooManyCategories.counts["NCAT"] = 21;
+    OldResult tooManyPoints = fullResult(7, "Long");
+    tooManyPoints.counts["NETBL"] = 6;
+    OldResult shortArray = fullResult(8, "Short");
+    shortArray.singles["QPROB"] = {100};
+    OldResult badConditional = fullResult(10, "Odd");
+    badConditional.counts["NEVSTP"] = 3;
+    ASSERT_TRUE(
+        writeOldResults(table(), {tooManyCategories, tooManyPoints, shortArray, badConditional, fullResult(3, "Kept")}));
+
+    OldEadConversion outcome;
+    ASSERT_EQ(readOldEadResults(table(), {}, 1, nullptr, outcome), 0);
+    ASSERT_EQ(outcome.results.size(), 1u);
+    EXPECT_EQ(outcome.idPairs, (std::vector<std::pair<int, int>>{{3, 1}}));
+    ASSERT_EQ(outcome.traceLines.size(), 4u);
+    EXPECT_EQ(outcome.traceLines[0], "Result \"Wide\" (old id 6) left out: NCAT 21 exceeds 20 categories.");
+    EXPECT_EQ(outcome.traceLines[1], "Result \"Long\" (old id 7) left out: NETBL 6 exceeds 5 points.");
+    EXPECT_EQ(outcome.traceLines[2], "Result \"Short\" (old id 8) left out: QPROB holds 1 values, 2 needed.");
+    EXPECT_EQ(outcome.traceLines[3], "Result \"Odd\" (old id 10) left out: NEVSTP 3 is not NCALC times NEVENT.");
+}
+
+TEST_F(ConversionEadResults, AMissingTableIsReported)
+{
+    OldEadConversion outcome;
+    EXPECT_EQ(readOldEadResults(folder.path() / "Absent.dbf", {}, 1, nullptr, outcome), 52);
+    EXPECT_TRUE(outcome.results.empty());
+}
+
+}  // namespace
