@@ -5,6 +5,7 @@
 
 #include "DbfFileManager.h"
 #include "EadResultConversion.h"
+#include "FileOutStream.h"
 #include "Study.h"
 #include "study_folder_support.h"
 #include "xbase.h"
@@ -13,6 +14,8 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -191,8 +194,14 @@ TEST_F(ConversionEadResults, RecordsBeyondTheTablesOrShortArraysAreLeftOutWithAT
     ASSERT_TRUE(
         writeOldResults(table(), {tooManyCategories, tooManyPoints, shortArray, badConditional, fullResult(3, "Kept")}));
 
+    FileOutStream trace;
+    trace.setDirectory(folder.path().string());
+    trace.setFileName("Zeb_TraceConversion.txt");
+    trace.buildPath();
+    ASSERT_TRUE(trace.open());
     OldEadConversion outcome;
-    ASSERT_EQ(readOldEadResults(table(), {}, 1, nullptr, outcome), 0);
+    ASSERT_EQ(readOldEadResults(table(), {}, 1, &trace, outcome), 0);
+    trace.close();
     ASSERT_EQ(outcome.results.size(), 1u);
     EXPECT_EQ(outcome.idPairs, (std::vector<std::pair<int, int>>{{3, 1}}));
     ASSERT_EQ(outcome.traceLines.size(), 4u);
@@ -200,6 +209,10 @@ TEST_F(ConversionEadResults, RecordsBeyondTheTablesOrShortArraysAreLeftOutWithAT
     EXPECT_EQ(outcome.traceLines[1], "Result \"Long\" (old id 7) left out: NETBL 6 exceeds 5 points.");
     EXPECT_EQ(outcome.traceLines[2], "Result \"Short\" (old id 8) left out: QPROB holds 1 values, 2 needed.");
     EXPECT_EQ(outcome.traceLines[3], "Result \"Odd\" (old id 10) left out: NEVSTP 3 is not NCALC times NEVENT.");
+    std::ifstream written(folder.path() / "Zeb_TraceConversion.txt");
+    std::stringstream text;
+    text << written.rdbuf();
+    EXPECT_NE(text.str().find("Result \"Wide\" (old id 6) left out: NCAT 21 exceeds 20 categories."), std::string::npos);
 }
 
 TEST_F(ConversionEadResults, AMissingTableIsReported)
