@@ -77,6 +77,39 @@ void setFunctionColumns(ReportColumns& columns, int column, int row, int status,
 
 }  // namespace
 
+int QueryObject::walkPlansYearsReaches(ReportColumns& columns, const std::function<void(int& row)>& perReach)
+{
+    int row = 0;
+    ReachListState keep(mp_reachList);
+    mp_reachList->setOrder(DamageReachList::kOrderStreamReach);
+    for (m_planStatus = mp_planList->goFirst(); m_planStatus == 0 && row < m_rowCount;
+         m_planStatus = mp_planList->goNext()) {
+        mp_planList->readCurrent(m_plan);
+        m_planId = m_plan.getId();
+        setPlanName(nameOf(m_plan));
+        columns.set(0, row, m_planName);
+        for (m_yearStatus = mp_yearList->goFirst(); m_yearStatus == 0 && row < m_rowCount;
+             m_yearStatus = mp_yearList->goNext()) {
+            mp_yearList->readCurrent(m_year);
+            m_yearId = m_year.getId();
+            setYearText(trimmedTrailingBlanks(m_year.getYearText()));
+            columns.set(1, row, m_yearText);
+            for (m_reachStatus = mp_reachList->goFirst(); m_reachStatus == 0 && row < m_rowCount;
+                 m_reachStatus = mp_reachList->goNext()) {
+                mp_reachList->readCurrent(m_reach);
+                m_streamId = m_reach.getStreamId();
+                m_reachId = m_reach.getId();
+                setStreamName(trimmedTrailingBlanks(m_reach.getStreamName()));
+                setReachName(nameOf(m_reach));
+                columns.set(2, row, m_streamName);
+                columns.set(3, row, m_reachName);
+                perReach(row);
+            }
+        }
+    }
+    return row;
+}
+
 // ---- Structure modules ---------------------------------------------------------------------
 
 ModuleAssignmentsReport::ModuleAssignmentsReport()
@@ -226,44 +259,17 @@ int PYSRAssignmentsReport::run()
     if (mp_planList == nullptr || mp_yearList == nullptr || mp_reachList == nullptr) return kStatusInputIncomplete;
     mp_planList->setOrder(DbfFileZbDataManager::kOrderNameSort);
     mp_yearList->setOrder(DbfFileZbDataManager::kOrderName);
-    int row = 0;
-    {
-        ReachListState keep(mp_reachList);
-        mp_reachList->setOrder(DamageReachList::kOrderStreamReach);
-        std::string name;
-        std::string description;
-        for (m_planStatus = mp_planList->goFirst(); m_planStatus == 0 && row < m_rowCount;
-             m_planStatus = mp_planList->goNext()) {
-            mp_planList->readCurrent(m_plan);
-            m_planId = m_plan.getId();
-            setPlanName(nameOf(m_plan));
-            m_columns.set(0, row, m_planName);
-            for (m_yearStatus = mp_yearList->goFirst(); m_yearStatus == 0 && row < m_rowCount;
-                 m_yearStatus = mp_yearList->goNext()) {
-                mp_yearList->readCurrent(m_year);
-                m_yearId = m_year.getId();
-                setYearText(trimmedTrailingBlanks(m_year.getYearText()));
-                m_columns.set(1, row, m_yearText);
-                for (m_reachStatus = mp_reachList->goFirst(); m_reachStatus == 0 && row < m_rowCount;
-                     m_reachStatus = mp_reachList->goNext()) {
-                    mp_reachList->readCurrent(m_reach);
-                    m_streamId = m_reach.getStreamId();
-                    m_reachId = m_reach.getId();
-                    setStreamName(trimmedTrailingBlanks(m_reach.getStreamName()));
-                    setReachName(nameOf(m_reach));
-                    m_columns.set(2, row, m_streamName);
-                    m_columns.set(3, row, m_reachName);
-                    name.clear();
-                    description.clear();
-                    m_lastStatus = describeAssignment(m_planId, m_yearId, m_streamId, m_reachId, name, description);
-                    lastStatusCode = m_lastStatus;
-                    setFunctionColumns(m_columns, 4, row, m_lastStatus, name, description);
-                    ++row;
-                }
-            }
-        }
-    }
-    m_rowCount = row;
+    std::string name;
+    std::string description;
+    const int filled = walkPlansYearsReaches(m_columns, [&](int& row) {
+        name.clear();
+        description.clear();
+        m_lastStatus = describeAssignment(m_planId, m_yearId, m_streamId, m_reachId, name, description);
+        lastStatusCode = m_lastStatus;
+        setFunctionColumns(m_columns, 4, row, m_lastStatus, name, description);
+        ++row;
+    });
+    m_rowCount = filled;
     m_currentRow = 0;
     m_currentItem = 0;
     return m_rowCount == 0 ? kStatusInputIncomplete : kStatusOk;
@@ -339,50 +345,23 @@ int PYSRCAssignmentsReport::run()
     mp_planList->setOrder(DbfFileZbDataManager::kOrderNameSort);
     mp_yearList->setOrder(DbfFileZbDataManager::kOrderName);
     mp_categoryList->setOrder(DbfFileZbDataManager::kOrderNameSort);
-    int row = 0;
-    {
-        ReachListState keep(mp_reachList);
-        mp_reachList->setOrder(DamageReachList::kOrderStreamReach);
-        std::string name;
-        std::string description;
-        for (m_planStatus = mp_planList->goFirst(); m_planStatus == 0 && row < m_rowCount;
-             m_planStatus = mp_planList->goNext()) {
-            mp_planList->readCurrent(m_plan);
-            m_planId = m_plan.getId();
-            setPlanName(nameOf(m_plan));
-            m_columns.set(0, row, m_planName);
-            for (m_yearStatus = mp_yearList->goFirst(); m_yearStatus == 0 && row < m_rowCount;
-                 m_yearStatus = mp_yearList->goNext()) {
-                mp_yearList->readCurrent(m_year);
-                m_yearId = m_year.getId();
-                setYearText(trimmedTrailingBlanks(m_year.getYearText()));
-                m_columns.set(1, row, m_yearText);
-                for (m_reachStatus = mp_reachList->goFirst(); m_reachStatus == 0 && row < m_rowCount;
-                     m_reachStatus = mp_reachList->goNext()) {
-                    mp_reachList->readCurrent(m_reach);
-                    m_streamId = m_reach.getStreamId();
-                    m_reachId = m_reach.getId();
-                    setStreamName(trimmedTrailingBlanks(m_reach.getStreamName()));
-                    setReachName(nameOf(m_reach));
-                    m_columns.set(2, row, m_streamName);
-                    m_columns.set(3, row, m_reachName);
-                    for (m_categoryStatus = mp_categoryList->goFirst(); m_categoryStatus == 0 && row < m_rowCount;
-                         m_categoryStatus = mp_categoryList->goNext()) {
-                        mp_categoryList->readCurrent(m_category);
-                        m_columns.set(4, row, nameOf(m_category));
-                        name.clear();
-                        description.clear();
-                        m_lastStatus = describeAssignment(m_planId, m_yearId, m_streamId, m_reachId, m_category.getId(),
-                                                          name, description);
-                        lastStatusCode = m_lastStatus;
-                        setFunctionColumns(m_columns, 5, row, m_lastStatus, name, description);
-                        ++row;
-                    }
-                }
-            }
+    std::string name;
+    std::string description;
+    const int filled = walkPlansYearsReaches(m_columns, [&](int& row) {
+        for (m_categoryStatus = mp_categoryList->goFirst(); m_categoryStatus == 0 && row < m_rowCount;
+             m_categoryStatus = mp_categoryList->goNext()) {
+            mp_categoryList->readCurrent(m_category);
+            m_columns.set(4, row, nameOf(m_category));
+            name.clear();
+            description.clear();
+            m_lastStatus =
+                describeAssignment(m_planId, m_yearId, m_streamId, m_reachId, m_category.getId(), name, description);
+            lastStatusCode = m_lastStatus;
+            setFunctionColumns(m_columns, 5, row, m_lastStatus, name, description);
+            ++row;
         }
-    }
-    m_rowCount = row;
+    });
+    m_rowCount = filled;
     m_currentRow = 0;
     m_currentItem = 0;
     return m_rowCount == 0 ? kStatusInputIncomplete : kStatusOk;

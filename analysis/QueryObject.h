@@ -15,6 +15,7 @@
 #include "Stream.h"
 #include "Year.h"
 
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -28,6 +29,8 @@ class DamageReachList;
 class DamageCategoryList;
 class EadResultAssignManager;
 class EquivalentResultsStorage;
+
+class ReportColumns;
 
 class QueryObject {
 public:
@@ -80,6 +83,12 @@ protected:
     void setYearText(std::string_view text);
     void setStreamName(std::string_view name);
     void setReachName(std::string_view name);
+    // Walks every plan (by name), year and damage reach (by stream and reach) while rows remain,
+    // keeping the place's ids and names in the members and writing the plan, year, stream and
+    // reach texts into columns 0 to 3 of the row; `perReach` fills the rest of the rows of that
+    // place and advances the row. The reach list's position and filter are given back. Answers
+    // the number of rows filled.
+    int walkPlansYearsReaches(ReportColumns& columns, const std::function<void(int& row)>& perReach);
     // Whether the current row is one of the report's rows.
     bool onRow() const { return m_currentRow >= 0 && m_currentRow < m_rowCount; }
 
