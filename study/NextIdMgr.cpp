@@ -42,6 +42,13 @@ void NextIdMgr::bindFields()
         m_fieldIndex[i] = findFieldByDescription(kNextIdFields[i].description);
 }
 
+NextIdCounter NextIdMgr::selectCounter(int type)
+{
+    constexpr int kLastOwnCounterType = static_cast<int>(NextIdCounter::Ead) - 1;
+    m_selected = type >= 0 && type <= kLastOwnCounterType ? static_cast<NextIdCounter>(type + 1) : NextIdCounter::General;
+    return m_selected;
+}
+
 int NextIdMgr::nextIdOf(NextIdCounter counter)
 {
     int& value = m_counters[static_cast<int>(counter)];

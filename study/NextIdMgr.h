@@ -96,6 +96,16 @@ public:
     int releaseAggDmgFuncIds(int n) { return releaseIdsOf(NextIdCounter::AggDmgFunc, n); }
     int releaseEadIds(int n) { return releaseIdsOf(NextIdCounter::Ead, n); }
 
+    // ---- Counter of a conversion step -------------------------------------------------------
+    // Makes the counter of an older database's table kind the one nextSelectedId draws from:
+    // the kind's own counter for the kinds 0 to 13 (plan, analysis year, stream, reach, category,
+    // occupancy type, module, structure, profile, frequency function, stage-discharge function,
+    // levee, aggregated function, expected-annual-damage result), the general counter for any
+    // other kind. Answers the counter chosen.
+    NextIdCounter selectCounter(int type);
+    NextIdCounter getSelectedCounter() const { return m_selected; }
+    int nextSelectedId() { return nextIdOf(m_selected); }
+
     // ---- Record ---------------------------------------------------------------------------
     // Reads the current record and sets each counter from its field.
     int readRecord();
@@ -111,4 +121,5 @@ private:
     std::array<int, kCounterCount> m_counters;
     std::array<int, kCounterCount> m_fieldIndex;
     int m_writeThrough = 0;
+    NextIdCounter m_selected = NextIdCounter::General;
 };

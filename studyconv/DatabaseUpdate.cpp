@@ -4,14 +4,29 @@
 #include "StatusCodes.h"
 #include "Study.h"
 #include "StudyParameters.h"
+#include "UpdateStudyTo_1_7_00.h"
 #include "UpdateStudyTo_1_7_01.h"
 
 #include <string>
 
-bool canUpdateDatabase(int versionCode) { return versionCode == kVersionCode1700; }
+bool canUpdateDatabase(int versionCode)
+{
+    return versionCode == kVersionCode1602 || versionCode == kVersionCode1700;
+}
 
 int updateOlderDatabase(Study& study, int versionCode)
 {
+    if (versionCode == kVersionCode1602) {
+        int rc = 0;
+        {
+            UpdateStudyTo_1_7_00 conversion(study);
+            rc = conversion.updateDb();
+        }
+        // Every table is closed; the opening that follows allocates the managers anew and
+        // opens the converted (or, after a failure, the restored old) tables.
+        study.close();
+        return rc != 0 ? failWith(rc) : 0;
+    }
     if (versionCode == kVersionCode1700) {
         study.logs().openTrace(study.getDirectory());
         int rc = 0;

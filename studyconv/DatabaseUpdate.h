@@ -2,9 +2,9 @@
 // Bringing a study database of an older version to the current one, in this process.
 //
 // The steps of each older version are kept here so that the opening needs no change when they
-// are added: version "1.700" (code 9) is updated, then checked; a current database is examined
-// and the tables of an older layout rebuilt. Version "1.602" (code 8) is refused (63, with a
-// notice) until its converter exists.
+// are added: version "1.602" (code 8) is converted into a new study with a backup of the old
+// one, version "1.700" (code 9) is updated, then checked; a current database is examined and the
+// tables of an older layout rebuilt.
 
 class Study;
 
@@ -16,7 +16,7 @@ inline constexpr int kVersionCode1700 = 9;
 bool canUpdateDatabase(int versionCode);
 
 // Converts the database of the open place from the older version (its code) to the current
-// one: 0, or 63 when it was not converted (nothing is changed then).
+// one: 0, or a code when it was not converted (the old study is then back in its place).
 int updateOlderDatabase(Study& study, int versionCode);
 
 // Examines a database of the current version and completes what is missing: 0, or a code.

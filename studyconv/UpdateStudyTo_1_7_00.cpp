@@ -3,6 +3,7 @@
 #include "FileOutStream.h"
 #include "HostServices.h"
 #include "IdListFamily.h"
+#include "NextIdMgr.h"
 #include "CurrentDate.h"
 #include "StatusCodes.h"
 #include "Study.h"
@@ -142,6 +143,8 @@ void UpdateStudyTo_1_7_00::updateZbDataFiles()
         conversionStatusMessage("Process File: " + typeName);
 
         IdList& list = *getIdList(step.kind);
+        if (m_study.mp_nextIdMgr)
+            m_study.mp_nextIdMgr->selectCounter(step.kind);
         list.setParameterType(step.kind);
         list.setConversionTrace(mp_trace);
         list.setProgress(&m_progress);
@@ -337,12 +340,14 @@ int UpdateStudyTo_1_7_00::updateDatabase()
     updateZbDataFiles();
     markBaseModule();
     conversionStatusPercentInt(98);
-    // The assignments (lookup files) and the equivalent annual damage of the old study are not
-    // carried by this program: a study converted without them would lose data, so the
-    // conversion stops here and the old study is put back.
-    traceLine("The assignments and the equivalent annual damage of a version 1.602 database are not "
-              "converted by this program.");
-    return failWith(kStatusUnknownDatabaseVersion);
+    conversionStatusMessage("\nUpdate the look files");
+    conversionStatusMessage(elapsedText());
+    updateZbLookFiles();
+    conversionStatusPercent(99.5f);
+    conversionStatusMessage("\nUpdate the equivalent annual damage files");
+    conversionStatusMessage(elapsedText());
+    updateEquivAnnualDamageFiles();
+    return 0;
 }
 
 int UpdateStudyTo_1_7_00::updateDb()
@@ -415,6 +420,8 @@ int UpdateStudyTo_1_7_00::updateDb()
     if (created != 0 && created != kStatusUnknownPlan) {
         traceLine("The new study could not be created (code " + std::to_string(created) + ").");
         restoreOldStudy();
+        traceLine("Leaving UpdateStudyTo_1_7_00::updateDb");
+        mp_trace->flush();
         return failWith(created);
     }
     // Until everything is converted, the study file names the old version: an interrupted

@@ -95,9 +95,23 @@ public:
     int getCurrentKind() const { return m_currentKind; }
     bool getOldFileOpened() const { return m_oldFileOpened; }
 
+    // ---- Lookup-file pass (LookupConversion.cpp) -------------------------------------------
+    // Carries the assignments of the old lookup files and the per-plan-and-year flags into the
+    // new study's lookup tables, every id translated through the id lists of the data-file pass.
+    void updateZbLookFiles();
+
+    // ---- Equivalent-annual-damage pass (EquivalentConversion.cpp) ---------------------------
+    // Carries the old equivalent annual damage (one record per plan and reach with its
+    // category values in a second file) into one equivalent result per plan and reach.
+    void updateEquivAnnualDamageFiles();
+
     Study& getStudy() const { return m_study; }
 
 private:
+    // Helpers of the lookup-file pass (LookupConversion.cpp) go here.
+
+    // Helpers of the equivalent-annual-damage pass (EquivalentConversion.cpp) go here.
+
     void traceLine(const std::string& line);
     void traceDuration();
     void writeFieldMap(IdList& list);

@@ -81,6 +81,27 @@ TEST_F(NextIdTest, CountersReadAsZeroHandOutOneFirst)
         EXPECT_EQ((ids.*c.next)(), 1) << c.field;
 }
 
+// The kinds of an older database's tables in their order (plan 0 .. expected-annual-damage result
+// 13) draw from their own counters; profile probabilities, the study record, the economic
+// parameters and anything else from the general one.
+TEST_F(NextIdTest, AConversionStepSelectsItsKindsCounter)
+{
+    NextIdMgr ids;
+    createTable(ids);
+    ids.setWriteThrough(1);
+    for (int i = 0; i < NextIdMgr::kCounterCount; ++i)
+        ids.setCounter(static_cast<NextIdCounter>(i), 10 * i);
+    for (int type = 0; type < 14; ++type) {
+        EXPECT_EQ(ids.selectCounter(type), static_cast<NextIdCounter>(type + 1)) << type;
+        EXPECT_EQ(ids.nextSelectedId(), 10 * (type + 1) + 1) << kCounters[type].field;
+    }
+    for (int type : {-1, 14, 15, 16, 17}) {
+        EXPECT_EQ(ids.selectCounter(type), NextIdCounter::General) << type;
+        EXPECT_EQ(ids.getSelectedCounter(), NextIdCounter::General);
+    }
+    EXPECT_EQ(ids.nextSelectedId(), 1);
+}
+
 TEST_F(NextIdTest, ReadingWithoutWriteThroughWritesNothing)
 {
     NextIdMgr ids;

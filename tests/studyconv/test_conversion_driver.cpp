@@ -95,7 +95,9 @@ protected:
 
 TEST_F(ConversionDriver, AnIncompleteConversionPutsTheOldStudyBackAndKeepsTheBackup)
 {
-    EXPECT_EQ(convert(), kStatusUnknownDatabaseVersion);
+    // A folder where a new table must go: the new study cannot be created there.
+    fs::create_directory(studyFolder / "ImpArea.dbf");
+    EXPECT_NE(convert(), 0);
 
     // The backup holds the old study in its old layout.
     const fs::path backup = root / "Rio_oldDb_Copy_000";
@@ -113,23 +115,26 @@ TEST_F(ConversionDriver, AnIncompleteConversionPutsTheOldStudyBackAndKeepsTheBac
     EXPECT_EQ(oldPlanRecords(studyFolder / "Plan.dbf"), 3);
     EXPECT_TRUE(fs::exists(studyFolder / "year.txt"));
     EXPECT_TRUE(fs::exists(studyFolder / "notes.txt"));
-    EXPECT_FALSE(fs::exists(studyFolder / "ImpArea.dbf"));
+    EXPECT_TRUE(fs::is_directory(studyFolder / "ImpArea.dbf"));
     EXPECT_FALSE(fs::exists(studyFolder / "NextId.dbf"));
+    EXPECT_FALSE(fs::exists(studyFolder / "Category.dbf"));
 
     const std::string trace = studytest::readAll(studyFolder / "Zeb_TraceConversion.txt");
     EXPECT_EQ(trace.rfind(std::string(132, '=') + "\nBegin converting older databases to version 1.701 database.\nDate: ", 0),
               0u)
         << trace.substr(0, 300);
     for (const char* line : {"Move existing files into backup subdirectory", "Create a new study",
-                             "Begin converting the database", "Process Parameter Type: PLAN",
+                             "The new study could not be created (code ",
                              "The conversion failed: the new tables are removed"}) {
         EXPECT_NE(trace.find(line), std::string::npos) << line;
     }
     EXPECT_EQ(trace.substr(trace.size() - 40), "\nLeaving UpdateStudyTo_1_7_00::updateDb\n");
     EXPECT_NE(output.find("Date: "), std::string::npos);
 
+    EXPECT_EQ(trace.find("Begin converting the database"), std::string::npos);
+
     // A second try takes the next backup folder.
-    EXPECT_EQ(convert(), kStatusUnknownDatabaseVersion);
+    EXPECT_NE(convert(), 0);
     EXPECT_TRUE(fs::exists(root / "Rio_oldDb_Copy_001" / "Rio" / "Plan.dbf"));
     EXPECT_EQ(oldPlanRecords(studyFolder / "Plan.dbf"), 3);
 }

@@ -234,7 +234,7 @@ TEST_F(MkstudyProgramTest, OlderOrCorruptedStudyIsRefusedUnchanged)
     ASSERT_EQ(mkstudy({"Rio"}).status, 0);
     const fs::path study = work() / "Rio";
     const auto before = studytest::filesWithExtension(study, ".dbf");
-    for (const char* version : {"1.0", "1.6", "1.601", "1.602", "2.0", "1.701\n1.701"}) {
+    for (const char* version : {"1.0", "1.6", "1.601", "2.0", "1.701\n1.701"}) {
         std::ofstream(work() / "Rio.sty", std::ios::binary | std::ios::trunc) << version;
         const auto run = mkstudy({"Rio"});
         EXPECT_EQ(run.status, 63) << version << "\n" << run.output;

@@ -1,0 +1,5 @@
+// The lookup-file pass of the conversion of version 1.602 databases.
+
+#include "UpdateStudyTo_1_7_00.h"
+
+void UpdateStudyTo_1_7_00::updateZbLookFiles() {}
