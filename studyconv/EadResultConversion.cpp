@@ -1,7 +1,13 @@
 #include "EadResultConversion.h"
 
+#include "DamageCategoryList.h"
 #include "DbfFileManager.h"
+#include "EadResultData.h"
 #include "FileOutStream.h"
+#include "IdListFamily.h"
+#include "ProgressStatus.h"
+#include "StatusCodes.h"
+#include "Study.h"
 #include "xbase.h"
 
 #include <cstring>
@@ -168,4 +174,72 @@ int readOldEadResults(const std::filesystem::path& oldTable, const std::vector<i
     }
     d4close(d);
     return 0;
+}
+
+// ---- The id list of the results ------------------------------------------------------------------
+
+std::vector<int> IdListEad::collectCategoryIds()
+{
+    std::vector<int> ids;
+    Study* study = getStudy();
+    if (study == nullptr || !study->mp_damageCategoryList)
+        return ids;
+    for (const ZbObjectDataIndexed& entry :
+         study->mp_damageCategoryList->getRecordList(DbfFileZbDataManager::kOrderName))
+        ids.push_back(entry.getId());
+    return ids;
+}
+
+void IdListEad::transferRecordsZbData(FileOutStream& log)
+{
+    m_written = 0;
+    const bool opened = getTable() != nullptr;
+    const std::string path = getPath();
+    // The reader opens the old table on its own.
+    if (isOpen())
+        close();
+    EadResultData* target = dynamic_cast<EadResultData*>(getTarget());
+    if (!opened || target == nullptr)
+        return;
+
+    OldEadConversion outcome;
+    if (readOldEadResults(path, collectCategoryIds(), 1, &log, outcome) != 0) {
+        log.writeLine("The old table " + path + " could not be read: no results are converted.");
+        return;
+    }
+    ProgressStatus localProgress;
+    ProgressStatus& progress = mp_progress ? *mp_progress : localProgress;
+    progress.setTotal(static_cast<int>(outcome.results.size()), " Processed ");
+    progress.start();
+    for (std::size_t i = 0; i < outcome.results.size(); ++i) {
+        progress.setCurrent(static_cast<int>(i) + 1);
+        if (mp_progress != nullptr)
+            progress.reportToConversion();
+        EADResult& result = *outcome.results[i];
+        const int oldId = outcome.idPairs[i].first;
+        const int newId = target->newId();
+        result.setId(newId);
+        result.setSortOrder(newId);
+        const int rc = target->resultToRecord(result) != 0 ? kStatusFileError : target->writeRecord(1);
+        if (rc != 0) {
+            log.writeLine("Result \"" + result.getName() + "\" (old id " + std::to_string(oldId) +
+                          ") could not be written (code " + std::to_string(rc) + ").");
+            continue;
+        }
+        ++m_written;
+        // The position of the old id in the list keeps its new id (the result's own id: a
+        // result without a name is given one by the table).
+        bool paired = false;
+        for (int position = 0; position < m_ids.getUsedCount() && !paired; ++position)
+            if (m_ids.getOldId(position) == oldId && m_ids.getNewId(position) < 0) {
+                m_ids.setNewId(position, result.getId());
+                paired = true;
+            }
+        if (!paired) {
+            const int position = m_ids.getUsedCount();
+            m_ids.setOldId(position, oldId);
+            m_ids.setNewId(position, result.getId());
+        }
+    }
+    target->flush();
 }

@@ -211,7 +211,17 @@ private:
     std::unique_ptr<AggregateDamageFunction> mp_function;
 };
 
+// Expected-annual-damage results: every live old record is read into a result (tables from the
+// old raw single-precision arrays) and appended under a new id; a result with as many categories
+// as the new study takes the study's category ids in the order of the category names, any other
+// ids of -1. A record whose counts exceed the fixed tables or whose arrays are short is left out
+// with a trace line.
 class IdListEad : public IdListObjectTable {
+public:
+    void transferRecordsZbData(FileOutStream& log) override;
+    // The ids of the new study's damage categories in the order of their names.
+    static std::vector<int> collectCategoryIds();
+
 protected:
     std::vector<OldName> ownOldFields() const override;
     std::vector<OldName> ownOldTags() const override;

@@ -3,8 +3,17 @@
 // passed over, and records whose counts exceed the fixed tables or whose arrays are short left
 // out with a trace line.
 
+#include "DamageCategory.h"
+#include "DamageCategoryList.h"
 #include "DbfFileManager.h"
 #include "EadResultConversion.h"
+#include "EadResultAssignManager.h"
+#include "EadResultData.h"
+#include "IdListFamily.h"
+#include "RecordingHost.h"
+#include "StudyCreation.h"
+#include "StudyParameters.h"
+#include "UpdateStudyTo_1_7_00.h"
 #include "FileOutStream.h"
 #include "Study.h"
 #include "study_folder_support.h"
@@ -213,6 +222,109 @@ TEST_F(ConversionEadResults, RecordsBeyondTheTablesOrShortArraysAreLeftOutWithAT
     std::stringstream text;
     text << written.rdbuf();
     EXPECT_NE(text.str().find("Result \"Wide\" (old id 6) left out: NCAT 21 exceeds 20 categories."), std::string::npos);
+}
+
+// The id list of the results in a conversion: every live record appended under an id of the
+// study's result counter, the old ids translated, the study's categories given in name order.
+TEST(ConversionEadResultList, ResultsAreAppendedUnderNewIdsWithTheStudysCategories)
+{
+    testsupport::TempFolder folder;
+    const fs::path root = folder.path();
+    const fs::path oldFolder = root / "Rio_oldDb_Copy_000" / "Rio";
+    fs::create_directories(oldFolder);
+    const fs::path previous = fs::current_path();
+    fs::current_path(root);
+    RecordingHost host;
+    ScopedHost scoped{host};
+    Study study;
+    setStudy(&study);
+    StudyParameters& parameters = *study.mp_studyParameters;
+    parameters.setWriteThrough(0);
+    parameters.resetToDefaults();
+    parameters.setFileName(StudyParameters::kTableName);
+    parameters.setStudyFile((root / "Rio").string(), (root / "Rio.sty").string());
+    parameters.buildPath();
+    parameters.setWriteThrough(1);
+    testing::internal::CaptureStdout();
+    createStudy(study, CreationKind::kConversionTarget);
+    testing::internal::GetCapturedStdout();
+
+    // Three categories, appended out of name order.
+    std::vector<int> byName;
+    for (const char* name : {"Residential", "Commercial", "Public"}) {
+        DamageCategory category;
+        category.setNames(name, "", 32);
+        ASSERT_EQ(study.mp_damageCategoryList->append(category), 0) << name;
+    }
+    for (const char* name : {"Commercial", "Public", "Residential"}) {
+        DamageCategory category;
+        ASSERT_EQ(study.mp_damageCategoryList->readByName(name, category), 0);
+        byName.push_back(category.getId());
+    }
+    EXPECT_EQ(IdListEad::collectCategoryIds(), byName);
+
+    OldResult twoCategories = fullResult(9, "Two");
+    twoCategories.counts["NCAT"] = 2;
+    twoCategories.singles["DPROB"] = {1, 2, 3, 4};
+    OldResult gone = fullResult(5, "Gone");
+    gone.deleted = true;
+    OldResult wide = fullResult(6, "Wide");
+    wide.counts["NCAT"] = 21;
+    ASSERT_TRUE(writeOldResults(oldFolder / "Eaddata.dbf", {fullResult(4, "Three"), gone, wide, twoCategories}));
+
+    FileOutStream trace;
+    trace.setDirectory((root / "Rio").string());
+    trace.setFileName("Zeb_TraceConversion.txt");
+    trace.buildPath();
+    ASSERT_TRUE(trace.open());
+    {
+        UpdateStudyTo_1_7_00 converter(study);
+        converter.buildIdLists();
+        IdList& list = *converter.getIdList(UpdateStudyTo_1_7_00::kEad);
+        list.setParameterType(UpdateStudyTo_1_7_00::kEad);
+        list.setConversionTrace(&trace);
+        list.setPath((oldFolder / "Eaddata.dbf").string());
+        ASSERT_EQ(list.openOldFile(), 1);
+        list.describeOldFields();
+        list.buildListIdOld();
+        list.matchOldFields();
+        list.transferRecordsZbData(trace);
+        trace.close();
+
+        EXPECT_EQ(list.getWrittenCount(), 2);
+        EadResultData& results = *study.mp_theEadResultsAssignedManager->getResultData();
+        EXPECT_EQ(results.getRecordCount(), 2);
+        const int three = converter.newEadId(4);
+        const int two = converter.newEadId(9);
+        EXPECT_GT(three, 0);
+        EXPECT_GT(two, three);
+        EXPECT_EQ(converter.newEadId(5), -1);
+        EXPECT_EQ(converter.newEadId(6), -1);
+
+        int recordNo = -1;
+        ASSERT_EQ(results.findRecordByName("Three", recordNo), 0);
+        EADResult stored;
+        ASSERT_EQ(results.readResultAt(recordNo, stored), 0);
+        EXPECT_EQ(stored.getId(), three);
+        EXPECT_EQ(stored.getCategoryCount(), 3);
+        ASSERT_GE(stored.categoryIds().size(), 3u);
+        EXPECT_EQ(std::vector<int>(stored.categoryIds().begin(), stored.categoryIds().begin() + 3), byName);
+        EXPECT_DOUBLE_EQ(stored.categoryValues()[3], 6.0);
+        EXPECT_EQ(stored.getEquivalentRecordLength(), 50);
+
+        ASSERT_EQ(results.findRecordByName("Two", recordNo), 0);
+        ASSERT_EQ(results.readResultAt(recordNo, stored), 0);
+        EXPECT_EQ(stored.getId(), two);
+        EXPECT_EQ(stored.getValidity(), 1);
+        ASSERT_GE(stored.categoryIds().size(), 2u);
+        EXPECT_EQ(stored.categoryIds()[0], -1);
+    }
+    EXPECT_NE(studytest::readAll(root / "Rio" / "Zeb_TraceConversion.txt")
+                  .find("Result \"Wide\" (old id 6) left out: NCAT 21 exceeds 20 categories."),
+              std::string::npos);
+    study.close();
+    setStudy(nullptr);
+    fs::current_path(previous);
 }
 
 TEST_F(ConversionEadResults, AMissingTableIsReported)
