@@ -1,0 +1,756 @@
+// Studies of the older database versions, written here in their old layouts, brought forward by
+// the study-creation program run as a process: every object arrives with its values and its
+// assignments under new ids, the old study waits in the backup folder, the conversion trace tells
+// what happened, and the expected-annual-damage program then computes on the converted study.
+
+#include "AggDamgFuncAssignManager.h"
+#include "AggregateDamageFunction.h"
+#include "DamageCategory.h"
+#include "DamageCategoryList.h"
+#include "DamageFunction.h"
+#include "DamageFunctionList.h"
+#include "DamageReach.h"
+#include "DamageReachList.h"
+#include "EADResult.h"
+#include "EadResultAssignManager.h"
+#include "EconCalcParameters.h"
+#include "EconGlobalParameters.h"
+#include "EconPyParameters.h"
+#include "EquivalentResults.h"
+#include "EquivalentResultsStorage.h"
+#include "ErrorDistribution.h"
+#include "FreqFuncAssignManager.h"
+#include "FrequencyFunction.h"
+#include "Levee.h"
+#include "LeveeAssignManager.h"
+#include "OldTable.h"
+#include "PlanList.h"
+#include "ProgramFolder.h"
+#include "RatingCurve.h"
+#include "RatingCurveAssignManager.h"
+#include "RecordingHost.h"
+#include "StreamList.h"
+#include "Structure.h"
+#include "StructureList.h"
+#include "StructureModule.h"
+#include "StructureModuleAssignManager.h"
+#include "StructureModuleData.h"
+#include "Study.h"
+#include "StudyParameters.h"
+#include "UncertainPairedData.h"
+#include "Wsp.h"
+#include "WspAssignManager.h"
+#include "WspProbabilities.h"
+#include "YearList.h"
+#include "old_study_fixtures.h"
+#include "study_folder_support.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using namespace oldstudy;
+using studytest::readAll;
+
+namespace {
+
+const std::string kMkstudy = std::string(ZEB_PROGRAM_DIR) + "/mkstudy";
+const std::string kEadrun = std::string(ZEB_PROGRAM_DIR) + "/eadrun";
+const std::string kName = "Muddy";
+
+std::size_t countOf(const std::string& text, const std::string& wanted)
+{
+    std::size_t n = 0;
+    for (std::size_t at = text.find(wanted); at != std::string::npos; at = text.find(wanted, at + wanted.size())) ++n;
+    return n;
+}
+
+// A study of an older version written and converted by the program in a fresh folder.
+struct ConvertedPlace {
+    testsupport::TempFolder folder{"oldstudy"};
+    fs::path root = folder.path();
+    fs::path studyFolder = root / kName;
+    fs::path sty = root / (kName + ".sty");
+    fs::path backup = root / (kName + "_oldDb_Copy_000");
+    std::map<std::string, std::string> oldBytes;  // every old file as written, by name
+    studytest::RunResult conversion;
+
+    // Writes the study with the writer (a Study lives meanwhile for the engine) and keeps the
+    // bytes of every file of the old study folder.
+    template <class Writer>
+    void write(Writer writer)
+    {
+        Study engine;
+        writer(studyFolder, sty);
+        for (const auto& entry : fs::directory_iterator(studyFolder))
+            if (entry.is_regular_file()) oldBytes[entry.path().filename().string()] = readAll(entry.path());
+    }
+    void convert() { conversion = studytest::runIn(root, {kMkstudy, kName}, root / "mkstudy.txt"); }
+    studytest::RunResult eadrun(const std::string& plan, const std::string& year)
+    {
+        return studytest::runIn(root, {kEadrun, kName, plan, year, "0"}, root / "eadrun.txt");
+    }
+};
+
+// The converted study opened in this process with the model, in its own working folder.
+class OpenedStudy {
+public:
+    explicit OpenedStudy(const ConvertedPlace& place) : m_previous(fs::current_path())
+    {
+        fs::current_path(place.root);
+        setProgramFolder(ZEB_PROGRAM_DIR);
+        setStudy(&study);
+        openCode = study.openAt(place.studyFolder.string(), place.sty.string());
+    }
+    ~OpenedStudy()
+    {
+        study.close();
+        setStudy(nullptr);
+        setProgramFolder("");
+        fs::current_path(m_previous);
+    }
+    int planId(const std::string& name) { return study.mp_planList->findIdByName(name); }
+    int categoryId(const std::string& name) { return study.mp_damageCategoryList->findIdByName(name); }
+    int reachId(const std::string& name) { return study.mp_damageReachList->findIdByName(name); }
+
+    RecordingHost host;
+    ScopedHost scoped{host};
+    Study study;
+    int openCode = -1;
+
+private:
+    fs::path m_previous;
+};
+
+// The expected annual damage of both categories at a reach, integrated independently.
+double referenceReachEad(int reach) { return (referenceEad(0) + referenceEad(1)) * reachFactor(reach); }
+
+// ---- Version 1.602 ----------------------------------------------------------------------------
+
+class Converted1602 : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_place = std::make_unique<ConvertedPlace>();
+        s_place->write(writeStudy1602);
+        s_place->convert();
+    }
+    static void TearDownTestSuite() { s_place.reset(); }
+    void SetUp() override
+    {
+        ASSERT_EQ(s_place->conversion.status, 0) << s_place->conversion.output;
+        opened = std::make_unique<OpenedStudy>(*s_place);
+        ASSERT_EQ(opened->openCode, 0);
+    }
+    void TearDown() override { opened.reset(); }
+    std::string trace() const { return readAll(s_place->studyFolder / "Zeb_TraceConversion.txt"); }
+    Study& study() { return opened->study; }
+
+    static std::unique_ptr<ConvertedPlace> s_place;
+    std::unique_ptr<OpenedStudy> opened;
+};
+std::unique_ptr<ConvertedPlace> Converted1602::s_place;
+
+TEST_F(Converted1602, TheOldStudyWaitsInTheBackupAndTheTraceTellsWhatHappened)
+{
+    const ConvertedPlace& place = *s_place;
+    EXPECT_NE(place.conversion.output.find("ZEB Study Conversion complete..."), std::string::npos)
+        << place.conversion.output;
+    EXPECT_EQ(readAll(place.sty), "1.701");
+    EXPECT_EQ(readAll(place.studyFolder / (kName + ".styBackup")), "1.701");
+
+    // The backup holds the old study as it was written: same files, same bytes (nothing packed,
+    // deleted records kept); the old names are gone from the study folder.
+    EXPECT_EQ(readAll(place.backup / (kName + ".sty")), "1.602");
+    for (const std::string& name : oldFiles1602()) EXPECT_TRUE(place.oldBytes.count(name)) << name;
+    for (const auto& [name, bytes] : place.oldBytes) {
+        EXPECT_EQ(readAll(place.backup / kName / name), bytes) << name;
+    }
+    for (const char* gone : {"Damreach.dbf", "Damcat.dbf", "DmgFun.dbf", "Module.dbf", "Freqdata.dbf", "Aggdfdat.dbf",
+                             "Equivclc.dbf", "Equivcat.dbf", "FreqLook.dbf", "ModLook.dbf", "year.txt"})
+        EXPECT_FALSE(fs::exists(place.studyFolder / gone)) << gone;
+
+    const std::string text = trace();
+    EXPECT_EQ(text.rfind(std::string(132, '=') + "\nBegin converting older databases to version 1.701 database.\n", 0),
+              0u);
+    EXPECT_EQ(countOf(text, "Process Parameter Type: "), 17u);
+    EXPECT_NE(text.find("\"Residential\" merged into the record of id"), std::string::npos) << text;
+    EXPECT_NE(text.find("Structure \"HOUSE A\" (old id 103) left out"), std::string::npos);
+    EXPECT_EQ(text.find("Gone house"), std::string::npos);
+    // The lookup pass: one block per old lookup file.
+    EXPECT_EQ(countOf(text, "Entering openFilesLookup"), 8u);
+    EXPECT_NE(text.find("Finished converting the equivalent Annual Damage files."), std::string::npos);
+    EXPECT_GE(text.size(), 40u);
+    EXPECT_EQ(text.substr(text.size() - 40), "\nLeaving UpdateStudyTo_1_7_00::updateDb\n");
+}
+
+TEST_F(Converted1602, ListsArriveUnderNewIdsWithRecordsOfOneNameMerged)
+{
+    Study& s = study();
+    EXPECT_EQ(s.mp_planList->getRecordCount(), 2);
+    EXPECT_GT(opened->planId(kWithout), 0);
+    EXPECT_GT(opened->planId(kLeveePlan), 0);
+    EXPECT_LT(opened->planId("Dropped plan"), 1);
+    EXPECT_EQ(s.mp_studyParameters->getWithoutPlanId(), opened->planId(kWithout));
+
+    EXPECT_EQ(s.mp_yearList->getRecordCount(), 2);
+    for (int year : kYears) EXPECT_GT(s.mp_yearList->findIdByName(std::to_string(year)), 0) << year;
+
+    EXPECT_EQ(s.mp_streamList->getRecordCount(), 2);
+    const int stream = s.mp_streamList->findIdByName(kStream);
+    ASSERT_GT(stream, 0);
+    EXPECT_GT(s.mp_streamList->findIdByName(kOtherStream), 0);
+
+    EXPECT_EQ(s.mp_damageReachList->getRecordCount(), 2);
+    const double stations[2][3] = {{0, 500, 1000}, {1000, 1500, 2000}};
+    for (int r = 0; r < 2; ++r) {
+        DamageReach reach;
+        ASSERT_EQ(s.mp_damageReachList->readByName(kReaches[static_cast<std::size_t>(r)], reach), 0);
+        EXPECT_EQ(reach.getStreamId(), stream);
+        EXPECT_EQ(reach.getBank(), 2);
+        EXPECT_DOUBLE_EQ(reach.getStation(DamageReach::kBeginning), stations[r][0]);
+        EXPECT_DOUBLE_EQ(reach.getStation(1), stations[r][1]);
+        EXPECT_DOUBLE_EQ(reach.getStation(DamageReach::kEnding), stations[r][2]);
+    }
+
+    // Two old "Residential" records became one, written from the later one.
+    EXPECT_EQ(s.mp_damageCategoryList->getRecordCount(), 2);
+    DamageCategory residential, commercial;
+    ASSERT_EQ(s.mp_damageCategoryList->readByName("Residential", residential), 0);
+    ASSERT_EQ(s.mp_damageCategoryList->readByName("Commercial", commercial), 0);
+    EXPECT_DOUBLE_EQ(residential.getPriceFactor(), 1.5);
+    EXPECT_DOUBLE_EQ(commercial.getPriceFactor(), 1.25);
+}
+
+TEST_F(Converted1602, OccupancyTypesModulesAndStructuresTakeTheirNewReferences)
+{
+    Study& s = study();
+    const int residential = opened->categoryId("Residential"), commercial = opened->categoryId("Commercial");
+
+    DamageFunction oneStory;
+    ASSERT_EQ(s.mp_damageFunctionList->readByName("One story", oneStory), 0);
+    EXPECT_EQ(oneStory.getCategoryId(), residential);
+    EXPECT_DOUBLE_EQ(oneStory.getContentRatio(), 0.5);
+    EXPECT_DOUBLE_EQ(oneStory.getOtherRatio(), 0.1);
+    const UncertainPairedData* structure = oneStory.getComponentTable(0);
+    ASSERT_NE(structure, nullptr);
+    ASSERT_EQ(structure->getNumRows(), 3);
+    EXPECT_EQ(structure->getErrorType(), 1);
+    EXPECT_DOUBLE_EQ(structure->getXValues()[2], 4);
+    EXPECT_DOUBLE_EQ(structure->getYValues()[2], 40);
+    EXPECT_DOUBLE_EQ(structure->getNormalStdDevs()[2], 4);
+    const UncertainPairedData* content = oneStory.getComponentTable(1);
+    ASSERT_NE(content, nullptr);
+    ASSERT_EQ(content->getNumRows(), 2);
+    EXPECT_EQ(content->getErrorType(), 3);
+    EXPECT_DOUBLE_EQ(content->getYValues()[1], 30);
+    EXPECT_DOUBLE_EQ(content->getTriangularLows()[1], 25);
+    EXPECT_DOUBLE_EQ(content->getTriangularHighs()[1], 35);
+    ErrorDistribution firstFloor, structureValue;
+    ASSERT_EQ(oneStory.getErrorDistribution(0, firstFloor), 0);
+    EXPECT_EQ(firstFloor.getType(), 1);
+    EXPECT_DOUBLE_EQ(firstFloor.getStdDev(), 0.5);
+    ASSERT_EQ(oneStory.getErrorDistribution(1, structureValue), 0);
+    EXPECT_EQ(structureValue.getType(), 3);
+    EXPECT_DOUBLE_EQ(structureValue.getTriangularLow(), 90);
+    EXPECT_DOUBLE_EQ(structureValue.getTriangularHigh(), 110);
+
+    DamageFunction shop;
+    ASSERT_EQ(s.mp_damageFunctionList->readByName("Shop", shop), 0);
+    EXPECT_EQ(shop.getCategoryId(), commercial);
+    ASSERT_NE(shop.getComponentTable(0), nullptr);
+    ASSERT_EQ(shop.getComponentTable(0)->getNumRows(), 2);
+    EXPECT_DOUBLE_EQ(shop.getComponentTable(0)->getYValues()[1], 50);
+
+    StructureModuleData& modules = *s.mp_structureModuleAssignedManager->getModuleData();
+    StructureModule base, newHomes;
+    ASSERT_EQ(modules.readByName("Base", base), 0);
+    ASSERT_EQ(modules.readByName("New homes", newHomes), 0);
+    EXPECT_EQ(base.getSortClass(), 0);
+    EXPECT_EQ(s.mp_structureModuleAssignedManager->getBaseModuleId(), base.getId());
+
+    // "House A" and "Shop B"; the second "House A" is left out, the deleted one passed over.
+    StructureList& structures = *s.mp_structureList;
+    EXPECT_EQ(structures.getRecordCount(), 2);
+    int recordNo = -1;
+    ASSERT_EQ(structures.findRecordByName("House A", recordNo), 0);
+    Structure house;
+    ASSERT_EQ(structures.readStructureAt(recordNo, house), 0);
+    EXPECT_EQ(house.getYearInPlace(), 1985);
+    EXPECT_EQ(house.getCategoryId(), residential);
+    EXPECT_EQ(house.getStreamId(), s.mp_streamList->findIdByName(kStream));
+    EXPECT_EQ(house.getBank(), 2);
+    EXPECT_DOUBLE_EQ(house.getStation(), 400);
+    EXPECT_EQ(house.getModuleId(), base.getId());
+    EXPECT_EQ(house.getOccupancyTypeId(), oneStory.getId());
+    EXPECT_EQ(house.getUserReachId(), opened->reachId("Lower"));
+    EXPECT_EQ(house.getCalculatedReachId(), opened->reachId("Lower"));
+    double firstFloorStage = 0;
+    ASSERT_EQ(house.getElevation(Structure::kFirstFloor, firstFloorStage), 0);
+    EXPECT_DOUBLE_EQ(firstFloorStage, 101.5);
+    EXPECT_DOUBLE_EQ(house.getValueQuiet(Structure::kStructureValue), 150000);
+    EXPECT_DOUBLE_EQ(house.getValueQuiet(Structure::kContentValue), 75000);
+    EXPECT_DOUBLE_EQ(house.getValueQuiet(Structure::kCarValue), -901);
+    EXPECT_EQ(house.getStreet(), "1 River Road");
+    EXPECT_EQ(house.getCity(), "Mudville");
+    EXPECT_EQ(house.getState(), "TE");
+    EXPECT_EQ(house.getZipCode(), "77001");
+    EXPECT_EQ(house.getMetaData(), "by the river");
+
+    ASSERT_EQ(structures.findRecordByName("Shop B", recordNo), 0);
+    Structure store;
+    ASSERT_EQ(structures.readStructureAt(recordNo, store), 0);
+    EXPECT_EQ(store.getCategoryId(), commercial);
+    EXPECT_EQ(store.getModuleId(), newHomes.getId());
+    EXPECT_EQ(store.getOccupancyTypeId(), shop.getId());
+    EXPECT_EQ(store.getUserReachId(), opened->reachId("Upper"));
+    EXPECT_EQ(store.getBank(), 1);
+}
+
+TEST_F(Converted1602, FunctionsAndLeveesArriveAssignedToTheirPlansYearsAndReaches)
+{
+    Study& s = study();
+    FreqFuncAssignManager& frequencies = *s.mp_theFreqFuncAssignedManager;
+    for (int r = 0; r < 2; ++r) {
+        const std::string& reach = kReaches[static_cast<std::size_t>(r)];
+        SCOPED_TRACE(reach);
+        FrequencyFunction f;
+        ASSERT_EQ(frequencies.readAssignedByNames(f, kWithout, "2000", kStream, reach, ""), 0);
+        EXPECT_EQ(f.getTrimmedName(), reach + " flows");
+        EXPECT_EQ(f.getFunctionType(), FrequencyFunction::kAnalytical);
+        EXPECT_EQ(f.getDataType(), FrequencyFunction::kDischarge);
+        double mean = 0, sd = 0, skew = 0;
+        f.getStatistics(mean, sd, skew);
+        EXPECT_DOUBLE_EQ(mean, kLogMean);
+        EXPECT_DOUBLE_EQ(sd, kLogSd);
+        EXPECT_DOUBLE_EQ(skew, 0);
+        EXPECT_EQ(f.getEquivalentRecordLength(), kRecordLength);
+        EXPECT_EQ(f.getStatisticsSource(), 1);
+
+        RatingCurve c;
+        ASSERT_EQ(s.mp_theRatingCurveAssignedManager->readAssignedByNames(c, kWithout, "2000", kStream, reach, ""), 0);
+        EXPECT_EQ(c.getTrimmedName(), reach + " rating");
+        ASSERT_EQ(c.getRowCount(), 8);
+        EXPECT_DOUBLE_EQ(c.getStageColumn()[7], 30);
+        EXPECT_DOUBLE_EQ(c.getFlowColumn()[7], 200000);
+
+        for (int k = 0; k < 2; ++k) {
+            const std::string& category = kCategories[static_cast<std::size_t>(k)];
+            AggregateDamageFunction d;
+            ASSERT_EQ(s.mp_theAggDamageAssignedManager->readAssignedByNames(d, kWithout, "2000", kStream, reach,
+                                                                             category),
+                      0)
+                << category;
+            std::string expectedName = reach + " " + category;
+            expectedName[reach.size() + 1] = static_cast<char>(std::tolower(expectedName[reach.size() + 1]));
+            EXPECT_EQ(d.getTrimmedName(), expectedName);
+            EXPECT_EQ(d.getValidity(), 1);
+            const UncertainPairedData* total = d.getComponentTable(DamageFunctionBase::kTotal);
+            ASSERT_NE(total, nullptr);
+            const std::vector<double>& values = kDamageValue[static_cast<std::size_t>(k)];
+            ASSERT_EQ(total->getNumRows(), static_cast<int>(values.size()));
+            EXPECT_DOUBLE_EQ(total->getYValues()[values.size() - 1], values.back() * reachFactor(r));
+            ASSERT_NE(d.getComponentTable(DamageFunctionBase::kCar), nullptr);
+            EXPECT_EQ(d.getComponentTable(DamageFunctionBase::kCar)->getNumRows(), 0);
+        }
+    }
+
+    // The "Levee Plan" at "Lower": a graphical curve of raw arrays, a curve with normal errors,
+    // the levee.
+    FrequencyFunction graph;
+    ASSERT_EQ(frequencies.readAssignedByNames(graph, kLeveePlan, "2000", kStream, "Lower", ""), 0);
+    EXPECT_EQ(graph.getTrimmedName(), "Levee flows");
+    int rows = 0;
+    const double *p = nullptr, *v = nullptr, *normal = nullptr, *logNormal = nullptr, *highs = nullptr, *lows = nullptr;
+    graph.getGraphColumns(rows, p, v, normal, logNormal, highs, lows);
+    ASSERT_EQ(rows, 3);
+    EXPECT_DOUBLE_EQ(p[2], 0.01);
+    EXPECT_DOUBLE_EQ(v[2], 8000);
+    EXPECT_DOUBLE_EQ(logNormal[2], 0.2);
+    EXPECT_DOUBLE_EQ(highs[2], 9000);
+    EXPECT_DOUBLE_EQ(lows[2], 7000);
+    RatingCurve errors;
+    ASSERT_EQ(s.mp_theRatingCurveAssignedManager->readAssignedByNames(errors, kLeveePlan, "2000", kStream, "Lower", ""),
+              0);
+    EXPECT_EQ(errors.getTrimmedName(), "Levee rating");
+    EXPECT_EQ(errors.getErrorType(), 1);
+    EXPECT_DOUBLE_EQ(errors.getNormalColumn()[1], 0.2);
+
+    Levee levee;
+    ASSERT_EQ(s.mp_theLeveeAssignedManager->readAssignedByNames(levee, kLeveePlan, "2000", kStream, "Lower", ""), 0);
+    EXPECT_EQ(levee.getTrimmedName(), "Ring levee");
+    EXPECT_DOUBLE_EQ(levee.getTopOfLevee(), 12.5);
+    ASSERT_EQ(levee.getGeotechRowCount(), 2);
+    double elevation = 0, probability = 0;
+    ASSERT_EQ(levee.getGeotechRow(1, elevation, probability), 0);
+    EXPECT_DOUBLE_EQ(elevation, 12.5);
+    EXPECT_DOUBLE_EQ(probability, 1);
+    ASSERT_EQ(levee.getInteriorExteriorRowCount(), 2);
+    double exterior = 0, interior = 0;
+    ASSERT_EQ(levee.getInteriorExteriorRow(1, exterior, interior), 0);
+    EXPECT_DOUBLE_EQ(exterior, 12.5);
+    EXPECT_DOUBLE_EQ(interior, 9);
+    EXPECT_EQ(levee.getWaveHeightRowCount(), 0);
+
+    // Old assignments whose plan or reach was not converted are dropped; nothing stands at keys
+    // the old study did not assign.
+    FrequencyFunction none;
+    EXPECT_NE(frequencies.readAssignedByNames(none, kWithout, "2025", kStream, "Lower", ""), 0);
+    EXPECT_NE(frequencies.readAssignedByNames(none, kLeveePlan, "2000", kStream, "Upper", ""), 0);
+    EXPECT_EQ(frequencies.getFunctionData()->getRecordCount(), 3);
+
+    // The profile set with the study's profile probabilities.
+    WspProbabilities& probabilities = *s.mp_wspProbabilities;
+    ASSERT_EQ(probabilities.readTable(), 0);
+    ASSERT_EQ(probabilities.getCount(), 3);
+    EXPECT_DOUBLE_EQ(probabilities.getProbability(0), 0.5);
+    EXPECT_DOUBLE_EQ(probabilities.getProbability(1), 0.1);
+    EXPECT_DOUBLE_EQ(probabilities.getProbability(2), 0.01);
+    Wsp set;
+    ASSERT_EQ(s.mp_theWspAssignedManager->readAssignedByNames(set, kWithout, "2000", kStream, "", ""), 0);
+    EXPECT_EQ(set.getTrimmedName(), "Existing profiles");
+    EXPECT_EQ(set.getNotes(), "surveyed 1995");
+    ASSERT_EQ(set.getNumSections(), 2);
+    ASSERT_EQ(set.getNumProfiles(), 3);
+    EXPECT_DOUBLE_EQ(set.stationAt(1), 1600);
+    EXPECT_DOUBLE_EQ(set.invertAt(0), 95);
+    double stage = 0, flow = 0;
+    ASSERT_EQ(set.getStageAndDischarge(1, 2, stage, flow), 0);
+    EXPECT_DOUBLE_EQ(stage, 106);
+    EXPECT_DOUBLE_EQ(flow, 3100);
+    ASSERT_EQ(set.getStageAndDischarge(0, 1, stage, flow), 0);
+    EXPECT_DOUBLE_EQ(stage, 102);
+    EXPECT_DOUBLE_EQ(flow, 2000);
+}
+
+TEST_F(Converted1602, StoredResultsFlagsModuleAssignmentsAndParametersArrive)
+{
+    Study& s = study();
+    const int residential = opened->categoryId("Residential"), commercial = opened->categoryId("Commercial");
+
+    // The expected-annual-damage result at its key, the study's category ids in name order.
+    EADResult result;
+    ASSERT_EQ(s.mp_theEadResultsAssignedManager->getResultByNames(result, kWithout, "2000", kStream, "Lower", ""), 0);
+    EXPECT_EQ(result.getName(), "Without 2000 Lower");
+    EXPECT_EQ(result.getValidity(), 1);
+    EXPECT_EQ(result.getVersionLabel(), "Version 1.2.5a, Oct 20, 2010; Order Statistics");
+    EXPECT_EQ(result.getEquivalentRecordLength(), 50);  // the old NYEARS and DRATE are not carried
+    EXPECT_DOUBLE_EQ(result.getDiscountRate(), 6.0);
+    EXPECT_DOUBLE_EQ(result.getTargetProbability(), 0.02);
+    ASSERT_EQ(result.getCategoryCount(), 2);
+    ASSERT_GE(result.categoryIds().size(), 3u);
+    EXPECT_EQ(result.categoryIds()[0], commercial);
+    EXPECT_EQ(result.categoryIds()[1], residential);
+    EXPECT_EQ(result.categoryIds()[2], -1);
+    ASSERT_GE(result.categoryValues().size(), 3u);
+    EXPECT_DOUBLE_EQ(result.categoryValues()[0], 12.5);
+    EXPECT_DOUBLE_EQ(result.categoryValues()[1], 7.5);
+    EXPECT_DOUBLE_EQ(result.categoryValues()[2], 20);  // the sum, not the old total
+    EXPECT_EQ(result.averageDamage(), (std::vector<double>{0, 150, 5, 600, 5, 750}));
+    ASSERT_EQ(result.getDistributionCount(), 5);
+    // The probability 0.95 of single precision, as the grid text of 9 digits keeps it.
+    EXPECT_DOUBLE_EQ(result.distributionA()[0], 0.949999988);
+
+    // The equivalent result of "Without" at "Lower": category values in name order.
+    EquivalentResults equivalent;
+    ASSERT_EQ(s.mp_equivalentResults->readResults(opened->planId(kWithout), opened->reachId("Lower"), equivalent), 0);
+    ASSERT_EQ(equivalent.getCategoryCount(), 2);
+    ASSERT_GE(equivalent.categoryIds().size(), 2u);
+    EXPECT_EQ(equivalent.categoryIds()[0], commercial);
+    EXPECT_EQ(equivalent.categoryIds()[1], residential);
+    ASSERT_GE(equivalent.categoryValues().size(), 2u);
+    EXPECT_DOUBLE_EQ(equivalent.categoryValues()[0], 20.25);
+    EXPECT_DOUBLE_EQ(equivalent.categoryValues()[1], 100.5);
+    ASSERT_EQ(equivalent.getDistributionCount(), 5);
+    EXPECT_EQ(equivalent.distributionValues(), (std::vector<double>{10, 20, 30, 40, 50}));
+
+    // The flags of the plan and year.
+    int useReachName = -1, useReferenceFlood = -1, useRisk = -1;
+    ASSERT_EQ(s.getEconCalcParams()->getEconPy()->readByNames(kWithout, "2000", useReachName, useReferenceFlood,
+                                                              useRisk),
+              0);
+    EXPECT_EQ(useReachName, 1);
+    EXPECT_EQ(useReferenceFlood, 0);
+    EXPECT_EQ(useRisk, 1);
+
+    // Structure modules assigned to plans and years.
+    StructureModuleAssignManager& modules = *s.mp_structureModuleAssignedManager;
+    EXPECT_EQ(modules.findAssignmentByNames("Base", kWithout, "2000"), 0);
+    EXPECT_EQ(modules.findAssignmentByNames("Base", kWithout, "2025"), 0);
+    EXPECT_EQ(modules.findAssignmentByNames("New homes", kLeveePlan, "2000"), 0);
+    EXPECT_NE(modules.findAssignmentByNames("New homes", kWithout, "2000"), 0);
+
+    // The one-record tables; the old id counter has no field in the new layout.
+    StudyParameters& parameters = *s.mp_studyParameters;
+    EXPECT_EQ(parameters.getStudyName(), "Muddy Creek Study");
+    EXPECT_EQ(parameters.getStudyDescription(), "A study of 1995");
+    EXPECT_EQ(parameters.getProjectLife(), 50);
+    EXPECT_DOUBLE_EQ(parameters.getDiscountRate(), 7.625);
+    EXPECT_EQ(parameters.getPriceYear(), 1995);
+    EconGlobalParameters& econ = *s.getEconCalcParams()->getEconParm();
+    EXPECT_EQ(econ.getEconSdNumSim(), 250);
+    EXPECT_EQ(econ.getMinSdOrds(), 15);
+    EXPECT_EQ(econ.getMaxSdOrds(), 40);
+}
+
+// The expected-annual-damage program computes on a converted study: its own conversion, so that
+// the results it stores do not meet the checks above.
+TEST(Version1602Computation, ExpectedAnnualDamageIsComputedOnTheConvertedStudy)
+{
+    ConvertedPlace place;
+    place.write(writeStudy1602);
+    place.convert();
+    ASSERT_EQ(place.conversion.status, 0) << place.conversion.output;
+
+    const studytest::RunResult run = place.eadrun(kWithout, "2000");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("\nCalculation successful\n"), std::string::npos) << run.output;
+
+    OpenedStudy opened(place);
+    ASSERT_EQ(opened.openCode, 0);
+    for (int r = 0; r < 2; ++r) {
+        const std::string& reach = kReaches[static_cast<std::size_t>(r)];
+        EADResult result;
+        ASSERT_EQ(opened.study.mp_theEadResultsAssignedManager->getResultByNames(result, kWithout, "2000", kStream,
+                                                                                 reach, ""),
+                  0)
+            << reach;
+        EXPECT_EQ(result.validate(), 0);
+        EXPECT_NE(result.getVersionLabel(), "Version 1.2.5a, Oct 20, 2010; Order Statistics");
+        ASSERT_EQ(result.getCategoryCount(), 2);
+        ASSERT_GE(result.categoryValues().size(), 3u);
+        const double expected = referenceReachEad(r);
+        EXPECT_NEAR(result.categoryValues()[2], expected, 0.005 * expected) << reach;
+        EXPECT_NEAR(result.categoryValues()[0], referenceEad(0) * reachFactor(r), 0.005 * expected) << reach;
+    }
+}
+
+// ---- Version 1.700 ----------------------------------------------------------------------------
+
+// The bytes of the file of that name in any backup folder beside the study (empty: none).
+std::string backedUp(const ConvertedPlace& place, const std::string& name)
+{
+    for (const auto& entry : fs::directory_iterator(place.root)) {
+        const std::string folder = entry.path().filename().string();
+        if (!entry.is_directory() || folder.rfind(kName + "_oldDb_Copy_", 0) != 0) continue;
+        const fs::path file = entry.path() / kName / name;
+        if (fs::exists(file)) return readAll(file);
+    }
+    return std::string();
+}
+
+class Converted1700 : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_place = std::make_unique<ConvertedPlace>();
+        const fs::path previous = fs::current_path();
+        fs::current_path(s_place->root);
+        setProgramFolder(ZEB_PROGRAM_DIR);
+        {
+            RecordingHost host;
+            ScopedHost scoped{host};
+            testing::internal::CaptureStdout();
+            writeStudy1700(s_place->studyFolder, s_place->sty);
+            testing::internal::GetCapturedStdout();
+        }
+        setProgramFolder("");
+        fs::current_path(previous);
+        {
+            Study engine;
+            for (const auto& entry : fs::directory_iterator(s_place->studyFolder))
+                if (entry.is_regular_file())
+                    s_place->oldBytes[entry.path().filename().string()] = readAll(entry.path());
+        }
+        s_place->convert();
+    }
+    static void TearDownTestSuite() { s_place.reset(); }
+    void SetUp() override
+    {
+        ASSERT_FALSE(s_place->oldBytes.empty());
+        ASSERT_EQ(s_place->conversion.status, 0) << s_place->conversion.output;
+        opened = std::make_unique<OpenedStudy>(*s_place);
+        ASSERT_EQ(opened->openCode, 0);
+    }
+    void TearDown() override { opened.reset(); }
+    Study& study() { return opened->study; }
+
+    static std::unique_ptr<ConvertedPlace> s_place;
+    std::unique_ptr<OpenedStudy> opened;
+};
+std::unique_ptr<ConvertedPlace> Converted1700::s_place;
+
+TEST_F(Converted1700, TheUpdateAndTheCheckRebuildTheOlderTablesAndKeepThemInTheBackup)
+{
+    const ConvertedPlace& place = *s_place;
+    const std::string& output = place.conversion.output;
+    EXPECT_EQ(readAll(place.sty), "1.701");
+    EXPECT_EQ(readAll(place.studyFolder / (kName + ".styBackup")), "1.701");
+    EXPECT_EQ(readAll(place.backup / (kName + ".sty")), "1.700");
+    // Every table that was rebuilt waits unchanged in a backup folder.
+    for (const char* table : {"EadData.dbf", "SgrpData.dbf", "STRUCT.dbf", "OccType.dbf", "ImpArea.dbf", "SgrpLook.dbf",
+                              "EconParm.dbf", "study.dbf", "WspData.dbf", "ProbData.dbf"}) {
+        ASSERT_TRUE(place.oldBytes.count(table)) << table;
+        EXPECT_EQ(backedUp(place, table), place.oldBytes.at(table)) << table;
+    }
+    // The tables the update leaves are not touched.
+    for (const char* table : {"Plan.dbf", "Category.dbf", "RatData.dbf", "SdmgData.dbf", "ProbLook.dbf"})
+        EXPECT_EQ(readAll(place.studyFolder / table), place.oldBytes.at(table)) << table;
+    EXPECT_NE(output.find("Water Surface Profile database file must be updated."), std::string::npos) << output;
+    EXPECT_NE(output.find("Probability Function database file must be uypdated."), std::string::npos);
+    EXPECT_NE(output.find("Structure file meets criteria."), std::string::npos);
+    EXPECT_NE(output.find("Plan List database file meets criteria."), std::string::npos);
+}
+
+TEST_F(Converted1700, EveryObjectArrivesWithItsValuesAndAssignments)
+{
+    Study& s = study();
+    StudyParameters& parameters = *s.mp_studyParameters;
+    EXPECT_EQ(parameters.getDatabaseVersion().substr(0, 6), "1.701 ");
+    EXPECT_EQ(parameters.getStudyDescription(), "A study of 2014");
+    EXPECT_DOUBLE_EQ(parameters.getDiscountRate(), 3.125);
+    EXPECT_EQ(parameters.getWithoutPlanId(), opened->planId(kWithout));
+    EXPECT_EQ(s.getEconCalcParams()->getEconParm()->getEconSdNumSim(), 250);
+
+    const int stream = s.mp_streamList->findIdByName(kStream);
+    DamageReach upper;
+    ASSERT_EQ(s.mp_damageReachList->readByName("Upper", upper), 0);
+    EXPECT_EQ(upper.getStreamId(), stream);
+    EXPECT_EQ(upper.getBank(), 2);
+    EXPECT_DOUBLE_EQ(upper.getStation(DamageReach::kEnding), 2000);
+
+    const int residential = opened->categoryId("Residential");
+    DamageFunction oneStory;
+    ASSERT_EQ(s.mp_damageFunctionList->readByName("One story", oneStory), 0);
+    EXPECT_EQ(oneStory.getCategoryId(), residential);
+    EXPECT_DOUBLE_EQ(oneStory.getContentRatio(), 0.5);
+    ASSERT_NE(oneStory.getComponentTable(0), nullptr);
+    ASSERT_EQ(oneStory.getComponentTable(0)->getNumRows(), 3);
+    EXPECT_DOUBLE_EQ(oneStory.getComponentTable(0)->getNormalStdDevs()[2], 4);
+    ASSERT_NE(oneStory.getComponentTable(1), nullptr);
+    ASSERT_EQ(oneStory.getComponentTable(1)->getNumRows(), 2);
+    EXPECT_DOUBLE_EQ(oneStory.getComponentTable(1)->getTriangularHighs()[1], 35);
+    ErrorDistribution contentValue;
+    ASSERT_EQ(oneStory.getErrorDistribution(2, contentValue), 0);
+    EXPECT_EQ(contentValue.getType(), 3);
+    EXPECT_DOUBLE_EQ(contentValue.getTriangularLow(), 80);  // stored under "ERLO_CVALL"
+    EXPECT_DOUBLE_EQ(contentValue.getTriangularHigh(), 120);
+
+    StructureModuleAssignManager& modules = *s.mp_structureModuleAssignedManager;
+    StructureModule newHomes;
+    ASSERT_EQ(modules.getModuleData()->readByName("New homes", newHomes), 0);
+    EXPECT_EQ(newHomes.getNumRefs(), 1);
+    EXPECT_EQ(modules.findAssignmentByNames("Base", kWithout, "2000"), 0);
+    EXPECT_EQ(modules.findAssignmentByNames("New homes", kLeveePlan, "2000"), 0);
+
+    int recordNo = -1;
+    ASSERT_EQ(s.mp_structureList->findRecordByName("House A", recordNo), 0);
+    Structure house;
+    ASSERT_EQ(s.mp_structureList->readStructureAt(recordNo, house), 0);
+    EXPECT_EQ(house.getYearInPlace(), 1985);
+    EXPECT_EQ(house.getCategoryId(), residential);
+    EXPECT_EQ(house.getStreamId(), stream);
+    EXPECT_DOUBLE_EQ(house.getStation(), 400);
+    EXPECT_EQ(house.getModuleId(), modules.getBaseModuleId());
+    EXPECT_EQ(house.getOccupancyTypeId(), oneStory.getId());
+    EXPECT_DOUBLE_EQ(house.getValueQuiet(Structure::kStructureValue), 150000);
+    EXPECT_EQ(house.getStreet(), "1 River Road");
+    EXPECT_EQ(house.getParcelNumber(), "");  // the 1.700 layout had no parcel number
+
+    EADResult result;
+    ASSERT_EQ(s.mp_theEadResultsAssignedManager->getResultByNames(result, kWithout, "2000", kStream, "Lower", ""), 0);
+    OldTable oldResults;
+    ASSERT_TRUE(oldResults.open((s_place->backup / kName / "EadData.dbf").string()));
+    ASSERT_TRUE(oldResults.first());
+    EXPECT_EQ(result.getName(), oldResults.textOf("NAME_EADRS"));
+    EXPECT_EQ(result.getId(), oldResults.intOf("ID_EADRES"));
+    oldResults.close();
+    EXPECT_EQ(result.getVersionLabel(), "Version 1.4, Sep 2014, Less Simple Method (0.010)");
+    ASSERT_EQ(result.getCategoryCount(), 2);
+    ASSERT_GE(result.categoryValues().size(), 2u);
+    EXPECT_EQ(result.categoryIds()[1], residential);
+    EXPECT_DOUBLE_EQ(result.categoryValues()[1], 7.5);
+    ASSERT_EQ(result.getDistributionCount(), 5);
+    EXPECT_DOUBLE_EQ(result.distributionB()[4], 30);
+
+    // The frequency functions rebuilt by the check: the statistics, and a graph of six columns
+    // whose every column keeps its place.
+    FrequencyFunction lower;
+    ASSERT_EQ(s.mp_theFreqFuncAssignedManager->readAssignedByNames(lower, kWithout, "2000", kStream, "Lower", ""), 0);
+    EXPECT_EQ(lower.getTrimmedName(), "Lower flows");
+    double mean = 0, sd = 0, skew = 0;
+    lower.getStatistics(mean, sd, skew);
+    EXPECT_DOUBLE_EQ(mean, kLogMean);
+    EXPECT_DOUBLE_EQ(sd, kLogSd);
+    FrequencyFunction graph;
+    ASSERT_EQ(s.mp_theFreqFuncAssignedManager->readAssignedByNames(graph, kLeveePlan, "2000", kStream, "Lower", ""), 0);
+    int rows = 0;
+    const double *p = nullptr, *v = nullptr, *normal = nullptr, *logNormal = nullptr, *highs = nullptr, *lows = nullptr;
+    graph.getGraphColumns(rows, p, v, normal, logNormal, highs, lows);
+    ASSERT_EQ(rows, 3);
+    EXPECT_DOUBLE_EQ(p[2], 0.01);
+    EXPECT_DOUBLE_EQ(v[2], 8000);
+    EXPECT_DOUBLE_EQ(normal[2], 400);
+    EXPECT_DOUBLE_EQ(logNormal[2], 0.2);
+    EXPECT_DOUBLE_EQ(highs[2], 9000);
+    EXPECT_DOUBLE_EQ(lows[2], 7000);
+
+    // The profile set rebuilt by the check, its stages and discharges in the newer fields.
+    Wsp set;
+    ASSERT_EQ(s.mp_theWspAssignedManager->getWspData()->readWspById(7, set), 0);
+    EXPECT_EQ(set.getTrimmedName(), "Existing profiles");
+    EXPECT_EQ(set.getNotes(), "surveyed 2014");
+    ASSERT_EQ(set.getNumSections(), 2);
+    ASSERT_EQ(set.getNumProfiles(), 3);
+    double stage = 0, flow = 0;
+    ASSERT_EQ(set.getStageAndDischarge(1, 2, stage, flow), 0);
+    EXPECT_DOUBLE_EQ(stage, 106);
+    EXPECT_DOUBLE_EQ(flow, 3100);
+}
+
+TEST(Version1700Computation, ExpectedAnnualDamageIsComputedOnTheUpdatedStudy)
+{
+    ConvertedPlace place;
+    {
+        const fs::path previous = fs::current_path();
+        fs::current_path(place.root);
+        setProgramFolder(ZEB_PROGRAM_DIR);
+        RecordingHost host;
+        ScopedHost scoped{host};
+        testing::internal::CaptureStdout();
+        writeStudy1700(place.studyFolder, place.sty);
+        testing::internal::GetCapturedStdout();
+        setProgramFolder("");
+        fs::current_path(previous);
+    }
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
+    place.convert();
+    ASSERT_EQ(place.conversion.status, 0) << place.conversion.output;
+    ASSERT_EQ(readAll(place.sty), "1.701");
+
+    const studytest::RunResult run = place.eadrun(kWithout, "2000");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("\nCalculation successful\n"), std::string::npos) << run.output;
+
+    OpenedStudy opened(place);
+    ASSERT_EQ(opened.openCode, 0);
+    for (int r = 0; r < 2; ++r) {
+        const std::string& reach = kReaches[static_cast<std::size_t>(r)];
+        EADResult result;
+        ASSERT_EQ(opened.study.mp_theEadResultsAssignedManager->getResultByNames(result, kWithout, "2000", kStream,
+                                                                                 reach, ""),
+                  0)
+            << reach;
+        EXPECT_EQ(result.validate(), 0);
+        ASSERT_GE(result.categoryValues().size(), 3u);
+        const double expected = referenceReachEad(r);
+        EXPECT_NEAR(result.categoryValues()[2], expected, 0.005 * expected) << reach;
+    }
+}
+
+}  // namespace
