@@ -3,14 +3,24 @@
 #include "AggDamgFuncDataMgr.h"
 #include "AggregateDamageFunction.h"
 #include "DamageCategory.h"
+#include "DamageFunction.h"
+#include "DamageFunctionList.h"
+#include "DamageReach.h"
+#include "DamageReachList.h"
 #include "FrequencyFunction.h"
 #include "FrequencyFunctionData.h"
 #include "MemoGridText.h"
 #include "MemoTextConversion.h"
 #include "ProgressStatus.h"
 #include "StatusCodes.h"
+#include "Levee.h"
+#include "LeveeData.h"
 #include "Structure.h"
 #include "StructureList.h"
+#include "StructureModule.h"
+#include "Study.h"
+#include "Wsp.h"
+#include "WspData.h"
 #include "RatingCurve.h"
 #include "RatingCurveData.h"
 #include "TextUtil.h"
@@ -409,6 +419,40 @@ std::string objectLabelOf(const char* kind, T* object, int oldId)
     return std::string(kind) + " \"" + object->getTrimmedName() + "\" (old id " + std::to_string(oldId) + ")";
 }
 
+// "Kind \"name\" (old id N)" of the old record being carried by the base record loop.
+std::string oldRecordLabel(const char* kind, IdList& list, const std::string& name)
+{
+    const DbfFieldValue* id = list.getField(list.findOldFieldByDescription("ID"));
+    const int oldId = id != nullptr ? id->getInt() : -1;
+    return std::string(kind) + " \"" + name + "\" (old id " + std::to_string(oldId) + ")";
+}
+
+// The first n doubles of the old raw array of that field index in the current old record: 0;
+// -1 when the table lacks the field; 71 when its memo holds fewer (nothing is read beyond it).
+int oldArray(IdList& list, int fieldIndex, int n, std::vector<double>& values)
+{
+    DbfFieldValue* field = list.getField(fieldIndex);
+    if (fieldIndex < 0 || field == nullptr || field->getHandle() == nullptr) {
+        values.clear();
+        return -1;
+    }
+    return rawDoubles(field->getHandle(), n, values);
+}
+
+// The old field's name as the trace shows it.
+std::string oldFieldName(IdList& list, int fieldIndex)
+{
+    const DbfFieldValue* field = list.getField(fieldIndex);
+    return field != nullptr ? trimmedTrailingBlanks(field->getName()) : std::string();
+}
+
+// The trace line of an old array shorter than its count requires.
+void traceShortArray(FileOutStream& log, const std::string& label, const std::string& field, long count,
+                     const std::string& consequence)
+{
+    log.writeLine(label + ": " + field + " holds fewer than " + std::to_string(count) + " values; " + consequence);
+}
+
 }  // namespace
 
 // ---- Years ------------------------------------------------------------------------------------
@@ -480,6 +524,18 @@ std::vector<IdList::OldName> IdListReach::ownOldTags() const { return listOf(kRe
 
 void IdListReach::bindOldFields(FileOutStream& /*log*/) { m_oldStreamField = findFieldByDescription("ID STREAM"); }
 
+void IdListReach::clearNewRecord(FileOutStream& log)
+{
+    DamageReachList* reaches = dynamic_cast<DamageReachList*>(getTarget());
+    if (reaches == nullptr) {
+        IdList::clearNewRecord(log);
+        return;
+    }
+    DamageReach blank;
+    blank.clear();
+    reaches->reachToRecord(blank);
+}
+
 void IdListReach::completeNewRecord(FileOutStream& log)
 {
     if (m_oldStreamField < 0 || getTarget() == nullptr)
@@ -542,25 +598,147 @@ void IdListOcctype::sizeOldMemoFields()
     }
 }
 
+IdListOcctype::IdListOcctype(const UpdateStudyTo_1_7_00* converter)
+    : mp_converter(converter), mp_function(std::make_unique<DamageFunction>())
+{
+}
+
+IdListOcctype::~IdListOcctype() = default;
+
+void IdListOcctype::clearNewRecord(FileOutStream& /*log*/)
+{
+    DbfFileZbDataManager* target = getTarget();
+    if (target == nullptr)
+        return;
+    DamageFunction blank;
+    blank.clear();
+    target->objectToRecord(blank);
+}
+
 void IdListOcctype::completeNewRecord(FileOutStream& log)
 {
-    if (m_oldCategoryField < 0 || getTarget() == nullptr)
+    DamageFunctionList* types = dynamic_cast<DamageFunctionList*>(getTarget());
+    if (types == nullptr)
         return;
-    DbfFieldValue* newCategory = getTarget()->getField(getTarget()->findFieldByDescription("ID CAT"));
-    const DbfFieldValue* oldCategory = getField(m_oldCategoryField);
-    if (newCategory == nullptr || oldCategory == nullptr)
-        return;
-    const int oldId = oldCategory->getInt();
-    const int newId = mp_converter != nullptr ? mp_converter->newCategoryId(oldId) : -1;
-    if (newId < 0)
-        log.writeLine("The damage category id " + std::to_string(oldId) + " of the occupancy type \"" +
-                      m_recordName + "\" has no new id.");
-    newCategory->setInt(newId);
+    DamageFunction& function = *mp_function;
+    function = DamageFunction();
+    function.clear();
+    types->recordToObject(function);
+    const std::string label = oldRecordLabel("Occupancy type", *this, m_recordName);
+
+    // The damage category under its new id.
+    if (const DbfFieldValue* oldCategory = getField(m_oldCategoryField); m_oldCategoryField >= 0 && oldCategory) {
+        const int oldId = oldCategory->getInt();
+        const int newId = mp_converter != nullptr ? mp_converter->newCategoryId(oldId) : -1;
+        if (newId < 0)
+            log.writeLine("The damage category id " + std::to_string(oldId) + " of the occupancy type \"" +
+                          m_recordName + "\" has no new id.");
+        function.setCategoryId(newId);
+    } else {
+        function.setCategoryId(-1);
+    }
+
+    // The old structure, content, other and total tables; the car table stays empty.
+    static const int kComponents[4] = {DamageFunctionBase::kStructure, DamageFunctionBase::kContent,
+                                       DamageFunctionBase::kOther, DamageFunctionBase::kTotal};
+    static const char* const kTableNames[4] = {"structure", "content", "other", "total"};
+    for (int t = 0; t < 4; ++t) {
+        UncertainPairedData& table = *function.getComponentTable(kComponents[t]);
+        const int* fields = m_tableFields[t];
+        const DbfFieldValue* rowCount = getField(fields[0]);
+        const int rows = fields[0] >= 0 && rowCount != nullptr ? rowCount->getInt() : 0;
+        auto leaveEmpty = [&table]() {
+            const int type = table.getErrorType();
+            table.allocate(0, type >= 0 && type <= 3 ? type : (type == 4 ? 0 : 1));
+        };
+        if (rows < 1) {
+            leaveEmpty();
+            continue;
+        }
+        const DbfFieldValue* errorField = getField(fields[1]);
+        int errorType = fields[1] >= 0 && errorField != nullptr ? errorField->getInt() : 0;
+        if (errorType < 0 || errorType > 3) {
+            // The uniform distribution (4) is not available; any other value names none.
+            log.writeLine(label + ": the error type " + std::to_string(errorType) + " of its " + kTableNames[t] +
+                          " table is not available; the table is carried without uncertainty.");
+            errorType = 0;
+        }
+        std::vector<double> depth, damage, low, high;
+        const int depthRc = oldArray(*this, fields[2], rows, depth);
+        const int damageRc = oldArray(*this, fields[3], rows, damage);
+        if (depthRc < 0 || damageRc < 0) {
+            // Without both arrays the table has no rows.
+            table.allocate(0, errorType);
+            continue;
+        }
+        // The arrays the error type needs; a missing error array gives unset errors.
+        int lowRc = -1, highRc = -1;
+        if (errorType >= 1 && errorType <= 3)
+            lowRc = oldArray(*this, fields[4], rows, low);
+        if (errorType == 3)
+            highRc = oldArray(*this, fields[5], rows, high);
+        const std::pair<int, int> checks[] = {{depthRc, fields[2]}, {damageRc, fields[3]}, {lowRc, fields[4]},
+                                              {highRc, fields[5]}};
+        bool shortArray = false;
+        for (const auto& [rc, field] : checks) {
+            if (rc > 0) {
+                traceShortArray(log, label, oldFieldName(*this, field), rows,
+                                std::string("its ") + kTableNames[t] + " table is left empty.");
+                shortArray = true;
+                break;
+            }
+        }
+        if (shortArray) {
+            table.allocate(0, errorType);
+            continue;
+        }
+        table.allocate(rows, errorType);
+        table.setXValues(depth.data());
+        table.setYValues(damage.data());
+        const double* lows = lowRc == 0 ? low.data() : nullptr;
+        switch (errorType) {
+        case 1:
+            if (fields[4] >= 0) {
+                table.setNormalStdDevs(lows);
+                table.setTriangularLows(nullptr);
+            }
+            break;
+        case 2:
+            if (fields[4] >= 0) {
+                table.setLogNormalStdDevs(lows);
+                table.setTriangularLows(nullptr);
+            }
+            break;
+        case 3:
+            if (fields[4] >= 0 && fields[5] >= 0) {
+                table.setTriangularLows(lows);
+                table.setTriangularHighs(highRc == 0 ? high.data() : nullptr);
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    function.setComponentTable(DamageFunctionBase::kCar, UncertainPairedData());
+    function.getComponentTable(DamageFunctionBase::kCar)->allocate(0, 0);
+    types->objectToRecord(function);
 }
 
 // ---- Structure modules, profiles, levees ------------------------------------------------------
 
 std::vector<IdList::OldName> IdListStrucGroup::ownOldFields() const { return listOf(kIdListStrucGroupFields); }
+
+void IdListStrucGroup::clearNewRecord(FileOutStream& /*log*/)
+{
+    DbfFileZbDataLookManager* modules = dynamic_cast<DbfFileZbDataLookManager*>(getTarget());
+    if (modules == nullptr)
+        return;
+    StructureModule blank;
+    blank.clear();
+    blank.clearLookupIds();
+    blank.validateFields();
+    modules->lookObjectToRecord(blank);
+}
 
 std::vector<IdList::OldName> IdListWsp::ownOldFields() const { return listOf(kIdListWspFields); }
 
@@ -584,6 +762,85 @@ void IdListWsp::sizeOldMemoFields()
     if (m_inverts >= 0) sizeMemoTable(m_sections, m_inverts, 1);
     if (m_stages >= 0) sizeMemoTable(m_sections, m_stages, columns);
     if (m_discharges >= 0) sizeMemoTable(m_sections, m_discharges, columns);
+}
+
+void IdListWsp::clearNewRecord(FileOutStream& /*log*/)
+{
+    WspData* sets = dynamic_cast<WspData*>(getTarget());
+    if (sets == nullptr)
+        return;
+    Wsp blank;
+    blank.clear();
+    sets->objectToRecord(blank);
+}
+
+void IdListWsp::completeNewRecord(FileOutStream& log)
+{
+    WspData* sets = dynamic_cast<WspData*>(getTarget());
+    if (sets == nullptr)
+        return;
+    // The profile count: the old one, or the eight profiles of tables older than that field.
+    const DbfFieldValue* oldProfiles = getField(m_profiles);
+    const int profiles = m_profiles >= 0 && oldProfiles != nullptr ? oldProfiles->getInt() : 8;
+    if (DbfFieldValue* f = sets->getField(sets->findFieldByDescription("NUM PROFILES")))
+        f->setInt(profiles);
+
+    // The study's profile probabilities, converted before the profiles.
+    if (DbfFieldValue* f = sets->getField(sets->findFieldByDescription("PROBABILITIES"))) {
+        Study* study = getStudy();
+        WspProbabilities* probabilities = study != nullptr ? study->mp_wspProbabilities.get() : nullptr;
+        int count = 0;
+        const double* values = nullptr;
+        if (probabilities != nullptr) {
+            if (probabilities->getCount() < 1 && probabilities->isOpen())
+                probabilities->readTable();
+            values = probabilities->getProbabilities(count);
+        }
+        if (values != nullptr && count > 0)
+            f->setGridByRows(values, count, 1);
+        else
+            f->setGridByRows(nullptr, 0, 0);
+    }
+
+    Wsp set;
+    sets->recordToObject(set);
+    const int sections = set.getNumSections();
+    if (sections > 0 && profiles > 0) {
+        const long cells = static_cast<long>(sections) * profiles;
+        std::vector<double> stations, inverts, stages, discharges;
+        const bool discharge = set.getDataType() == 1;
+        const int stationRc = oldArray(*this, m_stations, sections, stations);
+        const int invertRc = oldArray(*this, m_inverts, sections, inverts);
+        const int stageRc = oldArray(*this, m_stages, static_cast<int>(cells), stages);
+        const int dischargeRc = discharge ? oldArray(*this, m_discharges, static_cast<int>(cells), discharges) : -1;
+        const std::pair<int, int> checks[] = {{stationRc, m_stations}, {invertRc, m_inverts}, {stageRc, m_stages},
+                                              {dischargeRc, m_discharges}};
+        bool shortArray = false;
+        for (const auto& [rc, field] : checks) {
+            if (rc > 0) {
+                const long count = field == m_stations || field == m_inverts ? sections : cells;
+                traceShortArray(log, oldRecordLabel("Water surface profile", *this, m_recordName),
+                                oldFieldName(*this, field), count, "its cross-sections are left out.");
+                shortArray = true;
+                break;
+            }
+        }
+        if (shortArray) {
+            set.setNumSections(0);
+            set.freeArrays();
+        } else {
+            if (stationRc == 0)
+                set.setStations(sections, stations.data());
+            if (invertRc == 0)
+                set.setInverts(sections, inverts.data());
+            // The profile values of each cross-section together, cross-section after cross-section.
+            if (stageRc == 0)
+                set.setStages(sections, profiles, stages.data());
+            if (dischargeRc == 0)
+                set.setDischarges(sections, profiles, discharges.data());
+        }
+    }
+    sets->objectToRecord(set);
 }
 
 std::vector<IdList::OldName> IdListLevee::ownOldFields() const { return listOf(kIdListLeveeFields); }
@@ -618,6 +875,67 @@ void IdListLevee::sizeOldMemoFields()
 {
     sizeTable(m_fields[0], {1, 2});
     sizeTable(m_fields[3], {4, 5});
+}
+
+void IdListLevee::clearNewRecord(FileOutStream& /*log*/)
+{
+    LeveeData* levees = dynamic_cast<LeveeData*>(getTarget());
+    if (levees == nullptr)
+        return;
+    Levee blank;
+    blank.clear();
+    levees->objectToRecord(blank);
+}
+
+void IdListLevee::completeNewRecord(FileOutStream& log)
+{
+    LeveeData* levees = dynamic_cast<LeveeData*>(getTarget());
+    if (levees == nullptr)
+        return;
+    Levee levee;
+    levees->recordToObject(levee);
+    const std::string label = oldRecordLabel("Levee", *this, m_recordName);
+    auto rowsOf = [this](int index) {
+        const DbfFieldValue* field = getField(m_fields[index]);
+        return m_fields[index] >= 0 && field != nullptr ? field->getInt() : 0;
+    };
+
+    // A table is rebuilt when its row count and both arrays exist; otherwise it stays empty.
+    struct TwoColumns {
+        int rows, first, second;
+        const char* name;
+    };
+    const TwoColumns tables[] = {{0, 1, 2, "geotechnical"}, {3, 4, 5, "interior-exterior"}};
+    for (const TwoColumns& t : tables) {
+        const bool geotech = t.rows == 0;
+        if (geotech)
+            levee.setGeotechRowCount(0);
+        else
+            levee.setInteriorExteriorRowCount(0);
+        const int n = rowsOf(t.rows);
+        if (m_fields[t.rows] < 0 || m_fields[t.first] < 0 || m_fields[t.second] < 0 || n < 1)
+            continue;
+        std::vector<double> first, second;
+        const int firstRc = oldArray(*this, m_fields[t.first], n, first);
+        const int secondRc = oldArray(*this, m_fields[t.second], n, second);
+        if (firstRc != 0 || secondRc != 0) {
+            traceShortArray(log, label, oldFieldName(*this, m_fields[firstRc != 0 ? t.first : t.second]), n,
+                            std::string("its ") + t.name + " table is left empty.");
+            continue;
+        }
+        if (geotech) {
+            levee.setGeotechRowCount(n);
+            levee.setGeotechProbabilityColumn(first.data());
+            levee.setGeotechElevationColumn(second.data());
+        } else {
+            levee.setInteriorExteriorRowCount(n);
+            levee.setExteriorColumn(first.data());
+            levee.setInteriorColumn(second.data());
+        }
+    }
+    if (rowsOf(6) > 0 || rowsOf(14) > 0 || rowsOf(17) > 0)
+        log.writeLine(label + ": its wave height, wave shape and wave interior-exterior tables are not carried.");
+    levees->objectToRecord(levee);
 }
 
 // ---- Tables read as whole objects ---------------------------------------------------------------

@@ -1,8 +1,10 @@
 #pragma once
 // The id lists of the conversion of version 1.602 databases, one class per kind of old table.
 // Each names the old fields and tags of its table; the classes whose records need more than
-// the plain carrying complete the new record (reaches take their stream's new id, categories
-// start from an unset price factor, profile and levee arrays are sized from their row counts).
+// the plain carrying start the new record from a blank object of its kind and complete it
+// (reaches take their stream's new id, categories start from an unset price factor, occupancy
+// types, profiles and levees rebuild their tables from the old raw arrays, which are never read
+// beyond the end of their memo).
 // The year list reads the old analysis years from the year text file.
 
 #include "IdList.h"
@@ -12,6 +14,7 @@
 #include <vector>
 
 class AggregateDamageFunction;
+class DamageFunction;
 class FrequencyFunction;
 class RatingCurve;
 class Structure;
@@ -36,6 +39,8 @@ class IdListReach : public IdList {
 public:
     explicit IdListReach(const UpdateStudyTo_1_7_00* converter = nullptr) : mp_converter(converter) {}
     void bindOldFields(FileOutStream& log) override;
+    // A blank reach: no stream, both banks, stations and elevations unset.
+    void clearNewRecord(FileOutStream& log) override;
     void completeNewRecord(FileOutStream& log) override;
 
 protected:
@@ -55,18 +60,28 @@ protected:
     std::vector<OldName> ownOldFields() const override;
 };
 
+// Occupancy types: the category translated, the structure, content, other and total
+// depth-damage tables rebuilt from the old raw arrays by their row counts and error types (the
+// car table stays empty). A table whose array holds fewer values than its row count is left
+// empty with a trace line.
 class IdListOcctype : public IdList {
 public:
-    explicit IdListOcctype(const UpdateStudyTo_1_7_00* converter = nullptr) : mp_converter(converter) {}
+    explicit IdListOcctype(const UpdateStudyTo_1_7_00* converter = nullptr);
+    ~IdListOcctype() override;
     void bindOldFields(FileOutStream& log) override;
     void sizeOldMemoFields() override;
+    // A blank occupancy type.
+    void clearNewRecord(FileOutStream& log) override;
     void completeNewRecord(FileOutStream& log) override;
+    // The occupancy type completed last.
+    const DamageFunction* getFunction() const { return mp_function.get(); }
 
 protected:
     std::vector<OldName> ownOldFields() const override;
 
 private:
     const UpdateStudyTo_1_7_00* mp_converter;
+    std::unique_ptr<DamageFunction> mp_function;
     int m_oldCategoryField = -1;
     // Row count, error type, depth, damage, low and high error of the structure, content,
     // other and total tables.
@@ -75,14 +90,24 @@ private:
 };
 
 class IdListStrucGroup : public IdList {
+public:
+    // A blank module with lookup ids -1, written with its lookup keys.
+    void clearNewRecord(FileOutStream& log) override;
+
 protected:
     std::vector<OldName> ownOldFields() const override;
 };
 
+// Water surface profiles: a blank set completed with the profile count (8 when the old table
+// has none), the study's profile probabilities, and the stations, inverts, stages and (for
+// discharge-frequency sets) discharges of the old arrays. A set whose arrays hold fewer values
+// than its counts keeps no cross-sections, with a trace line.
 class IdListWsp : public IdList {
 public:
     void bindOldFields(FileOutStream& log) override;
     void sizeOldMemoFields() override;
+    void clearNewRecord(FileOutStream& log) override;
+    void completeNewRecord(FileOutStream& log) override;
 
 protected:
     std::vector<OldName> ownOldFields() const override;
@@ -91,10 +116,15 @@ private:
     int m_sections = -1, m_profiles = -1, m_stations = -1, m_inverts = -1, m_stages = -1, m_discharges = -1;
 };
 
+// Levees: a blank levee completed with the geotechnical and interior-exterior tables of the old
+// arrays (a table whose arrays hold fewer values than its row count is left empty, with a trace
+// line). The wave tables are not carried into the new layout.
 class IdListLevee : public IdList {
 public:
     void bindOldFields(FileOutStream& log) override;
     void sizeOldMemoFields() override;
+    void clearNewRecord(FileOutStream& log) override;
+    void completeNewRecord(FileOutStream& log) override;
 
 protected:
     std::vector<OldName> ownOldFields() const override;
