@@ -109,6 +109,18 @@ public:
 
 private:
     // Helpers of the lookup-file pass (LookupConversion.cpp) go here.
+    // One old lookup file as its own file describes it (defined in LookupConversion.cpp).
+    struct OldLookupFile;
+    // Opens old lookup file i of the pass, names its fields and pairs the new table's fields
+    // with them: the new table, or none when the file name names none.
+    DbfFileManager* openFilesLookup(OldLookupFile& old, int index);
+    // The assignment records of an old lookup file into a new lookup table.
+    void transferLookupRecords(OldLookupFile& old, DbfFileManager& table);
+    // The per-plan-and-year flags of the old file into the new table, one record per old record.
+    void transferFlagRecords(OldLookupFile& old, DbfFileManager& table);
+    // The new id of an old id of the kind a lookup field holds (by description, or by name for
+    // the function field); -1 when none.
+    int newLookupId(const std::string& description, const std::string& fieldName, int oldId) const;
 
     // Helpers of the equivalent-annual-damage pass (EquivalentConversion.cpp) go here.
 
