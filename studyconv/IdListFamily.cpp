@@ -32,12 +32,14 @@
 #include "Year.h"
 #include "YearList.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <string>
 
 namespace {
@@ -344,11 +346,13 @@ std::filesystem::path findWithoutCase(const std::filesystem::path& folder, const
 // The first n doubles of a raw memo of the current record: 0, or 71 when it holds fewer.
 int rawDoubles(FIELD4* field, int n, std::vector<double>& values)
 {
-    values.assign(static_cast<std::size_t>(n > 0 ? n : 0), 0.0);
+    values.clear();
     if (n <= 0)
         return 0;
-    if (field == nullptr || f4memoLen(field) < static_cast<unsigned>(n) * sizeof(double))
+    // The length first: a row count far beyond the memo allocates nothing.
+    if (field == nullptr || f4memoLen(field) / sizeof(double) < static_cast<std::size_t>(n))
         return kStatusCopyTooLong;
+    values.resize(static_cast<std::size_t>(n));
     std::memcpy(values.data(), f4memoPtr(field), static_cast<std::size_t>(n) * sizeof(double));
     return 0;
 }
@@ -781,7 +785,7 @@ void IdListWsp::completeNewRecord(FileOutStream& log)
         return;
     // The profile count: the old one, or the eight profiles of tables older than that field.
     const DbfFieldValue* oldProfiles = getField(m_profiles);
-    const int profiles = m_profiles >= 0 && oldProfiles != nullptr ? oldProfiles->getInt() : 8;
+    const int profiles = m_profiles >= 0 && oldProfiles != nullptr ? std::max(oldProfiles->getInt(), 0) : 8;
     if (DbfFieldValue* f = sets->getField(sets->findFieldByDescription("NUM PROFILES")))
         f->setInt(profiles);
 
@@ -802,43 +806,51 @@ void IdListWsp::completeNewRecord(FileOutStream& log)
             f->setGridByRows(nullptr, 0, 0);
     }
 
-    Wsp set;
-    sets->recordToObject(set);
-    const int sections = set.getNumSections();
+    // The old arrays are looked at before the set is read: a set whose arrays hold fewer values
+    // than its counts keeps no cross-sections (and nothing is made room for).
+    DbfFieldValue* sectionsField = sets->getField(sets->findFieldByDescription("NUM X-SECTIONS"));
+    int sections = sectionsField != nullptr ? std::max(sectionsField->getInt(), 0) : 0;
+    const DbfFieldValue* typeField = sets->getField(sets->findFieldByDescription("DATA TYPE"));
+    const bool discharge = typeField != nullptr && typeField->getInt() == 1;
+    std::vector<double> stations, inverts, stages, discharges;
+    int stationRc = -1, invertRc = -1, stageRc = -1, dischargeRc = -1;
     if (sections > 0 && profiles > 0) {
         const long cells = static_cast<long>(sections) * profiles;
-        std::vector<double> stations, inverts, stages, discharges;
-        const bool discharge = set.getDataType() == 1;
-        const int stationRc = oldArray(*this, m_stations, sections, stations);
-        const int invertRc = oldArray(*this, m_inverts, sections, inverts);
-        const int stageRc = oldArray(*this, m_stages, static_cast<int>(cells), stages);
-        const int dischargeRc = discharge ? oldArray(*this, m_discharges, static_cast<int>(cells), discharges) : -1;
+        const int cellCount = cells <= std::numeric_limits<int>::max() ? static_cast<int>(cells) : -1;
+        stationRc = oldArray(*this, m_stations, sections, stations);
+        invertRc = oldArray(*this, m_inverts, sections, inverts);
+        stageRc = cellCount > 0 ? oldArray(*this, m_stages, cellCount, stages) : kStatusCopyTooLong;
+        if (discharge)
+            dischargeRc = cellCount > 0 ? oldArray(*this, m_discharges, cellCount, discharges) : kStatusCopyTooLong;
         const std::pair<int, int> checks[] = {{stationRc, m_stations}, {invertRc, m_inverts}, {stageRc, m_stages},
                                               {dischargeRc, m_discharges}};
-        bool shortArray = false;
         for (const auto& [rc, field] : checks) {
             if (rc > 0) {
                 const long count = field == m_stations || field == m_inverts ? sections : cells;
                 traceShortArray(log, oldRecordLabel("Water surface profile", *this, m_recordName),
                                 oldFieldName(*this, field), count, "its cross-sections are left out.");
-                shortArray = true;
+                sections = 0;
                 break;
             }
         }
-        if (shortArray) {
-            set.setNumSections(0);
-            set.freeArrays();
-        } else {
-            if (stationRc == 0)
-                set.setStations(sections, stations.data());
-            if (invertRc == 0)
-                set.setInverts(sections, inverts.data());
-            // The profile values of each cross-section together, cross-section after cross-section.
-            if (stageRc == 0)
-                set.setStages(sections, profiles, stages.data());
-            if (dischargeRc == 0)
-                set.setDischarges(sections, profiles, discharges.data());
-        }
+    }
+    if (sectionsField != nullptr)
+        sectionsField->setInt(sections);
+
+    Wsp set;
+    sets->recordToObject(set);
+    if (set.getNumProfiles() < 0)
+        set.setNumProfiles(0);
+    if (sections > 0 && profiles > 0) {
+        if (stationRc == 0)
+            set.setStations(sections, stations.data());
+        if (invertRc == 0)
+            set.setInverts(sections, inverts.data());
+        // The profile values of each cross-section together, cross-section after cross-section.
+        if (stageRc == 0)
+            set.setStages(sections, profiles, stages.data());
+        if (dischargeRc == 0)
+            set.setDischarges(sections, profiles, discharges.data());
     }
     sets->objectToRecord(set);
 }
