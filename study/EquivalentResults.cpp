@@ -106,3 +106,11 @@ int EquivalentResults::setQuantiles(int n, const double* values)
     }
     return setDistribution(n, kProbabilities, values);
 }
+
+int EquivalentResults::setQuantiles(int n, const float* values)
+{
+    if (n != kQuantileCount || !values) return setQuantiles(n, static_cast<const double*>(nullptr));
+    double widened[kQuantileCount];
+    for (int i = 0; i < kQuantileCount; ++i) widened[i] = values[i];
+    return setQuantiles(n, widened);
+}

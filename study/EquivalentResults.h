@@ -40,6 +40,9 @@ public:
     // Five values at the probabilities 0.95, 0.75, 0.5, 0.25 and 0.05; any other count sets the
     // distribution count 0 and keeps the tables. The count.
     int setQuantiles(int n, const double* values);
+    // The same from single-precision values (the form older databases kept them in), widened
+    // to double precision; only read when the count is five.
+    int setQuantiles(int n, const float* values);
     int getDistributionCount() const { return m_distributionCount; }
 
     const std::vector<double>& categoryValues() const { return m_categoryValues; }
