@@ -6,11 +6,15 @@
 
 #include "DamageCategory.h"
 #include "DamageCategoryList.h"
+#include "DamageReach.h"
+#include "DamageReachList.h"
 #include "DbfFileManager.h"
 #include "EquivalentResults.h"
 #include "EquivalentResultsStorage.h"
 #include "FileOutStream.h"
 #include "IdList.h"
+#include "Plan.h"
+#include "PlanList.h"
 #include "RecordingHost.h"
 #include "StatusCodes.h"
 #include "Study.h"
@@ -24,6 +28,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <string>
@@ -387,6 +392,66 @@ TEST_F(ConversionEquivalents, EmptyOrMissingOldFilesGiveAnEmptyTable)
         EXPECT_NE(text.find("Finished converting the equivalent Annual Damage files.\n"), std::string::npos);
         EXPECT_EQ(text.find("Process record"), std::string::npos);
     }
+}
+
+// The whole conversion of an old study folder: the pass reads the old tables from the backup.
+TEST(ConversionEquivalentsInTheWholeConversion, TheBackupsOldResultsReachTheNewStudy)
+{
+    studytest::TempFolder folder;
+    const fs::path root = folder.path();
+    const fs::path studyFolder = root / "Rio";
+    const fs::path sty = root / "Rio.sty";
+    fs::create_directories(studyFolder);
+    const fs::path previousFolder = fs::current_path();
+    fs::current_path(root);
+    RecordingHost host;
+    ScopedHost scoped{host};
+    Study study;
+    setStudy(&study);
+    ASSERT_TRUE(writeOldTable(studyFolder / "Plan.dbf", listFields(), kListTags, {named(4, "Without")}));
+    ASSERT_TRUE(writeOldTable(studyFolder / "Stream.dbf", listFields(), kListTags, {named(20, "Muddy Creek")}));
+    ASSERT_TRUE(writeOldTable(studyFolder / "Damreach.dbf", listFields({{"DR_STRM", 'N', 10, 0, 0}}), kListTags,
+                              {named(5, "Lower", {{"DR_STRM", "20"}})}));
+    ASSERT_TRUE(writeOldTable(studyFolder / "Damcat.dbf", listFields(), kListTags,
+                              {named(2, "Residential"), named(7, "Commercial")}));
+    ASSERT_TRUE(writeOldTable(studyFolder / "Equivclc.dbf", kResultFields, kResultTags,
+                              {oldResult(4, 5, 1, 5, std::vector<float>{9, 7, 5, 3, 1})}));
+    ASSERT_TRUE(writeOldTable(studyFolder / "Equivcat.dbf", kCategoryFields, kCategoryTags,
+                              {oldCategory(4, 5, 2, "3.5"), oldCategory(4, 5, 7, "1.25")}));
+    std::ofstream(studyFolder / "year.txt") << "2000 2025\n";
+    std::ofstream(sty, std::ios::binary) << "1.602";
+    StudyParameters& parameters = *study.mp_studyParameters;
+    parameters.setWriteThrough(0);
+    parameters.setFileName(StudyParameters::kTableName);
+    parameters.setStudyFile(studyFolder.string(), sty.string());
+    parameters.buildPath();
+
+    int rc = -1;
+    {
+        UpdateStudyTo_1_7_00 converter(study);
+        testing::internal::CaptureStdout();
+        rc = converter.updateDb();
+        testing::internal::GetCapturedStdout();
+    }
+    EXPECT_EQ(rc, 0);
+    if (rc == 0) {
+        Plan without;
+        ASSERT_EQ(study.mp_planList->readObjectByName("Without", without), 0);
+        DamageReach lower;
+        ASSERT_EQ(study.mp_damageReachList->readByName("Lower", lower), 0);
+        EquivalentResults result;
+        ASSERT_EQ(study.mp_equivalentResults->readResults(without.getId(), lower.getId(), result), 0);
+        EXPECT_EQ(result.categoryValues(), (std::vector<double>{1.25, 3.5}));  // Commercial, Residential
+        EXPECT_EQ(result.distributionValues(), (std::vector<double>{9, 7, 5, 3, 1}));
+        // The old tables stay in the backup.
+        EXPECT_TRUE(fs::exists(root / "Rio_oldDb_Copy_000" / "Rio" / "Equivclc.dbf"));
+        EXPECT_TRUE(fs::exists(root / "Rio_oldDb_Copy_000" / "Rio" / "Equivcat.dbf"));
+        const std::string trace = studytest::readAll(studyFolder / "Zeb_TraceConversion.txt");
+        EXPECT_NE(trace.find("Finished converting the equivalent Annual Damage files."), std::string::npos);
+    }
+    study.close();
+    setStudy(nullptr);
+    fs::current_path(previousFolder);
 }
 
 TEST(EquivalentResultsFromSingles, FiveValuesAreWidenedAtTheFixedProbabilities)
