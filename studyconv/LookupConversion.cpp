@@ -287,7 +287,8 @@ DbfFileManager* UpdateStudyTo_1_7_00::openFilesLookup(OldLookupFile& old, int in
 
     const std::string oldPath = (std::filesystem::path(m_oldFolder) / names.oldName).string();
     traceLine("getExistingDbfFields");
-    old.open(oldPath);
+    if (!old.open(oldPath))
+        traceLine("The old file " + oldPath + " is not there or does not open: nothing is carried from it.");
     traceLine("getExistingTagFields");
     traceLine("resetDbfFieldInfoData");
 
@@ -426,7 +427,7 @@ void UpdateStudyTo_1_7_00::transferLookupRecords(OldLookupFile& old, DbfFileMana
         key.setFunctionId(function);
         if (const int rc = lookup->appendKey(key); rc != 0) {
             traceLine(record + " could not be written (code " + std::to_string(rc) +
-                      "); an assignment at the same place was written before.");
+                      "): the new table refused it (an assignment of the same key may be there already).");
             continue;
         }
         ++written;
@@ -499,7 +500,7 @@ void UpdateStudyTo_1_7_00::transferFlagRecords(OldLookupFile& old, DbfFileManage
         }
         if (d4append(target) != 0) {
             traceLine("Flags record " + std::to_string(index) + " of " + old.path +
-                      " could not be written: the plan and year have a record already.");
+                      " could not be written: the new table refused it (the plan and year may have a record already).");
             continue;
         }
         ++written;

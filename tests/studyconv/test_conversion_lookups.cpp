@@ -331,7 +331,9 @@ TEST_F(ConversionLookups, ModuleAssignmentsReachTheModuleLookupWithTheModulesNew
                               {ids({{"PLAN_ID", 8}, {"YEAR", 2025}, {"MODULE_ID", 6}}),
                                ids({{"PLAN_ID", 8}, {"YEAR", 2025}, {"MODULE_ID", 3}}),
                                ids({{"PLAN_ID", 8}, {"YEAR", 2000}, {"MODULE_ID", 6}}, true),
-                               ids({{"PLAN_ID", 5}, {"YEAR", 2025}, {"MODULE_ID", 6}})}));
+                               ids({{"PLAN_ID", 5}, {"YEAR", 2025}, {"MODULE_ID", 6}}),
+                               // The same assignment twice (as after two old plans of one name merged).
+                               ids({{"PLAN_ID", 8}, {"YEAR", 2025}, {"MODULE_ID", 6}})}));
     runPass();
 
     StructureModuleAssignManager& modules = *study.mp_structureModuleAssignedManager;
@@ -340,7 +342,12 @@ TEST_F(ConversionLookups, ModuleAssignmentsReachTheModuleLookupWithTheModulesNew
     EXPECT_EQ(modules.findAssignment(converter.newModuleId(6), plan, year), 0);
     EXPECT_EQ(modules.findAssignment(converter.newModuleId(3), plan, year), 0);
     EXPECT_EQ(modules.countModulesOf(plan, converter.newYearId(2000)), 0);
-    EXPECT_NE(traceText().find("left out: its plan has no new id."), std::string::npos);
+    const std::string text = traceText();
+    const std::string old = (oldFolder / "ModLook.dbf").string();
+    EXPECT_NE(text.find("Lookup record 3 of " + old + " left out: its plan has no new id."), std::string::npos)
+        << text;
+    EXPECT_NE(text.find("Lookup record 4 of " + old + " could not be written (code "), std::string::npos);
+    EXPECT_NE(text.find("Lookup records written: 2 of 4"), std::string::npos);
 }
 
 TEST_F(ConversionLookups, EachOldLookupFileReachesItsNewTable)
@@ -511,6 +518,10 @@ TEST_F(ConversionLookups, MissingFilesCarryNothingAndTheTraceHoldsEightBlocksInO
         at += block.size();
     }
     EXPECT_EQ(text.find("pack"), std::string::npos);
+    EXPECT_NE(text.find("The old file " + (oldFolder / "RatLook.dbf").string() +
+                        " is not there or does not open: nothing is carried from it."),
+              std::string::npos);
+    EXPECT_EQ(text.find("The old file " + (oldFolder / "WspLook.dbf").string() + " is not there"), std::string::npos);
 
     // The status lines: each file announced in its turn, each transfer's end told.
     const std::vector<std::string> messages = host.texts(RecordingHost::Kind::ConversionMessage);
