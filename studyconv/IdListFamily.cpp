@@ -651,18 +651,17 @@ void IdListOcctype::completeNewRecord(FileOutStream& log)
         const int* fields = m_tableFields[t];
         const DbfFieldValue* rowCount = getField(fields[0]);
         const int rows = fields[0] >= 0 && rowCount != nullptr ? rowCount->getInt() : 0;
-        auto leaveEmpty = [&table]() {
+        if (rows < 1) {
+            // Empty, keeping the error type read (uniform, not available, becomes none).
             const int type = table.getErrorType();
             table.allocate(0, type >= 0 && type <= 3 ? type : (type == 4 ? 0 : 1));
-        };
-        if (rows < 1) {
-            leaveEmpty();
             continue;
         }
         const DbfFieldValue* errorField = getField(fields[1]);
         int errorType = fields[1] >= 0 && errorField != nullptr ? errorField->getInt() : 0;
         if (errorType < 0 || errorType > 3) {
-            // The uniform distribution (4) is not available; any other value names none.
+            // The uniform distribution (4) is not available, and other values name no distribution:
+            // the table is carried without uncertainty rather than with a type the model refuses.
             log.writeLine(label + ": the error type " + std::to_string(errorType) + " of its " + kTableNames[t] +
                           " table is not available; the table is carried without uncertainty.");
             errorType = 0;

@@ -222,10 +222,13 @@ TEST_F(ConversionFieldCopy, OccupancyTypesRebuildTheirTablesByErrorType)
             named(1, "Empty", {{"DF_CAT", "7"}, {"DF_S_ROWCT", "0"}, {"DF_S_ERRTP", "3"}},
                   {{"DF_S_DEPTH", {1, 2}}, {"DF_S_DMG", {5, 6}}}),
             // Damage memo of 2 values for 4 rows: not read past its end, the table left empty.
+            // Its other table has the uniform error type, which is not available.
             named(2, "Short",
-                  {{"DF_CAT", "99"}, {"DF_S_ROWCT", "4"}, {"DF_S_ERRTP", "0"}, {"DF_C_ROWCT", "2"}, {"DF_C_ERRTP", "3"}},
+                  {{"DF_CAT", "99"}, {"DF_S_ROWCT", "4"}, {"DF_S_ERRTP", "0"}, {"DF_C_ROWCT", "2"}, {"DF_C_ERRTP", "3"},
+                   {"DF_O_ROWCT", "1"}, {"DF_O_ERRTP", "4"}},
                   {{"DF_S_DEPTH", {0, 1, 2, 3}}, {"DF_S_DMG", {0, 10}}, {"DF_C_DEPTH", {0, 4}}, {"DF_C_DMG", {0, 40}},
-                   {"DF_C_ERRLO", {0, 30}}, {"DF_C_ERRHI", {0}}}),
+                   {"DF_C_ERRLO", {0, 30}}, {"DF_C_ERRHI", {0}}, {"DF_O_DEPTH", {2}}, {"DF_O_DMG", {25}},
+                   {"DF_O_ERRLO", {5}}}),
             // Normal, log-normal, triangular and no uncertainty.
             named(3, "Residential 1",
                   {{"DF_CAT", "7"}, {"DF_SVCVRAT", "50.5"}, {"DF_S_ROWCT", "3"}, {"DF_S_ERRTP", "1"},
@@ -274,6 +277,9 @@ TEST_F(ConversionFieldCopy, OccupancyTypesRebuildTheirTablesByErrorType)
         << traceText();
     EXPECT_TRUE(traced("Occupancy type \"Short\" (old id 2): DF_C_ERRHI holds fewer than 2 values; its content "
                        "table is left empty."));
+    expectTable(shortType, {"other, uniform", DamageFunctionBase::kOther, 1, 0, {2}, {25}, {}, {}, {u}, {}});
+    EXPECT_TRUE(traced("Occupancy type \"Short\" (old id 2): the error type 4 of its other table is not "
+                       "available; the table is carried without uncertainty."));
     EXPECT_TRUE(traced("The damage category id 99 of the occupancy type \"Short\" has no new id."));
     expectNoNotice();
 }
