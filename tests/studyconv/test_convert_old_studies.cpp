@@ -753,4 +753,66 @@ TEST(Version1700Computation, ExpectedAnnualDamageIsComputedOnTheUpdatedStudy)
     }
 }
 
+// ---- Both versions ---------------------------------------------------------------------------
+
+// The tables of a folder (tables, memo and index files) by name.
+std::map<std::string, std::string> tableFiles(const fs::path& folder)
+{
+    std::map<std::string, std::string> files;
+    for (const char* extension : {".dbf", ".dbt", ".mdx"}) {
+        const auto some = studytest::filesWithExtension(folder, extension);
+        files.insert(some.begin(), some.end());
+    }
+    return files;
+}
+
+std::size_t backupFolderCount(const fs::path& root)
+{
+    std::size_t n = 0;
+    for (const auto& entry : fs::directory_iterator(root))
+        if (entry.is_directory() && entry.path().filename().string().rfind(kName + "_oldDb_Copy_", 0) == 0) ++n;
+    return n;
+}
+
+// A converted study is current: the next open checks it, finds every table meeting the criteria
+// and changes nothing.
+TEST(OlderStudies, AConvertedStudyMeetsEveryCriterionWhenItIsOpenedAgain)
+{
+    struct Case {
+        const char* version;
+        void (*writer)(const fs::path&, const fs::path&);
+    };
+    for (const Case& c : {Case{"1.602", writeStudy1602}, Case{"1.700", writeStudy1700}}) {
+        SCOPED_TRACE(c.version);
+        ConvertedPlace place;
+        {
+            const fs::path previous = fs::current_path();
+            fs::current_path(place.root);
+            setProgramFolder(ZEB_PROGRAM_DIR);
+            RecordingHost host;
+            ScopedHost scoped{host};
+            testing::internal::CaptureStdout();
+            place.write(c.writer);
+            testing::internal::GetCapturedStdout();
+            setProgramFolder("");
+            fs::current_path(previous);
+        }
+        ASSERT_FALSE(testing::Test::HasFatalFailure());
+        ASSERT_EQ(readAll(place.sty), c.version);
+        place.convert();
+        ASSERT_EQ(place.conversion.status, 0) << place.conversion.output;
+        ASSERT_EQ(readAll(place.sty), "1.701");
+        const auto before = tableFiles(place.studyFolder);
+        const std::size_t backups = backupFolderCount(place.root);
+
+        place.convert();
+        EXPECT_EQ(place.conversion.status, 0) << place.conversion.output;
+        EXPECT_EQ(countOf(place.conversion.output, "meets criteria"), 10u) << place.conversion.output;
+        EXPECT_EQ(place.conversion.output.find("must be"), std::string::npos);
+        EXPECT_EQ(tableFiles(place.studyFolder), before);
+        EXPECT_EQ(backupFolderCount(place.root), backups);
+        EXPECT_EQ(readAll(place.sty), "1.701");
+    }
+}
+
 }  // namespace
