@@ -28,6 +28,7 @@
 #include "StudyParameters.h"
 #include "WspProbabilities.h"
 #include "FileOutStream.h"
+#include "HostServices.h"
 #include "UpdateStudyTo_1_7_00.h"
 #include "Year.h"
 #include "YearList.h"
@@ -423,6 +424,28 @@ std::string objectLabelOf(const char* kind, T* object, int oldId)
     return std::string(kind) + " \"" + object->getTrimmedName() + "\" (old id " + std::to_string(oldId) + ")";
 }
 
+// While it lives, the notices of the study objects' set-up (an unavailable error type, an
+// invalid profile type) are not shown: the conversion carries what the old record holds and
+// traces what it leaves out. Every other service goes to the host in place.
+class ConversionNoticesDropped : public HostServices {
+public:
+    ConversionNoticesDropped() : m_inner(host()), m_scope(*this) {}
+    void showNotice(std::string_view) override {}
+    void showNoticeOverMain(std::string_view) override {}
+    int showCaution(std::string_view text) override { return m_inner.showCaution(text); }
+    void conversionStatusMessage(std::string_view text) override { m_inner.conversionStatusMessage(text); }
+    void conversionStatusPercent(float percent) override { m_inner.conversionStatusPercent(percent); }
+    void conversionStatusPercentInt(int percent) override { m_inner.conversionStatusPercentInt(percent); }
+    void progressLine(std::string_view text) override { m_inner.progressLine(text); }
+    int importStatusAppend(std::string_view text) override { return m_inner.importStatusAppend(text); }
+    int exportStatusAppend(std::string_view text) override { return m_inner.exportStatusAppend(text); }
+    bool cancelRequested() override { return m_inner.cancelRequested(); }
+
+private:
+    HostServices& m_inner;
+    ScopedHost m_scope;
+};
+
 // "Kind \"name\" (old id N)" of the old record being carried by the base record loop.
 std::string oldRecordLabel(const char* kind, IdList& list, const std::string& name)
 {
@@ -621,6 +644,7 @@ void IdListOcctype::clearNewRecord(FileOutStream& /*log*/)
 
 void IdListOcctype::completeNewRecord(FileOutStream& log)
 {
+    ConversionNoticesDropped quiet;
     DamageFunctionList* types = dynamic_cast<DamageFunctionList*>(getTarget());
     if (types == nullptr)
         return;
@@ -779,6 +803,7 @@ void IdListWsp::clearNewRecord(FileOutStream& /*log*/)
 
 void IdListWsp::completeNewRecord(FileOutStream& log)
 {
+    ConversionNoticesDropped quiet;
     WspData* sets = dynamic_cast<WspData*>(getTarget());
     if (sets == nullptr)
         return;
@@ -900,6 +925,7 @@ void IdListLevee::clearNewRecord(FileOutStream& /*log*/)
 
 void IdListLevee::completeNewRecord(FileOutStream& log)
 {
+    ConversionNoticesDropped quiet;
     LeveeData* levees = dynamic_cast<LeveeData*>(getTarget());
     if (levees == nullptr)
         return;

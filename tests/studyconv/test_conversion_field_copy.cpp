@@ -335,9 +335,13 @@ TEST_F(ConversionProfiles, ATableWithoutProfileCountGivesEightProfilesPerCrossSe
                   {{"WSP_STATN", {1, 2, 3}}, {"WSP_INVERT", {0, 0, 0}}, {"WSP_STAGES", sequence(1, 23)}}),
             named(8, "Stage set", {{"WSP_TYPE", "0"}, {"WSP_NROWS", "1"}},
                   {{"WSP_STATN", {7}}, {"WSP_INVERT", {3}}, {"WSP_STAGES", sequence(40, 8)}}),
+            // A type the model does not know: carried without a notice.
+            named(9, "Odd type", {{"WSP_TYPE", "5"}, {"WSP_NROWS", "1"}},
+                  {{"WSP_STATN", {9}}, {"WSP_INVERT", {1}}, {"WSP_STAGES", sequence(60, 8)}}),
         }));
     carry(14);
     carry(8);
+    expectNoNotice();
 
     Wsp discharge = readSet(4);
     EXPECT_EQ(discharge.getTrimmedName(), "Discharge set");
@@ -371,7 +375,11 @@ TEST_F(ConversionProfiles, ATableWithoutProfileCountGivesEightProfilesPerCrossSe
     EXPECT_TRUE(traced("Water surface profile \"Short stages\" (old id 6): WSP_STAGES holds fewer than 24 values; "
                        "its cross-sections are left out."))
         << traceText();
-    expectNoNotice();
+
+    Wsp odd = readSet(9);
+    ASSERT_EQ(odd.getNumSections(), 1);
+    EXPECT_DOUBLE_EQ(odd.stationAt(0), 9);
+    EXPECT_EQ(odd.stageGrid(), sequence(60, 8));
 }
 
 TEST_F(ConversionProfiles, TheOldProfileCountShapesTheStagesAndStageSetsTakeNoDischarges)
