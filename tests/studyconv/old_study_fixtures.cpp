@@ -447,7 +447,9 @@ void writeStudy1602(const fs::path& folder, const fs::path& sty)
                    values({{"PLAN", "4"}, {"YEAR", "2000"}, {"STREAM", "20"}, {"REACH", "9"}, {"LOOKUP_ID", "52"}}),
                    values({{"PLAN", "8"}, {"YEAR", "2000"}, {"STREAM", "20"}, {"REACH", "5"}, {"LOOKUP_ID", "53"}}),
                    values({{"PLAN", "6"}, {"YEAR", "2000"}, {"STREAM", "20"}, {"REACH", "9"}, {"LOOKUP_ID", "51"}}),
-                   values({{"PLAN", "4"}, {"YEAR", "2025"}, {"STREAM", "20"}, {"REACH", "10"}, {"LOOKUP_ID", "51"}})});
+                   values({{"PLAN", "4"}, {"YEAR", "2025"}, {"STREAM", "20"}, {"REACH", "10"}, {"LOOKUP_ID", "51"}}),
+                   values({{"PLAN", "4"}, {"YEAR", "2025"}, {"STREAM", "20"}, {"REACH", "5"}, {"LOOKUP_ID", "51"}},
+                          true)});
     const std::vector<OldField> reachLookFields = {{"ID_PLAN", 'N', 10, 0}, {"ID_YEAR", 'N', 10, 0},
                                                    {"ID_STREAM", 'N', 10, 0}, {"ID_IMPAREA", 'N', 10, 0}};
     auto withFunction = [&](const char* name) {
@@ -485,18 +487,24 @@ void writeStudy1602(const fs::path& folder, const fs::path& sty)
     writeOldTable(folder / "ModLook.dbf", {{"PLAN", 'N', 6, 0}, {"YEAR", 'N', 6, 0}, {"MODULE_ID", 'N', 6, 0}},
                   {values({{"PLAN", "4"}, {"YEAR", "2000"}, {"MODULE_ID", "1"}}),
                    values({{"PLAN", "4"}, {"YEAR", "2025"}, {"MODULE_ID", "1"}}),
-                   values({{"PLAN", "8"}, {"YEAR", "2000"}, {"MODULE_ID", "2"}})});
+                   values({{"PLAN", "8"}, {"YEAR", "2000"}, {"MODULE_ID", "2"}}),
+                   values({{"PLAN", "8"}, {"YEAR", "2025"}, {"MODULE_ID", "2"}}, true)});
 
-    // Equivalent annual damage of "Without" at "Lower": five benefit values and two categories.
+    // Equivalent annual damage of "Without" at "Lower": five benefit values and two categories;
+    // deleted records of another plan and of the same key with other values.
     writeOldTable(folder / "Equivclc.dbf",
                   {{"PLAN_ID", 'N', 6, 0}, {"REACH_ID", 'N', 6, 0}, {"DATE", 'C', 30, 0}, {"VALIDITY", 'N', 1, 0},
                    {"COUNT", 'N', 4, 0}, {"BENEFITS", 'M', 10, 0}},
                   {values({{"PLAN_ID", "4"}, {"REACH_ID", "5"}, {"DATE", "Tue Jun 04 09:00:00 1996"},
-                           {"VALIDITY", "1"}, {"COUNT", "5"}, {"BENEFITS", rawFloats({10, 20, 30, 40, 50})}})},
+                           {"VALIDITY", "1"}, {"COUNT", "5"}, {"BENEFITS", rawFloats({10, 20, 30, 40, 50})}}),
+                   values({{"PLAN_ID", "8"}, {"REACH_ID", "5"}, {"DATE", "Tue Jun 04 09:00:00 1996"},
+                           {"VALIDITY", "1"}, {"COUNT", "5"}, {"BENEFITS", rawFloats({1, 2, 3, 4, 5})}},
+                          true)},
                   {{"LOOKUP_TAG", "STR(PLAN_ID,6,0)+STR(REACH_ID,6,0)"}});
     writeOldTable(folder / "Equivcat.dbf",
                   {{"PLAN_ID", 'N', 6, 0}, {"REACH_ID", 'N', 6, 0}, {"CAT_ID", 'N', 6, 0}, {"EQUIVDMG", 'N', 14, 4}},
-                  {values({{"PLAN_ID", "4"}, {"REACH_ID", "5"}, {"CAT_ID", "2"}, {"EQUIVDMG", "100.5"}}),
+                  {values({{"PLAN_ID", "4"}, {"REACH_ID", "5"}, {"CAT_ID", "7"}, {"EQUIVDMG", "999"}}, true),
+                   values({{"PLAN_ID", "4"}, {"REACH_ID", "5"}, {"CAT_ID", "2"}, {"EQUIVDMG", "100.5"}}),
                    values({{"PLAN_ID", "4"}, {"REACH_ID", "5"}, {"CAT_ID", "7"}, {"EQUIVDMG", "20.25"}})},
                   {{"LOOKUP_TAG", "STR(PLAN_ID,6,0)+STR(REACH_ID,6,0)+STR(CAT_ID,6,0)"}});
 }

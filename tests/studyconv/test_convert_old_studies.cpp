@@ -397,8 +397,8 @@ TEST_F(Converted1602, FunctionsAndLeveesArriveAssignedToTheirPlansYearsAndReache
     EXPECT_DOUBLE_EQ(interior, 9);
     EXPECT_EQ(levee.getWaveHeightRowCount(), 0);
 
-    // Old assignments whose plan or reach was not converted are dropped; nothing stands at keys
-    // the old study did not assign.
+    // Old assignments whose plan or reach was not converted, or that are deleted, are dropped;
+    // nothing stands at keys the old study did not assign.
     FrequencyFunction none;
     EXPECT_NE(frequencies.readAssignedByNames(none, kWithout, "2025", kStream, "Lower", ""), 0);
     EXPECT_NE(frequencies.readAssignedByNames(none, kLeveePlan, "2000", kStream, "Upper", ""), 0);
@@ -468,6 +468,9 @@ TEST_F(Converted1602, StoredResultsFlagsModuleAssignmentsAndParametersArrive)
     EXPECT_DOUBLE_EQ(equivalent.categoryValues()[1], 100.5);
     ASSERT_EQ(equivalent.getDistributionCount(), 5);
     EXPECT_EQ(equivalent.distributionValues(), (std::vector<double>{10, 20, 30, 40, 50}));
+    // Deleted old records give nothing: no result of the "Levee Plan".
+    EquivalentResults none;
+    EXPECT_NE(s.mp_equivalentResults->readResults(opened->planId(kLeveePlan), opened->reachId("Lower"), none), 0);
 
     // The flags of the plan and year.
     int useReachName = -1, useReferenceFlood = -1, useRisk = -1;
@@ -484,6 +487,7 @@ TEST_F(Converted1602, StoredResultsFlagsModuleAssignmentsAndParametersArrive)
     EXPECT_EQ(modules.findAssignmentByNames("Base", kWithout, "2025"), 0);
     EXPECT_EQ(modules.findAssignmentByNames("New homes", kLeveePlan, "2000"), 0);
     EXPECT_NE(modules.findAssignmentByNames("New homes", kWithout, "2000"), 0);
+    EXPECT_NE(modules.findAssignmentByNames("New homes", kLeveePlan, "2025"), 0);  // a deleted record
 
     // The one-record tables; the old id counter has no field in the new layout.
     StudyParameters& parameters = *s.mp_studyParameters;
