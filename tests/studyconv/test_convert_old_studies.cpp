@@ -182,6 +182,11 @@ TEST_F(Converted1602, TheOldStudyWaitsInTheBackupAndTheTraceTellsWhatHappened)
     EXPECT_NE(text.find("\"Residential\" merged into the record of id"), std::string::npos) << text;
     EXPECT_NE(text.find("Structure \"HOUSE A\" (old id 103) left out"), std::string::npos);
     EXPECT_EQ(text.find("Gone house"), std::string::npos);
+    // The two old frequency-function assignments whose plan or reach was not converted (the
+    // deleted one is passed over in silence), and nothing else is left out.
+    EXPECT_NE(text.find("FreqLook.dbf left out: its plan has no new id."), std::string::npos);
+    EXPECT_NE(text.find("FreqLook.dbf left out: its reach has no new id."), std::string::npos);
+    EXPECT_EQ(countOf(text, "left out"), 3u);
     // The lookup pass: one block per old lookup file.
     EXPECT_EQ(countOf(text, "Entering openFilesLookup"), 8u);
     EXPECT_NE(text.find("Finished converting the equivalent Annual Damage files."), std::string::npos);
