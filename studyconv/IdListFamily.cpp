@@ -748,6 +748,12 @@ void IdListOcctype::completeNewRecord(FileOutStream& log)
     }
     function.setComponentTable(DamageFunctionBase::kCar, UncertainPairedData());
     function.getComponentTable(DamageFunctionBase::kCar)->allocate(0, 0);
+    // The occupancy-type table of this version stores no total table (its fourth table is the
+    // car table): an old total table stays in the backup of the old study only.
+    if (const UncertainPairedData* total = function.getComponentTable(DamageFunctionBase::kTotal);
+        total != nullptr && total->getNumRows() > 0)
+        log.writeLine(label + ": its total table is not carried (occupancy types keep structure, content, other "
+                              "and car tables); the old study in the backup folder keeps it.");
     types->objectToRecord(function);
 }
 

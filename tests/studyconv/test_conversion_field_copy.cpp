@@ -261,6 +261,11 @@ TEST_F(ConversionFieldCopy, OccupancyTypesRebuildTheirTablesByErrorType)
     const DamageFunction* completed = dynamic_cast<IdListOcctype&>(*converter.getIdList(5)).getFunction();
     ASSERT_NE(completed, nullptr);
     expectTable(*completed, {"total, none", DamageFunctionBase::kTotal, 2, 0, {0, 8}, {3, 33}, {}, {}, {u, u}, {u, u}});
+    // The stored occupancy type has no total table: the trace says it stays in the backup.
+    EXPECT_TRUE(traced("Occupancy type \"Residential 1\" (old id 3): its total table is not carried (occupancy "
+                       "types keep structure, content, other and car tables); the old study in the backup folder "
+                       "keeps it."))
+        << traceText();
 
     DamageFunction empty;
     ASSERT_EQ(types.readDamageFunctionById(converter.newOccTypeId(1), empty), 0);
