@@ -744,6 +744,8 @@ void populate1700(Study& study)
 
     EconGlobalParameters& econ = *study.getEconCalcParams()->getEconParm();
     econ.setEconSdNumSim(250);
+    econ.setExportPlans(1);
+    econ.setExportStageDamage(1);
     ASSERT_EQ(econ.storeRecord(), 0);
 }
 

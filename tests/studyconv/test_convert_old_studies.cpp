@@ -624,7 +624,10 @@ TEST_F(Converted1700, EveryObjectArrivesWithItsValuesAndAssignments)
     EXPECT_EQ(parameters.getStudyDescription(), "A study of 2014");
     EXPECT_DOUBLE_EQ(parameters.getDiscountRate(), 3.125);
     EXPECT_EQ(parameters.getWithoutPlanId(), opened->planId(kWithout));
-    EXPECT_EQ(s.getEconCalcParams()->getEconParm()->getEconSdNumSim(), 250);
+    const EconGlobalParameters& econ = *s.getEconCalcParams()->getEconParm();
+    EXPECT_EQ(econ.getEconSdNumSim(), 250);
+    EXPECT_EQ(econ.getExportPlans(), 1);
+    EXPECT_EQ(econ.getExportStageDamage(), 0);  // not carried by the update
 
     const int stream = s.mp_streamList->findIdByName(kStream);
     DamageReach upper;
@@ -686,6 +689,8 @@ TEST_F(Converted1700, EveryObjectArrivesWithItsValuesAndAssignments)
     EXPECT_DOUBLE_EQ(result.categoryValues()[1], 7.5);
     ASSERT_EQ(result.getDistributionCount(), 5);
     EXPECT_DOUBLE_EQ(result.distributionB()[4], 30);
+    EXPECT_EQ(result.calcIntegers(), (std::vector<int>{7, 8}));
+    EXPECT_EQ(result.cumulativeEad(), (std::vector<double>{4, 6}));
 
     // The frequency functions rebuilt by the check: the statistics, and a graph of six columns
     // whose every column keeps its place.
