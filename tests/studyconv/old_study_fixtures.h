@@ -2,7 +2,8 @@
 // Studies of the older database versions, written by this project's own engine in the old table
 // layouts, for the tests that bring them forward with the study-creation program.
 //
-// Both studies hold the same small flood study, so that what arrives can be checked by hand:
+// Both studies hold the same small flood study (the 1.700 one a part of it: no "Shop", "Shop B",
+// stage-discharge function with errors or levee), so that what arrives can be checked by hand:
 //   plans "Without" and "Levee Plan"; analysis years 2000 and 2025; the stream "Muddy Creek"
 //   with the reaches "Lower" (stations 0-1000) and "Upper" (1000-2000) and the stream
 //   "Bear Run" without reaches; the damage categories "Commercial" and "Residential"; the
@@ -22,11 +23,12 @@
 // expected-annual-damage result of raw single-precision arrays, and one equivalent result in
 // "Equivclc.dbf" and "Equivcat.dbf".
 //
-// Version 1.700 (writeStudy1700): a study made by the current model whose eight tables that the
-// 1.700 update rebuilds are turned back into their 1.700 layouts (fields the newer layout added
-// dropped, the content-value low bound under its old name "ERLO_CVALL", the module lookup
-// without its tags), and whose profile and frequency-function tables lack the fields that the
-// check of current studies looks for.
+// Version 1.700 (writeStudy1700): a study made by the current model (with a stored result of
+// "Without" in 2000 at "Lower" and a graphical frequency function of six columns for the
+// "Levee Plan") whose eight tables that the 1.700 update rebuilds are turned back into their
+// 1.700 layouts (fields the newer layout added dropped, the content-value low bound under its old
+// name "ERLO_CVALL", the module lookup without its tags), and whose profile and
+// frequency-function tables lack the fields that the check of current studies looks for.
 
 #include <filesystem>
 #include <string>
