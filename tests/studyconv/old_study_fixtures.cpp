@@ -15,6 +15,7 @@
 #include "ErrorDistribution.h"
 #include "FreqFuncAssignManager.h"
 #include "FrequencyFunction.h"
+#include "LookupKey.h"
 #include "Plan.h"
 #include "PlanList.h"
 #include "RatingCurve.h"
@@ -29,6 +30,8 @@
 #include "Study.h"
 #include "StudyParameters.h"
 #include "UncertainPairedData.h"
+#include "WspAssignManager.h"
+#include "DbfFileZbLookupManager.h"
 #include "Year.h"
 #include "YearList.h"
 #include "DbfFileManager.h"
@@ -741,6 +744,15 @@ void populate1700(Study& study)
     result.setDate("Mon Sep 01 10:00:00 2014");
     ASSERT_EQ(study.mp_theEadResultsAssignedManager->saveByNames(result, 1, 1, kWithout, "2000", kStream, "Lower", ""),
               0);
+
+    // The assignment of the profile set that the table of the older layout will hold (id 7).
+    LookupKey key;
+    key.clearIds();
+    key.setPlanId(study.mp_planList->findIdByName(kWithout));
+    key.setYearId(study.mp_yearList->findIdByName("2000"));
+    key.setStreamId(study.mp_streamList->findIdByName(kStream));
+    key.setFunctionId(7);
+    ASSERT_EQ(study.mp_theWspAssignedManager->getLookupManager()->appendKey(key), 0);
 
     EconGlobalParameters& econ = *study.getEconCalcParams()->getEconParm();
     econ.setEconSdNumSim(250);

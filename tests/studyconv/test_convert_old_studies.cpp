@@ -714,9 +714,11 @@ TEST_F(Converted1700, EveryObjectArrivesWithItsValuesAndAssignments)
     EXPECT_DOUBLE_EQ(highs[2], 9000);
     EXPECT_DOUBLE_EQ(lows[2], 7000);
 
-    // The profile set rebuilt by the check, its stages and discharges in the newer fields.
+    // The profile set rebuilt by the check, its stages and discharges in the newer fields, still
+    // assigned.
     Wsp set;
-    ASSERT_EQ(s.mp_theWspAssignedManager->getWspData()->readWspById(7, set), 0);
+    ASSERT_EQ(s.mp_theWspAssignedManager->readAssignedByNames(set, kWithout, "2000", kStream, "", ""), 0);
+    EXPECT_EQ(set.getId(), 7);
     EXPECT_EQ(set.getTrimmedName(), "Existing profiles");
     EXPECT_EQ(set.getNotes(), "surveyed 2014");
     ASSERT_EQ(set.getNumSections(), 2);
