@@ -449,6 +449,7 @@ void writeStudy1602(const fs::path& folder, const fs::path& sty)
                   {values({{"PLAN", "4"}, {"YEAR", "2000"}, {"STREAM", "20"}, {"REACH", "5"}, {"LOOKUP_ID", "51"}}),
                    values({{"PLAN", "4"}, {"YEAR", "2000"}, {"STREAM", "20"}, {"REACH", "9"}, {"LOOKUP_ID", "52"}}),
                    values({{"PLAN", "8"}, {"YEAR", "2000"}, {"STREAM", "20"}, {"REACH", "5"}, {"LOOKUP_ID", "53"}}),
+                   values({{"PLAN", "8"}, {"YEAR", "2000"}, {"STREAM", "20"}, {"REACH", "9"}, {"LOOKUP_ID", "52"}}),
                    values({{"PLAN", "6"}, {"YEAR", "2000"}, {"STREAM", "20"}, {"REACH", "9"}, {"LOOKUP_ID", "51"}}),
                    values({{"PLAN", "4"}, {"YEAR", "2025"}, {"STREAM", "20"}, {"REACH", "10"}, {"LOOKUP_ID", "51"}}),
                    values({{"PLAN", "4"}, {"YEAR", "2025"}, {"STREAM", "20"}, {"REACH", "5"}, {"LOOKUP_ID", "51"}},
@@ -466,7 +467,7 @@ void writeStudy1602(const fs::path& folder, const fs::path& sty)
     };
     writeOldTable(folder / "RatLook.dbf", withFunction("ID_RATING"),
                   {reachKey(4, 2000, 5, "ID_RATING", 55), reachKey(4, 2000, 9, "ID_RATING", 56),
-                   reachKey(8, 2000, 5, "ID_RATING", 57)});
+                   reachKey(8, 2000, 5, "ID_RATING", 57), reachKey(8, 2000, 9, "ID_RATING", 56)});
     writeOldTable(folder / "EadLook.dbf", withFunction("ID_EADRES"), {reachKey(4, 2000, 5, "ID_EADRES", 71)});
     writeOldTable(folder / "LevLook.dbf",
                   {{"PLAN_ID", 'N', 6, 0}, {"YEAR", 'N', 6, 0}, {"STREAM", 'N', 6, 0}, {"REACH_ID", 'N', 6, 0},
@@ -477,12 +478,14 @@ void writeStudy1602(const fs::path& folder, const fs::path& sty)
         std::vector<OldField> fields = reachLookFields;
         fields.push_back({"ID_CATEGOR", 'N', 10, 0});
         fields.push_back({"ID_STGDAMG", 'N', 10, 0});
-        auto key = [](int reach, int category, int function) {
-            return values({{"ID_PLAN", "4"}, {"ID_YEAR", "2000"}, {"ID_STREAM", "20"},
+        auto key = [](int reach, int category, int function, const char* plan = "4") {
+            return values({{"ID_PLAN", plan}, {"ID_YEAR", "2000"}, {"ID_STREAM", "20"},
                            {"ID_IMPAREA", std::to_string(reach)}, {"ID_CATEGOR", std::to_string(category)},
                            {"ID_STGDAMG", std::to_string(function)}});
         };
-        writeOldTable(folder / "DmgLook.dbf", fields, {key(5, 2, 61), key(5, 7, 62), key(9, 2, 63), key(9, 7, 64)});
+        writeOldTable(folder / "DmgLook.dbf", fields,
+                      {key(5, 2, 61), key(5, 7, 62), key(9, 2, 63), key(9, 7, 64), key(5, 2, 61, "8"),
+                       key(5, 7, 62, "8"), key(9, 2, 63, "8"), key(9, 7, 64, "8")});
     }
     writeOldTable(folder / "WspLook.dbf",
                   {{"ID_PLAN", 'N', 10, 0}, {"ID_YEAR", 'N', 10, 0}, {"ID_STREAM", 'N', 10, 0}, {"ID_WSP", 'N', 10, 0}},
@@ -582,7 +585,8 @@ void turnBack(const fs::path& folder, const std::string& base, const std::vector
         for (char& ch : wanted) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
         if (entry.is_regular_file() && stem == wanted) fs::remove(entry.path());
     }
-    for (const auto& entry : fs::directory_iterator(agedFolder)) fs::rename(entry.path(), folder / entry.path().filename());
+    for (const auto& entry : fs::directory_iterator(agedFolder))
+        fs::rename(entry.path(), folder / entry.path().filename());
     fs::remove(agedFolder);
 }
 

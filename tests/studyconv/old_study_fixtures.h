@@ -13,7 +13,8 @@
 //   analytical frequency function, a stage-discharge function and one aggregated stage-damage
 //   function per category (no uncertainty, so that the expected annual damage can be
 //   integrated independently); for the "Levee Plan" in 2000 at "Lower" a graphical frequency
-//   function, a stage-discharge function with normal errors and the levee "Ring levee".
+//   function, a stage-discharge function with normal errors and the levee "Ring levee", and
+//   otherwise the functions of "Without" (in the 1.602 study).
 //
 // Version 1.602 (writeStudy1602): every table in the old layout with old ids that differ from
 // the ones a new study hands out, a deleted record in several tables, the category

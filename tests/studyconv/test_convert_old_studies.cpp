@@ -406,7 +406,10 @@ TEST_F(Converted1602, FunctionsAndLeveesArriveAssignedToTheirPlansYearsAndReache
     // nothing stands at keys the old study did not assign.
     FrequencyFunction none;
     EXPECT_NE(frequencies.readAssignedByNames(none, kWithout, "2025", kStream, "Lower", ""), 0);
-    EXPECT_NE(frequencies.readAssignedByNames(none, kLeveePlan, "2000", kStream, "Upper", ""), 0);
+    EXPECT_NE(frequencies.readAssignedByNames(none, kLeveePlan, "2025", kStream, "Upper", ""), 0);
+    // One function assigned at two keys is one function.
+    ASSERT_EQ(frequencies.readAssignedByNames(none, kLeveePlan, "2000", kStream, "Upper", ""), 0);
+    EXPECT_EQ(none.getTrimmedName(), "Upper flows");
     EXPECT_EQ(frequencies.getFunctionData()->getRecordCount(), 3);
 
     // The profile set with the study's profile probabilities.
@@ -520,23 +523,43 @@ TEST(Version1602Computation, ExpectedAnnualDamageIsComputedOnTheConvertedStudy)
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("\nCalculation successful\n"), std::string::npos) << run.output;
 
-    OpenedStudy opened(place);
-    ASSERT_EQ(opened.openCode, 0);
-    for (int r = 0; r < 2; ++r) {
-        const std::string& reach = kReaches[static_cast<std::size_t>(r)];
-        EADResult result;
-        ASSERT_EQ(opened.study.mp_theEadResultsAssignedManager->getResultByNames(result, kWithout, "2000", kStream,
-                                                                                 reach, ""),
-                  0)
-            << reach;
-        EXPECT_EQ(result.validate(), 0);
-        EXPECT_NE(result.getVersionLabel(), "Version 1.2.5a, Oct 20, 2010; Order Statistics");
-        ASSERT_EQ(result.getCategoryCount(), 2);
-        ASSERT_GE(result.categoryValues().size(), 3u);
-        const double expected = referenceReachEad(r);
-        EXPECT_NEAR(result.categoryValues()[2], expected, 0.005 * expected) << reach;
-        EXPECT_NEAR(result.categoryValues()[0], referenceEad(0) * reachFactor(r), 0.005 * expected) << reach;
+    {  // the study is closed again before the next program opens it
+        OpenedStudy opened(place);
+        ASSERT_EQ(opened.openCode, 0);
+        for (int r = 0; r < 2; ++r) {
+            const std::string& reach = kReaches[static_cast<std::size_t>(r)];
+            EADResult result;
+            ASSERT_EQ(opened.study.mp_theEadResultsAssignedManager->getResultByNames(result, kWithout, "2000", kStream,
+                                                                                     reach, ""),
+                      0)
+                << reach;
+            EXPECT_EQ(result.validate(), 0);
+            EXPECT_NE(result.getVersionLabel(), "Version 1.2.5a, Oct 20, 2010; Order Statistics");
+            ASSERT_EQ(result.getCategoryCount(), 2);
+            ASSERT_GE(result.categoryValues().size(), 3u);
+            const double expected = referenceReachEad(r);
+            EXPECT_NEAR(result.categoryValues()[2], expected, 0.005 * expected) << reach;
+            EXPECT_NEAR(result.categoryValues()[0], referenceEad(0) * reachFactor(r), 0.005 * expected) << reach;
+        }
     }
+
+    // The "Levee Plan": the converted levee, graphical curve and curve with errors take part in a
+    // computation; at "Upper" the plan has the functions of "Without" and the same damage.
+    const studytest::RunResult levee = place.eadrun(kLeveePlan, "2000");
+    EXPECT_EQ(levee.status, 0) << levee.output;
+    EXPECT_NE(levee.output.find("\nCalculation successful\n"), std::string::npos) << levee.output;
+    EADResult without, plan;
+    OpenedStudy again(place);
+    ASSERT_EQ(again.openCode, 0);
+    EadResultAssignManager& results = *again.study.mp_theEadResultsAssignedManager;
+    ASSERT_EQ(results.getResultByNames(without, kWithout, "2000", kStream, "Upper", ""), 0);
+    ASSERT_EQ(results.getResultByNames(plan, kLeveePlan, "2000", kStream, "Upper", ""), 0);
+    ASSERT_GE(plan.categoryValues().size(), 3u);
+    EXPECT_NEAR(plan.categoryValues()[2], without.categoryValues()[2], 1e-6 * without.categoryValues()[2]);
+    ASSERT_EQ(results.getResultByNames(plan, kLeveePlan, "2000", kStream, "Lower", ""), 0);
+    EXPECT_EQ(plan.validate(), 0);
+    ASSERT_GE(plan.categoryValues().size(), 3u);
+    EXPECT_GT(plan.categoryValues()[2], 0);
 }
 
 // ---- Version 1.700 ----------------------------------------------------------------------------
