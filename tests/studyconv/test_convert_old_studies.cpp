@@ -24,11 +24,13 @@
 #include "Levee.h"
 #include "LeveeAssignManager.h"
 #include "OldTable.h"
+#include "Plan.h"
 #include "PlanList.h"
 #include "ProgramFolder.h"
 #include "RatingCurve.h"
 #include "RatingCurveAssignManager.h"
 #include "RecordingHost.h"
+#include "Stream.h"
 #include "StreamList.h"
 #include "Structure.h"
 #include "StructureList.h"
@@ -560,6 +562,58 @@ TEST(Version1602Computation, ExpectedAnnualDamageIsComputedOnTheConvertedStudy)
     EXPECT_EQ(plan.validate(), 0);
     ASSERT_GE(plan.categoryValues().size(), 3u);
     EXPECT_GT(plan.categoryValues()[2], 0);
+}
+
+// The id counters of the converted study stand beyond every converted id: new objects of every
+// kind are added beside the converted ones.
+TEST(Version1602Study, NewObjectsAreAddedBesideTheConvertedOnes)
+{
+    ConvertedPlace place;
+    place.write(writeStudy1602);
+    place.convert();
+    ASSERT_EQ(place.conversion.status, 0) << place.conversion.output;
+    OpenedStudy opened(place);
+    ASSERT_EQ(opened.openCode, 0);
+    Study& s = opened.study;
+
+    Plan plan;
+    plan.setName("Channel Plan");
+    ASSERT_EQ(s.mp_planList->append(plan), 0);
+    EXPECT_EQ(s.mp_planList->getRecordCount(), 3);
+    Stream stream;
+    stream.setName("Clear Fork");
+    ASSERT_EQ(s.mp_streamList->append(stream), 0);
+    DamageCategory category;
+    category.setName("Public");
+    ASSERT_EQ(s.mp_damageCategoryList->append(category), 0);
+    EXPECT_EQ(s.mp_damageCategoryList->getRecordCount(), 3);
+    DamageReach reach;
+    reach.setName("Middle");
+    ASSERT_EQ(reach.setStreamByName(kStream), 0);
+    ASSERT_EQ(s.mp_damageReachList->append(reach), 0);
+
+    Structure house;
+    house.setName("House C");
+    ASSERT_EQ(house.setCategoryByName("Public"), 0);
+    ASSERT_EQ(house.setStreamByName(kStream), 0);
+    ASSERT_EQ(house.setOccupancyTypeByName("One story"), 0);
+    ASSERT_EQ(s.mp_structureList->addStructure(house), 0);
+    EXPECT_EQ(s.mp_structureList->getRecordCount(), 3);
+
+    FrequencyFunction f;
+    f.setName("New flows");
+    f.setFunctionType(FrequencyFunction::kAnalytical);
+    f.setDataType(FrequencyFunction::kDischarge);
+    f.setStatistics(kLogMean, kLogSd, 0.0);
+    f.setStatisticsSource(1);
+    f.setEquivalentRecordLength(kRecordLength);
+    ASSERT_EQ(f.computeAnalytical(), 0);
+    ASSERT_EQ(s.mp_theFreqFuncAssignedManager->storeAndAssignByNames(f, kWithout, "2025", kStream, "Lower"), 0);
+    EXPECT_EQ(s.mp_theFreqFuncAssignedManager->getFunctionData()->getRecordCount(), 4);
+    FrequencyFunction lower;
+    ASSERT_EQ(s.mp_theFreqFuncAssignedManager->readAssignedByNames(lower, kWithout, "2000", kStream, "Lower", ""), 0);
+    EXPECT_EQ(lower.getTrimmedName(), "Lower flows");
+    EXPECT_NE(lower.getId(), f.getId());
 }
 
 // ---- Version 1.700 ----------------------------------------------------------------------------
