@@ -82,14 +82,26 @@ struct ConvertedPlace {
     std::map<std::string, std::string> oldBytes;  // every old file as written, by name
     studytest::RunResult conversion;
 
-    // Writes the study with the writer (a Study lives meanwhile for the engine) and keeps the
-    // bytes of every file of the old study folder.
-    template <class Writer>
-    void write(Writer writer)
+    // Writes the study with the writer in the place's working folder (a Study lives meanwhile
+    // for the engine; the programs of the build can be started; what the writer prints is not
+    // shown) and keeps the bytes of every file of the old study folder.
+    void write(void (*writer)(const fs::path&, const fs::path&))
     {
-        Study engine;
-        writer(studyFolder, sty);
-        for (const auto& entry : fs::directory_iterator(studyFolder))
+        const fs::path previous = fs::current_path();
+        fs::current_path(root);
+        setProgramFolder(ZEB_PROGRAM_DIR);
+        {
+            RecordingHost host;
+            ScopedHost scoped{host};
+            Study engine;
+            testing::internal::CaptureStdout();
+            writer(studyFolder, sty);
+            testing::internal::GetCapturedStdout();
+        }
+        setProgramFolder("");
+        fs::current_path(previous);
+        std::error_code ec;
+        for (const auto& entry : fs::directory_iterator(studyFolder, ec))
             if (entry.is_regular_file()) oldBytes[entry.path().filename().string()] = readAll(entry.path());
     }
     void convert() { conversion = studytest::runIn(root, {kMkstudy, kName}, root / "mkstudy.txt"); }
@@ -635,24 +647,7 @@ protected:
     static void SetUpTestSuite()
     {
         s_place = std::make_unique<ConvertedPlace>();
-        const fs::path previous = fs::current_path();
-        fs::current_path(s_place->root);
-        setProgramFolder(ZEB_PROGRAM_DIR);
-        {
-            RecordingHost host;
-            ScopedHost scoped{host};
-            testing::internal::CaptureStdout();
-            writeStudy1700(s_place->studyFolder, s_place->sty);
-            testing::internal::GetCapturedStdout();
-        }
-        setProgramFolder("");
-        fs::current_path(previous);
-        {
-            Study engine;
-            for (const auto& entry : fs::directory_iterator(s_place->studyFolder))
-                if (entry.is_regular_file())
-                    s_place->oldBytes[entry.path().filename().string()] = readAll(entry.path());
-        }
+        s_place->write(writeStudy1700);
         s_place->convert();
     }
     static void TearDownTestSuite() { s_place.reset(); }
@@ -809,18 +804,7 @@ TEST_F(Converted1700, EveryObjectArrivesWithItsValuesAndAssignments)
 TEST(Version1700Computation, ExpectedAnnualDamageIsComputedOnTheUpdatedStudy)
 {
     ConvertedPlace place;
-    {
-        const fs::path previous = fs::current_path();
-        fs::current_path(place.root);
-        setProgramFolder(ZEB_PROGRAM_DIR);
-        RecordingHost host;
-        ScopedHost scoped{host};
-        testing::internal::CaptureStdout();
-        writeStudy1700(place.studyFolder, place.sty);
-        testing::internal::GetCapturedStdout();
-        setProgramFolder("");
-        fs::current_path(previous);
-    }
+    place.write(writeStudy1700);
     ASSERT_FALSE(testing::Test::HasFatalFailure());
     place.convert();
     ASSERT_EQ(place.conversion.status, 0) << place.conversion.output;
@@ -878,18 +862,7 @@ TEST(OlderStudies, AConvertedStudyMeetsEveryCriterionWhenItIsOpenedAgain)
     for (const Case& c : {Case{"1.602", writeStudy1602}, Case{"1.700", writeStudy1700}}) {
         SCOPED_TRACE(c.version);
         ConvertedPlace place;
-        {
-            const fs::path previous = fs::current_path();
-            fs::current_path(place.root);
-            setProgramFolder(ZEB_PROGRAM_DIR);
-            RecordingHost host;
-            ScopedHost scoped{host};
-            testing::internal::CaptureStdout();
-            place.write(c.writer);
-            testing::internal::GetCapturedStdout();
-            setProgramFolder("");
-            fs::current_path(previous);
-        }
+        place.write(c.writer);
         ASSERT_FALSE(testing::Test::HasFatalFailure());
         ASSERT_EQ(readAll(place.sty), c.version);
         place.convert();
