@@ -267,7 +267,7 @@ void writeStudy1602(const fs::path& folder, const fs::path& sty)
                   {named(101, "House A",
                          {{"ST_YEAR", "1985"},     {"ST_DAMCAT", "2"},        {"ST_STRM", "20"},
                           {"ST_BANK", "2"},        {"ST_STATN", "400"},       {"ST_MODULE", "1"},
-                          {"ST_1F_FLAG", "1"},     {"ST_1F_STG", "101.5"},    {"ST_GRNDSTG", "100"},
+                          {"ST_1F_FLAG", "1"},     {"ST_1F_STG", "10.5"},     {"ST_GRNDSTG", "9"},
                           {"ST_DELTAG", "1.5"},    {"ST_DELTAZ", "0"},        {"ST_DMGFUN", "31"},
                           {"ST_STRVAL", "150000"}, {"ST_CONVAL", "75000"},    {"ST_OTHVAL", "0"},
                           {"ST_STREET", "1 River Road"}, {"ST_CITY", "Mudville"}, {"ST_STATE", "TEXAS"},
@@ -295,7 +295,7 @@ void writeStudy1602(const fs::path& folder, const fs::path& sty)
                          {{"ZEB_REF", "1"}, {"WSP_TYPE", "1"}, {"WSP_NROWS", "2"}, {"NU_PROFILE", "3"},
                           {"WSP_NOTE", "surveyed 1995"}, {"WSP_STATN", rawDoubles({400, 1600})},
                           {"WSP_INVERT", rawDoubles({95, 97})},
-                          {"WSP_STAGES", rawDoubles({101, 102, 103, 104, 105, 106})},
+                          {"WSP_STAGES", rawDoubles({9, 10.5, 12, 10, 11.5, 13})},
                           {"WSP_DISCH", rawDoubles({1000, 2000, 3000, 1100, 2100, 3100})}})},
                   kCommonTags);
 

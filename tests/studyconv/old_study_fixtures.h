@@ -8,8 +8,9 @@
 //   with the reaches "Lower" (stations 0-1000) and "Upper" (1000-2000) and the stream
 //   "Bear Run" without reaches; the damage categories "Commercial" and "Residential"; the
 //   occupancy types "One story" (Residential) and "Shop" (Commercial); the structure modules
-//   "Base" and "New homes"; the structures "House A" and "Shop B"; one profile set of two
-//   cross-sections and three profiles; for the "Without" plan in 2000 at each reach an
+//   "Base" and "New homes"; the structures "House A" (module "Base", first floor 10.5) and
+//   "Shop B" (module "New homes"); one profile set of two cross-sections (stations 400 and
+//   1600) and three profiles (stages 9 to 13); for the "Without" plan in 2000 at each reach an
 //   analytical frequency function, a stage-discharge function and one aggregated stage-damage
 //   function per category (no uncertainty, so that the expected annual damage can be
 //   integrated independently); for the "Levee Plan" in 2000 at "Lower" a graphical frequency

@@ -311,7 +311,7 @@ TEST_F(Converted1602, OccupancyTypesModulesAndStructuresTakeTheirNewReferences)
     EXPECT_EQ(house.getCalculatedReachId(), opened->reachId("Lower"));
     double firstFloorStage = 0;
     ASSERT_EQ(house.getElevation(Structure::kFirstFloor, firstFloorStage), 0);
-    EXPECT_DOUBLE_EQ(firstFloorStage, 101.5);
+    EXPECT_DOUBLE_EQ(firstFloorStage, 10.5);
     EXPECT_DOUBLE_EQ(house.getValueQuiet(Structure::kStructureValue), 150000);
     EXPECT_DOUBLE_EQ(house.getValueQuiet(Structure::kContentValue), 75000);
     EXPECT_DOUBLE_EQ(house.getValueQuiet(Structure::kCarValue), -901);
@@ -443,10 +443,10 @@ TEST_F(Converted1602, FunctionsAndLeveesArriveAssignedToTheirPlansYearsAndReache
     EXPECT_DOUBLE_EQ(set.invertAt(0), 95);
     double stage = 0, flow = 0;
     ASSERT_EQ(set.getStageAndDischarge(1, 2, stage, flow), 0);
-    EXPECT_DOUBLE_EQ(stage, 106);
+    EXPECT_DOUBLE_EQ(stage, 13);
     EXPECT_DOUBLE_EQ(flow, 3100);
     ASSERT_EQ(set.getStageAndDischarge(0, 1, stage, flow), 0);
-    EXPECT_DOUBLE_EQ(stage, 102);
+    EXPECT_DOUBLE_EQ(stage, 10.5);
     EXPECT_DOUBLE_EQ(flow, 2000);
 }
 
@@ -574,6 +574,43 @@ TEST(Version1602Computation, ExpectedAnnualDamageIsComputedOnTheConvertedStudy)
     EXPECT_EQ(plan.validate(), 0);
     ASSERT_GE(plan.categoryValues().size(), 3u);
     EXPECT_GT(plan.categoryValues()[2], 0);
+}
+
+// The stage-damage program computes from the converted inventory: the structure of the module
+// assigned to the plan and year, its occupancy type, category, reach and the profile set.
+TEST(Version1602Computation, StageDamageIsAggregatedFromTheConvertedInventory)
+{
+    ConvertedPlace place;
+    place.write(writeStudy1602);
+    place.convert();
+    ASSERT_EQ(place.conversion.status, 0) << place.conversion.output;
+
+    const studytest::RunResult run =
+        studytest::runIn(place.root, {std::string(ZEB_PROGRAM_DIR) + "/stagedmg", kName, kWithout, "2000", "0", "0"},
+                         place.root / "stagedmg.txt");
+    EXPECT_EQ(run.status, 0) << run.output;
+    // "Shop B" belongs to no module of the plan and year.
+    EXPECT_NE(run.output.find("Structure 1 of 1."), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("Calculations complete."), std::string::npos);
+    EXPECT_EQ(run.output.find("were rejected"), std::string::npos);
+
+    OpenedStudy opened(place);
+    ASSERT_EQ(opened.openCode, 0);
+    AggregateDamageFunction residential;
+    ASSERT_EQ(opened.study.mp_theAggDamageAssignedManager->readAssignedByNames(residential, kWithout, "2000", kStream,
+                                                                               "Lower", "Residential"),
+              0);
+    const UncertainPairedData* total = residential.getComponentTable(DamageFunctionBase::kTotal);
+    ASSERT_NE(total, nullptr);
+    ASSERT_GT(total->getNumRows(), 1);
+    // No damage below the first floor of "House A", damage above it.
+    for (int i = 0; i < total->getNumRows(); ++i) {
+        const double stage = total->getXValues()[i], damage = total->getYValues()[i];
+        if (stage <= 10.5)
+            EXPECT_DOUBLE_EQ(damage, 0) << stage;
+        else
+            EXPECT_GT(damage, 0) << stage;
+    }
 }
 
 // The id counters of the converted study stand beyond every converted id: new objects of every
