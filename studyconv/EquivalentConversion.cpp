@@ -156,12 +156,16 @@ void UpdateStudyTo_1_7_00::updateEquivAnnualDamageFiles()
     for (int id : newCategoryIds) oldCategoryIds.push_back(oldCategoryId(id));
     std::vector<double> categoryValues(newCategoryIds.size(), 0.0);
 
-    if (!oldResults.isOpen())
+    const bool resultsUnreadable = !oldResults.isOpen() && noteUnreadableOldFile(resultsPath.string());
+    const bool categoriesUnreadable = !oldCategories.isOpen() && noteUnreadableOldFile(categoriesPath.string());
+    if (!oldResults.isOpen() && !resultsUnreadable)
         traceLine("The old file " + resultsPath.string() +
-                  " could not be opened: no equivalent annual damage records are converted.");
-    else if (!oldCategories.isOpen())
+                  " is not there: no equivalent annual damage records are converted.");
+    else if (!oldCategories.isOpen() && !categoriesUnreadable)
         traceLine("The old file " + categoriesPath.string() +
-                  " could not be opened: every category's equivalent annual damage is 0.");
+                  " is not there: every category's equivalent annual damage is 0.");
+    if (resultsUnreadable || categoriesUnreadable)
+        return;
     if (storage == nullptr || !storage->isOpen())
         traceLine("The new equivalent annual damage table is not open: no records are converted.");
 

@@ -287,8 +287,8 @@ DbfFileManager* UpdateStudyTo_1_7_00::openFilesLookup(OldLookupFile& old, int in
 
     const std::string oldPath = (std::filesystem::path(m_oldFolder) / names.oldName).string();
     traceLine("getExistingDbfFields");
-    if (!old.open(oldPath))
-        traceLine("The old file " + oldPath + " is not there or does not open: nothing is carried from it.");
+    if (!old.open(oldPath) && !noteUnreadableOldFile(oldPath))
+        traceLine("The old file " + oldPath + " is not there: nothing is carried from it.");
     traceLine("getExistingTagFields");
     traceLine("resetDbfFieldInfoData");
 

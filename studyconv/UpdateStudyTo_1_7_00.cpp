@@ -95,6 +95,28 @@ void UpdateStudyTo_1_7_00::traceDuration()
 
 std::string UpdateStudyTo_1_7_00::elapsedText() { return m_timer.formatDuration(m_timer.elapsedSoFar()); }
 
+bool UpdateStudyTo_1_7_00::noteUnreadableOldFile(const std::string& path)
+{
+    // Old file names are matched without regard to case, as the engine opens them.
+    const std::filesystem::path wanted(path);
+    std::string wantedName = wanted.filename().string();
+    for (char& c : wantedName)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(wanted.parent_path(), ec)) {
+        std::string name = entry.path().filename().string();
+        for (char& c : name)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (name == wantedName) {
+            traceLine("The old file " + entry.path().string() +
+                      " is there but cannot be read: its data cannot be converted.");
+            m_unreadableOldFiles.push_back(entry.path().string());
+            return true;
+        }
+    }
+    return false;
+}
+
 void UpdateStudyTo_1_7_00::writeFieldMap(IdList& list)
 {
     DbfFileManager* table = list.getNewTable();
@@ -150,6 +172,9 @@ void UpdateStudyTo_1_7_00::updateZbDataFiles()
         list.setProgress(&m_progress);
         list.setPath((std::filesystem::path(m_oldFolder) / type.oldTable).string());
         m_oldFileOpened = list.openOldFile() == 1;
+        // The year list reads its text file on its own.
+        if (!m_oldFileOpened && step.kind != kYear)
+            noteUnreadableOldFile(list.getPath());
 
         // The old tables are the only copy of the old study: they are read as they are, deleted
         // records passed over, and never packed.
@@ -337,16 +362,32 @@ int UpdateStudyTo_1_7_00::updateDatabase()
     buildIdLists();
     conversionStatusMessage("\nUpdate the data files");
     conversionStatusMessage(elapsedText());
+    m_unreadableOldFiles.clear();
+    // An old table that cannot be read stops the conversion after the pass that found it: a
+    // study converted without its data would be taken for the whole study.
+    auto unreadable = [this]() {
+        if (m_unreadableOldFiles.empty())
+            return false;
+        traceLine("The conversion cannot be completed: " + std::to_string(m_unreadableOldFiles.size()) +
+                  " old file(s) could not be read.");
+        return true;
+    };
     updateZbDataFiles();
+    if (unreadable())
+        return failWith(kStatusFileError);
     markBaseModule();
     conversionStatusPercentInt(98);
     conversionStatusMessage("\nUpdate the look files");
     conversionStatusMessage(elapsedText());
     updateZbLookFiles();
+    if (unreadable())
+        return failWith(kStatusFileError);
     conversionStatusPercent(99.5f);
     conversionStatusMessage("\nUpdate the equivalent annual damage files");
     conversionStatusMessage(elapsedText());
     updateEquivAnnualDamageFiles();
+    if (unreadable())
+        return failWith(kStatusFileError);
     return 0;
 }
 

@@ -20,6 +20,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 class FileOutStream;
 class Study;
@@ -124,6 +125,10 @@ private:
 
     // Helpers of the equivalent-annual-damage pass (EquivalentConversion.cpp) go here.
 
+    // An old file that is there but could not be opened is a failure of the conversion (its
+    // data would be lost), unlike a file that is not there: traced and kept. True when so.
+    bool noteUnreadableOldFile(const std::string& path);
+
     void traceLine(const std::string& line);
     void traceDuration();
     void writeFieldMap(IdList& list);
@@ -148,4 +153,5 @@ private:
     Timer m_timer;
     int m_currentKind = -1;
     bool m_oldFileOpened = false;
+    std::vector<std::string> m_unreadableOldFiles;
 };

@@ -377,7 +377,7 @@ TEST_F(ConversionEquivalents, EmptyOrMissingOldFilesGiveAnEmptyTable)
     };
     const std::vector<Case> cases = {
         {"empty", true, "Finished converting the equivalent Annual Damage files.\n"},
-        {"missing", false, "Equivclc.dbf could not be opened: no equivalent annual damage records are converted."},
+        {"missing", false, "Equivclc.dbf is not there: no equivalent annual damage records are converted."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -519,7 +519,7 @@ TEST_F(ConversionLookups, MissingFilesCarryNothingAndTheTraceHoldsEightBlocksInO
     }
     EXPECT_EQ(text.find("pack"), std::string::npos);
     EXPECT_NE(text.find("The old file " + (oldFolder / "RatLook.dbf").string() +
-                        " is not there or does not open: nothing is carried from it."),
+                        " is not there: nothing is carried from it."),
               std::string::npos);
     EXPECT_EQ(text.find("The old file " + (oldFolder / "WspLook.dbf").string() + " is not there"), std::string::npos);
 

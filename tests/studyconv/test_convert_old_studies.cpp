@@ -50,6 +50,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -615,6 +616,34 @@ TEST(Version1602Computation, StageDamageIsAggregatedFromTheConvertedInventory)
 
 // The id counters of the converted study stand beyond every converted id: new objects of every
 // kind are added beside the converted ones.
+// An old table that is there but cannot be read would convert into a study without its data:
+// the conversion fails instead, the old study is put back as it was and the backup stays.
+TEST(Version1602Study, AnOldTableThatCannotBeReadPutsTheOldStudyBack)
+{
+    for (const char* table : {"Damcat.dbf", "RatLook.dbf", "Equivcat.dbf"}) {
+        ConvertedPlace place;
+        place.write(writeStudy1602);
+        std::ofstream(place.studyFolder / table, std::ios::binary | std::ios::trunc) << "not a table";
+        place.oldBytes[table] = "not a table";
+        place.convert();
+        EXPECT_EQ(place.conversion.status, 63) << table << "\n" << place.conversion.output;
+        EXPECT_EQ(place.conversion.output.find("ZEB Study Conversion complete..."), std::string::npos) << table;
+        EXPECT_EQ(readAll(place.sty), "1.602") << table;
+        for (const auto& [name, bytes] : place.oldBytes) {
+            EXPECT_EQ(readAll(place.studyFolder / name), bytes) << table << ": " << name;
+            EXPECT_EQ(readAll(place.backup / kName / name), bytes) << table << ": " << name;
+        }
+        EXPECT_FALSE(fs::exists(place.studyFolder / "NextId.dbf")) << table;
+        const std::string trace = readAll(place.studyFolder / "Zeb_TraceConversion.txt");
+        EXPECT_NE(trace.find("The old file " + (place.backup / kName / table).string() +
+                             " is there but cannot be read: its data cannot be converted."),
+                  std::string::npos)
+            << table << "\n" << trace;
+        EXPECT_NE(trace.find("The conversion cannot be completed: 1 old file(s) could not be read."), std::string::npos)
+            << table;
+    }
+}
+
 TEST(Version1602Study, NewObjectsAreAddedBesideTheConvertedOnes)
 {
     ConvertedPlace place;
