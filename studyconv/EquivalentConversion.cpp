@@ -177,7 +177,7 @@ void UpdateStudyTo_1_7_00::updateEquivAnnualDamageFiles()
         m_progress.start();
         EquivalentResults result;
         for (int i = 1; i <= n; ++i) {
-            m_progress.setCurrent(i - 1);
+            m_progress.setCurrent(i);
             m_progress.reportToConversion();
             traceLine("Process record " + std::to_string(i) + " of " + std::to_string(n));
             if (!oldResults.go(records[static_cast<std::size_t>(i - 1)])) {

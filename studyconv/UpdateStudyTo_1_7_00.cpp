@@ -145,7 +145,9 @@ void UpdateStudyTo_1_7_00::updateZbDataFiles()
 {
     if (getIdList(0) == nullptr)
         buildIdLists();
-    m_timer.start();
+    // The durations run from the start of the whole conversion.
+    if (!m_timer.isStarted())
+        m_timer.start();
     const std::string rule(132, '=');
     traceLine(rule);
     traceLine("updateZbDataFiles");
@@ -334,6 +336,42 @@ void UpdateStudyTo_1_7_00::restoreOldStudy()
     const fs::path sty(m_styPath);
     if (!fs::copy_file(fs::path(m_backupFolder) / sty.filename(), sty, fs::copy_options::overwrite_existing, ec))
         traceLine("The old study file could not be copied back to " + sty.string());
+    putBackStyBackup();
+}
+
+std::string UpdateStudyTo_1_7_00::styBackupPath() const
+{
+    const std::string name = m_study.mp_studyParameters->getStudyFileName() + ".styBackup";
+    return (fs::path(m_studyFolder) / name).string();
+}
+
+void UpdateStudyTo_1_7_00::keepStyBackup()
+{
+    m_oldStyBackup.reset();
+    std::error_code ec;
+    if (!fs::is_regular_file(styBackupPath(), ec))
+        return;
+    std::ifstream in(styBackupPath(), std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    m_oldStyBackup = bytes.str();
+}
+
+void UpdateStudyTo_1_7_00::putBackStyBackup()
+{
+    // The copy of the study file names the current version only once everything is converted.
+    const std::string path = styBackupPath();
+    std::error_code ec;
+    if (!m_oldStyBackup) {
+        fs::remove(path, ec);
+        if (ec)
+            traceLine("The file " + path + " could not be removed.");
+        return;
+    }
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << *m_oldStyBackup;
+    if (!out.flush())
+        traceLine("The file " + path + " could not be written back.");
 }
 
 void UpdateStudyTo_1_7_00::markBaseModule()
@@ -427,6 +465,7 @@ int UpdateStudyTo_1_7_00::updateDb()
         traceLine("No backup folder " + m_studyFolder + "_oldDb_Copy_000 to _999 could be made; nothing was moved.");
         showNotice("ZEB Error, No backup folder could be made for the old study:\n           " + m_studyFolder +
                    "_oldDb_Copy_000 to _999.\n           Nothing was changed.\n");
+        traceLine("Leaving UpdateStudyTo_1_7_00::updateDb");
         mp_trace->flush();
         return failWith(kStatusFileError);
     }
@@ -434,6 +473,7 @@ int UpdateStudyTo_1_7_00::updateDb()
     std::error_code ec;
     if (!fs::is_directory(m_backupPath, ec)) {
         traceLine("The backup folder " + m_backupPath + " could not be made; nothing was moved.");
+        traceLine("Leaving UpdateStudyTo_1_7_00::updateDb");
         mp_trace->flush();
         return failWith(kStatusFileError);
     }
@@ -448,6 +488,11 @@ int UpdateStudyTo_1_7_00::updateDb()
     if (!moveOldFiles()) {
         showNotice("ZEB Error, The old study could not be moved into its backup folder:\n           " +
                    m_backupPath + "\n           Nothing was converted; see Zeb_TraceConversion.txt.\n");
+        // A backup folder left empty takes no number from a later conversion.
+        std::error_code removeError;
+        if (fs::remove(m_backupPath, removeError))
+            fs::remove(m_backupFolder, removeError);
+        traceLine("Leaving UpdateStudyTo_1_7_00::updateDb");
         mp_trace->flush();
         return failWith(kStatusFileError);
     }
@@ -456,6 +501,7 @@ int UpdateStudyTo_1_7_00::updateDb()
     conversionStatusPercentInt(1);
     traceLine("Create a new study");
     traceDuration();
+    keepStyBackup();
     const int created = createStudy(m_study, CreationKind::kConversionTarget);
     // A conversion target has no "Without" plan yet (50); anything else is a failure.
     if (created != 0 && created != kStatusUnknownPlan) {
@@ -469,8 +515,10 @@ int UpdateStudyTo_1_7_00::updateDb()
     // conversion is never taken for a current study.
     {
         std::error_code copyError;
-        fs::copy_file(fs::path(m_backupFolder) / fs::path(m_styPath).filename(), m_styPath,
-                      fs::copy_options::overwrite_existing, copyError);
+        if (!fs::copy_file(fs::path(m_backupFolder) / fs::path(m_styPath).filename(), m_styPath,
+                           fs::copy_options::overwrite_existing, copyError))
+            traceLine("The old study file could not be copied back to " + m_styPath + " during the conversion.");
+        putBackStyBackup();
     }
     if (CODE4* context = DbfFileManager::getEngineContext())
         context->errDefaultUnique = 20;

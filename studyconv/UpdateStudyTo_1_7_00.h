@@ -19,6 +19,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -135,6 +136,11 @@ private:
     std::string elapsedText();
     bool moveOldFiles();
     void restoreOldStudy();
+    // The ".styBackup" copy of the study file in the study folder, kept as the old study had it
+    // (or not there) until everything is converted.
+    std::string styBackupPath() const;
+    void keepStyBackup();
+    void putBackStyBackup();
     void markBaseModule();
 
     int translate(int kind, int oldId) const;
@@ -154,4 +160,5 @@ private:
     int m_currentKind = -1;
     bool m_oldFileOpened = false;
     std::vector<std::string> m_unreadableOldFiles;
+    std::optional<std::string> m_oldStyBackup;
 };

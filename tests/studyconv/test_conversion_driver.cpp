@@ -118,6 +118,8 @@ TEST_F(ConversionDriver, AnIncompleteConversionPutsTheOldStudyBackAndKeepsTheBac
     EXPECT_TRUE(fs::is_directory(studyFolder / "ImpArea.dbf"));
     EXPECT_FALSE(fs::exists(studyFolder / "NextId.dbf"));
     EXPECT_FALSE(fs::exists(studyFolder / "Category.dbf"));
+    // Nothing beside the old study names the current version.
+    EXPECT_FALSE(fs::exists(studyFolder / "Rio.styBackup"));
 
     const std::string trace = studytest::readAll(studyFolder / "Zeb_TraceConversion.txt");
     EXPECT_EQ(trace.rfind(std::string(132, '=') + "\nBegin converting older databases to version 1.701 database.\nDate: ", 0),
