@@ -22,10 +22,13 @@ int updateOlderDatabase(Study& study, int versionCode)
             UpdateStudyTo_1_7_00 conversion(study);
             rc = conversion.updateDb();
         }
-        // Every table is closed; the opening that follows allocates the managers anew and
-        // opens the converted (or, after a failure, the restored old) tables.
-        study.close();
-        return rc != 0 ? failWith(rc) : 0;
+        // After a failure the restored old study is closed at once; after a success the caller
+        // closes the converted study once it has told the conversion complete.
+        if (rc != 0) {
+            study.close();
+            return failWith(rc);
+        }
+        return 0;
     }
     if (versionCode == kVersionCode1700) {
         study.logs().openTrace(study.getDirectory());

@@ -16,7 +16,9 @@ inline constexpr int kVersionCode1700 = 9;
 bool canUpdateDatabase(int versionCode);
 
 // Converts the database of the open place from the older version (its code) to the current
-// one: 0, or a code when it was not converted (the old study is then back in its place).
+// one: 0, or a code when it was not converted (the old study is then back in its place). After
+// a converted version 1.602 database the new tables are still open: the caller closes the
+// study before it opens the converted tables.
 int updateOlderDatabase(Study& study, int versionCode);
 
 // Examines a database of the current version and completes what is missing: 0, or a code.

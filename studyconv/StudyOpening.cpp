@@ -45,9 +45,16 @@ int bringToCurrentVersion(Study& study, int versionCode)
     conversionStatusMessage("ZEB Study Conversion start...\n");
     conversionStatusPercent(0.0f);
     const int rc = updateOlderDatabase(study, versionCode);
-    if (rc != 0) return failWith(kStatusUnknownDatabaseVersion);
+    if (rc != 0) {
+        // The notices are dropped in this program: the failure is told with the status lines.
+        conversionStatusMessage("\nZEB Study Conversion failed: the database is left at its older version.");
+        return failWith(kStatusUnknownDatabaseVersion);
+    }
     conversionStatusMessage("\nZEB Study Conversion complete...");
     conversionStatusPercent(100.0f);
+    // Every table of the converted study is closed; the opening that follows allocates the
+    // managers anew and opens the converted tables.
+    if (versionCode == kVersionCode1602) study.close();
     return 0;
 }
 

@@ -209,6 +209,41 @@ TEST_F(Converted1602, TheOldStudyWaitsInTheBackupAndTheTraceTellsWhatHappened)
     EXPECT_EQ(text.substr(text.size() - 40), "\nLeaving UpdateStudyTo_1_7_00::updateDb\n");
 }
 
+TEST_F(Converted1602, TheStatusLinesComeInTheOrderOfTheConversion)
+{
+    const std::string& out = s_place->conversion.output;
+    // Every percent the conversion shows, in order, from its start to the end of the opening.
+    std::vector<std::string> percents;
+    for (std::size_t at = out.find("Percent complete "); at != std::string::npos;
+         at = out.find("Percent complete ", at + 1))
+        percents.push_back(out.substr(at + 17, out.find('\n', at) - at - 17));
+    const std::vector<std::string> expected = {"0", "0", "0", "1", "1", "1", "1", "1", "1", "1", "1", "1",  "1",
+                                               "2", "2", "4", "6", "13", "19", "20", "86", "98", "98", "98", "99.5",
+                                               "100"};
+    EXPECT_EQ(percents, expected) << out;
+    // The date line twice, written directly and as a status line, each with its own line end.
+    EXPECT_EQ(countOf(out, "\nDate: "), 2u) << out;
+    const std::size_t date = out.find("\nDate: ");
+    ASSERT_NE(date, std::string::npos);
+    const std::string dateLine = out.substr(date, out.find('\n', date + 1) - date);
+    EXPECT_NE(out.find(dateLine + "\n" + dateLine + "\n\n"), std::string::npos) << out;
+    // The start, the conversion's own lines, the completion with 100, then the study is closed
+    // and opened again.
+    std::size_t last = 0;
+    const std::vector<std::string> inOrder = {
+        "ZEB Study Conversion start...\n", "Begin converting older databases to version 1.701 database.\n",
+        "Move existing files into backup subdirectory\n", "Create a new study\n", "Begin converting the database\n",
+        "\nUpdate the data files\n", "\nUpdate the look files\n", "\nProcess the Lookup Records\n",
+        "\nUpdate the equivalent annual damage files\n", "\nFinished converting the Database.\n",
+        "\nZEB Study Conversion complete...\nPercent complete 100\n\nClosing Study " + kName + "\n",
+        "Prepare to close the study.\n", "\nClosing Study " + kName + "\n"};
+    for (const std::string& line : inOrder) {
+        const std::size_t at = out.find(line, last);
+        EXPECT_NE(at, std::string::npos) << line << "\n" << out;
+        if (at != std::string::npos) last = at + 1;
+    }
+}
+
 TEST_F(Converted1602, ListsArriveUnderNewIdsWithRecordsOfOneNameMerged)
 {
     Study& s = study();
@@ -628,6 +663,11 @@ TEST(Version1602Study, AnOldTableThatCannotBeReadPutsTheOldStudyBack)
         place.convert();
         EXPECT_EQ(place.conversion.status, 63) << table << "\n" << place.conversion.output;
         EXPECT_EQ(place.conversion.output.find("ZEB Study Conversion complete..."), std::string::npos) << table;
+        EXPECT_NE(place.conversion.output.find("\nZEB Study Conversion failed: the database is left at its older "
+                                               "version.\n\n\nProblem creating study: "),
+                  std::string::npos)
+            << table << "\n" << place.conversion.output;
+        EXPECT_FALSE(fs::exists(place.studyFolder / (kName + ".styBackup"))) << table;
         EXPECT_EQ(readAll(place.sty), "1.602") << table;
         for (const auto& [name, bytes] : place.oldBytes) {
             EXPECT_EQ(readAll(place.studyFolder / name), bytes) << table << ": " << name;
