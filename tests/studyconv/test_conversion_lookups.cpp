@@ -127,6 +127,13 @@ bool writeOldCurve(const fs::path& path, int id, const char* name)
     return d4close(d) == 0;
 }
 
+std::size_t countOf(const std::string& text, const std::string& wanted)
+{
+    std::size_t n = 0;
+    for (std::size_t at = text.find(wanted); at != std::string::npos; at = text.find(wanted, at + wanted.size())) ++n;
+    return n;
+}
+
 // The records of a table as "field=value" lists (values trimmed, blank fields as ""), deleted
 // records left out, read straight from the engine.
 std::vector<std::map<std::string, std::string>> recordsOf(DbfFileManager& manager)
@@ -348,6 +355,62 @@ TEST_F(ConversionLookups, ModuleAssignmentsReachTheModuleLookupWithTheModulesNew
         << text;
     EXPECT_NE(text.find("Lookup record 4 of " + old + " could not be written (code "), std::string::npos);
     EXPECT_NE(text.find("Lookup records written: 2 of 4"), std::string::npos);
+}
+
+TEST_F(ConversionLookups, EachLevelRequiresItsOwnIds)
+{
+    // Category level (stage-damage functions): category, reach, stream and year; stream level
+    // (profiles): stream and year, not the reach; year level (modules): the year only.
+    carryTheOldLists();
+    pairFunction(UpdateStudyTo_1_7_00::kAgDamage, 41, 601);
+    pairFunction(UpdateStudyTo_1_7_00::kWsp, 42, 602);
+    const auto full = idFields({"ID_PLAN", "ID_YEAR", "ID_STREAM", "ID_IMPAREA", "ID_CATEGOR", "LOOKUP_ID"});
+    ASSERT_TRUE(writeOldTable(
+        oldFolder / "DmgLook.dbf", idFields({"ID_PLAN", "ID_YEAR", "ID_STREAM", "ID_IMPAREA", "ID_CATEGOR", "ID_STGDAMG"}),
+        {},
+        {ids({{"ID_PLAN", 8}, {"ID_YEAR", 2025}, {"ID_STREAM", 20}, {"ID_IMPAREA", 5}, {"ID_CATEGOR", 99}, {"ID_STGDAMG", 41}}),
+         ids({{"ID_PLAN", 8}, {"ID_YEAR", 2025}, {"ID_STREAM", 99}, {"ID_IMPAREA", 5}, {"ID_CATEGOR", 7}, {"ID_STGDAMG", 41}}),
+         ids({{"ID_PLAN", 8}, {"ID_YEAR", 2025}, {"ID_STREAM", 20}, {"ID_IMPAREA", 5}, {"ID_CATEGOR", 7}, {"ID_STGDAMG", 41}})}));
+    ASSERT_TRUE(writeOldTable(
+        oldFolder / "WspLook.dbf", full, {},
+        {ids({{"ID_PLAN", 8}, {"ID_YEAR", 2025}, {"ID_STREAM", 99}, {"ID_IMPAREA", 5}, {"LOOKUP_ID", 42}}),
+         ids({{"ID_PLAN", 8}, {"ID_YEAR", 2025}, {"ID_STREAM", 20}, {"ID_IMPAREA", 77}, {"ID_CATEGOR", 99}, {"LOOKUP_ID", 42}})}));
+    ASSERT_TRUE(writeOldTable(
+        oldFolder / "ModLook.dbf", idFields({"ID_PLAN", "ID_YEAR", "ID_STREAM", "ID_SGRP"}), {},
+        {ids({{"ID_PLAN", 8}, {"ID_YEAR", 1999}, {"ID_STREAM", 20}, {"ID_SGRP", 6}}),
+         ids({{"ID_PLAN", 8}, {"ID_YEAR", 2000}, {"ID_STREAM", 99}, {"ID_SGRP", 6}})}));
+    runPass();
+
+    const std::string text = traceText();
+    struct Case {
+        const char* oldFile;
+        DbfFileZbLookupManager* table;
+        std::size_t written;
+        std::vector<std::string> leftOut;  // "record: what"
+    };
+    const std::vector<Case> cases = {
+        {"DmgLook.dbf", study.mp_theAggDamageAssignedManager->getLookupManager(), 1, {"1: category", "2: stream"}},
+        {"WspLook.dbf", study.mp_theWspAssignedManager->getLookupManager(), 1, {"1: stream"}},
+        {"ModLook.dbf", study.mp_structureModuleAssignedManager->getLookupManager(), 1, {"1: analysis year"}},
+    };
+    for (const Case& c : cases) {
+        const auto records = recordsOf(*c.table);
+        ASSERT_EQ(records.size(), c.written) << c.oldFile << "\n" << text;
+        EXPECT_EQ(records[0].at("ID_PLAN"), std::to_string(plan)) << c.oldFile;
+        const std::string old = (oldFolder / c.oldFile).string();
+        for (const std::string& entry : c.leftOut) {
+            const std::string record = entry.substr(0, entry.find(':'));
+            const std::string what = entry.substr(entry.find(':') + 2);
+            EXPECT_NE(text.find("Lookup record " + record + " of " + old + " left out: its " + what + " has no new id."),
+                      std::string::npos)
+                << c.oldFile << " " << entry;
+        }
+        EXPECT_EQ(countOf(text, "of " + old + " left out"), c.leftOut.size()) << c.oldFile;
+    }
+    // The profile set assigned at the stream level takes no reach; the module no stream.
+    EXPECT_EQ(recordsOf(*study.mp_theWspAssignedManager->getLookupManager())[0].at("ID_WSP"), "602");
+    EXPECT_EQ(recordsOf(*study.mp_structureModuleAssignedManager->getLookupManager())[0].at("ID_YEAR"),
+              std::to_string(converter.newYearId(2000)));
 }
 
 TEST_F(ConversionLookups, EachOldLookupFileReachesItsNewTable)
