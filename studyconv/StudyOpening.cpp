@@ -54,7 +54,15 @@ int bringToCurrentVersion(Study& study, int versionCode)
     conversionStatusPercent(100.0f);
     // Every table of the converted study is closed; the opening that follows allocates the
     // managers anew and opens the converted tables.
-    if (versionCode == kVersionCode1602) study.close();
+    if (versionCode == kVersionCode1602) {
+        study.close();
+        // The engine starts again as at program start: nothing of the conversion's tables or
+        // failures stays in it.
+        if (CODE4* context = DbfFileManager::getEngineContext()) {
+            code4initUndo(context);
+            code4initLow(context, nullptr, 6200);
+        }
+    }
     return 0;
 }
 
