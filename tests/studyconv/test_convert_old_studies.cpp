@@ -221,6 +221,21 @@ TEST_F(Converted1602, TheStatusLinesComeInTheOrderOfTheConversion)
                                                "2", "2", "4", "6", "13", "19", "20", "86", "98", "98", "98", "99.5",
                                                "100"};
     EXPECT_EQ(percents, expected) << out;
+    // The kinds of the data-file pass in their order, on standard output and in the trace.
+    const std::vector<std::string> kinds = {"YEAR       ", "WSPPROB    ", "PLAN       ", "STREAM     ", "REACH      ",
+                                            "CATEGORY   ", "OCCTYPE    ", "STRUCTGROUP", "STRUCTURES ", "WSP        ",
+                                            "PROBFUNC   ", "RATINGCURVE", "LEVEE      ", "AGDAMAGE   ", "EAD        ",
+                                            "STUDY      ", "ECONPARM   "};
+    const std::string text = trace();
+    std::vector<std::string> shown, traced;
+    for (std::size_t at = out.find("\nProcess File: "); at != std::string::npos && shown.size() < kinds.size();
+         at = out.find("\nProcess File: ", at + 1))
+        shown.push_back(out.substr(at + 15, out.find('\n', at + 1) - at - 15));
+    for (std::size_t at = text.find("Process Parameter Type: "); at != std::string::npos;
+         at = text.find("Process Parameter Type: ", at + 1))
+        traced.push_back(text.substr(at + 24, text.find('\n', at) - at - 24));
+    EXPECT_EQ(shown, kinds);
+    EXPECT_EQ(traced, kinds);
     // The date line twice, written directly and as a status line, each with its own line end.
     EXPECT_EQ(countOf(out, "\nDate: "), 2u) << out;
     const std::size_t date = out.find("\nDate: ");
