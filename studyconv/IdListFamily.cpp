@@ -403,6 +403,26 @@ void giveNewId(T& object, int newId)
     object.setSortOrder(newId);
 }
 
+// The standard columns of a converted function record, over what the object writer put there:
+// its new id as sort order, class 1, not new, not out of date, the meta-data text "Meta Data",
+// and the validity the object was read with (the writer's own check would otherwise decide it).
+void fillConvertedFunctionColumns(DbfFileZbDataManager& target, const ZbObjectData& object, int validity)
+{
+    auto field = [&target](const char* description) { return target.getField(target.findFieldByDescription(description)); };
+    if (DbfFieldValue* f = field("SORT"))
+        f->setInt(object.getId());
+    if (DbfFieldValue* f = field("CLASS"))
+        f->setInt(1);
+    if (DbfFieldValue* f = field("NEW"))
+        f->setInt(0);
+    if (DbfFieldValue* f = field("VALIDITY"))
+        f->setInt(validity);
+    if (DbfFieldValue* f = field("OUT OF DATE"))
+        f->setInt(0);
+    if (DbfFieldValue* f = field("META DATA"))
+        f->setText("Meta Data");
+}
+
 // Writes the object into a new record of a manager of the given kind: its status, or the file
 // error for a missing manager or object.
 template <class Manager, class T>
@@ -411,7 +431,9 @@ int writeAsRecord(DbfFileZbDataManager* target, T* object)
     Manager* manager = dynamic_cast<Manager*>(target);
     if (manager == nullptr || object == nullptr)
         return kStatusFileError;
+    const int validity = object->getValidity();
     manager->objectToRecord(*object);
+    fillConvertedFunctionColumns(*manager, *object, validity);
     return manager->writeRecord(1);
 }
 
@@ -1005,6 +1027,9 @@ void IdListObjectTable::transferRecordsZbData(FileOutStream& log)
     progress.start();
     if (TAG4* tag = d4tag(d, "ID_TAG"))
         d4tagSelect(d, tag);
+    // The set-up notices of the objects read (an unavailable error type, a refused table) are
+    // not shown during the conversion.
+    ConversionNoticesDropped quiet;
     int position = 1;
     for (bool on = oldFirst(); on; on = oldNext(), ++position) {
         progress.setCurrent(position);
@@ -1358,12 +1383,24 @@ int IdListAgDamg::readOldRecord(int position)
     m_readOldId = oldId;
 
     static const char kLetters[4] = {'S', 'C', 'O', 'T'};
+    static const char* const kTableNames[4] = {"structure", "content", "other", "total"};
     static const int kComponents[4] = {DamageFunctionBase::kStructure, DamageFunctionBase::kContent,
                                        DamageFunctionBase::kOther, DamageFunctionBase::kTotal};
     for (int c = 0; c < 4; ++c) {
         const std::string prefix = std::string("DF_") + kLetters[c] + "_";
         const int n = old.longOf(prefix + "ROWCT");
-        const int errorType = old.longOf(prefix + "ERRTP");
+        int errorType = old.longOf(prefix + "ERRTP");
+        if (errorType < 0 || errorType > 3) {
+            // The uniform distribution (4) is not available, and other values name no distribution:
+            // the table is carried without uncertainty rather than with a type the model refuses.
+            if (n > 0) {
+                if (FileOutStream* trace = getConversionTrace())
+                    trace->writeLine(objectLabel() + ": the error type " + std::to_string(errorType) + " of its " +
+                                     kTableNames[c] + " table is not available; the table is carried without "
+                                     "uncertainty.");
+            }
+            errorType = 0;
+        }
         std::vector<double> x, y, low, high;
         if (int rc = rawDoubles(old.handle((prefix + "DEPTH").c_str()), n, x); rc != 0)
             return rc;
@@ -1378,8 +1415,7 @@ int IdListAgDamg::readOldRecord(int position)
                 return rc;
         }
         UncertainPairedData table;
-        table.setErrorType(errorType == 4 ? 0 : errorType);
-        table.allocate(n > 0 ? n : 0, errorType >= 0 && errorType <= 4 ? errorType : 1);
+        table.allocate(n > 0 ? n : 0, errorType);
         if (n > 0) {
             table.setXValues(x.data());
             table.setYValues(y.data());
@@ -1408,7 +1444,9 @@ int IdListAgDamg::storeObject()
     AggDamgFuncDataMgr* target = dynamic_cast<AggDamgFuncDataMgr*>(getTarget());
     if (target == nullptr || !mp_function)
         return kStatusFileError;
+    const int validity = mp_function->getValidity();
     target->lookObjectToRecord(*mp_function);
+    fillConvertedFunctionColumns(*target, *mp_function, validity);
     return target->writeRecord(1);
 }
 

@@ -260,6 +260,81 @@ TEST_F(ConversionFunctions, AggregatedFunctionsCarryFourTablesAndAnEmptyCarTable
         << text;
 }
 
+// An old component table of the uniform error type (not available) or of a type the model does
+// not know is carried without uncertainty, with a trace line and without a notice.
+TEST_F(ConversionFunctions, AggregatedTablesOfUnavailableErrorTypesAreCarriedWithoutUncertainty)
+{
+    const OldComponent none{0, 0, {}, {}, {}, {}};
+    ASSERT_TRUE(writeOldAggregated(oldFolder / "Aggdfdat.dbf",
+                                   {{4, {{2, 4, {0, 5}, {0, 1000}, {1, 2}, {3, 4}}, none, none,
+                                         {2, 7, {0, 5}, {0, 1500}, {1, 2}, {3, 4}}}}}));
+    IdListAgDamg list;
+    carry(list, 12, "Aggdfdat.dbf");
+    AggregateDamageFunction function;
+    ASSERT_EQ(study.mp_theAggDamageAssignedManager->getFunctionData()->readFunctionById(list.newIdOf(4), function), 0);
+    for (int component : {DamageFunctionBase::kStructure, DamageFunctionBase::kTotal}) {
+        const UncertainPairedData& table = *function.getComponentTable(component);
+        ASSERT_EQ(table.getNumRows(), 2) << component;
+        EXPECT_EQ(table.getErrorType(), 0) << component;
+        EXPECT_DOUBLE_EQ(table.getYValues()[1], component == DamageFunctionBase::kStructure ? 1000 : 1500);
+    }
+    for (const RecordingHost::Call& call : host.calls())
+        EXPECT_NE(call.kind, RecordingHost::Kind::Notice) << call.text;
+    const std::string text = studytest::readAll(root / "Zeb_TraceConversion.txt");
+    EXPECT_NE(text.find("Aggregated stage-damage function \"Reach 4\" (old id 4): the error type 4 of its structure "
+                        "table is not available; the table is carried without uncertainty."),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("(old id 4): the error type 7 of its total table is not available"), std::string::npos);
+}
+
+// The standard columns every converted function record carries: its new id as sort order,
+// class 1, not new, the old date and validity (stage-discharge and frequency functions have
+// none in the old table: no date and valid), not out of date, and the meta-data text.
+TEST_F(ConversionFunctions, ConvertedFunctionRecordsCarryTheStandardColumns)
+{
+    const OldComponent none{0, 0, {}, {}, {}, {}};
+    ASSERT_TRUE(writeOldAggregated(oldFolder / "Aggdfdat.dbf",
+                                   {{4, {{2, 0, {0, 5}, {0, 1000}, {}, {}}, none, none, none}},
+                                    {6, {{2, 0, {0, 5}, {0, 900}, {}, {}}, none, none, none}}}));
+    {
+        // The second function was stale in the old study; its date ends at a control character.
+        DATA4* old = d4open(DbfFileManager::getEngineContext(), (oldFolder / "Aggdfdat.dbf").c_str());
+        ASSERT_NE(old, nullptr);
+        ASSERT_EQ(d4go(old, 2), 0);
+        f4assignLong(d4field(old, "VALIDITY"), 0);
+        f4assign(d4field(old, "DATE"), "Tue Jul 09 08:00:00 1996  \x01rest");
+        ASSERT_EQ(d4close(old), 0);
+    }
+    IdListAgDamg aggregated;
+    carry(aggregated, 12, "Aggdfdat.dbf");
+    AggDamgFuncDataMgr& functions = *study.mp_theAggDamageAssignedManager->getFunctionData();
+    for (int oldId : {4, 6}) {
+        const int newId = aggregated.newIdOf(oldId);
+        AggregateDamageFunction f;
+        ASSERT_EQ(functions.readFunctionById(newId, f), 0) << oldId;
+        EXPECT_EQ(f.getSortOrder(), newId) << oldId;
+        EXPECT_EQ(f.getSortClass(), 1) << oldId;
+        EXPECT_EQ(f.getNewRecord(), 0) << oldId;
+        EXPECT_EQ(f.getOutOfDate(), 0) << oldId;
+        EXPECT_EQ(f.getMetaData(), "Meta Data") << oldId;
+        EXPECT_EQ(f.getValidity(), oldId == 4 ? 1 : 0) << oldId;
+        EXPECT_EQ(f.getDate(), oldId == 4 ? "Mon Jun 03 10:00:00 1996" : "Tue Jul 09 08:00:00 1996") << oldId;
+    }
+
+    ASSERT_TRUE(writeOldCurves(oldFolder / "Ratdata.dbf", {{7, "Curve", 2, 0, 0, {10, 11}, {100, 200}, {}, {}}}));
+    IdListRateCurve curves;
+    carry(curves, 10, "Ratdata.dbf");
+    RatingCurve curve;
+    ASSERT_EQ(study.mp_theRatingCurveAssignedManager->getCurveData()->readRatingCurveById(curves.newIdOf(7), curve), 0);
+    EXPECT_EQ(curve.getSortOrder(), curves.newIdOf(7));
+    EXPECT_EQ(curve.getSortClass(), 1);
+    EXPECT_EQ(curve.getNewRecord(), 0);
+    EXPECT_EQ(curve.getOutOfDate(), 0);
+    EXPECT_EQ(curve.getValidity(), 1);
+    EXPECT_EQ(curve.getMetaData(), "Meta Data");
+}
+
 struct OldFrequency {
     int id, type, dataType, uncertainty, rows;
     std::map<std::string, std::string> texts;  // memo texts and numbers by old field name
@@ -338,6 +413,12 @@ TEST_F(ConversionFunctions, FrequencyFunctionsTakeStatisticsGraphsTransformsAndC
     EXPECT_DOUBLE_EQ(inflow, 200);
     EXPECT_DOUBLE_EQ(outflow, 180);
     EXPECT_DOUBLE_EQ(sd, 8);
+
+    EXPECT_EQ(analytical.getSortOrder(), list.newIdOf(3));
+    EXPECT_EQ(analytical.getSortClass(), 1);
+    EXPECT_EQ(analytical.getNewRecord(), 0);
+    EXPECT_EQ(analytical.getValidity(), 1);
+    EXPECT_EQ(analytical.getMetaData(), "Meta Data");
 
     FrequencyFunction rawGraph;
     ASSERT_EQ(data.readFrequencyFunctionById(list.newIdOf(6), rawGraph), 0);
