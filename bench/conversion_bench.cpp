@@ -1,10 +1,10 @@
 // Conversion of a version 1.602 study database at the size of the largest old studies: a study of
-// N structures (1,000, 10,000 and 100,000) written by our engine in the old table layouts, then
-// brought forward in this process by UpdateStudyTo_1_7_00::updateDb (the backup folder, the
-// creation of the new study, the data-file, lookup-file and equivalent-annual-damage passes).
-// Writing the old study lies outside the timing. Counters give the seconds of each step of the
-// conversion, taken from the status messages the converter shows (the structures step is
-// "Structures"), and the seconds spent closing the converted study.
+// N structures (1,000, 10,000 and 100,000) over R damage reaches, written by our engine in the old
+// table layouts, then brought forward in this process by UpdateStudyTo_1_7_00::updateDb (the
+// backup folder, the creation of the new study, the data-file, lookup-file and
+// equivalent-annual-damage passes). Writing the old study lies outside the timing. Counters give
+// the seconds of each step of the conversion, taken from the status messages the converter shows
+// (the structures step is "s_STRUCTURES"), and the seconds spent closing the converted study.
 #include "HostServices.h"
 #include "Study.h"
 #include "StudyParameters.h"
@@ -19,6 +19,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <functional>
 #include <iostream>
 #include <random>
@@ -109,7 +110,11 @@ void writeOldTable(const fs::path& path, const std::vector<OldField>& fields, co
 std::string rawDoubles(const std::vector<double>& values);
 std::string rawFloats(const std::vector<float>& values);
 std::string rawInts(const std::vector<int>& values);
-void writeOldStructures(const fs::path& path, int count);
+void writeOldStructures(const fs::path& path, int count, int reaches);
+
+// Old id of damage reach r (0 "Lower" and 1 "Upper" as in the small study, then the added ones);
+// reach r holds the stations 1000 r to 1000 (r + 1) of "Muddy Creek".
+int oldReachId(int r) { return r == 0 ? 5 : r == 1 ? 9 : 300 + r; }
 
 template <class T>
 std::string rawBytes(const std::vector<T>& values)
@@ -177,7 +182,7 @@ OldRecord analytical(int id, const std::string& name)
 
 }  // namespace
 
-void writeStudy1602(const fs::path& folder, const fs::path& sty, int structures)
+void writeStudy1602(const fs::path& folder, const fs::path& sty, int structures, int reaches)
 {
     fs::create_directories(folder);
     std::ofstream(sty, std::ios::binary) << "1.602";
@@ -200,6 +205,24 @@ void writeStudy1602(const fs::path& folder, const fs::path& sty, int structures)
                           {"DR_XSTATN", "1500"}}),
                    named(10, "Gone reach", {{"DR_STRM", "20"}}, true)},
                   kCommonTags);
+    if (reaches > 2) {
+        // Further reaches downstream of "Upper", appended to the same table.
+        DATA4* table = d4open(DbfFileManager::getEngineContext(), (folder / "Damreach.dbf").c_str());
+        if (table == nullptr) fail("cannot open the old reach table");
+        for (int r = 2; r < reaches; ++r) {
+            const std::vector<std::pair<const char*, std::string>> v = {
+                {"ZB_ID", std::to_string(oldReachId(r))}, {"ZB_NAME", "Reach " + std::to_string(r)},
+                {"DR_STRM", "20"}, {"DR_BSTATN", std::to_string(1000 * r)},
+                {"DR_ESTATN", std::to_string(1000 * (r + 1))}, {"DR_BANK", "2"},
+                {"DR_XSTATN", std::to_string(1000 * r + 500)}};
+            if (d4appendStart(table, 0) != 0) fail("append reach");
+            d4blank(table);
+            for (const auto& [name, value] : v) f4assign(d4field(table, name), value.c_str());
+            f4memoAssign(d4field(table, "ZB_DESC"), "added reach (old)");
+            if (d4append(table) != 0) fail("append reach");
+        }
+        if (d4close(table) != 0) fail("close the old reach table");
+    }
     writeOldTable(folder / "Damcat.dbf", withCommonFields({{"CAT_PNDX", 'N', 10, 4}}),
                   {named(2, "Residential", {{"CAT_PNDX", "1.0"}}), named(7, "Commercial", {{"CAT_PNDX", "1.25"}}),
                    named(12, "Residential", {{"CAT_PNDX", "1.5"}})},
@@ -231,7 +254,7 @@ void writeStudy1602(const fs::path& folder, const fs::path& sty, int structures)
                   {named(1, "Base", {{"ZEB_REF", "2"}}), named(2, "New homes", {{"ZEB_REF", "1"}})}, kCommonTags);
 
     // Structures: the generated inventory of the study's size.
-    writeOldStructures(folder / "Struct.dbf", structures);
+    writeOldStructures(folder / "Struct.dbf", structures, reaches);
 
     // Profiles: three probabilities, one set of two cross-sections by three profiles (the
     // profile values of a cross-section together).
@@ -472,10 +495,10 @@ std::string rawDoubles(const std::vector<double>& values) { return rawBytes(valu
 std::string rawFloats(const std::vector<float>& values) { return rawBytes(values); }
 std::string rawInts(const std::vector<int>& values) { return rawBytes(values); }
 
-// The structure inventory: `count` structures along "Muddy Creek" (stations 0 to 2000, so half
-// in each reach), the categories, occupancy types and modules in turn, one in ten with notes,
-// one in a hundred deleted.
-void writeOldStructures(const fs::path& path, int count)
+// The structure inventory: `count` structures along "Muddy Creek" spread evenly over the
+// stations of the reaches, the categories, occupancy types and modules in turn, one in ten with
+// notes, one in a hundred deleted.
+void writeOldStructures(const fs::path& path, int count, int reaches)
 {
     const std::vector<OldField> structureFields = withCommonFields(
         {{"ST_YEAR", 'N', 4, 0},    {"ST_DAMCAT", 'N', 10, 0},  {"ST_STRM", 'N', 10, 0},    {"ST_BANK", 'N', 2, 0},
@@ -485,7 +508,7 @@ void writeOldStructures(const fs::path& path, int count)
          {"ST_CITY", 'C', 30, 0},   {"ST_STATE", 'C', 10, 0},   {"ST_ZIP", 'C', 12, 0},     {"ST_NORTH", 'N', 14, 2},
          {"ST_EAST", 'N', 14, 2},   {"ST_NUMSTR", 'N', 4, 0},   {"ST_NOTES", 'M', 10, 0},   {"ST_DRID", 'N', 10, 0}});
     std::mt19937 random(1602);
-    std::uniform_real_distribution<double> station(0.0, 2000.0), floor(9.0, 13.0), value(50000.0, 500000.0);
+    std::uniform_real_distribution<double> station(0.0, 1000.0 * reaches), floor(9.0, 13.0), value(50000.0, 500000.0);
     writeOldTableOf(
         path, structureFields, count,
         [&](int i, OldRecord& r) {
@@ -515,7 +538,7 @@ void writeOldStructures(const fs::path& path, int count)
                         {"ST_STATE", "TEXAS"},
                         {"ST_ZIP", "77001"},
                         {"ST_NUMSTR", "1"},
-                        {"ST_DRID", at < 1000.0 ? "5" : "9"}};
+                        {"ST_DRID", std::to_string(oldReachId(std::min(static_cast<int>(at / 1000.0), reaches - 1)))}};
             if (i % 10 == 0) r.values.emplace_back("ST_NOTES", "surveyed in 1994");
             r.deleted = i % 100 == 99;
         },
@@ -557,10 +580,23 @@ public:
     std::string notices;
 };
 
+// Keeps what the study model prints on the console out of the bench's report while it lives.
+class QuietConsole {
+public:
+    QuietConsole() : m_previous(std::cout.rdbuf(m_swallowed.rdbuf())) {}
+    ~QuietConsole() { std::cout.rdbuf(m_previous); }
+    QuietConsole(const QuietConsole&) = delete;
+    QuietConsole& operator=(const QuietConsole&) = delete;
+
+private:
+    std::ostringstream m_swallowed;
+    std::streambuf* m_previous;
+};
+
 // A fresh place (its own temporary folder) holding the old study of `structures` structures.
 class OldPlace {
 public:
-    explicit OldPlace(int structures)
+    OldPlace(int structures, int reaches)
     {
         std::random_device rd;
         root = fs::temp_directory_path() / ("conversion_bench_" + std::to_string(rd()));
@@ -570,10 +606,11 @@ public:
         const fs::path previous = fs::current_path();
         fs::current_path(root);
         {
+            QuietConsole console;
             TimingHost quiet;
             ScopedHost scoped{quiet};
             Study engine;
-            writeStudy1602(studyFolder, sty, structures);
+            writeStudy1602(studyFolder, sty, structures, reaches);
         }
         fs::current_path(previous);
     }
@@ -591,16 +628,19 @@ public:
 void convert1602(benchmark::State& state)
 {
     const int structures = static_cast<int>(state.range(0));
+    const int reaches = static_cast<int>(state.range(1));
     std::vector<std::pair<std::string, double>> stepSeconds;
     double closeSeconds = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
-        OldPlace place(structures);
+        OldPlace place(structures, reaches);
         const fs::path previous = fs::current_path();
         fs::current_path(place.root);
         TimingHost timing;
         int rc = 0;
         {
+            // The converter prints the date of the conversion and the study its closing.
+            QuietConsole console;
             ScopedHost scoped{timing};
             Study study;
             setStudy(&study);
@@ -609,10 +649,6 @@ void convert1602(benchmark::State& state)
             parameters.setFileName(StudyParameters::kTableName);
             parameters.setStudyFile(place.studyFolder.string(), place.sty.string());
             parameters.buildPath();
-            // The converter prints the date of the conversion; the bench output stays clean.
-            std::streambuf* out = std::cout.rdbuf();
-            std::ostringstream swallowed;
-            std::cout.rdbuf(swallowed.rdbuf());
             state.ResumeTiming();
 
             UpdateStudyTo_1_7_00 converter(study);
@@ -622,7 +658,6 @@ void convert1602(benchmark::State& state)
             const Clock::time_point closed = Clock::now();
 
             state.PauseTiming();
-            std::cout.rdbuf(out);
             closeSeconds = std::chrono::duration<double>(closed - converted).count();
             timing.marks.emplace_back("Close", converted);
             stepSeconds.clear();
@@ -653,8 +688,19 @@ void convert1602(benchmark::State& state)
     }
     state.counters["s_Close"] = closeSeconds;
     state.counters["structures"] = structures;
+    state.counters["reaches"] = reaches;
 }
 
 }  // namespace
 
-BENCHMARK(convert1602)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+// Structures by reaches: the study of two reaches at three sizes, then more reaches.
+BENCHMARK(convert1602)
+    ->ArgNames({"structures", "reaches"})
+    ->Args({1000, 2})
+    ->Args({10000, 2})
+    ->Args({100000, 2})
+    ->Args({10000, 50})
+    ->Args({10000, 200})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
