@@ -311,6 +311,17 @@ TEST(ConversionEadResultList, ResultsAreAppendedUnderNewIdsWithTheStudysCategori
         EXPECT_EQ(std::vector<int>(stored.categoryIds().begin(), stored.categoryIds().begin() + 3), byName);
         EXPECT_DOUBLE_EQ(stored.categoryValues()[3], 6.0);
         EXPECT_EQ(stored.getEquivalentRecordLength(), 50);
+        // The standard columns of a converted result.
+        EXPECT_EQ(stored.getSortOrder(), three);
+        EXPECT_EQ(stored.getSortClass(), 1);
+        EXPECT_EQ(stored.getNewRecord(), 0);
+        EXPECT_EQ(stored.getOutOfDate(), 0);
+        EXPECT_EQ(stored.getDate(), "Mon Jun 03 10:00:00 1996");
+        EXPECT_EQ(stored.getMetaData(), "");
+        EXPECT_EQ(stored.getVersionLabel(), "Version 1.2.5a, Oct 20, 2010; Order Statistics");
+        ASSERT_EQ(stored.getDistributionCount(), 5);
+        EXPECT_NEAR(stored.distributionA()[0], 0.949999988, 1e-9);
+        EXPECT_EQ(stored.cumulativeEad(), (std::vector<double>{4, 6}));
 
         ASSERT_EQ(results.findRecordByName("Two", recordNo), 0);
         ASSERT_EQ(results.readResultAt(recordNo, stored), 0);
