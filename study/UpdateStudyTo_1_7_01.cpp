@@ -9,6 +9,7 @@
 #include "EadResultData.h"
 #include "EconGlobalParameters.h"
 #include "ErrorDistribution.h"
+#include "FileOps.h"
 #include "FreqFuncAssignManager.h"
 #include "HostServices.h"
 #include "LookupKey.h"
@@ -27,7 +28,10 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <optional>
+#include <sstream>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -70,6 +74,17 @@ struct OldGrid {
     }
     bool holds(int n, int cols) const { return n > 0 && rows >= n && columns >= cols; }
 };
+
+// The content of a file, when it is there.
+std::optional<std::string> contentOf(const fs::path& path)
+{
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
 
 std::vector<int> wholeNumbers(const std::vector<double>& values, double nudge)
 {
@@ -147,8 +162,9 @@ int UpdateStudyTo_1_7_01::makeBackupFolder()
     if (!m_backupFolder.empty()) return 0;
     StudyParameters* parameters = m_study.mp_studyParameters.get();
     if (!parameters) return failWith(kStatusFileError);
-    const std::string& copyFolder = parameters->makeOldDbCopyFolder();
-    if (copyFolder.empty()) {
+    parameters->makeOldDbCopyFolder();
+    // Without a free copy folder the copy path would name a folder outside the study's place.
+    if (parameters->getCopyFolder().empty()) {
         status("No backup folder could be made beside the study: every name up to _999 is taken.\n");
         return failWith(kStatusFileError);
     }
@@ -310,9 +326,29 @@ int UpdateStudyTo_1_7_01::run()
         percent(99);
     }
     StudyParameters* parameters = m_study.mp_studyParameters.get();
-    if (rc == 0 && (parameters->writeStyVersion() != 0 || parameters->writeStyBackup() != 0)) {
-        status("The version of the study could not be written into " + parameters->getStyFile().getPath() + "\n");
-        rc = kStatusFileError;
+    if (rc == 0) {
+        const fs::path sty = parameters->getStyFile().getPath();
+        fs::path styBackup = fs::path(m_studyFolder) / (sty.stem().string() + ".styBackup");
+        if (const fs::path found = zebos::findNoCase(m_studyFolder, styBackup.filename().string()); !found.empty())
+            styBackup = found;
+        const std::optional<std::string> oldStyBackup = contentOf(styBackup);
+        if (parameters->writeStyVersion() != 0 || parameters->writeStyBackup() != 0) {
+            status("The version of the study could not be written into " + sty.string() + " and " +
+                   styBackup.string() + "\n");
+            rc = kStatusFileError;
+            // Both files go back to what they said before, so the study is not taken as current.
+            std::error_code ec;
+            fs::copy_file(fs::path(parameters->getCopyFolder()) / sty.filename(), sty,
+                          fs::copy_options::overwrite_existing, ec);
+            if (ec) status("The file " + sty.string() + " could not be put back: " + ec.message() + "\n");
+            if (oldStyBackup) {
+                std::ofstream out(styBackup, std::ios::binary | std::ios::trunc);
+                out << *oldStyBackup;
+                if (!out.flush()) status("The file " + styBackup.string() + " could not be put back.\n");
+            } else if (fs::is_regular_file(styBackup, ec)) {
+                fs::remove(styBackup, ec);
+            }
+        }
     }
     if (m_notCarried > 0)
         status("\n" + std::to_string(m_notCarried) + " record(s) could not be carried over; see the lines above.\n");
@@ -436,35 +472,42 @@ int UpdateStudyTo_1_7_01::convertEadResults()
         const int ncat = old.intOf("NCAT");
         const int netbl = old.intOf("NETBL");
         result.setStatsInterval(interval);
+        // A stored table that does not hold what its counts say is left empty, and told.
+        auto fits = [&](const OldGrid& g, const char* field, bool holds) {
+            if (!holds && g.rows > 0)
+                status("Result " + result.getName() + ": its table " + field +
+                       " does not hold what its counts say and is left empty.");
+            return holds;
+        };
 
-        if (OldGrid g(old, "SIMSTATTBL"); g.holds(nstics, 3))
+        if (OldGrid g(old, "SIMSTATTBL"); fits(g, "SIMSTATTBL", g.holds(nstics, 3)))
             result.setStatsTable(interval, nstics, g.column(0, nstics).data(), g.column(1, nstics).data(),
                                  g.column(2, nstics).data());
-        if (OldGrid g(old, "EADCUM_TBL"); g.holds(ncalc, 3)) {
+        if (OldGrid g(old, "EADCUM_TBL"); fits(g, "EADCUM_TBL", g.holds(ncalc, 3))) {
             const std::vector<int> integers = wholeNumbers(g.column(1, ncalc), 0.001);
             result.setCumulativeEadTable(ncalc, g.column(0, ncalc).data(), integers.data(), g.column(2, ncalc).data());
         }
-        if (OldGrid g(old, "SIMAVG_TBL"); g.holds(nfr, 4 + std::max(ncat, 0))) {
+        if (OldGrid g(old, "SIMAVG_TBL"); fits(g, "SIMAVG_TBL", g.holds(nfr, 4 + std::max(ncat, 0)))) {
             const std::vector<double> damage = g.block(4, ncat, nfr);
             result.setAverageFunctionTable(nfr, g.column(0, nfr).data(), g.column(1, nfr).data(), g.column(2, nfr).data(),
                                            g.column(3, nfr).data(), ncat, damage.empty() ? nullptr : damage.data());
         }
-        if (OldGrid g(old, "PPNONEXTAR"); g.holds(nevent, 2))
+        if (OldGrid g(old, "PPNONEXTAR"); fits(g, "PPNONEXTAR", g.holds(nevent, 2)))
             result.setTargetEventTable(nevent, g.column(0, nevent).data(), g.column(1, nevent).data());
         if (nevent > 0) {
             const int stages = nevstp / nevent;
-            if (OldGrid g(old, "PPNONEXTBL"); g.holds(stages, nevent + 1)) {
+            if (OldGrid g(old, "PPNONEXTBL"); fits(g, "PPNONEXTBL", g.holds(stages, nevent + 1))) {
                 const std::vector<double> values = g.block(1, nevent, stages);
                 result.setEventTable(nevent, stages, g.column(0, stages).data(), values.data());
             }
         }
-        if (OldGrid g(old, "LTRISK_TBL"); g.holds(nrisk, 2))
+        if (OldGrid g(old, "LTRISK_TBL"); fits(g, "LTRISK_TBL", g.holds(nrisk, 2)))
             result.setLongTermRiskTable(nrisk, g.column(0, nrisk).data(), g.column(1, nrisk).data());
-        if (OldGrid g(old, "SIMEAD_TBL"); ncat > 0 && ncat <= 20 && g.holds(ncat, 2)) {
+        if (OldGrid g(old, "SIMEAD_TBL"); fits(g, "SIMEAD_TBL", ncat > 0 && ncat <= EADResult::kMaxCategories && g.holds(ncat, 2))) {
             const std::vector<int> ids = wholeNumbers(g.column(0, ncat), 0.5);
             result.setEadByCategoryTable(ncat, ids.data(), g.column(1, ncat).data());
         }
-        if (OldGrid g(old, "EADDISTTBL"); g.holds(netbl, 2))
+        if (OldGrid g(old, "EADDISTTBL"); fits(g, "EADDISTTBL", g.holds(netbl, 2)))
             result.setEadDistributionTable(netbl, g.column(0, netbl).data(), g.column(1, netbl).data());
 
         result.setVersionLabel(kResultLabel);
@@ -492,7 +535,11 @@ int UpdateStudyTo_1_7_01::convertModuleLookup()
         key.setPlanId(plan);
         key.setYearId(year);
         key.setFunctionId(module);
-        if (lookup.appendKey(key) != 0) recordNotCarried();
+        if (lookup.appendKey(key) != 0) {
+            status("The structure module assignment of plan " + std::to_string(plan) + ", year " +
+                   std::to_string(year) + " and module " + std::to_string(module) + " could not be carried over.");
+            recordNotCarried();
+        }
     }
     return first;
 }

@@ -235,6 +235,8 @@ int UpdateStudyTo_1_7_01A::run()
                      ("\nRead the old " + title + " file and copy data to new " + title + " file.").c_str(),
                      &UpdateStudyTo_1_7_01A::copyCurrentList));
     }
+    if (m_notCarried > 0)
+        status("\n" + std::to_string(m_notCarried) + " record(s) could not be carried over; see the lines above.\n");
     percent(100);
     return rc == 0 ? 0 : failWith(rc);
 }
@@ -250,7 +252,7 @@ int UpdateStudyTo_1_7_01A::copyCurrentList() { return copyList(m_copyKind); }
 
 int UpdateStudyTo_1_7_01A::copyProfiles()
 {
-    auto carry = [&](const OldTable& old, std::string& name) {
+    auto carry = [&](const OldTable& old, std::string& name) -> int {
         Wsp set;
         set.clear();
         readStandardFields(old, set, "ID_WSP", "NM_WSP", "DE_WSP", "SORT_KEY");
@@ -270,19 +272,21 @@ int UpdateStudyTo_1_7_01A::copyProfiles()
             list.setProbabilities(static_cast<int>(probabilities.size()), probabilities.data());
             set.setProbabilities(list);
         }
+        name = set.getName();
         if (sections > 0 && profiles > 0) {
-            set.allocate(set.getDataType(), sections, profiles);
             const std::vector<double> stations = old.rawDoublesOf("WSP_STATN");
             const std::vector<double> inverts = old.rawDoublesOf("WSP_INVERT");
             const std::vector<double> stages = old.rawDoublesOf("WSP_STAGES");
             const std::vector<double> discharges = old.rawDoublesOf("WSP_DISCH");
             const std::size_t cells = static_cast<std::size_t>(sections) * static_cast<std::size_t>(profiles);
+            // The counts are checked against the stored tables before room is made for them.
             if (stations.size() < static_cast<std::size_t>(sections) || inverts.size() < static_cast<std::size_t>(sections) ||
-                stages.size() < cells) {
+                stages.size() < cells || (!discharges.empty() && discharges.size() < cells)) {
                 status("The profile set " + set.getName() + " is left out: its stored tables are shorter than " +
                        std::to_string(sections) + " cross sections by " + std::to_string(profiles) + " profiles.");
-                return 0;
+                return kStatusRecordIncomplete;
             }
+            if (const int rc = set.allocate(set.getDataType(), sections, profiles)) return rc;
             set.setStations(sections, stations.data());
             set.setInverts(sections, inverts.data());
             // Stored column after column (section r, profile c at r + c * sections).
@@ -300,7 +304,7 @@ int UpdateStudyTo_1_7_01A::copyProfiles()
 
 int UpdateStudyTo_1_7_01A::copyFrequencyFunctions()
 {
-    auto carry = [&](const OldTable& old, std::string& name) {
+    auto carry = [&](const OldTable& old, std::string& name) -> int {
         FrequencyFunction f;
         f.clear();
         readStandardFields(old, f, "ID_PROBFU", "NM_PROBFU", "DE_PROBFU", "SORT_KEY");
@@ -309,17 +313,23 @@ int UpdateStudyTo_1_7_01A::copyFrequencyFunctions()
         f.setFunctionType(old.intOf("CALC_TYPE"));
         f.setDataType(old.intOf("DATA_TYPE"));
         f.setEquivalentRecordLength(old.intOf("REC_LENGTH"));
-        f.setStatistics(old.doubleOf("LOG_MEAN"), old.doubleOf("STD_DEV"), old.doubleOf("SKEW"));
+        // The stored values as they stand, whatever the function's type (the checked setter
+        // refuses them on a graphical function and changes the data type and source).
+        f.setLogMean(old.doubleOf("LOG_MEAN"));
+        f.setStdDev(old.doubleOf("STD_DEV"));
+        f.setSkew(old.doubleOf("SKEW"));
         f.setStatisticsSource(old.intOf("SOURCESTAT"));
-        f.setSyntheticFlow2Yr(old.doubleOf("Q_01"));
+        // Q_01 holds the 100-year discharge, Q_50 the 2-year one.
+        f.setSyntheticFlow100Yr(old.doubleOf("Q_01"));
         f.setSyntheticFlow10Yr(old.doubleOf("Q_10"));
-        f.setSyntheticFlow100Yr(old.doubleOf("Q_50"));
+        f.setSyntheticFlow2Yr(old.doubleOf("Q_50"));
         if (old.hasField("PROBMATHI")) f.setProbMatchHigh(old.doubleOf("PROBMATHI"));
         int rows = 0, columns = 0;
         std::vector<double> graph = old.gridOf("FU_GRAPH", rows, columns);
-        if (rows > 0 && columns >= 2) {
+        // Only a graphical function keeps a graph (making room for one makes a function graphical).
+        if (f.getFunctionType() == FrequencyFunction::kGraphical && rows > 0 && columns >= 2) {
             const int dataType = f.getDataType();
-            f.allocateGraph(dataType == 0 || dataType == 1 ? dataType : 1, rows);
+            if (const int rc = f.allocateGraph(dataType == 0 || dataType == 1 ? dataType : 1, rows)) return rc;
             f.setGraphProbabilities(rows, column(graph, rows, 0).data());
             f.setGraphValues(rows, column(graph, rows, 1).data());
             if (columns >= 6) {
@@ -338,6 +348,7 @@ int UpdateStudyTo_1_7_01A::copyFrequencyFunctions()
             }
         }
         f.setGraphUncertaintyType(old.intOf("FF_UNCERTY"));
+        f.setTransformErrorType(old.intOf("PDF_TRANSQ"));
         std::vector<double> transform = old.gridOf("FU_TRANS", rows, columns);
         if (rows > 0 && columns >= 2) {
             f.allocateTransform(rows, old.intOf("PDF_TRANSQ"));

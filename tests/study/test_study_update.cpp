@@ -8,6 +8,8 @@
 #include "EADResult.h"
 #include "EadResultData.h"
 #include "EconGlobalParameters.h"
+#include "FrequencyFunction.h"
+#include "FrequencyFunctionData.h"
 #include "OldTable.h"
 #include "Plan.h"
 #include "RecordingHost.h"
@@ -262,6 +264,123 @@ TEST_F(StudyUpdateTest, ProfileTableOfTheOlderLayoutIsRebuiltWithItsProfiles)
     data.close();
 }
 
+// The frequency-function table as the older layout kept it: no PROBMATHI.
+const std::vector<OldField> kOldProbDataFields = {
+    {"ID_PROBFU", 'N', 10, 0}, {"NM_PROBFU", 'C', 32, 0},  {"DE_PROBFU", 'C', 64, 0},  {"SORT_KEY", 'N', 10, 0},
+    {"SORT_CLASS", 'N', 1, 0}, {"NEW_RECORD", 'N', 1, 0},  {"DATE", 'C', 80, 0},       {"FL_VALID", 'N', 1, 0},
+    {"FL_OUTDATD", 'N', 1, 0}, {"META_DATA", 'M', 10, 0},  {"ID_PLAN", 'N', 10, 0},    {"ID_YEAR", 'N', 10, 0},
+    {"ID_STREAM", 'N', 10, 0}, {"ID_IMPAREA", 'N', 10, 0}, {"NU_REFER", 'N', 4, 0},    {"CALC_TYPE", 'N', 1, 0},
+    {"DATA_TYPE", 'N', 1, 0},  {"REC_LENGTH", 'N', 4, 0},  {"LOG_MEAN", 'F', 10, 6},   {"STD_DEV", 'F', 12, 7},
+    {"SKEW", 'F', 10, 4},      {"SOURCESTAT", 'N', 1, 0},  {"Q_01", 'F', 10, 2},       {"Q_10", 'F', 10, 2},
+    {"Q_50", 'F', 10, 2},      {"NUORDGRAPH", 'N', 4, 0},  {"FU_GRAPH", 'M', 10, 0},   {"FF_UNCERTY", 'N', 2, 0},
+    {"NUORD_TRAN", 'N', 4, 0}, {"FU_TRANS", 'M', 10, 0},   {"PDF_TRANSQ", 'N', 1, 0},  {"NUORD_CALC", 'N', 4, 0},
+    {"FU_CALCTAB", 'M', 10, 0}};
+
+TEST_F(StudyUpdateTest, FrequencyTableOfTheOlderLayoutIsRebuiltWithItsFunctionsWhole)
+{
+    buildCurrentStudy();
+    for (const char* ext : {".dbf", ".dbt", ".mdx"}) fs::remove(studyFolder / (std::string("ProbData") + ext));
+    writeOldTable(
+        studyFolder / "ProbData.dbf", kOldProbDataFields,
+        {// A graphical function with a graph and a transform of six columns each.
+         {{"ID_PROBFU", "3"}, {"NM_PROBFU", "Graph six"}, {"DE_PROBFU", "gauge"}, {"FL_VALID", "1"}, {"ID_PLAN", "1"},
+          {"ID_YEAR", "2"}, {"ID_STREAM", "1"}, {"ID_IMPAREA", "4"}, {"NU_REFER", "1"}, {"CALC_TYPE", "2"},
+          {"DATA_TYPE", "1"}, {"REC_LENGTH", "40"}, {"FF_UNCERTY", "3"}, {"PDF_TRANSQ", "3"},
+          {"FU_GRAPH", "0.5\t 100\t 1\t 2\t 3\t 4\r\n0.01\t 900\t 5\t 6\t 7\t 8\r\n"},
+          {"FU_TRANS", "100\t 90\t 11\t 12\t 13\t 14\r\n900\t 700\t 15\t 16\t 17\t 18\r\n"}},
+         // An analytical function from synthetic discharges; a graph left in its record does
+         // not make it graphical.
+         {{"ID_PROBFU", "4"}, {"NM_PROBFU", "Analytical"}, {"CALC_TYPE", "1"}, {"DATA_TYPE", "1"},
+          {"REC_LENGTH", "60"}, {"LOG_MEAN", "3.1"}, {"STD_DEV", "0.25"}, {"SKEW", "-0.2"}, {"SOURCESTAT", "2"},
+          {"Q_01", "5000"}, {"Q_10", "2000"}, {"Q_50", "800"}, {"FU_GRAPH", "0.5\t 100\r\n0.01\t 900\r\n"}},
+         // A graph of five columns: the normal column serves both deviations.
+         {{"ID_PROBFU", "5"}, {"NM_PROBFU", "Graph five"}, {"CALC_TYPE", "2"}, {"DATA_TYPE", "0"},
+          {"LOG_MEAN", "2.5"}, {"FF_UNCERTY", "1"},
+          {"FU_GRAPH", "0.5\t 10\t 0.3\t 9\t 0.7\r\n0.01\t 14\t 0.4\t 9\t 0.8\r\n"}},
+         // A deleted record is passed over.
+         {{"ID_PROBFU", "6"}, {"NM_PROBFU", "Deleted"}, {"CALC_TYPE", "2"}}},
+        {false, false, false, true});
+
+    UpdateStudyTo_1_7_01A check(*study);
+    EXPECT_EQ(check.probDataNeedsUpdate(), 1);
+    EXPECT_EQ(check.run(), 0);
+    EXPECT_TRUE(said("Probability Function database file must be uypdated."));
+    EXPECT_TRUE(said("\nread the old ProbData.dbf file and copy data to new ProbData.dbf file."));
+    EXPECT_TRUE(fs::exists(fs::path(check.getBackupFolder()) / "ProbData.dbf"));
+    EXPECT_EQ(check.probDataNeedsUpdate(), 0);
+    EXPECT_EQ(host.count(Kind::Notice), 0);
+
+    FrequencyFunctionData data;
+    data.set(studyFolder.string(), FrequencyFunctionData::kTableName);
+    ASSERT_EQ(data.open(), 0);
+    FrequencyFunction deleted;
+    EXPECT_NE(data.readFrequencyFunctionById(6, deleted), 0);
+
+    FrequencyFunction graph;
+    ASSERT_EQ(data.readFrequencyFunctionById(3, graph), 0);
+    EXPECT_EQ(graph.getFunctionType(), FrequencyFunction::kGraphical);
+    EXPECT_EQ(graph.getDescription(), "gauge");
+    EXPECT_EQ(graph.getReachId(), 4);
+    EXPECT_EQ(graph.getEquivalentRecordLength(), 40);
+    EXPECT_EQ(graph.getGraphUncertaintyType(), 3);
+    int rows = 0;
+    const double *p = nullptr, *v = nullptr, *normal = nullptr, *logNormal = nullptr, *highs = nullptr, *lows = nullptr;
+    graph.getGraphColumns(rows, p, v, normal, logNormal, highs, lows);
+    ASSERT_EQ(rows, 2);
+    EXPECT_DOUBLE_EQ(v[1], 900);
+    EXPECT_DOUBLE_EQ(normal[1], 5);
+    EXPECT_DOUBLE_EQ(logNormal[1], 6);
+    EXPECT_DOUBLE_EQ(highs[1], 7);
+    EXPECT_DOUBLE_EQ(lows[1], 8);
+    EXPECT_EQ(graph.getTransformErrorType(), 3);
+    ASSERT_EQ(graph.getTransformRowCount(), 2);
+    EXPECT_DOUBLE_EQ(graph.transformColumn(1)[1], 700);
+    EXPECT_DOUBLE_EQ(graph.transformColumn(2)[1], 15);
+    EXPECT_DOUBLE_EQ(graph.transformColumn(3)[1], 16);
+    EXPECT_DOUBLE_EQ(graph.transformColumn(4)[1], 17);  // triangular low
+    EXPECT_DOUBLE_EQ(graph.transformColumn(5)[1], 18);  // triangular high
+
+    FrequencyFunction analytical;
+    ASSERT_EQ(data.readFrequencyFunctionById(4, analytical), 0);
+    EXPECT_EQ(analytical.getFunctionType(), FrequencyFunction::kAnalytical);
+    EXPECT_EQ(analytical.getStatisticsSource(), 2);
+    EXPECT_DOUBLE_EQ(analytical.getLogMean(), 3.1);
+    EXPECT_DOUBLE_EQ(analytical.getStdDev(), 0.25);
+    EXPECT_DOUBLE_EQ(analytical.getSkew(), -0.2);
+    EXPECT_DOUBLE_EQ(analytical.getSyntheticFlow100Yr(), 5000);
+    EXPECT_DOUBLE_EQ(analytical.getSyntheticFlow10Yr(), 2000);
+    EXPECT_DOUBLE_EQ(analytical.getSyntheticFlow2Yr(), 800);
+
+    FrequencyFunction five;
+    ASSERT_EQ(data.readFrequencyFunctionById(5, five), 0);
+    EXPECT_EQ(five.getDataType(), FrequencyFunction::kStage);
+    EXPECT_DOUBLE_EQ(five.getLogMean(), 2.5);
+    five.getGraphColumns(rows, p, v, normal, logNormal, highs, lows);
+    ASSERT_EQ(rows, 2);
+    EXPECT_DOUBLE_EQ(normal[1], 0.4);
+    EXPECT_DOUBLE_EQ(logNormal[1], 0.4);
+    EXPECT_DOUBLE_EQ(highs[1], 0.8);
+    data.close();
+}
+
+TEST_F(StudyUpdateTest, ProfileSetWhoseStoredTablesAreShortIsReportedAndCounted)
+{
+    buildCurrentStudy();
+    for (const char* ext : {".dbf", ".dbt", ".mdx"}) fs::remove(studyFolder / (std::string("WspData") + ext));
+    // Counts far beyond the two numbers each table holds.
+    writeOldTable(studyFolder / "WspData.dbf",
+                  {{"ID_WSP", 'N', 10, 0}, {"NM_WSP", 'C', 32, 0}, {"DATA_TYPE", 'N', 2, 0}, {"NU_XSECT", 'N', 6, 0},
+                   {"NU_PROFILE", 'N', 6, 0}, {"WSP_STATN", 'M', 10, 0}, {"WSP_INVERT", 'M', 10, 0},
+                   {"WSP_STAGES", 'M', 10, 0}, {"WSP_DISCH", 'M', 10, 0}},
+                  {{{"ID_WSP", "7"}, {"NM_WSP", "Damaged"}, {"DATA_TYPE", "1"}, {"NU_XSECT", "999999"},
+                    {"NU_PROFILE", "99999"}, {"WSP_STATN", rawDoubles({1, 2})}, {"WSP_INVERT", rawDoubles({1, 2})},
+                    {"WSP_STAGES", rawDoubles({1, 2})}, {"WSP_DISCH", rawDoubles({1, 2})}}});
+    UpdateStudyTo_1_7_01A check(*study);
+    EXPECT_EQ(check.run(), 0);
+    EXPECT_TRUE(said("The profile set Damaged is left out"));
+    EXPECT_TRUE(said("1 record(s) could not be carried over"));
+}
+
 // ---- The 1.700 update ---------------------------------------------------------------------------
 
 class Update1700Test : public StudyUpdateTest {
@@ -427,6 +546,34 @@ TEST_F(Update1700Test, EveryOldTableIsCarriedIntoTheCurrentLayout)
     EXPECT_DOUBLE_EQ(low, 80);  // read under the misspelt field name as well
     EXPECT_DOUBLE_EQ(high, 120);
     types.close();
+}
+
+TEST_F(Update1700Test, NoFreeBackupNameMovesNothing)
+{
+    buildOldStudy();
+    for (int n = 0; n <= 999; ++n) {
+        char name[32];
+        std::snprintf(name, sizeof name, "River_oldDb_Copy_%03d", n);
+        fs::create_directory(root / name);
+    }
+    const auto before = snapshot(studyFolder);
+    UpdateStudyTo_1_7_01 update(*study);
+    EXPECT_NE(update.run(), 0);
+    EXPECT_EQ(readAll(sty), "1.700");
+    EXPECT_EQ(differences(snapshot(studyFolder), before), std::vector<std::string>{});
+    EXPECT_TRUE(update.getBackupFolder().empty());
+}
+
+TEST_F(Update1700Test, VersionThatCannotBeWrittenLeavesTheOldVersion)
+{
+    buildOldStudy();
+    // The ".styBackup" name is taken by a folder, so the version cannot be written there.
+    fs::create_directory(studyFolder / "River.styBackup");
+    const auto before = snapshot(studyFolder);
+    UpdateStudyTo_1_7_01 update(*study);
+    EXPECT_NE(update.run(), 0);
+    EXPECT_EQ(readAll(sty), "1.700");
+    EXPECT_EQ(differences(snapshot(studyFolder), before), std::vector<std::string>{});
 }
 
 TEST_F(Update1700Test, FailedUpdatePutsTheStudyBackAndKeepsTheOldVersion)
