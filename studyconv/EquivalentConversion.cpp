@@ -166,8 +166,8 @@ void UpdateStudyTo_1_7_00::updateEquivAnnualDamageFiles()
                   " is not there: every category's equivalent annual damage is 0.");
     if (resultsUnreadable || categoriesUnreadable)
         return;
-    if (storage == nullptr || !storage->isOpen())
-        traceLine("The new equivalent annual damage table is not open: no records are converted.");
+    if ((storage == nullptr || !storage->isOpen()) && !oldResults.liveRecords().empty())
+        noteUnwritableNewTable(resultsPath.string());
 
     if (oldResults.isOpen() && storage != nullptr && storage->isOpen()) {
         const std::map<OldCategoryKey, double> oldValues = readOldCategoryValues(oldCategories);

@@ -348,8 +348,11 @@ DbfFileManager* UpdateStudyTo_1_7_00::openFilesLookup(OldLookupFile& old, int in
 void UpdateStudyTo_1_7_00::transferLookupRecords(OldLookupFile& old, DbfFileManager& table)
 {
     auto* lookup = dynamic_cast<DbfFileZbLookupManager*>(&table);
-    if (lookup == nullptr || !lookup->isOpen())
+    if (lookup == nullptr || !lookup->isOpen()) {
+        if (old.liveRecordCount() > 0)
+            noteUnwritableNewTable(old.path);
         return;
+    }
     lookup->selectTagByDescription("LOOKUP ID");
 
     const int oldPlan = old.findByDescription("PLAN ID");
@@ -439,8 +442,11 @@ void UpdateStudyTo_1_7_00::transferLookupRecords(OldLookupFile& old, DbfFileMana
 void UpdateStudyTo_1_7_00::transferFlagRecords(OldLookupFile& old, DbfFileManager& table)
 {
     DATA4* target = table.getTable();
-    if (target == nullptr)
+    if (target == nullptr) {
+        if (old.liveRecordCount() > 0)
+            noteUnwritableNewTable(old.path);
         return;
+    }
     const std::vector<DbfFieldValue>& fields = table.getFields();
     const int total = old.liveRecordCount();
     m_progress.setTotal(total, " Processed ");
@@ -538,6 +544,8 @@ void UpdateStudyTo_1_7_00::updateZbLookFiles()
                 transferLookupRecords(old, *table);
             else
                 transferFlagRecords(old, *table);
+        } else if (old.table != nullptr && old.liveRecordCount() > 0) {
+            noteUnwritableNewTable(old.path);
         }
 
         traceLine("Transfer completed.");

@@ -117,6 +117,12 @@ bool UpdateStudyTo_1_7_00::noteUnreadableOldFile(const std::string& path)
     return false;
 }
 
+void UpdateStudyTo_1_7_00::noteUnwritableNewTable(const std::string& oldPath)
+{
+    traceLine("The new table for the records of " + oldPath + " is not open: they cannot be converted.");
+    m_unwritableNewTables.push_back(oldPath);
+}
+
 void UpdateStudyTo_1_7_00::writeFieldMap(IdList& list)
 {
     DbfFileManager* table = list.getNewTable();
@@ -401,13 +407,18 @@ int UpdateStudyTo_1_7_00::updateDatabase()
     conversionStatusMessage("\nUpdate the data files");
     conversionStatusMessage(elapsedText());
     m_unreadableOldFiles.clear();
+    m_unwritableNewTables.clear();
     // An old table that cannot be read stops the conversion after the pass that found it: a
     // study converted without its data would be taken for the whole study.
     auto unreadable = [this]() {
-        if (m_unreadableOldFiles.empty())
+        if (m_unreadableOldFiles.empty() && m_unwritableNewTables.empty())
             return false;
-        traceLine("The conversion cannot be completed: " + std::to_string(m_unreadableOldFiles.size()) +
-                  " old file(s) could not be read.");
+        if (!m_unreadableOldFiles.empty())
+            traceLine("The conversion cannot be completed: " + std::to_string(m_unreadableOldFiles.size()) +
+                      " old file(s) could not be read.");
+        if (!m_unwritableNewTables.empty())
+            traceLine("The conversion cannot be completed: the records of " +
+                      std::to_string(m_unwritableNewTables.size()) + " old file(s) found no open new table.");
         return true;
     };
     updateZbDataFiles();

@@ -129,6 +129,8 @@ private:
     // An old file that is there but could not be opened is a failure of the conversion (its
     // data would be lost), unlike a file that is not there: traced and kept. True when so.
     bool noteUnreadableOldFile(const std::string& path);
+    // A new table that cannot take the old records of a file (not open) is a failure too.
+    void noteUnwritableNewTable(const std::string& oldPath);
 
     void traceLine(const std::string& line);
     void traceDuration();
@@ -160,5 +162,6 @@ private:
     int m_currentKind = -1;
     bool m_oldFileOpened = false;
     std::vector<std::string> m_unreadableOldFiles;
+    std::vector<std::string> m_unwritableNewTables;
     std::optional<std::string> m_oldStyBackup;
 };

@@ -413,6 +413,25 @@ TEST_F(ConversionLookups, EachLevelRequiresItsOwnIds)
               std::to_string(converter.newYearId(2000)));
 }
 
+TEST_F(ConversionLookups, OldRecordsWithoutAnOpenNewTableAreAFailureNotASilentLoss)
+{
+    carryTheOldLists();
+    ASSERT_TRUE(writeOldTable(oldFolder / "WspLook.dbf", idFields({"ID_PLAN", "ID_YEAR", "ID_STREAM", "ID_WSP"}), {},
+                              {ids({{"ID_PLAN", 8}, {"ID_YEAR", 2025}, {"ID_STREAM", 20}, {"ID_WSP", 42}})}));
+    // An old file holding only deleted records has nothing to lose.
+    ASSERT_TRUE(writeOldTable(oldFolder / "LevLook.dbf", idFields({"ID_PLAN", "ID_YEAR", "ID_LEVEE"}), {},
+                              {ids({{"ID_PLAN", 8}, {"ID_YEAR", 2025}, {"ID_LEVEE", 3}}, true)}));
+    study.mp_theWspAssignedManager->getLookupManager()->close();
+    study.mp_theLeveeAssignedManager->getLookupManager()->close();
+    runPass();
+    const std::string text = traceText();
+    EXPECT_NE(text.find("The new table for the records of " + (oldFolder / "WspLook.dbf").string() +
+                        " is not open: they cannot be converted."),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(text.find("The new table for the records of " + (oldFolder / "LevLook.dbf").string()), std::string::npos);
+}
+
 TEST_F(ConversionLookups, EachOldLookupFileReachesItsNewTable)
 {
     carryTheOldLists();
