@@ -391,7 +391,8 @@ int UpdateStudyTo_1_7_01A::copyList(int kind)
     auto carry = [&](const OldTable& old, std::string& name) {
         auto fill = [&](ZbObjectData& object) {
             readStandardFields(old, object, fields.id, fields.name, fields.desc, fields.sort);
-            object.setShortName(old.textOf(fields.shortName), 0);
+            // Cut to the kind's width, as a record read from the table is.
+            object.setShortName(old.textOf(fields.shortName), -1);
             name = object.getName();
         };
         switch (kind) {

@@ -381,6 +381,53 @@ TEST_F(StudyUpdateTest, ProfileSetWhoseStoredTablesAreShortIsReportedAndCounted)
     EXPECT_TRUE(said("1 record(s) could not be carried over"));
 }
 
+// The list copy, driven by hand: a list table that needs correction cannot be made with the
+// engine, which refuses a table whose records do not match its header.
+class ListCopyProbe : public UpdateStudyTo_1_7_01A {
+public:
+    using UpdateStudyTo_1_7_01A::UpdateStudyTo_1_7_01A;
+    using UpdateStudyTo_1_7_01::makeBackupFolder;
+    using UpdateStudyTo_1_7_01::moveFiles;
+};
+
+TEST_F(StudyUpdateTest, ListCopyCarriesShortNamesAndSortOrder)
+{
+    buildCurrentStudy();
+    {
+        PlanList plans;
+        plans.set(studyFolder.string(), PlanList::kTableName);
+        ASSERT_EQ(plans.open(), 0);
+        Plan plan;
+        plan.setName("Levee");
+        plan.setShortName("LV2", -1);
+        plan.setDescription("raised levee");
+        plan.setSortOrder(5);
+        ASSERT_EQ(plans.append(plan), 0);
+        plans.close();
+    }
+    ListCopyProbe probe(*study);
+    ASSERT_EQ(probe.makeBackupFolder(), 0);
+    ASSERT_EQ(probe.moveFiles("Plan"), 0);
+    {
+        PlanList fresh;
+        fresh.set(studyFolder.string(), PlanList::kTableName);
+        ASSERT_EQ(fresh.create(), 0);
+        fresh.close();
+    }
+    EXPECT_EQ(probe.copyList(0), 0);
+
+    PlanList plans;
+    plans.set(studyFolder.string(), PlanList::kTableName);
+    ASSERT_EQ(plans.open(), 0);
+    Plan plan;
+    ASSERT_EQ(plans.readObjectByName("Levee", plan), 0);
+    EXPECT_EQ(plan.getShortName(), "LV2");
+    EXPECT_EQ(plan.getDescription(), "raised levee");
+    EXPECT_EQ(plan.getSortOrder(), 5);
+    ASSERT_EQ(plans.readObjectByName("Without", plan), 0);
+    plans.close();
+}
+
 // ---- The 1.700 update ---------------------------------------------------------------------------
 
 class Update1700Test : public StudyUpdateTest {
