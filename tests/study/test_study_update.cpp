@@ -393,6 +393,7 @@ public:
 TEST_F(StudyUpdateTest, ListCopyCarriesShortNamesAndSortOrder)
 {
     buildCurrentStudy();
+    int leveeId = 0;
     {
         PlanList plans;
         plans.set(studyFolder.string(), PlanList::kTableName);
@@ -403,6 +404,7 @@ TEST_F(StudyUpdateTest, ListCopyCarriesShortNamesAndSortOrder)
         plan.setDescription("raised levee");
         plan.setSortOrder(5);
         ASSERT_EQ(plans.append(plan), 0);
+        leveeId = plan.getId();
         plans.close();
     }
     ListCopyProbe probe(*study);
@@ -421,6 +423,7 @@ TEST_F(StudyUpdateTest, ListCopyCarriesShortNamesAndSortOrder)
     ASSERT_EQ(plans.open(), 0);
     Plan plan;
     ASSERT_EQ(plans.readObjectByName("Levee", plan), 0);
+    EXPECT_EQ(plan.getId(), leveeId);
     EXPECT_EQ(plan.getShortName(), "LV2");
     EXPECT_EQ(plan.getDescription(), "raised levee");
     EXPECT_EQ(plan.getSortOrder(), 5);
@@ -592,6 +595,41 @@ TEST_F(Update1700Test, EveryOldTableIsCarriedIntoTheCurrentLayout)
     content.getTriangularBounds(low, high);
     EXPECT_DOUBLE_EQ(low, 80);  // read under the misspelt field name as well
     EXPECT_DOUBLE_EQ(high, 120);
+    types.close();
+}
+
+TEST_F(Update1700Test, OccupancyTypeUnderTheTrueFieldNamesKeepsItsTriangularTable)
+{
+    buildOldStudy();
+    for (const char* ext : {".dbf", ".dbt", ".mdx"}) fs::remove(studyFolder / (std::string("OccType") + ext));
+    writeOldTable(studyFolder / "OccType.dbf",
+                  {{"ID_OCCTYPE", 'N', 10, 0}, {"NM_OCCTYPE", 'C', 32, 0}, {"NUORD_STR", 'N', 4, 0},
+                   {"FL_STRDIST", 'N', 2, 0}, {"FU_STRUC", 'M', 10, 0}, {"FL_CVALDIS", 'N', 2, 0},
+                   {"ERLO_CVAL", 'F', 16, 3}, {"ERHI_CVAL", 'F', 16, 3}},
+                  {{{"ID_OCCTYPE", "9"}, {"NM_OCCTYPE", "Two story"}, {"NUORD_STR", "2"}, {"FL_STRDIST", "3"},
+                    {"FU_STRUC", "0\t 0\t 1\t 2\t 3\t 4\r\n4\t 50\t 5\t 6\t 45\t 55\r\n"},
+                    {"FL_CVALDIS", "3"}, {"ERLO_CVAL", "70"}, {"ERHI_CVAL", "130"}}});
+    UpdateStudyTo_1_7_01 update(*study);
+    ASSERT_EQ(update.run(), 0);
+
+    DamageFunctionList types;
+    types.set(studyFolder.string(), DamageFunctionList::kTableName);
+    ASSERT_EQ(types.open(), 0);
+    DamageFunction type;
+    ASSERT_EQ(types.readObjectById(9, type), 0);
+    const UncertainPairedData* structure = type.getComponentTable(0);
+    ASSERT_NE(structure, nullptr);
+    ASSERT_EQ(structure->getNumRows(), 2);
+    EXPECT_EQ(structure->getErrorType(), 3);
+    EXPECT_DOUBLE_EQ(structure->getYValues()[1], 50);
+    EXPECT_DOUBLE_EQ(structure->getTriangularLows()[1], 45);
+    EXPECT_DOUBLE_EQ(structure->getTriangularHighs()[1], 55);
+    ErrorDistribution content;
+    ASSERT_EQ(type.getErrorDistribution(2, content), 0);
+    double low = 0, high = 0;
+    content.getTriangularBounds(low, high);
+    EXPECT_DOUBLE_EQ(low, 70);
+    EXPECT_DOUBLE_EQ(high, 130);
     types.close();
 }
 
