@@ -1219,9 +1219,22 @@ int IdListProbFunc::readOldRecord(int position)
         function.setSyntheticFlow100Yr(old.doubleOf("FF_COORD01"));
     } else if (type == 2) {
         function.setFunctionType(2);
+        // A graph whose data type is neither stage nor discharge is refused by the function, and a
+        // function stored without a valid data type could not be read back: the record is left out.
+        auto allocateGraph = [&](int rows) {
+            const int dataType = old.longOf("FF_DTYPE");
+            const int rc = function.allocateGraph(dataType, rows);
+            if (rc != 0) {
+                if (FileOutStream* trace = getConversionTrace())
+                    trace->writeLine(objectLabel() + ": the data type " + std::to_string(dataType) +
+                                     " of its graph is neither stage (0) nor discharge (1).");
+            }
+            return rc;
+        };
         if (graphErrorType < -1) {
             const int n = old.longOf("FF_NROWS");
-            function.allocateGraph(old.longOf("FF_DTYPE"), n);
+            if (int rc = allocateGraph(n); rc != 0)
+                return rc;
             if (n > 0) {
                 static const char* const kArrays[6] = {"FF_EXCEED", "FF_DISCH", "FF_SDUCERT",
                                                        "FF_LSUCERT", "FF_UPUCERT", "FF_LOUCERT"};
@@ -1240,7 +1253,8 @@ int IdListProbFunc::readOldRecord(int position)
             const TextTable graph = readTextTable(old.handle("FF_GRPHTAB"));
             if (graph.rows > 0) {
                 const int r = graph.rows;
-                function.allocateGraph(old.longOf("FF_DTYPE"), r);
+                if (int rc = allocateGraph(r); rc != 0)
+                    return rc;
                 function.setGraphProbabilities(r, graph.column(0, 0).data());
                 function.setGraphValues(r, graph.column(1, 0).data());
                 function.setGraphNormalStdDevs(r, graph.column(2, 0).data());

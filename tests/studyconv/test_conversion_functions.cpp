@@ -390,9 +390,12 @@ TEST_F(ConversionFunctions, FrequencyFunctionsTakeStatisticsGraphsTransformsAndC
             {9, 2, 0, 0, 0, {{"FF_GRPHTAB", "0.5, 100\r\n0.1|300\r\n"}, {"FF_CALCTAB", "1 2 3 4 5 6 7\r\n"}}, {}},
             {12, 2, 1, -901, 3, {}, {{0.5, 0.01}, {10, 900}, {1, 2}, {0.1, 0.2}, {12, 950}, {8, 850}}},
             {15, 0, 1, 0, 0, {{"FF_TRANSTB", "10 20\r\n"}}, {}},
+            {18, 2, 5, 0, 0, {{"FF_GRPHTAB", "0.5 100\r\n"}}, {}},
         }));
     IdListProbFunc list;
     carry(list, 9, "Freqdata.dbf");
+    for (const RecordingHost::Call& call : host.calls())
+        EXPECT_NE(call.kind, RecordingHost::Kind::Notice) << call.text;  // none during the conversion
     EXPECT_EQ(list.getWrittenCount(), 4);
     FrequencyFunctionData& data = *study.mp_theFreqFuncAssignedManager->getFunctionData();
 
@@ -451,6 +454,12 @@ TEST_F(ConversionFunctions, FrequencyFunctionsTakeStatisticsGraphsTransformsAndC
     EXPECT_EQ(list.newIdOf(12), -1);
     const std::string text = studytest::readAll(root / "Zeb_TraceConversion.txt");
     EXPECT_NE(text.find("Frequency function \"Function 12\" (old id 12) left out: "), std::string::npos) << text;
+    // A graph of an unknown data type leaves the record out, told in the trace, without a notice.
+    EXPECT_EQ(list.newIdOf(18), -1);
+    EXPECT_NE(text.find("Frequency function \"Function 18\" (old id 18): the data type 5 of its graph is neither "
+                        "stage (0) nor discharge (1).\nFrequency function \"Function 18\" (old id 18) left out: "),
+              std::string::npos)
+        << text;
 }
 
 }  // namespace
