@@ -377,8 +377,14 @@ int UpdateStudyTo_1_7_01::carryRecords(DbfFileManager& table, const std::string&
         }
     }
     old.close();
-    table.close();
-    return rc < 0 ? 0 : rc;
+    // A table whose records cannot be written out on closing has not been carried.
+    const int closed = table.close();
+    if (rc > 0) return rc;
+    if (closed != 0) {
+        status("\nThe table could not be written: " + table.getPath() + "\n");
+        return failWith(kStatusFileError);
+    }
+    return 0;
 }
 
 int UpdateStudyTo_1_7_01::convertStudyParameters()
@@ -548,7 +554,10 @@ int UpdateStudyTo_1_7_01::convertModules()
 {
     // Assignments per module, from the new lookup table (closed by the module lookup's converter).
     DbfFileZbLookupManager& lookup = *mp_modules->getLookupManager();
-    lookup.close();
+    if (lookup.isOpen() && lookup.close() != 0) {
+        status("\nThe table could not be written: " + lookup.getPath() + "\n");
+        return failWith(kStatusFileError);
+    }
     std::vector<std::pair<int, int>> counts;
     {
         OldTable newLookup;

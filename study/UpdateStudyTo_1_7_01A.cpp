@@ -244,7 +244,11 @@ int UpdateStudyTo_1_7_01A::run()
 int UpdateStudyTo_1_7_01A::convertModuleLookupAndClose()
 {
     const int rc = convertModuleLookup();
-    mp_modules->getLookupManager()->close();
+    DbfFileZbLookupManager& lookup = *mp_modules->getLookupManager();
+    if (lookup.isOpen() && lookup.close() != 0 && rc == 0) {
+        status("\nThe table could not be written: " + lookup.getPath() + "\n");
+        return failWith(kStatusFileError);
+    }
     return rc;
 }
 
