@@ -1041,10 +1041,15 @@ void IdListObjectTable::transferRecordsZbData(FileOutStream& log)
             continue;
         }
         const int stored = storeObject();
-        if (stored == 0)
+        if (stored == 0) {
             ++m_written;
-        else if (stored > 0)
-            log.writeLine(objectLabel() + " could not be written (code " + std::to_string(stored) + ").");
+        } else if (stored > 0) {
+            // No record holds the new id drawn for it: its old id translates to none, so that no
+            // reference is carried to a record that is not there.
+            m_ids.setNewId(position - 1, -1);
+            log.writeLine(objectLabel() + " could not be written (code " + std::to_string(stored) +
+                          "); its old id has no new id.");
+        }
     }
     releaseObject();
     getTarget()->flush();

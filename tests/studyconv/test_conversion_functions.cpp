@@ -146,6 +146,7 @@ TEST_F(ConversionFunctions, StageDischargeCurvesCarryTheirColumnsAndErrors)
                                    {5, "Gone", 2, 0, 0, {1, 2}, {3, 4}, {}, {}, 0, 0, 0, true},
                                    {9, "Short flows", 3, 0, 0, {1, 2, 3}, {10, 20}, {}, {}},
                                    {12, "Short errors", 2, 3, 0, {1, 2}, {10, 20}, {0.1, 0.2}, {0.3}},
+                                   {14, "NORMAL", 2, 0, 0, {1, 2}, {10, 20}, {}, {}},
                                }));
     IdListRateCurve list;
     carry(list, 10, "Ratdata.dbf");
@@ -183,6 +184,11 @@ TEST_F(ConversionFunctions, StageDischargeCurvesCarryTheirColumnsAndErrors)
     EXPECT_NE(text.find("Stage-discharge function \"Short flows\" (old id 9) left out: "), std::string::npos) << text;
     EXPECT_NE(text.find("Stage-discharge function \"Short errors\" (old id 12) left out: "), std::string::npos);
     EXPECT_EQ(text.find("\"Gone\""), std::string::npos);
+    // A second curve of one name (letter case aside) is refused by the table: its old id has no
+    // new id, so no assignment is carried to a curve that is not there.
+    EXPECT_EQ(list.newIdOf(14), -1);
+    EXPECT_NE(text.find("Stage-discharge function \"NORMAL\" (old id 14) could not be written (code "),
+              std::string::npos);
 }
 
 struct OldComponent {
