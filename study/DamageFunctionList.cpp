@@ -379,6 +379,25 @@ int DamageFunctionList::readDamageFunctionById(int id, DamageFunction& type)
     return readAt(recordNo, type);
 }
 
+int DamageFunctionList::readValueRatiosById(int id, int& directDollar, double& contentRatio)
+{
+    int recordNo = -1;
+    if (findRecordById(id, recordNo) != 0 || recordNo < 1 || positionAt(recordNo) != 0)
+        return failWith(kStatusNotFound);
+    const DamageFunction defaults;
+    directDollar = defaults.getDirectDollar();
+    contentRatio = defaults.getContentRatio();
+    if (DbfFieldValue* f = getField(m_directField)) {
+        f->readFromRecord();
+        directDollar = f->getInt();
+    }
+    if (DbfFieldValue* f = getField(m_contentRatioField)) {
+        f->readFromRecord();
+        contentRatio = f->getDouble();
+    }
+    return 0;
+}
+
 int DamageFunctionList::readByName(std::string_view name, DamageFunction& type)
 {
     int recordNo = -1;

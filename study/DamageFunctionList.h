@@ -40,6 +40,9 @@ public:
     int readAt(int recordNo, DamageFunction& type);
     // 43 when no record has the id (the name, compared in upper case).
     int readDamageFunctionById(int id, DamageFunction& type);
+    // The direct-dollar flag and content-value ratio of the type of the id, read from their two
+    // fields alone (no tables): what a structure's check needs. 43 when no record has the id.
+    int readValueRatiosById(int id, int& directDollar, double& contentRatio);
     int readByName(std::string_view name, DamageFunction& type);
     // Deletes the type of the id when it is direct-dollar; 0 for an id below 1 or another type,
     // 43 when no record has the id.

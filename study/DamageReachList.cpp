@@ -476,6 +476,10 @@ int DamageReachList::findReachAtStation(int streamId, int bank, double station, 
     for (int rc = d4top(table); rc == 0 && !d4eof(table); rc = d4skip(table, 1)) {
         if (d4deleted(table)) continue;
         if (mh_streamId && f4long(mh_streamId) != streamId) continue;
+        // Bank and stations from their fields first: only the reach that holds the station is
+        // read whole (with its notes).
+        if (mh_bank && f4long(mh_bank) != bank && f4long(mh_bank) != DamageReach::kBothBanks) continue;
+        if (mh_begin && mh_end && !(f4double(mh_begin) <= station && f4double(mh_end) >= station)) continue;
         DamageReach candidate;
         if (readReachDirect(candidate) != 0) continue;
         if (candidate.getStreamId() != streamId) continue;

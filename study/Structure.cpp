@@ -82,10 +82,12 @@ int Structure::validate()
         return failWith(kStatusRecordIncomplete);
     }
     if (DamageFunctionList* types = openList(studyDamageFunctionList())) {
-        DamageFunction type;
-        if (types->readDamageFunctionById(m_occTypeId, type) != 0) return failWith(kStatusUnknownDamageFunction);
-        if (m_values[kStructureValue] == kUnset && !type.getDirectDollar()) return failWith(kStatusRecordIncomplete);
-        if (m_values[kContentValue] == kUnset && !type.getDirectDollar() && type.getContentRatio() == kUnset)
+        int directDollar = 0;
+        double contentRatio = kUnset;
+        if (types->readValueRatiosById(m_occTypeId, directDollar, contentRatio) != 0)
+            return failWith(kStatusUnknownDamageFunction);
+        if (m_values[kStructureValue] == kUnset && !directDollar) return failWith(kStatusRecordIncomplete);
+        if (m_values[kContentValue] == kUnset && !directDollar && contentRatio == kUnset)
             return failWith(kStatusRecordIncomplete);
     }
     return 0;
