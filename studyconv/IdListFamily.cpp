@@ -326,6 +326,18 @@ std::vector<IdList::OldName> listOf(const IdList::OldName (&entries)[N])
     return std::vector<IdList::OldName>(std::begin(entries), std::end(entries));
 }
 
+// A blank object of the table's kind, written into the new record's field values by the table's
+// manager (nothing without one).
+template <class Manager, class Object>
+void writeBlankObject(DbfFileManager* target)
+{
+    if (Manager* manager = dynamic_cast<Manager*>(target)) {
+        Object blank;
+        blank.clear();
+        manager->objectToRecord(blank);
+    }
+}
+
 // A file of the folder whose name equals the given one without regard to case.
 std::filesystem::path findWithoutCase(const std::filesystem::path& folder, const std::string& name)
 {
@@ -654,15 +666,7 @@ IdListOcctype::IdListOcctype(const UpdateStudyTo_1_7_00* converter)
 
 IdListOcctype::~IdListOcctype() = default;
 
-void IdListOcctype::clearNewRecord(FileOutStream& /*log*/)
-{
-    DbfFileZbDataManager* target = getTarget();
-    if (target == nullptr)
-        return;
-    DamageFunction blank;
-    blank.clear();
-    target->objectToRecord(blank);
-}
+void IdListOcctype::clearNewRecord(FileOutStream& /*log*/) { writeBlankObject<DamageFunctionList, DamageFunction>(getTarget()); }
 
 void IdListOcctype::completeNewRecord(FileOutStream& log)
 {
@@ -819,15 +823,7 @@ void IdListWsp::sizeOldMemoFields()
     if (m_discharges >= 0) sizeMemoTable(m_sections, m_discharges, columns);
 }
 
-void IdListWsp::clearNewRecord(FileOutStream& /*log*/)
-{
-    WspData* sets = dynamic_cast<WspData*>(getTarget());
-    if (sets == nullptr)
-        return;
-    Wsp blank;
-    blank.clear();
-    sets->objectToRecord(blank);
-}
+void IdListWsp::clearNewRecord(FileOutStream& /*log*/) { writeBlankObject<WspData, Wsp>(getTarget()); }
 
 void IdListWsp::completeNewRecord(FileOutStream& log)
 {
@@ -941,15 +937,7 @@ void IdListLevee::sizeOldMemoFields()
     sizeTable(m_fields[3], {4, 5});
 }
 
-void IdListLevee::clearNewRecord(FileOutStream& /*log*/)
-{
-    LeveeData* levees = dynamic_cast<LeveeData*>(getTarget());
-    if (levees == nullptr)
-        return;
-    Levee blank;
-    blank.clear();
-    levees->objectToRecord(blank);
-}
+void IdListLevee::clearNewRecord(FileOutStream& /*log*/) { writeBlankObject<LeveeData, Levee>(getTarget()); }
 
 void IdListLevee::completeNewRecord(FileOutStream& log)
 {
