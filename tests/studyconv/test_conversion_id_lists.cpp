@@ -11,23 +11,20 @@
 #include "EconGlobalParameters.h"
 #include "NextIdMgr.h"
 #include "WspProbabilities.h"
-#include "FileOutStream.h"
 #include "IdListFamily.h"
 #include "Plan.h"
 #include "PlanList.h"
-#include "ProgramFolder.h"
 #include "RecordingHost.h"
 #include "Stream.h"
 #include "Structure.h"
 #include "StructureList.h"
 #include "StreamList.h"
 #include "Study.h"
-#include "StudyCreation.h"
 #include "StudyParameters.h"
 #include "UpdateStudyTo_1_7_00.h"
 #include "Year.h"
 #include "YearList.h"
-#include "study_folder_support.h"
+#include "conversion_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -37,121 +34,20 @@
 #include <string>
 #include <vector>
 
-namespace fs = std::filesystem;
-
 namespace {
 
-struct OldRecord {
-    std::map<std::string, std::string> values;
-    bool deleted = false;
-};
+using namespace convtest;
 
-// Writes a table in the old layout with the engine of the study.
-bool writeOldTable(const fs::path& path, const std::vector<FIELD4INFO>& fields, const std::vector<TAG4INFO>& tags,
-                   const std::vector<OldRecord>& records)
-{
-    DATA4* d = d4create(DbfFileManager::getEngineContext(), path.c_str(), fields.data(),
-                        tags.empty() ? nullptr : tags.data());
-    if (d == nullptr) return false;
-    for (const OldRecord& record : records) {
-        if (d4appendStart(d, 0) != 0) return false;
-        d4blank(d);
-        for (const auto& [name, value] : record.values) {
-            FIELD4* f = d4field(d, name.c_str());
-            if (f == nullptr) return false;
-            f4assign(f, value.c_str());
-        }
-        if (d4append(d) != 0) return false;
-        if (record.deleted) d4delete(d);
-    }
-    return d4close(d) == 0;
-}
-
-const std::vector<TAG4INFO> kOldTags = {
-    {"ID_TAG", "STR(ZB_ID,10,0)", "", 0, 0},
-    {"NAME_TAG", "UPPER(ZB_NAME)", "", 0, 0},
-    {nullptr, nullptr, nullptr, 0, 0},
-};
-
-std::vector<FIELD4INFO> oldFields(std::initializer_list<FIELD4INFO> own)
-{
-    std::vector<FIELD4INFO> fields = {{"ZB_ID", 'N', 10, 0, 0}, {"ZB_NAME", 'C', 32, 0, 0}, {"ZB_DESC", 'C', 64, 0, 0}};
-    fields.insert(fields.end(), own);
-    fields.push_back({nullptr, 0, 0, 0, 0});
-    return fields;
-}
-
-OldRecord named(int id, const char* name, std::map<std::string, std::string> more = {}, bool deleted = false)
-{
-    OldRecord r;
-    r.values = {{"ZB_ID", std::to_string(id)}, {"ZB_NAME", name}, {"ZB_DESC", std::string(name) + " old"}};
-    r.values.insert(more.begin(), more.end());
-    r.deleted = deleted;
-    return r;
-}
-
-class ConversionIdLists : public ::testing::Test {
+class ConversionIdLists : public ConversionTargetTest {
 protected:
+    ConversionIdLists() { traceTransferCall = true; }
     void SetUp() override
     {
-        root = folder.path();
-        oldFolder = root / "Old Study_oldDb_Copy_000";
-        fs::create_directories(oldFolder);
-        previousFolder = fs::current_path();
-        fs::current_path(root);
-        setStudy(&study);
-        StudyParameters& parameters = *study.mp_studyParameters;
-        parameters.setWriteThrough(0);
-        parameters.resetToDefaults();
-        parameters.setFileName(StudyParameters::kTableName);
-        parameters.setStudyFile((root / "Old Study").string(), (root / "Old Study.sty").string());
-        parameters.buildPath();
-        parameters.setWriteThrough(1);
-        testing::internal::CaptureStdout();
-        // The target of a conversion has no "Without" plan, which the creation reports.
-        createStudy(study, CreationKind::kConversionTarget);
-        testing::internal::GetCapturedStdout();
+        ConversionTargetTest::SetUp();
+        if (HasFatalFailure()) return;
         ASSERT_TRUE(study.mp_planList->isOpen());
         ASSERT_EQ(study.mp_planList->getRecordCount(), 0);
-        trace.setDirectory((root / "Old Study").string());
-        trace.setFileName("Zeb_TraceConversion.txt");
-        trace.buildPath();
-        ASSERT_TRUE(trace.open());
     }
-    void TearDown() override
-    {
-        trace.close();
-        study.close();
-        setStudy(nullptr);
-        fs::current_path(previousFolder);
-    }
-
-    // Carries the kind's old table as the data-file pass does.
-    void carry(int kind)
-    {
-        IdList& list = *converter.getIdList(kind);
-        list.setParameterType(kind);
-        list.setConversionTrace(&trace);
-        list.setPath((oldFolder / IdList::parameterType(kind)->oldTable).string());
-        if (list.openOldFile() == 1) {
-            list.describeOldFields();
-            list.describeOldTags();
-            list.buildListIdOld();
-            list.matchOldFields();
-        }
-        trace.writeLine(std::string("\n\nCall transferRecordsZbData ") + list.getPath());
-        list.transferRecordsZbData(trace);
-        trace.flush();
-    }
-    std::string traceText() { return studytest::readAll(root / "Old Study" / "Zeb_TraceConversion.txt"); }
-
-    studytest::TempFolder folder;
-    fs::path root, oldFolder, previousFolder;
-    RecordingHost host;
-    ScopedHost scoped{host};
-    Study study;
-    UpdateStudyTo_1_7_00 converter{study};
-    FileOutStream trace;
 };
 
 TEST_F(ConversionIdLists, TheTableHoldsEveryKindInOrder)
