@@ -37,15 +37,17 @@
 #include "DbfFileManager.h"
 #include "xbase.h"
 
-#include <gtest/gtest.h>
-
 #include <boost/math/distributions/normal.hpp>
 #include <boost/math/distributions/students_t.hpp>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
+#include <random>
+#include <stdexcept>
 
 namespace oldstudy {
 
@@ -77,6 +79,50 @@ std::string number(double value)
     return text;
 }
 
+void fail(const std::string& what) { throw std::runtime_error(what); }
+
+// A model or engine call that answers 0 on success; the failure names the call.
+void require(int rc, const char* call)
+{
+    if (rc != 0) fail(std::string(call) + " answered " + std::to_string(rc));
+}
+#define OLD_STUDY_REQUIRE(call) require((call), #call)
+
+// An old table of `count` records, each filled by `fill` (a study of many records is written
+// without holding them all).
+void writeOldTableOf(const fs::path& path, const std::vector<OldField>& fields, int count,
+                     const std::function<void(int, OldRecord&)>& fill, const std::vector<OldTag>& tags)
+{
+    std::vector<FIELD4INFO> info;
+    for (const OldField& f : fields) info.push_back(FIELD4INFO{f.name, f.type, f.length, f.decimals, 0});
+    info.push_back(FIELD4INFO{nullptr, 0, 0, 0, 0});
+    std::vector<TAG4INFO> tagInfo;
+    for (const OldTag& t : tags) tagInfo.push_back(TAG4INFO{t.name, t.expression, "", 0, 0});
+    tagInfo.push_back(TAG4INFO{nullptr, nullptr, nullptr, 0, 0});
+    CODE4* context = DbfFileManager::getEngineContext();
+    if (context == nullptr) fail("no engine context: a Study must exist");
+    DATA4* table = d4create(context, path.c_str(), info.data(), tags.empty() ? nullptr : tagInfo.data());
+    if (table == nullptr) fail("cannot create " + path.string());
+    OldRecord record;
+    for (int i = 0; i < count; ++i) {
+        record = OldRecord{};
+        fill(i, record);
+        if (d4appendStart(table, 0) != 0) fail("cannot append to " + path.string());
+        d4blank(table);
+        for (const auto& [name, value] : record.values) {
+            FIELD4* f = d4field(table, name.c_str());
+            if (f == nullptr) fail(path.string() + " " + name);
+            if (f4type(f) == 'M')
+                f4memoAssignN(f, value.data(), static_cast<unsigned>(value.size()));
+            else
+                f4assign(f, value.c_str());
+        }
+        if (d4append(table) != 0) fail("cannot append to " + path.string());
+        if (record.deleted) d4delete(table);
+    }
+    if (d4close(table) != 0) fail("cannot close " + path.string());
+}
+
 }  // namespace
 
 std::string rawDoubles(const std::vector<double>& values) { return rawBytes(values); }
@@ -86,31 +132,9 @@ std::string rawInts(const std::vector<int>& values) { return rawBytes(values); }
 void writeOldTable(const fs::path& path, const std::vector<OldField>& fields, const std::vector<OldRecord>& records,
                    const std::vector<OldTag>& tags)
 {
-    std::vector<FIELD4INFO> info;
-    for (const OldField& f : fields) info.push_back(FIELD4INFO{f.name, f.type, f.length, f.decimals, 0});
-    info.push_back(FIELD4INFO{nullptr, 0, 0, 0, 0});
-    std::vector<TAG4INFO> tagInfo;
-    for (const OldTag& t : tags) tagInfo.push_back(TAG4INFO{t.name, t.expression, "", 0, 0});
-    tagInfo.push_back(TAG4INFO{nullptr, nullptr, nullptr, 0, 0});
-    CODE4* context = DbfFileManager::getEngineContext();
-    ASSERT_NE(context, nullptr) << "no engine context: a Study must exist";
-    DATA4* table = d4create(context, path.c_str(), info.data(), tags.empty() ? nullptr : tagInfo.data());
-    ASSERT_NE(table, nullptr) << path;
-    for (const OldRecord& record : records) {
-        ASSERT_EQ(d4appendStart(table, 0), 0) << path;
-        d4blank(table);
-        for (const auto& [name, value] : record.values) {
-            FIELD4* f = d4field(table, name.c_str());
-            ASSERT_NE(f, nullptr) << path << " " << name;
-            if (f4type(f) == 'M')
-                f4memoAssignN(f, value.data(), static_cast<unsigned>(value.size()));
-            else
-                f4assign(f, value.c_str());
-        }
-        ASSERT_EQ(d4append(table), 0) << path;
-        if (record.deleted) d4delete(table);
-    }
-    ASSERT_EQ(d4close(table), 0) << path;
+    writeOldTableOf(
+        path, fields, static_cast<int>(records.size()),
+        [&](int i, OldRecord& r) { r = records[static_cast<std::size_t>(i)]; }, tags);
 }
 
 double referenceEad(int category)
@@ -137,6 +161,16 @@ double referenceEad(int category)
         dPrev = d;
     }
     return sum + pPrev * dPrev;
+}
+
+void setAnalyticalFlows(FrequencyFunction& f, const std::string& name)
+{
+    f.setName(name);
+    f.setFunctionType(FrequencyFunction::kAnalytical);
+    f.setDataType(FrequencyFunction::kDischarge);
+    f.setStatistics(kLogMean, kLogSd, 0.0);
+    f.setStatisticsSource(1);
+    f.setEquivalentRecordLength(kRecordLength);
 }
 
 // ---- Version 1.602 ---------------------------------------------------------------------------
@@ -183,6 +217,57 @@ OldRecord aggregated(int id, const std::string& name, int category, double facto
                   {"DF_T_DMG", rawDoubles(damage)}, {"DF_T_ERRLO", rawDoubles(zero)}});
 }
 
+// Old id of damage reach r: 0 "Lower" and 1 "Upper", then the added ones.
+int oldReachId(int r) { return r == 0 ? 5 : r == 1 ? 9 : 300 + r; }
+
+// Structure `i` of the generated inventory along "Muddy Creek" over `reaches` reaches: spread
+// evenly over their stations, the categories, occupancy types and modules in turn, one in ten
+// with notes, one in a hundred deleted.
+class GeneratedStructures {
+public:
+    explicit GeneratedStructures(int reaches)
+        : m_reaches(reaches), m_station(0.0, 1000.0 * reaches), m_floor(9.0, 13.0), m_value(50000.0, 500000.0)
+    {
+    }
+    void fill(int i, OldRecord& r)
+    {
+        const bool residential = i % 3 != 0;
+        const double at = m_station(m_random);
+        const double firstFloor = m_floor(m_random);
+        const double worth = m_value(m_random);
+        char name[32];
+        std::snprintf(name, sizeof name, "Structure %06d", i + 1);
+        r.values = {{"ZB_ID", std::to_string(1000 + i)},
+                    {"ZB_NAME", name},
+                    {"ST_YEAR", "1985"},
+                    {"ST_DAMCAT", residential ? "2" : "7"},
+                    {"ST_STRM", "20"},
+                    {"ST_BANK", std::to_string(1 + i % 2)},
+                    {"ST_STATN", number(at)},
+                    {"ST_MODULE", i % 4 == 0 ? "2" : "1"},
+                    {"ST_1F_FLAG", "1"},
+                    {"ST_1F_STG", number(firstFloor)},
+                    {"ST_GRNDSTG", number(firstFloor - 1.5)},
+                    {"ST_DELTAG", "1.5"},
+                    {"ST_DMGFUN", residential ? "31" : "32"},
+                    {"ST_STRVAL", number(worth)},
+                    {"ST_CONVAL", number(worth / 2)},
+                    {"ST_STREET", std::to_string(i + 1) + " River Road"},
+                    {"ST_CITY", "Mudville"},
+                    {"ST_STATE", "TEXAS"},
+                    {"ST_ZIP", "77001"},
+                    {"ST_NUMSTR", "1"},
+                    {"ST_DRID", std::to_string(oldReachId(std::min(static_cast<int>(at / 1000.0), m_reaches - 1)))}};
+        if (i % 10 == 0) r.values.emplace_back("ST_NOTES", "surveyed in 1994");
+        r.deleted = i % 100 == 99;
+    }
+
+private:
+    int m_reaches;
+    std::mt19937 m_random{1602};
+    std::uniform_real_distribution<double> m_station, m_floor, m_value;
+};
+
 OldRecord analytical(int id, const std::string& name)
 {
     return named(id, name,
@@ -202,7 +287,9 @@ std::vector<std::string> oldFiles1602()
             "Equivclc.dbf", "Equivcat.dbf", "year.txt"};
 }
 
-void writeStudy1602(const fs::path& folder, const fs::path& sty)
+void writeStudy1602(const fs::path& folder, const fs::path& sty) { writeStudy1602(folder, sty, 0, 0); }
+
+void writeStudy1602(const fs::path& folder, const fs::path& sty, int moreStructures, int moreReaches)
 {
     fs::create_directories(folder);
     std::ofstream(sty, std::ios::binary) << "1.602";
@@ -214,17 +301,25 @@ void writeStudy1602(const fs::path& folder, const fs::path& sty)
                   {named(4, kWithout), named(6, "Dropped plan", {}, true), named(8, kLeveePlan)}, kCommonTags);
     writeOldTable(folder / "Stream.dbf", withCommonFields({}), {named(20, kStream), named(3, kOtherStream)},
                   kCommonTags);
+    // Reaches; the added ones hold the stations 1000 r to 1000 (r + 1) downstream of "Upper".
+    std::vector<OldRecord> reaches = {
+        named(5, "Lower",
+              {{"DR_STRM", "20"}, {"DR_BSTATN", "0"}, {"DR_ESTATN", "1000"}, {"DR_BANK", "2"}, {"DR_XSTATN", "500"},
+               {"DR_OLDONLY", "77"}}),
+        named(9, "Upper",
+              {{"DR_STRM", "20"}, {"DR_BSTATN", "1000"}, {"DR_ESTATN", "2000"}, {"DR_BANK", "2"},
+               {"DR_XSTATN", "1500"}}),
+        named(10, "Gone reach", {{"DR_STRM", "20"}}, true)};
+    const int reachCount = 2 + moreReaches;
+    for (int r = 2; r < reachCount; ++r)
+        reaches.push_back(named(oldReachId(r), "Reach " + std::to_string(r),
+                                {{"DR_STRM", "20"}, {"DR_BSTATN", std::to_string(1000 * r)},
+                                 {"DR_ESTATN", std::to_string(1000 * (r + 1))}, {"DR_BANK", "2"},
+                                 {"DR_XSTATN", std::to_string(1000 * r + 500)}}));
     writeOldTable(folder / "Damreach.dbf",
                   withCommonFields({{"DR_STRM", 'N', 10, 0}, {"DR_BSTATN", 'N', 12, 2}, {"DR_ESTATN", 'N', 12, 2},
                                     {"DR_BANK", 'N', 2, 0}, {"DR_XSTATN", 'N', 12, 2}, {"DR_OLDONLY", 'N', 6, 0}}),
-                  {named(5, "Lower",
-                         {{"DR_STRM", "20"}, {"DR_BSTATN", "0"}, {"DR_ESTATN", "1000"}, {"DR_BANK", "2"},
-                          {"DR_XSTATN", "500"}, {"DR_OLDONLY", "77"}}),
-                   named(9, "Upper",
-                         {{"DR_STRM", "20"}, {"DR_BSTATN", "1000"}, {"DR_ESTATN", "2000"}, {"DR_BANK", "2"},
-                          {"DR_XSTATN", "1500"}}),
-                   named(10, "Gone reach", {{"DR_STRM", "20"}}, true)},
-                  kCommonTags);
+                  reaches, kCommonTags);
     writeOldTable(folder / "Damcat.dbf", withCommonFields({{"CAT_PNDX", 'N', 10, 4}}),
                   {named(2, "Residential", {{"CAT_PNDX", "1.0"}}), named(7, "Commercial", {{"CAT_PNDX", "1.25"}}),
                    named(12, "Residential", {{"CAT_PNDX", "1.5"}})},
@@ -255,7 +350,8 @@ void writeStudy1602(const fs::path& folder, const fs::path& sty)
     writeOldTable(folder / "Module.dbf", withCommonFields({{"ZEB_REF", 'N', 4, 0}}),
                   {named(1, "Base", {{"ZEB_REF", "2"}}), named(2, "New homes", {{"ZEB_REF", "1"}})}, kCommonTags);
 
-    // Structures: the second "House A" (another spelling) is left out, the deleted one is passed.
+    // Structures: the second "House A" (another spelling) is left out, the deleted one is passed;
+    // the generated inventory follows.
     const std::vector<OldField> structureFields = withCommonFields(
         {{"ST_YEAR", 'N', 4, 0},    {"ST_DAMCAT", 'N', 10, 0},  {"ST_STRM", 'N', 10, 0},    {"ST_BANK", 'N', 2, 0},
          {"ST_STATN", 'N', 12, 2},  {"ST_MODULE", 'N', 10, 0},  {"ST_1F_FLAG", 'N', 1, 0},  {"ST_1F_STG", 'N', 10, 2},
@@ -263,23 +359,32 @@ void writeStudy1602(const fs::path& folder, const fs::path& sty)
          {"ST_STRVAL", 'N', 14, 2}, {"ST_CONVAL", 'N', 14, 2},  {"ST_OTHVAL", 'N', 14, 2},  {"ST_STREET", 'C', 40, 0},
          {"ST_CITY", 'C', 30, 0},   {"ST_STATE", 'C', 10, 0},   {"ST_ZIP", 'C', 12, 0},     {"ST_NORTH", 'N', 14, 2},
          {"ST_EAST", 'N', 14, 2},   {"ST_NUMSTR", 'N', 4, 0},   {"ST_NOTES", 'M', 10, 0},   {"ST_DRID", 'N', 10, 0}});
-    writeOldTable(folder / "Struct.dbf", structureFields,
-                  {named(101, "House A",
-                         {{"ST_YEAR", "1985"},     {"ST_DAMCAT", "2"},        {"ST_STRM", "20"},
-                          {"ST_BANK", "2"},        {"ST_STATN", "400"},       {"ST_MODULE", "1"},
-                          {"ST_1F_FLAG", "1"},     {"ST_1F_STG", "10.5"},     {"ST_GRNDSTG", "9"},
-                          {"ST_DELTAG", "1.5"},    {"ST_DELTAZ", "0"},        {"ST_DMGFUN", "31"},
-                          {"ST_STRVAL", "150000"}, {"ST_CONVAL", "75000"},    {"ST_OTHVAL", "0"},
-                          {"ST_STREET", "1 River Road"}, {"ST_CITY", "Mudville"}, {"ST_STATE", "TEXAS"},
-                          {"ST_ZIP", "77001"},     {"ST_NORTH", "1000.5"},    {"ST_EAST", "2000.25"},
-                          {"ST_NUMSTR", "1"},      {"ST_NOTES", "by the river"}, {"ST_DRID", "5"}}),
-                   named(102, "Shop B",
-                         {{"ST_YEAR", "1990"}, {"ST_DAMCAT", "7"}, {"ST_STRM", "20"}, {"ST_BANK", "1"},
-                          {"ST_STATN", "1600"}, {"ST_MODULE", "2"}, {"ST_DMGFUN", "32"}, {"ST_STRVAL", "300000"},
-                          {"ST_NUMSTR", "2"}, {"ST_DRID", "9"}}),
-                   named(103, "HOUSE A", {{"ST_DAMCAT", "7"}, {"ST_STRVAL", "1"}}),
-                   named(104, "Gone house", {{"ST_DAMCAT", "2"}}, true)},
-                  kCommonTags);
+    const std::vector<OldRecord> handMade = {
+        named(101, "House A",
+              {{"ST_YEAR", "1985"},     {"ST_DAMCAT", "2"},        {"ST_STRM", "20"},
+               {"ST_BANK", "2"},        {"ST_STATN", "400"},       {"ST_MODULE", "1"},
+               {"ST_1F_FLAG", "1"},     {"ST_1F_STG", "10.5"},     {"ST_GRNDSTG", "9"},
+               {"ST_DELTAG", "1.5"},    {"ST_DELTAZ", "0"},        {"ST_DMGFUN", "31"},
+               {"ST_STRVAL", "150000"}, {"ST_CONVAL", "75000"},    {"ST_OTHVAL", "0"},
+               {"ST_STREET", "1 River Road"}, {"ST_CITY", "Mudville"}, {"ST_STATE", "TEXAS"},
+               {"ST_ZIP", "77001"},     {"ST_NORTH", "1000.5"},    {"ST_EAST", "2000.25"},
+               {"ST_NUMSTR", "1"},      {"ST_NOTES", "by the river"}, {"ST_DRID", "5"}}),
+        named(102, "Shop B",
+              {{"ST_YEAR", "1990"}, {"ST_DAMCAT", "7"}, {"ST_STRM", "20"}, {"ST_BANK", "1"},
+               {"ST_STATN", "1600"}, {"ST_MODULE", "2"}, {"ST_DMGFUN", "32"}, {"ST_STRVAL", "300000"},
+               {"ST_NUMSTR", "2"}, {"ST_DRID", "9"}}),
+        named(103, "HOUSE A", {{"ST_DAMCAT", "7"}, {"ST_STRVAL", "1"}}),
+        named(104, "Gone house", {{"ST_DAMCAT", "2"}}, true)};
+    GeneratedStructures generated(reachCount);
+    writeOldTableOf(
+        folder / "Struct.dbf", structureFields, static_cast<int>(handMade.size()) + moreStructures,
+        [&](int i, OldRecord& r) {
+            if (i < static_cast<int>(handMade.size()))
+                r = handMade[static_cast<std::size_t>(i)];
+            else
+                generated.fill(i - static_cast<int>(handMade.size()), r);
+        },
+        kCommonTags);
 
     // Profiles: three probabilities, one set of two cross-sections by three profiles (the
     // profile values of a cross-section together).
@@ -530,9 +635,9 @@ void turnBack(const fs::path& folder, const std::string& base, const std::vector
               const std::vector<std::pair<std::string, std::string>>& rename = {})
 {
     CODE4* context = DbfFileManager::getEngineContext();
-    ASSERT_NE(context, nullptr);
+    if (context == nullptr) fail("no engine context: a Study must exist");
     DATA4* current = d4open(context, (folder / (base + ".dbf")).c_str());
-    ASSERT_NE(current, nullptr) << base;
+    if (current == nullptr) fail("cannot open " + base);
     struct Copied {
         std::string oldName;
         std::string name;
@@ -559,11 +664,11 @@ void turnBack(const fs::path& folder, const std::string& base, const std::vector
     const fs::path agedFolder = folder / "turned_back";
     fs::create_directories(agedFolder);
     DATA4* aged = d4create(context, (agedFolder / (base + ".dbf")).c_str(), info.data(), nullptr);
-    ASSERT_NE(aged, nullptr) << base;
+    if (aged == nullptr) fail("cannot create the older " + base);
     const long records = d4recCountDo(current);
     for (long rec = 1; rec <= records; ++rec) {
-        ASSERT_EQ(d4go(current, rec), 0);
-        ASSERT_EQ(d4appendStart(aged, 0), 0);
+        OLD_STUDY_REQUIRE(d4go(current, rec));
+        OLD_STUDY_REQUIRE(d4appendStart(aged, 0));
         d4blank(aged);
         for (const Copied& c : copied) {
             FIELD4* from = d4field(current, c.oldName.c_str());
@@ -573,11 +678,11 @@ void turnBack(const fs::path& folder, const std::string& base, const std::vector
             else
                 f4assign(to, f4str(from));
         }
-        ASSERT_EQ(d4append(aged), 0);
+        OLD_STUDY_REQUIRE(d4append(aged));
         if (d4deleted(current)) d4delete(aged);
     }
-    ASSERT_EQ(d4close(aged), 0);
-    ASSERT_EQ(d4close(current), 0);
+    OLD_STUDY_REQUIRE(d4close(aged));
+    OLD_STUDY_REQUIRE(d4close(current));
     // The new files take the place of every file of the table.
     for (const auto& entry : fs::directory_iterator(folder)) {
         std::string stem = entry.path().stem().string(), wanted = base;
@@ -616,90 +721,86 @@ void populate1700(Study& study)
     parameters.setProjectLife(50);
     parameters.setDiscountRate(3.125);
     parameters.setWriteThrough(1);
-    ASSERT_EQ(parameters.writeRecord(), 0);
+    OLD_STUDY_REQUIRE(parameters.writeRecord());
 
     Plan plan;
     plan.setName(kLeveePlan);
-    ASSERT_EQ(study.mp_planList->append(plan), 0);
+    OLD_STUDY_REQUIRE(study.mp_planList->append(plan));
     for (int y : kYears) {
         Year year;
         year.setYear(y);
-        ASSERT_EQ(study.mp_yearList->append(year), 0);
+        OLD_STUDY_REQUIRE(study.mp_yearList->append(year));
     }
     for (const std::string& name : {kStream, kOtherStream}) {
         Stream stream;
         stream.setName(name);
-        ASSERT_EQ(study.mp_streamList->append(stream), 0);
+        OLD_STUDY_REQUIRE(study.mp_streamList->append(stream));
     }
     for (int r = 0; r < 2; ++r) {
         DamageReach reach;
         reach.setName(kReaches[static_cast<std::size_t>(r)]);
-        ASSERT_EQ(reach.setStreamByName(kStream), 0);
+        OLD_STUDY_REQUIRE(reach.setStreamByName(kStream));
         reach.setBank(2);
         reach.setStation(0, 1000.0 * r);
         reach.setStation(1, 1000.0 * r + 500.0);
         reach.setStation(2, 1000.0 * r + 1000.0);
-        ASSERT_EQ(study.mp_damageReachList->append(reach), 0);
+        OLD_STUDY_REQUIRE(study.mp_damageReachList->append(reach));
     }
     const double priceFactors[2] = {1.25, 1.5};
     for (int k = 0; k < 2; ++k) {
         DamageCategory category;
         category.setName(kCategories[static_cast<std::size_t>(k)]);
         category.setPriceFactor(priceFactors[k]);
-        ASSERT_EQ(study.mp_damageCategoryList->append(category), 0);
+        OLD_STUDY_REQUIRE(study.mp_damageCategoryList->append(category));
     }
 
     DamageFunction oneStory;
     oneStory.setName("One story");
-    ASSERT_EQ(oneStory.setCategoryByName("Residential"), 0);
+    OLD_STUDY_REQUIRE(oneStory.setCategoryByName("Residential"));
     oneStory.setContentRatio(0.5);
     oneStory.setComponentTable(0, table(1, {0, 2, 4}, {0, 20, 40}, {0, 2, 4}));
     oneStory.setComponentTable(1, table(3, {0, 4}, {0, 30}, {0, 25}, {0, 35}));
     ErrorDistribution contentValue;
     contentValue.setType(3);
     contentValue.setTriangularBounds(80, 120);
-    ASSERT_EQ(oneStory.setErrorDistribution(2, contentValue), 0);
-    ASSERT_EQ(study.mp_damageFunctionList->addDamageFunction(oneStory), 0);
+    OLD_STUDY_REQUIRE(oneStory.setErrorDistribution(2, contentValue));
+    OLD_STUDY_REQUIRE(study.mp_damageFunctionList->addDamageFunction(oneStory));
 
     StructureModule newHomes;
     newHomes.setName("New homes");
-    ASSERT_EQ(study.mp_structureModuleAssignedManager->getModuleData()->addModule(newHomes), 0);
-    ASSERT_EQ(study.mp_structureModuleAssignedManager->assignByNames("Base", kWithout, "2000"), 0);
-    ASSERT_EQ(study.mp_structureModuleAssignedManager->assignByNames("New homes", kLeveePlan, "2000"), 0);
+    OLD_STUDY_REQUIRE(study.mp_structureModuleAssignedManager->getModuleData()->addModule(newHomes));
+    OLD_STUDY_REQUIRE(study.mp_structureModuleAssignedManager->assignByNames("Base", kWithout, "2000"));
+    OLD_STUDY_REQUIRE(study.mp_structureModuleAssignedManager->assignByNames("New homes", kLeveePlan, "2000"));
 
     Structure house;
     house.setName("House A");
-    ASSERT_EQ(house.setYearInPlace(1985), 0);
-    ASSERT_EQ(house.setCategoryByName("Residential"), 0);
-    ASSERT_EQ(house.setStreamByName(kStream), 0);
-    ASSERT_EQ(house.setBank(2), 0);
-    ASSERT_EQ(house.setStation(400), 0);
-    ASSERT_EQ(house.setModuleByName("Base"), 0);
-    ASSERT_EQ(house.setOccupancyTypeByName("One story"), 0);
-    ASSERT_EQ(house.setElevation(Structure::kFirstFloor, 101.5), 0);
-    ASSERT_EQ(house.setValue(Structure::kStructureValue, 150000), 0);
-    ASSERT_EQ(house.setStreet("1 River Road"), 0);
-    ASSERT_EQ(house.setParcelNumber("P-17"), 0);
-    ASSERT_EQ(study.mp_structureList->addStructure(house), 0);
+    OLD_STUDY_REQUIRE(house.setYearInPlace(1985));
+    OLD_STUDY_REQUIRE(house.setCategoryByName("Residential"));
+    OLD_STUDY_REQUIRE(house.setStreamByName(kStream));
+    OLD_STUDY_REQUIRE(house.setBank(2));
+    OLD_STUDY_REQUIRE(house.setStation(400));
+    OLD_STUDY_REQUIRE(house.setModuleByName("Base"));
+    OLD_STUDY_REQUIRE(house.setOccupancyTypeByName("One story"));
+    OLD_STUDY_REQUIRE(house.setElevation(Structure::kFirstFloor, 101.5));
+    OLD_STUDY_REQUIRE(house.setValue(Structure::kStructureValue, 150000));
+    OLD_STUDY_REQUIRE(house.setStreet("1 River Road"));
+    OLD_STUDY_REQUIRE(house.setParcelNumber("P-17"));
+    OLD_STUDY_REQUIRE(study.mp_structureList->addStructure(house));
 
     for (int r = 0; r < 2; ++r) {
         const std::string& reach = kReaches[static_cast<std::size_t>(r)];
         FrequencyFunction f;
-        f.setName(reach + " flows");
-        f.setFunctionType(FrequencyFunction::kAnalytical);
-        f.setDataType(FrequencyFunction::kDischarge);
-        f.setStatistics(kLogMean, kLogSd, 0.0);
-        f.setStatisticsSource(1);
-        f.setEquivalentRecordLength(kRecordLength);
-        ASSERT_EQ(f.computeAnalytical(), 0);
-        ASSERT_EQ(study.mp_theFreqFuncAssignedManager->storeAndAssignByNames(f, kWithout, "2000", kStream, reach), 0);
+        setAnalyticalFlows(f, reach + " flows");
+        OLD_STUDY_REQUIRE(f.computeAnalytical());
+        OLD_STUDY_REQUIRE(
+            study.mp_theFreqFuncAssignedManager->storeAndAssignByNames(f, kWithout, "2000", kStream, reach));
         RatingCurve c;
         c.setName(reach + " rating");
         c.allocate(static_cast<int>(kRatingStage.size()), 0);
         c.setStageColumn(kRatingStage.data());
         c.setFlowColumn(kRatingFlow.data());
-        ASSERT_EQ(study.mp_theRatingCurveAssignedManager->storeAndAssignByNames(c, kWithout, "2000", kStream, reach),
-                  0);
+        OLD_STUDY_REQUIRE(
+            study.mp_theRatingCurveAssignedManager->storeAndAssignByNames(c, kWithout, "2000", kStream, reach));
         for (int k = 0; k < 2; ++k) {
             std::vector<double> damage = kDamageValue[static_cast<std::size_t>(k)];
             for (double& d : damage) d *= reachFactor(r);
@@ -711,9 +812,8 @@ void populate1700(Study& study)
             for (int component : {0, 4}) d.setComponentTable(component, total);
             d.stampDate();
             d.setValidity(1);
-            ASSERT_EQ(study.mp_theAggDamageAssignedManager->storeFunctionByNames(
-                          d, 1, 1, kWithout, "2000", kStream, reach, kCategories[static_cast<std::size_t>(k)]),
-                      0);
+            OLD_STUDY_REQUIRE(study.mp_theAggDamageAssignedManager->storeFunctionByNames(
+                d, 1, 1, kWithout, "2000", kStream, reach, kCategories[static_cast<std::size_t>(k)]));
         }
     }
     // A graphical curve of six columns for the "Levee Plan".
@@ -722,7 +822,7 @@ void populate1700(Study& study)
     graph.setFunctionType(FrequencyFunction::kGraphical);
     graph.setEquivalentRecordLength(30);
     graph.setGraphUncertaintyType(2);
-    ASSERT_EQ(graph.allocateGraph(FrequencyFunction::kDischarge, 3), 0);
+    OLD_STUDY_REQUIRE(graph.allocateGraph(FrequencyFunction::kDischarge, 3));
     const double p[] = {0.5, 0.1, 0.01}, q[] = {1000, 3000, 8000}, normal[] = {50, 150, 400},
                  logNormal[] = {0.1, 0.1, 0.2}, high[] = {1100, 3300, 9000}, low[] = {900, 2700, 7000};
     graph.setGraphProbabilities(3, p);
@@ -731,23 +831,23 @@ void populate1700(Study& study)
     graph.setGraphLogNormalStdDevs(3, logNormal);
     graph.setGraphTriangularHighs(3, high);
     graph.setGraphTriangularLows(3, low);
-    ASSERT_EQ(study.mp_theFreqFuncAssignedManager->storeAndAssignByNames(graph, kLeveePlan, "2000", kStream, "Lower"),
-              0);
+    OLD_STUDY_REQUIRE(
+        study.mp_theFreqFuncAssignedManager->storeAndAssignByNames(graph, kLeveePlan, "2000", kStream, "Lower"));
 
     // A stored result of "Without" in 2000 at "Lower".
     EADResult result;
     result.setName("Without 2000 Lower");
-    ASSERT_EQ(result.setRunParameters(0, 0.02, 4.0), 0);
+    OLD_STUDY_REQUIRE(result.setRunParameters(0, 0.02, 4.0));
     const int categoryIds[2] = {study.mp_damageCategoryList->findIdByName(kCategories[0]),
                                 study.mp_damageCategoryList->findIdByName(kCategories[1])};
     const double values[2] = {12.5, 7.5}, calc[2] = {0.5, 0.01}, cumulative[2] = {4, 6},
                  points[5] = {0.95, 0.75, 0.5, 0.25, 0.05}, pointEad[5] = {10, 15, 20, 25, 30};
     const int integers[2] = {7, 8};
-    ASSERT_EQ(result.setProbabilityTable(2, calc, integers), 0);
-    ASSERT_EQ(result.setDistribution(2, categoryIds, values, 2, cumulative, 5, points, pointEad), 0);
+    OLD_STUDY_REQUIRE(result.setProbabilityTable(2, calc, integers));
+    OLD_STUDY_REQUIRE(result.setDistribution(2, categoryIds, values, 2, cumulative, 5, points, pointEad));
     result.setDate("Mon Sep 01 10:00:00 2014");
-    ASSERT_EQ(study.mp_theEadResultsAssignedManager->saveByNames(result, 1, 1, kWithout, "2000", kStream, "Lower", ""),
-              0);
+    OLD_STUDY_REQUIRE(
+        study.mp_theEadResultsAssignedManager->saveByNames(result, 1, 1, kWithout, "2000", kStream, "Lower", ""));
 
     // The assignment of the profile set that the table of the older layout will hold (id 7).
     LookupKey key;
@@ -756,13 +856,13 @@ void populate1700(Study& study)
     key.setYearId(study.mp_yearList->findIdByName("2000"));
     key.setStreamId(study.mp_streamList->findIdByName(kStream));
     key.setFunctionId(7);
-    ASSERT_EQ(study.mp_theWspAssignedManager->getLookupManager()->appendKey(key), 0);
+    OLD_STUDY_REQUIRE(study.mp_theWspAssignedManager->getLookupManager()->appendKey(key));
 
     EconGlobalParameters& econ = *study.getEconCalcParams()->getEconParm();
     econ.setEconSdNumSim(250);
     econ.setExportPlans(1);
     econ.setExportStageDamage(1);
-    ASSERT_EQ(econ.storeRecord(), 0);
+    OLD_STUDY_REQUIRE(econ.storeRecord());
 }
 
 }  // namespace
@@ -773,17 +873,18 @@ void writeStudy1700(const fs::path& folder, const fs::path& sty)
     {
         Study study;
         setStudy(&study);
-        ASSERT_EQ(study.createAt(folder.string(), sty.string()), 0);
-        populate1700(study);
+        try {
+            OLD_STUDY_REQUIRE(study.createAt(folder.string(), sty.string()));
+            populate1700(study);
+        } catch (...) {
+            study.close();
+            setStudy(nullptr);
+            throw;
+        }
         withoutId = study.mp_planList->findIdByName(kWithout);
         yearId = study.mp_yearList->findIdByName("2000");
         streamId = study.mp_streamList->findIdByName(kStream);
-        if (::testing::Test::HasFatalFailure()) {
-            study.close();
-            setStudy(nullptr);
-            return;
-        }
-        ASSERT_EQ(study.close(), 0);
+        OLD_STUDY_REQUIRE(study.close());
         setStudy(nullptr);
     }
     Study engine;
@@ -794,10 +895,10 @@ void writeStudy1700(const fs::path& folder, const fs::path& sty)
     for (const char* base : {"SgrpData", "ImpArea", "SgrpLook", "EconParm", "study"}) turnBack(folder, base, {});
     {
         DATA4* study = d4open(DbfFileManager::getEngineContext(), (folder / "study.dbf").c_str());
-        ASSERT_NE(study, nullptr);
-        ASSERT_EQ(d4go(study, 1), 0);
+        if (study == nullptr) fail("cannot open study.dbf");
+        OLD_STUDY_REQUIRE(d4go(study, 1));
         if (FIELD4* version = d4field(study, "STY_DBVER")) f4assign(version, "1.700");
-        ASSERT_EQ(d4close(study), 0);
+        OLD_STUDY_REQUIRE(d4close(study));
     }
     // The frequency functions without the newer field, the profiles in the layout of raw arrays.
     turnBack(folder, "ProbData", {"PROBMATHI"});

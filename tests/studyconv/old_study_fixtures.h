@@ -36,6 +36,8 @@
 #include <string>
 #include <vector>
 
+class FrequencyFunction;
+
 namespace oldstudy {
 
 namespace fs = std::filesystem;
@@ -68,22 +70,34 @@ inline double reachFactor(int reach) { return reach == 0 ? 1.0 : 2.0; }
 // grid of deviates from 0.999 to 0.0001, the damage held beyond.
 double referenceEad(int category);
 
+// Makes `f` the study's analytical discharge curve (kLogMean, kLogSd, no skew, kRecordLength)
+// under `name`; the caller computes it.
+void setAnalyticalFlows(FrequencyFunction& f, const std::string& name);
+
 // ---- The studies ----------------------------------------------------------------------------
 
 // Writes the version 1.602 study: the old tables, "year.txt" in the study folder and the study
-// file holding "1.602". A Study must exist (the engine context). Fails the test on a write error.
+// file holding "1.602". A Study must exist (the engine context). Throws std::runtime_error on a
+// write error.
 void writeStudy1602(const fs::path& studyFolder, const fs::path& styPath);
+
+// The same study at a larger size: `moreStructures` generated structures after the four above
+// (spread over the stations of every reach, one in a hundred deleted) and `moreReaches` reaches
+// of "Muddy Creek" after "Upper", each of 1000 stations. With 0 and 0 it is the study above.
+void writeStudy1602(const fs::path& studyFolder, const fs::path& styPath, int moreStructures, int moreReaches);
 
 // The names of the old files of the 1.602 study, as written.
 std::vector<std::string> oldFiles1602();
 
 // Builds the version 1.700 study: created by the study-creation program of the build
 // (setProgramFolder must name it), filled through the model, closed, its tables turned back,
-// and "1.700" written into the study file and its copy. No study may be open.
+// and "1.700" written into the study file and its copy. No study may be open. Throws
+// std::runtime_error when a step fails.
 void writeStudy1700(const fs::path& studyFolder, const fs::path& styPath);
 
 // The same old table layout helpers the fixtures use, for tests that write one of their own:
 // a field of an old layout, and records as values by field name (memo fields take their bytes).
+// writeOldTable throws std::runtime_error when the engine refuses a step.
 struct OldField {
     const char* name;
     char type;

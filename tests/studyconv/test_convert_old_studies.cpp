@@ -49,6 +49,7 @@
 
 #include <gtest/gtest.h>
 
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -85,22 +86,29 @@ struct ConvertedPlace {
 
     // Writes the study with the writer in the place's working folder (a Study lives meanwhile
     // for the engine; the programs of the build can be started; what the writer prints is not
-    // shown) and keeps the bytes of every file of the old study folder.
+    // shown) and keeps the bytes of every file of the old study folder. A writer that fails
+    // fails the test.
     void write(void (*writer)(const fs::path&, const fs::path&))
     {
         const fs::path previous = fs::current_path();
         fs::current_path(root);
         setProgramFolder(ZEB_PROGRAM_DIR);
+        std::string failure;
         {
             RecordingHost host;
             ScopedHost scoped{host};
             Study engine;
             testing::internal::CaptureStdout();
-            writer(studyFolder, sty);
+            try {
+                writer(studyFolder, sty);
+            } catch (const std::exception& e) {
+                failure = e.what();
+            }
             testing::internal::GetCapturedStdout();
         }
         setProgramFolder("");
         fs::current_path(previous);
+        ASSERT_EQ(failure, "") << "writing the old study failed";
         std::error_code ec;
         for (const auto& entry : fs::directory_iterator(studyFolder, ec))
             if (entry.is_regular_file()) oldBytes[entry.path().filename().string()] = readAll(entry.path());
@@ -145,19 +153,21 @@ private:
 // The expected annual damage of both categories at a reach, integrated independently.
 double referenceReachEad(int reach) { return (referenceEad(0) + referenceEad(1)) * reachFactor(reach); }
 
-// ---- Version 1.602 ----------------------------------------------------------------------------
-
-class Converted1602 : public ::testing::Test {
+// A study of an older version written by `kWriter` and converted once for all the tests of a
+// suite; each test opens the converted study.
+template <void (*kWriter)(const fs::path&, const fs::path&)>
+class ConvertedStudy : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
         s_place = std::make_unique<ConvertedPlace>();
-        s_place->write(writeStudy1602);
+        s_place->write(kWriter);
         s_place->convert();
     }
     static void TearDownTestSuite() { s_place.reset(); }
     void SetUp() override
     {
+        ASSERT_FALSE(s_place->oldBytes.empty());
         ASSERT_EQ(s_place->conversion.status, 0) << s_place->conversion.output;
         opened = std::make_unique<OpenedStudy>(*s_place);
         ASSERT_EQ(opened->openCode, 0);
@@ -166,10 +176,13 @@ protected:
     std::string trace() const { return readAll(s_place->studyFolder / "Zeb_TraceConversion.txt"); }
     Study& study() { return opened->study; }
 
-    static std::unique_ptr<ConvertedPlace> s_place;
+    static inline std::unique_ptr<ConvertedPlace> s_place;
     std::unique_ptr<OpenedStudy> opened;
 };
-std::unique_ptr<ConvertedPlace> Converted1602::s_place;
+
+// ---- Version 1.602 ----------------------------------------------------------------------------
+
+using Converted1602 = ConvertedStudy<writeStudy1602>;
 
 TEST_F(Converted1602, TheOldStudyWaitsInTheBackupAndTheTraceTellsWhatHappened)
 {
@@ -734,12 +747,7 @@ TEST(Version1602Study, NewObjectsAreAddedBesideTheConvertedOnes)
     EXPECT_EQ(s.mp_structureList->getRecordCount(), 3);
 
     FrequencyFunction f;
-    f.setName("New flows");
-    f.setFunctionType(FrequencyFunction::kAnalytical);
-    f.setDataType(FrequencyFunction::kDischarge);
-    f.setStatistics(kLogMean, kLogSd, 0.0);
-    f.setStatisticsSource(1);
-    f.setEquivalentRecordLength(kRecordLength);
+    setAnalyticalFlows(f, "New flows");
     ASSERT_EQ(f.computeAnalytical(), 0);
     ASSERT_EQ(s.mp_theFreqFuncAssignedManager->storeAndAssignByNames(f, kWithout, "2025", kStream, "Lower"), 0);
     EXPECT_EQ(s.mp_theFreqFuncAssignedManager->getFunctionData()->getRecordCount(), 4);
@@ -763,29 +771,7 @@ std::string backedUp(const ConvertedPlace& place, const std::string& name)
     return std::string();
 }
 
-class Converted1700 : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        s_place = std::make_unique<ConvertedPlace>();
-        s_place->write(writeStudy1700);
-        s_place->convert();
-    }
-    static void TearDownTestSuite() { s_place.reset(); }
-    void SetUp() override
-    {
-        ASSERT_FALSE(s_place->oldBytes.empty());
-        ASSERT_EQ(s_place->conversion.status, 0) << s_place->conversion.output;
-        opened = std::make_unique<OpenedStudy>(*s_place);
-        ASSERT_EQ(opened->openCode, 0);
-    }
-    void TearDown() override { opened.reset(); }
-    Study& study() { return opened->study; }
-
-    static std::unique_ptr<ConvertedPlace> s_place;
-    std::unique_ptr<OpenedStudy> opened;
-};
-std::unique_ptr<ConvertedPlace> Converted1700::s_place;
+using Converted1700 = ConvertedStudy<writeStudy1700>;
 
 TEST_F(Converted1700, TheUpdateAndTheCheckRebuildTheOlderTablesAndKeepThemInTheBackup)
 {
