@@ -19,7 +19,6 @@
 
 #include <cstring>
 #include <filesystem>
-#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
@@ -81,10 +80,10 @@ inline const std::vector<TAG4INFO> kOldTags = {
 };
 
 // The fields of an old list table: id, name and description, then the table's own.
-inline std::vector<FIELD4INFO> oldFields(std::initializer_list<FIELD4INFO> own = {})
+inline std::vector<FIELD4INFO> oldFields(const std::vector<FIELD4INFO>& own = {})
 {
     std::vector<FIELD4INFO> fields = {{"ZB_ID", 'N', 10, 0, 0}, {"ZB_NAME", 'C', 32, 0, 0}, {"ZB_DESC", 'C', 64, 0, 0}};
-    fields.insert(fields.end(), own);
+    fields.insert(fields.end(), own.begin(), own.end());
     fields.push_back({nullptr, 0, 0, 0, 0});
     return fields;
 }

@@ -8,7 +8,6 @@
 #include "DamageFunctionList.h"
 #include "DamageReach.h"
 #include "DamageReachList.h"
-#include "FileOutStream.h"
 #include "IdListFamily.h"
 #include "Levee.h"
 #include "LeveeAssignManager.h"
@@ -18,18 +17,15 @@
 #include "StructureModuleAssignManager.h"
 #include "StructureModuleData.h"
 #include "Study.h"
-#include "StudyCreation.h"
-#include "StudyParameters.h"
 #include "UncertainPairedData.h"
 #include "UpdateStudyTo_1_7_00.h"
 #include "Wsp.h"
 #include "WspAssignManager.h"
 #include "WspData.h"
-#include "study_folder_support.h"
+#include "conversion_test_support.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -39,51 +35,22 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// One old record: plain values as text, raw arrays as 8-byte doubles back to back.
-struct OldRecord {
-    std::map<std::string, std::string> values;
-    std::map<std::string, std::vector<double>> arrays;
-    bool deleted = false;
-};
+using namespace convtest;
+using convtest::named;
+using convtest::writeOldTable;
 
+// Writes an old list table of the own fields besides id, name and description.
 bool writeOldTable(const fs::path& path, const std::vector<FIELD4INFO>& own, const std::vector<OldRecord>& records)
 {
-    std::vector<FIELD4INFO> fields = {{"ZB_ID", 'N', 10, 0, 0}, {"ZB_NAME", 'C', 32, 0, 0}, {"ZB_DESC", 'C', 64, 0, 0}};
-    fields.insert(fields.end(), own.begin(), own.end());
-    fields.push_back({nullptr, 0, 0, 0, 0});
-    const TAG4INFO tags[] = {{"ID_TAG", "STR(ZB_ID,10,0)", "", 0, 0},
-                             {"NAME_TAG", "UPPER(ZB_NAME)", "", 0, 0},
-                             {nullptr, nullptr, nullptr, 0, 0}};
-    DATA4* d = d4create(DbfFileManager::getEngineContext(), path.c_str(), fields.data(), tags);
-    if (d == nullptr) return false;
-    for (const OldRecord& record : records) {
-        if (d4appendStart(d, 0) != 0) return false;
-        d4blank(d);
-        for (const auto& [name, value] : record.values) {
-            FIELD4* f = d4field(d, name.c_str());
-            if (f == nullptr) return false;
-            f4assign(f, value.c_str());
-        }
-        for (const auto& [name, values] : record.arrays) {
-            FIELD4* f = d4field(d, name.c_str());
-            if (f == nullptr) return false;
-            std::string bytes(values.size() * sizeof(double), '\0');
-            if (!values.empty()) std::memcpy(bytes.data(), values.data(), bytes.size());
-            f4memoAssignN(f, bytes.data(), static_cast<unsigned>(bytes.size()));
-        }
-        if (d4append(d) != 0) return false;
-        if (record.deleted) d4delete(d);
-    }
-    return d4close(d) == 0;
+    return writeOldTable(path, oldFields(own), kOldTags, records);
 }
 
-OldRecord named(int id, const std::string& name, std::map<std::string, std::string> values = {},
-                std::map<std::string, std::vector<double>> arrays = {})
+// A record of an old list table with raw arrays as 8-byte doubles back to back.
+OldRecord named(int id, const std::string& name, std::map<std::string, std::string> values,
+                std::map<std::string, std::vector<double>> arrays)
 {
-    OldRecord r;
-    r.values = {{"ZB_ID", std::to_string(id)}, {"ZB_NAME", name}, {"ZB_DESC", name + " old"}};
-    r.values.insert(values.begin(), values.end());
-    r.arrays = std::move(arrays);
+    OldRecord r = convtest::named(id, name, std::move(values));
+    for (const auto& [field, array] : arrays) r.memos[field] = raw(array);
     return r;
 }
 
@@ -92,57 +59,14 @@ std::vector<double> column(const double* values, int n)
     return values != nullptr ? std::vector<double>(values, values + n) : std::vector<double>();
 }
 
-class ConversionFieldCopy : public ::testing::Test {
+class ConversionFieldCopy : public ConversionTargetTest {
 protected:
     void SetUp() override
     {
-        root = folder.path();
-        oldFolder = root / "Old Study_oldDb_Copy_000";
-        fs::create_directories(oldFolder);
-        previousFolder = fs::current_path();
-        fs::current_path(root);
-        setStudy(&study);
-        StudyParameters& parameters = *study.mp_studyParameters;
-        parameters.setWriteThrough(0);
-        parameters.resetToDefaults();
-        parameters.setFileName(StudyParameters::kTableName);
-        parameters.setStudyFile((root / "Old Study").string(), (root / "Old Study.sty").string());
-        parameters.buildPath();
-        parameters.setWriteThrough(1);
-        testing::internal::CaptureStdout();
-        createStudy(study, CreationKind::kConversionTarget);
-        testing::internal::GetCapturedStdout();
-        trace.setDirectory((root / "Old Study").string());
-        trace.setFileName("Zeb_TraceConversion.txt");
-        trace.buildPath();
-        ASSERT_TRUE(trace.open());
+        ConversionTargetTest::SetUp();
+        if (HasFatalFailure()) return;
         converter.buildIdLists();
     }
-    void TearDown() override
-    {
-        trace.close();
-        study.close();
-        setStudy(nullptr);
-        fs::current_path(previousFolder);
-    }
-
-    // Carries the kind's old table as the data-file pass does.
-    void carry(int kind)
-    {
-        IdList& list = *converter.getIdList(kind);
-        list.setParameterType(kind);
-        list.setConversionTrace(&trace);
-        list.setPath((oldFolder / IdList::parameterType(kind)->oldTable).string());
-        if (list.openOldFile() == 1) {
-            list.describeOldFields();
-            list.describeOldTags();
-            list.buildListIdOld();
-            list.matchOldFields();
-        }
-        list.transferRecordsZbData(trace);
-        trace.flush();
-    }
-    std::string traceText() { return studytest::readAll(root / "Old Study" / "Zeb_TraceConversion.txt"); }
     bool traced(const std::string& line) { return traceText().find(line) != std::string::npos; }
     // The conversion shows no message for what it carries.
     void expectNoNotice()
@@ -150,14 +74,6 @@ protected:
         for (const RecordingHost::Call& call : host.calls())
             EXPECT_NE(call.kind, RecordingHost::Kind::Notice) << call.text;
     }
-
-    studytest::TempFolder folder;
-    fs::path root, oldFolder, previousFolder;
-    RecordingHost host;
-    ScopedHost scoped{host};
-    Study study;
-    UpdateStudyTo_1_7_00 converter{study};
-    FileOutStream trace;
 };
 
 // ---- Occupancy types --------------------------------------------------------------------------
