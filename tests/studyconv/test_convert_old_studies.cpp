@@ -54,6 +54,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -152,6 +153,27 @@ private:
 
 // The expected annual damage of both categories at a reach, integrated independently.
 double referenceReachEad(int reach) { return (referenceEad(0) + referenceEad(1)) * reachFactor(reach); }
+
+// The graphical curve "Levee flows" of the "Levee Plan" in 2000 at "Lower" as both old studies
+// hold it: its last row (the normal deviation where the study stores one).
+void expectLeveeFlows(Study& s, std::optional<double> lastNormal)
+{
+    FrequencyFunction graph;
+    ASSERT_EQ(s.mp_theFreqFuncAssignedManager->readAssignedByNames(graph, kLeveePlan, "2000", kStream, "Lower", ""), 0);
+    EXPECT_EQ(graph.getTrimmedName(), "Levee flows");
+    int rows = 0;
+    const double *p = nullptr, *v = nullptr, *normal = nullptr, *logNormal = nullptr, *highs = nullptr, *lows = nullptr;
+    graph.getGraphColumns(rows, p, v, normal, logNormal, highs, lows);
+    ASSERT_EQ(rows, 3);
+    EXPECT_DOUBLE_EQ(p[2], 0.01);
+    EXPECT_DOUBLE_EQ(v[2], 8000);
+    if (lastNormal) {
+        EXPECT_DOUBLE_EQ(normal[2], *lastNormal);
+    }
+    EXPECT_DOUBLE_EQ(logNormal[2], 0.2);
+    EXPECT_DOUBLE_EQ(highs[2], 9000);
+    EXPECT_DOUBLE_EQ(lows[2], 7000);
+}
 
 // A study of an older version written by `kWriter` and converted once for all the tests of a
 // suite; each test opens the converted study.
@@ -445,18 +467,7 @@ TEST_F(Converted1602, FunctionsAndLeveesArriveAssignedToTheirPlansYearsAndReache
 
     // The "Levee Plan" at "Lower": a graphical curve of raw arrays, a curve with normal errors,
     // the levee.
-    FrequencyFunction graph;
-    ASSERT_EQ(frequencies.readAssignedByNames(graph, kLeveePlan, "2000", kStream, "Lower", ""), 0);
-    EXPECT_EQ(graph.getTrimmedName(), "Levee flows");
-    int rows = 0;
-    const double *p = nullptr, *v = nullptr, *normal = nullptr, *logNormal = nullptr, *highs = nullptr, *lows = nullptr;
-    graph.getGraphColumns(rows, p, v, normal, logNormal, highs, lows);
-    ASSERT_EQ(rows, 3);
-    EXPECT_DOUBLE_EQ(p[2], 0.01);
-    EXPECT_DOUBLE_EQ(v[2], 8000);
-    EXPECT_DOUBLE_EQ(logNormal[2], 0.2);
-    EXPECT_DOUBLE_EQ(highs[2], 9000);
-    EXPECT_DOUBLE_EQ(lows[2], 7000);
+    ASSERT_NO_FATAL_FAILURE(expectLeveeFlows(s, std::nullopt));
     RatingCurve errors;
     ASSERT_EQ(s.mp_theRatingCurveAssignedManager->readAssignedByNames(errors, kLeveePlan, "2000", kStream, "Lower", ""),
               0);
@@ -880,18 +891,7 @@ TEST_F(Converted1700, EveryObjectArrivesWithItsValuesAndAssignments)
     lower.getStatistics(mean, sd, skew);
     EXPECT_DOUBLE_EQ(mean, kLogMean);
     EXPECT_DOUBLE_EQ(sd, kLogSd);
-    FrequencyFunction graph;
-    ASSERT_EQ(s.mp_theFreqFuncAssignedManager->readAssignedByNames(graph, kLeveePlan, "2000", kStream, "Lower", ""), 0);
-    int rows = 0;
-    const double *p = nullptr, *v = nullptr, *normal = nullptr, *logNormal = nullptr, *highs = nullptr, *lows = nullptr;
-    graph.getGraphColumns(rows, p, v, normal, logNormal, highs, lows);
-    ASSERT_EQ(rows, 3);
-    EXPECT_DOUBLE_EQ(p[2], 0.01);
-    EXPECT_DOUBLE_EQ(v[2], 8000);
-    EXPECT_DOUBLE_EQ(normal[2], 400);
-    EXPECT_DOUBLE_EQ(logNormal[2], 0.2);
-    EXPECT_DOUBLE_EQ(highs[2], 9000);
-    EXPECT_DOUBLE_EQ(lows[2], 7000);
+    ASSERT_NO_FATAL_FAILURE(expectLeveeFlows(s, 400));
 
     // The profile set rebuilt by the check, its stages and discharges in the newer fields, still
     // assigned.
