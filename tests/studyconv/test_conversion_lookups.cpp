@@ -9,7 +9,6 @@
 #include "EadResultAssignManager.h"
 #include "EconCalcParameters.h"
 #include "EconPyParameters.h"
-#include "FileOutStream.h"
 #include "FreqFuncAssignManager.h"
 #include "IdListFamily.h"
 #include "LeveeAssignManager.h"
@@ -18,16 +17,13 @@
 #include "RecordingHost.h"
 #include "StructureModuleAssignManager.h"
 #include "Study.h"
-#include "StudyCreation.h"
-#include "StudyParameters.h"
 #include "UpdateStudyTo_1_7_00.h"
 #include "WspAssignManager.h"
-#include "study_folder_support.h"
+#include "conversion_test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -38,31 +34,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct OldRecord {
-    std::map<std::string, std::string> values;
-    bool deleted = false;
-};
-
-// Writes a table in the old layout with the engine of the study.
-bool writeOldTable(const fs::path& path, const std::vector<FIELD4INFO>& fields, const std::vector<TAG4INFO>& tags,
-                   const std::vector<OldRecord>& records)
-{
-    DATA4* d = d4create(DbfFileManager::getEngineContext(), path.c_str(), fields.data(),
-                        tags.empty() ? nullptr : tags.data());
-    if (d == nullptr) return false;
-    for (const OldRecord& record : records) {
-        if (d4appendStart(d, 0) != 0) return false;
-        d4blank(d);
-        for (const auto& [name, value] : record.values) {
-            FIELD4* f = d4field(d, name.c_str());
-            if (f == nullptr) return false;
-            f4assign(f, value.c_str());
-        }
-        if (d4append(d) != 0) return false;
-        if (record.deleted) d4delete(d);
-    }
-    return d4close(d) == 0;
-}
+using namespace convtest;
 
 // Numeric id fields of an old lookup file, by name.
 std::vector<FIELD4INFO> idFields(std::initializer_list<const char*> names)
@@ -81,50 +53,17 @@ OldRecord ids(std::initializer_list<std::pair<const char*, int>> values, bool de
     return record;
 }
 
-std::vector<FIELD4INFO> namedFields(std::initializer_list<FIELD4INFO> own = {})
-{
-    std::vector<FIELD4INFO> fields = {{"ZB_ID", 'N', 10, 0, 0}, {"ZB_NAME", 'C', 32, 0, 0}, {"ZB_DESC", 'C', 64, 0, 0}};
-    fields.insert(fields.end(), own);
-    fields.push_back({nullptr, 0, 0, 0, 0});
-    return fields;
-}
-
-const std::vector<TAG4INFO> kNamedTags = {
-    {"ID_TAG", "STR(ZB_ID,10,0)", "", 0, 0},
-    {"NAME_TAG", "UPPER(ZB_NAME)", "", 0, 0},
-    {nullptr, nullptr, nullptr, 0, 0},
-};
-
-OldRecord named(int id, const char* name, std::map<std::string, std::string> more = {})
-{
-    OldRecord r;
-    r.values = {{"ZB_ID", std::to_string(id)}, {"ZB_NAME", name}, {"ZB_DESC", name}};
-    r.values.insert(more.begin(), more.end());
-    return r;
-}
-
 // One old stage-discharge curve of two rows (raw doubles, as the old layout keeps them).
 bool writeOldCurve(const fs::path& path, int id, const char* name)
 {
-    const FIELD4INFO fields[] = {
-        {"ZB_ID", 'N', 10, 0, 0},    {"ZB_NAME", 'C', 32, 0, 0},  {"ZB_DESC", 'C', 64, 0, 0},
-        {"RC_NROWS", 'N', 4, 0, 0},  {"RC_STAGE", 'M', 10, 0, 0}, {"RC_DISCH", 'M', 10, 0, 0},
-        {"RC_OTYPE", 'N', 2, 0, 0},  {nullptr, 0, 0, 0, 0},
-    };
-    const TAG4INFO tags[] = {{"ID_TAG", "STR(ZB_ID,10,0)", "", 0, 0}, {nullptr, nullptr, nullptr, 0, 0}};
-    DATA4* d = d4create(DbfFileManager::getEngineContext(), path.c_str(), fields, tags);
-    if (d == nullptr) return false;
-    d4appendStart(d, 0);
-    d4blank(d);
-    f4assignLong(d4field(d, "ZB_ID"), id);
-    f4assign(d4field(d, "ZB_NAME"), name);
-    f4assignLong(d4field(d, "RC_NROWS"), 2);
-    f4assignLong(d4field(d, "RC_OTYPE"), 0);
-    const double stage[] = {10.0, 12.0}, flow[] = {100.0, 300.0};
-    f4memoAssignN(d4field(d, "RC_STAGE"), reinterpret_cast<const char*>(stage), sizeof stage);
-    f4memoAssignN(d4field(d, "RC_DISCH"), reinterpret_cast<const char*>(flow), sizeof flow);
-    if (d4append(d) != 0) return false;
-    return d4close(d) == 0;
+    OldRecord curve{{{"ZB_ID", std::to_string(id)}, {"ZB_NAME", name}, {"RC_NROWS", "2"}, {"RC_OTYPE", "0"}}};
+    curve.memos = {{"RC_STAGE", raw(std::vector<double>{10.0, 12.0})},
+                   {"RC_DISCH", raw(std::vector<double>{100.0, 300.0})}};
+    return writeOldTable(path,
+                         {{"ZB_ID", 'N', 10, 0, 0}, {"ZB_NAME", 'C', 32, 0, 0}, {"ZB_DESC", 'C', 64, 0, 0},
+                          {"RC_NROWS", 'N', 4, 0, 0}, {"RC_STAGE", 'M', 10, 0, 0}, {"RC_DISCH", 'M', 10, 0, 0},
+                          {"RC_OTYPE", 'N', 2, 0, 0}},
+                         {{"ID_TAG", "STR(ZB_ID,10,0)", "", 0, 0}, {nullptr, nullptr, nullptr, 0, 0}}, {curve});
 }
 
 std::size_t countOf(const std::string& text, const std::string& wanted)
@@ -160,70 +99,29 @@ std::vector<std::map<std::string, std::string>> recordsOf(DbfFileManager& manage
     return records;
 }
 
-class ConversionLookups : public ::testing::Test {
+class ConversionLookups : public ConversionTargetTest {
 protected:
+    ConversionLookups() : ConversionTargetTest("Rio", fs::path("Rio_oldDb_Copy_000") / "Rio", "Rio") {}
     void SetUp() override
     {
-        root = folder.path();
-        oldFolder = root / "Rio_oldDb_Copy_000" / "Rio";
-        fs::create_directories(oldFolder);
-        previousFolder = fs::current_path();
-        fs::current_path(root);
-        setStudy(&study);
-        StudyParameters& parameters = *study.mp_studyParameters;
-        parameters.setWriteThrough(0);
-        parameters.resetToDefaults();
-        parameters.setFileName(StudyParameters::kTableName);
-        parameters.setStudyFile((root / "Rio").string(), (root / "Rio.sty").string());
-        parameters.buildPath();
-        parameters.setWriteThrough(1);
-        testing::internal::CaptureStdout();
-        createStudy(study, CreationKind::kConversionTarget);
-        testing::internal::GetCapturedStdout();
-        trace.setDirectory((root / "Rio").string());
-        trace.setFileName("Zeb_TraceConversion.txt");
-        trace.buildPath();
-        ASSERT_TRUE(trace.open());
+        ConversionTargetTest::SetUp();
+        if (HasFatalFailure()) return;
         converter.buildIdLists();
         converter.setOldFolder(oldFolder.string());
         converter.setTrace(&trace);
-    }
-    void TearDown() override
-    {
-        trace.close();
-        study.close();
-        setStudy(nullptr);
-        fs::current_path(previousFolder);
-    }
-
-    // Carries the kind's old table as the data-file pass does.
-    void carry(int kind)
-    {
-        IdList& list = *converter.getIdList(kind);
-        list.setParameterType(kind);
-        list.setConversionTrace(&trace);
-        list.setPath((oldFolder / IdList::parameterType(kind)->oldTable).string());
-        if (list.openOldFile() == 1) {
-            list.describeOldFields();
-            list.describeOldTags();
-            list.buildListIdOld();
-            list.matchOldFields();
-        }
-        list.transferRecordsZbData(trace);
-        trace.flush();
     }
 
     // The old study's plans 4 "Without" and 8 "Levee", stream 20, reach 5 on it, category 7,
     // the years 2000 and 2025, and the modules 3 "Base" and 6 "Levee homes", carried.
     void carryTheOldLists()
     {
-        ASSERT_TRUE(writeOldTable(oldFolder / "Plan.dbf", namedFields(), kNamedTags,
+        ASSERT_TRUE(writeOldTable(oldFolder / "Plan.dbf", oldFields(), kOldTags,
                                   {named(4, "Without"), named(8, "Levee")}));
-        ASSERT_TRUE(writeOldTable(oldFolder / "Stream.dbf", namedFields(), kNamedTags, {named(20, "Muddy Creek")}));
-        ASSERT_TRUE(writeOldTable(oldFolder / "Damreach.dbf", namedFields({{"DR_STRM", 'N', 10, 0, 0}}), kNamedTags,
+        ASSERT_TRUE(writeOldTable(oldFolder / "Stream.dbf", oldFields(), kOldTags, {named(20, "Muddy Creek")}));
+        ASSERT_TRUE(writeOldTable(oldFolder / "Damreach.dbf", oldFields({{"DR_STRM", 'N', 10, 0, 0}}), kOldTags,
                                   {named(5, "Lower", {{"DR_STRM", "20"}})}));
-        ASSERT_TRUE(writeOldTable(oldFolder / "Damcat.dbf", namedFields(), kNamedTags, {named(7, "Residential")}));
-        ASSERT_TRUE(writeOldTable(oldFolder / "Module.dbf", namedFields({{"ZEB_REF", 'N', 4, 0, 0}}), kNamedTags,
+        ASSERT_TRUE(writeOldTable(oldFolder / "Damcat.dbf", oldFields(), kOldTags, {named(7, "Residential")}));
+        ASSERT_TRUE(writeOldTable(oldFolder / "Module.dbf", oldFields({{"ZEB_REF", 'N', 4, 0, 0}}), kOldTags,
                                   {named(3, "Base"), named(6, "Levee homes")}));
         {
             std::ofstream years(oldFolder / "year.txt");
@@ -265,15 +163,6 @@ protected:
         trace.flush();
     }
 
-    std::string traceText() { return studytest::readAll(root / "Rio" / "Zeb_TraceConversion.txt"); }
-
-    studytest::TempFolder folder;
-    fs::path root, oldFolder, previousFolder;
-    RecordingHost host;
-    ScopedHost scoped{host};
-    Study study;
-    UpdateStudyTo_1_7_00 converter{study};
-    FileOutStream trace;
     std::string output;
     int plan = -1, without = -1, year = -1, stream = -1, reach = -1, category = -1;
 };
