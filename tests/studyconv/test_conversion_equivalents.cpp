@@ -8,25 +8,19 @@
 #include "DamageCategoryList.h"
 #include "DamageReach.h"
 #include "DamageReachList.h"
-#include "DbfFileManager.h"
 #include "EquivalentResults.h"
 #include "EquivalentResultsStorage.h"
-#include "FileOutStream.h"
-#include "IdList.h"
 #include "Plan.h"
 #include "PlanList.h"
 #include "RecordingHost.h"
 #include "StatusCodes.h"
 #include "Study.h"
-#include "StudyCreation.h"
 #include "StudyParameters.h"
 #include "UpdateStudyTo_1_7_00.h"
-#include "study_folder_support.h"
-#include "xbase.h"
+#include "conversion_test_support.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -38,59 +32,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct OldRecord {
-    std::map<std::string, std::string> values;
-    std::optional<std::vector<float>> benefits;  // raw memo "BENEFITS"
-    bool deleted = false;
-};
-
-// Writes a table in the old layout with the engine of the study.
-bool writeOldTable(const fs::path& path, std::vector<FIELD4INFO> fields, const std::vector<TAG4INFO>& tags,
-                   const std::vector<OldRecord>& records)
-{
-    fields.push_back({nullptr, 0, 0, 0, 0});
-    DATA4* d = d4create(DbfFileManager::getEngineContext(), path.c_str(), fields.data(),
-                        tags.empty() ? nullptr : tags.data());
-    if (d == nullptr) return false;
-    for (const OldRecord& record : records) {
-        if (d4appendStart(d, 0) != 0) return false;
-        d4blank(d);
-        for (const auto& [name, value] : record.values) {
-            FIELD4* f = d4field(d, name.c_str());
-            if (f == nullptr) return false;
-            f4assign(f, value.c_str());
-        }
-        if (record.benefits) {
-            std::string bytes(record.benefits->size() * sizeof(float), '\0');
-            if (!bytes.empty()) std::memcpy(bytes.data(), record.benefits->data(), bytes.size());
-            f4memoAssignN(d4field(d, "BENEFITS"), bytes.data(), static_cast<unsigned>(bytes.size()));
-        }
-        if (d4append(d) != 0) return false;
-        if (record.deleted) d4delete(d);
-    }
-    return d4close(d) == 0;
-}
-
-const std::vector<TAG4INFO> kListTags = {
-    {"ID_TAG", "STR(ZB_ID,10,0)", "", 0, 0},
-    {"NAME_TAG", "UPPER(ZB_NAME)", "", 0, 0},
-    {nullptr, nullptr, nullptr, 0, 0},
-};
-
-std::vector<FIELD4INFO> listFields(std::initializer_list<FIELD4INFO> own = {})
-{
-    std::vector<FIELD4INFO> fields = {{"ZB_ID", 'N', 10, 0, 0}, {"ZB_NAME", 'C', 32, 0, 0}, {"ZB_DESC", 'C', 64, 0, 0}};
-    fields.insert(fields.end(), own);
-    return fields;
-}
-
-OldRecord named(int id, const char* name, std::map<std::string, std::string> more = {})
-{
-    OldRecord r;
-    r.values = {{"ZB_ID", std::to_string(id)}, {"ZB_NAME", name}};
-    r.values.insert(more.begin(), more.end());
-    return r;
-}
+using namespace convtest;
 
 const std::vector<FIELD4INFO> kResultFields = {
     {"PLAN_ID", 'N', 6, 0, 0},  {"REACH_ID", 'N', 6, 0, 0}, {"DATE", 'C', 30, 0, 0},
@@ -117,7 +59,7 @@ OldRecord oldResult(int plan, int reach, int validity, int count, std::optional<
                 {"DATE", "Tue Mar 02 10:00:00 2010"},
                 {"VALIDITY", std::to_string(validity)},
                 {"COUNT", std::to_string(count)}};
-    r.benefits = std::move(benefits);
+    if (benefits) r.memos["BENEFITS"] = raw(*benefits);  // raw single-precision values
     r.deleted = deleted;
     return r;
 }
@@ -133,55 +75,29 @@ OldRecord oldCategory(int plan, int reach, int category, const char* value, bool
     return r;
 }
 
-class ConversionEquivalents : public ::testing::Test {
+class ConversionEquivalents : public ConversionTargetTest {
 protected:
     void SetUp() override
     {
-        root = folder.path();
-        oldFolder = root / "Old Study_oldDb_Copy_000";
-        fs::create_directories(oldFolder);
-        previousFolder = fs::current_path();
-        fs::current_path(root);
-        setStudy(&study);
-        StudyParameters& parameters = *study.mp_studyParameters;
-        parameters.setWriteThrough(0);
-        parameters.resetToDefaults();
-        parameters.setFileName(StudyParameters::kTableName);
-        parameters.setStudyFile((root / "Old Study").string(), (root / "Old Study.sty").string());
-        parameters.buildPath();
-        parameters.setWriteThrough(1);
-        testing::internal::CaptureStdout();
-        // The target of a conversion has no "Without" plan, which the creation reports.
-        createStudy(study, CreationKind::kConversionTarget);
-        testing::internal::GetCapturedStdout();
+        ConversionTargetTest::SetUp();
+        if (HasFatalFailure()) return;
         ASSERT_TRUE(study.mp_equivalentResults && study.mp_equivalentResults->isOpen());
         ASSERT_EQ(study.mp_equivalentResults->refreshRecordCount(), 0);
-        trace.setDirectory((root / "Old Study").string());
-        trace.setFileName("Zeb_TraceConversion.txt");
-        trace.buildPath();
-        ASSERT_TRUE(trace.open());
         converter.buildIdLists();
         converter.setOldFolder(oldFolder.string());
         converter.setTrace(&trace);
-    }
-    void TearDown() override
-    {
-        trace.close();
-        study.close();
-        setStudy(nullptr);
-        fs::current_path(previousFolder);
     }
 
     // Old plans 4 "Without", 8 "Levee" and 11 "Without" (merged into 4); reaches 5 "Lower" and
     // 9 "Upper"; categories 2 "Residential", 7 "Commercial" and 3 "Agriculture".
     void carryListsOfTheOldStudy()
     {
-        ASSERT_TRUE(writeOldTable(oldFolder / "Plan.dbf", listFields(), kListTags,
+        ASSERT_TRUE(writeOldTable(oldFolder / "Plan.dbf", oldFields(), kOldTags,
                                   {named(4, "Without"), named(8, "Levee"), named(11, "Without")}));
-        ASSERT_TRUE(writeOldTable(oldFolder / "Stream.dbf", listFields(), kListTags, {named(20, "Muddy Creek")}));
-        ASSERT_TRUE(writeOldTable(oldFolder / "Damreach.dbf", listFields({{"DR_STRM", 'N', 10, 0, 0}}), kListTags,
+        ASSERT_TRUE(writeOldTable(oldFolder / "Stream.dbf", oldFields(), kOldTags, {named(20, "Muddy Creek")}));
+        ASSERT_TRUE(writeOldTable(oldFolder / "Damreach.dbf", oldFields({{"DR_STRM", 'N', 10, 0, 0}}), kOldTags,
                                   {named(5, "Lower", {{"DR_STRM", "20"}}), named(9, "Upper", {{"DR_STRM", "20"}})}));
-        ASSERT_TRUE(writeOldTable(oldFolder / "Damcat.dbf", listFields(), kListTags,
+        ASSERT_TRUE(writeOldTable(oldFolder / "Damcat.dbf", oldFields(), kOldTags,
                                   {named(2, "Residential"), named(7, "Commercial"), named(3, "Agriculture")}));
         for (int kind : {UpdateStudyTo_1_7_00::kPlan, UpdateStudyTo_1_7_00::kStream, UpdateStudyTo_1_7_00::kReach,
                          UpdateStudyTo_1_7_00::kCategory})
@@ -189,21 +105,6 @@ protected:
         ASSERT_GT(converter.newPlanId(8), 0);
         ASSERT_GT(converter.newReachId(9), 0);
         ASSERT_EQ(converter.newPlanId(11), converter.newPlanId(4));
-    }
-    void carry(int kind)
-    {
-        IdList& list = *converter.getIdList(kind);
-        list.setParameterType(kind);
-        list.setConversionTrace(&trace);
-        list.setPath((oldFolder / IdList::parameterType(kind)->oldTable).string());
-        if (list.openOldFile() == 1) {
-            list.describeOldFields();
-            list.describeOldTags();
-            list.buildListIdOld();
-            list.matchOldFields();
-        }
-        list.transferRecordsZbData(trace);
-        trace.flush();
     }
     int newCategory(const char* name)
     {
@@ -223,7 +124,6 @@ protected:
         result.clear();
         return study.mp_equivalentResults->readResults(planId, reachId, result);
     }
-    std::string traceText() { return studytest::readAll(root / "Old Study" / "Zeb_TraceConversion.txt"); }
     std::map<std::string, std::string> oldFiles()
     {
         std::map<std::string, std::string> files;
@@ -231,14 +131,6 @@ protected:
             files[entry.path().filename().string()] = studytest::readAll(entry.path());
         return files;
     }
-
-    studytest::TempFolder folder;
-    fs::path root, oldFolder, previousFolder;
-    RecordingHost host;
-    ScopedHost scoped{host};
-    Study study;
-    UpdateStudyTo_1_7_00 converter{study};
-    FileOutStream trace;
 };
 
 const std::vector<double> kFixedProbabilities = {0.95, 0.75, 0.5, 0.25, 0.05};
@@ -408,11 +300,11 @@ TEST(ConversionEquivalentsInTheWholeConversion, TheBackupsOldResultsReachTheNewS
     ScopedHost scoped{host};
     Study study;
     setStudy(&study);
-    ASSERT_TRUE(writeOldTable(studyFolder / "Plan.dbf", listFields(), kListTags, {named(4, "Without")}));
-    ASSERT_TRUE(writeOldTable(studyFolder / "Stream.dbf", listFields(), kListTags, {named(20, "Muddy Creek")}));
-    ASSERT_TRUE(writeOldTable(studyFolder / "Damreach.dbf", listFields({{"DR_STRM", 'N', 10, 0, 0}}), kListTags,
+    ASSERT_TRUE(writeOldTable(studyFolder / "Plan.dbf", oldFields(), kOldTags, {named(4, "Without")}));
+    ASSERT_TRUE(writeOldTable(studyFolder / "Stream.dbf", oldFields(), kOldTags, {named(20, "Muddy Creek")}));
+    ASSERT_TRUE(writeOldTable(studyFolder / "Damreach.dbf", oldFields({{"DR_STRM", 'N', 10, 0, 0}}), kOldTags,
                               {named(5, "Lower", {{"DR_STRM", "20"}})}));
-    ASSERT_TRUE(writeOldTable(studyFolder / "Damcat.dbf", listFields(), kListTags,
+    ASSERT_TRUE(writeOldTable(studyFolder / "Damcat.dbf", oldFields(), kOldTags,
                               {named(2, "Residential"), named(7, "Commercial")}));
     ASSERT_TRUE(writeOldTable(studyFolder / "Equivclc.dbf", kResultFields, kResultTags,
                               {oldResult(4, 5, 1, 5, std::vector<float>{9, 7, 5, 3, 1})}));
