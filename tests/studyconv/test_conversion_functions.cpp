@@ -5,7 +5,6 @@
 #include "AggDamgFuncAssignManager.h"
 #include "AggDamgFuncDataMgr.h"
 #include "AggregateDamageFunction.h"
-#include "FileOutStream.h"
 #include "FreqFuncAssignManager.h"
 #include "FrequencyFunction.h"
 #include "FrequencyFunctionData.h"
@@ -15,13 +14,10 @@
 #include "RatingCurveData.h"
 #include "RecordingHost.h"
 #include "Study.h"
-#include "StudyCreation.h"
-#include "StudyParameters.h"
-#include "study_folder_support.h"
+#include "conversion_test_support.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -31,12 +27,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string raw(const std::vector<double>& values)
-{
-    std::string bytes(values.size() * sizeof(double), '\0');
-    if (!values.empty()) std::memcpy(bytes.data(), values.data(), bytes.size());
-    return bytes;
-}
+using namespace convtest;
 
 struct OldCurve {
     int id;
@@ -83,58 +74,13 @@ bool writeOldCurves(const fs::path& path, const std::vector<OldCurve>& curves)
     return d4close(d) == 0;
 }
 
-class ConversionFunctions : public ::testing::Test {
+class ConversionFunctions : public ConversionTargetTest {
 protected:
-    void SetUp() override
-    {
-        root = folder.path();
-        oldFolder = root / "old";
-        fs::create_directories(oldFolder);
-        previousFolder = fs::current_path();
-        fs::current_path(root);
-        setStudy(&study);
-        StudyParameters& parameters = *study.mp_studyParameters;
-        parameters.setWriteThrough(0);
-        parameters.resetToDefaults();
-        parameters.setFileName(StudyParameters::kTableName);
-        parameters.setStudyFile((root / "Rio").string(), (root / "Rio.sty").string());
-        parameters.buildPath();
-        parameters.setWriteThrough(1);
-        testing::internal::CaptureStdout();
-        createStudy(study, CreationKind::kConversionTarget);
-        testing::internal::GetCapturedStdout();
-        trace.setDirectory(root.string());
-        trace.setFileName("Zeb_TraceConversion.txt");
-        trace.buildPath();
-        ASSERT_TRUE(trace.open());
-    }
-    void TearDown() override
-    {
-        trace.close();
-        study.close();
-        setStudy(nullptr);
-        fs::current_path(previousFolder);
-    }
+    ConversionFunctions() : ConversionTargetTest("Rio", "old", "") {}
     void carry(IdList& list, int kind, const char* oldName)
     {
-        list.setParameterType(kind);
-        list.setConversionTrace(&trace);
-        list.setPath((oldFolder / oldName).string());
-        ASSERT_EQ(list.openOldFile(), 1);
-        list.describeOldFields();
-        list.describeOldTags();
-        list.buildListIdOld();
-        list.matchOldFields();
-        list.transferRecordsZbData(trace);
-        trace.flush();
+        ASSERT_EQ(carryTable(list, kind, oldFolder / oldName), 1);
     }
-
-    studytest::TempFolder folder;
-    fs::path root, oldFolder, previousFolder;
-    RecordingHost host;
-    ScopedHost scoped{host};
-    Study study;
-    FileOutStream trace;
 };
 
 TEST_F(ConversionFunctions, StageDischargeCurvesCarryTheirColumnsAndErrors)
