@@ -11,17 +11,14 @@
 #include "EadResultData.h"
 #include "IdListFamily.h"
 #include "RecordingHost.h"
-#include "StudyCreation.h"
-#include "StudyParameters.h"
 #include "UpdateStudyTo_1_7_00.h"
 #include "FileOutStream.h"
 #include "Study.h"
-#include "study_folder_support.h"
+#include "conversion_test_support.h"
 #include "xbase.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -33,21 +30,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-template <class T>
-std::string raw(const std::vector<T>& values)
-{
-    std::string bytes(values.size() * sizeof(T), '\0');
-    if (!values.empty()) std::memcpy(bytes.data(), values.data(), bytes.size());
-    return bytes;
-}
+using namespace convtest;
 
 struct OldResult {
     int id;
     const char* name;
     int validity = 1;
-    std::map<std::string, long> counts;
-    std::map<std::string, std::vector<float>> singles;
-    std::vector<int> ntable;
+    std::map<std::string, long> counts{};
+    std::map<std::string, std::vector<float>> singles{};
+    std::vector<int> ntable{};
     bool deleted = false;
 };
 
@@ -204,10 +195,7 @@ TEST_F(ConversionEadResults, RecordsBeyondTheTablesOrShortArraysAreLeftOutWithAT
         writeOldResults(table(), {tooManyCategories, tooManyPoints, shortArray, badConditional, fullResult(3, "Kept")}));
 
     FileOutStream trace;
-    trace.setDirectory(folder.path().string());
-    trace.setFileName("Zeb_TraceConversion.txt");
-    trace.buildPath();
-    ASSERT_TRUE(trace.open());
+    ASSERT_TRUE(openTrace(trace, folder.path()));
     OldEadConversion outcome;
     ASSERT_EQ(readOldEadResults(table(), {}, 1, &trace, outcome), 0);
     trace.close();
@@ -237,17 +225,7 @@ TEST(ConversionEadResultList, ResultsAreAppendedUnderNewIdsWithTheStudysCategori
     RecordingHost host;
     ScopedHost scoped{host};
     Study study;
-    setStudy(&study);
-    StudyParameters& parameters = *study.mp_studyParameters;
-    parameters.setWriteThrough(0);
-    parameters.resetToDefaults();
-    parameters.setFileName(StudyParameters::kTableName);
-    parameters.setStudyFile((root / "Rio").string(), (root / "Rio.sty").string());
-    parameters.buildPath();
-    parameters.setWriteThrough(1);
-    testing::internal::CaptureStdout();
-    createStudy(study, CreationKind::kConversionTarget);
-    testing::internal::GetCapturedStdout();
+    createConversionTarget(study, root, "Rio");
 
     // Three categories, appended out of name order.
     std::vector<int> byName;
@@ -273,10 +251,7 @@ TEST(ConversionEadResultList, ResultsAreAppendedUnderNewIdsWithTheStudysCategori
     ASSERT_TRUE(writeOldResults(oldFolder / "Eaddata.dbf", {fullResult(4, "Three"), gone, wide, twoCategories}));
 
     FileOutStream trace;
-    trace.setDirectory((root / "Rio").string());
-    trace.setFileName("Zeb_TraceConversion.txt");
-    trace.buildPath();
-    ASSERT_TRUE(trace.open());
+    ASSERT_TRUE(openTrace(trace, root / "Rio"));
     {
         UpdateStudyTo_1_7_00 converter(study);
         converter.buildIdLists();
