@@ -10,7 +10,6 @@
 #include "EadResultAssignManager.h"
 #include "EadResultData.h"
 #include "IdListFamily.h"
-#include "RecordingHost.h"
 #include "UpdateStudyTo_1_7_00.h"
 #include "FileOutStream.h"
 #include "Study.h"
@@ -214,19 +213,13 @@ TEST_F(ConversionEadResults, RecordsBeyondTheTablesOrShortArraysAreLeftOutWithAT
 
 // The id list of the results in a conversion: every live record appended under an id of the
 // study's result counter, the old ids translated, the study's categories given in name order.
-TEST(ConversionEadResultList, ResultsAreAppendedUnderNewIdsWithTheStudysCategories)
-{
-    testsupport::TempFolder folder;
-    const fs::path root = folder.path();
-    const fs::path oldFolder = root / "Rio_oldDb_Copy_000" / "Rio";
-    fs::create_directories(oldFolder);
-    const fs::path previous = fs::current_path();
-    fs::current_path(root);
-    RecordingHost host;
-    ScopedHost scoped{host};
-    Study study;
-    createConversionTarget(study, root, "Rio");
+class ConversionEadResultList : public ConversionTargetTest {
+protected:
+    ConversionEadResultList() : ConversionTargetTest("Rio", fs::path("Rio_oldDb_Copy_000") / "Rio", "Rio") {}
+};
 
+TEST_F(ConversionEadResultList, ResultsAreAppendedUnderNewIdsWithTheStudysCategories)
+{
     // Three categories, appended out of name order.
     std::vector<int> byName;
     for (const char* name : {"Residential", "Commercial", "Public"}) {
@@ -250,67 +243,60 @@ TEST(ConversionEadResultList, ResultsAreAppendedUnderNewIdsWithTheStudysCategori
     wide.counts["NCAT"] = 21;
     ASSERT_TRUE(writeOldResults(oldFolder / "Eaddata.dbf", {fullResult(4, "Three"), gone, wide, twoCategories}));
 
-    FileOutStream trace;
-    ASSERT_TRUE(openTrace(trace, root / "Rio"));
-    {
-        UpdateStudyTo_1_7_00 converter(study);
-        converter.buildIdLists();
-        IdList& list = *converter.getIdList(UpdateStudyTo_1_7_00::kEad);
-        list.setParameterType(UpdateStudyTo_1_7_00::kEad);
-        list.setConversionTrace(&trace);
-        list.setPath((oldFolder / "Eaddata.dbf").string());
-        ASSERT_EQ(list.openOldFile(), 1);
-        list.describeOldFields();
-        list.buildListIdOld();
-        list.matchOldFields();
-        list.transferRecordsZbData(trace);
-        trace.close();
+    converter.buildIdLists();
+    IdList& list = *converter.getIdList(UpdateStudyTo_1_7_00::kEad);
+    list.setParameterType(UpdateStudyTo_1_7_00::kEad);
+    list.setConversionTrace(&trace);
+    list.setPath((oldFolder / "Eaddata.dbf").string());
+    ASSERT_EQ(list.openOldFile(), 1);
+    list.describeOldFields();
+    list.buildListIdOld();
+    list.matchOldFields();
+    list.transferRecordsZbData(trace);
+    trace.close();
 
-        EXPECT_EQ(list.getWrittenCount(), 2);
-        EadResultData& results = *study.mp_theEadResultsAssignedManager->getResultData();
-        EXPECT_EQ(results.getRecordCount(), 2);
-        const int three = converter.newEadId(4);
-        const int two = converter.newEadId(9);
-        EXPECT_GT(three, 0);
-        EXPECT_GT(two, three);
-        EXPECT_EQ(converter.newEadId(5), -1);
-        EXPECT_EQ(converter.newEadId(6), -1);
+    EXPECT_EQ(list.getWrittenCount(), 2);
+    EadResultData& results = *study.mp_theEadResultsAssignedManager->getResultData();
+    EXPECT_EQ(results.getRecordCount(), 2);
+    const int three = converter.newEadId(4);
+    const int two = converter.newEadId(9);
+    EXPECT_GT(three, 0);
+    EXPECT_GT(two, three);
+    EXPECT_EQ(converter.newEadId(5), -1);
+    EXPECT_EQ(converter.newEadId(6), -1);
 
-        int recordNo = -1;
-        ASSERT_EQ(results.findRecordByName("Three", recordNo), 0);
-        EADResult stored;
-        ASSERT_EQ(results.readResultAt(recordNo, stored), 0);
-        EXPECT_EQ(stored.getId(), three);
-        EXPECT_EQ(stored.getCategoryCount(), 3);
-        ASSERT_GE(stored.categoryIds().size(), 3u);
-        EXPECT_EQ(std::vector<int>(stored.categoryIds().begin(), stored.categoryIds().begin() + 3), byName);
-        EXPECT_DOUBLE_EQ(stored.categoryValues()[3], 6.0);
-        EXPECT_EQ(stored.getEquivalentRecordLength(), 50);
-        // The standard columns of a converted result.
-        EXPECT_EQ(stored.getSortOrder(), three);
-        EXPECT_EQ(stored.getSortClass(), 1);
-        EXPECT_EQ(stored.getNewRecord(), 0);
-        EXPECT_EQ(stored.getOutOfDate(), 0);
-        EXPECT_EQ(stored.getDate(), "Mon Jun 03 10:00:00 1996");
-        EXPECT_EQ(stored.getMetaData(), "");
-        EXPECT_EQ(stored.getVersionLabel(), "Version 1.2.5a, Oct 20, 2010; Order Statistics");
-        ASSERT_EQ(stored.getDistributionCount(), 5);
-        EXPECT_NEAR(stored.distributionA()[0], 0.949999988, 1e-9);
-        EXPECT_EQ(stored.cumulativeEad(), (std::vector<double>{4, 6}));
+    int recordNo = -1;
+    ASSERT_EQ(results.findRecordByName("Three", recordNo), 0);
+    EADResult stored;
+    ASSERT_EQ(results.readResultAt(recordNo, stored), 0);
+    EXPECT_EQ(stored.getId(), three);
+    EXPECT_EQ(stored.getCategoryCount(), 3);
+    ASSERT_GE(stored.categoryIds().size(), 3u);
+    EXPECT_EQ(std::vector<int>(stored.categoryIds().begin(), stored.categoryIds().begin() + 3), byName);
+    EXPECT_DOUBLE_EQ(stored.categoryValues()[3], 6.0);
+    EXPECT_EQ(stored.getEquivalentRecordLength(), 50);
+    // The standard columns of a converted result.
+    EXPECT_EQ(stored.getSortOrder(), three);
+    EXPECT_EQ(stored.getSortClass(), 1);
+    EXPECT_EQ(stored.getNewRecord(), 0);
+    EXPECT_EQ(stored.getOutOfDate(), 0);
+    EXPECT_EQ(stored.getDate(), "Mon Jun 03 10:00:00 1996");
+    EXPECT_EQ(stored.getMetaData(), "");
+    EXPECT_EQ(stored.getVersionLabel(), "Version 1.2.5a, Oct 20, 2010; Order Statistics");
+    ASSERT_EQ(stored.getDistributionCount(), 5);
+    EXPECT_NEAR(stored.distributionA()[0], 0.949999988, 1e-9);
+    EXPECT_EQ(stored.cumulativeEad(), (std::vector<double>{4, 6}));
 
-        ASSERT_EQ(results.findRecordByName("Two", recordNo), 0);
-        ASSERT_EQ(results.readResultAt(recordNo, stored), 0);
-        EXPECT_EQ(stored.getId(), two);
-        EXPECT_EQ(stored.getValidity(), 1);
-        ASSERT_GE(stored.categoryIds().size(), 2u);
-        EXPECT_EQ(stored.categoryIds()[0], -1);
-    }
+    ASSERT_EQ(results.findRecordByName("Two", recordNo), 0);
+    ASSERT_EQ(results.readResultAt(recordNo, stored), 0);
+    EXPECT_EQ(stored.getId(), two);
+    EXPECT_EQ(stored.getValidity(), 1);
+    ASSERT_GE(stored.categoryIds().size(), 2u);
+    EXPECT_EQ(stored.categoryIds()[0], -1);
+
     EXPECT_NE(studytest::readAll(root / "Rio" / "Zeb_TraceConversion.txt")
                   .find("Result \"Wide\" (old id 6) left out: NCAT 21 exceeds 20 categories."),
               std::string::npos);
-    study.close();
-    setStudy(nullptr);
-    fs::current_path(previous);
 }
 
 TEST_F(ConversionEadResults, AMissingTableIsReported)
