@@ -13,11 +13,13 @@
 #include "StudyParameters.h"
 #include "UpdateStudyTo_1_7_00.h"
 #include "study_folder_support.h"
+#include "old_study_fixtures.h"
 #include "xbase.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -44,32 +46,31 @@ std::string raw(const std::vector<T>& values)
     return bytes;
 }
 
-// Writes a table in the old layout with the engine of the study. The field list may come with
-// or without its closing entry.
-inline bool writeOldTable(const fs::path& path, std::vector<FIELD4INFO> fields, const std::vector<TAG4INFO>& tags,
-                          const std::vector<OldRecord>& records)
+// Writes a table in the old layout with the engine of the study (the old-study fixtures' writer).
+// The field list may come with or without its closing entry. False when the engine refuses a step.
+inline bool writeOldTable(const fs::path& path, const std::vector<FIELD4INFO>& fields,
+                          const std::vector<TAG4INFO>& tags, const std::vector<OldRecord>& records)
 {
-    if (fields.empty() || fields.back().name != nullptr) fields.push_back({nullptr, 0, 0, 0, 0});
-    DATA4* d = d4create(DbfFileManager::getEngineContext(), path.c_str(), fields.data(),
-                        tags.empty() ? nullptr : tags.data());
-    if (d == nullptr) return false;
+    std::vector<oldstudy::OldField> oldFields;
+    for (const FIELD4INFO& f : fields)
+        if (f.name != nullptr) oldFields.push_back({f.name, static_cast<char>(f.type), f.len, f.dec});
+    std::vector<oldstudy::OldTag> oldTags;
+    for (const TAG4INFO& t : tags)
+        if (t.name != nullptr) oldTags.push_back({t.name, t.expression});
+    std::vector<oldstudy::OldRecord> oldRecords;
     for (const OldRecord& record : records) {
-        if (d4appendStart(d, 0) != 0) return false;
-        d4blank(d);
-        for (const auto& [name, value] : record.values) {
-            FIELD4* f = d4field(d, name.c_str());
-            if (f == nullptr) return false;
-            f4assign(f, value.c_str());
-        }
-        for (const auto& [name, bytes] : record.memos) {
-            FIELD4* f = d4field(d, name.c_str());
-            if (f == nullptr) return false;
-            f4memoAssignN(f, bytes.data(), static_cast<unsigned>(bytes.size()));
-        }
-        if (d4append(d) != 0) return false;
-        if (record.deleted) d4delete(d);
+        oldstudy::OldRecord r;
+        r.values.assign(record.values.begin(), record.values.end());
+        r.values.insert(r.values.end(), record.memos.begin(), record.memos.end());
+        r.deleted = record.deleted;
+        oldRecords.push_back(std::move(r));
     }
-    return d4close(d) == 0;
+    try {
+        oldstudy::writeOldTable(path, oldFields, oldRecords, oldTags);
+    } catch (const std::exception&) {
+        return false;
+    }
+    return true;
 }
 
 // The tags of an old list table: by id and by name.
