@@ -51,6 +51,7 @@
 
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -201,6 +202,34 @@ protected:
     static inline std::unique_ptr<ConvertedPlace> s_place;
     std::unique_ptr<OpenedStudy> opened;
 };
+
+// eadrun computes the "Without" plan in 2000 on the place: its stored result at each reach is
+// valid and holds the total expected annual damage of the independent integration within 0.5 %;
+// `more` checks each result further (given the reach's index). The study is closed again before
+// the caller's next program opens it.
+void expectWithoutPlanComputed(ConvertedPlace& place,
+                               const std::function<void(const EADResult&, int)>& more = {})
+{
+    const studytest::RunResult run = place.eadrun(kWithout, "2000");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("\nCalculation successful\n"), std::string::npos) << run.output;
+
+    OpenedStudy opened(place);
+    ASSERT_EQ(opened.openCode, 0);
+    for (int r = 0; r < 2; ++r) {
+        const std::string& reach = kReaches[static_cast<std::size_t>(r)];
+        EADResult result;
+        ASSERT_EQ(opened.study.mp_theEadResultsAssignedManager->getResultByNames(result, kWithout, "2000", kStream,
+                                                                                 reach, ""),
+                  0)
+            << reach;
+        EXPECT_EQ(result.validate(), 0);
+        ASSERT_GE(result.categoryValues().size(), 3u);
+        const double expected = referenceReachEad(r);
+        EXPECT_NEAR(result.categoryValues()[2], expected, 0.005 * expected) << reach;
+        if (more) more(result, r);
+    }
+}
 
 // ---- Version 1.602 ----------------------------------------------------------------------------
 
@@ -608,29 +637,12 @@ TEST(Version1602Computation, ExpectedAnnualDamageIsComputedOnTheConvertedStudy)
     place.convert();
     ASSERT_EQ(place.conversion.status, 0) << place.conversion.output;
 
-    const studytest::RunResult run = place.eadrun(kWithout, "2000");
-    EXPECT_EQ(run.status, 0) << run.output;
-    EXPECT_NE(run.output.find("\nCalculation successful\n"), std::string::npos) << run.output;
-
-    {  // the study is closed again before the next program opens it
-        OpenedStudy opened(place);
-        ASSERT_EQ(opened.openCode, 0);
-        for (int r = 0; r < 2; ++r) {
-            const std::string& reach = kReaches[static_cast<std::size_t>(r)];
-            EADResult result;
-            ASSERT_EQ(opened.study.mp_theEadResultsAssignedManager->getResultByNames(result, kWithout, "2000", kStream,
-                                                                                     reach, ""),
-                      0)
-                << reach;
-            EXPECT_EQ(result.validate(), 0);
-            EXPECT_NE(result.getVersionLabel(), "Version 1.2.5a, Oct 20, 2010; Order Statistics");
-            ASSERT_EQ(result.getCategoryCount(), 2);
-            ASSERT_GE(result.categoryValues().size(), 3u);
-            const double expected = referenceReachEad(r);
-            EXPECT_NEAR(result.categoryValues()[2], expected, 0.005 * expected) << reach;
-            EXPECT_NEAR(result.categoryValues()[0], referenceEad(0) * reachFactor(r), 0.005 * expected) << reach;
-        }
-    }
+    ASSERT_NO_FATAL_FAILURE(expectWithoutPlanComputed(place, [](const EADResult& result, int r) {
+        EXPECT_NE(result.getVersionLabel(), "Version 1.2.5a, Oct 20, 2010; Order Statistics");
+        ASSERT_EQ(result.getCategoryCount(), 2);
+        EXPECT_NEAR(result.categoryValues()[0], referenceEad(0) * reachFactor(r), 0.005 * referenceReachEad(r))
+            << kReaches[static_cast<std::size_t>(r)];
+    }));
 
     // The "Levee Plan": the converted levee, graphical curve and curve with errors take part in a
     // computation; at "Upper" the plan has the functions of "Without" and the same damage.
@@ -917,24 +929,7 @@ TEST(Version1700Computation, ExpectedAnnualDamageIsComputedOnTheUpdatedStudy)
     ASSERT_EQ(place.conversion.status, 0) << place.conversion.output;
     ASSERT_EQ(readAll(place.sty), "1.701");
 
-    const studytest::RunResult run = place.eadrun(kWithout, "2000");
-    EXPECT_EQ(run.status, 0) << run.output;
-    EXPECT_NE(run.output.find("\nCalculation successful\n"), std::string::npos) << run.output;
-
-    OpenedStudy opened(place);
-    ASSERT_EQ(opened.openCode, 0);
-    for (int r = 0; r < 2; ++r) {
-        const std::string& reach = kReaches[static_cast<std::size_t>(r)];
-        EADResult result;
-        ASSERT_EQ(opened.study.mp_theEadResultsAssignedManager->getResultByNames(result, kWithout, "2000", kStream,
-                                                                                 reach, ""),
-                  0)
-            << reach;
-        EXPECT_EQ(result.validate(), 0);
-        ASSERT_GE(result.categoryValues().size(), 3u);
-        const double expected = referenceReachEad(r);
-        EXPECT_NEAR(result.categoryValues()[2], expected, 0.005 * expected) << reach;
-    }
+    expectWithoutPlanComputed(place);
 }
 
 // ---- Both versions ---------------------------------------------------------------------------
