@@ -46,11 +46,10 @@
 #include "WspStandardProbabilities.h"
 #include "Year.h"
 #include "YearList.h"
+#include "reference_ead.h"
 
 #include <gtest/gtest.h>
 
-#include <boost/math/distributions/normal.hpp>
-#include <boost/math/distributions/students_t.hpp>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -100,15 +99,6 @@ inline double damageFactor(int plan, int year, int reach)
 
 // ---- Independent expected annual damage ------------------------------------------------------
 
-inline double interp(const std::vector<double>& x, const std::vector<double>& y, double v)
-{
-    if (v <= x.front()) return y.front();
-    if (v >= x.back()) return y.back();
-    const auto it = std::upper_bound(x.begin(), x.end(), v);
-    const std::size_t k = static_cast<std::size_t>(it - x.begin());
-    return y[k - 1] + (v - x[k - 1]) / (x[k] - x[k - 1]) * (y[k] - y[k - 1]);
-}
-
 // The expected annual damage of one category for the base damage, without uncertainty:
 // damage against the expected exceedance probability of a record of kRecordLength years (the
 // median curve's deviate z has the expected probability of a Student t with N - 1 degrees of
@@ -116,28 +106,9 @@ inline double interp(const std::vector<double>& x, const std::vector<double>& y,
 // 0.999 to 0.0001, the damage held beyond.
 inline double referenceEad(int category)
 {
-    const boost::math::normal_distribution<double> normal;
-    const boost::math::students_t_distribution<double> t(kRecordLength - 1);
-    const double scale = std::sqrt(kRecordLength / (kRecordLength + 1.0));
-    auto expected = [&](double z) { return boost::math::cdf(boost::math::complement(t, z * scale)); };
-    auto damage = [&](double z) {
-        const double flow = std::pow(10.0, kLogMean + kLogSd * z);
-        const double stage = interp(kRatingQ, kRatingS, flow);
-        return interp(kDamageS[static_cast<std::size_t>(category)], kDamageD[static_cast<std::size_t>(category)],
-                      stage);
-    };
-    const double z0 = boost::math::quantile(boost::math::complement(normal, 0.999));
-    const double z1 = boost::math::quantile(boost::math::complement(normal, 0.0001));
-    const int steps = 20000;
-    double sum = 0.0, pPrev = expected(z0), dPrev = damage(z0);
-    for (int i = 1; i <= steps; ++i) {
-        const double z = z0 + (z1 - z0) * i / steps;
-        const double p = expected(z), d = damage(z);
-        sum += (dPrev + d) / 2.0 * (pPrev - p);
-        pPrev = p;
-        dPrev = d;
-    }
-    return sum + pPrev * dPrev;
+    return testsupport::referenceAnnualDamage(kLogMean, kLogSd, kRecordLength, kRatingQ, kRatingS,
+                                              kDamageS[static_cast<std::size_t>(category)],
+                                              kDamageD[static_cast<std::size_t>(category)]);
 }
 
 // Equivalent annual damage by hand: every year y = 0 .. life-1 after the base year takes the

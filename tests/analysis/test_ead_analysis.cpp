@@ -249,9 +249,10 @@ TEST_F(EadAnalysisTest, GraphicalCurveIntegratesOverItsOwnProbabilitiesAndTooLon
     double reference = 0.0;
     const int steps = 20000;
     const double z0 = deviate(0.999), z1 = deviate(0.0001);
+    using testsupport::interpolateHeld;
     auto damage = [&](double zz) {
-        const double stage = interp(kRatingQ, kRatingS, std::pow(10.0, interp(z, logQ, zz)));
-        return interp(kDamageS[0], kDamageD[0], stage) + interp(kDamageS[1], kDamageD[1], stage);
+        const double stage = interpolateHeld(kRatingQ, kRatingS, std::pow(10.0, interpolateHeld(z, logQ, zz)));
+        return interpolateHeld(kDamageS[0], kDamageD[0], stage) + interpolateHeld(kDamageS[1], kDamageD[1], stage);
     };
     double pPrev = 0.999, dPrev = damage(z0);
     for (int i = 1; i <= steps; ++i) {

@@ -1,5 +1,7 @@
 #include "old_study_fixtures.h"
 
+#include "../common/reference_ead.h"
+
 #include "AggDamgFuncAssignManager.h"
 #include "AggregateDamageFunction.h"
 #include "DamageCategory.h"
@@ -37,8 +39,6 @@
 #include "DbfFileManager.h"
 #include "xbase.h"
 
-#include <boost/math/distributions/normal.hpp>
-#include <boost/math/distributions/students_t.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -61,15 +61,6 @@ std::string rawBytes(const std::vector<T>& values)
     std::string bytes(values.size() * sizeof(T), '\0');
     if (!values.empty()) std::memcpy(bytes.data(), values.data(), bytes.size());
     return bytes;
-}
-
-double interpolate(const std::vector<double>& x, const std::vector<double>& y, double v)
-{
-    if (v <= x.front()) return y.front();
-    if (v >= x.back()) return y.back();
-    const auto it = std::upper_bound(x.begin(), x.end(), v);
-    const std::size_t k = static_cast<std::size_t>(it - x.begin());
-    return y[k - 1] + (v - x[k - 1]) / (x[k] - x[k - 1]) * (y[k] - y[k - 1]);
 }
 
 std::string number(double value)
@@ -139,28 +130,9 @@ void writeOldTable(const fs::path& path, const std::vector<OldField>& fields, co
 
 double referenceEad(int category)
 {
-    const boost::math::normal_distribution<double> normal;
-    const boost::math::students_t_distribution<double> t(kRecordLength - 1);
-    const double scale = std::sqrt(kRecordLength / (kRecordLength + 1.0));
-    auto expected = [&](double z) { return boost::math::cdf(boost::math::complement(t, z * scale)); };
-    const std::vector<double>& stages = kDamageStage[static_cast<std::size_t>(category)];
-    const std::vector<double>& damages = kDamageValue[static_cast<std::size_t>(category)];
-    auto damage = [&](double z) {
-        const double flow = std::pow(10.0, kLogMean + kLogSd * z);
-        return interpolate(stages, damages, interpolate(kRatingFlow, kRatingStage, flow));
-    };
-    const double z0 = boost::math::quantile(boost::math::complement(normal, 0.999));
-    const double z1 = boost::math::quantile(boost::math::complement(normal, 0.0001));
-    const int steps = 20000;
-    double sum = 0.0, pPrev = expected(z0), dPrev = damage(z0);
-    for (int i = 1; i <= steps; ++i) {
-        const double z = z0 + (z1 - z0) * i / steps;
-        const double p = expected(z), d = damage(z);
-        sum += (dPrev + d) / 2.0 * (pPrev - p);
-        pPrev = p;
-        dPrev = d;
-    }
-    return sum + pPrev * dPrev;
+    return testsupport::referenceAnnualDamage(kLogMean, kLogSd, kRecordLength, kRatingFlow, kRatingStage,
+                                              kDamageStage[static_cast<std::size_t>(category)],
+                                              kDamageValue[static_cast<std::size_t>(category)]);
 }
 
 void setAnalyticalFlows(FrequencyFunction& f, const std::string& name)
