@@ -1,4 +1,5 @@
 #include "Study.h"
+#include "StudyOpenMessages.h"
 
 #include "AggDamgFuncAssignManager.h"
 #include "ComputationOptionsSource.h"
@@ -45,13 +46,6 @@ CODE4* g_engineContextPointer = nullptr;
 int g_studyCount = 0;
 
 constexpr const char* kIndent = "             ";
-constexpr const char* kConversionQuestion =
-    "ZEB Warning, This study has a database for an older\n"
-    "             version of KOV-ZEB and must be converted for\n"
-    "             use with this version of the program.\n"
-    "             You should make a backup of your database\n"
-    "             before proceeding.\n\n"
-    "Do you want to update your database to the new version now?";
 
 void setUpEngine()
 {
@@ -331,9 +325,7 @@ int Study::open()
             showNotice("ZEB Error, No study was created at this location.\n" + std::string(kIndent) + getDirectory());
             return failWith(kStatusFileNotCreated);
         }
-        const std::string question = std::string("ZEB Warning, No study exists at this location.\n") + kIndent +
-                                     getDirectory() + "\n\nDo you want to create a new study at that location?";
-        if (showCaution(question) == 0) return failWith(kStatusFileNotCreated);
+        if (showCaution(noStudyQuestion(getDirectory())) == 0) return failWith(kStatusFileNotCreated);
         return create();
     }
 
@@ -344,26 +336,17 @@ int Study::open()
     }
 
     if (version.isCorruptMark()) {
-        showNoticeOverMain(std::string("ZEB Error, It appears that the *.sty file has been corrupted.\n") +
-                           "           Check file for errors and replace with your backup\n" +
-                           "           *.sty file if necessary.\n" + "           " +
-                           parameters.getStyFile().getPath() + "\n");
+        showNoticeOverMain(corruptStudyFileNotice(parameters.getStyFile().getPath()));
         return failWith(kStatusUnknownDatabaseVersion);
     }
 
     if (version.isOlderThanCurrent()) {
         const int number = version.getVersionNumber();
         if (number < 8) {
-            showNoticeOverMain("ZEB Warning, This study has a database for an older\n"
-                               "             version of KOV-ZEB and must be converted for\n"
-                               "             use with this version of the program.\n"
-                               "             This version of ZEB cannot update the old\n"
-                               "             study. Use version 1.2.5 first to convert the\n"
-                               "             study to version 1.2.5 before proceeding\n"
-                               "             with this version of the program.\n");
+            showNoticeOverMain(kOlderDatabaseRefusal);
             return failWith(kStatusUnknownDatabaseVersion);
         }
-        if (showCaution(kConversionQuestion) == 0) {
+        if (showCaution(kOlderDatabaseQuestion) == 0) {
             closeLogFiles();
             return failWith(kStatusUnknownDatabaseVersion);
         }
@@ -389,7 +372,7 @@ int Study::open()
         m_logs.openTrace(getDirectory());
         const bool conversionNeeded =
             tableLacksField("WspData.dbf", "FU_STAGES") || tableLacksField("ProbData.dbf", "PROBMATHI");
-        if (conversionNeeded && showCaution(kConversionQuestion) == 0) {
+        if (conversionNeeded && showCaution(kOlderDatabaseQuestion) == 0) {
             closeLogFiles();
             return failWith(kStatusUnknownDatabaseVersion);
         }

@@ -6,39 +6,21 @@
 #include "StatusCodes.h"
 #include "Study.h"
 #include "StudyCreation.h"
+#include "StudyOpenMessages.h"
 #include "StudyParameters.h"
 
 #include <string>
 
 namespace {
 
-constexpr const char* kIndent = "             ";
-
-constexpr const char* kRefusal =
-    "ZEB Warning, This study has a database for an older\n"
-    "             version of KOV-ZEB and must be converted for\n"
-    "             use with this version of the program.\n"
-    "             This version of ZEB cannot update the old\n"
-    "             study. Use version 1.2.5 first to convert the\n"
-    "             study to version 1.2.5 before proceeding\n"
-    "             with this version of the program.\n";
-
-constexpr const char* kConversionQuestion =
-    "ZEB Warning, This study has a database for an older\n"
-    "             version of KOV-ZEB and must be converted for\n"
-    "             use with this version of the program.\n"
-    "             You should make a backup of your database\n"
-    "             before proceeding.\n\n"
-    "Do you want to update your database to the new version now?";
-
 // An older database: converted after the user agrees, else refused.
 int bringToCurrentVersion(Study& study, int versionCode)
 {
     if (!canUpdateDatabase(versionCode)) {
-        showNoticeOverMain(kRefusal);
+        showNoticeOverMain(kOlderDatabaseRefusal);
         return failWith(kStatusUnknownDatabaseVersion);
     }
-    if (showCaution(kConversionQuestion) == 0) {
+    if (showCaution(kOlderDatabaseQuestion) == 0) {
         study.closeLogFiles();
         return failWith(kStatusUnknownDatabaseVersion);
     }
@@ -85,9 +67,7 @@ int openStudyInProcess(Study& study)
     StudyParameters& parameters = *study.mp_studyParameters;
 
     if (!parameters.checkStudyFiles()) {
-        const std::string question = std::string("ZEB Warning, No study exists at this location.\n") + kIndent +
-                                     study.getDirectory() + "\n\nDo you want to create a new study at that location?";
-        if (showCaution(question) == 0) return failWith(kStatusFileNotCreated);
+        if (showCaution(noStudyQuestion(study.getDirectory())) == 0) return failWith(kStatusFileNotCreated);
         return createStudy(study, CreationKind::kNewStudy);
     }
 
@@ -99,17 +79,14 @@ int openStudyInProcess(Study& study)
 
     VersionInfo& version = parameters.getVersionInfo();
     if (version.isCorruptMark()) {
-        showNoticeOverMain(std::string("ZEB Error, It appears that the *.sty file has been corrupted.\n") +
-                           "           Check file for errors and replace with your backup\n" +
-                           "           *.sty file if necessary.\n" + "           " +
-                           parameters.getStyFile().getPath() + "\n");
+        showNoticeOverMain(corruptStudyFileNotice(parameters.getStyFile().getPath()));
         return failWith(kStatusUnknownDatabaseVersion);
     }
 
     if (version.isOlderThanCurrent()) {
         const int code = version.getVersionNumber();
         if (code < kVersionCode1602) {
-            showNoticeOverMain(kRefusal);
+            showNoticeOverMain(kOlderDatabaseRefusal);
             return failWith(kStatusUnknownDatabaseVersion);
         }
         if (const int rc = bringToCurrentVersion(study, code)) return rc;
