@@ -146,16 +146,21 @@ std::string ResultReportWriter::unitsLine(std::string_view lead, std::string_vie
            (parameters ? parameters->getMonetaryUnits() : std::string()) + ")";
 }
 
-std::string ResultReportWriter::discountLine() const
+void ResultReportWriter::writeDiscountAndPeriodLines()
 {
     StudyParameters* parameters = m_reader.parameters();
-    return "Discount Rate: \t" + reportNumber(parameters ? parameters->getDiscountRate() : 0.0);
+    writeLine("Discount Rate: \t" + reportNumber(parameters ? parameters->getDiscountRate() : 0.0));
+    writeLine("Analysis Period: \t" + std::to_string(parameters ? parameters->getProjectLife() : 0));
 }
 
-std::string ResultReportWriter::periodLine() const
+int ResultReportWriter::openPlansEquivalentReport(const char* fileName, const char* title)
 {
-    StudyParameters* parameters = m_reader.parameters();
-    return "Analysis Period: \t" + std::to_string(parameters ? parameters->getProjectLife() : 0);
+    if (!m_reader.isBound()) return kStatusIntegrity;
+    if (const int rc = openReport(fileName, "", "")) return rc;
+    writeLine(title);
+    writeStudyLines();
+    writeDiscountAndPeriodLines();
+    return 0;
 }
 
 std::string ResultReportWriter::uncertaintyLine(int flag) const
@@ -433,12 +438,7 @@ int ResultReportWriter::writeEadByPlansAndYears()
 
 int ResultReportWriter::writeEquivDamageReducedByPlan()
 {
-    if (!m_reader.isBound()) return kStatusIntegrity;
-    if (const int rc = openReport("EquivDamageReducedByPlan", "", "")) return rc;
-    writeLine("Equivalent Annual Damage Reduced and Distributed by Plans");
-    writeStudyLines();
-    writeLine(discountLine());
-    writeLine(periodLine());
+    if (const int rc = openPlansEquivalentReport("EquivDamageReducedByPlan", "Equivalent Annual Damage Reduced and Distributed by Plans")) return rc;
     writeLine("\t\tEquivalent Annual Damage\t\t\tProbability Damage Reduced Exceeds Indicated Values");
     writeLine("Plan Name \tPlan Description\tTotal Without Project \tTotal With Project \tDamage Reduced"
               "\t0.75 \t0.50 \t0.25");
@@ -499,12 +499,7 @@ int ResultReportWriter::writeEquivDamageReducedByPlan()
 
 int ResultReportWriter::writeEquivDamageByCatsAndPlans()
 {
-    if (!m_reader.isBound()) return kStatusIntegrity;
-    if (const int rc = openReport("EquivDamageByCats&Plans", "", "")) return rc;
-    writeLine("Equivalent Annual Damage by Damage Categories and Plans");
-    writeStudyLines();
-    writeLine(discountLine());
-    writeLine(periodLine());
+    if (const int rc = openPlansEquivalentReport("EquivDamageByCats&Plans", "Equivalent Annual Damage by Damage Categories and Plans")) return rc;
     writeLine("\t\tEquivalent Annual Damage for Damage Categories");
     writeLine(categoryHeading("Plan Name \tPlan Description", m_categories, "Total Damage"));
     EquivalentResults result;
@@ -823,8 +818,7 @@ int ResultReportWriter::writeEquivDamageByCatsAndReaches(const std::string& plan
     writeLine("Plan\t" + plan.name);
     writeLine("\t" + plan.description);
     writeLine(unitsLine("\t\t\t\t", "Equivalent Annual Damage"));
-    writeLine(discountLine());
-    writeLine(periodLine());
+    writeDiscountAndPeriodLines();
     writeLine("\t\t\t\tEquivalent Annual Damage for Damage Categories");
     writeLine(categoryHeading("Stream\tStream Description\tReach\tReach Description", m_categories,
                               "Total Equivalent Annual Damage"));
@@ -898,8 +892,7 @@ int ResultReportWriter::writeEquivDamageReducedByReaches(const std::string& plan
     writeLine("Plan\t" + plan.name);
     writeLine("\t" + plan.description);
     writeLine("Year: \t" + m_yearName);
-    writeLine(discountLine());
-    writeLine(periodLine());
+    writeDiscountAndPeriodLines();
     writeLine(unitsLine("\t\t\t\t", "Equivalent Annual Damage") + "\t\t\tProbability Damage Reduced Exceeds Indicated Value");
     writeLine("Stream\tStream Description\tReach\tReach Description\tTotal Without Project \tTotal With Project "
               "\tDamage Reduced\t0.75 \t0.50 \t0.25");

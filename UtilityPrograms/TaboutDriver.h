@@ -83,8 +83,11 @@ private:
     void printAndTrace(std::string_view text);
 
     std::string unitsLine(std::string_view lead, std::string_view what = "EAD") const;
-    std::string discountLine() const;
-    std::string periodLine() const;
+    // The study's discount rate and analysis period, one line each.
+    void writeDiscountAndPeriodLines();
+    // Opens a report over every plan's equivalent results: its title, the study lines, the
+    // discount rate and the period. 0, or the code of the failure.
+    int openPlansEquivalentReport(const char* fileName, const char* title);
     std::string uncertaintyLine(int flag) const;
 
     std::ostream* m_out;
