@@ -19,12 +19,6 @@ void printConsoleLine(std::ostream& out, std::string_view text)
     out.flush();
 }
 
-int parseExitStatus(const ConsoleOptions& options)
-{
-    if (options.status == ConsoleOptions::kUsage) return 0;
-    return options.refusalCode != 0 ? options.refusalCode : kStatusInvalidArgument;
-}
-
 int composeAndOpenStudy(ConsoleOptions& options)
 {
     if (const int rc = options.composeStudyPaths()) return rc;
@@ -49,13 +43,13 @@ int runEadProgram(int argc, const char* const* argv, std::ostream& out)
     const int parsed = startConsoleProgram(options, ConsoleProgram::Eadrun, [&](std::string_view word) {
         return options.parseEadArgs(argc, argv, word);
     });
-    if (parsed != ConsoleOptions::kTaken) return parseExitStatus(options);
+    if (parsed != ConsoleOptions::kTaken) return options.exitStatus(0);
 
     if (const int rc = composeAndOpenStudy(options)) {
         printConsoleLine(out, "Error opening database. Exception : " + std::to_string(rc));
         printConsoleLine(out, "Problem: " + std::string(statusCodeText(rc)));
         printConsoleLine(out, options.studyName);
-        return rc;
+        return options.exitStatus(rc);
     }
     Study& study = *options.study;
     FileOutStream& trace = study.logs().trace();
@@ -88,7 +82,7 @@ int runEadProgram(int argc, const char* const* argv, std::ostream& out)
     trace.flush();
 
     const int closed = closeConsoleStudy(options);
-    return rc != 0 ? rc : closed;
+    return options.exitStatus(rc != 0 ? rc : closed);
 }
 
 int runEadProgram(int argc, const char* const* argv) { return runEadProgram(argc, argv, std::cout); }
@@ -106,7 +100,7 @@ int runEqadProgram(int argc, const char* const* argv, std::ostream& out)
     const int parsed = startConsoleProgram(options, ConsoleProgram::Eqadrun, [&](std::string_view word) {
         return options.parseStudyPlanArgs(argc, argv, word);
     });
-    if (parsed != ConsoleOptions::kTaken) return parseExitStatus(options);
+    if (parsed != ConsoleOptions::kTaken) return options.exitStatus(0);
 
     timer.start();
     int rc = options.composeStudyPaths();
@@ -115,12 +109,12 @@ int runEqadProgram(int argc, const char* const* argv, std::ostream& out)
     printConsoleLine(out, "\n\nThe Duration after study open is: " + timer.formatDuration(timer.elapsedSoFar()));
     if (rc != 0) {
         printConsoleLine(out, "Error opening database. Exception: " + std::to_string(rc));
-        return rc;
+        return options.exitStatus(rc);
     }
 
     rc = analysis.calculateEquivalents(options.planName);
     const int closed = closeConsoleStudy(options);
-    return rc != 0 ? rc : closed;
+    return options.exitStatus(rc != 0 ? rc : closed);
 }
 
 int runEqadProgram(int argc, const char* const* argv) { return runEqadProgram(argc, argv, std::cout); }

@@ -6,9 +6,9 @@
 //
 //     int main(int argc, char** argv) { return runEadProgram(argc, argv); }
 //
-// Exit status: 0 when the program did its work or printed the usage text it was asked for;
-// otherwise the status code of what failed (a refused argument, the study opening, the
-// computation), never 0. The printed lines are the same either way.
+// Exit status: the one rule of ConsoleOptions::exitStatus: 0 when the program did its work or
+// printed the usage text asked for with "?"; otherwise the status code of what failed (a refused
+// or missing argument, the study opening, the computation), never 0.
 
 #include "ConsoleOptions.h"
 
@@ -30,10 +30,6 @@ int startConsoleProgram(ConsoleOptions& options, ConsoleProgram program, Parse&&
     if (status != ConsoleOptions::kTaken) options.printStopLine(program);
     return status;
 }
-
-// The exit status of a command line that was not taken: 0 after the usage text, the refusal's
-// code after a refused argument.
-int parseExitStatus(const ConsoleOptions& options);
 
 // Composes the study paths and opens the study (the program's one study); the code of the
 // step that failed, else 0.

@@ -14,12 +14,12 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr ConsoleProgramTexts kProgramTexts[] = {
-    {"econload", "econload for ZEB version 1.4.3", "version 07Dec2020", "\nProgram stop"},
-    {"stagedmg", "stagedmg for ZEB version 1.4.3", "version 07Dec2020", "program stop."},
-    {"eadrun", "eadrun for ZEB version 1.4.3", "Version 07Dec2020", "program stop."},
-    {"eqadrun", "eqadrun for ZEB version 1.4.3", "version 07Dec2020", "program stop."},
-    {"tabout", "tabout for ZEB version 1.4.3", "version 07Dec2020", "program stop."},
-    {"wspget", "wspget for ZEB version 1.4.3", "version 07Dec2020 ", "program stop."},
+    {"econload", "econload for ZEB version 1.4.3", "version 07Dec2020", "\nProgram stop", 2},
+    {"stagedmg", "stagedmg for ZEB version 1.4.3", "version 07Dec2020", "program stop.", 3},
+    {"eadrun", "eadrun for ZEB version 1.4.3", "Version 07Dec2020", "program stop.", 3},
+    {"eqadrun", "eqadrun for ZEB version 1.4.3", "version 07Dec2020", "program stop.", 2},
+    {"tabout", "tabout for ZEB version 1.4.3", "version 07Dec2020", "program stop.", 1},
+    {"wspget", "wspget for ZEB version 1.4.3", "version 07Dec2020 ", "program stop.", 3},
 };
 
 constexpr std::string_view kDiagnosticsDefault = "ZEB_impExpEcon_diagnostics.out";
@@ -71,6 +71,18 @@ std::string argumentLabel(int position, std::string_view name)
     return "Argument " + std::to_string(position) + " (" + std::string(name) + ")";
 }
 
+// A file name with a folder in it lies in the working folder; a bare name, or a full path, is
+// kept as given. Empty when the working folder cannot be read.
+std::string pathFromWorkingFolder(const std::string& name)
+{
+    const fs::path given(name);
+    if (name.find('/') == std::string::npos || given.is_absolute()) return name;
+    std::error_code ec;
+    const fs::path working = fs::current_path(ec);
+    if (ec || working.empty()) return {};
+    return (working / given).lexically_normal().string();
+}
+
 } // namespace
 
 const ConsoleProgramTexts& consoleProgramTexts(ConsoleProgram program)
@@ -119,6 +131,7 @@ void ConsoleOptions::printLine(std::string_view text)
 void ConsoleOptions::printBanner(ConsoleProgram program)
 {
     const ConsoleProgramTexts& texts = consoleProgramTexts(program);
+    m_program = static_cast<int>(program);
     printLine(texts.bannerFirst);
     printLine(texts.bannerSecond);
 }
@@ -128,20 +141,57 @@ void ConsoleOptions::printStopLine(ConsoleProgram program)
     printLine(consoleProgramTexts(program).stopLine);
 }
 
-int ConsoleOptions::usage()
+void ConsoleOptions::printUsageLines()
 {
     for (const std::string& line : m_usage)
         if (!line.empty()) printLine(line);
+}
+
+int ConsoleOptions::usage(bool asked)
+{
+    printUsageLines();
+    m_usageAsked = asked;
     return status = kUsage;
 }
 
 int ConsoleOptions::refuse(int code, const std::string& message)
 {
     printLine(message);
-    for (const std::string& line : m_usage)
-        if (!line.empty()) printLine(line);
+    printUsageLines();
     refusalCode = failWith(code);
     return status = kRefused;
+}
+
+void ConsoleOptions::noteArguments(const Args& args)
+{
+    m_givenArguments = args.count();
+    m_usageAsked = false;
+    m_usageRepeated = false;
+}
+
+bool ConsoleOptions::lacksRequiredArguments() const
+{
+    if (m_program < 0) return false;
+    return m_givenArguments < consoleProgramTexts(static_cast<ConsoleProgram>(m_program)).requiredArguments;
+}
+
+int ConsoleOptions::exitStatus(int runStatus)
+{
+    int rc = runStatus;
+    if (status == kUsage) {
+        rc = m_usageAsked ? 0 : kStatusInvalidArgument;
+    } else if (status == kRefused) {
+        rc = refusalCode != 0 ? refusalCode : kStatusInvalidArgument;
+    } else if (lacksRequiredArguments()) {
+        // The run's own lines say what went wrong; the usage tells what was missing.
+        if (!m_usageRepeated) {
+            printUsageLines();
+            printStopLine(static_cast<ConsoleProgram>(m_program));
+            m_usageRepeated = true;
+        }
+        if (rc == 0) rc = kStatusInvalidArgument;
+    }
+    return rc >= 0 && rc <= 255 ? rc : 1;
 }
 
 bool ConsoleOptions::takeStudyName(const Args& args, int position)
@@ -184,7 +234,12 @@ bool ConsoleOptions::takeFileName(const Args& args, int position, std::string_vi
                argumentLabel(position, name) + " is longer than " + std::to_string(kPathWidth - 1) + " characters.");
         return false;
     }
-    value.assign(text);
+    const std::string path = pathFromWorkingFolder(std::string(text));
+    if (path.empty()) {
+        refuse(kStatusFileError, argumentLabel(position, name) + " names a folder, but the working folder cannot be read.");
+        return false;
+    }
+    value = path;
     return true;
 }
 
@@ -197,6 +252,8 @@ void ConsoleOptions::setUsage(std::string_view word, std::string_view arguments,
 }
 
 bool ConsoleOptions::asksForUsage(const Args& args) { return args.count() < 1 || (args.count() == 1 && args.at(1) == "?"); }
+
+bool ConsoleOptions::asksWithQuestionMark(const Args& args) { return args.count() >= 1 && args.at(1) == "?"; }
 
 bool ConsoleOptions::takeStudyPlanYear(const Args& args, bool withYear)
 {
@@ -219,9 +276,10 @@ int ConsoleOptions::parseImportExportArgs(int argc, const char* const* argv, std
     m_usage[2] = "\n\tExport flag:  enter 1 to import, 0 (zero) to export";
 
     const Args args(argc, argv);
+    noteArguments(args);
     // "?" with fewer than three arguments asks for the usage; with more it is a study name.
     if (args.count() < 1 || (args.at(1) == "?" && args.count() < 3))
-        return usage();
+        return usage(asksWithQuestionMark(args));
 
     if (!takeStudyName(args, 1)) return status;
     if (args.given(2)) {
@@ -246,7 +304,8 @@ int ConsoleOptions::parseStageDamageArgs(int argc, const char* const* argv, std:
 {
     setUsage(word, " studyName planName year compWithRisk useSidReaches", " \"BearWs5s\"  \"Without\" 1 0");
     const Args args(argc, argv);
-    if (asksForUsage(args)) return usage();
+    noteArguments(args);
+    if (asksForUsage(args)) return usage(asksWithQuestionMark(args));
 
     compWithRiskOut = 1;
     useSidReaches = 0;
@@ -265,13 +324,29 @@ int ConsoleOptions::parseEadArgs(int argc, const char* const* argv, std::string_
     setUsage(word, " studyName planName year compWithRisk Event Residual",
              " \"BearWs5s\"  \"Without\" 1999 1 0.01 5");
     const Args args(argc, argv);
-    if (asksForUsage(args)) return usage();
+    noteArguments(args);
+    if (asksForUsage(args)) return usage(asksWithQuestionMark(args));
 
     compWithRisk = 1;
     if (!takeStudyPlanYear(args, true)) return status;
-    if (args.given(4) && !takeInt(args, 4, "compWithRisk", compWithRisk)) return status;
-    if (args.given(5) && !takeDouble(args, 5, "Event", Event)) return status;
-    if (args.given(6) && !takeDouble(args, 6, "Residual", Residual)) return status;
+    const auto quoted = [&args](int position) { return ": \"" + std::string(args.at(position)) + "\""; };
+    if (args.given(4)) {
+        if (!takeInt(args, 4, "compWithRisk", compWithRisk)) return status;
+        if (compWithRisk != 0 && compWithRisk != 1)
+            return refuse(kStatusInvalidArgument, argumentLabel(4, "compWithRisk") +
+                                                      " must be 1 (with uncertainty) or 0 (without)" + quoted(4));
+    }
+    if (args.given(5)) {
+        if (!takeDouble(args, 5, "Event", Event)) return status;
+        if (!(Event > 0.0 && Event < 1.0))
+            return refuse(kStatusInvalidArgument,
+                          argumentLabel(5, "Event") + " must be a probability above 0 and below 1" + quoted(5));
+    }
+    if (args.given(6)) {
+        if (!takeDouble(args, 6, "Residual", Residual)) return status;
+        if (Residual < 0.0)
+            return refuse(kStatusInvalidArgument, argumentLabel(6, "Residual") + " must not be below 0" + quoted(6));
+    }
     return status = kTaken;
 }
 
@@ -279,7 +354,8 @@ int ConsoleOptions::parseStudyPlanArgs(int argc, const char* const* argv, std::s
 {
     setUsage(word, " studyName planName", " \"BearWs5s\"  \"Without\"");
     const Args args(argc, argv);
-    if (asksForUsage(args)) return usage();
+    noteArguments(args);
+    if (asksForUsage(args)) return usage(asksWithQuestionMark(args));
 
     if (!takeStudyPlanYear(args, false)) return status;
     return status = kTaken;
@@ -289,7 +365,8 @@ int ConsoleOptions::parseStudyPlanYearArgs(int argc, const char* const* argv, st
 {
     setUsage(word, " studyName planName year", " \"BearWs5s\"  \"Without\" 1999");
     const Args args(argc, argv);
-    if (asksForUsage(args)) return usage();
+    noteArguments(args);
+    if (asksForUsage(args)) return usage(asksWithQuestionMark(args));
 
     if (!takeStudyPlanYear(args, true)) return status;
     return status = kTaken;
@@ -302,12 +379,13 @@ int ConsoleOptions::parseProfileFunctionArgs(int argc, const char* const* argv)
     int ordinate = OrdRating;
     double error = ErrOrdRating;
     // A refusal here prints its message without a usage text: the usage names none of these.
-    m_usage[0].clear();
-    m_usage[1].clear();
-    m_usage[2].clear();
-    if (args.given(4) && !takeInt(args, 4, "EquivRecLen", recordLength)) return status;
-    if (args.given(5) && !takeInt(args, 5, "OrdRating", ordinate)) return status;
-    if (args.given(6) && !takeDouble(args, 6, "ErrOrdRating", error)) return status;
+    std::string usageLines[3];
+    for (int i = 0; i < 3; ++i) usageLines[i].swap(m_usage[i]);
+    const bool taken = (!args.given(4) || takeInt(args, 4, "EquivRecLen", recordLength)) &&
+                       (!args.given(5) || takeInt(args, 5, "OrdRating", ordinate)) &&
+                       (!args.given(6) || takeDouble(args, 6, "ErrOrdRating", error));
+    for (int i = 0; i < 3; ++i) usageLines[i].swap(m_usage[i]);
+    if (!taken) return status;
     EquivRecLen = recordLength;
     OrdRating = ordinate;
     ErrOrdRating = error;

@@ -19,7 +19,12 @@
 // longer than their field are cut to it (plan name 32, year 4 characters); study and file names,
 // which are paths, are refused when too long, never cut. A numeric argument must be a number
 // from its first character to its last; anything else is refused with a message naming the
-// argument, followed by the usage text.
+// argument, followed by the usage text. A file name with a folder in it ("./x.txt",
+// "data/x.txt") lies in the working folder, as a study name does; a bare file name is left to
+// the run, which places it in the study folder.
+//
+// Every return of a console main after the banner goes through exitStatus, the one exit-status
+// rule of the console programs.
 
 #include "TextUtil.h"
 
@@ -33,12 +38,15 @@ class Study;
 enum class ConsoleProgram { Econload, Stagedmg, Eadrun, Eqadrun, Tabout, Wspget };
 
 // The fixed texts of a console program: the word its usage lines show, its two banner lines
-// and the line printed after its usage text.
+// and the line printed after its usage text; and how many of its arguments the usage marks as
+// required (econload the study and the flag; stagedmg, eadrun and wspget the study, the plan and
+// the year; eqadrun the study and the plan; tabout the study).
 struct ConsoleProgramTexts {
     std::string_view word;
     std::string_view bannerFirst;
     std::string_view bannerSecond;
     std::string_view stopLine;
+    int requiredArguments;
 };
 
 const ConsoleProgramTexts& consoleProgramTexts(ConsoleProgram program);
@@ -67,9 +75,22 @@ public:
     ConsoleOptions(const ConsoleOptions&) = delete;
     ConsoleOptions& operator=(const ConsoleOptions&) = delete;
 
-    // The program's two banner lines, and the line that ends a run after its usage text.
+    // The program's two banner lines, and the line that ends a run after its usage text. The
+    // banner also names the program whose exit-status rule exitStatus applies.
     void printBanner(ConsoleProgram program);
     void printStopLine(ConsoleProgram program);
+
+    // The exit status of the run, one rule for every console program, given the status of the
+    // run's own work (0 when it did its work):
+    //   - the usage text asked for with "?" (econload: "?" with at most one more argument): 0;
+    //   - no argument at all (the usage text printed): 27;
+    //   - a refused argument (its message and the usage printed): its code, 27 or 30;
+    //   - fewer arguments than the program's usage marks as required: the run went on as far as
+    //     the arguments given let it, and its lines are followed by the usage text and the stop
+    //     line; the run's failure code, or 27 when the run itself did not fail;
+    //   - otherwise the run's status.
+    // A status outside 0 to 255 becomes 1, so that no failure wraps to success.
+    int exitStatus(int runStatus);
 
     // The parsers, one per program. Each takes the argument count and vector of main and the
     // word its usage lines show, and returns kTaken, kUsage or kRefused (also kept in status).
@@ -80,7 +101,8 @@ public:
     // caller's variables)
     int parseStageDamageArgs(int argc, const char* const* argv, std::string_view word,
                              int& compWithRiskOut, int& useSidReaches);
-    // eadrun studyName planName year compWithRisk Event Residual
+    // eadrun studyName planName year compWithRisk Event Residual; compWithRisk must be 0 or 1,
+    // Event a probability above 0 and below 1, Residual not below 0.
     int parseEadArgs(int argc, const char* const* argv, std::string_view word);
     // eqadrun studyName planName
     int parseStudyPlanArgs(int argc, const char* const* argv, std::string_view word);
@@ -137,13 +159,19 @@ private:
     class Args;
 
     void printLine(std::string_view text);
-    int usage();
+    void printUsageLines();
+    int usage(bool asked);
+    // Keeps the number of arguments given, for the exit-status rule.
+    void noteArguments(const Args& args);
+    bool lacksRequiredArguments() const;
     int refuse(int code, const std::string& message);
 
     // The usage lines "Enter: <word><arguments>" and "Example: <word><example>" of the running parser.
     void setUsage(std::string_view word, std::string_view arguments, std::string_view example);
     // No argument, or "?" alone.
     static bool asksForUsage(const Args& args);
+    // "?" as the first argument.
+    static bool asksWithQuestionMark(const Args& args);
     // Clears and takes the study name (argument 1), the plan (2) and, withYear, the year (3).
     bool takeStudyPlanYear(const Args& args, bool withYear);
     bool takeStudyName(const Args& args, int position);
@@ -154,4 +182,8 @@ private:
     std::ostream* m_out;
     TextUtilRef m_textUtil;
     std::string m_usage[3]; // the usage lines of the running parser
+    int m_program = -1;      // the ConsoleProgram of the banner; -1 before it
+    int m_givenArguments = 0;
+    bool m_usageAsked = false;
+    bool m_usageRepeated = false;
 };

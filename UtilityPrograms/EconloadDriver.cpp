@@ -43,7 +43,7 @@ int runEconload(int argc, const char* const* argv, std::ostream& out)
     timer.start();
     if (parsed != ConsoleOptions::kTaken) {
         options.printStopLine(ConsoleProgram::Econload);
-        return parsed == ConsoleOptions::kUsage ? 1 : (options.refusalCode ? options.refusalCode : 1);
+        return options.exitStatus(0);
     }
     // A duration line: its label and the duration so far (whose text ends the line).
     auto duration = [&](std::string_view label) {
@@ -57,7 +57,7 @@ int runEconload(int argc, const char* const* argv, std::ostream& out)
     duration("\n\nThe Duration after study open is: ");
     if (rc != 0) {
         print("Error opening database. Exception: " + std::to_string(rc));
-        return rc;
+        return options.exitStatus(rc);
     }
 
     int result = 0;
@@ -89,5 +89,5 @@ int runEconload(int argc, const char* const* argv, std::ostream& out)
         print("Closing the study failed. Problem: " + std::string(statusCodeText(closeCode)));
         result = closeCode;
     }
-    return result;
+    return options.exitStatus(result);
 }

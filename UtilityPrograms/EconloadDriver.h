@@ -3,8 +3,8 @@
 // Imports a keyword text file into a study (ExportFlag 1) or exports the study into one (0).
 //
 // The run prints its banner, duration lines and the import's or export's status lines. Its
-// result, the program's exit status: 0 when the import or export ran; 1 after the usage text;
-// the refusal code of a wrong argument; the opening code when the study cannot be opened;
+// result, the program's exit status (ConsoleOptions::exitStatus): 0 when the import or export
+// ran; the refusal code of a wrong argument; the opening code when the study cannot be opened;
 // the run's result (1 text file, 2 log file not opened, or another failure code) when the
 // import or export failed; each failure printed as one line first.
 

@@ -37,9 +37,7 @@ int runStagedmgProgram(int argc, const char* const* argv, std::ostream& out)
                                                     compWithRisk, useSidReaches);
     if (parsed != ConsoleOptions::kTaken) {
         options.printStopLine(ConsoleProgram::Stagedmg);
-        // The usage text asked for is no failure; a refused argument is.
-        if (parsed == ConsoleOptions::kUsage) return 0;
-        return options.refusalCode != 0 ? options.refusalCode : 27;
+        return options.exitStatus(0);
     }
 
     int rc = options.composeStudyPaths();
@@ -47,7 +45,7 @@ int runStagedmgProgram(int argc, const char* const* argv, std::ostream& out)
     if (rc != 0) {
         printLine(out, "Error opening database. Exception: " + std::to_string(rc));
         printLine(out, options.studyName);
-        return rc;
+        return options.exitStatus(rc);
     }
 
     {
@@ -62,7 +60,7 @@ int runStagedmgProgram(int argc, const char* const* argv, std::ostream& out)
         const int closed = options.study ? options.study->close() : 0;
         if (rc == 0) rc = closed;
     }
-    return rc;
+    return options.exitStatus(rc);
 }
 
 int runStagedmgProgram(int argc, const char* const* argv) { return runStagedmgProgram(argc, argv, std::cout); }

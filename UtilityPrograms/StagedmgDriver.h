@@ -7,9 +7,9 @@
 // use-damage-reach-names flags (use reference flood 0), runs the stage-damage engine once and
 // closes the study. Its status lines are printed without their leading line end.
 //
-// Exit status: 0 when the functions were computed and stored, or after the usage text; else the
-// code of what failed (a refused argument, the study opening, the flags' store, the engine's
-// result code), never 0.
+// Exit status (ConsoleOptions::exitStatus): 0 when the functions were computed and stored; else
+// the code of what failed (a refused or missing argument, the study opening, the flags' store,
+// the engine's result code), never 0.
 
 #include <iosfwd>
 

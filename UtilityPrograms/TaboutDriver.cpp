@@ -246,6 +246,15 @@ int ResultReportWriter::beginAllFile(std::string_view report)
 
 void ResultReportWriter::endAllFile(std::string_view report)
 {
+    // An "All" file that got no section (every section's results missing) is not left behind
+    // empty.
+    if (m_file.isOpen() && m_bytesWritten == 0) {
+        const std::string path = m_file.getPath();
+        m_file.close();
+        std::error_code ec;
+        std::filesystem::remove(path, ec);
+        return;
+    }
     if (!closeAndCheck()) note(report, kStatusFileError);
 }
 
@@ -290,24 +299,41 @@ int ResultReportWriter::reportPlanYear(std::string_view plan, std::string_view y
     m_yearName = y;
 
     writePlanYearTotals();
-    note("EadByCats&Plans", writeEadByCatsAndPlans(y));
-    note("EadReducedByPlans", writeEadReducedByPlans(y));
-
-    print("Report EAD by Categories and Reaches.");
-    note("EadByCats&Reaches", writeEadByCatsAndReaches(p, y));
-    print("\nReport EAD Reduced by Reaches.");
-    note("EadReducedByReaches", writeEadReducedByReaches(p, y));
-    print("Report Equivalent Annual Damage by Categories and Reaches.");
-    note("EquivDamageByCats&Reaches", writeEquivDamageByCatsAndReaches(p));
-    print("Report Equivalent Annual Damage Reduced by Reaches.");
-    note("EquivDamageReducedByReaches", writeEquivDamageReducedByReaches(p));
-    print("\nExceedance Probability Function\t" + y);
-    note("ReachSummaryProbFunc", writeReachSummaryProbFunc(p, y));
-    // Reports of a year the study does not have hold nothing but missing values: the run has
-    // not done what was asked.
+    // A plan or year the study does not have gets no report file: its reports would hold
+    // nothing but missing values. The run has then not done what was asked.
     bool yearFound = false;
     for (const ListEntry& entry : m_years) yearFound = yearFound || entry.name == y;
-    if (!yearFound) note("of the year " + y, kStatusNotFound);
+    ListEntry found;
+    const int planLookup = m_reader.readPlanByName(p, found);
+    if (!yearFound) {
+        printAndTrace("\nNo analysis year " + y + " in the study: no report of that year is written.");
+        m_lastFailure = kStatusNotFound;
+    }
+    if (planLookup != 0) {
+        printAndTrace("\nNo plan " + p + " in the study: no report of that plan is written.");
+        m_lastFailure = planLookup;
+    }
+
+    if (yearFound) {
+        note("EadByCats&Plans", writeEadByCatsAndPlans(y));
+        note("EadReducedByPlans", writeEadReducedByPlans(y));
+    }
+    if (yearFound && planLookup == 0) {
+        print("Report EAD by Categories and Reaches.");
+        note("EadByCats&Reaches", writeEadByCatsAndReaches(p, y));
+        print("\nReport EAD Reduced by Reaches.");
+        note("EadReducedByReaches", writeEadReducedByReaches(p, y));
+    }
+    if (planLookup == 0) {
+        print("Report Equivalent Annual Damage by Categories and Reaches.");
+        note("EquivDamageByCats&Reaches", writeEquivDamageByCatsAndReaches(p));
+        print("Report Equivalent Annual Damage Reduced by Reaches.");
+        note("EquivDamageReducedByReaches", writeEquivDamageReducedByReaches(p));
+    }
+    if (yearFound && planLookup == 0) {
+        print("\nExceedance Probability Function\t" + y);
+        note("ReachSummaryProbFunc", writeReachSummaryProbFunc(p, y));
+    }
     return m_lastFailure;
 }
 
@@ -977,11 +1003,7 @@ int runTabout(int argc, const char* const* argv, std::ostream& out)
     const int parsed = options.parseStudyPlanYearArgs(argc, argv, "tabout");
     if (parsed != ConsoleOptions::kTaken) {
         options.printStopLine(ConsoleProgram::Tabout);
-        // Asking for the usage text is no failure; a command line without a study, or with a
-        // refused argument, is.
-        const bool asked = argc == 2 && std::string_view(argv[1]) == "?";
-        if (parsed == ConsoleOptions::kUsage) return asked ? 0 : 1;
-        return options.refusalCode != 0 ? options.refusalCode : 1;
+        return options.exitStatus(0);
     }
     int rc = options.composeStudyPaths();
     if (rc == 0) rc = options.openStudy();
@@ -989,7 +1011,7 @@ int runTabout(int argc, const char* const* argv, std::ostream& out)
         out << "Error opening database. Exception : " << rc << '\n' << options.studyName << '\n';
         out.flush();
         if (Study* study = getStudy()) study->close();
-        return rc;
+        return options.exitStatus(rc);
     }
     ResultReportWriter writer(out);
     writer.setOutputFolder(options.folder);
@@ -999,5 +1021,5 @@ int runTabout(int argc, const char* const* argv, std::ostream& out)
         rc = writer.reportAll();
     const int closed = getStudy() ? getStudy()->close() : 0;
     if (rc == 0) rc = closed;
-    return rc;
+    return options.exitStatus(rc);
 }

@@ -111,6 +111,6 @@ private:
 std::string reportNumber(double value);
 
 // tabout's main after the banner: parse, open the study, write the reports, close the study.
-// Returns the exit status: 0 when every report was written, else the failure's code (1 after
-// the usage text).
+// Returns the exit status (ConsoleOptions::exitStatus): 0 when every report was written, else
+// the failure's code.
 int runTabout(int argc, const char* const* argv, std::ostream& out);

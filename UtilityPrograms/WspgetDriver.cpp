@@ -260,7 +260,7 @@ int runWspget(int argc, const char* const* argv, std::ostream& out)
     const int parsed = options.parseStudyPlanYearArgs(argc, argv, "wspget");
     if (parsed != ConsoleOptions::kTaken) {
         options.printStopLine(ConsoleProgram::Wspget);
-        return parsed == ConsoleOptions::kUsage ? 1 : (options.refusalCode ? options.refusalCode : 1);
+        return options.exitStatus(0);
     }
 
     int rc = options.composeStudyPaths();
@@ -268,7 +268,7 @@ int runWspget(int argc, const char* const* argv, std::ostream& out)
     if (rc != 0) {
         print("Error opening database. Exception : " + std::to_string(rc));
         print(options.studyName);
-        return rc;
+        return options.exitStatus(rc);
     }
     Study& study = *options.study;
 
@@ -312,5 +312,5 @@ int runWspget(int argc, const char* const* argv, std::ostream& out)
 
     const int closeRc = study.close();
     if (result == 0) result = closeRc;
-    return result;
+    return options.exitStatus(result);
 }

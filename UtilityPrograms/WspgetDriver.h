@@ -76,6 +76,7 @@ private:
 };
 
 // The whole program: banner, command line, study, functions, close. Lines go to the stream.
-// Exit status 0 when every reach got its functions; 1 after a usage text; otherwise the code of
-// the failure (the study's opening, a refused argument, no usable codes, a reach not stored).
+// Exit status (ConsoleOptions::exitStatus): 0 when every reach got its functions; otherwise the
+// code of the failure (the study's opening, a refused or missing argument, no usable codes, a
+// reach not stored).
 int runWspget(int argc, const char* const* argv, std::ostream& out);

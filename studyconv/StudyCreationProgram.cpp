@@ -150,7 +150,8 @@ int runStudyCreationProgram(const std::vector<std::string>& arguments)
         if (isUsageRequest(arguments)) {
             printLine("\nEnter: mkstudy studyName");
             printLine("\tExample: mkstudy RioDeFlag");
-            return 0;
+            // The usage asked for with "?" is no failure; a command line without the study is.
+            return arguments.empty() ? kStatusInvalidArgument : 0;
         }
         const std::string& studyName = arguments[0];
         rc = createStudyFromArgument(studyName);

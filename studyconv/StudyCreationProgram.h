@@ -55,6 +55,6 @@ int createStudyFromArgument(const std::string& studyName);
 int closeStudy();
 
 // The whole program on its arguments (without the program name), printing to standard
-// output: the exit status, 0 after a creation, an opening or a usage text, else the failing
-// code (never 0).
+// output: the exit status, 0 after a creation, an opening or the usage text asked for with "?";
+// 27 after the usage text of a command line without the study; else the failing code (never 0).
 int runStudyCreationProgram(const std::vector<std::string>& arguments);

@@ -506,6 +506,35 @@ TEST_F(ConsoleStudyPathsInFolder, ARelativeNameLiesInTheWorkingFolder)
     }
 }
 
+// econload's file names: one with a folder in it lies in the working folder, as a study name
+// does; a bare name is left for the import or export to place in the study folder.
+TEST_F(ConsoleStudyPathsInFolder, EconloadFileNamesWithAFolderLieInTheWorkingFolder)
+{
+    const std::string work = m_dir.string();
+    struct Case {
+        Argv args;
+        std::string importFile;
+        std::string exportFile;
+        std::string diagnostics;
+    };
+    const Case cases[] = {
+        {{"econload", "S", "1", "x.txt"}, "x.txt", "", "ZEB_impExpEcon_diagnostics.out"},
+        {{"econload", "S", "1", "./x.txt"}, work + "/x.txt", "", "ZEB_impExpEcon_diagnostics.out"},
+        {{"econload", "S", "1", "data/x.txt", "logs/run.out"}, work + "/data/x.txt", "", work + "/logs/run.out"},
+        {{"econload", "S", "0", "../out.txt", "run.out"}, "", m_dir.parent_path().string() + "/out.txt", "run.out"},
+        {{"econload", "S", "0", "/tmp/out.txt"}, "", "/tmp/out.txt", "ZEB_impExpEcon_diagnostics.out"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.args.argv()[3]));
+        std::ostringstream out;
+        ConsoleOptions options(out);
+        ASSERT_EQ(options.parseImportExportArgs(c.args.argc(), c.args.argv(), "econload"), ConsoleOptions::kTaken);
+        EXPECT_EQ(options.importFile, c.importFile);
+        EXPECT_EQ(options.exportFile, c.exportFile);
+        EXPECT_EQ(options.diagOutputFileName, c.diagnostics);
+    }
+}
+
 TEST_F(ConsoleStudyPathsInFolder, PathsThatCannotBeMadeAreRefusedNeverCut)
 {
     const std::size_t room = 511 - m_dir.string().size() - 1; // relative name filling 511

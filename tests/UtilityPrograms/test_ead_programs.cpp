@@ -49,7 +49,8 @@ TEST_F(EadProgramsTest, UsageTextForNoArgumentOrQuestionMark)
         SCOPED_TRACE(std::string(c.program) + " with " + std::to_string(c.arguments.size()) + " arguments");
         const ProgramRun run = runProgramCaught(c.program, c.arguments);
         ASSERT_EQ(run.result.outcome, zebos::ProcessResult::Outcome::Exited);
-        EXPECT_EQ(run.result.exitCode, 0);
+        // The usage asked for with "?" is no failure; a command line without the study is.
+        EXPECT_EQ(run.result.exitCode, c.arguments.empty() ? kStatusInvalidArgument : 0);
         EXPECT_EQ(linesOf(run.output), c.lines);
     }
     // Nothing was opened or created.

@@ -177,6 +177,16 @@ TEST_F(TaboutTest, MissingWithoutProjectResultsLeaveTheReducedReportsOutAndFailT
     // A plan without results for a reach: its cell is missing.
     EXPECT_NE(report("EadByPlansAndYears").find("Levee\tLevee along the creek\t330\t***\t"), std::string::npos);
     EXPECT_NE(printed.find("Report EadReducedByPlans not written: Damage reduced reports require"), std::string::npos);
+
+    // Every report: the "All" files of the reduced reports get no section, and none is left
+    // behind empty.
+    openStudy();
+    EXPECT_EQ(runTabout({studyFolder.string()}), kStatusWithoutNotDefined);
+    const std::set<std::string> all = reportFiles();
+    EXPECT_EQ(all.count("Zeb_Results_EadReducedByPlans_All.txt"), 0u);
+    EXPECT_EQ(all.count("Zeb_Results_EadReducedByReaches_All.txt"), 0u);
+    EXPECT_EQ(all.count("Zeb_Results_EadByCats&Reaches_All.txt"), 1u);
+    for (const std::string& name : all) EXPECT_GT(fs::file_size(studyFolder / name), 0u) << name;
 }
 
 TEST_F(TaboutTest, ReportFileThatCannotHoldItsLinesFailsTheRun)
@@ -246,10 +256,21 @@ TEST_F(TaboutTest, UnknownPlanOrAPlanNameThatWouldLeaveTheStudyFolderFailsTheRun
     storeEverything();
     EXPECT_NE(runTabout({studyFolder.string(), "Nowhere", "2000"}), 0);
     EXPECT_EQ(reportFiles().count("Zeb_Results_EadByCats&Reaches_Nowhere_2000.txt"), 0u);
-    // A year the study does not have: its reports hold missing values only, and the run fails.
+    EXPECT_NE(printed.find("No plan Nowhere in the study: no report of that plan is written."), std::string::npos)
+        << printed;
+    // A year the study does not have: no report of that year, and the run fails. The study-wide
+    // reports are written, and no file is left empty.
     openStudy();
+    for (const std::string& name : reportFiles()) fs::remove(studyFolder / name);
     EXPECT_EQ(runTabout({studyFolder.string(), "Levee", "1999"}), kStatusNotFound);
-    EXPECT_NE(report("EadByCats&Plans_1999").find("Levee\tLevee along the creek\t***\t***\t***"), std::string::npos);
+    EXPECT_NE(printed.find("No analysis year 1999 in the study: no report of that year is written."), std::string::npos)
+        << printed;
+    for (const std::string& name : reportFiles()) {
+        EXPECT_EQ(name.find("1999"), std::string::npos) << name;
+        EXPECT_GT(fs::file_size(studyFolder / name), 0u) << name;
+    }
+    EXPECT_EQ(reportFiles().count("Zeb_Results_EadByPlansAndYears.txt"), 1u);
+    EXPECT_EQ(reportFiles().count("Zeb_Results_EquivDamageByCats&Reaches_Levee.txt"), 1u);
 
     openStudy();
     addPlan("../../Escape");
@@ -280,7 +301,7 @@ int runProgram(const std::vector<std::string>& args, std::string& output, const 
 TEST_F(TaboutTest, ProgramPrintsItsUsageAndWritesTheReports)
 {
     std::string output;
-    EXPECT_EQ(runProgram({}, output, root), 1);
+    EXPECT_EQ(runProgram({}, output, root), kStatusInvalidArgument);
     EXPECT_EQ(lines(output), (std::vector<std::string>{"tabout for ZEB version 1.4.3", "version 07Dec2020", "",
                                                        "Enter: tabout studyName planName year",
                                                        "\tExample: tabout \"BearWs5s\"  \"Without\" 1999",

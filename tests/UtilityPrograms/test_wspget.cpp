@@ -253,7 +253,8 @@ TEST_F(WspgetProgram, NoArgumentOrAQuestionMarkPrintsTheUsage)
     for (const std::vector<std::string>& args : {std::vector<std::string>{}, std::vector<std::string>{"?"}}) {
         const ProgramRun r = run(args);
         EXPECT_EQ(r.result.outcome, zebos::ProcessResult::Outcome::Exited);
-        EXPECT_EQ(r.result.exitCode, 1);
+        // The usage asked for with "?" is no failure; a command line without the study is.
+        EXPECT_EQ(r.result.exitCode, args.empty() ? 27 : 0);
         EXPECT_NE(r.output.find("wspget for ZEB version 1.4.3\nversion 07Dec2020 \n"), std::string::npos);
         EXPECT_NE(r.output.find("\nEnter: wspget studyName planName year\n"), std::string::npos) << r.output;
         EXPECT_NE(r.output.find("program stop.\n"), std::string::npos);

@@ -89,7 +89,8 @@ TEST_F(EconloadProgramTest, UsageTextWithoutArgumentsOrWithAQuestionMark)
         EXPECT_NE(r.output.find("Export flag:  enter 1 to import, 0 (zero) to export"), std::string::npos);
         EXPECT_NE(r.output.find("Program stop"), std::string::npos);
         EXPECT_EQ(r.output.find("Duration"), std::string::npos) << "no study opened";
-        EXPECT_EQ(r.status, 1) << "nothing was imported or exported";
+        // The usage asked for with "?" is no failure; a command line without the study is.
+        EXPECT_EQ(r.status, arguments.empty() ? 27 : 0) << "nothing was imported or exported";
     }
 }
 

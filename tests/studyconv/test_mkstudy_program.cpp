@@ -124,7 +124,8 @@ TEST_F(MkstudyProgramTest, UsageForNoArgumentOrQuestionMarkAlone)
 {
     for (const std::vector<std::string>& arguments : {std::vector<std::string>{}, std::vector<std::string>{"?"}}) {
         const auto run = mkstudy(arguments);
-        EXPECT_EQ(run.status, 0);
+        // The usage asked for with "?" is no failure; a command line without the study is.
+        EXPECT_EQ(run.status, arguments.empty() ? 27 : 0);
         EXPECT_EQ(run.output,
                   "mkstudy for ZEB version 1.4.3\nversion 07Dec2020\n\nEnter: mkstudy studyName\n"
                   "\tExample: mkstudy RioDeFlag\n");
