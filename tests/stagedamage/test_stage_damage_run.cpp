@@ -487,10 +487,10 @@ std::pair<int, std::string> runCaptured(const std::string& program, const std::v
 
 const std::string kStagedmg = std::string(ZEB_PROGRAM_DIR) + "/stagedmg";
 
-TEST(StagedmgProgram, UsageTextEndsWithStatusZero)
+TEST(StagedmgProgram, UsageTextAskedForEndsWithStatusZero)
 {
     TempFolder folder;
-    const auto [status, output] = runCaptured(kStagedmg, {}, folder.path() / "out.txt");
+    const auto [status, output] = runCaptured(kStagedmg, {"?"}, folder.path() / "out.txt");
     EXPECT_EQ(status, 0);
     EXPECT_NE(output.find("stagedmg for ZEB version 1.4.3"), std::string::npos);
     EXPECT_NE(output.find("Enter: stagedmg studyName planName year compWithRisk useSidReaches"), std::string::npos);
