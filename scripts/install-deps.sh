@@ -1,10 +1,15 @@
 #!/usr/bin/env bash
 # Installs what the build, the tests and the benchmarks need, from Debian's packages.
+#   install-deps.sh            everything CI needs
+#   install-deps.sh programs   only what building the programs needs (scripts/run-demo.sh)
 set -euo pipefail
 packages=(build-essential cmake ninja-build
           libgtest-dev libgmock-dev libbenchmark-dev libboost-math-dev
           clang libclang-rt-14-dev
           python3 python3-dbfread shapelib)
+if [ "${1:-}" = programs ]; then
+  packages=(build-essential cmake ninja-build)
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds everything and runs the main job on a small study: the demo
-# study is created (mkstudy), its keyword text file imported (econload), its stage-damage
-# functions computed from the structure inventory (stagedmg), its expected and equivalent
-# annual damage computed (eadrun, eqadrun) and its result reports written (tabout).
+# Installs what building the programs needs, builds the programs alone (no tests, no
+# benchmarks) into build/bin (or $ZEB_BUILD_DIR/bin) and runs the main job on a small study: the
+# demo study is created (mkstudy), its keyword text file imported (econload), its stage-damage
+# functions computed from the structure inventory (stagedmg), its expected and equivalent annual
+# damage computed (eadrun, eqadrun) and its result reports written (tabout), in build/demo.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-bash "$root/scripts/install-deps.sh"
-bash "$root/scripts/build.sh"
 build=${ZEB_BUILD_DIR:-$root/build}
+bash "$root/scripts/install-deps.sh" programs
+# A build folder made by scripts/build.sh keeps its settings; a new one builds no tests.
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZEB_BUILD_TESTS=OFF -DZEB_BUILD_BENCH=OFF
+fi
+cmake --build "$build" -j "$(nproc)" --target programs
 bash "$root/scripts/demo/make-demo.sh" "$build/bin" "$build/demo"

@@ -83,12 +83,23 @@ else
     skip tabout "no result reports"
 fi
 
+warnings="$study/Zeb_WarningMsg.txt"
 echo
 echo "The demo study is $study (study file $study.sty)."
-echo "Import log: $study/ZEB_impExpEcon_diagnostics.out"
-echo "Results: $study/Zeb_Results.txt and the study's result tables"
-reports=$(ls "$target"/Zeb_Results_*.txt "$study"/Zeb_Results_*.txt 2>/dev/null || true)
-if [ -n "$reports" ]; then
-    echo "Reports:"
-    echo "$reports"
+echo "Result reports (tab-separated text, one file each; open them in a spreadsheet):"
+for report in "$study"/Zeb_Results_*.txt; do
+    [ -e "$report" ] && echo "    $report"
+done
+equivalent="$study/Zeb_Results_EquivDamageReducedByPlan.txt"
+if [ -f "$equivalent" ]; then
+    echo "Equivalent annual damage of each plan and the damage it reduces ($equivalent):"
+    sed 's/^/    /' "$equivalent"
 fi
+echo "Warnings of the computations: $warnings (read it after every run)"
+if [ -f "$warnings" ] && grep -qi "warning\|\*\*\* error" "$warnings"; then
+    echo "    It holds warnings; read them before you trust the figures."
+else
+    echo "    It holds no warning."
+fi
+echo "Import log: $study/ZEB_impExpEcon_diagnostics.out; trace of every run: $study/Zeb_Trace.txt;"
+echo "numerics files (zeblog.txt, warn.txt, ...): $target"
