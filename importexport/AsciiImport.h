@@ -87,6 +87,11 @@ public:
     // before the n-th character while the other goes on does not match.
     static bool keywordsMatch(std::string_view a, std::string_view b);
 
+    // The row codes the import knows for a record kind: the parameter codes of the occupancy-type
+    // rows, and the row codes of the frequency, stage-discharge, levee and stage-damage functions;
+    // empty for the other kinds. In the order they are tried.
+    static const std::vector<std::string_view>& getRowCodes(int kind);
+
 private:
     using Handler = void (AsciiImport::*)();
 
@@ -149,6 +154,7 @@ private:
     std::vector<int> firstYearNumbers(int limit);
 
     // ---- Occupancy types and structures -----------------------------------------------------
+    static const std::vector<std::string_view>& occupancyParameterCodes();
     void importOccupancyRecord();
     bool isNewOccupancyType();
     void startOccupancyType();

@@ -89,6 +89,16 @@ int distributionType(std::string_view letter)
 
 // ---- Occupancy types ----------------------------------------------------------------------------
 
+const std::vector<std::string_view>& AsciiImport::occupancyParameterCodes()
+{
+    static const std::vector<std::string_view> codes = [] {
+        std::vector<std::string_view> all;
+        for (const ParameterCode& code : kParameterCodes) all.emplace_back(code.code);
+        return all;
+    }();
+    return codes;
+}
+
 void AsciiImport::resetOccupancyComponents()
 {
     for (OccupancyComponent& component : m_occComponents) {

@@ -47,6 +47,19 @@ const std::vector<std::string_view> kStageDamageCodes = {"SStage", "S", "SN", "C
 
 // ---- Shared parts -------------------------------------------------------------------------------
 
+const std::vector<std::string_view>& AsciiImport::getRowCodes(int kind)
+{
+    static const std::vector<std::string_view> none;
+    switch (kind) {
+    case kOccupancyType: return occupancyParameterCodes();
+    case kFrequencyFunction: return kFrequencyCodes;
+    case kRatingFunction: return kRatingCodes;
+    case kLevee: return kLeveeCodes;
+    case kStageDamageFunction: return kStageDamageCodes;
+    default: return none;
+    }
+}
+
 int AsciiImport::findRowCode(const std::vector<std::string_view>& codes, bool prefix, std::vector<double>& values)
 {
     values.clear();
