@@ -7,15 +7,9 @@
 # section is docs/first-study.txt as it stands; every command ends with status 0; the study's
 # "Zeb_WarningMsg.txt" holds no warning; the report lines the section shows are in the report.
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-bin=$(cd "${1:-$root/build/bin}" && pwd)
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-
-fail() {
-    echo "check-first-study: $*" >&2
-    exit 1
-}
+check_name=check-first-study
+source "$(dirname "$0")/check-helpers.sh"
+start_check "${1:-}"
 
 # The section, and in it the sh blocks, and the text block after a marker comment.
 awk '/^## Your first study/ {inside = 1; next} inside && /^## / {exit} inside' "$root/README.md" >"$scratch/section.md"
@@ -43,10 +37,7 @@ fi
 
 study=$(find "$scratch/clone" -name Zeb_WarningMsg.txt -printf '%h\n' | head -n 1)
 [ -n "$study" ] || fail "the commands made no study"
-if grep -qi "warning\|\*\*\* error" "$study/Zeb_WarningMsg.txt"; then
-    grep -i -A4 "warning\|\*\*\* error" "$study/Zeb_WarningMsg.txt" | head -n 40 >&2
-    fail "the study's Zeb_WarningMsg.txt holds warnings"
-fi
+expect_no_warnings "$study"
 while IFS= read -r line; do
     grep -qxF "$line" "$study/Zeb_Results_EquivDamageReducedByPlan.txt" ||
         fail "the report does not hold the line the README shows: $line"

@@ -4,26 +4,17 @@
 # every program ends with status 0, "Zeb_WarningMsg.txt" holds no warning, and the "Levee" plan
 # brings the equivalent annual damage from and to the figures the README quotes.
 set -euo pipefail
+check_name=check-demo
 here=$(cd "$(dirname "$0")" && pwd)
-root=$(cd "$here/../.." && pwd)
-bin=$(cd "${1:-$root/build/bin}" && pwd)
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-
-fail() {
-    echo "check-demo: $*" >&2
-    exit 1
-}
+source "$here/../check-helpers.sh"
+start_check "${1:-}"
 
 if ! bash "$here/make-demo.sh" "$bin" "$scratch" >"$scratch/demo.log" 2>&1; then
     tail -n 40 "$scratch/demo.log" >&2
     fail "the demo failed"
 fi
 study="$scratch/BearCreek"
-if grep -qi "warning\|\*\*\* error" "$study/Zeb_WarningMsg.txt"; then
-    grep -i -A4 "warning\|\*\*\* error" "$study/Zeb_WarningMsg.txt" | head -n 40 >&2
-    fail "the demo's Zeb_WarningMsg.txt holds warnings"
-fi
+expect_no_warnings "$study"
 grep -q "It holds no warning." "$scratch/demo.log" || fail "the demo's last lines do not say the warnings were read"
 
 quoted=$(grep -o 'brings the equivalent annual damage from [0-9.]* to [0-9.]*' "$root/README.md" | head -n 1)

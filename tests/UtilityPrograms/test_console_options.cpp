@@ -522,7 +522,7 @@ TEST_F(ConsoleStudyPathsInFolder, EconloadFileNamesWithAFolderLieInTheWorkingFol
         {{"econload", "S", "1", "./x.txt"}, work + "/x.txt", "", "ZEB_impExpEcon_diagnostics.out"},
         {{"econload", "S", "1", "data/x.txt", "logs/run.out"}, work + "/data/x.txt", "", work + "/logs/run.out"},
         {{"econload", "S", "0", "../out.txt", "run.out"}, "", m_dir.parent_path().string() + "/out.txt", "run.out"},
-        {{"econload", "S", "0", "/tmp/out.txt"}, "", "/tmp/out.txt", "ZEB_impExpEcon_diagnostics.out"},
+        {{"econload", "S", "0", "/studies/out.txt"}, "", "/studies/out.txt", "ZEB_impExpEcon_diagnostics.out"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.args.argv()[3]));
