@@ -544,12 +544,21 @@ void INTPFQ(const int&, int&, const int& istart, const int& n, const int& m, con
             result(j) = 0.0f;
             continue;
         }
-        int i = n;
-        for (int k = current; k <= n; ++k) {
-            if (x - absc(k) < 1e-37f) {
-                i = k;
-                break;
-            }
+        // i: the first element from current on with x - absc(i) < 1e-37 (n
+        // when there is none). Mostly it is one of the next three, found
+        // without a branch on which.
+        int i = current;
+        bool found = false;
+        if (i + 2 <= n) {
+            const bool c0 = x - absc(i) < 1e-37f;
+            const bool c1 = x - absc(i + 1) < 1e-37f;
+            const bool c2 = x - absc(i + 2) < 1e-37f;
+            found = c0 | c1 | c2;
+            i += found ? static_cast<int>(!c0) + static_cast<int>(!c0 & !c1) : 3;
+        }
+        if (!found) {
+            while (i < n && !(x - absc(i) < 1e-37f)) ++i;
+            if (i > n) i = n;
         }
         current = i;
         if (i <= 1) {

@@ -3,6 +3,10 @@
 // relationship to the stage-damage function; levee failure by overtopping,
 // by wave overtopping and geotechnically.
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -23,6 +27,55 @@ float lookup(const float* xa, const float* ya, int n, float x) {
     INTPLD(ipos, n, n, x, y, xa, ya, extrap);
     return y;
 }
+
+// lookup() of one table at a run of values that mostly ascend (the points of
+// a curve). Gives exactly what lookup() gives, but a value not below the
+// previous one resumes the scan where the previous one stopped: every
+// abscissa skipped then lies below the previous value and so below this one.
+// A falling value scans from element 2 again.
+class TableCursor {
+public:
+    TableCursor(const float* xa, const float* ya, int n) : xa_(xa), ya_(ya), n_(n) {}
+
+    float operator()(float x) {
+        if (n_ < 1) return 0.0f;
+        if (n_ < 2 || x < xa_[0]) return ya_[0];
+        if (x > xa_[n_ - 1]) return ya_[n_ - 1];
+        // k: the first element from 2 on whose abscissa is at or above x
+        // (n when none is), 1-based.
+        int k = x >= last_ ? k_ : 2;
+        while (k < n_ && !(x <= xa_[k - 1])) ++k;
+        last_ = x;
+        k_ = k;
+        const float d = xa_[k - 1] - xa_[k - 2];
+        const float fraction = std::fabs(d) < 1e-10f ? 0.5f : (x - xa_[k - 2]) / d;
+        return ya_[k - 2] + fraction * (ya_[k - 1] - ya_[k - 2]);
+    }
+
+private:
+    const float* xa_;
+    const float* ya_;
+    int n_;
+    float last_ = -std::numeric_limits<float>::infinity();
+    int k_ = 2;
+};
+
+// Per-point work vectors of LEVPRBGEO, on the stack for the usual curve
+// lengths.
+class PointVector {
+public:
+    PointVector(int n, float value) : n_(n + 1) {
+        if (n_ > static_cast<int>(local_.size())) heap_.resize(static_cast<size_t>(n_));
+        std::fill(data(), data() + n_, value);
+    }
+    float& operator[](int i) { return data()[i]; }
+
+private:
+    float* data() { return heap_.empty() ? local_.data() : heap_.data(); }
+    int n_;
+    std::array<float, kEadPoints + 1> local_;
+    std::vector<float> heap_;
+};
 
 // Linear interpolation of p at stage s between points (s1, p1) and (s2, p2).
 float crossing(float s1, float s2, float p1, float p2, float s) {
@@ -49,9 +102,10 @@ void WAVE(int& ilog, int& idebug, int& ibeg, int& ifail, int& ierr, int& nsfr, i
     double lastShape = 0, lastFactor = 0, lastEff = 0;
 
     bool found = false;
+    TableCursor waveHeight(sworun, wrun, nrunup), overtopping(wshape, wover, nover), interiorStage(sext, sextin, next);
     for (int i = 1; i <= nsfr; ++i) {
         const float elExt = s(i);
-        const float htWaveRep = lookup(sworun, wrun, nrunup, elExt);
+        const float htWaveRep = waveHeight(elExt);
         const float htWaveRepAdj = elExt >= tlevee ? 0.667f * htWaveRep : htWaveRep;
         const float elExtWiWave = elExt + htWaveRepAdj;
         sw(i) = elExtWiWave;
@@ -65,11 +119,11 @@ void WAVE(int& ilog, int& idebug, int& ibeg, int& ifail, int& ierr, int& nsfr, i
             se(i) = elExt;
         } else {
             const float factorShape = htWaveOverTop / htWaveRep;
-            const float factorOverTopEff = lookup(wshape, wover, nover, factorShape);
+            const float factorOverTopEff = overtopping(factorShape);
             const float htWaveOverTopEff = factorOverTopEff * htWaveOverTop;
             elExtEff = elExt + htWaveOverTopEff;
             se(i) = elExtEff;
-            si(i) = lookup(sext, sextin, next, htWaveOverTopEff);
+            si(i) = interiorStage(htWaveOverTopEff);
             lastShape = factorShape;
             lastFactor = factorOverTopEff;
             lastEff = htWaveOverTopEff;
@@ -144,8 +198,17 @@ void LEVPRBGEO(int& ilog, int& ierr, int& idebug, int& isim, int& ibeg, int& ifa
     if (nsfr < 1) return;
 
     const bool withInterior = opt(6) == 1;
-    auto interior = [&](float stage) { return withInterior ? lookup(sext, sextin, next, stage) : stage; };
-    auto damageAt = [&](float stage) { return lookup(sdampt, damCol, ndam, interior(stage)); };
+    // One pair of cursors for each run of ascending stages.
+    struct StageDamage {
+        bool withInterior;
+        TableCursor interiorCursor, damageCursor;
+        float interior(float stage) { return withInterior ? interiorCursor(stage) : stage; }
+        float damage(float interiorStage) { return damageCursor(interiorStage); }
+        float damageAt(float stage) { return damage(interior(stage)); }
+    };
+    auto stageDamage = [&] {
+        return StageDamage{withInterior, TableCursor(sext, sextin, next), TableCursor(sdampt, damCol, ndam)};
+    };
     const bool withWave = opt(4) == 1;
     auto testStage = [&](int i) { return withWave ? sw(i) : s(i); };
     int isimLocal = isim;
@@ -164,9 +227,10 @@ void LEVPRBGEO(int& ilog, int& ierr, int& idebug, int& isim, int& ibeg, int& ifa
         ifail = 1;
         if (tlevee < testStage(1)) {
             rlevee = 1.0f - pd(1);
+            StageDamage points = stageDamage();
             for (int i = 1; i <= nsfr; ++i) {
-                si(i) = interior(s(i));
-                d(i, jcat) = damageAt(s(i));
+                si(i) = points.interior(s(i));
+                d(i, jcat) = points.damage(si(i));
             }
             int one = 1;
             CEAD(one, ilog, traceLevel, isimLocal, nsfr, kfr, ead, d.column(jcat).data(), pdamlv);
@@ -180,9 +244,10 @@ void LEVPRBGEO(int& ilog, int& ierr, int& idebug, int& isim, int& ibeg, int& ifa
         const float saved = s(ibeg);
         s(ibeg) = tlevee;
         rlevee = 1.0f - p;
+        StageDamage points = stageDamage();
         for (int k = ibeg; k <= nsfr; ++k) {
-            si(k) = interior(s(k));
-            d(k, jcat) = damageAt(s(k));
+            si(k) = points.interior(s(k));
+            d(k, jcat) = points.damage(si(k));
         }
         CEAD(ibeg, ilog, traceLevel, isimLocal, nsfr, kfr, ead, d.column(jcat).data(), pdamlv);
         s(ibeg) = saved;
@@ -215,7 +280,8 @@ void LEVPRBGEO(int& ilog, int& ierr, int& idebug, int& isim, int& ibeg, int& ifa
 
     if (efail < s(1)) {
         ifail = 1;
-        for (int i = 1; i <= nsfr; ++i) d(i, jcat) = lookup(sdampt, damCol, ndam, s(i));
+        TableCursor damageCursor(sdampt, damCol, ndam);
+        for (int i = 1; i <= nsfr; ++i) d(i, jcat) = damageCursor(s(i));
         int one = 1;
         CEAD(one, ilog, traceLevel, isimLocal, nsfr, kfr, ead, d.column(jcat).data(), pdamlv);
         rlevee = 1.0f - pd(1);
@@ -242,7 +308,7 @@ void LEVPRBGEO(int& ilog, int& ierr, int& idebug, int& isim, int& ibeg, int& ifa
     }
 
     // Entry probabilities with the crossings put in, for the failure AEP.
-    std::vector<float> entryP(static_cast<size_t>(nsfr) + 1);
+    PointVector entryP(nsfr, 0.0f);
     for (int i = 1; i <= nsfr; ++i) entryP[i] = pl(i);
 
     if (lo > 0 && lo < nsfr) {
@@ -270,16 +336,18 @@ void LEVPRBGEO(int& ilog, int& ierr, int& idebug, int& isim, int& ibeg, int& ifa
 
     const float f0 = geofel[0] <= s(1) ? lookup(geofel, geofp, nfail, s(ibeg)) : 0.0f;
 
-    std::vector<float> incr(static_cast<size_t>(nsfr) + 1, 0.0f), fmean(static_cast<size_t>(nsfr) + 1, 1.0f);
+    PointVector incr(nsfr, 0.0f), fmean(nsfr, 1.0f);
     double sum = 0.0;
     float fprev = f0;
     float lastD = 0.0f;
+    StageDamage midpoints = stageDamage();
+    TableCursor failure(geofel, geofp, nfail);
     for (int i = ibeg + 1; i <= m; ++i) {
         const float mid = (s(i - 1) + s(i)) / 2.0f;
-        const float dmid = damageAt(mid);
+        const float dmid = midpoints.damageAt(mid);
         const float dprob = pl(i - 1) - pl(i);
         d(i, jcat) = dmid;
-        const float fi = lookup(geofel, geofp, nfail, s(i));
+        const float fi = failure(s(i));
         const float f = (fprev + fi) / 2.0f;
         sum += static_cast<double>(dmid) * dprob * f;
         incr[i - 1] = dprob * f;
@@ -290,14 +358,14 @@ void LEVPRBGEO(int& ilog, int& ierr, int& idebug, int& isim, int& ibeg, int& ifa
     }
     for (int i = m + 1; i <= nsfr; ++i) {
         const float mid = (s(i - 1) + s(i)) / 2.0f;
-        const float dmid = damageAt(mid);
+        const float dmid = midpoints.damageAt(mid);
         const float dprob = pl(i - 1) - pl(i);
         d(i, jcat) = dmid;
         sum += static_cast<double>(dmid) * dprob;
         fmean[i] = 1.0f;
         lastD = dmid;
     }
-    const float dtop = withInterior ? lastD : damageAt(s(nsfr));
+    const float dtop = withInterior ? lastD : lookup(sdampt, damCol, ndam, s(nsfr));
     sum += static_cast<double>(dtop) * pl(nsfr);
     ead = static_cast<float>(sum);
 
@@ -314,9 +382,14 @@ void LEVPRBGEO(int& ilog, int& ierr, int& idebug, int& isim, int& ibeg, int& ifa
         if (entryP[i] >= 0.01f) aep += static_cast<double>(entryP[i - 1] - entryP[i]) * fmean[i];
     aepgeo = static_cast<float>(aep);
 
+    StageDamage points = stageDamage();
     for (int i = ibeg; i <= nsfr; ++i) {
-        if (withInterior) si(i) = interior(s(i));
-        d(i, jcat) = damageAt(s(i));
+        if (withInterior) {
+            si(i) = points.interior(s(i));
+            d(i, jcat) = points.damage(si(i));
+        } else {
+            d(i, jcat) = points.damage(s(i));
+        }
     }
     s(ibeg) = savedBeg;
     s(m) = savedM;
@@ -348,12 +421,13 @@ void DAMQNT(int& ilog, int& igeo, int& lgeo, int& ierr, int& idebug, int& isim, 
 
     if (opt(1) != 1) {
         const bool transform = opt(2) == 1;
+        TableCursor transformed(untran, tran, ntran), rating(qrat, srat, nrat);
         for (int i = 1; i <= nfr; ++i) {
             if (transform) {
-                q(i) = lookup(untran, tran, ntran, qu(i));
-                s(i) = lookup(qrat, srat, nrat, q(i));
+                q(i) = transformed(qu(i));
+                s(i) = rating(q(i));
             } else {
-                s(i) = lookup(qrat, srat, nrat, qu(i));
+                s(i) = rating(qu(i));
                 q(i) = qu(i);
             }
         }
@@ -362,20 +436,23 @@ void DAMQNT(int& ilog, int& igeo, int& lgeo, int& ierr, int& idebug, int& isim, 
 
     if (opt(4) == 1) {
         if (iwave == 0) {
-            for (int i = 1; i <= nsfr; ++i) sw(i) = s(i) + lookup(sworun, wrun, nrunup, s(i));
+            TableCursor waveHeight(sworun, wrun, nrunup);
+            for (int i = 1; i <= nsfr; ++i) sw(i) = s(i) + waveHeight(s(i));
         } else {
             WAVE(ilog, idebug, ibeg, ifail, ierr, nsfr, nrunup, nover, next, kfr, krunup, kover, kext, tlevee,
                  sworun, wrun, wshape, wover, sext, sextin, sp, swave, sinter, seff);
             rlevee = 1.0f - lookup(seff, pdam, nsfr, tlevee);
-            for (int i = ibeg; i <= nsfr; ++i) d(i, jcat) = lookup(sdampt, damCol, ndam, si(i));
+            TableCursor damageCursor(sdampt, damCol, ndam);
+            for (int i = ibeg; i <= nsfr; ++i) d(i, jcat) = damageCursor(si(i));
         }
     }
 
     if (opt(5) == 0) {
         ibeg = 1;
+        TableCursor damageCursor(sdampt, damCol, ndam);
         for (int i = 1; i <= nsfr; ++i) {
             pl(i) = 0.0f;
-            d(i, jcat) = lookup(sdampt, damCol, ndam, s(i));
+            d(i, jcat) = damageCursor(s(i));
         }
         int one = 1;
         CEAD(one, ilog, idebug, isim, nsfr, kfr, ead, d.column(jcat).data(), pdam);

@@ -1,0 +1,173 @@
+// Expected annual damage with uncertainty is reproduced bit for bit: every
+// output the caller stores and every file the computation writes (the
+// iteration file "Zeb_ead.txt", the log, the warnings) hash to the figures
+// that the loops gave before they were made faster. A change of a single bit
+// in a stored number or a single character in a file fails the case.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "ConsoleStatus.h"
+#include "NumericsScratch.h"
+#include "test_ead_case.h"
+
+namespace {
+
+// 64-bit FNV-1a over bytes.
+struct Digest {
+    std::uint64_t h = 1469598103934665603ull;
+    void add(const void* data, size_t n) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+    }
+    template <class T>
+    void add(const std::vector<T>& v) { add(v.data(), v.size() * sizeof(T)); }
+    template <class T>
+    void scalar(const T& x) { add(&x, sizeof x); }
+    std::string hex() const {
+        char buf[20];
+        std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(h));
+        return buf;
+    }
+};
+
+// Every argument that EADCMPA writes back to the caller.
+std::string outputDigest(const EadCase& c) {
+    Digest d;
+    for (int x : {c.ierr, c.ichkwn, c.ncalc, c.nevent, c.nstics, c.nevstp, c.nrisk, c.nfr, c.netbl, c.istics,
+                  c.nsimHist, c.nclass, c.nstdSaved})
+        d.scalar(x);
+    for (float x : {c.eadbnd, c.ptarg, c.fdmtrg, c.starg, c.pargmn, c.pargmd}) d.scalar(x);
+    d.add(c.ntable);
+    for (const auto* v : {&c.qfit, &c.qmom, &c.pevent, &c.xevent, &c.sevent, &c.eadcat, &c.pstd, &c.eadqnt, &c.petbl,
+                          &c.eadtbl, &c.pfrout, &c.qfrout, &c.tfrout, &c.sfrout, &c.dfrout, &c.eadavg, &c.eadsdv,
+                          &c.eadskw, &c.targyr, &c.risk, &c.evcnp, &c.eadBound, &c.aepBound, &c.eadFreq,
+                          &c.aepFreq, &c.stdAepSaved, &c.stdFreqSaved})
+        d.add(*v);
+    d.add(c.eadHits);
+    d.add(c.aepHits);
+    return d.hex();
+}
+
+// "name=hash" of every file in the folder, in name order.
+std::string fileDigests(const std::filesystem::path& folder) {
+    std::map<std::string, std::string> byName;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        std::FILE* f = std::fopen(entry.path().c_str(), "rb");
+        if (!f) continue;
+        Digest d;
+        char buf[65536];
+        for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) d.add(buf, n);
+        std::fclose(f);
+        byName[entry.path().filename().string()] = d.hex();
+    }
+    std::string text;
+    for (const auto& [name, hash] : byName) text += (text.empty() ? "" : " ") + name + "=" + hash;
+    return text;
+}
+
+EadCase analyticReach(int realisations) {
+    EadCase c = baseReach();
+    c.iunc = 1;
+    c.isttyp = 1;
+    for (int i = 0; i < c.nrtmp; ++i) c.serrup[i] = 0.5f;
+    c.idmtyp = 1;
+    for (int i = 0; i < 6; ++i) c.sdup[i] = 0.25f * c.sddam[i];
+    c.nsimmn = realisations;
+    c.nsimmx = realisations;
+    return c;
+}
+
+// Analytic curve, flow transform, overtopping-only levee and an
+// interior-exterior relationship.
+EadCase analyticLeveeReach(int realisations) {
+    EadCase c = analyticReach(realisations);
+    c.transform({0, 1000, 5000, 200000}, {0, 900, 4000, 150000});
+    c.itrtyp = 1;
+    for (int i = 0; i < c.ntran; ++i) c.tranup[i] = 0.1f * c.tran[i];
+    c.iopt[4] = 1;
+    c.tlevee = 12.0f;
+    c.levee = 0;
+    c.iopt[5] = 1;
+    c.next = 3;
+    c.sext[0] = 0, c.sext[1] = 12, c.sext[2] = 30;
+    c.sextin[0] = 0, c.sextin[1] = 10, c.sextin[2] = 29;
+    return c;
+}
+
+// Graphical stage curve with wave runup on a geotechnically failing levee.
+EadCase stageWaveReach(int realisations) {
+    EadCase c;
+    c.graphical({0.99f, 0.5f, 0.2f, 0.1f, 0.04f, 0.02f, 0.01f, 0.002f}, {3, 7, 9, 10, 11.5f, 12.5f, 13.5f, 16}, true);
+    c.category({9, 10, 12, 15, 20, 30}, {0, 10, 50, 200, 500, 1000});
+    c.category({8, 10, 14, 30}, {0, 30, 90, 400});
+    c.iunc = 1;
+    c.iopt[3] = 1;
+    c.nrunup = 2;
+    c.sworun[0] = 0, c.sworun[1] = 40;
+    c.wrun[0] = 0.5f, c.wrun[1] = 1.5f;
+    c.iopt[4] = 1;
+    c.tlevee = 13.0f;
+    c.levee = 1;
+    c.nfail = 3;
+    c.geofel[0] = 10.0f, c.geofel[1] = 11.5f, c.geofel[2] = 13.0f;
+    c.geofp[0] = 0.0f, c.geofp[1] = 0.3f, c.geofp[2] = 1.0f;
+    c.nsimmn = realisations;
+    c.nsimmx = realisations;
+    return c;
+}
+
+EadCase tracedBenchReach() {
+    EadCase c = benchReach(40);
+    c.idebug = 6;
+    return c;
+}
+
+struct BitIdentityCase {
+    const char* name;
+    EadCase (*make)();
+    const char* outputs;  // digest of the outputs
+    const char* files;    // digests of the files written
+};
+
+const BitIdentityCase kCases[] = {
+    {"bench reach", [] { return benchReach(20000); }, 
+     "ac2deb3bb1af8fb8",
+     "OrderStats.txt=14650fb0739d0383 Zeb_ead.txt=819aa5db6f90b7cd warn.txt=c10c75db6698a3dd zeblog.txt=6736b1e128cf39f5"},
+    {"analytic reach", [] { return analyticReach(6000); }, 
+     "c1728d8078afcc93",
+     "OrderStats.txt=14650fb0739d0383 Zeb_ead.txt=a606e5c053f017ad warn.txt=e1101206a18873c6 zeblog.txt=64e43fa2e929ba8f"},
+    {"analytic reach, transform, levee, interior", [] { return analyticLeveeReach(4000); }, 
+     "6cfe0099fdcdbecf",
+     "OrderStats.txt=14650fb0739d0383 Zeb_ead.txt=4fe0b50e50551d1b warn.txt=d80e3011b665bcaf zeblog.txt=aa0022c4a45bf36d"},
+    {"stage curve, waves, geotechnical levee", [] { return stageWaveReach(4000); }, 
+     "3a2b7740228ee423",
+     "OrderStats.txt=14650fb0739d0383 Zeb_ead.txt=96b9eba235ca3b22 warn.txt=00a34fcc926512f7 zeblog.txt=ede59a3c32f5369d"},
+    {"bench reach traced", tracedBenchReach, 
+     "ebf6dd6a5879d982",
+     "OrderStats.txt=14650fb0739d0383 Zeb_ead.txt=0ac73e98961475aa warn.txt=60c0d5141ef2272c zeblog.txt=d3cc5e1456785f51"},
+};
+
+TEST(EadBitIdentity, OutputsAndFilesAreThoseOfTheReferenceRun) {
+    for (const BitIdentityCase& k : kCases) {
+        SCOPED_TRACE(k.name);
+        NumericsScratch s;
+        eadlib::setSimulationProgressHandler([](int, float) {});
+        EadCase c = k.make();
+        c.run();
+        eadlib::closeAllChannels();
+        eadlib::setSimulationProgressHandler({});
+        ASSERT_EQ(c.ierr, 0);
+        EXPECT_GT(c.total(), 0.0f);
+        EXPECT_EQ(outputDigest(c), k.outputs);
+        EXPECT_EQ(fileDigests(s.folder()), k.files);
+    }
+}
+
+}  // namespace
