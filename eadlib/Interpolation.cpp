@@ -530,42 +530,35 @@ void INTPLN(int& ipos, const int& n, const int& k, const int& ldim, const int&, 
 
 void INTPFQ(const int&, int&, const int& istart, const int& n, const int& m, const int&, const int&,
             const float* ordArg, const float* abscArg, float* resultArg, const float* askedArg) {
-    const CVec ord(ordArg, n), absc(abscArg, n), asked(askedArg, m);
-    const OVec result(resultArg, m);
+    if (m < 1) return;
+    const CVec ord(ordArg, n), absc(abscArg, n);
     const int start = std::clamp(istart, 1, n);
+    // The table is read once into locals: the results share no storage with it.
+    const float* __restrict a = abscArg;
+    const float* __restrict o = ordArg;
+    float* __restrict result = resultArg;
+    const float first = absc(start), last = absc(n), ordStart = ord(start), ord1 = ord(1);
     int current = start;
-    for (int j = 1; j <= m; ++j) {
-        const float x = asked(j);
-        if (absc(start) >= x) {
-            result(j) = ord(start);
+    for (int j = 0; j < m; ++j) {
+        const float x = askedArg[j];
+        if (first >= x) {
+            result[j] = ordStart;
             continue;
         }
-        if (x > absc(n)) {
-            result(j) = 0.0f;
+        if (x > last) {
+            result[j] = 0.0f;
             continue;
         }
-        // i: the first element from current on with x - absc(i) < 1e-37 (n
-        // when there is none). Mostly it is one of the next three, found
-        // without a branch on which.
+        // The first element from current on with x - absc(i) < 1e-37 (n when
+        // there is none).
         int i = current;
-        bool found = false;
-        if (i + 2 <= n) {
-            const bool c0 = x - absc(i) < 1e-37f;
-            const bool c1 = x - absc(i + 1) < 1e-37f;
-            const bool c2 = x - absc(i + 2) < 1e-37f;
-            found = c0 | c1 | c2;
-            i += found ? static_cast<int>(!c0) + static_cast<int>(!c0 & !c1) : 3;
-        }
-        if (!found) {
-            while (i < n && !(x - absc(i) < 1e-37f)) ++i;
-            if (i > n) i = n;
-        }
+        while (i < n && !(x - a[i - 1] < 1e-37f)) ++i;
         current = i;
         if (i <= 1) {
-            result(j) = ord(1);
+            result[j] = ord1;
             continue;
         }
-        result(j) = ord(i - 1) + (x - absc(i - 1)) / (absc(i) - absc(i - 1)) * (ord(i) - ord(i - 1));
+        result[j] = o[i - 2] + (x - a[i - 2]) / (a[i - 1] - a[i - 2]) * (o[i - 1] - o[i - 2]);
     }
 }
 

@@ -65,7 +65,8 @@ void INTPLN(int& ipos, const int& n, const int& k, const int& ldim, const int& k
             const float* xa, const float* ya, const int& iextrp);
 
 // Ordinates at the asked abscissas (ascending); 0 beyond the last abscissa.
-// istart is the starting element.
+// istart is the starting element. The results share no storage with the
+// table or the asked abscissas.
 void INTPFQ(const int& ilog, int& ierr, const int& istart, const int& n, const int& m, const int& ndim,
             const int& mdim, const float* ord, const float* absc, float* result, const float* abscAsked);
 

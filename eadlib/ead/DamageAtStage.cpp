@@ -37,14 +37,21 @@ class TableCursor {
 public:
     TableCursor(const float* xa, const float* ya, int n) : xa_(xa), ya_(ya), n_(n) {}
 
-    float operator()(float x) {
-        if (n_ < 1) return 0.0f;
-        if (n_ < 2 || x < xa_[0]) return ya_[0];
+    [[gnu::always_inline]] float operator()(float x) {
+        if (n_ < 2) return n_ < 1 ? 0.0f : ya_[0];
+        if (x < xa_[0]) return ya_[0];
         if (x > xa_[n_ - 1]) return ya_[n_ - 1];
         // k: the first element from 2 on whose abscissa is at or above x
-        // (n when none is), 1-based.
+        // (n when none is), 1-based. Mostly one of the next three, found
+        // without a branch on which.
         int k = x >= last_ ? k_ : 2;
-        while (k < n_ && !(x <= xa_[k - 1])) ++k;
+        bool found = false;
+        if (k + 2 <= n_) {
+            const bool c0 = x <= xa_[k - 1], c1 = x <= xa_[k], c2 = x <= xa_[k + 1];
+            found = c0 | c1 | c2;
+            k += found ? static_cast<int>(!c0) + static_cast<int>(!c0 & !c1) : 3;
+        }
+        if (!found) k = scan(k, x);
         last_ = x;
         k_ = k;
         const float d = xa_[k - 1] - xa_[k - 2];
@@ -53,6 +60,11 @@ public:
     }
 
 private:
+    [[gnu::noinline]] int scan(int k, float x) const {
+        while (k < n_ && !(x <= xa_[k - 1])) ++k;
+        return k > n_ ? n_ : k;
+    }
+
     const float* xa_;
     const float* ya_;
     int n_;
@@ -60,21 +72,20 @@ private:
     int k_ = 2;
 };
 
-// Per-point work vectors of LEVPRBGEO, on the stack for the usual curve
-// lengths.
+// A per-point work vector of LEVPRBGEO (elements 0 to n, each written
+// before it is read), on the stack for the usual curve lengths.
 class PointVector {
 public:
-    PointVector(int n, float value) : n_(n + 1) {
-        if (n_ > static_cast<int>(local_.size())) heap_.resize(static_cast<size_t>(n_));
-        std::fill(data(), data() + n_, value);
+    explicit PointVector(int n) {
+        if (n + 1 > static_cast<int>(local_.size())) heap_.resize(static_cast<size_t>(n) + 1);
+        data_ = heap_.empty() ? local_.data() : heap_.data();
     }
-    float& operator[](int i) { return data()[i]; }
+    float& operator[](int i) { return data_[i]; }
 
 private:
-    float* data() { return heap_.empty() ? local_.data() : heap_.data(); }
-    int n_;
     std::array<float, kEadPoints + 1> local_;
     std::vector<float> heap_;
+    float* data_;
 };
 
 // Linear interpolation of p at stage s between points (s1, p1) and (s2, p2).
@@ -308,7 +319,7 @@ void LEVPRBGEO(int& ilog, int& ierr, int& idebug, int& isim, int& ibeg, int& ifa
     }
 
     // Entry probabilities with the crossings put in, for the failure AEP.
-    PointVector entryP(nsfr, 0.0f);
+    PointVector entryP(nsfr);
     for (int i = 1; i <= nsfr; ++i) entryP[i] = pl(i);
 
     if (lo > 0 && lo < nsfr) {
@@ -336,21 +347,25 @@ void LEVPRBGEO(int& ilog, int& ierr, int& idebug, int& isim, int& ibeg, int& ifa
 
     const float f0 = geofel[0] <= s(1) ? lookup(geofel, geofp, nfail, s(ibeg)) : 0.0f;
 
-    PointVector incr(nsfr, 0.0f), fmean(nsfr, 1.0f);
+    // The damage of each interval is read at its midpoint; the final damages
+    // at the points follow below.
+    PointVector incr(nsfr), fmean(nsfr);
     double sum = 0.0;
     float fprev = f0;
     float lastD = 0.0f;
+    // Probability of failure: the probability at m and the increments below.
+    float total = pl(m);
     StageDamage midpoints = stageDamage();
     TableCursor failure(geofel, geofp, nfail);
     for (int i = ibeg + 1; i <= m; ++i) {
         const float mid = (s(i - 1) + s(i)) / 2.0f;
         const float dmid = midpoints.damageAt(mid);
         const float dprob = pl(i - 1) - pl(i);
-        d(i, jcat) = dmid;
         const float fi = failure(s(i));
         const float f = (fprev + fi) / 2.0f;
         sum += static_cast<double>(dmid) * dprob * f;
         incr[i - 1] = dprob * f;
+        total += incr[i - 1];
         fmean[i] = f;
         pl(i - 1) = dprob * f;
         fprev = fi;
@@ -360,7 +375,6 @@ void LEVPRBGEO(int& ilog, int& ierr, int& idebug, int& isim, int& ibeg, int& ifa
         const float mid = (s(i - 1) + s(i)) / 2.0f;
         const float dmid = midpoints.damageAt(mid);
         const float dprob = pl(i - 1) - pl(i);
-        d(i, jcat) = dmid;
         sum += static_cast<double>(dmid) * dprob;
         fmean[i] = 1.0f;
         lastD = dmid;
@@ -369,21 +383,18 @@ void LEVPRBGEO(int& ilog, int& ierr, int& idebug, int& isim, int& ibeg, int& ifa
     sum += static_cast<double>(dtop) * pl(nsfr);
     ead = static_cast<float>(sum);
 
-    // Probability of failure and the running totals from the top.
-    float total = pl(m);
-    for (int k = ibeg; k <= m - 1; ++k) total += incr[k];
+    // The running totals from the top, the failure AEP and the damages at
+    // the points, in one pass.
     rlevee = 1.0f - total;
-    if (m > ibeg) {
-        pl(ibeg) = total;
-        for (int k = ibeg + 1; k <= m; ++k) pl(k) = pl(k - 1) - incr[k - 1];
-    }
+    const bool runningTotals = m > ibeg;
+    if (runningTotals) pl(ibeg) = total;
     double aep = 0.0;
-    for (int i = ibeg + 1; i <= nsfr; ++i)
-        if (entryP[i] >= 0.01f) aep += static_cast<double>(entryP[i - 1] - entryP[i]) * fmean[i];
-    aepgeo = static_cast<float>(aep);
-
     StageDamage points = stageDamage();
-    for (int i = ibeg; i <= nsfr; ++i) {
+    if (withInterior) si(ibeg) = points.interior(s(ibeg));
+    d(ibeg, jcat) = points.damage(withInterior ? si(ibeg) : s(ibeg));
+    for (int i = ibeg + 1; i <= nsfr; ++i) {
+        if (runningTotals && i <= m) pl(i) = pl(i - 1) - incr[i - 1];
+        if (entryP[i] >= 0.01f) aep += static_cast<double>(entryP[i - 1] - entryP[i]) * fmean[i];
         if (withInterior) {
             si(i) = points.interior(s(i));
             d(i, jcat) = points.damage(si(i));
@@ -391,6 +402,7 @@ void LEVPRBGEO(int& ilog, int& ierr, int& idebug, int& isim, int& ibeg, int& ifa
             d(i, jcat) = points.damage(s(i));
         }
     }
+    aepgeo = static_cast<float>(aep);
     s(ibeg) = savedBeg;
     s(m) = savedM;
 
