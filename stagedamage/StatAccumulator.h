@@ -1,5 +1,5 @@
 #pragma once
-// Running statistics of one sampled quantity: count, sum, sum of squares, minimum and maximum.
+// Running statistics of one sampled quantity: count, sum and sum of squares.
 // The stage-damage engine keeps one per grid stage for each sampled value and damage.
 
 #include <cmath>
@@ -13,23 +13,17 @@ public:
         m_count = 0;
         m_sum = 0.0;
         m_sumOfSquares = 0.0;
-        m_minimum = 1.0e30;
-        m_maximum = -1.0e30;
     }
 
     void add(double x)
     {
         m_sum += x;
         m_sumOfSquares += x * x;
-        if (x < m_minimum) m_minimum = x;
-        if (x > m_maximum) m_maximum = x;
         ++m_count;
     }
 
     int count() const { return m_count; }
     double sum() const { return m_sum; }
-    double minimum() const { return m_minimum; }
-    double maximum() const { return m_maximum; }
     double mean() const { return m_count > 0 ? m_sum / m_count : 0.0; }
     // The sample variance; 0 below two values (it may come out slightly negative by rounding).
     double variance() const
@@ -48,6 +42,4 @@ private:
     int m_count = 0;
     double m_sum = 0.0;
     double m_sumOfSquares = 0.0;
-    double m_minimum = 1.0e30;
-    double m_maximum = -1.0e30;
 };

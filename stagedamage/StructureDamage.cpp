@@ -305,6 +305,8 @@ void StageDamageEngine::sampleDamageAtStage(int index, double stage, DamageFunct
     const auto i = static_cast<std::size_t>(index);
     const int useRisk = m_useRisk;
     const int samples = m_samplesPerStage;
+    // The first floor and the values are only shown by the damage and Monte Carlo tables.
+    const bool valueStatistics = m_traceLevel > 9;
 
     int damageFree = 0;
     bool anyDamage = false;
@@ -323,13 +325,14 @@ void StageDamageEngine::sampleDamageAtStage(int index, double stage, DamageFunct
         other *= m_priceFactor;
         car *= m_priceFactor;
         const double values[4] = {structure, content, other, car};
-        const double total = structure + content + other + car;
-        m_statistics[kFirstFloor][i].add(firstFloor);
-        m_statistics[kStructureValue][i].add(structure);
-        m_statistics[kContentValue][i].add(content);
-        m_statistics[kOtherValue][i].add(other);
-        m_statistics[kCarValue][i].add(car);
-        m_statistics[kTotalValue][i].add(total);
+        if (valueStatistics) {
+            m_statistics[kFirstFloor][i].add(firstFloor);
+            m_statistics[kStructureValue][i].add(structure);
+            m_statistics[kContentValue][i].add(content);
+            m_statistics[kOtherValue][i].add(other);
+            m_statistics[kCarValue][i].add(car);
+            m_statistics[kTotalValue][i].add(structure + content + other + car);
+        }
 
         const double depth = stage - firstFloor;
         double totalDamage = 0.0;

@@ -16,6 +16,8 @@ public:
     // the interval below it (a fraction slightly above 1). A zero-width interval gives both
     // indexes the upper position and fraction 0. Without abscissae the last fraction, unchanged.
     double locate(double x, int& lower, int& upper);
+    // The same search in count abscissae held elsewhere (count at least 1), without a copy.
+    static double locateIn(int count, const double* xs, double x, int& lower, int& upper);
 
     int getCount() const { return static_cast<int>(m_abscissae.size()); }
     int getLower() const { return m_lower; }

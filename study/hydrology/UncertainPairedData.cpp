@@ -275,10 +275,8 @@ void UncertainPairedData::interpolateByType(double x, double& y, double& first, 
         y = kUnsetValue;
         return;
     }
-    IntervalLocator locator(0, 0);
-    locator.setAbscissae(m_rows, m_x.data());
     int lower = 0, upper = 0;
-    const double f = locator.locate(x, lower, upper);
+    const double f = IntervalLocator::locateIn(m_rows, m_x.data(), x, lower, upper);
     auto at = [&](const std::vector<double>& c) {
         const double a = c[static_cast<std::size_t>(lower)];
         return a + (c[static_cast<std::size_t>(upper)] - a) * f;

@@ -18,18 +18,25 @@ double limitDeviate(double value, double lower, double upper)
 
 }  // namespace
 
-double UniformGenerator::nextUniform()
+namespace {
+
+// The next uniform number of the generator whose state the settings hold.
+inline double nextUniformOf(ErrorBandSettings& settings)
 {
-    int& seed = errorBandSettings().seed();
-    if (seed <= 0) seed = kDefaultSeed;
+    int& seed = settings.seed();
+    if (seed <= 0) seed = UniformGenerator::kDefaultSeed;
     // 32-bit product, wrapping; a negative product is brought back by 2^31.
     const auto product = static_cast<std::int32_t>(static_cast<std::uint32_t>(seed) *
-                                                   static_cast<std::uint32_t>(kMultiplier));
+                                                   static_cast<std::uint32_t>(UniformGenerator::kMultiplier));
     std::int64_t next = product;
     if (next < 0) next += 2147483648LL;
     seed = static_cast<int>(next);
     return static_cast<double>(seed) / 2147483647.0;
 }
+
+}  // namespace
+
+double UniformGenerator::nextUniform() { return nextUniformOf(errorBandSettings()); }
 
 double getUniformRandomNumber() { return UniformGenerator::nextUniform(); }
 
@@ -47,8 +54,8 @@ double getTwoNormalRandomDeviates()
         double v2 = 0.0;
         int tries = 0;
         while (s - 1.0 > -1.0e-15) {
-            const double u1 = UniformGenerator::nextUniform();
-            const double u2 = UniformGenerator::nextUniform();
+            const double u1 = nextUniformOf(settings);
+            const double u2 = nextUniformOf(settings);
             v1 = 2.0 * u1 - 1.0;
             v2 = 2.0 * u2 - 1.0;
             s = v1 * v1 + v2 * v2;

@@ -125,8 +125,6 @@ TEST(StatAccumulator, MeanVarianceAndTheirEdges)
     EXPECT_EQ(s.mean(), 5.0);
     EXPECT_DOUBLE_EQ(s.variance(), 2.0);
     EXPECT_EQ(s.count(), 2);
-    EXPECT_EQ(s.minimum(), 4.0);
-    EXPECT_EQ(s.maximum(), 6.0);
 }
 
 }  // namespace
