@@ -297,6 +297,7 @@ void StageDamageEngine::walkStructures()
         if (m_cancel) break;
         ++m_structureIndex;
     }
+    finishDeferredStructures();
 }
 
 int StageDamageEngine::setupComputation()

@@ -103,9 +103,11 @@ public:
     StructureStatus* structureStatus() { return m_status.get(); }
     // Whether every object the engine owns was created.
     bool ownedObjectsReady() const;
-    // The threads that share the grid stages of a structure (1, the default: the calling thread
-    // alone). Every output is the same whatever the number; on a busy machine the hand-over per
-    // structure costs more than it saves, so more than one is for machines with idle cores.
+    // The threads that share the structures (1, the default: the calling thread alone). Every
+    // structure restarts the deviate sequence at every stage, so the structures are independent:
+    // without trace tables the workers draw batches of structures while the calling thread reads
+    // the next ones, and their damages are added in structure order. Every output is the same
+    // whatever the number.
     void setWorkerCount(int n) { m_workerCount = n < 1 ? 1 : n; }
     int getWorkerCount() const { return m_workerCount; }
 
@@ -132,10 +134,34 @@ private:
         int position = -1;
         double priceFactor = 1.0;
     };
-    // A worker's own copies of what a draw changes: the occupancy type and the depth-damage tables.
-    struct SamplingContext {
+    using Statistics = std::array<std::vector<StatAccumulator>, 11>;
+    // What the Monte Carlo of one structure reads besides its occupancy type and tables.
+    struct SampleInputs {
+        double firstFloor = -901, structureStored = -901, contentStored = -901, contentRatio = -901,
+               otherStored = -901, otherRatio = -901, carStored = -901, carRatio = -901;
+        double priceFactor = 1.0, thresholdDepth = 999999.99;
+        int useRisk = 1, samples = 1, directDollar = 0, stageCount = 0;
+        bool valueStatistics = false;
+    };
+    // The per-stage trace line of the samples (trace level above 99).
+    struct StageTrace {
+        std::ostream* out = nullptr;
+        const std::string* category = nullptr;
+        const std::string* structure = nullptr;
+        int traceLevel = 0;
+    };
+    // One structure drawn by a worker: its own copies of what the draws read and change, and the
+    // statistics they give, added to the aggregation later in structure order.
+    struct StructureJob {
+        SampleInputs inputs;
         DamageFunction occupancy;
         std::array<UncertainPairedData, 4> tables;
+        std::vector<double> stages;
+        ReachAggregation* aggregation = nullptr;
+        int categoryRow = -1;
+        int replicas = 1;
+        Statistics statistics;
+        std::vector<double> meanTotalDamage;
     };
     struct OccupancyInfo {
         bool found = false;
@@ -184,7 +210,7 @@ private:
 
     // ---- Monte Carlo (StructureDamage.cpp) --------------------------------------------------
     int computeStructure();
-    void resetErrorBand();
+    static void resetErrorBand();
     void selectStatistics(int index);
     int findZeroDamageDepth();
     void stagesAtStructure();
@@ -193,13 +219,28 @@ private:
     int checkValueDistributions();
     // The number of samples at a stage, once the value distributions are checked.
     int prepareSampling();
-    void sampleDamageAtStage(int index, double stage, DamageFunction& occupancy,
-                             std::array<UncertainPairedData, 4>& tables);
+    SampleInputs sampleInputs() const;
+    // The samples of every stage from the highest down, until three stages gave no damage.
+    static void sampleStructure(const SampleInputs& in, const double* stages, DamageFunction& occupancy,
+                                std::array<UncertainPairedData, 4>& tables, Statistics& statistics,
+                                std::vector<double>& meanTotalDamage, const StageTrace& trace);
+    static void sampleDamageAtStage(const SampleInputs& in, int index, double stage, DamageFunction& occupancy,
+                                    std::array<UncertainPairedData, 4>& tables, Statistics& statistics,
+                                    const StageTrace& trace);
+    static void resetStatistics(Statistics& statistics, int index);
     void sampleStages();
+    // Whether the structures go to the workers: more than one, and no trace reads a structure's
+    // samples before the next structure is read.
+    bool structuresDeferred() const { return m_workerCount > 1 && m_traceLevel <= 4; }
+    void deferStructure();
+    // Hands the batch read so far to the workers and adds the batch they finished before.
+    void drawDeferredStructures();
+    // Waits for the workers and adds every structure still outstanding.
+    void finishDeferredStructures();
+    void addFinishedStructures(std::vector<StructureJob>& jobs);
+    void addStageToAggregation(ReachAggregation& aggregation, int row, const Statistics& statistics, int index);
     void addStageToAggregation(int index);
     void replicateStructure();
-    void resetZeroDamageCount(int limit);
-    int zeroDamageLimitReached() const { return m_zeroDamageCount >= m_zeroDamageLimit; }
     void writeDamageTable();
     void writeDamageTableRow(int index);
     void writeMonteCarloTable();
@@ -311,12 +352,14 @@ private:
     std::array<std::vector<StatAccumulator>, 11> m_statistics;
     std::vector<double> m_meanTotalDamage;
     std::vector<double> m_damageBuffer;
+    std::vector<double> m_stageBuffer;
     int m_stageCount = 0;
-    int m_zeroDamageCount = 0;
-    int m_zeroDamageLimit = 3;
     ReachAggregation* m_currentAggregation = nullptr;
     int m_samplesPerStage = 1;
     int m_workerCount = 1;
     std::unique_ptr<StageWorkers> m_workers;
-    std::vector<SamplingContext> m_contexts;
+    // Structures read and not yet drawn, and the batch the workers are drawing.
+    std::vector<StructureJob> m_pendingJobs;
+    std::vector<StructureJob> m_drawingJobs;
+    bool m_deferredCurrent = false;
 };

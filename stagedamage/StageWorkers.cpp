@@ -17,7 +17,7 @@ StageWorkers::~StageWorkers()
 
 void StageWorkers::work(int worker)
 {
-    for (int item = m_next.fetch_add(1); item < m_items; item = m_next.fetch_add(1)) (*m_task)(worker, item);
+    for (int item = m_next.fetch_add(1); item < m_items; item = m_next.fetch_add(1)) m_task(worker, item);
 }
 
 void StageWorkers::loop(int worker)
@@ -41,19 +41,24 @@ void StageWorkers::loop(int worker)
     setThreadErrorBandSettings(nullptr);
 }
 
-void StageWorkers::run(int items, const std::function<void(int, int)>& task)
+void StageWorkers::start(int items, std::function<void(int, int)> task)
 {
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_task = &task;
-        m_items = items;
-        m_next.store(0);
-        m_pending = static_cast<int>(m_threads.size());
-        ++m_generation;
-        m_start.notify_all();
-    }
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_task = std::move(task);
+    m_items = items;
+    m_next.store(0);
+    m_pending = static_cast<int>(m_threads.size());
+    m_started = true;
+    ++m_generation;
+    m_start.notify_all();
+}
+
+void StageWorkers::finish()
+{
+    if (!m_started) return;
     work(0);
     std::unique_lock<std::mutex> lock(m_mutex);
     m_done.wait(lock, [&] { return m_pending == 0; });
     m_task = nullptr;
+    m_started = false;
 }

@@ -1,8 +1,8 @@
 #pragma once
-// A small pool of threads that share the items of one task: the stage-damage engine hands it the
-// grid stages of a structure, whose Monte Carlo draws are independent of one another (the deviate
-// sequence restarts at every stage). The calling thread works as worker 0; every other worker
-// draws its deviates from error-band settings of its own.
+// A small pool of threads that share the items of one task: the stage-damage engine hands it a
+// batch of structures, whose Monte Carlo draws are independent of one another (the deviate
+// sequence restarts at every stage). The calling thread works as worker 0 when it finishes the
+// task; every other worker draws its deviates from error-band settings of its own.
 
 #include "ErrorBandSettings.h"
 
@@ -24,7 +24,16 @@ public:
 
     int count() const { return static_cast<int>(m_threads.size()) + 1; }
     // Runs task(worker, item) for every item from 0 to items - 1 and returns when all are done.
-    void run(int items, const std::function<void(int, int)>& task);
+    void run(int items, std::function<void(int, int)> task)
+    {
+        start(items, std::move(task));
+        finish();
+    }
+    // Hands the items to the other workers and returns at once; the calling thread may do other
+    // work meanwhile (not with the task's items). One task at a time.
+    void start(int items, std::function<void(int, int)> task);
+    // The calling thread takes the items still left, then waits until every item is done.
+    void finish();
 
 private:
     void loop(int worker);
@@ -34,7 +43,8 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_start;
     std::condition_variable m_done;
-    const std::function<void(int, int)>* m_task = nullptr;
+    std::function<void(int, int)> m_task;
+    bool m_started = false;
     int m_items = 0;
     std::atomic<int> m_next{0};
     int m_pending = 0;

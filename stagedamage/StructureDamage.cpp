@@ -42,10 +42,26 @@ void StageDamageEngine::setStructureValues(const DamageFunction& occupancy, doub
     m_carRatioStored = carRatio;
 }
 
+namespace {
+
+double sampledFirstFloor(DamageFunction& occupancy, double firstFloor, int sample)
+{
+    if (isSet(firstFloor) && sample == 1) return firstFloor + occupancy.sampleValue(0, 100.0) - 100.0;
+    return firstFloor;
+}
+
+double sampledStructureValue(DamageFunction& occupancy, double stored, int sample)
+{
+    double value = stored;
+    if (isSet(stored) && sample == 1) value = occupancy.sampleValue(1, 100.0) * stored * 0.01;
+    return value < 0.0 ? 0.0 : value;
+}
+
+}  // namespace
+
 double StageDamageEngine::firstFloorFrom(DamageFunction& occupancy, int sample) const
 {
-    if (isSet(m_firstFloor) && sample == 1) return m_firstFloor + occupancy.sampleValue(0, 100.0) - 100.0;
-    return m_firstFloor;
+    return sampledFirstFloor(occupancy, m_firstFloor, sample);
 }
 
 double StageDamageEngine::firstFloorElevation(int sample) { return firstFloorFrom(m_occupancy, sample); }
@@ -64,10 +80,7 @@ void StageDamageEngine::firstFloorRange(int sample, double& low, double& high)
 
 double StageDamageEngine::structureValueFrom(DamageFunction& occupancy, int sample) const
 {
-    double value = m_structureValueStored;
-    if (isSet(m_structureValueStored) && sample == 1)
-        value = occupancy.sampleValue(1, 100.0) * m_structureValueStored * 0.01;
-    return value < 0.0 ? 0.0 : value;
+    return sampledStructureValue(occupancy, m_structureValueStored, sample);
 }
 
 double StageDamageEngine::structureValue(int sample) { return structureValueFrom(m_occupancy, sample); }
@@ -124,10 +137,12 @@ void StageDamageEngine::resetErrorBand()
     band.setLowerDeviate(-3.0);
 }
 
-void StageDamageEngine::selectStatistics(int index)
+void StageDamageEngine::resetStatistics(Statistics& statistics, int index)
 {
-    for (auto& statistics : m_statistics) statistics[static_cast<std::size_t>(index)].reset();
+    for (auto& s : statistics) s[static_cast<std::size_t>(index)].reset();
 }
+
+void StageDamageEngine::selectStatistics(int index) { resetStatistics(m_statistics, index); }
 
 int StageDamageEngine::findZeroDamageDepth()
 {
@@ -293,51 +308,72 @@ int StageDamageEngine::prepareSampling()
     return m_samplesPerStage;
 }
 
-void StageDamageEngine::sampleDamageAtStage(int index, double stage, DamageFunction& occupancy,
-                                            std::array<UncertainPairedData, 4>& tables)
+StageDamageEngine::SampleInputs StageDamageEngine::sampleInputs() const
 {
-    if (m_traceLevel > 99) {
+    SampleInputs in;
+    in.firstFloor = m_firstFloor;
+    in.structureStored = m_structureValueStored;
+    in.contentStored = m_contentValueStored;
+    in.contentRatio = m_contentRatioStored;
+    in.otherStored = m_otherValueStored;
+    in.otherRatio = m_otherRatioStored;
+    in.carStored = m_carValueStored;
+    in.carRatio = m_carRatioStored;
+    in.priceFactor = m_priceFactor;
+    in.thresholdDepth = m_thresholdDepth;
+    in.useRisk = m_useRisk;
+    in.samples = m_samplesPerStage;
+    in.directDollar = m_directDollar;
+    in.stageCount = m_stageCount;
+    // The first floor and the values are only shown by the damage and Monte Carlo tables.
+    in.valueStatistics = m_traceLevel > 9;
+    return in;
+}
+
+void StageDamageEngine::sampleDamageAtStage(const SampleInputs& in, int index, double stage,
+                                            DamageFunction& occupancy, std::array<UncertainPairedData, 4>& tables,
+                                            Statistics& statistics, const StageTrace& trace)
+{
+    if (trace.out) {
         char line[160];
-        std::snprintf(line, sizeof line, "%-33s%-33s%6d%6d", m_categoryName.c_str(), m_structureName.c_str(), index,
-                      m_traceLevel);
-        out(kStdDev) << line << '\n';
+        std::snprintf(line, sizeof line, "%-33s%-33s%6d%6d", trace.category->c_str(), trace.structure->c_str(), index,
+                      trace.traceLevel);
+        *trace.out << line << '\n';
     }
     const auto i = static_cast<std::size_t>(index);
-    const int useRisk = m_useRisk;
-    const int samples = m_samplesPerStage;
-    // The first floor and the values are only shown by the damage and Monte Carlo tables.
-    const bool valueStatistics = m_traceLevel > 9;
+    const int useRisk = in.useRisk;
+    const int samples = in.samples;
 
     int damageFree = 0;
     bool anyDamage = false;
     for (int s = 0; s < samples; ++s) {
-        const double firstFloor = firstFloorFrom(occupancy, useRisk);
-        double structure = structureValueFrom(occupancy, useRisk);
+        const double firstFloor = sampledFirstFloor(occupancy, in.firstFloor, useRisk);
+        double structure = sampledStructureValue(occupancy, in.structureStored, useRisk);
         double content = 0.0, other = 0.0, car = 0.0, ratio = 0.0;
-        componentValue(occupancy, DamageFunction::kContentValue, useRisk, structure, m_contentValueStored,
-                       m_contentRatioStored, content, ratio);
-        componentValue(occupancy, DamageFunction::kOtherValue, useRisk, structure, m_otherValueStored,
-                       m_otherRatioStored, other, ratio);
-        componentValue(occupancy, DamageFunction::kCarValue, useRisk, structure, m_carValueStored, m_carRatioStored,
-                       car, ratio);
-        structure *= m_priceFactor;
-        content *= m_priceFactor;
-        other *= m_priceFactor;
-        car *= m_priceFactor;
+        componentValue(occupancy, DamageFunction::kContentValue, useRisk, structure, in.contentStored,
+                       in.contentRatio, content, ratio);
+        componentValue(occupancy, DamageFunction::kOtherValue, useRisk, structure, in.otherStored, in.otherRatio,
+                       other, ratio);
+        componentValue(occupancy, DamageFunction::kCarValue, useRisk, structure, in.carStored, in.carRatio, car,
+                       ratio);
+        structure *= in.priceFactor;
+        content *= in.priceFactor;
+        other *= in.priceFactor;
+        car *= in.priceFactor;
         const double values[4] = {structure, content, other, car};
-        if (valueStatistics) {
-            m_statistics[kFirstFloor][i].add(firstFloor);
-            m_statistics[kStructureValue][i].add(structure);
-            m_statistics[kContentValue][i].add(content);
-            m_statistics[kOtherValue][i].add(other);
-            m_statistics[kCarValue][i].add(car);
-            m_statistics[kTotalValue][i].add(structure + content + other + car);
+        if (in.valueStatistics) {
+            statistics[kFirstFloor][i].add(firstFloor);
+            statistics[kStructureValue][i].add(structure);
+            statistics[kContentValue][i].add(content);
+            statistics[kOtherValue][i].add(other);
+            statistics[kCarValue][i].add(car);
+            statistics[kTotalValue][i].add(structure + content + other + car);
         }
 
         const double depth = stage - firstFloor;
         double totalDamage = 0.0;
-        if (depth < m_thresholdDepth) {
-            for (int k = 0; k < 4; ++k) m_statistics[kStructureDamage + k][i].add(0.0);
+        if (depth < in.thresholdDepth) {
+            for (int k = 0; k < 4; ++k) statistics[kStructureDamage + k][i].add(0.0);
             if (useRisk) {
                 // Keeps the random sequence in step with the stages that have damage.
                 for (const auto& table : tables) {
@@ -350,12 +386,12 @@ void StageDamageEngine::sampleDamageAtStage(int index, double stage, DamageFunct
         } else {
             for (int k = 0; k < 4; ++k) {
                 const double percent = percentDamage(tables, k, depth, useRisk);
-                const double damage = m_directDollar ? percent : percent * values[k] * 0.01;
-                m_statistics[kStructureDamage + k][i].add(damage);
+                const double damage = in.directDollar ? percent : percent * values[k] * 0.01;
+                statistics[kStructureDamage + k][i].add(damage);
                 totalDamage += damage;
             }
         }
-        m_statistics[kTotalDamage][i].add(totalDamage);
+        statistics[kTotalDamage][i].add(totalDamage);
         if (!anyDamage) {
             if (totalDamage > 0.0) {
                 anyDamage = true;
@@ -366,73 +402,134 @@ void StageDamageEngine::sampleDamageAtStage(int index, double stage, DamageFunct
     }
 }
 
+void StageDamageEngine::sampleStructure(const SampleInputs& in, const double* stages, DamageFunction& occupancy,
+                                        std::array<UncertainPairedData, 4>& tables, Statistics& statistics,
+                                        std::vector<double>& meanTotalDamage, const StageTrace& trace)
+{
+    const int n = in.stageCount;
+    for (int i = n - 1; i >= 0; --i) resetStatistics(statistics, i);
+    // Every stage restarts the deviate sequence; below the third stage without damage nothing is
+    // drawn.
+    int zeroDamage = 0;
+    bool stop = false;
+    for (int i = n - 1; i >= 0; --i) {
+        resetErrorBand();
+        resetStatistics(statistics, i);
+        if (!stop) sampleDamageAtStage(in, i, stages[i], occupancy, tables, statistics, trace);
+        const double mean = statistics[kTotalDamage][static_cast<std::size_t>(i)].mean();
+        meanTotalDamage[static_cast<std::size_t>(i)] = mean;
+        if (mean < 1e-20) ++zeroDamage;
+        stop = zeroDamage >= 3;
+    }
+}
+
 void StageDamageEngine::sampleStages()
 {
     resetErrorBand();
     for (int i = m_stageCount - 1; i >= 0; --i) selectStatistics(i);
-    resetZeroDamageCount(3);
     prepareSampling();
-    const bool parallel = m_workerCount > 1 && m_traceLevel <= 99 && m_stageCount > 1;
-    if (parallel) {
-        // Every stage restarts the deviate sequence, so the stages are drawn apart from one another
-        // (each worker on its own copies and sequence); the zero-damage stop and the sums then
-        // follow in the order of the serial loop, so every figure is the serial one.
-        if (!m_workers || m_workers->count() != m_workerCount) {
-            m_workers = std::make_unique<StageWorkers>(m_workerCount);
-            m_contexts.resize(static_cast<std::size_t>(m_workerCount));
-        }
-        for (SamplingContext& context : m_contexts) {
-            context.occupancy = m_occupancy;
-            context.tables = m_tables;
-        }
-        const std::function<void(int, int)> task = [this](int worker, int item) {
-            const int i = m_stageCount - 1 - item;
-            resetErrorBand();
-            selectStatistics(i);
-            SamplingContext& context = m_contexts[static_cast<std::size_t>(worker)];
-            sampleDamageAtStage(i, m_currentAggregation->getStructureStage(i), context.occupancy, context.tables);
-        };
-        m_workers->run(m_stageCount, task);
+    if (structuresDeferred()) {
+        deferStructure();
+        return;
     }
-    bool stop = false;
-    for (int i = m_stageCount - 1; i >= 0; --i) {
-        if (!parallel) {
-            resetErrorBand();
-            selectStatistics(i);
-            if (!stop) sampleDamageAtStage(i, m_currentAggregation->getStructureStage(i), m_occupancy, m_tables);
-        } else if (stop) {
-            // Below the zero-damage stop nothing is sampled.
-            selectStatistics(i);
-        }
-        addStageToAggregation(i);
-        const double mean = m_statistics[kTotalDamage][static_cast<std::size_t>(i)].mean();
-        m_meanTotalDamage[static_cast<std::size_t>(i)] = mean;
-        if (mean < 1e-20) ++m_zeroDamageCount;
-        stop = zeroDamageLimitReached() != 0;
+    m_stageBuffer.resize(static_cast<std::size_t>(m_stageCount));
+    for (int i = 0; i < m_stageCount; ++i)
+        m_stageBuffer[static_cast<std::size_t>(i)] = m_currentAggregation->getStructureStage(i);
+    StageTrace trace;
+    if (m_traceLevel > 99) trace = {&out(kStdDev), &m_categoryName, &m_structureName, m_traceLevel};
+    sampleStructure(sampleInputs(), m_stageBuffer.data(), m_occupancy, m_tables, m_statistics, m_meanTotalDamage,
+                    trace);
+    for (int i = m_stageCount - 1; i >= 0; --i) addStageToAggregation(i);
+}
+
+void StageDamageEngine::deferStructure()
+{
+    m_deferredCurrent = true;
+    m_pendingJobs.emplace_back();
+    StructureJob& job = m_pendingJobs.back();
+    job.inputs = sampleInputs();
+    job.occupancy = m_occupancy;
+    job.tables = m_tables;
+    job.stages.resize(static_cast<std::size_t>(m_stageCount));
+    for (int i = 0; i < m_stageCount; ++i)
+        job.stages[static_cast<std::size_t>(i)] = m_currentAggregation->getStructureStage(i);
+    job.aggregation = m_currentAggregation;
+    job.categoryRow = m_currentAggregation->findCategory(m_categoryName);
+    job.replicas = m_numberOfStructures;
+    for (auto& statistics : job.statistics) statistics.resize(static_cast<std::size_t>(m_stageCount));
+    job.meanTotalDamage.assign(static_cast<std::size_t>(m_stageCount), 0.0);
+    // A batch of some structures per worker keeps the hand-over small beside the draws.
+    if (static_cast<int>(m_pendingJobs.size()) >= 32 * m_workerCount) drawDeferredStructures();
+}
+
+void StageDamageEngine::drawDeferredStructures()
+{
+    if (!m_workers || m_workers->count() != m_workerCount) {
+        finishDeferredStructures();
+        m_workers = std::make_unique<StageWorkers>(m_workerCount);
+    }
+    // The batch in the workers' hands is finished and added first: structure order.
+    m_workers->finish();
+    addFinishedStructures(m_drawingJobs);
+    m_drawingJobs.swap(m_pendingJobs);
+    m_pendingJobs.clear();
+    if (m_drawingJobs.empty()) return;
+    m_workers->start(static_cast<int>(m_drawingJobs.size()), [this](int, int item) {
+        StructureJob& job = m_drawingJobs[static_cast<std::size_t>(item)];
+        sampleStructure(job.inputs, job.stages.data(), job.occupancy, job.tables, job.statistics,
+                        job.meanTotalDamage, StageTrace());
+    });
+}
+
+void StageDamageEngine::finishDeferredStructures()
+{
+    if (m_workers) {
+        m_workers->finish();
+        addFinishedStructures(m_drawingJobs);
+    }
+    if (m_pendingJobs.empty()) return;
+    for (StructureJob& job : m_pendingJobs)
+        sampleStructure(job.inputs, job.stages.data(), job.occupancy, job.tables, job.statistics,
+                        job.meanTotalDamage, StageTrace());
+    addFinishedStructures(m_pendingJobs);
+}
+
+void StageDamageEngine::addFinishedStructures(std::vector<StructureJob>& jobs)
+{
+    // As the serial loop adds them: the stages from the highest down, then every further
+    // structure of the record stage by stage.
+    for (StructureJob& job : jobs) {
+        const int n = job.inputs.stageCount;
+        for (int i = n - 1; i >= 0; --i) addStageToAggregation(*job.aggregation, job.categoryRow, job.statistics, i);
+        for (int r = 2; r <= job.replicas; ++r)
+            for (int i = 0; i < n; ++i) addStageToAggregation(*job.aggregation, job.categoryRow, job.statistics, i);
+    }
+    jobs.clear();
+}
+
+void StageDamageEngine::addStageToAggregation(ReachAggregation& aggregation, int row, const Statistics& statistics,
+                                              int index)
+{
+    const auto i = static_cast<std::size_t>(index);
+    for (int k = 0; k < 5; ++k) {
+        const StatAccumulator& a = statistics[static_cast<std::size_t>(kStructureDamage + k)][i];
+        const int rc = aggregation.addDamage(index, row, k, a.mean(), a.variance());
+        if (rc != 0 && m_addDamageFailure == 0) m_addDamageFailure = rc;
     }
 }
 
 void StageDamageEngine::addStageToAggregation(int index)
 {
-    const int row = m_currentAggregation->findCategory(m_categoryName);
-    const auto i = static_cast<std::size_t>(index);
-    for (int k = 0; k < 5; ++k) {
-        const StatAccumulator& a = m_statistics[kStructureDamage + k][i];
-        const int rc = m_currentAggregation->addDamage(index, row, k, a.mean(), a.variance());
-        if (rc != 0 && m_addDamageFailure == 0) m_addDamageFailure = rc;
-    }
+    addStageToAggregation(*m_currentAggregation, m_currentAggregation->findCategory(m_categoryName), m_statistics,
+                          index);
 }
 
 void StageDamageEngine::replicateStructure()
 {
+    // A drawn structure's copies are added with it.
+    if (m_deferredCurrent) return;
     for (int n = 2; n <= m_numberOfStructures; ++n)
         for (int index = 0; index < m_stageCount; ++index) addStageToAggregation(index);
-}
-
-void StageDamageEngine::resetZeroDamageCount(int limit)
-{
-    m_zeroDamageCount = 0;
-    m_zeroDamageLimit = limit;
 }
 
 void StageDamageEngine::structureEadAndLines()
@@ -450,6 +547,7 @@ void StageDamageEngine::structureEadAndLines()
 
 int StageDamageEngine::computeStructure()
 {
+    m_deferredCurrent = false;
     resetErrorBand();
     if (m_traceLevel != 0) writeStructureDescription();
     m_stageCount = m_currentAggregation ? m_currentAggregation->getElevationCount() : 0;

@@ -231,7 +231,7 @@ std::string outputsWithoutTimes(const fs::path& folder)
     return all;
 }
 
-TEST_F(UncertainStudy, StagesSharedAmongWorkersGiveTheSerialResultsAndOutputs)
+TEST_F(UncertainStudy, WorkersGiveTheSerialResultsAndOutputs)
 {
     makeUncertain(0.5, 10.0, 0.1);
     s.setOptions(50, 1, 100, 1);
