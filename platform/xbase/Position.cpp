@@ -15,7 +15,7 @@ int d4top(DATA4* d) {
         if (int rc = d->writeBack()) return rc;
         d->bof = d->eof = false;
         if (d->selected) {
-            int rc = d->positionFromEntry(d->selected->entries.begin());
+            int rc = d->positionFromEntry(d->selected->entries.first());
             if (rc == r4eof) d->bof = true;
             return rc;
         }
@@ -41,7 +41,7 @@ int d4bottom(DATA4* d) {
                 d->bof = true;
                 return r4eof;
             }
-            return d->positionFromEntry(std::prev(d->selected->entries.end()));
+            return d->positionFromEntry(d->selected->entries.last());
         }
         if (d->dbf.recordCount() == 0) {
             d->setEof();
@@ -73,7 +73,7 @@ int stepForward(DATA4* d) {
     if (d->eof) return r4eof;
     if (d->selected) {
         if (!d->pos) return d4top(d);
-        return d->positionFromEntry(d->selected->entries.upper_bound(*d->pos));
+        return d->positionFromEntry(d->selected->entries.upperBound(*d->pos));
     }
     if (d->rec >= d->dbf.recordCount()) {
         d->setEof();
@@ -89,12 +89,12 @@ int stepBackward(DATA4* d) {
     }
     if (d->selected) {
         if (!d->pos) return d4top(d);
-        auto it = d->selected->entries.lower_bound(*d->pos);
-        if (it == d->selected->entries.begin()) {
+        const auto previous = d->selected->entries.before(*d->pos);
+        if (!previous) {
             d->bof = true;
             return r4bof;
         }
-        return d->positionFromEntry(std::prev(it));
+        return d->positionFromEntry(previous);
     }
     if (d->rec <= 1) {
         d->bof = true;
@@ -141,17 +141,17 @@ int seekText(DATA4* d, const std::string& given) {
     TagEntry probe;
     probe.key = text;
     if (t->def.descending) probe.key.resize(size_t(t->keyLength()), '\xFF');
-    auto it = t->entries.lower_bound(probe);
-    if (int rc = d->positionFromEntry(it)) return rc;
-    return it->key.compare(0, text.size(), text) == 0 ? 0 : r4after;
+    const auto found = t->entries.lowerBound(probe);
+    if (int rc = d->positionFromEntry(found)) return rc;
+    return found->key.compare(0, text.size(), text) == 0 ? 0 : r4after;
 }
 
 int seekValue(DATA4* d, double v) {
     TagEntry probe;
     probe.num = v;
-    auto it = d->selected->entries.lower_bound(probe);
-    if (int rc = d->positionFromEntry(it)) return rc;
-    return it->num == v ? 0 : r4after;
+    const auto found = d->selected->entries.lowerBound(probe);
+    if (int rc = d->positionFromEntry(found)) return rc;
+    return found->num == v ? 0 : r4after;
 }
 
 bool keyMatches(TAG4* t, const TagEntry& e, const std::string& text, bool numeric, double v) {
@@ -171,9 +171,9 @@ int seekAny(DATA4* d, const std::string& text, bool isNumber, double v, bool nex
         std::string key = text;
         if (!numeric && isNumber) key = xb::formatNumber(v, t->keyLength(), 0);
         if (next && d->rec != 0 && d->pos && keyMatches(t, *d->pos, key, numeric, v)) {
-            auto it = t->entries.upper_bound(*d->pos);
-            if (int rc = d->positionFromEntry(it)) return rc;
-            return keyMatches(t, *it, key, numeric, v) ? 0 : r4after;
+            const auto found = t->entries.upperBound(*d->pos);
+            if (int rc = d->positionFromEntry(found)) return rc;
+            return keyMatches(t, *found, key, numeric, v) ? 0 : r4after;
         }
         return numeric ? seekValue(d, v) : seekText(d, key);
     } catch (...) {

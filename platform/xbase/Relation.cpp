@@ -68,7 +68,7 @@ bool matchFrom(RELATE4* top, size_t k, xb::RecordSet& recs) {
         if (tag->def.descending) probe.key.resize(size_t(tag->keyLength()), '\xFF');
     }
     bool any = false;
-    for (auto it = tag->entries.lower_bound(probe); it != tag->entries.end(); ++it) {
+    for (auto it = tag->entries.lowerBound(probe); it; it = tag->entries.upperBound(*it)) {
         const bool same = tag->numeric() ? it->num == probe.num : it->key.compare(0, text.size(), text) == 0;
         if (!same) break;
         any = true;

@@ -121,18 +121,20 @@ xb::FieldResolver DATA4::resolver() {
 void DATA4::syncPosition() {
     pos.reset();
     if (!selected || rec == 0) return;
-    if (rec <= selected->byRecord.size() && selected->byRecord[rec - 1] != selected->entries.end())
-        pos = *selected->byRecord[rec - 1];
+    // The record's entry is the one of the record as stored; without one, the key of the buffer.
+    TagEntry e;
+    if (saved.size() == buf.size() && selected->entryFor(saved.data(), rec, e))
+        pos = std::move(e);
     else
         pos = selected->keyOf(buf.data(), rec);
 }
 
-int DATA4::positionFromEntry(xb::TagSet::const_iterator it) {
-    if (it == selected->entries.end()) {
+int DATA4::positionFromEntry(const std::optional<TagEntry>& entry) {
+    if (!entry) {
         setEof();
         return r4eof;
     }
-    const TagEntry e = *it;
+    const TagEntry e = *entry;
     if (int rc = load(e.rec)) return rc;
     pos = e;
     return 0;
@@ -172,7 +174,11 @@ int DATA4::writeBack() {
         dbf.writeRecord(rec, saved.data());  // best effort: put the stored record back whole
         return revert(rc);
     }
-    for (size_t i = 0; i < tags.size(); ++i) tags[i]->place(rec, keys[i] ? &*keys[i] : nullptr);
+    for (size_t i = 0; i < tags.size(); ++i) {
+        TagEntry before;
+        const bool had = tags[i]->entryFor(saved.data(), rec, before);
+        tags[i]->place(had ? &before : nullptr, keys[i] ? &*keys[i] : nullptr);
+    }
     saved = buf;
     changed = false;
     dirty = unsynced = true;
@@ -189,8 +195,10 @@ int DATA4::sync() {
 
 int DATA4::rebuildTags() {
     const uint32_t n = dbf.recordCount();
-    std::vector<std::vector<TagEntry>> all(tags.size());
-    for (auto& v : all) v.reserve(n);
+    // Each tag's entries go straight into one flat array of fixed-width entries, sorted once.
+    std::vector<std::vector<char>> all(tags.size());
+    std::vector<size_t> counts(tags.size(), 0);
+    for (size_t i = 0; i < tags.size(); ++i) all[i].resize(size_t(n) * tags[i]->entries.stride());
     // Records are read in large blocks; each tag's keys of a block are built on its own thread.
     const uint32_t chunk = 8192;
     const size_t len = size_t(dbf.recordLength());
@@ -202,9 +210,12 @@ int DATA4::rebuildTags() {
         if (int rc = dbf.readRecords(first, count, block.data())) return fail(rc);
         xb::forEachInParallel(tags.size(), large, [&](size_t i) {
             try {
+                const size_t stride = tags[i]->entries.stride();
                 for (uint32_t k = 0; k < count; ++k) {
                     TagEntry e;
-                    if (tags[i]->entryFor(block.data() + size_t(k) * len, first + k, e)) all[i].push_back(std::move(e));
+                    if (!tags[i]->entryFor(block.data() + size_t(k) * len, first + k, e)) continue;
+                    tags[i]->entries.encode(e, all[i].data() + counts[i] * stride);
+                    ++counts[i];
                 }
             } catch (...) {
                 failed = true;
@@ -214,7 +225,8 @@ int DATA4::rebuildTags() {
     }
     xb::forEachInParallel(tags.size(), large, [&](size_t i) {
         try {
-            tags[i]->rebuild(std::move(all[i]), n);
+            tags[i]->rebuild(all[i], counts[i]);
+            std::vector<char>().swap(all[i]);
         } catch (...) {
             failed = true;
         }
@@ -229,7 +241,7 @@ int DATA4::writeIndex() {
     const int rc = xb::writeMdx(mdxPath, xb::baseName(dbfPath), 0x57, defs,
         [&](size_t i, std::vector<xb::MdxKey>& out) {
             out.reserve(tags[i]->entries.size());
-            for (const TagEntry& e : tags[i]->entries) out.push_back({e.key, e.num, e.rec});
+            tags[i]->entries.forEach([&](TagEntry e) { out.push_back({std::move(e.key), e.num, e.rec}); });
         });
     if (rc != 0) return fail(rc);
     for (auto& f : dbf.fields()) f.indexed = false;
@@ -334,7 +346,7 @@ DATA4* d4create(CODE4* c, const char* path, const FIELD4INFO* fieldInfo, const T
             d->index = std::make_unique<INDEX4>();
             d->index->data = d;
             d->index->defs = tagDefs;
-            for (auto& t : d->tags) t->rebuild({}, 0);
+            for (auto& t : d->tags) t->entries.clear();
             if (int rc = d->writeIndex()) return openFailed(c, d, rc);
         }
         d->setEof();
@@ -554,7 +566,7 @@ int d4append(DATA4* d) {
             f->memoChanged = false;
         }
         if (int rc = d->dbf.appendRecord(d->buf.data())) return d->fail(rc);
-        for (size_t i = 0; i < d->tags.size(); ++i) d->tags[i]->place(newRec, keys[i] ? &*keys[i] : nullptr);
+        for (size_t i = 0; i < d->tags.size(); ++i) d->tags[i]->place(nullptr, keys[i] ? &*keys[i] : nullptr);
         d->appending = false;
         d->rec = newRec;
         d->saved = d->buf;

@@ -62,7 +62,7 @@ struct DATA4 {
     int rebuildTags();                     // all tags from the records
     int writeIndex();                      // complete .mdx of the usable tags
     int sync();                            // table and memo file to the disk when written since
-    int positionFromEntry(xb::TagSet::const_iterator it);
+    int positionFromEntry(const std::optional<xb::TagEntry>& entry);  // eof without one
     void syncPosition();                   // pos from the current record in the selected tag
     uint32_t memoBlock(const FIELD4& f, const std::vector<char>& record) const;
 };

@@ -15,7 +15,7 @@ bool TAG4::define(const xb::TagDef& d, const xb::FieldResolver& resolve) {
     if (!isNumeric && (key.resultLength() < 1 || key.resultLength() > 100)) return false;
     def.keyType = isNumeric ? 'N' : 'C';
     def.keyLength = isNumeric ? 12 : key.resultLength();
-    entries = xb::TagSet(xb::TagOrder{isNumeric, d.descending});
+    entries.reset(isNumeric, d.descending, def.keyLength);
     return true;
 }
 
@@ -38,35 +38,12 @@ bool TAG4::entryFor(const char* rec, uint32_t recNo, TagEntry& out) const {
     return true;
 }
 
-bool TAG4::duplicates(const TagEntry& e) const {
-    TagEntry probe = e;
-    probe.rec = 0;
-    for (auto it = entries.lower_bound(probe); it != entries.end(); ++it) {
-        if (entries.key_comp().compareKeys(*it, e) != 0) return false;
-        if (it->rec != e.rec) return true;
-    }
-    return false;
+bool TAG4::duplicates(const TagEntry& e) const { return entries.otherRecordHas(e); }
+
+void TAG4::place(const TagEntry* before, const TagEntry* after) {
+    if (before && after && before->key == after->key && before->num == after->num) return;
+    if (before) entries.erase(*before);
+    if (after) entries.insert(*after);
 }
 
-void TAG4::place(uint32_t recNo, const TagEntry* e) {
-    if (recNo == 0) return;
-    if (byRecord.size() < recNo) byRecord.resize(recNo, entries.end());
-    auto& slot = byRecord[recNo - 1];
-    if (slot != entries.end()) {
-        if (e && slot->key == e->key && slot->num == e->num) return;
-        entries.erase(slot);
-        slot = entries.end();
-    }
-    if (e) slot = entries.insert(*e).first;
-}
-
-void TAG4::rebuild(std::vector<TagEntry>&& all, uint32_t recordCount) {
-    entries.clear();
-    byRecord.assign(recordCount, entries.end());
-    std::sort(all.begin(), all.end(), entries.key_comp());
-    for (auto& e : all) {
-        const uint32_t r = e.rec;
-        auto it = entries.emplace_hint(entries.end(), std::move(e));
-        if (r >= 1 && r <= recordCount) byRecord[r - 1] = it;
-    }
-}
+void TAG4::rebuild(const std::vector<char>& flat, size_t count) { entries.buildFrom(flat, count); }

@@ -1,0 +1,93 @@
+// The entries of one tag in key order, kept in memory while the table is open: fixed-width keys
+// with their record numbers in flat sorted arrays (blocks of a few hundred entries, so that an
+// append or a rewrite moves entries within one block only). Built from the records in one pass
+// and sorted once.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace xb {
+
+struct TagEntry {
+    std::string key;  // text keys, blank-padded to the key length
+    double num = 0;   // numeric keys
+    uint32_t rec = 0;
+};
+
+class TagIndex {
+public:
+    // Empties the index and sets its order: numeric keys (8 bytes) or text keys of keyLength
+    // bytes, ascending or descending; equal keys in record order.
+    void reset(bool numeric, bool descending, int keyLength);
+    void clear();
+    bool numeric() const { return numeric_; }
+    size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+
+    // Puts `count` encoded entries (see encode), in any order, in key order at once.
+    void buildFrom(const std::vector<char>& flat, size_t count);
+    void insert(const TagEntry& e);
+    bool erase(const TagEntry& e);  // false when the entry is not there
+
+    std::optional<TagEntry> first() const;
+    std::optional<TagEntry> last() const;
+    std::optional<TagEntry> lowerBound(const TagEntry& probe) const;  // first entry not before it
+    std::optional<TagEntry> upperBound(const TagEntry& e) const;      // first entry after it
+    std::optional<TagEntry> before(const TagEntry& e) const;          // last entry before it
+    // True when a record other than e.rec holds e's key.
+    bool otherRecordHas(const TagEntry& e) const;
+    // Every entry in key order.
+    template <class F>
+    void forEach(F f) const {
+        for (const Block& b : blocks_)
+            for (uint32_t i = 0; i < b.count; ++i) f(decode(b.at(i, stride_)));
+    }
+    // Bytes held for the entries.
+    size_t memoryBytes() const;
+
+    size_t stride() const { return stride_; }
+    // An entry in its fixed-width form: the key (a text key padded with zero bytes, which sort
+    // before every key byte, as a shorter text does) and then the record number.
+    void encode(const TagEntry& e, char* out) const;
+
+private:
+    static constexpr size_t kMaxKey = 100;   // the longest text key
+    static constexpr size_t kMaxStride = kMaxKey + sizeof(uint32_t);
+    static constexpr uint32_t kBlock = 256;  // entries a block holds
+    static constexpr uint32_t kFill = 224;   // entries a block gets when built
+    struct Block {
+        std::unique_ptr<char[]> data;
+        uint32_t count = 0;
+        char* at(uint32_t i, size_t stride) { return data.get() + i * stride; }
+        const char* at(uint32_t i, size_t stride) const { return data.get() + i * stride; }
+    };
+    struct Place {
+        size_t block;
+        uint32_t index;
+    };
+
+    int compare(const char* a, const char* b) const;
+    int compareKeys(const char* a, const char* b) const;
+    TagEntry decode(const char* p) const;
+    Block newBlock() const;
+    Place end() const { return {blocks_.size(), 0}; }
+    bool atEnd(Place p) const { return p.block >= blocks_.size(); }
+    const char* entryAt(Place p) const { return blocks_[p.block].at(p.index, stride_); }
+    Place next(Place p) const;
+    // The first entry not before (strict: after) the encoded entry.
+    Place lowerPlace(const char* probe, bool strict) const;
+    std::optional<TagEntry> entry(Place p) const;
+
+    bool numeric_ = false;
+    bool descending_ = false;
+    size_t width_ = 8;
+    size_t stride_ = 12;
+    size_t count_ = 0;
+    std::vector<Block> blocks_;
+};
+
+}  // namespace xb
