@@ -1,6 +1,7 @@
 // Storage engine speed over a table shaped like the structure inventory (47 fields, 9 tags
 // with character and numeric keys). Each step runs at two sizes so that the growth with the
 // record count shows: every step should stay near O(n log n).
+#include "Table.h"
 #include "xbase.h"
 
 #include <benchmark/benchmark.h>
@@ -80,12 +81,12 @@ void fill(DATA4* d, long id) {
     f4assignDouble(d4field(d, "NUM_CARS"), 2);
 }
 
-void BM_CreateAndAppend(benchmark::State& state) {
+void createAndAppend(benchmark::State& state, const std::string& path, const TAG4INFO* tags) {
     const long n = long(state.range(0));
     for (auto _ : state) {
         CODE4 code;
         code4initLow(&code, nullptr, 6200);
-        DATA4* d = d4create(&code, tablePath(n).c_str(), kFields, kTags);
+        DATA4* d = d4create(&code, path.c_str(), kFields, tags);
         if (!d) state.SkipWithError("create failed");
         for (long i = 0; d && i < n; ++i) {
             d4appendStart(d, 0);
@@ -96,6 +97,12 @@ void BM_CreateAndAppend(benchmark::State& state) {
         code4initUndo(&code);
     }
     state.SetItemsProcessed(state.iterations() * n);
+}
+
+// The same records with the 9 tags, and into a table without tags (the measure of the tags' cost).
+void BM_CreateAndAppend(benchmark::State& state) { createAndAppend(state, tablePath(state.range(0)), kTags); }
+void BM_CreateAndAppendWithoutTags(benchmark::State& state) {
+    createAndAppend(state, folderFor(state.range(0)) + "/PLAIN.dbf", nullptr);
 }
 
 template <class Body>
@@ -114,17 +121,39 @@ void withTable(benchmark::State& state, Body body) {
     state.SetItemsProcessed(state.iterations() * n);
 }
 
+// tagBytesPerKeyByte: the memory of the tags' entries over the bytes of their keys.
 void BM_ReopenRebuildingTags(benchmark::State& state) {
     const long n = long(state.range(0));
+    double memory = 0, keys = 0;
     for (auto _ : state) {
         CODE4 code;
         code4initLow(&code, nullptr, 6200);
         DATA4* d = d4open(&code, tablePath(n).c_str());
         if (!d || d4recCountDo(d) != n) state.SkipWithError("reopen failed");
-        if (d) d4close(d);
+        if (d) {
+            memory = keys = 0;
+            for (auto& t : d->tags) {
+                memory += double(t->entries.memoryBytes());
+                keys += double(t->entries.size()) * t->keyLength();
+            }
+            d4close(d);
+        }
         code4initUndo(&code);
     }
     state.SetItemsProcessed(state.iterations() * n);
+    state.counters["tagBytesPerKeyByte"] = keys > 0 ? memory / keys : 0;
+}
+
+// One full read of the records in record order, on the table already open: the measure of the
+// opening's cost.
+void BM_ReadEveryRecord(benchmark::State& state) {
+    withTable(state, [&](DATA4* d, long n) {
+        d4tagSelect(d, nullptr);
+        long seen = 0;
+        for (int rc = d4top(d); rc == 0; rc = d4skip(d, 1)) ++seen;
+        if (seen != n) state.SkipWithError("read lost records");
+        benchmark::DoNotOptimize(seen);
+    });
 }
 
 void BM_WalkEveryTag(benchmark::State& state) {
@@ -179,7 +208,9 @@ void BM_Cleanup(benchmark::State& state) {
 
 #define STEP(fn) BENCHMARK(fn)->Arg(25000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond)
 STEP(BM_CreateAndAppend);
+STEP(BM_CreateAndAppendWithoutTags);
 STEP(BM_ReopenRebuildingTags);
+STEP(BM_ReadEveryRecord);
 STEP(BM_WalkEveryTag);
 STEP(BM_SeekEveryId);
 STEP(BM_RewriteTenPercent);

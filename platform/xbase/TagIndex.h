@@ -1,5 +1,5 @@
 // The entries of one tag in key order, kept in memory while the table is open: fixed-width keys
-// with their record numbers in flat sorted arrays (blocks of a few hundred entries, so that an
+// with their record numbers in flat sorted arrays (blocks of some dozens of entries, so that an
 // append or a rewrite moves entries within one block only). Built from the records in one pass
 // and sorted once.
 #pragma once
@@ -57,8 +57,8 @@ public:
 private:
     static constexpr size_t kMaxKey = 100;   // the longest text key
     static constexpr size_t kMaxStride = kMaxKey + sizeof(uint32_t);
-    static constexpr uint32_t kBlock = 256;  // entries a block holds
-    static constexpr uint32_t kFill = 224;   // entries a block gets when built
+    static constexpr uint32_t kBlock = 64;   // entries a block holds
+    static constexpr uint32_t kFill = 56;    // entries a block gets when built
     struct Block {
         std::unique_ptr<char[]> data;
         uint32_t count = 0;
