@@ -42,16 +42,9 @@ public:
         if (x < xa_[0]) return ya_[0];
         if (x > xa_[n_ - 1]) return ya_[n_ - 1];
         // k: the first element from 2 on whose abscissa is at or above x
-        // (n when none is), 1-based. Mostly one of the next three, found
-        // without a branch on which.
+        // (n when none is), 1-based.
         int k = x >= last_ ? k_ : 2;
-        bool found = false;
-        if (k + 2 <= n_) {
-            const bool c0 = x <= xa_[k - 1], c1 = x <= xa_[k], c2 = x <= xa_[k + 1];
-            found = c0 | c1 | c2;
-            k += found ? static_cast<int>(!c0) + static_cast<int>(!c0 & !c1) : 3;
-        }
-        if (!found) k = scan(k, x);
+        while (k < n_ && !(x <= xa_[k - 1])) ++k;
         last_ = x;
         k_ = k;
         const float d = xa_[k - 1] - xa_[k - 2];
@@ -60,11 +53,6 @@ public:
     }
 
 private:
-    [[gnu::noinline]] int scan(int k, float x) const {
-        while (k < n_ && !(x <= xa_[k - 1])) ++k;
-        return k > n_ ? n_ : k;
-    }
-
     const float* xa_;
     const float* ya_;
     int n_;
