@@ -17,6 +17,10 @@ void TagIndex::reset(bool numeric, bool descending, int keyLength) {
 void TagIndex::clear() {
     blocks_.clear();
     blocks_.shrink_to_fit();
+    free_.clear();
+    free_.shrink_to_fit();
+    slabs_.clear();
+    slabBlocks_ = 0;
     count_ = 0;
 }
 
@@ -61,10 +65,25 @@ int TagIndex::compare(const char* a, const char* b) const {
     return ra < rb ? -1 : (ra > rb ? 1 : 0);
 }
 
-TagIndex::Block TagIndex::newBlock() const {
+TagIndex::Block TagIndex::newBlock() {
+    if (free_.empty()) {
+        // Slabs double up to kSlab blocks, so that a small table holds little.
+        const size_t blocks = std::min<size_t>(kSlab, std::max<size_t>(1, slabBlocks_));
+        slabs_.emplace_back(new char[blocks * kBlock * stride_]);
+        char* slab = slabs_.back().get();
+        for (size_t i = blocks; i-- > 0;) free_.push_back(slab + i * kBlock * stride_);
+        slabBlocks_ += blocks;
+    }
     Block b;
-    b.data.reset(new char[kBlock * stride_]);
+    b.data = free_.back();
+    free_.pop_back();
     return b;
+}
+
+void TagIndex::freeBlock(Block& b) {
+    free_.push_back(b.data);
+    b.data = nullptr;
+    b.count = 0;
 }
 
 void TagIndex::buildFrom(const std::vector<char>& flat, size_t count) {
@@ -179,7 +198,7 @@ void TagIndex::insert(const TagEntry& e) {
         Block& full = blocks_[p.block];
         const uint32_t keep = kBlock / 2;
         upper.count = kBlock - keep;
-        std::memcpy(upper.data.get(), full.at(keep, stride_), upper.count * stride_);
+        std::memcpy(upper.data, full.at(keep, stride_), upper.count * stride_);
         full.count = keep;
         blocks_.insert(blocks_.begin() + std::ptrdiff_t(p.block) + 1, std::move(upper));
         if (p.index > keep) p = {p.block + 1, p.index - keep};
@@ -202,12 +221,16 @@ bool TagIndex::erase(const TagEntry& e) {
     std::memmove(at, at + stride_, (b.count - p.index - 1) * stride_);
     --b.count;
     --count_;
-    if (b.count == 0) blocks_.erase(blocks_.begin() + std::ptrdiff_t(p.block));
+    if (b.count == 0) {
+        freeBlock(b);
+        blocks_.erase(blocks_.begin() + std::ptrdiff_t(p.block));
+    }
     return true;
 }
 
 size_t TagIndex::memoryBytes() const {
-    return blocks_.capacity() * sizeof(Block) + blocks_.size() * kBlock * stride_;
+    return blocks_.capacity() * sizeof(Block) + free_.capacity() * sizeof(char*) +
+           slabs_.capacity() * sizeof(slabs_[0]) + slabBlocks_ * kBlock * stride_;
 }
 
 }  // namespace xb

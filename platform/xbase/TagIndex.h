@@ -59,11 +59,12 @@ private:
     static constexpr size_t kMaxStride = kMaxKey + sizeof(uint32_t);
     static constexpr uint32_t kBlock = 64;   // entries a block holds
     static constexpr uint32_t kFill = 56;    // entries a block gets when built
+    static constexpr uint32_t kSlab = 64;    // blocks allocated at once
     struct Block {
-        std::unique_ptr<char[]> data;
+        char* data = nullptr;  // kBlock entries, in one of the slabs
         uint32_t count = 0;
-        char* at(uint32_t i, size_t stride) { return data.get() + i * stride; }
-        const char* at(uint32_t i, size_t stride) const { return data.get() + i * stride; }
+        char* at(uint32_t i, size_t stride) { return data + i * stride; }
+        const char* at(uint32_t i, size_t stride) const { return data + i * stride; }
     };
     struct Place {
         size_t block;
@@ -73,7 +74,8 @@ private:
     int compare(const char* a, const char* b) const;
     int compareKeys(const char* a, const char* b) const;
     TagEntry decode(const char* p) const;
-    Block newBlock() const;
+    Block newBlock();
+    void freeBlock(Block& b);
     Place end() const { return {blocks_.size(), 0}; }
     bool atEnd(Place p) const { return p.block >= blocks_.size(); }
     const char* entryAt(Place p) const { return blocks_[p.block].at(p.index, stride_); }
@@ -88,6 +90,9 @@ private:
     size_t stride_ = 12;
     size_t count_ = 0;
     std::vector<Block> blocks_;
+    std::vector<std::unique_ptr<char[]>> slabs_;
+    std::vector<char*> free_;  // blocks of the slabs not in use
+    size_t slabBlocks_ = 0;    // blocks in the slabs
 };
 
 }  // namespace xb
