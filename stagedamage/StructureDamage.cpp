@@ -465,7 +465,10 @@ void StageDamageEngine::deferStructure()
 void StageDamageEngine::drawDeferredStructures()
 {
     if (!m_workers || m_workers->count() != m_workerCount) {
-        finishDeferredStructures();
+        if (m_workers) {
+            m_workers->finish();
+            addFinishedStructures(m_drawingJobs);
+        }
         m_workers = std::make_unique<StageWorkers>(m_workerCount);
     }
     // The batch in the workers' hands is finished and added first: structure order.
