@@ -299,10 +299,11 @@ bool Study::tableLacksField(const char* table, const char* field)
     return lacks;
 }
 
-int Study::runUpgrade()
+int Study::runUpgrade(bool conversionNeeded)
 {
     const std::string& name = mp_studyParameters->getStudyFileName();
-    const int rc = runUpgradeProgram(name);
+    // A current database needs nothing of the converter: its absence is only traced.
+    const int rc = runUpgradeProgram(name, conversionNeeded);
     if (rc != 0)
         m_pendingTrace.push_back("The database converter dbupgrade did not run on the study " + name + ": " +
                                  std::string(statusCodeText(rc)));
@@ -352,7 +353,7 @@ int Study::open()
         }
         conversionStatusMessage("ZEB Study Conversion start...\n");
         conversionStatusPercent(0.0f);
-        const int upgradeRc = runUpgrade();
+        const int upgradeRc = runUpgrade(true);
         conversionStatusMessage("\nZEB Study Conversion complete...");
         conversionStatusPercent(100.0f);
         // The database was not converted: opening it as it stands would misread it.
@@ -377,7 +378,7 @@ int Study::open()
             return failWith(kStatusUnknownDatabaseVersion);
         }
         conversionStatusPercent(0.0f);
-        const int upgradeRc = runUpgrade();
+        const int upgradeRc = runUpgrade(conversionNeeded);
         conversionStatusPercent(100.0f);
         if (upgradeRc != 0 && conversionNeeded) {
             closeLogFiles();

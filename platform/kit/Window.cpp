@@ -298,6 +298,12 @@ void ConfirmWindow::RemoveButton(const QString& tag)
 
 // ---- Loading and finding -----------------------------------------------------------------------
 
+void Window::LoadFromResource(const QString& tag)
+{
+    m_tag = tag;
+    LoadInit(loadForm(tag));
+}
+
 Window* loadWindow(const QString& tag)
 {
     std::unique_ptr<QWidget> form(loadForm(tag));

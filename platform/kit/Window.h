@@ -87,6 +87,9 @@ signals:
     void closed();
 
 protected:
+    // Loads the window's form of the tag into this object (windows made in code by their
+    // constructor); kit::Failure when the tag has no window.
+    void LoadFromResource(const QString& tag);
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
     // After the user closed the window by its close box (and HookClose let it).

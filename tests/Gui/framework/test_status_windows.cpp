@@ -1,0 +1,125 @@
+// The conversion status window, the percent gauge and the progress window, and the error
+// distribution confirm.
+
+#include "gui_test_support.h"
+
+#include "ResultWindowBases.h"
+#include "StatusWindows.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTest>
+
+using testsupport::GuiTest;
+
+namespace {
+
+class StatusWindowsTest : public GuiTest {};
+
+TEST_F(StatusWindowsTest, TheConversionStatusWindowOpensAtTheFirstLineAndCountsIntoTheLock)
+{
+    auto* main = dynamic_cast<MainDialog*>(kit::loadWindow("MainDialog"));
+    main->Open();
+    main->activateWindow();
+    main->setFocus();
+    ::conversionStatusPercent(10.0f);  // no window: nothing
+    EXPECT_EQ(conversionStatusWindow(), nullptr);
+
+    ::conversionStatusMessage("ZEB Study Conversion start...");
+    ConversionStatusDialog* window = conversionStatusWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->IsOpen());
+    EXPECT_EQ(window->FindItem<QPlainTextEdit>("Text")->toPlainText(), "\nZEB Study Conversion start...");
+    EXPECT_TRUE(window->FindItem("Cancel")->isHidden());
+    EXPECT_TRUE(window->FindItem("Calculation")->isHidden());
+    EXPECT_EQ(window->FindItem<QLineEdit>("Percent")->text(), " ");
+    ::conversionStatusPercent(37.4f);
+    EXPECT_EQ(window->FindItem<QLineEdit>("Percent")->text(), "37");
+    ::conversionStatusMessage(QString(300, 'x').toStdString());
+    EXPECT_EQ(window->FindItem<QPlainTextEdit>("Text")->toPlainText().section('\n', 2), QString(256, 'x'));
+
+    const int lockedCount = openChildCount;
+    window->IssueCommand("CloseCmd");
+    settle();
+    EXPECT_EQ(conversionStatusWindow(), nullptr);
+    EXPECT_EQ(openChildCount, lockedCount > 0 ? lockedCount - 1 : 0);
+    ::conversionStatusMessage("again");
+    ASSERT_NE(conversionStatusWindow(), nullptr);
+    EXPECT_EQ(conversionStatusWindow()->FindItem<QPlainTextEdit>("Text")->toPlainText(), "\nagain");
+    conversionStatusWindow()->IssueCommand("CloseCmd");
+    settle();
+}
+
+TEST(GaugeTest, ValuesTakeEffectWhenTheyPassThePercentBeforeTheCurrentOneByMoreThanTwo)
+{
+    testsupport::qtApplication();
+    ProgressPercentGauge gauge;
+    struct Step {
+        int value;
+        int took;
+        int shows;
+    } steps[] = {{1, 0, 0}, {2, 0, 0}, {3, 1, 3}, {4, 1, 4}, {5, 0, 4}, {6, 1, 6}, {100, 1, 100}, {0, 1, 0}};
+    for (const Step& step : steps) {
+        EXPECT_EQ(gauge.SetPercent(step.value), step.took) << step.value;
+        EXPECT_EQ(gauge.GetPercent(), step.shows) << step.value;
+    }
+}
+
+TEST_F(StatusWindowsTest, TheProgressWindowTakesFractionsAndPercentsAndItsCancel)
+{
+    // A value below 1 is a fraction; 1.0 is 1 percent (which the gauge, at 0, takes only once it
+    // passes 2), not 100.
+    struct Case {
+        double value;
+        int shows;
+    } cases[] = {{0.5, 50}, {1.0, 0}, {5.0, 5}, {100, 100}};
+    for (const Case& c : cases) {
+        auto* progress = new ProgressDialog(nullptr, "Structure Inventory Table");
+        progress->Open();
+        EXPECT_EQ(progress->GetTitle(), "Structure Inventory Table");
+        progress->SetPercent(c.value);
+        EXPECT_EQ(progress->Gauge()->GetPercent(), c.shows) << c.value;
+        EXPECT_EQ(progress->IsCanceled(), 0);
+        progress->FindItem<QAbstractButton>("CancelButton")->click();
+        EXPECT_EQ(progress->IsCanceled(), 1);
+        QPointer<ProgressDialog> alive(progress);
+        progress->FindItem<QAbstractButton>("CloseButton")->click();
+        settle();
+        EXPECT_TRUE(alive.isNull());
+    }
+}
+
+TEST_F(StatusWindowsTest, AnErrorValueThatDoesNotReadKeepsTheWindowWithABeep)
+{
+    std::unique_ptr<kit::Window> window(kit::loadWindow("TestErrorConfirm"));
+    auto* error = dynamic_cast<ErrorConfirm*>(window.get());
+    ASSERT_NE(error, nullptr);
+    error->type = 4;
+    error->valueB = 9;
+    error->valueC = 1;
+    auto* pages = error->FindItem<QTabWidget>("Notebook");
+    QWidget* uniform = pages->findChild<QWidget*>("Uniform");
+    testsupport::whenModalOf<ErrorConfirm>([&](ErrorConfirm* shown) {
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(pages->currentWidget(), uniform);
+        EXPECT_EQ(uniform->findChild<QLineEdit*>("Maximum")->text(), "9");
+        uniform->findChild<QLineEdit*>("Maximum")->setText("abc");
+        shown->FindItem<QAbstractButton>("OK")->click();
+        EXPECT_TRUE(shown->IsOpen());
+        EXPECT_EQ(kit::beepCount(), 1);
+        EXPECT_EQ(shown->type, 4);
+        EXPECT_EQ(shown->valueB, ErrorConfirm::kUnset);
+        EXPECT_EQ(shown->valueC, 1);
+        uniform->findChild<QLineEdit*>("Maximum")->setText("12.5");
+        shown->FindItem<QAbstractButton>("OK")->click();
+    });
+    EXPECT_EQ(error->RunModal(), "Ok");
+    EXPECT_EQ(error->valueB, 12.5);
+
+    EXPECT_EQ(ErrorConfirm::FormatValue(1e-9), "1.000000e-09");
+    EXPECT_EQ(ErrorConfirm::FormatValue(0.25), "0.25");
+}
+
+} // namespace
