@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QLineEdit>
 
 namespace kit {
 
@@ -18,9 +19,21 @@ FileChooserDialog::FileChooserDialog(QWidget* parent) : QFileDialog(parent)
 void FileChooserDialog::accept()
 {
     const QStringList files = selectedFiles();
-    if (!files.isEmpty() && checkChoice && !QFileInfo(files.first()).isDir() && !checkChoice(files.first()))
+    if (files.isEmpty()) return QFileDialog::accept();
+    QString chosen = files.first();
+    const QFileInfo info(chosen);
+    if (info.isDir() && !typeExtension.isEmpty() && QFileInfo(QDir::cleanPath(chosen) + "." + typeExtension).isFile())
+        chosen = QDir::cleanPath(chosen) + "." + typeExtension;
+    // A folder is entered, a missing file to open is the dialog's to report: its own handling.
+    if (QFileInfo(chosen).isDir() || (fileMode() == QFileDialog::ExistingFile && !QFileInfo(chosen).isFile())) {
+        QFileDialog::accept();
+        chosenPath = QFileDialog::result() == QDialog::Accepted && !selectedFiles().isEmpty() ? selectedFiles().first()
+                                                                                          : QString();
         return;
-    QFileDialog::accept();
+    }
+    if (checkChoice && !checkChoice(chosen)) return;
+    chosenPath = chosen;
+    QDialog::accept();
 }
 
 FileChooser::FileChooser(const QString& fileType)
@@ -51,8 +64,9 @@ QString FileChooser::Run(QWidget* owner)
         dialog.setFileMode(QFileDialog::ExistingFile);
     }
     dialog.checkChoice = m_check;
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-    const QString chosen = dialog.selectedFiles().first();
+    dialog.typeExtension = m_extension;
+    if (dialog.exec() != QDialog::Accepted || dialog.chosenPath.isEmpty()) return {};
+    const QString chosen = dialog.chosenPath;
     m_folder = QFileInfo(chosen).absolutePath();
     return chosen;
 }

@@ -18,6 +18,11 @@ public:
     explicit FileChooserDialog(QWidget* parent = nullptr);
     // Asked with the chosen path before it is taken; false keeps the chooser open.
     std::function<bool(const QString& path)> checkChoice;
+    // The extension of the file type: a folder chosen beside a file of its name and this
+    // extension is taken as that file (a study's folder stands for its study file).
+    QString typeExtension;
+    // What the user chose, once the dialog is accepted.
+    QString chosenPath;
 
 public slots:
     void accept() override;

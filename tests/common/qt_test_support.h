@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -51,6 +52,12 @@ inline void whenModal(std::function<bool(QWidget*)> matches, std::function<void(
         }
     });
     timer->start(10);
+}
+
+// Types the name into a file dialog's name entry, as a user would.
+inline void typeFileName(QWidget* fileDialog, const QString& name)
+{
+    if (auto* entry = fileDialog->findChild<QLineEdit*>("fileNameEdit")) entry->setText(name);
 }
 
 // The same for a modal window of class T.

@@ -287,7 +287,7 @@ TEST_F(KitTest, FileChooserGivesTheTypedNameWithTheTypeExtension)
     testsupport::whenModalOf<kit::FileChooserDialog>([typed](kit::FileChooserDialog* dialog) {
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(dialog->windowTitle(), "New Study");
-        dialog->selectFile(typed);
+        testsupport::typeFileName(dialog, typed);
         dialog->accept();  // refused: the chooser stays
         EXPECT_TRUE(dialog->isVisible());
         dialog->accept();
