@@ -22,16 +22,7 @@ T* replaceCombobox(QWidget* windowOrGroup, const QString& tag, T* replacement)
         throw kit::Failure("There is no combo box \"" + tag.toStdString() + "\".");
     }
     const QString spec = old->property("filterSpec").toString();
-    kit::Window* window = kit::windowOf(windowOrGroup);
-    if (window && window->FindItem(tag) == old) {
-        window->ReplaceItem(tag, replacement);
-    } else {
-        replacement->setParent(old->parentWidget());
-        replacement->setObjectName(tag);
-        if (old->parentWidget() && old->parentWidget()->layout())
-            delete old->parentWidget()->layout()->replaceWidget(old, replacement, Qt::FindChildrenRecursively);
-        delete old;
-    }
+    kit::replaceItem(windowOrGroup, tag, replacement);
     replacement->setProperty("filterSpec", spec);
     return replacement;
 }

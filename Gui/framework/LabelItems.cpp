@@ -55,16 +55,7 @@ QLabel* replaceLabel(QWidget* windowOrGroup, const QString& tag, LabelItem* repl
     replacement->setAlignment(old->alignment());
     replacement->setWordWrap(old->wordWrap());
     replacement->setBuddy(old->buddy());
-    kit::Window* window = kit::windowOf(windowOrGroup);
-    if (window && window->FindItem(tag) == old) {
-        window->ReplaceItem(tag, replacement);
-    } else {
-        replacement->setParent(old->parentWidget());
-        replacement->setObjectName(tag);
-        if (old->parentWidget() && old->parentWidget()->layout())
-            delete old->parentWidget()->layout()->replaceWidget(old, replacement, Qt::FindChildrenRecursively);
-        delete old;
-    }
+    kit::replaceItem(windowOrGroup, tag, replacement);
     return replacement;
 }
 

@@ -178,6 +178,7 @@ void MainDialog::Open()
     CanClose(0);
     kit::Window::Open();
     SetStudyCommands(studyIsOpen());
+    UpdateStudyItems();
 }
 
 kit::FileChooser& MainDialog::GetStudyChooser()
@@ -240,6 +241,8 @@ void MainDialog::UpdateStudyItems()
     if (m_description)
         m_description->setText(named ? QString::fromStdString(study->mp_studyParameters->getStudyDescription())
                                      : QString());
+    // The hint how to begin shows only while no study is open.
+    if (QWidget* hint = FindItem("Hint")) hint->setVisible(!named);
     if (m_fileName) m_fileName->setCursorPosition(0);
     if (m_description) m_description->setCursorPosition(0);
 }

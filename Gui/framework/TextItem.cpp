@@ -35,18 +35,7 @@ TextItem* TextItem::FromTag(QWidget* windowOrGroup, const QString& tag)
         item->setFrame(line->hasFrame());
     }
     const QString spec = old->property("filterSpec").toString();
-    kit::Window* window = kit::windowOf(windowOrGroup);
-    if (window && window->FindItem(tag) == old) {
-        window->ReplaceItem(tag, item);
-    } else {
-        // An item of a group (a notebook page): put it in the group's own place for it.
-        item->setParent(old->parentWidget());
-        item->setObjectName(tag);
-        if (old->parentWidget() && old->parentWidget()->layout()) {
-            delete old->parentWidget()->layout()->replaceWidget(old, item, Qt::FindChildrenRecursively);
-        }
-        delete old;
-    }
+    kit::replaceItem(windowOrGroup, tag, item);
     item->SetFilterSpec(spec);
     return item;
 }

@@ -1,5 +1,7 @@
 #include "Plot.h"
 
+#include "Window.h"
+
 #include <QCategoryAxis>
 #include <QChart>
 #include <QLayout>
@@ -10,7 +12,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <stdexcept>
 
 namespace graph {
 
@@ -97,17 +98,7 @@ void Plot::SetData(const PlotData& data)
 
 Plot* Plot::FromTag(QWidget* windowOrGroup, const QString& tag)
 {
-    QWidget* old = windowOrGroup->findChild<QWidget*>(tag);
-    if (!old) throw std::runtime_error("There is no plot item \"" + tag.toStdString() + "\".");
-    auto* plot = new Plot(old->parentWidget());
-    plot->setObjectName(tag);
-    plot->setSizePolicy(old->sizePolicy());
-    if (old->parentWidget() && old->parentWidget()->layout())
-        delete old->parentWidget()->layout()->replaceWidget(old, plot, Qt::FindChildrenRecursively);
-    else
-        plot->setGeometry(old->geometry());
-    delete old;
-    return plot;
+    return static_cast<Plot*>(kit::replaceItem(windowOrGroup, tag, new Plot()));
 }
 
 } // namespace graph

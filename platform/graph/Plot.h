@@ -53,7 +53,8 @@ public:
     // Draws the data: one chart series per data series, the axis titles from "XTitle" and
     // "YTitle", the legend shown when a series has a legend text.
     void SetData(const PlotData& data);
-    // Puts a plot in place of the item of the tag inside the window (or group).
+    // Puts a plot in place of the item of the tag inside the window (or group); kit::Failure when
+    // there is none.
     static Plot* FromTag(QWidget* windowOrGroup, const QString& tag);
 };
 

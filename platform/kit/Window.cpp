@@ -110,10 +110,21 @@ void Window::SetLeader(Window* leader)
 
 QWidget* Window::ReplaceItem(const QString& tag, QWidget* replacement)
 {
-    QWidget* old = FindItem(tag);
-    if (!old) {
+    if (!FindItem(tag)) {
         delete replacement;
         throw Failure("The window \"" + m_tag.toStdString() + "\" has no item \"" + tag.toStdString() + "\".");
+    }
+    replaceItem(m_form, tag, replacement);
+    BindCommandItems();
+    return replacement;
+}
+
+QWidget* replaceItem(QWidget* container, const QString& tag, QWidget* replacement)
+{
+    QWidget* old = container ? container->findChild<QWidget*>(tag) : nullptr;
+    if (!old) {
+        delete replacement;
+        throw Failure("There is no item \"" + tag.toStdString() + "\" to replace.");
     }
     QWidget* parent = old->parentWidget();
     replacement->setParent(parent);
@@ -131,11 +142,13 @@ QWidget* Window::ReplaceItem(const QString& tag, QWidget* replacement)
         }
     }
     if (!placed) replacement->setGeometry(old->geometry());
-    for (QLabel* label : m_form->findChildren<QLabel*>())
-        if (label->buddy() == old) label->setBuddy(replacement);
+    if (QWidget* top = old->window())
+        for (QLabel* label : top->findChildren<QLabel*>())
+            if (label->buddy() == old) label->setBuddy(replacement);
     replacement->setVisible(!old->isHidden());
+    // The replacement takes the item's place in the tab order.
+    if (old->focusPolicy() != Qt::NoFocus && replacement->focusPolicy() != Qt::NoFocus) QWidget::setTabOrder(old, replacement);
     delete old;
-    BindCommandItems();
     return replacement;
 }
 

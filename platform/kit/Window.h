@@ -136,6 +136,12 @@ private:
     QEventLoop* m_loop = nullptr;
 };
 
+// Puts the replacement in place of the item of the tag inside the container (a window's form or
+// a group of it): same place in its layout and tab order, same object name, size policy, limits,
+// tool tip, enabled and shown state; label buddies follow. The item is deleted; kit::Failure
+// (the replacement deleted) when the container has no such item.
+QWidget* replaceItem(QWidget* container, const QString& tag, QWidget* replacement);
+
 // The window of the tag, made as the class its form names; kit::Failure when the tag has no
 // window or its class is not registered.
 Window* loadWindow(const QString& tag);
