@@ -75,9 +75,17 @@ void UnitTextCache::Release()
     }
 }
 
-DistanceLabelItem::DistanceLabelItem(QWidget* parent) : LabelItem(parent) { Units().Acquire(); }
+UnitLabelItem::UnitLabelItem(UnitTextCache& units, QWidget* parent) : LabelItem(parent), m_units(units)
+{
+    m_units.Acquire();
+}
 
-DistanceLabelItem::~DistanceLabelItem() { Units().Release(); }
+UnitLabelItem::~UnitLabelItem() { m_units.Release(); }
+
+void UnitLabelItem::OpenItem()
+{
+    if (const QString* unit = unitOfStudy(m_units)) ShowWith(*unit);
+}
 
 UnitTextCache& DistanceLabelItem::Units()
 {
@@ -85,24 +93,10 @@ UnitTextCache& DistanceLabelItem::Units()
     return units;
 }
 
-void DistanceLabelItem::OpenItem()
-{
-    if (const QString* unit = unitOfStudy(Units())) ShowWith(*unit);
-}
-
-QLabelItem::QLabelItem(QWidget* parent) : LabelItem(parent) { Units().Acquire(); }
-
-QLabelItem::~QLabelItem() { Units().Release(); }
-
 UnitTextCache& QLabelItem::Units()
 {
     static UnitTextCache units("EnglishQ", "OtherQ");
     return units;
-}
-
-void QLabelItem::OpenItem()
-{
-    if (const QString* unit = unitOfStudy(Units())) ShowWith(*unit);
 }
 
 void MonetaryLabelItem::OpenItem()

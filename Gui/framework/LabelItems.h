@@ -47,26 +47,32 @@ private:
     QString m_other;
 };
 
-class DistanceLabelItem : public LabelItem {
+// A label showing the unit of the study's system from its class's pair of unit texts.
+class UnitLabelItem : public LabelItem {
     Q_OBJECT
 public:
-    explicit DistanceLabelItem(QWidget* parent = nullptr);
-    ~DistanceLabelItem() override;
-    static UnitTextCache& Units();
+    UnitLabelItem(UnitTextCache& units, QWidget* parent);
+    ~UnitLabelItem() override;
 
 protected:
     void OpenItem() override;
+
+private:
+    UnitTextCache& m_units;
 };
 
-class QLabelItem : public LabelItem {
+class DistanceLabelItem : public UnitLabelItem {
     Q_OBJECT
 public:
-    explicit QLabelItem(QWidget* parent = nullptr);
-    ~QLabelItem() override;
+    explicit DistanceLabelItem(QWidget* parent = nullptr) : UnitLabelItem(Units(), parent) {}
     static UnitTextCache& Units();
+};
 
-protected:
-    void OpenItem() override;
+class QLabelItem : public UnitLabelItem {
+    Q_OBJECT
+public:
+    explicit QLabelItem(QWidget* parent = nullptr) : UnitLabelItem(Units(), parent) {}
+    static UnitTextCache& Units();
 };
 
 class MonetaryLabelItem : public LabelItem {

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <string>
+#include <type_traits>
 
 namespace kit {
 
@@ -41,32 +42,30 @@ QString NumberFormat::format(double value) const
     return text;
 }
 
-bool readNumber(const QString& text, double& value)
+namespace {
+
+// The whole text, blanks around it allowed, as one number of the type.
+template <class T>
+bool readWhole(const QString& text, T& value)
 {
     const std::string trimmed = text.trimmed().toStdString();
     if (trimmed.empty()) return false;
     const char* first = trimmed.data();
     const char* last = first + trimmed.size();
     if (*first == '+') ++first;
-    double read = 0;
+    T read{};
     const auto result = std::from_chars(first, last, read);
-    if (result.ec != std::errc() || result.ptr != last || !std::isfinite(read)) return false;
+    if (result.ec != std::errc() || result.ptr != last) return false;
+    if constexpr (std::is_floating_point_v<T>)
+        if (!std::isfinite(read)) return false;
     value = read;
     return true;
 }
 
-bool readInteger(const QString& text, int& value)
-{
-    const std::string trimmed = text.trimmed().toStdString();
-    if (trimmed.empty()) return false;
-    const char* first = trimmed.data();
-    const char* last = first + trimmed.size();
-    if (*first == '+') ++first;
-    int read = 0;
-    const auto result = std::from_chars(first, last, read);
-    if (result.ec != std::errc() || result.ptr != last) return false;
-    value = read;
-    return true;
-}
+} // namespace
+
+bool readNumber(const QString& text, double& value) { return readWhole(text, value); }
+
+bool readInteger(const QString& text, int& value) { return readWhole(text, value); }
 
 } // namespace kit
