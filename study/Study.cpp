@@ -12,6 +12,7 @@
 #include "FileOps.h"
 #include "FreqFuncAssignManager.h"
 #include "HostServices.h"
+#include "NumericsFrame.h"
 #include "LeveeAssignManager.h"
 #include "NextIdMgr.h"
 #include "PlanList.h"
@@ -394,8 +395,12 @@ int Study::openCurrentDatabase()
     StudyParameters& parameters = *mp_studyParameters;
     m_tablesNotOpened.clear();
     m_tablesOpened.clear();
-    // The numerics log of an earlier run in the working folder goes.
-    std::error_code eraseError = zebos::eraseFile(StudyLogs::kNumericsLogName);
+    // The numerics log of an earlier run in the numerics folder (the working folder unless the
+    // program set one) goes.
+    const fs::path numericsLog = eadlib::numericsFolder().empty()
+                                     ? fs::path(StudyLogs::kNumericsLogName)
+                                     : eadlib::numericsFolder() / StudyLogs::kNumericsLogName;
+    std::error_code eraseError = zebos::eraseFile(numericsLog);
     if (eraseError)
         m_pendingTrace.push_back(std::string("The numerics log ") + StudyLogs::kNumericsLogName +
                                  " could not be removed: " + eraseError.message());

@@ -11,6 +11,7 @@
 #include "Notices.h"
 #include "ProgramState.h"
 
+#include "NumericsFrame.h"
 #include "StatusCodes.h"
 #include "Study.h"
 #include "StudyParameters.h"
@@ -43,6 +44,10 @@ void closeStudy()
 }
 
 fs::path toPath(const QString& text) { return fs::path(text.toStdString()); }
+
+// The numerics files of the study's computations lie beside its study file, as for a console
+// program run beside the study, never in the folder zebmain was started from.
+void useNumericsFolderOf(const QString& studyFile) { eadlib::setNumericsFolder(toPath(studyFile).parent_path()); }
 
 QString fromPath(const fs::path& path) { return QString::fromStdString(path.string()); }
 
@@ -164,6 +169,7 @@ void newStudyApply(MainDialog& main, const QString& chosen)
             return;
         }
     }
+    useNumericsFolderOf(paths.studyFile);
     auto* study = new Study();
     setStudy(study);
     const int rc = study->createAt(paths.studyFolder.toStdString(), paths.studyFile.toStdString());
@@ -232,6 +238,7 @@ void openStudyApply(MainDialog& main, const QString& chosen)
     const StudyPaths paths = studyPathsFrom(chosen);
     int rc = kStatusFileNotCreated;
     if (paths.valid) {
+        useNumericsFolderOf(paths.studyFile);
         auto* study = new Study();
         setStudy(study);
         rc = study->openAt(paths.studyFolder.toStdString(), paths.studyFile.toStdString());
@@ -245,6 +252,7 @@ void openStudyApply(MainDialog& main, const QString& chosen)
     closeStudy();
     if (rc == kStatusUnknownDatabaseVersion && !previousFile.isEmpty() && previousFile != paths.studyFile) {
         // The study that was open before comes back; when it cannot, none is open.
+        useNumericsFolderOf(previousFile);
         auto* previous = new Study();
         setStudy(previous);
         if (previous->openAt(previousFolder.toStdString(), previousFile.toStdString()) == 0) {

@@ -18,6 +18,7 @@
 #include "ZebWindows.h"
 
 #include "HostServices.h"
+#include "NumericsFrame.h"
 #include "ProgramFolder.h"
 #include "Study.h"
 
@@ -63,6 +64,7 @@ protected:
         setHost(m_previousHost);
         kit::setNoticeRunner(m_previousRunner);
         setProgramFolder("");
+        eadlib::setNumericsFolder({});
     }
 
     // Runs queued events (posted steps, deferred deletions) for a while.

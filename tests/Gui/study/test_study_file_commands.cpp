@@ -4,6 +4,7 @@
 
 #include "study_window_fixture.h"
 
+#include "NumericsFrame.h"
 #include "StatusCodes.h"
 
 #include <filesystem>
@@ -96,6 +97,39 @@ TEST_F(FileCommandsTest, ANewUsersFirstRoad)
     main->IssueCommand("fileQuit");
     settle();
     EXPECT_TRUE(alive.isNull());
+}
+
+TEST_F(FileCommandsTest, TheNumericsFilesOfAnOpenStudyLieBesideItsStudyFile)
+{
+    const fs::path demo = makeDemoStudy("BearCreek");
+    testsupport::TempFolder startedIn("zebstart");
+    testsupport::writeFile(startedIn.path() / "zeblog.txt", "a log of another run");
+    testsupport::writeFile(studies.path() / "zeblog.txt", "the study's last log");
+    const fs::path before = fs::current_path();
+    fs::current_path(startedIn.path());
+    runWithChooser("fileOpen", {QString::fromStdString(demo.string() + ".sty")});
+    fs::current_path(before);
+    ASSERT_NE(getStudy(), nullptr);
+    EXPECT_EQ(eadlib::numericsFolder(), studies.path());
+    EXPECT_TRUE(fs::exists(startedIn.path() / "zeblog.txt"));
+    EXPECT_FALSE(fs::exists(studies.path() / "zeblog.txt"));
+}
+
+TEST_F(FileCommandsTest, AStudyThatCannotBeRemovedWholeSaysWhatStays)
+{
+    newStudy(at("Creek"), "Creek");
+    fs::create_directories(studies.path() / "Creek" / "photos");
+    notices.clear();
+    notices.queueAnswers({"Ok"});
+    main->IssueCommand("fileDelete");
+    EXPECT_EQ(getStudy(), nullptr);
+    ASSERT_EQ(notices.count(), 2);
+    EXPECT_EQ(notices.records()[1].title, messageText("NewStudy"));
+    EXPECT_TRUE(notices.records()[1].text.contains(at("Creek/photos")));
+    EXPECT_EQ(kit::beepCount(), 1);
+    EXPECT_FALSE(fs::exists(studies.path() / "Creek.sty"));
+    EXPECT_FALSE(fs::exists(studies.path() / "Creek" / "study.dbf"));
+    EXPECT_FALSE(main->IsCommandEnabled("fileDelete"));
 }
 
 TEST_F(FileCommandsTest, CancellingTheInformationOfANewStudyClosesItAndKeepsItsFiles)
