@@ -7,6 +7,7 @@
 #include "StatusWindows.h"
 
 #include <QAbstractButton>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabWidget>
@@ -120,6 +121,42 @@ TEST_F(StatusWindowsTest, AnErrorValueThatDoesNotReadKeepsTheWindowWithABeep)
 
     EXPECT_EQ(ErrorConfirm::FormatValue(1e-9), "1.000000e-09");
     EXPECT_EQ(ErrorConfirm::FormatValue(0.25), "0.25");
+}
+
+TEST_F(StatusWindowsTest, TheRenameConfirmHandsBackTheEnteredNameTrimmedToItsLength)
+{
+    std::unique_ptr<kit::Window> window(kit::loadWindow("RenameFunctionConfirm"));
+    auto* rename = dynamic_cast<RenameFunctionConfirm*>(window.get());
+    ASSERT_NE(rename, nullptr);
+    rename->name = "Flow at Main St";
+    rename->SetMessage("A function of this name is stored already.");
+    testsupport::whenModalOf<RenameFunctionConfirm>([](RenameFunctionConfirm* shown) {
+        ASSERT_NE(shown, nullptr);
+        auto* entry = shown->FindItem<QLineEdit>("Name");
+        EXPECT_EQ(entry->text(), "Flow at Main St");
+        entry->setText(QString(40, 'x') + "   ");
+        shown->FindItem<QAbstractButton>("OK")->click();
+    });
+    EXPECT_EQ(rename->RunModal(), "Ok");
+    EXPECT_EQ(rename->name, std::string(35, 'x'));
+    EXPECT_EQ(rename->FindItem<QLabel>("MessageLabel")->text(), "A function of this name is stored already.");
+}
+
+TEST_F(StatusWindowsTest, TheExportStatusWindowTakesLinesAndItsCancelUntilItOpensAgain)
+{
+    auto* window = dynamic_cast<ExportStatusDialog*>(kit::loadWindow("ExportStatus"));
+    ASSERT_NE(window, nullptr);
+    setExportStatusWindow(window);
+    window->Open();
+    EXPECT_EQ(::exportStatusAppend("Exporting File - out.txt\n"), 1);
+    EXPECT_EQ(window->FindItem<QPlainTextEdit>("Text")->toPlainText(), "Exporting File - out.txt\n");
+    window->FindItem<QAbstractButton>("Cancel")->click();
+    EXPECT_EQ(exportCancelFlag, 1);
+    window->Open();
+    EXPECT_EQ(exportCancelFlag, 0);
+    EXPECT_EQ(window->FindItem<QPlainTextEdit>("Text")->toPlainText(), "");
+    delete window;
+    EXPECT_EQ(::exportStatusAppend("after"), 0);
 }
 
 } // namespace
