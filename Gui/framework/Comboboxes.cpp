@@ -21,9 +21,9 @@ T* replaceCombobox(QWidget* windowOrGroup, const QString& tag, T* replacement)
         delete replacement;
         throw kit::Failure("There is no combo box \"" + tag.toStdString() + "\".");
     }
-    const QString spec = old->property("filterSpec").toString();
+    const QString filterText = old->property("filterSpec").toString();
     kit::replaceItem(windowOrGroup, tag, replacement);
-    replacement->setProperty("filterSpec", spec);
+    replacement->setProperty("filterSpec", filterText);
     return replacement;
 }
 
@@ -119,7 +119,7 @@ ComboboxPopdown::ComboboxPopdown(QWidget* parent) : ComboboxBase(parent)
     setCompleter(nullptr);
 }
 
-void ComboboxPopdown::SetFilterSpec(const QString& spec) { m_entry->SetFilterSpec(spec); }
+void ComboboxPopdown::SetFilterSpec(const QString& filterText) { m_entry->SetFilterSpec(filterText); }
 
 ComboboxPopdown* ComboboxPopdown::FromTag(QWidget* windowOrGroup, const QString& tag)
 {

@@ -59,7 +59,7 @@ public:
     static ComboboxPopdown* FromTag(QWidget* windowOrGroup, const QString& tag);
     static ComboboxPopdown* Cast(QWidget* item) { return qobject_cast<ComboboxPopdown*>(item); }
     TextItem* EntryItem() const { return m_entry; }
-    void SetFilterSpec(const QString& spec);
+    void SetFilterSpec(const QString& filterText);
 
 private:
     TextItem* m_entry = nullptr;

@@ -18,7 +18,7 @@ std::map<QString, QString>& facilities()
     return registry;
 }
 
-QString formatOne(const std::string& spec, char conversion, const MessageArg& arg)
+QString formatOne(const std::string& directive, char conversion, const MessageArg& arg)
 {
     char buffer[512];
     const auto& value = arg.value();
@@ -27,9 +27,9 @@ QString formatOne(const std::string& spec, char conversion, const MessageArg& ar
         if (const auto* s = std::get_if<QString>(&value)) text = *s;
         else if (const auto* i = std::get_if<long long>(&value)) text = QString::number(*i);
         else text = QString::number(std::get<double>(value), 'g', 15);
-        if (spec == "%") return text;
+        if (directive == "%") return text;
         const std::string utf8 = text.toStdString();
-        std::snprintf(buffer, sizeof buffer, (spec + "s").c_str(), utf8.c_str());
+        std::snprintf(buffer, sizeof buffer, (directive + "s").c_str(), utf8.c_str());
         return QString::fromUtf8(buffer);
     }
     if (conversion == 'd' || conversion == 'i' || conversion == 'u' || conversion == 'x' || conversion == 'c') {
@@ -37,14 +37,14 @@ QString formatOne(const std::string& spec, char conversion, const MessageArg& ar
         if (const auto* i = std::get_if<long long>(&value)) number = *i;
         else if (const auto* d = std::get_if<double>(&value)) number = static_cast<long long>(*d);
         else number = std::get<QString>(value).toLongLong();
-        std::snprintf(buffer, sizeof buffer, (spec + "ll" + conversion).c_str(), number);
+        std::snprintf(buffer, sizeof buffer, (directive + "ll" + conversion).c_str(), number);
         return QString::fromUtf8(buffer);
     }
     double number = 0;
     if (const auto* d = std::get_if<double>(&value)) number = *d;
     else if (const auto* i = std::get_if<long long>(&value)) number = static_cast<double>(*i);
     else number = std::get<QString>(value).toDouble();
-    std::snprintf(buffer, sizeof buffer, (spec + conversion).c_str(), number);
+    std::snprintf(buffer, sizeof buffer, (directive + conversion).c_str(), number);
     return QString::fromUtf8(buffer);
 }
 
@@ -73,12 +73,12 @@ QString formatMessage(const QString& format, const MessageArgs& args)
             continue;
         }
         std::size_t end = at + 1;
-        std::string spec = "%";
-        while (end < text.size() && std::string("-+ #0").find(text[end]) != std::string::npos) spec += text[end++];
-        while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end]))) spec += text[end++];
+        std::string directive = "%";
+        while (end < text.size() && std::string("-+ #0").find(text[end]) != std::string::npos) directive += text[end++];
+        while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end]))) directive += text[end++];
         if (end < text.size() && text[end] == '.') {
-            spec += text[end++];
-            while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end]))) spec += text[end++];
+            directive += text[end++];
+            while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end]))) directive += text[end++];
         }
         while (end < text.size() && std::string("hlLqjzt").find(text[end]) != std::string::npos) ++end;
         if (end >= text.size() || std::string("sdiuxcfFeEgG").find(text[end]) == std::string::npos ||
@@ -88,7 +88,7 @@ QString formatMessage(const QString& format, const MessageArgs& args)
             continue;
         }
         flushPlain();
-        result += formatOne(spec, text[end], list[next++]);
+        result += formatOne(directive, text[end], list[next++]);
         at = end + 1;
     }
     flushPlain();

@@ -37,14 +37,14 @@ FilterVerdict numberFilter(const TextFilter& filter, const QString& current, int
 
 } // namespace
 
-TextFilter parseFilterSpec(const QString& spec)
+TextFilter parseFilterSpec(const QString& filterText)
 {
     TextFilter filter;
-    const int colon = spec.indexOf(QLatin1Char(':'));
-    if (colon < 0 || colon + 1 >= spec.size()) return filter;
-    const QChar type = spec.at(colon + 1);
-    const int s = spec.indexOf(QLatin1Char('S'));
-    const QString code = s >= 0 ? spec.mid(s + 1) : QString();
+    const int colon = filterText.indexOf(QLatin1Char(':'));
+    if (colon < 0 || colon + 1 >= filterText.size()) return filter;
+    const QChar type = filterText.at(colon + 1);
+    const int s = filterText.indexOf(QLatin1Char('S'));
+    const QString code = s >= 0 ? filterText.mid(s + 1) : QString();
     auto codeAt = [&code](int i) { return i < code.size() ? code.at(i) : QChar(); };
     if (type == QLatin1Char('A')) {
         filter.type = FilterType::AnyText;
@@ -74,8 +74,8 @@ TextFilter parseFilterSpec(const QString& spec)
         if (codeAt(0) == QLatin1Char('4')) filter.maxLength = 4;
     }
     if (filter.type == FilterType::Number || filter.type == FilterType::Decimal) {
-        const int point = spec.indexOf(QLatin1Char('.'));
-        if (point >= 0 && spec.size() - point - 1 >= 1) filter.decimals = spec.size() - point - 1;
+        const int point = filterText.indexOf(QLatin1Char('.'));
+        if (point >= 0 && filterText.size() - point - 1 >= 1) filter.decimals = filterText.size() - point - 1;
     }
     return filter;
 }

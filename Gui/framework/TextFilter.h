@@ -1,5 +1,5 @@
 #pragma once
-// The character filters of text items, set from a filter spec: the text after the first ':' is
+// The character filters of text items, set from a filter text: the text after the first ':' is
 // the filter type ('A' any text, 'I' integer, 'N' number, 'P' decimal number, 'Y' digits); the
 // text after the first 'S' is the size code that gives the maximum length; for 'N' and 'P' the
 // count of characters after the first '.' is the decimal count.
@@ -14,8 +14,8 @@ struct TextFilter {
     int decimals = -1;   // -1: none
 };
 
-// The filter of a spec (no spec or no ':' or an unknown type: none).
-TextFilter parseFilterSpec(const QString& spec);
+// The filter of a filter text (none or no ':' or an unknown type: none).
+TextFilter parseFilterSpec(const QString& filterText);
 
 struct FilterVerdict {
     bool accepted = false;

@@ -34,17 +34,17 @@ TextItem* TextItem::FromTag(QWidget* windowOrGroup, const QString& tag)
         item->setPlaceholderText(line->placeholderText());
         item->setFrame(line->hasFrame());
     }
-    const QString spec = old->property("filterSpec").toString();
+    const QString filterText = old->property("filterSpec").toString();
     kit::replaceItem(windowOrGroup, tag, item);
-    item->SetFilterSpec(spec);
+    item->SetFilterSpec(filterText);
     return item;
 }
 
-void TextItem::SetFilterSpec(const QString& spec)
+void TextItem::SetFilterSpec(const QString& filterText)
 {
-    if (spec.isEmpty()) return;
-    m_spec = spec;
-    m_filter = parseFilterSpec(spec);
+    if (filterText.isEmpty()) return;
+    m_filterText = filterText;
+    m_filter = parseFilterSpec(filterText);
 }
 
 double TextItem::ReadNumber() const

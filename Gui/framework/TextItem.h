@@ -1,5 +1,5 @@
 #pragma once
-// The program's text item: a one-line entry whose filter comes from its filter spec (the Designer
+// The program's text item: a one-line entry whose filter comes from its filter text (the Designer
 // item's "filterSpec" property, or SetFilterSpec), refusing unacceptable typing and pastes with
 // the beep, keeping an undo record, and marking its window modified when the user changes it.
 
@@ -17,15 +17,15 @@ public:
     explicit TextItem(QWidget* parent = nullptr);
 
     // Puts a new TextItem in place of the item of the tag inside the window or group, taking over
-    // its text, read-only state, alignment and filter spec; kit::Failure when there is no such
+    // its text, read-only state, alignment and filter text; kit::Failure when there is no such
     // item.
     static TextItem* FromTag(QWidget* windowOrGroup, const QString& tag);
     // The item when it is a TextItem, else none.
     static TextItem* Cast(QWidget* item) { return qobject_cast<TextItem*>(item); }
 
-    // Sets the spec (kept as the item's title) and the filter it gives.
-    void SetFilterSpec(const QString& spec);
-    const QString& GetFilterSpec() const { return m_spec; }
+    // Sets the filter text (kept as the item's title) and the filter it gives.
+    void SetFilterSpec(const QString& filterText);
+    const QString& GetFilterSpec() const { return m_filterText; }
     const TextFilter& GetFilter() const { return m_filter; }
 
     QString GetText() const { return text(); }
@@ -46,7 +46,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    QString m_spec;
+    QString m_filterText;
     TextFilter m_filter;
 };
 

@@ -1,4 +1,4 @@
-// The items: filter specs and their filters, the text item typed into, label items with the
+// The items: filter texts and their filters, the text item typed into, label items with the
 // study's units, combo boxes filled lazily, and the record navigator.
 
 #include "gui_test_support.h"
@@ -26,7 +26,7 @@ namespace {
 TEST(FilterSpecTest, TypeSizeCodeAndDecimals)
 {
     struct Case {
-        const char* spec;
+        const char* filterText;
         FilterType type;
         int maxLength;
         int decimals;
@@ -43,17 +43,17 @@ TEST(FilterSpecTest, TypeSizeCodeAndDecimals)
         {"Study:A:S3", FilterType::AnyText, -1, -1},
     };
     for (const Case& c : cases) {
-        const TextFilter filter = parseFilterSpec(c.spec);
-        EXPECT_EQ(filter.type, c.type) << c.spec;
-        EXPECT_EQ(filter.maxLength, c.maxLength) << c.spec;
-        EXPECT_EQ(filter.decimals, c.decimals) << c.spec;
+        const TextFilter filter = parseFilterSpec(c.filterText);
+        EXPECT_EQ(filter.type, c.type) << c.filterText;
+        EXPECT_EQ(filter.maxLength, c.maxLength) << c.filterText;
+        EXPECT_EQ(filter.decimals, c.decimals) << c.filterText;
     }
 }
 
 TEST(FilterSpecTest, InsertionsPassOrAreRefusedWithOrWithoutTheBeep)
 {
     struct Case {
-        const char* spec;
+        const char* filterText;
         const char* current;
         int start;
         int end;
@@ -82,10 +82,10 @@ TEST(FilterSpecTest, InsertionsPassOrAreRefusedWithOrWithoutTheBeep)
         {"n:A", "", 0, 0, "anything at all", true, false, 15},
     };
     for (const Case& c : cases) {
-        const FilterVerdict verdict = applyFilter(parseFilterSpec(c.spec), c.current, c.start, c.end, c.insert);
-        EXPECT_EQ(verdict.accepted, c.accepted) << c.spec << " '" << c.current << "' + '" << c.insert << "'";
-        EXPECT_EQ(verdict.beep, c.beep) << c.spec << " '" << c.current << "' + '" << c.insert << "'";
-        if (c.accepted) EXPECT_EQ(verdict.length, c.length) << c.spec << " '" << c.insert << "'";
+        const FilterVerdict verdict = applyFilter(parseFilterSpec(c.filterText), c.current, c.start, c.end, c.insert);
+        EXPECT_EQ(verdict.accepted, c.accepted) << c.filterText << " '" << c.current << "' + '" << c.insert << "'";
+        EXPECT_EQ(verdict.beep, c.beep) << c.filterText << " '" << c.current << "' + '" << c.insert << "'";
+        if (c.accepted) EXPECT_EQ(verdict.length, c.length) << c.filterText << " '" << c.insert << "'";
     }
 }
 
