@@ -20,6 +20,7 @@
 #include <QTextBrowser>
 #include <QTimer>
 
+#include <clocale>
 #include <memory>
 
 kit::NumberFormat* numberFormat10 = nullptr;
@@ -214,6 +215,9 @@ MainDialog* openMainWindow()
 
 bool startZebmain(const std::function<void()>& registerWindows)
 {
+    // The application took the user's locale for the C library; the study model formats and
+    // reads numbers with it, and they must read back the same on every machine.
+    std::setlocale(LC_NUMERIC, "C");
     QApplication::setStyle(QStyleFactory::create("Fusion"));
     g_previousHost = setHost(&g_windowHost);
     try {

@@ -15,6 +15,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <clocale>
+
 using testsupport::GuiTest;
 
 namespace {
@@ -123,7 +125,9 @@ TEST_P(VersionGateTest, StoredVersionDecidesBetweenTheNoticeAndTheMainWindow)
     const QString stored = c.stored == nullptr ? QString() : (QString(c.stored) == "release" ? release : QString(c.stored));
     if (c.stored) kit::setPreference("Version", stored);
 
+    std::setlocale(LC_NUMERIC, "C.UTF-8");  // as a user's locale would leave it
     ASSERT_TRUE(startZebmain(registerZebWindows));
+    EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
     bool noticeShown = false;
     bool mainOpen = false;
     bool timedOut = false;
