@@ -63,6 +63,12 @@ int ConversionStatusDialog::CloseCmd()
     return 1;
 }
 
+int ConversionStatusDialog::HookClose()
+{
+    CloseCmd();
+    return 0;
+}
+
 void ConversionStatusDialog::AppendText(const QString& text) { appendTo(m_text, text); }
 
 void ConversionStatusDialog::SetPercent(float percent)

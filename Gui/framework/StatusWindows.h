@@ -21,6 +21,8 @@ public:
     void AppendText(const QString& text);
     // "Percent" shows the value as a whole number ("%.0f").
     void SetPercent(float percent);
+    // The close box closes it as "CloseCmd" does: the editing lock its opening took is released.
+    int HookClose() override;
     // Run after "CloseCmd" closed the window.
     void SetCloseRoutine(std::function<void(ConversionStatusDialog*)> routine) { m_closeRoutine = std::move(routine); }
 

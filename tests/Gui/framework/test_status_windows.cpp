@@ -23,8 +23,9 @@ TEST_F(StatusWindowsTest, TheConversionStatusWindowOpensAtTheFirstLineAndCountsI
 {
     auto* main = dynamic_cast<MainDialog*>(kit::loadWindow("MainDialog"));
     main->Open();
-    main->activateWindow();
-    main->setFocus();
+    QApplication::setActiveWindow(main);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    main->FindItem("FileName")->setFocus();
     ::conversionStatusPercent(10.0f);  // no window: nothing
     EXPECT_EQ(conversionStatusWindow(), nullptr);
 
@@ -42,15 +43,24 @@ TEST_F(StatusWindowsTest, TheConversionStatusWindowOpensAtTheFirstLineAndCountsI
     EXPECT_EQ(window->FindItem<QPlainTextEdit>("Text")->toPlainText().section('\n', 2), QString(256, 'x'));
 
     const int lockedCount = openChildCount;
+    EXPECT_EQ(lockedCount, 1);  // counted in with the main window, which has the focus
+    EXPECT_FALSE(main->IsCommandEnabled("fileOpen"));
     window->IssueCommand("CloseCmd");
     settle();
     EXPECT_EQ(conversionStatusWindow(), nullptr);
     EXPECT_EQ(openChildCount, lockedCount > 0 ? lockedCount - 1 : 0);
+    QApplication::setActiveWindow(main);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
     ::conversionStatusMessage("again");
     ASSERT_NE(conversionStatusWindow(), nullptr);
     EXPECT_EQ(conversionStatusWindow()->FindItem<QPlainTextEdit>("Text")->toPlainText(), "\nagain");
-    conversionStatusWindow()->IssueCommand("CloseCmd");
+    EXPECT_EQ(openChildCount, lockedCount);
+    // The close box releases the lock as "CloseCmd" does.
+    conversionStatusWindow()->close();
     settle();
+    EXPECT_EQ(conversionStatusWindow(), nullptr);
+    EXPECT_EQ(openChildCount, lockedCount > 0 ? lockedCount - 1 : 0);
+    EXPECT_TRUE(main->IsCommandEnabled("fileOpen"));
 }
 
 TEST(GaugeTest, ValuesTakeEffectWhenTheyPassThePercentBeforeTheCurrentOneByMoreThanTwo)
