@@ -12,6 +12,7 @@
 #include "FileOps.h"
 #include "FreqFuncAssignManager.h"
 #include "HostServices.h"
+#include "NumericsFrame.h"
 #include "LeveeAssignManager.h"
 #include "NextIdMgr.h"
 #include "PlanList.h"
@@ -299,10 +300,11 @@ bool Study::tableLacksField(const char* table, const char* field)
     return lacks;
 }
 
-int Study::runUpgrade()
+int Study::runUpgrade(bool conversionNeeded)
 {
     const std::string& name = mp_studyParameters->getStudyFileName();
-    const int rc = runUpgradeProgram(name);
+    // A current database needs nothing of the converter: its absence is only traced.
+    const int rc = runUpgradeProgram(name, conversionNeeded);
     if (rc != 0)
         m_pendingTrace.push_back("The database converter dbupgrade did not run on the study " + name + ": " +
                                  std::string(statusCodeText(rc)));
@@ -352,7 +354,7 @@ int Study::open()
         }
         conversionStatusMessage("ZEB Study Conversion start...\n");
         conversionStatusPercent(0.0f);
-        const int upgradeRc = runUpgrade();
+        const int upgradeRc = runUpgrade(true);
         conversionStatusMessage("\nZEB Study Conversion complete...");
         conversionStatusPercent(100.0f);
         // The database was not converted: opening it as it stands would misread it.
@@ -377,7 +379,7 @@ int Study::open()
             return failWith(kStatusUnknownDatabaseVersion);
         }
         conversionStatusPercent(0.0f);
-        const int upgradeRc = runUpgrade();
+        const int upgradeRc = runUpgrade(conversionNeeded);
         conversionStatusPercent(100.0f);
         if (upgradeRc != 0 && conversionNeeded) {
             closeLogFiles();
@@ -393,8 +395,12 @@ int Study::openCurrentDatabase()
     StudyParameters& parameters = *mp_studyParameters;
     m_tablesNotOpened.clear();
     m_tablesOpened.clear();
-    // The numerics log of an earlier run in the working folder goes.
-    std::error_code eraseError = zebos::eraseFile(StudyLogs::kNumericsLogName);
+    // The numerics log of an earlier run in the numerics folder (the working folder unless the
+    // program set one) goes.
+    const fs::path numericsLog = eadlib::numericsFolder().empty()
+                                     ? fs::path(StudyLogs::kNumericsLogName)
+                                     : eadlib::numericsFolder() / StudyLogs::kNumericsLogName;
+    std::error_code eraseError = zebos::eraseFile(numericsLog);
     if (eraseError)
         m_pendingTrace.push_back(std::string("The numerics log ") + StudyLogs::kNumericsLogName +
                                  " could not be removed: " + eraseError.message());

@@ -129,8 +129,9 @@ private:
     void destroyManagers();
     void installLinks();
     void removeLinks();
-    // Starts "dbupgrade" on the study: 0, or its failure code.
-    int runUpgrade();
+    // Starts "dbupgrade" on the study: 0, or its failure code. A failure goes to the trace, and to
+    // a notice when the database needs the conversion.
+    int runUpgrade(bool conversionNeeded);
     // Whether a table of the study folder lacks a field the current database version added.
     bool tableLacksField(const char* table, const char* field);
 

@@ -333,6 +333,9 @@ TEST_F(StudyOpenTest, CurrentStudyOpensWhenTheConverterIsMissing)
     Study study;
     ASSERT_EQ(openStudy(study), 0);
     EXPECT_NE(readAll(studyFolder / "Zeb_Trace.txt").find("dbupgrade did not run"), std::string::npos);
+    // Nothing to convert: the window program shows no notice for the missing converter.
+    EXPECT_EQ(host.count(Kind::Notice), 0);
+    EXPECT_EQ(host.count(Kind::NoticeOverMain), 0);
 }
 
 TEST_F(StudyOpenTest, CurrentStudyWithAnOlderTableLayoutAsksFirst)

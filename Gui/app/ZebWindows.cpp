@@ -1,0 +1,5 @@
+#include "ZebWindows.h"
+
+#include "FileOps.h"
+
+void registerZebWindows() { registerStudyWindows(); }

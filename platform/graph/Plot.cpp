@@ -1,0 +1,104 @@
+#include "Plot.h"
+
+#include "Window.h"
+
+#include <QCategoryAxis>
+#include <QChart>
+#include <QLayout>
+#include <QLineSeries>
+#include <QLogValueAxis>
+#include <QScatterSeries>
+#include <QValueAxis>
+
+#include <algorithm>
+#include <cmath>
+
+namespace graph {
+
+int PlotData::AddSeries(const QString& legend, std::vector<double> y, Series::Kind kind)
+{
+    m_series.push_back({legend, std::move(y), kind});
+    return static_cast<int>(m_series.size()) - 1;
+}
+
+QString PlotData::Setting(const QString& name) const
+{
+    auto found = m_settings.find(name);
+    return found == m_settings.end() ? QString() : found->second;
+}
+
+Plot::Plot(QWidget* parent) : QChartView(parent)
+{
+    setRenderHint(QPainter::Antialiasing);
+    chart()->legend()->hide();
+    setMinimumSize(320, 220);
+}
+
+void Plot::SetData(const PlotData& data)
+{
+    QChart* plot = chart();
+    plot->removeAllSeries();
+    for (QAbstractAxis* axis : plot->axes()) {
+        plot->removeAxis(axis);
+        delete axis;
+    }
+    plot->setTitle(data.Setting("Header"));
+
+    QAbstractAxis* xAxis = nullptr;
+    if (data.XLabels().empty()) {
+        xAxis = new QValueAxis();
+    } else {
+        auto* labelled = new QCategoryAxis();
+        labelled->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+        double low = data.XLabels().front().second;
+        double high = low;
+        for (const auto& [label, at] : data.XLabels()) {
+            labelled->append(label, at);
+            low = std::min(low, at);
+            high = std::max(high, at);
+        }
+        labelled->setRange(low, high);
+        xAxis = labelled;
+    }
+    QAbstractAxis* yAxis = nullptr;
+    if (data.LogY()) {
+        auto* log = new QLogValueAxis();
+        log->setBase(10);
+        log->setLabelFormat("%g");
+        yAxis = log;
+    } else {
+        yAxis = new QValueAxis();
+    }
+    xAxis->setTitleText(data.Setting("XTitle"));
+    yAxis->setTitleText(data.Setting("YTitle"));
+    plot->addAxis(xAxis, Qt::AlignBottom);
+    plot->addAxis(yAxis, Qt::AlignLeft);
+
+    bool anyLegend = false;
+    for (const Series& series : data.series()) {
+        QXYSeries* drawn = series.kind == Series::Kind::Points ? static_cast<QXYSeries*>(new QScatterSeries())
+                                                                : static_cast<QXYSeries*>(new QLineSeries());
+        const std::size_t n = std::min(series.y.size(), data.x().size());
+        for (std::size_t i = 0; i < n; ++i) {
+            // A log axis cannot show values at or below zero; such points are left out.
+            if (data.LogY() && !(series.y[i] > 0)) continue;
+            if (!std::isfinite(series.y[i]) || !std::isfinite(data.x()[i])) continue;
+            drawn->append(data.x()[i], series.y[i]);
+        }
+        drawn->setName(series.legend);
+        anyLegend = anyLegend || !series.legend.isEmpty();
+        plot->addSeries(drawn);
+        drawn->attachAxis(xAxis);
+        drawn->attachAxis(yAxis);
+    }
+    if (auto* values = qobject_cast<QValueAxis*>(xAxis); values && data.XLabels().empty()) values->applyNiceNumbers();
+    plot->legend()->setVisible(anyLegend);
+    plot->legend()->setAlignment(Qt::AlignBottom);
+}
+
+Plot* Plot::FromTag(QWidget* windowOrGroup, const QString& tag)
+{
+    return static_cast<Plot*>(kit::replaceItem(windowOrGroup, tag, new Plot()));
+}
+
+} // namespace graph

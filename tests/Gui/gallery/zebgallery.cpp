@@ -1,0 +1,187 @@
+// The gallery: opens every window of zebmain on a study and saves each as a PNG file, with its
+// title drawn above it, so that a person can look at what a user sees. Not run by CTest.
+//
+//   zebgallery OUTPUT_FOLDER STUDY.sty
+
+#include "FileChooser.h"
+#include "FileOps.h"
+#include "HostWindows.h"
+#include "MainDialog.h"
+#include "Messages.h"
+#include "Notices.h"
+#include "Resources.h"
+#include "StartUp.h"
+#include "StatusWindows.h"
+#include "StudyInfoConfirm.h"
+#include "ZebResources.h"
+#include "ZebWindows.h"
+
+#include "Study.h"
+
+#include "qt_test_support.h"
+#include "test_folders.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+QString g_folder;
+
+void settle()
+{
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QCoreApplication::sendPostedEvents();
+    }
+}
+
+// The widget's picture with a title strip above it.
+void save(QWidget* widget, const QString& name)
+{
+    widget->show();
+    widget->raise();
+    settle();
+    const QPixmap picture = widget->grab();
+    const int strip = 24;
+    QImage framed(picture.width(), picture.height() + strip, QImage::Format_ARGB32);
+    framed.fill(QColor(60, 70, 90));
+    QPainter painter(&framed);
+    painter.setPen(Qt::white);
+    painter.drawText(QRect(6, 0, picture.width() - 12, strip), Qt::AlignVCenter | Qt::AlignLeft,
+                     widget->windowTitle().isEmpty() ? QString("(no title)") : widget->windowTitle());
+    painter.drawPixmap(0, strip, picture);
+    painter.end();
+    const QString path = g_folder + "/" + name + ".png";
+    framed.save(path);
+    std::printf("%s  %dx%d  \"%s\"\n", qPrintable(path), picture.width(), picture.height(), qPrintable(widget->windowTitle()));
+}
+
+void saveMenu(MainDialog* main, const char* menuName)
+{
+    auto* menu = main->FindItem<QMenu>(menuName);
+    if (!menu) return;
+    main->UpdateCommandStates();
+    menu->popup(main->mapToGlobal(QPoint(20, 20)));
+    settle();
+    save(menu, QString("menu-") + menuName);
+    menu->hide();
+}
+
+kit::Window* load(const QString& tag)
+{
+    kit::Window* window = kit::loadWindow(tag);
+    window->Open();
+    return window;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 3) {
+        std::printf("Enter: zebgallery OUTPUT_FOLDER STUDY.sty\nExample: zebgallery /tmp/gallery build/demo/BearCreek.sty\n");
+        return 2;
+    }
+    if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication application(argc, argv);
+    QApplication::setStyle("Fusion");
+    QCoreApplication::setOrganizationName("ZebGallery");
+    QCoreApplication::setApplicationName("zebgallery");
+    g_folder = QString::fromLocal8Bit(argv[1]);
+    QDir().mkpath(g_folder);
+    const QString styFile = QFileInfo(QString::fromLocal8Bit(argv[2])).absoluteFilePath();
+    testsupport::TempFolder config("zebgallery");
+    kit::setConfigFolder(QString::fromStdString(config.str()));
+    useZebResources();
+    kit::ScriptedNotices notices;
+    kit::ScopedNoticeRunner scoped(notices);
+    registerFrameworkClasses();
+    registerZebWindows();
+    registerMessageFacility(kMessageFacility, "Messages");
+    WindowHostServices host;
+    ScopedHost hostGuard(host);
+    if (kit::hasImage("Application Icon")) QApplication::setWindowIcon(QIcon(kit::image("Application Icon")));
+
+    // Start-up windows.
+    save(load("LicenseAbout"), "LicenseAbout");
+    save(load("LicenseOnly"), "LicenseOnly");
+    save(load("AboutBox"), "AboutBox");
+    save(load("HelpPage"), "HelpPage");
+
+    // The main window without a study, its menus, then with the study open.
+    auto* main = dynamic_cast<MainDialog*>(kit::loadWindow("MainDialog"));
+    main->Open();
+    save(main, "MainDialog-no-study");
+    saveMenu(main, "File");
+    const StudyPaths paths = studyPathsFrom(styFile);
+    openStudyApply(*main, paths.studyFile);
+    if (!getStudy()) {
+        std::printf("zebgallery: the study %s did not open\n", qPrintable(styFile));
+        return 1;
+    }
+    save(main, "MainDialog-study");
+    for (const char* menu : {"File", "Edit", "Configure", "Hydrology", "Economics", "View", "Evaluation", "Help"})
+        saveMenu(main, menu);
+
+    // The study information window, on the study and for a new study.
+    auto* info = dynamic_cast<StudyInfoConfirm*>(kit::loadWindow("StudyInfo"));
+    info->SetNewStudy(0);
+    info->Open();
+    save(info, "StudyInfo-study");
+    info->Close();
+    info->SetNewStudy(1);
+    info->Open();
+    save(info, "StudyInfo-new");
+    info->Close();
+
+    // Status, progress and choice windows.
+    ::conversionStatusMessage("ZEB Study Conversion start...");
+    ::conversionStatusMessage("Converting the table Plan.dbf");
+    ::conversionStatusPercent(42.0f);
+    if (conversionStatusWindow()) save(conversionStatusWindow(), "ConversionStatus");
+    auto* exportStatus = dynamic_cast<ExportStatusDialog*>(load("ExportStatus"));
+    exportStatus->AppendText("Exporting File - ZEB_ExportASCII.txt\n");
+    save(exportStatus, "ExportStatus");
+    auto* progress = new ProgressDialog(main, "Structure Inventory Table");
+    progress->Open();
+    progress->SetMessage("Loading Table ...");
+    progress->SetPercent(0.45);
+    save(progress, "ProgressDialog");
+    save(load("RenameFunctionConfirm"), "RenameFunctionConfirm");
+
+    // A question as the notice box shows it.
+    QMessageBox question;
+    question.setWindowTitle(messageText("DeleteStudyTitle"));
+    question.setText(messageText("DeleteStudyText", {"Bear Creek", paths.studyFolder}));
+    question.setIcon(QMessageBox::Question);
+    question.addButton("Yes", QMessageBox::AcceptRole);
+    question.addButton("No", QMessageBox::NoRole);
+    save(&question, "Notice-DeleteStudy");
+
+    // The study chooser for a new study.
+    kit::FileChooserDialog chooser;
+    chooser.setWindowTitle(messageText("NewStudy"));
+    chooser.setNameFilter("Study files (*.sty)");
+    chooser.setDirectory(QFileInfo(styFile).absolutePath());
+    chooser.setAcceptMode(QFileDialog::AcceptSave);
+    save(&chooser, "StudyChooser");
+
+    std::printf("zebgallery: %d notices came while the windows opened\n", notices.count());
+    for (const QString& text : notices.texts()) std::printf("  notice: %s\n", qPrintable(text));
+    if (Study* study = getStudy()) {
+        delete study;
+        setStudy(nullptr);
+    }
+    delete main;
+    return 0;
+}
