@@ -4,7 +4,9 @@ set -euo pipefail
 packages=(build-essential cmake ninja-build
           libgtest-dev libgmock-dev libbenchmark-dev libboost-math-dev
           clang libclang-rt-14-dev
-          python3 python3-dbfread shapelib)
+          python3 python3-dbfread shapelib
+          qt6-base-dev qt6-tools-dev qt6-charts-dev libqt6opengl6-dev libgl-dev qt6-qpa-plugins
+          xvfb xauth fonts-dejavu-core)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
