@@ -1,4 +1,9 @@
 #pragma once
+// study/hydrology: frequency functions, water surface profiles and their probabilities,
+// stage-discharge functions, levees, the uncertain paired data and error distributions they
+// carry (with the uniform generator and the error-band settings), and their data and
+// assignment managers.
+//
 // The exceedance-probability function of one plan, analysis year, stream and damage reach:
 // analytical (log-Pearson type III from the mean, standard deviation and skew of the base-10
 // logarithms of the discharges, or from three synthetic discharges) or graphical (exceedance

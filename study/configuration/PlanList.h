@@ -1,4 +1,8 @@
 #pragma once
+// study/configuration: plans, analysis years, streams, damage reaches (with their in-memory
+// locator), damage categories and the economic parameter records (EconParm, EconPy and the
+// global options).
+//
 // The plans of a study (Plan.dbf). The first plan appended becomes the without-project
 // plan; deleting a plan removes everything assigned to it.
 

@@ -1,4 +1,8 @@
 #pragma once
+// study/update: the update of a 1.700 database, the check of a current one, the id lists of the
+// conversion and the reads of old tables. The update works on the open study (Study,
+// StudyParameters) above it.
+//
 // Bringing a study database forward inside the study-creation program.
 //
 // UpdateStudyTo_1_7_01 converts a version 1.700 database to 1.701: the tables whose layout

@@ -1,4 +1,8 @@
 #pragma once
+// study/storage: the generic table managers and record navigators over the storage engine,
+// field values, memo grids, the id counter, id arrays, file names, query relations and the base
+// of every study object kept in a table.
+//
 // One study table over the storage engine: its layout from the definition arrays of the
 // concrete table class, create and open, fields and tags found by their 20-character
 // descriptions, the current record read and written through field objects, delete and pack,

@@ -1,4 +1,10 @@
 #pragma once
+// study/base: what every other room stands on: status codes, the host services and their
+// console and recording bodies, text utilities, the field splitter, timer, progress, logs, the
+// current date, the program folder, the options sources and the study links seam. The seams'
+// default bodies (StudyLinks.cpp, ComputationOptionsSource.cpp) reach up into the open study's
+// managers and parameters: that is what a seam is for.
+//
 // Status codes of the study model and their texts.
 //
 // Every model operation returns an int: 0 for success, a positive code of the table below for a

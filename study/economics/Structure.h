@@ -1,4 +1,7 @@
 #pragma once
+// study/economics: the structure inventory with its list and query, structure modules, occupancy
+// types and their damage functions, and the aggregated stage-damage functions.
+//
 // One building (or group of like buildings) of the structure inventory: where it stands
 // (stream, bank, station, the damage reach that contains it, address, coordinates), what it is
 // (damage category, occupancy type, structure module) and the numbers its flood damage is

@@ -1,4 +1,7 @@
 #pragma once
+// study/results: expected-annual-damage results, equivalent results and their version labels.
+// Reading and stamping a result reaches the open study (Study, StudyParameters) above.
+//
 // The stored result of one expected-annual-damage computation for one plan, analysis year,
 // stream and damage reach: the run parameters, the simulation statistics, the damage in total
 // and by damage category with its distribution, the average functions, project performance and

@@ -1,4 +1,9 @@
 #pragma once
+// study/assignments: lookup keys and lookup tables, the assigned and lookup managers and the
+// current selection of plan, year, stream, reach and category. The lists (configuration) and
+// their assignments need each other: deleting a list entry removes what is assigned to it, and
+// the assignment managers and the selection look names and reaches up in the lists.
+//
 // The operations that the assignment managers of profile sets and frequency functions share:
 // storing an object and assigning it at a key, assigning a stored object by name, removing an
 // assignment with its object's reference count, and rewriting the object assigned at a key.
