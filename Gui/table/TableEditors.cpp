@@ -118,8 +118,10 @@ void ktableCheckDelegate::DrawMark(QPainter& painter, const QRect& rect, bool on
 {
     QStyleOptionButton option;
     const QStyle* style = widget ? widget->style() : QApplication::style();
-    const int width = style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, widget);
-    const int height = style->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, widget);
+    // The style's size, smaller in a cell too low for it (a printed row).
+    const int room = std::max(4, std::min(rect.width(), rect.height()) - 2);
+    const int width = std::min(style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, widget), room);
+    const int height = std::min(style->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, widget), room);
     option.rect = QRect(rect.left() + (rect.width() - width) / 2, rect.top() + (rect.height() - height) / 2, width, height);
     option.state = (enabled ? QStyle::State_Enabled : QStyle::State_None) | (on ? QStyle::State_On : QStyle::State_Off);
     option.palette = widget ? widget->palette() : QApplication::palette();
