@@ -49,7 +49,30 @@ void Table::Open()
         for (const QString& line : titleLines(QString::fromUtf8(title))) widest = std::max(widest, metrics.horizontalAdvance(line));
         if (widest > GetColumnWidth(i)) SetColumnWidth(i, widest);
     }
+    fitGroupTitles();
     m_headerFit = 1;
+}
+
+void Table::fitGroupTitles()
+{
+    // A group title wider than its columns would be cut off: its columns share what it lacks.
+    const kColumnGroup* groups = GetColumnGroups();
+    if (!groups) return;
+    for (int i = 0; i < groups->GetCount(); ++i) {
+        const kColumnGroupItem* group = groups->GetItem(i);
+        if (!group || !group->GetTitleString() || group->Start > group->End || group->End >= GetColumnCount()) continue;
+        const QFontMetrics metrics(FindColumnTitleFont(group->Start));
+        int needed = 0;
+        for (const QString& line : titleLines(QString::fromUtf8(group->GetTitleString())))
+            needed = std::max(needed, metrics.horizontalAdvance(line) + metrics.averageCharWidth());
+        int sum = 0;
+        for (int c = group->Start; c <= group->End; ++c) sum += GetColumnWidth(c);
+        if (sum >= needed) continue;
+        const int columns = group->End - group->Start + 1;
+        const int extra = needed - sum;
+        for (int c = group->Start; c <= group->End; ++c)
+            SetColumnWidth(c, GetColumnWidth(c) + extra / columns + (c - group->Start < extra % columns ? 1 : 0));
+    }
 }
 
 void Table::showEvent(QShowEvent* event)

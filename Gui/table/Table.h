@@ -28,7 +28,8 @@ public:
     // The table's load: the cells' area becomes white; the titles are fitted at the next opening.
     int LoadInit() override;
     // Widens once every column whose own title is wider than the column (never narrows it, adds
-    // no margin); waits while the column header is hidden.
+    // no margin), and the columns of a group whose title is wider than they are together; waits
+    // while the column header is hidden.
     void Open();
     int HasFittedHeaders() const { return m_headerFit; }
 
@@ -36,6 +37,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void fitGroupTitles();
+
     int m_headerFit = 0;
 };
 

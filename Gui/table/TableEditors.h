@@ -63,7 +63,7 @@ public:
 class ktableCheck : public QAbstractButton {
     Q_OBJECT
 public:
-    explicit ktableCheck(QWidget* parent);
+    explicit ktableCheck(QWidget* parent = nullptr);
     int GetValue() const { return isChecked() ? 1 : 0; }
     void SetValue(int value) { setChecked(value == 1); }
 
@@ -74,13 +74,13 @@ protected:
 class ktablePopdown : public QComboBox {
     Q_OBJECT
 public:
-    explicit ktablePopdown(QWidget* parent);
+    explicit ktablePopdown(QWidget* parent = nullptr);
 };
 
 class ktableTextItem : public QLineEdit {
     Q_OBJECT
 public:
-    explicit ktableTextItem(QWidget* parent);
+    explicit ktableTextItem(QWidget* parent = nullptr);
 };
 
 // The delegate of one editor kind on one table: owns the kind's shared item and counts the

@@ -2,6 +2,9 @@
 // titles, and the program's text and check editors with the window's modified flag.
 
 #include "Table.h"
+#include "TableClasses.h"
+
+#include "kColumnGroup.h"
 
 #include "ClassRegistry.h"
 #include "Window.h"
@@ -45,7 +48,10 @@ TEST_F(InputTable, FromTagPutsALoadedTableInTheItemsPlace)
     EXPECT_EQ(Table::Cast(window->FindItem("PlanTable")), table);
     EXPECT_EQ(table->GetColumnCount(), 2) << "the entry named by the item's tag";
     EXPECT_EQ(table->GetCellView()->Colour(2), QColor(Qt::white));
+    registerTableClasses();
     EXPECT_TRUE(kit::isKindOf(table, "Table"));
+    EXPECT_TRUE(kit::isKindOf(table, "ktable"));
+    EXPECT_FALSE(kit::isKindOf(table, "CCPTable"));
 }
 
 TEST_F(InputTable, ColumnsWidenOnceToTheirTitlesAtTheFirstOpening)
@@ -67,6 +73,19 @@ TEST_F(InputTable, ColumnsWidenOnceToTheirTitlesAtTheFirstOpening)
     hidden.SetColumnHeaderShown(0);
     hidden.Open();
     EXPECT_EQ(hidden.HasFittedHeaders(), 0) << "the fit waits for the column header";
+}
+
+TEST_F(InputTable, AGroupTitleWiderThanItsColumnsWidensThemAtTheFirstOpening)
+{
+    table->SetColumnWidth(0, 20);
+    table->SetColumnWidth(1, 20);
+    auto* group = new kColumnGroupItem(0, 1, 1);
+    group->SetTitleString("Expected annual damage");
+    table->AddColumnGroup(group);
+    window->Open();
+    const QFontMetrics metrics(table->FindColumnTitleFont(0));
+    EXPECT_GE(table->GetColumnWidth(0) + table->GetColumnWidth(1), metrics.horizontalAdvance("Expected annual damage"))
+        << "the title is not cut off";
 }
 
 TEST_F(InputTable, TypingAndCheckingMarkTheDialogModified)

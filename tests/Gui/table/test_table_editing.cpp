@@ -270,6 +270,25 @@ TEST_F(Editing, DraggingAColumnBorderResizesItAndRefusesNothingWide)
     EXPECT_EQ(kit::beepCount(), 1);
 }
 
+TEST_F(Editing, RowBordersDragOnlyWhereRowsAreResizable)
+{
+    krowListView* header = table->GetRowHeaderView();
+    QWidget* area = header->viewport();
+    const int height = table->GetRowHeight(1);
+    const int border = header->sectionViewportPosition(1) + header->sectionSize(1);
+    auto drag = [&](int by) {
+        QTest::mouseMove(area, QPoint(5, 2));
+        QTest::mouseMove(area, QPoint(5, border));
+        QTest::mousePress(area, Qt::LeftButton, {}, QPoint(5, border));
+        QTest::mouseRelease(area, Qt::LeftButton, {}, QPoint(5, border + by));
+    };
+    drag(12);
+    EXPECT_EQ(table->GetRowHeight(1), height) << "rows are not resizable by default";
+    table->SetRowsResizable(1);
+    drag(12);
+    EXPECT_EQ(table->GetRowHeight(1), height + 12);
+}
+
 // ---- The check editors ---------------------------------------------------------------------------
 
 class CheckEditing : public Editing {
