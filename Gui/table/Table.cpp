@@ -138,60 +138,6 @@ void TableTextDelegate::SetFilterSpec(const std::optional<QString>& spec)
 
 // ---- TableTextEditor ---------------------------------------------------------------------------
 
-TableTextEditor::TableTextEditor(ktable& table) : m_table(table)
-{
-    ktableEditorDelegate::Acquire<TableTextDelegate>(table);
-}
-
-TableTextEditor::~TableTextEditor() { ktableEditorDelegate::Release<TableTextDelegate>(m_table); }
-
-TableTextDelegate* TableTextEditor::delegate() const { return ktableEditorDelegate::Find<TableTextDelegate>(m_table); }
-
-int TableTextEditor::DrawBackground(QPainter&, int row, int column, int, const QRect&)
-{
-    return isEditingCell(m_table, row, column) ? 1 : 0;
-}
-
-int TableTextEditor::DrawContent(QPainter&, int row, int column, int, const QRect&)
-{
-    return isEditingCell(m_table, row, column) ? 1 : 0;
-}
-
-int TableTextEditor::BeginEdit(int row, int column, int, const QRect& rect)
-{
-    TableTextDelegate* shared = delegate();
-    if (!shared) return 0;
-    QLineEdit& entry = shared->Entry();
-    shared->SetFilterSpec(m_filterSpec);
-    entry.setText(m_table.ResolvedText(row, column));
-    styleEditingItem(entry, m_table, row, column);
-    entry.selectAll();
-    shared->ShowItem(rect.adjusted(-3, -3, 3, 3));
-    return 1;
-}
-
-int TableTextEditor::CommitEdit(int row, int column)
-{
-    TableTextDelegate* shared = delegate();
-    if (!shared) return 1;
-    // An emptied field leaves an empty text, not no text (which would show the row's or column's).
-    m_table.SetCellTextString(row, column, shared->Entry().text().toUtf8().constData());
-    shared->HideItem();
-    return 1;
-}
-
-int TableTextEditor::CancelEdit(int, int)
-{
-    if (TableTextDelegate* shared = delegate()) shared->HideItem();
-    return 1;
-}
-
-QWidget* TableTextEditor::GetItem()
-{
-    TableTextDelegate* shared = delegate();
-    return shared ? shared->GetItem() : nullptr;
-}
-
 TableTextEditor* newTableTextEditor(ktable& table) { return new TableTextEditor(table); }
 
 // ---- TableCheckEditor --------------------------------------------------------------------------

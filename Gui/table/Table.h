@@ -64,31 +64,21 @@ public:
     void SetFilterSpec(const std::optional<QString>& spec);
 };
 
-class TableTextEditor : public ktableEditor {
+// The input table's text editor: the shared entry takes the editor's filter spec at each edit.
+// It has no clone: a copy of a table carries no TableTextEditor.
+class TableTextEditor : public TextCellEditor<TableTextDelegate> {
 public:
-    explicit TableTextEditor(ktable& table);
-    ~TableTextEditor() override;
-
-    // 1 (the view draws nothing) while this cell is being edited.
-    int DrawBackground(QPainter& painter, int row, int column, int selected, const QRect& rect) override;
-    int DrawContent(QPainter& painter, int row, int column, int selected, const QRect& rect) override;
-    // The shared item over the cell, 3 pixels larger on every side, with the editor's filter
-    // spec, the cell's text (all selected), justification, font and colours, and the focus.
-    int BeginEdit(int row, int column, int flag, const QRect& rect) override;
-    // Writes the item's text into the cell.
-    int CommitEdit(int row, int column) override;
-    int CancelEdit(int row, int column) override;
-    QWidget* GetItem() override;
+    explicit TableTextEditor(ktable& table) : TextCellEditor(table) {}
 
     // The filter spec of the cells this editor edits (a "Messages" spec text); none clears.
     void SetFilterSpec(std::optional<QString> spec) { m_filterSpec = std::move(spec); }
     const std::optional<QString>& GetFilterSpec() const { return m_filterSpec; }
 
-private:
-    TableTextDelegate* delegate() const;
+protected:
+    void PrepareEntry(TableTextDelegate& shared) override { shared.SetFilterSpec(m_filterSpec); }
 
+private:
     std::optional<QString> m_filterSpec;
-    ktable& m_table;
 };
 
 // A new TableTextEditor for the table.

@@ -48,22 +48,25 @@ void ktableCellAttributes::SetEditor(ktableEditor* editor)
     m_editor.reset(editor);
 }
 
-void ktableCellAttributes::SetTextString(const char* text)
+namespace {
+
+// An owned text of a record: a copy of the characters, or none.
+void assignText(std::string& stored, bool& present, const char* text)
 {
-    m_hasText = text != nullptr;
+    present = text != nullptr;
     if (text)
-        m_text.assign(text);
+        stored.assign(text);
     else
-        m_text.clear();
+        stored.clear();
 }
+
+}  // namespace
+
+void ktableCellAttributes::SetTextString(const char* text) { assignText(m_text, m_hasText, text); }
 
 void ktableCellAttributes::SetText(const QString& text)
 {
-    if (text.isNull()) {
-        SetTextString(nullptr);
-        return;
-    }
-    SetTextString(text.toUtf8().constData());
+    SetTextString(text.isNull() ? nullptr : text.toUtf8().constData());
 }
 
 // ---- ktableHeaderAttributes ------------------------------------------------------------------
@@ -79,20 +82,9 @@ ktableHeaderAttributes::ktableHeaderAttributes(const ktableHeaderAttributes& oth
 {
 }
 
-void ktableHeaderAttributes::SetTitleString(const char* title)
-{
-    m_hasTitle = title != nullptr;
-    if (title)
-        m_title.assign(title);
-    else
-        m_title.clear();
-}
+void ktableHeaderAttributes::SetTitleString(const char* title) { assignText(m_title, m_hasTitle, title); }
 
 void ktableHeaderAttributes::SetTitle(const QString& title)
 {
-    if (title.isNull()) {
-        SetTitleString(nullptr);
-        return;
-    }
-    SetTitleString(title.toUtf8().constData());
+    SetTitleString(title.isNull() ? nullptr : title.toUtf8().constData());
 }

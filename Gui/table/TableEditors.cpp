@@ -278,54 +278,22 @@ int ktablePopdownEditor::CancelEdit(int, int)
 
 QWidget* ktablePopdownEditor::GetItem() { return ktableEditorDelegate::Find<ktablePopdownDelegate>(m_table)->GetItem(); }
 
-// ---- ktableTextEditor --------------------------------------------------------------------------
+// ---- Text editors ------------------------------------------------------------------------------
 
-ktableTextEditor::ktableTextEditor(ktable& table) : m_table(table)
+void beginTextEdit(QLineEdit& entry, const ktable& table, int row, int column)
 {
-    ktableEditorDelegate::Acquire<ktableTextDelegate>(table);
+    entry.setText(table.ResolvedText(row, column));
+    styleEditingItem(entry, table, row, column);
+    entry.selectAll();
 }
 
-ktableTextEditor::~ktableTextEditor() { ktableEditorDelegate::Release<ktableTextDelegate>(m_table); }
+void commitTextEdit(const QLineEdit& entry, ktable& table, int row, int column)
+{
+    // An emptied field leaves an empty text, not no text (which would show the row's or column's).
+    table.SetCellTextString(row, column, entry.text().toUtf8().constData());
+}
 
 ktableEditor* ktableTextEditor::Clone(ktable& table) const { return new ktableTextEditor(table); }
-
-int ktableTextEditor::DrawBackground(QPainter&, int row, int column, int, const QRect&)
-{
-    return isEditingCell(m_table, row, column) ? 1 : 0;
-}
-
-int ktableTextEditor::DrawContent(QPainter&, int row, int column, int, const QRect&)
-{
-    return isEditingCell(m_table, row, column) ? 1 : 0;
-}
-
-int ktableTextEditor::BeginEdit(int row, int column, int, const QRect& rect)
-{
-    ktableTextDelegate* delegate = ktableEditorDelegate::Find<ktableTextDelegate>(m_table);
-    ktableTextItem& item = delegate->Text();
-    item.setText(m_table.ResolvedText(row, column));
-    styleEditingItem(item, m_table, row, column);
-    item.selectAll();
-    delegate->ShowItem(rect.adjusted(-3, -3, 3, 3));
-    return 1;
-}
-
-int ktableTextEditor::CommitEdit(int row, int column)
-{
-    ktableTextDelegate* delegate = ktableEditorDelegate::Find<ktableTextDelegate>(m_table);
-    // An emptied field leaves an empty text, not no text (which would show the row's or column's).
-    m_table.SetCellTextString(row, column, delegate->Text().text().toUtf8().constData());
-    delegate->HideItem();
-    return 1;
-}
-
-int ktableTextEditor::CancelEdit(int, int)
-{
-    ktableEditorDelegate::Find<ktableTextDelegate>(m_table)->HideItem();
-    return 1;
-}
-
-QWidget* ktableTextEditor::GetItem() { return ktableEditorDelegate::Find<ktableTextDelegate>(m_table)->GetItem(); }
 
 // ---- Factories ---------------------------------------------------------------------------------
 

@@ -57,6 +57,11 @@ public:
     virtual int HandleDrag(const ktablePointer& pointer);
 };
 
+// Shared by the editors: whether the table is editing exactly that cell.
+bool isEditingCell(const ktable& table, int row, int column);
+// Gives the editing item the cell's resolved justification, font and colours.
+void styleEditingItem(QWidget& item, const ktable& table, int row, int column);
+
 // ---- The shared editing items ------------------------------------------------------------------
 
 // The toggle of check cells; its value is 1 when checked.
@@ -138,7 +143,7 @@ class ktableTextDelegate : public ktableEditorDelegate {
     Q_OBJECT
 public:
     explicit ktableTextDelegate(ktable& table);
-    ktableTextItem& Text() const { return static_cast<ktableTextItem&>(*GetItem()); }
+    QLineEdit& Entry() const { return static_cast<QLineEdit&>(*GetItem()); }
 };
 
 // ---- The three editors -------------------------------------------------------------------------
@@ -205,34 +210,75 @@ private:
     std::optional<QStringList> m_choices;
 };
 
-class ktableTextEditor : public ktableEditor {
-public:
-    explicit ktableTextEditor(ktable& table);
-    ~ktableTextEditor() override;
+// Shared by the text editors: starts the edit of a cell in the entry (the cell's text, all of it
+// selected, its justification, font and colours) and writes the entry's text back.
+void beginTextEdit(QLineEdit& entry, const ktable& table, int row, int column);
+void commitTextEdit(const QLineEdit& entry, ktable& table, int row, int column);
 
-    ktableEditor* Clone(ktable& table) const override;
-    int DrawBackground(QPainter& painter, int row, int column, int selected, const QRect& rect) override;
-    int DrawContent(QPainter& painter, int row, int column, int selected, const QRect& rect) override;
-    // The text field, 3 pixels larger than the cell on every side, with the cell's text (all of
-    // it selected), justification, font and colours.
-    int BeginEdit(int row, int column, int flag, const QRect& rect) override;
-    int CommitEdit(int row, int column) override;
-    int CancelEdit(int row, int column) override;
-    QWidget* GetItem() override;
+// The editing of a text cell through the shared line entry of a delegate kind: the entry over the
+// cell, 3 pixels larger on every side; the view draws nothing of the cell while it is edited. The
+// widget's text editor and the input table's are this with their own kind of entry.
+template <class Delegate>
+class TextCellEditor : public ktableEditor {
+public:
+    explicit TextCellEditor(ktable& table) : m_table(table) { ktableEditorDelegate::Acquire<Delegate>(table); }
+    ~TextCellEditor() override { ktableEditorDelegate::Release<Delegate>(m_table); }
+
+    int DrawBackground(QPainter&, int row, int column, int, const QRect&) override
+    {
+        return isEditingCell(m_table, row, column) ? 1 : 0;
+    }
+    int DrawContent(QPainter&, int row, int column, int, const QRect&) override
+    {
+        return isEditingCell(m_table, row, column) ? 1 : 0;
+    }
+    int BeginEdit(int row, int column, int, const QRect& rect) override
+    {
+        Delegate* shared = delegate();
+        if (!shared) return 0;
+        PrepareEntry(*shared);
+        beginTextEdit(shared->Entry(), m_table, row, column);
+        shared->ShowItem(rect.adjusted(-3, -3, 3, 3));
+        return 1;
+    }
+    int CommitEdit(int row, int column) override
+    {
+        Delegate* shared = delegate();
+        if (!shared) return 1;
+        commitTextEdit(shared->Entry(), m_table, row, column);
+        shared->HideItem();
+        return 1;
+    }
+    int CancelEdit(int, int) override
+    {
+        if (Delegate* shared = delegate()) shared->HideItem();
+        return 1;
+    }
+    QWidget* GetItem() override
+    {
+        Delegate* shared = delegate();
+        return shared ? shared->GetItem() : nullptr;
+    }
+
+protected:
+    // What the kind does to its entry before an edit.
+    virtual void PrepareEntry(Delegate&) {}
+    Delegate* delegate() const { return ktableEditorDelegate::Find<Delegate>(m_table); }
 
 private:
     ktable& m_table;
+};
+
+class ktableTextEditor : public TextCellEditor<ktableTextDelegate> {
+public:
+    explicit ktableTextEditor(ktable& table) : TextCellEditor(table) {}
+    ktableEditor* Clone(ktable& table) const override;
 };
 
 // The factories for plain code: a new editor for the table.
 ktableEditor* newktableCheckEditor(ktable& table);
 ktableEditor* createKtablePopdownEditor(ktable& table);
 ktableEditor* createKtableTextEditor(ktable& table);
-
-// Shared by the editors: whether the table is editing exactly that cell.
-bool isEditingCell(const ktable& table, int row, int column);
-// Gives the editing item the cell's resolved justification, font and colours.
-void styleEditingItem(QWidget& item, const ktable& table, int row, int column);
 
 // ---- Templates ------------------------------------------------------------------------------
 

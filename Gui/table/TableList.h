@@ -62,6 +62,15 @@ public:
         if (column >= m_columns) SetSize(column + 1, kDimensionColumns);
         m_cells[index(row, column)] = std::move(record);
     }
+    // The cell's record, made with every value unset when it has none.
+    Record& RecordAt(int row, int column)
+    {
+        if (Record* record = GetCell(row, column)) return *record;
+        auto made = std::make_unique<Record>();
+        Record& record = *made;
+        SetCell(row, column, std::move(made));
+        return record;
+    }
     // Deletes the cell's record.
     void ClearCell(int row, int column)
     {

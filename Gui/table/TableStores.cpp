@@ -4,15 +4,6 @@
 
 // ---- klist -----------------------------------------------------------------------------------
 
-ktableCellAttributes& klist::RecordAt(int row, int column)
-{
-    if (ktableCellAttributes* record = GetCell(row, column)) return *record;
-    auto made = std::make_unique<ktableCellAttributes>();
-    ktableCellAttributes& record = *made;
-    SetCell(row, column, std::move(made));
-    return record;
-}
-
 void klist::SetCellBackground(int row, int column, TableColour colour) { RecordAt(row, column).SetBackground(colour); }
 void klist::SetCellEditor(int row, int column, ktableEditor* editor) { RecordAt(row, column).SetEditor(editor); }
 void klist::SetCellFont(int row, int column, TableFont font) { RecordAt(row, column).SetFont(font); }
@@ -72,17 +63,6 @@ const char* klist::GetCellTextString(int row, int column) const
 }
 
 QString klist::GetCellText(int row, int column) const { return qtText(GetCellTextString(row, column)); }
-
-// ---- kheaderList -----------------------------------------------------------------------------
-
-ktableHeaderAttributes& kheaderList::RecordAt(int row, int column)
-{
-    if (ktableHeaderAttributes* record = GetCell(row, column)) return *record;
-    auto made = std::make_unique<ktableHeaderAttributes>();
-    ktableHeaderAttributes& record = *made;
-    SetCell(row, column, std::move(made));
-    return record;
-}
 
 // ---- ktablemainObserver ----------------------------------------------------------------------
 

@@ -37,9 +37,6 @@ public:
     int GetCellExtra(int row, int column) const;
     const char* GetCellTextString(int row, int column) const;
     QString GetCellText(int row, int column) const;
-
-    // The cell's record, made when it has none.
-    ktableCellAttributes& RecordAt(int row, int column);
 };
 
 class kheaderList : public TableList<ktableHeaderAttributes> {
@@ -53,8 +50,6 @@ public:
 
     // The values for every row (column) without its own.
     ktableHeaderAttributes& GetDefault() const { return *m_default; }
-    // The record of cell (row, column), made when it has none.
-    ktableHeaderAttributes& RecordAt(int row, int column);
 
 private:
     std::unique_ptr<ktableHeaderAttributes> m_default;

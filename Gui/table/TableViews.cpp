@@ -342,6 +342,81 @@ void kMainViewDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     m_view.DrawCell(*painter, index.row(), index.column(), (option.state & QStyle::State_Selected) ? 1 : 0, option.rect);
 }
 
+// ---- HeaderBorderDrag ----------------------------------------------------------------------------
+
+namespace {
+
+// A point's place along the header's sections, and the header's extent there.
+int along(const QHeaderView& header, const QPoint& at) { return header.orientation() == Qt::Horizontal ? at.x() : at.y(); }
+int extent(const QHeaderView& header) { return header.orientation() == Qt::Horizontal ? header.width() : header.height(); }
+
+}  // namespace
+
+void HeaderBorderDrag::PointerMoved(QHeaderView& header, const QPoint& at, bool resizable, const QCursor& cursor)
+{
+    m_section = -1;
+    const int position = along(header, at);
+    const int section = header.logicalIndexAt(position);
+    if (resizable && section >= 0) {
+        const int first = header.sectionViewportPosition(section);
+        const int last = first + header.sectionSize(section);
+        if (std::abs(position - last) <= 2)
+            m_section = section;
+        else if (std::abs(position - first) <= 2 && header.visualIndex(section) > 0)
+            m_section = header.logicalIndex(header.visualIndex(section) - 1);
+    }
+    if (m_section >= 0)
+        header.setCursor(cursor);
+    else
+        header.unsetCursor();
+}
+
+bool HeaderBorderDrag::Press(QHeaderView& header, const QPoint& at)
+{
+    if (m_section < 0) return false;
+    m_dragging = true;
+    m_start = along(header, at);
+    showBar(header, m_start);
+    return true;
+}
+
+bool HeaderBorderDrag::Drag(QHeaderView& header, const QPoint& at)
+{
+    if (!m_dragging) return false;
+    const int position = along(header, at);
+    if (position > 0 && position < extent(header)) showBar(header, position);
+    return true;
+}
+
+bool HeaderBorderDrag::Release(QHeaderView& header, const QPoint& at, int sizeBefore, const std::function<void(int, int)>& apply)
+{
+    if (!m_dragging) return false;
+    if (m_bar) m_bar->hide();
+    // A release beyond the header's end counts as at its end.
+    const int size = sizeBefore + std::min(along(header, at), extent(header)) - m_start;
+    if (size > 0)
+        apply(m_section, size);
+    else
+        kit::beep();
+    m_dragging = false;
+    m_section = -1;
+    header.unsetCursor();
+    return true;
+}
+
+void HeaderBorderDrag::showBar(QHeaderView& header, int at)
+{
+    // The bar reaches across the header and the cells.
+    QWidget* view = header.parentWidget();
+    if (!view) return;
+    if (!m_bar) m_bar = new QRubberBand(QRubberBand::Line, view);
+    if (header.orientation() == Qt::Horizontal)
+        m_bar->setGeometry(header.mapTo(view, QPoint(at, 0)).x() - 2, 0, 4, view->height());
+    else
+        m_bar->setGeometry(0, header.mapTo(view, QPoint(0, at)).y() - 2, view->width(), 4);
+    m_bar->show();
+}
+
 // ---- kcolumnListView ---------------------------------------------------------------------------
 
 kcolumnListView::kcolumnListView(ktable& table)
@@ -461,52 +536,19 @@ void kcolumnListView::paintSection(QPainter* painter, const QRect& rect, int log
     painter->restore();
 }
 
-void kcolumnListView::showBar(int x)
-{
-    kMainView* view = m_table.GetCellView();
-    if (!view) return;
-    if (!m_bar) m_bar = new QRubberBand(QRubberBand::Line, view);
-    const int at = mapTo(view, QPoint(x, 0)).x();
-    m_bar->setGeometry(at - 2, 0, 4, view->height());
-    m_bar->show();
-}
-
 void kcolumnListView::mouseMoveEvent(QMouseEvent* event)
 {
-    const int x = event->position().toPoint().x();
-    if (m_dragging) {
-        if (x > 0 && x < width()) showBar(x);
-        return;
-    }
-    if (event->buttons() == Qt::NoButton) {
-        // Near a column's right border the pointer can take the border.
-        m_resizing = -1;
-        const int column = logicalIndexAt(x);
-        if (m_table.AreColumnsResizable() && column >= 0) {
-            const int left = sectionViewportPosition(column);
-            const int right = left + sectionSize(column);
-            if (std::abs(x - right) <= 2)
-                m_resizing = column;
-            else if (std::abs(x - left) <= 2 && visualIndex(column) > 0)
-                m_resizing = logicalIndex(visualIndex(column) - 1);
-        }
-        if (m_resizing >= 0)
-            setCursor(m_table.GetColumnResizeCursor());
-        else
-            unsetCursor();
-    }
+    const QPoint at = event->position().toPoint();
+    if (m_border.Drag(*this, at)) return;
+    if (event->buttons() == Qt::NoButton)
+        m_border.PointerMoved(*this, at, m_table.AreColumnsResizable(), m_table.GetColumnResizeCursor());
     QHeaderView::mouseMoveEvent(event);
 }
 
 void kcolumnListView::mousePressEvent(QMouseEvent* event)
 {
     const QPoint at = event->position().toPoint();
-    if (event->button() == Qt::LeftButton && m_resizing >= 0) {
-        m_dragging = true;
-        m_startX = at.x();
-        showBar(at.x());
-        return;
-    }
+    if (event->button() == Qt::LeftButton && m_border.Press(*this, at)) return;
     // A press on a group band selects the group's columns together.
     const kColumnGroup* groups = m_table.GetColumnGroups();
     const int column = logicalIndexAt(at.x());
@@ -533,18 +575,9 @@ void kcolumnListView::mousePressEvent(QMouseEvent* event)
 
 void kcolumnListView::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (m_dragging) {
-        if (m_bar) m_bar->hide();
-        const int x = std::min(event->position().toPoint().x(), width());
-        const int newWidth = m_table.GetColumnWidth(m_resizing) + x - m_startX;
-        if (newWidth > 0)
-            m_table.SetColumnWidth(m_resizing, newWidth);
-        else
-            kit::beep();
-        m_dragging = false;
-        m_resizing = -1;
-        unsetCursor();
-    }
+    const int column = m_border.Section();
+    m_border.Release(*this, event->position().toPoint(), column >= 0 ? m_table.GetColumnWidth(column) : 0,
+                     [this](int c, int width) { m_table.SetColumnWidth(c, width); });
     QHeaderView::mouseReleaseEvent(event);
 }
 
@@ -595,68 +628,27 @@ void krowListView::paintSection(QPainter* painter, const QRect& rect, int logica
     painter->restore();
 }
 
-void krowListView::showBar(int y)
-{
-    kMainView* view = m_table.GetCellView();
-    if (!view) return;
-    if (!m_bar) m_bar = new QRubberBand(QRubberBand::Line, view);
-    const int at = mapTo(view, QPoint(0, y)).y();
-    m_bar->setGeometry(0, at - 2, view->width(), 4);
-    m_bar->show();
-}
-
 void krowListView::mouseMoveEvent(QMouseEvent* event)
 {
-    const int y = event->position().toPoint().y();
-    if (m_dragging) {
-        if (y > 0 && y < height()) showBar(y);
-        return;
-    }
-    if (event->buttons() == Qt::NoButton) {
-        m_resizing = -1;
-        const int row = logicalIndexAt(y);
-        if (m_table.AreRowsResizable() && row >= 0) {
-            const int top = sectionViewportPosition(row);
-            const int bottom = top + sectionSize(row);
-            if (std::abs(y - bottom) <= 2)
-                m_resizing = row;
-            else if (std::abs(y - top) <= 2 && visualIndex(row) > 0)
-                m_resizing = logicalIndex(visualIndex(row) - 1);
-        }
-        if (m_resizing >= 0)
-            setCursor(m_table.GetRowResizeCursor());
-        else
-            unsetCursor();
-    }
+    const QPoint at = event->position().toPoint();
+    if (m_border.Drag(*this, at)) return;
+    if (event->buttons() == Qt::NoButton)
+        m_border.PointerMoved(*this, at, m_table.AreRowsResizable(), m_table.GetRowResizeCursor());
     QHeaderView::mouseMoveEvent(event);
 }
 
 void krowListView::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton && m_resizing >= 0) {
-        m_dragging = true;
-        m_startY = event->position().toPoint().y();
-        showBar(m_startY);
-        return;
-    }
+    if (event->button() == Qt::LeftButton && m_border.Press(*this, event->position().toPoint())) return;
     QHeaderView::mousePressEvent(event);
 }
 
 void krowListView::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (m_dragging) {
-        if (m_bar) m_bar->hide();
-        const int y = std::min(event->position().toPoint().y(), height());
-        const int newHeight = m_table.GetRowHeight(m_resizing) + y - m_startY;
-        if (newHeight > 0)
-            m_table.SetRowHeight(m_resizing, newHeight);
-        else
-            kit::beep();
-        m_dragging = false;
-        m_resizing = -1;
-        unsetCursor();
+    const int row = m_border.Section();
+    if (m_border.Release(*this, event->position().toPoint(), row >= 0 ? m_table.GetRowHeight(row) : 0,
+                         [this](int r, int height) { m_table.SetRowHeight(r, height); }))
         return;
-    }
     QHeaderView::mouseReleaseEvent(event);
 }
 

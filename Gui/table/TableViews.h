@@ -105,6 +105,32 @@ private:
     kMainView& m_view;
 };
 
+// The border between two sections of a header, taken and dragged by the pointer: near a border
+// the pointer shows the resize cursor and takes the border of the section before it; while the
+// button is down a bar follows the pointer across the header and the cells; the release gives the
+// section its new size, or beeps and changes nothing when that size would be 0 or less.
+class HeaderBorderDrag {
+public:
+    // The pointer moved with no button down.
+    void PointerMoved(QHeaderView& header, const QPoint& at, bool resizable, const QCursor& cursor);
+    // True when the press took a border.
+    bool Press(QHeaderView& header, const QPoint& at);
+    // True while a border is dragged.
+    bool Drag(QHeaderView& header, const QPoint& at);
+    // Ends a drag: the section's new content size (from its size before) goes to apply. True when
+    // a border was dragged.
+    bool Release(QHeaderView& header, const QPoint& at, int sizeBefore, const std::function<void(int, int)>& apply);
+    int Section() const { return m_section; }
+
+private:
+    void showBar(QHeaderView& header, int at);
+
+    int m_section = -1;  // the section whose border the pointer is on
+    bool m_dragging = false;
+    int m_start = 0;
+    QRubberBand* m_bar = nullptr;
+};
+
 class kcolumnListView : public QHeaderView {
     Q_OBJECT
 public:
@@ -147,14 +173,10 @@ protected:
 
 private:
     QPair<int, int> sectionSpan(int column) const;
-    void showBar(int x);
 
     ktable& m_table;
     int m_rowHeight;
-    int m_resizing = -1;  // the column whose border the pointer is on
-    bool m_dragging = false;
-    int m_startX = 0;
-    QRubberBand* m_bar = nullptr;
+    HeaderBorderDrag m_border;
 };
 
 class krowListView : public QHeaderView {
@@ -178,13 +200,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    void showBar(int y);
-
     ktable& m_table;
-    int m_resizing = -1;  // the row whose border the pointer is on
-    bool m_dragging = false;
-    int m_startY = 0;
-    QRubberBand* m_bar = nullptr;
+    HeaderBorderDrag m_border;
 };
 
 class ktablebutton : public QAbstractButton {

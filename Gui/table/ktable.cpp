@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QScrollBar>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -111,8 +112,7 @@ void ktable::buildViews()
         watchOutsidePresses(header->viewport());
     }
     watchOutsidePresses(m_corner);
-    const int fontHeight = QFontMetrics(m_cellView->font()).height();
-    m_rowView->setDefaultSectionSize(fontHeight + 4 * kMainView::kCellMargin);
+    m_rowView->setDefaultSectionSize(defaultRowSection());
     m_columnView->SetHeaderRowHeight(titleLineHeight(m_columnView->font()));
 
     SetHorzBar(m_horzBar);
@@ -281,63 +281,59 @@ int contentOf(int section) { return std::max(0, section - 2 * kMainView::kCellMa
 
 }  // namespace
 
+namespace {
+
+// Sizes of one header's sections as the table sets them: content sizes, every section at once
+// (all), one section, or one that does not exist yet (pending until it comes). A negative size
+// restores the default.
+void setSectionSize(QHeaderView& header, std::map<int, int>& pending, int index, bool all, int size, int restored)
+{
+    if (all) {
+        pending.clear();
+        header.setDefaultSectionSize(size < 0 ? restored : sectionFor(size));
+        return;
+    }
+    if (index < 0) return;
+    if (index >= header.count()) {
+        pending[index] = size;
+        return;
+    }
+    header.resizeSection(index, size < 0 ? header.defaultSectionSize() : sectionFor(size));
+}
+
+int sectionSize(const QHeaderView& header, const std::map<int, int>& pending, int index)
+{
+    if (index >= 0 && index < header.count()) return contentOf(header.sectionSize(index));
+    if (auto waiting = pending.find(index); waiting != pending.end() && waiting->second >= 0) return waiting->second;
+    return contentOf(header.defaultSectionSize());
+}
+
+}  // namespace
+
+int ktable::defaultRowSection() const
+{
+    return QFontMetrics(m_cellView->font()).height() + 4 * kMainView::kCellMargin;
+}
+
 void ktable::SetColumnWidth(int column, int width)
 {
     if (!m_columnView) return;
-    if (column == -2) {
-        m_pendingColumnWidths.clear();
-        if (width < 0)
-            m_columnView->resetDefaultSectionSize();
-        else
-            m_columnView->setDefaultSectionSize(sectionFor(width));
-        return;
-    }
-    if (column < 0) return;
-    if (column >= m_columnView->count()) {
-        m_pendingColumnWidths[column] = width;
-        return;
-    }
-    m_columnView->resizeSection(column, width < 0 ? m_columnView->defaultSectionSize() : sectionFor(width));
+    // The width unless set is the style's, as a header has it before any is set.
+    const int restored = m_columnView->style()->pixelMetric(QStyle::PM_HeaderDefaultSectionSizeHorizontal, nullptr, m_columnView);
+    setSectionSize(*m_columnView, m_pendingColumnWidths, column, column == -2, width, restored);
 }
 
 int ktable::GetColumnWidth(int column) const
 {
-    if (!m_columnView) return 0;
-    if (column >= 0 && column < m_columnView->count()) return contentOf(m_columnView->sectionSize(column));
-    if (auto pending = m_pendingColumnWidths.find(column); pending != m_pendingColumnWidths.end() && pending->second >= 0)
-        return pending->second;
-    return contentOf(m_columnView->defaultSectionSize());
+    return m_columnView ? sectionSize(*m_columnView, m_pendingColumnWidths, column) : 0;
 }
 
 void ktable::SetRowHeight(int row, int height)
 {
-    if (!m_rowView) return;
-    if (row == -1) {
-        m_pendingRowHeights.clear();
-        if (height < 0) {
-            const int fontHeight = QFontMetrics(m_cellView->font()).height();
-            m_rowView->setDefaultSectionSize(fontHeight + 4 * kMainView::kCellMargin);
-        } else {
-            m_rowView->setDefaultSectionSize(sectionFor(height));
-        }
-        return;
-    }
-    if (row < 0) return;
-    if (row >= m_rowView->count()) {
-        m_pendingRowHeights[row] = height;
-        return;
-    }
-    m_rowView->resizeSection(row, height < 0 ? m_rowView->defaultSectionSize() : sectionFor(height));
+    if (m_rowView) setSectionSize(*m_rowView, m_pendingRowHeights, row, row == -1, height, defaultRowSection());
 }
 
-int ktable::GetRowHeight(int row) const
-{
-    if (!m_rowView) return 0;
-    if (row >= 0 && row < m_rowView->count()) return contentOf(m_rowView->sectionSize(row));
-    if (auto pending = m_pendingRowHeights.find(row); pending != m_pendingRowHeights.end() && pending->second >= 0)
-        return pending->second;
-    return contentOf(m_rowView->defaultSectionSize());
-}
+int ktable::GetRowHeight(int row) const { return m_rowView ? sectionSize(*m_rowView, m_pendingRowHeights, row) : 0; }
 
 void ktable::applyPendingSizes()
 {

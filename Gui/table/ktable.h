@@ -362,6 +362,8 @@ private:
     void growRowsForColumnFont(const QFont& font);
     void growRowForFont(int row, const QFont& font);
     void applyPendingSizes();
+    // The height of a row unless set: the cells' font with the margins.
+    int defaultRowSection() const;
     void watchOutsidePresses(QWidget* widget);
 
     // Checks of an address: std::out_of_range when it cannot be read.

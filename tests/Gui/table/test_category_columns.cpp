@@ -4,50 +4,20 @@
 #include "Table.h"
 #include "kColumnGroup.h"
 
-#include "DamageCategory.h"
-#include "DamageCategoryList.h"
-#include "ProgramFolder.h"
-#include "Study.h"
 #include "StudyLogs.h"
 
-#include "table_test_support.h"
+// A study that mkstudy makes in a fresh folder, as the export tests use it.
+#include "../../importexport/test_export_fixture.h"
+#include "qt_test_support.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 namespace {
 
-namespace fs = std::filesystem;
-
-class CategoryColumns : public tabletest::TableTest {
+class CategoryColumns : public exporttest::StudyTest {
 protected:
-    void SetUp() override
-    {
-        TableTest::SetUp();
-        previousFolder = fs::current_path();
-        fs::current_path(m_config.path());
-        setProgramFolder(ZEB_PROGRAM_DIR);
-        study = std::make_unique<Study>();
-        setStudy(study.get());
-        testing::internal::CaptureStdout();
-        const int rc = study->createAt((m_config.path() / "Creek").string(), (m_config.path() / "Creek.sty").string());
-        testing::internal::GetCapturedStdout();
-        ASSERT_EQ(rc, 0) << "the study could not be created (is mkstudy built?)";
-    }
-    void TearDown() override
-    {
-        if (study) {
-            testing::internal::CaptureStdout();
-            study->close();
-            testing::internal::GetCapturedStdout();
-        }
-        setStudy(nullptr);
-        study.reset();
-        setProgramFolder("");
-        std::error_code ec;
-        fs::current_path(previousFolder, ec);
-    }
+    CategoryColumns() { testsupport::qtApplication(); }
+
     void addCategory(const char* name)
     {
         DamageCategory category;
@@ -57,11 +27,8 @@ protected:
     std::string resultsLog()
     {
         study->logs().results().flush();
-        return testsupport::readAll(fs::path(study->getDirectory()) / StudyLogs::kResultsFileName);
+        return testsupport::readAll(exporttest::fs::path(folder) / StudyLogs::kResultsFileName);
     }
-
-    fs::path previousFolder;
-    std::unique_ptr<Study> study;
 };
 
 TEST_F(CategoryColumns, ThreeCategoriesFillTheirColumnsInNameOrder)
