@@ -348,7 +348,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    friend class ktableModel;
     friend class kMainView;
     template <class A> friend struct ktableFallback;
 
