@@ -436,6 +436,9 @@ TEST_F(Editing, TheInputTableEditorHandsItsSpecToTheProgramsEntry)
 {
     // The window framework installs its text item; here an entry that reads integer specs.
     QStringList specs;
+    struct Restore {
+        ~Restore() { setTableTextEntryMaker({}); }
+    } restore;
     setTableTextEntryMaker({[](QWidget* parent) { return new QLineEdit(parent); },
                             [&specs](QLineEdit& entry, const QString& spec) {
                                 specs << spec;
@@ -465,7 +468,6 @@ TEST_F(Editing, TheInputTableEditorHandsItsSpecToTheProgramsEntry)
     input.CommitEdit();
     EXPECT_EQ(cellText(input, 0, 1), "a") << "a column without a spec takes any text";
     EXPECT_EQ(specs, QStringList({"SYear:I4", ""}));
-    setTableTextEntryMaker({});
 }
 
 }  // namespace
