@@ -9,6 +9,8 @@
 #include "RecordNavigator.h"
 #include "ResultWindowBases.h"
 #include "StatusWindows.h"
+#include "TableClasses.h"
+#include "Table.h"
 #include "TextItem.h"
 
 void registerFrameworkClasses()
@@ -21,7 +23,21 @@ void registerFrameworkClasses()
     registerClass<OkConfirm>("OkConfirm", "Confirm");
     registerClass<ErrorConfirm>("ErrorConfirm", "Confirm");
     registerClass<PlotDialog>("PlotDialog", "Dialog");
-    registerClass<ReportDialog>("ReportDialog", "vdialog");
+    registerClass<ReportDialog>("ReportDialog", "vdialog",
+                                {{}, {"Header", "Table"}, {"SaveToDisk", "Plot", "CloseCmd", "PrintReport", "PrintSetup"},
+                                 {"PrintFailed"}});
+
+    // The table widget's classes, and the program's text item as the input tables' text entry.
+    registerTableClasses();
+    setTableTextEntryMaker({
+        [](QWidget* parent) -> QLineEdit* { return new TextItem(parent); },
+        [](QLineEdit& entry, const QString& spec) {
+            TextItem* item = TextItem::Cast(&entry);
+            if (!item) return;
+            if (spec.isEmpty()) item->ClearFilterSpec();
+            else item->SetFilterSpec(spec);
+        },
+    });
 
     QStringList mainCommands = MainDialog::CommandTags();
     for (const char* unlisted : {"fileClone", "fileManagement", "importOld", "economicEAD"})

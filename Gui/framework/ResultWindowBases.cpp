@@ -26,6 +26,15 @@ void replaceHeaderText(QWidget* header, const QString& placeholder, const QStrin
     else if (auto* rich = qobject_cast<QTextEdit*>(header)) rich->setPlainText(replaceFirst(rich->toPlainText()));
 }
 
+QString headerText(const QWidget* header)
+{
+    if (auto* label = qobject_cast<const QLabel*>(header)) return label->text();
+    if (auto* line = qobject_cast<const QLineEdit*>(header)) return line->text();
+    if (auto* plain = qobject_cast<const QPlainTextEdit*>(header)) return plain->toPlainText();
+    if (auto* rich = qobject_cast<const QTextEdit*>(header)) return rich->toPlainText();
+    return {};
+}
+
 // ---- PlotDialog ----------------------------------------------------------------------------------
 
 void PlotDialog::LoadInit(QWidget* form)
@@ -61,13 +70,18 @@ void ReportDialog::LoadInit(QWidget* form)
     m_dateText.clear();
     m_dateValid = 0;
     for (std::string& name : m_names) name.clear();
+    m_tablePart.ReleasePrintJob();
     kit::Window::LoadInit(form);
     m_header = FindItem("Header");
-    InstallCommands({
+    m_tablePart.Bind(*this);
+    kit::CommandTable rows{
         {"SaveToDisk", [](kit::Window&) { return 1; }, {}},
         {"Plot", [](kit::Window&) { return 1; }, {}},
-        {"CloseCmd", [this](kit::Window&) { return Close(), 1; }, {}},
-    });
+        {"CloseCmd", [this](kit::Window&) { return m_tablePart.ReleasePrintJob(), Close(), 1; }, {}},
+    };
+    for (kit::CommandRow& row : m_tablePart.CommandRows([this] { return headerText(m_header); }))
+        rows.push_back(std::move(row));
+    InstallCommands(std::move(rows));
 }
 
 void ReportDialog::Close()

@@ -10,6 +10,7 @@
 #include "WindowBases.h"
 
 #include "Plot.h"
+#include "ReportTable.h"
 
 #include <fstream>
 #include <memory>
@@ -19,6 +20,8 @@ class TextItem;
 
 // Replaces the first occurrence of the placeholder in the header (nothing when it is not there).
 void replaceHeaderText(QWidget* header, const QString& placeholder, const QString& text);
+// The header's whole text, as a printed report heads its pages with it.
+QString headerText(const QWidget* header);
 
 class PlotDialog : public Dialog {
     Q_OBJECT
@@ -41,7 +44,8 @@ private:
 };
 
 // The window's own title, not the study's: a report window derives from the kit's dialog
-// directly. Its table belongs to the table widget.
+// directly. Its "Table" is a Table laid out by the window's "KTABLES" entry, selecting nothing,
+// with the print commands of its table part.
 class ReportDialog : public kit::Window {
     Q_OBJECT
 public:
@@ -50,6 +54,7 @@ public:
     int HookClose() override { return 0; }
     void ReplaceHeaderText(const QString& placeholder, const QString& text);
     QWidget* GetHeader() const { return m_header; }
+    Table* GetTable() const { return m_tablePart.GetTable(); }
 
     // What report subclasses fill.
     std::ofstream m_report;
@@ -63,6 +68,7 @@ protected:
 
 private:
     QWidget* m_header = nullptr;
+    ReportTable m_tablePart;
 };
 
 class ErrorConfirm : public Confirm {

@@ -47,6 +47,12 @@ void TextItem::SetFilterSpec(const QString& filterText)
     m_filter = parseFilterSpec(filterText);
 }
 
+void TextItem::ClearFilterSpec()
+{
+    m_filterText.clear();
+    m_filter = TextFilter{};
+}
+
 double TextItem::ReadNumber() const
 {
     double value = 0;

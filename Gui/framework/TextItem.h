@@ -23,8 +23,11 @@ public:
     // The item when it is a TextItem, else none.
     static TextItem* Cast(QWidget* item) { return qobject_cast<TextItem*>(item); }
 
-    // Sets the filter text (kept as the item's title) and the filter it gives.
+    // Sets the filter text (kept as the item's title) and the filter it gives; an empty text
+    // changes nothing.
     void SetFilterSpec(const QString& filterText);
+    // No filter text and no filter: a table's shared entry moving to a column without a spec.
+    void ClearFilterSpec();
     const QString& GetFilterSpec() const { return m_filterText; }
     const TextFilter& GetFilter() const { return m_filter; }
 

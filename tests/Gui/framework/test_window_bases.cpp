@@ -8,6 +8,9 @@
 #include "ResultWindowBases.h"
 #include "StatusWindows.h"
 #include "StudyParameters.h"
+#include "Table.h"
+#include "TableViews.h"
+#include "TextItem.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -317,6 +320,46 @@ TEST_F(WindowBasesTest, HeaderPlaceholdersAreReplacedAtTheirFirstOccurrenceOnly)
     settle();
     EXPECT_TRUE(closedByBox.isNull());
     EXPECT_TRUE(closedByCommand.isNull());
+}
+
+TEST_F(WindowBasesTest, AReportWindowsTableSelectsNothingAndCarriesThePrintCommands)
+{
+    QPointer<kit::Window> window(kit::loadWindow("TestReport"));
+    auto* report = dynamic_cast<ReportDialog*>(window.data());
+    ASSERT_NE(report, nullptr);
+    ASSERT_NE(report->GetTable(), nullptr);
+    EXPECT_EQ(report->GetTable()->GetCellView()->GetSelectionMethod(), 4);
+    for (const char* tag : {"PrintReport", "PrintSetup", "CloseCmd"}) EXPECT_TRUE(report->HasCommand(tag)) << tag;
+    report->Open();
+    report->IssueCommand("CloseCmd");
+    settle();
+    EXPECT_TRUE(window.isNull());
+}
+
+TEST_F(WindowBasesTest, InputTablesTypeThroughTheProgramsTextItemAndItsFilter)
+{
+    ktable input;
+    input.Init();
+    input.SetRowCount(1);
+    input.SetColumnCount(2);
+    input.SetColumnReadOnly(-2, 0);
+    auto* years = new TableTextEditor(input);
+    years->SetFilterSpec(QStringLiteral("SYear:I4"));
+    input.SetColumnEditor(0, years);
+    input.SetColumnEditor(1, newTableTextEditor(input));
+    input.resize(300, 100);
+    input.show();
+
+    ASSERT_EQ(input.BeginEditAt(0, 0), 1);
+    auto* entry = TextItem::Cast(years->GetItem());
+    ASSERT_NE(entry, nullptr) << "the shared entry is the program's text item";
+    EXPECT_EQ(entry->GetFilter().type, FilterType::Integer);
+    EXPECT_FALSE(entry->InsertFiltered("a"));
+    input.CommitEdit();
+    ASSERT_EQ(input.BeginEditAt(0, 1), 1);
+    EXPECT_EQ(entry->GetFilter().type, FilterType::None) << "a column without a spec has no filter";
+    EXPECT_TRUE(entry->InsertFiltered("a"));
+    input.CommitEdit();
 }
 
 } // namespace
