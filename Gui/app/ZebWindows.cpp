@@ -1,5 +1,12 @@
 #include "ZebWindows.h"
 
+#include "CompAggregateStageDialog.h"
+#include "ExpectDamageReportsDialog.h"
 #include "FileOps.h"
 
-void registerZebWindows() { registerStudyWindows(); }
+void registerZebWindows()
+{
+    registerStudyWindows();
+    registerEconomicsWindows();
+    registerResultsWindows();
+}

@@ -1,0 +1,241 @@
+#include "EvalPlansByYearDialog.h"
+
+#include "PlanYearTable.h"
+
+#include "Table.h"
+#include "TableEditors.h"
+#include "TableViews.h"
+#include "TextItem.h"
+
+#include "KitFailure.h"
+#include "Messages.h"
+#include "Notices.h"
+#include "NumberFormat.h"
+
+#include "EADAnalysis.h"
+#include "EADResult.h"
+#include "EadResultAssignManager.h"
+#include "StatusCodes.h"
+#include "Study.h"
+#include "UnsetValue.h"
+
+#include <QCoreApplication>
+#include <QLineEdit>
+
+namespace {
+
+constexpr const char* kStatusTag = "EADStatus";
+constexpr int kStatusTextLength = 127;
+
+// Kept once per program run, destroyed with the computation window.
+QPointer<EADStatusDialog> g_status;
+
+QString toQt(const std::string& text) { return QString::fromStdString(text); }
+
+// A number of an entry, the unset value when it does not read.
+double numberOrUnset(const TextItem* item)
+{
+    double value = 0;
+    return item && kit::readNumber(item->text(), value) ? value : kUnsetValue;
+}
+
+} // namespace
+
+// ---- The status window -------------------------------------------------------------------------
+
+EADStatusDialog::~EADStatusDialog()
+{
+    if (eadlib::simulationProgressWindow() == this) eadlib::setSimulationProgressWindow(nullptr);
+}
+
+void EADStatusDialog::LoadInit(QWidget* form)
+{
+    ComputationStatusDialog::LoadInit(form);
+    m_percent = FindItem<QLineEdit>("Percent");
+}
+
+void EADStatusDialog::Open()
+{
+    if (m_percent) m_percent->setText(" ");
+    ComputationStatusDialog::Open();
+}
+
+void EADStatusDialog::SetPercent(float percent)
+{
+    if (m_percent) m_percent->setText(QString::asprintf("%.0f", static_cast<double>(percent)));
+}
+
+void EADStatusDialog::progressLine(std::string_view text) { showStatusMessage(std::string(text).c_str()); }
+
+void EADStatusDialog::appendMessage(const std::string& text) { AppendText(QString::fromStdString(text)); }
+
+void EADStatusDialog::setPercentText(const std::string& text)
+{
+    if (m_percent) m_percent->setText(QString::fromStdString(text));
+}
+
+void EADStatusDialog::refresh()
+{
+    if (isVisible()) repaint();
+}
+
+void EADStatusDialog::processPendingEvents() { QCoreApplication::processEvents(); }
+
+void showStatusMessage(const char* text)
+{
+    if (!g_status || !text) return;
+    g_status->AppendText(QString::fromUtf8(text).left(kStatusTextLength));
+    g_status->Redraw();
+}
+
+// ---- The window --------------------------------------------------------------------------------
+
+EvalPlansByYearDialog::~EvalPlansByYearDialog() { delete g_status.data(); }
+
+EADStatusDialog* EvalPlansByYearDialog::StatusWindow() { return g_status; }
+
+void EvalPlansByYearDialog::LoadInit(QWidget* form)
+{
+    Dialog::LoadInit(form);
+    if (QWidget* container = FindItem("Container")) {
+        m_chance = TextItem::FromTag(container, "Chance");
+        m_residual = TextItem::FromTag(container, "Residual");
+    }
+    m_table = Table::FromTag(*this, "EvalPlansByYear");
+    m_table->SetColumnEditor(kDone, newktableCheckEditor(*m_table));
+    m_table->SetColumnEditor(kUncertainty, new TableCheckEditor(*m_table));
+    m_table->GetCellView()->clearSelection();
+    m_selection = new RowSelectionRule(*m_table, *this, {kUncertainty}, false);
+    InstallCommands({
+        {"CloseCmd", [this](kit::Window&) { return Close(), 1; }, {}},
+        {"SelectAllCmd", [this](kit::Window&) { return m_selection->SelectAll(), 1; }, {}},
+        {"ComputeCmd", [this](kit::Window&) { return ComputeCmd(); }, {}},
+    });
+    SetCommandState("ComputeCmd", false);
+}
+
+void EvalPlansByYearDialog::Open()
+{
+    fillTable();
+    Dialog::Open();
+    // The description takes the width the other columns leave.
+    int others = 0;
+    for (int column : {kDone, kUncertainty, kPlan, kYear, kDate}) others += m_table->GetColumnWidth(column);
+    m_table->SetColumnWidth(kDescription, std::max(100, m_table->GetCellView()->viewport()->width() - others - 7));
+}
+
+void EvalPlansByYearDialog::fillTable()
+{
+    m_table->GetCellView()->clearSelection();
+    m_table->SetRowCount(0);
+    Study* study = getStudy();
+    if (!study) return;
+    const std::vector<PlanYearPair> pairs = readPlanYearPairs(*study);
+    m_table->SetRowCount(static_cast<int>(pairs.size()));
+    const std::vector<DamageReach> reaches = readEveryReach(*study);
+    EadResultAssignManager* results = study->mp_theEadResultsAssignedManager.get();
+    int row = -1;
+    for (const PlanYearPair& pair : pairs) {
+        ++row;
+        if (pair.year <= 0) continue;
+        m_table->SetCellText(row, kPlan, toQt(pair.planName));
+        m_table->SetCellText(row, kDescription, toQt(pair.planDescription));
+        m_table->SetCellText(row, kYear, QString::number(pair.year));
+        m_table->SetCellText(row, kUncertainty, checkText(true));
+        std::string date;
+        int uncertainty = 0;
+        const bool done = results && everyReachDone(reaches, [&](const DamageReach& reach) {
+            EADResult result;
+            if (results->readAssignedByIds(result, pair.planId, pair.yearId, reach.getStreamId(), reach.getId(), -1) != 0)
+                return false;
+            date = result.getDate();
+            uncertainty = result.getUseUncertainty();
+            return result.getValidity() != 0 && result.getOutOfDate() == 0;
+        });
+        if (done) {
+            m_table->SetCellText(row, kDone, checkText(true));
+            m_table->SetCellText(row, kDate, toQt(date));
+            m_table->SetCellText(row, kUncertainty, checkText(uncertainty != 0));
+        } else {
+            m_table->SetCellText(row, kDate, QString(""));
+        }
+    }
+}
+
+EADStatusDialog* EvalPlansByYearDialog::statusWindow()
+{
+    if (!g_status) {
+        try {
+            g_status = dynamic_cast<EADStatusDialog*>(kit::loadWindow(kStatusTag));
+        } catch (const kit::Failure& failure) {
+            showMessageBox(this, "ZEB Error", QString::fromStdString(failure.what()));
+            return nullptr;
+        }
+        if (!g_status) return nullptr;
+        g_status->SetLeader(this);
+        eadlib::setSimulationProgressWindow(g_status);
+    }
+    return g_status;
+}
+
+int EvalPlansByYearDialog::ComputeCmd()
+{
+    if (!m_selection->AnySelected()) return 1;
+    if (numberOrUnset(m_chance) == kUnsetValue || numberOrUnset(m_residual) == kUnsetValue) {
+        kit::beep();
+        return 1;
+    }
+    EADStatusDialog* status = statusWindow();
+    if (!getStudy() || !status) return 1;
+    placeAtOffset(*status, *this);
+    status->BeginRun();
+    status->Open();
+    status->raise();
+    status->Redraw();
+
+    SetCommandState("ComputeCmd", false);
+    ComputationInputBlock block(status);
+    ScopedRunningComputation running(*status);
+    const std::vector<int> rows = m_selection->SelectedRows();
+    const int total = static_cast<int>(rows.size());
+    int counter = 0;
+    for (int row : rows) {
+        const std::string plan = m_table->FindCellText(row, kPlan).toStdString();
+        const std::string year = m_table->FindCellText(row, kYear).toStdString();
+        if (status->CancelRequested()) {
+            // The analysis cannot stop inside a row; a row not started when Cancel came is left.
+            status->AppendText(messageText("EadRowSkipped", {plan, year}));
+            status->Redraw();
+            continue;
+        }
+        auto analysis = std::make_unique<EADAnalysis>();
+        QCoreApplication::processEvents();
+        const double chance = numberOrUnset(m_chance);
+        const double residual = numberOrUnset(m_residual);
+        const int uncertainty = isCheckOn(*m_table, row, kUncertainty) ? 1 : 0;
+
+        status->AppendText(QString::asprintf("\nCalculating Plan: %s  - Year: %s\n\n", plan.c_str(), year.c_str()));
+        status->SetCount(++counter, total);
+        status->SetPercent(0.0f);
+        status->Redraw();
+
+        analysis->setParameters(uncertainty, chance, residual);
+        const int code = analysis->calculateExpectedDamage(plan, year);
+        m_selection->UnselectRow(row);
+        if (code == 0) {
+            status->AppendText("\nCalculation Successful\n");
+            status->Redraw();
+            m_table->SetCellText(row, kDone, checkText(true));
+            m_table->SetCellText(row, kDate, normalFormatNow());
+        } else {
+            status->AppendText(QString::asprintf("\nError in Calculation, result code: %d\n", code));
+            status->Redraw();
+            showMessageBox(this, "zeb Error", QString::fromUtf8(statusCodeText(code).data(),
+                                                               static_cast<int>(statusCodeText(code).size())));
+            kit::beep();
+        }
+    }
+    status->EndRun();
+    m_selection->Apply();
+    return 1;
+}
