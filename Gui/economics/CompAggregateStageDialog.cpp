@@ -74,6 +74,7 @@ void CompAggregateStageDialog::LoadInit(QWidget* form)
         m_table->SetColumnEditor(column, new TableCheckEditor(*m_table));
     m_table->GetCellView()->clearSelection();
     m_selection = new RowSelectionRule(*m_table, *this, {kUseRisk, kUseReachNames, kUseReferenceFlood}, true);
+    m_descriptionWidth = new RemainingWidthColumn(*m_table, kDescription);
     InstallCommands({
         {"CloseCmd", [this](kit::Window&) { return Close(), 1; }, {}},
         {"SelectAllCmd", [this](kit::Window&) { return m_selection->SelectAll(), 1; }, {}},
@@ -89,11 +90,7 @@ void CompAggregateStageDialog::Open()
     fillTable();
     loadOptionValues();
     Dialog::Open();
-    // The description takes the width the other columns leave.
-    int others = 0;
-    for (int column : {kDone, kPlan, kYear, kUseRisk, kUseReachNames, kUseReferenceFlood, kDate})
-        others += m_table->GetColumnWidth(column);
-    m_table->SetColumnWidth(kDescription, std::max(100, m_table->GetCellView()->viewport()->width() - others));
+    m_descriptionWidth->Apply();
 }
 
 void CompAggregateStageDialog::fillTable()

@@ -10,6 +10,7 @@
 
 #include <memory>
 
+class RemainingWidthColumn;
 class RowSelectionRule;
 class Table;
 
@@ -48,6 +49,7 @@ private:
     Table* m_table = nullptr;
     SdOptionValues m_values;
     RowSelectionRule* m_selection = nullptr;
+    RemainingWidthColumn* m_descriptionWidth = nullptr;
 };
 
 // The economic windows in the class registry.

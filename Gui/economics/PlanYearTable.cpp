@@ -62,6 +62,31 @@ bool everyReachDone(const std::vector<DamageReach>& reaches, const std::function
     return true;
 }
 
+// ---- The column that takes the rest ------------------------------------------------------------
+
+RemainingWidthColumn::RemainingWidthColumn(Table& table, int column) : QObject(&table), m_table(&table), m_column(column)
+{
+    table.GetCellView()->viewport()->installEventFilter(this);
+}
+
+bool RemainingWidthColumn::eventFilter(QObject*, QEvent* event)
+{
+    if (event->type() == QEvent::Resize) Apply();
+    return false;
+}
+
+void RemainingWidthColumn::Apply()
+{
+    if (!m_table) return;
+    // A column's width is its content; its section adds the cell margin on both sides.
+    const int margins = 2 * kMainView::kCellMargin;
+    int others = 0;
+    for (int column = 0; column < m_table->GetColumnCount(); ++column)
+        if (column != m_column) others += m_table->GetColumnWidth(column) + margins;
+    const int room = m_table->GetCellView()->viewport()->width() - others - margins;
+    m_table->SetColumnWidth(m_column, std::max(100, room));
+}
+
 bool isCheckOn(const Table& table, int row, int column) { return table.FindCellText(row, column) == "True"; }
 
 // ---- The selection rule ------------------------------------------------------------------------

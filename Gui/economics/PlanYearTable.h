@@ -44,6 +44,22 @@ std::vector<DamageReach> readEveryReach(Study& study);
 // not done.
 bool everyReachDone(const std::vector<DamageReach>& reaches, const std::function<bool(const DamageReach&)>& isDone);
 
+// Keeps one column of a table as wide as the cell view leaves it beside the other columns (at
+// least 100), now and whenever the view changes its size.
+class RemainingWidthColumn : public QObject {
+    Q_OBJECT
+public:
+    RemainingWidthColumn(Table& table, int column);
+    void Apply();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QPointer<Table> m_table;
+    int m_column;
+};
+
 // Check-cell texts.
 inline const char* checkText(bool on) { return on ? "True" : "False"; }
 bool isCheckOn(const Table& table, int row, int column);

@@ -41,6 +41,7 @@ void EquivalAnnualDamgDialog::LoadInit(QWidget* form)
     m_table->GetCellView()->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->SetColumnEditor(kDone, newktableCheckEditor(*m_table));
     m_selection = new RowSelectionRule(*m_table, *this, {}, true);
+    m_descriptionWidth = new RemainingWidthColumn(*m_table, kDescription);
     InstallCommands({
         {"CloseCmd", [this](kit::Window&) { return Close(), 1; }, {}},
         {"SelectAllCmd", [this](kit::Window&) { return m_selection->SelectAll(), 1; }, {}},
@@ -59,9 +60,7 @@ void EquivalAnnualDamgDialog::Open()
     }
     fillTable();
     Dialog::Open();
-    m_table->SetColumnWidth(kDescription,
-                            std::max(100, m_table->GetCellView()->viewport()->width() - m_table->GetColumnWidth(kDone) -
-                                              m_table->GetColumnWidth(kPlan) - m_table->GetColumnWidth(kDate)));
+    m_descriptionWidth->Apply();
 }
 
 void EquivalAnnualDamgDialog::fillTable()

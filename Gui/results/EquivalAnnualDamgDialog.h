@@ -7,6 +7,7 @@
 
 #include "WindowBases.h"
 
+class RemainingWidthColumn;
 class RowSelectionRule;
 class Table;
 class TextItem;
@@ -31,4 +32,5 @@ private:
     TextItem* m_projectLife = nullptr;
     TextItem* m_discountRate = nullptr;
     RowSelectionRule* m_selection = nullptr;
+    RemainingWidthColumn* m_descriptionWidth = nullptr;
 };

@@ -15,9 +15,11 @@
 #include "EADAnalysis.h"
 #include "EADResult.h"
 #include "EadResultAssignManager.h"
+#include "EadResultData.h"
 #include "StatusCodes.h"
 #include "Study.h"
 #include "UnsetValue.h"
+#include "xbase.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -106,6 +108,7 @@ void EvalPlansByYearDialog::LoadInit(QWidget* form)
     m_table->SetColumnEditor(kUncertainty, new TableCheckEditor(*m_table));
     m_table->GetCellView()->clearSelection();
     m_selection = new RowSelectionRule(*m_table, *this, {kUncertainty}, false);
+    m_descriptionWidth = new RemainingWidthColumn(*m_table, kDescription);
     InstallCommands({
         {"CloseCmd", [this](kit::Window&) { return Close(), 1; }, {}},
         {"SelectAllCmd", [this](kit::Window&) { return m_selection->SelectAll(), 1; }, {}},
@@ -118,10 +121,7 @@ void EvalPlansByYearDialog::Open()
 {
     fillTable();
     Dialog::Open();
-    // The description takes the width the other columns leave.
-    int others = 0;
-    for (int column : {kDone, kUncertainty, kPlan, kYear, kDate}) others += m_table->GetColumnWidth(column);
-    m_table->SetColumnWidth(kDescription, std::max(100, m_table->GetCellView()->viewport()->width() - others - 7));
+    m_descriptionWidth->Apply();
 }
 
 void EvalPlansByYearDialog::fillTable()
@@ -134,6 +134,8 @@ void EvalPlansByYearDialog::fillTable()
     m_table->SetRowCount(static_cast<int>(pairs.size()));
     const std::vector<DamageReach> reaches = readEveryReach(*study);
     EadResultAssignManager* results = study->mp_theEadResultsAssignedManager.get();
+    FIELD4* iunc = results && results->getResultData() ? results->getResultData()->getFieldHandleByDescription("USE UNCERTAINTY")
+                                                       : nullptr;
     int row = -1;
     for (const PlanYearPair& pair : pairs) {
         ++row;
@@ -149,7 +151,8 @@ void EvalPlansByYearDialog::fillTable()
             if (results->readAssignedByIds(result, pair.planId, pair.yearId, reach.getStreamId(), reach.getId(), -1) != 0)
                 return false;
             date = result.getDate();
-            uncertainty = result.getUseUncertainty();
+            // The switch of the record just read: the read takes the common columns alone.
+            uncertainty = iunc ? f4int(iunc) : 0;
             return result.getValidity() != 0 && result.getOutOfDate() == 0;
         });
         if (done) {

@@ -10,6 +10,7 @@
 #include "ead/SimulationProgress.h"
 
 class QLineEdit;
+class RemainingWidthColumn;
 class RowSelectionRule;
 class Table;
 class TextItem;
@@ -67,4 +68,5 @@ private:
     TextItem* m_residual = nullptr;
     Table* m_table = nullptr;
     RowSelectionRule* m_selection = nullptr;
+    RemainingWidthColumn* m_descriptionWidth = nullptr;
 };
