@@ -78,7 +78,8 @@ private:
     QTimer m_timer;
 };
 
-// The demo study in its three states, made once per test program by the console programs.
+// The demo study in its three states, each made by the console programs once per test program
+// when a test first asks for it.
 class DemoStudies {
 public:
     enum State { Imported, Staged, Computed };
@@ -86,33 +87,46 @@ public:
     static const fs::path& at(State state)
     {
         static DemoStudies demo;
-        return demo.m_paths[state];
+        return demo.made(state);
     }
 
 private:
-    DemoStudies()
+    const fs::path& made(State state)
     {
-        const fs::path imported = m_folder.path() / "Imported";
-        const std::string study = imported.string();
-        EXPECT_EQ(runConsole(m_folder.path(), "mkstudy", {study}), 0);
-        EXPECT_EQ(runConsole(m_folder.path(), "econload",
-                             {study, "1", ZEB_DEMO_FILE, (m_folder.path() / "import.out").string()}),
-                  0);
-        const fs::path staged = m_folder.path() / "Staged";
-        copyStudy(imported, staged);
-        for (const std::string& year : demoYears())
+        fs::path& path = m_paths[state];
+        if (!path.empty()) return path;
+        const fs::path folder = m_folder.path();
+        switch (state) {
+        case Imported: {
+            const fs::path study = folder / "Imported";
+            EXPECT_EQ(runConsole(folder, "mkstudy", {study.string()}), 0);
+            EXPECT_EQ(runConsole(folder, "econload", {study.string(), "1", ZEB_DEMO_FILE, (folder / "import.out").string()}),
+                      0);
+            path = study;
+            break;
+        }
+        case Staged: {
+            const fs::path study = folder / "Staged";
+            copyStudy(made(Imported), study);
             for (const std::string& plan : demoPlans())
-                EXPECT_EQ(runConsole(m_folder.path(), "stagedmg", {staged.string(), plan, year}), 0);
-        const fs::path computed = m_folder.path() / "Computed";
-        copyStudy(staged, computed);
-        for (const std::string& plan : demoPlans())
-            for (const std::string& year : demoYears())
-                EXPECT_EQ(runConsole(m_folder.path(), "eadrun", {computed.string(), plan, year, "0"}), 0);
-        for (const std::string& plan : demoPlans())
-            EXPECT_EQ(runConsole(m_folder.path(), "eqadrun", {computed.string(), plan}), 0);
-        m_paths[Imported] = imported;
-        m_paths[Staged] = staged;
-        m_paths[Computed] = computed;
+                for (const std::string& year : demoYears())
+                    EXPECT_EQ(runConsole(folder, "stagedmg", {study.string(), plan, year}), 0);
+            path = study;
+            break;
+        }
+        case Computed: {
+            const fs::path study = folder / "Computed";
+            copyStudy(made(Staged), study);
+            for (const std::string& plan : demoPlans())
+                for (const std::string& year : demoYears())
+                    EXPECT_EQ(runConsole(folder, "eadrun", {study.string(), plan, year, "0"}), 0);
+            for (const std::string& plan : demoPlans())
+                EXPECT_EQ(runConsole(folder, "eqadrun", {study.string(), plan}), 0);
+            path = study;
+            break;
+        }
+        }
+        return path;
     }
 
     TempFolder m_folder{"zebdemo"};
