@@ -15,7 +15,13 @@
 #include <QTest>
 #include <QTimer>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -78,59 +84,123 @@ private:
     QTimer m_timer;
 };
 
-// The demo study in its three states, each made by the console programs once per test program
-// when a test first asks for it.
+// The demo study in its three states, each made by the console programs when a test first asks
+// for it. The states are kept for every test program that follows, in a temporary folder of the
+// build (a short path: mkstudy refuses long ones) under a key of the programs and the demo file
+// they were made from (a rebuilt program makes them anew); a lock lets one test program make them
+// while the others wait.
 class DemoStudies {
 public:
-    enum State { Imported, Staged, Computed };
+    // Imported: mkstudy and econload. Staged: and stagedmg of every plan and year. Computed: and
+    // eadrun without uncertainty of every plan and year, then eqadrun of every plan. Uncertain:
+    // Staged, and eadrun of Without 2075 with uncertainty (0.01 and 5).
+    enum State { Imported, Staged, Computed, Uncertain };
 
-    static const fs::path& at(State state)
+    static fs::path at(State state)
     {
         static DemoStudies demo;
         return demo.made(state);
     }
 
 private:
-    const fs::path& made(State state)
+    DemoStudies()
     {
-        fs::path& path = m_paths[state];
-        if (!path.empty()) return path;
-        const fs::path folder = m_folder.path();
-        switch (state) {
-        case Imported: {
-            const fs::path study = folder / "Imported";
-            EXPECT_EQ(runConsole(folder, "mkstudy", {study.string()}), 0);
-            EXPECT_EQ(runConsole(folder, "econload", {study.string(), "1", ZEB_DEMO_FILE, (folder / "import.out").string()}),
-                      0);
-            path = study;
-            break;
+        const fs::path root = fs::temp_directory_path() / ("zebdemo-" + shortKey(ZEB_PROGRAM_DIR));
+        fs::create_directories(root);
+        std::string key;
+        for (const fs::path& file : {fs::path(ZEB_PROGRAM_DIR) / "mkstudy", fs::path(ZEB_PROGRAM_DIR) / "econload",
+                                     fs::path(ZEB_PROGRAM_DIR) / "stagedmg", fs::path(ZEB_PROGRAM_DIR) / "eadrun",
+                                     fs::path(ZEB_PROGRAM_DIR) / "eqadrun", fs::path(ZEB_DEMO_FILE)}) {
+            std::error_code error;
+            const auto stamp = fs::last_write_time(file, error).time_since_epoch().count();
+            key += std::to_string(stamp) + "-" + std::to_string(fs::file_size(file, error)) + ";";
         }
-        case Staged: {
-            const fs::path study = folder / "Staged";
-            copyStudy(made(Imported), study);
-            for (const std::string& plan : demoPlans())
-                for (const std::string& year : demoYears())
-                    EXPECT_EQ(runConsole(folder, "stagedmg", {study.string(), plan, year}), 0);
-            path = study;
-            break;
-        }
-        case Computed: {
-            const fs::path study = folder / "Computed";
-            copyStudy(made(Staged), study);
-            for (const std::string& plan : demoPlans())
-                for (const std::string& year : demoYears())
-                    EXPECT_EQ(runConsole(folder, "eadrun", {study.string(), plan, year, "0"}), 0);
-            for (const std::string& plan : demoPlans())
-                EXPECT_EQ(runConsole(folder, "eqadrun", {study.string(), plan}), 0);
-            path = study;
-            break;
-        }
-        }
-        return path;
+        m_folder = root / shortKey(key);
+        m_lock = ::open((root / "lock").c_str(), O_RDWR | O_CREAT, 0644);
+        // Kept states of older programs go.
+        withLock([&] {
+            for (const auto& entry : fs::directory_iterator(root))
+                if (entry.is_directory() && entry.path() != m_folder) fs::remove_all(entry.path());
+            fs::create_directories(m_folder);
+        });
+    }
+    ~DemoStudies()
+    {
+        if (m_lock >= 0) ::close(m_lock);
     }
 
-    TempFolder m_folder{"zebdemo"};
-    fs::path m_paths[3];
+    template <class F>
+    void withLock(F&& work)
+    {
+        if (m_lock >= 0) ::flock(m_lock, LOCK_EX);
+        work();
+        if (m_lock >= 0) ::flock(m_lock, LOCK_UN);
+    }
+
+    static std::string shortKey(const std::string& text)
+    {
+        char hex[16];
+        std::snprintf(hex, sizeof hex, "%08x", static_cast<unsigned>(std::hash<std::string>{}(text) & 0xffffffffu));
+        return hex;
+    }
+
+    static const char* nameOf(State state)
+    {
+        static const char* const names[] = {"Imported", "Staged", "Computed", "Uncertain"};
+        return names[state];
+    }
+    // The state each state is made from.
+    static State basisOf(State state) { return state == Staged ? Imported : Staged; }
+
+    fs::path made(State state)
+    {
+        const fs::path study = m_folder / nameOf(state);
+        bool ready = false;
+        withLock([&] { ready = fs::exists(study.string() + ".ready"); });
+        if (ready) return study;
+        if (state != Imported) made(basisOf(state));
+        withLock([&] {
+            if (fs::exists(study.string() + ".ready")) return;
+            fs::remove_all(study);
+            if (make(state, study)) writeFile(study.string() + ".ready", "");
+        });
+        return study;
+    }
+
+    // Makes the state with the console programs: whether every program did its work.
+    bool make(State state, const fs::path& study)
+    {
+        const fs::path folder = m_folder;
+        bool done = true;
+        auto run = [&](const char* program, const std::vector<std::string>& args) {
+            const int status = runConsole(folder, program, args);
+            EXPECT_EQ(status, 0) << program;
+            done = done && status == 0;
+        };
+        if (state == Imported) {
+            run("mkstudy", {study.string()});
+            run("econload", {study.string(), "1", ZEB_DEMO_FILE, (folder / "import.out").string()});
+            return done;
+        }
+        fs::remove(study.string() + ".sty");
+        copyStudy(m_folder / nameOf(basisOf(state)), study);
+        if (state == Staged) {
+            for (const std::string& plan : demoPlans())
+                for (const std::string& year : demoYears()) run("stagedmg", {study.string(), plan, year});
+            return done;
+        }
+        if (state == Uncertain) {
+            run("eadrun", {study.string(), "Without", "2075", "1", "0.01", "5"});
+            return done;
+        }
+        for (const std::string& plan : demoPlans())
+            for (const std::string& year : demoYears()) run("eadrun", {study.string(), plan, year, "0", "0.01", "5"});
+        for (const std::string& plan : demoPlans()) run("eqadrun", {study.string(), plan});
+        return done;
+    }
+
+    fs::path m_folder;
+    int m_lock = -1;
 };
 
 class ComputedStudyTest : public StudyWindowTest {

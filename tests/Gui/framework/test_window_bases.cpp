@@ -240,7 +240,7 @@ TEST_F(MainWindowTest, RowsOfWindowsNotBuiltYetStayDisabledAndEmptyRowsDoNothing
 {
     openStudyObject();
     for (const char* tag : {"configurationStreams", "configurationDefinition", "FreqFuncCmd", "economicInventory",
-                            "viewPlans", "evalPlanAnalysisYear", "ExpectedResults", "fileStatus", "StudyStatusReport"}) {
+                            "viewPlans", "EquivalentResults", "ProjectPerformanceReports", "fileStatus", "StudyStatusReport"}) {
         EXPECT_FALSE(main->IsCommandEnabled(tag)) << tag;
         EXPECT_EQ(main->IssueCommand(tag), 0) << tag;
     }

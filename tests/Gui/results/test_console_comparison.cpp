@@ -113,7 +113,9 @@ protected:
 TEST_F(ConsoleComparisonTest, WithoutUncertaintyTheWindowsStoreWhatTheConsoleProgramsStore)
 {
     const fs::path windows = copyDemo(DemoStudies::Imported, "Windows");
-    const fs::path console = copyDemo(DemoStudies::Imported, "Console");
+    // The same study after the console programs in the windows' table order: stagedmg of every plan
+    // and year, eadrun without uncertainty (0.01 and 5), eqadrun of every plan.
+    const fs::path console = copyDemo(DemoStudies::Computed, "Console");
 
     // The windows, every row, in table order.
     openStudy(windows);
@@ -147,15 +149,6 @@ TEST_F(ConsoleComparisonTest, WithoutUncertaintyTheWindowsStoreWhatTheConsolePro
     EXPECT_EQ(column(*equivalent->GetTable(), EquivalAnnualDamgDialog::kDone), (std::vector<QString>{"True", "True"}));
     EXPECT_EQ(notices.count(), 0) << notices.texts().join("\n").toStdString();
     closeStudy();
-
-    // The console programs, in the windows' table order.
-    for (const std::string& plan : demoPlans())
-        for (const std::string& year : demoYears())
-            ASSERT_EQ(runConsole(studies.path(), "stagedmg", {console.string(), plan, year}), 0);
-    for (const std::string& plan : demoPlans())
-        for (const std::string& year : demoYears())
-            ASSERT_EQ(runConsole(studies.path(), "eadrun", {console.string(), plan, year, "0", "0.01", "5"}), 0);
-    for (const std::string& plan : demoPlans()) ASSERT_EQ(runConsole(studies.path(), "eqadrun", {console.string(), plan}), 0);
 
     // Every stored field but the dates.
     for (const char* table : {"SdmgData", "SdmgLook", "EadData", "EadLook", "EquivBen", "EconPy"}) {
@@ -197,7 +190,8 @@ TEST_F(ConsoleComparisonTest, WithUncertaintyTheExpectedAnnualDamageAgreesWithin
     } restore;
 
     const fs::path windows = copyDemo(DemoStudies::Staged, "Windows");
-    const fs::path console = copyDemo(DemoStudies::Staged, "Console");
+    // The same study after eadrun of Without 2075 with uncertainty.
+    const fs::path console = copyDemo(DemoStudies::Uncertain, "Console");
     openStudy(windows);
     auto* ead = openFromMain<EvalPlansByYearDialog>("evalPlanAnalysisYear", "EvalPlansByYear");
     ASSERT_NE(ead, nullptr);
@@ -212,7 +206,6 @@ TEST_F(ConsoleComparisonTest, WithUncertaintyTheExpectedAnnualDamageAgreesWithin
     const std::map<std::string, double> fromWindow = reachTotals("Without", "2075");
     closeStudy();
 
-    ASSERT_EQ(runConsole(studies.path(), "eadrun", {console.string(), "Without", "2075", "1", "0.01", "5"}), 0);
     openStudy(console);
     const std::map<std::string, double> fromConsole = reachTotals("Without", "2075");
     closeStudy();

@@ -171,9 +171,8 @@ TEST_F(SummaryReportsTest, WithoutAReportObjectTheWindowBeepsAndKeepsItsTitles)
 
 TEST_F(SummaryReportsTest, ResultsWithUncertaintyCheckTheirBoxAndLogTheirHistograms)
 {
-    const fs::path study = copyDemo(DemoStudies::Computed);
-    ASSERT_EQ(runConsole(studies.path(), "eadrun", {study.string(), "Without", "2075", "1"}), 0);
-    openStudy(study);
+    // Without 2075 computed with uncertainty, the other plans and years not computed.
+    openDemo(DemoStudies::Uncertain);
     auto* summary = openReport<ExpectReport1>("ExpectReport1");
     ASSERT_NE(summary, nullptr);
     Table& table = *summary->GetTable();
@@ -181,6 +180,7 @@ TEST_F(SummaryReportsTest, ResultsWithUncertaintyCheckTheirBoxAndLogTheirHistogr
     for (int row = 0; row < 4; ++row) {
         const bool uncertain = table.FindCellText(row, 0) == "Without" && table.FindCellText(row, 2) == "2075";
         EXPECT_EQ(table.FindCellText(row, 4), uncertain ? "True" : "") << row;
+        EXPECT_EQ(table.FindCellText(row, 3).trimmed() == "*****", !uncertain) << row;
         EXPECT_EQ(table.FindCellReadOnly(row, 4), 1) << row;
     }
     EXPECT_TRUE(header(*summary).startsWith("Study: \n"));
