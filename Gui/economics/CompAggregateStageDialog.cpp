@@ -68,21 +68,13 @@ AggDamStatusDialog* CompAggregateStageDialog::StatusWindow() { return g_status; 
 void CompAggregateStageDialog::LoadInit(QWidget* form)
 {
     Dialog::LoadInit(form);
-    m_table = Table::FromTag(*this, "CompAggregateStageDamage");
-    m_table->SetColumnEditor(kDone, newktableCheckEditor(*m_table));
-    for (int column : {kUseRisk, kUseReachNames, kUseReferenceFlood})
-        m_table->SetColumnEditor(column, new TableCheckEditor(*m_table));
-    m_table->GetCellView()->clearSelection();
-    m_selection = new RowSelectionRule(*m_table, *this, {kUseRisk, kUseReachNames, kUseReferenceFlood}, true);
-    m_descriptionWidth = new RemainingWidthColumn(*m_table, kDescription);
-    InstallCommands({
-        {"CloseCmd", [this](kit::Window&) { return Close(), 1; }, {}},
-        {"SelectAllCmd", [this](kit::Window&) { return m_selection->SelectAll(), 1; }, {}},
-        {"ComputeCmd", [this](kit::Window&) { return ComputeCmd(); }, {}},
-        {"SdOptions", [this](kit::Window&) { return SdOptions(); }, {}},
-        {"viewLog", [](kit::Window&) { return 1; }, {}},
-    });
-    SetCommandState("ComputeCmd", false);
+    const ComputationTable bound = bindComputationTable(
+        *this, "CompAggregateStageDamage", {kUseRisk, kUseReachNames, kUseReferenceFlood}, true, kDescription,
+        [this] { return ComputeCmd(); },
+        {{"SdOptions", [this](kit::Window&) { return SdOptions(); }, {}}, {"viewLog", [](kit::Window&) { return 1; }, {}}});
+    m_table = bound.table;
+    m_selection = bound.selection;
+    m_descriptionWidth = bound.description;
 }
 
 void CompAggregateStageDialog::Open()
@@ -95,12 +87,9 @@ void CompAggregateStageDialog::Open()
 
 void CompAggregateStageDialog::fillTable()
 {
-    m_table->GetCellView()->clearSelection();
-    m_table->SetRowCount(0);
+    const std::vector<PlanYearPair> pairs = refillPlanYearRows(*m_table);
     Study* study = getStudy();
     if (!study) return;
-    const std::vector<PlanYearPair> pairs = readPlanYearPairs(*study);
-    m_table->SetRowCount(static_cast<int>(pairs.size()));
     DamageCategory category;
     const bool haveCategory = firstCategory(*study, category);
     const std::vector<DamageReach> reaches = readEveryReach(*study);
@@ -155,32 +144,12 @@ void CompAggregateStageDialog::loadOptionValues()
     m_values.separators = parameters->getSeparators();
 }
 
-AggDamStatusDialog* CompAggregateStageDialog::statusWindow()
-{
-    if (!g_status) {
-        try {
-            g_status = dynamic_cast<AggDamStatusDialog*>(kit::loadWindow(kStatusTag));
-        } catch (const kit::Failure& failure) {
-            showMessageBox(this, "ZEB Error", QString::fromStdString(failure.what()));
-            return nullptr;
-        }
-        if (!g_status) return nullptr;
-        g_status->SetLeader(this);
-    }
-    return g_status;
-}
-
 int CompAggregateStageDialog::ComputeCmd()
 {
     if (!m_selection->AnySelected()) return 1;
-    Study* study = getStudy();
-    AggDamStatusDialog* status = statusWindow();
-    if (!study || !status) return 1;
-    placeAtOffset(*status, *this);
-    status->BeginRun();
-    status->Open();
-    status->raise();
-    status->Redraw();
+    AggDamStatusDialog* status = keptStatusWindow(g_status, kStatusTag, *this);
+    if (!getStudy() || !status) return 1;
+    status->StartRun(*this);
 
     SetCommandState("ComputeCmd", false);
     ComputationInputBlock block(status);
@@ -201,8 +170,7 @@ int CompAggregateStageDialog::ComputeCmd()
         if (EconPyParameters* switches = switchParameters())
             switches->writeByNames(plan, year, useReachNames, useReferenceFlood, useRisk);
 
-        status->AppendText(QString::asprintf("\nCalculating Plan: %s  - Year: %s\n\n", plan.c_str(), year.c_str()));
-        status->SetCount(++counter, total);
+        status->BeginRow(plan, year, ++counter, total);
         status->Redraw();
 
         const int code = engine->run(plan, year);
@@ -212,13 +180,11 @@ int CompAggregateStageDialog::ComputeCmd()
             status->AppendText(messageText("StageDamageCancelled"));
             status->Redraw();
         } else if (code == 0) {
-            status->AppendText("\nCalculation Successful\n");
-            status->Redraw();
+            status->RowSucceeded();
             m_table->SetCellText(row, kDone, checkText(true));
             m_table->SetCellText(row, kDate, normalFormatNow());
         } else {
-            status->AppendText(QString::asprintf("\nError in Calculation, result code: %d\n", code));
-            status->Redraw();
+            status->RowFailed(code);
             kit::beep();
         }
     }

@@ -43,7 +43,6 @@ public:
 private:
     void fillTable();
     void loadOptionValues();
-    AggDamStatusDialog* statusWindow();
 
     SdOptionsConfirm* m_options = nullptr;
     Table* m_table = nullptr;

@@ -1,6 +1,7 @@
 #include "ComputationWindows.h"
 
 #include "Resources.h"
+#include "StatusWindows.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -110,14 +111,33 @@ void ComputationStatusDialog::Open()
 
 int ComputationStatusDialog::HookClose() { return m_running ? 1 : Dialog::HookClose(); }
 
-void ComputationStatusDialog::AppendText(const QString& text)
+void ComputationStatusDialog::AppendText(const QString& text) { appendTo(m_text, text); }
+
+void ComputationStatusDialog::StartRun(QWidget& owner)
 {
-    if (!m_text) return;
-    QTextCursor cursor = m_text->textCursor();
-    cursor.movePosition(QTextCursor::End);
-    cursor.insertText(text);
-    m_text->setTextCursor(cursor);
-    m_text->ensureCursorVisible();
+    placeAtOffset(*this, owner);
+    BeginRun();
+    Open();
+    raise();
+    Redraw();
+}
+
+void ComputationStatusDialog::BeginRow(const std::string& plan, const std::string& year, int current, int total)
+{
+    AppendText(QString::asprintf("\nCalculating Plan: %s  - Year: %s\n\n", plan.c_str(), year.c_str()));
+    SetCount(current, total);
+}
+
+void ComputationStatusDialog::RowSucceeded()
+{
+    AppendText("\nCalculation Successful\n");
+    Redraw();
+}
+
+void ComputationStatusDialog::RowFailed(int code)
+{
+    AppendText(QString::asprintf("\nError in Calculation, result code: %d\n", code));
+    Redraw();
 }
 
 void ComputationStatusDialog::SetCount(int current, int total)

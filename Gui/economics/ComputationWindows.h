@@ -10,7 +10,11 @@
 #include "HostWindows.h"
 #include "WindowBases.h"
 
+#include "KitFailure.h"
+
 #include <QPointer>
+
+#include <string>
 
 class QLineEdit;
 class QPlainTextEdit;
@@ -53,6 +57,14 @@ public:
 
     // Appends the text and puts the insertion point at the end, so the last line shows.
     void AppendText(const QString& text);
+    // A run starts from the owner window: the status window placed at (6, 6) from it, its
+    // "CloseCmd" disabled and "Cancel" shown, opened (which clears it), raised and drawn.
+    void StartRun(QWidget& owner);
+    // A row starts: its "Calculating" line and the run's count.
+    void BeginRow(const std::string& plan, const std::string& year, int current, int total);
+    // The row's outcome: "Calculation Successful", or the failure's code.
+    void RowSucceeded();
+    void RowFailed(int code);
     // "Calculation" shows "%d of %d".
     void SetCount(int current, int total);
     // Draws the window now and lets the program handle its pending events (a press of "Cancel").
@@ -77,3 +89,20 @@ private:
     int m_cancelRequested = 0;
     bool m_running = false;
 };
+
+// The status window of a kind of computation, made from its resource at the first run of the
+// program and kept in the slot, led by the computation window; none (the failure shown) when it
+// cannot be made.
+template <class Status>
+Status* keptStatusWindow(QPointer<Status>& slot, const char* resourceTag, kit::Window& owner)
+{
+    if (slot) return slot;
+    try {
+        slot = dynamic_cast<Status*>(kit::loadWindow(resourceTag));
+    } catch (const kit::Failure& failure) {
+        showMessageBox(&owner, "ZEB Error", QString::fromStdString(failure.what()));
+        return nullptr;
+    }
+    if (slot) slot->SetLeader(&owner);
+    return slot;
+}

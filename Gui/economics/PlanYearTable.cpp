@@ -1,6 +1,7 @@
 #include "PlanYearTable.h"
 
 #include "Table.h"
+#include "TableEditors.h"
 #include "TableViews.h"
 
 #include "Window.h"
@@ -41,6 +42,17 @@ std::vector<PlanYearPair> readPlanYearPairs(Study& study)
             pairs.push_back(std::move(pair));
         }
     }
+    return pairs;
+}
+
+std::vector<PlanYearPair> refillPlanYearRows(Table& table)
+{
+    table.GetCellView()->clearSelection();
+    table.SetRowCount(0);
+    Study* study = getStudy();
+    if (!study) return {};
+    std::vector<PlanYearPair> pairs = readPlanYearPairs(*study);
+    table.SetRowCount(static_cast<int>(pairs.size()));
     return pairs;
 }
 
@@ -85,6 +97,30 @@ void RemainingWidthColumn::Apply()
         if (column != m_column) others += m_table->GetColumnWidth(column) + margins;
     const int room = m_table->GetCellView()->viewport()->width() - others - margins;
     m_table->SetColumnWidth(m_column, std::max(100, room));
+}
+
+// ---- A computation window's table -----------------------------------------------------------------
+
+ComputationTable bindComputationTable(kit::Window& window, const QString& tag, const std::set<int>& checkColumns,
+                                      bool joinCheckColumns, int descriptionColumn, std::function<int()> compute,
+                                      std::vector<kit::CommandRow> otherCommands)
+{
+    ComputationTable bound;
+    Table* table = bound.table = Table::FromTag(window, tag);
+    table->SetColumnEditor(0, newktableCheckEditor(*table));
+    for (int column : checkColumns) table->SetColumnEditor(column, new TableCheckEditor(*table));
+    table->GetCellView()->clearSelection();
+    RowSelectionRule* selection = bound.selection = new RowSelectionRule(*table, window, checkColumns, joinCheckColumns);
+    bound.description = new RemainingWidthColumn(*table, descriptionColumn);
+    kit::CommandTable commands{
+        {"CloseCmd", [](kit::Window& self) { return self.Close(), 1; }, {}},
+        {"SelectAllCmd", [selection](kit::Window&) { return selection->SelectAll(), 1; }, {}},
+        {"ComputeCmd", [compute](kit::Window&) { return compute(); }, {}},
+    };
+    for (kit::CommandRow& row : otherCommands) commands.push_back(std::move(row));
+    window.InstallCommands(std::move(commands));
+    window.SetCommandState("ComputeCmd", false);
+    return bound;
 }
 
 bool isCheckOn(const Table& table, int row, int column) { return table.FindCellText(row, column) == "True"; }

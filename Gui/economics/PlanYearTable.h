@@ -6,6 +6,8 @@
 
 #include "DamageReach.h"
 
+#include "Commands.h"
+
 #include <QObject>
 #include <QPointer>
 
@@ -33,6 +35,10 @@ struct PlanYearPair {
 // Every plan with every analysis year of the study, in table order. The plan list keeps its
 // "NAME SORT" order and its position; the year list keeps its "NAME" order.
 std::vector<PlanYearPair> readPlanYearPairs(Study& study);
+
+// Empties the table (and its selection) and gives it one row per pair of the open study: the
+// pairs, in table order (none without a study).
+std::vector<PlanYearPair> refillPlanYearRows(Table& table);
 
 // Every damage reach of every stream, whatever stream filter another window set on the reach list
 // (cleared for the walk, then given back).
@@ -92,3 +98,16 @@ private:
     bool m_joinCheckColumns;
     bool m_applying = false;
 };
+
+// A computation window's table, bound by its tag: column 0 shows the done marks, the check
+// columns take the check-box editor of the plan x year tables, the selection rule applies, the
+// description column takes the room the others leave; the window gets "CloseCmd", "SelectAllCmd"
+// and "ComputeCmd" (disabled until rows are selected), and its other commands.
+struct ComputationTable {
+    Table* table = nullptr;
+    RowSelectionRule* selection = nullptr;
+    RemainingWidthColumn* description = nullptr;
+};
+ComputationTable bindComputationTable(kit::Window& window, const QString& tag, const std::set<int>& checkColumns,
+                                      bool joinCheckColumns, int descriptionColumn, std::function<int()> compute,
+                                      std::vector<kit::CommandRow> otherCommands = {});

@@ -35,19 +35,14 @@ constexpr double kDefaultDiscountRate = 4.0;
 void EquivalAnnualDamgDialog::LoadInit(QWidget* form)
 {
     Dialog::LoadInit(form);
-    m_table = Table::FromTag(*this, "EquivAnnualDamage");
+    const ComputationTable bound =
+        bindComputationTable(*this, "EquivAnnualDamage", {}, true, kDescription, [this] { return ComputeCmd(); });
+    m_table = bound.table;
+    m_selection = bound.selection;
+    m_descriptionWidth = bound.description;
+    m_table->GetCellView()->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_projectLife = TextItem::FromTag(this, "ProjectLife");
     m_discountRate = TextItem::FromTag(this, "DiscountRate");
-    m_table->GetCellView()->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_table->SetColumnEditor(kDone, newktableCheckEditor(*m_table));
-    m_selection = new RowSelectionRule(*m_table, *this, {}, true);
-    m_descriptionWidth = new RemainingWidthColumn(*m_table, kDescription);
-    InstallCommands({
-        {"CloseCmd", [this](kit::Window&) { return Close(), 1; }, {}},
-        {"SelectAllCmd", [this](kit::Window&) { return m_selection->SelectAll(), 1; }, {}},
-        {"ComputeCmd", [this](kit::Window&) { return ComputeCmd(); }, {}},
-    });
-    SetCommandState("ComputeCmd", false);
 }
 
 void EquivalAnnualDamgDialog::Open()

@@ -103,18 +103,11 @@ void EvalPlansByYearDialog::LoadInit(QWidget* form)
         m_chance = TextItem::FromTag(container, "Chance");
         m_residual = TextItem::FromTag(container, "Residual");
     }
-    m_table = Table::FromTag(*this, "EvalPlansByYear");
-    m_table->SetColumnEditor(kDone, newktableCheckEditor(*m_table));
-    m_table->SetColumnEditor(kUncertainty, new TableCheckEditor(*m_table));
-    m_table->GetCellView()->clearSelection();
-    m_selection = new RowSelectionRule(*m_table, *this, {kUncertainty}, false);
-    m_descriptionWidth = new RemainingWidthColumn(*m_table, kDescription);
-    InstallCommands({
-        {"CloseCmd", [this](kit::Window&) { return Close(), 1; }, {}},
-        {"SelectAllCmd", [this](kit::Window&) { return m_selection->SelectAll(), 1; }, {}},
-        {"ComputeCmd", [this](kit::Window&) { return ComputeCmd(); }, {}},
-    });
-    SetCommandState("ComputeCmd", false);
+    const ComputationTable bound =
+        bindComputationTable(*this, "EvalPlansByYear", {kUncertainty}, false, kDescription, [this] { return ComputeCmd(); });
+    m_table = bound.table;
+    m_selection = bound.selection;
+    m_descriptionWidth = bound.description;
 }
 
 void EvalPlansByYearDialog::Open()
@@ -126,12 +119,9 @@ void EvalPlansByYearDialog::Open()
 
 void EvalPlansByYearDialog::fillTable()
 {
-    m_table->GetCellView()->clearSelection();
-    m_table->SetRowCount(0);
+    const std::vector<PlanYearPair> pairs = refillPlanYearRows(*m_table);
     Study* study = getStudy();
     if (!study) return;
-    const std::vector<PlanYearPair> pairs = readPlanYearPairs(*study);
-    m_table->SetRowCount(static_cast<int>(pairs.size()));
     const std::vector<DamageReach> reaches = readEveryReach(*study);
     EadResultAssignManager* results = study->mp_theEadResultsAssignedManager.get();
     FIELD4* iunc = results && results->getResultData() ? results->getResultData()->getFieldHandleByDescription("USE UNCERTAINTY")
@@ -165,22 +155,6 @@ void EvalPlansByYearDialog::fillTable()
     }
 }
 
-EADStatusDialog* EvalPlansByYearDialog::statusWindow()
-{
-    if (!g_status) {
-        try {
-            g_status = dynamic_cast<EADStatusDialog*>(kit::loadWindow(kStatusTag));
-        } catch (const kit::Failure& failure) {
-            showMessageBox(this, "ZEB Error", QString::fromStdString(failure.what()));
-            return nullptr;
-        }
-        if (!g_status) return nullptr;
-        g_status->SetLeader(this);
-        eadlib::setSimulationProgressWindow(g_status);
-    }
-    return g_status;
-}
-
 int EvalPlansByYearDialog::ComputeCmd()
 {
     if (!m_selection->AnySelected()) return 1;
@@ -188,13 +162,12 @@ int EvalPlansByYearDialog::ComputeCmd()
         kit::beep();
         return 1;
     }
-    EADStatusDialog* status = statusWindow();
+    const bool made = !g_status;
+    EADStatusDialog* status = keptStatusWindow(g_status, kStatusTag, *this);
     if (!getStudy() || !status) return 1;
-    placeAtOffset(*status, *this);
-    status->BeginRun();
-    status->Open();
-    status->raise();
-    status->Redraw();
+    // From now on the simulation reports its progress into the status window.
+    if (made) eadlib::setSimulationProgressWindow(status);
+    status->StartRun(*this);
 
     SetCommandState("ComputeCmd", false);
     ComputationInputBlock block(status);
@@ -217,8 +190,7 @@ int EvalPlansByYearDialog::ComputeCmd()
         const double residual = numberOrUnset(m_residual);
         const int uncertainty = isCheckOn(*m_table, row, kUncertainty) ? 1 : 0;
 
-        status->AppendText(QString::asprintf("\nCalculating Plan: %s  - Year: %s\n\n", plan.c_str(), year.c_str()));
-        status->SetCount(++counter, total);
+        status->BeginRow(plan, year, ++counter, total);
         status->SetPercent(0.0f);
         status->Redraw();
 
@@ -226,13 +198,11 @@ int EvalPlansByYearDialog::ComputeCmd()
         const int code = analysis->calculateExpectedDamage(plan, year);
         m_selection->UnselectRow(row);
         if (code == 0) {
-            status->AppendText("\nCalculation Successful\n");
-            status->Redraw();
+            status->RowSucceeded();
             m_table->SetCellText(row, kDone, checkText(true));
             m_table->SetCellText(row, kDate, normalFormatNow());
         } else {
-            status->AppendText(QString::asprintf("\nError in Calculation, result code: %d\n", code));
-            status->Redraw();
+            status->RowFailed(code);
             showMessageBox(this, "zeb Error", QString::fromUtf8(statusCodeText(code).data(),
                                                                static_cast<int>(statusCodeText(code).size())));
             kit::beep();

@@ -62,7 +62,6 @@ public:
 
 private:
     void fillTable();
-    EADStatusDialog* statusWindow();
 
     TextItem* m_chance = nullptr;
     TextItem* m_residual = nullptr;

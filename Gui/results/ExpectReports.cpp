@@ -83,10 +83,40 @@ std::string ExpectReportWindow::MonetaryUnits() const
     return study && study->mp_studyParameters ? study->mp_studyParameters->getMonetaryUnits() : std::string();
 }
 
+std::string ExpectReportWindow::MethodLabel() const
+{
+    Study* study = getStudy();
+    EconCalcParameters* options = study ? study->getEconCalcParams() : nullptr;
+    if (!options || !options->getEconParm()) return {};
+    return study->makeResultLabel(options->getEconParm()->getEadProbMatchHi());
+}
+
 VersionInfo* ExpectReportWindow::Versions() const
 {
     Study* study = getStudy();
     return study && study->mp_studyParameters ? &study->mp_studyParameters->getVersionInfo() : nullptr;
+}
+
+void ExpectReportWindow::WriteTitleLines(ResultsLogWriter& log, const std::string& title,
+                                         const std::vector<std::string>& lines, const std::string& label)
+{
+    log.line(title);
+    log.line("Study:\t" + StudyName());
+    for (const std::string& line : lines) log.line(line);
+    log.line("Monetary Units:\t" + MonetaryUnits());
+    log.line(label);
+}
+
+void ExpectReportWindow::ReplaceCommonPlaceholders(const std::string& label, bool withUnits, bool withPlan, bool withYear)
+{
+    ReplaceHeaderText("%StudyTitle%", toQt(StudyName()));
+    if (withPlan) {
+        ReplaceHeaderText("%PlanName%", toQt(m_selection.planName));
+        ReplaceHeaderText("%PlanDescription%", toQt(m_selection.planDescription));
+    }
+    if (withYear) ReplaceHeaderText("%Year%", toQt(m_selection.year));
+    if (withUnits) ReplaceHeaderText("%Units%", toQt(MonetaryUnits()));
+    ReplaceHeaderText("%progver%", toQt(label));
 }
 
 QString ExpectReportWindow::CellText(int, const char* item) { return QString::fromUtf8(item); }
@@ -203,15 +233,10 @@ void ExpectReport5::Open()
 {
     const std::string label = Versions() ? Versions()->getResultLabel() : std::string();
     ResultsLogWriter log;
-    log.line("Report Expected Annual Damage by Plans and Analysis Years.");
-    log.line("Study:\t" + StudyName());
-    log.line("Monetary Units:\t" + MonetaryUnits());
-    log.line(label);
+    WriteTitleLines(log, "Report Expected Annual Damage by Plans and Analysis Years.", {}, label);
     log.write("Plan\t");
     log.write("Plan Description\t");
-    ReplaceHeaderText("%StudyTitle%", toQt(StudyName()));
-    ReplaceHeaderText("%Units%", toQt(MonetaryUnits()));
-    ReplaceHeaderText("%progver%", toQt(label));
+    ReplaceCommonPlaceholders(label, true, false, false);
     TitleYearColumns(2, log);
     FillFromReport(7, {}, 0, &log);
     log.write("\n\n");
@@ -225,18 +250,10 @@ void ExpectReport6::Open()
 {
     const std::string label = Versions() ? Versions()->getResultLabelForPlan(m_selection.planName) : std::string();
     ResultsLogWriter log;
-    log.line("Report Expected Annual Damage by Reaches and Analysis Years.");
-    log.line("Study:\t" + StudyName());
-    log.line("Plan:\t" + m_selection.planName);
-    log.line("Description:\t" + m_selection.planDescription);
-    log.line("Monetary Units:\t" + MonetaryUnits());
-    log.line(label);
+    WriteTitleLines(log, "Report Expected Annual Damage by Reaches and Analysis Years.",
+                    {"Plan:\t" + m_selection.planName, "Description:\t" + m_selection.planDescription}, label);
     log.write("Stream \tStream Description \tReach \tReach Description \t");
-    ReplaceHeaderText("%StudyTitle%", toQt(StudyName()));
-    ReplaceHeaderText("%PlanName%", toQt(m_selection.planName));
-    ReplaceHeaderText("%PlanDescription%", toQt(m_selection.planDescription));
-    ReplaceHeaderText("%Units%", toQt(MonetaryUnits()));
-    ReplaceHeaderText("%progver%", toQt(label));
+    ReplaceCommonPlaceholders(label, true, true, false);
     TitleYearColumns(4, log);
     FillFromReport(8, {m_selection.planName}, 2, &log);
     log.write("\n\n");
@@ -250,17 +267,11 @@ void ExpectReport8::Open()
 {
     const std::string label = Versions() ? Versions()->getResultLabelForYear(m_selection.year) : std::string();
     ResultsLogWriter log;
-    log.line("Report Expected Annual Damage by Plans and Categories.");
-    log.line("Study:\t" + StudyName());
-    log.line("Year:\t" + m_selection.year);
-    log.line("Monetary Units:\t" + MonetaryUnits());
-    log.line(label);
+    WriteTitleLines(log, "Report Expected Annual Damage by Plans and Categories.", {"Year:\t" + m_selection.year},
+                    label);
     log.write("Plan\t");
     log.write("Plan Description\t");
-    ReplaceHeaderText("%StudyTitle%", toQt(StudyName()));
-    ReplaceHeaderText("%Year%", toQt(m_selection.year));
-    ReplaceHeaderText("%Units%", toQt(MonetaryUnits()));
-    ReplaceHeaderText("%progver%", toQt(label));
+    ReplaceCommonPlaceholders(label, true, false, true);
     addCategoryColumns(*GetTable(), 2);
     JustifyColumns(1);
     FillFromReport(4, {m_selection.year}, 0, &log);
@@ -273,16 +284,8 @@ void ExpectReport8::Open()
 
 void ExpectReport9::Open()
 {
-    Study* study = getStudy();
-    EconCalcParameters* options = study ? study->getEconCalcParams() : nullptr;
-    const std::string label =
-        study && options && options->getEconParm() ? study->makeResultLabel(options->getEconParm()->getEadProbMatchHi())
-                                                   : std::string();
-    ReplaceHeaderText("%StudyTitle%", toQt(StudyName()));
-    ReplaceHeaderText("%PlanName%", toQt(m_selection.planName));
-    ReplaceHeaderText("%PlanDescription%", toQt(m_selection.planDescription));
-    ReplaceHeaderText("%Year%", toQt(m_selection.year));
-    ReplaceHeaderText("%progver%", toQt(label));
+    const std::string label = MethodLabel();
+    ReplaceCommonPlaceholders(label, false, true, true);
     addCategoryColumns(*GetTable(), 2);
     JustifyColumns(1);
     // The factory offers no report of this number: the window beeps and stays empty.
@@ -297,20 +300,14 @@ void ExpectReport10::Open()
     const std::string label =
         Versions() ? Versions()->getResultLabelForPlanYear(m_selection.planName, m_selection.year) : std::string();
     ResultsLogWriter log;
-    log.line("Report Expected Annual Damage by Reaches and Categories.");
-    log.line("Study:\t" + StudyName());
-    if (!m_selection.planName.empty()) log.line("Plan:\t" + m_selection.planName);
-    if (!m_selection.planDescription.empty()) log.line("Description:\t" + m_selection.planDescription);
-    if (!m_selection.year.empty()) log.line("Year:\t" + m_selection.year);
-    log.line("Monetary Units:\t" + MonetaryUnits());
-    log.line(label);
+    // The selection's lines, each only when it is there.
+    std::vector<std::string> lines;
+    if (!m_selection.planName.empty()) lines.push_back("Plan:\t" + m_selection.planName);
+    if (!m_selection.planDescription.empty()) lines.push_back("Description:\t" + m_selection.planDescription);
+    if (!m_selection.year.empty()) lines.push_back("Year:\t" + m_selection.year);
+    WriteTitleLines(log, "Report Expected Annual Damage by Reaches and Categories.", lines, label);
     log.write("Stream \tStream Description\tReach\tReach Description\t");
-    ReplaceHeaderText("%StudyTitle%", toQt(StudyName()));
-    ReplaceHeaderText("%PlanName%", toQt(m_selection.planName));
-    ReplaceHeaderText("%PlanDescription%", toQt(m_selection.planDescription));
-    ReplaceHeaderText("%Year%", toQt(m_selection.year));
-    ReplaceHeaderText("%Units%", toQt(MonetaryUnits()));
-    ReplaceHeaderText("%progver%", toQt(label));
+    ReplaceCommonPlaceholders(label, true, true, true);
     ReplaceHeaderText("%uncertainty%", UncertaintyText(true));
     addCategoryColumns(*GetTable(), 4);
     JustifyColumns(3);
@@ -326,16 +323,9 @@ void ExpectReport11::Open()
 {
     const std::string label = Versions() ? Versions()->getResultLabelForYear(m_selection.year) : std::string();
     ResultsLogWriter log;
-    log.line("Report Expected Annual Damage Reduced by Plans.");
-    log.line("Study:\t" + StudyName());
-    log.line("Year:\t" + m_selection.year);
-    log.line("Monetary Units:\t" + MonetaryUnits());
-    log.line(label);
+    WriteTitleLines(log, "Report Expected Annual Damage Reduced by Plans.", {"Year:\t" + m_selection.year}, label);
     log.line(std::string("Plan Name\tPlan Description\t") + kReducedHeadings);
-    ReplaceHeaderText("%StudyTitle%", toQt(StudyName()));
-    ReplaceHeaderText("%Year%", toQt(m_selection.year));
-    ReplaceHeaderText("%Units%", toQt(MonetaryUnits()));
-    ReplaceHeaderText("%progver%", toQt(label));
+    ReplaceCommonPlaceholders(label, true, false, true);
     JustifyColumns(1);
     FillFromReport(18, {m_selection.year}, 0, &log);
     log.write("\n\n");
@@ -347,24 +337,13 @@ void ExpectReport11::Open()
 
 void ExpectReport12::Open()
 {
-    Study* study = getStudy();
-    EconCalcParameters* options = study ? study->getEconCalcParams() : nullptr;
-    const std::string label =
-        study && options && options->getEconParm() ? study->makeResultLabel(options->getEconParm()->getEadProbMatchHi())
-                                                   : std::string();
+    const std::string label = MethodLabel();
     ResultsLogWriter log;
-    log.line("Report Expected Annual Damage Reduced by Streams.");
-    log.line("Study:\t" + StudyName());
-    log.line("Plan:\t" + m_selection.planName);
-    log.line("Plan Description:\t" + m_selection.planDescription);
-    log.line("Year:\t" + m_selection.year);
-    log.line("Monetary Units:\t" + MonetaryUnits());
-    log.line(label);
-    ReplaceHeaderText("%StudyTitle%", toQt(StudyName()));
-    ReplaceHeaderText("%PlanName%", toQt(m_selection.planName));
-    ReplaceHeaderText("%PlanDescription%", toQt(m_selection.planDescription));
-    ReplaceHeaderText("%Year%", toQt(m_selection.year));
-    ReplaceHeaderText("%progver%", toQt(label));
+    WriteTitleLines(log, "Report Expected Annual Damage Reduced by Streams.",
+                    {"Plan:\t" + m_selection.planName, "Plan Description:\t" + m_selection.planDescription,
+                     "Year:\t" + m_selection.year},
+                    label);
+    ReplaceCommonPlaceholders(label, false, true, true);
     JustifyColumns(1);
     GetTable()->SetRowCount(0);
     kit::beep();
@@ -380,21 +359,13 @@ void ExpectReport13::Open()
     const std::string label =
         Versions() ? Versions()->getResultLabelForPlanYear(m_selection.planName, m_selection.year) : std::string();
     ResultsLogWriter log;
-    log.line("Report Expected Annual Damage Reduced and Distributed by Reaches.");
-    log.line("Study:\t" + StudyName());
-    log.line("Plan:\t" + m_selection.planName);
-    log.line("Plan Description:\t" + m_selection.planDescription);
-    log.line("Year:\t" + m_selection.year);
-    log.line("Monetary Units:\t" + MonetaryUnits());
-    log.line(label);
+    WriteTitleLines(log, "Report Expected Annual Damage Reduced and Distributed by Reaches.",
+                    {"Plan:\t" + m_selection.planName, "Plan Description:\t" + m_selection.planDescription,
+                     "Year:\t" + m_selection.year},
+                    label);
     // The second heading stands over the stream's description.
     log.line(std::string("Stream Name\tStream Description\tReach Name\tReach Description\t") + kReducedHeadings);
-    ReplaceHeaderText("%StudyTitle%", toQt(StudyName()));
-    ReplaceHeaderText("%PlanName%", toQt(m_selection.planName));
-    ReplaceHeaderText("%PlanDescription%", toQt(m_selection.planDescription));
-    ReplaceHeaderText("%Year%", toQt(m_selection.year));
-    ReplaceHeaderText("%Units%", toQt(MonetaryUnits()));
-    ReplaceHeaderText("%progver%", toQt(label));
+    ReplaceCommonPlaceholders(label, true, true, true);
     ReplaceHeaderText("%uncertainty%", UncertaintyText(false));
     JustifyColumns(3);
     FillFromReport(19, {m_selection.planName, m_selection.year}, -1, &log);

@@ -80,6 +80,15 @@ protected:
     // from the stream walked), a blank when none reads.
     QString UncertaintyText(bool streamOfReach) const;
 
+    // The title lines of the results log: the title, "Study:\t" and the study's name, the lines
+    // given, "Monetary Units:\t" and the units (when asked), then the result label.
+    void WriteTitleLines(ResultsLogWriter& log, const std::string& title, const std::vector<std::string>& lines,
+                         const std::string& label);
+    // The placeholders of the selection, the study and the units, and "%progver%" by the label.
+    void ReplaceCommonPlaceholders(const std::string& label, bool withUnits, bool withPlan, bool withYear);
+
+    // The study's result label of its method (PROBMATHI of its computation options).
+    std::string MethodLabel() const;
     std::string StudyName() const;
     std::string MonetaryUnits() const;
     VersionInfo* Versions() const;
