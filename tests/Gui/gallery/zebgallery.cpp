@@ -190,7 +190,7 @@ int main(int argc, char** argv)
     options->values.minIntervals = 20;
     options->values.maxIntervals = 30;
     options->values.traceLevel = 1;
-    options->values.separators = "\t";
+    options->values.separators.assign(1, '\t');
     options->Open();
     save(options, "SdOptions");
     auto* aggStatus = dynamic_cast<AggDamStatusDialog*>(load("AggDamStatus"));
