@@ -57,8 +57,11 @@ TEST_F(ComputingRoad, StageDamageExpectedAndEquivalentAnnualDamageThenTheReportB
     EXPECT_EQ(eadTable.FindCellText(0, EvalPlansByYearDialog::kDone), "");
     clickCell(eadTable, 0, EvalPlansByYearDialog::kUncertainty);  // without uncertainty
     clickCell(eadTable, 0, EvalPlansByYearDialog::kPlan);
+    fs::remove(studies.path() / "warn.txt");
     press(*ead, "ComputeCmd");
     EXPECT_EQ(eadTable.FindCellText(0, EvalPlansByYearDialog::kDone), "True");
+    // The numerics files lie beside the study file.
+    EXPECT_TRUE(fs::exists(studies.path() / "warn.txt"));
     EXPECT_TRUE(EvalPlansByYearDialog::StatusWindow()->FindItem<QPlainTextEdit>("Text")->toPlainText().contains(
         "Calculation Successful"));
     press(*ead, "CloseCmd");
