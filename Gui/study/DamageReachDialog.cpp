@@ -2,6 +2,7 @@
 
 #include "Comboboxes.h"
 #include "HostWindows.h"
+#include "LabelItems.h"
 #include "Messages.h"
 #include "Notices.h"
 #include "NumberFormat.h"
@@ -54,6 +55,7 @@ void DamageReachDialog::LoadInit(QWidget* form)
         m_beginning = TextItem::FromTag(stations, "Beginning");
         m_ending = TextItem::FromTag(stations, "Ending");
         m_index = TextItem::FromTag(stations, "IndexLocation");
+        if (stations->findChild<QWidget*>("StationUnits")) LabelItem::FromTag<DistanceLabelItem>(stations, "StationUnits");
     }
     m_left = FindItem<QRadioButton>("Left");
     m_right = FindItem<QRadioButton>("Right");
@@ -162,6 +164,10 @@ void DamageReachDialog::ChooseStream(int index)
     m_selectedStream = -1;
     DeleteBlankRecord();
     m_streamIndex = index;
+    {
+        const QSignalBlocker quiet(m_streams);
+        m_streams->setCurrentIndex(index);
+    }
     Study* study = getStudy();
     DamageReachList* list = reaches();
     const int streamId = index >= 0 ? m_streams->ValueAt(index).id : -1;
