@@ -23,9 +23,19 @@ protected:
     void SetUp() override
     {
         StudyWindowTest::SetUp();
+        makeStudy("Creek");
+    }
+
+    // A new study of the name in the studies' folder takes the place of the open one.
+    void makeStudy(const std::string& name)
+    {
+        if (Study* open = getStudy()) {
+            delete open;
+            setStudy(nullptr);
+        }
         auto* made = new Study();
         setStudy(made);
-        const std::string folder = (studies.path() / "Creek").string();
+        const std::string folder = (studies.path() / name).string();
         ASSERT_EQ(made->createAt(folder, folder + ".sty"), 0);
         notices.clear();
     }
