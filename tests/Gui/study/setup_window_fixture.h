@@ -18,6 +18,49 @@
 
 namespace testsupport {
 
+// Types the text into the line entry as a user would (the entry emptied first), so that the
+// window is marked modified.
+inline void type(QLineEdit* entry, const QString& text)
+{
+    ASSERT_NE(entry, nullptr);
+    entry->selectAll();
+    QTest::keyClick(entry, Qt::Key_Delete);
+    if (!text.isEmpty()) QTest::keyClicks(entry, text);
+}
+inline void typeName(RecordEditorDialog* editor, const QString& name)
+{
+    type(editor->GetNameList()->lineEdit(), name);
+}
+inline void typeDescription(RecordEditorDialog* editor, const QString& text)
+{
+    type(editor->GetDescriptionItem(), text);
+}
+// Chooses the entry of the name list as a user would.
+inline void choose(QComboBox* list, const QString& text)
+{
+    const int index = list->findText(text);
+    ASSERT_GE(index, 0) << text.toStdString();
+    list->setCurrentIndex(index);
+    emit list->activated(index);
+}
+
+// Every record of the table in record order: its name, or "<NEW>" for a record marked new.
+inline std::vector<std::string> records(DbfFileZbDataManager& list)
+{
+    std::vector<std::string> names;
+    list.savePosition();
+    for (int recordNo = 1; recordNo <= list.getRecordCount(); ++recordNo) {
+        ZbObjectData object;
+        if (list.readObjectAt(recordNo, object) != 0) {
+            names.push_back("<unreadable>");
+            continue;
+        }
+        names.push_back(object.getNewRecord() != 0 ? "<NEW>" : object.getTrimmedName());
+    }
+    list.restorePosition();
+    return names;
+}
+
 class SetUpWindowTest : public StudyWindowTest {
 protected:
     void SetUp() override
@@ -52,56 +95,6 @@ protected:
         return window;
     }
 
-    // Types the text into the line entry as a user would (the entry emptied first), so that the
-    // window is marked modified.
-    static void type(QLineEdit* entry, const QString& text)
-    {
-        ASSERT_NE(entry, nullptr);
-        entry->selectAll();
-        QTest::keyClick(entry, Qt::Key_Delete);
-        if (!text.isEmpty()) QTest::keyClicks(entry, text);
-    }
-    static void typeName(RecordEditorDialog* editor, const QString& name)
-    {
-        type(editor->GetNameList()->lineEdit(), name);
-    }
-    static void typeDescription(RecordEditorDialog* editor, const QString& text)
-    {
-        type(editor->GetDescriptionItem(), text);
-    }
-    // Chooses the entry of the name list as a user would.
-    static void choose(QComboBox* list, const QString& text)
-    {
-        const int index = list->findText(text);
-        ASSERT_GE(index, 0) << text.toStdString();
-        list->setCurrentIndex(index);
-        emit list->activated(index);
-    }
-
-    // Every record of the table in record order: its name, or "<NEW>" for a record marked new.
-    static std::vector<std::string> records(DbfFileZbDataManager& list)
-    {
-        std::vector<std::string> names;
-        list.savePosition();
-        for (int recordNo = 1; recordNo <= list.getRecordCount(); ++recordNo) {
-            ZbObjectData object;
-            if (list.readObjectAt(recordNo, object) != 0) {
-                names.push_back("<unreadable>");
-                continue;
-            }
-            names.push_back(object.getNewRecord() != 0 ? "<NEW>" : object.getTrimmedName());
-        }
-        list.restorePosition();
-        return names;
-    }
-
-    // The message texts of the notices shown since the last clear, and then cleared.
-    QStringList takeNotices()
-    {
-        const QStringList texts = notices.texts();
-        notices.clear();
-        return texts;
-    }
 };
 
 } // namespace testsupport

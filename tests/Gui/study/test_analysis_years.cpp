@@ -10,7 +10,7 @@
 
 #include <QAbstractButton>
 
-using testsupport::SetUpWindowTest;
+using namespace testsupport;
 
 namespace {
 

@@ -33,7 +33,7 @@
 
 #include <functional>
 
-using testsupport::SetUpWindowTest;
+using namespace testsupport;
 
 namespace {
 

@@ -16,7 +16,7 @@
 
 #include <QRadioButton>
 
-using testsupport::SetUpWindowTest;
+using namespace testsupport;
 
 namespace {
 

@@ -15,7 +15,7 @@
 
 #include <functional>
 
-using testsupport::SetUpWindowTest;
+using namespace testsupport;
 
 namespace {
 
