@@ -18,15 +18,6 @@
 
 namespace {
 
-// The kind's report built by its manager, none without the manager.
-template <class Manager>
-std::unique_ptr<QueryObject> assignmentReport(const std::unique_ptr<Manager> Study::*manager)
-{
-    Study* study = getStudy();
-    if (!study || !(study->*manager)) return nullptr;
-    return createReport(*(study->*manager), kAssignmentReport);
-}
-
 template <class Report>
 void addReport(const char* name, const char* window, const char* message)
 {
@@ -55,32 +46,32 @@ void AssignmentReportDialog::Open()
 
 std::unique_ptr<QueryObject> WSPAssignments::BuildReport() const
 {
-    return assignmentReport(&Study::mp_theWspAssignedManager);
+    return managerReport(&Study::mp_theWspAssignedManager, kAssignmentReport);
 }
 
 std::unique_ptr<QueryObject> FFAssignments::BuildReport() const
 {
-    return assignmentReport(&Study::mp_theFreqFuncAssignedManager);
+    return managerReport(&Study::mp_theFreqFuncAssignedManager, kAssignmentReport);
 }
 
 std::unique_ptr<QueryObject> RCAssignments::BuildReport() const
 {
-    return assignmentReport(&Study::mp_theRatingCurveAssignedManager);
+    return managerReport(&Study::mp_theRatingCurveAssignedManager, kAssignmentReport);
 }
 
 std::unique_ptr<QueryObject> LAssignments::BuildReport() const
 {
-    return assignmentReport(&Study::mp_theLeveeAssignedManager);
+    return managerReport(&Study::mp_theLeveeAssignedManager, kAssignmentReport);
 }
 
 std::unique_ptr<QueryObject> SDAssignments::BuildReport() const
 {
-    return assignmentReport(&Study::mp_theAggDamageAssignedManager);
+    return managerReport(&Study::mp_theAggDamageAssignedManager, kAssignmentReport);
 }
 
 std::unique_ptr<QueryObject> StructureModuleAssignments::BuildReport() const
 {
-    return assignmentReport(&Study::mp_structureModuleAssignedManager);
+    return managerReport(&Study::mp_structureModuleAssignedManager, kAssignmentReport);
 }
 
 void registerAssignmentReports()

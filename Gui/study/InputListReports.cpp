@@ -31,6 +31,8 @@
 #include "UnsetValue.h"
 #include "WspAssignManager.h"
 
+#include <functional>
+
 namespace {
 
 QString text(const std::string& value) { return QString::fromStdString(trimmedTrailingBlanks(value)); }
@@ -62,16 +64,22 @@ QString tableUncertainty(const DamageFunction& type, int component)
 }
 
 // Walks the list in the order, the saved position given back afterwards; records that are not
-// stored (id below 1: the blank new record) take no row.
-template <class Object, class Read, class Row>
-void walkStored(DbfFileZbDataManager& list, int order, Read read, Row row)
+// stored (id below 1: the blank new record) take no row. Each row shows the name and the
+// description in columns 0 and 1, then what the caller adds.
+template <class Object, class Read>
+void listStored(Table& table, DbfFileZbDataManager& list, int order, Read read,
+                const std::function<void(int row, Object&)>& more = {})
 {
     list.savePosition();
     list.setOrder(order);
     Object object;
+    int row = 0;
     for (int rc = list.goFirst(); rc == 0; rc = list.goNext()) {
         if (read(object) != 0 || object.getId() < 1) continue;
-        row(object);
+        table.SetCellText(row, 0, text(object.getName()));
+        table.SetCellText(row, 1, text(object.getDescription()));
+        if (more) more(row, object);
+        ++row;
     }
     list.restorePosition();
 }
@@ -116,12 +124,7 @@ bool StreamsReport::Fill(Table& table)
 {
     StreamList* streams = getStudy()->mp_streamList.get();
     if (!streams || streams->getRecordCount() < 1) return Refuse("ListStreamsError");
-    int row = 0;
-    walkStored<Stream>(*streams, DbfFileZbDataManager::kOrderName, [&](Stream& s) { return streams->readCurrent(s); },
-                       [&](Stream& stream) {
-                           table.SetCellText(row, 0, text(stream.getName()));
-                           table.SetCellText(row++, 1, text(stream.getDescription()));
-                       });
+    listStored<Stream>(table, *streams, DbfFileZbDataManager::kOrderName, [&](Stream& s) { return streams->readCurrent(s); });
     return true;
 }
 
@@ -129,12 +132,7 @@ bool ListPlans::Fill(Table& table)
 {
     PlanList* plans = getStudy()->mp_planList.get();
     if (!plans || plans->getRecordCount() < 1) return Refuse("ListPlansError");
-    int row = 0;
-    walkStored<Plan>(*plans, DbfFileZbDataManager::kOrderNameSort, [&](Plan& p) { return plans->readCurrent(p); },
-                     [&](Plan& plan) {
-                         table.SetCellText(row, 0, text(plan.getName()));
-                         table.SetCellText(row++, 1, text(plan.getDescription()));
-                     });
+    listStored<Plan>(table, *plans, DbfFileZbDataManager::kOrderNameSort, [&](Plan& p) { return plans->readCurrent(p); });
     return true;
 }
 
@@ -142,13 +140,10 @@ bool ListDamageCategories::Fill(Table& table)
 {
     DamageCategoryList* categories = getStudy()->mp_damageCategoryList.get();
     if (!categories) return true;
-    int row = 0;
-    walkStored<DamageCategory>(*categories, DbfFileZbDataManager::kOrderName,
+    listStored<DamageCategory>(table, *categories, DbfFileZbDataManager::kOrderName,
                                [&](DamageCategory& c) { return categories->readCurrent(c); },
-                               [&](DamageCategory& category) {
-                                   table.SetCellText(row, 0, text(category.getName()));
-                                   table.SetCellText(row, 1, text(category.getDescription()));
-                                   table.SetCellText(row++, 2, formatOrEmpty("10.2", category.getEffectivePriceFactor()));
+                               [&](int row, DamageCategory& category) {
+                                   table.SetCellText(row, 2, formatOrEmpty("10.2", category.getEffectivePriceFactor()));
                                });
     return true;
 }
@@ -158,13 +153,8 @@ bool ListStructureModules::Fill(Table& table)
     StructureModuleAssignManager* modules = getStudy()->mp_structureModuleAssignedManager.get();
     StructureModuleData* data = modules ? modules->getModuleData() : nullptr;
     if (!data) return true;
-    int row = 0;
-    walkStored<StructureModule>(*data, DbfFileZbDataManager::kOrderNameSort,
-                                [&](StructureModule& m) { return data->readCurrentModule(m); },
-                                [&](StructureModule& module) {
-                                    table.SetCellText(row, 0, text(module.getName()));
-                                    table.SetCellText(row++, 1, text(module.getDescription()));
-                                });
+    listStored<StructureModule>(table, *data, DbfFileZbDataManager::kOrderNameSort,
+                                [&](StructureModule& m) { return data->readCurrentModule(m); });
     return true;
 }
 
@@ -172,40 +162,35 @@ bool ListStructureModules::Fill(Table& table)
 
 bool ListDamageReaches::Fill(Table& table)
 {
-    DamageReachList* reaches = getStudy()->mp_damageReachList.get();
-    return FillFromReport(table, reaches ? createReport(*reaches, kListReport) : nullptr, "ListDamageReachesError");
+    return FillFromReport(table, managerReport(&Study::mp_damageReachList, kListReport), "ListDamageReachesError");
 }
 
 bool ListWSP::Fill(Table& table)
 {
-    WspAssignManager* manager = getStudy()->mp_theWspAssignedManager.get();
-    return FillFromReport(table, manager ? createReport(*manager, kListReport) : nullptr, "ListWaterSurfaceProfilesError");
+    return FillFromReport(table, managerReport(&Study::mp_theWspAssignedManager, kListReport),
+                          "ListWaterSurfaceProfilesError");
 }
 
 bool ListFrequencyFunctions::Fill(Table& table)
 {
-    FreqFuncAssignManager* manager = getStudy()->mp_theFreqFuncAssignedManager.get();
-    return FillFromReport(table, manager ? createReport(*manager, kListReport) : nullptr,
+    return FillFromReport(table, managerReport(&Study::mp_theFreqFuncAssignedManager, kListReport),
                           "ListExceedanceProbabilityFunctionsError");
 }
 
 bool ListStageDischargeFunctions::Fill(Table& table)
 {
-    RatingCurveAssignManager* manager = getStudy()->mp_theRatingCurveAssignedManager.get();
-    return FillFromReport(table, manager ? createReport(*manager, kListReport) : nullptr,
+    return FillFromReport(table, managerReport(&Study::mp_theRatingCurveAssignedManager, kListReport),
                           "ListStageDischargeFunctionsError");
 }
 
 bool ListLevees::Fill(Table& table)
 {
-    LeveeAssignManager* manager = getStudy()->mp_theLeveeAssignedManager.get();
-    return FillFromReport(table, manager ? createReport(*manager, kListReport) : nullptr, "ListLeveesError");
+    return FillFromReport(table, managerReport(&Study::mp_theLeveeAssignedManager, kListReport), "ListLeveesError");
 }
 
 bool ListStageDamageFunctions::Fill(Table& table)
 {
-    AggDamgFuncAssignManager* manager = getStudy()->mp_theAggDamageAssignedManager.get();
-    return FillFromReport(table, manager ? createReport(*manager, kListReport) : nullptr,
+    return FillFromReport(table, managerReport(&Study::mp_theAggDamageAssignedManager, kListReport),
                           "ListStageDamageFunctionsError");
 }
 

@@ -374,92 +374,63 @@ int RecordEditorDialog::FindIdByName(const std::string& name)
 
 // ---- Navigation ------------------------------------------------------------------------------------
 
-int RecordEditorDialog::First()
+int RecordEditorDialog::First() { return MoveToEnd(false); }
+
+int RecordEditorDialog::Last() { return MoveToEnd(true); }
+
+int RecordEditorDialog::MoveToEnd(bool last)
 {
     if (!ChangesMayBeLost()) return 1;
     DeleteBlankRecord();
     CountRecords();
-    ShowFirst();
+    ShowEnd(last);
     SetModified(0);
     return 1;
 }
 
-void RecordEditorDialog::ShowFirst()
+void RecordEditorDialog::ShowEnd(bool last)
 {
     DbfFileZbDataManager* list = Records();
-    if (!list || list->goFirst() != 0 || ShowCurrent() != 0) {
+    if (!list || (last ? list->goLast() : list->goFirst()) != 0 || ShowCurrent() != 0) {
         ClearForm(true);
         if (m_navigator) m_navigator->SetPosition(0);
     }
 }
 
-int RecordEditorDialog::Last()
+int RecordEditorDialog::Next() { return Step(true); }
+
+int RecordEditorDialog::Previous() { return Step(false); }
+
+int RecordEditorDialog::Step(bool forward)
 {
+    if (forward) TraceEnter(Handler::Next);
     if (!ChangesMayBeLost()) return 1;
+    // From a new record (add mode) the blank record goes first, as with every other move, and
+    // either way leads to the last record.
+    const bool fromNew = m_addMode != 0;
+    if (!fromNew) ReturnToShown();
     DeleteBlankRecord();
     CountRecords();
-    ShowLast();
-    SetModified(0);
-    return 1;
-}
-
-void RecordEditorDialog::ShowLast()
-{
     DbfFileZbDataManager* list = Records();
-    if (!list || list->goLast() != 0 || ShowCurrent() != 0) {
-        ClearForm(true);
-        if (m_navigator) m_navigator->SetPosition(0);
+    if (fromNew) {
+        ShowEnd(true);
+    } else if (!list || (forward ? list->goNext() : list->goPrevious()) != 0 || ShowCurrent() != 0) {
+        // Past either end the record there stays.
+        ShowCurrentOrClear();
     }
-}
-
-int RecordEditorDialog::Next()
-{
-    TraceEnter(Handler::Next);
-    if (!ChangesMayBeLost()) return 1;
-    // From a new record (add mode) the blank record goes first, as with every other move.
-    const bool fromNew = m_addMode != 0;
-    if (!fromNew) ReturnToShown();
-    DeleteBlankRecord();
-    CountRecords();
-    if (fromNew) ShowLast();
-    else ShowNext();
     SetModified(0);
-    TraceLeave(Handler::Next);
+    if (forward) TraceLeave(Handler::Next);
     return 1;
-}
-
-void RecordEditorDialog::ShowNext()
-{
-    DbfFileZbDataManager* list = Records();
-    if (!list) return ShowCurrentOrClear();
-    // Past the end the last record stays.
-    if (list->goNext() != 0 || ShowCurrent() != 0) ShowCurrentOrClear();
-}
-
-int RecordEditorDialog::Previous()
-{
-    if (!ChangesMayBeLost()) return 1;
-    const bool fromNew = m_addMode != 0;
-    if (!fromNew) ReturnToShown();
-    DeleteBlankRecord();
-    CountRecords();
-    ShowPrevious(fromNew);
-    SetModified(0);
-    return 1;
-}
-
-void RecordEditorDialog::ShowPrevious(bool fromNewRecord)
-{
-    // The record before a new one is the last record.
-    if (fromNewRecord) return ShowLast();
-    DbfFileZbDataManager* list = Records();
-    if (!list) return ShowCurrentOrClear();
-    if (list->goPrevious() != 0 || ShowCurrent() != 0) ShowCurrentOrClear();
 }
 
 int RecordEditorDialog::Insert()
 {
-    if (!ChangesMayBeLost()) return 1;
+    if (ChangesMayBeLost()) StartNewRecord();
+    return 1;
+}
+
+void RecordEditorDialog::StartNewRecord()
+{
     AddBlankRecord();
     CountRecords();
     if (m_navigator) m_navigator->SetPosition(m_navigator->GetCount());
@@ -467,7 +438,6 @@ int RecordEditorDialog::Insert()
     if (m_names) m_names->setFocus();
     SetModified(0);
     SetAddMode(1);
-    return 1;
 }
 
 // ---- Storing ---------------------------------------------------------------------------------------
@@ -524,13 +494,7 @@ int RecordEditorDialog::StoreNew(const std::string& name, const std::string& des
     m_shownRecord = ReturnToShown() ? list->currentRecordNo() : -1;
     RenewNames();
     // The window stays in add mode, ready for the next record.
-    AddBlankRecord();
-    CountRecords();
-    if (m_navigator) m_navigator->SetPosition(m_navigator->GetCount());
-    ClearForm(!NewRecordKeepsFields());
-    if (m_names) m_names->setFocus();
-    SetModified(0);
-    SetAddMode(1);
+    StartNewRecord();
     return 0;
 }
 
@@ -563,7 +527,7 @@ int RecordEditorDialog::Cancel()
         ClearForm(true);
         if (m_navigator) m_navigator->SetPosition(0);
     } else if (!ReturnToShown() || ShowCurrent() != 0) {
-        ShowFirst();
+        ShowEnd(false);
     }
     SetModified(0);
     TraceLeave(Handler::Cancel);

@@ -169,11 +169,14 @@ protected:
 
 private:
     kit::CommandTable PatternCommands();
-    // The steps of the navigation commands after the question and the blank record's deletion.
-    void ShowFirst();
-    void ShowLast();
-    void ShowNext();
-    void ShowPrevious(bool fromNewRecord);
+    // "editFirst" and "editLast"; the steps of the navigation commands after the question and the
+    // blank record's deletion.
+    int MoveToEnd(bool last);
+    void ShowEnd(bool last);
+    // "editNext" and "editPrevious".
+    int Step(bool forward);
+    // A blank new record appended and the form cleared for it (add mode).
+    void StartNewRecord();
     // Past either end: the current record shown again, or an empty form.
     void ShowCurrentOrClear();
     int StoreNew(const std::string& name, const std::string& description);

@@ -2,10 +2,23 @@
 // What the study's report windows share: a report object's rows copied into the window's table,
 // the placeholders of column titles, and the texts they are replaced by.
 
+#include "ReportBuilders.h"
+#include "Study.h"
+
 #include <QString>
 
-class QueryObject;
+#include <memory>
+
 class Table;
+
+// The report of the kind built by the open study's manager, none without a study or manager.
+template <class Manager>
+std::unique_ptr<QueryObject> managerReport(const std::unique_ptr<Manager> Study::*manager, int kind)
+{
+    Study* study = getStudy();
+    if (!study || !(study->*manager)) return nullptr;
+    return createReport(*(study->*manager), kind);
+}
 
 // Empties the table and copies the report into it: for each row every item below the report's
 // column count, each text it gives into its cell; the table grows with the rows. The report is

@@ -101,9 +101,7 @@ TEST_F(StudyRoadTest, PlansYearsAStreamAndAReachOnANewStudy)
     // The study status report titles its year columns by the two years.
     main->IssueCommand("fileStatus");
     settle();
-    StudyStatusDialog* status = nullptr;
-    for (kit::Window* window : kit::openWindows())
-        if (auto* found = dynamic_cast<StudyStatusDialog*>(window)) status = found;
+    StudyStatusDialog* status = openWindowOf<StudyStatusDialog>();
     ASSERT_NE(status, nullptr);
     Table& table = *status->GetTable();
     EXPECT_EQ(table.GetColumnTitle(2), "2020");

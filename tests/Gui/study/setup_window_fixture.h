@@ -61,6 +61,16 @@ inline std::vector<std::string> records(DbfFileZbDataManager& list)
     return names;
 }
 
+// The open window of the class (the last one found), none when none is open.
+template <class T>
+T* openWindowOf()
+{
+    T* found = nullptr;
+    for (kit::Window* window : kit::openWindows())
+        if (auto* one = dynamic_cast<T*>(window)) found = one;
+    return found;
+}
+
 class SetUpWindowTest : public StudyWindowTest {
 protected:
     void SetUp() override

@@ -3,7 +3,7 @@
 // its list walk; the placeholders and formats of the walked lists; and each window's message on
 // a study that has nothing to list.
 
-#include "study_window_fixture.h"
+#include "setup_window_fixture.h"
 
 #include "AssignmentReportDialogs.h"
 #include "InputListReports.h"
@@ -242,9 +242,7 @@ TEST_F(ListWindowsTest, TheStatusReportTitlesItsYearColumns)
     openDemo();
     main->IssueCommand("fileStatus");
     settle();
-    StudyStatusDialog* status = nullptr;
-    for (kit::Window* window : kit::openWindows())
-        if (auto* found = dynamic_cast<StudyStatusDialog*>(window)) status = found;
+    StudyStatusDialog* status = testsupport::openWindowOf<StudyStatusDialog>();
     ASSERT_NE(status, nullptr);
     EXPECT_EQ(title(status, 2), "2025");
     EXPECT_EQ(title(status, 3), "2075");
@@ -259,9 +257,7 @@ TEST_F(ListWindowsTest, TheStatusReportTitlesItsYearColumns)
     ASSERT_EQ(years.deleteCurrent(), 0);
     main->IssueCommand("StudyStatusReport");
     settle();
-    status = nullptr;
-    for (kit::Window* window : kit::openWindows())
-        if (auto* found = dynamic_cast<StudyStatusDialog*>(window)) status = found;
+    status = testsupport::openWindowOf<StudyStatusDialog>();
     ASSERT_NE(status, nullptr);
     EXPECT_EQ(title(status, 2), "2025");
     EXPECT_EQ(status->GetTable()->GetColumnCount(), 3);

@@ -5,7 +5,9 @@
 
 #include "setup_window_fixture.h"
 
+#include "InputListReports.h"
 #include "PlanDefinitionDialog.h"
+#include "Table.h"
 #include "RecordNavigator.h"
 #include "StudyStreamDialog.h"
 
@@ -126,6 +128,16 @@ TEST_F(RecordEditorTest, ThePlanEditorStepByStep)
             EXPECT_FALSE(plans->IsCommandEnabled("editDeleteRecord"));
     }
     EXPECT_EQ(shownDescription(), "Channel widening");
+
+    // "viewList" lists the stored plans in a window of their own.
+    plans->IssueCommand("editInsertRecord");
+    plans->IssueCommand("viewList");
+    settle();
+    auto* list = openWindowOf<ListPlans>();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->GetTable()->GetRowCount(), 2);
+    EXPECT_EQ(list->GetTable()->GetCellText(1, 0), "Channel");
+    EXPECT_EQ(list->GetLeader(), plans);
 }
 
 TEST_F(RecordEditorTest, TheWithoutProjectPlanIsGuardedByItsIdWhereverItSorts)
