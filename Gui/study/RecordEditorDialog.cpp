@@ -143,8 +143,10 @@ int RecordEditorDialog::CloseCommand()
 
 void RecordEditorDialog::SetModified(int flag)
 {
+    // Every keystroke marks the form: the commands follow a change of the flag only.
+    const bool changed = (IsModified() != 0) != (flag != 0);
     Dialog::SetModified(flag);
-    UpdateCommandStates();
+    if (changed) UpdateCommandStates();
 }
 
 void RecordEditorDialog::SetAddMode(int flag)
