@@ -37,7 +37,16 @@ DamageReachList* DamageReachDialog::reaches() const
     return study ? study->mp_damageReachList.get() : nullptr;
 }
 
-DbfFileZbDataManager* DamageReachDialog::Records() const { return reaches(); }
+DbfFileZbDataManager* DamageReachDialog::Records() const
+{
+    DamageReachList* list = reaches();
+    // Other windows filter the shared reach list too: the editor's stream is put back first.
+    if (list && m_selectedStream > 0 && list->getStreamFilter() != m_selectedStream) {
+        list->setStreamFilter(m_selectedStream);
+        list->setOrder(DbfFileZbDataManager::kOrderName);
+    }
+    return list;
+}
 
 int DamageReachDialog::ListOrder() const { return DbfFileZbDataManager::kOrderName; }
 

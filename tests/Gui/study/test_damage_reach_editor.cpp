@@ -117,6 +117,12 @@ TEST_F(DamageReachEditorTest, AddChecksTheFormInItsOrder)
     reaches->IssueCommand("editLast");
     EXPECT_EQ(reaches->FindItem<QLineEdit>("Ending")->text(), "100.2500");
 
+    // Another window filtering the shared reach list to the other stream changes nothing here.
+    study().mp_damageReachList->setStreamFilterByName("Tributary");
+    reaches->IssueCommand("editFirst");
+    EXPECT_EQ(reaches->GetNameList()->currentText(), "R10");
+    EXPECT_EQ(reaches->GetNavigator()->GetCount(), 2);
+
     // The same name on the other stream is a reach of its own; a new reach starts from the
     // fields of the reach shown before.
     chooseStream("Tributary");
