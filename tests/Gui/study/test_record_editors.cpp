@@ -177,6 +177,24 @@ TEST_F(RecordEditorTest, ChangesAreLostOnlyWhenTheUserAgrees)
     EXPECT_EQ(records(*study().mp_planList), (Names{"Without"}));
 }
 
+TEST_F(RecordEditorTest, QuittingInAddModeLeavesNoNewRecord)
+{
+    main->SetStudyPaths(at("Creek.sty"), at("Creek"));
+    main->IssueCommand("configurationDefinition");
+    plans = dynamic_cast<PlanDefinitionDialog*>(main->KeptWindow("PlanDefinition"));
+    ASSERT_NE(plans, nullptr);
+    plans->IssueCommand("editInsertRecord");
+    ASSERT_EQ(records(*study().mp_planList), (Names{"Without", "<NEW>"}));
+    main->IssueCommand("fileQuit");
+    settle();
+    ASSERT_EQ(getStudy(), nullptr);
+    auto* again = new Study();
+    setStudy(again);
+    const std::string folder = at("Creek").toStdString();
+    ASSERT_EQ(again->openAt(folder, folder + ".sty"), 0);
+    EXPECT_EQ(records(*again->mp_planList), (Names{"Without"}));
+}
+
 TEST_F(RecordEditorTest, TheStreamEditorTracesItsCommandsAndLeavesNoNewRecord)
 {
     auto* streams = open<StudyStreamDialog>("StudyStreams");
