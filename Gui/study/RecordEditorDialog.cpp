@@ -1,5 +1,6 @@
 #include "RecordEditorDialog.h"
 
+#include "ClassRegistry.h"
 #include "Comboboxes.h"
 #include "HostWindows.h"
 #include "KitFailure.h"
@@ -8,7 +9,6 @@
 #include "RecordNavigator.h"
 #include "Resources.h"
 #include "TextItem.h"
-#include "ClassRegistry.h"
 
 #include "DbfFileZbDataManager.h"
 #include "Study.h"
