@@ -357,11 +357,8 @@ int MainDialog::Quit()
         if (window != this && window->IsModified()) modified = true;
     if (modified && askUser(this, messageText("ChangesLost"), 1, 0) != kit::kAnswerOk) return 0;
     m_quitting = true;
-    if (Study* study = getStudy()) {
-        study->close();
-        delete study;
-        setStudy(nullptr);
-    }
+    // The windows close while the study is still open: an editor's closing step (taking its blank
+    // new record out of its table) still reaches the study.
     for (kit::Window* window : kit::openWindows()) {
         if (window == this) continue;
         if (kit::isKindOf(window, "ReportDialog") || kit::isKindOf(window, "PlotDialog")) {
@@ -370,6 +367,11 @@ int MainDialog::Quit()
             window->CanClose(0);
             window->Close();
         }
+    }
+    if (Study* study = getStudy()) {
+        study->close();
+        delete study;
+        setStudy(nullptr);
     }
     Close();
     DeferDelete();

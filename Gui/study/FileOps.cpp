@@ -1,5 +1,6 @@
 #include "FileOps.h"
 
+#include "SetUpWindows.h"
 #include "StudyInfoConfirm.h"
 
 #include "ClassRegistry.h"
@@ -336,4 +337,5 @@ void registerStudyWindows()
     MainDialog::ProvideCommand({"fileOpen", fileOpenCommand, {}});
     MainDialog::ProvideCommand({"fileDelete", fileDeleteCommand, fileDeleteQuery});
     MainDialog::ProvideCommand({"configurationReport", configurationReportCommand, fileDeleteQuery});
+    registerSetUpWindows();
 }

@@ -3,6 +3,7 @@
 //
 //   zebgallery OUTPUT_FOLDER STUDY.sty
 
+#include "ClassRegistry.h"
 #include "CompAggregateStageDialog.h"
 #include "EquivalAnnualDamgDialog.h"
 #include "EvalPlansByYearDialog.h"
@@ -18,6 +19,8 @@
 #include "StartUp.h"
 #include "StatusWindows.h"
 #include "StudyInfoConfirm.h"
+#include "CopyGlobalDialog.h"
+#include "DamageReachDialog.h"
 #include "ZebResources.h"
 #include "ZebWindows.h"
 
@@ -148,6 +151,47 @@ int main(int argc, char** argv)
     info->Open();
     save(info, "StudyInfo-new");
     info->Close();
+
+    // The set-up editors on the study: plans, analysis years, streams, and the damage reaches of
+    // the first stream; the copy window; the status report, the input lists and the assignment
+    // reports.
+    for (const char* editor : {"PlanDefinition", "AnalysisYears", "StudyStreams"}) {
+        kit::Window* window = load(editor);
+        save(window, editor);
+        window->Close();
+    }
+    auto* reaches = dynamic_cast<DamageReachDialog*>(load("DamageReach"));
+    reaches->ChooseStream(0);
+    save(reaches, "DamageReach");
+    reaches->IssueCommand("Table");
+    save(reaches, "DamageReach-table");
+    reaches->Close();
+    QTimer::singleShot(0, [] {
+        if (auto* copy = dynamic_cast<CopyGlobalDialog*>(QApplication::activeModalWidget())) {
+            save(copy, "CopyGlobal");
+            copy->IssueCommand("CancelCmd");
+        }
+    });
+    CopyGlobalDialog::Run(*main, CopyGlobalDialog::kLevees);
+    main->IssueCommand("fileStatus");
+    for (const char* view : {"viewStreams", "viewReaches", "viewPlans", "viewDamageCategories", "viewStructureModules",
+                             "viewStructureOccupancyTypes"})
+        main->IssueCommand(view);
+    for (const QString& report : {QString("ListWSP"), QString("ListFrequencyFunctions"), QString("ListStageDischargeFunctions"),
+                                  QString("ListLevees"), QString("ListStageDamageFunctions"),
+                                  QString("ListStructureOccupancyTypesDC"), QString("ListStructuresAll"),
+                                  QString("WSPAssignments"), QString("FFAssignments"), QString("StageDischargeAssignments"),
+                                  QString("LeveeAssignments"), QString("StageDamageAssignments"),
+                                  QString("StructureModuleAssignments")})
+        load(report);
+    settle();
+    for (kit::Window* window : kit::openWindows()) {
+        if (kit::isKindOf(window, "ReportDialog")) {
+            save(window, window->GetTag());
+            window->Close();
+        }
+    }
+    settle();
 
     // Status, progress and choice windows.
     ::conversionStatusMessage("ZEB Study Conversion start...");
