@@ -10,9 +10,11 @@
 #include <string_view>
 #include <vector>
 
-// The longest study name the program takes, and the longest path it forms.
-inline constexpr std::size_t kMaxStudyNameLength = 64;
+// The longest study name the program takes, and the longest path it forms. A name is as long as
+// a path may be: the window program hands over a study folder's whole path, and a study in a
+// deeper folder must not be refused for the length of its folder's name.
 inline constexpr std::size_t kMaxStudyPathLength = 511;
+inline constexpr std::size_t kMaxStudyNameLength = kMaxStudyPathLength;
 
 // The console body of the host services of the study creation program.
 class StudyCreationHost : public HostServices {
