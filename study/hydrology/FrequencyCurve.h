@@ -1,11 +1,29 @@
 #pragma once
-// The computed curve of a reach's frequency function, as the stage-damage engine uses it: an
-// analytical function from its statistics (statistics source 1) or its synthetic discharges, a
-// graphical one with its equivalent record length.
+// The computed curve of a frequency function, by the rule the analyses follow: an analytical
+// function from its statistics (statistics source 1) or from its synthetic discharges (any other
+// source), a graphical one with its own equivalent record length. The stage-damage engine reads
+// the curve of a reach's function this way; the windows show the same curve (computed on a copy,
+// so that showing never changes the function).
 
 #include "FrequencyFunction.h"
+#include "StatusCodes.h"
 
 #include <array>
+
+// Computes the function's calculation table: 0, or the computation's code (33 for a function
+// that is neither analytical nor graphical, 68 when the log-Pearson computation fails).
+inline int computeFrequencyCurve(FrequencyFunction& function)
+{
+    if (function.getFunctionType() == FrequencyFunction::kAnalytical) {
+        if (function.getStatisticsSource() == 1) return function.computeAnalytical();
+        double flows[3] = {-901.0, -901.0, -901.0};
+        if (const int rc = function.getSyntheticFlows(flows)) return rc;
+        return function.computeAnalytical(flows);
+    }
+    if (function.getFunctionType() == FrequencyFunction::kGraphical)
+        return function.computeGraphical(function.getEquivalentRecordLength());
+    return kStatusNotAppropriate;
+}
 
 // Computes the function's curve: true when its calculation table can be had (rows out, with
 // the probability and value columns).
@@ -14,21 +32,7 @@ inline bool computeFrequencyCurve(FrequencyFunction& function, int& rows, const 
 {
     rows = 0;
     probabilities = values = nullptr;
-    int rc = 0;
-    if (function.getFunctionType() == FrequencyFunction::kAnalytical) {
-        if (function.getStatisticsSource() == 1) {
-            rc = function.computeAnalytical();
-        } else {
-            double flows[3] = {-901.0, -901.0, -901.0};
-            rc = function.getSyntheticFlows(flows);
-            if (rc == 0) rc = function.computeAnalytical(flows);
-        }
-    } else if (function.getFunctionType() == FrequencyFunction::kGraphical) {
-        rc = function.computeGraphical(function.getEquivalentRecordLength());
-    } else {
-        return false;
-    }
-    if (rc != 0) return false;
+    if (computeFrequencyCurve(function) != 0) return false;
     std::array<const double*, 6> columns{};
     if (function.getCalcTable(rows, columns) != 0 || rows < 1 || !columns[0] || !columns[1]) return false;
     probabilities = columns[0];
