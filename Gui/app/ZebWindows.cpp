@@ -1,5 +1,10 @@
 #include "ZebWindows.h"
 
 #include "FileOps.h"
+#include "HydrologyWindows.h"
 
-void registerZebWindows() { registerStudyWindows(); }
+void registerZebWindows()
+{
+    registerStudyWindows();
+    registerHydrologyWindows();
+}
