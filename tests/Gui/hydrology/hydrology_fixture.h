@@ -10,6 +10,7 @@
 
 #include "Comboboxes.h"
 #include "Table.h"
+#include "TableViews.h"
 #include "TextItem.h"
 
 #include "DamageReach.h"
@@ -28,6 +29,7 @@
 #include "YearList.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
