@@ -49,12 +49,6 @@ FunctionEditorWords frequencyWords()
     return words;
 }
 
-QString statusText(int code)
-{
-    const std::string_view text = statusCodeText(code);
-    return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
-}
-
 } // namespace
 
 // ---- The frequency kind --------------------------------------------------------------------------
@@ -115,8 +109,8 @@ kit::CommandTable FreqFuncDialog::KindCommands()
         {"Plot", [this](kit::Window&) { return PlotCommand(); }, {}},
         {"viewReport", [this](kit::Window&) { return ReportCommand(); }, always},
         {"CopyFunc1", [this](kit::Window&) { return TakeOver(); }, always},
-        {"SynFromWSP", [this](kit::Window&) { return SynFromWsp(); }, fromProfiles},
-        {"GraphFromWSP", [this](kit::Window&) { return GraphFromWsp(); }, fromProfiles},
+        {"SynFromWSP", [this](kit::Window&) { return BuildFromProfiles(false); }, fromProfiles},
+        {"GraphFromWSP", [this](kit::Window&) { return BuildFromProfiles(true); }, fromProfiles},
         {"FunctionStats", [this](kit::Window&) { return FunctionStats(); }, {}},
         {"Analytical", [this](kit::Window&) { return Analytical(); }, {}},
         {"Graphical", [this](kit::Window&) { return Graphical(); }, {}},
@@ -279,53 +273,35 @@ int FreqFuncDialog::Graphical()
     return 1;
 }
 
-int FreqFuncDialog::SynFromWsp()
+int FreqFuncDialog::BuildFromProfiles(bool graphical)
 {
     const FunctionKey key = KeyOfLists();
     FrequencyFunction built;
-    const int rc = built.buildSyntheticFromWsp(key.plan, key.year, key.stream, key.reach);
-    if (rc == kStatusNotMonotonic) {
+    const int rc = graphical ? built.buildGraphicalFromWsp(key.plan, key.year, key.stream, key.reach)
+                             : built.buildSyntheticFromWsp(key.plan, key.year, key.stream, key.reach);
+    QString message;
+    if (rc == kStatusNotMonotonic)
+        message = messageText(graphical ? "WSP_Stage_Values_Not_Monotonic" : "WSP_Discharge_Values_Not_Monotonic");
+    else if (rc == kStatusNotFound && graphical)
+        message = messageText("WSP_Not_Defined");
+    if (!message.isEmpty()) {
         kit::beep();
-        askUser(this, messageText("WSP_Discharge_Values_Not_Monotonic"), 0, 0);
+        askUser(this, message, 0, 0);
         return 1;
     }
     if (rc != 0) {
         kit::beep();
-        showMessageBox(this, "zeb Error", statusText(rc));
+        showMessageBox(this, "zeb Error", statusCodeMessage(rc));
         return 1;
     }
     built.setName(trimmedTrailingBlanks(GetNameItem()->text().toStdString()));
     built.setDescription(trimmedTrailingBlanks(GetDescriptionItem()->text().toStdString()));
     if (built.getDataType() < 0) {
-        built.setFunctionType(FrequencyFunction::kAnalytical);
+        built.setFunctionType(graphical ? FrequencyFunction::kGraphical : FrequencyFunction::kAnalytical);
         built.setDataType(FrequencyFunction::kDischarge);
     }
-    OpenEditor(m_analyticalEditor, "FrequencyAnalyticalDialog", built, true);
-    return 1;
-}
-
-int FreqFuncDialog::GraphFromWsp()
-{
-    const FunctionKey key = KeyOfLists();
-    FrequencyFunction built;
-    const int rc = built.buildGraphicalFromWsp(key.plan, key.year, key.stream, key.reach);
-    if (rc == kStatusNotFound || rc == kStatusNotMonotonic) {
-        kit::beep();
-        askUser(this, messageText(rc == kStatusNotFound ? "WSP_Not_Defined" : "WSP_Stage_Values_Not_Monotonic"), 0, 0);
-        return 1;
-    }
-    if (rc != 0) {
-        kit::beep();
-        showMessageBox(this, "zeb Error", statusText(rc));
-        return 1;
-    }
-    built.setName(trimmedTrailingBlanks(GetNameItem()->text().toStdString()));
-    built.setDescription(trimmedTrailingBlanks(GetDescriptionItem()->text().toStdString()));
-    if (built.getDataType() < 0) {
-        built.setFunctionType(FrequencyFunction::kGraphical);
-        built.setDataType(FrequencyFunction::kDischarge);
-    }
-    OpenEditor(m_graphicalEditor, "FrequencyGraphicalDialog", built, true);
+    if (graphical) OpenEditor(m_graphicalEditor, "FrequencyGraphicalDialog", built, true);
+    else OpenEditor(m_analyticalEditor, "FrequencyAnalyticalDialog", built, true);
     return 1;
 }
 

@@ -73,8 +73,9 @@ private:
     int FunctionStats();
     int PlotCommand();
     int ReportCommand();
-    int SynFromWsp();
-    int GraphFromWsp();
+    // "SynFromWSP" (analytical) and "GraphFromWSP": a new function from the profiles of the
+    // selection, handed to its editor marked changed.
+    int BuildFromProfiles(bool graphical);
     // Hands a function to an editor window made on first use and kept.
     void OpenEditor(kit::Window*& kept, const QString& tag, const FrequencyFunction& function, bool modified);
     void ClearTypeChoice();

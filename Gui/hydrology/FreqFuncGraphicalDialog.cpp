@@ -3,6 +3,7 @@
 #include "FreqFuncPlotDialog.h"
 #include "FrequencyTables.h"
 #include "HydrologyTexts.h"
+#include "InputTableRows.h"
 
 #include "HostWindows.h"
 #include "Messages.h"
@@ -86,11 +87,6 @@ private:
     std::array<std::vector<double>, 6> m_columns;
 };
 
-QString statusText(int code)
-{
-    const std::string_view text = statusCodeText(code);
-    return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
-}
 
 } // namespace
 
@@ -122,7 +118,7 @@ void FreqFuncGraphicalDialog::LoadInit(QWidget* form)
     auto always = [](kit::Window&) { return true; };
     rows.push_back({"InsertRow", [this](kit::Window&) { return InsertRow(); }, always});
     rows.push_back({"DeleteRow", [this](kit::Window&) { return DeleteRow(); },
-                    [this](kit::Window&) { return SelectedRow() >= 0; }});
+                    [this](kit::Window&) { return selectedRowOf(*m_table) >= 0; }});
     rows.push_back({"Plot", [this](kit::Window&) { return PlotCommand(); }, always});
     rows.push_back({"Tabulate", [this](kit::Window&) { return TabulateCommand(); }, always});
     rows.push_back({"Transform", [this](kit::Window&) { return OpenTransformEditor(); }, always});
@@ -224,7 +220,7 @@ int FreqFuncGraphicalDialog::StoreRows(int rows, bool discharge)
             return refuse(discharge ? "Graphical_Discharges_Entered_Not_Increasing" : "Graphical_Stages_Entered_Not_Increasing");
         if (const int rc = function.setGraphRow(written, probability, value)) {
             kit::beep();
-            askUser(this, statusText(rc), 0, 0);
+            askUser(this, statusCodeMessage(rc), 0, 0);
             return 0;
         }
         ++written;
@@ -274,7 +270,7 @@ int FreqFuncGraphicalDialog::CheckAndStore()
     if (!StoreRows(rows, discharge)) return 0;
     if (const int rc = function->computeGraphical(recordLength)) {
         kit::beep();
-        askUser(this, statusText(rc), 0, 0);
+        askUser(this, statusCodeMessage(rc), 0, 0);
         return 0;
     }
     return 1;
@@ -297,34 +293,16 @@ void FreqFuncGraphicalDialog::ReportFailedCheck(const QString& command)
 
 // ---- Rows ------------------------------------------------------------------------------------------
 
-int FreqFuncGraphicalDialog::SelectedRow() const
-{
-    const QItemSelectionModel* selection = m_table ? m_table->GetCellView()->selectionModel() : nullptr;
-    if (!selection) return -1;
-    const QModelIndexList chosen = selection->selectedIndexes();
-    return chosen.isEmpty() ? -1 : chosen.first().row();
-}
-
 int FreqFuncGraphicalDialog::InsertRow()
 {
-    m_table->CommitEdit();
-    const int selected = SelectedRow();
-    const int at = selected >= 0 ? selected : m_table->GetRowCount();
-    m_table->GetCellStore()->Insert(at, 1, kDimensionRows);
-    m_table->GetCellView()->clearSelection();
-    m_table->GetCellView()->selectRow(at);
+    insertRowBeforeSelected(*m_table);
     SetModified(1);
     return 1;
 }
 
 int FreqFuncGraphicalDialog::DeleteRow()
 {
-    const int selected = SelectedRow();
-    if (selected < 0) return 1;
-    m_table->CommitEdit();
-    m_table->GetCellView()->clearSelection();
-    m_table->GetCellStore()->Remove(selected, 1, kDimensionRows);
-    SetModified(1);
+    if (deleteSelectedRow(*m_table)) SetModified(1);
     return 1;
 }
 

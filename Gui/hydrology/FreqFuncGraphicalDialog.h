@@ -44,7 +44,6 @@ private:
     int StoreRows(int rows, bool discharge);
     int InsertRow();
     int DeleteRow();
-    int SelectedRow() const;
     int PlotCommand();
     int TabulateCommand();
 

@@ -32,10 +32,7 @@ void FreqFuncPlotDialog::Open()
     FrequencyFunction& function = *m_function;
     const bool analytical = function.getFunctionType() == FrequencyFunction::kAnalytical;
     const bool discharge = analytical || function.getDataType() == FrequencyFunction::kDischarge;
-    ReplaceHeaderText("%StudyTitle%", studyNameText());
-    ReplaceHeaderText("%FreqFuncName%", QString::fromStdString(function.getName()));
-    ReplaceHeaderText("%FreqFuncType%", analytical ? "Analytical" : "Graphical");
-    ReplaceHeaderText("%Stage%", discharge ? "Discharge" : "Stage");
+    replaceFunctionPlaceholders(FindItem("Header"), function, true, discharge);
 
     graph::PlotData& data = GetData();
     applyPlotSetup(data, analytical ? "FreqFuncPlot" : "FreqFuncPlotGraphical");

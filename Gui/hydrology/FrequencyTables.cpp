@@ -61,14 +61,11 @@ void FrequencyTabulateDialog::Open()
     const bool analytical = function.getFunctionType() == FrequencyFunction::kAnalytical;
     const bool discharge = NamesKind() ? analytical || function.getDataType() == FrequencyFunction::kDischarge
                                        : function.getDataType() == FrequencyFunction::kDischarge;
-    ReplaceHeaderText("%StudyTitle%", studyNameText());
-    ReplaceHeaderText("%FreqFuncName%", QString::fromStdString(function.getName()));
     ReplaceHeaderText("%PlanName%", QString::fromStdString(m_names.plan));
     ReplaceHeaderText("%Year%", QString::fromStdString(m_names.year));
     ReplaceHeaderText("%StreamName%", QString::fromStdString(m_names.stream));
     ReplaceHeaderText("%ReachName%", QString::fromStdString(m_names.reach));
-    if (NamesKind()) ReplaceHeaderText("%FreqFuncType%", analytical ? "Analytical" : "Graphical");
-    ReplaceHeaderText("%Stage%", discharge ? "Discharge" : "Stage");
+    replaceFunctionPlaceholders(GetHeader(), function, NamesKind(), discharge);
 
     Table* table = GetTable();
     if (kColumnGroup* groups = table->GetColumnGroups(); groups && groups->GetCount() > 1 && groups->GetItem(1))

@@ -1,6 +1,7 @@
 #include "FunctionEditorDialog.h"
 
 #include "FunctionCopyConfirm.h"
+#include "HydrologyTexts.h"
 
 #include "Comboboxes.h"
 #include "HostWindows.h"
@@ -374,7 +375,7 @@ void FunctionEditorDialog::ObserveNameCombo(ComboboxBase* list, int kind)
     }
     if (found) {
         const int rc = read->validate();
-        if (rc != 0) showMessageBox(this, "ZEB Notice", QString::fromUtf8(statusCodeText(rc).data(), static_cast<int>(statusCodeText(rc).size())));
+        if (rc != 0) showMessageBox(this, "ZEB Notice", statusCodeMessage(rc));
     }
 
     RememberSelections();

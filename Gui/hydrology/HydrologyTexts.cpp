@@ -1,6 +1,7 @@
 #include "HydrologyTexts.h"
 
 #include "Messages.h"
+#include "ResultWindowBases.h"
 #include "Table.h"
 
 #include "KitFailure.h"
@@ -8,6 +9,8 @@
 #include "Plot.h"
 #include "Resources.h"
 
+#include "FrequencyFunction.h"
+#include "StatusCodes.h"
 #include "Study.h"
 #include "StudyParameters.h"
 #include "UnsetValue.h"
@@ -42,6 +45,12 @@ QString replaceFirst(QString text, const QString& placeholder, const QString& re
 QString titleWithUnits(const QString& title, bool discharge)
 {
     return replaceFirst(replaceFirst(title, "%Units%", unitTextOf(discharge)), "%Stage%", quantityWordOf(discharge));
+}
+
+QString statusCodeMessage(int code)
+{
+    const std::string_view text = statusCodeText(code);
+    return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
 }
 
 QString studyNameText()
@@ -87,4 +96,14 @@ double cellNumber(const Table& table, int row, int column)
     double value = kUnsetValue;
     if (row >= table.GetRowCount() || !kit::readNumber(table.GetCellText(row, column), value)) return kUnsetValue;
     return value;
+}
+
+void replaceFunctionPlaceholders(QWidget* header, const FrequencyFunction& function, bool replaceType, bool discharge)
+{
+    replaceHeaderText(header, "%StudyTitle%", studyNameText());
+    replaceHeaderText(header, "%FreqFuncName%", QString::fromStdString(function.getName()));
+    if (replaceType)
+        replaceHeaderText(header, "%FreqFuncType%",
+                          function.getFunctionType() == FrequencyFunction::kAnalytical ? "Analytical" : "Graphical");
+    replaceHeaderText(header, "%Stage%", discharge ? "Discharge" : "Stage");
 }

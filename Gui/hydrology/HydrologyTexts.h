@@ -8,6 +8,8 @@
 namespace graph {
 class PlotData;
 }
+class FrequencyFunction;
+class QWidget;
 class Table;
 
 // The open study's unit texts: "EnglishQ" / "OtherQ" and "EnglishDistance" / "OtherDistance"
@@ -21,6 +23,8 @@ QString quantityWordOf(bool discharge);
 QString replaceFirst(QString text, const QString& placeholder, const QString& replacement);
 // A title with "%Units%" and then "%Stage%" replaced by the unit text and the word.
 QString titleWithUnits(const QString& title, bool discharge);
+// The text of a status code of the study model.
+QString statusCodeMessage(int code);
 // The open study's name, empty without a study.
 QString studyNameText();
 // A number with a printf format ("%.3f"), empty when it is unset (-901).
@@ -34,3 +38,6 @@ void applyPlotSetup(graph::PlotData& data, const QString& entry);
 void setTextEditorColumn(Table& table, int column, const QString& formatMessage);
 // A table cell read as a number: -901 when it is empty or not a number.
 double cellNumber(const Table& table, int row, int column);
+// The placeholders of a frequency function's header: "%StudyTitle%", "%FreqFuncName%", then
+// "%FreqFuncType%" (unless kept) and "%Stage%" ("Discharge" or "Stage"), each replaced once.
+void replaceFunctionPlaceholders(QWidget* header, const FrequencyFunction& function, bool replaceType, bool discharge);

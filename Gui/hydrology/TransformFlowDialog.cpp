@@ -1,6 +1,7 @@
 #include "TransformFlowDialog.h"
 
 #include "HydrologyTexts.h"
+#include "InputTableRows.h"
 
 #include "HostWindows.h"
 #include "Messages.h"
@@ -45,9 +46,8 @@ int computeTransformLimits(FrequencyFunction& function, QWidget* over)
     const int rc = function.computeTransformErrorLimits();
     // A table without uncertainty gives its outflows as every curve: no failure.
     if (rc == 0 || rc == kStatusNoUncertainty) return 0;
-    const std::string_view text = statusCodeText(rc);
     kit::beep();
-    showMessageBox(over, "ZEB Error", QString::fromUtf8(text.data(), static_cast<int>(text.size())));
+    showMessageBox(over, "ZEB Error", statusCodeMessage(rc));
     return rc;
 }
 
@@ -75,7 +75,7 @@ void TransformFlowDialog::LoadInit(QWidget* form)
 
     auto always = [](kit::Window&) { return true; };
     InstallCommands({
-        {"editDeleteRow", [this](kit::Window&) { return DeleteRow(); }, [this](kit::Window&) { return SelectedRow() >= 0; }},
+        {"editDeleteRow", [this](kit::Window&) { return DeleteRow(); }, [this](kit::Window&) { return selectedRowOf(*m_table) >= 0; }},
         {"editInsertRow", [this](kit::Window&) { return InsertRow(); }, always},
         {"CloseCmd", [this](kit::Window&) { return CloseWindow(); }, always},
         {"viewPlot", [this](kit::Window&) { return ShowPlot(false); }, always},
@@ -272,34 +272,16 @@ int TransformFlowDialog::HookClose()
     return 0;
 }
 
-int TransformFlowDialog::SelectedRow() const
-{
-    const QItemSelectionModel* selection = m_table ? m_table->GetCellView()->selectionModel() : nullptr;
-    if (!selection) return -1;
-    const QModelIndexList chosen = selection->selectedIndexes();
-    return chosen.isEmpty() ? -1 : chosen.first().row();
-}
-
 int TransformFlowDialog::InsertRow()
 {
-    m_table->CommitEdit();
-    const int selected = SelectedRow();
-    const int at = selected >= 0 ? selected : m_table->GetRowCount();
-    m_table->GetCellStore()->Insert(at, 1, kDimensionRows);
-    m_table->GetCellView()->clearSelection();
-    m_table->GetCellView()->selectRow(at);
+    insertRowBeforeSelected(*m_table);
     SetModified(1);
     return 1;
 }
 
 int TransformFlowDialog::DeleteRow()
 {
-    const int selected = SelectedRow();
-    if (selected < 0) return 1;
-    m_table->CommitEdit();
-    m_table->GetCellView()->clearSelection();
-    m_table->GetCellStore()->Remove(selected, 1, kDimensionRows);
-    SetModified(1);
+    if (deleteSelectedRow(*m_table)) SetModified(1);
     return 1;
 }
 
@@ -322,6 +304,27 @@ int TransformFlowDialog::ShowPlot(bool report)
     return 1;
 }
 
+namespace {
+
+// What the plot and the report of a transform do first: without a function, or when its error
+// limits cannot be computed, the window goes unopened (false); else the header names the study
+// and the error type.
+template <class Window>
+bool prepareTransformWindow(Window& window, FrequencyFunction* function)
+{
+    if (!function || computeTransformLimits(*function, window.parentWidget()) != 0) {
+        if (!function) kit::beep();
+        window.DeferDelete();
+        return false;
+    }
+    const QString type = errorTypeName(function->getTransformErrorType());
+    window.ReplaceHeaderText("%StudyTitle%", studyNameText());
+    if (!type.isEmpty()) window.ReplaceHeaderText("%ErrorType%", type);
+    return true;
+}
+
+} // namespace
+
 // ---- The plot ----------------------------------------------------------------------------------------
 
 void TransformFlowPlot::LoadInit(QWidget* form)
@@ -337,14 +340,8 @@ void TransformFlowPlot::SetFunction(const FrequencyFunction& function)
 
 void TransformFlowPlot::Open()
 {
-    if (!m_function || computeTransformLimits(*m_function, parentWidget()) != 0) {
-        if (!m_function) kit::beep();
-        DeferDelete();
-        return;
-    }
+    if (!prepareTransformWindow(*this, m_function.get())) return;
     const int type = m_function->getTransformErrorType();
-    ReplaceHeaderText("%StudyTitle%", studyNameText());
-    if (!errorTypeName(type).isEmpty()) ReplaceHeaderText("%ErrorType%", errorTypeName(type));
 
     graph::PlotData& data = GetData();
     applyPlotSetup(data, "TransformFlowPlot");
@@ -395,14 +392,8 @@ void TransformFlowReport::SetFunction(const FrequencyFunction& function)
 
 void TransformFlowReport::Open()
 {
-    if (!m_function || computeTransformLimits(*m_function, parentWidget()) != 0) {
-        if (!m_function) kit::beep();
-        DeferDelete();
-        return;
-    }
+    if (!prepareTransformWindow(*this, m_function.get())) return;
     const int type = m_function->getTransformErrorType();
-    ReplaceHeaderText("%StudyTitle%", studyNameText());
-    if (!errorTypeName(type).isEmpty()) ReplaceHeaderText("%ErrorType%", errorTypeName(type));
 
     Table* table = GetTable();
     const QString units = dischargeUnitText();

@@ -50,7 +50,6 @@ private:
     int ShowPlot(bool report);
     int InsertRow();
     int DeleteRow();
-    int SelectedRow() const;
 
     Table* m_table = nullptr;
     QButtonGroup* m_type = nullptr;

@@ -40,6 +40,15 @@
 
 namespace testsupport {
 
+// The first open window of the class, none when there is none.
+template <class T>
+T* openWindowOf()
+{
+    for (kit::Window* window : kit::openWindows())
+        if (auto* found = qobject_cast<T*>(window)) return found;
+    return nullptr;
+}
+
 class HydrologyWindowTest : public GuiTest {
 protected:
     void SetUp() override

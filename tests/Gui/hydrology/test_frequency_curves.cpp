@@ -66,14 +66,6 @@ void expectTableShows(const Table& table, const std::vector<std::array<double, 6
     }
 }
 
-template <class T>
-T* openWindowOf()
-{
-    for (kit::Window* window : kit::openWindows())
-        if (auto* found = qobject_cast<T*>(window)) return found;
-    return nullptr;
-}
-
 class FrequencyCurveTest : public HydrologyWindowTest {
 protected:
     void closeShown()
@@ -85,7 +77,7 @@ protected:
     // The plot's series against the curve: 44 points on the deviates of the probabilities.
     void expectPlotShows(const std::vector<std::array<double, 6>>& curve, bool logY, const std::string& what)
     {
-        auto* plot = openWindowOf<FreqFuncPlotDialog>();
+        auto* plot = testsupport::openWindowOf<FreqFuncPlotDialog>();
         ASSERT_NE(plot, nullptr) << what;
         const graph::PlotData& data = plot->GetData();
         ASSERT_EQ(data.x().size(), curve.size()) << what;
@@ -136,16 +128,18 @@ TEST_F(FrequencyCurveTest, AFunctionGivenByItsStatisticsShowsItsCurveEverywhere)
 
     // The 0.01 row: 10 to the power 3 + 2.326 * 0.2.
     for (const auto& row : curve)
-        if (std::fabs(row[0] - 0.01) < 1e-9) EXPECT_NEAR(row[1], 2919.0, 1.0);
+        if (std::fabs(row[0] - 0.01) < 1e-9) {
+            EXPECT_NEAR(row[1], 2919.0, 1.0);
+        }
 
     editor->IssueCommand("Plot");
     expectPlotShows(curve, true, "plot");
-    auto* plot = openWindowOf<FreqFuncPlotDialog>();
+    auto* plot = testsupport::openWindowOf<FreqFuncPlotDialog>();
     EXPECT_TRUE(headerText(plot->FindItem("Header")).startsWith("Creek Study\nAnalytical exceedance probability function Mean three: Discharge"));
     EXPECT_EQ(plot->GetData().Setting("YTitle"), "Discharge (cfs)");
 
     editor->IssueCommand("viewReport");
-    auto* table = openWindowOf<FrequencyTabulateDialog>();
+    auto* table = testsupport::openWindowOf<FrequencyTabulateDialog>();
     ASSERT_NE(table, nullptr);
     expectTableShows(*table->GetTable(), curve, 5, 2, "tabulation");
     EXPECT_EQ(table->GetTable()->GetCellText(0, 0), QString::asprintf("%.5lf", curve[0][0]));
@@ -193,11 +187,11 @@ TEST_F(FrequencyCurveTest, AGraphicalStageFunctionShowsItsCurveOnALinearAxis)
 
     editor->IssueCommand("Plot");
     expectPlotShows(curve, false, "plot");
-    EXPECT_EQ(openWindowOf<FreqFuncPlotDialog>()->GetData().Setting("YTitle"), "Stage (feet)");
+    EXPECT_EQ(testsupport::openWindowOf<FreqFuncPlotDialog>()->GetData().Setting("YTitle"), "Stage (feet)");
 
     // The table of a graphical function names the kind in its own header.
     editor->IssueCommand("viewReport");
-    auto* table = openWindowOf<FrequencyTabulateDialog>();
+    auto* table = testsupport::openWindowOf<FrequencyTabulateDialog>();
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(table->GetTag(), "FreqFuncGraphicalReport");
     expectTableShows(*table->GetTable(), curve, 5, 3, "tabulation");
@@ -210,7 +204,7 @@ TEST_F(FrequencyCurveTest, AGraphicalStageFunctionShowsItsCurveOnALinearAxis)
     auto* graphical = editor->GetGraphicalEditor();
     graphical->SetModified(1);
     graphical->IssueCommand("Tabulate");
-    auto* variant = openWindowOf<FreqFuncGraphicalTable>();
+    auto* variant = testsupport::openWindowOf<FreqFuncGraphicalTable>();
     ASSERT_NE(variant, nullptr);
     expectTableShows(*variant->GetTable(), curve, 4, 3, "graphical table");
     EXPECT_FALSE(headerText(variant->GetHeader()).contains('%'));

@@ -18,14 +18,6 @@ using testsupport::HydrologyWindowTest;
 
 namespace {
 
-template <class T>
-T* openWindowOf()
-{
-    for (kit::Window* window : kit::openWindows())
-        if (auto* found = qobject_cast<T*>(window)) return found;
-    return nullptr;
-}
-
 class TransformFlowTest : public HydrologyWindowTest {
 protected:
     // The inflow-outflow editor of a function given by its statistics, with a log-normal table of
@@ -44,7 +36,7 @@ protected:
         analytical = editor->GetAnalyticalEditor();
         EXPECT_TRUE(analytical->FindItem<QCheckBox>("TransformCheck")->isChecked());
         analytical->IssueCommand("TransformButton");
-        auto* transform = qobject_cast<TransformFlowDialog*>(openWindowOf<TransformFlowDialog>());
+        auto* transform = qobject_cast<TransformFlowDialog*>(testsupport::openWindowOf<TransformFlowDialog>());
         EXPECT_NE(transform, nullptr);
         return transform;
     }
@@ -93,8 +85,12 @@ TEST_F(TransformFlowTest, TheColumnsFollowTheErrorType)
         chooseType(transform, layout.type);
         EXPECT_EQ(table->GetColumnWidth(2), layout.width2 * w / 2) << layout.type;
         EXPECT_EQ(table->GetColumnWidth(3), layout.width3 * w / 2) << layout.type;
-        if (layout.heading2) EXPECT_EQ(table->GetColumnTitle(2), messageText(layout.heading2, {"cfs"})) << layout.type;
-        if (layout.heading3) EXPECT_EQ(table->GetColumnTitle(3), messageText(layout.heading3, {"cfs"})) << layout.type;
+        if (layout.heading2) {
+            EXPECT_EQ(table->GetColumnTitle(2), messageText(layout.heading2, {"cfs"})) << layout.type;
+        }
+        if (layout.heading3) {
+            EXPECT_EQ(table->GetColumnTitle(3), messageText(layout.heading3, {"cfs"})) << layout.type;
+        }
         EXPECT_EQ(table->GetCellText(2, 2), "") << layout.type << ": a new type empties the error columns";
         EXPECT_TRUE(transform->IsModified()) << layout.type;
     }
@@ -135,7 +131,7 @@ TEST_F(TransformFlowTest, ThePlotHoldsTheCurvesHighestFirstAndTheReportLowestFir
     for (int row = 0; row < 3; ++row) table->SetCellText(row, 2, QString::number(sd[row]));
 
     transform->IssueCommand("viewPlot");
-    auto* plot = openWindowOf<TransformFlowPlot>();
+    auto* plot = testsupport::openWindowOf<TransformFlowPlot>();
     ASSERT_NE(plot, nullptr);
     const graph::PlotData& data = plot->GetData();
     ASSERT_EQ(data.series().size(), 5u);
@@ -146,14 +142,16 @@ TEST_F(TransformFlowTest, ThePlotHoldsTheCurvesHighestFirstAndTheReportLowestFir
         EXPECT_EQ(data.series()[0].y[i], data.x()[i] == 100 ? 100 : data.x()[i] == 1000 ? 800 : 3000);
         for (std::size_t set = 1; set < 4; ++set) {
             EXPECT_GE(data.series()[set].y[i], data.series()[set + 1].y[i]) << "set " << set << " not below the next";
-            if (i > 0) EXPECT_GT(data.series()[set].y[i], data.series()[set + 1].y[i]) << "set " << set << " above the next";
+            if (i > 0) {
+                EXPECT_GT(data.series()[set].y[i], data.series()[set + 1].y[i]) << "set " << set << " above the next";
+            }
         }
         EXPECT_NEAR(data.series()[1].y[i] - data.series()[0].y[i], 2 * sd[i], 0.01 * sd[i]);
     }
     EXPECT_TRUE(headerText(plot->FindItem("Header")).contains("outflow: Normal"));
 
     transform->IssueCommand("viewReport");
-    auto* report = openWindowOf<TransformFlowReport>();
+    auto* report = testsupport::openWindowOf<TransformFlowReport>();
     ASSERT_NE(report, nullptr);
     Table* rows = report->GetTable();
     ASSERT_EQ(rows->GetRowCount(), 3);
