@@ -25,17 +25,27 @@ inline int computeFrequencyCurve(FrequencyFunction& function)
     return kStatusNotAppropriate;
 }
 
-// Computes the function's curve: true when its calculation table can be had (rows out, with
-// the probability and value columns).
+// Computes the function's curve: true when its calculation table can be had (rows out, with its
+// six columns: probability, value and the four limit curves).
+inline bool computeFrequencyCurve(FrequencyFunction& function, int& rows, std::array<const double*, 6>& columns)
+{
+    rows = 0;
+    columns = {};
+    if (computeFrequencyCurve(function) != 0) return false;
+    if (function.getCalcTable(rows, columns) != 0 || rows < 1 || !columns[0] || !columns[1]) {
+        rows = 0;
+        return false;
+    }
+    return true;
+}
+
+// The same with the probability and value columns alone.
 inline bool computeFrequencyCurve(FrequencyFunction& function, int& rows, const double*& probabilities,
                                   const double*& values)
 {
-    rows = 0;
-    probabilities = values = nullptr;
-    if (computeFrequencyCurve(function) != 0) return false;
     std::array<const double*, 6> columns{};
-    if (function.getCalcTable(rows, columns) != 0 || rows < 1 || !columns[0] || !columns[1]) return false;
+    const bool computed = computeFrequencyCurve(function, rows, columns);
     probabilities = columns[0];
     values = columns[1];
-    return true;
+    return computed;
 }
