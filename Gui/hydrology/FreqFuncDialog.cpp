@@ -182,11 +182,9 @@ void FreqFuncDialog::ObserveTypeChoice(bool event)
 
     // The curve by the analyses' rule, on a copy: showing never changes the function.
     FrequencyFunction shown(*function);
-    if (computeFrequencyCurve(shown) != 0) return;
     int rows = 0;
     std::array<const double*, 6> columns{};
-    shown.getCalcTable(rows, columns);
-    if (rows < 1 || !columns[0]) return;
+    if (!computeFrequencyCurve(shown, rows, columns)) return;
     const bool discharge = shown.getDataType() == FrequencyFunction::kDischarge;
     const QString valueFormat = analytical ? "10" : discharge ? "10.2" : "10.3";
     m_table->SetRowCount(rows);

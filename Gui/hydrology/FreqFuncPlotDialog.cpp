@@ -41,12 +41,11 @@ void FreqFuncPlotDialog::Open()
 
     data.x().clear();
     data.ClearSeries();
-    if (computeFrequencyCurve(function) == 0) {
-        int rows = 0;
-        std::array<const double*, 6> columns{};
-        function.getCalcTable(rows, columns);
+    int rows = 0;
+    std::array<const double*, 6> columns{};
+    if (computeFrequencyCurve(function, rows, columns)) {
         std::vector<double> curve, first, last;
-        for (int i = 0; i < rows && columns[0]; ++i) {
+        for (int i = 0; i < rows; ++i) {
             // Values go to the graph in single precision, as the graph kit takes them.
             data.x().push_back(static_cast<float>(graph::upperTailNormalDeviate(columns[0][i])));
             curve.push_back(static_cast<float>(columns[1][i]));

@@ -73,12 +73,11 @@ void FrequencyTabulateDialog::Open()
     table->SetColumnTitle(1, titleWithUnits(table->GetColumnTitle(1), discharge));
 
     table->SetRowCount(0);
-    if (computeFrequencyCurve(function) == 0) {
-        int rows = 0;
-        std::array<const double*, 6> columns{};
-        function.getCalcTable(rows, columns);
-        table->SetRowCount(std::max(rows, 0));
-        for (int i = 0; i < rows && columns[0]; ++i) {
+    int rows = 0;
+    std::array<const double*, 6> columns{};
+    if (computeFrequencyCurve(function, rows, columns)) {
+        table->SetRowCount(rows);
+        for (int i = 0; i < rows; ++i) {
             table->SetCellText(i, 0, ProbabilityText(columns[0][i]));
             for (std::size_t c = 1; c < 6; ++c)
                 if (columns[c]) table->SetCellText(i, static_cast<int>(c), ValueText(columns[c][i], discharge));
