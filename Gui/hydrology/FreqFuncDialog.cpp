@@ -283,8 +283,7 @@ int FreqFuncDialog::BuildFromProfiles(bool graphical)
     else if (rc == kStatusNotFound && graphical)
         message = messageText("WSP_Not_Defined");
     if (!message.isEmpty()) {
-        kit::beep();
-        askUser(this, message, 0, 0);
+        beepAndTell(this, message);
         return 1;
     }
     if (rc != 0) {
@@ -336,8 +335,7 @@ int FreqFuncDialog::FunctionStats()
 int FreqFuncDialog::PlotCommand()
 {
     if (!AnalyticalChosen() && !GraphicalChosen()) {
-        kit::beep();
-        askUser(this, messageText("EPFPlotTypeError"), 0, 0);
+        beepAndTell(this, messageText("EPFPlotTypeError"));
         return 1;
     }
     if (!GetFrequencyFunction()) return 1;

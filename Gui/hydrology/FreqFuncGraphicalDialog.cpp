@@ -187,8 +187,7 @@ int FreqFuncGraphicalDialog::CountRows()
 int FreqFuncGraphicalDialog::StoreRows(int rows, bool discharge)
 {
     auto refuse = [this](const char* message) {
-        kit::beep();
-        askUser(this, messageText(message), 0, 0);
+        beepAndTell(this, messageText(message));
         return 0;
     };
     FrequencyFunction& function = *GetFunction();
@@ -219,8 +218,7 @@ int FreqFuncGraphicalDialog::StoreRows(int rows, bool discharge)
         if (value < previousValue)
             return refuse(discharge ? "Graphical_Discharges_Entered_Not_Increasing" : "Graphical_Stages_Entered_Not_Increasing");
         if (const int rc = function.setGraphRow(written, probability, value)) {
-            kit::beep();
-            askUser(this, statusCodeMessage(rc), 0, 0);
+            beepAndTell(this, statusCodeMessage(rc));
             return 0;
         }
         ++written;
@@ -253,8 +251,7 @@ int FreqFuncGraphicalDialog::CheckAndStore()
         return 0;
     }
     if (recordLength < 10 || recordLength > 1000) {
-        kit::beep();
-        askUser(this, messageText("EquivalentRecordLengthRangeError"), 0, 0);
+        beepAndTell(this, messageText("EquivalentRecordLengthRangeError"));
         return 0;
     }
     m_recordLength = recordLength;
@@ -269,8 +266,7 @@ int FreqFuncGraphicalDialog::CheckAndStore()
     function->allocateGraph(dataType, rows);
     if (!StoreRows(rows, discharge)) return 0;
     if (const int rc = function->computeGraphical(recordLength)) {
-        kit::beep();
-        askUser(this, statusCodeMessage(rc), 0, 0);
+        beepAndTell(this, statusCodeMessage(rc));
         return 0;
     }
     return 1;
@@ -281,8 +277,7 @@ void FreqFuncGraphicalDialog::ReportFailedCheck(const QString& command)
     for (const FailureWords& words : kFailureWords) {
         if (command != words.command) continue;
         auto report = [this](const char* message) {
-            kit::beep();
-            askUser(this, messageText(message), 0, 0);
+            beepAndTell(this, messageText(message));
         };
         // A missing stage is told in the words of a missing discharge, which name both.
         if (m_dischargeMissing || m_stageMissing) report(words.discharge);

@@ -181,8 +181,7 @@ void FrequencyAnalyticalDialog::Open()
 int FrequencyAnalyticalDialog::CheckStatistics()
 {
     auto refuse = [this](const char* message) {
-        kit::beep();
-        askUser(this, messageText(message), 0, 0);
+        beepAndTell(this, messageText(message));
         return 0;
     };
     m_recordLengthFlag = 0;
@@ -227,8 +226,7 @@ int FrequencyAnalyticalDialog::CheckSynthetic()
             return 0;
         }
         if (row > 0 && m_discharges[row] < m_discharges[row - 1]) {
-            kit::beep();
-            askUser(this, messageText("Analytical_Discharges_Entered_Not_Increasing"), 0, 0);
+            beepAndTell(this, messageText("Analytical_Discharges_Entered_Not_Increasing"));
             return 0;
         }
     }
@@ -239,8 +237,7 @@ int FrequencyAnalyticalDialog::CheckSynthetic()
     }
     if (recordLength < 10 || recordLength > 1000) {
         m_recordLengthFlag = 2;
-        kit::beep();
-        askUser(this, messageText("EquivalentRecordLengthRangeError"), 0, 0);
+        beepAndTell(this, messageText("EquivalentRecordLengthRangeError"));
         return 0;
     }
 
@@ -250,8 +247,7 @@ int FrequencyAnalyticalDialog::CheckSynthetic()
     function.setDataType(FrequencyFunction::kDischarge);
     function.setEquivalentRecordLength(recordLength);
     if (function.computeAnalytical(m_discharges) == 68) {
-        kit::beep();
-        askUser(this, messageText("Skew_Value_Beyond_Limit"), 0, 0);
+        beepAndTell(this, messageText("Skew_Value_Beyond_Limit"));
         return 0;
     }
     m_mean = function.getLogMean();
@@ -277,8 +273,7 @@ void FrequencyAnalyticalDialog::ReportFailedCheck(const QString& command)
         if (command != words.command) continue;
         auto report = [this](const char* message) {
             if (!message) return;
-            kit::beep();
-            askUser(this, messageText(message), 0, 0);
+            beepAndTell(this, messageText(message));
         };
         if (m_view == kStatisticsView) {
             if (m_recordLengthFlag == 1) report(words.statisticsRecordLength);

@@ -1,10 +1,12 @@
 #include "HydrologyTexts.h"
 
+#include "HostWindows.h"
 #include "Messages.h"
 #include "ResultWindowBases.h"
 #include "Table.h"
 
 #include "KitFailure.h"
+#include "Notices.h"
 #include "NumberFormat.h"
 #include "Plot.h"
 #include "Resources.h"
@@ -45,6 +47,12 @@ QString replaceFirst(QString text, const QString& placeholder, const QString& re
 QString titleWithUnits(const QString& title, bool discharge)
 {
     return replaceFirst(replaceFirst(title, "%Units%", unitTextOf(discharge)), "%Stage%", quantityWordOf(discharge));
+}
+
+void beepAndTell(QWidget* over, const QString& text)
+{
+    kit::beep();
+    askUser(over, text, 0, 0);
 }
 
 QString statusCodeMessage(int code)

@@ -23,6 +23,8 @@ QString quantityWordOf(bool discharge);
 QString replaceFirst(QString text, const QString& placeholder, const QString& replacement);
 // A title with "%Units%" and then "%Stage%" replaced by the unit text and the word.
 QString titleWithUnits(const QString& title, bool discharge);
+// The beep, then the text in a notice with OK alone over the window: how the editors refuse.
+void beepAndTell(QWidget* over, const QString& text);
 // The text of a status code of the study model.
 QString statusCodeMessage(int code);
 // The open study's name, empty without a study.
