@@ -37,9 +37,7 @@ FunctionEditorWords frequencyWords()
     words.copyChooserTag = "CopyFF";
     words.copyGlobalKind = 1;
     words.assignmentsEntry = "FFAssignments";
-    words.assignmentsClass = "FFAssignments";
     words.listEntry = "ListFrequencyFunctions";
-    words.listClass = "ListFrequencyFunctions";
     words.needNameMessage = "NeedFreqName";
     words.nonUniqueMessage = "NonUniqueFreq";
     words.assignedElsewhereMessage = "NeedUniqueName";

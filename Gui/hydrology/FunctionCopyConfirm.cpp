@@ -30,6 +30,7 @@ void FunctionCopyConfirm::Open()
     m_table->GetCellView()->clearSelection();
     m_table->SetRowCount(0);
     if (!m_key.stream.empty() && m_kind) {
+        // A drop-down report does not know its row count before it is read (-1): it is read to its end.
         if (std::unique_ptr<QueryObject> report = m_kind->functionsOfStream(m_key)) {
             const std::vector<std::vector<std::string>> rows = readReport(*report);
             for (std::size_t row = 0; row < rows.size(); ++row)

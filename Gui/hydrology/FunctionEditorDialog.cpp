@@ -1,6 +1,9 @@
 #include "FunctionEditorDialog.h"
 
 #include "FunctionCopyConfirm.h"
+
+#include "CopyGlobalDialog.h"
+#include "RecordEditorDialog.h"
 #include "HydrologyTexts.h"
 
 #include "Comboboxes.h"
@@ -14,7 +17,6 @@
 #include "ClassRegistry.h"
 #include "KitFailure.h"
 #include "Notices.h"
-#include "Resources.h"
 
 #include "DamageReachList.h"
 #include "PlanList.h"
@@ -26,7 +28,6 @@
 #include "YearList.h"
 
 #include <QAbstractItemView>
-#include <QJsonObject>
 #include <QPointer>
 
 #include <algorithm>
@@ -124,13 +125,11 @@ void FunctionEditorDialog::LoadInit(QWidget* form)
         {"fileClose", [this](kit::Window&) { return FileClose(); }, always},
         {"editDeleteRecord", [this](kit::Window&) { return DeleteRecord(); },
          [this](kit::Window&) { return SelectionComplete() && m_state != kChanged && !m_addMode; }},
-        {"viewAssignments", [this](kit::Window&) { return ViewAssignments(); },
-         [this](kit::Window&) { return isWindowClassRegistered(m_words.assignmentsClass); }},
-        {"viewList", [this](kit::Window&) { return ViewList(); },
-         [this](kit::Window&) { return isWindowClassRegistered(m_words.listClass); }},
+        {"viewAssignments", [this](kit::Window&) { return ViewAssignments(); }, always},
+        {"viewList", [this](kit::Window&) { return ViewList(); }, always},
         {"CopyFunc", [this](kit::Window&) { return TakeOver(); }, {}},
         {"CopyGlobal", [this](kit::Window&) { return CopyGlobal(); },
-         [this](kit::Window&) { return m_state != kChanged && isWindowClassRegistered("CopyGlobalDialog"); }},
+         [this](kit::Window&) { return m_state != kChanged; }},
         {"Add", [this](kit::Window&) { return Add(); },
          [this](kit::Window&) { return IsModified() != 0 || m_copyPending != 0; }},
         {"CancelCmd", [this](kit::Window&) { return CancelChanges(); },
@@ -524,47 +523,23 @@ int FunctionEditorDialog::DeleteRecord()
 
 // ---- Reports and the copy window --------------------------------------------------------------------
 
-void FunctionEditorDialog::OpenReport(const QString& dictionaryName, const QString& entry)
-{
-    try {
-        QString tag = entry;
-        if (kit::hasDictionary(dictionaryName)) tag = kit::dictionary(dictionaryName).value(entry).toString(entry);
-        kit::Window* window = kit::loadWindow(tag);
-        window->SetLeader(this);
-        window->PlaceOver(this);
-        window->Open();
-    } catch (const kit::Failure& failure) {
-        showMessageBox(this, "ZEB Error", QString::fromStdString(failure.what()));
-    }
-}
-
 int FunctionEditorDialog::ViewAssignments()
 {
-    OpenReport("AssignmentReports", m_words.assignmentsEntry);
+    openReportEntry(*this, "AssignmentReports", m_words.assignmentsEntry);
     return 1;
 }
 
 int FunctionEditorDialog::ViewList()
 {
-    OpenReport("InputReports", m_words.listEntry);
+    openReportEntry(*this, "InputReports", m_words.listEntry);
     return 1;
 }
 
 int FunctionEditorDialog::CopyGlobal()
 {
     RememberSelections();
-    try {
-        QPointer<kit::Window> window = kit::loadWindow("CopyGlobal");
-        window->SetLeader(this);
-        window->PlaceOver(this);
-        // The copy window runs until it is closed; its class prepares it for the kind.
-        if (!QMetaObject::invokeMethod(window, "Prepare", Qt::DirectConnection, Q_ARG(int, m_words.copyGlobalKind))) {
-            if (window) window->deleteLater();
-            showMessageBox(this, "ZEB Error", "The assignment copy window cannot be prepared.");
-        }
-    } catch (const kit::Failure& failure) {
-        showMessageBox(this, "ZEB Error", QString::fromStdString(failure.what()));
-    }
+    // The copy window runs until it is closed.
+    CopyGlobalDialog::Run(*this, m_words.copyGlobalKind);
     Dialog::SetModified(0);
     SetModified(0);
     ObserveNameCombo(m_lists[kPlanLevel], 3);

@@ -41,9 +41,7 @@ struct FunctionEditorWords {
     QString copyChooserTag;          // the copy chooser's window ("CopyFF")
     int copyGlobalKind = 1;          // the assignment kind of the copy window
     QString assignmentsEntry;        // its entry in "AssignmentReports"
-    QString assignmentsClass;        // the class of that report window
     QString listEntry;               // its entry in "InputReports"
-    QString listClass;               // the class of that list window
     QString needNameMessage;         // "Add" without a name
     QString nonUniqueMessage;        // the store answered 8 (the name is the argument)
     QString assignedElsewhereMessage;  // the store answered 55 (the name is the argument)
@@ -161,8 +159,6 @@ private:
     int StoreWithRename(bool allUses);
     // The take-over of step 3: assigns the function taken over at the key.
     int AssignTakenOver();
-    // Opens a report window by its entry of the dictionary over this window.
-    void OpenReport(const QString& dictionaryName, const QString& entry);
 
     void FillLists();
     void FillReaches();

@@ -2,6 +2,7 @@
 
 #include "HostWindows.h"
 #include "Messages.h"
+#include "ReportFilling.h"
 #include "ResultWindowBases.h"
 #include "Table.h"
 
@@ -31,9 +32,7 @@ bool studyIsEnglish()
 
 QString dischargeUnitText() { return messageText(studyIsEnglish() ? "EnglishQ" : "OtherQ"); }
 
-QString distanceUnitText() { return messageText(studyIsEnglish() ? "EnglishDistance" : "OtherDistance"); }
-
-QString unitTextOf(bool discharge) { return discharge ? dischargeUnitText() : distanceUnitText(); }
+QString unitTextOf(bool discharge) { return discharge ? dischargeUnitText() : distanceUnitsText(); }
 
 QString quantityWordOf(bool discharge) { return messageText(discharge ? "DischargeWord" : "StageWord"); }
 
@@ -59,13 +58,6 @@ QString statusCodeMessage(int code)
 {
     const std::string_view text = statusCodeText(code);
     return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
-}
-
-QString studyNameText()
-{
-    Study* study = getStudy();
-    if (!study || !study->mp_studyParameters) return {};
-    return QString::fromStdString(study->mp_studyParameters->getStudyName());
 }
 
 QString printedOrEmpty(const char* format, double value)
@@ -108,7 +100,7 @@ double cellNumber(const Table& table, int row, int column)
 
 void replaceFunctionPlaceholders(QWidget* header, const FrequencyFunction& function, bool replaceType, bool discharge)
 {
-    replaceHeaderText(header, "%StudyTitle%", studyNameText());
+    replaceHeaderText(header, "%StudyTitle%", studyTitleText());
     replaceHeaderText(header, "%FreqFuncName%", QString::fromStdString(function.getName()));
     if (replaceType)
         replaceHeaderText(header, "%FreqFuncType%",

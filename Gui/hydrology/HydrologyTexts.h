@@ -12,10 +12,9 @@ class FrequencyFunction;
 class QWidget;
 class Table;
 
-// The open study's unit texts: "EnglishQ" / "OtherQ" and "EnglishDistance" / "OtherDistance"
-// (English when the study's system of units is 1).
+// The open study's discharge unit text: "EnglishQ" / "OtherQ" (English when the study's system of
+// units is 1); the distance unit text is distanceUnitsText of the study windows.
 QString dischargeUnitText();
-QString distanceUnitText();
 // Discharge (true) or stage: its unit text, and its word ("DischargeWord" / "StageWord").
 QString unitTextOf(bool discharge);
 QString quantityWordOf(bool discharge);
@@ -27,8 +26,6 @@ QString titleWithUnits(const QString& title, bool discharge);
 void beepAndTell(QWidget* over, const QString& text);
 // The text of a status code of the study model.
 QString statusCodeMessage(int code);
-// The open study's name, empty without a study.
-QString studyNameText();
 // A number with a printf format ("%.3f"), empty when it is unset (-901).
 QString printedOrEmpty(const char* format, double value);
 // A number in a format of "NumberFormats" ("10", "10.2", "10.3").

@@ -1,6 +1,7 @@
 #include "TransformFlowDialog.h"
 
 #include "HydrologyTexts.h"
+#include "ReportFilling.h"
 #include "InputTableRows.h"
 
 #include "HostWindows.h"
@@ -318,7 +319,7 @@ bool prepareTransformWindow(Window& window, FrequencyFunction* function)
         return false;
     }
     const QString type = errorTypeName(function->getTransformErrorType());
-    window.ReplaceHeaderText("%StudyTitle%", studyNameText());
+    window.ReplaceHeaderText("%StudyTitle%", studyTitleText());
     if (!type.isEmpty()) window.ReplaceHeaderText("%ErrorType%", type);
     return true;
 }

@@ -1,10 +1,11 @@
 #pragma once
-// The hydrology windows' fixture: a study made the way the programs make one (every table, the
-// base module and the "Without" plan), given through the model a second plan, two analysis years,
-// a stream with three damage reaches, and the main window open over it. Helpers store frequency
-// functions through the model and drive the frequency function editor's lists as a user would.
+// The hydrology windows' fixture: the set-up windows' study (made the way the programs make one:
+// every table, the base module and the "Without" plan, the main window open over it) given through
+// the model a name, English units, a second plan, two analysis years and a stream with three damage
+// reaches. Helpers store frequency functions through the model and drive the frequency function
+// editor's lists as a user would.
 
-#include "gui_test_support.h"
+#include "setup_window_fixture.h"
 
 #include "FreqFuncDialog.h"
 
@@ -30,6 +31,8 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
@@ -40,24 +43,14 @@
 
 namespace testsupport {
 
-// The first open window of the class, none when there is none.
-template <class T>
-T* openWindowOf()
-{
-    for (kit::Window* window : kit::openWindows())
-        if (auto* found = qobject_cast<T*>(window)) return found;
-    return nullptr;
-}
-
-class HydrologyWindowTest : public GuiTest {
+class HydrologyWindowTest : public SetUpWindowTest {
 protected:
     void SetUp() override
     {
-        GuiTest::SetUp();
-        study = new Study();
-        setStudy(study);
-        ASSERT_EQ(study->createAt((folder.path() / "Creek").string(), (folder.path() / "Creek.sty").string()), 0);
-        eadlib::setNumericsFolder(folder.path());
+        SetUpWindowTest::SetUp();
+        study = getStudy();
+        ASSERT_NE(study, nullptr);
+        eadlib::setNumericsFolder(studies.path());
         study->mp_studyParameters->setStudyName("Creek Study");
         study->mp_studyParameters->setSystemUnits(1);
         addPlan("With Levee");
@@ -67,9 +60,6 @@ protected:
         addReach("R1", creek, "Lower reach");
         addReach("R2", creek, "Middle reach");
         addReach("R3", creek, "Upper reach");
-        main = dynamic_cast<MainDialog*>(kit::loadWindow("MainDialog"));
-        ASSERT_NE(main, nullptr);
-        main->Open();
         notices.clear();
     }
 
@@ -183,16 +173,7 @@ protected:
     {
         return editor->GetList(level)->currentText();
     }
-    // The user's typing into a text item (marks the window modified).
-    static void typeInto(QLineEdit* item, const QString& text)
-    {
-        item->selectAll();
-        QTest::keyClicks(item, text);
-    }
-
-    TempFolder folder{"zebhydrology"};
     Study* study = nullptr;
-    MainDialog* main = nullptr;
 };
 
 } // namespace testsupport

@@ -11,7 +11,7 @@
 
 #include <QTabWidget>
 
-using testsupport::HydrologyWindowTest;
+using namespace testsupport;
 
 namespace {
 

@@ -23,7 +23,7 @@
 
 #include <cmath>
 
-using testsupport::HydrologyWindowTest;
+using namespace testsupport;
 
 namespace {
 
@@ -77,7 +77,7 @@ protected:
     // The plot's series against the curve: 44 points on the deviates of the probabilities.
     void expectPlotShows(const std::vector<std::array<double, 6>>& curve, bool logY, const std::string& what)
     {
-        auto* plot = testsupport::openWindowOf<FreqFuncPlotDialog>();
+        auto* plot = openWindowOf<FreqFuncPlotDialog>();
         ASSERT_NE(plot, nullptr) << what;
         const graph::PlotData& data = plot->GetData();
         ASSERT_EQ(data.x().size(), curve.size()) << what;
@@ -102,17 +102,17 @@ protected:
     // Closes the study, imports the keyword text with econload and opens the study again.
     void importWithEconload(const std::string& text)
     {
-        const fs::path file = folder.path() / "functions.txt";
+        const fs::path file = studies.path() / "functions.txt";
         testsupport::writeFile(file, text);
         delete study;
         setStudy(nullptr);
         const std::string bin = ZEB_PROGRAM_DIR;
-        const auto run = zebos::runProgram(bin + "/econload", {(folder.path() / "Creek").string(), "1", file.string(),
-                                                               (folder.path() / "import.out").string()});
+        const auto run = zebos::runProgram(bin + "/econload", {(studies.path() / "Creek").string(), "1", file.string(),
+                                                               (studies.path() / "import.out").string()});
         EXPECT_TRUE(run.succeeded());
         study = new Study();
         setStudy(study);
-        ASSERT_EQ(study->openAt((folder.path() / "Creek").string(), (folder.path() / "Creek.sty").string()), 0);
+        ASSERT_EQ(study->openAt((studies.path() / "Creek").string(), (studies.path() / "Creek.sty").string()), 0);
     }
 };
 
@@ -134,12 +134,12 @@ TEST_F(FrequencyCurveTest, AFunctionGivenByItsStatisticsShowsItsCurveEverywhere)
 
     editor->IssueCommand("Plot");
     expectPlotShows(curve, true, "plot");
-    auto* plot = testsupport::openWindowOf<FreqFuncPlotDialog>();
+    auto* plot = openWindowOf<FreqFuncPlotDialog>();
     EXPECT_TRUE(headerText(plot->FindItem("Header")).startsWith("Creek Study\nAnalytical exceedance probability function Mean three: Discharge"));
     EXPECT_EQ(plot->GetData().Setting("YTitle"), "Discharge (cfs)");
 
     editor->IssueCommand("viewReport");
-    auto* table = testsupport::openWindowOf<FrequencyTabulateDialog>();
+    auto* table = openWindowOf<FrequencyTabulateDialog>();
     ASSERT_NE(table, nullptr);
     expectTableShows(*table->GetTable(), curve, 5, 2, "tabulation");
     EXPECT_EQ(table->GetTable()->GetCellText(0, 0), QString::asprintf("%.5lf", curve[0][0]));
@@ -164,7 +164,7 @@ TEST_F(FrequencyCurveTest, AFunctionGivenBySyntheticDischargesStaysSoAfterAPlotA
     closeShown();
     EXPECT_EQ(editor->GetFrequencyFunction()->getStatisticsSource(), 2) << "showing does not change the function";
 
-    typeInto(editor->GetDescriptionItem(), "stored again");
+    type(editor->GetDescriptionItem(), "stored again");
     editor->IssueCommand("Add");
     EXPECT_EQ(notices.count(), 0) << notices.texts().join("\n").toStdString();
     const FrequencyFunction again = assigned("Without", "2025", "R1");
@@ -187,11 +187,11 @@ TEST_F(FrequencyCurveTest, AGraphicalStageFunctionShowsItsCurveOnALinearAxis)
 
     editor->IssueCommand("Plot");
     expectPlotShows(curve, false, "plot");
-    EXPECT_EQ(testsupport::openWindowOf<FreqFuncPlotDialog>()->GetData().Setting("YTitle"), "Stage (feet)");
+    EXPECT_EQ(openWindowOf<FreqFuncPlotDialog>()->GetData().Setting("YTitle"), "Stage (feet)");
 
     // The table of a graphical function names the kind in its own header.
     editor->IssueCommand("viewReport");
-    auto* table = testsupport::openWindowOf<FrequencyTabulateDialog>();
+    auto* table = openWindowOf<FrequencyTabulateDialog>();
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(table->GetTag(), "FreqFuncGraphicalReport");
     expectTableShows(*table->GetTable(), curve, 5, 3, "tabulation");
@@ -204,7 +204,7 @@ TEST_F(FrequencyCurveTest, AGraphicalStageFunctionShowsItsCurveOnALinearAxis)
     auto* graphical = editor->GetGraphicalEditor();
     graphical->SetModified(1);
     graphical->IssueCommand("Tabulate");
-    auto* variant = testsupport::openWindowOf<FreqFuncGraphicalTable>();
+    auto* variant = openWindowOf<FreqFuncGraphicalTable>();
     ASSERT_NE(variant, nullptr);
     expectTableShows(*variant->GetTable(), curve, 4, 3, "graphical table");
     EXPECT_FALSE(headerText(variant->GetHeader()).contains('%'));

@@ -5,6 +5,7 @@
 
 #include "hydrology_fixture.h"
 
+#include "CopyGlobalDialog.h"
 #include "FrequencyAnalyticalDialog.h"
 #include "FreqFuncGraphicalDialog.h"
 #include "FreqFuncPlotDialog.h"
@@ -14,6 +15,8 @@
 #include "ProgramState.h"
 #include "ResultWindowBases.h"
 
+#include "ClassRegistry.h"
+
 #include "TableViews.h"
 
 #include "StatusCodes.h"
@@ -22,7 +25,7 @@
 
 #include <QItemSelectionModel>
 
-using testsupport::HydrologyWindowTest;
+using namespace testsupport;
 
 namespace {
 
@@ -119,7 +122,7 @@ TEST_F(FrequencyEditorTest, CancelOnChangesLostPutsBackAllFourSelections)
     store(statisticsFunction("Upper", 3.1), "With Levee", "2075", "R3");
     FreqFuncDialog* editor = openEditor();
     chooseAll(editor, 0, 0, 0);
-    typeInto(editor->GetDescriptionItem(), "changed");
+    type(editor->GetDescriptionItem(), "changed");
     EXPECT_EQ(editor->GetFormState(), FunctionEditorDialog::kChanged);
     EXPECT_TRUE(editor->IsCommandEnabled("Add"));
     EXPECT_TRUE(editor->IsCommandEnabled("CancelCmd"));
@@ -158,7 +161,7 @@ TEST_F(FrequencyEditorTest, AStreamChosenWhileTheFormIsChangedIsPutBackSilently)
     store(statisticsFunction("Lower"), "Without", "2025", "R1");
     FreqFuncDialog* editor = openEditor();
     chooseAll(editor, 0, 0, 0);
-    typeInto(editor->GetDescriptionItem(), "changed");
+    type(editor->GetDescriptionItem(), "changed");
     editor->GetList(Level::kStreamLevel)->SelectValueByText("Brook");
     EXPECT_EQ(shownText(editor, Level::kStreamLevel), "Creek");
     EXPECT_EQ(notices.count(), 0);
@@ -175,7 +178,7 @@ TEST_F(FrequencyEditorTest, ASharedFunctionIsStoredForAllUsesOrForThisUseOnly)
     chooseAll(editor, 0, 0, 0);
 
     // Cancel on the question changes nothing.
-    typeInto(editor->GetDescriptionItem(), "for every reach");
+    type(editor->GetDescriptionItem(), "for every reach");
     notices.queueAnswers({"CANCEL"});
     editor->IssueCommand("Add");
     ASSERT_EQ(notices.count(), 1);
@@ -193,7 +196,7 @@ TEST_F(FrequencyEditorTest, ASharedFunctionIsStoredForAllUsesOrForThisUseOnly)
 
     // "This Use Only": the name belongs to the shared function, so a new name is asked for and a
     // new function stored for this reach; the other two stay on the old one.
-    typeInto(editor->GetDescriptionItem(), "for R1 alone");
+    type(editor->GetDescriptionItem(), "for R1 alone");
     notices.queueAnswers({"ThisUseOnly"});
     answerRename("Shared R1");
     editor->IssueCommand("Add");
@@ -216,7 +219,7 @@ TEST_F(FrequencyEditorTest, ANameOfAnotherFunctionIsRefusedUnlessRenamed)
     chooseAll(editor, 0, 0, 0);
 
     // The rename confirm cancelled: "NonUniqueFreq" with the name, the form as it was.
-    typeInto(editor->GetNameItem(), "Other");
+    type(editor->GetNameItem(), "Other");
     answerRename("");
     editor->IssueCommand("Add");
     ASSERT_EQ(notices.count(), 1);
@@ -249,12 +252,14 @@ TEST_F(FrequencyEditorTest, AFunctionTakenOverIsAssignedItselfByAdd)
         ASSERT_NE(chooser, nullptr);
         EXPECT_EQ(chooser->functionKind, 1);
         Table* table = chooser->GetTable();
-        ASSERT_EQ(table->GetRowCount(), 2) << "the stream's two functions";
+        EXPECT_EQ(table->GetRowCount(), 2) << "the stream's two functions";
         chooser->Answer(kit::kAnswerOk);
         EXPECT_TRUE(chooser->IsOpen()) << "OK needs a chosen row";
         for (int row = 0; row < table->GetRowCount(); ++row)
             if (table->GetCellText(row, 0) == "Taken") table->GetCellView()->selectRow(row);
         chooser->Answer(kit::kAnswerOk);
+        // Whatever failed above, the chooser is answered.
+        if (chooser->IsOpen()) chooser->Answer(kit::kAnswerCancel);
     });
     const int beeps = kit::beepCount();
     editor->IssueCommand("CopyFunc");
@@ -329,10 +334,10 @@ TEST_F(FrequencyEditorTest, ANewFunctionGoesThroughTheAnalyticalEditorIntoTheStu
     EXPECT_FALSE(analytical->IsCommandEnabled("SaveCmd"));
     analytical->FindItem("Type")->findChild<QRadioButton*>("LogIII")->click();
     QWidget* page = analytical->FindItem("Notebook")->findChild<QWidget*>("LogIII");
-    typeInto(page->findChild<QLineEdit*>("Mean"), "3");
-    typeInto(page->findChild<QLineEdit*>("Standard"), "0.2");
-    typeInto(page->findChild<QLineEdit*>("Skew"), "0");
-    typeInto(page->findChild<QLineEdit*>("RecordLength"), "50");
+    type(page->findChild<QLineEdit*>("Mean"), "3");
+    type(page->findChild<QLineEdit*>("Standard"), "0.2");
+    type(page->findChild<QLineEdit*>("Skew"), "0");
+    type(page->findChild<QLineEdit*>("RecordLength"), "50");
     EXPECT_TRUE(analytical->IsCommandEnabled("SaveCmd"));
     analytical->IssueCommand("SaveCmd");
     EXPECT_FALSE(analytical->IsOpen());
@@ -344,7 +349,7 @@ TEST_F(FrequencyEditorTest, ANewFunctionGoesThroughTheAnalyticalEditorIntoTheStu
     editor->IssueCommand("Add");
     ASSERT_EQ(notices.count(), 1) << "a function needs a name";
     EXPECT_EQ(notices.records()[0].text, messageText("NeedFreqName"));
-    typeInto(editor->GetNameItem(), "New one");
+    type(editor->GetNameItem(), "New one");
     editor->IssueCommand("Add");
     const FrequencyFunction stored = assigned("Without", "2025", "R1");
     EXPECT_EQ(stored.getName(), "New one");
@@ -379,7 +384,7 @@ TEST_F(FrequencyEditorTest, FunctionsAreBuiltFromTheProfiles)
     storeProfiles("Without", "2075", {1000, 1600, 2100, 2700, 3200, 3800, 4600, 5200});
     choose(editor, Level::kYearLevel, 1);
     choose(editor, Level::kReachLevel, 0);
-    typeInto(editor->GetNameItem(), "From profiles");
+    type(editor->GetNameItem(), "From profiles");
     notices.clear();
     editor->IssueCommand("SynFromWSP");
     EXPECT_EQ(notices.count(), 0) << notices.texts().join("\n").toStdString();
@@ -404,6 +409,57 @@ TEST_F(FrequencyEditorTest, FunctionsAreBuiltFromTheProfiles)
     EXPECT_EQ(graphical->GetTable()->GetCellText(0, 0), "0.50000");
     EXPECT_EQ(graphical->GetTable()->GetCellText(7, 1), "5200.00");
     EXPECT_EQ(graphical->GetTable()->GetCellText(8, 0), "");
+}
+
+TEST_F(FrequencyEditorTest, TheAssignmentCopyWindowStartsFromTheEditorsSelectionForFrequencyFunctions)
+{
+    // The copy of frequency functions needs a source at every reach of the stream.
+    store(statisticsFunction("Lower"), "Without", "2025", "R1");
+    store(statisticsFunction("Middle"), "Without", "2025", "R2");
+    store(statisticsFunction("Upper"), "Without", "2025", "R3");
+    FreqFuncDialog* editor = openEditor();
+    chooseAll(editor, 0, 1, 0);
+    EXPECT_TRUE(editor->IsCommandEnabled("CopyGlobal"));
+    type(editor->GetDescriptionItem(), "changed");
+    EXPECT_FALSE(editor->IsCommandEnabled("CopyGlobal")) << "not while the form is changed";
+    notices.queueAnswers({"Ok"});
+    choose(editor, Level::kYearLevel, 0);
+    choose(editor, Level::kReachLevel, 0);
+
+    QStringList shown;
+    testsupport::whenModalOf<CopyGlobalDialog>([&shown](CopyGlobalDialog* copy) {
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(copy->GetKind(), CopyGlobalDialog::kFrequency);
+        for (const char* list : {"FromPlan", "FromYear", "Stream"}) shown << copy->FindItem<QComboBox>(list)->currentText();
+        shown << copy->FindItem<QLabel>("CopyLabel")->text();
+        testsupport::choose(copy->FindItem<QComboBox>("ToPlan"), "With Levee");
+        testsupport::choose(copy->FindItem<QComboBox>("ToYear"), "2075");
+        copy->IssueCommand("CopyCmd");
+        copy->IssueCommand("CancelCmd");
+    });
+    notices.clear();
+    editor->IssueCommand("CopyGlobal");
+    settle();
+    EXPECT_EQ(shown, (QStringList{"Without", "2025", "Creek", messageText("CopyFrequencyTitle")}));
+    EXPECT_EQ(lastYearIndex, 0);
+    EXPECT_EQ(assigned("With Levee", "2075", "R1").getName(), "Lower");
+    EXPECT_EQ(numRefs("Lower"), 2);
+    EXPECT_EQ(editor->GetFormState(), FunctionEditorDialog::kShown) << "the selection loaded again";
+    EXPECT_EQ(editor->GetNameItem()->text(), "Lower");
+}
+
+TEST_F(FrequencyEditorTest, TheAssignmentReportAndTheListOpenOverTheEditor)
+{
+    store(statisticsFunction("Lower"), "Without", "2025", "R1");
+    FreqFuncDialog* editor = openEditor();
+    editor->IssueCommand("viewAssignments");
+    editor->IssueCommand("viewList");
+    EXPECT_EQ(notices.count(), 0) << notices.texts().join("\n").toStdString();
+    ASSERT_NE(openWindowOf<ReportDialog>(), nullptr);
+    int reports = 0;
+    for (kit::Window* window : kit::openWindows())
+        if (kit::isKindOf(window, "FFAssignments") || kit::isKindOf(window, "ListFrequencyFunctions")) ++reports;
+    EXPECT_EQ(reports, 2);
 }
 
 } // namespace

@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-using testsupport::HydrologyWindowTest;
+using namespace testsupport;
 
 namespace {
 

@@ -14,7 +14,7 @@
 
 #include <QTabWidget>
 
-using testsupport::HydrologyWindowTest;
+using namespace testsupport;
 
 namespace {
 
@@ -36,7 +36,7 @@ protected:
         analytical = editor->GetAnalyticalEditor();
         EXPECT_TRUE(analytical->FindItem<QCheckBox>("TransformCheck")->isChecked());
         analytical->IssueCommand("TransformButton");
-        auto* transform = qobject_cast<TransformFlowDialog*>(testsupport::openWindowOf<TransformFlowDialog>());
+        auto* transform = qobject_cast<TransformFlowDialog*>(openWindowOf<TransformFlowDialog>());
         EXPECT_NE(transform, nullptr);
         return transform;
     }
@@ -131,7 +131,7 @@ TEST_F(TransformFlowTest, ThePlotHoldsTheCurvesHighestFirstAndTheReportLowestFir
     for (int row = 0; row < 3; ++row) table->SetCellText(row, 2, QString::number(sd[row]));
 
     transform->IssueCommand("viewPlot");
-    auto* plot = testsupport::openWindowOf<TransformFlowPlot>();
+    auto* plot = openWindowOf<TransformFlowPlot>();
     ASSERT_NE(plot, nullptr);
     const graph::PlotData& data = plot->GetData();
     ASSERT_EQ(data.series().size(), 5u);
@@ -151,7 +151,7 @@ TEST_F(TransformFlowTest, ThePlotHoldsTheCurvesHighestFirstAndTheReportLowestFir
     EXPECT_TRUE(headerText(plot->FindItem("Header")).contains("outflow: Normal"));
 
     transform->IssueCommand("viewReport");
-    auto* report = testsupport::openWindowOf<TransformFlowReport>();
+    auto* report = openWindowOf<TransformFlowReport>();
     ASSERT_NE(report, nullptr);
     Table* rows = report->GetTable();
     ASSERT_EQ(rows->GetRowCount(), 3);

@@ -1,8 +1,11 @@
 // The new user's road through the frequency functions: a new study; on reach R1 an analytical
 // function entered through its statistics, stored and plotted; reach R2 added and the function
-// taken over there; every frequency assignment copied to the plan "With Levee".
+// taken over there; every frequency assignment copied to the plan "With Levee" by the assignment
+// copy window.
 
-#include "study_window_fixture.h"
+#include "setup_window_fixture.h"
+
+#include "CopyGlobalDialog.h"
 
 #include "FreqFuncDialog.h"
 #include "FreqFuncPlotDialog.h"
@@ -44,11 +47,6 @@ protected:
     {
         editor->GetList(level)->SelectValueByText(text);
     }
-    static void type(QLineEdit* item, const QString& text)
-    {
-        item->selectAll();
-        QTest::keyClicks(item, text);
-    }
     void addReach(const std::string& name)
     {
         DamageReach reach;
@@ -78,8 +76,7 @@ TEST_F(HydrologyRoad, AFrequencyFunctionIsStoredPlottedSharedAndCopied)
     });
     ASSERT_NE(getStudy(), nullptr);
 
-    // The study set-up windows (plans, analysis years, streams, damage reaches) will make these;
-    // until they come, the model does.
+    // The study set-up windows make these on their own road; here the model makes them.
     Study* study = getStudy();
     Plan plan;
     plan.setName("With Levee");
@@ -105,29 +102,28 @@ TEST_F(HydrologyRoad, AFrequencyFunctionIsStoredPlottedSharedAndCopied)
     ASSERT_NE(analytical, nullptr);
     analytical->FindItem("Type")->findChild<QRadioButton*>("LogIII")->click();
     QWidget* page = analytical->FindItem<QTabWidget>("Notebook")->findChild<QWidget*>("LogIII");
-    type(page->findChild<QLineEdit*>("Mean"), "3.2");
-    type(page->findChild<QLineEdit*>("Standard"), "0.25");
-    type(page->findChild<QLineEdit*>("Skew"), "-0.1");
-    type(page->findChild<QLineEdit*>("RecordLength"), "50");
+    testsupport::type(page->findChild<QLineEdit*>("Mean"), "3.2");
+    testsupport::type(page->findChild<QLineEdit*>("Standard"), "0.25");
+    testsupport::type(page->findChild<QLineEdit*>("Skew"), "-0.1");
+    testsupport::type(page->findChild<QLineEdit*>("RecordLength"), "50");
     analytical->FindItem<QAbstractButton>("SaveCmd")->click();
     EXPECT_FALSE(analytical->IsOpen());
-    type(editor->GetNameItem(), "Creek R1");
-    type(editor->GetDescriptionItem(), "Gauge at the mill");
+    testsupport::type(editor->GetNameItem(), "Creek R1");
+    testsupport::type(editor->GetDescriptionItem(), "Gauge at the mill");
     editor->FindItem<QAbstractButton>("Add")->click();
     EXPECT_EQ(notices.count(), 0) << notices.texts().join("\n").toStdString();
     EXPECT_EQ(assigned("Without", "R1").getName(), "Creek R1");
     EXPECT_EQ(editor->GetTable()->GetRowCount(), 44);
 
     editor->FindItem<QAbstractButton>("Plot")->click();
-    FreqFuncPlotDialog* plot = nullptr;
-    for (kit::Window* window : kit::openWindows())
-        if (auto* found = qobject_cast<FreqFuncPlotDialog*>(window)) plot = found;
+    FreqFuncPlotDialog* plot = testsupport::openWindowOf<FreqFuncPlotDialog>();
     ASSERT_NE(plot, nullptr);
     EXPECT_EQ(plot->GetData().x().size(), 44u);
     plot->IssueCommand("CloseCmd");
     settle();
 
-    // Reach R2 added (the damage reach editor will add it); the function taken over there.
+    // Reach R2 added (the damage reach editor adds reaches on the set-up road); the function taken
+    // over there.
     addReach("R2");
     editor->IssueCommand("fileClose");
     editor = openEditor();
@@ -136,10 +132,11 @@ TEST_F(HydrologyRoad, AFrequencyFunctionIsStoredPlottedSharedAndCopied)
     EXPECT_EQ(editor->GetNameItem()->text(), "");
     testsupport::whenModalOf<FFCopyConfirm>([](FFCopyConfirm* chooser) {
         ASSERT_NE(chooser, nullptr);
-        ASSERT_EQ(chooser->GetTable()->GetRowCount(), 1);
+        EXPECT_EQ(chooser->GetTable()->GetRowCount(), 1);
         EXPECT_EQ(chooser->GetTable()->GetCellText(0, 0), "Creek R1");
         chooser->GetTable()->GetCellView()->selectRow(0);
         chooser->FindItem<QAbstractButton>("OK")->click();
+        if (chooser->IsOpen()) chooser->Answer(kit::kAnswerCancel);
     });
     editor->FindItem<QAbstractButton>("CopyFunc")->click();
     EXPECT_EQ(editor->GetNameItem()->text(), "Creek R1");
@@ -147,11 +144,23 @@ TEST_F(HydrologyRoad, AFrequencyFunctionIsStoredPlottedSharedAndCopied)
     EXPECT_EQ(assigned("Without", "R2").getName(), "Creek R1");
     EXPECT_EQ(assigned("Without", "R2").getNumRefs(), 2);
 
-    // Every frequency assignment of Without, 2025 copied to "With Levee". The assignment copy
-    // window ("CopyGlobal", with the study set-up windows) will do this step; until it comes, the
-    // model assigns as that window does.
-    for (const char* reach : {"R1", "R2"})
-        ASSERT_EQ(study->mp_theFreqFuncAssignedManager->assignByNames("Creek R1", "With Levee", "2025", "Creek", reach), 0);
+    // Every frequency assignment of Without, 2025 copied to "With Levee" through the assignment
+    // copy window, which starts from the editor's plan, year and stream.
+    bool copied = false;
+    testsupport::whenModalOf<CopyGlobalDialog>([&copied](CopyGlobalDialog* copy) {
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(copy->GetKind(), CopyGlobalDialog::kFrequency);
+        EXPECT_EQ(copy->FindItem<QComboBox>("FromPlan")->currentText(), "Without");
+        EXPECT_EQ(copy->FindItem<QComboBox>("Stream")->currentText(), "Creek");
+        testsupport::choose(copy->FindItem<QComboBox>("ToPlan"), "With Levee");
+        testsupport::choose(copy->FindItem<QComboBox>("ToYear"), "2025");
+        copy->IssueCommand("CopyCmd");
+        copied = true;
+        copy->IssueCommand("CancelCmd");
+    });
+    editor->IssueCommand("CopyGlobal");
+    settle();
+    EXPECT_TRUE(copied);
     choose(editor, Level::kPlanLevel, "With Levee");
     EXPECT_EQ(editor->GetNameItem()->text(), "Creek R1");
     EXPECT_EQ(assigned("With Levee", "R2").getNumRefs(), 4);
