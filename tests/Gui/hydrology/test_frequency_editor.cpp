@@ -114,6 +114,14 @@ TEST_F(FrequencyEditorTest, OpensOnTheRememberedSelectionAndHoldsTheEditingLock)
     editor->close();
     EXPECT_EQ(openChildCount, 0);
     EXPECT_EQ(lastReachIndex, 0);
+
+    // Each step is traced in the study's trace.
+    const std::string trace = readAll(study->logs().trace().getPath());
+    for (const char* line : {"Entering FreqFuncDialog::Open", "Frequency Function AssignManager retrieved.",
+                             "Process Plan counter 1\tPlan: With Levee", "Entering FreqFuncDialog::GetRecord",
+                             "Delete frequency function in FreqFuncDialog::ClearForm.", "Leaving FreqFuncDialog::Open",
+                             "Leaving FreqFuncDialog::HookClose"})
+        EXPECT_NE(trace.find(line), std::string::npos) << line;
 }
 
 TEST_F(FrequencyEditorTest, CancelOnChangesLostPutsBackAllFourSelections)

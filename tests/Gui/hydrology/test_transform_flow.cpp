@@ -12,6 +12,8 @@
 
 #include "Plot.h"
 
+#include "StatusCodes.h"
+
 #include <QTabWidget>
 
 using namespace testsupport;
@@ -162,6 +164,33 @@ TEST_F(TransformFlowTest, ThePlotHoldsTheCurvesHighestFirstAndTheReportLowestFir
     EXPECT_EQ(rows->GetCellText(2, 5).trimmed(), QString::number(std::lround(data.series()[1].y[2])));
     EXPECT_FALSE(transform->IsModified() && analytical->GetFunction()->getTransformErrorType() == 1)
         << "plot and report read the table into a function of their own";
+}
+
+TEST_F(TransformFlowTest, ErrorLimitsThatCannotBeComputedAreToldAndOpenNoWindow)
+{
+    TransformFlowDialog* transform = openTransform();
+    ASSERT_NE(transform, nullptr);
+    // The model has no error limits for the uniform type.
+    chooseType(transform, "Uniform");
+    Table* table = transform->GetTable();
+    for (int row = 0; row < 3; ++row) {
+        table->SetCellText(row, 2, "10");
+        table->SetCellText(row, 3, "1");
+    }
+    notices.clear();
+    transform->IssueCommand("viewReport");
+    ASSERT_GE(notices.count(), 1);
+    EXPECT_EQ(notices.records().back().title, "ZEB Error");
+    EXPECT_EQ(notices.records().back().text, QString::fromUtf8(statusCodeText(kStatusNotAppropriate).data()));
+    EXPECT_EQ(openWindowOf<TransformFlowReport>(), nullptr);
+
+    // Without uncertainty every curve is the outflow: no failure.
+    chooseType(transform, "None");
+    notices.clear();
+    transform->IssueCommand("viewReport");
+    EXPECT_EQ(notices.count(), 0) << notices.texts().join("\n").toStdString();
+    ASSERT_NE(openWindowOf<TransformFlowReport>(), nullptr);
+    EXPECT_EQ(openWindowOf<TransformFlowReport>()->GetTable()->GetColumnTitle(2), " ");
 }
 
 TEST_F(TransformFlowTest, AnEmptyTableOpensNothingAndNoFunctionOpensNoEditor)
