@@ -3,10 +3,12 @@
 #include "CompAggregateStageDialog.h"
 #include "ExpectDamageReportsDialog.h"
 #include "FileOps.h"
+#include "HydrologyWindows.h"
 
 void registerZebWindows()
 {
     registerStudyWindows();
+    registerHydrologyWindows();
     registerEconomicsWindows();
     registerResultsWindows();
 }
