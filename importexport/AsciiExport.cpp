@@ -140,30 +140,27 @@ int AsciiExport::run()
     if (rc != 0) return rc;
     m_timer.start();
 
-    const EconGlobalParameters& choice = *study->getEconCalcParams()->getEconParm();
-    const bool anyChosen = choice.getExportPlans() || choice.getExportYears() || choice.getExportStreams() ||
-                           choice.getExportReaches() || choice.getExportCategories() || choice.getExportOccTypes() ||
-                           choice.getExportModules() || choice.getExportStructures() || choice.getExportWsp() ||
-                           choice.getExportProbFuncs() || choice.getExportRatingFuncs() || choice.getExportLevees() ||
-                           choice.getExportStageDamage();
-    if (!anyChosen && m_traceLevel > 0)
+    const ExportSections choice =
+        m_sectionsChosen ? m_sections : ExportSections::stored(*study->getEconCalcParams()->getEconParm());
+    if (m_sectionsChosen && !m_sectionsNote.empty()) logLine(m_sectionsNote);
+    if (!choice.any() && m_traceLevel > 0)
         logLine("No section is chosen for export in the study's computation options; nothing is written.");
-    if (choice.getExportPlans()) writePlans();
-    if (choice.getExportYears()) writeYears();
-    if (choice.getExportStreams()) writeStreams();
-    if (choice.getExportReaches()) writeReaches();
-    if (choice.getExportCategories()) writeCategories();
-    if (choice.getExportOccTypes()) writeOccupancyTypes();
-    if (choice.getExportModules()) {
+    if (choice.plans) writePlans();
+    if (choice.years) writeYears();
+    if (choice.streams) writeStreams();
+    if (choice.reaches) writeReaches();
+    if (choice.categories) writeCategories();
+    if (choice.occupancyTypes) writeOccupancyTypes();
+    if (choice.modules) {
         writeModules();
         writeModuleAssignments();
     }
-    if (choice.getExportStructures()) writeStructures();
-    if (choice.getExportWsp()) writeProfileSets();
-    if (choice.getExportProbFuncs()) writeFrequencyFunctions();
-    if (choice.getExportRatingFuncs()) writeRatingFunctions();
-    if (choice.getExportLevees()) writeLevees();
-    if (choice.getExportStageDamage()) writeStageDamageFunctions();
+    if (choice.structures) writeStructures();
+    if (choice.profileSets) writeProfileSets();
+    if (choice.frequencyFunctions) writeFrequencyFunctions();
+    if (choice.ratingFunctions) writeRatingFunctions();
+    if (choice.levees) writeLevees();
+    if (choice.stageDamage) writeStageDamageFunctions();
 
     m_log << "\n\nThe Export Duration is: " << m_timer.formatDuration(m_timer.elapsedSoFar());
     m_export.flush();
@@ -176,6 +173,51 @@ int AsciiExport::run()
     }
     closeLog();
     return 0;
+}
+
+void AsciiExport::chooseSections(const ExportSections& sections, std::string note)
+{
+    m_sectionsChosen = true;
+    m_sections = sections;
+    m_sectionsNote = std::move(note);
+}
+
+bool ExportSections::any() const
+{
+    return plans || years || streams || reaches || categories || occupancyTypes || modules || structures ||
+           profileSets || frequencyFunctions || ratingFunctions || levees || stageDamage;
+}
+
+ExportSections ExportSections::stored(const EconGlobalParameters& o)
+{
+    ExportSections s;
+    s.plans = o.getExportPlans() != 0;
+    s.years = o.getExportYears() != 0;
+    s.streams = o.getExportStreams() != 0;
+    s.reaches = o.getExportReaches() != 0;
+    s.categories = o.getExportCategories() != 0;
+    s.occupancyTypes = o.getExportOccTypes() != 0;
+    s.modules = o.getExportModules() != 0;
+    s.structures = o.getExportStructures() != 0;
+    s.profileSets = o.getExportWsp() != 0;
+    s.frequencyFunctions = o.getExportProbFuncs() != 0;
+    s.ratingFunctions = o.getExportRatingFuncs() != 0;
+    s.levees = o.getExportLevees() != 0;
+    s.stageDamage = o.getExportStageDamage() != 0;
+    return s;
+}
+
+ExportSections ExportSections::fromOptionsFile(const ImportExportOptions& o)
+{
+    // Flag 0 is "ExportAsciiAll"; flags 1 to 12 the sections in file order.
+    ExportSections s;
+    bool* const sections[] = {&s.plans,      &s.years,      &s.streams,     &s.reaches,
+                              &s.categories, &s.occupancyTypes, &s.modules, &s.structures,
+                              &s.profileSets, &s.frequencyFunctions, &s.ratingFunctions, &s.levees};
+    for (int index = 1; index < ImportExportOptions::kExportFlagCount; ++index)
+        *sections[index - 1] = o.getExportFlag(index) != 0;
+    s.stageDamage = o.getExportFlag(0) != 0;
+    return s;
 }
 
 int AsciiExport::openFiles()

@@ -560,6 +560,26 @@ int Study::allocateLists()
     return 0;
 }
 
+std::vector<DbfFileManager*> Study::tableManagers() const
+{
+    std::vector<DbfFileManager*> tables = {mp_studyParameters.get(),        mp_nextIdMgr.get(),
+                                           mp_damageCategoryList.get(),     mp_planList.get(),
+                                           mp_streamList.get(),             mp_yearList.get(),
+                                           mp_damageReachList.get(),        mp_damageFunctionList.get(),
+                                           mp_structureList.get(),          mp_wspStandardProbabilities.get(),
+                                           mp_wspProbabilities.get(),       mp_equivalentResults.get()};
+    for (DbfFileZbAssignedManager* manager : assignmentManagers()) {
+        tables.push_back(manager->getDataManager());
+        tables.push_back(manager->getLookupManager());
+    }
+    if (mp_econCalcParams) {
+        tables.push_back(mp_econCalcParams->getEconParm());
+        tables.push_back(mp_econCalcParams->getEconPy());
+    }
+    std::erase(tables, nullptr);
+    return tables;
+}
+
 std::vector<DbfFileZbAssignedManager*> Study::assignmentManagers() const
 {
     std::vector<DbfFileZbAssignedManager*> managers;

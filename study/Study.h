@@ -76,6 +76,8 @@ public:
     int allocateLists();
     // The tables that did not open at the last open, by their paths.
     const std::vector<std::string>& getTablesNotOpened() const { return m_tablesNotOpened; }
+    // The manager of every table of the open study (none before allocateLists).
+    std::vector<DbfFileManager*> tableManagers() const;
     // The tables opened at the last open and closed at the last close, by their paths, in the
     // order it reached them.
     const std::vector<std::string>& getTablesOpened() const { return m_tablesOpened; }

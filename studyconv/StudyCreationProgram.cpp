@@ -1,8 +1,11 @@
 #include "StudyCreationProgram.h"
 
+#include "FileOps.h"
 #include "StatusCodes.h"
 #include "Study.h"
 #include "StudyCreation.h"
+#include "StudyLock.h"
+#include "StudyTableCheck.h"
 #include "TextUtil.h"
 
 #include <filesystem>
@@ -15,6 +18,8 @@ namespace fs = std::filesystem;
 namespace {
 
 std::unique_ptr<Study> g_programStudy;
+// The program writes the study: no other program uses it while this one runs.
+StudyLock g_studyLock;
 
 bool isUsageRequest(const std::vector<std::string>& arguments)
 {
@@ -123,17 +128,32 @@ int createStudyFromArgument(const std::string& studyName)
     std::string studyFolder;
     std::string styPath;
     int rc = formStudyPaths(studyName, studyFolder, styPath);
+    // A study that is there is locked before anything of it is read; a new one once made.
+    auto lockStudy = [&styPath]() {
+        const int locked = g_studyLock.acquire(styPath, StudyLock::Use::Write);
+        if (locked == kStatusFileLocked) printLine(StudyLock::kInUseMessage);
+        return locked;
+    };
+    std::error_code error;
+    if (rc == 0 && fs::exists(zebos::existingNoCase(styPath), error)) rc = lockStudy();
     if (rc == 0) rc = createStudyAt(*g_programStudy, studyFolder, styPath);
+    if (rc == 0 && !g_studyLock.isHeld()) rc = lockStudy();
+    // The other programs use a study only when every table of it opens.
+    if (rc == 0) rc = checkStudyTables(*g_programStudy);
     if (rc != 0) lastStatusCode = rc;
     return rc;
 }
 
 int closeStudy()
 {
-    if (!g_programStudy) return 0;
+    if (!g_programStudy) {
+        g_studyLock.release();
+        return 0;
+    }
     const int rc = g_programStudy->close();
     setStudy(nullptr);
     g_programStudy.reset();
+    g_studyLock.release();
     return rc;
 }
 

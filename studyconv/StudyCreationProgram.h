@@ -49,7 +49,9 @@ int formStudyPaths(const std::string& studyName, const std::string& workingFolde
                    std::string& styPath);
 
 // Creates the program's one Study, makes it the open study, forms the paths and creates or
-// opens the study there. The code (0 success) is also kept as the last status code.
+// opens the study there, holding the study's lock (11 with a line when another program holds
+// it), then checks that every table opens (checkStudyTables). The code (0 success) is also
+// kept as the last status code.
 int createStudyFromArgument(const std::string& studyName);
 // Closes and ends the program's Study: the close code (0 when none was made).
 int closeStudy();
