@@ -6,6 +6,7 @@
 #include "AsciiImport.h"
 
 #include "AggDamgFuncAssignManager.h"
+#include "DbfFieldValue.h"
 #include "FreqFuncAssignManager.h"
 #include "LeveeAssignManager.h"
 #include "RatingCurveAssignManager.h"
@@ -78,7 +79,14 @@ int AsciiImport::findRowCode(const std::vector<std::string_view>& codes, bool pr
         while (last > i && trimmedBlanks(fieldAt(last)).empty()) --last;
         for (int k = i + 1; k <= last; ++k) {
             const std::string cell = trimmedBlanks(fieldAt(k));
-            values.push_back(cell.empty() ? kUnset : readNumber(cell, codes[static_cast<std::size_t>(found)]));
+            const std::string_view code = codes[static_cast<std::size_t>(found)];
+            double value = cell.empty() ? kUnset : readNumber(cell, code);
+            // The function tables hold what the computations take: numbers within single precision.
+            if (!fitsMemoTable(value)) {
+                refuseNumber(code, cell, "is beyond the range of the function's tables");
+                value = kUnset;
+            }
+            values.push_back(value);
         }
         return found;
     }

@@ -1,5 +1,6 @@
 #include "StudyCreationProgram.h"
 
+#include "DamagedFiles.h"
 #include "FileOps.h"
 #include "StatusCodes.h"
 #include "Study.h"
@@ -138,8 +139,10 @@ int createStudyFromArgument(const std::string& studyName)
     if (rc == 0 && fs::exists(zebos::existingNoCase(styPath), error)) rc = lockStudy();
     if (rc == 0) rc = createStudyAt(*g_programStudy, studyFolder, styPath);
     if (rc == 0 && !g_studyLock.isHeld()) rc = lockStudy();
-    // The other programs use a study only when every table of it opens.
-    if (rc == 0) rc = checkStudyTables(*g_programStudy);
+    // The other programs use a study only when every table of it opens (a plan table that did
+    // not open also hides the "Without" plan).
+    if ((rc == 0 || rc == kStatusUnknownPlan) && !g_programStudy->getTablesNotOpened().empty())
+        rc = checkStudyTables(*g_programStudy);
     if (rc != 0) lastStatusCode = rc;
     return rc;
 }
@@ -178,6 +181,7 @@ int runStudyCreationProgram(const std::vector<std::string>& arguments)
         if (rc != 0) {
             printLine("\n\nProblem creating study: " + std::string(statusCodeText(rc)));
             printLine("Subdirectory: \n\t" + studyName);
+            for (const std::string& damaged : damagedFileMessages()) printLine(damaged);
         }
         printLine("Prepare to close the study.");
     }
