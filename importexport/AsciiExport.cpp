@@ -26,6 +26,7 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -182,40 +183,46 @@ void AsciiExport::chooseSections(const ExportSections& sections, std::string not
     m_sectionsNote = std::move(note);
 }
 
+namespace {
+
+// The sections in writing order, which is also the order of the options file's switches 1 to 12
+// (the stage-damage functions, last, have no switch of their own).
+constexpr bool ExportSections::*kSectionOrder[] = {
+    &ExportSections::plans,          &ExportSections::years,          &ExportSections::streams,
+    &ExportSections::reaches,        &ExportSections::categories,     &ExportSections::occupancyTypes,
+    &ExportSections::modules,        &ExportSections::structures,     &ExportSections::profileSets,
+    &ExportSections::frequencyFunctions, &ExportSections::ratingFunctions, &ExportSections::levees,
+    &ExportSections::stageDamage,
+};
+
+}  // namespace
+
 bool ExportSections::any() const
 {
-    return plans || years || streams || reaches || categories || occupancyTypes || modules || structures ||
-           profileSets || frequencyFunctions || ratingFunctions || levees || stageDamage;
+    for (bool ExportSections::*section : kSectionOrder)
+        if (this->*section) return true;
+    return false;
 }
 
 ExportSections ExportSections::stored(const EconGlobalParameters& o)
 {
+    // The stored choices of the computation options, section by section.
+    const int chosen[] = {o.getExportPlans(),     o.getExportYears(),      o.getExportStreams(),
+                          o.getExportReaches(),   o.getExportCategories(), o.getExportOccTypes(),
+                          o.getExportModules(),   o.getExportStructures(), o.getExportWsp(),
+                          o.getExportProbFuncs(), o.getExportRatingFuncs(), o.getExportLevees(),
+                          o.getExportStageDamage()};
     ExportSections s;
-    s.plans = o.getExportPlans() != 0;
-    s.years = o.getExportYears() != 0;
-    s.streams = o.getExportStreams() != 0;
-    s.reaches = o.getExportReaches() != 0;
-    s.categories = o.getExportCategories() != 0;
-    s.occupancyTypes = o.getExportOccTypes() != 0;
-    s.modules = o.getExportModules() != 0;
-    s.structures = o.getExportStructures() != 0;
-    s.profileSets = o.getExportWsp() != 0;
-    s.frequencyFunctions = o.getExportProbFuncs() != 0;
-    s.ratingFunctions = o.getExportRatingFuncs() != 0;
-    s.levees = o.getExportLevees() != 0;
-    s.stageDamage = o.getExportStageDamage() != 0;
+    for (std::size_t k = 0; k < std::size(kSectionOrder); ++k) s.*kSectionOrder[k] = chosen[k] != 0;
     return s;
 }
 
 ExportSections ExportSections::fromOptionsFile(const ImportExportOptions& o)
 {
-    // Flag 0 is "ExportAsciiAll"; flags 1 to 12 the sections in file order.
+    // Flag 0 is "ExportAsciiAll"; flags 1 to 12 the sections in their order.
     ExportSections s;
-    bool* const sections[] = {&s.plans,      &s.years,      &s.streams,     &s.reaches,
-                              &s.categories, &s.occupancyTypes, &s.modules, &s.structures,
-                              &s.profileSets, &s.frequencyFunctions, &s.ratingFunctions, &s.levees};
     for (int index = 1; index < ImportExportOptions::kExportFlagCount; ++index)
-        *sections[index - 1] = o.getExportFlag(index) != 0;
+        s.*kSectionOrder[index - 1] = o.getExportFlag(index) != 0;
     s.stageDamage = o.getExportFlag(0) != 0;
     return s;
 }

@@ -405,78 +405,65 @@ int StructureList::recordToStructure(Structure& s)
 int StructureList::structureToRecord(Structure& s)
 {
     if (!getTable() || !handle(fId)) return failWith(kStatusNoFieldHandle);
-    // Two passes over the same assignments: the first only checks that every number can be
-    // stored (a refused one leaves the record whole), the second writes them.
-    bool checking = true;
+    // Every number is checked, through the field objects, before the first is written: a value
+    // the table cannot hold is refused with its notice and leaves the record whole. (What the
+    // fields say of the structure otherwise is this path's own to judge, as before.)
+    structureToFields(s);
+    if (const int refused = refuseUnstorable()) return refused;
     int rc = 0;
     auto note = [&rc](int r) {
         if (r != 0 && rc == 0) rc = kStatusFileError;
     };
-    auto setNumber = [&](int f, double v) {
-        FIELD4* h = handle(f);
-        if (!h || rc != 0) return;
-        if (checking) {
-            if (!f4numberFits(h, v)) {
-                refuseValue(f4name(h), v);
-                rc = kStatusInvalidArgument;
-            }
-            return;
-        }
-        note(f4assignDouble(h, v));
+    auto setLong = [&](int f, long v) {
+        if (FIELD4* h = handle(f)) note(f4assignLong(h, v));
     };
-    auto setLong = [&](int f, long v) { setNumber(f, static_cast<double>(v)); };
-    auto setDouble = [&](int f, double v) { setNumber(f, v); };
+    auto setDouble = [&](int f, double v) {
+        if (FIELD4* h = handle(f)) note(f4assignDouble(h, v));
+    };
     auto setText = [&](int f, const std::string& v) {
-        if (FIELD4* h = handle(f); h && !checking) note(f4assign(h, v.c_str()));
+        if (FIELD4* h = handle(f)) note(f4assign(h, v.c_str()));
     };
     auto setMemo = [&](int f, const std::string& v) {
-        if (FIELD4* h = handle(f); h && !checking) note(f4memoAssign(h, v.c_str()));
+        if (FIELD4* h = handle(f)) note(f4memoAssign(h, v.c_str()));
     };
-    auto setLetter = [&](int f, char letter) {
-        if (FIELD4* h = handle(f); h && !checking) note(f4assignChar(h, letter));
-    };
-    auto assignAll = [&]() {
-        setLong(fId, s.getId());
-        setText(fName, s.getName());
-        setText(fDesc, s.getDescription());
-        setText(fDate, s.getDate());
-        setLong(fSort, s.getSortOrder());
-        setLong(fClass, 1);
-        setLong(fNew, 0);
-        setLong(fValid, s.getValidity());
-        setLong(fOutOfDate, s.getOutOfDate());
-        setMemo(fMeta, s.getMetaData());
-        setText(fYear, std::to_string(s.getYearInPlace()));
-        setLong(fCategory, s.getCategoryId());
-        setLong(fStream, s.getStreamId());
-        setLong(fBank, storedBank(s));
-        setDouble(fStation, s.getStation());
-        setLong(fCalcReach, s.computeCalculatedReach());
-        setLong(fUserReach, s.getUserReachId());
-        setLong(fModule, s.getModuleId());
-        setLong(fUseFirstFloor, s.getFirstFloorFlag());
-        if (s.getFirstFloorFlag() || s.elevation(Structure::kFirstFloor) != Structure::kUnset)
-            setDouble(fFirstFloor, s.elevation(Structure::kFirstFloor));
-        for (int i = 1; i < Structure::kElevationCount; ++i) setDouble(fFirstFloor + i, s.elevation(i));
-        setLong(fOccType, s.getOccupancyTypeId());
-        for (int k = 0; k < Structure::kValueCount; ++k) setDouble(fValStruc + k, s.getValueQuiet(k));
-        setText(fStreet, s.getStreet());
-        setText(fCity, s.getCity());
-        setText(fState, s.getState());
-        setText(fZip, s.getZipCode());
-        setDouble(fNorth, s.northing);
-        setDouble(fEast, s.easting);
-        setDouble(fZone, s.zone);
-        setMemo(fImage, s.hasImageFileName() ? s.getImageFileName() : std::string());
-        setLong(fNumStruct, s.numberOfStructures);
-        for (int i = 0; i < Structure::kAutoFlagCount; ++i)
-            setLetter(kAutoFlagField[i], structureLogicalLetter(s.autoFlags[static_cast<std::size_t>(i)]));
-        setLong(fNumCars, s.numberOfCars);
-        setText(fParcel, s.getParcelNumber());
-    };
-    assignAll();
-    checking = false;
-    if (rc == 0) assignAll();
+    setLong(fId, s.getId());
+    setText(fName, s.getName());
+    setText(fDesc, s.getDescription());
+    setText(fDate, s.getDate());
+    setLong(fSort, s.getSortOrder());
+    setLong(fClass, 1);
+    setLong(fNew, 0);
+    setLong(fValid, s.getValidity());
+    setLong(fOutOfDate, s.getOutOfDate());
+    setMemo(fMeta, s.getMetaData());
+    setText(fYear, std::to_string(s.getYearInPlace()));
+    setLong(fCategory, s.getCategoryId());
+    setLong(fStream, s.getStreamId());
+    setLong(fBank, storedBank(s));
+    setDouble(fStation, s.getStation());
+    setLong(fCalcReach, s.computeCalculatedReach());
+    setLong(fUserReach, s.getUserReachId());
+    setLong(fModule, s.getModuleId());
+    setLong(fUseFirstFloor, s.getFirstFloorFlag());
+    if (s.getFirstFloorFlag() || s.elevation(Structure::kFirstFloor) != Structure::kUnset)
+        setDouble(fFirstFloor, s.elevation(Structure::kFirstFloor));
+    for (int i = 1; i < Structure::kElevationCount; ++i) setDouble(fFirstFloor + i, s.elevation(i));
+    setLong(fOccType, s.getOccupancyTypeId());
+    for (int k = 0; k < Structure::kValueCount; ++k) setDouble(fValStruc + k, s.getValueQuiet(k));
+    setText(fStreet, s.getStreet());
+    setText(fCity, s.getCity());
+    setText(fState, s.getState());
+    setText(fZip, s.getZipCode());
+    setDouble(fNorth, s.northing);
+    setDouble(fEast, s.easting);
+    setDouble(fZone, s.zone);
+    setMemo(fImage, s.hasImageFileName() ? s.getImageFileName() : std::string());
+    setLong(fNumStruct, s.numberOfStructures);
+    for (int i = 0; i < Structure::kAutoFlagCount; ++i)
+        if (FIELD4* h = handle(kAutoFlagField[i]))
+            note(f4assignChar(h, structureLogicalLetter(s.autoFlags[static_cast<std::size_t>(i)])));
+    setLong(fNumCars, s.numberOfCars);
+    setText(fParcel, s.getParcelNumber());
     return failWith(rc);
 }
 

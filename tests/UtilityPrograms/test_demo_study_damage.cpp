@@ -11,6 +11,7 @@
 #include "UncertainPairedData.h"
 
 #include "analysis_study_fixture.h"
+#include "console_test_support.h"
 #include "test_folders.h"
 
 #include <gtest/gtest.h>
@@ -128,7 +129,7 @@ std::vector<double> stageDamageOrdinates(const fs::path& root, const std::string
     return values;
 }
 
-class DemoStudyRuns : public ::testing::Test {
+class DemoStudyRuns : public console_test::InTempFolder {
 protected:
     // The demo study computed once for the suite; each test works on a copy of it.
     static void SetUpTestSuite()
@@ -156,17 +157,10 @@ protected:
 
     void SetUp() override
     {
+        InTempFolder::SetUp();
+        root = m_dir;
         ASSERT_TRUE(s_ready) << "the demo study could not be computed";
-        root = testsupport::makeTempFolder("zebdemocopy");
         fs::copy(s_computed, root, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-        previous = fs::current_path();
-        fs::current_path(root);
-    }
-    void TearDown() override
-    {
-        fs::current_path(previous);
-        std::error_code ec;
-        fs::remove_all(root, ec);
     }
 
     fs::path studyFolder() const { return root / kStudy; }
@@ -180,7 +174,7 @@ protected:
 
     static inline fs::path s_computed;
     static inline bool s_ready = true;
-    fs::path root, previous;
+    fs::path root;
 };
 
 // The programs and arguments of a run over the computed plan and year.

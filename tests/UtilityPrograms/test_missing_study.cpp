@@ -4,8 +4,8 @@
 // line that says how.
 
 #include "analysis_study_fixture.h"
+#include "console_test_support.h"
 #include "xbase.h"
-#include "test_folders.h"
 
 #include <gtest/gtest.h>
 
@@ -19,32 +19,18 @@ namespace fs = std::filesystem;
 using analysis_study::ProgramRun;
 using analysis_study::runProgramCaught;
 
-class MissingStudy : public ::testing::Test {
+class MissingStudy : public console_test::InTempFolder {
 protected:
-    void SetUp() override
-    {
-        root = testsupport::makeTempFolder("zebnostudy");
-        ASSERT_FALSE(root.empty());
-        previous = fs::current_path();
-        fs::current_path(root);
-    }
-    void TearDown() override
-    {
-        fs::current_path(previous);
-        std::error_code ec;
-        fs::remove_all(root, ec);
-    }
     // The entries of the working folder other than the caught outputs of the programs.
     std::vector<std::string> made() const
     {
         std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(root)) {
+        for (const auto& entry : fs::directory_iterator(m_dir)) {
             const std::string name = entry.path().filename().string();
             if (name.find("_output.txt") == std::string::npos) names.push_back(name);
         }
         return names;
     }
-    fs::path root, previous;
 };
 
 TEST_F(MissingStudy, ProgramsWithNothingToWorkOnRefuseItAndMakeNothing)
@@ -70,11 +56,11 @@ TEST_F(MissingStudy, ProgramsWithNothingToWorkOnRefuseItAndMakeNothing)
 
 TEST_F(MissingStudy, TheImportMakesTheStudyAndFillsIt)
 {
-    std::ofstream(root / "plans.txt", std::ios::binary) << "Plan_Name\tPlan_Desc\t\r\nDam\tA dry dam\r\n";
-    const ProgramRun r = runProgramCaught("econload", {"Creek", "1", (root / "plans.txt").string()});
+    std::ofstream(m_dir / "plans.txt", std::ios::binary) << "Plan_Name\tPlan_Desc\t\r\nDam\tA dry dam\r\n";
+    const ProgramRun r = runProgramCaught("econload", {"Creek", "1", (m_dir / "plans.txt").string()});
     EXPECT_TRUE(r.result.succeeded()) << r.output;
-    EXPECT_TRUE(fs::exists(root / "Creek.sty"));
-    EXPECT_TRUE(fs::exists(root / "Creek" / "Plan.dbf"));
+    EXPECT_TRUE(fs::exists(m_dir / "Creek.sty"));
+    EXPECT_TRUE(fs::exists(m_dir / "Creek" / "Plan.dbf"));
     EXPECT_EQ(r.output.find("no study"), std::string::npos) << r.output;
 }
 
@@ -83,12 +69,12 @@ TEST_F(MissingStudy, AStudyThatMustBeConvertedIsRefusedWithTheWayToConvertIt)
     // A current study whose profile table has the layout before FU_STAGES; the outside
     // converter the programs would start is not part of this system.
     ASSERT_TRUE(runProgramCaught("mkstudy", {"Creek"}).result.succeeded());
-    for (const char* extension : {".dbf", ".dbt", ".mdx"}) fs::remove(root / "Creek" / (std::string("WspData") + extension));
+    for (const char* extension : {".dbf", ".dbt", ".mdx"}) fs::remove(m_dir / "Creek" / (std::string("WspData") + extension));
     {
         CODE4 code;
         code4initLow(&code, nullptr, 6200);
         const FIELD4INFO oldLayout[] = {{"ID_WSP", 'N', 10, 0, 0}, {"NM_WSP", 'C', 32, 0, 0}, {nullptr, 0, 0, 0, 0}};
-        DATA4* old = d4create(&code, (root / "Creek" / "WspData.dbf").c_str(), oldLayout, nullptr);
+        DATA4* old = d4create(&code, (m_dir / "Creek" / "WspData.dbf").c_str(), oldLayout, nullptr);
         ASSERT_NE(old, nullptr);
         d4close(old);
         code4initUndo(&code);
