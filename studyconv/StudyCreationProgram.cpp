@@ -2,6 +2,7 @@
 
 #include "DamagedFiles.h"
 #include "FileOps.h"
+#include "NumericsFrame.h"
 #include "StatusCodes.h"
 #include "Study.h"
 #include "StudyCreation.h"
@@ -21,6 +22,9 @@ namespace {
 std::unique_ptr<Study> g_programStudy;
 // The program writes the study: no other program uses it while this one runs.
 StudyLock g_studyLock;
+// The numerics folder the program found, given back when it ends.
+std::filesystem::path g_previousNumericsFolder;
+bool g_numericsFolderSet = false;
 
 bool isUsageRequest(const std::vector<std::string>& arguments)
 {
@@ -137,6 +141,13 @@ int createStudyFromArgument(const std::string& studyName)
     };
     std::error_code error;
     if (rc == 0 && fs::exists(zebos::existingNoCase(styPath), error)) rc = lockStudy();
+    // The numerics of a conversion write their files in the study folder, which the lock keeps
+    // to this program, as the other programs do.
+    if (rc == 0) {
+        g_previousNumericsFolder = eadlib::numericsFolder();
+        g_numericsFolderSet = true;
+        eadlib::setNumericsFolder(studyFolder);
+    }
     if (rc == 0) rc = createStudyAt(*g_programStudy, studyFolder, styPath);
     if (rc == 0 && !g_studyLock.isHeld()) rc = lockStudy();
     // The other programs use a study only when every table of it opens (a plan table that did
@@ -149,14 +160,15 @@ int createStudyFromArgument(const std::string& studyName)
 
 int closeStudy()
 {
-    if (!g_programStudy) {
-        g_studyLock.release();
-        return 0;
+    int rc = 0;
+    if (g_programStudy) {
+        rc = g_programStudy->close();
+        setStudy(nullptr);
+        g_programStudy.reset();
     }
-    const int rc = g_programStudy->close();
-    setStudy(nullptr);
-    g_programStudy.reset();
     g_studyLock.release();
+    if (g_numericsFolderSet) eadlib::setNumericsFolder(g_previousNumericsFolder);
+    g_numericsFolderSet = false;
     return rc;
 }
 
