@@ -233,12 +233,16 @@ TEST_F(DemoStudyRuns, MemoFilesCutShortFailThePrograms)
     struct Case {
         const char* file;
         std::vector<std::pair<std::string, std::vector<std::string>>> programs;  // those that read it
+        int eadrunAfterwards;  // the status of eadrun after them
     };
     const Case cases[] = {
         // The depth-damage functions of the occupancy types: the stage damage and the export.
-        {"OccType.dbt", {{"stagedmg", {"Without", "2025"}}, {"econload", {"0", "out.txt"}}}},
+        // The stage damage that met them stored nothing: the functions of the plan and year stay
+        // marked out of date, and no expected annual damage is computed from functions that leave
+        // structures out (89).
+        {"OccType.dbt", {{"stagedmg", {"Without", "2025"}}, {"econload", {"0", "out.txt"}}}, 89},
         // The stored expected annual damage: the reports and the equivalent annual damage.
-        {"EadData.dbt", {{"tabout", {"Without", "2025"}}, {"eqadrun", {"Without"}}}},
+        {"EadData.dbt", {{"tabout", {"Without", "2025"}}, {"eqadrun", {"Without"}}}, 13},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -252,6 +256,8 @@ TEST_F(DemoStudyRuns, MemoFilesCutShortFailThePrograms)
                       std::string::npos)
                 << program << "\n" << r.output;
         }
+        const ProgramRun ead = run("eadrun", {"Without", "2025"});
+        EXPECT_EQ(exitCode(ead), c.eadrunAfterwards) << ead.output;
     }
 }
 
