@@ -15,7 +15,6 @@
 #include "HostServices.h"
 #include "NumericsFrame.h"
 #include "LeveeAssignManager.h"
-#include "NumericsFrame.h"
 #include "NextIdMgr.h"
 #include "PlanList.h"
 #include "RatingCurveAssignManager.h"

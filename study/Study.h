@@ -98,9 +98,9 @@ public:
 
     int getStudyExists() const { return m_studyExists; }
 
-    // Whether opening a place that holds no study creates one (after asking, as the Parts
-    // say). A program with nothing to work on in a new study sets false: the open then
-    // answers 12 without asking and creates nothing.
+    // Whether opening a place that holds no study creates one (after asking; the default). A
+    // program with nothing to work on in a new study sets false: the open then answers 12
+    // without asking and creates nothing.
     void setCreateWhenMissing(bool create) { m_createWhenMissing = create; }
     // Why the last open refused the study, as one line (empty when it did not refuse one):
     // a study whose database must be converted first.
