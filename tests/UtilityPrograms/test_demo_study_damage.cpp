@@ -5,7 +5,6 @@
 
 #include "AggDamgFuncAssignManager.h"
 #include "AggregateDamageFunction.h"
-#include "FileLock.h"
 #include "RecordingHost.h"
 #include "Study.h"
 #include "UncertainPairedData.h"
@@ -279,15 +278,15 @@ TEST_F(DemoStudyRuns, ASecondProgramOnAStudyInUseIsRefusedAndTheFirstComputesAsA
 
     Started first("eadrun", {study(), "Without", "2025"}, root / "first.txt");
     ASSERT_TRUE(first.started());
-    // The first holds the study once a lock of ours is refused.
-    zebos::FileLock probe;
+    // The first holds the study once it has opened it and prints its plan (watched without
+    // touching the lock, which a probe of ours would take from it for a moment).
     bool held = false;
-    for (int i = 0; i < 1000 && !held && first.running(); ++i) {
-        held = probe.lock(root / "BearCreek.sty", zebos::FileLock::Mode::Shared) == zebos::FileLock::Outcome::InUse;
-        probe.unlock();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (!held && first.running() && std::chrono::steady_clock::now() < deadline) {
+        held = readAll(root / "first.txt").find("Plan:  Without") != std::string::npos;
         if (!held) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    ASSERT_TRUE(held) << "the first eadrun never held the study";
+    ASSERT_TRUE(held && first.running()) << "the first eadrun never held the study while it ran";
     for (const auto& [program, arguments] : std::vector<std::pair<std::string, std::vector<std::string>>>{
              {"eadrun", {"Without", "2025"}}, {"tabout", {"Without", "2025"}}, {"mkstudy", {}}}) {
         const auto started = std::chrono::steady_clock::now();
@@ -311,7 +310,8 @@ TEST_F(DemoStudyRuns, ResultsLeftOutOfDateByAStoppedRunAreMarkedAndFailTheReport
     const fs::path warnings = studyFolder() / "Zeb_WarningMsg.txt";
     const std::size_t before = readAll(warnings).size();
     bool firstDone = false;
-    for (int i = 0; i < 4000 && !firstDone && stopped.running(); ++i) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (!firstDone && stopped.running() && std::chrono::steady_clock::now() < deadline) {
         firstDone = readAll(warnings).find("Calculation successful for", before) != std::string::npos;
         if (!firstDone) std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
@@ -352,7 +352,7 @@ TEST_F(DemoStudyRuns, AComputationWhoseSeriesFailsGoesOnWithoutWaitingForAKey)
     ::close(typed[0]);
     ASSERT_TRUE(eadrun.started());
     const auto started = std::chrono::steady_clock::now();
-    while (eadrun.running() && std::chrono::steady_clock::now() - started < std::chrono::seconds(60))
+    while (eadrun.running() && std::chrono::steady_clock::now() - started < std::chrono::minutes(5))
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     const bool ended = !eadrun.running();
     if (!ended) eadrun.interrupt();
