@@ -405,66 +405,14 @@ int StructureList::recordToStructure(Structure& s)
 int StructureList::structureToRecord(Structure& s)
 {
     if (!getTable() || !handle(fId)) return failWith(kStatusNoFieldHandle);
-    // Every number is checked, through the field objects, before the first is written: a value
-    // the table cannot hold is refused with its notice and leaves the record whole. (What the
-    // fields say of the structure otherwise is this path's own to judge, as before.)
-    structureToFields(s);
-    if (const int refused = refuseUnstorable()) return refused;
-    int rc = 0;
-    auto note = [&rc](int r) {
-        if (r != 0 && rc == 0) rc = kStatusFileError;
-    };
-    auto setLong = [&](int f, long v) {
-        if (FIELD4* h = handle(f)) note(f4assignLong(h, v));
-    };
-    auto setDouble = [&](int f, double v) {
-        if (FIELD4* h = handle(f)) note(f4assignDouble(h, v));
-    };
-    auto setText = [&](int f, const std::string& v) {
-        if (FIELD4* h = handle(f)) note(f4assign(h, v.c_str()));
-    };
-    auto setMemo = [&](int f, const std::string& v) {
-        if (FIELD4* h = handle(f)) note(f4memoAssign(h, v.c_str()));
-    };
-    setLong(fId, s.getId());
-    setText(fName, s.getName());
-    setText(fDesc, s.getDescription());
-    setText(fDate, s.getDate());
-    setLong(fSort, s.getSortOrder());
-    setLong(fClass, 1);
-    setLong(fNew, 0);
-    setLong(fValid, s.getValidity());
-    setLong(fOutOfDate, s.getOutOfDate());
-    setMemo(fMeta, s.getMetaData());
-    setText(fYear, std::to_string(s.getYearInPlace()));
-    setLong(fCategory, s.getCategoryId());
-    setLong(fStream, s.getStreamId());
-    setLong(fBank, storedBank(s));
-    setDouble(fStation, s.getStation());
-    setLong(fCalcReach, s.computeCalculatedReach());
-    setLong(fUserReach, s.getUserReachId());
-    setLong(fModule, s.getModuleId());
-    setLong(fUseFirstFloor, s.getFirstFloorFlag());
-    if (s.getFirstFloorFlag() || s.elevation(Structure::kFirstFloor) != Structure::kUnset)
-        setDouble(fFirstFloor, s.elevation(Structure::kFirstFloor));
-    for (int i = 1; i < Structure::kElevationCount; ++i) setDouble(fFirstFloor + i, s.elevation(i));
-    setLong(fOccType, s.getOccupancyTypeId());
-    for (int k = 0; k < Structure::kValueCount; ++k) setDouble(fValStruc + k, s.getValueQuiet(k));
-    setText(fStreet, s.getStreet());
-    setText(fCity, s.getCity());
-    setText(fState, s.getState());
-    setText(fZip, s.getZipCode());
-    setDouble(fNorth, s.northing);
-    setDouble(fEast, s.easting);
-    setDouble(fZone, s.zone);
-    setMemo(fImage, s.hasImageFileName() ? s.getImageFileName() : std::string());
-    setLong(fNumStruct, s.numberOfStructures);
-    for (int i = 0; i < Structure::kAutoFlagCount; ++i)
-        if (FIELD4* h = handle(kAutoFlagField[i]))
-            note(f4assignChar(h, structureLogicalLetter(s.autoFlags[static_cast<std::size_t>(i)])));
-    setLong(fNumCars, s.numberOfCars);
-    setText(fParcel, s.getParcelNumber());
-    return failWith(rc);
+    // One field list for both write paths: the field objects are filled as for add and replace,
+    // then assigned to the record, every number checked before the first is written. This path
+    // stores an incomplete object with its validity flag 0 (its code is not a refusal here), and
+    // always as a listed, stored record.
+    static_cast<void>(structureToFields(s));
+    if (DbfFieldValue* o = fieldObject(fClass)) o->setInt(1);
+    if (DbfFieldValue* o = fieldObject(fNew)) o->setInt(0);
+    return assignFieldsToRecord();
 }
 
 int StructureList::structureToFields(Structure& s)
