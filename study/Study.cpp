@@ -24,6 +24,7 @@
 #include "StructureModuleAssignManager.h"
 #include "StudyParameters.h"
 #include "StudyPrograms.h"
+#include "TableHandle.h"
 #include "WspAssignManager.h"
 #include "WspProbabilities.h"
 #include "WspStandardProbabilities.h"
@@ -298,14 +299,12 @@ bool Study::tableLacksField(const char* table, const char* field)
     if (!context) return true;
     const int keptErrOpen = context->errOpen;
     context->errOpen = 0;
-    DATA4* data = d4open(context, (fs::path(getDirectory()) / table).string().c_str());
+    const TableHandle data(d4open(context, (fs::path(getDirectory()) / table).string().c_str()));
     context->errOpen = keptErrOpen;
     // A table that does not open is damaged, not of an older layout: the opening of the
     // tables reports it by name.
     if (!data) return false;
-    const bool lacks = d4numFields(data) < 1 || d4field(data, field) == nullptr;
-    d4close(data);
-    return lacks;
+    return d4numFields(data.get()) < 1 || d4field(data.get(), field) == nullptr;
 }
 
 int Study::runUpgrade(bool conversionNeeded)

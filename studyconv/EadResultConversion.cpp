@@ -8,6 +8,7 @@
 #include "ProgressStatus.h"
 #include "StatusCodes.h"
 #include "Study.h"
+#include "TableHandle.h"
 #include "xbase.h"
 
 #include <cstring>
@@ -85,7 +86,9 @@ int readOldEadResults(const std::filesystem::path& oldTable, const std::vector<i
 {
     CODE4* context = DbfFileManager::getEngineContext();
     if (context == nullptr) return 52;
-    DATA4* d = d4open(context, oldTable.string().c_str());
+    // Only read: the owner closes it on every path.
+    const TableHandle table(d4open(context, oldTable.string().c_str()));
+    DATA4* d = table.get();
     if (d == nullptr) return 52;
     int nextId = firstNewId;
     const long records = d4recCountDo(d);
@@ -172,7 +175,6 @@ int readOldEadResults(const std::filesystem::path& oldTable, const std::vector<i
         ++nextId;
         outcome.results.push_back(std::move(result));
     }
-    d4close(d);
     return 0;
 }
 

@@ -20,6 +20,7 @@
 #include "RatingCurveAssignManager.h"
 #include "StructureModuleAssignManager.h"
 #include "Study.h"
+#include "TableHandle.h"
 #include "WspAssignManager.h"
 
 #include <array>
@@ -153,13 +154,13 @@ struct UpdateStudyTo_1_7_00::OldLookupFile {
             return false;
         // A missing file is expected here: it is not an engine failure to keep.
         const int keptError = context->errorCode;
-        table = d4open(context, path.c_str());
+        table = TableHandle(d4open(context, path.c_str()));
         context->errorCode = keptError;
-        if (table == nullptr)
+        if (!table)
             return false;
-        const int count = d4numFields(table);
+        const int count = d4numFields(table.get());
         for (int j = 1; j <= count; ++j) {
-            FIELD4* handle = d4fieldJ(table, static_cast<short>(j));
+            FIELD4* handle = d4fieldJ(table.get(), static_cast<short>(j));
             if (handle == nullptr)
                 continue;
             Field field;
@@ -169,16 +170,14 @@ struct UpdateStudyTo_1_7_00::OldLookupFile {
             field.handle = handle;
             fields.push_back(field);
         }
-        d4tagSelect(table, nullptr);
+        d4tagSelect(table.get(), nullptr);
         return true;
     }
 
     void close()
     {
         // Nothing was written, so closing leaves the files as they were.
-        if (table != nullptr)
-            d4close(table);
-        table = nullptr;
+        table = TableHandle();
         fields.clear();
         newToOld.clear();
     }
@@ -186,24 +185,24 @@ struct UpdateStudyTo_1_7_00::OldLookupFile {
     // First / next live record in record order: false at the end.
     bool first()
     {
-        if (table == nullptr || d4top(table) != 0)
+        if (!table || d4top(table.get()) != 0)
             return false;
         return settle();
     }
     bool next()
     {
-        if (table == nullptr || d4eof(table))
+        if (!table || d4eof(table.get()))
             return false;
-        if (d4skip(table, 1) != 0)
+        if (d4skip(table.get(), 1) != 0)
             return false;
         return settle();
     }
     bool settle()
     {
-        while (!d4eof(table) && d4deleted(table))
-            if (d4skip(table, 1) != 0)
+        while (!d4eof(table.get()) && d4deleted(table.get()))
+            if (d4skip(table.get(), 1) != 0)
                 return false;
-        return !d4eof(table);
+        return !d4eof(table.get());
     }
     int liveRecordCount()
     {
@@ -235,7 +234,7 @@ struct UpdateStudyTo_1_7_00::OldLookupFile {
         return static_cast<int>(f4long(field.handle));
     }
 
-    DATA4* table = nullptr;
+    TableHandle table;
     std::string path;
     std::vector<Field> fields;
     // Per field of the new table, the index of the old field of its description (-1: none).
@@ -539,12 +538,12 @@ void UpdateStudyTo_1_7_00::updateZbLookFiles()
         traceDuration();
         conversionStatusMessage(std::string("\nProcess File: ") + names.oldName + ".  " + elapsedText());
 
-        if (table != nullptr && old.table != nullptr) {
+        if (table != nullptr && old.table) {
             if (!beginsWith(names.oldName, "Econpy.dbf"))
                 transferLookupRecords(old, *table);
             else
                 transferFlagRecords(old, *table);
-        } else if (old.table != nullptr && old.liveRecordCount() > 0) {
+        } else if (old.table && old.liveRecordCount() > 0) {
             noteUnwritableNewTable(old.path);
         }
 

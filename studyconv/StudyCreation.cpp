@@ -9,6 +9,7 @@
 #include "EconCalcParameters.h"
 #include "EquivalentResultsStorage.h"
 #include "FileOps.h"
+#include "WorkingFolder.h"
 #include "FreqFuncAssignManager.h"
 #include "HostServices.h"
 #include "LeveeAssignManager.h"
@@ -161,13 +162,13 @@ int addBaseModuleAndWithoutPlan(Study& study)
     return rc == 0 ? 0 : failWith(rc);
 }
 
-// Step 4: the study folder made (an existing one kept) and made the working folder.
-int enterStudyFolder(const std::string& folder)
+// Step 4: the study folder made (an existing one kept) and made the working folder for the
+// change's scope.
+int enterStudyFolder(const std::string& folder, zebos::WorkingFolderChange& workingFolder)
 {
     std::error_code error;
     fs::create_directory(folder, error);
-    error.clear();
-    fs::current_path(folder, error);
+    error = workingFolder.enter(folder);
     if (!error) return 0;
     std::error_code existsError;
     return failWith(fs::exists(folder, existsError) ? kStatusFileError : kStatusBadPath);
@@ -241,7 +242,10 @@ int createStudy(Study& study, CreationKind kind)
     if (kind == CreationKind::kNewStudy && fs::is_directory(folder))
         if (const int keepRc = keepEarlierTables(parameters, folder)) return keepRc;
     if (parameters.writeStyVersion() != 0) return failWith(kStatusFileError);
-    if (const int rc = enterStudyFolder(folder)) return rc;
+    // The tables are made in the study folder; the working folder the creation began in is the
+    // working folder again when it ends, whatever step it ends at.
+    zebos::WorkingFolderChange workingFolder;
+    if (const int rc = enterStudyFolder(folder, workingFolder)) return rc;
     if (context) {
         context->errOpen = 1;
         context->safety = 0;
@@ -279,8 +283,8 @@ int createStudy(Study& study, CreationKind kind)
         }
     }
 
-    std::error_code parentError;
-    fs::current_path(fs::path(folder).parent_path(), parentError);
+    if (const std::error_code backError = workingFolder.restore())
+        study.trace("The working folder could not be entered again: " + backError.message());
     study.trace("Do some cleanup.");
 
     if (kind == CreationKind::kNewStudy) {

@@ -6,6 +6,7 @@
 #include "HostServices.h"
 #include "StatusCodes.h"
 #include "Study.h"
+#include "TableHandle.h"
 
 #include <filesystem>
 #include <string>
@@ -46,9 +47,10 @@ bool rebuildMissingIndex(DbfFileManager& table)
     if (!done) return false;
 
     CODE4* context = DbfFileManager::getEngineContext();
-    DATA4* data = context ? d4open(context, dbf.c_str()) : nullptr;
-    if (data && d4pack(data) == 0 && d4close(data) == 0) return true;
-    if (data) d4close(data);
+    TableHandle data(context ? d4open(context, dbf.c_str()) : nullptr);
+    const bool packed = data && d4pack(data.get()) == 0;
+    // Closed before the index may be removed: a close writes the index back.
+    if (data.close() == 0 && packed) return true;
     // Left as found.
     fs::remove(index, error);
     return false;

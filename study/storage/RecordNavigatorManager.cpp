@@ -39,13 +39,7 @@ int skipOneRecord(DATA4* d, int& currentRecord, int positioned, int direction)
 
 RecordNavigatorManager::RecordNavigatorManager() = default;
 
-RecordNavigatorManager::~RecordNavigatorManager() { discardSavedPositions(); }
-
-void RecordNavigatorManager::discardSavedPositions()
-{
-    while (SavedPosition* saved = m_stack.pop())
-        delete saved;
-}
+RecordNavigatorManager::~RecordNavigatorManager() = default;
 
 void RecordNavigatorManager::setTable(DbfFileManager* manager)
 {
@@ -357,23 +351,22 @@ int RecordNavigatorManager::skipPrevious()
 
 int RecordNavigatorManager::savePosition()
 {
-    auto* saved = new SavedPosition;
-    saved->tagIndex = m_tagIndex;
-    saved->recordNo = m_currentRecord;
-    saved->listPosition = m_position;
-    m_stack.push(saved);
+    SavedPosition saved;
+    saved.tagIndex = m_tagIndex;
+    saved.recordNo = m_currentRecord;
+    saved.listPosition = m_position;
+    m_savedPositions.push_back(saved);
     return 0;
 }
 
 bool RecordNavigatorManager::popPosition(SavedPosition& saved)
 {
-    SavedPosition* top = m_stack.pop();
-    if (top == nullptr) {
+    if (m_savedPositions.empty()) {
         showNotice("File may not be correctly indexed");
         return false;
     }
-    saved = *top;
-    delete top;
+    saved = m_savedPositions.back();
+    m_savedPositions.pop_back();
     m_currentRecord = saved.recordNo;
     m_position = saved.listPosition;
     positionAt(saved.recordNo);
