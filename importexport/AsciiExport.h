@@ -41,31 +41,31 @@ public:
 
     // Writes the chosen sections: 0 when done; 1 when the export file cannot be opened, 2 when
     // the log cannot be opened (nothing written in either case); 44 when no study is open.
-    int run();
+    [[nodiscard]] int run();
     // The sections to write in place of the choices stored in the computation options, and the
     // line the log gets to say where they came from.
     void chooseSections(const ExportSections& sections, std::string note);
     // The opening step: 0, 1 or 2 as run; the separator and fixed-width flag read again and the
     // log header written.
-    int openFiles();
+    [[nodiscard]] int openFiles();
 
     // Section writers: the number of records written (module assignments and profile sets: 0).
-    int writePlans();
-    int writeYears();
-    int writeStreams();
-    int writeReaches();
-    int writeCategories();
-    int writeOccupancyTypes();
-    int writeModules();
+    [[nodiscard]] int writePlans();
+    [[nodiscard]] int writeYears();
+    [[nodiscard]] int writeStreams();
+    [[nodiscard]] int writeReaches();
+    [[nodiscard]] int writeCategories();
+    [[nodiscard]] int writeOccupancyTypes();
+    [[nodiscard]] int writeModules();
     int writeModuleAssignments();
-    int writeStructures();
-    int writeProfileSets();
+    [[nodiscard]] int writeStructures();
+    [[nodiscard]] int writeProfileSets();
     // The function sections of the assignment managers: the number of functions read. In
     // fixed-width mode nothing is written; the log says so.
-    int writeFrequencyFunctions();
-    int writeRatingFunctions();
-    int writeLevees();
-    int writeStageDamageFunctions();
+    [[nodiscard]] int writeFrequencyFunctions();
+    [[nodiscard]] int writeRatingFunctions();
+    [[nodiscard]] int writeLevees();
+    [[nodiscard]] int writeStageDamageFunctions();
 
     // Texts that did not read back as written in the last run (separator inside, line ends).
     int getTextWarningCount() const { return m_textWarnings; }

@@ -41,7 +41,7 @@ public:
     // through a notice, and in the output file when that is open); 36 when the file and the
     // study hold more occupancy code combinations than the import can keep (said in the output
     // file; the second pass does not run).
-    int import(std::string_view fileName, std::string_view streamName, std::string_view moduleName);
+    [[nodiscard]] int import(std::string_view fileName, std::string_view streamName, std::string_view moduleName);
 
     // An absolute name is taken as it stands, a relative one in the study folder.
     void setInputFile(std::string_view name);
@@ -58,11 +58,11 @@ private:
         int direct = 0;
     };
 
-    int run();
-    int begin();
+    [[nodiscard]] int run();
+    [[nodiscard]] int begin();
     void selectOrders();
-    int scanOccupancyCodes();
-    int loadOccupancyTypes();
+    [[nodiscard]] int scanOccupancyCodes();
+    [[nodiscard]] int loadOccupancyTypes();
     void storeOccupancyTypes();
     // Appends a combination unless the table is full: false (and the report) when it is.
     bool appendCombination(const ImportNameRecord& record);
@@ -86,7 +86,7 @@ private:
     void flushStructure();
     void resetWorkReach();
     // The id of the reach of that name on the import's stream, -1 when none.
-    int reachIdOnStream(std::string_view name);
+    [[nodiscard]] int reachIdOnStream(std::string_view name);
 
     void write(std::string_view text);
     void writeHeader();

@@ -565,8 +565,9 @@ int DbfFileZbAssignedManager::readFunctionAt(int recordNo, ZbObjectDataLook& obj
         object.setNumRefs(0);
         return failWith(rc);
     }
-    mp_data->readRecord();
-    mp_data->recordToLookObject(object);
+    // A record that cannot be read, or does not convert, is no object: the code is passed on.
+    if (const int rc = mp_data->readRecord()) return failWith(rc);
+    if (const int rc = mp_data->recordToLookObject(object)) return failWith(rc);
     return 0;
 }
 

@@ -7,4 +7,4 @@
 std::string getCurrentDate();
 // The date text cut to size - 1 characters into the output; returns its length (0 for a size
 // below 1).
-int getCurrentDate(std::string& out, int size);
+[[nodiscard]] int getCurrentDate(std::string& out, int size);

@@ -61,14 +61,24 @@ int AggDamgFuncAssignManager::setValidityAt(int value, int planId, int yearId, i
 {
     if (const int rc = locateAssignmentByIds(planId, yearId, streamId, reachId, categoryId)) return failWith(rc);
     DbfFileZbDataLookManager* data = getDataManager();
-    if (FIELD4* validity = data->getFieldHandleByDescription("VALIDITY")) f4assignLong(validity, value);
-    if (FIELD4* outOfDate = data->getFieldHandleByDescription("OUT OF DATE")) f4assignLong(outOfDate, 1);
-    data->flushTable();
+    int rc = 0;
+    if (FIELD4* validity = data->getFieldHandleByDescription("VALIDITY")) rc = f4assignLong(validity, value);
+    if (FIELD4* outOfDate = data->getFieldHandleByDescription("OUT OF DATE"); outOfDate && rc == 0)
+        rc = f4assignLong(outOfDate, 1);
+    if (rc == 0) rc = data->flushTable();
     data->getNavigator()->setListValid(0);
-    studyLinks().setEadResultValidity(value, planId, yearId, streamId, reachId);
+    // A function whose mark did not reach its table is not passed on as marked.
+    if (rc != 0) return failWith(kStatusFileError);
+    // A key without a stored result (43, or 14 for a lookup record without its result) has no
+    // result to mark; a failed mark is passed on.
+    auto nothingToMark = [](int code) { return code == kStatusNotFound || code == kStatusIntegrity; };
+    const int validityRc = studyLinks().setEadResultValidity(value, planId, yearId, streamId, reachId);
+    if (validityRc != 0 && !nothingToMark(validityRc)) return failWith(validityRc);
     if (DbfFileZbAssignedManager* results = studyLinks().assignManager(AssignKind::EadResult))
-        if (results->getDataManager() && results->getDataManager()->isOpen())
-            results->setOutOfDateAt(1, planId, yearId, streamId, reachId, -1);
+        if (results->getDataManager() && results->getDataManager()->isOpen()) {
+            const int outOfDateRc = results->setOutOfDateAt(1, planId, yearId, streamId, reachId, -1);
+            if (outOfDateRc != 0 && !nothingToMark(outOfDateRc)) return failWith(outOfDateRc);
+        }
     return 0;
 }
 

@@ -523,12 +523,13 @@ int DbfFileManager::deleteRecord(int& recordNo)
     d4delete(m_table);
     if (mp_navigator != nullptr)
         mp_navigator->setListValid(0);
-    pack();
+    const int packed = pack();
     int first = -1;
-    this->first(first);
+    // An empty table has no first record to go to: recordNo is then -1.
+    static_cast<void>(this->first(first));
     recordNo = first;
     refreshRecordCount();
-    return 0;
+    return packed == 0 ? 0 : failWith(packed);
 }
 
 int DbfFileManager::deleteCurrent()
@@ -577,11 +578,11 @@ int DbfFileManager::pack()
     if (rcPack != 0)
         trace("\nError, failure to pack the database. rcPack = " + std::to_string(rcPack));
     else
-        d4memoCompress(m_table);
+        rcPack = d4memoCompress(m_table);
     d4unlock(m_table);
     if (mp_navigator != nullptr)
         mp_navigator->setListValid(0);
-    return 0;
+    return rcPack == 0 ? 0 : failWith(kStatusFileError);
 }
 
 int DbfFileManager::flush()

@@ -31,9 +31,9 @@ public:
         return DbfFileZbDataManager::releaseIds(n);
     }
 
-    int readCurrent(Object& object) { return readAtRecord(currentRecordNo(), object); }
+    [[nodiscard]] int readCurrent(Object& object) { return readAtRecord(currentRecordNo(), object); }
     // 31 with a blanked entry when the record cannot be reached.
-    int readAtRecord(int recordNo, Object& object)
+    [[nodiscard]] int readAtRecord(int recordNo, Object& object)
     {
         if (positionAt(recordNo) != 0) {
             failWith(kStatusNoCurrentRecord);
@@ -43,7 +43,7 @@ public:
         readRecord();
         return recordToObject(object);
     }
-    int replaceCurrent(Object& object) { return replaceObjectAt(currentRecordNo(), object); }
+    [[nodiscard]] int replaceCurrent(Object& object) { return replaceObjectAt(currentRecordNo(), object); }
 
 protected:
     // The table of that name with the fields (fieldCount of them, the closing blank entry
