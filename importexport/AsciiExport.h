@@ -50,22 +50,22 @@ public:
     [[nodiscard]] int openFiles();
 
     // Section writers: the number of records written (module assignments and profile sets: 0).
-    [[nodiscard]] int writePlans();
-    [[nodiscard]] int writeYears();
-    [[nodiscard]] int writeStreams();
-    [[nodiscard]] int writeReaches();
-    [[nodiscard]] int writeCategories();
-    [[nodiscard]] int writeOccupancyTypes();
-    [[nodiscard]] int writeModules();
+    int writePlans();
+    int writeYears();
+    int writeStreams();
+    int writeReaches();
+    int writeCategories();
+    int writeOccupancyTypes();
+    int writeModules();
     int writeModuleAssignments();
-    [[nodiscard]] int writeStructures();
-    [[nodiscard]] int writeProfileSets();
+    int writeStructures();
+    int writeProfileSets();
     // The function sections of the assignment managers: the number of functions read. In
     // fixed-width mode nothing is written; the log says so.
-    [[nodiscard]] int writeFrequencyFunctions();
-    [[nodiscard]] int writeRatingFunctions();
-    [[nodiscard]] int writeLevees();
-    [[nodiscard]] int writeStageDamageFunctions();
+    int writeFrequencyFunctions();
+    int writeRatingFunctions();
+    int writeLevees();
+    int writeStageDamageFunctions();
 
     // Texts that did not read back as written in the last run (separator inside, line ends).
     int getTextWarningCount() const { return m_textWarnings; }

@@ -86,7 +86,8 @@ bool isBlankLine(std::string_view line)
 
 AsciiImport::AsciiImport()
 {
-    setInputFile(kDefaultInputFile);
+    // The default name fits.
+    static_cast<void>(setInputFile(kDefaultInputFile));
     m_workProbabilities.setStandardProbabilities();
     m_handlers = {&AsciiImport::importPlan,
                   &AsciiImport::importYear,
@@ -212,20 +213,24 @@ int AsciiImport::openRun()
     mp_leveeManager = study->mp_theLeveeAssignedManager.get();
     mp_stageDamageManager = study->mp_theAggDamageAssignedManager.get();
 
-    if (mp_years) mp_years->setOrder(DbfFileZbDataManager::kOrderName);
+    // The table's own order, which it has.
+    if (mp_years) static_cast<void>(mp_years->setOrder(DbfFileZbDataManager::kOrderName));
     if (mp_streams && mp_reaches && mp_categories && mp_occupancyTypes && mp_structures && mp_modules) {
         mp_streams->savePosition();
-        mp_streams->setOrder(DbfFileZbDataManager::kOrderName);
+        // The table's own order, which it has.
+        static_cast<void>(mp_streams->setOrder(DbfFileZbDataManager::kOrderName));
         mp_reaches->savePosition();
-        mp_reaches->setOrder(DbfFileZbDataManager::kOrderName);
+        static_cast<void>(mp_reaches->setOrder(DbfFileZbDataManager::kOrderName));
         mp_categories->savePosition();
-        mp_categories->setOrder(DbfFileZbDataManager::kOrderName);
+        static_cast<void>(mp_categories->setOrder(DbfFileZbDataManager::kOrderName));
         mp_occupancyTypes->savePosition();
-        mp_occupancyTypes->setOrder(DbfFileZbDataManager::kOrderName);
+        static_cast<void>(mp_occupancyTypes->setOrder(DbfFileZbDataManager::kOrderName));
         mp_structures->savePosition();
-        mp_structures->selectSortOrder(DbfFileZbDataManager::kOrderName);
+        // The table's own order, which it has.
+        static_cast<void>(mp_structures->selectSortOrder(DbfFileZbDataManager::kOrderName));
         mp_modules->savePosition();
-        mp_modules->setOrder(DbfFileZbDataManager::kOrderName);
+        // The table's own order, which it has.
+        static_cast<void>(mp_modules->setOrder(DbfFileZbDataManager::kOrderName));
         m_positionsSaved = true;
     }
     for (DbfFileZbAssignedManager* manager :
@@ -234,7 +239,8 @@ int AsciiImport::openRun()
           static_cast<DbfFileZbAssignedManager*>(mp_leveeManager),
           static_cast<DbfFileZbAssignedManager*>(mp_wspManager)})
         if (manager && manager->getDataManager()) manager->getDataManager()->getSelection().bindStudyLists();
-    if (mp_reaches) mp_reaches->setStreamFilter(-1);
+    // No stream filter: nothing to refuse.
+    if (mp_reaches) static_cast<void>(mp_reaches->setStreamFilter(-1));
 
     m_reachLocator.load();
     m_occupancyTable.loadFromStudy();
@@ -281,17 +287,21 @@ int AsciiImport::openRun()
 void AsciiImport::finishRun()
 {
     if (m_positionsSaved) {
-        mp_streams->restorePosition();
-        mp_reaches->restorePosition();
-        mp_categories->restorePosition();
-        mp_occupancyTypes->restorePosition();
-        mp_structures->restorePosition();
-        mp_modules->restorePosition();
+        // The position saved above is taken back.
+        static_cast<void>(mp_streams->restorePosition());
+        static_cast<void>(mp_reaches->restorePosition());
+        static_cast<void>(mp_categories->restorePosition());
+        static_cast<void>(mp_occupancyTypes->restorePosition());
+        static_cast<void>(mp_structures->restorePosition());
+        static_cast<void>(mp_modules->restorePosition());
         m_positionsSaved = false;
     }
     storePending();
     writeSummary();
-    if (mp_structures) mp_structures->flush();
+    if (mp_structures && mp_structures->flush() != 0) {
+        countFailed();
+        log() << "\nThe structure table " << mp_structures->getPath() << " could not be written to the disk.\n";
+    }
     log() << "\n\nThe Import Duration is: " << m_timer.formatDuration(m_timer.elapsedSoFar());
     log().flush();
     closeInput();
@@ -506,6 +516,12 @@ int AsciiImport::readInteger(std::string_view text)
         logWarning(m_lineNumber, warning.str());
     }
     return static_cast<int>(number);
+}
+
+void AsciiImport::noteRefused(int code, std::string_view what)
+{
+    if (code != 0)
+        logWarning(m_lineNumber, std::string(what) + ": " + std::string(statusCodeText(code)) + ".");
 }
 
 void AsciiImport::refuseNumber(std::string_view keyword, std::string_view text, std::string_view why)

@@ -152,6 +152,10 @@ private:
     // The input line of a refusal or of the record an object came from.
     void logInputLine(int lineNumber);
     void logWarning(int lineNumber, std::string_view text);
+    // A value a setter did not take (a name the study does not hold, a text longer than its
+    // field, a number out of its range): told in the log with the line it came from; the record
+    // goes on with what the setter kept.
+    void noteRefused(int code, std::string_view what = "a value was not taken");
     // "<message>\t<name>", the code text and the input line.
     void logFailure(std::string_view message, std::string_view name, int code, int lineNumber);
 
@@ -163,12 +167,12 @@ private:
     void importCategory();
     void importModule();
     void importModuleAssignment();
-    [[nodiscard]] int ensurePlan(std::string_view name);
-    [[nodiscard]] int ensureYear(std::string_view text);
-    [[nodiscard]] int ensureStream(std::string_view name);
-    [[nodiscard]] int ensureReach(std::string_view streamName, std::string_view reachName);
-    [[nodiscard]] int ensureCategory(std::string_view name);
-    [[nodiscard]] int ensureOccupancyType(std::string_view name, std::string_view categoryName);
+    int ensurePlan(std::string_view name);
+    int ensureYear(std::string_view text);
+    int ensureStream(std::string_view name);
+    int ensureReach(std::string_view streamName, std::string_view reachName);
+    int ensureCategory(std::string_view name);
+    int ensureOccupancyType(std::string_view name, std::string_view categoryName);
     std::vector<int> firstYearNumbers(int limit);
 
     // ---- Occupancy types and structures -----------------------------------------------------

@@ -24,18 +24,18 @@ public:
 
     // 1 when the row was added (names cut to 32 characters); 2 when the table already holds an
     // occupancy type of that name (nothing changes).
-    [[nodiscard]] int add(std::string_view occupancyTypeName, std::string_view categoryName, int id);
+    int add(std::string_view occupancyTypeName, std::string_view categoryName, int id);
     // The 1-based row of the first occupancy type of that name (letter case ignored), or 0; the
     // row's id goes out, -1 when none matches. The category takes no part in the match.
     [[nodiscard]] int find(std::string_view occupancyTypeName, int& id) const;
     // Adds every occupancy type of the open study; the number of records of its table.
-    [[nodiscard]] int loadFromStudy();
+    int loadFromStudy();
     // "Total Number of Occupancy Types", a header and one line a row.
     void print(std::ostream& out) const;
     // Every allocated row becomes empty (id -1, blank names); the count stays.
     void clear();
     // Frees every row: count and capacity 0. Returns 1.
-    [[nodiscard]] int release();
+    int release();
 
     int getCount() const { return m_count; }
     int getCapacity() const { return static_cast<int>(m_ids.size()); }
@@ -112,9 +112,9 @@ public:
     void reset();
     // Stores at min(count + 1, 500) - 1 (a full table replaces its last record); that record
     // becomes current. Returns the index.
-    [[nodiscard]] int append(const ImportNameRecord& record);
+    int append(const ImportNameRecord& record);
     // Replaces the current record: the current index; 0 when there is none.
-    [[nodiscard]] int replaceCurrent(const ImportNameRecord& record);
+    int replaceCurrent(const ImportNameRecord& record);
     // 1 with the current record copied out, 0 when there is none.
     [[nodiscard]] int getCurrent(ImportNameRecord& record) const;
     // 1 when a record has that occupancy type name (it becomes current), else 0.

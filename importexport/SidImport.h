@@ -62,7 +62,7 @@ private:
     [[nodiscard]] int begin();
     void selectOrders();
     [[nodiscard]] int scanOccupancyCodes();
-    [[nodiscard]] int loadOccupancyTypes();
+    int loadOccupancyTypes();
     void storeOccupancyTypes();
     // Appends a combination unless the table is full: false (and the report) when it is.
     bool appendCombination(const ImportNameRecord& record);
@@ -89,6 +89,10 @@ private:
     [[nodiscard]] int reachIdOnStream(std::string_view name);
 
     void write(std::string_view text);
+    // A value a setter did not take (a name the study does not hold, a text longer than its
+    // field): told in the output with the line it came from; the import goes on with what the
+    // setter kept.
+    void noteRefused(int code, std::string_view what = "a value was not taken");
     void writeHeader();
     std::string resolvePath(std::string_view name) const;
 
@@ -102,6 +106,7 @@ private:
     std::string m_streamName;
     std::string m_moduleName;
     int m_traceLevel = 0;
+    int m_lineNumber = 0;  // the line of the second pass being read
     bool m_stopped = false;
 
     DamageCategory m_category;

@@ -96,7 +96,7 @@ public:
     // Whether every reach (stream, category) has a valid assigned object: 1 yes, 0 no.
     [[nodiscard]] virtual int checkName(std::string_view planName, std::string_view yearName);
     // Marks not valid what depends on the reach's stage-damage functions.
-    virtual int invalidateReach(int reachId);
+    [[nodiscard]] virtual int invalidateReach(int reachId);
     [[nodiscard]] virtual int findCurrentAssignment(int& lookupRecord, int& dataRecord);
     [[nodiscard]] virtual int findAssignedByNames(ZbObjectDataLook& object, std::string_view planName,
                                                   std::string_view yearName, std::string_view streamName,

@@ -37,11 +37,11 @@ public:
     // Copy the name (cut or blank-padded to 32) and set the id from the study's list
     // of that kind (-1 when absent); each returns the id. A reach name is resolved
     // within the key's stream when the key holds a stream name (see studyReachIdByName).
-    [[nodiscard]] int setPlanName(std::string_view name);
-    [[nodiscard]] int setYearName(std::string_view name);
-    [[nodiscard]] int setStreamName(std::string_view name);
-    [[nodiscard]] int setReachName(std::string_view name);
-    [[nodiscard]] int setCategoryName(std::string_view name);
+    int setPlanName(std::string_view name);
+    int setYearName(std::string_view name);
+    int setStreamName(std::string_view name);
+    int setReachName(std::string_view name);
+    int setCategoryName(std::string_view name);
     // All five names with their ids (the stream before the reach).
     void setNames(std::string_view plan, std::string_view year, std::string_view stream,
                   std::string_view reach, std::string_view category);

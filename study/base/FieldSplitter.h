@@ -23,9 +23,9 @@ public:
 
     // Splits positions first .. first + count - 1 of the line (never past its last character).
     // Returns the number of fields found.
-    [[nodiscard]] int split(std::string_view line, int first, int count);
+    int split(std::string_view line, int first, int count);
     // The whole line.
-    [[nodiscard]] int split(std::string_view line) { return split(line, 0, static_cast<int>(line.size())); }
+    int split(std::string_view line) { return split(line, 0, static_cast<int>(line.size())); }
 
     int getFieldCount() const { return static_cast<int>(m_fields.size()); }
     // The field's text in the splitter's own buffer (reused by the next call); empty for an

@@ -29,9 +29,9 @@ public:
     void start();
 
     // Build and post the line when it is due (always when forced); the results are not used.
-    [[nodiscard]] int reportToImport(bool force = false);
-    [[nodiscard]] int reportToExport(bool force = false);
-    [[nodiscard]] int reportToConversion(bool force = false);
+    int reportToImport(bool force = false);
+    int reportToExport(bool force = false);
+    int reportToConversion(bool force = false);
 
     const std::string& getFormat() const { return m_format; }
     int getTotal() const { return m_total; }

@@ -20,10 +20,10 @@ public:
 
     // Adds every damage reach of the study (reaches already present are not added twice);
     // returns the reach table's record count.
-    [[nodiscard]] int load();
+    int load();
     // 1 when appended; 2 when a name is missing (reach id out -1) or the pair of names is there
     // already (reach id out: that entry's).
-    [[nodiscard]] int add(std::string_view streamName, std::string_view reachName, int streamId, int& reachId, int bank,
+    int add(std::string_view streamName, std::string_view reachName, int streamId, int& reachId, int bank,
                           double beginStation, double endStation);
     // The 1-based index of the entry with both names (case ignored), 0 when none; reach id out
     // the entry's, or -1.
@@ -34,7 +34,7 @@ public:
         return find(streamName, reachName, id);
     }
     // The reach id of the first entry of that reach name on any stream (also out); -1 when none.
-    [[nodiscard]] int findReachByName(std::string_view reachName, int& reachId);
+    int findReachByName(std::string_view reachName, int& reachId);
     // The 1-based index of the first entry of the reach id with its names; 0 and empty names.
     [[nodiscard]] int findById(int reachId, std::string& streamName, std::string& reachName);
     // The reach id of the first entry of the stream whose bank is 2 or the bank and whose stations

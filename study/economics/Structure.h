@@ -68,7 +68,7 @@ public:
     double getStation() const { return m_station; }
 
     // The reach of the study whose stream, bank and stations hold the structure; -1 when none.
-    [[nodiscard]] int computeCalculatedReach();
+    int computeCalculatedReach();
     std::string getCalculatedReachName();
     [[nodiscard]] int setCalculatedReachId(int id);
     int getCalculatedReachId() const { return m_calcReachId; }

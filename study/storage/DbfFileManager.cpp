@@ -174,8 +174,10 @@ int DbfFileManager::create()
         showNotice(kNoDatabase);
         return failWith(kStatusFileError);
     }
+    // A table still open is closed first: a close that fails is passed on.
     if (m_table != nullptr)
-        close();
+        if (const int rc = close())
+            return rc;
     buildFieldInfo();
     buildTagInfo();
     const TAG4INFO* tags = m_tagInfo.size() > 1 ? m_tagInfo.data() : nullptr;
@@ -184,7 +186,8 @@ int DbfFileManager::create()
     bindExtraFields();
     if (rc == 0 && mp_navigator != nullptr) {
         mp_navigator->setListValid(0);
-        mp_navigator->top();
+        // The navigator starts on the first record; an empty table has none.
+        static_cast<void>(mp_navigator->top());
     }
     return rc;
 }
@@ -197,14 +200,17 @@ int DbfFileManager::open()
         m_table = nullptr;
         return failWith(kStatusFileError);
     }
+    // A table still open is closed first: a close that fails is passed on.
     if (m_table != nullptr)
-        close();
+        if (const int rc = close())
+            return rc;
     m_table = d4open(context, getPath().c_str());
     int rc = bind();
     bindExtraFields();
     if (rc == 0 && mp_navigator != nullptr) {
         mp_navigator->setListValid(0);
-        mp_navigator->top();
+        // The navigator starts on the first record; an empty table has none.
+        static_cast<void>(mp_navigator->top());
     }
     return rc;
 }
@@ -314,8 +320,9 @@ int DbfFileManager::selectTagByIndex(int index)
     if (tag == nullptr)
         return failWith(kStatusTagNotOpen);
     d4tagSelect(m_table, tag);
+    // The navigator takes the same tag, checked above.
     if (mp_navigator != nullptr)
-        mp_navigator->selectTag(index);
+        static_cast<void>(mp_navigator->selectTag(index));
     return 0;
 }
 
@@ -448,9 +455,11 @@ int DbfFileManager::writeRecord(int append)
             abandonAppend();
             return failWith(rc);
         }
+        // The navigator follows the engine onto the record just added; the record is added
+        // whether or not the navigator can show it.
         if (mp_navigator != nullptr) {
             int recNo = static_cast<int>(d4recNo(m_table));
-            mp_navigator->positionAt(recNo);
+            static_cast<void>(mp_navigator->positionAt(recNo));
         }
     } else if (rc == 0 && d4flush(m_table) != r4success) {
         // The rewrite is written back at once, so that a refusal (a key a unique tag already
@@ -459,6 +468,13 @@ int DbfFileManager::writeRecord(int append)
     }
     refreshRecordCount();
     return rc == 0 ? 0 : failWith(rc);
+}
+
+void DbfFileManager::returnTo(DATA4* table, TAG4* tag, long recordNo)
+{
+    d4tagSelect(table, tag);
+    if (recordNo >= 1 && recordNo <= d4recCountDo(table))
+        static_cast<void>(d4go(table, recordNo));
 }
 
 void DbfFileManager::abandonAppend()
@@ -563,9 +579,7 @@ int DbfFileManager::hasRecordWithValue(int value, std::string_view description)
         }
         rc = d4skip(m_table, 1);
     }
-    long count = d4recCountDo(m_table);
-    if (remembered >= 1 && remembered <= count)
-        d4go(m_table, remembered);
+    returnTo(m_table, d4tagSelected(m_table), remembered);
     return found;
 }
 
@@ -596,19 +610,9 @@ int DbfFileManager::flushTable() { return m_table ? d4flush(m_table) : e4parm; }
 
 // ---- Navigation --------------------------------------------------------------------------
 
-int DbfFileManager::savePosition()
-{
-    if (mp_navigator != nullptr)
-        mp_navigator->savePosition();
-    return 0;
-}
+int DbfFileManager::savePosition() { return mp_navigator != nullptr ? mp_navigator->savePosition() : 0; }
 
-int DbfFileManager::restorePosition()
-{
-    if (mp_navigator != nullptr)
-        mp_navigator->restorePosition();
-    return 0;
-}
+int DbfFileManager::restorePosition() { return mp_navigator != nullptr ? mp_navigator->restorePosition() : 0; }
 
 int DbfFileManager::first(int& recordNo)
 {
@@ -694,8 +698,9 @@ const FIELD4INFO* DbfFileManager::openAndDescribe()
         showNotice(kNoDatabase);
         return nullptr;
     }
-    if (m_table != nullptr)
-        close();
+    // A table still open is closed first; one that does not close is not described.
+    if (m_table != nullptr && close() != 0)
+        return nullptr;
     m_table = d4open(context, getPath().c_str());
     if (m_table == nullptr)
         return nullptr;
@@ -721,7 +726,8 @@ const FIELD4INFO* DbfFileManager::openAndDescribe()
     m_alias = textOf(d4alias(m_table)).substr(0, 511);
     m_recordWidth = static_cast<int>(d4recWidth(m_table));
     m_numTableFields = numFields;
-    d4top(m_table);
+    // On the first record; an empty table has none.
+    static_cast<void>(d4top(m_table));
 
     char line[128];
     trace("DAta File: \t" + getPath() + "\n");

@@ -60,7 +60,7 @@ public:
 
     // ---- Overridable operations ----------------------------------------------------------
     [[nodiscard]] virtual int flush();
-    [[nodiscard]] virtual int savePosition();
+    virtual int savePosition();
     [[nodiscard]] virtual int restorePosition();
     // The concrete class passes its definition arrays (defineFields, defineTags).
     virtual void defineStructure() {}
@@ -142,10 +142,10 @@ public:
 
     // ---- Navigation -----------------------------------------------------------------------
     [[nodiscard]] int positionAt(int recordNo);
-    [[nodiscard]] int refreshCurrentRecordNo();
+    int refreshCurrentRecordNo();
     int refreshRecordCount();
     [[nodiscard]] int countRecords();
-    [[nodiscard]] int buildNavigatorList(int force);
+    int buildNavigatorList(int force);
     RecordNavigatorManager* getRecordNavigator() const { return mp_navigator; }
     void setRecordNavigator(RecordNavigatorManager* navigator) { mp_navigator = navigator; }
 
@@ -176,6 +176,10 @@ protected:
     static std::string descriptionKey(std::string_view description);
     // True while the table has a current record (not before the first or after the last).
     bool hasCurrentRecord() const;
+    // Back to the order and the record a walk that only read the table began on. The walk's first
+    // move wrote back what the record held, so nothing is left to write; a record no longer there
+    // leaves the table where the walk ended, and the next move positions it anew.
+    static void returnTo(DATA4* table, TAG4* tag, long recordNo);
     // A line of the study's trace log.
     static void trace(const std::string& line);
 

@@ -26,7 +26,7 @@ public:
     ~DbfFileZbDataManager() override;
 
     // ---- Navigation (moves of the data navigator) -----------------------------------------
-    [[nodiscard]] int savePosition() override;
+    int savePosition() override;
     // 57 with the notice "File may not be correctly indexed" when nothing was saved.
     [[nodiscard]] int restorePosition() override;
     void defineStructure() override {}
@@ -115,8 +115,8 @@ public:
     int getSelectedId() const { return m_selectedId; }
     const std::string& getSelectedName() const { return m_selectedName; }
     [[nodiscard]] int findPositionByName(std::string_view name);
-    [[nodiscard]] int fillIdArray(char kind, IdArray& ids);
-    [[nodiscard]] int purgeUnnamedRecords();
+    int fillIdArray(char kind, IdArray& ids);
+    int purgeUnnamedRecords();
     // For a table opened from its own fields: the descriptions (and memo flags) of the fields
     // and tags whose names match an entry.
     void describeUnknownFields(int count, const DbfFieldDefinition* definitions);

@@ -40,7 +40,7 @@ public:
             object = Object();
             return kStatusNoCurrentRecord;
         }
-        readRecord();
+        if (const int rc = readRecord()) return rc;
         return recordToObject(object);
     }
     [[nodiscard]] int replaceCurrent(Object& object) { return replaceObjectAt(currentRecordNo(), object); }

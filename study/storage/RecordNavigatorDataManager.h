@@ -14,7 +14,7 @@ public:
     RecordNavigatorDataManager() = default;
     ~RecordNavigatorDataManager() override = default;
 
-    [[nodiscard]] int buildList(int force) override;
+    int buildList(int force) override;
 
     // ---- Moves of the list managers -------------------------------------------------------
     // 0; 81 when empty (record -1); 1 when the engine fails.
@@ -41,7 +41,7 @@ public:
     [[nodiscard]] int findNameById(int id, std::string& name);
 
     // Saved positions restored without rebuilding the list.
-    [[nodiscard]] int savePosition();
+    int savePosition();
     [[nodiscard]] int restorePosition();
 
 private:

@@ -36,7 +36,7 @@ public:
 
     // ---- Overridable operations -----------------------------------------------------------
     // Rebuilds the list when it is not valid or force is set; the entry count.
-    [[nodiscard]] virtual int buildList(int force);
+    virtual int buildList(int force);
     [[nodiscard]] virtual int findPositionRebuilt(int recordNo);
     [[nodiscard]] virtual int top();
     [[nodiscard]] virtual int bottom();
@@ -53,7 +53,7 @@ public:
     [[nodiscard]] int goToPosition(int listPosition);
     int currentRecordNo();
     int recordCount();
-    [[nodiscard]] int findPosition(int recordNo);
+    int findPosition(int recordNo);
 
     // ---- Moves ----------------------------------------------------------------------------
     [[nodiscard]] int first(int& recordNo);
@@ -81,7 +81,7 @@ public:
     int getExactPosition() const { return m_exact; }
 
     // ---- Saved positions ------------------------------------------------------------------
-    [[nodiscard]] int savePosition();
+    int savePosition();
     // 57 with the notice "File may not be correctly indexed" when nothing was saved.
     [[nodiscard]] int restorePosition();
     int getSavedCount() const { return static_cast<int>(m_savedPositions.size()); }

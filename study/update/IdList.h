@@ -127,7 +127,7 @@ public:
     [[nodiscard]] virtual int openOldFile();
     // The old ids in the order of the tag "ID_TAG" (record order without it), deleted records
     // passed over: the number of records in the file (deleted ones counted).
-    [[nodiscard]] virtual int buildListIdOld();
+    virtual int buildListIdOld();
     // Once, before the record loop: the class's own old fields and their memo geometry.
     virtual void bindOldFields(FileOutStream& log);
     // Carries every old record into the new table (the table is treated as empty when it is
