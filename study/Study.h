@@ -134,7 +134,10 @@ private:
     int openTables();
     void openTable(DbfFileManager* table);
     void openAssigned(DbfFileZbAssignedManager* manager);
-    void closeManagers();
+    // A table that opened but cannot be read or bound is told as one not opened.
+    void noteTableUnusable(DbfFileManager* table);
+    // Closes every table: 0 or the first close that failed.
+    [[nodiscard]] int closeManagers();
     // The assignment managers in close order.
     std::vector<DbfFileZbAssignedManager*> assignmentManagers() const;
     void destroyManagers();

@@ -47,14 +47,14 @@ public:
     // written); trailing blanks are cut.
     [[nodiscard]] int setStudyName(std::string_view text);
     // A text longer than 64 characters is cut to 64: always 0.
-    int setStudyDescription(std::string_view text);
+    [[nodiscard]] int setStudyDescription(std::string_view text);
     [[nodiscard]] int setStudyNotes(std::string_view text);
     [[nodiscard]] int setMonetaryUnits(std::string_view text);
-    int setSystemUnits(int units);
-    int setPriceYear(int year);
-    int setPriceIndex(double index);
-    int setBasePriceYear(int year);
-    int setBasePriceIndex(double index);
+    [[nodiscard]] int setSystemUnits(int units);
+    [[nodiscard]] int setPriceYear(int year);
+    [[nodiscard]] int setPriceIndex(double index);
+    [[nodiscard]] int setBasePriceYear(int year);
+    [[nodiscard]] int setBasePriceIndex(double index);
     void setDatabaseVersion(std::string_view text);
     // A new value deletes every equivalent-annual-damage result of the open study first: they
     // were discounted with the old one.

@@ -48,7 +48,9 @@ protected:
     [[nodiscard]] virtual int addWhenMissing(ZbObjectDataLook& object, int planId, int yearId, int streamId,
                                              int reachId) = 0;
 
-    void markResult(int planId, int yearId, int streamId, int reachId);
+    // Marks the expected-annual-damage result of the key not valid: 0 (also when the key has none)
+    // or the failed mark.
+    [[nodiscard]] int markResult(int planId, int yearId, int streamId, int reachId);
 
     // For the ASCII export: the ids of the stored objects in id order; the lookup keys that
     // assign the object of an id, in the lookup table's order; a number in fixed notation for

@@ -702,14 +702,16 @@ int DbfFileZbAssignedManager::prepareSave(ZbObjectDataLook& object, int appendAl
         if (!m_appendAllowed) return kStatusAppendNotAllowed;
         if (m_chosenId > 0) object.setId(m_chosenId);
         if (object.getName() == " " || trimmed(object.getName()).empty()) {
-            object.setName("");
+            // An empty name is always taken.
+            static_cast<void>(object.setName(""));
             m_saveName.clear();
         } else {
             m_saveName = padded32(object.getName());
         }
     }
     if (m_flags.replaceFunction) {
-        if (isBlank(object.getName())) object.setName(trimmed(m_assignedFunctionName));
+        // The assigned function's stored name fits.
+        if (isBlank(object.getName())) static_cast<void>(object.setName(trimmed(m_assignedFunctionName)));
         object.setNumRefs(m_referenceCount + (m_flags.countNewReference ? 1 : 0));
     }
 
@@ -758,7 +760,7 @@ int DbfFileZbAssignedManager::storeBySaveFlags(ZbObjectDataLook& object)
         key.setFunctionId(m_chosenId);
         rc = mp_lookup->appendKey(key);
     } else if (m_flags.rewriteLookup) {
-        if (m_lookupRecord >= 0) mp_lookup->positionAt(m_lookupRecord);
+        if (m_lookupRecord >= 0 && mp_lookup->positionAt(m_lookupRecord) != 0) return failWith(kStatusNoCurrentRecord);
         rc = mp_lookup->setFunctionIdAndWrite(m_chosenId);
     }
     return rc;
@@ -795,11 +797,15 @@ int DbfFileZbAssignedManager::removeAssignmentsOf(int kind, int id)
 {
     if (kind < kKeyPlan || kind > kKeyCategory) return failWith(kStatusInvalidArgument);
     if (!tablesReady() || !mp_lookup->getTable()) return failWith(kStatusFileError);
-    if (!mp_lookup->getKeyFieldHandle(DbfFileZbLookupManager::kFunction)) mp_lookup->bindKeyFieldPointers(m_level);
+    // A table whose key fields do not bind has no key field: nothing is found below.
+    if (!mp_lookup->getKeyFieldHandle(DbfFileZbLookupManager::kFunction))
+        static_cast<void>(mp_lookup->bindKeyFieldPointers(m_level));
     FIELD4* keyField = mp_lookup->getKeyFieldHandle(static_cast<DbfFileZbLookupManager::KeyField>(kind));
     FIELD4* functionField = mp_lookup->getKeyFieldHandle(DbfFileZbLookupManager::kFunction);
 
-    // Collect first: marking records deleted while walking a filtered order could skip some.
+    // Collect first: marking records deleted while walking a filtered order could skip some. Every
+    // assignment is removed; the first step that failed is passed on.
+    FirstFailure noted;
     std::vector<std::pair<int, int>> found;  // lookup record, function id
     if (keyField && functionField) {
         DATA4* table = mp_lookup->getTable();
@@ -814,16 +820,18 @@ int DbfFileZbAssignedManager::removeAssignmentsOf(int kind, int id)
         if (mp_data->seekId(functionId) != 0) {
             // Its object is missing: the record names nothing, and it must not go on naming a
             // plan, stream or reach that is being deleted.
-            if (mp_lookup->positionAt(lookupRecord) == 0) mp_lookup->markCurrentDeleted();
+            noted(mp_lookup->positionAt(lookupRecord) == 0 ? mp_lookup->markCurrentDeleted() : kStatusNoCurrentRecord);
             continue;
         }
         m_assignedFunctionRecord = mp_data->currentRecordNo();
         m_lookupRecord = lookupRecord;
-        unassignCurrent();
+        noted(unassignCurrent());
     }
-    const int rc = pack();
-    mp_lookup->goFirst();
-    mp_data->goFirst();
+    noted(pack());
+    const int rc = noted.code();
+    // Both lists start again at their first record; an empty table has none.
+    static_cast<void>(mp_lookup->goFirst());
+    static_cast<void>(mp_data->goFirst());
     m_lookupRecord = -1;
     m_assignedFunctionRecord = -1;
     return rc;
@@ -841,10 +849,17 @@ int DbfFileZbAssignedManager::invalidateEadResultsOf(int functionId)
         mp_lookup->readKeyFromTable(key);
         keys.push_back(key);
     }
-    for (const LookupKey& key : keys)
-        studyLinks().setEadResultValidity(0, key.getPlanId(), key.getYearId(), key.getStreamId(), key.getReachId());
-    mp_lookup->positionAt(kept);
-    return 0;
+    // Every key's result is marked (a key without a stored result has none to mark); the first
+    // mark that failed is passed on.
+    FirstFailure noted;
+    for (const LookupKey& key : keys) {
+        const int rc =
+            studyLinks().setEadResultValidity(0, key.getPlanId(), key.getYearId(), key.getStreamId(), key.getReachId());
+        if (rc != kStatusNotFound && rc != kStatusIntegrity) noted(rc);
+    }
+    // Back on the record the walk began on; the marks above did not move the lookup table.
+    static_cast<void>(mp_lookup->positionAt(kept));
+    return noted.code();
 }
 
 int DbfFileZbAssignedManager::setOutOfDate(int flag)
@@ -883,12 +898,15 @@ std::vector<AssignKind> assignKindsHolding(std::span<const AssignKind> tested, i
     return holders;
 }
 
-void removeAssignmentsFrom(std::span<const AssignKind> order, const std::vector<AssignKind>& holders, int keyKind,
-                           int id)
+int removeAssignmentsFrom(std::span<const AssignKind> order, const std::vector<AssignKind>& holders, int keyKind,
+                          int id)
 {
+    // Every manager removes its assignments; the first that failed is passed on.
+    FirstFailure noted;
     for (AssignKind kind : order) {
         if (std::find(holders.begin(), holders.end(), kind) == holders.end()) continue;
         if (DbfFileZbAssignedManager* manager = studyLinks().assignManager(kind))
-            manager->removeAssignmentsOf(keyKind, id);
+            noted(manager->removeAssignmentsOf(keyKind, id));
     }
+    return noted.code();
 }

@@ -139,7 +139,7 @@ public:
     [[nodiscard]] int removeAssignmentsOf(int kind, int id);
     // Level R and C: marks the stored expected-annual-damage result of every key that
     // uses the function not valid.
-    int invalidateEadResultsOf(int functionId);
+    [[nodiscard]] int invalidateEadResultsOf(int functionId);
     [[nodiscard]] int setOutOfDate(int flag);
     [[nodiscard]] int setOutOfDateAt(int flag, int planId, int yearId, int streamId, int reachId, int categoryId);
 
@@ -212,5 +212,5 @@ std::vector<AssignKind> assignKindsHolding(std::span<const AssignKind> tested, i
                                            std::span<const AssignKind> dataTableKinds = {});
 // Removes the assignments naming the id (key kind of removeAssignmentsOf) from each manager
 // of `order` that is among `holders`.
-void removeAssignmentsFrom(std::span<const AssignKind> order, const std::vector<AssignKind>& holders, int keyKind,
-                           int id);
+[[nodiscard]] int removeAssignmentsFrom(std::span<const AssignKind> order, const std::vector<AssignKind>& holders,
+                                       int keyKind, int id);

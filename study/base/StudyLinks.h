@@ -52,7 +52,7 @@ public:
 
     // StructureModuleAssignManager::getBaseModuleId and ::assignByIds.
     [[nodiscard]] virtual int baseModuleId() { return -1; }
-    virtual int assignModuleByIds(int /*moduleId*/, int /*planId*/, int /*yearId*/) { return 0; }
+    [[nodiscard]] virtual int assignModuleByIds(int /*moduleId*/, int /*planId*/, int /*yearId*/) { return 0; }
 
     // EadResultAssignManager::setResultValidity (flag, plan, year, stream, reach ids).
     [[nodiscard]] virtual int setEadResultValidity(int /*flag*/, int /*planId*/, int /*yearId*/, int /*streamId*/,

@@ -439,7 +439,7 @@ int DamageReachList::deleteAtRecord(int recordNo)
     const std::vector<AssignKind> holders = assignKindsHolding(tested, reachId, "REACH ID", inDataTables);
     if (!holders.empty()) {
         if (!showCaution(kAskReach)) return failWith(kStatusReferenced);
-        removeAssignmentsFrom(removal, holders, DbfFileZbAssignedManager::kKeyReach, reachId);
+        if (const int rc = removeAssignmentsFrom(removal, holders, DbfFileZbAssignedManager::kKeyReach, reachId)) return rc;
     }
     return deleteRecordAt(recordNo);
 }

@@ -35,7 +35,7 @@ public:
     // storeRecord (its failure: the last status code), then a flush: 0, or 13.
     [[nodiscard]] int writeAndFlush(int mode = 0);
     // writeAndFlush, then closes the table; 0.
-    int saveAndClose(int mode = 0);
+    [[nodiscard]] int saveAndClose(int mode = 0);
 
     int getEconSdNumSim() const { return intOf(1); }
     int getMinSdOrds() const { return intOf(2); }

@@ -23,5 +23,5 @@ public:
     // Asks before removing the plan's assignments (56 when refused), then deletes it.
     [[nodiscard]] int deleteAtRecord(int recordNo);
     // Sort class 0 for the plan of that id, 1 for every other plan of class 0.
-    void markWithoutPlan(int planId);
+    [[nodiscard]] int markWithoutPlan(int planId);
 };

@@ -37,7 +37,8 @@ int AggDamgFuncAssignManager::checkName(std::string_view planName, std::string_v
     if (!reaches || !reaches->isOpen()) return 1;
     const int keptFilter = reaches->getStreamFilter();
     std::unique_ptr<DamageReachCache> all = reaches->loadAllReaches();
-    reaches->setStreamFilter(keptFilter);
+    // The caller's filter again, one the list took before.
+    static_cast<void>(reaches->setStreamFilter(keptFilter));
     std::vector<int> categoryIds;
     if (categories && categories->isOpen())
         for (int id : categories->getIdArray())
@@ -49,8 +50,7 @@ int AggDamgFuncAssignManager::checkName(std::string_view planName, std::string_v
                                       categoryId) != 0)
                 return 0;
             AggregateDamageFunction function;
-            getFunctionData()->readRecordDirect(function);
-            if (function.validate() != 0) return 0;
+            if (getFunctionData()->readRecordDirect(function) != 0 || function.validate() != 0) return 0;
         }
     }
     return 1;

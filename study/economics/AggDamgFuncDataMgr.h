@@ -43,7 +43,7 @@ public:
     [[nodiscard]] int replaceFunctionAt(int recordNo, AggregateDamageFunction& function);
 
     // A function without a name takes a new id and the name "AggDF" with the id in 11 digits.
-    int writeAggDamageFunction(AggregateDamageFunction& function);
+    [[nodiscard]] int writeAggDamageFunction(AggregateDamageFunction& function);
     [[nodiscard]] int recordToFunction(AggregateDamageFunction& function);
 
 private:

@@ -86,7 +86,7 @@ public:
     int currentOccupancyTypeId();
     // Marks out of date the aggregated stage-damage functions of every plan and year the module
     // is assigned to, at the stream, reach and category.
-    int invalidateAggregatedFunctions(int moduleId, int streamId, int reachId, int categoryId);
+    [[nodiscard]] int invalidateAggregatedFunctions(int moduleId, int streamId, int reachId, int categoryId);
 
     // The conversions: through the engine handles, and through the field objects.
     [[nodiscard]] int recordToStructure(Structure& structure);
@@ -101,7 +101,8 @@ private:
     void invalidateNavigatorList();
     // Walks on from the current record to the first that passes.
     [[nodiscard]] int skipFailing(int rc, int& outPosition);
-    void invalidateOf(Structure& structure, bool checkIds);
+    // Marks out of date the aggregated functions the structure counts in: 0 or the failed mark.
+    [[nodiscard]] int invalidateOf(Structure& structure, bool checkIds);
 
     std::array<std::vector<int>, kFilterCount> m_filters;
     std::array<std::vector<int>, kFilterCount> m_filterArrays;

@@ -49,7 +49,7 @@ public:
     [[nodiscard]] int unassignById(int moduleId, int planId, int yearId);
 
     // Marks out of date every aggregated stage-damage function of the plan and year.
-    int invalidatePlanYear(int planId, int yearId);
+    [[nodiscard]] int invalidatePlanYear(int planId, int yearId);
 
     // 1 when at least one module is assigned to the plan and year.
     [[nodiscard]] int checkName(std::string_view planName, std::string_view yearName) override;

@@ -91,7 +91,7 @@ public:
     [[nodiscard]] int setGraphRow(int row, double probability, double value);
     [[nodiscard]] int getGraphRow(int row, double& probability, double& value) const;
     // Probability, value, normal, log-normal, triangular high, triangular low; the row count.
-    [[nodiscard]] int getGraphColumns(int& rows, const double*& probabilities, const double*& values,
+    int getGraphColumns(int& rows, const double*& probabilities, const double*& values,
                                       const double*& normal, const double*& logNormal, const double*& highs,
                                       const double*& lows) const;
 

@@ -60,7 +60,7 @@ public:
     const double* getLowColumn() const { return column(m_low); }
     const double* getHighColumn() const { return column(m_high); }
     // The six columns (stage, flow, normal, log-normal, low, high); returns the row count.
-    [[nodiscard]] int getColumns(int& rows, const double*& stage, const double*& flow, const double*& normal,
+    int getColumns(int& rows, const double*& stage, const double*& flow, const double*& normal,
                                  const double*& logNormal, const double*& low, const double*& high) const;
 
     // ---- Global error --------------------------------------------------------------------

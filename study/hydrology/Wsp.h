@@ -78,7 +78,8 @@ public:
                                                     double& discharge) const;
 
     // ---- Probabilities ---------------------------------------------------------------------
-    [[nodiscard]] int setProbabilities(const WspProbabilities& list);
+    // The count of the probabilities taken.
+    int setProbabilities(const WspProbabilities& list);
     [[nodiscard]] int getProbabilities(WspProbabilities& list) const;
     WspProbabilities& probabilities() { return m_probabilities; }
     const WspProbabilities& probabilities() const { return m_probabilities; }

@@ -31,14 +31,16 @@ std::vector<ReachKey> everyReach()
     if (!reaches || !reaches->isOpen()) return keys;
     const int filter = reaches->getStreamFilter();
     reaches->savePosition();
-    reaches->setStreamFilter(0);
+    // No stream filter, and the caller's afterwards: filters a list always takes.
+    static_cast<void>(reaches->setStreamFilter(0));
     for (int id : listedIds(reaches)) {
         DamageReach reach;
         if (reaches->readById(id, reach) != 0) continue;
         keys.push_back({studyNameById(StudyList::Stream, reach.getStreamId()), reach.getName()});
     }
-    reaches->setStreamFilter(filter);
-    reaches->restorePosition();
+    static_cast<void>(reaches->setStreamFilter(filter));
+    // The position saved above is taken back.
+    static_cast<void>(reaches->restorePosition());
     return keys;
 }
 
@@ -134,8 +136,8 @@ int EadResultAssignManager::saveByIds(ZbObjectDataLook& object, int appendAllowe
 {
     if (!dynamic_cast<EADResult*>(&object)) return failWith(kStatusInvalidArgument);
     // The result is stored at its key whatever name it carries: a new one gets the default
-    // name, a later computation of the key keeps the stored one.
-    object.setName("");
+    // name, a later computation of the key keeps the stored one. An empty name is always taken.
+    static_cast<void>(object.setName(""));
     const int rc = prepareSave(object, appendAllowed, secondFlag, planId, yearId, streamId, reachId, categoryId);
     if (rc == kStatusAppendNotAllowed) return 0;
     if (rc != 0) return failWith(rc);

@@ -42,7 +42,7 @@ public:
     // that field.
     int isOutOfDate(int planId, int reachId);
     // Every record deleted, then the table packed; 0.
-    int deleteAll();
+    [[nodiscard]] int deleteAll();
 
     [[nodiscard]] int resultsToRecord(EquivalentResults& result);
     [[nodiscard]] int recordToResults(EquivalentResults& result);

@@ -7,6 +7,7 @@
 #include "IdArray.h"
 #include "IntervalLocator.h"
 #include "StatusCodes.h"
+#include "test_folders.h"
 
 #include <gtest/gtest.h>
 
@@ -21,14 +22,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A fresh folder of its own under the system's temporary folder; empty on failure.
-fs::path makeTempFolder(const std::string& prefix)
-{
-    std::string pattern = (fs::temp_directory_path() / (prefix + "XXXXXX")).string();
-    if (mkdtemp(pattern.data()) == nullptr)
-        return {};
-    return pattern;
-}
+using testsupport::makeTempFolder;
 
 // ---- Definitions and plain values ---------------------------------------------------------
 
