@@ -14,14 +14,14 @@ public:
     int setIntegerDigits(int n);
     // max(n, 0); returns it.
     int setDecimals(int n);
-    [[nodiscard]] int setSpacing(int n);
+    int setSpacing(int n);
     // Widens the width for one value (an unset value changes nothing); returns the width.
-    [[nodiscard]] int widenForValue(double value);
+    int widenForValue(double value);
     int fitValues(int count, const double* values);
     // The three setters, then fitValues; returns the width.
     int fit(int integerDigits, int decimals, int spacing, int count, const double* values);
     // The width becomes max(n, width); returns it.
-    [[nodiscard]] int widenTo(int n);
+    int widenTo(int n);
 
     int getIntegerDigits() const { return m_integerDigits; }
     int getWidth() const { return m_width; }

@@ -20,7 +20,7 @@ public:
 
     // Splits seconds into whole hours, minutes and seconds and returns the hours.
     // Below 1e-7 seconds all three are 0 and the result is -1.
-    [[nodiscard]] static int toHoursMinutesSeconds(double seconds, int& hours, int& minutes, int& secs);
+    static int toHoursMinutesSeconds(double seconds, int& hours, int& minutes, int& secs);
 
     // " H hours   M minutes   S seconds.\n", cut to 99 characters; kept in the timer.
     const std::string& formatDuration(double seconds);

@@ -148,7 +148,7 @@ public:
     virtual void describeOldTags();
     // For every field of the new table, the old field of the same description (first match,
     // case ignored); a matched memo takes the new field's memo kind. The number of new fields.
-    [[nodiscard]] int matchOldFields();
+    int matchOldFields();
 
     // ---- Results -----------------------------------------------------------------------------
     const IdArray& getIdArray() const { return m_ids; }

@@ -20,6 +20,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class Study;
@@ -84,8 +85,12 @@ protected:
     std::string oldPath(const std::string& table) const;
     [[nodiscard]] int openOld(OldTable& table, const std::string& name, const char* firstMessage = "\nDatabase File: ");
     void status(const std::string& text);
+    // An old value the new object did not take (a text longer than its field, a number out of its
+    // range): told in the conversion's status lines; the record is carried with what was taken.
+    void noteRefused(int code, std::string_view what = "record");
     void percent(int value);
-    [[nodiscard]] int keepFirst(int& first, int rc);
+    // Keeps the first failure in `first`; answers rc.
+    int keepFirst(int& first, int rc);
     void recordNotCarried();
     // openOld's answer for a table the old study does not have.
     static constexpr int kNothingToCarry = -1;
@@ -95,10 +100,10 @@ protected:
     [[nodiscard]] int carryRecords(DbfFileManager& table, const std::string& oldName, const char* kind,
                                    const std::function<int(const OldTable&, std::string&)>& carry);
     // The standard fields of a study object from an old record, by the old table's names.
-    static void readStandardFields(const OldTable& old, ZbObjectData& object, const char* id, const char* name,
-                                   const char* desc, const char* sort);
+    void readStandardFields(const OldTable& old, ZbObjectData& object, const char* id, const char* name,
+                            const char* desc, const char* sort);
     // The reach fields beyond the standard ones, shared by the update and the list copy.
-    static void fillReach(const OldTable& old, DamageReach& reach);
+    void fillReach(const OldTable& old, DamageReach& reach);
 
     Study& m_study;
     std::string m_studyFolder;
