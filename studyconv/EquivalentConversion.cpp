@@ -188,7 +188,8 @@ void UpdateStudyTo_1_7_00::updateEquivAnnualDamageFiles()
             const long oldReachId = oldResults.number("REACH_ID");
             result.setPlanId(static_cast<int>(oldPlanId));
             result.setReachId(static_cast<int>(oldReachId));
-            result.setDate(oldResults.text("DATE"));
+            // The old date is cut to the date's width by the setter.
+            static_cast<void>(result.setDate(oldResults.text("DATE")));
             // The old flag is carried as it stands: a result marked invalid stays invalid.
             result.setValidity(static_cast<int>(oldResults.number("VALIDITY")));
             const int count = static_cast<int>(oldResults.number("COUNT"));
@@ -197,9 +198,11 @@ void UpdateStudyTo_1_7_00::updateEquivAnnualDamageFiles()
                 traceLine(recordLabel(i, oldPlanId, oldReachId) + ": the benefit memo holds " +
                           std::to_string(benefits.size()) + " values, COUNT is " + std::to_string(count) +
                           "; the record is kept without a distribution.");
-                result.setQuantiles(0, static_cast<const float*>(nullptr));
-            } else {
-                result.setQuantiles(count, benefits.data());
+                // No distribution is always taken.
+                static_cast<void>(result.setQuantiles(0, static_cast<const float*>(nullptr)));
+            } else if (const int rc = result.setQuantiles(count, benefits.data())) {
+                traceLine(recordLabel(i, oldPlanId, oldReachId) + ": the benefit distribution was not taken (code " +
+                          std::to_string(rc) + "); the record is kept without it.");
             }
 
             for (int k = 0; k < categoryCount; ++k) {
@@ -225,7 +228,8 @@ void UpdateStudyTo_1_7_00::updateEquivAnnualDamageFiles()
                 traceLine(recordLabel(i, oldPlanId, oldReachId) + " could not be written to " +
                           EquivalentResultsStorage::kTableName + ".dbf (code " + std::to_string(rc) + ").");
         }
-        storage->flushTable();
+        if (storage->flushTable() != 0)
+            traceLine(std::string("The table ") + EquivalentResultsStorage::kTableName + ".dbf could not be written to the disk.");
     }
     traceLine("Finished converting the equivalent Annual Damage files.");
 

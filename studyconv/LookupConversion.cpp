@@ -352,7 +352,8 @@ void UpdateStudyTo_1_7_00::transferLookupRecords(OldLookupFile& old, DbfFileMana
             noteUnwritableNewTable(old.path);
         return;
     }
-    lookup->selectTagByDescription("LOOKUP ID");
+    // The lookup table's own tag, which it has.
+    static_cast<void>(lookup->selectTagByDescription("LOOKUP ID"));
 
     const int oldPlan = old.findByDescription("PLAN ID");
     const int oldYear = old.findByDescription("YEAR ID");
@@ -434,7 +435,7 @@ void UpdateStudyTo_1_7_00::transferLookupRecords(OldLookupFile& old, DbfFileMana
         }
         ++written;
     }
-    lookup->flush();
+    if (lookup->flush() != 0) traceLine("The new table " + lookup->getPath() + " could not be written to the disk.");
     traceLine("Lookup records written: " + std::to_string(written) + " of " + std::to_string(total));
 }
 
@@ -462,8 +463,9 @@ void UpdateStudyTo_1_7_00::transferFlagRecords(OldLookupFile& old, DbfFileManage
             traceLine("The new table " + table.getPath() + " takes no further record.");
             break;
         }
-        d4blank(target);
-        for (std::size_t j = 0; j < fields.size() && j < old.newToOld.size(); ++j) {
+        // A value the new field does not take leaves the record unwritten.
+        int assigned = d4blank(target);
+        for (std::size_t j = 0; assigned == 0 && j < fields.size() && j < old.newToOld.size(); ++j) {
             const int k = old.newToOld[j];
             FIELD4* field = table.getFieldHandle(static_cast<int>(j));
             if (k < 0 || field == nullptr)
@@ -478,30 +480,36 @@ void UpdateStudyTo_1_7_00::transferFlagRecords(OldLookupFile& old, DbfFileManage
                 // An id without a new id leaves the field empty.
                 const int id = newLookupId(description, name, old.idAt(k));
                 if (id != -1)
-                    f4assignLong(field, id);
+                    assigned = f4assignLong(field, id);
                 continue;
             }
             switch (source.type) {
             case 'C':
             case 'M':
-                f4assign(field, f4str(source.handle));
+                assigned = f4assign(field, f4str(source.handle));
                 break;
             case 'N':
                 if (source.decimals == 0)
-                    f4assignLong(field, f4long(source.handle));
+                    assigned = f4assignLong(field, f4long(source.handle));
                 else
-                    f4assignDouble(field, f4double(source.handle));
+                    assigned = f4assignDouble(field, f4double(source.handle));
                 break;
             case 'F':
-                f4assignDouble(field, f4double(source.handle));
+                assigned = f4assignDouble(field, f4double(source.handle));
                 break;
             case 'L':
                 // A switch kept as a logical: 1 for T or Y, else 0.
-                f4assignLong(field, f4long(source.handle));
+                assigned = f4assignLong(field, f4long(source.handle));
                 break;
             default:
                 break;
             }
+        }
+        if (assigned != 0) {
+            traceLine("Flags record " + std::to_string(index) + " of " + old.path +
+                      " could not be written: a value does not fit its field of the new table.");
+            // The record begun is dropped by the next append's start.
+            continue;
         }
         if (d4append(target) != 0) {
             traceLine("Flags record " + std::to_string(index) + " of " + old.path +
@@ -511,7 +519,7 @@ void UpdateStudyTo_1_7_00::transferFlagRecords(OldLookupFile& old, DbfFileManage
         ++written;
     }
     table.refreshRecordCount();
-    table.flush();
+    if (table.flush() != 0) traceLine("The new table " + table.getPath() + " could not be written to the disk.");
     traceLine("Flags records written: " + std::to_string(written) + " of " + std::to_string(total));
 }
 
@@ -528,8 +536,9 @@ void UpdateStudyTo_1_7_00::updateZbLookFiles()
         DbfFileManager* table = openFilesLookup(old, i);
 
         traceLine("\tFile: " + old.path);
+        // The lookup table's own tag, which it has.
         if (table != nullptr)
-            table->selectTagByDescription("LOOKUP ID");
+            static_cast<void>(table->selectTagByDescription("LOOKUP ID"));
         traceLine("\tProcess the lookup files:");
         traceLine("\t\tOld:\t" + old.path);
         traceLine("\t\tNew:\t" + (table != nullptr ? table->getPath() : std::string()));

@@ -58,8 +58,8 @@ int createAssigned(DbfFileZbAssignedManager* manager)
 {
     if (!manager) return failWith(kStatusNoMemory);
     const int dataRc = createTable(manager->getDataManager());
-    const int lookupRc = createTable(manager->getLookupManager());
-    if (lookupRc == 0) manager->getLookupManager()->bindKeyFieldPointers(manager->getLevel());
+    int lookupRc = createTable(manager->getLookupManager());
+    if (lookupRc == 0) lookupRc = manager->getLookupManager()->bindKeyFieldPointers(manager->getLevel());
     return firstFailure(dataRc, lookupRc);
 }
 
@@ -70,8 +70,7 @@ int createTablesOfStep(Study& study, int step)
     case 0: return createTable(study.mp_damageCategoryList.get());
     case 1: {
         const int rc = createTable(study.mp_planList.get());
-        if (rc == 0) study.mp_planList->setOrder(DbfFileZbDataManager::kOrderName);
-        return rc;
+        return rc == 0 ? study.mp_planList->setOrder(DbfFileZbDataManager::kOrderName) : rc;
     }
     case 2: return createTable(study.mp_streamList.get());
     case 3: return createTable(study.mp_yearList.get());
@@ -129,9 +128,10 @@ int addBaseModuleAndWithoutPlan(Study& study)
 {
     study.trace("Add the Base Module.");
     StructureModule base;
-    base.setName(StructureModuleAssignManager::kBaseName);
-    base.setDescription("Base Module");
-    base.setShortName(StructureModuleAssignManager::kBaseName, 4);
+    // Names and descriptions of ours that fit their fields.
+    static_cast<void>(base.setName(StructureModuleAssignManager::kBaseName));
+    static_cast<void>(base.setDescription("Base Module"));
+    static_cast<void>(base.setShortName(StructureModuleAssignManager::kBaseName, 4));
     base.setSortClass(0);
     // A failed append gives its id back to the counter.
     if (const int rc = study.mp_structureModuleAssignedManager->getModuleData()->appendObject(base)) {
@@ -141,9 +141,9 @@ int addBaseModuleAndWithoutPlan(Study& study)
 
     study.trace("Add the Without Plan.");
     Plan without;
-    without.setName(StudyParameters::kWithoutPlanName);
-    without.setShortName(StudyParameters::kWithoutPlanName, 7);
-    without.setDescription("Without project condition Default");
+    static_cast<void>(without.setName(StudyParameters::kWithoutPlanName));
+    static_cast<void>(without.setShortName(StudyParameters::kWithoutPlanName, 7));
+    static_cast<void>(without.setDescription("Without project condition Default"));
     without.setSortClass(0);
     if (const int rc = study.mp_planList->append(without)) {
         study.trace("The Without plan could not be added: " + std::string(statusCodeText(rc)));

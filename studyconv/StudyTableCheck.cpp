@@ -34,7 +34,8 @@ bool rebuildMissingIndex(DbfFileManager& table)
     const std::string name = table.getFileName();
     table.set(scratch.string(), name);
     const bool made = table.create() == 0;
-    table.close();
+    // The scratch table is closed empty; its index is what is wanted, checked below.
+    static_cast<void>(table.close());
     table.set(folder, name);
     const fs::path madeIndex = zebos::findNoCase(scratch, name + ".mdx");
     const fs::path index = dbf.parent_path() / indexName;

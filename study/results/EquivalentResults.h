@@ -28,9 +28,9 @@ public:
     // 0, or 27 with a notice for an index outside the allocated tables.
     [[nodiscard]] int setCategoryValue(int index, int categoryId, double value);
     // Copies of n ids and values; n 0 or less or a missing array leaves no categories. The count.
-    [[nodiscard]] int setCategories(int n, const int* ids, const double* values);
+    int setCategories(int n, const int* ids, const double* values);
     // Each id is the integer part of the double plus 0.01.
-    [[nodiscard]] int setCategoriesFromDoubleIds(int n, const double* ids, const double* values);
+    int setCategoriesFromDoubleIds(int n, const double* ids, const double* values);
     // The value of the first entry with that id, else -901; kept as the current value.
     double getCategoryValue(int categoryId);
     double getCurrentValue() const { return m_currentValue; }

@@ -203,6 +203,12 @@ void IdList::traceLine(const std::string& line)
         mp_trace->writeLine(line);
 }
 
+void IdList::noteRefused(int code, std::string_view what)
+{
+    if (code != 0)
+        traceLine("A value of an old " + std::string(what) + " was not taken: " + std::string(statusCodeText(code)));
+}
+
 int IdList::openOldFile()
 {
     if (openAndDescribe() == nullptr) {

@@ -178,6 +178,9 @@ protected:
     bool oldFirst();
     bool oldNext();
     void traceLine(const std::string& line);
+    // An old value the new object did not take (a text longer than its field, a number out of its
+    // range): a line of the trace; the record is carried with what was taken.
+    void noteRefused(int code, std::string_view what = "record");
     // Copies the matched old values into the new record; the record's name from the name field.
     void copyMatchedFields();
     // Copies an old number field ('N', 'F' or 'n') into the new field, whole numbers as integers;
