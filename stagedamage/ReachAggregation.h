@@ -42,7 +42,7 @@ public:
     const std::string& getReachName() const { return m_reachName; }
 
     // Index below 0 appends (-1 once the count passes 20); index above 19: -3; else 0.
-    [[nodiscard]] int setCategoryName(int index, std::string_view name);
+    int setCategoryName(int index, std::string_view name);
     std::string getCategoryName(int index) const;
     [[nodiscard]] int findCategory(std::string_view name) const;
     int getCategoryCount() const { return m_categoryCount; }
@@ -78,7 +78,7 @@ public:
     int getValidProfileCount() const { return static_cast<int>(m_validProfiles.size()); }
     int getValidProfile(int i) const { return m_validProfiles[static_cast<std::size_t>(i)]; }
     void setStructureStages(int n, const double* values);
-    [[nodiscard]] int getStructureStages(std::vector<double>& values) const;
+    int getStructureStages(std::vector<double>& values) const;
     int getProfileCount() const { return m_profileCount; }
 
     // ---- Damage sums -------------------------------------------------------------------------
@@ -93,13 +93,13 @@ public:
                                      std::string_view yearName);
     // Appends the bad categories (not stored, or total damage decreasing); 1 when the last
     // category tested was good.
-    [[nodiscard]] int findBadFunctions(int& count, std::vector<int>& streamIds, std::vector<int>& reachIds,
+    int findBadFunctions(int& count, std::vector<int>& streamIds, std::vector<int>& reachIds,
                                        std::vector<int>& categoryIds, std::vector<int>& notStored,
                                        std::vector<int>& decreasing);
     int isNotStored(int category) const { return m_notStored[static_cast<std::size_t>(category)]; }
 
     // ---- Probabilities, expected annual damage and flood zones -----------------------------------
-    [[nodiscard]] int computeProbabilityAndFlow(std::string_view planName, std::string_view yearName);
+    int computeProbabilityAndFlow(std::string_view planName, std::string_view yearName);
     void computeProbabilityGrid(std::ostream& trace, int traceLevel, const FrequencyFunction* frequency,
                                 const RatingCurve* rating, int curveRows, const double* curveProbabilities,
                                 const double* curveValues);

@@ -178,7 +178,9 @@ private:
     void status(const std::string& text);
     [[nodiscard]] int setupComputation();
     [[nodiscard]] int checkCounts();
-    void markResultsOutOfDate();
+    // Marks the stored functions and results of the plan and year out of date: 0 or the first
+    // mark that failed.
+    [[nodiscard]] int markResultsOutOfDate();
     void writeHeadings();
     void loadStudyTables();
     void walkStructures();
@@ -189,11 +191,11 @@ private:
     [[nodiscard]] int scaleStages();
     int fillReachProbabilities();
     int writeReachFrequencies();
-    [[nodiscard]] int rangeFromFrequency(const std::string& streamName, const std::string& reachName, int& found,
+    int rangeFromFrequency(const std::string& streamName, const std::string& reachName, int& found,
                                          double& lowFlow, double& highFlow, double& lowStage, double& highStage);
-    [[nodiscard]] int rangeFromRating(const std::string& streamName, const std::string& reachName, int fromFlows,
+    int rangeFromRating(const std::string& streamName, const std::string& reachName, int fromFlows,
                                       double& lowFlow, double& highFlow, double& lowStage, double& highStage);
-    [[nodiscard]] int rangeFromProfiles(const std::string& streamName, const std::string& reachName, double& lowFlow,
+    int rangeFromProfiles(const std::string& streamName, const std::string& reachName, double& lowFlow,
                                         double& highFlow, double& lowStage, double& highStage, int& profileCount);
     [[nodiscard]] int widenByLevee(const std::string& streamName, const std::string& reachName, double lowStage,
                                    double highStage, double& interiorLow, double& interiorHigh);
@@ -203,23 +205,23 @@ private:
     void sizeStageArrays(int count);
 
     // ---- Structure retrieval (StructureRetrieval.cpp) -------------------------------------
-    [[nodiscard]] int retrieveStructure();
+    int retrieveStructure();
     void locateStructureReach();
     [[nodiscard]] int loadDepthDamageFunctions();
-    [[nodiscard]] int retrieveProfile();
+    int retrieveProfile();
     void writeStructureDescription();
 
     // ---- Monte Carlo (StructureDamage.cpp) --------------------------------------------------
-    [[nodiscard]] int computeStructure();
+    int computeStructure();
     static void resetErrorBand();
     void selectStatistics(int index);
-    [[nodiscard]] int findZeroDamageDepth();
+    int findZeroDamageDepth();
     void stagesAtStructure();
     void stagesFromReach();
     [[nodiscard]] int checkHighestProfile(int traceLevel);
-    [[nodiscard]] int checkValueDistributions();
+    int checkValueDistributions();
     // The number of samples at a stage, once the value distributions are checked.
-    [[nodiscard]] int prepareSampling();
+    int prepareSampling();
     SampleInputs sampleInputs() const;
     // The samples of every stage from the highest down, until three stages gave no damage.
     static void sampleStructure(const SampleInputs& in, const double* stages, DamageFunction& occupancy,
