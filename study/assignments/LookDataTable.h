@@ -6,28 +6,13 @@
 #include "DbfFileZbDataLookManager.h"
 #include "NextIdMgr.h"
 #include "StatusCodes.h"
-#include "StudyLinks.h"
 
 #include <string_view>
 
 template <class Object, NextIdCounter Counter>
 class LookDataTable : public DbfFileZbDataLookManager {
 public:
-    int setNextId(int value) override
-    {
-        useStudyIdCounter(*this, Counter);
-        return DbfFileZbDataLookManager::setNextId(value);
-    }
-    int newId() override
-    {
-        useStudyIdCounter(*this, Counter);
-        return DbfFileZbDataLookManager::newId();
-    }
-    int releaseIds(int n) override
-    {
-        useStudyIdCounter(*this, Counter);
-        return DbfFileZbDataLookManager::releaseIds(n);
-    }
+    LookDataTable() { setStudyIdCounter(Counter); }
 
     // The whole object travels with the record conversions when it is of the table's kind.
     [[nodiscard]] int recordToLookObject(ZbObjectDataLook& object) override

@@ -2,7 +2,6 @@
 
 #include "ListTables.h"
 #include "StatusCodes.h"
-#include "StudyLinks.h"
 
 namespace {
 
@@ -33,7 +32,8 @@ const StandardTags kTags("ID_CATEGRY", "NM_CATEGRY", "ORDR_CATEG");
 DamageCategoryList::DamageCategoryList()
 {
     setFileName(kTableName);
-    useStudyIdCounter(*this, NextIdCounter::Category);
+    setStudyIdCounter(NextIdCounter::Category);
+    bindStudyIdCounter();
     defineStructure();
     bindFields();
 }
@@ -48,24 +48,6 @@ void DamageCategoryList::bindFields()
 {
     DbfFileZbDataManager::bindFields();
     m_priceField = findFieldByDescription("CAT PRICE FACTOR");
-}
-
-int DamageCategoryList::setNextId(int value)
-{
-    useStudyIdCounter(*this, NextIdCounter::Category);
-    return DbfFileZbDataManager::setNextId(value);
-}
-
-int DamageCategoryList::newId()
-{
-    useStudyIdCounter(*this, NextIdCounter::Category);
-    return DbfFileZbDataManager::newId();
-}
-
-int DamageCategoryList::releaseIds(int n)
-{
-    useStudyIdCounter(*this, NextIdCounter::Category);
-    return DbfFileZbDataManager::releaseIds(n);
 }
 
 int DamageCategoryList::recordToObject(ZbObjectData& object)

@@ -17,9 +17,6 @@ public:
     void defineStructure() override;
     // The common columns and "CAT PRICE FACTOR".
     void bindFields() override;
-    int setNextId(int value) override;
-    int newId() override;
-    int releaseIds(int n) override;
     // The common columns, and the price factor of a category.
     [[nodiscard]] int recordToObject(ZbObjectData& object) override;
     // The category's validation, the common columns and the price factor.

@@ -103,7 +103,8 @@ std::string DamageReachCache::findNameAtStation(int streamId, int bank, double s
 DamageReachList::DamageReachList()
 {
     setFileName(kTableName);
-    useStudyIdCounter(*this, NextIdCounter::Reach);
+    setStudyIdCounter(NextIdCounter::Reach);
+    bindStudyIdCounter();
     defineStructure();
     bindFields();
 }
@@ -172,24 +173,6 @@ int DamageReachList::passesStreamFilter()
 }
 
 // ---- Ids -------------------------------------------------------------------------------------
-
-int DamageReachList::setNextId(int value)
-{
-    useStudyIdCounter(*this, NextIdCounter::Reach);
-    return DbfFileZbDataManager::setNextId(value);
-}
-
-int DamageReachList::newId()
-{
-    useStudyIdCounter(*this, NextIdCounter::Reach);
-    return DbfFileZbDataManager::newId();
-}
-
-int DamageReachList::releaseIds(int n)
-{
-    useStudyIdCounter(*this, NextIdCounter::Reach);
-    return DbfFileZbDataManager::releaseIds(n);
-}
 
 // ---- Orders and the stream filter ------------------------------------------------------------
 

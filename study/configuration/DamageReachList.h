@@ -46,9 +46,6 @@ public:
     // Past the last entry with new records allowed (80): a blank new record on the
     // filter's stream.
     [[nodiscard]] int nextEntry(int& outPosition) override;
-    int setNextId(int value) override;
-    int newId() override;
-    int releaseIds(int n) override;
     // Whether the current record passes the stream filter.
     [[nodiscard]] virtual int passesStreamFilter();
 

@@ -113,7 +113,8 @@ AggDamgFuncDataMgr::AggDamgFuncDataMgr()
 {
     setFileName(kTableName);
     setLevel('C');
-    useStudyIdCounter(*this, NextIdCounter::AggDmgFunc);
+    setStudyIdCounter(NextIdCounter::AggDmgFunc);
+    bindStudyIdCounter();
     AggDamgFuncDataMgr::defineStructure();
     AggDamgFuncDataMgr::bindFields();
 }
@@ -139,24 +140,6 @@ void AggDamgFuncDataMgr::bindExtraFields()
     DbfFileZbDataLookManager::bindExtraFields();
     for (int i = 0; i < kFieldCount; ++i)
         mh_fields[static_cast<std::size_t>(i)] = getTable() ? d4field(getTable(), kFields[i].name) : nullptr;
-}
-
-int AggDamgFuncDataMgr::setNextId(int value)
-{
-    useStudyIdCounter(*this, NextIdCounter::AggDmgFunc);
-    return DbfFileZbDataLookManager::setNextId(value);
-}
-
-int AggDamgFuncDataMgr::newId()
-{
-    useStudyIdCounter(*this, NextIdCounter::AggDmgFunc);
-    return DbfFileZbDataLookManager::newId();
-}
-
-int AggDamgFuncDataMgr::releaseIds(int n)
-{
-    useStudyIdCounter(*this, NextIdCounter::AggDmgFunc);
-    return DbfFileZbDataLookManager::releaseIds(n);
 }
 
 int AggDamgFuncDataMgr::invalidateAll()

@@ -19,9 +19,6 @@ public:
     void defineStructure() override;
     void bindFields() override;
     void bindExtraFields() override;
-    int setNextId(int value) override;
-    int newId() override;
-    int releaseIds(int n) override;
     // Validity 0 in every record, then the same on the study's expected-annual-damage results.
     [[nodiscard]] int invalidateAll() override;
     [[nodiscard]] int invalidateByReach(int reachId) override;

@@ -111,7 +111,8 @@ void setStudyDamageFunctionList(DamageFunctionList* list) { g_studyList = list; 
 DamageFunctionList::DamageFunctionList()
 {
     setFileName(kTableName);
-    useStudyIdCounter(*this, NextIdCounter::OccType);
+    setStudyIdCounter(NextIdCounter::OccType);
+    bindStudyIdCounter();
     DamageFunctionList::defineStructure();
     DamageFunctionList::bindFields();
 }
@@ -172,24 +173,6 @@ int DamageFunctionList::setWantedCategory(int categoryId)
 }
 
 int DamageFunctionList::recordPassesFilters() { return getNavigator() ? getNavigator()->recordPassesFilters() : 1; }
-
-int DamageFunctionList::setNextId(int value)
-{
-    useStudyIdCounter(*this, NextIdCounter::OccType);
-    return DbfFileZbDataManager::setNextId(value);
-}
-
-int DamageFunctionList::newId()
-{
-    useStudyIdCounter(*this, NextIdCounter::OccType);
-    return DbfFileZbDataManager::newId();
-}
-
-int DamageFunctionList::releaseIds(int n)
-{
-    useStudyIdCounter(*this, NextIdCounter::OccType);
-    return DbfFileZbDataManager::releaseIds(n);
-}
 
 int DamageFunctionList::recordToObject(ZbObjectData& object)
 {

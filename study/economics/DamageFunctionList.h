@@ -21,9 +21,6 @@ public:
     // navigator (when the study's category list exists).
     void bindFields() override;
     void bindExtraFields() override;
-    int setNextId(int value) override;
-    int newId() override;
-    int releaseIds(int n) override;
     // The whole type travels with the generic conversions when the object is a DamageFunction.
     [[nodiscard]] int recordToObject(ZbObjectData& object) override;
     [[nodiscard]] int objectToRecord(ZbObjectData& object) override;

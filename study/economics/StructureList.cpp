@@ -147,7 +147,8 @@ StructureList::StructureList()
 {
     m_fieldIndex.fill(-1);
     setFileName(kTableName);
-    useStudyIdCounter(*this, NextIdCounter::Structure);
+    setStudyIdCounter(NextIdCounter::Structure);
+    bindStudyIdCounter();
     StructureList::defineStructure();
     StructureList::bindFields();
 }
@@ -174,23 +175,11 @@ void StructureList::bindExtraFields()
         mh_fields[static_cast<std::size_t>(i)] = table ? d4field(table, kFields[i].name) : nullptr;
 }
 
-int StructureList::setNextId(int value)
-{
-    useStudyIdCounter(*this, NextIdCounter::Structure);
-    return DbfFileZbDataManager::setNextId(value);
-}
-
 int StructureList::newId()
 {
-    useStudyIdCounter(*this, NextIdCounter::Structure);
+    bindStudyIdCounter();
     if (NextIdMgr* ids = getNextIdManager()) return ids->nextStructureId();
     return DbfFileZbDataManager::newId();
-}
-
-int StructureList::releaseIds(int n)
-{
-    useStudyIdCounter(*this, NextIdCounter::Structure);
-    return DbfFileZbDataManager::releaseIds(n);
 }
 
 // ---- Filters ---------------------------------------------------------------------------------

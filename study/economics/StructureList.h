@@ -29,10 +29,8 @@ public:
     void bindFields() override;
     // The engine handle of every field by its name.
     void bindExtraFields() override;
-    int setNextId(int value) override;
     // The structure counter's next value (not raised to the table's highest id).
     int newId() override;
-    int releaseIds(int n) override;
 
     // The list manager's moves, passing over the records that fail the filters.
     [[nodiscard]] int first(int& recordNo) override;

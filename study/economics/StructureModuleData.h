@@ -14,9 +14,6 @@ public:
     ~StructureModuleData() override = default;
 
     void defineStructure() override;
-    int setNextId(int value) override;
-    int newId() override;
-    int releaseIds(int n) override;
 
     // The positioning code when the record cannot be reached.
     [[nodiscard]] int readCurrentModule(StructureModule& module);

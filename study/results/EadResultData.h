@@ -21,9 +21,6 @@ public:
     void bindExtraFields() override;
 
     // Ids from the study's EAD result counter.
-    int setNextId(int value) override;
-    int newId() override;
-    int releaseIds(int n) override;
 
     // Every result, and every equivalent result, not valid: the first failure's code.
     [[nodiscard]] int invalidateAll() override;

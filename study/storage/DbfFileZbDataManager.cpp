@@ -3,6 +3,7 @@
 #include "HostServices.h"
 #include "IdArray.h"
 #include "StatusCodes.h"
+#include "StudyLinks.h"
 #include "TextUtil.h"
 
 #include <algorithm>
@@ -130,8 +131,14 @@ void DbfFileZbDataManager::setNextIdSource(NextIdMgr* nextIds, NextIdCounter cou
     m_idCounter = counter;
 }
 
+void DbfFileZbDataManager::bindStudyIdCounter()
+{
+    if (m_studyIdKind) useStudyIdCounter(*this, *m_studyIdKind);
+}
+
 int DbfFileZbDataManager::setNextId(int value)
 {
+    bindStudyIdCounter();
     if (mp_nextIds == nullptr) {
         m_localIdCounter = value;
         return value;
@@ -141,6 +148,7 @@ int DbfFileZbDataManager::setNextId(int value)
 
 int DbfFileZbDataManager::newId()
 {
+    bindStudyIdCounter();
     int maxId = getMaxId();
     if (mp_nextIds == nullptr) {
         m_localIdCounter = std::max(m_localIdCounter, maxId);
@@ -153,6 +161,7 @@ int DbfFileZbDataManager::newId()
 
 int DbfFileZbDataManager::releaseIds(int n)
 {
+    bindStudyIdCounter();
     if (mp_nextIds != nullptr && m_idCounter == NextIdCounter::General)
         return mp_nextIds->releaseIdsOf(m_idCounter, n);
     int maxId = getMaxId();

@@ -11,6 +11,7 @@
 #include "ZbObjectData.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -135,6 +136,11 @@ protected:
                                 long wantedId);
     [[nodiscard]] int findNewRecord();
     void invalidateList();
+    // The kind of the list's ids: each id operation first ties the list to the study's counter
+    // of that kind (once the study has a next-id table).
+    void setStudyIdCounter(NextIdCounter kind) { m_studyIdKind = kind; }
+    // Ties the list to that counter now; nothing without a kind or a next-id table.
+    void bindStudyIdCounter();
 
     int m_newField = -1;
     int m_idField = -1;
@@ -168,4 +174,5 @@ protected:
     NextIdMgr* mp_nextIds = nullptr;
     NextIdCounter m_idCounter = NextIdCounter::General;
     int m_localIdCounter = 0;
+    std::optional<NextIdCounter> m_studyIdKind;
 };

@@ -5,7 +5,6 @@
 #include "DbfFileZbDataManager.h"
 #include "ListTables.h"
 #include "StatusCodes.h"
-#include "StudyLinks.h"
 
 template <class Object, NextIdCounter Counter>
 class NamedListTable : public DbfFileZbDataManager {
@@ -14,21 +13,6 @@ public:
     {
         defineFields(m_fieldCount, m_fields);
         defineTags(m_tags.count(), m_tags.data());
-    }
-    int setNextId(int value) override
-    {
-        useStudyIdCounter(*this, Counter);
-        return DbfFileZbDataManager::setNextId(value);
-    }
-    int newId() override
-    {
-        useStudyIdCounter(*this, Counter);
-        return DbfFileZbDataManager::newId();
-    }
-    int releaseIds(int n) override
-    {
-        useStudyIdCounter(*this, Counter);
-        return DbfFileZbDataManager::releaseIds(n);
     }
 
     [[nodiscard]] int readCurrent(Object& object) { return readAtRecord(currentRecordNo(), object); }
@@ -52,7 +36,8 @@ protected:
         : m_fields(fields), m_fieldCount(fieldCount), m_tags(tags)
     {
         setFileName(tableName);
-        useStudyIdCounter(*this, Counter);
+        setStudyIdCounter(Counter);
+        bindStudyIdCounter();
         defineStructure();
         bindFields();
     }
