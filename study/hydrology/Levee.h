@@ -16,7 +16,6 @@ public:
     enum ErrorType { kNoError = 0, kNormal = 1, kLogNormal = 2, kTriangular = 3, kUniform = 4 };
 
     Levee() = default;
-    ~Levee() override = default;
 
     // The base clear, top -901, every table empty, wave-height error type 0, no error-limit arrays.
     void clear() override;

@@ -29,7 +29,9 @@ public:
 
     EADResult();
     EADResult(const EADResult&) = default;
+    EADResult(EADResult&&) = default;
     EADResult& operator=(const EADResult&) = default;
+    EADResult& operator=(EADResult&&) = default;
     ~EADResult() override;
 
     // The base clear, an empty date, not valid and out of date, the run parameters 1, 0.01 and

@@ -14,7 +14,6 @@ public:
     static constexpr int kQuantileCount = 5;
 
     EquivalentResults() = default;
-    ~EquivalentResults() override = default;
 
     // The base clear, both counts 0, the current value 0, every table freed.
     void clear() override;
