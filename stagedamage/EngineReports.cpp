@@ -2,7 +2,7 @@
 // damage matrices, the bad-function list, the duration, the expected annual damage by reach and
 // category and the flood-zone summaries; and the store step that ends a run.
 
-#include "StageDamageEngine.h"
+#include "StageDamageEngineInternal.h"
 
 #include "ColumnWidth.h"
 #include "DamageCategoryList.h"

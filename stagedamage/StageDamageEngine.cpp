@@ -1,7 +1,7 @@
 // The engine object: construction, the plan and year set-up, the order of one computation, the
 // five outputs and the structure loop.
 
-#include "StageDamageEngine.h"
+#include "StageDamageEngineInternal.h"
 
 #include "AggDamgFuncAssignManager.h"
 #include "DamageCategoryList.h"

@@ -2,7 +2,7 @@
 // frequency function, rating function or water surface profiles (widened by its levee), the
 // rounded grid, the profile bracketing of each grid stage, and the probabilities and flows.
 
-#include "StageDamageEngine.h"
+#include "StageDamageEngineInternal.h"
 
 #include "DamageReachList.h"
 #include "FreqFuncAssignManager.h"

@@ -1,7 +1,7 @@
 // The Monte Carlo damage of one structure at every stage of its reach's grid, the sampled first
 // floor and values it draws on, and its trace tables.
 
-#include "StageDamageEngine.h"
+#include "StageDamageEngineInternal.h"
 
 #include "ErrorBandSettings.h"
 #include "ImportExportOptions.h"

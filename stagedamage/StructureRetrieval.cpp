@@ -3,7 +3,7 @@
 // year in service, reach aggregation, levee and profile set. Every check is recorded in the
 // structure status; none stops the run.
 
-#include "StageDamageEngine.h"
+#include "StageDamageEngineInternal.h"
 
 #include "DamageFunctionList.h"
 #include "DamageReachList.h"
