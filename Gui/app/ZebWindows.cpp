@@ -1,5 +1,10 @@
 #include "ZebWindows.h"
 
+#include "EconomicDataWindows.h"
 #include "FileOps.h"
 
-void registerZebWindows() { registerStudyWindows(); }
+void registerZebWindows()
+{
+    registerStudyWindows();
+    registerEconomicDataWindows();
+}
