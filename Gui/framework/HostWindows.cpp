@@ -9,7 +9,18 @@ namespace {
 
 QString fromView(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<int>(text.size())); }
 
+ComputationStatus* g_running = nullptr;
+
 } // namespace
+
+ComputationStatus* setRunningComputation(ComputationStatus* status)
+{
+    ComputationStatus* previous = g_running;
+    g_running = status;
+    return previous;
+}
+
+ComputationStatus* runningComputation() { return g_running; }
 
 QWidget* focusWindow()
 {
@@ -57,10 +68,13 @@ void WindowHostServices::conversionStatusPercent(float percent) { showConversion
 
 void WindowHostServices::conversionStatusPercentInt(int percent) { showConversionPercent(static_cast<float>(percent)); }
 
-void WindowHostServices::progressLine(std::string_view) {}
+void WindowHostServices::progressLine(std::string_view text)
+{
+    if (g_running) g_running->progressLine(text);
+}
 
 int WindowHostServices::importStatusAppend(std::string_view) { return 0; }
 
 int WindowHostServices::exportStatusAppend(std::string_view text) { return appendExportStatus(fromView(text)); }
 
-bool WindowHostServices::cancelRequested() { return false; }
+bool WindowHostServices::cancelRequested() { return g_running && g_running->cancelRequested(); }

@@ -21,8 +21,35 @@ QString askAllUses(QWidget* parent, const QString& text);
 // The window that holds the keyboard focus, none when no window of the program has it.
 QWidget* focusWindow();
 
+// The status window of the computation that runs in a command (stage damage, expected annual
+// damage): the progress lines of the model reach it, and it answers whether its user asked the
+// computation to stop.
+class ComputationStatus {
+public:
+    virtual ~ComputationStatus() = default;
+    virtual void progressLine(std::string_view text) = 0;
+    virtual bool cancelRequested() = 0;
+};
+
+// Installs the running computation's status and returns the previous one; nullptr when the run
+// ends. Outside a run progress lines go nowhere and no cancel is asked for.
+ComputationStatus* setRunningComputation(ComputationStatus* status);
+ComputationStatus* runningComputation();
+
+// Installs a computation's status for the lifetime of the guard (one run of a command).
+class ScopedRunningComputation {
+public:
+    explicit ScopedRunningComputation(ComputationStatus& status) : m_previous(setRunningComputation(&status)) {}
+    ~ScopedRunningComputation() { setRunningComputation(m_previous); }
+    ScopedRunningComputation(const ScopedRunningComputation&) = delete;
+    ScopedRunningComputation& operator=(const ScopedRunningComputation&) = delete;
+
+private:
+    ComputationStatus* m_previous;
+};
+
 // The host services of zebmain: notices and questions in notice boxes, the conversion status
-// in its window; the computation status and cancel calls answer 0 until their windows come.
+// in its window, progress lines and the cancel query through the running computation's status.
 class WindowHostServices : public HostServices {
 public:
     void showNotice(std::string_view text) override;

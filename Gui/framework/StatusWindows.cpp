@@ -21,6 +21,8 @@ namespace {
 ConversionStatusDialog* g_conversionStatus = nullptr;
 ExportStatusDialog* g_exportStatus = nullptr;
 
+} // namespace
+
 void appendTo(QPlainTextEdit* text, const QString& more)
 {
     if (!text) return;
@@ -30,8 +32,6 @@ void appendTo(QPlainTextEdit* text, const QString& more)
     text->setTextCursor(cursor);
     text->ensureCursorVisible();
 }
-
-} // namespace
 
 // ---- Conversion status ---------------------------------------------------------------------------
 

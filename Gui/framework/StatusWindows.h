@@ -12,6 +12,10 @@ class QLineEdit;
 class QLabel;
 class QAbstractButton;
 
+// Appends to a status window's text and puts the insertion point at the end, so the last line
+// shows (nothing without a text item).
+void appendTo(QPlainTextEdit* text, const QString& more);
+
 class ConversionStatusDialog : public Dialog {
     Q_OBJECT
 public:

@@ -170,3 +170,31 @@ TEST_F(StatusWindowsTest, TheExportStatusWindowTakesLinesAndItsCancelUntilItOpen
 }
 
 } // namespace
+
+namespace {
+
+struct RecordedStatus : ComputationStatus {
+    void progressLine(std::string_view text) override { lines.emplace_back(text); }
+    bool cancelRequested() override { return cancel; }
+    std::vector<std::string> lines;
+    bool cancel = false;
+};
+
+TEST_F(StatusWindowsTest, ProgressLinesAndTheCancelQueryReachTheRunningComputationOnly)
+{
+    RecordedStatus status;
+    ::progressLine("\nbefore any run");
+    EXPECT_FALSE(::cancelRequested());
+    {
+        ScopedRunningComputation run(status);
+        ::progressLine("\nduring the run");
+        EXPECT_FALSE(::cancelRequested());
+        status.cancel = true;
+        EXPECT_TRUE(::cancelRequested());
+    }
+    ::progressLine("\nafter the run");
+    EXPECT_FALSE(::cancelRequested());
+    EXPECT_EQ(status.lines, std::vector<std::string>({"\nduring the run"}));
+}
+
+} // namespace

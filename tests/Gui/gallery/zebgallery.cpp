@@ -4,6 +4,11 @@
 //   zebgallery OUTPUT_FOLDER STUDY.sty
 
 #include "ClassRegistry.h"
+#include "CompAggregateStageDialog.h"
+#include "EquivalAnnualDamgDialog.h"
+#include "EvalPlansByYearDialog.h"
+#include "ExpectDamageReportsDialog.h"
+#include "ExpectReports.h"
 #include "FileChooser.h"
 #include "FileOps.h"
 #include "HostWindows.h"
@@ -213,12 +218,47 @@ int main(int argc, char** argv)
     save(&question, "Notice-DeleteStudy");
 
     // The study chooser for a new study.
-    kit::FileChooserDialog chooser;
-    chooser.setWindowTitle(messageText("NewStudy"));
-    chooser.setNameFilter("Study files (*.sty)");
-    chooser.setDirectory(QFileInfo(styFile).absolutePath());
-    chooser.setAcceptMode(QFileDialog::AcceptSave);
-    save(&chooser, "StudyChooser");
+    kit::FileChooserDialog studyChooser;
+    studyChooser.setWindowTitle(messageText("NewStudy"));
+    studyChooser.setNameFilter("Study files (*.sty)");
+    studyChooser.setDirectory(QFileInfo(styFile).absolutePath());
+    studyChooser.setAcceptMode(QFileDialog::AcceptSave);
+    save(&studyChooser, "StudyChooser");
+
+    // The computation windows, their status and options windows, and the reports chooser with its
+    // summary reports (the study's stored results).
+    auto* stage = dynamic_cast<CompAggregateStageDialog*>(load("CompAggregateStage"));
+    save(stage, "CompAggregateStage");
+    auto* options = dynamic_cast<SdOptionsConfirm*>(kit::loadWindow("SdOptions"));
+    options->values.numSimulations = 100;
+    options->values.minIntervals = 20;
+    options->values.maxIntervals = 30;
+    options->values.traceLevel = 1;
+    options->values.separators.assign(1, '\t');
+    options->Open();
+    save(options, "SdOptions");
+    auto* aggStatus = dynamic_cast<AggDamStatusDialog*>(load("AggDamStatus"));
+    aggStatus->AppendText("\nCalculating Plan: Without  - Year: 2025\n\n\nCalculation Successful\n");
+    aggStatus->SetCount(1, 4);
+    save(aggStatus, "AggDamStatus");
+    auto* ead = dynamic_cast<EvalPlansByYearDialog*>(load("EvalPlansByYear"));
+    save(ead, "EvalPlansByYear");
+    auto* eadStatus = dynamic_cast<EADStatusDialog*>(load("EADStatus"));
+    eadStatus->AppendText("\nCalculating Plan: Without  - Year: 2025\n\nNumber of Simulations = 500\n");
+    eadStatus->SetPercent(37.0f);
+    eadStatus->SetCount(1, 4);
+    save(eadStatus, "EADStatus");
+    save(load("EquivalAnnualDamg"), "EquivalAnnualDamg");
+    auto* chooser = dynamic_cast<ExpectDamageReportsDialog*>(load("ExpectedDamageReports"));
+    save(chooser, "ExpectedDamageReports");
+    const ReportSelection selection{"Levee", "Earthen levee along the lower reach", "2025", "Bear Creek", "Lower"};
+    for (const char* report : {"ExpectReport1", "ExpectReport5", "ExpectReport6", "ExpectReport8", "ExpectReport9",
+                               "ExpectReport10", "ExpectReport11", "ExpectReport12", "ExpectReport13"}) {
+        auto* window = dynamic_cast<ExpectReportWindow*>(kit::loadWindow(report));
+        window->SetSelection(selection);
+        window->Open();
+        save(window, report);
+    }
 
     std::printf("zebgallery: %d notices came while the windows opened\n", notices.count());
     for (const QString& text : notices.texts()) std::printf("  notice: %s\n", qPrintable(text));
