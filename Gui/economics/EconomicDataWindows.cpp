@@ -1,6 +1,10 @@
 #include "EconomicDataWindows.h"
 
 #include "DamageCategoryDialog.h"
+#include "DepthDamagePlots.h"
+#include "DepthDamageTableDialogs.h"
+#include "DepthPercentDamageDialog.h"
+#include "FirstFloorConfirm.h"
 #include "NonStructOptionsDialog.h"
 #include "StructureModuleAssignDlg.h"
 #include "StructureModuleDlg.h"
@@ -19,6 +23,7 @@ const QStringList kRecordEditorMessages = {"ChangesLost", "Duplicate", "Delete",
 
 void registerEconomicDataWindows()
 {
+    using kit::ClassTags;
     using kit::registerClass;
     registerClass<DamageCategoryDialog>(
         "DamageCategoryDialog", "Dialog",
@@ -37,6 +42,56 @@ void registerEconomicDataWindows()
                                              {"Plans", "Years", "StructureModuleList"},
                                              {"viewAssignments", "CloseCmd", "SaveCmd", "CancelCmd"},
                                              {"ChangesLost"}});
+    registerClass<DepthPercentDamageDialog>(
+        "DepthPercentDamageDialog", "Dialog",
+        {{"DepthPercentFunctionsAssign"},
+         {"DamageCategory", "Container", "Name", "Description", "ContentStructureRatio", "OtherStructureRatio",
+          "DepthPercentFunction", "Parameters", "recordnavigate"},
+         {"CloseCmd", "editFirst", "editLast", "editNext", "editPrevious", "editInsertRecord", "editDeleteRecord",
+          "viewAll", "viewSingle", "Add", "CancelCmd", "StructureFunction", "ContentFunction", "OtherDamageFunction",
+          "FirstFloor", "StructureValue", "ContentStructure", "OtherStructure", "StructureFunctionToggle",
+          "ContentFunctionToggle", "OtherDamageFunctionToggle", "FirstFloorCheck", "StructureCheck", "ContentCheck",
+          "OtherCheck"},
+         {"ChangesLost", "Duplicate", "Delete", "DeleteDepthPercent", "CannotDelete", "Add", "Update",
+          "NeedOccupancyTypeName", "EnglishDistance", "OtherDistance"}});
+    registerClass<FirstFloorConfirm>("FirstFloorConfirm", "Confirm",
+                                     {{"FirstFloorConfirm"},
+                                      {"Label", "Error1", "Error2", "ErrorLabel1", "ErrorLabel2", "Type", "None", "Normal",
+                                       "LogNormal", "Triangular", "OK", "Cancel"},
+                                      {},
+                                      {}});
+    const QStringList tableEditorItems = {"Name", "Type", "None", "Normal", "LogNormal", "Triangular", "Uniform",
+                                          "DepthPercentCheck"};
+    const QStringList tableEditorCommands = {"editDeleteRow", "editInsertRow", "CloseCmd", "CancelCmd", "SaveCmd",
+                                             "viewPlot", "viewReport", "DepthPercentCheck"};
+    const QStringList tableEditorMessages = {"DepthPercent_Cant_Open", "Data_Not_Storable", "ChangesLost", "MissingData",
+                                             "WSPEC10.2", "StdDev", "LogStdDev", "MaxLimit", "MinLimit",
+                                             "EnglishDistance", "OtherDistance"};
+    registerClass<DepthPercentFunctionDialog>(
+        "DepthPercentFunctionDialog", "Dialog",
+        {{"DepthPercentFunctionsDefine"},
+         tableEditorItems + QStringList{"DepthPercentTable"},
+         tableEditorCommands,
+         tableEditorMessages + QStringList{"DepthPercentMinimumColumnHeading", "DepthPercentMaximumColumnHeading"}});
+    registerClass<DepthDirectPercentFunctionDialog>(
+        "DepthDirectPercentFunctionDialog", "Dialog",
+        {{"DepthDirectDollarDamageFunction"},
+         tableEditorItems + QStringList{"DepthDirectDollarTable"},
+         tableEditorCommands,
+         tableEditorMessages + QStringList{"StageDamageMinimumColumnHeading", "StageDamageMaximumColumnHeading"}});
+    const ClassTags plotTags = {{}, {"Header", "Plot"}, {"CloseCmd", "PrintReport"}, {"EnglishDistance", "OtherDistance",
+                                                                                        "DamageCurvesFailed"}};
+    const ClassTags reportTags = {{}, {"Header", "Table"}, {"CloseCmd", "PrintReport"}, {"EnglishDistance", "OtherDistance",
+                                                                                          "DamageCurvesFailed"}};
+    auto withWindow = [](ClassTags tags, const QString& window) {
+        tags.windows = {window};
+        return tags;
+    };
+    registerClass<DepthPercentPlot>("DepthPercentPlot", "PlotDialog", withWindow(plotTags, "DepthPercentPlot"));
+    registerClass<DepthDirectDollarPlot>("DepthDirectDollarPlot", "PlotDialog", withWindow(plotTags, "DepthDirectDollarPlot"));
+    registerClass<DepthPercentReport>("DepthPercentReport", "ReportDialog", withWindow(reportTags, "DepthPercentReport"));
+    registerClass<DepthDirectDollarReport>("DepthDirectDollarReport", "ReportDialog",
+                                           withWindow(reportTags, "DepthDirectDollarReport"));
     registerClass<NonStructOptionsDialog>("NonStructOptionsDialog", "Dialog",
                                           {{"NonstructuralOptions"}, {}, {"fileClose"}, {}});
 }

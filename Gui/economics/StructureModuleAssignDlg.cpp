@@ -1,6 +1,7 @@
 #include "StructureModuleAssignDlg.h"
 
 #include "Comboboxes.h"
+#include "EconomicLists.h"
 #include "HostWindows.h"
 #include "MainDialog.h"
 #include "Messages.h"
@@ -28,25 +29,6 @@ StructureModuleAssignManager* moduleManager()
 {
     Study* study = getStudy();
     return study ? study->mp_structureModuleAssignedManager.get() : nullptr;
-}
-
-// The names (and descriptions) of the list's records in the order, blank new records left out;
-// the list's position is kept.
-std::vector<ComboboxValue> namesInOrder(DbfFileZbDataManager* list, int order)
-{
-    std::vector<ComboboxValue> names;
-    if (!list) return names;
-    list->savePosition();
-    const std::vector<ZbObjectDataIndexed>& entries = list->getRecordList(order);
-    const int count = list->getListCount();
-    for (int i = 0; i < count && i < static_cast<int>(entries.size()); ++i) {
-        const ZbObjectDataIndexed& entry = entries[static_cast<std::size_t>(i)];
-        if (entry.getId() < 1) continue;
-        names.push_back({QString::fromStdString(trimmedBlanks(entry.getName())), entry.getId(),
-                         QString::fromStdString(trimmedTrailingBlanks(entry.getDescription()))});
-    }
-    list->restorePosition();
-    return names;
 }
 
 } // namespace
