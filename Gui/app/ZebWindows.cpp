@@ -4,10 +4,12 @@
 #include "EconomicDataWindows.h"
 #include "ExpectDamageReportsDialog.h"
 #include "FileOps.h"
+#include "HydrologyWindows.h"
 
 void registerZebWindows()
 {
     registerStudyWindows();
+    registerHydrologyWindows();
     registerEconomicsWindows();
     registerEconomicDataWindows();
     registerResultsWindows();

@@ -75,6 +75,9 @@ void Plot::SetData(const PlotData& data)
     plot->addAxis(yAxis, Qt::AlignLeft);
 
     bool anyLegend = false;
+    // The y axis covers every series, not only the first one attached.
+    double yLow = 0.0, yHigh = 0.0;
+    bool anyY = false;
     for (const Series& series : data.series()) {
         QXYSeries* drawn = series.kind == Series::Kind::Points ? static_cast<QXYSeries*>(new QScatterSeries())
                                                                 : static_cast<QXYSeries*>(new QLineSeries());
@@ -84,12 +87,24 @@ void Plot::SetData(const PlotData& data)
             if (data.LogY() && !(series.y[i] > 0)) continue;
             if (!std::isfinite(series.y[i]) || !std::isfinite(data.x()[i])) continue;
             drawn->append(data.x()[i], series.y[i]);
+            yLow = anyY ? std::min(yLow, series.y[i]) : series.y[i];
+            yHigh = anyY ? std::max(yHigh, series.y[i]) : series.y[i];
+            anyY = true;
         }
         drawn->setName(series.legend);
         anyLegend = anyLegend || !series.legend.isEmpty();
         plot->addSeries(drawn);
         drawn->attachAxis(xAxis);
         drawn->attachAxis(yAxis);
+    }
+    if (anyY) {
+        if (auto* log = qobject_cast<QLogValueAxis*>(yAxis)) {
+            // Whole decades around the values.
+            log->setRange(std::pow(10.0, std::floor(std::log10(yLow))), std::pow(10.0, std::ceil(std::log10(yHigh))));
+        } else if (auto* values = qobject_cast<QValueAxis*>(yAxis)) {
+            values->setRange(yLow, yHigh > yLow ? yHigh : yLow + 1.0);
+            values->applyNiceNumbers();
+        }
     }
     if (auto* values = qobject_cast<QValueAxis*>(xAxis); values && data.XLabels().empty()) values->applyNiceNumbers();
     plot->legend()->setVisible(anyLegend);

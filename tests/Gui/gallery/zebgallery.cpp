@@ -11,6 +11,16 @@
 #include "ExpectReports.h"
 #include "FileChooser.h"
 #include "FileOps.h"
+#include "FreqFuncDialog.h"
+#include "FreqFuncGraphicalDialog.h"
+#include "FreqFuncPlotDialog.h"
+#include "FrequencyAnalyticalDialog.h"
+#include "FrequencyStatisticsConfirms.h"
+#include "FrequencyTables.h"
+#include "TransformFlowDialog.h"
+#include "Comboboxes.h"
+#include "Table.h"
+#include "TableViews.h"
 #include "HostWindows.h"
 #include "MainDialog.h"
 #include "Messages.h"
@@ -25,6 +35,7 @@
 #include "ZebWindows.h"
 
 #include "Study.h"
+#include "FreqFuncAssignManager.h"
 
 #include "qt_test_support.h"
 #include "test_folders.h"
@@ -258,6 +269,102 @@ int main(int argc, char** argv)
         window->SetSelection(selection);
         window->Open();
         save(window, report);
+    }
+
+    // The frequency function windows on the demo study's first reach and its graphical reach.
+    main->IssueCommand("FreqFuncCmd");
+    if (auto* editor = dynamic_cast<FreqFuncDialog*>(main->KeptWindow("FreqFunc"))) {
+        auto chooseAt = [editor](FunctionEditorDialog::Level level, int index) { editor->GetList(level)->SelectIndex(index); };
+        chooseAt(FunctionEditorDialog::kPlanLevel, 0);
+        chooseAt(FunctionEditorDialog::kYearLevel, 0);
+        chooseAt(FunctionEditorDialog::kStreamLevel, 0);
+        chooseAt(FunctionEditorDialog::kReachLevel, 0);
+        save(editor, "FreqFunc-analytical");
+        editor->IssueCommand("Plot");
+        editor->IssueCommand("viewReport");
+        for (kit::Window* window : kit::openWindows()) {
+            if (qobject_cast<FreqFuncPlotDialog*>(window)) save(window, "FreqFuncPlot-analytical");
+            if (qobject_cast<FrequencyTabulateDialog*>(window)) save(window, "FreqFuncReport");
+        }
+        for (kit::Window* window : kit::openWindows())
+            if (window != editor && window != main) window->Close();
+        settle();
+        auto* statistics = dynamic_cast<FreqStatsAnalyticalConfirm*>(kit::loadWindow("FreqStatsAnalytical"));
+        statistics->SetFunction(editor->GetFrequencyFunction());
+        statistics->Open();
+        save(statistics, "FreqStatsAnalytical");
+        statistics->Close();
+        editor->IssueCommand("Analytical");
+        if (FrequencyAnalyticalDialog* analytical = editor->GetAnalyticalEditor()) {
+            save(analytical, "FrequencyAnalyticalDialog-statistics");
+            FrequencyFunction regulated(*analytical->GetFunction());
+            regulated.allocateTransform(4, 1);
+            const double in[4] = {500, 2000, 5000, 10000}, out[4] = {500, 1500, 3500, 6000}, sd[4] = {50, 150, 350, 600};
+            for (int i = 0; i < 4; ++i) regulated.setTransformRow(i, in[i], out[i], sd[i], -901);
+            analytical->Prepare(regulated, editor->GetKey(), editor);
+            analytical->Open();
+            analytical->IssueCommand("TransformButton");
+            for (kit::Window* window : kit::openWindows()) {
+                auto* transform = qobject_cast<TransformFlowDialog*>(window);
+                if (!transform) continue;
+                save(transform, "TransformFlow-normal");
+                transform->IssueCommand("viewPlot");
+                transform->IssueCommand("viewReport");
+                for (kit::Window* shown : kit::openWindows()) {
+                    if (qobject_cast<TransformFlowPlot*>(shown)) save(shown, "TransformFlowPlot");
+                    if (qobject_cast<TransformFlowReport*>(shown)) save(shown, "TransformFlowReport");
+                }
+                transform->CanClose(0);
+                transform->Close();
+            }
+            FrequencyFunction synthetic;
+            synthetic.setName("Synthetic");
+            synthetic.setFunctionType(FrequencyFunction::kAnalytical);
+            synthetic.setDataType(FrequencyFunction::kDischarge);
+            analytical->Prepare(synthetic, editor->GetKey(), editor);
+            analytical->Open();
+            save(analytical, "FrequencyAnalyticalDialog-synthetic");
+            analytical->CanClose(0);
+            analytical->Close();
+        }
+        editor->GetList(FunctionEditorDialog::kReachLevel)->SelectIndex(2);
+        save(editor, "FreqFunc-graphical");
+        editor->IssueCommand("Plot");
+        editor->IssueCommand("viewReport");
+        for (kit::Window* window : kit::openWindows()) {
+            if (qobject_cast<FreqFuncPlotDialog*>(window)) save(window, "FreqFuncPlot-graphical");
+            if (qobject_cast<FrequencyTabulateDialog*>(window)) save(window, "FreqFuncGraphicalReport");
+        }
+        for (kit::Window* window : kit::openWindows())
+            if (window != editor && window != main) window->Close();
+        settle();
+        editor->IssueCommand("Graphical");
+        if (FreqFuncGraphicalDialog* graphical = editor->GetGraphicalEditor()) {
+            save(graphical, "FrequencyGraphicalDialog");
+            graphical->SetModified(1);
+            graphical->IssueCommand("Tabulate");
+            for (kit::Window* window : kit::openWindows())
+                if (qobject_cast<FreqFuncGraphicalTable*>(window)) save(window, "FreqFuncGraphicalReport-graphical-editor");
+            graphical->CanClose(0);
+            graphical->Close();
+        }
+        auto* graphicalStatistics = dynamic_cast<FreqStatsGraphicalConfirm*>(kit::loadWindow("freqstatsgraphical"));
+        graphicalStatistics->SetFunction(editor->GetFrequencyFunction());
+        graphicalStatistics->Open();
+        save(graphicalStatistics, "freqstatsgraphical");
+        graphicalStatistics->Close();
+        auto* recordLength = dynamic_cast<freqequivnConfirm*>(kit::loadWindow("freqequivn"));
+        recordLength->SetFunction(editor->GetFrequencyFunction());
+        recordLength->Open();
+        save(recordLength, "freqequivn");
+        recordLength->Close();
+        auto* chooser = dynamic_cast<FFCopyConfirm*>(kit::loadWindow("CopyFF"));
+        chooser->SetSource(&FrequencyKind::instance(), editor->GetKey());
+        chooser->Open();
+        save(chooser, "CopyFF");
+        chooser->Close();
+        editor->CanClose(0);
+        editor->IssueCommand("fileClose");
     }
 
     std::printf("zebgallery: %d notices came while the windows opened\n", notices.count());
