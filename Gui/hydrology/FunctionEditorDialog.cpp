@@ -37,7 +37,7 @@ namespace {
 
 constexpr std::size_t kNameWidth = 32;
 
-const char* const kListTags[FunctionEditorDialog::kLevelCount] = {"Plans", "Years", "Streams", "Reaches", "Categories"};
+const char* const kListTags[FunctionEditorDialog::kLevelCount] = {"Plans", "Years", "Streams", "Reaches", "DamageCategory"};
 
 std::string cutName(std::string text)
 {
@@ -372,7 +372,7 @@ void FunctionEditorDialog::ObserveNameCombo(ComboboxBase* list, int kind)
         m_function->getTrimmedName();
         ShowFunction();
     }
-    if (found) {
+    if (found && m_words.validatesShown) {
         const int rc = read->validate();
         if (rc != 0) showMessageBox(this, "ZEB Notice", statusCodeMessage(rc));
     }
@@ -665,7 +665,7 @@ int FunctionEditorDialog::Add()
     }
     if (IsModified()) {
         if (references > 1) {
-            const QString answer = askAllUses(this, messageText("SavePYSR"));
+            const QString answer = askAllUses(this, messageText(m_words.sharedQuestion));
             if (answer == "AllUses") outcome = StoreWithRename(true);
             else if (answer == "ThisUseOnly") outcome = StoreWithRename(false);
             else return 1;
