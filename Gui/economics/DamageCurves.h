@@ -1,14 +1,18 @@
 #pragma once
 // The curves a damage plot or report shows: the damage values of a table with uncertainty and its
 // four error-limit curves from the study model (A to D, lowest first: -2 SD to +2 SD, or the
-// curves exceeded 95, 75, 25 and 5 percent of the time), and the names of the error types.
+// curves exceeded 95, 75, 25 and 5 percent of the time), how the plots draw them (the damage,
+// then the curves highest first under their legends) and how the reports list them (the damage,
+// then the curves in the model's order), and the names of the error types.
 
 #include <QString>
 
 #include <array>
 #include <vector>
 
+class PlotDialog;
 class QWidget;
+class Table;
 class UncertainPairedData;
 
 struct DamageCurves {
@@ -22,6 +26,19 @@ struct DamageCurves {
 // values as every curve). Otherwise nothing to show: the model's status (6 when the numerics
 // failed, 33 for a uniform table) after a notice over the window.
 int computeDamageCurves(const UncertainPairedData& table, DamageCurves& curves, QWidget* over);
+
+// The legends of a plot's five series by error type: series 0 the damage ("Median Damage", for
+// triangular and uniform tables the name given), series 1 to 4 "+2 SD" ... "-2 SD" or "5% Limit"
+// ... "95% Limit"; without uncertainty series 0 alone, "Mode".
+std::array<QString, 5> damageLegends(int type, const QString& boundedMedianName);
+
+// Draws the curves in the plot window: x the depths or stages, series 0 the damage values, series
+// 1 to 4 the curves D, C, B, A (highest first, as their legends say); the window's background.
+void drawDamageCurves(PlotDialog& window, const DamageCurves& curves, const std::array<QString, 5>& legends);
+
+// One report row per point: x, the damage and the curves A to D in columns 0 to 5, each printed
+// with its format.
+void fillDamageCurveRows(Table& table, const DamageCurves& curves, const char* xFormat, const char* valueFormat);
 
 // The name of an error type in plot and report headers: 0 "None", 1 "Normal", 2 "Log Normal",
 // 3 "Triangular", 4 "Uniform" (empty for any other type).

@@ -10,23 +10,32 @@
 
 class UncertainPairedData;
 
-class DepthDamagePlot : public PlotDialog {
-    Q_OBJECT
+// What a depth-damage window is handed before it opens: the table (read only while the window
+// opens) and the function's name; and whether the table is a depth-dollar one.
+class DepthDamageSource {
 public:
-    void LoadInit(QWidget* form) override;
-    // The table to show (read only while the window opens) and the function's name.
+    virtual ~DepthDamageSource() = default;
     void SetTable(const UncertainPairedData* table) { m_table = table; }
     void SetFunctionName(const QString& name) { m_name = name; }
-    // Fills the header, the axis titles and the curves: series 0 the damage, series 1 to 4 the
-    // error-limit curves highest first (D, C, B, A).
-    void Open() override;
 
 protected:
     virtual bool DirectDollar() const = 0;
-
-private:
+    void Forget()
+    {
+        m_table = nullptr;
+        m_name.clear();
+    }
     const UncertainPairedData* m_table = nullptr;
     QString m_name;
+};
+
+class DepthDamagePlot : public PlotDialog, public DepthDamageSource {
+    Q_OBJECT
+public:
+    void LoadInit(QWidget* form) override;
+    // Fills the header, the axis titles and the curves: series 0 the damage, series 1 to 4 the
+    // error-limit curves highest first (D, C, B, A).
+    void Open() override;
 };
 
 class DepthPercentPlot : public DepthDamagePlot {
@@ -41,22 +50,13 @@ protected:
     bool DirectDollar() const override { return true; }
 };
 
-class DepthDamageReport : public ReportDialog {
+class DepthDamageReport : public ReportDialog, public DepthDamageSource {
     Q_OBJECT
 public:
     void LoadInit(QWidget* form) override;
-    void SetTable(const UncertainPairedData* table) { m_table = table; }
-    void SetFunctionName(const QString& name) { m_name = name; }
     // Fills the header, the titles and one row per table row: depth, damage and the curves A to
     // D (lowest first).
     void Open() override;
-
-protected:
-    virtual bool DirectDollar() const = 0;
-
-private:
-    const UncertainPairedData* m_table = nullptr;
-    QString m_name;
 };
 
 class DepthPercentReport : public DepthDamageReport {

@@ -1,7 +1,7 @@
 #include "DepthDamageTableDialogs.h"
 
 #include "DepthDamagePlots.h"
-#include "EconomicTexts.h"
+#include "HydrologyTexts.h"
 #include "InputTableRows.h"
 #include "ReportFilling.h"
 
@@ -338,13 +338,9 @@ int DepthDamageTableDialog::ShowCurves(bool report)
     if (!BuildScratch(scratch)) return 1;
     try {
         kit::Window* window = kit::loadWindow(CurvesTag(report));
-        if (auto* plot = qobject_cast<DepthDamagePlot*>(window)) {
-            plot->SetTable(&scratch);
-            plot->SetFunctionName(GetFunctionName());
-        }
-        if (auto* table = qobject_cast<DepthDamageReport*>(window)) {
-            table->SetTable(&scratch);
-            table->SetFunctionName(GetFunctionName());
+        if (auto* source = dynamic_cast<DepthDamageSource*>(window)) {
+            source->SetTable(&scratch);
+            source->SetFunctionName(GetFunctionName());
         }
         window->SetLeader(this);
         window->PlaceOver(this);
