@@ -1,6 +1,7 @@
 #include "DepthDamageTableDialogs.h"
 
 #include "DepthDamagePlots.h"
+#include "ErrorColumns.h"
 #include "HydrologyTexts.h"
 #include "InputTableRows.h"
 #include "ReportFilling.h"
@@ -156,35 +157,17 @@ void DepthDamageTableDialog::EmptyGrid()
 
 void DepthDamageTableDialog::SetErrorColumns(int type)
 {
-    const double w = m_grid->GetColumnWidth(0);
-    auto widen = [this](int column, double width) {
-        if (m_grid->GetColumnWidth(column) == 0) m_grid->SetColumnWidth(column, static_cast<int>(width));
-    };
     switch (type) {
-    case 1:
-    case 2:
-        widen(2, type == 1 ? 1.5 * w : 2.0 * w);
-        m_grid->SetColumnTitle(2, messageText(type == 1 ? "StdDev" : "LogStdDev"));
-        m_grid->SetColumnWidth(3, 0);
-        break;
+    case 1: arrangeErrorColumns(*m_grid, {1.5, messageText("StdDev")}, {}); break;
+    case 2: arrangeErrorColumns(*m_grid, {2.0, messageText("LogStdDev")}, {}); break;
     case 3: {
-        widen(2, 1.75 * w);
-        widen(3, 1.75 * w);
         QString low, high;
         TriangularTitles(low, high);
-        m_grid->SetColumnTitle(2, low);
-        m_grid->SetColumnTitle(3, high);
+        arrangeErrorColumns(*m_grid, {1.75, low}, {1.75, high});
         break;
     }
-    case 4:
-        widen(2, 1.6 * w);
-        widen(3, 1.6 * w);
-        m_grid->SetColumnTitle(2, messageText("MaxLimit"));
-        m_grid->SetColumnTitle(3, messageText("MinLimit"));
-        break;
-    default:
-        m_grid->SetColumnWidth(2, 0);
-        m_grid->SetColumnWidth(3, 0);
+    case 4: arrangeErrorColumns(*m_grid, {1.6, messageText("MaxLimit")}, {1.6, messageText("MinLimit")}); break;
+    default: arrangeErrorColumns(*m_grid, {}, {});
     }
 }
 

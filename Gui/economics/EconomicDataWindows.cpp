@@ -7,6 +7,8 @@
 #include "FirstFloorConfirm.h"
 #include "NonStructOptionsDialog.h"
 #include "StructureModuleAssignDlg.h"
+#include "StageDamageDefineDialog.h"
+#include "StageDamagePlots.h"
 #include "StructureModuleDlg.h"
 
 #include "ClassRegistry.h"
@@ -92,6 +94,19 @@ void registerEconomicDataWindows()
     registerClass<DepthPercentReport>("DepthPercentReport", "ReportDialog", withWindow(reportTags, "DepthPercentReport"));
     registerClass<DepthDirectDollarReport>("DepthDirectDollarReport", "ReportDialog",
                                            withWindow(reportTags, "DepthDirectDollarReport"));
+    registerClass<StageDamageDefineDialog>(
+        "StageDamageDefineDialog", "Dialog",
+        {{"StageDamageDefine"},
+         {"Plans", "Years", "Streams", "Reaches", "DamageCategory", "Name", "Description", "Label", "Type", "None",
+          "Normal", "LogNormal", "Triangular", "StageDamageInputTable"},
+         {"fileClose", "CloseCmd", "editInsertRow", "editDeleteRow", "editInsertRecord", "editDeleteRecord",
+          "viewAssignments", "viewList", "viewPlot", "viewReport", "CopyFunc", "CopyGlobal", "Add", "CancelCmd"},
+         {"ChangesLost", "SavePYSRC", "NonUniqueSDF", "NeedUniqueName", "NeedDamageFunction", "SDPlotNameError",
+          "SDReportNameError", "Update", "StdDev", "LogStdDev", "Range", "StageDamageMinimumColumnHeading",
+          "StageDamageMaximumColumnHeading", "WSPEC10.2", "EnglishDistance", "OtherDistance"}});
+    registerClass<SDCopyConfirm>("SDCopyConfirm", "Confirm", {{"CopySD"}, {"CopyWSPTable", "OK", "Cancel"}, {}, {}});
+    registerClass<StageDamagePlot>("StageDamagePlot", "PlotDialog", withWindow(plotTags, "StageDamagePlot"));
+    registerClass<StageDamageReport>("StageDamageReport", "ReportDialog", withWindow(reportTags, "StageDamageReport"));
     registerClass<NonStructOptionsDialog>("NonStructOptionsDialog", "Dialog",
                                           {{"NonstructuralOptions"}, {}, {"fileClose"}, {}});
 }
