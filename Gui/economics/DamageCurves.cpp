@@ -17,11 +17,14 @@
 
 int computeDamageCurves(const UncertainPairedData& table, DamageCurves& curves, QWidget* over)
 {
+    // The computations offer no uniform distribution: told in the user's terms, not the model's.
+    if (table.getErrorType() == 4) {
+        showMessageBox(over, "ZEB Notice", messageText("DamageCurvesUniform"));
+        return kStatusNotAppropriate;
+    }
     const int rc = table.computeErrorLimitCurves(curves.count, curves.x, curves.damage, curves.limits);
     if (rc == 0 || rc == kStatusNoUncertainty) return 0;
-    // The model has told already why a uniform table has no curves.
-    if (rc != kStatusNotAppropriate)
-        showMessageBox(over, "ZEB Notice", messageText("DamageCurvesFailed", {statusCodeMessage(rc)}));
+    showMessageBox(over, "ZEB Notice", messageText("DamageCurvesFailed", {statusCodeMessage(rc)}));
     return rc;
 }
 

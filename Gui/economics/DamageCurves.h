@@ -23,8 +23,9 @@ struct DamageCurves {
 };
 
 // The curves of the table: 0 when there are curves (a table without uncertainty gives its damage
-// values as every curve). Otherwise nothing to show: the model's status (6 when the numerics
-// failed, 33 for a uniform table) after a notice over the window.
+// values as every curve). Otherwise nothing to show, after a notice over the window: 33 for a
+// uniform table (the computations offer no uniform distribution), else the model's status (6 when
+// the numerics failed).
 int computeDamageCurves(const UncertainPairedData& table, DamageCurves& curves, QWidget* over);
 
 // The legends of a plot's five series by error type: series 0 the damage ("Median Damage", for

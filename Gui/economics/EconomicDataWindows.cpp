@@ -82,9 +82,9 @@ void registerEconomicDataWindows()
          tableEditorCommands,
          tableEditorMessages + QStringList{"StageDamageMinimumColumnHeading", "StageDamageMaximumColumnHeading"}});
     const ClassTags plotTags = {{}, {"Header", "Plot"}, {"CloseCmd", "PrintReport"}, {"EnglishDistance", "OtherDistance",
-                                                                                        "DamageCurvesFailed"}};
+                                                                                        "DamageCurvesFailed", "DamageCurvesUniform"}};
     const ClassTags reportTags = {{}, {"Header", "Table"}, {"CloseCmd", "PrintReport"}, {"EnglishDistance", "OtherDistance",
-                                                                                          "DamageCurvesFailed"}};
+                                                                                          "DamageCurvesFailed", "DamageCurvesUniform"}};
     auto withWindow = [](ClassTags tags, const QString& window) {
         tags.windows = {window};
         return tags;
