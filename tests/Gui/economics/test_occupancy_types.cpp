@@ -140,6 +140,53 @@ TEST_F(OccupancyTypeTest, ANameIsUniqueOverEveryOccupancyTypeOfTheStudy)
     EXPECT_EQ(stored("Office").getCategoryName(), "Commercial");
 }
 
+TEST_F(OccupancyTypeTest, NavigationStopsAtTheEndsAndDeletingTheLastTypeLeavesAddMode)
+{
+    addType("2-Story", "Residential");
+    DepthPercentDamageDialog* editor = openEditor();
+    chooseCategory(editor, "Residential");
+    struct Step {
+        const char* command;
+        QString shown;
+        int position;
+    };
+    const Step steps[] = {{"editPrevious", "1-Story", 1}, {"editNext", "2-Story", 2}, {"editNext", "2-Story", 2},
+                          {"editLast", "2-Story", 2},     {"editFirst", "1-Story", 1}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.command);
+        editor->IssueCommand(step.command);
+        EXPECT_EQ(editor->GetNameList()->currentText(), step.shown);
+        EXPECT_EQ(editor->GetNavigator()->GetPosition(), step.position);
+    }
+
+    // A changed description, then "CancelCmd" with OK: the type as stored.
+    type(editor->FindItem<QLineEdit>("Description"), "changed");
+    notices.queueAnswers({"Ok"});
+    editor->IssueCommand("CancelCmd");
+    EXPECT_EQ(editor->FindItem<QLineEdit>("Description")->text(), "");
+    EXPECT_EQ(editor->IsModified(), 0);
+
+    // "No" keeps the type; "Yes" deletes it, and the previous one is shown.
+    editor->IssueCommand("editLast");
+    notices.queueAnswers({kit::kAnswerNo});
+    editor->IssueCommand("editDeleteRecord");
+    EXPECT_EQ(types().getRecordCount(), 2);
+    notices.queueAnswers({kit::kAnswerOk});
+    editor->IssueCommand("editDeleteRecord");
+    EXPECT_EQ(notices.records().back().text, messageText("DeleteDepthPercent", {"2-Story"}));
+    EXPECT_EQ(listedNames(editor), QStringList{"1-Story"});
+    EXPECT_EQ(editor->GetNameList()->currentText(), "1-Story");
+    EXPECT_EQ(editor->GetNavigator()->GetCount(), 1);
+
+    // The only type deleted: add mode, nothing counted.
+    notices.queueAnswers({kit::kAnswerOk});
+    editor->IssueCommand("editDeleteRecord");
+    EXPECT_EQ(editor->IsAddMode(), 1);
+    EXPECT_EQ(editor->GetNavigator()->GetCount(), 0);
+    EXPECT_EQ(listedNames(editor), QStringList{});
+    EXPECT_FALSE(editor->IsCommandEnabled("editDeleteRecord"));
+}
+
 // ---- The error-distribution confirm ---------------------------------------------------------------------
 
 struct AcceptCase {
