@@ -31,10 +31,17 @@
 #include "StudyInfoConfirm.h"
 #include "CopyGlobalDialog.h"
 #include "DamageReachDialog.h"
+#include "DepthDamagePlots.h"
+#include "DepthDamageTableDialogs.h"
+#include "DepthPercentDamageDialog.h"
+#include "FirstFloorConfirm.h"
+#include "StageDamageDefineDialog.h"
+#include "StageDamagePlots.h"
 #include "ZebResources.h"
 #include "ZebWindows.h"
 
 #include "Study.h"
+#include "DamageFunction.h"
 #include "FreqFuncAssignManager.h"
 
 #include "qt_test_support.h"
@@ -51,6 +58,8 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -101,6 +110,122 @@ kit::Window* load(const QString& tag)
     kit::Window* window = kit::loadWindow(tag);
     window->Open();
     return window;
+}
+
+
+// Runs the step once the modal window of class T is up (saving it, then closing it), while the
+// command that opens it runs.
+template <class T>
+void whenModalSave(const QString& name, std::function<void(T*)> close)
+{
+    testsupport::whenModalOf<T>([name, close](T* window) {
+        if (!window) return;
+        save(window, name);
+        close(window);
+    });
+}
+
+// The economic data windows on the study: categories, modules and their assignment, the
+// non-structural options, the occupancy type editor on "Residential" with its table editors,
+// error confirm, plots and reports, and the stage-damage function editor on the first selection
+// with its plot, report and copy chooser.
+void saveEconomicDataWindows(MainDialog* main)
+{
+    for (const auto& [command, tag] : {std::pair{"economicCategories", "DamageCategory"},
+                                       std::pair{"economicModules", "StructureModuleDefine"},
+                                       std::pair{"economicNonstructural", "NonstructuralOptions"}}) {
+        main->IssueCommand(command);
+        if (kit::Window* window = main->KeptWindow(tag)) {
+            save(window, tag);
+            window->Close();
+        }
+    }
+    whenModalSave<kit::Window>("StructureModuleAssign", [](kit::Window* window) { window->IssueCommand("CloseCmd"); });
+    main->IssueCommand("economicModuleAssign");
+
+    main->IssueCommand("economicDepthPercent");
+    if (auto* types = dynamic_cast<DepthPercentDamageDialog*>(main->KeptWindow("DepthPercentFunctionsAssign"))) {
+        types->GetCategories()->SelectValueByText("Residential");
+        emit types->GetCategories()->activated(types->GetCategories()->currentIndex());
+        save(types, "DepthPercentFunctionsAssign");
+        types->IssueCommand("StructureFunction");
+        if (DepthPercentFunctionDialog* table = types->GetTableEditor()) {
+            save(table, "DepthPercentFunctionsDefine");
+            table->ChooseType(3);
+            table->IssueCommand("Type");
+            const char* const rows[4][4] = {{"-1", "0", "0", "0"}, {"0", "8", "5", "12"}, {"2", "28", "20", "36"},
+                                            {"8", "52", "45", "60"}};
+            for (int row = 0; row < 4; ++row)
+                for (int column = 0; column < 4; ++column) table->GetTable()->SetCellText(row, column, rows[row][column]);
+            // The table ends at the first row without a depth.
+            table->GetTable()->SetCellText(4, 0, QString());
+            save(table, "DepthPercentFunctionsDefine-triangular");
+            table->IssueCommand("viewPlot");
+            table->IssueCommand("viewReport");
+            for (kit::Window* window : kit::openWindows()) {
+                if (qobject_cast<DepthPercentPlot*>(window)) save(window, "DepthPercentPlot");
+                if (qobject_cast<DepthPercentReport*>(window)) save(window, "DepthPercentReport");
+            }
+            whenModalSave<kit::Window>("DepthDamageConfirm", [](kit::Window* window) {
+                if (auto* confirm = qobject_cast<kit::ConfirmWindow*>(window)) confirm->Answer(kit::kAnswerCancel);
+            });
+            table->IssueCommand("DepthPercent");
+            table->CanClose(0);
+            table->Close();
+        }
+        whenModalSave<FirstFloorConfirm>("FirstFloorConfirm", [](FirstFloorConfirm* confirm) { confirm->Answer(kit::kAnswerCancel); });
+        types->IssueCommand("FirstFloor");
+        for (kit::Window* window : kit::openWindows())
+            if (window != main && window != types) window->Close();
+        types->CanClose(0);
+        types->Close();
+    }
+
+    // A structure's own depth-dollar table, as the structure inventory hands it over.
+    auto direct = std::make_shared<DamageFunction>();
+    UncertainPairedData& dollars = *direct->getComponentTable(0);
+    dollars.allocate(4, 2);
+    const double depth[4] = {-1, 0, 3, 8}, damage[4] = {0, 12000, 45000, 80000}, logSd[4] = {0, 0.1, 0.12, 0.15};
+    for (int row = 0; row < 4; ++row) dollars.setRowWithStdDev(row, depth[row], damage[row], logSd[row]);
+    if (auto* editor = dynamic_cast<DepthDirectPercentFunctionDialog*>(kit::loadWindow("DepthDirectDollarDamageFunction"))) {
+        editor->SetTable(componentTableOf(direct, 0), nullptr);
+        editor->SetFunctionName("B001 - STRUCTURE");
+        whenModalSave<DepthDirectPercentFunctionDialog>("DepthDirectDollarDamageFunction",
+                                                        [](DepthDirectPercentFunctionDialog* shown) {
+                                                            shown->IssueCommand("viewPlot");
+                                                            shown->IssueCommand("viewReport");
+                                                            for (kit::Window* window : kit::openWindows()) {
+                                                                if (qobject_cast<DepthDirectDollarPlot*>(window))
+                                                                    save(window, "DepthDirectDollarPlot");
+                                                                if (qobject_cast<DepthDirectDollarReport*>(window))
+                                                                    save(window, "DepthDirectDollarReport");
+                                                            }
+                                                            shown->IssueCommand("CloseCmd");
+                                                        });
+        editor->Open();
+    }
+    for (kit::Window* window : kit::openWindows())
+        if (window != main) window->Close();
+    settle();
+
+    main->IssueCommand("DefineStageDamageCmd");
+    if (auto* editor = dynamic_cast<StageDamageDefineDialog*>(main->KeptWindow("StageDamageDefine"))) {
+        for (int level = 0; level < FunctionEditorDialog::kLevelCount; ++level)
+            editor->GetList(static_cast<FunctionEditorDialog::Level>(level))->SelectIndex(0);
+        save(editor, "StageDamageDefine");
+        editor->IssueCommand("viewPlot");
+        editor->IssueCommand("viewReport");
+        for (kit::Window* window : kit::openWindows()) {
+            if (qobject_cast<StageDamagePlot*>(window)) save(window, "StageDamagePlot");
+            if (qobject_cast<StageDamageReport*>(window)) save(window, "StageDamageReport");
+        }
+        for (kit::Window* window : kit::openWindows())
+            if (window != editor && window != main) window->Close();
+        whenModalSave<SDCopyConfirm>("CopySD", [](SDCopyConfirm* chooser) { chooser->Answer(kit::kAnswerCancel); });
+        editor->IssueCommand("CopyFunc");
+        editor->CanClose(0);
+        editor->IssueCommand("fileClose");
+    }
 }
 
 } // namespace
@@ -366,6 +491,8 @@ int main(int argc, char** argv)
         editor->CanClose(0);
         editor->IssueCommand("fileClose");
     }
+
+    saveEconomicDataWindows(main);
 
     std::printf("zebgallery: %d notices came while the windows opened\n", notices.count());
     for (const QString& text : notices.texts()) std::printf("  notice: %s\n", qPrintable(text));
