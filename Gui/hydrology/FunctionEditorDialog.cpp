@@ -649,6 +649,7 @@ int FunctionEditorDialog::Add()
     CommitKindEdits();
     const QString nameText = m_name->text();
     if (nameText.trimmed().isEmpty()) {
+        if (m_words.beepsWithoutName) kit::beep();
         askUser(this, messageText(m_words.needNameMessage), 1, 0);
         return 1;
     }

@@ -50,6 +50,7 @@ struct FunctionEditorWords {
     QString copyErrorText;           // the notice when a function taken over cannot be read
     QString sharedQuestion = "SavePYSR";  // "Add" on a function of several uses: "All Uses" or "This Use Only"
     bool validatesShown = true;      // a function read for a selection is checked, a failed check told
+    bool beepsWithoutName = false;   // "Add" without a name beeps before its message
 };
 
 class FunctionEditorDialog : public Dialog {
