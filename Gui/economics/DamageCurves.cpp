@@ -7,6 +7,7 @@
 #include "Messages.h"
 #include "ResultWindowBases.h"
 #include "Table.h"
+#include "kColumnGroup.h"
 
 #include "Plot.h"
 
@@ -48,6 +49,13 @@ void drawDamageCurves(PlotDialog& window, const DamageCurves& curves, const std:
         plot->setBackgroundBrush(window.palette().window());
         plot->chart()->setBackgroundBrush(window.palette().window());
     }
+}
+
+void replaceInCurvesTitle(Table& table, const QString& placeholder, const QString& text)
+{
+    if (kColumnGroup* groups = table.GetColumnGroups())
+        if (kColumnGroupItem* group = groups->FindGroup(2, 1))
+            group->SetTitle(replaceFirst(qtText(group->GetTitleString()), placeholder, text));
 }
 
 void fillDamageCurveRows(Table& table, const DamageCurves& curves, const char* xFormat, const char* valueFormat)

@@ -37,6 +37,10 @@ std::array<QString, 5> damageLegends(int type, const QString& boundedMedianName)
 // 1 to 4 the curves D, C, B, A (highest first, as their legends say); the window's background.
 void drawDamageCurves(PlotDialog& window, const DamageCurves& curves, const std::array<QString, 5>& legends);
 
+// Replaces the placeholder in the title of the report's column group over the curves (the group
+// of level 1 that starts at column 2).
+void replaceInCurvesTitle(Table& table, const QString& placeholder, const QString& text);
+
 // One report row per point: x, the damage and the curves A to D in columns 0 to 5, each printed
 // with its format.
 void fillDamageCurveRows(Table& table, const DamageCurves& curves, const char* xFormat, const char* valueFormat);

@@ -5,7 +5,6 @@
 #include "ReportFilling.h"
 #include "Table.h"
 
-#include "kColumnGroup.h"
 #include "Plot.h"
 
 #include "UncertainPairedData.h"
@@ -14,23 +13,22 @@ namespace {
 
 QString namePlaceholder(bool direct) { return direct ? "%DepthDirectDollarName%" : "%DepthPercentName%"; }
 
-// The curves of the window's table with its error type, the header's study and name placeholders
-// replaced; false (the window released unopened) when there is nothing to show.
+} // namespace
+
 template <class Window>
-bool takeCurves(Window& window, const UncertainPairedData* table, const QString& name, bool direct,
-                DamageCurves& curves, int& type)
+bool DepthDamageSource::TakeCurves(Window& window, DamageCurves& curves, int& type)
 {
+    const UncertainPairedData* table = m_table;
+    m_table = nullptr;
     if (!table || computeDamageCurves(*table, curves, &window) != 0) {
         window.DeferDelete();
         return false;
     }
     type = table->getErrorType();
     window.ReplaceHeaderText("%StudyTitle%", studyTitleText());
-    window.ReplaceHeaderText(namePlaceholder(direct), name);
+    window.ReplaceHeaderText(namePlaceholder(DirectDollar()), m_name);
     return true;
 }
-
-} // namespace
 
 // ---- Plots ---------------------------------------------------------------------------------------------
 
@@ -42,13 +40,10 @@ void DepthDamagePlot::LoadInit(QWidget* form)
 
 void DepthDamagePlot::Open()
 {
-    const bool direct = DirectDollar();
     DamageCurves curves;
     int type = 0;
-    const bool shown = takeCurves(*this, m_table, m_name, direct, curves, type);
-    // The table is the opener's: it is not read after this.
-    m_table = nullptr;
-    if (!shown) return;
+    if (!TakeCurves(*this, curves, type)) return;
+    const bool direct = DirectDollar();
     ReplaceHeaderText("%ErrorType%", direct && type == 2 ? QString("Log Norma") : damageErrorTypeName(type));
 
     graph::PlotData& data = GetData();
@@ -69,17 +64,12 @@ void DepthDamageReport::LoadInit(QWidget* form)
 
 void DepthDamageReport::Open()
 {
-    const bool direct = DirectDollar();
     DamageCurves curves;
     int type = 0;
-    const bool shown = takeCurves(*this, m_table, m_name, direct, curves, type);
-    // The table is the opener's: it is not read after this.
-    m_table = nullptr;
-    if (!shown) return;
+    if (!TakeCurves(*this, curves, type)) return;
+    const bool direct = DirectDollar();
     Table* table = GetTable();
-    if (kColumnGroup* groups = table->GetColumnGroups())
-        if (kColumnGroupItem* group = groups->FindGroup(2, 1))
-            group->SetTitle(replaceFirst(qtText(group->GetTitleString()), "%ErrorType%", damageErrorTypeName(type)));
+    replaceInCurvesTitle(*table, "%ErrorType%", damageErrorTypeName(type));
     replaceColumnTitle(*table, 0, "%Distance%", distanceUnitsText());
     if (direct) replaceColumnTitle(*table, 1, "%Units%", monetaryUnitsText());
     fillDamageCurveRows(*table, curves, direct ? "%10.2f" : "%12.3f", direct ? "%10.1f" : "%12.2f");

@@ -8,6 +8,7 @@
 
 #include "ResultWindowBases.h"
 
+struct DamageCurves;
 class UncertainPairedData;
 
 // What a depth-damage window is handed before it opens: the table (read only while the window
@@ -25,6 +26,12 @@ protected:
         m_table = nullptr;
         m_name.clear();
     }
+    // The curves of the table handed over with its error type, the header's study and name
+    // placeholders replaced; the table is not read afterwards. False (the window released
+    // unopened) when there is nothing to show.
+    template <class Window>
+    bool TakeCurves(Window& window, DamageCurves& curves, int& type);
+
     const UncertainPairedData* m_table = nullptr;
     QString m_name;
 };

@@ -3,7 +3,9 @@
 #include "DepthDamagePlots.h"
 #include "ErrorColumns.h"
 #include "HydrologyTexts.h"
+#include "KeptCompanion.h"
 #include "InputTableRows.h"
+#include "RecordEditorDialog.h"
 #include "ReportFilling.h"
 
 #include "HostWindows.h"
@@ -319,18 +321,12 @@ int DepthDamageTableDialog::ShowCurves(bool report)
 {
     UncertainPairedData scratch;
     if (!BuildScratch(scratch)) return 1;
-    try {
-        kit::Window* window = kit::loadWindow(CurvesTag(report));
-        if (auto* source = dynamic_cast<DepthDamageSource*>(window)) {
+    openNewWindowOver(*this, CurvesTag(report), [&](kit::Window& window) {
+        if (auto* source = dynamic_cast<DepthDamageSource*>(&window)) {
             source->SetTable(&scratch);
             source->SetFunctionName(GetFunctionName());
         }
-        window->SetLeader(this);
-        window->PlaceOver(this);
-        window->Open();
-    } catch (const kit::Failure& failure) {
-        showMessageBox(this, "ZEB Error", QString::fromStdString(failure.what()));
-    }
+    });
     return 1;
 }
 
@@ -343,16 +339,7 @@ int DepthDamageTableDialog::DepthPercentCheck()
 
 int DepthDamageTableDialog::DepthPercent()
 {
-    if (!m_confirm) {
-        try {
-            m_confirm = kit::loadWindow("DepthDamageConfirm");
-        } catch (const kit::Failure& failure) {
-            showMessageBox(this, "ZEB Error", QString::fromStdString(failure.what()));
-            return 1;
-        }
-        m_confirm->SetLeader(this);
-    }
-    auto* confirm = qobject_cast<kit::ConfirmWindow*>(m_confirm);
+    kit::ConfirmWindow* confirm = keptCompanion(*this, m_confirm, "DepthDamageConfirm");
     if (!confirm) return 1;
     confirm->PlaceOver(this);
     if (confirm->RunModal() == kit::kAnswerOk)

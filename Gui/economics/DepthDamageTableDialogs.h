@@ -93,7 +93,7 @@ private:
     Table* m_grid = nullptr;
     QString m_depthTitle;
     QString m_damageTitle;
-    kit::Window* m_confirm = nullptr;
+    kit::ConfirmWindow* m_confirm = nullptr;
     kit::Window* m_opener = nullptr;
     std::weak_ptr<UncertainPairedData> m_table;
     bool m_bound = false;

@@ -3,6 +3,7 @@
 #include "DepthDamageTableDialogs.h"
 #include "EconomicLists.h"
 #include "FirstFloorConfirm.h"
+#include "KeptCompanion.h"
 #include "ReportFilling.h"
 #include "RecordEditorDialog.h"
 
@@ -24,7 +25,6 @@
 #include "UnsetValue.h"
 
 #include <QAbstractButton>
-#include <QAction>
 #include <QSignalBlocker>
 
 namespace {
@@ -165,11 +165,7 @@ void DepthPercentDamageDialog::SetModified(int flag)
 void DepthPercentDamageDialog::SetAddMode(int flag)
 {
     m_addMode = flag;
-    const QString label = messageText(flag ? "Add" : "Update");
-    if (QWidget* form = Form()) {
-        for (QAbstractButton* button : form->findChildren<QAbstractButton*>("Add")) button->setText(label);
-        for (QAction* action : form->findChildren<QAction*>("Add")) action->setText(label);
-    }
+    labelAddCommand(*this, flag);
     UpdateCommandStates();
 }
 
@@ -570,16 +566,7 @@ int DepthPercentDamageDialog::CloseCommand()
 int DepthPercentDamageDialog::EditTable(int component)
 {
     if (!m_type) return 1;
-    if (!m_tableEditor) {
-        try {
-            m_tableEditor = dynamic_cast<DepthPercentFunctionDialog*>(kit::loadWindow("DepthPercentFunctionsDefine"));
-        } catch (const kit::Failure& failure) {
-            showMessageBox(this, "ZEB Error", QString::fromStdString(failure.what()));
-            return 1;
-        }
-        if (!m_tableEditor) return 1;
-        m_tableEditor->SetLeader(this);
-    }
+    if (!keptCompanion(*this, m_tableEditor, "DepthPercentFunctionsDefine")) return 1;
     // The table editor's own unsaved changes are asked about before it takes another table.
     if (m_tableEditor->IsOpen() && m_tableEditor->IsModified() &&
         askUser(m_tableEditor, messageText("ChangesLost"), 1, 0) != kit::kAnswerOk) {
@@ -599,16 +586,7 @@ int DepthPercentDamageDialog::EditTable(int component)
 int DepthPercentDamageDialog::EditError(int index)
 {
     if (!m_type) return 1;
-    if (!m_confirm) {
-        try {
-            m_confirm = dynamic_cast<FirstFloorConfirm*>(kit::loadWindow("FirstFloorConfirm"));
-        } catch (const kit::Failure& failure) {
-            showMessageBox(this, "ZEB Error", QString::fromStdString(failure.what()));
-            return 1;
-        }
-        if (!m_confirm) return 1;
-        m_confirm->SetLeader(this);
-    }
+    if (!keptCompanion(*this, m_confirm, "FirstFloorConfirm")) return 1;
     m_confirm->SetTitle(kErrors[index].title);
     m_confirm->SetLabelText("Structure Occupancy Type:  " + fromStd(m_type->getTrimmedName()));
     m_confirm->SetValueName(kErrors[index].valueName);

@@ -3,6 +3,7 @@
 #include "ErrorColumns.h"
 #include "HydrologyTexts.h"
 #include "InputTableRows.h"
+#include "RecordEditorDialog.h"
 #include "ReportFilling.h"
 #include "StageDamagePlots.h"
 
@@ -49,6 +50,7 @@ FunctionEditorWords stageDamageWords()
     words.sharedQuestion = "SavePYSRC";
     // A function the computation stored is shown as it is; the computations check it.
     words.validatesShown = false;
+    words.beepsWithoutName = true;
     return words;
 }
 
@@ -370,18 +372,12 @@ int StageDamageDefineDialog::ShowCurves(bool report)
         beepAndTell(this, messageText(report ? "SDReportNameError" : "SDPlotNameError"));
         return 1;
     }
-    try {
-        kit::Window* window = kit::loadWindow(report ? "StageDamageReport" : "StageDamagePlot");
-        if (auto* source = dynamic_cast<StageDamageSource*>(window)) {
+    openNewWindowOver(*this, report ? "StageDamageReport" : "StageDamagePlot", [&](kit::Window& window) {
+        if (auto* source = dynamic_cast<StageDamageSource*>(&window)) {
             source->SetFunction(function);
             for (int level = 0; level < kLevelCount; ++level)
-                source->SetSelectionText(static_cast<Level>(level), GetList(static_cast<Level>(level))->currentText());
+                source->SetSelectionText(level, GetList(static_cast<Level>(level))->currentText());
         }
-        window->SetLeader(this);
-        window->PlaceOver(this);
-        window->Open();
-    } catch (const kit::Failure& failure) {
-        showMessageBox(this, "ZEB Error", QString::fromStdString(failure.what()));
-    }
+    });
     return 1;
 }

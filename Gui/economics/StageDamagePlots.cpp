@@ -5,7 +5,6 @@
 #include "ReportFilling.h"
 #include "Table.h"
 
-#include "kColumnGroup.h"
 #include "Plot.h"
 
 #include "Notices.h"
@@ -25,35 +24,26 @@ void StageDamageSource::Forget()
 }
 
 template <class Window>
-void StageDamageSource::ReplacePlaceholders(Window& window, int type, const QString& logNormalName) const
+bool StageDamageSource::TakeCurves(Window& window, DamageCurves& curves, int& type, const QString& logNormalName)
 {
-    window.ReplaceHeaderText("%StudyTitle%", studyTitleText());
-    window.ReplaceHeaderText("%StageDamageName%", QString::fromStdString(trimmedBlanks(m_function->getName())));
-    window.ReplaceHeaderText("%PlanName%", m_texts[kPlan]);
-    window.ReplaceHeaderText("%StreamName%", m_texts[kStream]);
-    window.ReplaceHeaderText("%ReachName%", m_texts[kReach]);
-    window.ReplaceHeaderText("%Year%", m_texts[kYear]);
-    window.ReplaceHeaderText("%DamageCategoryName%", m_texts[kCategory]);
-    window.ReplaceHeaderText("%ErrorType%", type == 2 ? logNormalName : damageErrorTypeName(type));
-}
-
-namespace {
-
-// The curves of the function's total table; false (the window released unopened) when there is
-// nothing to show.
-template <class Window>
-bool takeCurves(Window& window, const AggregateDamageFunction* function, DamageCurves& curves, int& type)
-{
+    const AggregateDamageFunction* function = m_function;
+    m_function = nullptr;
     const UncertainPairedData* table = function ? function->getComponentTable(AggregateDamageFunction::kTotal) : nullptr;
     if (!table || computeDamageCurves(*table, curves, &window) != 0) {
         window.DeferDelete();
         return false;
     }
     type = table->getErrorType();
+    window.ReplaceHeaderText("%StudyTitle%", studyTitleText());
+    window.ReplaceHeaderText("%StageDamageName%", QString::fromStdString(trimmedBlanks(function->getName())));
+    window.ReplaceHeaderText("%PlanName%", m_texts[kPlan]);
+    window.ReplaceHeaderText("%StreamName%", m_texts[kStream]);
+    window.ReplaceHeaderText("%ReachName%", m_texts[kReach]);
+    window.ReplaceHeaderText("%Year%", m_texts[kYear]);
+    window.ReplaceHeaderText("%DamageCategoryName%", m_texts[kCategory]);
+    window.ReplaceHeaderText("%ErrorType%", type == 2 ? logNormalName : damageErrorTypeName(type));
     return true;
 }
-
-} // namespace
 
 // ---- The plot ------------------------------------------------------------------------------------------
 
@@ -72,11 +62,7 @@ void StageDamagePlot::Open()
     }
     DamageCurves curves;
     int type = 0;
-    const bool shown = takeCurves(*this, m_function, curves, type);
-    if (shown) ReplacePlaceholders(*this, type, "Log Norma");
-    // The function is the editor's: it is not read after this.
-    m_function = nullptr;
-    if (!shown) return;
+    if (!TakeCurves(*this, curves, type, "Log Norma")) return;
 
     graph::PlotData& data = GetData();
     applyPlotSetup(data, "StageDamagePlot");
@@ -98,15 +84,10 @@ void StageDamageReport::Open()
 {
     DamageCurves curves;
     int type = 0;
-    const bool shown = takeCurves(*this, m_function, curves, type);
-    if (shown) ReplacePlaceholders(*this, type, "Log Normal");
-    m_function = nullptr;
-    if (!shown) return;
+    if (!TakeCurves(*this, curves, type, "Log Normal")) return;
 
     Table* table = GetTable();
-    if (kColumnGroup* groups = table->GetColumnGroups())
-        if (kColumnGroupItem* group = groups->FindGroup(2, 1))
-            group->SetTitle(replaceFirst(qtText(group->GetTitleString()), "%Units%", monetaryUnitsText()));
+    replaceInCurvesTitle(*table, "%Units%", monetaryUnitsText());
     replaceColumnTitle(*table, 0, "%Units%", distanceUnitsText());
     replaceColumnTitle(*table, 1, "%Units%", monetaryUnitsText());
     fillDamageCurveRows(*table, curves, "%10.2f", "%10.2f");

@@ -10,6 +10,7 @@
 #include <array>
 
 class AggregateDamageFunction;
+struct DamageCurves;
 
 // What a stage-damage window is handed before it opens.
 class StageDamageSource {
@@ -24,9 +25,11 @@ public:
 
 protected:
     void Forget();
-    // The header's placeholders replaced; the type name of a log-normal function given.
+    // The curves of the function's total table with its error type, the header's placeholders
+    // replaced (a log-normal type under the name given); the function is not read afterwards.
+    // False (the window released unopened) when there is nothing to show.
     template <class Window>
-    void ReplacePlaceholders(Window& window, int type, const QString& logNormalName) const;
+    bool TakeCurves(Window& window, DamageCurves& curves, int& type, const QString& logNormalName);
 
     const AggregateDamageFunction* m_function = nullptr;
     std::array<QString, kLevelCount> m_texts;

@@ -16,6 +16,7 @@
 #include "UncertainPairedData.h"
 
 #include <QChart>
+#include <functional>
 #include <QLabel>
 #include <QLegend>
 #include <QLegendMarker>
@@ -51,33 +52,38 @@ protected:
         study().mp_studyParameters->setMonetaryUnits("$1000");
     }
 
-    // A depth-damage window of the tag opened on the table: the window, none when it did not open.
+    // A new window of the tag, handed what it shows, then opened: the window, none when it did
+    // not open.
+    template <class W>
+    W* openWith(const QString& tag, const std::function<void(W&)>& prepare)
+    {
+        auto* window = dynamic_cast<W*>(kit::loadWindow(tag));
+        EXPECT_NE(window, nullptr) << tag.toStdString();
+        if (!window) return nullptr;
+        prepare(*window);
+        window->Open();
+        settle();
+        return openWindowOf<W>();
+    }
+    // A depth-damage window on the table.
     template <class W>
     W* openOn(const QString& tag, const UncertainPairedData& table)
     {
-        auto* window = dynamic_cast<W*>(kit::loadWindow(tag));
-        EXPECT_NE(window, nullptr) << tag.toStdString();
-        if (!window) return nullptr;
-        window->SetTable(&table);
-        window->SetFunctionName("1-Story - STRUCTURE");
-        window->Open();
-        settle();
-        return openWindowOf<W>();
+        return openWith<W>(tag, [&table](W& window) {
+            window.SetTable(&table);
+            window.SetFunctionName("1-Story - STRUCTURE");
+        });
     }
+    // A stage-damage window on the function of Without, 2025, Creek, R1 and Residential.
     template <class W>
     W* openStageDamage(const QString& tag, const AggregateDamageFunction& function)
     {
-        auto* window = dynamic_cast<W*>(kit::loadWindow(tag));
-        EXPECT_NE(window, nullptr) << tag.toStdString();
-        if (!window) return nullptr;
-        window->SetFunction(&function);
-        const char* const texts[] = {"Without", "2025", "Creek", "R1", "Residential"};
-        for (int level = 0; level < StageDamageSource::kLevelCount; ++level) window->SetSelectionText(level, texts[level]);
-        window->Open();
-        settle();
-        return openWindowOf<W>();
+        return openWith<W>(tag, [&function](W& window) {
+            window.SetFunction(&function);
+            const char* const texts[] = {"Without", "2025", "Creek", "R1", "Residential"};
+            for (int level = 0; level < StageDamageSource::kLevelCount; ++level) window.SetSelectionText(level, texts[level]);
+        });
     }
-
     static QStringList legends(PlotDialog* plot)
     {
         QStringList texts;
@@ -135,7 +141,9 @@ TEST_F(DamagePlotTest, LegendsAndHeaderNamesFollowTheErrorType)
             << header(plot).toStdString();
         EXPECT_TRUE(header(plot).contains("1-Story - STRUCTURE"));
         EXPECT_EQ(plot->GetData().Setting("XTitle"), "Depth (feet)");
-        if (c.type == 0) EXPECT_EQ(shownLegends(plot), QStringList{"Mode"}) << "one legend without uncertainty";
+        if (c.type == 0) {
+            EXPECT_EQ(shownLegends(plot), QStringList{"Mode"}) << "one legend without uncertainty";
+        }
         plot->IssueCommand("CloseCmd");
         settle();
     }
@@ -242,9 +250,13 @@ TEST_F(DamagePlotTest, TheStageDamagePlotDrawsTheLimitsHighestFirstUnderTheirLeg
         const std::vector<double> listed = rowOf(*report->GetTable(), 2);
         for (int curve = 1; curve <= 4; ++curve) {
             EXPECT_NEAR(listed[static_cast<std::size_t>(curve)], drawn[5 - curve], 0.005);
-            if (c.type != 0 && curve > 1) EXPECT_GT(drawn[curve - 1], drawn[curve]) << "series 1 is the highest curve";
+            if (c.type != 0 && curve > 1) {
+                EXPECT_GT(drawn[curve - 1], drawn[curve]) << "series 1 is the highest curve";
+            }
         }
-        if (c.type == 0) EXPECT_EQ(shownLegends(plot), QStringList{"Mode"});
+        if (c.type == 0) {
+            EXPECT_EQ(shownLegends(plot), QStringList{"Mode"});
+        }
         EXPECT_EQ(report->GetTable()->GetCellText(2, 1), "     70.00");
         EXPECT_EQ(plot->GetData().Setting("XTitle"), "Stage (feet)");
         EXPECT_EQ(plot->GetData().Setting("YTitle"), "Damage ($1000)");

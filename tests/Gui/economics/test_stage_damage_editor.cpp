@@ -268,12 +268,16 @@ TEST_F(StageDamageEditorTest, AnEnteredFunctionIsStoredAsTheTotalTableAndCountsA
 {
     StageDamageDefineDialog* editor = openEditor();
     chooseAll(editor, "With Levee", "2075", "R2", "Commercial");
-    // "Add" without a name: the message, nothing stored.
-    editor->IssueCommand("Add");
+    // "Add" without a name: the beep and the message, nothing stored.
     chooseType(editor, "Normal");
     fill(editor, {{"100", "0", "1"}, {"104", "300", "30"}});
+    kit::resetBeepCount();
     editor->IssueCommand("Add");
+    EXPECT_EQ(kit::beepCount(), 1);
     EXPECT_EQ(notices.texts(), QStringList{messageText("NeedDamageFunction")});
+    EXPECT_EQ(functions().readAssignedByNames(*std::make_unique<AggregateDamageFunction>(), "With Levee", "2075",
+                                              "Creek", "R2", "Commercial"),
+              43);
     type(editor->GetNameItem(), "R2 Commercial");
     type(editor->GetDescriptionItem(), "entered");
     notices.clear();

@@ -4,6 +4,7 @@
 // 0.5; after the stage-damage computation the stage-damage function editor shows the function of
 // R1 and "Residential", and its plot and report open.
 
+#include "computed_study_fixture.h"
 #include "setup_window_fixture.h"
 
 #include "CompAggregateStageDialog.h"
@@ -52,16 +53,8 @@ namespace {
 
 using Level = FunctionEditorDialog;
 
-class EconomicsRoad : public StudyWindowTest {
+class EconomicsRoad : public ComputedStudyTest {
 protected:
-    template <class T>
-    T* kept(const char* command, const char* tag)
-    {
-        main->IssueCommand(command);
-        auto* window = dynamic_cast<T*>(main->KeptWindow(tag));
-        EXPECT_NE(window, nullptr) << tag;
-        return window;
-    }
     static void fillCells(Table& table, const std::vector<QStringList>& rows)
     {
         for (int row = 0; row < static_cast<int>(rows.size()); ++row)
@@ -160,7 +153,7 @@ TEST_F(EconomicsRoad, ACategoryAModuleAnOccupancyTypeThenTheStageDamageFunctionO
     setUpThroughTheModel();
 
     // Economics > Damage Categories: "Residential".
-    auto* categories = kept<DamageCategoryDialog>("economicCategories", "DamageCategory");
+    auto* categories = openFromMain<DamageCategoryDialog>("economicCategories", "DamageCategory");
     ASSERT_NE(categories, nullptr);
     EXPECT_EQ(categories->IsAddMode(), 1);
     typeName(categories, "Residential");
@@ -172,7 +165,7 @@ TEST_F(EconomicsRoad, ACategoryAModuleAnOccupancyTypeThenTheStageDamageFunctionO
     EXPECT_EQ(residential.getShortName().substr(0, 5), "Resid");
 
     // Economics > Structure Modules: "Future" beside the base module.
-    auto* modules = kept<StructureModuleDlg>("economicModules", "StructureModuleDefine");
+    auto* modules = openFromMain<StructureModuleDlg>("economicModules", "StructureModuleDefine");
     ASSERT_NE(modules, nullptr);
     modules->IssueCommand("editInsertRecord");
     typeName(modules, "Future");
@@ -200,7 +193,7 @@ TEST_F(EconomicsRoad, ACategoryAModuleAnOccupancyTypeThenTheStageDamageFunctionO
 
     // Economics > Occupancy Types: "1-Story" of "Residential" with its structure damage table and
     // a normal first-floor error of 0.5.
-    auto* types = kept<DepthPercentDamageDialog>("economicDepthPercent", "DepthPercentFunctionsAssign");
+    auto* types = openFromMain<DepthPercentDamageDialog>("economicDepthPercent", "DepthPercentFunctionsAssign");
     ASSERT_NE(types, nullptr);
     choose(types->GetCategories(), "Residential");
     EXPECT_EQ(types->IsAddMode(), 1);
@@ -242,7 +235,7 @@ TEST_F(EconomicsRoad, ACategoryAModuleAnOccupancyTypeThenTheStageDamageFunctionO
     storeProfiles("With Levee");
 
     // Economics > Compute Stage-Damage Functions: both plans.
-    auto* compute = kept<CompAggregateStageDialog>("MD_economicstageCompute", "CompAggregateStage");
+    auto* compute = openFromMain<CompAggregateStageDialog>("MD_economicstageCompute", "CompAggregateStage");
     ASSERT_NE(compute, nullptr);
     compute->IssueCommand("SelectAllCmd");
     compute->FindItem<QAbstractButton>("ComputeCmd")->click();
@@ -261,7 +254,7 @@ TEST_F(EconomicsRoad, ACategoryAModuleAnOccupancyTypeThenTheStageDamageFunctionO
 
     // Economics > Stage-Damage Functions: R1 and "Residential" of the levee plan, plotted and
     // tabulated.
-    auto* editor = kept<StageDamageDefineDialog>("DefineStageDamageCmd", "StageDamageDefine");
+    auto* editor = openFromMain<StageDamageDefineDialog>("DefineStageDamageCmd", "StageDamageDefine");
     ASSERT_NE(editor, nullptr);
     editor->GetList(Level::kPlanLevel)->SelectValueByText("With Levee");
     editor->GetList(Level::kYearLevel)->SelectValueByText("2025");
