@@ -6,6 +6,7 @@
 #include "DepthPercentDamageDialog.h"
 #include "FirstFloorConfirm.h"
 #include "NonStructOptionsDialog.h"
+#include "RecordEditorDialog.h"
 #include "StructureModuleAssignDlg.h"
 #include "StageDamageDefineDialog.h"
 #include "StageDamagePlots.h"
@@ -15,11 +16,8 @@
 
 namespace {
 
-const QStringList kRecordEditorCommands = {"fileClose",        "editFirst",        "editLast", "editNext",
-                                           "editPrevious",     "editInsertRecord", "editDeleteRecord",
-                                           "Add",              "CancelCmd",        "viewList"};
-const QStringList kRecordEditorMessages = {"ChangesLost", "Duplicate", "Delete", "CannotDelete",
-                                           "Add",         "Update",    "RecordNotFound"};
+const QStringList kRecordEditorCommands = recordEditorCommandTags();
+const QStringList kRecordEditorMessages = recordEditorMessageTags();
 
 } // namespace
 
