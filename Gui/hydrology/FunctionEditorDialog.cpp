@@ -673,12 +673,13 @@ int FunctionEditorDialog::Add()
     m_function->setDescription(trimmedTrailingBlanks(m_description->text().toStdString()));
     if (!m_words.readFormFirst && !ReadFormForStore()) return 1;
     m_key = KeyOfLists();
-    const int references = m_kind.assignedNumRefs(m_key);
+    int references = m_kind.assignedNumRefs(m_key);
 
     int outcome = 0;
     if (m_copyPending) {
         outcome = AssignTakenOver();
         m_copyPending = 0;
+        if (m_words.refsAfterTakeOver) references = m_kind.assignedNumRefs(m_key);
     }
     if (IsModified()) {
         if (references > 1) {

@@ -67,6 +67,8 @@ struct FunctionEditorWords {
     bool keepStreamWhileChanged = true;      // a stream chosen while changed is put back
     bool validateOnLoad = false;             // a loaded function that does not validate is told
     bool readFormFirst = false;              // the store reads the form before it checks the name
+    bool refsAfterTakeOver = false;          // the uses that decide the question are counted after a
+                                             // pending take-over was assigned (else before)
 };
 
 class FunctionEditorDialog : public Dialog {
