@@ -662,6 +662,7 @@ void FunctionEditorDialog::RefuseStore(const QString& text)
 int FunctionEditorDialog::Add()
 {
     CommitKindEdits();
+    m_key = KeyOfLists();
     if (!m_function) NewCurrentFunction();
     if (m_words.readFormFirst && !ReadFormForStore()) return 1;
     const QString nameText = m_name->text();
@@ -672,7 +673,6 @@ int FunctionEditorDialog::Add()
     m_function->setName(trimmedTrailingBlanks(nameText.toStdString()));
     m_function->setDescription(trimmedTrailingBlanks(m_description->text().toStdString()));
     if (!m_words.readFormFirst && !ReadFormForStore()) return 1;
-    m_key = KeyOfLists();
     int references = m_kind.assignedNumRefs(m_key);
 
     int outcome = 0;

@@ -31,25 +31,11 @@ const char* const kTypeTags[5] = {"None", "Normal", "LogNormal", "Triangular", "
 
 } // namespace
 
-QString errorTypeName(int type)
-{
-    switch (type) {
-    case 0: return "None";
-    case 1: return "Normal";
-    case 2: return "Log Normal";
-    case 3: return "Triangular";
-    default: return {};
-    }
-}
-
 int computeTransformLimits(FrequencyFunction& function, QWidget* over)
 {
     const int rc = function.computeTransformErrorLimits();
     // A table without uncertainty gives its outflows as every curve: no failure.
-    if (rc == 0 || rc == kStatusNoUncertainty) return 0;
-    kit::beep();
-    showMessageBox(over, "ZEB Error", statusCodeMessage(rc));
-    return rc;
+    return errorLimitsShown(rc, over) ? 0 : rc;
 }
 
 // ---- The editor ------------------------------------------------------------------------------------
@@ -370,11 +356,7 @@ void TransformFlowPlot::Open()
         // The curves come lowest first; the sets go highest first, as their labels say.
         for (int set = 1; set <= 4; ++set) data.AddSeries(label(set), series(limits[static_cast<std::size_t>(6 - set)]));
     }
-    if (graph::Plot* plot = GetPlot()) {
-        plot->SetData(data);
-        plot->setBackgroundBrush(palette().window());
-        plot->chart()->setBackgroundBrush(palette().window());
-    }
+    drawPlotData(*this);
     PlotDialog::Open();
 }
 
