@@ -366,7 +366,7 @@ int RatingCurveDefineDialog::SetGlobalValue()
     if (confirm->RunModal() != kit::kAnswerOk) return 1;
     confirm->GetValues(m_globalStage, m_globalFirst, m_globalSecond);
 
-    const int rows = CountRows();
+    const int rows = functionRowCount(*m_table);
     function->allocate(rows, type);
     function->setGlobalError(type, m_globalStage, m_globalFirst, m_globalSecond);
     function->setName(GetNameItem()->text().toStdString());
@@ -390,17 +390,9 @@ int RatingCurveDefineDialog::SetGlobalValue()
 
 // ---- Reading the form ----------------------------------------------------------------------------------------
 
-int RatingCurveDefineDialog::CountRows() const
-{
-    int rows = 0;
-    double value = 0.0;
-    while (rows < m_table->GetRowCount() && kit::readNumber(m_table->GetCellText(rows, 0), value)) ++rows;
-    return rows;
-}
-
 bool RatingCurveDefineDialog::ReadRows(RatingCurve& function)
 {
-    const int rows = CountRows();
+    const int rows = functionRowCount(*m_table);
     const int type = ChosenType();
     if (type >= kNone) function.allocate(rows, type);
     const bool global = GlobalChosen() && type > kNone;

@@ -82,8 +82,6 @@ private:
     // The choice's command and its group of toggles enabled or disabled together.
     void SetChoiceState(const char* tag, bool enabled);
     void SelectDefine(bool global);
-    // The leading rows whose discharge reads as a number.
-    int CountRows() const;
     // Reads the rows into the function (its type, the way of the error and the global error):
     // false when the global error lacks a needed value (the function then read up to there).
     bool ReadRows(RatingCurve& function);

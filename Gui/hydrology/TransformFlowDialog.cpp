@@ -190,18 +190,10 @@ int TransformFlowDialog::TypeChosen()
     return 1;
 }
 
-int TransformFlowDialog::CountRows() const
-{
-    int rows = 0;
-    double value = 0;
-    while (rows < m_table->GetRowCount() && kit::readNumber(m_table->GetCellText(rows, 0), value)) ++rows;
-    return rows;
-}
-
 void TransformFlowDialog::ReadTable(FrequencyFunction& function)
 {
     m_table->CommitEdit();
-    const int rows = CountRows();
+    const int rows = functionRowCount(*m_table);
     const int type = ChosenType();
     if (type >= 0) {
         function.allocateTransform(rows, type);

@@ -43,7 +43,6 @@ public:
     void ReadTable(FrequencyFunction& function);
 
 private:
-    int CountRows() const;
     int TypeChosen();
     int CloseWindow();
     int Save();

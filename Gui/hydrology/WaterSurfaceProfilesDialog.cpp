@@ -375,14 +375,6 @@ int WaterSurfaceProfilesDialog::CancelChanges()
 
 // ---- Reading the form -----------------------------------------------------------------------------------
 
-int WaterSurfaceProfilesDialog::SectionRows(const Table& table) const
-{
-    int rows = 0;
-    double value = 0.0;
-    while (rows < table.GetRowCount() && kit::readNumber(table.GetCellText(rows, 0), value)) ++rows;
-    return rows;
-}
-
 bool WaterSurfaceProfilesDialog::ReadSections(const Table& table, Wsp& set, int sections, int profiles) const
 {
     const bool discharge = set.getDataType() == 1;
@@ -426,7 +418,7 @@ bool WaterSurfaceProfilesDialog::ReadFormForStore()
     const Table& table = *FrontTable();
     const int type = DischargePageShown() ? 1 : 0;
     const WspProbabilities standard = standardProbabilities();
-    const int sections = SectionRows(table);
+    const int sections = functionRowCount(table);
     const int profiles = standard.getCount();
     built->allocate(type, sections, profiles);
     built->setNumSections(sections);
@@ -448,7 +440,7 @@ int WaterSurfaceProfilesDialog::FormToProfiles(Wsp& set)
     if (GetNameItem()->text().trimmed().isEmpty()) return 0;
     const Table& table = *FrontTable();
     const WspProbabilities current = currentProbabilities();
-    const int sections = SectionRows(table);
+    const int sections = functionRowCount(table);
     const int profiles = current.getCount();
     set.allocate(DischargePageShown() ? 1 : 0, sections, profiles);
     set.setNumSections(sections);

@@ -135,8 +135,6 @@ private:
     // Fills the front table with the set: the data type picks the page; the given number of
     // profiles, discharges in the given style.
     void FillTables(const Wsp& set, int profiles, bool generalDischarges);
-    // The leading rows whose station reads as a number.
-    int SectionRows(const Table& table) const;
     // Reads stations, inverts and values of the table into the allocated set: false at the first
     // missing value.
     bool ReadSections(const Table& table, Wsp& set, int sections, int profiles) const;
