@@ -325,6 +325,7 @@ void WaterSurfaceProfilesDialog::DisplayProfiles(const Wsp& set)
 void WaterSurfaceProfilesDialog::ShowTakenOver()
 {
     if (const auto* set = static_cast<const Wsp*>(GetFunction())) DisplayProfiles(*set);
+    SetCommandState("Import", false);
 }
 
 void WaterSurfaceProfilesDialog::ClearKindItems()
@@ -391,6 +392,11 @@ bool WaterSurfaceProfilesDialog::ReadSections(const Table& table, Wsp& set, int 
             if (discharge && !kit::readNumber(table.GetCellText(s, 2 * k + 2), flow)) return false;
             set.setStageAndDischarge(s, k, stage, flow);
         }
+    }
+    // A stage-frequency set has no discharges: they are stored as -1.
+    if (!discharge && sections > 0 && profiles > 0) {
+        const std::vector<double> none(static_cast<std::size_t>(sections) * static_cast<std::size_t>(profiles), -1.0);
+        set.setDischarges(sections, profiles, none.data());
     }
     return true;
 }
