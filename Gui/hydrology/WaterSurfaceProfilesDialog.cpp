@@ -255,7 +255,7 @@ void WaterSurfaceProfilesDialog::TitleProfileColumns(const WspProbabilities& pro
     for (int c = oldStage; c < 2 + n; ++c) m_stageTable->SetColumnWidth(c, m_stageOnlyWidth);
     for (int k = 0; k < n; ++k)
         m_stageTable->SetColumnTitle(k + 2, k < probabilities.getCount() ? probabilityTitle(probabilities.getProbability(k)) : QString());
-    if (n > 0) levelOneGroupAt(*m_stageTable, 2, 1 + n)->SetTitle(stageTitle);
+    if (n > 0) levelOneGroupAt(*m_stageTable, 2, 1 + n)->SetTitle(QString(stageTitle).replace('\n', ' '));
     for (Table* table : {m_dischargeTable, m_stageTable}) {
         table->SetColumnTitle(1, replaceFirst(table->GetColumnTitle(1), "%Units%", distanceUnitsText()));
         table->update();
