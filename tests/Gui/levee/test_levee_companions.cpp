@@ -5,6 +5,7 @@
 
 #include "levee_fixture.h"
 
+#include "HydrologyTexts.h"
 #include "LeveePlots.h"
 #include "LeveeReports.h"
 
@@ -12,6 +13,8 @@
 #include "ResultWindowBases.h"
 
 #include "Plot.h"
+
+#include "StatusCodes.h"
 
 #include <QCheckBox>
 #include <QItemSelectionModel>
@@ -228,6 +231,12 @@ TEST_F(LeveeCompanionTest, UniformKeepsElevationAndHeightWithTheModelsNoticePerR
     WaveOvertoppingDialog* wave = openWave(editor);
     chooseType(wave, "Uniform");
     wave->GetWaveHeightTable()->SetCellText(0, 2, "0.2");
+    // Its plot: the model refuses the uniform error limits (36), told, and no window opens.
+    notices.clear();
+    wave->IssueCommand("PlotHeightCmd");
+    ASSERT_GE(notices.count(), 1);
+    EXPECT_EQ(notices.records().back().text, statusCodeMessage(kStatusInvalidRecord));
+    EXPECT_EQ(openWindowOf<WaveHeightPlot>(), nullptr);
     notices.clear();
     wave->IssueCommand("SaveCmd");
     EXPECT_EQ(notices.count(), 3);
