@@ -5,11 +5,13 @@
 #include "ExpectDamageReportsDialog.h"
 #include "FileOps.h"
 #include "HydrologyWindows.h"
+#include "LeveeWindows.h"
 
 void registerZebWindows()
 {
     registerStudyWindows();
     registerHydrologyWindows();
+    registerLeveeWindows();
     registerEconomicsWindows();
     registerEconomicDataWindows();
     registerResultsWindows();

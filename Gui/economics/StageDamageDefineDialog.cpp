@@ -47,10 +47,8 @@ FunctionEditorWords stageDamageWords()
     words.renameText = "Duplicate Damage Function Name!  Modify or Enter New Name.";
     words.deleteQuestion = "Delete Stage-Damage Function \"%s\"?";
     words.copyErrorText = "Error Copying Damage Function";
-    words.sharedQuestion = "SavePYSRC";
-    // A function the computation stored is shown as it is; the computations check it.
-    words.validatesShown = false;
-    words.beepsWithoutName = true;
+    words.allUsesMessage = "SavePYSRC";
+    words.refusalBeeps = true;
     return words;
 }
 
@@ -291,10 +289,12 @@ void StageDamageDefineDialog::EnableKindItems()
     ShowErrorType();
 }
 
-void StageDamageDefineDialog::CommitKindEdits()
+void StageDamageDefineDialog::CommitKindEdits() { m_table->CommitEdit(); }
+
+bool StageDamageDefineDialog::ReadFormForStore()
 {
-    m_table->CommitEdit();
     if (AggregateDamageFunction* function = GetDamageFunction()) FormToFunction(*function);
+    return true;
 }
 
 // ---- Reading the form -------------------------------------------------------------------------------------

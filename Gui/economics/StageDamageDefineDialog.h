@@ -75,9 +75,9 @@ protected:
     void ClearKindItems() override;
     void ShowNoFunction() override;
     void EnableKindItems() override;
-    // Ends the cell edit and reads the table into the current function: "Add" stores what the
-    // form holds.
     void CommitKindEdits() override;
+    // The table read into the current function: "Add" stores what the form holds.
+    bool ReadFormForStore() override;
 
 private:
     // The "Type" choice from the current function's error type, and the error columns for it.
