@@ -5,6 +5,7 @@
 // category, and the plot and report opened from the form.
 
 #include "economics_window_fixture.h"
+#include "function_editor_support.h"
 
 #include "StageDamageDefineDialog.h"
 #include "StageDamagePlots.h"
@@ -146,18 +147,6 @@ protected:
     static void chooseType(StageDamageDefineDialog* editor, const char* tag)
     {
         editor->FindItem<QAbstractButton>(tag)->click();
-    }
-    void answerRename(const QString& name)
-    {
-        whenModalOf<RenameFunctionConfirm>([name](RenameFunctionConfirm* rename) {
-            ASSERT_NE(rename, nullptr) << "no rename confirm";
-            if (name.isEmpty()) {
-                rename->Answer(kit::kAnswerCancel);
-                return;
-            }
-            rename->FindItem<QLineEdit>("Name")->setText(name);
-            rename->Answer(kit::kAnswerOk);
-        });
     }
 };
 

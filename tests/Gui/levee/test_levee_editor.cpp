@@ -4,6 +4,7 @@
 // after the editor let its levee go.
 
 #include "levee_fixture.h"
+#include "function_editor_support.h"
 
 #include "Messages.h"
 #include "ResultWindowBases.h"
@@ -16,14 +17,6 @@ namespace {
 
 class LeveeEditorTest : public LeveeWindowTest {
 protected:
-    void answerRename(const QString& name)
-    {
-        whenModalOf<RenameFunctionConfirm>([name](RenameFunctionConfirm* rename) {
-            ASSERT_NE(rename, nullptr) << "no rename confirm";
-            rename->FindItem<QLineEdit>("Name")->setText(name);
-            rename->Answer(kit::kAnswerOk);
-        });
-    }
     // The wave heights of a levee row by row: stillwater, height and the error values its type
     // keeps.
     static std::vector<std::vector<double>> waveRows(const Levee& levee)
