@@ -36,11 +36,12 @@ void FileChooserDialog::accept()
     QDialog::accept();
 }
 
-FileChooser::FileChooser(const QString& fileType)
+FileChooser::FileChooser(const QString& fileType, const QString& dictionaryName)
 {
-    const QJsonValue entry = dictionary("File Types").value(fileType);
+    const QJsonValue entry = dictionary(dictionaryName).value(fileType);
     if (!entry.isObject())
-        throw Failure("The file type \"" + fileType.toStdString() + "\" is not in the dictionary \"File Types\".");
+        throw Failure("The file type \"" + fileType.toStdString() + "\" is not in the dictionary \"" +
+                      dictionaryName.toStdString() + "\".");
     const QJsonObject type = entry.toObject();
     QStringList patterns;
     for (const QJsonValue& pattern : type.value("patterns").toArray()) patterns << pattern.toString();
@@ -54,7 +55,7 @@ QString FileChooser::Run(QWidget* owner)
     FileChooserDialog dialog(owner);
     dialog.setWindowTitle(m_title);
     dialog.setNameFilter(m_filter);
-    dialog.setDirectory(m_folder);
+    dialog.setDirectory(m_preset.isEmpty() ? m_folder : QFileInfo(m_preset).absolutePath());
     if (m_mode == Mode::NewFile) {
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
@@ -63,6 +64,7 @@ QString FileChooser::Run(QWidget* owner)
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFile);
     }
+    if (!m_preset.isEmpty()) dialog.selectFile(QFileInfo(m_preset).fileName());
     dialog.checkChoice = m_check;
     dialog.typeExtension = m_extension;
     if (dialog.exec() != QDialog::Accepted || dialog.chosenPath.isEmpty()) return {};
