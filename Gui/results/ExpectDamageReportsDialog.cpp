@@ -3,6 +3,12 @@
 #include "EquivalAnnualDamgDialog.h"
 #include "EvalPlansByYearDialog.h"
 #include "ExpectReports.h"
+#include "EquivDamageReportsDialog.h"
+#include "ExpectPlots.h"
+#include "ExpectReachReports.h"
+#include "ImportExportDialogs.h"
+#include "ImportSidDialog.h"
+#include "ProjectPerformanceDialog.h"
 
 #include "Comboboxes.h"
 #include "HostWindows.h"
@@ -358,4 +364,10 @@ void registerResultsWindows()
          {"PlanNotOpened", "MonteCarloNeedsUncertainty", "NoCategoriesNoReport", "NoDamageCategories", "NoWarningLog",
           "WarningLogNotOpened"}});
     registerExpectReports();
+    registerImportExportWindows();
+    registerImportSidWindow();
+    registerProjectPerformanceWindows();
+    registerExpectReachReports();
+    registerExpectPlots();
+    registerEquivalentReportWindows();
 }

@@ -124,9 +124,14 @@ QString ExpectReportWindow::CellText(int, const char* item) { return QString::fr
 bool ExpectReportWindow::FillFromReport(int number, const std::vector<std::string>& args, int blankColumn,
                                         ResultsLogWriter* log)
 {
+    GetTable()->SetRowCount(0);
+    return FillFromReport(QueryObject::createReport(number, args), blankColumn, log);
+}
+
+bool ExpectReportWindow::FillFromReport(std::unique_ptr<QueryObject> report, int blankColumn, ResultsLogWriter* log)
+{
     Table* table = GetTable();
     table->SetRowCount(0);
-    std::unique_ptr<QueryObject> report = QueryObject::createReport(number, args);
     if (!report) {
         kit::beep();
         return false;
@@ -179,26 +184,38 @@ void ExpectReportWindow::JustifyColumns(int lastNameColumn)
 
 QString ExpectReportWindow::UncertaintyText(bool streamOfReach) const
 {
+    return uncertaintyText(findRunParameters({m_selection.planName}, {m_selection.year}, streamOfReach));
+}
+
+FoundRunParameters findRunParameters(const std::vector<std::string>& plans, const std::vector<std::string>& years,
+                                     bool streamOfReach)
+{
+    FoundRunParameters found;
     Study* study = getStudy();
-    if (!study || !study->mp_streamList || !study->mp_theEadResultsAssignedManager) return " ";
+    if (!study || !study->mp_streamList || !study->mp_theEadResultsAssignedManager) return found;
     const std::vector<Stream> streams = readAllEntries<Stream>(*study->mp_streamList);
     std::vector<DamageReach> reaches = readEveryReach(*study);
-    for (const Stream& stream : streams) {
-        for (DamageReach& reach : reaches) {
-            const std::string streamName =
-                trimmedTrailingBlanks(streamOfReach ? reach.getStreamName() : stream.getName());
-            EADResult result;
-            if (study->mp_theEadResultsAssignedManager->getResultByNames(result, m_selection.planName,
-                                                                         m_selection.year, streamName,
-                                                                         trimmedTrailingBlanks(reach.getName()), "") != 0)
-                continue;
-            int uncertainty = 0;
-            double probability = 0, damage = 0;
-            result.getRunParameters(uncertainty, probability, damage);
-            return uncertainty ? "Uncertainty" : "No Uncertainty";
-        }
-    }
-    return " ";
+    for (const std::string& plan : plans)
+        for (const Stream& stream : streams)
+            for (DamageReach& reach : reaches)
+                for (const std::string& year : years) {
+                    const std::string streamName =
+                        trimmedTrailingBlanks(streamOfReach ? reach.getStreamName() : stream.getName());
+                    EADResult result;
+                    if (study->mp_theEadResultsAssignedManager->getResultByNames(
+                            result, plan, year, streamName, trimmedTrailingBlanks(reach.getName()), "") != 0)
+                        continue;
+                    found.found = true;
+                    result.getRunParameters(found.uncertainty, found.probability, found.damage);
+                    return found;
+                }
+    return found;
+}
+
+QString uncertaintyText(const FoundRunParameters& found)
+{
+    if (!found.found) return " ";
+    return found.uncertainty ? "Uncertainty" : "No Uncertainty";
 }
 
 // ---- ExpectReport1: data-management summary ------------------------------------------------------

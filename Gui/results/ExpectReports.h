@@ -28,7 +28,23 @@ struct ReportSelection {
     std::string year;
     std::string streamName;
     std::string reachName;
+    std::string reachDescription;
 };
+
+// The run parameters of the first stored expected-annual-damage result that reads, walking the
+// plans, the streams (list order), every damage reach of the reach list for each stream, then
+// the years; the stream of each reach is taken from the reach itself (streamOfReach) or from the
+// stream walked.
+struct FoundRunParameters {
+    bool found = false;
+    int uncertainty = 0;
+    double probability = 0;
+    double damage = 0;
+};
+FoundRunParameters findRunParameters(const std::vector<std::string>& plans, const std::vector<std::string>& years,
+                                     bool streamOfReach);
+// "Uncertainty" or "No Uncertainty" by the run parameters found, one blank when none.
+QString uncertaintyText(const FoundRunParameters& found);
 
 // The results log of the open study as the report windows write it: every line ends with a line
 // end and a flush.
@@ -67,6 +83,8 @@ protected:
     // (one blank before the item of the column blankColumn); a line end after each row. Without a
     // report object: one beep, the table empty, false.
     bool FillFromReport(int number, const std::vector<std::string>& args, int blankColumn, ResultsLogWriter* log);
+    // The same from a report object made (none: one beep, the table empty, false).
+    bool FillFromReport(std::unique_ptr<QueryObject> report, int blankColumn, ResultsLogWriter* log);
     // The text a cell takes for the item (the item itself).
     virtual QString CellText(int column, const char* item);
     // Column titles from the start column on: the k-th analysis year ("NAME" order) in place of

@@ -1,0 +1,185 @@
+#include "ProjectPerformanceDialog.h"
+
+#include "PerformanceReports.h"
+
+#include "ComputationWindows.h"
+
+#include "Comboboxes.h"
+#include "HostWindows.h"
+#include "MainDialog.h"
+#include "Messages.h"
+
+#include "ClassRegistry.h"
+#include "KitFailure.h"
+#include "Notices.h"
+#include "Resources.h"
+
+#include "PlanList.h"
+#include "Study.h"
+#include "TextUtil.h"
+#include "Year.h"
+#include "YearList.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLabel>
+#include <QSignalBlocker>
+
+namespace {
+
+QString selected(const QComboBox* box) { return box && box->currentIndex() >= 0 ? box->itemText(box->currentIndex()) : QString(); }
+
+} // namespace
+
+const QStringList& ProjectPerformanceDialog::ToggleTags()
+{
+    static const QStringList tags = {"Stages", "DmgReach", "PlnDmgReach"};
+    return tags;
+}
+
+void ProjectPerformanceDialog::LoadInit(QWidget* form)
+{
+    QWidget* info = form->findChild<QWidget*>("Info");
+    if (info) {
+        m_plan = DescriptionCombobox::FromTag(info, "Plan");
+        m_year = info->findChild<QComboBox*>("Year");
+    }
+    Dialog::LoadInit(form);
+    if (info) {
+        m_planLabel = info->findChild<QLabel*>("pTag");
+        m_yearLabel = info->findChild<QLabel*>("yTag");
+    }
+    if (m_plan) m_plan->SetNotify([this](ComboboxBase&, int kind) {
+            if (kind != 0) UpdateCommandStates();
+        });
+    if (m_year) connect(m_year, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] { UpdateCommandStates(); });
+    for (const QString& tag : ToggleTags())
+        if (auto* toggle = FindItem<QAbstractButton>(tag))
+            connect(toggle, &QAbstractButton::toggled, this, [this, tag] { ReportClicked(tag); });
+    InstallCommands({
+        {"DisplayReport", [this](kit::Window&) { return DisplayReport(); },
+         [this](kit::Window&) { return CanDisplayReport(); }},
+        {"CloseCmd", [this](kit::Window&) { return Close(), 1; }, {}},
+    });
+}
+
+void ProjectPerformanceDialog::Open()
+{
+    Study* study = getStudy();
+    if (m_plan) {
+        const QSignalBlocker quiet(m_plan);
+        m_plan->RemoveAllValues();
+        if (study && study->mp_planList) {
+            PlanList& plans = *study->mp_planList;
+            plans.savePosition();
+            for (const ZbObjectDataIndexed& entry : plans.getRecordList(DbfFileZbDataManager::kOrderNameSort)) {
+                if (entry.getId() <= 0) break;
+                m_plan->AppendValue({QString::fromStdString(trimmedTrailingBlanks(entry.getName())), entry.getId(),
+                                     QString::fromStdString(trimmedTrailingBlanks(entry.getDescription()))});
+            }
+            plans.restorePosition();
+        }
+        m_plan->SelectIndex(-1);
+    }
+    if (m_year) {
+        const QSignalBlocker quiet(m_year);
+        m_year->clear();
+        if (study && study->mp_yearList) {
+            YearList& years = *study->mp_yearList;
+            years.setOrder(DbfFileZbDataManager::kOrderName);
+            for (int more = years.goFirst(); more == 0; more = years.goNext()) {
+                Year year;
+                if (years.readCurrent(year) == 0 && year.getYear() > 0) m_year->addItem(QString::number(year.getYear()));
+            }
+        }
+        m_year->setCurrentIndex(-1);
+    }
+    for (const QString& tag : ToggleTags())
+        if (auto* toggle = FindItem<QAbstractButton>(tag)) {
+            const QSignalBlocker quiet(toggle);
+            toggle->setChecked(tag == "Stages");
+        }
+    enableChoosers(true, false);
+    UpdateCommandStates();
+    Dialog::Open();
+}
+
+void ProjectPerformanceDialog::enableChoosers(bool plan, bool year)
+{
+    for (QWidget* item : {static_cast<QWidget*>(m_plan), static_cast<QWidget*>(m_planLabel)})
+        if (item) item->setEnabled(plan);
+    for (QWidget* item : {static_cast<QWidget*>(m_year), static_cast<QWidget*>(m_yearLabel)})
+        if (item) item->setEnabled(year);
+}
+
+void ProjectPerformanceDialog::ReportClicked(const QString& tag)
+{
+    for (const QString& other : ToggleTags()) {
+        auto* toggle = FindItem<QAbstractButton>(other);
+        if (other == tag || !toggle) continue;
+        const QSignalBlocker quiet(toggle);
+        toggle->setChecked(false);
+    }
+    if (tag == "Stages") enableChoosers(true, false);
+    else if (tag == "DmgReach") enableChoosers(true, true);
+    else enableChoosers(false, true);
+    UpdateCommandStates();
+}
+
+bool ProjectPerformanceDialog::CanDisplayReport() const
+{
+    auto chosen = [](const QComboBox* box) { return !box || !box->isEnabled() || box->currentIndex() >= 0; };
+    return chosen(m_plan) && chosen(m_year);
+}
+
+int ProjectPerformanceDialog::DisplayReport()
+{
+    ReportSelection selection;
+    if (m_plan && m_plan->currentIndex() >= 0) {
+        const ComboboxValue plan = m_plan->ValueAt(m_plan->currentIndex());
+        selection.planName = plan.title.toStdString();
+        selection.planDescription = plan.description.toStdString();
+    }
+    selection.year = selected(m_year).toStdString();
+    auto isOn = [this](const char* tag) {
+        auto* toggle = FindItem<QAbstractButton>(tag);
+        return toggle && toggle->isChecked();
+    };
+    QString entry;
+    if (isOn("Stages")) {
+        Study* study = getStudy();
+        if (!study || !study->mp_yearList || study->mp_yearList->getRecordCount() <= 0) {
+            kit::beep();
+            askUser(this, messageText("NoYears"), 0, 0);
+            return 1;
+        }
+        entry = "StagesReport";
+    } else if (isOn("DmgReach")) {
+        entry = "ReachReport";
+    } else if (isOn("PlnDmgReach")) {
+        entry = "plnDmgRchReport";
+    } else {
+        return 1;
+    }
+    try {
+        QString tag = kit::hasDictionary("PerformanceReports") ? kit::dictionaryText("PerformanceReports", entry) : QString();
+        if (tag.isEmpty()) tag = entry;
+        kit::Window* window = kit::loadWindow(tag);
+        if (auto* report = dynamic_cast<ExpectReportWindow*>(window)) report->SetSelection(selection);
+        if (MainDialog* main = MainDialog::Instance()) window->SetLeader(main);
+        placeAtOffset(*window, *this);
+        window->Open();
+    } catch (const kit::Failure& failure) {
+        showMessageBox(this, "ZEB Error", QString::fromStdString(failure.what()));
+    }
+    return 1;
+}
+
+void registerProjectPerformanceWindows()
+{
+    QStringList items = {"Info", "Plan", "Year", "pTag", "yTag", "sTag", "Reports", "Performance"};
+    items << ProjectPerformanceDialog::ToggleTags();
+    kit::registerClass<ProjectPerformanceDialog>(
+        "ProjectPerformanceDialog", "Dialog", {{"ProjectPerformance"}, items, {"DisplayReport", "CloseCmd"}, {"NoYears"}});
+    registerPerformanceReports();
+}
