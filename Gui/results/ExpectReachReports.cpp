@@ -148,9 +148,8 @@ std::string ExpectReachReportWindow::ResultDate()
                                                                 m_selection.streamName, m_selection.reachName, "") != 0)
         return {};
     std::string date;
-    if (m_result.getDate(date) != 0) return {};
+    m_dateValid = m_result.getDate(date);
     m_dateText = date.substr(0, 80);
-    m_dateValid = 1;
     return m_dateText;
 }
 
