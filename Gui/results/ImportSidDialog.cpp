@@ -67,7 +67,8 @@ void ImportSidDialog::fill()
 void ImportSidDialog::Open()
 {
     fill();
-    SetCommandState("Import", false);
+    // Nothing chosen: "Import" is disabled by its rule.
+    UpdateCommandStates();
     Dialog::Open();
 }
 
