@@ -70,7 +70,6 @@ void ExpectPlotWindow::Open()
     }
     data.x().clear();
     data.ClearSeries();
-
     std::unique_ptr<QueryObject> report = QueryObject::createReport(
         kind.report, {m_selection.planName, m_selection.year, m_selection.streamName, m_selection.reachName});
     // The plot runs the report once more, as the report window does not hand it over.
@@ -99,6 +98,8 @@ void ExpectPlotWindow::DrawReport(QueryObject& report, const Kind& kind)
         return series == 0 ? columns - 1 : 2 + series;
     };
     graph::PlotData& data = GetData();
+    data.x().clear();
+    data.ClearSeries();
     std::vector<std::vector<double>> values(static_cast<std::size_t>(seriesCount));
     int more = report.getRowCount() > 0 ? 1 : 0;
     if (more && kind.fromSecondRow) more = report.nextRow();

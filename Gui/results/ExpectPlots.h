@@ -25,7 +25,6 @@ public:
     // the probability axis, the points of the report, then the kit's open.
     void Open() override;
 
-protected:
     struct Kind {
         int report;                 // the report object's number
         bool probabilityAxis;       // x: the deviate of item 0, else item 0 itself
@@ -35,6 +34,10 @@ protected:
         QString yPlaceholder;       // replaced in "YTitle" (empty: none)
     };
     virtual Kind PlotKind() const = 0;
+    // The points of the report's rows as the kind draws them, into the window's data.
+    void DrawReport(QueryObject& report, const Kind& kind);
+
+protected:
     // The text of the y title's placeholder.
     virtual QString YUnits() const;
     // The legend of series k (from the "PlotSetup" entry's "Series<k>").
@@ -43,50 +46,57 @@ protected:
     virtual bool HeaderUnits() const { return true; }
 
     ReportSelection m_selection;
-
-private:
-    void DrawReport(QueryObject& report, const Kind& kind);
 };
 
 class ExpectPlot2 : public ExpectPlotWindow {
     Q_OBJECT
-protected:
+public:
     Kind PlotKind() const override { return {21, false, true, {2}, {}}; }
+
+protected:
     bool HeaderUnits() const override { return false; }
 };
 
 class ExpectPlot7 : public ExpectPlotWindow {
     Q_OBJECT
-protected:
+public:
     Kind PlotKind() const override { return {10, true, false, {1, 2}, "%Units%"}; }
+
+protected:
     bool HeaderUnits() const override { return false; }
 };
 
 class ExpectPlot14 : public ExpectPlotWindow {
     Q_OBJECT
-protected:
+public:
     Kind PlotKind() const override { return {25, true, true, {1}, "%units%"}; }
+
+protected:
     QString YUnits() const override;
 };
 
 class ExpectPlot15 : public ExpectPlotWindow {
     Q_OBJECT
-protected:
+public:
     Kind PlotKind() const override { return {17, true, true, {}, "%Units%"}; }
+
+protected:
     // Series k from 1: the k-th damage category ("NAME" order).
     QString SeriesLegend(int k) override;
 };
 
 class ExpectPlot16 : public ExpectPlotWindow {
     Q_OBJECT
-protected:
+public:
     Kind PlotKind() const override { return {26, true, true, {1}, "%Units%"}; }
+
+protected:
     QString YUnits() const override;
 };
 
 class ExpectPlot17 : public ExpectPlotWindow {
     Q_OBJECT
-protected:
+public:
     Kind PlotKind() const override { return {24, true, true, {1, 2, 3}, "%Units%"}; }
 };
 

@@ -25,10 +25,6 @@ public:
     // "PlotReport": a new plot window of the entry, with the selection, centred over the report.
     int PlotReport();
 
-protected:
-    // The "ExpectedPlots" entry "PlotReport" opens (none: the window has no plot).
-    virtual QString PlotEntry() const { return {}; }
-
     struct FillRule {
         bool firstRowPassed = false;   // the report's first row is not shown
         bool columnsOneTwoDropped = false;
@@ -37,8 +33,14 @@ protected:
         // The text of a shown item by its report column.
         std::function<QString(int column, const char* item)> cell;
     };
-    // Fills the table from the report (the row count 0 first; none: one beep).
+    // Fills the table from the report (the row count 0 first; none: one beep): a row whose
+    // probability is too small stays empty and its log line ends at once.
     void FillReachTable(std::unique_ptr<QueryObject> report, const FillRule& rule, ResultsLogWriter* log);
+
+protected:
+    // The "ExpectedPlots" entry "PlotReport" opens (none: the window has no plot).
+    virtual QString PlotEntry() const { return {}; }
+
     std::vector<std::string> ReachArgs() const;
     // "%Units%" of the title of the level-1 column group over the column.
     void ReplaceGroupUnits(int column, const QString& units);
