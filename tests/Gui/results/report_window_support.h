@@ -50,8 +50,11 @@ protected:
     // line that begins with the text, each split at tabs, up to the first empty line.
     std::vector<QStringList> taboutRows(DemoStudies::State state, const std::string& file, const QString& heading)
     {
-        const fs::path copy = copyDemo(state, "Tabout");
-        EXPECT_EQ(runConsole(studies.path(), "tabout", {copy.string()}), 0);
+        const fs::path copy = studies.path() / ("Tabout" + std::to_string(static_cast<int>(state)));
+        if (!fs::exists(copy)) {
+            copyDemo(state, copy.filename().string());
+            EXPECT_EQ(runConsole(studies.path(), "tabout", {copy.string()}), 0);
+        }
         const QStringList lines = QString::fromStdString(readAll(copy / file)).remove('\r').split('\n');
         std::vector<QStringList> rows;
         const int at = static_cast<int>(std::find_if(lines.begin(), lines.end(), [&](const QString& line) {
