@@ -28,7 +28,7 @@ struct ReportSelection {
     std::string year;
     std::string streamName;
     std::string reachName;
-    std::string reachDescription;
+    std::string reachDescription = {};
 };
 
 // The run parameters of the first stored expected-annual-damage result that reads, walking the

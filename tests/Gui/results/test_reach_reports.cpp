@@ -285,6 +285,8 @@ TEST_F(ReachReportsTest, PlotsDrawTheRowsOfTheirReportsOnTheProbabilityAxis)
     EXPECT_EQ(damage->GetData().series()[0].y[20], static_cast<float>(reportItemNumber(damageRows[21].back().c_str())));
     EXPECT_EQ(damage->GetData().series()[1].y[20], static_cast<float>(reportItemNumber(damageRows[21][3].c_str())));
     // The reach summary's plot is the same class, made from the entry "ExpectPlot3".
+    damage->Close();
+    settle();
     auto* summaryPlot = plotOf<ExpectPlot15>(*openReport("ExpectReport3", kLower));
     EXPECT_EQ(summaryPlot->GetTag(), "ExpectPlot3");
 
