@@ -1,6 +1,7 @@
 #include "EquivDamageReportsDialog.h"
 
 #include "EquivReports.h"
+#include "ResultChoosers.h"
 
 #include "Comboboxes.h"
 #include "HostWindows.h"
@@ -39,44 +40,21 @@ void EquivDamageReportsDialog::LoadInit(QWidget* form)
     if (m_plan) m_plan->SetNotify([this](ComboboxBase&, int kind) {
             if (kind != 0) UpdateCommandStates();
         });
-    for (const QString& tag : ToggleTags())
-        if (auto* toggle = FindItem<QAbstractButton>(tag))
-            connect(toggle, &QAbstractButton::clicked, this, [this, tag] { ReportTypeClicked(tag); });
-    if (m_summary)
-        for (QRadioButton* member : m_summary->findChildren<QRadioButton*>())
-            connect(member, &QAbstractButton::toggled, this, [this](bool on) {
-                if (on) SummaryInfoChanged();
-            });
+    connectReportToggles(*this, ToggleTags(), m_summary, [this](const QString& tag) { ReportTypeClicked(tag); },
+                         [this] { SummaryInfoChanged(); });
     m_current = "DataManagement";
-    InstallCommands({
-        {"DisplayReport", [this](kit::Window&) { return DisplayReport(); },
-         [this](kit::Window&) { return CanDisplayReport(); }},
-        {"CloseCmd", [this](kit::Window&) { return Close(), 1; }, {}},
-    });
+    InstallCommands(chooserCommands(*this, [this] { return DisplayReport(); }, [this] { return CanDisplayReport(); }));
     if (m_summary) m_summary->setEnabled(false);
     enablePlan(false);
 }
 
 void EquivDamageReportsDialog::Open()
 {
-    if (m_plan) {
-        const QSignalBlocker quiet(m_plan);
-        m_plan->RemoveAllValues();
-        Study* study = getStudy();
-        if (study && study->mp_planList) {
-            PlanList& plans = *study->mp_planList;
-            plans.savePosition();
-            plans.setOrder(DbfFileZbDataManager::kOrderNameSort);
-            for (int more = plans.goFirst(); more == 0; more = plans.goNext()) {
-                Plan plan;
-                if (plans.readCurrent(plan) != 0) continue;
-                m_plan->AppendValue({QString::fromStdString(trimmedTrailingBlanks(plan.getName())), plan.getId(),
-                                     QString::fromStdString(trimmedTrailingBlanks(plan.getDescription()))});
-            }
-            plans.restorePosition();
-        }
-        m_plan->SelectIndex(-1);
-    }
+    Study* study = getStudy();
+    PlanList* plans = study ? study->mp_planList.get() : nullptr;
+    if (plans) plans->savePosition();
+    fillDescriptionBox(m_plan, plans, DbfFileZbDataManager::kOrderNameSort);
+    if (plans) plans->restorePosition();
     UpdateCommandStates();
     Dialog::Open();
 }
@@ -87,13 +65,7 @@ void EquivDamageReportsDialog::enablePlan(bool on)
     if (m_planLabel) m_planLabel->setEnabled(on);
 }
 
-QString EquivDamageReportsDialog::SummaryChoice() const
-{
-    if (!m_summary) return {};
-    for (QRadioButton* member : m_summary->findChildren<QRadioButton*>())
-        if (member->isChecked()) return member->objectName();
-    return {};
-}
+QString EquivDamageReportsDialog::SummaryChoice() const { return selectedMember(m_summary); }
 
 void EquivDamageReportsDialog::ReportTypeClicked(const QString& tag)
 {
@@ -146,17 +118,11 @@ int EquivDamageReportsDialog::DisplayReport()
     }
     const QString className = ReportClass();
     if (className.isEmpty()) return 1;
-    try {
-        QString tag = kit::hasDictionary("EquivReports") ? kit::dictionaryText("EquivReports", className) : QString();
-        if (tag.isEmpty()) tag = className;
-        kit::Window* window = kit::loadWindow(tag);
-        if (auto* report = dynamic_cast<ExpectReportWindow*>(window)) report->SetSelection(selection);
-        if (MainDialog* main = MainDialog::Instance()) window->SetLeader(main);
-        window->PlaceOver(this);
-        window->Open();
-    } catch (const kit::Failure& failure) {
-        showMessageBox(this, "ZEB Error", QString::fromStdString(failure.what()));
-    }
+    openResultWindow("EquivReports", className, *this,
+                     [&selection](kit::Window& window) {
+                         if (auto* report = dynamic_cast<ExpectReportWindow*>(&window)) report->SetSelection(selection);
+                     },
+                     ResultPlacement::Centred);
     return 1;
 }
 

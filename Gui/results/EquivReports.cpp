@@ -1,10 +1,8 @@
 #include "EquivReports.h"
 
 #include "HydrologyTexts.h"
-#include "PlanYearTable.h"
 
 #include "Table.h"
-#include "TableEditors.h"
 
 #include "ClassRegistry.h"
 #include "Notices.h"
@@ -103,15 +101,8 @@ std::unique_ptr<QueryObject> EquivReportWindow::Report(int number, bool withPlan
 void EquivReport1::LoadInit(QWidget* form)
 {
     EquivReportWindow::LoadInit(form);
-    Table* table = GetTable();
-    table->SetColumnEditor(3, newktableCheckEditor(*table));
-    for (int column = 0; column < table->GetColumnCount(); ++column) table->SetColumnReadOnly(column, 1);
-}
-
-QString EquivReport1::CellText(int column, const char* item)
-{
     // The fourth item is there exactly when the plan's results were computed with uncertainty.
-    return column == 3 ? QString(checkText(true)) : ExpectReportWindow::CellText(column, item);
+    SetCheckColumn(3);
 }
 
 void EquivReport1::Open()
@@ -229,13 +220,12 @@ void EquivReport8::Open()
 
 void registerEquivReports()
 {
-    auto tagsOf = [](const char* window) { return kit::ClassTags{{window}, {"Header", "Table"}, {}, {}}; };
     using kit::registerClass;
-    registerClass<EquivReport1>("EquivReport1", "ReportDialog", tagsOf("EquivReport1"));
-    registerClass<EquivReport3>("EquivReport3", "ReportDialog", tagsOf("EquivReport3"));
-    registerClass<EquivReport4>("EquivReport4", "ReportDialog", tagsOf("EquivReport4"));
-    registerClass<EquivReport5>("EquivReport5", "ReportDialog", tagsOf("EquivReport5"));
-    registerClass<EquivReport6>("EquivReport6", "ReportDialog", tagsOf("EquivReport6"));
-    registerClass<EquivReport7>("EquivReport7", "ReportDialog", tagsOf("EquivReport7"));
-    registerClass<EquivReport8>("EquivReport8", "ReportDialog", tagsOf("EquivReport8"));
+    registerClass<EquivReport1>("EquivReport1", "ReportDialog", reportClassTags("EquivReport1"));
+    registerClass<EquivReport3>("EquivReport3", "ReportDialog", reportClassTags("EquivReport3"));
+    registerClass<EquivReport4>("EquivReport4", "ReportDialog", reportClassTags("EquivReport4"));
+    registerClass<EquivReport5>("EquivReport5", "ReportDialog", reportClassTags("EquivReport5"));
+    registerClass<EquivReport6>("EquivReport6", "ReportDialog", reportClassTags("EquivReport6"));
+    registerClass<EquivReport7>("EquivReport7", "ReportDialog", reportClassTags("EquivReport7"));
+    registerClass<EquivReport8>("EquivReport8", "ReportDialog", reportClassTags("EquivReport8"));
 }

@@ -33,9 +33,6 @@ class EquivReport1 : public EquivReportWindow {
 public:
     void LoadInit(QWidget* form) override;
     void Open() override;
-
-protected:
-    QString CellText(int column, const char* item) override;
 };
 
 class EquivReport3 : public EquivReportWindow {

@@ -9,6 +9,7 @@
 #include "ImportExportDialogs.h"
 #include "ImportSidDialog.h"
 #include "ProjectPerformanceDialog.h"
+#include "ResultChoosers.h"
 
 #include "Comboboxes.h"
 #include "HostWindows.h"
@@ -56,11 +57,6 @@ BoxNeeds needsOf(const QString& toggle, const QString& summary)
     return {true, true, true, true};
 }
 
-QString selectedTitle(const QComboBox* box)
-{
-    return box && box->currentIndex() >= 0 ? box->itemText(box->currentIndex()) : QString();
-}
-
 } // namespace
 
 const QStringList& ExpectDamageReportsDialog::ToggleTags()
@@ -94,20 +90,10 @@ void ExpectDamageReportsDialog::LoadInit(QWidget* form)
             });
     if (m_year)
         connect(m_year, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] { SelectionChanged(m_year); });
-    for (const QString& tag : ToggleTags())
-        if (auto* toggle = FindItem<QAbstractButton>(tag))
-            connect(toggle, &QAbstractButton::clicked, this, [this, tag] { ReportTypeClicked(tag); });
-    if (m_summary)
-        for (QRadioButton* member : m_summary->findChildren<QRadioButton*>())
-            connect(member, &QAbstractButton::toggled, this, [this](bool on) {
-                if (on) SummaryInfoChanged();
-            });
+    connectReportToggles(*this, ToggleTags(), m_summary, [this](const QString& tag) { ReportTypeClicked(tag); },
+                         [this] { SummaryInfoChanged(); });
     m_current = "MonteCarlo";
-    InstallCommands({
-        {"DisplayReport", [this](kit::Window&) { return DisplayReport(); },
-         [this](kit::Window&) { return CanDisplayReport(); }},
-        {"CloseCmd", [this](kit::Window&) { return Close(), 1; }, {}},
-    });
+    InstallCommands(chooserCommands(*this, [this] { return DisplayReport(); }, [this] { return CanDisplayReport(); }));
     enableBoxes();
 }
 
@@ -121,59 +107,18 @@ void ExpectDamageReportsDialog::Open()
 void ExpectDamageReportsDialog::fillBoxes()
 {
     Study* study = getStudy();
-    for (ComboboxBase* box : {static_cast<ComboboxBase*>(m_plan), static_cast<ComboboxBase*>(m_stream),
-                              static_cast<ComboboxBase*>(m_reach)})
-        if (box) box->RemoveAllValues();
-    if (m_year) {
-        const QSignalBlocker quiet(m_year);
-        m_year->clear();
-    }
-    if (!study) return;
-    const QSignalBlocker quietPlan(m_plan);
-    const QSignalBlocker quietStream(m_stream);
-    auto fill = [](DescriptionCombobox* box, DbfFileZbDataManager* list, int order) {
-        if (!box || !list) return;
-        for (const ZbObjectDataIndexed& entry : list->getRecordList(order)) {
-            if (entry.getId() <= 0) break;
-            box->AppendValue({QString::fromStdString(trimmedTrailingBlanks(entry.getName())), entry.getId(),
-                              QString::fromStdString(trimmedTrailingBlanks(entry.getDescription()))});
-        }
-        box->SelectIndex(-1);
-    };
-    fill(m_plan, study->mp_planList.get(), DbfFileZbDataManager::kOrderNameSort);
-    fill(m_stream, study->mp_streamList.get(), DbfFileZbDataManager::kOrderName);
-    if (m_reach) m_reach->SelectIndex(-1);
-    if (m_year && study->mp_yearList) {
-        const QSignalBlocker quiet(m_year);
-        YearList& years = *study->mp_yearList;
-        years.setOrder(DbfFileZbDataManager::kOrderName);
-        for (int more = years.goFirst(); more == 0; more = years.goNext()) {
-            Year year;
-            if (years.readCurrent(year) != 0) continue;
-            if (year.getYear() > 0) m_year->addItem(QString::number(year.getYear()));
-        }
-        m_year->setCurrentIndex(-1);
-    }
+    fillDescriptionBox(m_plan, study ? study->mp_planList.get() : nullptr, DbfFileZbDataManager::kOrderNameSort);
+    fillDescriptionBox(m_stream, study ? study->mp_streamList.get() : nullptr, DbfFileZbDataManager::kOrderName);
+    fillDescriptionBox(m_reach, nullptr, DbfFileZbDataManager::kOrderName);
+    fillYearBox(m_year);
 }
 
 void ExpectDamageReportsDialog::fillReaches()
 {
     Study* study = getStudy();
-    if (!m_reach) return;
-    {
-        const QSignalBlocker quiet(m_reach);
-        m_reach->RemoveAllValues();
-        if (study && study->mp_damageReachList) {
-            DamageReachList& reaches = *study->mp_damageReachList;
-            reaches.setStreamFilterByName(trimmedTrailingBlanks(selectedTitle(m_stream).toStdString()));
-            for (const ZbObjectDataIndexed& entry : reaches.getRecordList(DbfFileZbDataManager::kOrderName)) {
-                if (entry.getId() <= 0) break;
-                m_reach->AppendValue({QString::fromStdString(trimmedTrailingBlanks(entry.getName())), entry.getId(),
-                                      QString::fromStdString(trimmedTrailingBlanks(entry.getDescription()))});
-            }
-        }
-        m_reach->SelectIndex(-1);
-    }
+    DamageReachList* reaches = study ? study->mp_damageReachList.get() : nullptr;
+    if (reaches) reaches->setStreamFilterByName(trimmedTrailingBlanks(chosenText(m_stream).toStdString()));
+    fillDescriptionBox(m_reach, reaches, DbfFileZbDataManager::kOrderName);
 }
 
 void ExpectDamageReportsDialog::SelectionChanged(QWidget* box)
@@ -204,13 +149,7 @@ void ExpectDamageReportsDialog::SummaryInfoChanged()
     UpdateCommandStates();
 }
 
-QString ExpectDamageReportsDialog::SummaryChoice() const
-{
-    if (!m_summary) return {};
-    for (QRadioButton* member : m_summary->findChildren<QRadioButton*>())
-        if (member->isChecked()) return member->objectName();
-    return {};
-}
+QString ExpectDamageReportsDialog::SummaryChoice() const { return selectedMember(m_summary); }
 
 void ExpectDamageReportsDialog::setPair(QWidget* box, QLabel* label, bool on)
 {
@@ -265,9 +204,9 @@ int ExpectDamageReportsDialog::DisplayReport()
         selection.planName = plan.title.toStdString();
         selection.planDescription = plan.description.toStdString();
     }
-    selection.year = selectedTitle(m_year).toStdString();
-    selection.streamName = selectedTitle(m_stream).toStdString();
-    selection.reachName = selectedTitle(m_reach).toStdString();
+    selection.year = chosenText(m_year).toStdString();
+    selection.streamName = chosenText(m_stream).toStdString();
+    selection.reachName = chosenText(m_reach).toStdString();
 
     if (m_current == "WarningLog") {
         openWarningLog();
@@ -311,17 +250,11 @@ void ExpectDamageReportsDialog::openReport(const QString& className, const Repor
 {
     // The class of report 16 carries the other spelling; its entry is "ExpectReport16".
     const QString entry = className == "ExpectReprot16" ? QString("ExpectReport16") : className;
-    try {
-        QString tag = kit::hasDictionary("ExpectedReports") ? kit::dictionaryText("ExpectedReports", entry) : QString();
-        if (tag.isEmpty()) tag = entry;
-        kit::Window* window = kit::loadWindow(tag);
-        if (auto* report = dynamic_cast<ExpectReportWindow*>(window)) report->SetSelection(selection);
-        if (MainDialog* main = MainDialog::Instance()) window->SetLeader(main);
-        window->PlaceOver(this);
-        window->Open();
-    } catch (const kit::Failure& failure) {
-        showMessageBox(this, "ZEB Error", QString::fromStdString(failure.what()));
-    }
+    openResultWindow("ExpectedReports", entry, *this,
+                     [&selection](kit::Window& window) {
+                         if (auto* report = dynamic_cast<ExpectReportWindow*>(&window)) report->SetSelection(selection);
+                     },
+                     ResultPlacement::Centred);
 }
 
 void ExpectDamageReportsDialog::openWarningLog()

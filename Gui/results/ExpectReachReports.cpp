@@ -1,6 +1,7 @@
 #include "ExpectReachReports.h"
 
 #include "ExpectPlots.h"
+#include "ResultChoosers.h"
 
 #include "ComputationWindows.h"
 #include "HostWindows.h"
@@ -78,17 +79,11 @@ int ExpectReachReportWindow::PlotReport()
 {
     const QString entry = PlotEntry();
     if (entry.isEmpty()) return 1;
-    try {
-        QString tag = kit::hasDictionary("ExpectedPlots") ? kit::dictionaryText("ExpectedPlots", entry) : QString();
-        if (tag.isEmpty()) tag = entry;
-        kit::Window* window = kit::loadWindow(tag);
-        if (auto* plot = dynamic_cast<ExpectPlotWindow*>(window)) plot->SetSelection(m_selection);
-        if (MainDialog* main = MainDialog::Instance()) window->SetLeader(main);
-        window->PlaceOver(this);
-        window->Open();
-    } catch (const kit::Failure& failure) {
-        showMessageBox(this, "ZEB Error", QString::fromStdString(failure.what()));
-    }
+    openResultWindow("ExpectedPlots", entry, *this,
+                     [this](kit::Window& window) {
+                         if (auto* plot = dynamic_cast<ExpectPlotWindow*>(&window)) plot->SetSelection(m_selection);
+                     },
+                     ResultPlacement::Centred);
     return 1;
 }
 
@@ -275,36 +270,42 @@ void ExpectReport7::Open()
     kit::Window::Open();
 }
 
-// ---- ExpectReport14, 16: discharge and stage against exceedance probability -------------------
+// ---- ExpectReport14, 16, 17: discharge, stage and mean damage reduced -------------------------
 
-void ExpectReport14::Open()
+void ExpectReachReportWindow::OpenCalculationTable(const std::string& title, const std::string& heading,
+                                                   const QString& units, int report, const char* format)
 {
     ResultsLogWriter log;
-    WriteReachTitle(log, "Report Exceedance Probability versus Discharge.");
-    log.line("Exceedance Probability\tDischarge");
-    replaceColumnTitle(*GetTable(), 1, "%units%", dischargeUnitText());
+    WriteReachTitle(log, title);
+    log.line(heading);
+    if (!units.isEmpty()) replaceColumnTitle(*GetTable(), 1, "%units%", units);
     FillRule rule;
     rule.log = FillRule::Log::Items;
-    rule.cell = numbersAfterFirst("%.0lf");
-    FillReachTable(QueryObject::createReport(25, ReachArgs()), rule, &log);
+    rule.cell = numbersAfterFirst(format);
+    FillReachTable(QueryObject::createReport(report, ReachArgs()), rule, &log);
     log.write("\n\n");
     log.endLine();
     kit::Window::Open();
 }
 
+void ExpectReport14::Open()
+{
+    OpenCalculationTable("Report Exceedance Probability versus Discharge.", "Exceedance Probability\tDischarge",
+                         dischargeUnitText(), 25, "%.0lf");
+}
+
 void ExpectReprot16::Open()
 {
-    ResultsLogWriter log;
-    WriteReachTitle(log, "Report Exceedance Probability versus Stage.");
-    log.line("Exceedance Probability\tStage");
-    replaceColumnTitle(*GetTable(), 1, "%units%", distanceUnitsText());
-    FillRule rule;
-    rule.log = FillRule::Log::Items;
-    rule.cell = numbersAfterFirst("%.2lf");
-    FillReachTable(QueryObject::createReport(26, ReachArgs()), rule, &log);
-    log.write("\n\n");
-    log.endLine();
-    kit::Window::Open();
+    OpenCalculationTable("Report Exceedance Probability versus Stage.", "Exceedance Probability\tStage",
+                         distanceUnitsText(), 26, "%.2lf");
+}
+
+void ExpectReport17::Open()
+{
+    OpenCalculationTable("Report Exceedance Probability versus Mean Damage Reduced.",
+                         std::string("Exceedance Probability\t") + "Without Project Total Mean Damage\t" +
+                             "With Project Total Mean Damage\t" + "Mean Damage Reduced",
+                         {}, 24, "%.2lf");
 }
 
 // ---- ExpectReport15: damage by category against exceedance probability -------------------------
@@ -326,35 +327,16 @@ void ExpectReport15::Open()
     kit::Window::Open();
 }
 
-// ---- ExpectReport17: mean damage reduced against exceedance probability -------------------------
-
-void ExpectReport17::Open()
-{
-    ResultsLogWriter log;
-    WriteReachTitle(log, "Report Exceedance Probability versus Mean Damage Reduced.");
-    log.line(std::string("Exceedance Probability\t") + "Without Project Total Mean Damage\t" +
-             "With Project Total Mean Damage\t" + "Mean Damage Reduced");
-    FillRule rule;
-    rule.log = FillRule::Log::Items;
-    rule.cell = numbersAfterFirst("%.2lf");
-    FillReachTable(QueryObject::createReport(24, ReachArgs()), rule, &log);
-    log.write("\n\n");
-    log.endLine();
-    kit::Window::Open();
-}
-
 void registerExpectReachReports()
 {
-    auto tagsOf = [](const char* window, bool plot) {
-        return kit::ClassTags{{window}, {"Header", "Table"}, plot ? QStringList{"PlotReport"} : QStringList{}, {}};
-    };
     using kit::registerClass;
-    registerClass<ExpectReport2>("ExpectReport2", "ReportDialog", tagsOf("ExpectReport2", true));
-    registerClass<ExpectReport3>("ExpectReport3", "ReportDialog", tagsOf("ExpectReport3", true));
-    registerClass<ExpectReport4>("ExpectReport4", "ReportDialog", tagsOf("ExpectReport4", false));
-    registerClass<ExpectReport7>("ExpectReport7", "ReportDialog", tagsOf("ExpectReport7", true));
-    registerClass<ExpectReport14>("ExpectReport14", "ReportDialog", tagsOf("ExpectReport14", true));
-    registerClass<ExpectReport15>("ExpectReport15", "ReportDialog", tagsOf("ExpectReport15", true));
-    registerClass<ExpectReprot16>("ExpectReprot16", "ReportDialog", tagsOf("ExpectReport16", true));
-    registerClass<ExpectReport17>("ExpectReport17", "ReportDialog", tagsOf("ExpectReport17", true));
+    const QStringList plot = {"PlotReport"};
+    registerClass<ExpectReport2>("ExpectReport2", "ReportDialog", reportClassTags("ExpectReport2", plot));
+    registerClass<ExpectReport3>("ExpectReport3", "ReportDialog", reportClassTags("ExpectReport3", plot));
+    registerClass<ExpectReport4>("ExpectReport4", "ReportDialog", reportClassTags("ExpectReport4"));
+    registerClass<ExpectReport7>("ExpectReport7", "ReportDialog", reportClassTags("ExpectReport7", plot));
+    registerClass<ExpectReport14>("ExpectReport14", "ReportDialog", reportClassTags("ExpectReport14", plot));
+    registerClass<ExpectReport15>("ExpectReport15", "ReportDialog", reportClassTags("ExpectReport15", plot));
+    registerClass<ExpectReprot16>("ExpectReprot16", "ReportDialog", reportClassTags("ExpectReport16", plot));
+    registerClass<ExpectReport17>("ExpectReport17", "ReportDialog", reportClassTags("ExpectReport17", plot));
 }

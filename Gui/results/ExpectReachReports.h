@@ -50,6 +50,11 @@ protected:
     void WriteReachTitle(ResultsLogWriter& log, const std::string& title);
     // The date of the stored result (empty when it does not read).
     std::string ResultDate();
+    // The tables of 14, 16 and 17: the title lines, the heading line, the unit text in the title
+    // of column 1 (when given), every row with the numbers after the first printed with the
+    // format, each shown item and a tab into the log, and the closing lines.
+    void OpenCalculationTable(const std::string& title, const std::string& heading, const QString& units, int report,
+                              const char* format);
 };
 
 class ExpectReport2 : public ExpectReachReportWindow {

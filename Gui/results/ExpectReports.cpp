@@ -119,7 +119,18 @@ void ExpectReportWindow::ReplaceCommonPlaceholders(const std::string& label, boo
     ReplaceHeaderText("%progver%", toQt(label));
 }
 
-QString ExpectReportWindow::CellText(int, const char* item) { return QString::fromUtf8(item); }
+QString ExpectReportWindow::CellText(int column, const char* item)
+{
+    return column == m_checkColumn ? QString(checkText(true)) : QString::fromUtf8(item);
+}
+
+void ExpectReportWindow::SetCheckColumn(int column)
+{
+    Table* table = GetTable();
+    table->SetColumnEditor(column, newktableCheckEditor(*table));
+    for (int c = 0; c < table->GetColumnCount(); ++c) table->SetColumnReadOnly(c, 1);
+    m_checkColumn = column;
+}
 
 bool ExpectReportWindow::FillFromReport(int number, const std::vector<std::string>& args, int blankColumn,
                                         ResultsLogWriter* log)
@@ -223,15 +234,8 @@ QString uncertaintyText(const FoundRunParameters& found)
 void ExpectReport1::LoadInit(QWidget* form)
 {
     ExpectReportWindow::LoadInit(form);
-    Table* table = GetTable();
-    table->SetColumnEditor(4, newktableCheckEditor(*table));
-    for (int column = 0; column < table->GetColumnCount(); ++column) table->SetColumnReadOnly(column, 1);
-}
-
-QString ExpectReport1::CellText(int column, const char* item)
-{
     // The fifth item is there exactly when the results were computed with uncertainty.
-    return column == 4 ? QString(checkText(true)) : ExpectReportWindow::CellText(column, item);
+    SetCheckColumn(4);
 }
 
 void ExpectReport1::Open()
@@ -442,21 +446,20 @@ void ExpectReport13::WriteHistograms(const std::string& planName, const std::str
     }
 }
 
+kit::ClassTags reportClassTags(const QString& window, const QStringList& commands, const QStringList& messages)
+{
+    return {{window}, {"Header", "Table"}, commands, messages};
+}
+
 void registerExpectReports()
 {
-    const kit::ClassTags tags{{}, {"Header", "Table"}, {}, {}};
-    auto withWindow = [&tags](const char* tag) {
-        kit::ClassTags own = tags;
-        own.windows = {tag};
-        return own;
-    };
-    kit::registerClass<ExpectReport1>("ExpectReport1", "ReportDialog", withWindow("ExpectReport1"));
-    kit::registerClass<ExpectReport5>("ExpectReport5", "ReportDialog", withWindow("ExpectReport5"));
-    kit::registerClass<ExpectReport6>("ExpectReport6", "ReportDialog", withWindow("ExpectReport6"));
-    kit::registerClass<ExpectReport8>("ExpectReport8", "ReportDialog", withWindow("ExpectReport8"));
-    kit::registerClass<ExpectReport9>("ExpectReport9", "ReportDialog", withWindow("ExpectReport9"));
-    kit::registerClass<ExpectReport10>("ExpectReport10", "ReportDialog", withWindow("ExpectReport10"));
-    kit::registerClass<ExpectReport11>("ExpectReport11", "ReportDialog", withWindow("ExpectReport11"));
-    kit::registerClass<ExpectReport12>("ExpectReport12", "ReportDialog", withWindow("ExpectReport12"));
-    kit::registerClass<ExpectReport13>("ExpectReport13", "ReportDialog", withWindow("ExpectReport13"));
+    kit::registerClass<ExpectReport1>("ExpectReport1", "ReportDialog", reportClassTags("ExpectReport1"));
+    kit::registerClass<ExpectReport5>("ExpectReport5", "ReportDialog", reportClassTags("ExpectReport5"));
+    kit::registerClass<ExpectReport6>("ExpectReport6", "ReportDialog", reportClassTags("ExpectReport6"));
+    kit::registerClass<ExpectReport8>("ExpectReport8", "ReportDialog", reportClassTags("ExpectReport8"));
+    kit::registerClass<ExpectReport9>("ExpectReport9", "ReportDialog", reportClassTags("ExpectReport9"));
+    kit::registerClass<ExpectReport10>("ExpectReport10", "ReportDialog", reportClassTags("ExpectReport10"));
+    kit::registerClass<ExpectReport11>("ExpectReport11", "ReportDialog", reportClassTags("ExpectReport11"));
+    kit::registerClass<ExpectReport12>("ExpectReport12", "ReportDialog", reportClassTags("ExpectReport12"));
+    kit::registerClass<ExpectReport13>("ExpectReport13", "ReportDialog", reportClassTags("ExpectReport13"));
 }

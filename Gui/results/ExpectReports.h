@@ -14,6 +14,8 @@
 
 #include "FileOutStream.h"
 
+#include "ClassRegistry.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -85,8 +87,11 @@ protected:
     bool FillFromReport(int number, const std::vector<std::string>& args, int blankColumn, ResultsLogWriter* log);
     // The same from a report object made (none: one beep, the table empty, false).
     bool FillFromReport(std::unique_ptr<QueryObject> report, int blankColumn, ResultsLogWriter* log);
-    // The text a cell takes for the item (the item itself).
+    // The text a cell takes for the item: the item itself; "True" in the check-box column.
     virtual QString CellText(int column, const char* item);
+    // The column becomes a check-box column, whose item is there exactly when its box is on;
+    // every column becomes read-only.
+    void SetCheckColumn(int column);
     // Column titles from the start column on: the k-th analysis year ("NAME" order) in place of
     // "%Year%", its text and a tab into the log; "%Year%" of the remaining columns becomes a
     // blank; then the log line ends.
@@ -112,6 +117,9 @@ protected:
     VersionInfo* Versions() const;
 
     ReportSelection m_selection;
+
+private:
+    int m_checkColumn = -1;
 };
 
 class ExpectReport1 : public ExpectReportWindow {
@@ -119,9 +127,6 @@ class ExpectReport1 : public ExpectReportWindow {
 public:
     void LoadInit(QWidget* form) override;
     void Open() override;
-
-protected:
-    QString CellText(int column, const char* item) override;
 };
 
 class ExpectReport5 : public ExpectReportWindow {
@@ -174,6 +179,10 @@ public:
     // into the results log.
     virtual void WriteHistograms(const std::string& planName, const std::string& year);
 };
+
+// The tags a report window class is checked for: its window, "Header" and "Table", its
+// commands and the messages it asks for.
+kit::ClassTags reportClassTags(const QString& window, const QStringList& commands = {}, const QStringList& messages = {});
 
 // The classes of the summary reports in the class registry.
 void registerExpectReports();

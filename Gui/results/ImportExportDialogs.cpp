@@ -36,6 +36,19 @@ QString failureLine(int code, const char* fileTag, const char* logTag, const cha
     }
 }
 
+// The window closes and the chooser runs; the file chosen goes to the routine, and a chooser left
+// without a file runs nothing.
+int closeAndChoose(kit::Window& window, kit::FileChooser& chooser, kit::FileChooser::Mode mode, const char* title,
+                   const std::function<void(const QString&)>& routine)
+{
+    chooser.SetMode(mode);
+    chooser.SetTitle(title);
+    window.Close();
+    const QString chosen = chooser.Run(&window);
+    if (!chosen.isEmpty()) routine(chosen);
+    return 1;
+}
+
 } // namespace
 
 // ---- The import status window ------------------------------------------------------------------
@@ -91,12 +104,8 @@ int ImportDataDialog::Import()
         const AsciiImport defaults;
         m_chooser->SetFolder(QFileInfo(fromStd(defaults.getInputPath())).absolutePath());
     }
-    m_chooser->SetMode(kit::FileChooser::Mode::OpenFile);
-    m_chooser->SetTitle("Import Data");
-    Close();
-    const QString chosen = m_chooser->Run(this);
-    if (!chosen.isEmpty()) ImportFile(chosen);
-    return 1;
+    return closeAndChoose(*this, *m_chooser, kit::FileChooser::Mode::OpenFile, "Import Data",
+                          [this](const QString& path) { ImportFile(path); });
 }
 
 void ImportDataDialog::ImportFile(const QString& path)
@@ -226,12 +235,8 @@ int ExportDataDialog::Export()
         const AsciiExport defaults;
         m_chooser->SetPresetFile(fromStd(defaults.getOutputPath()));
     }
-    m_chooser->SetMode(kit::FileChooser::Mode::NewFile);
-    m_chooser->SetTitle("Export Data");
-    Close();
-    const QString chosen = m_chooser->Run(this);
-    if (!chosen.isEmpty()) ExportFile(chosen);
-    return 1;
+    return closeAndChoose(*this, *m_chooser, kit::FileChooser::Mode::NewFile, "Export Data",
+                          [this](const QString& path) { ExportFile(path); });
 }
 
 void ExportDataDialog::ExportFile(const QString& path)

@@ -1,5 +1,7 @@
 #include "ImportSidDialog.h"
 
+#include "ResultChoosers.h"
+
 #include "Comboboxes.h"
 
 #include "ClassRegistry.h"
@@ -17,20 +19,6 @@
 #include <QSignalBlocker>
 
 namespace {
-
-void fillFrom(DescriptionCombobox* box, DbfFileZbDataManager* list, int order)
-{
-    if (!box) return;
-    const QSignalBlocker quiet(box);
-    box->RemoveAllValues();
-    if (list)
-        for (const ZbObjectDataIndexed& entry : list->getRecordList(order)) {
-            if (entry.getId() <= 0) break;
-            box->AppendValue({QString::fromStdString(trimmedTrailingBlanks(entry.getName())), entry.getId(),
-                              QString::fromStdString(trimmedTrailingBlanks(entry.getDescription()))});
-        }
-    box->SelectIndex(-1);
-}
 
 QString shownName(const DescriptionCombobox* box) { return box ? box->currentText().trimmed() : QString(); }
 
@@ -60,8 +48,8 @@ void ImportSidDialog::fill()
     Study* study = getStudy();
     StructureModuleData* modules =
         study && study->mp_structureModuleAssignedManager ? study->mp_structureModuleAssignedManager->getModuleData() : nullptr;
-    fillFrom(m_streams, study ? study->mp_streamList.get() : nullptr, DbfFileZbDataManager::kOrderName);
-    fillFrom(m_modules, modules, DbfFileZbDataManager::kOrderId);
+    fillDescriptionBox(m_streams, study ? study->mp_streamList.get() : nullptr, DbfFileZbDataManager::kOrderName);
+    fillDescriptionBox(m_modules, modules, DbfFileZbDataManager::kOrderId);
 }
 
 void ImportSidDialog::Open()

@@ -145,13 +145,8 @@ void plnDmgRchReport::Open()
 
 void registerPerformanceReports()
 {
-    const kit::ClassTags tags{{}, {"Header", "Table"}, {}, {"EnglishDistance", "OtherDistance"}};
-    auto withWindow = [&tags](const char* tag) {
-        kit::ClassTags own = tags;
-        own.windows = {tag};
-        return own;
-    };
-    kit::registerClass<StagesReport>("StagesReport", "ReportDialog", withWindow("StagesReport"));
-    kit::registerClass<ReachReport>("ReachReport", "ReportDialog", withWindow("ReachReport"));
-    kit::registerClass<plnDmgRchReport>("plnDmgRchReport", "ReportDialog", withWindow("plnDmgRchReport"));
+    const QStringList units = {"EnglishDistance", "OtherDistance"};
+    kit::registerClass<StagesReport>("StagesReport", "ReportDialog", reportClassTags("StagesReport", {}, units));
+    kit::registerClass<ReachReport>("ReachReport", "ReportDialog", reportClassTags("ReachReport", {}, units));
+    kit::registerClass<plnDmgRchReport>("plnDmgRchReport", "ReportDialog", reportClassTags("plnDmgRchReport", {}, units));
 }

@@ -1,6 +1,7 @@
 #include "ProjectPerformanceDialog.h"
 
 #include "PerformanceReports.h"
+#include "ResultChoosers.h"
 
 #include "ComputationWindows.h"
 
@@ -24,12 +25,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QSignalBlocker>
-
-namespace {
-
-QString selected(const QComboBox* box) { return box && box->currentIndex() >= 0 ? box->itemText(box->currentIndex()) : QString(); }
-
-} // namespace
 
 const QStringList& ProjectPerformanceDialog::ToggleTags()
 {
@@ -56,44 +51,17 @@ void ProjectPerformanceDialog::LoadInit(QWidget* form)
     for (const QString& tag : ToggleTags())
         if (auto* toggle = FindItem<QAbstractButton>(tag))
             connect(toggle, &QAbstractButton::toggled, this, [this, tag] { ReportClicked(tag); });
-    InstallCommands({
-        {"DisplayReport", [this](kit::Window&) { return DisplayReport(); },
-         [this](kit::Window&) { return CanDisplayReport(); }},
-        {"CloseCmd", [this](kit::Window&) { return Close(), 1; }, {}},
-    });
+    InstallCommands(chooserCommands(*this, [this] { return DisplayReport(); }, [this] { return CanDisplayReport(); }));
 }
 
 void ProjectPerformanceDialog::Open()
 {
     Study* study = getStudy();
-    if (m_plan) {
-        const QSignalBlocker quiet(m_plan);
-        m_plan->RemoveAllValues();
-        if (study && study->mp_planList) {
-            PlanList& plans = *study->mp_planList;
-            plans.savePosition();
-            for (const ZbObjectDataIndexed& entry : plans.getRecordList(DbfFileZbDataManager::kOrderNameSort)) {
-                if (entry.getId() <= 0) break;
-                m_plan->AppendValue({QString::fromStdString(trimmedTrailingBlanks(entry.getName())), entry.getId(),
-                                     QString::fromStdString(trimmedTrailingBlanks(entry.getDescription()))});
-            }
-            plans.restorePosition();
-        }
-        m_plan->SelectIndex(-1);
-    }
-    if (m_year) {
-        const QSignalBlocker quiet(m_year);
-        m_year->clear();
-        if (study && study->mp_yearList) {
-            YearList& years = *study->mp_yearList;
-            years.setOrder(DbfFileZbDataManager::kOrderName);
-            for (int more = years.goFirst(); more == 0; more = years.goNext()) {
-                Year year;
-                if (years.readCurrent(year) == 0 && year.getYear() > 0) m_year->addItem(QString::number(year.getYear()));
-            }
-        }
-        m_year->setCurrentIndex(-1);
-    }
+    PlanList* plans = study ? study->mp_planList.get() : nullptr;
+    if (plans) plans->savePosition();
+    fillDescriptionBox(m_plan, plans, DbfFileZbDataManager::kOrderNameSort);
+    if (plans) plans->restorePosition();
+    fillYearBox(m_year);
     for (const QString& tag : ToggleTags())
         if (auto* toggle = FindItem<QAbstractButton>(tag)) {
             const QSignalBlocker quiet(toggle);
@@ -140,7 +108,7 @@ int ProjectPerformanceDialog::DisplayReport()
         selection.planName = plan.title.toStdString();
         selection.planDescription = plan.description.toStdString();
     }
-    selection.year = selected(m_year).toStdString();
+    selection.year = chosenText(m_year).toStdString();
     auto isOn = [this](const char* tag) {
         auto* toggle = FindItem<QAbstractButton>(tag);
         return toggle && toggle->isChecked();
@@ -161,17 +129,11 @@ int ProjectPerformanceDialog::DisplayReport()
     } else {
         return 1;
     }
-    try {
-        QString tag = kit::hasDictionary("PerformanceReports") ? kit::dictionaryText("PerformanceReports", entry) : QString();
-        if (tag.isEmpty()) tag = entry;
-        kit::Window* window = kit::loadWindow(tag);
-        if (auto* report = dynamic_cast<ExpectReportWindow*>(window)) report->SetSelection(selection);
-        if (MainDialog* main = MainDialog::Instance()) window->SetLeader(main);
-        placeAtOffset(*window, *this);
-        window->Open();
-    } catch (const kit::Failure& failure) {
-        showMessageBox(this, "ZEB Error", QString::fromStdString(failure.what()));
-    }
+    openResultWindow("PerformanceReports", entry, *this,
+                     [&selection](kit::Window& window) {
+                         if (auto* report = dynamic_cast<ExpectReportWindow*>(&window)) report->SetSelection(selection);
+                     },
+                     ResultPlacement::AtOffset);
     return 1;
 }
 

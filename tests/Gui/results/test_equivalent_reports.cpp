@@ -19,14 +19,6 @@ using Chooser = EquivDamageReportsDialog;
 class EquivalentReportsTest : public ReportWindowTest {
 protected:
     Chooser* openChooser() { return openFromMain<Chooser>("EquivalentResults", "EquivDamageReports"); }
-    static void pick(Chooser& chooser, const QString& plan)
-    {
-        auto* combo = chooser.FindItem<QComboBox>("Plan");
-        const int index = combo->findText(plan);
-        ASSERT_GE(index, 0) << plan.toStdString();
-        combo->setCurrentIndex(index);
-        emit combo->activated(index);
-    }
     // The report windows open now, by their tags.
     static QStringList openReportTags()
     {
@@ -66,7 +58,7 @@ TEST_F(EquivalentReportsTest, EachKindAsksForThePlanItNeedsAndOpensItsReport)
     };
     for (const Step& step : steps) {
         if (std::string_view(step.click) == "plan")
-            pick(*chooser, "Levee");
+            pick(*chooser, "Plan", "Levee");
         else
             chooser->FindItem<QAbstractButton>(step.click)->click();
         EXPECT_EQ(chooser->FindItem("SummaryInfo")->isEnabled(), step.summary) << step.click;

@@ -2,6 +2,7 @@
 // chooser imports nothing, and a small inventory file lands in the module and the stream chosen.
 
 #include "computed_study_fixture.h"
+#include "structure_inventory_records.h"
 
 #include "ImportSidDialog.h"
 
@@ -19,29 +20,9 @@ using namespace testsupport;
 
 namespace {
 
-// One fixed-column record: the code, then texts from their columns (1-based).
-std::string record(const std::string& code, std::initializer_list<std::pair<int, std::string>> fields)
-{
-    std::string line = code;
-    for (const auto& [column, text] : fields) {
-        const auto at = static_cast<std::size_t>(column - 1);
-        if (line.size() < at + text.size()) line.resize(at + text.size(), ' ');
-        line.replace(at, text.size(), text);
-    }
-    return line + "\n";
-}
-
 class ImportSidWindowTest : public ComputedStudyTest {
 protected:
     ImportSidDialog* openWindow() { return openFromMain<ImportSidDialog>("importSID", "ImportSID"); }
-    static void pick(ImportSidDialog& window, const char* box, const QString& text)
-    {
-        auto* combo = window.FindItem<QComboBox>(box);
-        const int index = combo->findText(text);
-        ASSERT_GE(index, 0) << box << " " << text.toStdString();
-        combo->setCurrentIndex(index);
-        emit combo->activated(index);
-    }
     static int moduleCount() { return getStudy()->mp_structureModuleAssignedManager->getModuleData()->getRecordCount(); }
 };
 
@@ -94,13 +75,13 @@ TEST_F(ImportSidWindowTest, AnInventoryLandsInTheModuleAndStreamChosenAndACancel
     EXPECT_EQ(getStudy()->mp_structureList->getRecordCount(), structures);
 
     const fs::path file = studies.path() / "inventory.sid";
-    writeFile(file, record("DC", {{9, "SHED"}, {33, "Garden sheds"}}) +
-                        record("OC", {{8, "0"}, {9, "SHED1"}, {25, "SHED"}, {33, "H01"}, {41, "H01"}, {49, "H01"}}) +
-                        record("DF", {{6, "H01"}, {16, "2"}}) + record("DP", {{3, "0"}, {9, "4"}}) +
-                        record("PC", {{3, "0"}, {9, "60"}}) + record("DR", {{3, "Shed row"}, {73, "16500"}}) +
-                        record("SL", {{3, "Shed row"}, {9, "SHED-A"}, {43, "118"}}) +
-                        record("SD", {{9, "SHED-A"}, {17, "SHED"}, {25, "H01"}, {28, "4000"}}) +
-                        record("SO", {{65, "16500"}}));
+    writeFile(file, inventoryRecord("DC", {{9, "SHED"}, {33, "Garden sheds"}}) +
+                        inventoryRecord("OC", {{8, "0"}, {9, "SHED1"}, {25, "SHED"}, {33, "H01"}, {41, "H01"}, {49, "H01"}}) +
+                        inventoryRecord("DF", {{6, "H01"}, {16, "2"}}) + inventoryRecord("DP", {{3, "0"}, {9, "4"}}) +
+                        inventoryRecord("PC", {{3, "0"}, {9, "60"}}) + inventoryRecord("DR", {{3, "Shed row"}, {73, "16500"}}) +
+                        inventoryRecord("SL", {{3, "Shed row"}, {9, "SHED-A"}, {43, "118"}}) +
+                        inventoryRecord("SD", {{9, "SHED-A"}, {17, "SHED"}, {25, "H01"}, {28, "4000"}}) +
+                        inventoryRecord("SO", {{65, "16500"}}));
     whenModalOf<kit::FileChooserDialog>([&file](kit::FileChooserDialog* chooser) {
         ASSERT_NE(chooser, nullptr);
         typeFileName(chooser, QString::fromStdString(file.string()));

@@ -20,14 +20,6 @@ protected:
     {
         return openFromMain<ProjectPerformanceDialog>("ProjectPerformanceReports", "ProjectPerformance");
     }
-    static void pick(kit::Window& window, const char* box, const QString& text)
-    {
-        auto* combo = window.FindItem<QComboBox>(box);
-        const int index = combo->findText(text);
-        ASSERT_GE(index, 0) << box << " " << text.toStdString();
-        combo->setCurrentIndex(index);
-        emit combo->activated(index);
-    }
     template <class R>
     static std::vector<R*> openReports()
     {

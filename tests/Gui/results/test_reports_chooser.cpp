@@ -36,14 +36,6 @@ protected:
         auto* toggle = chooser.FindItem<QAbstractButton>(tag);
         QTest::mouseClick(toggle, Qt::LeftButton, Qt::NoModifier, QPoint(8, toggle->height() / 2));
     }
-    static void pick(Chooser& chooser, const char* box, const QString& text)
-    {
-        auto* combo = chooser.FindItem<QComboBox>(box);
-        const int index = combo->findText(text);
-        ASSERT_GE(index, 0) << box << " " << text.toStdString();
-        combo->setCurrentIndex(index);
-        emit combo->activated(index);
-    }
     static std::vector<bool> enabledBoxes(Chooser& chooser)
     {
         std::vector<bool> on;

@@ -4,6 +4,7 @@
 // damage report and a project performance report, each from its chooser.
 
 #include "computed_study_fixture.h"
+#include "structure_inventory_records.h"
 
 #include "EquivDamageReportsDialog.h"
 #include "EquivReports.h"
@@ -28,12 +29,6 @@ namespace {
 
 class ResultsRoad : public ComputedStudyTest {
 protected:
-    static void pressButton(kit::Window& window, const char* button)
-    {
-        auto* item = window.FindItem<QAbstractButton>(button);
-        ASSERT_NE(item, nullptr) << button;
-        QTest::mouseClick(item, Qt::LeftButton, Qt::NoModifier, QPoint(8, item->height() / 2));
-    }
     // Presses the button whose command runs a file chooser, and gives the chooser the path.
     static void pressWithFile(kit::Window& window, const char* button, const fs::path& path)
     {
@@ -42,26 +37,7 @@ protected:
             typeFileName(chooser, QString::fromStdString(path.string()));
             chooser->accept();
         });
-        pressButton(window, button);
-    }
-    static void pick(kit::Window& window, const char* box, const QString& text)
-    {
-        auto* combo = window.FindItem<QComboBox>(box);
-        const int index = combo->findText(text);
-        ASSERT_GE(index, 0) << box << " " << text.toStdString();
-        combo->setCurrentIndex(index);
-        emit combo->activated(index);
-    }
-    // One fixed-column record of a structure inventory: the code, then texts from their columns.
-    static std::string record(const std::string& code, std::initializer_list<std::pair<int, std::string>> fields)
-    {
-        std::string line = code;
-        for (const auto& [column, text] : fields) {
-            const auto at = static_cast<std::size_t>(column - 1);
-            if (line.size() < at + text.size()) line.resize(at + text.size(), ' ');
-            line.replace(at, text.size(), text);
-        }
-        return line + "\n";
+        press(&window, button);
     }
     template <class W>
     static W* shown()
@@ -81,13 +57,13 @@ TEST_F(ResultsRoad, ExportImportAStructureInventoryAndTheReportsOfTheResults)
     // File > Export Data: every table, into a file named without extension.
     auto* exporter = openFromMain<ExportDataDialog>("exportData", "ExportData");
     ASSERT_NE(exporter, nullptr);
-    pressButton(*exporter, "SelectAll");
+    press(exporter, "SelectAll");
     pressWithFile(*exporter, "Export", studies.path() / "bearcreek");
     const fs::path exported = studies.path() / "bearcreek.txt";
     ASSERT_TRUE(fs::exists(exported));
     EXPECT_TRUE(exporter->GetStatusWindow()->FindItem<QPlainTextEdit>("Text")->toPlainText().endsWith(
         "\nExporting of Data was Successful\n"));
-    pressButton(*exporter->GetStatusWindow(), "CloseCmd");
+    press(exporter->GetStatusWindow(), "CloseCmd");
 
     // File > New Study, then File > Import Data of the exported file.
     runWithChooser("fileNew", {at("Creek")});
@@ -102,7 +78,7 @@ TEST_F(ResultsRoad, ExportImportAStructureInventoryAndTheReportsOfTheResults)
     ImportStatusDialog* status = importStatusWindow();
     ASSERT_NE(status, nullptr);
     EXPECT_TRUE(status->FindItem<QPlainTextEdit>("Text")->toPlainText().endsWith("\nImporting of Data was Successful\n"));
-    pressButton(*status, "CloseCmd");
+    press(status, "CloseCmd");
     EXPECT_EQ(getStudy()->mp_planList->getRecordCount(), 2);
     EXPECT_EQ(getStudy()->mp_structureList->getRecordCount(), 90);
 
@@ -112,13 +88,13 @@ TEST_F(ResultsRoad, ExportImportAStructureInventoryAndTheReportsOfTheResults)
     pick(*sid, "StructureModules", "Base");
     pick(*sid, "Streams", "Bear Creek");
     const fs::path inventory = studies.path() / "barn.sid";
-    writeFile(inventory, record("DC", {{9, "BARN"}, {33, "Barns"}}) +
-                             record("OC", {{8, "0"}, {9, "BARN1"}, {25, "BARN"}, {33, "B01"}, {41, "B01"}, {49, "B01"}}) +
-                             record("DF", {{6, "B01"}, {16, "2"}}) + record("DP", {{3, "0"}, {9, "4"}}) +
-                             record("PC", {{3, "0"}, {9, "50"}}) + record("DR", {{3, "Barns"}, {73, "16200"}}) +
-                             record("SL", {{3, "Barns"}, {9, "BARN-1"}, {43, "119"}}) +
-                             record("SD", {{9, "BARN-1"}, {17, "BARN"}, {25, "B01"}, {28, "20000"}}) +
-                             record("SO", {{65, "16200"}}));
+    writeFile(inventory, inventoryRecord("DC", {{9, "BARN"}, {33, "Barns"}}) +
+                             inventoryRecord("OC", {{8, "0"}, {9, "BARN1"}, {25, "BARN"}, {33, "B01"}, {41, "B01"}, {49, "B01"}}) +
+                             inventoryRecord("DF", {{6, "B01"}, {16, "2"}}) + inventoryRecord("DP", {{3, "0"}, {9, "4"}}) +
+                             inventoryRecord("PC", {{3, "0"}, {9, "50"}}) + inventoryRecord("DR", {{3, "Barns"}, {73, "16200"}}) +
+                             inventoryRecord("SL", {{3, "Barns"}, {9, "BARN-1"}, {43, "119"}}) +
+                             inventoryRecord("SD", {{9, "BARN-1"}, {17, "BARN"}, {25, "B01"}, {28, "20000"}}) +
+                             inventoryRecord("SO", {{65, "16200"}}));
     pressWithFile(*sid, "Import", inventory);
     StructureList& structures = *getStudy()->mp_structureList;
     structures.clearFilters();
@@ -128,22 +104,22 @@ TEST_F(ResultsRoad, ExportImportAStructureInventoryAndTheReportsOfTheResults)
     ASSERT_EQ(structures.readStructureAt(recordNo, barn), 0);
     EXPECT_EQ(barn.getModuleName(), "Base");
     EXPECT_EQ(barn.getStreamName(), "Bear Creek");
-    pressButton(*sid, "CloseCmd");
+    press(sid, "CloseCmd");
 
     // Back on the demo study: Evaluation > Expected Annual Damage Reports, the discharge of a reach.
     runWithChooser("fileOpen", {QString::fromStdString(demo.string() + ".sty")});
     auto* chooser = openFromMain<ExpectDamageReportsDialog>("ExpectedResults", "ExpectedDamageReports");
     ASSERT_NE(chooser, nullptr);
-    pressButton(*chooser, "DischargeFunction");
+    press(chooser, "DischargeFunction");
     pick(*chooser, "Plan", "Levee");
     pick(*chooser, "Year", "2075");
     pick(*chooser, "Stream", "Bear Creek");
     pick(*chooser, "Reach", "Lower");
-    pressButton(*chooser, "DisplayReport");
+    press(chooser, "DisplayReport");
     auto* discharge = shown<ExpectReport14>();
     ASSERT_NE(discharge, nullptr);
     EXPECT_GT(discharge->GetTable()->GetRowCount(), 10);
-    pressButton(*discharge, "PlotReport");
+    press(discharge, "PlotReport");
     auto* plot = shown<ExpectPlot14>();
     ASSERT_NE(plot, nullptr);
     EXPECT_EQ(plot->GetData().x().size(), static_cast<std::size_t>(discharge->GetTable()->GetRowCount()) - 1);
@@ -151,8 +127,8 @@ TEST_F(ResultsRoad, ExportImportAStructureInventoryAndTheReportsOfTheResults)
     // Evaluation > Equivalent Annual Damage Reports: damage reduced by plans.
     auto* equivalent = openFromMain<EquivDamageReportsDialog>("EquivalentResults", "EquivDamageReports");
     ASSERT_NE(equivalent, nullptr);
-    pressButton(*equivalent, "Reduced");
-    pressButton(*equivalent, "DisplayReport");
+    press(equivalent, "Reduced");
+    press(equivalent, "DisplayReport");
     auto* reduced = shown<EquivReport3>();
     ASSERT_NE(reduced, nullptr);
     ASSERT_EQ(reduced->GetTable()->GetRowCount(), 2);
@@ -161,9 +137,9 @@ TEST_F(ResultsRoad, ExportImportAStructureInventoryAndTheReportsOfTheResults)
     // Evaluation > Project Performance: every plan and reach for 2025.
     auto* performance = openFromMain<ProjectPerformanceDialog>("ProjectPerformanceReports", "ProjectPerformance");
     ASSERT_NE(performance, nullptr);
-    pressButton(*performance, "PlnDmgReach");
+    press(performance, "PlnDmgReach");
     pick(*performance, "Year", "2025");
-    pressButton(*performance, "DisplayReport");
+    press(performance, "DisplayReport");
     auto* byPlan = shown<plnDmgRchReport>();
     ASSERT_NE(byPlan, nullptr);
     EXPECT_EQ(byPlan->GetTable()->GetRowCount(), 6);

@@ -1,0 +1,108 @@
+#include "ResultChoosers.h"
+
+#include "ComputationWindows.h"
+
+#include "Comboboxes.h"
+#include "HostWindows.h"
+#include "MainDialog.h"
+
+#include "KitFailure.h"
+#include "Resources.h"
+
+#include "DbfFileZbDataManager.h"
+#include "Study.h"
+#include "TextUtil.h"
+#include "Year.h"
+#include "YearList.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QRadioButton>
+#include <QSignalBlocker>
+
+void fillDescriptionBox(DescriptionCombobox* box, DbfFileZbDataManager* list, int order)
+{
+    if (!box) return;
+    const QSignalBlocker quiet(box);
+    box->RemoveAllValues();
+    if (list)
+        for (const ZbObjectDataIndexed& entry : list->getRecordList(order)) {
+            if (entry.getId() <= 0) break;
+            box->AppendValue({QString::fromStdString(trimmedTrailingBlanks(entry.getName())), entry.getId(),
+                              QString::fromStdString(trimmedTrailingBlanks(entry.getDescription()))});
+        }
+    box->SelectIndex(-1);
+}
+
+void fillYearBox(QComboBox* box)
+{
+    if (!box) return;
+    const QSignalBlocker quiet(box);
+    box->clear();
+    Study* study = getStudy();
+    if (study && study->mp_yearList) {
+        YearList& years = *study->mp_yearList;
+        years.setOrder(DbfFileZbDataManager::kOrderName);
+        for (int more = years.goFirst(); more == 0; more = years.goNext()) {
+            Year year;
+            if (years.readCurrent(year) == 0 && year.getYear() > 0) box->addItem(QString::number(year.getYear()));
+        }
+    }
+    box->setCurrentIndex(-1);
+}
+
+QString chosenText(const QComboBox* box)
+{
+    return box && box->currentIndex() >= 0 ? box->itemText(box->currentIndex()) : QString();
+}
+
+QString selectedMember(const QGroupBox* choice)
+{
+    if (!choice) return {};
+    for (QRadioButton* member : choice->findChildren<QRadioButton*>())
+        if (member->isChecked()) return member->objectName();
+    return {};
+}
+
+void connectReportToggles(kit::Window& window, const QStringList& toggles, QGroupBox* summary,
+                          std::function<void(const QString&)> clicked, std::function<void()> summaryChanged)
+{
+    for (const QString& tag : toggles)
+        if (auto* toggle = window.FindItem<QAbstractButton>(tag))
+            QObject::connect(toggle, &QAbstractButton::clicked, &window, [clicked, tag] { clicked(tag); });
+    if (summary)
+        for (QRadioButton* member : summary->findChildren<QRadioButton*>())
+            QObject::connect(member, &QAbstractButton::toggled, &window, [summaryChanged](bool on) {
+                if (on) summaryChanged();
+            });
+}
+
+kit::CommandTable chooserCommands(kit::Window& window, std::function<int()> display, std::function<bool()> canDisplay)
+{
+    return {
+        {"DisplayReport", [display](kit::Window&) { return display(); }, [canDisplay](kit::Window&) { return canDisplay(); }},
+        {"CloseCmd", [&window](kit::Window&) { return window.Close(), 1; }, {}},
+    };
+}
+
+kit::Window* openResultWindow(const QString& dictionary, const QString& entry, kit::Window& opener,
+                              const std::function<void(kit::Window&)>& prepare, ResultPlacement placement)
+{
+    try {
+        QString tag = kit::hasDictionary(dictionary) ? kit::dictionaryText(dictionary, entry) : QString();
+        if (tag.isEmpty()) tag = entry;
+        kit::Window* window = kit::loadWindow(tag);
+        if (prepare) prepare(*window);
+        if (MainDialog* main = MainDialog::Instance()) window->SetLeader(main);
+        if (placement == ResultPlacement::Centred)
+            window->PlaceOver(&opener);
+        else
+            placeAtOffset(*window, opener);
+        window->Open();
+        return window;
+    } catch (const kit::Failure& failure) {
+        showMessageBox(&opener, "ZEB Error", QString::fromStdString(failure.what()));
+        return nullptr;
+    }
+}
