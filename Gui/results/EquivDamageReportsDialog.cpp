@@ -104,12 +104,7 @@ QString EquivDamageReportsDialog::ReportClass() const
 
 int EquivDamageReportsDialog::DisplayReport()
 {
-    ReportSelection selection;
-    if (m_plan && m_plan->currentIndex() >= 0) {
-        const ComboboxValue plan = m_plan->ValueAt(m_plan->currentIndex());
-        selection.planName = plan.title.toStdString();
-        selection.planDescription = plan.description.toStdString();
-    }
+    const ReportSelection selection = chosenPlanAndYear(m_plan, nullptr);
     Study* study = getStudy();
     if (!study || !study->mp_damageCategoryList || study->mp_damageCategoryList->getRecordCount() <= 0) {
         kit::beep();

@@ -198,13 +198,7 @@ bool ExpectDamageReportsDialog::hasCategories() const
 
 int ExpectDamageReportsDialog::DisplayReport()
 {
-    ReportSelection selection;
-    if (m_plan && m_plan->currentIndex() >= 0) {
-        const ComboboxValue plan = m_plan->ValueAt(m_plan->currentIndex());
-        selection.planName = plan.title.toStdString();
-        selection.planDescription = plan.description.toStdString();
-    }
-    selection.year = chosenText(m_year).toStdString();
+    ReportSelection selection = chosenPlanAndYear(m_plan, m_year);
     selection.streamName = chosenText(m_stream).toStdString();
     selection.reachName = chosenText(m_reach).toStdString();
 

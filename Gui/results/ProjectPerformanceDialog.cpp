@@ -102,13 +102,7 @@ bool ProjectPerformanceDialog::CanDisplayReport() const
 
 int ProjectPerformanceDialog::DisplayReport()
 {
-    ReportSelection selection;
-    if (m_plan && m_plan->currentIndex() >= 0) {
-        const ComboboxValue plan = m_plan->ValueAt(m_plan->currentIndex());
-        selection.planName = plan.title.toStdString();
-        selection.planDescription = plan.description.toStdString();
-    }
-    selection.year = chosenText(m_year).toStdString();
+    ReportSelection selection = chosenPlanAndYear(m_plan, m_year);
     auto isOn = [this](const char* tag) {
         auto* toggle = FindItem<QAbstractButton>(tag);
         return toggle && toggle->isChecked();

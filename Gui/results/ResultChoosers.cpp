@@ -1,6 +1,7 @@
 #include "ResultChoosers.h"
 
 #include "ComputationWindows.h"
+#include "ExpectReports.h"
 
 #include "Comboboxes.h"
 #include "HostWindows.h"
@@ -55,6 +56,18 @@ void fillYearBox(QComboBox* box)
 QString chosenText(const QComboBox* box)
 {
     return box && box->currentIndex() >= 0 ? box->itemText(box->currentIndex()) : QString();
+}
+
+ReportSelection chosenPlanAndYear(const DescriptionCombobox* plan, const QComboBox* year)
+{
+    ReportSelection selection;
+    if (plan && plan->currentIndex() >= 0) {
+        const ComboboxValue value = plan->ValueAt(plan->currentIndex());
+        selection.planName = value.title.toStdString();
+        selection.planDescription = value.description.toStdString();
+    }
+    selection.year = chosenText(year).toStdString();
+    return selection;
 }
 
 QString selectedMember(const QGroupBox* choice)

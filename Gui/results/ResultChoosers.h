@@ -15,6 +15,7 @@ class DbfFileZbDataManager;
 class DescriptionCombobox;
 class QComboBox;
 class QGroupBox;
+struct ReportSelection;
 
 // The list's entries in the order (name and description) as the box's entries, none chosen.
 void fillDescriptionBox(DescriptionCombobox* box, DbfFileZbDataManager* list, int order);
@@ -22,6 +23,10 @@ void fillDescriptionBox(DescriptionCombobox* box, DbfFileZbDataManager* list, in
 void fillYearBox(QComboBox* box);
 // The text of the box's chosen entry, empty when none is chosen.
 QString chosenText(const QComboBox* box);
+
+// The chosen plan's name and description (empty texts when none is chosen) and the chosen year's
+// text (empty when none is).
+ReportSelection chosenPlanAndYear(const DescriptionCombobox* plan, const QComboBox* year);
 
 // The selected member of the exclusive choice ("Plans", "Reaches"), empty when none is.
 QString selectedMember(const QGroupBox* choice);
