@@ -34,16 +34,12 @@ void EquivDamageReportsDialog::LoadInit(QWidget* form)
 {
     QWidget* info = form->findChild<QWidget*>("ReportInfo");
     if (info) m_plan = DescriptionCombobox::FromTag(info, "Plan");
-    m_summary = form->findChild<QGroupBox*>("SummaryInfo");
     Dialog::LoadInit(form);
     if (info) m_planLabel = info->findChild<QLabel*>("pTag");
     if (m_plan) m_plan->SetNotify([this](ComboboxBase&, int kind) {
             if (kind != 0) UpdateCommandStates();
         });
-    connectReportToggles(*this, ToggleTags(), m_summary, [this](const QString& tag) { ReportTypeClicked(tag); },
-                         [this] { SummaryInfoChanged(); });
-    m_current = "DataManagement";
-    InstallCommands(chooserCommands(*this, [this] { return DisplayReport(); }, [this] { return CanDisplayReport(); }));
+    BindChooser(ToggleTags(), "DataManagement");
     if (m_summary) m_summary->setEnabled(false);
     enablePlan(false);
 }
@@ -64,8 +60,6 @@ void EquivDamageReportsDialog::enablePlan(bool on)
     if (m_plan) m_plan->setEnabled(on);
     if (m_planLabel) m_planLabel->setEnabled(on);
 }
-
-QString EquivDamageReportsDialog::SummaryChoice() const { return selectedMember(m_summary); }
 
 void EquivDamageReportsDialog::ReportTypeClicked(const QString& tag)
 {

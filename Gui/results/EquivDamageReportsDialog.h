@@ -4,7 +4,7 @@
 // plan ("Reaches"). "DisplayReport" opens the matching report window anew from the entry of its
 // class in the resource dictionary "EquivReports"; every report needs damage categories.
 
-#include "WindowBases.h"
+#include "ResultChoosers.h"
 
 #include <QStringList>
 
@@ -12,7 +12,7 @@ class DescriptionCombobox;
 class QGroupBox;
 class QLabel;
 
-class EquivDamageReportsDialog : public Dialog {
+class EquivDamageReportsDialog : public ReportsChooser {
     Q_OBJECT
 public:
     static const QStringList& ToggleTags();
@@ -21,25 +21,20 @@ public:
     // Refills the plan box (no selection), then the title rule and open.
     void Open() override;
 
-    void ReportTypeClicked(const QString& tag);
-    void SummaryInfoChanged();
+    // The plan box follows the kind and the summary choice.
+    void ReportTypeClicked(const QString& tag) override;
+    void SummaryInfoChanged() override;
     // The plan box is disabled or has a selection.
-    bool CanDisplayReport() const;
-    int DisplayReport();
-
-    const QString& GetCurrentToggle() const { return m_current; }
-    // "Plans", "Reaches", or empty.
-    QString SummaryChoice() const;
-    // The report class of the current toggle and summary choice (empty: none).
-    QString ReportClass() const;
+    bool CanDisplayReport() const override;
+    // Every report needs damage categories.
+    int DisplayReport() override;
+    QString ReportClass() const override;
 
 private:
     void enablePlan(bool on);
 
     DescriptionCombobox* m_plan = nullptr;
     QLabel* m_planLabel = nullptr;
-    QGroupBox* m_summary = nullptr;
-    QString m_current = "DataManagement";
 };
 
 void registerEquivalentReportWindows();

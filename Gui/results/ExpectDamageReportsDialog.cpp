@@ -76,7 +76,6 @@ void ExpectDamageReportsDialog::LoadInit(QWidget* form)
         m_reach = DescriptionCombobox::FromTag(info, "Reach");
         m_year = info->findChild<QComboBox*>("Year");
     }
-    m_summary = form->findChild<QGroupBox*>("SummaryInfo");
     Dialog::LoadInit(form);
     if (info) {
         m_planLabel = info->findChild<QLabel*>("pTag");
@@ -90,10 +89,7 @@ void ExpectDamageReportsDialog::LoadInit(QWidget* form)
             });
     if (m_year)
         connect(m_year, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] { SelectionChanged(m_year); });
-    connectReportToggles(*this, ToggleTags(), m_summary, [this](const QString& tag) { ReportTypeClicked(tag); },
-                         [this] { SummaryInfoChanged(); });
-    m_current = "MonteCarlo";
-    InstallCommands(chooserCommands(*this, [this] { return DisplayReport(); }, [this] { return CanDisplayReport(); }));
+    BindChooser(ToggleTags(), "MonteCarlo");
     enableBoxes();
 }
 
@@ -148,8 +144,6 @@ void ExpectDamageReportsDialog::SummaryInfoChanged()
     if (m_current == "Categories" || m_current == "Reduced") enableBoxes();
     UpdateCommandStates();
 }
-
-QString ExpectDamageReportsDialog::SummaryChoice() const { return selectedMember(m_summary); }
 
 void ExpectDamageReportsDialog::setPair(QWidget* box, QLabel* label, bool on)
 {

@@ -70,25 +70,27 @@ ReportSelection chosenPlanAndYear(const DescriptionCombobox* plan, const QComboB
     return selection;
 }
 
-QString selectedMember(const QGroupBox* choice)
+QString ReportsChooser::SummaryChoice() const
 {
-    if (!choice) return {};
-    for (QRadioButton* member : choice->findChildren<QRadioButton*>())
+    if (!m_summary) return {};
+    for (QRadioButton* member : m_summary->findChildren<QRadioButton*>())
         if (member->isChecked()) return member->objectName();
     return {};
 }
 
-void connectReportToggles(kit::Window& window, const QStringList& toggles, QGroupBox* summary,
-                          std::function<void(const QString&)> clicked, std::function<void()> summaryChanged)
+void ReportsChooser::BindChooser(const QStringList& toggles, const QString& current)
 {
+    m_summary = FindItem<QGroupBox>("SummaryInfo");
     for (const QString& tag : toggles)
-        if (auto* toggle = window.FindItem<QAbstractButton>(tag))
-            QObject::connect(toggle, &QAbstractButton::clicked, &window, [clicked, tag] { clicked(tag); });
-    if (summary)
-        for (QRadioButton* member : summary->findChildren<QRadioButton*>())
-            QObject::connect(member, &QAbstractButton::toggled, &window, [summaryChanged](bool on) {
-                if (on) summaryChanged();
+        if (auto* toggle = FindItem<QAbstractButton>(tag))
+            connect(toggle, &QAbstractButton::clicked, this, [this, tag] { ReportTypeClicked(tag); });
+    if (m_summary)
+        for (QRadioButton* member : m_summary->findChildren<QRadioButton*>())
+            connect(member, &QAbstractButton::toggled, this, [this](bool on) {
+                if (on) SummaryInfoChanged();
             });
+    m_current = current;
+    InstallCommands(chooserCommands(*this, [this] { return DisplayReport(); }, [this] { return CanDisplayReport(); }));
 }
 
 kit::CommandTable chooserCommands(kit::Window& window, std::function<int()> display, std::function<bool()> canDisplay)

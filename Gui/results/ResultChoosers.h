@@ -4,7 +4,7 @@
 // commands, and the result windows (reports, plots) they make anew from a resource dictionary's
 // entry for every request.
 
-#include "Window.h"
+#include "WindowBases.h"
 
 #include <QString>
 #include <QStringList>
@@ -28,14 +28,35 @@ QString chosenText(const QComboBox* box);
 // text (empty when none is).
 ReportSelection chosenPlanAndYear(const DescriptionCombobox* plan, const QComboBox* year);
 
-// The selected member of the exclusive choice ("Plans", "Reaches"), empty when none is.
-QString selectedMember(const QGroupBox* choice);
-// A click on one of the toggles calls clicked with its tag; a member of the choice becoming
-// selected calls summaryChanged.
-void connectReportToggles(kit::Window& window, const QStringList& toggles, QGroupBox* summary,
-                          std::function<void(const QString&)> clicked, std::function<void()> summaryChanged);
 // "DisplayReport" with its enable query, and "CloseCmd".
 kit::CommandTable chooserCommands(kit::Window& window, std::function<int()> display, std::function<bool()> canDisplay);
+
+// The base of the reports choosers of expected and equivalent annual damage: kinds of result as
+// toggles that act as one group (the current one is the one last clicked), an exclusive summary
+// choice "SummaryInfo" whose members are "Plans" and "Reaches", and "DisplayReport" and
+// "CloseCmd".
+class ReportsChooser : public Dialog {
+    Q_OBJECT
+public:
+    virtual void ReportTypeClicked(const QString& tag) = 0;
+    virtual void SummaryInfoChanged() = 0;
+    virtual bool CanDisplayReport() const = 0;
+    virtual int DisplayReport() = 0;
+    // The class of the report window the current toggle and summary choice open (empty: none).
+    virtual QString ReportClass() const = 0;
+
+    const QString& GetCurrentToggle() const { return m_current; }
+    // The summary choice's selected member: "Plans", "Reaches", or empty.
+    QString SummaryChoice() const;
+
+protected:
+    // After the window is loaded: the toggles' clicks and the summary choice report to their
+    // handlers, the current toggle is the one given, and the two commands are installed.
+    void BindChooser(const QStringList& toggles, const QString& current);
+
+    QGroupBox* m_summary = nullptr;
+    QString m_current;
+};
 
 // A new window made from the entry of the dictionary (the entry itself when the dictionary does
 // not name another tag), led by the main window, prepared (its selection handed over), placed
