@@ -189,6 +189,12 @@ TEST_F(ImportExportWindowsTest, AnImportThatCannotStartSaysWhyAndOneThatRanSaysI
     EXPECT_TRUE(statusText(status).contains("Summary of Import"));
     EXPECT_TRUE(statusText(status).endsWith("\nImporting of Data was Successful\n"));
     EXPECT_EQ(kit::beepCount(), 2);
+
+    // No study open: nothing read.
+    closeStudy();
+    import->ImportFile(QString::fromStdString(file.string()));
+    EXPECT_TRUE(statusText(status).endsWith("\n" + messageText("ImportNoStudy") + "\n"));
+    EXPECT_EQ(kit::beepCount(), 3);
 }
 
 TEST_F(ImportExportWindowsTest, CancelStopsTheImportAtItsNextPoll)
@@ -245,6 +251,10 @@ TEST_F(ImportExportWindowsTest, AnExportWithoutExtensionGetsTxtAndFailuresSayWhy
     EXPECT_TRUE(statusText(status).endsWith(
         "\n" + messageText("ExportLogNotOpened", {(study / AsciiImportExport::kDefaultLogFile).string()}) + "\n"));
     EXPECT_EQ(kit::beepCount(), 2);
+    closeStudy();
+    exporter->ExportFile(in("none.txt"));
+    EXPECT_TRUE(statusText(status).endsWith("\n" + messageText("ExportNoStudy") + "\n"));
+    EXPECT_EQ(kit::beepCount(), 3);
 }
 
 TEST_F(ImportExportWindowsTest, TheWindowExportEqualsEconloadsAndComesBackUnchangedThroughANewStudy)
