@@ -7,6 +7,7 @@
 
 #include <QFileDialog>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -35,6 +36,8 @@ public:
     // The type of the file-type dictionary ("File Types" unless another is named) the chooser
     // offers (kit::Failure when the dictionary lacks it).
     explicit FileChooser(const QString& fileType, const QString& dictionaryName = "File Types");
+    // Several types of the dictionary, the chosen one preselected (its extension is the chooser's).
+    FileChooser(const QStringList& fileTypes, const QString& selectedType, const QString& dictionaryName = "File Types");
 
     void SetMode(Mode mode) { m_mode = mode; }
     Mode GetMode() const { return m_mode; }
@@ -54,8 +57,12 @@ public:
 
 private:
     Mode m_mode = Mode::OpenFile;
+    // The filter of a type of the dictionary, and its extension.
+    static QString filterOf(const QString& dictionaryName, const QString& fileType, QString* extension);
+
     QString m_title;
-    QString m_filter;
+    QStringList m_filters;
+    QString m_selectedFilter;
     QString m_extension;
     QString m_folder;
     QString m_preset;
