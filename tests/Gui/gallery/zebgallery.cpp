@@ -9,6 +9,9 @@
 #include "EvalPlansByYearDialog.h"
 #include "ExpectDamageReportsDialog.h"
 #include "ExpectReports.h"
+#include "EquivReports.h"
+#include "ExpectPlots.h"
+#include "ImportExportDialogs.h"
 #include "FileChooser.h"
 #include "FileOps.h"
 #include "FreqFuncDialog.h"
@@ -591,6 +594,36 @@ int main(int argc, char** argv)
         window->SetSelection(selection);
         window->Open();
         save(window, report);
+    }
+
+    // The import and export windows, project performance, the reach reports with their plots and
+    // the equivalent-annual-damage reports.
+    save(load("ImportData"), "ImportData");
+    save(load("ExportData"), "ExportData");
+    auto* importStatus = dynamic_cast<ImportStatusDialog*>(load("ImportStatus"));
+    importStatus->AppendText("Importing File - /home/user/Creek/data.txt\n\n\nSummary of Import\n       2 Plans\n"
+                             "\nImporting of Data was Successful\n");
+    save(importStatus, "ImportStatus");
+    save(load("ImportSID"), "ImportSID");
+    save(load("ProjectPerformance"), "ProjectPerformance");
+    save(load("EquivDamageReports"), "EquivDamageReports");
+    const ReportSelection reach{"Without", "Without-project condition", "2075", "Bear Creek", "Lower",
+                                "Town center below the bridge"};
+    for (const char* report : {"StagesReport", "ReachReport", "plnDmgRchReport", "ExpectReport2", "ExpectReport3",
+                               "ExpectReport4", "ExpectReport7", "ExpectReport14", "ExpectReport15", "ExpectReport16",
+                               "ExpectReport17", "EquivReport1", "EquivReport3", "EquivReport4", "EquivReport5",
+                               "EquivReport6", "EquivReport7", "EquivReport8"}) {
+        auto* window = dynamic_cast<ExpectReportWindow*>(kit::loadWindow(report));
+        window->SetSelection(reach);
+        window->Open();
+        save(window, report);
+        if (!window->HasCommand("PlotReport")) continue;
+        window->IssueCommand("PlotReport");
+        for (kit::Window* shown : kit::openWindows())
+            if (auto* plot = qobject_cast<ExpectPlotWindow*>(shown)) {
+                save(plot, shown->GetTag() + "-from-" + report);
+                plot->Close();
+            }
     }
 
     // The frequency function windows on the demo study's first reach and its graphical reach.
