@@ -51,9 +51,12 @@ int formStudyPaths(const std::string& studyName, const std::string& workingFolde
                    std::string& styPath);
 
 // Creates the program's one Study, makes it the open study, forms the paths and creates or
-// opens the study there. The code (0 success) is also kept as the last status code.
+// opens the study there, holding the study's lock (11 with a line when another program holds
+// it) and with the study folder as the numerics folder, then checks that every table opens
+// (checkStudyTables). The code (0 success) is also kept as the last status code.
 int createStudyFromArgument(const std::string& studyName);
-// Closes and ends the program's Study: the close code (0 when none was made).
+// Closes and ends the program's Study: the close code (0 when none was made). The study's lock
+// and the numerics folder the program found are given back.
 int closeStudy();
 
 // The whole program on its arguments (without the program name), printing to standard

@@ -15,6 +15,7 @@
 #include "NumericsFrame.h"
 #include "StatusCodes.h"
 #include "Study.h"
+#include "StudyLock.h"
 #include "StudyParameters.h"
 
 #include <QApplication>
@@ -36,12 +37,30 @@ MainDialog* mainOf(kit::Window& window)
     return MainDialog::Instance();
 }
 
+// While a study is open zebmain holds its write lock, so that a console program started on it
+// meanwhile is refused, and zebmain is refused a study a console program works on.
+StudyLock& openStudyLock()
+{
+    static StudyLock lock;
+    return lock;
+}
+
 void closeStudy()
 {
     if (Study* study = getStudy()) {
         delete study;
         setStudy(nullptr);
     }
+    openStudyLock().release();
+}
+
+// Takes the study's write lock; a study another program holds is told and refused.
+bool lockStudyFile(MainDialog& main, const QString& studyFile)
+{
+    if (openStudyLock().acquire(studyFile.toStdString(), StudyLock::Use::Write) != kStatusFileLocked) return true;
+    kit::beep();
+    showMessageBox(&main, messageText("StudyInUseTitle"), messageText("StudyInUse", {studyFile}));
+    return false;
 }
 
 fs::path toPath(const QString& text) { return fs::path(text.toStdString()); }
@@ -162,6 +181,11 @@ void newStudyApply(MainDialog& main, const QString& chosen)
         return;
     }
     if (QFileInfo::exists(paths.studyFile)) {
+        if (!lockStudyFile(main, paths.studyFile)) {
+            main.SetStudyCommands(false);
+            main.UpdateStudyItems();
+            return;
+        }
         const QStringList stays = deleteStudyFiles(paths.studyFile, paths.studyFolder);
         if (!stays.isEmpty()) {
             noticeWhatStays(main, stays);
@@ -173,7 +197,8 @@ void newStudyApply(MainDialog& main, const QString& chosen)
     useNumericsFolderOf(paths.studyFile);
     auto* study = new Study();
     setStudy(study);
-    const int rc = study->createAt(paths.studyFolder.toStdString(), paths.studyFile.toStdString());
+    int rc = study->createAt(paths.studyFolder.toStdString(), paths.studyFile.toStdString());
+    if (rc == 0 && !lockStudyFile(main, paths.studyFile)) rc = kStatusFileLocked;
     if (rc != 0) {
         // A study that could not be made is not kept open.
         closeStudy();
@@ -238,7 +263,9 @@ void openStudyApply(MainDialog& main, const QString& chosen)
     main.SetStudyPaths({}, {});
     const StudyPaths paths = studyPathsFrom(chosen);
     int rc = kStatusFileNotCreated;
-    if (paths.valid) {
+    if (paths.valid && !lockStudyFile(main, paths.studyFile)) {
+        rc = kStatusFileLocked;
+    } else if (paths.valid) {
         useNumericsFolderOf(paths.studyFile);
         auto* study = new Study();
         setStudy(study);
@@ -251,7 +278,8 @@ void openStudyApply(MainDialog& main, const QString& chosen)
         return;
     }
     closeStudy();
-    if (rc == kStatusUnknownDatabaseVersion && !previousFile.isEmpty() && previousFile != paths.studyFile) {
+    const bool refusedAndTold = rc == kStatusUnknownDatabaseVersion || rc == kStatusFileLocked;
+    if (refusedAndTold && !previousFile.isEmpty() && previousFile != paths.studyFile && lockStudyFile(main, previousFile)) {
         // The study that was open before comes back; when it cannot, none is open.
         useNumericsFolderOf(previousFile);
         auto* previous = new Study();
@@ -266,7 +294,7 @@ void openStudyApply(MainDialog& main, const QString& chosen)
     }
     main.SetStudyCommands(false);
     main.UpdateStudyItems();
-    if (rc != kStatusUnknownDatabaseVersion) kit::beep();
+    if (!refusedAndTold) kit::beep();
 }
 
 // ---- fileDelete ------------------------------------------------------------------------------------
@@ -283,8 +311,11 @@ int fileDeleteCommand(kit::Window& window)
     const QString answer = kit::runNotice({main, messageText("DeleteStudyTitle"), messageText("DeleteStudyText", {name, main->GetStudyFolderPath()}),
                                            kit::yesNoButtons(), kit::Notice::Placement::OverParent});
     if (answer != kit::kAnswerOk) return 1;
-    closeStudy();
+    // The lock is held until the files are gone, so no other program starts on them meanwhile.
+    delete study;
+    setStudy(nullptr);
     const QStringList stays = deleteStudyFiles(main->GetStudyFilePath(), main->GetStudyFolderPath());
+    openStudyLock().release();
     if (!stays.isEmpty()) {
         kit::beep();
         noticeWhatStays(*main, stays);
@@ -330,7 +361,7 @@ void registerStudyWindows()
     if (const kit::ClassRecord* main = kit::ClassRegistry::instance().find("MainDialog")) {
         kit::ClassRecord record = *main;
         record.tags.messages << "NewStudy" << "OpenStudy" << "CannotDeleteStudy" << "DeleteStudyText" << "DeleteStudyTitle"
-                             << "ReplaceStudy" << "StudyNameEmpty";
+                             << "ReplaceStudy" << "StudyNameEmpty" << "StudyInUseTitle" << "StudyInUse";
         kit::ClassRegistry::instance().add(record);
     }
     MainDialog::ProvideCommand({"fileNew", fileNewCommand, {}});

@@ -5,7 +5,9 @@
 #include "study_window_fixture.h"
 
 #include "NumericsFrame.h"
+#include "Process.h"
 #include "StatusCodes.h"
+#include "StudyLock.h"
 
 #include <filesystem>
 
@@ -203,6 +205,55 @@ TEST_F(FileCommandsTest, ARefusedOpenBringsBackTheStudyOpenBeforeOrNone)
     EXPECT_EQ(getStudy(), nullptr);
     EXPECT_EQ(shownFile(), "");
     EXPECT_FALSE(main->IsCommandEnabled("fileDelete"));
+}
+
+TEST_F(FileCommandsTest, AnOpenStudyIsHeldAgainstOtherProgramsAndAStudyInUseIsRefused)
+{
+    const fs::path demo = makeDemoStudy("BearCreek");
+    const QString styFile = QString::fromStdString(demo.string() + ".sty");
+
+    // Another program works on the study: it is refused with the study named, nothing opens.
+    {
+        StudyLock other;
+        ASSERT_EQ(other.acquire(styFile.toStdString(), StudyLock::Use::Read), 0);
+        notices.clear();
+        runWithChooser("fileOpen", {styFile});
+        EXPECT_EQ(getStudy(), nullptr);
+        ASSERT_EQ(notices.count(), 1);
+        EXPECT_EQ(notices.records()[0].title, messageText("StudyInUseTitle"));
+        EXPECT_TRUE(notices.records()[0].text.contains(styFile));
+        EXPECT_EQ(kit::beepCount(), 1);
+    }
+
+    // Open in the window program, the study refuses a console program, writer or reader alike.
+    runWithChooser("fileOpen", {styFile});
+    ASSERT_NE(getStudy(), nullptr);
+    const std::string bin = ZEB_PROGRAM_DIR;
+    for (const std::vector<std::string>& run :
+         {std::vector<std::string>{bin + "/tabout", demo.string()}, std::vector<std::string>{bin + "/stagedmg", demo.string()}}) {
+        const zebos::ProcessResult result = zebos::runProgram(run.front(), {run.begin() + 1, run.end()});
+        EXPECT_EQ(result.outcome, zebos::ProcessResult::Outcome::Exited) << run.front();
+        EXPECT_NE(result.exitCode, 0) << run.front();
+    }
+
+    // A study held by a console program cannot be replaced by a new study of its name either.
+    fs::path held = studies.path() / "Held";
+    makeDemoStudy("Held");
+    {
+        StudyLock other;
+        ASSERT_EQ(other.acquire(held.string() + ".sty", StudyLock::Use::Read), 0);
+        notices.clear();
+        notices.queueAnswers({"Ok"});
+        runWithChooser("fileNew", {at("Held")});
+        EXPECT_EQ(getStudy(), nullptr);
+        EXPECT_TRUE(fs::exists(held / "study.dbf"));
+    }
+
+    // Opening another study gives the first one back to other programs.
+    runWithChooser("fileOpen", {QString::fromStdString(held.string() + ".sty")});
+    ASSERT_NE(getStudy(), nullptr);
+    StudyLock after;
+    EXPECT_EQ(after.acquire(demo.string() + ".sty", StudyLock::Use::Write), 0);
 }
 
 TEST_F(FileCommandsTest, KeptWindowsWithUnsavedEditsAskBeforeTheyAreDroppedOrReplaced)
