@@ -69,5 +69,3 @@ void fillDamageCurveRows(Table& table, const DamageCurves& curves, const char* x
             table.SetCellText(row, 2 + static_cast<int>(curve), QString::asprintf(valueFormat, curves.limits[curve][i]));
     }
 }
-
-QString damageErrorTypeName(int type) { return type == 4 ? QString("Uniform") : errorTypeName(type); }

@@ -44,7 +44,3 @@ void replaceInCurvesTitle(Table& table, const QString& placeholder, const QStrin
 // One report row per point: x, the damage and the curves A to D in columns 0 to 5, each printed
 // with its format.
 void fillDamageCurveRows(Table& table, const DamageCurves& curves, const char* xFormat, const char* valueFormat);
-
-// The name of an error type in plot and report headers: 0 "None", 1 "Normal", 2 "Log Normal",
-// 3 "Triangular", 4 "Uniform" (empty for any other type).
-QString damageErrorTypeName(int type);

@@ -44,7 +44,7 @@ void DepthDamagePlot::Open()
     int type = 0;
     if (!TakeCurves(*this, curves, type)) return;
     const bool direct = DirectDollar();
-    ReplaceHeaderText("%ErrorType%", direct && type == 2 ? QString("Log Norma") : damageErrorTypeName(type));
+    ReplaceHeaderText("%ErrorType%", direct && type == 2 ? QString("Log Norma") : errorTypeName(type));
 
     graph::PlotData& data = GetData();
     applyPlotSetup(data, direct ? "DepthDirectDollarPlot" : "DepthPercentPlot");
@@ -69,7 +69,7 @@ void DepthDamageReport::Open()
     if (!TakeCurves(*this, curves, type)) return;
     const bool direct = DirectDollar();
     Table* table = GetTable();
-    replaceInCurvesTitle(*table, "%ErrorType%", damageErrorTypeName(type));
+    replaceInCurvesTitle(*table, "%ErrorType%", errorTypeName(type));
     replaceColumnTitle(*table, 0, "%Distance%", distanceUnitsText());
     if (direct) replaceColumnTitle(*table, 1, "%Units%", monetaryUnitsText());
     fillDamageCurveRows(*table, curves, direct ? "%10.2f" : "%12.3f", direct ? "%10.1f" : "%12.2f");

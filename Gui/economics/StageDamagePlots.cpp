@@ -41,7 +41,7 @@ bool StageDamageSource::TakeCurves(Window& window, DamageCurves& curves, int& ty
     window.ReplaceHeaderText("%ReachName%", m_texts[kReach]);
     window.ReplaceHeaderText("%Year%", m_texts[kYear]);
     window.ReplaceHeaderText("%DamageCategoryName%", m_texts[kCategory]);
-    window.ReplaceHeaderText("%ErrorType%", type == 2 ? logNormalName : damageErrorTypeName(type));
+    window.ReplaceHeaderText("%ErrorType%", type == 2 ? logNormalName : errorTypeName(type));
     return true;
 }
 
