@@ -31,25 +31,11 @@ const char* const kTypeTags[5] = {"None", "Normal", "LogNormal", "Triangular", "
 
 } // namespace
 
-QString errorTypeName(int type)
-{
-    switch (type) {
-    case 0: return "None";
-    case 1: return "Normal";
-    case 2: return "Log Normal";
-    case 3: return "Triangular";
-    default: return {};
-    }
-}
-
 int computeTransformLimits(FrequencyFunction& function, QWidget* over)
 {
     const int rc = function.computeTransformErrorLimits();
     // A table without uncertainty gives its outflows as every curve: no failure.
-    if (rc == 0 || rc == kStatusNoUncertainty) return 0;
-    kit::beep();
-    showMessageBox(over, "ZEB Error", statusCodeMessage(rc));
-    return rc;
+    return errorLimitsShown(rc, over) ? 0 : rc;
 }
 
 // ---- The editor ------------------------------------------------------------------------------------
@@ -66,18 +52,14 @@ void TransformFlowDialog::LoadInit(QWidget* form)
     connect(m_type, &QButtonGroup::idClicked, this, [this] { IssueCommand("Type"); });
 
     m_table = Table::FromTag(*this, "TransformFlowTable");
-    for (int c = 0; c < 4; ++c) setTextEditorColumn(*m_table, c, "WSPEC10.2");
-    m_table->SetRowTitle(-1, "%d");
-    m_table->GetCellView()->setSelectionMode(QAbstractItemView::SingleSelection);
+    useNumberTable(*m_table, *this);
     m_titles[0] = m_table->GetColumnTitle(0);
     m_titles[1] = m_table->GetColumnTitle(1);
-    if (QItemSelectionModel* selection = m_table->GetCellView()->selectionModel())
-        connect(selection, &QItemSelectionModel::selectionChanged, this, [this] { UpdateCommandStates(); });
 
     auto always = [](kit::Window&) { return true; };
     InstallCommands({
-        {"editDeleteRow", [this](kit::Window&) { return DeleteRow(); }, [this](kit::Window&) { return selectedRowOf(*m_table) >= 0; }},
-        {"editInsertRow", [this](kit::Window&) { return InsertRow(); }, always},
+        {"editDeleteRow", [this](kit::Window&) { return deleteRowCommand(*m_table, *this); }, [this](kit::Window&) { return selectedRowOf(*m_table) >= 0; }},
+        {"editInsertRow", [this](kit::Window&) { return insertRowCommand(*m_table, *this); }, always},
         {"CloseCmd", [this](kit::Window&) { return CloseWindow(); }, always},
         {"viewPlot", [this](kit::Window&) { return ShowPlot(false); }, always},
         {"viewReport", [this](kit::Window&) { return ShowPlot(true); }, always},
@@ -204,18 +186,10 @@ int TransformFlowDialog::TypeChosen()
     return 1;
 }
 
-int TransformFlowDialog::CountRows() const
-{
-    int rows = 0;
-    double value = 0;
-    while (rows < m_table->GetRowCount() && kit::readNumber(m_table->GetCellText(rows, 0), value)) ++rows;
-    return rows;
-}
-
 void TransformFlowDialog::ReadTable(FrequencyFunction& function)
 {
     m_table->CommitEdit();
-    const int rows = CountRows();
+    const int rows = functionRowCount(*m_table);
     const int type = ChosenType();
     if (type >= 0) {
         function.allocateTransform(rows, type);
@@ -273,19 +247,6 @@ int TransformFlowDialog::HookClose()
     return 0;
 }
 
-int TransformFlowDialog::InsertRow()
-{
-    insertRowBeforeSelected(*m_table);
-    SetModified(1);
-    return 1;
-}
-
-int TransformFlowDialog::DeleteRow()
-{
-    if (deleteSelectedRow(*m_table)) SetModified(1);
-    return 1;
-}
-
 int TransformFlowDialog::ShowPlot(bool report)
 {
     FrequencyFunction shown;
@@ -318,7 +279,9 @@ bool prepareTransformWindow(Window& window, FrequencyFunction* function)
         window.DeferDelete();
         return false;
     }
-    const QString type = errorTypeName(function->getTransformErrorType());
+    // A uniform table's placeholder is left: the model refuses that type.
+    const int errorType = function->getTransformErrorType();
+    const QString type = errorType == 4 ? QString() : errorTypeName(errorType);
     window.ReplaceHeaderText("%StudyTitle%", studyTitleText());
     if (!type.isEmpty()) window.ReplaceHeaderText("%ErrorType%", type);
     return true;
@@ -370,11 +333,7 @@ void TransformFlowPlot::Open()
         // The curves come lowest first; the sets go highest first, as their labels say.
         for (int set = 1; set <= 4; ++set) data.AddSeries(label(set), series(limits[static_cast<std::size_t>(6 - set)]));
     }
-    if (graph::Plot* plot = GetPlot()) {
-        plot->SetData(data);
-        plot->setBackgroundBrush(palette().window());
-        plot->chart()->setBackgroundBrush(palette().window());
-    }
+    drawPlotData(*this);
     PlotDialog::Open();
 }
 
