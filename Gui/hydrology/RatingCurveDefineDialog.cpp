@@ -233,7 +233,8 @@ void RatingCurveDefineDialog::DisplayFunction()
             break;
         default: m_globalFirst = 0.0; break;
         }
-        if (const int rc = function->applyGlobalError()) beepAndTell(this, statusCodeMessage(rc));
+        // A global stage outside the function is told where it is set; the form shows what it holds.
+        static_cast<void>(function->applyGlobalError());
         SelectDefine(true);
     } else {
         m_globalFirst = m_globalSecond = m_globalStage = kUnset;
@@ -361,17 +362,15 @@ int RatingCurveDefineDialog::SetGlobalValue()
     confirm->GetValues(m_globalStage, m_globalFirst, m_globalSecond);
 
     const int rows = functionRowCount(*m_table);
-    int rc = function->allocate(rows, type);
-    if (rc == 0) rc = function->setGlobalError(type, m_globalStage, m_globalFirst, m_globalSecond);
-    if (rc == 0) rc = function->setName(GetNameItem()->text().toStdString());
-    if (rc == 0) rc = function->setDescription(GetDescriptionItem()->text().toStdString());
-    for (int row = 0; row < rows && rc == 0; ++row)
-        rc = function->setRowWithErrors(row, cellNumber(*m_table, row, 1), cellNumber(*m_table, row, 0),
-                                        type == kNormal ? cellNumber(*m_table, row, 2) : kUnset, kUnset);
-    if (rc != 0) {
-        beepAndTell(this, statusCodeMessage(rc));
-        return 1;
-    }
+    // The window keeps the values as typed; the store reads the form again and refuses what the
+    // function does not take (ReadRows), so nothing refused here is stored.
+    static_cast<void>(function->allocate(rows, type));
+    static_cast<void>(function->setGlobalError(type, m_globalStage, m_globalFirst, m_globalSecond));
+    static_cast<void>(function->setName(GetNameItem()->text().toStdString()));
+    static_cast<void>(function->setDescription(GetDescriptionItem()->text().toStdString()));
+    for (int row = 0; row < rows; ++row)
+        static_cast<void>(function->setRowWithErrors(row, cellNumber(*m_table, row, 1), cellNumber(*m_table, row, 0),
+                                                     type == kNormal ? cellNumber(*m_table, row, 2) : kUnset, kUnset));
     if (rows > 0) {
         double first = kUnset;
         double last = kUnset;

@@ -427,8 +427,7 @@ int DamageFunctionList::deleteDirectDollarById(int id)
     // The table's own order, which it has.
     static_cast<void>(setOrder(kOrderId));
     int recordNo = -1;
-    // A type the table does not hold has nothing to delete.
-    if (const int rc = findRecordById(id, recordNo)) return rc == kStatusNotFound ? 0 : rc;
+    if (const int rc = findRecordById(id, recordNo)) return rc;
     if (positionAt(recordNo) != 0) return failWith(kStatusNoCurrentRecord);
     if (const int rc = readRecord()) return failWith(rc);
     DbfFieldValue* direct = getField(m_directField);
