@@ -199,7 +199,8 @@ int EADAnalysis::calculateEquivalents(std::string_view planName)
 
             if (isWithout) {
                 const double zeros[kQuantiles] = {0.0, 0.0, 0.0, 0.0, 0.0};
-                if (const int rc = equivalent.setQuantiles(kQuantiles, zeros)) return failWith(rc);
+                // The result answers how many quantiles it keeps, not a status.
+                static_cast<void>(equivalent.setQuantiles(kQuantiles, zeros));
                 continue;
             }
 
@@ -238,7 +239,8 @@ int EADAnalysis::calculateEquivalents(std::string_view planName)
             BENFIT(traceLevel, ierr, plans, ordinates, life, yearsPerPlan, benefitYears.data(), plans, yearsLength,
                    eadLength, discountRate, benefitEad.data(), quantiles);
             if (ierr != 0) return failWith(kStatusNumericsError);
-            if (const int rc = equivalent.setQuantiles(kQuantiles, quantiles)) return failWith(rc);
+            // The result answers how many quantiles it keeps, not a status.
+            static_cast<void>(equivalent.setQuantiles(kQuantiles, quantiles));
         }
 
         equivalent.stampDate();

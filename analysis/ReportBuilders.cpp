@@ -22,6 +22,7 @@
 #include "UncertainPairedData.h"
 #include "Wsp.h"
 #include "WspAssignManager.h"
+#include "NumberConversion.h"
 
 #include <cstdio>
 #include <functional>
@@ -461,13 +462,9 @@ std::unique_ptr<QueryObject> createReport(DamageReachList& reaches, int kind, co
         if (reach.getStreamId() != 0)
             report->setText(DamageReachListReport::kStream, row, nameById(streams, reach.getStreamId()));
         report->setText(DamageReachListReport::kReach, row, nameOf(reach));
-        char text[512];
-        std::snprintf(text, sizeof text, "%10.3f", reach.getStation(0));
-        report->setText(DamageReachListReport::kBegin, row, text);
-        std::snprintf(text, sizeof text, "%10.3f", reach.getStation(2));
-        report->setText(DamageReachListReport::kEnd, row, text);
-        std::snprintf(text, sizeof text, "%10.3f", reach.getStation(1));
-        report->setText(DamageReachListReport::kIndex, row, text);
+        report->setText(DamageReachListReport::kBegin, row, numconv::format("%10.3f", reach.getStation(0)));
+        report->setText(DamageReachListReport::kEnd, row, numconv::format("%10.3f", reach.getStation(2)));
+        report->setText(DamageReachListReport::kIndex, row, numconv::format("%10.3f", reach.getStation(1)));
         static const char* const kBanks[] = {"Left", "Right", "Both"};
         if (reach.getBank() >= 0 && reach.getBank() <= 2)
             report->setText(DamageReachListReport::kBank, row, kBanks[reach.getBank()]);

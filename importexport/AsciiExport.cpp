@@ -21,6 +21,8 @@
 #include "StudyParameters.h"
 #include "WspAssignManager.h"
 #include "YearList.h"
+#include "NumberConversion.h"
+#include "CurrentDate.h"
 
 #include <algorithm>
 #include <cmath>
@@ -46,12 +48,7 @@ std::string trimmedEnd(std::string_view text)
 
 std::string localTimeText()
 {
-    const std::time_t now = std::time(nullptr);
-    std::tm parts{};
-    localtime_r(&now, &parts);
-    char text[64];
-    std::strftime(text, sizeof text, "%a %b %d %H:%M:%S %Y\n", &parts);
-    return text;
+    return getClockText(true) + "\n";
 }
 
 } // namespace
@@ -77,12 +74,7 @@ public:
     }
     Line& number(double value, int width, int decimals)
     {
-        char buffer[64];
-        if (m_fixed)
-            std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
-        else
-            std::snprintf(buffer, sizeof buffer, "%.*g", m_digits, value);
-        return text(buffer, width);
+        return text(m_fixed ? numconv::fixed(value, decimals) : numconv::general(value, m_digits), width);
     }
     Line& numberOrEmpty(double value, int width, int decimals)
     {
@@ -658,8 +650,8 @@ int AsciiExport::writeStructures()
     int index = 0;
     for (int rc = list.goFirst(); rc == 0 && index < count; rc = list.goNext(), ++index) {
         Structure s;
-        if (const int rc = list.readCurrentStructure(s)) {
-            logUnreadable("structure", index + 1, rc);
+        if (const int readRc = list.readCurrentStructure(s)) {
+            logUnreadable("structure", index + 1, readRc);
             continue;
         }
         if (written == 0) {

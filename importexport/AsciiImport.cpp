@@ -22,10 +22,11 @@
 #include "StudyParameters.h"
 #include "WspAssignManager.h"
 #include "YearList.h"
+#include "NumberFields.h"
+#include "CurrentDate.h"
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
@@ -268,9 +269,7 @@ int AsciiImport::openRun()
     resetStageDamage();
 
     if (m_traceLevel > 0) {
-        const std::time_t now = std::time(nullptr);
-        char stamp[64] = {};
-        std::strftime(stamp, sizeof stamp, "%a %b %d %H:%M:%S %Y", std::localtime(&now));
+        const std::string stamp = getClockText(true);
         const StudyParameters* parameters = study->mp_studyParameters.get();
         log() << std::string(80, '=') << "\nEconomics Imported from ASCII file.\n";
         log() << "File: " << getInputPath() << " opened on " << stamp << "\n";
@@ -483,20 +482,14 @@ double AsciiImport::readNumber(std::string_view text, std::string_view keyword)
 {
     const std::string value = trimmed(text);
     if (value.empty()) return 0.0;
-    char* end = nullptr;
-    errno = 0;
-    double number = std::strtod(value.c_str(), &end);
-    if (end == value.c_str()) number = 0.0;
+    // Read as the C locale reads it, whatever locale the program runs under.
+    const numconv::Reading reading = numconv::readDouble(value);
+    const double number = reading.value;
     if (!std::isfinite(number)) {
         refuseNumber(keyword, value, "is not a finite number");
         return -901.0;
     }
-    if (*end != '\0') {
-        std::ostringstream warning;
-        warning << "the number field \"" << value << "\" holds characters that are not part of a number; it was read as "
-                << number << ".";
-        logWarning(m_lineNumber, warning.str());
-    }
+    if (!reading.rest.empty()) logWarning(m_lineNumber, numberFieldWarning(value, reading));
     return number;
 }
 
@@ -504,17 +497,10 @@ int AsciiImport::readInteger(std::string_view text)
 {
     const std::string value = trimmed(text);
     if (value.empty()) return 0;
-    char* end = nullptr;
-    errno = 0;
-    long number = std::strtol(value.c_str(), &end, 10);
-    if (end == value.c_str()) number = 0;
-    if (errno == ERANGE || number > 2147483647L || number < -2147483647L) number = 0;
-    if (*end != '\0') {
-        std::ostringstream warning;
-        warning << "the number field \"" << value << "\" holds characters that are not part of a whole number; it was "
-                << "read as " << number << ".";
-        logWarning(m_lineNumber, warning.str());
-    }
+    const numconv::IntegerReading reading = numconv::readInteger(value);
+    long number = reading.value;
+    if (reading.outOfRange || number > 2147483647L || number < -2147483647L) number = 0;
+    if (!reading.rest.empty()) logWarning(m_lineNumber, wholeNumberFieldWarning(value, reading, number));
     return static_cast<int>(number);
 }
 

@@ -13,6 +13,7 @@
 #include "StructureModuleAssignManager.h"
 #include "StructureModuleData.h"
 #include "YearList.h"
+#include "NumberConversion.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -182,7 +183,7 @@ void AsciiImport::importYear()
     if (!mp_years) return;
     const std::string text = trimmedBlanks(field(kYear, 0));
     // A field without a leading number (or a number below 1) drops the record without a word.
-    if (std::atoi(text.c_str()) < 1) return;
+    if (numconv::toInt(text) < 1) return;
     const int number = readInteger(text);
     mp_years->savePosition();
     const int count = mp_years->getRecordCount();
@@ -310,7 +311,7 @@ int AsciiImport::ensureYear(std::string_view text)
 {
     const std::string wanted = trimmedBlanks(text);
     if (wanted.size() <= 3 || !mp_years) return -1;
-    const int number = std::atoi(wanted.c_str());
+    const int number = numconv::toInt(wanted);
     if (number < 1) return -1;
     mp_years->savePosition();
     // The table's own order, which it has.

@@ -182,7 +182,8 @@ void AsciiImport::storeProfileSet()
     ensureStream(m_currentStream);
     if (m_traceLevel > 9) set.print(log());
     if (m_profileTypeState >= 0) noteRefused(set.setDataType(m_profileTypeState == 1 ? 1 : 0));
-    noteRefused(set.setProbabilities(m_workProbabilities));
+    // The set answers how many probabilities it took, not a status: nothing to note.
+    static_cast<void>(set.setProbabilities(m_workProbabilities));
     const int profiles = m_workProbabilities.getCount();
     set.setNumProfiles(profiles);
     set.setNumSections(m_sectionCount);

@@ -12,6 +12,7 @@
 #include "StructureModuleData.h"
 #include "Study.h"
 #include "StudyParameters.h"
+#include "NumberFields.h"
 
 #include <algorithm>
 #include <cctype>
@@ -42,17 +43,6 @@ std::string columns(const std::string& line, int first, int last)
 
 bool present(const std::string& line, int first, int last) { return !columns(line, first, last).empty(); }
 
-double number(const std::string& line, int first, int last)
-{
-    const std::string text = columns(line, first, last);
-    return std::strtod(text.c_str(), nullptr);
-}
-
-int integer(const std::string& line, int first, int last)
-{
-    const std::string text = columns(line, first, last);
-    return std::atoi(text.c_str());
-}
 
 std::string upper(std::string_view text)
 {
@@ -132,6 +122,26 @@ void SidImport::write(std::string_view text)
         m_output << text << '\n';
         m_output.flush();
     }
+}
+
+double SidImport::number(const std::string& line, int first, int last)
+{
+    // Read as the C locale reads it, whatever locale the program runs under.
+    const std::string text = columns(line, first, last);
+    const numconv::Reading reading = numconv::readDouble(text);
+    if (!reading.rest.empty())
+        write("Warning, line " + std::to_string(m_lineNumber) + ": " + numberFieldWarning(text, reading));
+    return reading.value;
+}
+
+int SidImport::integer(const std::string& line, int first, int last)
+{
+    const std::string text = columns(line, first, last);
+    const numconv::IntegerReading reading = numconv::readInteger(text);
+    const int value = numconv::toInt(reading);
+    if (!reading.rest.empty())
+        write("Warning, line " + std::to_string(m_lineNumber) + ": " + wholeNumberFieldWarning(text, reading, value));
+    return value;
 }
 
 void SidImport::noteRefused(int code, std::string_view what)

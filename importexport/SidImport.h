@@ -93,6 +93,10 @@ private:
     // field): told in the output with the line it came from; the import goes on with what the
     // setter kept.
     void noteRefused(int code, std::string_view what = "a value was not taken");
+    // The number in the columns first to last (1-based) of the line, as the C locale reads it;
+    // characters after it are told in the output with the value read.
+    double number(const std::string& line, int first, int last);
+    int integer(const std::string& line, int first, int last);
     void writeHeader();
     std::string resolvePath(std::string_view name) const;
 

@@ -2,6 +2,7 @@
 
 #include "AsciiImport.h"
 #include "CurrentDate.h"
+#include "NumberFields.h"
 #include "StatusCodes.h"
 #include "Study.h"
 #include "StudyParameters.h"
@@ -40,12 +41,6 @@ std::string dateLine()
     char text[64] = {};
     if (asctime_r(&local, text) == nullptr) return "\n";
     return text;
-}
-
-double toNumber(std::string_view text)
-{
-    const std::string copy(text.substr(0, 29));
-    return std::strtod(copy.c_str(), nullptr);
 }
 
 std::string trimmed(std::string_view text)
@@ -167,6 +162,14 @@ void importWSP::write(std::string_view text)
         m_output << text << '\n';
         m_output.flush();
     }
+}
+
+double importWSP::toNumber(std::string_view text)
+{
+    const std::string_view field = text.substr(0, 29);
+    const numconv::Reading reading = numconv::readDouble(field);
+    if (!reading.rest.empty()) write("line " + std::to_string(m_linesRead) + ": " + numberFieldWarning(field, reading));
+    return reading.value;
 }
 
 void importWSP::logLine(int number, std::string_view line)
@@ -569,7 +572,7 @@ int importWSP::readRiverTable(Wsp& set)
         }
         ++m_currentProfile;
         if (m_currentProfile >= profiles) {
-            write("line " + std::to_string(row.line) + ": station " + std::to_string(row.value[0]) +
+            write("line " + std::to_string(row.line) + ": station " + numconv::fixed(row.value[0], 6) +
                   " has more lines than the " + std::to_string(profiles) + " profiles; the line is ignored.");
             continue;
         }

@@ -79,6 +79,9 @@ private:
     void rewind();
     void logLine(int number, std::string_view line);
     void write(std::string_view text);
+    // The number at the front of a field of the current line; characters after it are told in
+    // the output.
+    double toNumber(std::string_view text);
     // The values of the current line into the set; a value the set refuses is told in the output
     // and the line is ignored.
     void storeValues(Wsp& set, int lineNumber);

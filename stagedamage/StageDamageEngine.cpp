@@ -26,6 +26,7 @@
 #include "Timer.h"
 #include "Year.h"
 #include "YearList.h"
+#include "CurrentDate.h"
 
 #include <cctype>
 #include <cmath>
@@ -223,10 +224,8 @@ int StageDamageEngine::openOutput(int output)
     file.stream.clear();
     file.stream.open(file.path, appendSwitch(output) ? std::ios::out | std::ios::app : std::ios::out | std::ios::trunc);
     if (!file.stream.is_open()) return 2;
-    const std::time_t now = std::time(nullptr);
-    char date[64] = "";
-    if (const std::tm* local = std::localtime(&now)) std::strftime(date, sizeof date, "%a %b %e %H:%M:%S %Y\n", local);
-    file.stream << std::string(80, '=') << '\n' << "File " << file.path << " opened on " << date << '\n';
+    file.stream << std::string(80, '=') << '\n'
+                << "File " << file.path << " opened on " << getClockText(false) << "\n\n";
     return 0;
 }
 

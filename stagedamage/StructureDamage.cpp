@@ -9,6 +9,7 @@
 #include "StructureStatus.h"
 #include "StageWorkers.h"
 #include "UniformGenerator.h"
+#include "NumberConversion.h"
 
 #include <algorithm>
 #include <cmath>
@@ -245,12 +246,10 @@ int StageDamageEngine::checkHighestProfile(int traceLevel)
     }
     m_status->setOutOfFloodPlain(limit, highest, m_station);
     if (traceLevel != 0) {
-        char value[64];
-        if (!(m_thresholdDepth > 999998.0)) std::snprintf(value, sizeof value, "%.2f", m_thresholdDepth + low);
-        else if (m_thresholdDepth > 1e9) std::snprintf(value, sizeof value, "%.5e", m_thresholdDepth + low);
-        else std::snprintf(value, sizeof value, "%.2f", m_thresholdDepth);
-        char top[64];
-        std::snprintf(top, sizeof top, "%.2f", highest);
+        const std::string value = !(m_thresholdDepth > 999998.0) ? numconv::fixed(m_thresholdDepth + low, 2)
+                                  : m_thresholdDepth > 1e9     ? numconv::scientific(m_thresholdDepth + low, 5)
+                                                               : numconv::fixed(m_thresholdDepth, 2);
+        const std::string top = numconv::fixed(highest, 2);
         out(kTrace) << "\nStructure " << m_structureName << " is above the highest tabulation profile." << '\n'
                     << "Stage at zero damage is " << value << " and max tab elev is " << top << '\n';
     }

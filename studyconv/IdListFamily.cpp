@@ -11,6 +11,7 @@
 #include "FrequencyFunctionData.h"
 #include "MemoGridText.h"
 #include "MemoTextConversion.h"
+#include "NumberConversion.h"
 #include "ProgressStatus.h"
 #include "StatusCodes.h"
 #include "Levee.h"
@@ -1520,7 +1521,7 @@ void IdListWspProb::transferRecordsZbData(FileOutStream& log)
         double value = DbfFieldValue::kUnsetValue;
         if (first != nullptr) {
             if (first->getType() == 'C')
-                value = std::atof(first->getText().c_str());
+                value = numconv::toDouble(first->getText());
             else if (first->getType() == 'N' && first->getDecimals() == 0)
                 value = first->getInt();
             else

@@ -37,7 +37,7 @@ int bringToCurrentVersion(Study& study, int versionCode)
     // Every table of the converted study is closed; the opening that follows allocates the
     // managers anew and opens the converted tables.
     if (versionCode == kVersionCode1602) {
-        if (const int rc = study.close()) return rc;
+        if (const int closed = study.close()) return closed;
         // The engine starts again as at program start: nothing of the conversion's tables or
         // failures stays in it. Its tables were closed with the study; a context that cannot be
         // set up again makes the opening that follows fail with its own code.

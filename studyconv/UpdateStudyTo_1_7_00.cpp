@@ -275,12 +275,7 @@ bool moveFile(const fs::path& from, const fs::path& to)
 // The date and time in the C library's fixed form, with its line end.
 std::string fixedDateText()
 {
-    const std::time_t now = std::time(nullptr);
-    char text[64] = {};
-    std::tm local{};
-    localtime_r(&now, &local);
-    std::strftime(text, sizeof text, "%a %b %d %H:%M:%S %Y\n", &local);
-    return text;
+    return getClockText(true) + "\n";
 }
 
 }  // namespace

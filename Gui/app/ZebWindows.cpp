@@ -1,14 +1,18 @@
 #include "ZebWindows.h"
 
 #include "CompAggregateStageDialog.h"
+#include "EconomicDataWindows.h"
 #include "ExpectDamageReportsDialog.h"
 #include "FileOps.h"
 #include "HydrologyWindows.h"
+#include "LeveeWindows.h"
 
 void registerZebWindows()
 {
     registerStudyWindows();
     registerHydrologyWindows();
+    registerLeveeWindows();
     registerEconomicsWindows();
+    registerEconomicDataWindows();
     registerResultsWindows();
 }

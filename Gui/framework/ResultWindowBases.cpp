@@ -74,6 +74,11 @@ void ReportDialog::LoadInit(QWidget* form)
     kit::Window::LoadInit(form);
     m_header = FindItem("Header");
     m_tablePart.Bind(*this);
+    InstallCommands(ReportCommands());
+}
+
+kit::CommandTable ReportDialog::ReportCommands()
+{
     kit::CommandTable rows{
         {"SaveToDisk", [](kit::Window&) { return 1; }, {}},
         {"Plot", [](kit::Window&) { return 1; }, {}},
@@ -81,7 +86,7 @@ void ReportDialog::LoadInit(QWidget* form)
     };
     for (kit::CommandRow& row : m_tablePart.CommandRows([this] { return headerText(m_header); }))
         rows.push_back(std::move(row));
-    InstallCommands(std::move(rows));
+    return rows;
 }
 
 void ReportDialog::Close()
@@ -161,9 +166,9 @@ int ErrorConfirm::CanClose(int flag)
     }
     int answer = 1;
     auto read = [&answer](TextItem* item, double& value) {
-        double read = 0;
-        if (item && kit::readNumber(item->text(), read)) {
-            value = read;
+        double number = 0;
+        if (item && kit::readNumber(item->text(), number)) {
+            value = number;
         } else {
             value = kUnset;
             answer = 0;

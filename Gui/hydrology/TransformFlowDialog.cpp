@@ -31,25 +31,11 @@ const char* const kTypeTags[5] = {"None", "Normal", "LogNormal", "Triangular", "
 
 } // namespace
 
-QString errorTypeName(int type)
-{
-    switch (type) {
-    case 0: return "None";
-    case 1: return "Normal";
-    case 2: return "Log Normal";
-    case 3: return "Triangular";
-    default: return {};
-    }
-}
-
 int computeTransformLimits(FrequencyFunction& function, QWidget* over)
 {
     const int rc = function.computeTransformErrorLimits();
     // A table without uncertainty gives its outflows as every curve: no failure.
-    if (rc == 0 || rc == kStatusNoUncertainty) return 0;
-    kit::beep();
-    showMessageBox(over, "ZEB Error", statusCodeMessage(rc));
-    return rc;
+    return errorLimitsShown(rc, over) ? 0 : rc;
 }
 
 // ---- The editor ------------------------------------------------------------------------------------
@@ -66,18 +52,14 @@ void TransformFlowDialog::LoadInit(QWidget* form)
     connect(m_type, &QButtonGroup::idClicked, this, [this] { IssueCommand("Type"); });
 
     m_table = Table::FromTag(*this, "TransformFlowTable");
-    for (int c = 0; c < 4; ++c) setTextEditorColumn(*m_table, c, "WSPEC10.2");
-    m_table->SetRowTitle(-1, "%d");
-    m_table->GetCellView()->setSelectionMode(QAbstractItemView::SingleSelection);
+    useNumberTable(*m_table, *this);
     m_titles[0] = m_table->GetColumnTitle(0);
     m_titles[1] = m_table->GetColumnTitle(1);
-    if (QItemSelectionModel* selection = m_table->GetCellView()->selectionModel())
-        connect(selection, &QItemSelectionModel::selectionChanged, this, [this] { UpdateCommandStates(); });
 
     auto always = [](kit::Window&) { return true; };
     InstallCommands({
-        {"editDeleteRow", [this](kit::Window&) { return DeleteRow(); }, [this](kit::Window&) { return selectedRowOf(*m_table) >= 0; }},
-        {"editInsertRow", [this](kit::Window&) { return InsertRow(); }, always},
+        {"editDeleteRow", [this](kit::Window&) { return deleteRowCommand(*m_table, *this); }, [this](kit::Window&) { return selectedRowOf(*m_table) >= 0; }},
+        {"editInsertRow", [this](kit::Window&) { return insertRowCommand(*m_table, *this); }, always},
         {"CloseCmd", [this](kit::Window&) { return CloseWindow(); }, always},
         {"viewPlot", [this](kit::Window&) { return ShowPlot(false); }, always},
         {"viewReport", [this](kit::Window&) { return ShowPlot(true); }, always},
@@ -204,18 +186,10 @@ int TransformFlowDialog::TypeChosen()
     return 1;
 }
 
-int TransformFlowDialog::CountRows() const
-{
-    int rows = 0;
-    double value = 0;
-    while (rows < m_table->GetRowCount() && kit::readNumber(m_table->GetCellText(rows, 0), value)) ++rows;
-    return rows;
-}
-
-void TransformFlowDialog::ReadTable(FrequencyFunction& function)
+bool TransformFlowDialog::ReadTable(FrequencyFunction& function)
 {
     m_table->CommitEdit();
-    const int rows = CountRows();
+    const int rows = functionRowCount(*m_table);
     const int type = ChosenType();
     if (type >= 0) {
         function.allocateTransform(rows, type);
@@ -230,15 +204,17 @@ void TransformFlowDialog::ReadTable(FrequencyFunction& function)
         auto shown = [this, row](int column) {
             return m_table->GetColumnWidth(column) > 0 ? cellNumber(*m_table, row, column) : kUnsetValue;
         };
-        function.setTransformRow(row, cellNumber(*m_table, row, 0), cellNumber(*m_table, row, 1), shown(2), shown(3));
+        if (function.setTransformRow(row, cellNumber(*m_table, row, 0), cellNumber(*m_table, row, 1), shown(2),
+                                     shown(3)) != 0)
+            return false;
     }
+    return true;
 }
 
 int TransformFlowDialog::StoreTable()
 {
     if (!m_function) return 0;
-    ReadTable(*m_function);
-    return 1;
+    return ReadTable(*m_function) ? 1 : 0;
 }
 
 int TransformFlowDialog::Save()
@@ -273,23 +249,11 @@ int TransformFlowDialog::HookClose()
     return 0;
 }
 
-int TransformFlowDialog::InsertRow()
-{
-    insertRowBeforeSelected(*m_table);
-    SetModified(1);
-    return 1;
-}
-
-int TransformFlowDialog::DeleteRow()
-{
-    if (deleteSelectedRow(*m_table)) SetModified(1);
-    return 1;
-}
-
 int TransformFlowDialog::ShowPlot(bool report)
 {
     FrequencyFunction shown;
-    ReadTable(shown);
+    // A row the function refuses is not drawn; the store tells it.
+    static_cast<void>(ReadTable(shown));
     if (shown.getTransformRowCount() < 1) return 1;
     try {
         kit::Window* window = kit::loadWindow(report ? "TransformFlowReport" : "TransformFlowPlot");
@@ -318,7 +282,9 @@ bool prepareTransformWindow(Window& window, FrequencyFunction* function)
         window.DeferDelete();
         return false;
     }
-    const QString type = errorTypeName(function->getTransformErrorType());
+    // A uniform table's placeholder is left: the model refuses that type.
+    const int errorType = function->getTransformErrorType();
+    const QString type = errorType == 4 ? QString() : errorTypeName(errorType);
     window.ReplaceHeaderText("%StudyTitle%", studyTitleText());
     if (!type.isEmpty()) window.ReplaceHeaderText("%ErrorType%", type);
     return true;
@@ -344,37 +310,33 @@ void TransformFlowPlot::Open()
     if (!prepareTransformWindow(*this, m_function.get())) return;
     const int type = m_function->getTransformErrorType();
 
-    graph::PlotData& data = GetData();
-    applyPlotSetup(data, "TransformFlowPlot");
+    graph::PlotData& plot = GetData();
+    applyPlotSetup(plot, "TransformFlowPlot");
     const QString units = dischargeUnitText();
-    data.SetSetting("XTitle", replaceFirst(data.Setting("XTitle"), "%Units%", units));
-    data.SetSetting("YTitle", replaceFirst(data.Setting("YTitle"), "%Units%", units));
+    plot.SetSetting("XTitle", replaceFirst(plot.Setting("XTitle"), "%Units%", units));
+    plot.SetSetting("YTitle", replaceFirst(plot.Setting("YTitle"), "%Units%", units));
 
     int rows = 0;
     std::array<const double*, 6> limits{};
     m_function->getTransformErrorLimits(rows, limits);
-    data.x().clear();
-    data.ClearSeries();
+    plot.x().clear();
+    plot.ClearSeries();
     auto series = [rows](const double* values) {
         std::vector<double> y;
         for (int i = 0; i < rows && values; ++i) y.push_back(static_cast<float>(values[i]));
         return y;
     };
-    for (int i = 0; i < rows && limits[0]; ++i) data.x().push_back(static_cast<float>(limits[0][i]));
+    for (int i = 0; i < rows && limits[0]; ++i) plot.x().push_back(static_cast<float>(limits[0][i]));
     const bool bounds = type == 3 || type == 4;
     const char* const deviations[5] = {"SD", "+2 SD", "+1 SD", "-1 SD", "-2 SD"};
     const char* const exceedances[5] = {"Mode", "0.05", "0.25", "0.75", "0.95"};
     auto label = [&](int set) { return type == 0 ? QString() : QString(bounds ? exceedances[set] : deviations[set]); };
-    data.AddSeries(label(0), series(limits[1]));
+    plot.AddSeries(label(0), series(limits[1]));
     if (type != 0) {
         // The curves come lowest first; the sets go highest first, as their labels say.
-        for (int set = 1; set <= 4; ++set) data.AddSeries(label(set), series(limits[static_cast<std::size_t>(6 - set)]));
+        for (int set = 1; set <= 4; ++set) plot.AddSeries(label(set), series(limits[static_cast<std::size_t>(6 - set)]));
     }
-    if (graph::Plot* plot = GetPlot()) {
-        plot->SetData(data);
-        plot->setBackgroundBrush(palette().window());
-        plot->chart()->setBackgroundBrush(palette().window());
-    }
+    drawPlotData(*this);
     PlotDialog::Open();
 }
 

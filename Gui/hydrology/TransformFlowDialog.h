@@ -37,19 +37,17 @@ public:
     // All rows removed, then 100 empty rows.
     void ClearTable();
     void FillTable();
-    // Writes the table into the function: 0 only without a function.
+    // Writes the table into the function: 0 without a function or when it refuses a row.
     int StoreTable();
-    // The same into another function (the plot's and report's temporary one).
-    void ReadTable(FrequencyFunction& function);
+    // The same into another function (the plot's and report's temporary one): false when the
+    // function refuses a row.
+    bool ReadTable(FrequencyFunction& function);
 
 private:
-    int CountRows() const;
     int TypeChosen();
     int CloseWindow();
     int Save();
     int ShowPlot(bool report);
-    int InsertRow();
-    int DeleteRow();
 
     Table* m_table = nullptr;
     QButtonGroup* m_type = nullptr;
@@ -61,9 +59,6 @@ private:
 // The error-limit curves of a function's inflow-outflow table as the plot and the report show
 // them: 0 (also for a table without uncertainty), else the computation's code, told to the user.
 int computeTransformLimits(FrequencyFunction& function, QWidget* over);
-// The name of an error type in headers: "None", "Normal", "Log Normal", "Triangular"; empty for
-// another type.
-QString errorTypeName(int type);
 
 class TransformFlowPlot : public PlotDialog {
     Q_OBJECT

@@ -27,14 +27,46 @@ QString fromStd(const std::string& text) { return QString::fromStdString(text); 
 
 void openReportEntry(kit::Window& over, const QString& dictionary, const QString& entry)
 {
+    QString tag = entry;
     try {
-        const QString tag = kit::dictionary(dictionary).value(entry).toString(entry);
+        tag = kit::dictionary(dictionary).value(entry).toString(entry);
+    } catch (const kit::Failure& failure) {
+        showMessageBox(&over, "ZEB Error", QString::fromStdString(failure.what()));
+        return;
+    }
+    openNewWindowOver(over, tag);
+}
+
+void openNewWindowOver(kit::Window& over, const QString& tag, const std::function<void(kit::Window&)>& prepare)
+{
+    try {
         kit::Window* window = kit::loadWindow(tag);
+        if (prepare) prepare(*window);
         window->SetLeader(&over);
         window->PlaceOver(&over);
         window->Open();
     } catch (const kit::Failure& failure) {
         showMessageBox(&over, "ZEB Error", QString::fromStdString(failure.what()));
+    }
+}
+
+QStringList recordEditorCommandTags()
+{
+    return {"fileClose",        "editFirst",        "editLast", "editNext", "editPrevious",
+            "editInsertRecord", "editDeleteRecord", "Add",      "CancelCmd", "viewList"};
+}
+
+QStringList recordEditorMessageTags()
+{
+    return {"ChangesLost", "Duplicate", "Delete", "CannotDelete", "Add", "Update", "RecordNotFound"};
+}
+
+void labelAddCommand(kit::Window& window, int addMode)
+{
+    const QString label = messageText(addMode ? "Add" : "Update");
+    if (QWidget* form = window.Form()) {
+        for (QAbstractButton* button : form->findChildren<QAbstractButton*>("Add")) button->setText(label);
+        for (QAction* action : form->findChildren<QAction*>("Add")) action->setText(label);
     }
 }
 
@@ -98,7 +130,8 @@ void RecordEditorDialog::Open()
     DbfFileZbDataManager* list = Records();
     if (list && RecordsAvailable()) {
         DeleteBlankRecord();
-        list->setOrder(ListOrder());
+        // The orders the windows choose are tags of the table's own: the order cannot be refused.
+        static_cast<void>(list->setOrder(ListOrder()));
         ForgetShown();
         RefillNames();
         if (list->goFirst() != 0 || ShowCurrent() != 0) {
@@ -152,11 +185,7 @@ void RecordEditorDialog::SetModified(int flag)
 void RecordEditorDialog::SetAddMode(int flag)
 {
     m_addMode = flag;
-    const QString label = messageText(flag ? "Add" : "Update");
-    if (QWidget* form = Form()) {
-        for (QAbstractButton* button : form->findChildren<QAbstractButton*>("Add")) button->setText(label);
-        for (QAction* action : form->findChildren<QAction*>("Add")) action->setText(label);
-    }
+    labelAddCommand(*this, flag);
     UpdateCommandStates();
 }
 
@@ -365,7 +394,8 @@ int RecordEditorDialog::AddBlankRecord()
 
 void RecordEditorDialog::DeleteBlankRecord()
 {
-    if (DbfFileZbDataManager* list = Records()) list->deleteNewRecord();
+    // A blank record that stays is found and deleted again at the next try.
+    if (DbfFileZbDataManager* list = Records()) static_cast<void>(list->deleteNewRecord());
 }
 
 int RecordEditorDialog::FindIdByName(const std::string& name)
@@ -557,7 +587,8 @@ int RecordEditorDialog::Delete()
     ClearForm(true);
     // The record before the deleted one is shown (the new first one when the first went).
     if (list->getListCount() > 0) {
-        list->getNavigator()->goToPosition(std::max(position - 1, 1));
+        // A position the list no longer has leaves it where it stands; that record is shown.
+        static_cast<void>(list->getNavigator()->goToPosition(std::max(position - 1, 1)));
         ShowCurrentOrClear();
     } else if (m_navigator) {
         m_navigator->SetPosition(0);

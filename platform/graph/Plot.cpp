@@ -5,6 +5,8 @@
 #include <QCategoryAxis>
 #include <QChart>
 #include <QLayout>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QLogValueAxis>
 #include <QScatterSeries>
@@ -96,6 +98,9 @@ void Plot::SetData(const PlotData& data)
         plot->addSeries(drawn);
         drawn->attachAxis(xAxis);
         drawn->attachAxis(yAxis);
+        // A series without a legend text has no entry in the legend.
+        if (series.legend.isEmpty())
+            for (QLegendMarker* marker : plot->legend()->markers(drawn)) marker->setVisible(false);
     }
     if (anyY) {
         if (auto* log = qobject_cast<QLogValueAxis*>(yAxis)) {
@@ -108,7 +113,8 @@ void Plot::SetData(const PlotData& data)
     }
     if (auto* values = qobject_cast<QValueAxis*>(xAxis); values && data.XLabels().empty()) values->applyNiceNumbers();
     plot->legend()->setVisible(anyLegend);
-    plot->legend()->setAlignment(Qt::AlignBottom);
+    // A legend of many series stands at the right, one series a line, where its texts fit.
+    plot->legend()->setAlignment(data.Setting("LegendAlignment") == QLatin1String("Right") ? Qt::AlignRight : Qt::AlignBottom);
 }
 
 Plot* Plot::FromTag(QWidget* windowOrGroup, const QString& tag)

@@ -1,7 +1,7 @@
 #pragma once
 // The graph item "Plot" on Qt Charts, and its data object: one x array shared by every series,
 // one y array per series (a line, or points), a legend text per series, named settings ("XTitle",
-// "YTitle", "Header"), a log y axis (discharges) and an x axis labelled at given positions (the
+// "YTitle", "Header", "LegendAlignment" "Right" for a legend beside the graph), a log y axis (discharges) and an x axis labelled at given positions (the
 // normal-probability axis: x is a deviate, the labels are probabilities).
 
 #include <QChartView>
@@ -51,7 +51,8 @@ class Plot : public QChartView {
 public:
     explicit Plot(QWidget* parent = nullptr);
     // Draws the data: one chart series per data series, the axis titles from "XTitle" and
-    // "YTitle", the legend shown when a series has a legend text.
+    // "YTitle", the legend shown when a series has a legend text (a series without one has no
+    // entry in it).
     void SetData(const PlotData& data);
     // Puts a plot in place of the item of the tag inside the window (or group); kit::Failure when
     // there is none.

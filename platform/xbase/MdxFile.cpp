@@ -2,6 +2,7 @@
 #include "FileIo.h"
 
 #include "Bytes.h"
+#include "NumberConversion.h"
 #include "xbase.h"
 
 #include <cerrno>
@@ -47,12 +48,10 @@ std::string encodeNumericKey(double v) {
         return k;
     }
     // 15 significant digits: what a double holds reliably.
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.14e", std::fabs(v));  // d.dddddddddddddde[+-]xx
-    std::string digits(1, buf[0]);
-    const char* p = buf + 2;
-    while (*p && *p != 'e') digits.push_back(*p++);
-    const int exp10 = std::atoi(p + 1) + 1;  // value = 0.d1d2... x 10^exp10
+    const std::string text = numconv::scientific(std::fabs(v), 14);  // d.dddddddddddddde[+-]xx
+    const std::size_t e = text.find('e');
+    std::string digits = text.substr(0, 1) + text.substr(2, e - 2);
+    const int exp10 = numconv::toInt(std::string_view(text).substr(e + 1)) + 1;  // value = 0.d1d2... x 10^exp10
     if (exp10 < -52 || exp10 > 75) return encodeNumericKey(0);
     b[0] = uint8_t(0x34 + exp10);
     while (digits.size() > 1 && digits.back() == '0') digits.pop_back();

@@ -39,9 +39,11 @@ int PlanList::append(Plan& plan)
     if (getRecordCount() == 1)
         if (const int rc = studyLinks().setWithoutPlanId(plan.getId())) return rc;
     if (studyLinks().assignManager(AssignKind::StructureModule)) {
+        // A study without a base module has none to assign.
         const int moduleId = studyLinks().baseModuleId();
-        for (int yearId : listedIds(studyLinks().yearList()))
-            if (const int rc = studyLinks().assignModuleByIds(moduleId, plan.getId(), yearId)) return rc;
+        if (moduleId > 0)
+            for (int yearId : listedIds(studyLinks().yearList()))
+                if (const int rc = studyLinks().assignModuleByIds(moduleId, plan.getId(), yearId)) return rc;
     }
     return 0;
 }

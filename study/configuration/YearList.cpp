@@ -37,9 +37,11 @@ int YearList::append(Year& year)
     if (year.getId() != 0 && !year.getName().empty() && year.getName() != " ") year.setNewRecord(0);
     if (const int rc = appendObject(year)) return failWith(rc);
     if (studyLinks().assignManager(AssignKind::StructureModule)) {
+        // A study without a base module has none to assign.
         const int moduleId = studyLinks().baseModuleId();
-        for (int planId : listedIds(studyLinks().planList()))
-            if (const int rc = studyLinks().assignModuleByIds(moduleId, planId, year.getId())) return rc;
+        if (moduleId > 0)
+            for (int planId : listedIds(studyLinks().planList()))
+                if (const int rc = studyLinks().assignModuleByIds(moduleId, planId, year.getId())) return rc;
     }
     return 0;
 }

@@ -625,7 +625,9 @@ int StructureList::deleteByFilter(int kind, int id)
         noted(fieldsToStructure(s));
         const int typeId = static_cast<int>(f4long(handle(fOccType)));
         if (DamageFunctionList* types = studyDamageFunctionList(); types && types->isOpen())
-            noted(types->deleteDirectDollarById(typeId));
+            if (const int deleted = types->deleteDirectDollarById(typeId); deleted != kStatusNotFound)
+                // A type the table does not hold has nothing to delete.
+                noted(deleted);
         noted(invalidateOf(s, false));
         if (d4go(table, recordNo) == 0) d4delete(table);
     }

@@ -173,7 +173,11 @@ int StructureModuleAssignManager::assignByIds(int moduleId, int planId, int year
     if (const int rc = data->readAtRecord(recordNo, module)) return rc;
     const int count = module.getNumRefs();
     if (const int rc = writeNumRefsAt(recordNo, count + 1)) return rc;
-    if (getLookupManager()->flushTable() != 0 || data->flushTable() != 0) return failWith(kStatusFileError);
+    if (getLookupManager()->flushTable() != 0 || data->flushTable() != 0) {
+        // Nothing was assigned: the count goes back to what it was.
+        static_cast<void>(writeNumRefsAt(recordNo, count));
+        return failWith(kStatusFileError);
+    }
 
     if (moduleHasStructures(moduleId))
         if (const int rc = invalidatePlanYear(planId, yearId)) return rc;

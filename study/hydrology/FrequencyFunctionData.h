@@ -19,6 +19,9 @@ public:
     void bindExtraFields() override;
 
 
+    // The untyped conversions of the base stay callable beside the typed ones.
+    using LookDataTable<FrequencyFunction, NextIdCounter::FreqFunc>::objectToRecord;
+    using LookDataTable<FrequencyFunction, NextIdCounter::FreqFunc>::recordToObject;
     [[nodiscard]] int objectToRecord(FrequencyFunction& function) override;
     [[nodiscard]] int recordToObject(FrequencyFunction& function) override;
     // Reads the current record into the function: 0, or the failed read's code (13 without a

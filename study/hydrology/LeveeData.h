@@ -21,6 +21,9 @@ public:
     void bindFields() override;
 
 
+    // The untyped conversions of the base stay callable beside the typed ones.
+    using LookDataTable<Levee, NextIdCounter::Levee>::objectToRecord;
+    using LookDataTable<Levee, NextIdCounter::Levee>::recordToObject;
     [[nodiscard]] int recordToObject(Levee& levee) override;
     [[nodiscard]] int objectToRecord(Levee& levee) override;
     // Reads the current record into the levee: 0, or the failed read's code.

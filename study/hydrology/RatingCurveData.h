@@ -21,6 +21,9 @@ public:
 
     // The rows are those of the stored grid; a function with a global error has its row errors
     // derived again (a failure of that derivation keeps the stored row errors).
+    // The untyped conversions of the base stay callable beside the typed ones.
+    using LookDataTable<RatingCurve, NextIdCounter::RateFunc>::objectToRecord;
+    using LookDataTable<RatingCurve, NextIdCounter::RateFunc>::recordToObject;
     [[nodiscard]] int recordToObject(RatingCurve& curve) override;
     [[nodiscard]] int objectToRecord(RatingCurve& curve) override;
     // Reads the current record into the function: 0, or the failed read's code.

@@ -2,6 +2,7 @@
 
 #include "HostServices.h"
 #include "StatusCodes.h"
+#include "NumberConversion.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -474,9 +475,7 @@ std::vector<double> Wsp::dischargeGrid() const
 namespace {
 std::string number12(double value)
 {
-    char text[64];
-    std::snprintf(text, sizeof text, "%12.3f", value);
-    return text;
+    return numconv::format("%12.3f", value);
 }
 }  // namespace
 

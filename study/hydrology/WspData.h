@@ -29,6 +29,9 @@ public:
     // or a write code; a failure gives the id back.
     [[nodiscard]] int appendWsp(Wsp& set);
     [[nodiscard]] int replaceWspAt(int recordNo, Wsp& set);
+    // The untyped conversions of the base stay callable beside the typed ones.
+    using LookDataTable<Wsp, NextIdCounter::Wsp>::objectToRecord;
+    using LookDataTable<Wsp, NextIdCounter::Wsp>::recordToObject;
     [[nodiscard]] int objectToRecord(Wsp& set) override;
     [[nodiscard]] int recordToObject(Wsp& set) override;
     // A set without probabilities takes the study's standard probabilities when their count is

@@ -2,6 +2,7 @@
 
 #include "StatusCodes.h"
 #include "WspStandardProbabilities.h"
+#include "NumberConversion.h"
 
 #include <cmath>
 #include <cstdio>
@@ -27,9 +28,7 @@ const DbfTagDefinition kTags[] = {
 // The probability as the table's field keeps it (10 characters, 5 decimals).
 std::string storedText(double value)
 {
-    char text[64];
-    std::snprintf(text, sizeof text, "%10.5f", value);
-    return text;
+    return numconv::format("%10.5f", value);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "RecordNavigatorManager.h"
 #include "StatusCodes.h"
 #include "StudyLinks.h"
+#include "NumberConversion.h"
 
 #include <cctype>
 #include <cstdio>
@@ -408,9 +409,7 @@ void DbfFileManager::refuseValue(std::string_view fieldName, double value) const
     std::string name(fieldName);
     while (!name.empty() && name.back() == ' ')
         name.pop_back();
-    char text[64];
-    std::snprintf(text, sizeof text, "%.15g", value);
-    showNotice("Your program has given the value " + std::string(text) + " for the field " + name + " of " +
+    showNotice("Your program has given the value " + numconv::general(value, 15) + " for the field " + name + " of " +
                tableFilePath(getPath()) + ", which is not finite or does not fit the field; the record was not written.");
 }
 

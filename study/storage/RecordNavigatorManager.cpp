@@ -377,11 +377,14 @@ bool RecordNavigatorManager::popPosition(SavedPosition& saved)
     m_position = saved.listPosition;
     // The saved record may be gone since; the table then stands at the nearest end.
     static_cast<void>(positionAt(saved.recordNo));
-    if (saved.tagIndex >= 0)
+    if (saved.tagIndex >= 0) {
         // The saved tag was one of the table's.
         static_cast<void>(selectTag(saved.tagIndex));
-    else
+    } else {
+        // The record order comes back too, not only its mark.
+        if (DATA4* d = table()) d4tagSelect(d, nullptr);
         m_tagIndex = -1;
+    }
     return true;
 }
 
