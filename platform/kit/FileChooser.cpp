@@ -36,11 +36,14 @@ void FileChooserDialog::accept()
     QDialog::accept();
 }
 
-FileChooser::FileChooser(const QString& fileType)
+FileChooser::FileChooser(const QString& fileType) : FileChooser(fileType, "File Types") {}
+
+FileChooser::FileChooser(const QString& fileType, const QString& dictionaryName)
 {
-    const QJsonValue entry = dictionary("File Types").value(fileType);
+    const QJsonValue entry = dictionary(dictionaryName).value(fileType);
     if (!entry.isObject())
-        throw Failure("The file type \"" + fileType.toStdString() + "\" is not in the dictionary \"File Types\".");
+        throw Failure("The file type \"" + fileType.toStdString() + "\" is not in the dictionary \"" +
+                      dictionaryName.toStdString() + "\".");
     const QJsonObject type = entry.toObject();
     QStringList patterns;
     for (const QJsonValue& pattern : type.value("patterns").toArray()) patterns << pattern.toString();

@@ -34,6 +34,8 @@ public:
 
     // The type of "File Types" the chooser offers (kit::Failure when the dictionary lacks it).
     explicit FileChooser(const QString& fileType);
+    // The type of another dictionary of file types (such as "Image Types"), in the same form.
+    FileChooser(const QString& fileType, const QString& dictionaryName);
 
     void SetMode(Mode mode) { m_mode = mode; }
     Mode GetMode() const { return m_mode; }
