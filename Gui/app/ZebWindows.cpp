@@ -4,6 +4,7 @@
 #include "ExpectDamageReportsDialog.h"
 #include "FileOps.h"
 #include "HydrologyWindows.h"
+#include "StructureInventoryWindows.h"
 
 void registerZebWindows()
 {
@@ -11,4 +12,5 @@ void registerZebWindows()
     registerHydrologyWindows();
     registerEconomicsWindows();
     registerResultsWindows();
+    registerStructureInventoryWindows();
 }
