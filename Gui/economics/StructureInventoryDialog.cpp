@@ -686,8 +686,11 @@ int StructureInventoryDialog::StoreNew()
         s.setId(-1);
         return 1;
     }
-    m_names->AppendName(shownText(s.getName()));
-    m_navigator->SetCount(m_navigator->GetCount() + 1);
+    // A filled list takes the one name; a list still to be filled will hold it.
+    if (!m_names->IsStale()) {
+        m_names->AppendName(shownText(s.getName()));
+        m_navigator->SetCount(m_navigator->GetCount() + 1);
+    }
     ClearForm(false);
     m_names->setFocus();
     CanClose(0);
