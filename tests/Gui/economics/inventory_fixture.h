@@ -6,6 +6,7 @@
 #include "computed_study_fixture.h"
 
 #include "StructureInventoryDialog.h"
+#include "StructureNameDlg.h"
 #include "StructureNameList.h"
 
 #include "Comboboxes.h"
