@@ -576,7 +576,6 @@ void StructureInventoryDialog::ChooseEntry(int index)
         const KeptListPosition keptTypes(types);
         if (structures->seekName(name) != 0 || structures->readStructureAt(structures->currentRecordNo(), *structure) != 0)
             return;
-        types->setOrder(DbfFileZbDataManager::kOrderName);
         if (types->seekId(structure->getOccupancyTypeId()) == 0) types->readCurrentDamageFunction(*function);
     }
     m_structure = std::move(structure);
@@ -735,7 +734,6 @@ int StructureInventoryDialog::StoreShown()
     int rc = 0;
     {
         const KeptListPosition kept(structures);
-        structures->setOrder(DbfFileZbDataManager::kOrderId);
         rc = structures->seekId(s.getId());
         if (rc == 0) rc = structures->replaceStructureAt(structures->currentRecordNo(), s);
     }
@@ -824,7 +822,6 @@ int StructureInventoryDialog::Delete()
     Structure doomed;
     {
         const KeptListPosition kept(structures);
-        structures->setOrder(DbfFileZbDataManager::kOrderName);
         const bool read = structures->seekName(name) == 0 &&
                           structures->readStructureAt(structures->currentRecordNo(), doomed) == 0;
         if (!read) return 1;

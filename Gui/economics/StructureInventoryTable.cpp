@@ -416,7 +416,6 @@ int StructureInventoryDialog::ReadRowStructure(int row, Structure& structure)
     StructureList* structures = structureList();
     const QString name = RowName(row);
     if (!structures) return kStatusFileError;
-    structures->setOrder(DbfFileZbDataManager::kOrderName);
     if (structures->seekName(name.toStdString()) != 0) {
         kit::beep();
         showMessageBox(this, "ZEB Notice", QString("Error finding structure %1").arg(name));
@@ -581,7 +580,6 @@ int StructureInventoryDialog::SaveRow(int row)
         written = function.getId();
         s.setOccupancyTypeIdRaw(written);
     }
-    structures->setOrder(DbfFileZbDataManager::kOrderId);
     int rc = structures->seekId(s.getId());
     if (rc == 0) rc = structures->replaceStructure(s);
     if (rc != 0) {
@@ -754,7 +752,6 @@ int StructureInventoryDialog::DeleteRow()
     int rc = 0;
     {
         const KeptListPosition kept(structures);
-        structures->setOrder(DbfFileZbDataManager::kOrderName);
         Structure s;
         rc = structures->seekName(name.toStdString());
         if (rc == 0) rc = structures->readStructureAt(structures->currentRecordNo(), s);
