@@ -25,11 +25,13 @@ QString fromStd(const std::string& text) { return QString::fromStdString(text); 
 
 } // namespace
 
-void openReportEntry(kit::Window& over, const QString& dictionary, const QString& entry)
+void openReportEntry(kit::Window& over, const QString& dictionary, const QString& entry,
+                     const std::function<void(kit::Window&)>& prepare)
 {
     try {
         const QString tag = kit::dictionary(dictionary).value(entry).toString(entry);
         kit::Window* window = kit::loadWindow(tag);
+        if (prepare) prepare(*window);
         window->SetLeader(&over);
         window->PlaceOver(&over);
         window->Open();
