@@ -1,5 +1,7 @@
 #include "CompanionWindows.h"
 
+#include "HostWindows.h"
+
 #include "DbfFileZbDataManager.h"
 
 #include <QEventLoop>
@@ -27,4 +29,23 @@ KeptListPosition::KeptListPosition(DbfFileZbDataManager* list) : m_list(list)
 KeptListPosition::~KeptListPosition()
 {
     if (m_list) m_list->restorePosition();
+}
+
+void noticeOfFailure(kit::Window& owner, const kit::Failure& failure)
+{
+    showMessageBox(&owner, "ZEB Error", QString::fromStdString(failure.what()));
+}
+
+void ModalDialog::RunUntilClosed(const std::function<void()>& open) { runModally(*this, m_loop, open); }
+
+void ModalDialog::Finish()
+{
+    Close();
+    if (m_loop) m_loop->quit();
+}
+
+int ModalDialog::HookClose()
+{
+    if (m_loop) m_loop->quit();
+    return 0;
 }

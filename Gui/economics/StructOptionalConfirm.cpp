@@ -169,12 +169,7 @@ int StructOptionalConfirm::Accept()
 
 int StructOptionalConfirm::Notes()
 {
-    try {
-        companion(m_notesConfirm, "Notes", *this);
-    } catch (const kit::Failure& failure) {
-        showMessageBox(this, "ZEB Error", QString::fromStdString(failure.what()));
-        return 1;
-    }
+    if (!companionOrNotice(m_notesConfirm, "Notes", *this)) return 1;
     m_notesConfirm->SetStructure(m_structure);
     m_notesConfirm->PlaceOver(this);
     if (m_notesConfirm->RunModal() == kit::kAnswerOk) SetModified(1);
@@ -184,12 +179,7 @@ int StructOptionalConfirm::Notes()
 
 int StructOptionalConfirm::Image()
 {
-    try {
-        companion(m_imageConfirm, "Image", *this);
-    } catch (const kit::Failure& failure) {
-        showMessageBox(this, "ZEB Error", QString::fromStdString(failure.what()));
-        return 1;
-    }
+    if (!companionOrNotice(m_imageConfirm, "Image", *this)) return 1;
     m_imageConfirm->PlaceOver(this);
     m_imageConfirm->SetImageFile(m_structure ? QString::fromStdString(m_structure->getImageFileName()) : QString());
     if (m_imageConfirm->RunModal() != kit::kAnswerOk) return 1;

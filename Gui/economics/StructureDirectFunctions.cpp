@@ -36,8 +36,7 @@ int StructureInventoryDialog::DepthDollarButton(int component)
 
 int StructureInventoryDialog::ReadRowFunction(Structure& structure, DamageFunction& function)
 {
-    Study* study = getStudy();
-    DamageFunctionList* types = study ? study->mp_damageFunctionList.get() : nullptr;
+    DamageFunctionList* types = studyDamageFunctionList();
     const QString name = shownText(structure.getName());
     // Only a function of the structure's own is edited here: a row whose store failed may still
     // name a shared occupancy type, which these commands must not change.
@@ -50,49 +49,49 @@ int StructureInventoryDialog::ReadRowFunction(Structure& structure, DamageFuncti
     return 0;
 }
 
-int StructureInventoryDialog::EditFirstFloorError()
+int StructureInventoryDialog::ReadSelectedFunction(Structure& structure, DamageFunction& function)
 {
     const int row = SelectedRow();
-    if (row < 0 || RowName(row).isEmpty()) return 1;
-    Study* study = getStudy();
-    if (!study) return 1;
-    StructureList* structures = study->mp_structureList.get();
-    DamageFunctionList* types = study->mp_damageFunctionList.get();
-    const KeptListPosition keptStructures(structures);
-    const KeptListPosition keptTypes(types);
+    if (row < 0 || RowName(row).isEmpty()) return kStatusInvalidArgument;
+    if (const int rc = ReadRowStructure(row, structure)) return rc;
+    return ReadRowFunction(structure, function);
+}
+
+void StructureInventoryDialog::StoreRowFunction(DamageFunction& function)
+{
+    DamageFunctionList* types = studyDamageFunctionList();
+    if (!types || types->seekId(function.getId()) != 0) return;
+    if (const int rc = types->replaceDamageFunction(function)) {
+        const std::string_view text = statusCodeText(rc);
+        showMessageBox(this, "ZEB Error", QString::fromUtf8(text.data(), static_cast<int>(text.size())));
+    }
+}
+
+int StructureInventoryDialog::EditFirstFloorError()
+{
+    const KeptListPosition keptStructures(studyStructureList());
+    const KeptListPosition keptTypes(studyDamageFunctionList());
     Structure structure;
     DamageFunction function;
-    if (ReadRowStructure(row, structure) != 0 || ReadRowFunction(structure, function) != 0) return 1;
+    if (ReadSelectedFunction(structure, function) != 0) return 1;
     ErrorDistribution firstFloor;
     function.getErrorDistribution(DamageFunction::kFirstFloor, firstFloor);
     if (!RunFirstFloorConfirm(shownText(structure.getName()), firstFloor)) return 1;
     function.setErrorDistribution(DamageFunction::kFirstFloor, firstFloor);
-    if (types->seekId(function.getId()) == 0) {
-        if (const int rc = types->replaceDamageFunction(function))
-            showMessageBox(this, "ZEB Error", QString::fromUtf8(statusCodeText(rc).data()));
-    }
+    StoreRowFunction(function);
     return 1;
 }
 
 int StructureInventoryDialog::EditDirectTable(int component)
 {
-    const int row = SelectedRow();
-    if (row < 0 || RowName(row).isEmpty()) return 1;
-    Study* study = getStudy();
-    if (!study) return 1;
-    StructureList* structures = study->mp_structureList.get();
-    DamageFunctionList* types = study->mp_damageFunctionList.get();
-    const KeptListPosition keptStructures(structures);
-    const KeptListPosition keptTypes(types);
+    const KeptListPosition keptStructures(studyStructureList());
+    const KeptListPosition keptTypes(studyDamageFunctionList());
     Structure structure;
     auto function = std::make_shared<DamageFunction>();
-    if (ReadRowStructure(row, structure) != 0 || ReadRowFunction(structure, *function) != 0) return 1;
-    if (!RunTableEditor(function, component, shownText(structure.getName()) + kComponentSuffixes[component])) return 1;
+    if (ReadSelectedFunction(structure, *function) != 0) return 1;
     // A saved table is stored at once; the row itself is not changed.
-    if (types->seekId(function->getId()) == 0) {
-        if (const int rc = types->replaceDamageFunction(*function))
-            showMessageBox(this, "ZEB Error", QString::fromUtf8(statusCodeText(rc).data()));
-    }
+    if (RunTableEditor(function, component, shownText(structure.getName()) + kComponentSuffixes[component]))
+        StoreRowFunction(*function);
     return 1;
 }
 

@@ -12,7 +12,6 @@
 #include "Study.h"
 
 #include <QAbstractButton>
-#include <QEventLoop>
 #include <QListWidget>
 #include <QPointer>
 
@@ -113,7 +112,7 @@ void StructureFilterDlg::Run(const StructureFilters& current)
     m_filling = false;
     SetModified(0);
     m_accepted = 0;
-    runModally(*this, m_loop, [this] { Dialog::Open(); });
+    RunUntilClosed([this] { Dialog::Open(); });
 }
 
 StructureFilters StructureFilterDlg::GetFilters() const
@@ -140,12 +139,6 @@ StructureFilters StructureFilterDlg::GetFilters() const
     return filters;
 }
 
-void StructureFilterDlg::Finish()
-{
-    Close();
-    if (m_loop) m_loop->quit();
-}
-
 int StructureFilterDlg::OkCmd()
 {
     m_accepted = 1;
@@ -157,10 +150,4 @@ int StructureFilterDlg::CancelCmd()
 {
     Finish();
     return 1;
-}
-
-int StructureFilterDlg::HookClose()
-{
-    if (m_loop) m_loop->quit();
-    return 0;
 }

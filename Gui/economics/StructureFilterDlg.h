@@ -4,7 +4,7 @@
 // that is on, the rows selected say what the inventory shows; a list that is off, or on with no
 // row selected, does not restrict. The window runs modally: Run returns when it has closed.
 
-#include "WindowBases.h"
+#include "CompanionWindows.h"
 
 #include <QString>
 #include <QStringList>
@@ -13,7 +13,6 @@
 #include <vector>
 
 class QAbstractButton;
-class QEventLoop;
 class QListWidget;
 
 // A row of the category list: a category and "Direct" or an occupancy type of it.
@@ -30,12 +29,10 @@ struct StructureFilters {
     std::optional<QStringList> modules;
 };
 
-class StructureFilterDlg : public Dialog {
+class StructureFilterDlg : public ModalDialog {
     Q_OBJECT
 public:
     void LoadInit(QWidget* form) override;
-    // Closes the window and ends its run.
-    int HookClose() override;
     void SetModified(int flag) override;
 
     // Fills the lists from the study, shows the filters given, opens the window and returns when
@@ -59,12 +56,10 @@ private:
         QListWidget* list = nullptr;
     };
     void ToggleChanged(const Filter& filter);
-    void Finish();
 
     Filter m_pairs;
     Filter m_streams;
     Filter m_modules;
     int m_accepted = 0;
     bool m_filling = false;
-    QEventLoop* m_loop = nullptr;
 };

@@ -19,6 +19,7 @@
 #include "NumberFormat.h"
 #include "ProgramState.h"
 #include "RecordNavigator.h"
+#include "RecordEditorDialog.h"
 #include "ReportFilling.h"
 #include "Resources.h"
 #include "Table.h"
@@ -59,18 +60,6 @@ const char* const kNavigationTags[4] = {"editFirst", "editLast", "editNext", "ed
 void trace(const std::string& line)
 {
     if (Study* study = getStudy()) study->trace(line);
-}
-
-StructureList* structureList()
-{
-    Study* study = getStudy();
-    return study ? study->mp_structureList.get() : nullptr;
-}
-
-DamageFunctionList* typeList()
-{
-    Study* study = getStudy();
-    return study ? study->mp_damageFunctionList.get() : nullptr;
 }
 
 // The text of a status code, as the model gives it.
@@ -420,7 +409,7 @@ void StructureInventoryDialog::FillOccupancyTypes()
         const QString category = m_category->ValueAt(index).title;
         // The descriptions come with the types' list entries; the category table holds the names.
         std::map<QString, QString> descriptions;
-        for (const OccupancyTypeEntry& type : occupancyTypeEntries(typeList(), DbfFileZbDataManager::kOrderId))
+        for (const OccupancyTypeEntry& type : occupancyTypeEntries(studyDamageFunctionList(), DbfFileZbDataManager::kOrderId))
             descriptions[type.name] = type.description;
         for (const QString& name : OccupancyTypesOf(category))
             m_occupancy->AppendValue({name, -1, name == kDirect ? QString("uses direct damage function") : descriptions[name]});
@@ -447,7 +436,7 @@ void StructureInventoryDialog::ListChanged(DescriptionCombobox& box)
             // structure's own; it is read by the type the structure holds, so that going back to
             // "Direct" finds the structure's own function again.
             auto read = std::make_shared<DamageFunction>();
-            DamageFunctionList* types = typeList();
+            DamageFunctionList* types = studyDamageFunctionList();
             if (types && m_structure->getOccupancyTypeId() > 0) {
                 const KeptListPosition kept(types);
                 types->readDamageFunctionById(m_structure->getOccupancyTypeId(), *read);
@@ -504,7 +493,7 @@ void StructureInventoryDialog::ShowStructure()
 
 void StructureInventoryDialog::ApplyFilters()
 {
-    StructureList* structures = structureList();
+    StructureList* structures = studyStructureList();
     if (!structures) return;
     structures->clearFilters();
     if (m_filters.pairs)
@@ -523,7 +512,7 @@ void StructureInventoryDialog::ApplyFilters()
 void StructureInventoryDialog::LoadNameList()
 {
     QStringList names;
-    if (StructureList* structures = structureList()) {
+    if (StructureList* structures = studyStructureList()) {
         const KeptListPosition kept(structures);
         ApplyFilters();
         structures->selectSortOrder(m_sortIndex);
@@ -563,8 +552,8 @@ void StructureInventoryDialog::ChooseEntry(int index)
         m_filling = false;
         return;
     }
-    StructureList* structures = structureList();
-    DamageFunctionList* types = typeList();
+    StructureList* structures = studyStructureList();
+    DamageFunctionList* types = studyDamageFunctionList();
     if (!structures || !types || index < 0) return;
     m_navigator->SetPosition(index + 1);
     const std::string name = storedText(m_names->itemText(index));
@@ -590,7 +579,7 @@ void StructureInventoryDialog::ChooseEntry(int index)
 
 int StructureInventoryDialog::GetForm()
 {
-    StructureList* structures = structureList();
+    StructureList* structures = studyStructureList();
     if (!structures) return 1;
     Structure& s = *m_structure;
     const std::string name = storedText(m_names->currentText());
@@ -660,8 +649,8 @@ int StructureInventoryDialog::Add()
 
 int StructureInventoryDialog::StoreNew()
 {
-    StructureList* structures = structureList();
-    DamageFunctionList* types = typeList();
+    StructureList* structures = studyStructureList();
+    DamageFunctionList* types = studyDamageFunctionList();
     Structure& s = *m_structure;
     const bool direct = m_occupancy->SelectedIndex() == 0;
     if (direct && !m_function) return 1;
@@ -699,8 +688,8 @@ int StructureInventoryDialog::StoreNew()
 
 int StructureInventoryDialog::StoreShown()
 {
-    StructureList* structures = structureList();
-    DamageFunctionList* types = typeList();
+    StructureList* structures = studyStructureList();
+    DamageFunctionList* types = studyDamageFunctionList();
     Structure& s = *m_structure;
     const bool direct = m_occupancy->SelectedIndex() == 0;
     if (direct && !m_function) return 1;
@@ -813,8 +802,8 @@ int StructureInventoryDialog::Insert()
 int StructureInventoryDialog::Delete()
 {
     if (TableShown()) return DeleteRow();
-    StructureList* structures = structureList();
-    DamageFunctionList* types = typeList();
+    StructureList* structures = studyStructureList();
+    DamageFunctionList* types = studyDamageFunctionList();
     if (!structures || !types) return 1;
     const int index = m_navigator->GetPosition() - 1;
     if (m_names->currentIndex() < 0 || m_navigator->GetCount() < 1 || index < 0) return 1;
@@ -864,16 +853,9 @@ int StructureInventoryDialog::Delete()
 
 int StructureInventoryDialog::ViewAll()
 {
-    try {
-        const QString tag = kit::dictionary("InputReports").value("ListStructuresAll").toString("ListStructuresAll");
-        kit::Window* window = kit::loadWindow(tag);
-        if (auto* list = dynamic_cast<ListStructuresAll*>(window)) list->SetSortOrder(m_sortIndex);
-        window->SetLeader(this);
-        window->PlaceOver(this);
-        window->Open();
-    } catch (const kit::Failure& failure) {
-        showMessageBox(this, "ZEB Error", QString::fromStdString(failure.what()));
-    }
+    openReportEntry(*this, "InputReports", "ListStructuresAll", [this](kit::Window& window) {
+        if (auto* list = dynamic_cast<ListStructuresAll*>(&window)) list->SetSortOrder(m_sortIndex);
+    });
     return 1;
 }
 
@@ -930,12 +912,7 @@ int StructureInventoryDialog::Sort(int index)
 int StructureInventoryDialog::Filter()
 {
     if (!ChangesMayBeLost()) return 1;
-    try {
-        if (!companion(m_filter, "StructureFilter", *this)) return 1;
-    } catch (const kit::Failure& failure) {
-        showMessageBox(this, "ZEB Error", QString::fromStdString(failure.what()));
-        return 1;
-    }
+    if (!companionOrNotice(m_filter, "StructureFilter", *this)) return 1;
     m_filter->PlaceOver(this);
     m_filter->Run(m_filters);
     if (!m_filter->IsAccepted()) return 1;
@@ -954,12 +931,7 @@ int StructureInventoryDialog::Filter()
 
 int StructureInventoryDialog::OptionalInfo()
 {
-    try {
-        companion(m_optional, "OptionalStructureInfo", *this);
-    } catch (const kit::Failure& failure) {
-        showMessageBox(this, "ZEB Error", QString::fromStdString(failure.what()));
-        return 1;
-    }
+    if (!companionOrNotice(m_optional, "OptionalStructureInfo", *this)) return 1;
     m_optional->PlaceOver(this);
     m_optional->SetStructure(m_structure.get());
     if (m_optional->RunModal() == kit::kAnswerOk) SetModified(1);
@@ -969,12 +941,7 @@ int StructureInventoryDialog::OptionalInfo()
 
 int StructureInventoryDialog::StructureStages()
 {
-    try {
-        companion(m_stages, "StructureStages", *this);
-    } catch (const kit::Failure& failure) {
-        showMessageBox(this, "ZEB Error", QString::fromStdString(failure.what()));
-        return 1;
-    }
+    if (!companionOrNotice(m_stages, "StructureStages", *this)) return 1;
     m_stages->PlaceOver(this);
     m_stages->SetStructure(m_structure.get());
     if (m_stages->RunModal() == kit::kAnswerOk) SetModified(1);

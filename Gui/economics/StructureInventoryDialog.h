@@ -198,6 +198,11 @@ private:
     // ---- The structure's own function ----
     // The direct function of the grid row's structure, read: 0, or the status after its notice.
     int ReadRowFunction(Structure& structure, DamageFunction& function);
+    // The structure of the selected row and its direct function, read: 0, or the status (after
+    // its notice).
+    int ReadSelectedFunction(Structure& structure, DamageFunction& function);
+    // Rewrites the direct function's record (the notice of a failure).
+    void StoreRowFunction(DamageFunction& function);
     // Runs the table editor on the component of the function; true when the user saved.
     bool RunTableEditor(const std::shared_ptr<DamageFunction>& function, int component, const QString& name);
     // Runs the first-floor error confirm on the distribution; true on OK (the distribution then

@@ -93,18 +93,6 @@ void trace(const std::string& line)
     if (Study* study = getStudy()) study->trace(line);
 }
 
-StructureList* structureList()
-{
-    Study* study = getStudy();
-    return study ? study->mp_structureList.get() : nullptr;
-}
-
-DamageFunctionList* typeList()
-{
-    Study* study = getStudy();
-    return study ? study->mp_damageFunctionList.get() : nullptr;
-}
-
 // A drop-down cell editor whose choices may depend on the row, and which tells when a commit
 // changed the cell's text.
 class ChoiceCellEditor : public ktablePopdownEditor {
@@ -162,6 +150,17 @@ CellNumber readCell(const Table& table, int row, int column, double& value)
     const QString text = cellText(table, row, column);
     if (text.isEmpty()) return CellNumber::Empty;
     return kit::readNumber(text, value) ? CellNumber::Number : CellNumber::Other;
+}
+
+// A number cell into the setter: empty gives -901, a number its value; other text leaves it.
+void takeNumber(const Table& table, int row, int column, const std::function<void(double)>& set)
+{
+    double value = 0;
+    switch (readCell(table, row, column, value)) {
+    case CellNumber::Empty: set(Structure::kUnset); break;
+    case CellNumber::Number: set(value); break;
+    case CellNumber::Other: break;
+    }
 }
 
 QString bankText(int bank) { return bank == 0 ? "left" : bank == 1 ? "right" : "both"; }
@@ -301,7 +300,7 @@ void StructureInventoryDialog::LoadTable()
         for (int column : {kFirstFloor, kZeroDamage, kGround, kFoundation})
             replaceColumnTitle(*m_grid, column, "%Distance%", distance);
     }
-    StructureList* structures = structureList();
+    StructureList* structures = studyStructureList();
     bool cancelled = false;
     if (structures) {
         const KeptListPosition kept(structures);
@@ -413,7 +412,7 @@ void StructureInventoryDialog::ChoiceChanged(int row, int column, const QString&
 
 int StructureInventoryDialog::ReadRowStructure(int row, Structure& structure)
 {
-    StructureList* structures = structureList();
+    StructureList* structures = studyStructureList();
     const QString name = RowName(row);
     if (!structures) return kStatusFileError;
     if (structures->seekName(name.toStdString()) != 0) {
@@ -435,8 +434,8 @@ int StructureInventoryDialog::SaveRow(int row)
     if (!IsRowMarked(row)) return 0;
     const QString name = RowName(row);
     if (name.isEmpty()) return 2;
-    StructureList* structures = structureList();
-    DamageFunctionList* types = typeList();
+    StructureList* structures = studyStructureList();
+    DamageFunctionList* types = studyDamageFunctionList();
     if (!structures || !types) return kStatusFileError;
     const KeptListPosition keptStructures(structures);
     const KeptListPosition keptTypes(types);
@@ -467,11 +466,7 @@ int StructureInventoryDialog::SaveRow(int row)
     if (!module.isEmpty())
         if (const int rc = s.setModuleByName(storedText(module))) return rc;
     double number = 0;
-    switch (readCell(grid, row, kStation, number)) {
-    case CellNumber::Empty: s.setStation(Structure::kUnset); break;
-    case CellNumber::Number: s.setStation(number); break;
-    case CellNumber::Other: break;
-    }
+    takeNumber(grid, row, kStation, [&s](double value) { s.setStation(value); });
     const QString bank = cellText(grid, row, kBank);
     if (!bank.isEmpty()) s.setBank(bank == "left" ? 0 : 1);
     // What the row's cells show once it is stored.
@@ -515,11 +510,8 @@ int StructureInventoryDialog::SaveRow(int row)
         showMessageBox(this, "ZEB Notice", messageText("InvalidDamageReachName", {userReach, stream}));
         return rc;
     }
-    for (int kind = 0; kind < 3; ++kind) switch (readCell(grid, row, kStructureValue + kind, number)) {
-        case CellNumber::Empty: s.setValue(kind, Structure::kUnset); break;
-        case CellNumber::Number: s.setValue(kind, number); break;
-        case CellNumber::Other: break;
-        }
+    for (int kind = 0; kind < 3; ++kind)
+        takeNumber(grid, row, kStructureValue + kind, [&s, kind](double value) { s.setValue(kind, value); });
     auto setText = [&](int column, int (Structure::*setter)(std::string_view)) {
         const QString text = cellText(grid, row, column);
         if (!text.isEmpty()) (s.*setter)(storedText(text));
@@ -555,18 +547,10 @@ int StructureInventoryDialog::SaveRow(int row)
             shown.emplace_back(kFirstFloor, QString());
         }
     }
-    switch (readCell(grid, row, kFoundation, number)) {
-    case CellNumber::Empty: s.setElevation(Structure::kFoundationHeight, Structure::kUnset); break;
-    case CellNumber::Number:
-        s.setElevation(Structure::kFoundationHeight, s.getFirstFloorFlag() ? Structure::kUnset : number);
-        break;
-    case CellNumber::Other: break;
-    }
-    switch (readCell(grid, row, kZeroDamage, number)) {
-    case CellNumber::Empty: s.setElevation(Structure::kZeroDamageDepth, Structure::kUnset); break;
-    case CellNumber::Number: s.setElevation(Structure::kZeroDamageDepth, number); break;
-    case CellNumber::Other: break;
-    }
+    takeNumber(grid, row, kFoundation, [&s](double value) {
+        s.setElevation(Structure::kFoundationHeight, s.getFirstFloorFlag() ? Structure::kUnset : value);
+    });
+    takeNumber(grid, row, kZeroDamage, [&s](double value) { s.setElevation(Structure::kZeroDamageDepth, value); });
 
     // Then the writes: a new direct function as a record of its own, the structure, and last the
     // function the structure no longer uses.
@@ -614,7 +598,7 @@ int StructureInventoryDialog::SaveModifiedRows()
 
 int StructureInventoryDialog::RevertModifiedRows()
 {
-    StructureList* structures = structureList();
+    StructureList* structures = studyStructureList();
     if (!structures) return 1;
     bool failed = false;
     {
@@ -643,12 +627,7 @@ int StructureInventoryDialog::CopyRow()
 {
     m_grid->CommitEdit();
     SaveModifiedRows();
-    try {
-        companion(m_nameWindow, "NameDlg", *this);
-    } catch (const kit::Failure& failure) {
-        showMessageBox(this, "ZEB Error", QString::fromStdString(failure.what()));
-        return 1;
-    }
+    if (!companionOrNotice(m_nameWindow, "NameDlg", *this)) return 1;
     m_nameWindow->PlaceOver(this);
     int row = SelectedRow();
     if (row < 0) row = m_grid->GetRowCount() - 1;
@@ -659,8 +638,8 @@ int StructureInventoryDialog::CopyRow()
     }
     m_nameWindow->Open();
     if (!m_nameWindow->IsAccepted()) return 1;
-    StructureList* structures = structureList();
-    DamageFunctionList* types = typeList();
+    StructureList* structures = studyStructureList();
+    DamageFunctionList* types = studyDamageFunctionList();
     if (!structures || !types) return 1;
 
     const Table& grid = *m_grid;
@@ -740,8 +719,8 @@ int StructureInventoryDialog::CopyRow()
 
 int StructureInventoryDialog::DeleteRow()
 {
-    StructureList* structures = structureList();
-    DamageFunctionList* types = typeList();
+    StructureList* structures = studyStructureList();
+    DamageFunctionList* types = studyDamageFunctionList();
     if (!structures || !types) return 1;
     const int row = SelectedRow();
     if (row < 0 || row >= m_grid->GetRowCount()) return 1;

@@ -9,7 +9,6 @@
 #include "StructureList.h"
 #include "Study.h"
 
-#include <QEventLoop>
 
 void StructureNameDlg::LoadInit(QWidget* form)
 {
@@ -26,7 +25,7 @@ void StructureNameDlg::Open()
 {
     m_name->clear();
     m_accepted = 0;
-    runModally(*this, m_loop, [this] {
+    RunUntilClosed([this] {
         Dialog::Open();
         m_name->setFocus();
     });
@@ -39,12 +38,6 @@ void StructureNameDlg::SetModified(int flag)
 }
 
 QString StructureNameDlg::GetName() const { return QString::fromStdString(storedText(m_name->text())); }
-
-void StructureNameDlg::Finish()
-{
-    Close();
-    if (m_loop) m_loop->quit();
-}
 
 int StructureNameDlg::OkCmd()
 {
@@ -70,10 +63,4 @@ int StructureNameDlg::CancelCmd()
 {
     Finish();
     return 1;
-}
-
-int StructureNameDlg::HookClose()
-{
-    if (m_loop) m_loop->quit();
-    return 0;
 }

@@ -3,12 +3,11 @@
 // refuses a name the inventory already holds (compared without regard to case). Open returns when
 // the window has closed; IsAccepted tells whether a name was taken.
 
-#include "WindowBases.h"
+#include "CompanionWindows.h"
 
-class QEventLoop;
 class TextItem;
 
-class StructureNameDlg : public Dialog {
+class StructureNameDlg : public ModalDialog {
     Q_OBJECT
 public:
     void LoadInit(QWidget* form) override;
@@ -16,8 +15,6 @@ public:
     void Open() override;
     // "OKCmd" follows the flag.
     void SetModified(int flag) override;
-    // Closes the window and ends its run.
-    int HookClose() override;
 
     int IsAccepted() const { return m_accepted; }
     // The name typed, trailing blanks cut.
@@ -29,9 +26,6 @@ public:
     int CancelCmd();
 
 private:
-    void Finish();
-
     TextItem* m_name = nullptr;
     int m_accepted = 0;
-    QEventLoop* m_loop = nullptr;
 };

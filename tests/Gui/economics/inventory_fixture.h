@@ -42,6 +42,14 @@ protected:
         m_study = openDemo(DemoStudies::Imported, name);
         return m_study;
     }
+    // The demo study opened and the editor on it, on its form or its table page.
+    StructureInventoryDialog* openDemoEditor(bool table = false)
+    {
+        openDemoInventory();
+        StructureInventoryDialog* editor = openEditor();
+        if (editor && table) editor->IssueCommand("TableCmd");
+        return editor;
+    }
 
     // ---- What the study holds -------------------------------------------------------------------
     static bool readStored(const std::string& name, Structure& structure)

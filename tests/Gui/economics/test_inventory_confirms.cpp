@@ -215,8 +215,7 @@ TEST_F(InventoryConfirmsTest, TheFilterWindowRestrictsTheInventoryByWhatItsSwitc
 
 TEST_F(InventoryConfirmsTest, TheElevationsConfirmWritesTheChosenWayIntoTheStructure)
 {
-    openDemoInventory();
-    StructureInventoryDialog* w = openEditor();
+    StructureInventoryDialog* w = openDemoEditor();
     ASSERT_NE(w, nullptr);
     w->GetNameList()->GetValueCount();
     show(w, "B002");  // first floor 100.29 given
@@ -278,8 +277,7 @@ TEST_F(InventoryConfirmsTest, TheElevationsConfirmWritesTheChosenWayIntoTheStruc
 
 TEST_F(InventoryConfirmsTest, OptionalDataAreWrittenOnlyWhenTheDamageReachIsAccepted)
 {
-    openDemoInventory();
-    StructureInventoryDialog* w = openEditor();
+    StructureInventoryDialog* w = openDemoEditor();
     ASSERT_NE(w, nullptr);
     auto run = [&](std::function<void(StructOptionalConfirm*)> act) {
         whenModalOf<StructOptionalConfirm>([act](StructOptionalConfirm* c) {
@@ -396,8 +394,7 @@ TEST_F(InventoryConfirmsTest, ThePictureIsReadByThePictureReadersAloneAndKeptAsA
         }
     }
 
-    openDemoInventory();
-    StructureInventoryDialog* w = openEditor();
+    StructureInventoryDialog* w = openDemoEditor();
     ASSERT_NE(w, nullptr);
     w->GetNameList()->GetValueCount();
     show(w, "B050");

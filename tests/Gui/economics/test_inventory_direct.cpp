@@ -32,8 +32,7 @@ protected:
 
 TEST_F(InventoryDirectTest, TheFormsDirectFunctionLivesAsLongAsItsStructureUsesIt)
 {
-    openDemoInventory();
-    StructureInventoryDialog* w = openEditor();
+    StructureInventoryDialog* w = openDemoEditor();
     ASSERT_NE(w, nullptr);
     ASSERT_TRUE(directFunctions().empty());
     const int res2 = stored("B001").getOccupancyTypeId();
@@ -114,8 +113,7 @@ TEST_F(InventoryDirectTest, TheFormsDirectFunctionLivesAsLongAsItsStructureUsesI
 
 TEST_F(InventoryDirectTest, AStructureThatCannotBeWrittenLeavesNoFunctionBehindAndKeepsTheFormsOwn)
 {
-    openDemoInventory();
-    StructureInventoryDialog* w = openEditor();
+    StructureInventoryDialog* w = openDemoEditor();
     ASSERT_NE(w, nullptr);
     // A station of 11 digits is more than its field holds: the structure is refused.
     fillNew(w, "D2", "Residential", "Direct", "12345678901");
@@ -156,10 +154,8 @@ TEST_F(InventoryDirectTest, AStructureThatCannotBeWrittenLeavesNoFunctionBehindA
 
 TEST_F(InventoryDirectTest, TheGridsRowsMakeKeepAndDropTheirFunctionsOnlyWhenTheStructureIsStored)
 {
-    openDemoInventory();
-    StructureInventoryDialog* w = openEditor();
+    StructureInventoryDialog* w = openDemoEditor(true);
     ASSERT_NE(w, nullptr);
-    showTable(w);
     Table& grid = *w->GetTable();
     ASSERT_EQ(grid.GetRowCount(), 90);
     const int b004 = rowOf(w, "B004");
@@ -198,10 +194,8 @@ TEST_F(InventoryDirectTest, TheGridsRowsMakeKeepAndDropTheirFunctionsOnlyWhenThe
 
 TEST_F(InventoryDirectTest, ARowThatFailsItsChecksWritesNeitherTheStructureNorAFunction)
 {
-    openDemoInventory();
-    StructureInventoryDialog* w = openEditor();
+    StructureInventoryDialog* w = openDemoEditor(true);
     ASSERT_NE(w, nullptr);
-    showTable(w);
     const int row = rowOf(w, "B007");
     const std::string structures = tableBytes("STRUCT.dbf");
     const std::string types = tableBytes("OccType.dbf");
@@ -220,10 +214,8 @@ TEST_F(InventoryDirectTest, ARowThatFailsItsChecksWritesNeitherTheStructureNorAF
 
 TEST_F(InventoryDirectTest, ACopiedDirectRowGetsANewEmptyFunctionAndADeletedRowTakesItsFunction)
 {
-    openDemoInventory();
-    StructureInventoryDialog* w = openEditor();
+    StructureInventoryDialog* w = openDemoEditor(true);
     ASSERT_NE(w, nullptr);
-    showTable(w);
     Table& grid = *w->GetTable();
     const int row = rowOf(w, "B006");
     chooseInCell(w, row, StructureInventoryDialog::kOccupancyType, "Direct");
@@ -262,10 +254,8 @@ TEST_F(InventoryDirectTest, ACopiedDirectRowGetsANewEmptyFunctionAndADeletedRowT
 
 TEST_F(InventoryDirectTest, TheGridsCommandsActOnlyOnAFunctionOfTheStructuresOwn)
 {
-    openDemoInventory();
-    StructureInventoryDialog* w = openEditor();
+    StructureInventoryDialog* w = openDemoEditor(true);
     ASSERT_NE(w, nullptr);
-    showTable(w);
     Table& grid = *w->GetTable();
     const int named = rowOf(w, "B002");
     // A right-click on a named type shows no menu.

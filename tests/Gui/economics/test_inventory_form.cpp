@@ -17,8 +17,7 @@ class InventoryFormTest : public InventoryTest {};
 
 TEST_F(InventoryFormTest, OpeningFillsTheListsCountsIntoTheLockAndStartsANewStructure)
 {
-    openDemoInventory();
-    StructureInventoryDialog* w = openEditor();
+    StructureInventoryDialog* w = openDemoEditor();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(openChildCount, 1);
     EXPECT_FALSE(main->IsCommandEnabled("fileOpen"));
@@ -102,8 +101,7 @@ TEST_F(InventoryFormTest, AStoreIsCheckedOnTheWholeInventoryAndRefusedWithItsNot
          },
          "The name \"B002\" is already taken", nullptr},
     };
-    openDemoInventory();
-    StructureInventoryDialog* w = openEditor();
+    StructureInventoryDialog* w = openDemoEditor();
     ASSERT_NE(w, nullptr);
     const Structure b002 = stored("B002");
     for (const Case& c : cases) {
@@ -136,8 +134,7 @@ TEST_F(InventoryFormTest, AStoreIsCheckedOnTheWholeInventoryAndRefusedWithItsNot
 
 TEST_F(InventoryFormTest, NewStructuresStoreWhatTheFormHoldsAndKeepItsFieldsForTheNext)
 {
-    openDemoInventory();
-    StructureInventoryDialog* w = openEditor();
+    StructureInventoryDialog* w = openDemoEditor();
     ASSERT_NE(w, nullptr);
     ASSERT_EQ(w->GetNameList()->GetValueCount(), 90);
     fillNew(w, "N1", "Residential", "RES2", "2345.25", "150");
@@ -177,8 +174,7 @@ TEST_F(InventoryFormTest, NewStructuresStoreWhatTheFormHoldsAndKeepItsFieldsForT
 
 TEST_F(InventoryFormTest, AShownStructureIsStoredUnderItsOwnNameAndNotUnderAnothers)
 {
-    openDemoInventory();
-    StructureInventoryDialog* w = openEditor();
+    StructureInventoryDialog* w = openDemoEditor();
     ASSERT_NE(w, nullptr);
     show(w, "B003");
     EXPECT_FALSE(w->IsNewMode());
@@ -218,8 +214,7 @@ TEST_F(InventoryFormTest, AShownStructureIsStoredUnderItsOwnNameAndNotUnderAnoth
 
 TEST_F(InventoryFormTest, AnUpdateOfAStructureNoLongerStoredKeepsTheFormAndSaysWhy)
 {
-    openDemoInventory();
-    StructureInventoryDialog* w = openEditor();
+    StructureInventoryDialog* w = openDemoEditor();
     ASSERT_NE(w, nullptr);
     show(w, "B005");
     // Another window deletes it meanwhile.
@@ -236,8 +231,7 @@ TEST_F(InventoryFormTest, AnUpdateOfAStructureNoLongerStoredKeepsTheFormAndSaysW
 
 TEST_F(InventoryFormTest, NavigationAsksBeforeChangesAreLostAndDroppingChangesShowsTheStoredStructure)
 {
-    openDemoInventory();
-    StructureInventoryDialog* w = openEditor();
+    StructureInventoryDialog* w = openDemoEditor();
     ASSERT_NE(w, nullptr);
     w->IssueCommand("editFirst");
     EXPECT_EQ(w->GetNameList()->currentText(), "B001");
@@ -314,8 +308,7 @@ TEST_F(InventoryFormTest, DeletingShowsTheStructureBeforeAndTheLastDeletionLeave
 
 TEST_F(InventoryFormTest, TheIndicatorsShowTheDataInMemory)
 {
-    openDemoInventory();
-    StructureInventoryDialog* w = openEditor();
+    StructureInventoryDialog* w = openDemoEditor();
     ASSERT_NE(w, nullptr);
     auto on = [w](const char* toggle) { return w->FindItem<QAbstractButton>(toggle)->isChecked(); };
     w->IssueCommand("editInsertRecord");

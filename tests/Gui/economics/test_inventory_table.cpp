@@ -32,10 +32,8 @@ protected:
 
 TEST_F(InventoryTableTest, TheGridShowsTheFilteredInventoryInTheSortOrderWithTheStudysUnits)
 {
-    openDemoInventory();
-    StructureInventoryDialog* w = openEditor();
+    StructureInventoryDialog* w = openDemoEditor(true);
     ASSERT_NE(w, nullptr);
-    showTable(w);
     Table& grid = *w->GetTable();
     ASSERT_EQ(grid.GetRowCount(), 90);
     EXPECT_FALSE(w->IsNewMode());
@@ -70,8 +68,7 @@ TEST_F(InventoryTableTest, TheGridShowsTheFilteredInventoryInTheSortOrderWithThe
 
 TEST_F(InventoryTableTest, CancellingTheLoadEmptiesTheGrid)
 {
-    openDemoInventory();
-    StructureInventoryDialog* w = openEditor();
+    StructureInventoryDialog* w = openDemoEditor();
     ASSERT_NE(w, nullptr);
     QPointer<ProgressDialog> seen;
     WhileRunning cancel([&seen] {
@@ -182,10 +179,8 @@ TEST_F(InventoryTableTest, ARowsCellsGiveItsStructureWhatTheyHold)
 
 TEST_F(InventoryTableTest, ADamageReachIsRefusedWithoutAStreamOrOffTheStreamAndTheRowStaysMarked)
 {
-    openDemoInventory();
-    StructureInventoryDialog* w = openEditor();
+    StructureInventoryDialog* w = openDemoEditor(true);
     ASSERT_NE(w, nullptr);
-    showTable(w);
     Table& grid = *w->GetTable();
     const int row = rowOf(w, "B020");
     const std::string before = tableBytes("STRUCT.dbf");
@@ -206,10 +201,8 @@ TEST_F(InventoryTableTest, ADamageReachIsRefusedWithoutAStreamOrOffTheStreamAndT
 
 TEST_F(InventoryTableTest, LeavingARowStoresItAndACategoryChangeIsStoredAtOnce)
 {
-    openDemoInventory();
-    StructureInventoryDialog* w = openEditor();
+    StructureInventoryDialog* w = openDemoEditor(true);
     ASSERT_NE(w, nullptr);
-    showTable(w);
     Table& grid = *w->GetTable();
     typeIntoCell(w, 2, Col::kStructureValue, "222");
     EXPECT_TRUE(w->IsRowMarked(2));
@@ -232,10 +225,8 @@ TEST_F(InventoryTableTest, LeavingARowStoresItAndACategoryChangeIsStoredAtOnce)
 
 TEST_F(InventoryTableTest, ACopyNeedsAFreeNameAndDeletingARowKeepsTheMarksOfTheOthers)
 {
-    openDemoInventory();
-    StructureInventoryDialog* w = openEditor();
+    StructureInventoryDialog* w = openDemoEditor(true);
     ASSERT_NE(w, nullptr);
-    showTable(w);
     Table& grid = *w->GetTable();
     grid.GetCellView()->setCurrentIndex(grid.GetModel()->index(0, 0));
     // A taken name is refused by the name window; then the user gives up.
@@ -288,8 +279,7 @@ TEST_F(InventoryTableTest, ACopyNeedsAFreeNameAndDeletingARowKeepsTheMarksOfTheO
 
 TEST_F(InventoryTableTest, CopyingFromAnEmptyGridSaysSo)
 {
-    openDemoInventory();
-    StructureInventoryDialog* w = openEditor();
+    StructureInventoryDialog* w = openDemoEditor();
     ASSERT_NE(w, nullptr);
     StructureFilters nothing;
     nothing.pairs = std::vector<CategoryTypePair>{{"Public", "Direct"}};
