@@ -4,16 +4,15 @@
 // (StructNotesConfirm) and a picture (StructImageConfirm). Both confirms write into the structure
 // they are handed, in memory only; the editor stores the structure.
 
-#include "WindowBases.h"
+#include "StructureConfirm.h"
 
 class QAbstractButton;
 class QGroupBox;
 class QPlainTextEdit;
-class Structure;
 class StructImageConfirm;
 class TextItem;
 
-class StructNotesConfirm : public Confirm {
+class StructNotesConfirm : public StructureConfirm {
     Q_OBJECT
 public:
     void LoadInit(QWidget* form) override;
@@ -22,14 +21,11 @@ public:
     // The text becomes the structure's notes.
     int Accept() override;
 
-    void SetStructure(Structure* structure) { m_structure = structure; }
-
 private:
-    Structure* m_structure = nullptr;
     QPlainTextEdit* m_notes = nullptr;
 };
 
-class StructOptionalConfirm : public Confirm {
+class StructOptionalConfirm : public StructureConfirm {
     Q_OBJECT
 public:
     void LoadInit(QWidget* form) override;
@@ -39,7 +35,6 @@ public:
     // structure is left as it was. Otherwise every item is written into the structure.
     int Accept() override;
 
-    void SetStructure(Structure* structure) { m_structure = structure; }
     StructNotesConfirm* GetNotesConfirm() const { return m_notesConfirm; }
     StructImageConfirm* GetImageConfirm() const { return m_imageConfirm; }
 
@@ -55,7 +50,6 @@ private:
 
     StructImageConfirm* m_imageConfirm = nullptr;
     StructNotesConfirm* m_notesConfirm = nullptr;
-    Structure* m_structure = nullptr;
     TextItem* m_street = nullptr;
     TextItem* m_city = nullptr;
     TextItem* m_state = nullptr;

@@ -4,14 +4,13 @@
 // which damage begins. The confirm writes into the structure it is handed, in memory only; the
 // editor stores the structure.
 
-#include "WindowBases.h"
+#include "StructureConfirm.h"
 
 class QGroupBox;
 class QRadioButton;
-class Structure;
 class TextItem;
 
-class StructStagesConfirm : public Confirm {
+class StructStagesConfirm : public StructureConfirm {
     Q_OBJECT
 public:
     void LoadInit(QWidget* form) override;
@@ -22,9 +21,6 @@ public:
     // does not read as a number gives -901; the other way's elevations become -901). Always
     // accepts.
     int Accept() override;
-
-    // The structure edited (the editor's; set before each run).
-    void SetStructure(Structure* structure) { m_structure = structure; }
 
 private:
     // Shows and enables the container of the chosen way, hides and disables the other.
@@ -39,5 +35,4 @@ private:
     TextItem* m_groundStageText = nullptr;
     TextItem* m_foundation = nullptr;
     TextItem* m_groundBeginning = nullptr;
-    Structure* m_structure = nullptr;
 };
