@@ -4,12 +4,14 @@
 #include "ExpectDamageReportsDialog.h"
 #include "FileOps.h"
 #include "HydrologyWindows.h"
+#include "LeveeWindows.h"
 #include "StructureInventoryWindows.h"
 
 void registerZebWindows()
 {
     registerStudyWindows();
     registerHydrologyWindows();
+    registerLeveeWindows();
     registerEconomicsWindows();
     registerResultsWindows();
     registerStructureInventoryWindows();

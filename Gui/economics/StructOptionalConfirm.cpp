@@ -169,7 +169,7 @@ int StructOptionalConfirm::Accept()
 
 int StructOptionalConfirm::Notes()
 {
-    if (!companionOrNotice(m_notesConfirm, "Notes", *this)) return 1;
+    if (!companionOrNotice(m_notesConfirm, "StructureNotes", *this)) return 1;
     m_notesConfirm->SetStructure(m_structure);
     m_notesConfirm->PlaceOver(this);
     if (m_notesConfirm->RunModal() == kit::kAnswerOk) SetModified(1);

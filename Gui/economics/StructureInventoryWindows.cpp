@@ -51,7 +51,7 @@ void registerStructureInventoryWindows()
          {"Notes", "Image"},
          {"NoValidStreamName", "InvalidDamageReachName"}});
     registerClass<StructNotesConfirm>("StructNotesConfirm", "Confirm",
-                                      {{"Notes"}, {"notes_textitemNotes", "OK", "Cancel"}, {}, {}});
+                                      {{"StructureNotes"}, {"notes_textitemNotes", "OK", "Cancel"}, {}, {}});
     registerClass<StructImageConfirm>("StructImageConfirm", "Confirm",
                                       {{"Image"}, {"Image", "OK", "Cancel"}, {"Import", "ClearCmd"}, {"PickImage"}});
     registerClass<ImageItem>("ImageItem", "vdialogBoxItem");
