@@ -102,6 +102,11 @@ StudyInfoConfirm* studyInfoWindow(MainDialog& main)
 
 } // namespace
 
+void releaseClosedStudyLock()
+{
+    if (!getStudy()) openStudyLock().release();
+}
+
 StudyPaths studyPathsFrom(const QString& chosen)
 {
     StudyPaths paths;
