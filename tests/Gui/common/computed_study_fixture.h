@@ -283,7 +283,8 @@ protected:
         return texts;
     }
 
-    // The study closes as the program's end closes it (its parameters stored).
+    // The study closes as the program's end closes it (its parameters stored), and its write
+    // lock is given up, so console programs can work on it.
     static void closeStudy()
     {
         if (Study* study = getStudy()) {
@@ -291,6 +292,7 @@ protected:
             delete study;
             setStudy(nullptr);
         }
+        releaseClosedStudyLock();
     }
 };
 
