@@ -102,11 +102,6 @@ StudyInfoConfirm* studyInfoWindow(MainDialog& main)
 
 } // namespace
 
-void releaseClosedStudyLock()
-{
-    if (!getStudy()) openStudyLock().release();
-}
-
 StudyPaths studyPathsFrom(const QString& chosen)
 {
     StudyPaths paths;
@@ -155,6 +150,12 @@ QStringList deleteStudyFiles(const QString& studyFile, const QString& studyFolde
             stays << fromPath(file);
     }
     return stays;
+}
+
+void closeOpenStudy()
+{
+    if (Study* study = getStudy()) study->close();
+    closeStudy();
 }
 
 // ---- fileNew ---------------------------------------------------------------------------------------

@@ -283,17 +283,8 @@ protected:
         return texts;
     }
 
-    // The study closes as the program's end closes it (its parameters stored), and its write
-    // lock is given up, so console programs can work on it.
-    static void closeStudy()
-    {
-        if (Study* study = getStudy()) {
-            study->close();
-            delete study;
-            setStudy(nullptr);
-        }
-        releaseClosedStudyLock();
-    }
+    // The study closes as the program's end closes it (its parameters stored).
+    static void closeStudy() { closeOpenStudy(); }
 };
 
 } // namespace testsupport
