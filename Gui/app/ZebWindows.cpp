@@ -1,6 +1,7 @@
 #include "ZebWindows.h"
 
 #include "CompAggregateStageDialog.h"
+#include "EconomicDataWindows.h"
 #include "ExpectDamageReportsDialog.h"
 #include "FileOps.h"
 #include "HydrologyWindows.h"
@@ -13,6 +14,7 @@ void registerZebWindows()
     registerHydrologyWindows();
     registerLeveeWindows();
     registerEconomicsWindows();
+    registerEconomicDataWindows();
     registerResultsWindows();
     registerStructureInventoryWindows();
 }
