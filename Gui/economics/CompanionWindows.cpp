@@ -1,6 +1,5 @@
 #include "CompanionWindows.h"
 
-#include "HostWindows.h"
 
 #include "DbfFileZbDataManager.h"
 
@@ -29,11 +28,6 @@ KeptListPosition::KeptListPosition(DbfFileZbDataManager* list) : m_list(list)
 KeptListPosition::~KeptListPosition()
 {
     if (m_list) m_list->restorePosition();
-}
-
-void noticeOfFailure(kit::Window& owner, const kit::Failure& failure)
-{
-    showMessageBox(&owner, "ZEB Error", QString::fromStdString(failure.what()));
 }
 
 void ModalDialog::RunUntilClosed(const std::function<void()>& open) { runModally(*this, m_loop, open); }

@@ -1,48 +1,15 @@
 #pragma once
-// What the structure inventory windows share with their companions: a companion window made from
-// its resource on first use and kept, led by its owner, and a study list's position kept across
-// a lookup, so that no window disturbs the lists other windows walk.
+// What the structure inventory windows share with their companions: a companion run modally, and a
+// study list's position kept across a lookup, so that no window disturbs the lists other windows
+// walk.
 
 #include "KitFailure.h"
 #include "WindowBases.h"
 
 #include <functional>
-#include <string>
 
 class DbfFileZbDataManager;
 class QEventLoop;
-
-// The companion in the slot, made from its resource when the slot is empty and led by the owner;
-// kit::Failure when the resource cannot be made into one.
-template <class T>
-T* companion(T*& slot, const char* resourceTag, kit::Window& owner)
-{
-    if (!slot) {
-        kit::Window* made = kit::loadWindow(resourceTag);
-        slot = dynamic_cast<T*>(made);
-        if (!slot) {
-            if (made) made->deleteLater();
-            throw kit::Failure(std::string("The window \"") + resourceTag + "\" is not of the class its owner needs.");
-        }
-        slot->SetLeader(&owner);
-    }
-    return slot;
-}
-
-// The failure's text in an error notice over the window.
-void noticeOfFailure(kit::Window& owner, const kit::Failure& failure);
-
-// The companion as companion makes it; none after a notice over the owner when it cannot be made.
-template <class T>
-T* companionOrNotice(T*& slot, const char* resourceTag, kit::Window& owner)
-{
-    try {
-        return companion(slot, resourceTag, owner);
-    } catch (const kit::Failure& failure) {
-        noticeOfFailure(owner, failure);
-        return nullptr;
-    }
-}
 
 // Makes the window modal, opens it (the window's own opening steps) and runs an event loop, kept in
 // the slot while it runs, until the window quits it; the window is modeless again afterwards.

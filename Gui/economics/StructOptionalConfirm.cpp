@@ -1,6 +1,7 @@
 #include "StructOptionalConfirm.h"
 
 #include "CompanionWindows.h"
+#include "KeptCompanion.h"
 #include "StructImageConfirm.h"
 #include "StructureTexts.h"
 
@@ -169,7 +170,7 @@ int StructOptionalConfirm::Accept()
 
 int StructOptionalConfirm::Notes()
 {
-    if (!companionOrNotice(m_notesConfirm, "StructureNotes", *this)) return 1;
+    if (!keptCompanion(*this, m_notesConfirm, "StructureNotes")) return 1;
     m_notesConfirm->SetStructure(m_structure);
     m_notesConfirm->PlaceOver(this);
     if (m_notesConfirm->RunModal() == kit::kAnswerOk) SetModified(1);
@@ -179,7 +180,7 @@ int StructOptionalConfirm::Notes()
 
 int StructOptionalConfirm::Image()
 {
-    if (!companionOrNotice(m_imageConfirm, "Image", *this)) return 1;
+    if (!keptCompanion(*this, m_imageConfirm, "Image")) return 1;
     m_imageConfirm->PlaceOver(this);
     m_imageConfirm->SetImageFile(m_structure ? QString::fromStdString(m_structure->getImageFileName()) : QString());
     if (m_imageConfirm->RunModal() != kit::kAnswerOk) return 1;

@@ -5,6 +5,9 @@
 #include "StructureInventoryDialog.h"
 
 #include "CompanionWindows.h"
+#include "KeptCompanion.h"
+#include "DepthDamageTableDialogs.h"
+#include "FirstFloorConfirm.h"
 #include "StructureTexts.h"
 
 #include "HostWindows.h"
@@ -98,25 +101,27 @@ int StructureInventoryDialog::EditDirectTable(int component)
 bool StructureInventoryDialog::RunTableEditor(const std::shared_ptr<DamageFunction>& function, int component,
                                               const QString& name)
 {
-    static_cast<void>(function);
-    static_cast<void>(component);
-    static_cast<void>(name);
-    try {
-        companion(m_tableEditor, "DepthDirectDollarDamageFunction", *this);
-    } catch (const kit::Failure& failure) {
-        showMessageBox(this, "ZEB Error", QString::fromStdString(failure.what()));
-    }
-    return false;
+    if (!keptCompanion(*this, m_tableEditor, "DepthDirectDollarDamageFunction")) return false;
+    m_tableEditor->SetTable(componentTableOf(function, component), this);
+    m_tableEditor->SetFunctionName(name);
+    m_tableEditor->PlaceOver(this);
+    // The editor's opening returns when it has closed; its save marks this window modified.
+    m_tableSaved = false;
+    m_tableEditorRuns = true;
+    m_tableEditor->Open();
+    m_tableEditorRuns = false;
+    return m_tableSaved;
 }
 
 bool StructureInventoryDialog::RunFirstFloorConfirm(const QString& structureName, ErrorDistribution& distribution)
 {
-    static_cast<void>(structureName);
-    static_cast<void>(distribution);
-    try {
-        companion(m_firstFloorConfirm, "FirstFloorConfirm", *this);
-    } catch (const kit::Failure& failure) {
-        showMessageBox(this, "ZEB Error", QString::fromStdString(failure.what()));
-    }
-    return false;
+    if (!keptCompanion(*this, m_firstFloorConfirm, "FirstFloorConfirm")) return false;
+    m_firstFloorConfirm->SetLabelText(QString("Structure:  %1").arg(structureName));
+    m_firstFloorConfirm->SetValueName("First Floor Stage Error");
+    m_firstFloorConfirm->SetUnitName(distanceUnitsText());
+    m_firstFloorConfirm->SetDistribution(distribution);
+    m_firstFloorConfirm->PlaceOver(this);
+    if (m_firstFloorConfirm->RunModal() != kit::kAnswerOk) return false;
+    distribution = m_firstFloorConfirm->GetDistribution();
+    return true;
 }

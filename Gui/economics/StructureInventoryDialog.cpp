@@ -1,6 +1,7 @@
 #include "StructureInventoryDialog.h"
 
 #include "CompanionWindows.h"
+#include "KeptCompanion.h"
 #include "EconomicLists.h"
 #include "OccupancyTypeEntries.h"
 #include "StructOptionalConfirm.h"
@@ -283,6 +284,11 @@ void StructureInventoryDialog::SetModified(int flag)
     if (!m_grid) {
         Dialog::SetModified(flag);
         return;
+    }
+    if (m_tableEditorRuns && flag) {
+        m_tableSaved = true;
+        // A table saved from the grid is stored at once by its command: the row stays as it is.
+        if (TableShown()) return;
     }
     trace("Entering StructureInventoryDialog::SetModified()");
     Dialog::SetModified(flag);
@@ -912,7 +918,7 @@ int StructureInventoryDialog::Sort(int index)
 int StructureInventoryDialog::Filter()
 {
     if (!ChangesMayBeLost()) return 1;
-    if (!companionOrNotice(m_filter, "StructureFilter", *this)) return 1;
+    if (!keptCompanion(*this, m_filter, "StructureFilter")) return 1;
     m_filter->PlaceOver(this);
     m_filter->Run(m_filters);
     if (!m_filter->IsAccepted()) return 1;
@@ -931,7 +937,7 @@ int StructureInventoryDialog::Filter()
 
 int StructureInventoryDialog::OptionalInfo()
 {
-    if (!companionOrNotice(m_optional, "OptionalStructureInfo", *this)) return 1;
+    if (!keptCompanion(*this, m_optional, "OptionalStructureInfo")) return 1;
     m_optional->PlaceOver(this);
     m_optional->SetStructure(m_structure.get());
     if (m_optional->RunModal() == kit::kAnswerOk) SetModified(1);
@@ -941,7 +947,7 @@ int StructureInventoryDialog::OptionalInfo()
 
 int StructureInventoryDialog::StructureStages()
 {
-    if (!companionOrNotice(m_stages, "StructureStages", *this)) return 1;
+    if (!keptCompanion(*this, m_stages, "StructureStages")) return 1;
     m_stages->PlaceOver(this);
     m_stages->SetStructure(m_structure.get());
     if (m_stages->RunModal() == kit::kAnswerOk) SetModified(1);

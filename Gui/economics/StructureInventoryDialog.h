@@ -27,6 +27,7 @@
 #include <vector>
 
 class DamageFunction;
+class DepthDirectPercentFunctionDialog;
 class DescriptionCombobox;
 class FirstFloorConfirm;
 struct GridLookups;
@@ -131,8 +132,8 @@ public:
     StructStagesConfirm* GetStagesConfirm() const { return m_stages; }
     StructureFilterDlg* GetFilterWindow() const { return m_filter; }
     StructureNameDlg* GetNameWindow() const { return m_nameWindow; }
-    kit::Window* GetTableEditor() const { return m_tableEditor; }
-    kit::Window* GetFirstFloorConfirm() const { return m_firstFloorConfirm; }
+    DepthDirectPercentFunctionDialog* GetTableEditor() const { return m_tableEditor; }
+    FirstFloorConfirm* GetFirstFloorConfirm() const { return m_firstFloorConfirm; }
 
     // ---- The commands (each answers 1) ------------------------------------------------------------
     int Add();
@@ -219,8 +220,12 @@ private:
     StructStagesConfirm* m_stages = nullptr;
     StructureFilterDlg* m_filter = nullptr;
     StructureNameDlg* m_nameWindow = nullptr;
-    kit::Window* m_tableEditor = nullptr;
-    kit::Window* m_firstFloorConfirm = nullptr;
+    DepthDirectPercentFunctionDialog* m_tableEditor = nullptr;
+    FirstFloorConfirm* m_firstFloorConfirm = nullptr;
+    // While the table editor runs: whether its save came (it marks the editor modified, which
+    // marks no grid row then).
+    bool m_tableEditorRuns = false;
+    bool m_tableSaved = false;
     QTabWidget* m_notebook = nullptr;
     QWidget* m_formPage = nullptr;
     QWidget* m_tablePage = nullptr;

@@ -5,6 +5,7 @@
 #include "StructureInventoryDialog.h"
 
 #include "CompanionWindows.h"
+#include "KeptCompanion.h"
 #include "ComputationWindows.h"
 #include "EconomicLists.h"
 #include "OccupancyTypeEntries.h"
@@ -627,7 +628,7 @@ int StructureInventoryDialog::CopyRow()
 {
     m_grid->CommitEdit();
     SaveModifiedRows();
-    if (!companionOrNotice(m_nameWindow, "NameDlg", *this)) return 1;
+    if (!keptCompanion(*this, m_nameWindow, "NameDlg")) return 1;
     m_nameWindow->PlaceOver(this);
     int row = SelectedRow();
     if (row < 0) row = m_grid->GetRowCount() - 1;

@@ -5,7 +5,8 @@
 
 #include "inventory_fixture.h"
 
-#include "ClassRegistry.h"
+#include "DepthDamageTableDialogs.h"
+#include "FirstFloorConfirm.h"
 
 #include <QMenu>
 
@@ -282,9 +283,101 @@ TEST_F(InventoryDirectTest, TheGridsCommandsActOnlyOnAFunctionOfTheStructuresOwn
 
 TEST_F(InventoryDirectTest, TheDepthDollarTablesAndFirstFloorErrorAreEditedInTheirWindows)
 {
-    if (!kit::ClassRegistry::instance().isRegistered("DepthDirectPercentFunctionDialog") ||
-        !kit::ClassRegistry::instance().isRegistered("FirstFloorConfirm"))
-        GTEST_SKIP() << "DepthDirectPercentFunctionDialog and FirstFloorConfirm are not in this program yet";
+    StructureInventoryDialog* w = openDemoEditor();
+    ASSERT_NE(w, nullptr);
+    // Saves the rows typed into the table editor, after checking the name it shows; none cancels.
+    auto answerTable = [](const QString& name, const std::vector<std::vector<QString>>& rows) {
+        whenModalOf<DepthDirectPercentFunctionDialog>([name, rows](DepthDirectPercentFunctionDialog* editor) {
+            ASSERT_NE(editor, nullptr) << "no depth-dollar table editor";
+            EXPECT_EQ(editor->GetFunctionName(), name);
+            if (rows.empty()) {
+                editor->IssueCommand("CancelCmd");
+                return;
+            }
+            for (int row = 0; row < static_cast<int>(rows.size()); ++row)
+                for (int column = 0; column < static_cast<int>(rows[row].size()); ++column)
+                    editor->GetTable()->SetCellText(row, column, rows[row][column]);
+            editor->SetModified(1);
+            editor->IssueCommand("SaveCmd");
+        });
+    };
+
+    // A new structure has no name before it is stored: the editor is labelled by the table alone.
+    fillNew(w, "D3", "Residential", "Direct");
+    typeInto(item(w, "FirstFloorStageSurveyError"), "0.5");
+    answerTable(" - STRUCTURE", {});
+    press(w, "DepthDollarStructureButton");
+    EXPECT_FALSE(w->FindItem<QAbstractButton>("DepthDollarStructureCheck")->isChecked());
+
+    // From the form: the saved table lives in the form's function until "Add" stores it.
+    answerTable(" - CONTENT", {{"0", "100"}, {"2", "2500"}, {"6", "9000"}});
+    press(w, "DepthDollarContentButton");
+    EXPECT_TRUE(w->FindItem<QAbstractButton>("DepthDollarContentCheck")->isChecked());
+    EXPECT_FALSE(w->FindItem<QAbstractButton>("DepthDollarStructureCheck")->isChecked());
+    EXPECT_TRUE(w->IsModified());
+    EXPECT_TRUE(directFunctions().empty()) << "nothing stored before Add";
+    press(w, "Add");
+    ASSERT_EQ(notices.count(), 0) << lastNotice().toStdString();
+    const int own = typeOf("D3");
+    EXPECT_EQ(typeById(own).getComponentTable(1)->getNumRows(), 3);
+    EXPECT_DOUBLE_EQ(typeById(own).getComponentTable(1)->getYValues()[2], 9000.0);
+
+    // From the grid: each saved edit is stored at once and marks no row; a cancelled one changes
+    // nothing; other structures keep theirs.
+    fillNew(w, "D4", "Residential", "Direct");
+    typeInto(item(w, "FirstFloorStageSurveyError"), "0.5");
+    press(w, "Add");
+    ASSERT_EQ(notices.count(), 0) << lastNotice().toStdString();
+    const int other = typeOf("D4");
+    showTable(w);
+    Table& grid = *w->GetTable();
+    const int row = rowOf(w, "D3");
+    ASSERT_GE(row, 0);
+    grid.GetCellView()->setCurrentIndex(grid.GetModel()->index(row, StructureInventoryDialog::kOccupancyType));
+    answerTable("D3 - OTHER", {{"0", "10"}, {"4", "40"}});
+    w->IssueCommand("editOtherDamageCmd");
+    EXPECT_EQ(typeById(own).getComponentTable(2)->getNumRows(), 2);
+    EXPECT_EQ(typeById(own).getComponentTable(1)->getNumRows(), 3);
+    EXPECT_EQ(typeById(other).getComponentTable(2)->getNumRows(), 0);
+    EXPECT_FALSE(w->IsRowMarked(row));
+    EXPECT_FALSE(w->IsModified());
+    answerTable("D3 - CONTENT", {});
+    w->IssueCommand("editContentDamageCmd");
+    EXPECT_EQ(typeById(own).getComponentTable(1)->getNumRows(), 3);
+
+    // The first-floor error: OK stores the confirm's entry at once, Cancel nothing.
+    struct Case {
+        const char* what;
+        QString answer;
+        int chosen;
+        const char* error1;
+        const char* error2;
+        int storedType;
+        double stdDev;
+    };
+    const Case cases[] = {
+        {"normal 0.4", kit::kAnswerOk, 1, "0.4", "", 1, 0.4},
+        {"cancelled", kit::kAnswerCancel, 1, "9", "", 1, 0.4},
+        {"triangular", kit::kAnswerOk, 3, "0.2", "0.6", 3, 0.4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        whenModalOf<FirstFloorConfirm>([c](FirstFloorConfirm* confirm) {
+            ASSERT_NE(confirm, nullptr) << "no first-floor error confirm";
+            EXPECT_EQ(confirm->FindItem<QLabel>("Label")->text(), "Structure:  D3");
+            confirm->ChooseType(c.chosen);
+            confirm->FindItem<QLineEdit>("Error1")->setText(c.error1);
+            confirm->FindItem<QLineEdit>("Error2")->setText(c.error2);
+            confirm->Answer(c.answer);
+        });
+        w->IssueCommand("editFirstFloorErrCmd");
+        const DamageFunction read = typeById(own);
+        EXPECT_EQ(read.errorDistribution(DamageFunction::kFirstFloor)->getType(), c.storedType);
+        if (c.storedType == 1)
+            EXPECT_DOUBLE_EQ(read.errorDistribution(DamageFunction::kFirstFloor)->getStdDev(), c.stdDev);
+        EXPECT_EQ(typeById(other).errorDistribution(DamageFunction::kFirstFloor)->getStdDev(), 0.5);
+        EXPECT_FALSE(w->IsRowMarked(row));
+    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "computed_study_fixture.h"
 
 #include "CompAggregateStageDialog.h"
+#include "DepthDamageTableDialogs.h"
 #include "StructStagesConfirm.h"
 #include "StructureInventoryDialog.h"
 #include "StructureNameDlg.h"
@@ -139,14 +140,16 @@ TEST_F(InventoryRoad, ThreeStructuresOnTheFormTwoChangesOnTheTableThenTheirStage
         stages->Answer(kit::kAnswerOk);
     });
     press(*w, "StructureStages");
-    // Its structure damage in money against depth (the depth-dollar table editor of the occupancy
-    // type windows edits this table; until it is in this program the table is set in memory).
-    {
-        const double depths[] = {-1, 0, 2, 4, 8};
-        const double damages[] = {0, 15, 60, 95, 140};
-        w->CurrentFunction()->getComponentTable(0)->setTable(5, 0, depths, damages, nullptr, nullptr, nullptr, nullptr);
-        w->SetModified(1);
-    }
+    // Its structure damage in money against depth, typed into the depth-dollar table editor.
+    whenModalOf<DepthDirectPercentFunctionDialog>([](DepthDirectPercentFunctionDialog* editor) {
+        ASSERT_NE(editor, nullptr);
+        const char* rows[][2] = {{"-1", "0"}, {"0", "15"}, {"2", "60"}, {"4", "95"}, {"8", "140"}};
+        for (int row = 0; row < 5; ++row)
+            for (int column = 0; column < 2; ++column) editor->GetTable()->SetCellText(row, column, rows[row][column]);
+        editor->SetModified(1);
+        editor->IssueCommand("SaveCmd");
+    });
+    press(*w, "DepthDollarStructureButton");
     EXPECT_TRUE(w->FindItem<QAbstractButton>("DepthDollarStructureCheck")->isChecked());
     press(*w, "Add");
     ASSERT_EQ(notices.count(), 0) << notices.texts().join("\n").toStdString();
