@@ -118,7 +118,7 @@ bool StructureInventoryDialog::RunFirstFloorConfirm(const QString& structureName
     if (!keptCompanion(*this, m_firstFloorConfirm, "FirstFloorConfirm")) return false;
     m_firstFloorConfirm->SetLabelText(QString("Structure:  %1").arg(structureName));
     m_firstFloorConfirm->SetValueName("First Floor Stage Error");
-    m_firstFloorConfirm->SetUnitName(distanceUnitsText());
+    m_firstFloorConfirm->SetUnitName("in " + distanceUnitsText());
     m_firstFloorConfirm->SetDistribution(distribution);
     m_firstFloorConfirm->PlaceOver(this);
     if (m_firstFloorConfirm->RunModal() != kit::kAnswerOk) return false;

@@ -366,6 +366,8 @@ TEST_F(InventoryDirectTest, TheDepthDollarTablesAndFirstFloorErrorAreEditedInThe
             ASSERT_NE(confirm, nullptr) << "no first-floor error confirm";
             EXPECT_EQ(confirm->FindItem<QLabel>("Label")->text(), "Structure:  D3");
             confirm->ChooseType(c.chosen);
+            if (c.chosen == 1)
+                EXPECT_EQ(confirm->FindItem<QLabel>("ErrorLabel1")->text(), "First Floor Stage Error (stdev in feet)");
             confirm->FindItem<QLineEdit>("Error1")->setText(c.error1);
             confirm->FindItem<QLineEdit>("Error2")->setText(c.error2);
             confirm->Answer(c.answer);

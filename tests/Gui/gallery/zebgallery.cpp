@@ -773,6 +773,25 @@ int main(int argc, char** argv)
             image->Close();
         }
         save(kit::loadWindow("NameDlg"), "NameDlg");
+        // A new structure with a damage function of its own, and its structure table's editor.
+        inventory->IssueCommand("editInsertRecord");
+        for (auto [list, entry] : {std::pair{inventory->GetCategoryList(), "Residential"},
+                                   std::pair{inventory->GetOccupancyTypeList(), "Direct"},
+                                   std::pair{inventory->GetStreamList(), "Bear Creek"},
+                                   std::pair{inventory->GetModuleList(), "Base"}})
+            list->SelectIndex(list->FindValueByText(entry));
+        inventory->GetNameList()->setEditText("B091");
+        inventory->FindItem<QLineEdit>("FirstFloorStageSurveyError")->setText("0.250");
+        save(inventory, "StructureInventory-direct");
+        QTimer::singleShot(300, [inventory] {
+            if (auto* editor = inventory->GetTableEditor()) {
+                save(editor, "StructureInventory-directTable");
+                editor->IssueCommand("CancelCmd");
+            }
+        });
+        inventory->IssueCommand("DepthDollarStructureButton");
+        inventory->CanClose(0);
+        inventory->IssueCommand("CancelCmd");
         QTimer::singleShot(300, [inventory] {
             if (auto* filter = inventory->GetFilterWindow()) {
                 save(filter, "StructureFilter");
