@@ -64,10 +64,18 @@ void GENGR(int& ilog, int& idebug, int* iopt, int& igrerr, int& nfr, int& kfr, f
     // 5. Keep the curve non-decreasing: a forward copy lifted and a backward
     // copy lowered in steps of delta; each point takes the copy nearer its
     // median (the forward copy on a tie).
-    for (int i = 1; i <= n - 1; ++i)
-        if (fwd[i] < fwd[i - 1]) fwd[i] = fwd[i - 1] + delta;
-    for (int i = n; i >= 2; --i)
-        if (bwd[i - 2] > bwd[i - 1]) bwd[i - 2] = bwd[i - 1] - delta;
+    if (n >= 1) {
+        float below = fwd[0];
+        for (int i = 1; i <= n - 1; ++i) {
+            if (fwd[i] < below) fwd[i] = below + delta;
+            below = fwd[i];
+        }
+        float above = bwd[n - 1];
+        for (int i = n; i >= 2; --i) {
+            if (bwd[i - 2] > above) bwd[i - 2] = above - delta;
+            above = bwd[i - 2];
+        }
+    }
     for (int i = 1; i <= n; ++i)
         lim(i) = std::fabs(bwd[i - 1] - med(i)) < std::fabs(fwd[i - 1] - med(i)) ? bwd[i - 1] : fwd[i - 1];
 
