@@ -6,6 +6,7 @@
 
 #include "NumericsFrame.h"
 #include "Distributions.h"
+#include "FloatRuns.h"
 #include "Vec1.h"
 
 using eadlib::fmtFixed;
@@ -528,11 +529,89 @@ void INTPLN(int& ipos, const int& n, const int& k, const int& ldim, const int&, 
     along(kk - 1);
 }
 
+namespace {
+
+// INTPFQ over abscissas that never fall from `start` on, at asked values that
+// never fall. The scan of each value passes a leading stretch of the elements
+// from where the previous scan stopped, and a value passes every element the
+// value before it passed: the stops of four values are counted in one pass
+// over the elements from the previous stop, and the four are interpolated
+// together (each segment's two abscissas and two ordinates lie side by side).
+void ascendingProbabilities(int start, int n, int m, const float* __restrict o, const float* __restrict a,
+                            float* __restrict result, const float* x) {
+    const float first = a[start - 1], last = a[n - 1], ordStart = o[start - 1], ord1 = o[0];
+    int lo = 0;
+    while (lo < m && first >= x[lo]) result[lo++] = ordStart;
+    int hi = m;
+    while (hi > lo && x[hi - 1] > last) result[--hi] = 0.0f;
+    auto interpolated = [&](int i, float value) {
+        return i <= 1 ? ord1 : o[i - 2] + (value - a[i - 2]) / (a[i - 1] - a[i - 2]) * (o[i - 1] - o[i - 2]);
+    };
+    int current = start;
+    int j = lo;
+#if defined(__SSE2__)
+    const __m128 tiny = _mm_set1_ps(1e-37f);
+    // The pairs (element i-1, element i) of four segments as the first and
+    // second of four values each.
+    auto segments = [](const float* v, const int* i, __m128& lower, __m128& upper) {
+        auto pair = [&](int k) {
+            return _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(v + i[k] - 2)));
+        };
+        const __m128 p01 = _mm_unpacklo_ps(pair(0), pair(1)), p23 = _mm_unpacklo_ps(pair(2), pair(3));
+        lower = _mm_movelh_ps(p01, p23);
+        upper = _mm_movehl_ps(p23, p01);
+    };
+    for (; j + 4 <= hi; j += 4) {
+        const __m128 values = _mm_loadu_ps(x + j);
+        __m128i passed = _mm_setzero_si128();
+        auto pass = [&](int element) {
+            const __m128 goesOn = _mm_cmpnlt_ps(_mm_sub_ps(values, _mm_set1_ps(a[element - 1])), tiny);
+            passed = _mm_sub_epi32(passed, _mm_castps_si128(goesOn));
+        };
+        int k = current;
+        if (k + 8 <= n) {
+            for (int e = 0; e < 8; ++e) pass(k + e);
+            k += 8;
+        }
+        // The last value passed every element counted: count on.
+        int lastPassed = _mm_cvtsi128_si32(_mm_shuffle_epi32(passed, 3));
+        while (current + lastPassed == k && k < n) {
+            pass(k++);
+            lastPassed = _mm_cvtsi128_si32(_mm_shuffle_epi32(passed, 3));
+        }
+        alignas(16) int stop[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(stop), _mm_add_epi32(passed, _mm_set1_epi32(current)));
+        current += lastPassed;
+        if (stop[0] <= 1) {  // only the first stop can be element 1
+            for (int t = 0; t < 4; ++t) result[j + t] = interpolated(stop[t], x[j + t]);
+            continue;
+        }
+        __m128 a0, a1, o0, o1;
+        segments(a, stop, a0, a1);
+        segments(o, stop, o0, o1);
+        const __m128 fraction = _mm_div_ps(_mm_sub_ps(values, a0), _mm_sub_ps(a1, a0));
+        _mm_storeu_ps(result + j, _mm_add_ps(o0, _mm_mul_ps(fraction, _mm_sub_ps(o1, o0))));
+    }
+#endif
+    for (; j < hi; ++j) {
+        int i = current;
+        while (i < n && !(x[j] - a[i - 1] < 1e-37f)) ++i;
+        current = i;
+        result[j] = interpolated(i, x[j]);
+    }
+}
+
+}  // namespace
+
 void INTPFQ(const int&, int&, const int& istart, const int& n, const int& m, const int&, const int&,
             const float* ordArg, const float* abscArg, float* resultArg, const float* askedArg) {
     if (m < 1) return;
     const CVec ord(ordArg, n), absc(abscArg, n);
     const int start = std::clamp(istart, 1, n);
+    if (eadlib::neverFalls(abscArg + start - 1, n - start + 1) && eadlib::neverFalls(askedArg, m)) {
+        ascendingProbabilities(start, n, m, ordArg, abscArg, resultArg, askedArg);
+        return;
+    }
     // The table is read once into locals: the results share no storage with it.
     const float* __restrict a = abscArg;
     const float* __restrict o = ordArg;

@@ -1,5 +1,7 @@
 #include "ead/TableLookup.h"
 
+#include "FloatRuns.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -7,20 +9,6 @@
 namespace eadlib {
 
 namespace {
-
-// True when no value is below the one before it (and none is not a number).
-bool neverFalls(const float* x, int count) {
-    int i = 1;
-#if defined(__SSE2__)
-    int falls = 0;
-    for (; i + 4 <= count; i += 4)
-        falls |= _mm_movemask_ps(_mm_cmpnge_ps(_mm_loadu_ps(x + i), _mm_loadu_ps(x + i - 1)));
-    if (falls) return false;
-#endif
-    bool ordered = true;
-    for (; i < count; ++i) ordered &= x[i] >= x[i - 1];
-    return ordered;
-}
 
 // The first position from `from` on whose value is not at or below top; count when none is.
 int firstAbove(const float* x, int from, int count, float top) {

@@ -3,6 +3,7 @@
 #include <boost/math/distributions/normal.hpp>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -582,6 +583,70 @@ TEST(INTPFQ, FromTheStartingElement) {
     INTPFQ(kNoChannel, ierr, start, n, m, n, m, ord, absc, result, asked);
     const float expected[m] = {2.0f, 2.0f, 3.0f, 8.0f, 0.0f};
     for (int j = 0; j < m; ++j) EXPECT_FLOAT_EQ(result[j], expected[j]) << asked[j];
+}
+
+// The look-up as described: each asked value held at the starting element's
+// ordinate at or below that element, 0 beyond the last, otherwise interpolated
+// in the segment ending at the first element (from where the previous value
+// stopped) whose abscissa is not below the value by 1e-37 or more.
+std::vector<float> describedIntpfq(int start, const std::vector<float>& ord, const std::vector<float>& absc,
+                                   const std::vector<float>& asked) {
+    const int n = static_cast<int>(absc.size());
+    std::vector<float> out;
+    int current = start;
+    for (float x : asked) {
+        if (absc[start - 1] >= x) {
+            out.push_back(ord[start - 1]);
+            continue;
+        }
+        if (x > absc[n - 1]) {
+            out.push_back(0.0f);
+            continue;
+        }
+        int i = current;
+        while (i < n && !(x - absc[i - 1] < 1e-37f)) ++i;
+        current = i;
+        out.push_back(i <= 1 ? ord[0]
+                             : ord[i - 2] + (x - absc[i - 2]) / (absc[i - 1] - absc[i - 2]) * (ord[i - 1] - ord[i - 2]));
+    }
+    return out;
+}
+
+// Rising curves (the look-up's usual tables), falling ones and ties, bit for
+// bit as described, including more values than one stretch of the search holds.
+TEST(INTPFQ, GivesTheDescribedValuesBitForBit) {
+    struct Case {
+        const char* name;
+        int start;
+        std::vector<float> absc, asked;
+    };
+    std::vector<Case> cases = {
+        {"rising, interleaved", 1, {1, 2, 3, 5, 8, 13, 21, 34, 55, 89}, {0.5f, 1, 1.5f, 2.5f, 3, 4, 9, 20, 21, 60, 89, 90}},
+        {"rising, from element 3", 3, {1, 2, 3, 5, 8, 13, 21, 34}, {1, 2.5f, 3, 3.5f, 7, 30, 34, 35}},
+        {"equal abscissas", 1, {1, 2, 2, 2, 3, 4}, {1.5f, 2, 2, 2.5f, 3, 3.5f}},
+        {"values far apart", 1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20}, {1.5f, 19.5f}},
+        {"falling asked values", 1, {1, 2, 3, 5, 8, 13}, {12, 7, 2.5f, 9, 1.5f}},
+        {"a falling abscissa", 1, {1, 2, 1.5f, 5, 8, 13}, {1.2f, 1.8f, 3, 9}},
+        {"not a number asked", 1, {1, 2, 3, 5}, {1.5f, std::nanf(""), 4}},
+        {"one element", 1, {5}, {4, 5, 6}},
+    };
+    Case many{"three hundred values", 1, {}, {}};
+    for (int i = 0; i < 200; ++i) many.absc.push_back(10.0f + 1.37f * static_cast<float>(i) + 0.01f * static_cast<float>(i % 7));
+    for (int j = 0; j < 300; ++j) many.asked.push_back(5.0f + 0.93f * static_cast<float>(j));
+    cases.push_back(many);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int n = static_cast<int>(c.absc.size()), m = static_cast<int>(c.asked.size());
+        std::vector<float> ord(c.absc.size());
+        for (int i = 0; i < n; ++i) ord[static_cast<size_t>(i)] = 1.0f / static_cast<float>(i + 2);
+        std::vector<float> result(c.asked.size(), -7.0f);
+        int ierr = 0;
+        INTPFQ(kNoChannel, ierr, c.start, n, m, n, m, ord.data(), c.absc.data(), result.data(), c.asked.data());
+        const std::vector<float> expected = describedIntpfq(c.start, ord, c.absc, c.asked);
+        for (int j = 0; j < m; ++j)
+            EXPECT_EQ(std::memcmp(&result[static_cast<size_t>(j)], &expected[static_cast<size_t>(j)], sizeof(float)), 0)
+                << "value " << j << ": " << result[static_cast<size_t>(j)] << " " << expected[static_cast<size_t>(j)];
+    }
 }
 
 TEST(INTLVD, AddsOneColumnReadAtDescendingPositions) {
