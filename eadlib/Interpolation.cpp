@@ -553,10 +553,12 @@ void ascendingProbabilities(int start, int n, int m, const float* __restrict o, 
     const __m128 tiny = _mm_set1_ps(1e-37f);
     for (; j + 4 <= hi; j += 4) {
         const __m128 values = _mm_loadu_ps(x + j);
-        alignas(16) int stop[4];
+        __m128i stops;
         current = eadlib::stopsOfFour(current, n, [&](int e) {
             return _mm_cmpnlt_ps(_mm_sub_ps(values, _mm_set1_ps(a[e - 1])), tiny);
-        }, stop);
+        }, stops);
+        int stop[4];
+        eadlib::elementsOfFour(stops, stop);
         if (stop[0] <= 1) {  // only the first stop can be element 1
             for (int t = 0; t < 4; ++t) result[j + t] = interpolated(stop[t], x[j + t]);
             continue;
@@ -635,12 +637,14 @@ void descendingLeveeSums(int start, int m, int n, const float* positions, const 
     const __m128 tiny = _mm_set1_ps(1e-20f);
     for (; pos + 3 <= m; pos += 4) {
         const __m128 x = _mm_loadu_ps(positions + pos - 1);
-        alignas(16) int stop[4];
+        __m128i stops;
         const int next = eadlib::stopsOfFour(i, n + 1, [&](int e) {
             return _mm_cmple_ps(_mm_sub_ps(x, _mm_set1_ps(absc[e - 1])), tiny);
-        }, stop);
+        }, stops);
         if (next > n) break;  // a position beyond the table: the rest one at a time
         i = next;
+        int stop[4];
+        eadlib::elementsOfFour(stops, stop);
         __m128 a0, a1, o0, o1;
         eadlib::segmentsOfFour(absc, stop, a0, a1);
         eadlib::segmentsOfFour(ord, stop, o0, o1);

@@ -314,6 +314,10 @@ void LEVPRBGEO(int& ilog, int& ierr, int& idebug, int& isim, int& ibeg, int& ifa
     for (int i = ibeg + 1; i <= nsfr; ++i) mid[i] = (s(i - 1) + s(i)) / 2.0f;
     damagesAt(&mid[ibeg + 1], &mid[ibeg + 1], &dmid[ibeg + 1], intervals);
     lookupRun(geofel, geofp, nfail, &s(ibeg + 1), &failure[ibeg + 1], m - ibeg);
+    // The damage above the last point (read before the sums, so that no sum
+    // waits in memory across a call).
+    const float lastD = intervals > 0 ? dmid[nsfr] : 0.0f;
+    const float dtop = withInterior ? lastD : lookup(sdampt, damCol, ndam, s(nsfr));
     double sum = 0.0;
     float fprev = f0;
     // Probability of failure: the probability at m and the increments below.
@@ -334,8 +338,6 @@ void LEVPRBGEO(int& ilog, int& ierr, int& idebug, int& isim, int& ibeg, int& ifa
         sum += static_cast<double>(dmid[i]) * dprob;
         fmean[i] = 1.0f;
     }
-    const float lastD = intervals > 0 ? dmid[nsfr] : 0.0f;
-    const float dtop = withInterior ? lastD : lookup(sdampt, damCol, ndam, s(nsfr));
     sum += static_cast<double>(dtop) * pl(nsfr);
     ead = static_cast<float>(sum);
 
@@ -349,12 +351,12 @@ void LEVPRBGEO(int& ilog, int& ierr, int& idebug, int& isim, int& ibeg, int& ifa
     double aep = 0.0;
     for (int i = ibeg + 1; i <= nsfr; ++i)
         if (entryP[i] >= 0.01f) aep += static_cast<double>(entryP[i - 1] - entryP[i]) * fmean[i];
+    aepgeo = static_cast<float>(aep);
     if (withInterior) {
         damagesAtPoints(ibeg);
     } else {
         lookupRun(sdampt, damCol, ndam, &s(ibeg), &d(ibeg, jcat), nsfr - ibeg + 1);
     }
-    aepgeo = static_cast<float>(aep);
     s(ibeg) = savedBeg;
     s(m) = savedM;
 
