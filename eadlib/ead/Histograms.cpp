@@ -72,7 +72,16 @@ void HISTI(const int& n, const int& /*ldim*/, const float& x, const float* bound
     // number) falls into the last class, as a linear scan would put it.
     int b;
     if (bound[0] <= bound[n - 1]) {
-        b = static_cast<int>(std::upper_bound(bound, bound + n, x) - bound);
+        // The halving steps of std::upper_bound, each step chosen without a
+        // branch (the class of a realisation cannot be foreseen).
+        b = 0;
+        int len = n;
+        while (len > 0) {
+            const int half = len >> 1;
+            const int right = -static_cast<int>(!(x < bound[b + half]));  // all bits set or none
+            b += right & (half + 1);
+            len = half + (right & (len - 2 * half - 1));
+        }
     } else {
         b = 0;
         while (b < n && !(x < bound[b])) ++b;
