@@ -154,13 +154,9 @@ int DATA4::writeBack() {
         resetMemos();
         return fail(rc);
     };
-    std::vector<std::optional<TagEntry>> keys(tags.size());
-    for (size_t i = 0; i < tags.size(); ++i) {
-        TagEntry e;
-        if (!tags[i]->entryFor(buf.data(), rec, e)) continue;
-        if (tags[i]->def.unique && tags[i]->duplicates(e)) return revert(r4unique);
-        keys[i] = std::move(e);
-    }
+    const char* const* keys = newEntries(buf.data(), rec);
+    for (size_t i = 0; i < tags.size(); ++i)
+        if (keys[i] && tags[i]->def.unique && tags[i]->duplicates(keys[i])) return revert(r4unique);
     for (auto& f : fields) {
         if (!f->memoChanged) continue;
         if (!memo.isOpen()) return revert(e4memo);
@@ -174,15 +170,25 @@ int DATA4::writeBack() {
         dbf.writeRecord(rec, saved.data());  // best effort: put the stored record back whole
         return revert(rc);
     }
+    char before[xb::TagIndex::kMaxStride];
     for (size_t i = 0; i < tags.size(); ++i) {
-        TagEntry before;
-        const bool had = tags[i]->entryFor(saved.data(), rec, before);
-        tags[i]->place(had ? &before : nullptr, keys[i] ? &*keys[i] : nullptr);
+        const bool had = tags[i]->encodedEntryFor(saved.data(), rec, before);
+        tags[i]->place(had ? before : nullptr, keys[i]);
     }
     saved = buf;
     changed = false;
     dirty = unsynced = true;
     return 0;
+}
+
+const char* const* DATA4::newEntries(const char* record, uint32_t recNo) {
+    entryScratch.resize(tags.size() * xb::TagIndex::kMaxStride);
+    entryOf.assign(tags.size(), nullptr);
+    for (size_t i = 0; i < tags.size(); ++i) {
+        char* at = entryScratch.data() + i * xb::TagIndex::kMaxStride;
+        if (tags[i]->encodedEntryFor(record, recNo, at)) entryOf[i] = at;
+    }
+    return entryOf.data();
 }
 
 int DATA4::sync() {
@@ -211,12 +217,10 @@ int DATA4::rebuildTags() {
         xb::forEachInParallel(tags.size(), large, [&](size_t i) {
             try {
                 const size_t stride = tags[i]->entries.stride();
-                for (uint32_t k = 0; k < count; ++k) {
-                    TagEntry e;
-                    if (!tags[i]->entryFor(block.data() + size_t(k) * len, first + k, e)) continue;
-                    tags[i]->entries.encode(e, all[i].data() + counts[i] * stride);
-                    ++counts[i];
-                }
+                for (uint32_t k = 0; k < count; ++k)
+                    if (tags[i]->encodedEntryFor(block.data() + size_t(k) * len, first + k,
+                                                 all[i].data() + counts[i] * stride))
+                        ++counts[i];
             } catch (...) {
                 failed = true;
             }
@@ -241,7 +245,15 @@ int DATA4::writeIndex() {
     const int rc = xb::writeMdx(mdxPath, xb::baseName(dbfPath), 0x57, defs,
         [&](size_t i, std::vector<xb::MdxKey>& out) {
             out.reserve(tags[i]->entries.size());
-            tags[i]->entries.forEach([&](TagEntry e) { out.push_back({std::move(e.key), e.num, e.rec}); });
+            const size_t width = tags[i]->entries.width();
+            const bool numeric = tags[i]->numeric();
+            tags[i]->entries.forEachEncoded([&](const char* e) {
+                xb::MdxKey k;
+                if (numeric) std::memcpy(&k.number, e, sizeof k.number);
+                else k.text = std::string_view(e, width);
+                std::memcpy(&k.record, e + width, sizeof k.record);
+                out.push_back(k);
+            });
         });
     if (rc != 0) return fail(rc);
     for (auto& f : dbf.fields()) f.indexed = false;
@@ -549,13 +561,9 @@ int d4append(DATA4* d) {
     if (!d->appending) return d->fail(e4parm);
     try {
         const uint32_t newRec = d->dbf.recordCount() + 1;
-        std::vector<std::optional<TagEntry>> keys(d->tags.size());
-        for (size_t i = 0; i < d->tags.size(); ++i) {
-            TagEntry e;
-            if (!d->tags[i]->entryFor(d->buf.data(), newRec, e)) continue;
-            if (d->tags[i]->def.unique && d->tags[i]->duplicates(e)) return d->fail(r4unique);
-            keys[i] = std::move(e);
-        }
+        const char* const* keys = d->newEntries(d->buf.data(), newRec);
+        for (size_t i = 0; i < d->tags.size(); ++i)
+            if (keys[i] && d->tags[i]->def.unique && d->tags[i]->duplicates(keys[i])) return d->fail(r4unique);
         for (auto& f : d->fields) {
             if (!f->memoChanged) continue;
             if (!d->memo.isOpen()) return d->fail(e4memo);
@@ -566,7 +574,7 @@ int d4append(DATA4* d) {
             f->memoChanged = false;
         }
         if (int rc = d->dbf.appendRecord(d->buf.data())) return d->fail(rc);
-        for (size_t i = 0; i < d->tags.size(); ++i) d->tags[i]->place(nullptr, keys[i] ? &*keys[i] : nullptr);
+        for (size_t i = 0; i < d->tags.size(); ++i) d->tags[i]->place(nullptr, keys[i]);
         d->appending = false;
         d->rec = newRec;
         d->saved = d->buf;
