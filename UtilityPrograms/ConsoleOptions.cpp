@@ -1,5 +1,8 @@
 #include "ConsoleOptions.h"
 
+#include "DamagedFiles.h"
+#include "FileOps.h"
+#include "NumericsFrame.h"
 #include "StatusCodes.h"
 #include "Study.h"
 
@@ -120,6 +123,10 @@ ConsoleOptions::ConsoleOptions(std::ostream& out) : m_out(&out) {}
 ConsoleOptions::~ConsoleOptions()
 {
     if (study && getStudy() == study.get()) setStudy(nullptr);
+    // The study goes (closing what is still open) before its lock is let go.
+    study.reset();
+    m_lock.release();
+    if (m_numericsFolderSet) eadlib::setNumericsFolder(m_previousNumericsFolder);
 }
 
 void ConsoleOptions::printLine(std::string_view text)
@@ -178,6 +185,11 @@ bool ConsoleOptions::lacksRequiredArguments() const
 int ConsoleOptions::exitStatus(int runStatus)
 {
     int rc = runStatus;
+    // A run that met a damaged file of its study names it, and is no success.
+    if (study) {
+        printDamagedFiles();
+        if (rc == 0 && !damagedFileMessages().empty()) rc = failWith(kStatusFileError);
+    }
     if (status == kUsage) {
         rc = m_usageAsked ? 0 : kStatusInvalidArgument;
     } else if (status == kRefused) {
@@ -378,14 +390,21 @@ int ConsoleOptions::parseProfileFunctionArgs(int argc, const char* const* argv)
     int recordLength = EquivRecLen;
     int ordinate = OrdRating;
     double error = ErrOrdRating;
-    // A refusal here prints its message without a usage text: the usage names none of these.
-    std::string usageLines[3];
-    for (int i = 0; i < 3; ++i) usageLines[i].swap(m_usage[i]);
+    // A refusal prints its message and the usage text of the parse before (the program's).
     const bool taken = (!args.given(4) || takeInt(args, 4, "EquivRecLen", recordLength)) &&
                        (!args.given(5) || takeInt(args, 5, "OrdRating", ordinate)) &&
                        (!args.given(6) || takeDouble(args, 6, "ErrOrdRating", error));
-    for (int i = 0; i < 3; ++i) usageLines[i].swap(m_usage[i]);
     if (!taken) return status;
+    // A record of fewer than two years has no confidence limits, and an error is a standard
+    // deviation: the numerics would compute with either as if it were one.
+    if (recordLength < 2)
+        return refuse(kStatusInvalidArgument, argumentLabel(4, "EquivRecLen") + " must be 2 years or more: \"" +
+                                                  (args.given(4) ? std::string(args.at(4)) : std::to_string(recordLength)) +
+                                                  "\"");
+    if (error < 0.0)
+        return refuse(kStatusInvalidArgument, argumentLabel(6, "ErrOrdRating") + " must not be negative: \"" +
+                                                  (args.given(6) ? std::string(args.at(6)) : std::to_string(error)) +
+                                                  "\"");
     EquivRecLen = recordLength;
     OrdRating = ordinate;
     ErrOrdRating = error;
@@ -437,7 +456,46 @@ int ConsoleOptions::openStudy()
 {
     if (study) return failWith(kStatusInvalidArgument);
     if (folder.empty() || studyFile.empty()) return failWith(kStatusBadPath);
+    clearDamagedFiles();
+    m_damageTold = 0;
+    const auto noStudy = [this]() {
+        printLine("no study " + studyName);
+        return failWith(kStatusFileNotCreated);
+    };
+    std::error_code error;
+    const bool styThere = fs::exists(zebos::existingNoCase(studyFile), error);
+    if (!styThere && !createMissingStudy) return noStudy();
+
+    // The lock first, so that nothing of a study another program holds is read.
+    auto lockStudy = [this]() {
+        const int rc = m_lock.acquire(studyFile, studyUse);
+        if (rc == kStatusFileLocked) printLine(StudyLock::kInUseMessage);
+        return rc;
+    };
+    if (styThere)
+        if (const int rc = lockStudy()) return rc;
+
+    if (!m_numericsFolderSet) {
+        m_previousNumericsFolder = eadlib::numericsFolder();
+        m_numericsFolderSet = true;
+    }
+    eadlib::setNumericsFolder(folder);
+
     study = std::make_unique<Study>();
     setStudy(study.get());
-    return study->openAt(folder, studyFile);
+    study->setCreateWhenMissing(createMissingStudy);
+    int rc = study->openAt(folder, studyFile);
+    if (rc == kStatusFileNotCreated && !createMissingStudy && !study->getStudyExists()) return noStudy();
+    // A study this opening made: held from now on.
+    if (rc == 0 && !m_lock.isHeld()) rc = lockStudy();
+    if (!study->getOpenRefusal().empty()) printLine(study->getOpenRefusal());
+    if (rc == 0 && !study->getTablesNotOpened().empty()) rc = failWith(kStatusFileNotOpened);
+    printDamagedFiles();
+    return rc;
+}
+
+void ConsoleOptions::printDamagedFiles()
+{
+    const std::vector<std::string>& damaged = damagedFileMessages();
+    for (; m_damageTold < damaged.size(); ++m_damageTold) printLine(damaged[m_damageTold]);
 }

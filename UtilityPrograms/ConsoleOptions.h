@@ -26,8 +26,10 @@
 // Every return of a console main after the banner goes through exitStatus, the one exit-status
 // rule of the console programs.
 
+#include "StudyLock.h"
 #include "TextUtil.h"
 
+#include <filesystem>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -69,7 +71,8 @@ public:
     // Prints to the given stream, which must outlive the options.
     explicit ConsoleOptions(std::ostream& out);
     // Closes nothing: the program's driver closes the study. Frees the study made by openStudy
-    // and empties the program's study slot when it still holds it.
+    // and empties the program's study slot when it still holds it; then releases the study's
+    // lock and gives the numerics their folder back.
     ~ConsoleOptions();
 
     ConsoleOptions(const ConsoleOptions&) = delete;
@@ -89,7 +92,9 @@ public:
     //     the arguments given let it, and its lines are followed by the usage text and the stop
     //     line; the run's failure code, or 27 when the run itself did not fail;
     //   - otherwise the run's status.
-    // A status outside 0 to 255 becomes 1, so that no failure wraps to success.
+    // A study file found damaged since the study was opened is named in a line of its own, and a
+    // status of 0 then becomes 13. A status outside 0 to 255 becomes 1, so that no failure wraps
+    // to success.
     int exitStatus(int runStatus);
 
     // The parsers, one per program. Each takes the argument count and vector of main and the
@@ -110,8 +115,10 @@ public:
     int parseStudyPlanYearArgs(int argc, const char* const* argv, std::string_view word);
 
     // wspget's optional arguments 4 to 6: EquivRecLen, OrdRating (whole numbers) and
-    // ErrOrdRating; those not given keep their values. kTaken or kRefused (with its message;
-    // the values are then unchanged). The usage text does not name them.
+    // ErrOrdRating; those not given keep their values. kTaken or kRefused (with its message and
+    // the usage text of the parse before; the values are then unchanged): an EquivRecLen below 2
+    // or an ErrOrdRating that is negative or not finite is refused. The usage text does not name
+    // them.
     int parseProfileFunctionArgs(int argc, const char* const* argv);
 
     // fullPath, folder and studyFile from studyName. A name beginning with '/' is a full path
@@ -126,7 +133,19 @@ public:
     // folder and studyFile; returns the opening's code. Every question the opening asks goes
     // to the installed host. 35 when the paths are not composed, 27 when a study was already
     // made by this object.
+    //
+    // For the run the program holds the study's lock (studyUse: exclusive to write, shared to
+    // read): a study another program holds is refused with StudyLock::kInUseMessage and 11. A
+    // study that is not there is made only when createMissingStudy is set; otherwise the line
+    // "no study NAME" and 12, nothing made. A study with a table that did not open is refused
+    // (15) with a line naming each file; a study that must be converted first is refused with
+    // the line that says so. The numerics write their files in the study folder for the run
+    // (the study lock keeps them to this program).
     int openStudy();
+
+    // How openStudy takes the study; the driver sets them before it opens the study.
+    bool createMissingStudy = false;
+    StudyLock::Use studyUse = StudyLock::Use::Write;
 
     // Fields as the console programs read them.
     int status = kTaken;
@@ -182,6 +201,13 @@ private:
     std::ostream* m_out;
     TextUtilRef m_textUtil;
     std::string m_usage[3]; // the usage lines of the running parser
+    // The damaged-file lines not yet printed.
+    void printDamagedFiles();
+
+    StudyLock m_lock;
+    std::size_t m_damageTold = 0;
+    bool m_numericsFolderSet = false;
+    std::filesystem::path m_previousNumericsFolder;
     int m_program = -1;      // the ConsoleProgram of the banner; -1 before it
     int m_givenArguments = 0;
     bool m_usageAsked = false;

@@ -3,12 +3,14 @@
 #include "AsciiExport.h"
 #include "AsciiImport.h"
 #include "ConsoleOptions.h"
+#include "EconCalcParameters.h"
 #include "ImportExportOptions.h"
 #include "StatusCodes.h"
 #include "Study.h"
 #include "TextUtil.h"
 #include "Timer.h"
 
+#include <functional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -25,6 +27,24 @@ std::string runFailureLine(bool importing, int rc, const AsciiImportExport& run)
     if (rc == AsciiImportExport::kLogNotOpened)
         return what + " failed: the log file " + run.getLogPath() + " could not be opened.";
     return what + " failed. Problem: " + std::string(statusCodeText(rc));
+}
+
+// After a run read to its end: the one line telling records that failed, or that nothing was
+// imported, and the exit code (0 when every record was stored and some were).
+int importOutcome(const AsciiImport& import, const std::function<void(std::string_view)>& print)
+{
+    const int failed = import.getFailedCount();
+    const int stored = import.getStoredTotal();
+    if (failed > 0) {
+        print("Import incomplete: " + std::to_string(failed) + " record(s) refused or not stored, " +
+              std::to_string(stored) + " stored; see the log " + import.getLogPath());
+        return failWith(kStatusRecordIncomplete);
+    }
+    if (stored == 0) {
+        print("Nothing was imported from " + import.getInputPath() + "; see the log " + import.getLogPath());
+        return failWith(kStatusInputIncomplete);
+    }
+    return 0;
 }
 
 } // namespace
@@ -51,6 +71,9 @@ int runEconload(int argc, const char* const* argv, std::ostream& out)
         out.flush();
     };
 
+    // The import fills a study it may have to make first; the export only reads one.
+    options.createMissingStudy = options.ExportFlag != 0;
+    options.studyUse = options.ExportFlag != 0 ? StudyLock::Use::Write : StudyLock::Use::Read;
     int rc = options.composeStudyPaths();
     duration("\n\nThe Duration before study open  is: ");
     if (rc == 0) rc = options.openStudy();
@@ -68,19 +91,40 @@ int runEconload(int argc, const char* const* argv, std::ostream& out)
         if (!options.diagOutputFileName.empty()) import.setLogFile(options.diagOutputFileName);
         duration("\n\nThe Duration before importing is: ");
         result = import.run();
-        if (result != 0) print(runFailureLine(true, result, import));
+        if (result != 0)
+            print(runFailureLine(true, result, import));
+        else
+            result = importOutcome(import, print);
     } else {
+        ExportSections fromOptionsFile;
         {
             // Rewrites the options file with the export switches it holds.
             ImportExportOptions switches;
             for (int index = 1; index < ImportExportOptions::kExportFlagCount; ++index)
                 switches.setExportFlag(index, switches.getExportFlag(index));
+            fromOptionsFile = ExportSections::fromOptionsFile(switches);
         }
         AsciiExport exporter;
         if (!options.diagOutputFileName.empty()) exporter.setLogFile(options.diagOutputFileName);
         if (!options.exportFile.empty()) exporter.setOutputFile(options.exportFile);
-        result = exporter.run();
-        if (result != 0) print(runFailureLine(false, result, exporter));
+        // A study whose stored choices select nothing (the window program never chose) is
+        // exported by the switches of the options file this program reads and writes back.
+        const EconCalcParameters* parameters = options.study->getEconCalcParams();
+        const bool storedChoice = parameters && parameters->getEconParm() &&
+                                  ExportSections::stored(*parameters->getEconParm()).any();
+        if (!storedChoice && !fromOptionsFile.any()) {
+            print("Nothing was exported: no section is chosen in the study's computation options or by the export "
+                  "switches of the options file " + std::string(ImportExportOptions::kFileName) + ".");
+            result = failWith(kStatusInvalidArgument);
+        } else {
+            if (!storedChoice)
+                exporter.chooseSections(fromOptionsFile,
+                                        "No section is chosen for export in the study's computation options; the "
+                                        "export switches of the options file " +
+                                            std::string(ImportExportOptions::kFileName) + " are taken.");
+            result = exporter.run();
+            if (result != 0) print(runFailureLine(false, result, exporter));
+        }
     }
 
     const int closeCode = options.study->close();

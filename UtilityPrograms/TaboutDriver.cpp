@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <iostream>
 #include <sstream>
+#include <utility>
 
 namespace {
 
@@ -253,13 +254,21 @@ void ResultReportWriter::endAllFile(std::string_view report)
         m_file.close();
         std::error_code ec;
         std::filesystem::remove(path, ec);
+        m_reportStale = false;
         return;
     }
+    if (m_reportStale) noteStaleReport(report);
     if (!closeAndCheck()) note(report, kStatusFileError);
 }
 
 int ResultReportWriter::note(std::string_view report, int rc)
 {
+    // A report file written with results out of date is named; an "All" file when it ends.
+    if (!m_allMode) {
+        if (m_reportStale && rc == 0) noteStaleReport(report);
+        m_reportStale = false;
+    }
+    m_rowStale = false;
     if (rc != 0) {
         m_lastFailure = rc;
         const std::string line = "Report " + std::string(report) + " not written: " + std::string(statusCodeText(rc));
@@ -272,8 +281,38 @@ int ResultReportWriter::readPlanEquivalent(EquivalentResults& result, const List
                                            std::string_view indent)
 {
     print(std::string(indent) + "Plan: " + plan.name + "\tReach: " + reach.name);
-    m_reader.equivalentInvalid(plan.id, reach.id);
-    return m_reader.readEquivalent(result, plan.id, reach.id);
+    return readEquivalent(result, plan.id, reach.id);
+}
+
+int ResultReportWriter::readEad(EADResult& result, std::string_view plan, std::string_view year,
+                                std::string_view stream, std::string_view reach)
+{
+    const int rc = m_reader.readEad(result, plan, year, stream, reach);
+    if (rc == 0 && result.validate() != 0) m_rowStale = m_reportStale = true;
+    return rc;
+}
+
+int ResultReportWriter::readEquivalent(EquivalentResults& result, int planId, int reachId)
+{
+    const bool invalid = m_reader.equivalentInvalid(planId, reachId);
+    const int rc = m_reader.readEquivalent(result, planId, reachId);
+    if (rc == 0 && invalid) m_rowStale = m_reportStale = true;
+    return rc;
+}
+
+bool ResultReportWriter::takeRowStale() { return std::exchange(m_rowStale, false); }
+
+std::string ResultReportWriter::markRow(std::string row, bool also)
+{
+    return takeRowStale() || also ? "+" + row : row;
+}
+
+void ResultReportWriter::noteStaleReport(std::string_view report)
+{
+    m_reportStale = false;
+    for (const std::string& name : m_staleReports)
+        if (name == report) return;
+    m_staleReports.emplace_back(report);
 }
 
 int ResultReportWriter::bindStudy()
@@ -447,7 +486,7 @@ int ResultReportWriter::writeEadByPlansAndYears()
             for (const StreamGroup& group : m_streams) {
                 for (const ReachEntry& reach : group.reaches) {
                     print("\t\tPlan: " + plan.name + "\tYear: " + year.name + "\tReach: " + reach.name);
-                    if (m_reader.readEad(result, plan.name, year.name, group.stream.name, reach.name) != 0) {
+                    if (readEad(result, plan.name, year.name, group.stream.name, reach.name) != 0) {
                         sum = kMissing;
                         break;
                     }
@@ -457,7 +496,7 @@ int ResultReportWriter::writeEadByPlansAndYears()
             }
             row += valueTab(sum, 0.001);
         }
-        writeLine(row);
+        writeLine(markRow(row));
     }
     return closeReport(0);
 }
@@ -476,10 +515,12 @@ int ResultReportWriter::writeEquivDamageReducedByPlan()
     double withoutTotal = 0.0;
     for (const StreamGroup& group : m_streams) {
         for (const ReachEntry& reach : group.reaches) {
-            if (m_reader.readEquivalent(result, withoutId, reach.id) != 0) return closeReport(kStatusWithoutNotDefined);
+            if (readEquivalent(result, withoutId, reach.id) != 0) return closeReport(kStatusWithoutNotDefined);
             addKeepingMissing(withoutTotal, equivalentByCategories(result, m_categories).back());
         }
     }
+    // Every row shows the without-project total: its results out of date mark every row.
+    const bool withoutStale = takeRowStale();
     for (const ListEntry& plan : m_plans) {
         double withTotal = 0.0;
         double points[3] = {0.0, 0.0, 0.0};
@@ -518,7 +559,7 @@ int ResultReportWriter::writeEquivDamageReducedByPlan()
                 for (double point : points) row += tabValue(point, 1e-7);
             }
         }
-        writeLine(row);
+        writeLine(markRow(row, withoutStale));
     }
     return closeReport(0);
 }
@@ -549,7 +590,7 @@ int ResultReportWriter::writeEquivDamageByCatsAndPlans()
         }
         std::string row = plan.name + "\t" + plan.description;
         for (double value : sums) row += tabValue(missing ? kMissing : value, 1e-7);
-        writeLine(row);
+        writeLine(markRow(row));
     }
     return closeReport(0);
 }
@@ -576,7 +617,7 @@ int ResultReportWriter::writeEadByCatsAndPlans(const std::string& year)
         for (const StreamGroup& group : m_streams) {
             for (const ReachEntry& reach : group.reaches) {
                 print("\tPlan: " + plan.name + "\tReach: " + reach.name);
-                if (m_reader.readEad(result, plan.name, year, group.stream.name, reach.name) != 0) {
+                if (readEad(result, plan.name, year, group.stream.name, reach.name) != 0) {
                     missing = true;
                     break;
                 }
@@ -587,7 +628,7 @@ int ResultReportWriter::writeEadByCatsAndPlans(const std::string& year)
         }
         std::string row = plan.name + "\t" + plan.description;
         for (double value : sums) row += tabValue(missing ? kMissing : value, 0.01);
-        writeLine(row);
+        writeLine(markRow(row));
     }
     m_yearName = savedYear;
     return closeReport(0);
@@ -604,12 +645,14 @@ int ResultReportWriter::writeEadReducedByPlans(const std::string& year)
     double withoutPoints[3] = {0.0, 0.0, 0.0};
     for (const StreamGroup& group : m_streams) {
         for (const ReachEntry& reach : group.reaches) {
-            if (m_reader.readEad(result, without, year, group.stream.name, reach.name) != 0)
+            if (readEad(result, without, year, group.stream.name, reach.name) != 0)
                 return kStatusWithoutNotDefined;
             withoutTotal += eadTotal(result);
             for (int k = 0; k < 3; ++k) addKeepingMissing(withoutPoints[k], eadDistributionPoint(result, k + 1));
         }
     }
+    // Every row shows the without-project total: its results out of date mark every row.
+    const bool withoutStale = takeRowStale();
     if (const int rc = openReport("EadReducedByPlans", "", year)) return rc;
     writeLine("Expected Annual Damage Reduced and Distributed By Plans");
     writeStudyLines();
@@ -625,7 +668,7 @@ int ResultReportWriter::writeEadReducedByPlans(const std::string& year)
         for (const StreamGroup& group : m_streams) {
             for (const ReachEntry& reach : group.reaches) {
                 print("\tPlan: " + plan.name + "\tReach: " + reach.name);
-                if (m_reader.readEad(result, plan.name, year, group.stream.name, reach.name) != 0) {
+                if (readEad(result, plan.name, year, group.stream.name, reach.name) != 0) {
                     missing = true;
                     break;
                 }
@@ -644,7 +687,7 @@ int ResultReportWriter::writeEadReducedByPlans(const std::string& year)
                 row += valueTab(pointMissing ? kMissing : withoutPoints[k] - points[k], 0.01);
             }
         }
-        writeLine(row);
+        writeLine(markRow(row, withoutStale));
     }
     return closeReport(0);
 }
@@ -677,7 +720,7 @@ int ResultReportWriter::writeProjectPerformance(const std::string& year)
                 firstOfPlan = false;
                 firstOfStream = false;
                 double values[12];
-                if (m_reader.readEad(result, plan.name, year, group.stream.name, reach.name) != 0) {
+                if (readEad(result, plan.name, year, group.stream.name, reach.name) != 0) {
                     for (double& value : values) value = kMissing;
                 } else if (result.validate() != 0) {
                     for (double& value : values) value = 0.0;
@@ -698,7 +741,7 @@ int ResultReportWriter::writeProjectPerformance(const std::string& year)
                                             : kMissing;
                 }
                 for (double value : values) row += tabValueBelow(value);
-                writeLine(row);
+                writeLine(markRow(row));
             }
         }
     }
@@ -726,7 +769,7 @@ int ResultReportWriter::writeEadByCatsAndReaches(const std::string& planName, co
             std::string line = "\tPlan: " + plan.name + "\tYear: " + year + "\tReach: " + reach.name;
             Row row{reachLabel(firstOfStream, group.stream, reach), {}};
             firstOfStream = false;
-            if (m_reader.readEad(result, plan.name, year, group.stream.name, reach.name) != 0) {
+            if (readEad(result, plan.name, year, group.stream.name, reach.name) != 0) {
                 line += "\t\tFailure to get results!\n";
                 row.values.assign(m_categories.size() + 1, kMissing);
             } else {
@@ -740,6 +783,7 @@ int ResultReportWriter::writeEadByCatsAndReaches(const std::string& planName, co
                 }
             }
             print(line);
+            row.label = markRow(row.label);
             rows.push_back(std::move(row));
         }
         rows.push_back({"\tTotal for Stream: " + group.stream.name + "\t\t", sums});
@@ -779,13 +823,15 @@ int ResultReportWriter::writeEadReducedByReaches(const std::string& planName, co
         bool firstOfStream = true;
         for (const ReachEntry& reach : group.reaches) {
             print("\tPlan: " + plan.name + "\tYear: " + year + "\tReach: " + reach.name);
-            if (m_reader.readEad(withoutResult, without, year, group.stream.name, reach.name) != 0)
+            if (readEad(withoutResult, without, year, group.stream.name, reach.name) != 0)
                 return kStatusWithoutNotDefined;
             const double withoutTotal = eadTotal(withoutResult);
             withoutSum += withoutTotal;
             std::string line = reachLabel(firstOfStream, group.stream, reach) + tabValue(withoutTotal, 0.01);
             firstOfStream = false;
-            if (m_reader.readEad(result, plan.name, year, group.stream.name, reach.name) != 0) {
+            const bool planRead = readEad(result, plan.name, year, group.stream.name, reach.name) == 0;
+            line = markRow(std::move(line));
+            if (!planRead) {
                 // A total that leaves out a reach without results is no total of the stream.
                 streamMissing = true;
                 line += "\t***\t***\t***\t***\t***";
@@ -858,7 +904,7 @@ int ResultReportWriter::writeEquivDamageByCatsAndReaches(const std::string& plan
                 values = equivalentByCategories(result, m_categories);
                 for (std::size_t j = 0; j < values.size(); ++j) addKeepingMissing(sums[j], values[j]);
             }
-            std::string line = reachLabel(firstOfStream, group.stream, reach);
+            std::string line = markRow(reachLabel(firstOfStream, group.stream, reach));
             firstOfStream = false;
             for (double value : values) line += tabValue(value, 0.01);
             writeLine(line);
@@ -883,12 +929,11 @@ int ResultReportWriter::writeEquivDamageReducedByReaches(const std::string& plan
         bool firstOfStream = true;
         for (const ReachEntry& reach : group.reaches) {
             print("\tPlan: " + plan.name + "\tReach: " + reach.name);
-            if (m_reader.readEquivalent(withoutResult, withoutId, reach.id) != 0) return kStatusWithoutNotDefined;
+            if (readEquivalent(withoutResult, withoutId, reach.id) != 0) return kStatusWithoutNotDefined;
             const double withoutTotal = equivalentByCategories(withoutResult, m_categories).back();
             double planTotal = kMissing;
             double points[3] = {0.0, 0.0, 0.0};
-            m_reader.equivalentInvalid(plan.id, reach.id);
-            if (m_reader.readEquivalent(result, plan.id, reach.id) == 0) {
+            if (readEquivalent(result, plan.id, reach.id) == 0) {
                 planTotal = equivalentByCategories(result, m_categories).back();
                 if (plan.id != withoutId)
                     for (int k = 0; k < 3; ++k) {
@@ -897,7 +942,7 @@ int ResultReportWriter::writeEquivDamageReducedByReaches(const std::string& plan
                     }
             }
             const double reduced = withoutTotal == kMissing || planTotal == kMissing ? kMissing : withoutTotal - planTotal;
-            std::string line = reachLabel(firstOfStream, group.stream, reach) + tabValue(withoutTotal, 0.01) +
+            std::string line = markRow(reachLabel(firstOfStream, group.stream, reach)) + tabValue(withoutTotal, 0.01) +
                                tabValue(planTotal, 0.01) + tabValue(reduced, 0.01);
             firstOfStream = false;
             for (double point : points) line += tabValue(point, 0.01);
@@ -938,18 +983,20 @@ int ResultReportWriter::writeReachSummaryProbFunc(const std::string& planName, c
         for (const ReachEntry& reach : group.reaches) {
             trace("Exceedance Probability Function, Plan " + plan.name + "\tYear " + year + "\tReach " + reach.name);
             print("\tPlan: " + plan.name + "\tYear: " + year + "\tReach: " + reach.name);
+            const bool read = readEad(result, plan.name, year, group.stream.name, reach.name) == 0;
             writeLine("\nExceedance Probability Functions");
             writeStudyLines();
             writeLine("Plan: \t" + plan.name);
             writeLine("\t" + plan.description);
             writeLine("Year: \t" + year);
             writeLine("Stream: \t" + group.stream.name);
-            writeLine("Reach: \t" + reach.name);
+            // A result out of date marks its reach, as the result reports mark its row.
+            writeLine(markRow("Reach: \t" + reach.name));
             writeLine("\t" + reach.description);
             writeLine("\t\t\t\tDamage by Damage Categories");
             writeLine(categoryHeading("Exceedance Probability \tDischarge \tDischarge Transformed\tStage",
                                       m_categories, "Total Damage"));
-            if (m_reader.readEad(result, plan.name, year, group.stream.name, reach.name) != 0) continue;
+            if (!read) continue;
 
             bool transformed = false;
             if (m_reader.frequencyFunctions()->readAssignedByNames(function, plan.name, year, group.stream.name,
@@ -1005,6 +1052,8 @@ int runTabout(int argc, const char* const* argv, std::ostream& out)
         options.printStopLine(ConsoleProgram::Tabout);
         return options.exitStatus(0);
     }
+    // tabout only reads the study: it shares it with other programs that only read.
+    options.studyUse = StudyLock::Use::Read;
     int rc = options.composeStudyPaths();
     if (rc == 0) rc = options.openStudy();
     if (rc != 0) {
@@ -1019,6 +1068,17 @@ int runTabout(int argc, const char* const* argv, std::ostream& out)
         rc = writer.reportPlanYear(options.planName, options.year);
     else
         rc = writer.reportAll();
+    // Results a run marked out of date and did not compute again (or that newer data made
+    // invalid) were reported: the reports are written, and the run is no success.
+    const std::vector<std::string>& stale = writer.reportsWithOutOfDateResults();
+    if (!stale.empty()) {
+        std::string names;
+        for (const std::string& name : stale) names += (names.empty() ? "" : ", ") + name;
+        out << "Reports holding results that are out of date (rows marked \"+\"): " << names
+            << ". Compute them again." << '\n';
+        out.flush();
+        if (rc == 0) rc = failWith(kStatusRecalculationRequired);
+    }
     const int closed = getStudy() ? getStudy()->close() : 0;
     if (rc == 0) rc = closed;
     return options.exitStatus(rc);

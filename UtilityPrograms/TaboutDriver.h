@@ -53,6 +53,9 @@ public:
 
     // The last code that was not 0 (0 when every report was written).
     int lastFailure() const { return m_lastFailure; }
+    // The reports written with results that a computation marked out of date, or that newer
+    // data made invalid (their rows carry "+" in front), each named once.
+    const std::vector<std::string>& reportsWithOutOfDateResults() const { return m_staleReports; }
 
 private:
     // Binds the study's managers and counts the records: 0 or 14.
@@ -75,6 +78,18 @@ private:
     // (the indent, then the plan and the reach): 0 or the read's code.
     int readPlanEquivalent(EquivalentResults& result, const ListEntry& plan, const ReachEntry& reach,
                            std::string_view indent);
+    // The reads of the reports: the reader's, noting a result read that fails its validation
+    // (out of date or invalid) for the row being built and for the report.
+    int readEad(EADResult& result, std::string_view plan, std::string_view year, std::string_view stream,
+                std::string_view reach);
+    int readEquivalent(EquivalentResults& result, int planId, int reachId);
+    // The row with "+" in front when a result read for it since the last row (or `also`) was
+    // out of date or invalid, as the result reports mark such rows.
+    std::string markRow(std::string row, bool also = false);
+    // Whether a result read since the last row was out of date; cleared.
+    bool takeRowStale();
+    // The report holds results out of date: remembered by name once.
+    void noteStaleReport(std::string_view report);
 
     void writeLine(std::string_view text);
     void writeStudyLines();
@@ -104,6 +119,9 @@ private:
     std::vector<ListEntry> m_categories;
     std::vector<StreamGroup> m_streams;
     int m_lastFailure = 0;
+    bool m_rowStale = false;
+    bool m_reportStale = false;
+    std::vector<std::string> m_staleReports;
 };
 
 // Formats a value the way the report files write numbers: the text stream's default output
@@ -111,6 +129,6 @@ private:
 std::string reportNumber(double value);
 
 // tabout's main after the banner: parse, open the study, write the reports, close the study.
-// Returns the exit status (ConsoleOptions::exitStatus): 0 when every report was written, else
-// the failure's code.
+// Returns the exit status (ConsoleOptions::exitStatus): 0 when every report was written from
+// current results, else the failure's code (39 when a report holds results out of date).
 int runTabout(int argc, const char* const* argv, std::ostream& out);

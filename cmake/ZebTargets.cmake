@@ -18,11 +18,12 @@ function(zeb_library name)
   endif()
 endfunction()
 
-# zeb_test(<name> [PROGRAMS] [DEPS <targets>...])
+# zeb_test(<name> [PROGRAMS] [DEPS <targets>...] [ENVIRONMENT <VAR=value>...])
 # One GoogleTest executable from every .cpp in the current test folder. PROGRAMS: the tests run
-# the programs as processes, so every program is built first.
+# the programs as processes, so every program is built first. ENVIRONMENT: set for every test
+# (window tests run on Qt's offscreen platform).
 function(zeb_test name)
-  cmake_parse_arguments(ARG "PROGRAMS" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "PROGRAMS" "" "DEPS;ENVIRONMENT" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT srcs)
     return()
@@ -37,7 +38,11 @@ function(zeb_test name)
   if(ARG_PROGRAMS AND progs)
     add_dependencies(${name} ${progs})
   endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)
+  if(ARG_ENVIRONMENT)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600 ENVIRONMENT "${ARG_ENVIRONMENT}")
+  else()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)
+  endif()
 endfunction()
 
 # zeb_programs(<library>)

@@ -207,7 +207,7 @@ float GAMMLN(const float& x) { return static_cast<float>(gammln(x)); }
 void GSER(float& gamser, const float& a, const float& x, float& gln) {
     gln = GAMMLN(a);
     if (x <= 0.0f) {
-        if (x < 0.0f) eadlib::consolePause("x < 0 in gser");
+        if (x < 0.0f) eadlib::consoleMessage("x < 0 in gser");
         gamser = 0.0f;
         return;
     }
@@ -224,7 +224,7 @@ void GSER(float& gamser, const float& a, const float& x, float& gln) {
             break;
         }
     }
-    if (!converged) eadlib::consolePause("a too large, ITMAX too small in gser");
+    if (!converged) eadlib::consoleMessage("a too large, ITMAX too small in gser");
     gamser = static_cast<float>(sum * std::exp(-x + a * std::log(static_cast<double>(x)) - gln));
 }
 
@@ -250,12 +250,12 @@ void GCF(float& gammcf, const float& a, const float& x, float& gln) {
             break;
         }
     }
-    if (!converged) eadlib::consolePause("a too large, ITMAX too small in gcf");
+    if (!converged) eadlib::consoleMessage("a too large, ITMAX too small in gcf");
     gammcf = static_cast<float>(std::exp(-x + a * std::log(static_cast<double>(x)) - gln) * h);
 }
 
 float GAMMP(const float& a, const float& x) {
-    if (x < 0.0f || a <= 0.0f) eadlib::consolePause("bad arguments in gammp");
+    if (x < 0.0f || a <= 0.0f) eadlib::consoleMessage("bad arguments in gammp");
     float gln;
     if (x < a + 1.0f) {
         float gamser;

@@ -39,7 +39,7 @@ std::filesystem::path& folderSetting() {
 
 bool g_outNames = false;
 
-std::function<void(std::string_view)>& pauseHandler() {
+std::function<void(std::string_view)>& messageHandler() {
     static std::function<void(std::string_view)> handler;
     return handler;
 }
@@ -259,17 +259,15 @@ std::string fmtGeneral(double value, int width, int digits) {
 
 // ---- Console pause ----
 
-void consolePause(std::string_view message) {
-    if (auto& handler = pauseHandler()) {
+void consoleMessage(std::string_view message) {
+    if (auto& handler = messageHandler()) {
         handler(message);
         return;
     }
+    writeLine(kLogChannel, message);
     std::cout << message << std::endl;
-    std::string reply;
-    std::getline(std::cin, reply);  // at the end of input this returns at once
-    if (!std::cin) std::cin.clear(std::ios::eofbit);
 }
 
-void setConsolePauseHandler(std::function<void(std::string_view)> handler) { pauseHandler() = std::move(handler); }
+void setConsoleMessageHandler(std::function<void(std::string_view)> handler) { messageHandler() = std::move(handler); }
 
 }  // namespace eadlib

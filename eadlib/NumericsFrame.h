@@ -166,13 +166,14 @@ void writeFree(int channel, const Items&... items) {
     writeLine(channel, freeForm(items...));
 }
 
-// ---- Console pause ----
+// ---- Console messages ----
 
-// The one place where the numerics read standard input: the incomplete-gamma
-// routines show their message on the console and wait for Enter. At the end
-// of input it returns at once. A program without a console installs its own
-// handler (an empty handler restores the console one).
-void consolePause(std::string_view message);
-void setConsolePauseHandler(std::function<void(std::string_view)> handler);
+// The incomplete-gamma routines tell a failed series or fraction here: the
+// message goes to the log channel (when open) and to standard output, and the
+// computation goes on. Nothing in the numerics reads standard input, so a run
+// never waits for a key. A program may install its own handler (an empty
+// handler restores this one).
+void consoleMessage(std::string_view message);
+void setConsoleMessageHandler(std::function<void(std::string_view)> handler);
 
 }  // namespace eadlib

@@ -26,6 +26,7 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -140,30 +141,27 @@ int AsciiExport::run()
     if (rc != 0) return rc;
     m_timer.start();
 
-    const EconGlobalParameters& choice = *study->getEconCalcParams()->getEconParm();
-    const bool anyChosen = choice.getExportPlans() || choice.getExportYears() || choice.getExportStreams() ||
-                           choice.getExportReaches() || choice.getExportCategories() || choice.getExportOccTypes() ||
-                           choice.getExportModules() || choice.getExportStructures() || choice.getExportWsp() ||
-                           choice.getExportProbFuncs() || choice.getExportRatingFuncs() || choice.getExportLevees() ||
-                           choice.getExportStageDamage();
-    if (!anyChosen && m_traceLevel > 0)
+    const ExportSections choice =
+        m_sectionsChosen ? m_sections : ExportSections::stored(*study->getEconCalcParams()->getEconParm());
+    if (m_sectionsChosen && !m_sectionsNote.empty()) logLine(m_sectionsNote);
+    if (!choice.any() && m_traceLevel > 0)
         logLine("No section is chosen for export in the study's computation options; nothing is written.");
-    if (choice.getExportPlans()) writePlans();
-    if (choice.getExportYears()) writeYears();
-    if (choice.getExportStreams()) writeStreams();
-    if (choice.getExportReaches()) writeReaches();
-    if (choice.getExportCategories()) writeCategories();
-    if (choice.getExportOccTypes()) writeOccupancyTypes();
-    if (choice.getExportModules()) {
+    if (choice.plans) writePlans();
+    if (choice.years) writeYears();
+    if (choice.streams) writeStreams();
+    if (choice.reaches) writeReaches();
+    if (choice.categories) writeCategories();
+    if (choice.occupancyTypes) writeOccupancyTypes();
+    if (choice.modules) {
         writeModules();
         writeModuleAssignments();
     }
-    if (choice.getExportStructures()) writeStructures();
-    if (choice.getExportWsp()) writeProfileSets();
-    if (choice.getExportProbFuncs()) writeFrequencyFunctions();
-    if (choice.getExportRatingFuncs()) writeRatingFunctions();
-    if (choice.getExportLevees()) writeLevees();
-    if (choice.getExportStageDamage()) writeStageDamageFunctions();
+    if (choice.structures) writeStructures();
+    if (choice.profileSets) writeProfileSets();
+    if (choice.frequencyFunctions) writeFrequencyFunctions();
+    if (choice.ratingFunctions) writeRatingFunctions();
+    if (choice.levees) writeLevees();
+    if (choice.stageDamage) writeStageDamageFunctions();
 
     m_log << "\n\nThe Export Duration is: " << m_timer.formatDuration(m_timer.elapsedSoFar());
     m_export.flush();
@@ -176,6 +174,57 @@ int AsciiExport::run()
     }
     closeLog();
     return 0;
+}
+
+void AsciiExport::chooseSections(const ExportSections& sections, std::string note)
+{
+    m_sectionsChosen = true;
+    m_sections = sections;
+    m_sectionsNote = std::move(note);
+}
+
+namespace {
+
+// The sections in writing order, which is also the order of the options file's switches 1 to 12
+// (the stage-damage functions, last, have no switch of their own).
+constexpr bool ExportSections::*kSectionOrder[] = {
+    &ExportSections::plans,          &ExportSections::years,          &ExportSections::streams,
+    &ExportSections::reaches,        &ExportSections::categories,     &ExportSections::occupancyTypes,
+    &ExportSections::modules,        &ExportSections::structures,     &ExportSections::profileSets,
+    &ExportSections::frequencyFunctions, &ExportSections::ratingFunctions, &ExportSections::levees,
+    &ExportSections::stageDamage,
+};
+
+}  // namespace
+
+bool ExportSections::any() const
+{
+    for (bool ExportSections::*section : kSectionOrder)
+        if (this->*section) return true;
+    return false;
+}
+
+ExportSections ExportSections::stored(const EconGlobalParameters& o)
+{
+    // The stored choices of the computation options, section by section.
+    const int chosen[] = {o.getExportPlans(),     o.getExportYears(),      o.getExportStreams(),
+                          o.getExportReaches(),   o.getExportCategories(), o.getExportOccTypes(),
+                          o.getExportModules(),   o.getExportStructures(), o.getExportWsp(),
+                          o.getExportProbFuncs(), o.getExportRatingFuncs(), o.getExportLevees(),
+                          o.getExportStageDamage()};
+    ExportSections s;
+    for (std::size_t k = 0; k < std::size(kSectionOrder); ++k) s.*kSectionOrder[k] = chosen[k] != 0;
+    return s;
+}
+
+ExportSections ExportSections::fromOptionsFile(const ImportExportOptions& o)
+{
+    // Flag 0 is "ExportAsciiAll"; flags 1 to 12 the sections in their order.
+    ExportSections s;
+    for (int index = 1; index < ImportExportOptions::kExportFlagCount; ++index)
+        s.*kSectionOrder[index - 1] = o.getExportFlag(index) != 0;
+    s.stageDamage = o.getExportFlag(0) != 0;
+    return s;
 }
 
 int AsciiExport::openFiles()

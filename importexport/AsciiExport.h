@@ -16,6 +16,24 @@
 #include <string>
 #include <string_view>
 
+class EconGlobalParameters;
+class ImportExportOptions;
+
+// The sections an export writes.
+struct ExportSections {
+    bool plans = false, years = false, streams = false, reaches = false, categories = false, occupancyTypes = false,
+         modules = false, structures = false, profileSets = false, frequencyFunctions = false,
+         ratingFunctions = false, levees = false, stageDamage = false;
+
+    bool any() const;
+    // The choices stored in the study's computation options.
+    static ExportSections stored(const EconGlobalParameters& options);
+    // The export switches of the options file: "ExportAsciiPlans" ... "ExportAsciiLevee" choose
+    // their sections; the stage-damage functions, which have no switch of their own, go with
+    // "ExportAsciiAll".
+    static ExportSections fromOptionsFile(const ImportExportOptions& options);
+};
+
 class AsciiExport : public AsciiImportExport {
 public:
     AsciiExport() = default;
@@ -24,6 +42,9 @@ public:
     // Writes the chosen sections: 0 when done; 1 when the export file cannot be opened, 2 when
     // the log cannot be opened (nothing written in either case); 44 when no study is open.
     int run();
+    // The sections to write in place of the choices stored in the computation options, and the
+    // line the log gets to say where they came from.
+    void chooseSections(const ExportSections& sections, std::string note);
     // The opening step: 0, 1 or 2 as run; the separator and fixed-width flag read again and the
     // log header written.
     int openFiles();
@@ -68,4 +89,7 @@ private:
 
     int m_textWarnings = 0;
     int m_unreadable = 0;
+    bool m_sectionsChosen = false;
+    ExportSections m_sections;
+    std::string m_sectionsNote;
 };

@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <iomanip>
@@ -152,6 +153,7 @@ int AsciiImport::run()
 
         m_lineIsKey = recognizeKeyRecord() == 1;
         if (m_lineIsKey) storePending();
+        m_lineRefused = false;
         if (m_kindHandler) {
             if (m_lineIsKey)
                 mapKeyColumns();
@@ -160,6 +162,9 @@ int AsciiImport::run()
         } else {
             rejectRecordWithoutKey();
         }
+        // A number refused on a line of an object collected over several lines refuses the
+        // object (the records stored line by line were refused by their handlers).
+        if (m_lineRefused && m_currentKind >= 0) m_kindRefused[static_cast<std::size_t>(m_currentKind)] = true;
         m_previousWasKey = m_lineIsKey;
         m_line.clear();
         if (cancelRequested()) setCancelFlag(1);
@@ -242,6 +247,9 @@ int AsciiImport::openRun()
 
     m_counts.fill(0);
     m_labelFlags.fill(false);
+    m_kindRefused.fill(false);
+    m_failedCount = 0;
+    m_storedTotal = 0;
     // A second run on the same object starts without a section, as the first did.
     m_currentKind = -1;
     m_kindHandler = nullptr;
@@ -367,6 +375,7 @@ void AsciiImport::writeFieldListing()
 
 void AsciiImport::rejectRecordWithoutKey()
 {
+    countFailed();
     if (m_traceLevel <= 0 || m_rejectedCount >= kMaxRejectedMessages) return;
     ++m_rejectedCount;
     logLine("Error, KOV-ZEB does not know the type of data which you are importing.");
@@ -399,6 +408,7 @@ void AsciiImport::countStored(int counter)
 {
     const auto k = static_cast<std::size_t>(counter);
     ++m_counts[k];
+    ++m_storedTotal;
     if (!m_labelFlags[k]) {
         closeKindProgress();
         m_progress.setTotal(-1, kImportingLabels[k]);
@@ -459,7 +469,7 @@ std::string AsciiImport::readText(std::string_view text, std::size_t width, std:
     return value;
 }
 
-double AsciiImport::readNumber(std::string_view text)
+double AsciiImport::readNumber(std::string_view text, std::string_view keyword)
 {
     const std::string value = trimmed(text);
     if (value.empty()) return 0.0;
@@ -467,6 +477,10 @@ double AsciiImport::readNumber(std::string_view text)
     errno = 0;
     double number = std::strtod(value.c_str(), &end);
     if (end == value.c_str()) number = 0.0;
+    if (!std::isfinite(number)) {
+        refuseNumber(keyword, value, "is not a finite number");
+        return -901.0;
+    }
     if (*end != '\0') {
         std::ostringstream warning;
         warning << "the number field \"" << value << "\" holds characters that are not part of a number; it was read as "
@@ -494,6 +508,28 @@ int AsciiImport::readInteger(std::string_view text)
     return static_cast<int>(number);
 }
 
+void AsciiImport::refuseNumber(std::string_view keyword, std::string_view text, std::string_view why)
+{
+    m_lineRefused = true;
+    logWarning(m_lineNumber, "the number \"" + std::string(text) + "\" of " + std::string(keyword) + " " +
+                                 std::string(why) + "; the record is refused.");
+}
+
+bool AsciiImport::refusedPending(std::initializer_list<int> kinds, std::string_view what, std::string_view name,
+                                 int line)
+{
+    bool refused = false;
+    for (int kind : kinds) {
+        refused = refused || m_kindRefused[static_cast<std::size_t>(kind)];
+        m_kindRefused[static_cast<std::size_t>(kind)] = false;
+    }
+    if (!refused) return false;
+    log() << "The " << what << " " << name << " is refused: a number of it cannot be stored (see the warning above).\n";
+    logInputLine(line);
+    countFailed();
+    return true;
+}
+
 // ---- Log ----------------------------------------------------------------------------------------
 
 void AsciiImport::logLine(std::string_view text) { log() << text << "\n"; }
@@ -508,6 +544,7 @@ void AsciiImport::logWarning(int lineNumber, std::string_view text)
 
 void AsciiImport::logFailure(std::string_view message, std::string_view name, int code, int lineNumber)
 {
+    countFailed();
     log() << message << "\t" << name << "\n" << statusCodeText(code) << "\n";
     logInputLine(lineNumber);
 }

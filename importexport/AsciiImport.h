@@ -15,6 +15,7 @@
 #include "ImportTables.h"
 
 #include <array>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -70,7 +71,7 @@ public:
     // Imports the whole input file: 0 when read to its end (also after a cancel); 1 when the
     // input file cannot be opened, 2 when the log cannot be opened (nothing read in either
     // case); 44 when no study is open. Records that cannot be stored are told in the log and do
-    // not change the result.
+    // not change the result; getFailedCount and getStoredTotal tell how the run went.
     int run();
 
     int getStoredCount(int counter) const
@@ -78,6 +79,13 @@ public:
         return counter >= 0 && counter < kCounterCount ? m_counts[static_cast<std::size_t>(counter)] : 0;
     }
     int getRejectedCount() const { return m_rejectedCount; }
+    // Records of the last run that were refused (a data record before any key record, a record
+    // without a name or with a number that cannot be stored, an unknown parameter code) or that
+    // failed to store, each told in the log.
+    int getFailedCount() const { return m_failedCount; }
+    // Objects the last run stored or assigned, counted or not in the summary (structure modules
+    // and assignments included).
+    int getStoredTotal() const { return m_storedTotal; }
     // Number of warnings written to the log in the last run (names cut, numbers with other
     // characters, lines cut, kinds read as the format says).
     int getWarningCount() const { return m_warningCount; }
@@ -124,8 +132,18 @@ private:
         return readText(text, ZbObjectData::kDescriptionWidth, "description");
     }
     // The number at the start of the text (0 when there is none); characters after it are told
-    // in the log.
-    double readNumber(std::string_view text);
+    // in the log. A number that is not finite ("nan", "inf", "1e309") is refused: a warning
+    // with the line and the keyword, the record of the line refused, and -901 in its place.
+    double readNumber(std::string_view text, std::string_view keyword);
+    // The warning of a number that cannot be stored; the record of the line is refused.
+    void refuseNumber(std::string_view keyword, std::string_view text, std::string_view why);
+    // Whether the structure field of the keyword holds the number; refused with its warning when not.
+    bool fitsStructureField(int keyword, double value, std::string_view text);
+    // True (once) when a line of the pending object of the kind held a refused number: the
+    // object is refused whole, told in the log and counted.
+    bool refusedPending(std::initializer_list<int> kinds, std::string_view what, std::string_view name, int line);
+    // A record refused or failed, told in the log: counted.
+    void countFailed() { ++m_failedCount; }
     int readInteger(std::string_view text);
 
     // ---- Log ---------------------------------------------------------------------------------
@@ -211,6 +229,10 @@ private:
     bool m_previousWasKey = false;
     int m_rejectedCount = 0;
     int m_warningCount = 0;
+    int m_failedCount = 0;
+    int m_storedTotal = 0;
+    bool m_lineRefused = false;                         // the current line held a refused number
+    std::array<bool, kRecordKindCount> m_kindRefused{}; // per kind: its pending object is refused
     int m_updateSwitch = 0;
     std::array<int, kCounterCount> m_counts{};
     std::array<bool, kCounterCount> m_labelFlags{};

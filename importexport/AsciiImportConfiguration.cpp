@@ -92,7 +92,13 @@ void AsciiImport::importCategory()
     if (hasColumn(kCategory, 1)) m_workCategory.setDescription(readDescription(field(kCategory, 1)));
     if (hasColumn(kCategory, 2)) {
         const std::string factor = field(kCategory, 2);
-        m_workCategory.setPriceFactor(factor.empty() ? -901.0 : readNumber(factor));
+        m_workCategory.setPriceFactor(factor.empty() ? -901.0 : readNumber(factor, getKeyword(kCategory, 2)));
+    }
+    if (m_lineRefused) {
+        mp_categories->restorePosition();
+        logFailure("Failure to store the following Damage Category in Configuration: ", name, kStatusInvalidArgument,
+                   m_lineNumber);
+        return;
     }
     const int rc = mp_categories->seekName(name) == 0 ? mp_categories->replace(m_workCategory)
                                                        : mp_categories->append(m_workCategory);
@@ -124,10 +130,12 @@ void AsciiImport::importModule()
     else
         rc = mp_modules->addModule(m_workModule);
     mp_modules->restorePosition();
-    if (rc != 0)
+    if (rc != 0) {
         logFailure("Failure to store the following Structure Module in Configuration: ", name, rc, m_lineNumber);
-    else
+    } else {
         logLine("Structure Module " + name + " was successfully stored.");
+        ++m_storedTotal;
+    }
     checkCancel();
 }
 
@@ -143,7 +151,8 @@ void AsciiImport::importModuleAssignment()
     const int moduleId = mp_modules->findIdByName(moduleName);
     const int planId = mp_plans->findIdByName(planName);
     const int yearId = mp_years->findIdByName(yearName);
-    if (moduleId > 0 && planId > 0 && yearId > 0) mp_moduleManager->assignByIds(moduleId, planId, yearId);
+    if (moduleId > 0 && planId > 0 && yearId > 0 && mp_moduleManager->assignByIds(moduleId, planId, yearId) == 0)
+        ++m_storedTotal;
 }
 
 // ---- Analysis years -----------------------------------------------------------------------------
@@ -216,7 +225,7 @@ void AsciiImport::importReach()
     auto station = [&](int keyword, int code) {
         if (!hasColumn(kReach, keyword)) return;
         const std::string text = field(kReach, keyword);
-        m_workReach.setStation(code, text.empty() ? -901.0 : readNumber(text));
+        m_workReach.setStation(code, text.empty() ? -901.0 : readNumber(text, getKeyword(kReach, keyword)));
     };
     if (hasColumn(kReach, 0)) m_workReach.setName(name);
     if (hasColumn(kReach, 1)) m_workReach.setDescription(readDescription(field(kReach, 1)));
@@ -234,6 +243,11 @@ void AsciiImport::importReach()
     }
     station(6, DamageReach::kIndex);
 
+    if (m_lineRefused) {
+        logFailure("Failure to store the following Stream / Reach in Configuration: ", streamName + ", " + name,
+                   kStatusInvalidArgument, m_lineNumber);
+        return;
+    }
     int rc = 0;
     if (existingId > 0) {
         rc = mp_reaches->replace(m_workReach);

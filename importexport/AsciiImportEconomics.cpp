@@ -201,6 +201,7 @@ bool AsciiImport::readOccupancyHeader()
             m_occComponents[static_cast<std::size_t>(m_occComponent)].uncertaintyType = m_occType;
         return true;
     }
+    countFailed();
     const std::string message = " Error, unrecognized parameter code (" + code + ") for Occupancy Code (" +
                                 trimmedBlanks(type.getName()) + ").";
     importStatusAppend(message);
@@ -221,7 +222,7 @@ int AsciiImport::readOccupancyValues(std::vector<double>& values)
     for (int index = start - 1, k = 0; index <= last && k < kOccupancyValues; ++index, ++k) {
         const std::string cell = trimmedBlanks(fieldAt(index));
         if (cell.empty()) continue;
-        values[static_cast<std::size_t>(k)] = readNumber(cell);
+        values[static_cast<std::size_t>(k)] = readNumber(cell, kParameterCodes[m_occCode].code);
         ++count;
     }
     return count;
@@ -263,7 +264,7 @@ void AsciiImport::importOccupancyStructRow()
         const std::string letter = trimmedBlanks(fieldAt(first));
         auto cellNumber = [&](int index) {
             const std::string cell = trimmedBlanks(fieldAt(index));
-            return cell.empty() ? -901.0 : readNumber(cell);
+            return cell.empty() ? -901.0 : readNumber(cell, "Struct");
         };
         const double ratio = cellNumber(first + 1);
         const double p1 = cellNumber(first + 2);
@@ -285,6 +286,13 @@ void AsciiImport::storeOccupancyType()
     for (const OccupancyComponent& component : m_occComponents) pending = pending || component.stageCount > 0;
     if (!pending || !mp_occupancyTypes) return;
     DamageFunction& type = m_workDamageFunction;
+    if (refusedPending({kOccupancyType}, "Occupancy Type", trimmedBlanks(type.getName()), m_occLine)) {
+        for (OccupancyComponent& component : m_occComponents) {
+            component.stageCount = 0;
+            component.valueCount = 0;
+        }
+        return;
+    }
     for (int i = 0; i < 4; ++i) {
         const OccupancyComponent& component = m_occComponents[static_cast<std::size_t>(i)];
         const int rows = std::max(0, std::min(component.stageCount, component.valueCount));
@@ -321,6 +329,7 @@ void AsciiImport::storeOccupancyType()
     }
     mp_occupancyTypes->restorePosition();
     if (rc != 0) {
+        countFailed();
         log() << "Failure to store Occupancy Type " << name << "\n" << statusCodeText(rc) << "\n";
         logInputLine(m_occLine);
     } else {
@@ -345,6 +354,7 @@ void AsciiImport::importStructure()
     mp_structures->savePosition();
     mp_structures->selectSortOrder(DbfFileZbDataManager::kOrderName);
     if (name.empty()) {
+        countFailed();
         log() << "Structure has no name and was not written to the database. Record Number " << m_lineNumber << "\n";
         logLine(m_line);
         mp_structures->restorePosition();
@@ -367,7 +377,12 @@ void AsciiImport::importStructure()
         const std::string text = trimmedBlanks(field(kStructure, k));
         if (text.empty() && !m_updateSwitch) continue;
         const bool given = !text.empty();
-        auto number = [&](bool dropCommas) { return given ? readNumber(dropCommas ? withoutCommas(text) : text) : -901.0; };
+        // A number is refused when it is not finite or its structure field cannot hold it.
+        auto number = [&](bool dropCommas) {
+            if (!given) return -901.0;
+            const double value = readNumber(dropCommas ? withoutCommas(text) : text, getKeyword(kStructure, k));
+            return fitsStructureField(k, value, text) ? value : -901.0;
+        };
         auto integer = [&](int unset) { return given ? readInteger(withoutCommas(text)) : unset; };
         switch (k) {
         case 0: s.setName(name); break;
@@ -477,6 +492,13 @@ void AsciiImport::importStructure()
     else if (s.getFirstFloorFlag() != 0 && !firstFloor && ground && foundation)
         s.setFirstFloorFlag(0);
 
+    if (m_lineRefused) {
+        mp_structures->restorePosition();
+        logFailure("Failure to append the following Structure Information in the Database: ", name,
+                   kStatusInvalidArgument, m_lineNumber);
+        resetWorkStructure(0);
+        return;
+    }
     int rc = 0;
     const char* word = "append";
     if (!exists) {
@@ -501,4 +523,26 @@ void AsciiImport::importStructure()
     }
     resetWorkStructure(0);
     checkCancel();
+}
+
+// The structure fields of the keywords that hold numbers, by keyword index.
+bool AsciiImport::fitsStructureField(int keyword, double value, std::string_view text)
+{
+    static const std::pair<int, const char*> kFields[] = {
+        {6, "STREAM STATION"},      {9, "STRUCTURE VALUE"},  {10, "CONTENT VALUE"},      {11, "OTHER VALUE"},
+        {12, "CAR VALUE"},          {14, "FIRST FLOOR STAGE"}, {15, "GROUND STAGE"},     {16, "FOUNDATION HEIGHT"},
+        {17, "ZERO DAMAGE DEPTH"},  {18, "AUTOMOBILE EL DIFF"}, {23, "NORTHING"},        {24, "EASTING"},
+        {25, "ZONE"},
+    };
+    if (!mp_structures || value == -901.0) return true;
+    for (const auto& [index, description] : kFields) {
+        if (index != keyword) continue;
+        FIELD4* handle = mp_structures->getFieldHandleByDescription(description);
+        if (!handle || f4numberFits(handle, value)) return true;
+        refuseNumber(getKeyword(kStructure, keyword), trimmedBlanks(text),
+                     "is too wide for its field (" + std::to_string(f4len(handle)) + " characters, " +
+                         std::to_string(f4decimals(handle)) + " decimals)");
+        return false;
+    }
+    return true;
 }

@@ -6,6 +6,7 @@
 #include "AsciiImport.h"
 
 #include "AggDamgFuncAssignManager.h"
+#include "DbfFieldValue.h"
 #include "FreqFuncAssignManager.h"
 #include "LeveeAssignManager.h"
 #include "RatingCurveAssignManager.h"
@@ -78,7 +79,14 @@ int AsciiImport::findRowCode(const std::vector<std::string_view>& codes, bool pr
         while (last > i && trimmedBlanks(fieldAt(last)).empty()) --last;
         for (int k = i + 1; k <= last; ++k) {
             const std::string cell = trimmedBlanks(fieldAt(k));
-            values.push_back(cell.empty() ? kUnset : readNumber(cell));
+            const std::string_view code = codes[static_cast<std::size_t>(found)];
+            double value = cell.empty() ? kUnset : readNumber(cell, code);
+            // The function tables hold what the computations take: numbers within single precision.
+            if (!fitsMemoTable(value)) {
+                refuseNumber(code, cell, "is beyond the range of the function's tables");
+                value = kUnset;
+            }
+            values.push_back(value);
         }
         return found;
     }
@@ -179,17 +187,19 @@ void AsciiImport::importFrequencyHeader()
         f.setGraphUncertaintyType(readInteger(trimmedBlanks(field(kFrequencyFunction, 8)).substr(0, 10)));
     if (hasColumn(kFrequencyFunction, 9)) {
         const std::string text = trimmedBlanks(field(kFrequencyFunction, 9)).substr(0, 10);
-        f.setProbMatchHigh(text.empty() ? kUnset : readNumber(text));
+        f.setProbMatchHigh(text.empty() ? kUnset : readNumber(text, getKeyword(kFrequencyFunction, 9)));
     }
     if (hasColumn(kFrequencyFunction, 10)) f.setDescription(readDescription(field(kFrequencyFunction, 10)));
     ensureCurrentNames(true);
     if (assignOnly && mp_frequencyManager) {
         const int rc =
             mp_frequencyManager->assignByNames(name, m_currentPlan, m_currentYear, m_currentStream, m_currentReach);
-        if (rc != 0)
+        if (rc != 0) {
             logFailure("Failure to assign the following Frequency Function Data: ", name, rc, m_lineNumber);
-        else
+        } else {
             logLine("Frequency Function " + name + " was successfully stored.");
+            ++m_storedTotal;
+        }
         logAssignment(true, false);
     }
 }
@@ -262,6 +272,11 @@ void AsciiImport::storeFrequencyFunction()
         return;
     }
     const std::string name = trimmedBlanks(f.getName());
+    if (refusedPending({kFrequencyFunction}, "Frequency Curve", name, m_freqLine)) {
+        f.clear();
+        resetFrequency();
+        return;
+    }
     if (r.functionType == FrequencyFunction::kAnalytical || r.functionType == FrequencyFunction::kGraphical)
         f.setFunctionType(r.functionType);
     f.setDataType(r.dataType);
@@ -369,7 +384,7 @@ void AsciiImport::importRatingHeader()
     auto value = [&](int keyword, double& target) {
         if (!hasColumn(kRatingFunction, keyword)) return false;
         const std::string text = trimmedBlanks(field(kRatingFunction, keyword));
-        target = text.empty() ? kUnset : readNumber(text);
+        target = text.empty() ? kUnset : readNumber(text, getKeyword(kRatingFunction, keyword));
         return !text.empty();
     };
     if (hasColumn(kRatingFunction, 6)) m_rating.baseGiven = value(6, m_rating.baseStage);
@@ -382,10 +397,12 @@ void AsciiImport::importRatingHeader()
     if (assignOnly && mp_ratingManager) {
         const int rc =
             mp_ratingManager->assignByNames(name, m_currentPlan, m_currentYear, m_currentStream, m_currentReach);
-        if (rc != 0)
+        if (rc != 0) {
             logFailure("Failure to assign the following Rating Curve Data: ", name, rc, m_lineNumber);
-        else
+        } else {
             logLine("Rating Curve " + name + " was successfully stored.");
+            ++m_storedTotal;
+        }
         logAssignment(true, false);
     }
 }
@@ -412,6 +429,11 @@ void AsciiImport::storeRatingFunction()
     if (r.rows == 0) return;
     RatingCurve& curve = m_workRatingCurve;
     const std::string name = trimmedBlanks(curve.getName());
+    if (refusedPending({kRatingFunction}, "Rating Curve", name, m_ratingLine)) {
+        curve.clear();
+        resetRating();
+        return;
+    }
     curve.allocate(r.rows, r.errorType);
     for (int i = 0; i < r.rows; ++i) {
         const auto k = static_cast<std::size_t>(i);
@@ -478,17 +500,19 @@ void AsciiImport::importLeveeHeader()
         if (upper(text) == "ASSIGN")
             assignOnly = true;
         else
-            m_levee.top = text.empty() ? kUnset : readNumber(text);
+            m_levee.top = text.empty() ? kUnset : readNumber(text, getKeyword(kLevee, 5));
     }
     if (hasColumn(kLevee, 6)) levee.setDescription(readDescription(field(kLevee, 6)));
     ensureCurrentNames(true);
     if (assignOnly && mp_leveeManager) {
         const int rc =
             mp_leveeManager->assignByNames(name, m_currentPlan, m_currentYear, m_currentStream, m_currentReach);
-        if (rc != 0)
+        if (rc != 0) {
             logFailure("Failure to assign the following Levee Data: ", name, rc, m_lineNumber);
-        else
+        } else {
             logLine("Levee " + name + " was successfully stored.");
+            ++m_storedTotal;
+        }
         logAssignment(true, false);
     }
 }
@@ -526,6 +550,10 @@ void AsciiImport::storeLevee()
 {
     LeveeRows& r = m_levee;
     Levee& levee = m_workLevee;
+    if (refusedPending({kLevee}, "Levee Data", trimmedBlanks(levee.getName()), m_leveeLine)) {
+        resetLevee();
+        return;
+    }
     if (r.top > -900.0) {
         const std::string name = trimmedBlanks(levee.getName());
         levee.setTopOfLevee(r.top);
@@ -625,10 +653,12 @@ void AsciiImport::importStageDamageHeader()
     if (assignOnly && mp_stageDamageManager) {
         const int rc = mp_stageDamageManager->assignByNames(name, m_currentPlan, m_currentYear, m_currentStream,
                                                             m_currentReach, m_currentCategory);
-        if (rc != 0)
+        if (rc != 0) {
             logFailure("Failure to assign the following Stage-Damage Function: ", name, rc, m_lineNumber);
-        else
+        } else {
             logLine("Stage-Damage Function " + name + " was successfully stored.");
+            ++m_storedTotal;
+        }
         logAssignment(true, true);
     }
 }
@@ -669,6 +699,11 @@ void AsciiImport::storeStageDamageFunction()
     }
     if (!anyRows) return;
     const std::string name = trimmedBlanks(f.getName());
+    if (refusedPending({kStageDamageFunction}, "Stage-Aggregated Damage Function", name, m_stageDamageLine)) {
+        f.clear();
+        resetStageDamage();
+        return;
+    }
     int rc = 0;
     if (mp_stageDamageManager)
         rc = mp_stageDamageManager->storeFunctionByNames(f, 1, 0, m_currentPlan, m_currentYear, m_currentStream,

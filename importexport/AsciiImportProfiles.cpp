@@ -69,10 +69,12 @@ void AsciiImport::importProfileSet()
     ensureStream(m_currentStream);
     if (m_profileTypeState == -1 && mp_wspManager) {
         const int rc = mp_wspManager->assignByNames(name, m_currentPlan, m_currentYear, m_currentStream, "");
-        if (rc != 0)
+        if (rc != 0) {
             logFailure("Failure to assign the following Water Surface Profile Data: ", name, rc, m_lineNumber);
-        else
+        } else {
             logLine("Water Surface Profile " + name + " was successfully stored.");
+            ++m_storedTotal;
+        }
         logLine("Plan: " + m_currentPlan + "   Year: " + m_currentYear + "     Stream: " + m_currentStream);
     }
     m_sectionIndex = 0;
@@ -91,7 +93,7 @@ void AsciiImport::importProfileProbabilities()
     for (int i = 0; i < fields; ++i) {
         const std::string cell = trimmedBlanks(fieldAt(i));
         if (cell.empty()) continue;
-        const double p = readNumber(cell);
+        const double p = readNumber(cell, getKeyword(kProfileProbabilities, 0));
         if (p <= 1.0e-7) continue;
         m_workProbabilities.addProbability(p);
         m_rawProbabilities.push_back(p);
@@ -149,7 +151,7 @@ void AsciiImport::importProfileStation()
     auto cellNumber = [&](int index) {
         if (index < 0) return -901.0;
         const std::string cell = trimmedBlanks(fieldAt(index));
-        return cell.empty() ? -901.0 : readNumber(cell);
+        return cell.empty() ? -901.0 : readNumber(cell, getKeyword(kProfileStations, 0));
     };
     if (hasColumn(kProfileStations, 0)) set.setStation(m_sectionIndex, cellNumber(getKeywordColumn(kProfileStations, 0) - 1));
     if (hasColumn(kProfileStations, 1)) set.setInvert(m_sectionIndex, cellNumber(getKeywordColumn(kProfileStations, 1) - 1));
@@ -168,6 +170,13 @@ void AsciiImport::storeProfileSet()
     if (m_sectionCount <= 0) return;
     WSPimportExport& set = m_workWspImport;
     const std::string name = trimmedBlanks(set.getName());
+    if (refusedPending({kProfileSet, kProfileProbabilities, kProfileStations}, "Water Surface Profile Data", name,
+                       m_profileLine)) {
+        set.clear();
+        m_sectionCount = 0;
+        m_sectionIndex = 0;
+        return;
+    }
     ensurePlan(m_currentPlan);
     const int yearId = ensureYear(m_currentYear);
     ensureStream(m_currentStream);

@@ -6,9 +6,14 @@ set -euo pipefail
 packages=(build-essential cmake ninja-build
           libgtest-dev libgmock-dev libbenchmark-dev libboost-math-dev
           clang libclang-rt-14-dev
-          python3 python3-dbfread shapelib)
+          python3 python3-dbfread shapelib
+          qt6-base-dev qt6-tools-dev qt6-charts-dev libqt6opengl6-dev libgl-dev qt6-qpa-plugins
+          xvfb xauth fonts-dejavu-core)
 if [ "${1:-}" = programs ]; then
-  packages=(build-essential cmake ninja-build)
+  # zebmain is one of the programs: it needs Qt 6 to build and a font to show.
+  packages=(build-essential cmake ninja-build
+            qt6-base-dev qt6-tools-dev qt6-charts-dev libqt6opengl6-dev libgl-dev qt6-qpa-plugins
+            fonts-dejavu-core)
 fi
 missing=()
 for p in "${packages[@]}"; do

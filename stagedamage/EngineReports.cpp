@@ -271,7 +271,10 @@ void StageDamageEngine::storeResults()
         for (const std::string& name : m_categoryNamesInOrder) ead << '\t' << name;
         ead << "\tTotal" << '\n';
     }
-    if (m_cancel) {
+    if (m_damagedTable) {
+        status("\nA table of the study could not be read.  Results not stored");
+        m_resultCode = kDamagedTable;
+    } else if (m_cancel) {
         status("\nCalculations canceled by user.  Results not stored");
         m_resultCode = 0;
         if (eadTable) writeFloodZoneSummary();

@@ -237,6 +237,7 @@ int StageDamageEngine::compute()
 {
     Study* study = getStudy();
     int rc = 0;
+    m_damagedTable = false;
     status("\nSetup the compute stage-damage operation.");
     rc = setupComputation();
     if (rc == 0) rc = prepareAggregations();
@@ -294,7 +295,7 @@ void StageDamageEngine::walkStructures()
             m_status->writeErrorHeader(out(kErrors), m_traceLevel);
         m_status->warn(out(kTrace), m_traceLevel, m_progress->getInterval());
         if (aggDamCancelRequested()) m_cancel = 1;
-        if (m_cancel) break;
+        if (m_cancel || m_damagedTable) break;
         ++m_structureIndex;
     }
     finishDeferredStructures();

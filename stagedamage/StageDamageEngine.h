@@ -59,6 +59,7 @@ public:
         kNoMemory = 40,
         kNoGridMemory = 42,
         kNoStageRange = 45,
+        kDamagedTable = 46,  // a table of the study could not be read: nothing stored
     };
     enum Output : int { kTrace = 0, kErrors, kStdDev, kStructDetail, kEadTrace, kOutputCount };
     static const char* const kDefaultNames[kOutputCount];
@@ -287,6 +288,8 @@ private:
     int m_reachCount = 0;
     int m_categoryCount = 0;
     int m_cancel = 0;
+    // An occupancy type could not be read from its damaged table: the run stops and stores nothing.
+    bool m_damagedTable = false;
     int m_blankSeparator = 0;
     char m_separator = '\t';
     int m_writeDetails = 0;

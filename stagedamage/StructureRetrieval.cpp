@@ -17,6 +17,7 @@
 #include "StructureStatus.h"
 #include "Study.h"
 #include "WspAssignManager.h"
+#include "StatusCodes.h"
 
 #include <cctype>
 #include <cmath>
@@ -275,7 +276,11 @@ int StageDamageEngine::loadDepthDamageFunctions()
     auto cached = m_occupancies.find(occupancyId);
     if (cached == m_occupancies.end()) {
         OccupancyInfo info;
-        info.found = study->mp_damageFunctionList->readDamageFunctionById(occupancyId, info.function) == 0;
+        const int rc = study->mp_damageFunctionList->readDamageFunctionById(occupancyId, info.function);
+        info.found = rc == 0;
+        // A type whose depth-damage tables lie outside their memo file is not a missing type: the
+        // damage of its structures cannot be computed, so nothing of the run may be stored.
+        if (rc == kStatusFileError) m_damagedTable = true;
         cached = m_occupancies.emplace(occupancyId, std::move(info)).first;
     }
     int depthDamageStatus = 0;

@@ -3,6 +3,7 @@
 
 #include "AggDamgFuncAssignManager.h"
 #include "ComputationOptionsSource.h"
+#include "DamagedFiles.h"
 #include "DamageCategoryList.h"
 #include "DamageFunctionList.h"
 #include "DamageReachList.h"
@@ -12,6 +13,7 @@
 #include "FileOps.h"
 #include "FreqFuncAssignManager.h"
 #include "HostServices.h"
+#include "NumericsFrame.h"
 #include "LeveeAssignManager.h"
 #include "NextIdMgr.h"
 #include "PlanList.h"
@@ -222,14 +224,19 @@ void Study::trace(const std::string& line)
     }
 }
 
-FileOutStream* Study::openNumericsLog() { return m_logs.openNumericsLog(mp_studyParameters->getStyFile().getDirectory()); }
+std::string Study::numericsFilesFolder() const
+{
+    // The numerics write their files in their own folder when a program gave them one: the
+    // separator lines go into the same files.
+    const fs::path& numerics = eadlib::numericsFolder();
+    return numerics.empty() ? mp_studyParameters->getStyFile().getDirectory() : numerics.string();
+}
+
+FileOutStream* Study::openNumericsLog() { return m_logs.openNumericsLog(numericsFilesFolder()); }
 
 void Study::closeNumericsLog() { m_logs.closeNumericsLog(); }
 
-FileOutStream* Study::openOrderStatsFile()
-{
-    return m_logs.openOrderStatsFile(mp_studyParameters->getStyFile().getDirectory());
-}
+FileOutStream* Study::openOrderStatsFile() { return m_logs.openOrderStatsFile(numericsFilesFolder()); }
 
 void Study::closeOrderStatsFile() { m_logs.closeOrderStatsFile(); }
 
@@ -293,20 +300,35 @@ bool Study::tableLacksField(const char* table, const char* field)
     context->errOpen = 0;
     DATA4* data = d4open(context, (fs::path(getDirectory()) / table).string().c_str());
     context->errOpen = keptErrOpen;
-    if (!data) return true;
+    // A table that does not open is damaged, not of an older layout: the opening of the
+    // tables reports it by name.
+    if (!data) return false;
     const bool lacks = d4numFields(data) < 1 || d4field(data, field) == nullptr;
     d4close(data);
     return lacks;
 }
 
-int Study::runUpgrade()
+int Study::runUpgrade(bool conversionNeeded)
 {
     const std::string& name = mp_studyParameters->getStudyFileName();
-    const int rc = runUpgradeProgram(name);
+    // A current database needs nothing of the converter: its absence is only traced.
+    const int rc = runUpgradeProgram(name, conversionNeeded);
     if (rc != 0)
         m_pendingTrace.push_back("The database converter dbupgrade did not run on the study " + name + ": " +
                                  std::string(statusCodeText(rc)));
     return rc;
+}
+
+int Study::refuseConversion()
+{
+    // The outside converter is not there (or failed): the study-creation program converts a
+    // study in process.
+    m_openRefusal = "The study " + getDirectory() +
+                    " has a database of an older version and must be converted: run mkstudy on it, which "
+                    "converts it.";
+    showNoticeOverMain("ZEB Error, " + m_openRefusal + "\n");
+    closeLogFiles();
+    return failWith(kStatusUnknownDatabaseVersion);
 }
 
 int Study::open()
@@ -317,6 +339,7 @@ int Study::open()
     m_tablesNotOpened.clear();
     m_tablesOpened.clear();
     m_pendingTrace.clear();
+    m_openRefusal.clear();
 
     if (g_engineContextPointer) g_engineContextPointer->errDefaultUnique = 20;
     m_studyExists = parameters.checkStudyFiles();
@@ -325,6 +348,7 @@ int Study::open()
             showNotice("ZEB Error, No study was created at this location.\n" + std::string(kIndent) + getDirectory());
             return failWith(kStatusFileNotCreated);
         }
+        if (!m_createWhenMissing) return failWith(kStatusFileNotCreated);
         if (showCaution(noStudyQuestion(getDirectory())) == 0) return failWith(kStatusFileNotCreated);
         return create();
     }
@@ -352,14 +376,11 @@ int Study::open()
         }
         conversionStatusMessage("ZEB Study Conversion start...\n");
         conversionStatusPercent(0.0f);
-        const int upgradeRc = runUpgrade();
+        const int upgradeRc = runUpgrade(true);
         conversionStatusMessage("\nZEB Study Conversion complete...");
         conversionStatusPercent(100.0f);
         // The database was not converted: opening it as it stands would misread it.
-        if (upgradeRc != 0) {
-            closeLogFiles();
-            return failWith(kStatusUnknownDatabaseVersion);
-        }
+        if (upgradeRc != 0) return refuseConversion();
         if (number == 8) {
             // Tables of an earlier open of this Study would be left with handles the released
             // engine no longer knows.
@@ -377,12 +398,9 @@ int Study::open()
             return failWith(kStatusUnknownDatabaseVersion);
         }
         conversionStatusPercent(0.0f);
-        const int upgradeRc = runUpgrade();
+        const int upgradeRc = runUpgrade(conversionNeeded);
         conversionStatusPercent(100.0f);
-        if (upgradeRc != 0 && conversionNeeded) {
-            closeLogFiles();
-            return failWith(kStatusUnknownDatabaseVersion);
-        }
+        if (upgradeRc != 0 && conversionNeeded) return refuseConversion();
     }
 
     return openCurrentDatabase();
@@ -393,10 +411,14 @@ int Study::openCurrentDatabase()
     StudyParameters& parameters = *mp_studyParameters;
     m_tablesNotOpened.clear();
     m_tablesOpened.clear();
-    // The numerics log of an earlier run in the working folder goes.
-    std::error_code eraseError = zebos::eraseFile(StudyLogs::kNumericsLogName);
+    // The numerics log of an earlier run in the numerics folder (the working folder unless the
+    // program set one) goes.
+    const fs::path numericsLog = eadlib::numericsFolder().empty()
+                                     ? fs::path(StudyLogs::kNumericsLogName)
+                                     : eadlib::numericsFolder() / StudyLogs::kNumericsLogName;
+    std::error_code eraseError = zebos::eraseFile(numericsLog);
     if (eraseError)
-        m_pendingTrace.push_back(std::string("The numerics log ") + StudyLogs::kNumericsLogName +
+        m_pendingTrace.push_back("The numerics log " + numericsLog.string() +
                                  " could not be removed: " + eraseError.message());
 
     openLogFiles();
@@ -412,6 +434,17 @@ int Study::openCurrentDatabase()
 
     if (g_engineContextPointer) g_engineContextPointer->autoOpen = 1;
     openTables();
+
+    // Without its parameters the study would be read with another discount rate, period and
+    // price index than it holds: it does not open.
+    if (!parameters.isOpen() || !m_parametersRead) {
+        const std::string file = tableFilePath(parameters.getPath());
+        trace("The study parameters could not be read: " + file);
+        if (parameters.isOpen()) noteDamagedFile("The table " + file + " could not be read.");
+        showNotice("ZEB Error, The study parameters could not be read; the study is not opened.\n" +
+                   std::string(kIndent) + file);
+        return failWith(kStatusFileNotOpened);
+    }
 
     trace("Get ready to flush the StudyParameters.");
     parameters.setWriteThrough(1);
@@ -526,6 +559,26 @@ int Study::allocateLists()
     return 0;
 }
 
+std::vector<DbfFileManager*> Study::tableManagers() const
+{
+    std::vector<DbfFileManager*> tables = {mp_studyParameters.get(),        mp_nextIdMgr.get(),
+                                           mp_damageCategoryList.get(),     mp_planList.get(),
+                                           mp_streamList.get(),             mp_yearList.get(),
+                                           mp_damageReachList.get(),        mp_damageFunctionList.get(),
+                                           mp_structureList.get(),          mp_wspStandardProbabilities.get(),
+                                           mp_wspProbabilities.get(),       mp_equivalentResults.get()};
+    for (DbfFileZbAssignedManager* manager : assignmentManagers()) {
+        tables.push_back(manager->getDataManager());
+        tables.push_back(manager->getLookupManager());
+    }
+    if (mp_econCalcParams) {
+        tables.push_back(mp_econCalcParams->getEconParm());
+        tables.push_back(mp_econCalcParams->getEconPy());
+    }
+    std::erase(tables, nullptr);
+    return tables;
+}
+
 std::vector<DbfFileZbAssignedManager*> Study::assignmentManagers() const
 {
     std::vector<DbfFileZbAssignedManager*> managers;
@@ -557,6 +610,7 @@ void Study::openTable(DbfFileManager* table)
         return;
     }
     m_tablesNotOpened.push_back(table->getPath());
+    noteTableNotOpened(table->getPath());
     trace("Failure to open the table: " + table->getPath());
 }
 
@@ -594,7 +648,7 @@ int Study::openTables()
     StudyParameters& parameters = *mp_studyParameters;
     parameters.setWriteThrough(0);
     openTable(&parameters);
-    if (parameters.isOpen()) parameters.readRecord();
+    m_parametersRead = parameters.isOpen() && parameters.readRecord() == 0;
 
     if (mp_econCalcParams) {
         mp_econCalcParams->open();
@@ -603,6 +657,7 @@ int Study::openTables()
             if (table && table->isOpen()) m_tablesOpened.push_back(table->getPath());
             if (table && !table->isOpen()) {
                 m_tablesNotOpened.push_back(table->getPath());
+                noteTableNotOpened(table->getPath());
                 trace("Failure to open the table: " + table->getPath());
             }
         }

@@ -76,6 +76,8 @@ public:
     int allocateLists();
     // The tables that did not open at the last open, by their paths.
     const std::vector<std::string>& getTablesNotOpened() const { return m_tablesNotOpened; }
+    // The manager of every table of the open study (none before allocateLists).
+    std::vector<DbfFileManager*> tableManagers() const;
     // The tables opened at the last open and closed at the last close, by their paths, in the
     // order it reached them.
     const std::vector<std::string>& getTablesOpened() const { return m_tablesOpened; }
@@ -87,13 +89,22 @@ public:
     StudyLogs& logs() { return m_logs; }
     // A line of the trace log.
     void trace(const std::string& line);
-    // "zeblog.txt" and "OrderStats.txt" beside the ".sty" file, for appending.
+    // "zeblog.txt" and "OrderStats.txt" for appending: in the numerics folder when a program
+    // set one, else beside the ".sty" file.
     FileOutStream* openNumericsLog();
     void closeNumericsLog();
     FileOutStream* openOrderStatsFile();
     void closeOrderStatsFile();
 
     int getStudyExists() const { return m_studyExists; }
+
+    // Whether opening a place that holds no study creates one (after asking; the default). A
+    // program with nothing to work on in a new study sets false: the open then answers 12
+    // without asking and creates nothing.
+    void setCreateWhenMissing(bool create) { m_createWhenMissing = create; }
+    // Why the last open refused the study, as one line (empty when it did not refuse one):
+    // a study whose database must be converted first.
+    const std::string& getOpenRefusal() const { return m_openRefusal; }
 
     // ---- The managers ----------------------------------------------------------------------
     std::unique_ptr<StudyParameters> mp_studyParameters;
@@ -129,8 +140,14 @@ private:
     void destroyManagers();
     void installLinks();
     void removeLinks();
-    // Starts "dbupgrade" on the study: 0, or its failure code.
-    int runUpgrade();
+    // Starts "dbupgrade" on the study: 0, or its failure code. A failure goes to the trace, and to
+    // a notice when the database needs the conversion.
+    int runUpgrade(bool conversionNeeded);
+    // A database that must be converted and was not: the refusal told, the logs closed; 63.
+    int refuseConversion();
+    // The folder of "zeblog.txt" and "OrderStats.txt": the numerics folder when a program set
+    // one, else the folder of the ".sty" file.
+    std::string numericsFilesFolder() const;
     // Whether a table of the study folder lacks a field the current database version added.
     bool tableLacksField(const char* table, const char* field);
 
@@ -142,6 +159,9 @@ private:
     bool m_optionsSourceInstalled = false;
     int m_studyExists = 0;
     bool m_creating = false;
+    bool m_createWhenMissing = true;
+    bool m_parametersRead = false;
+    std::string m_openRefusal;
     bool m_closed = false;  // closed, and not created or opened since
     std::vector<std::string> m_tablesNotOpened;
     std::vector<std::string> m_tablesOpened;

@@ -58,15 +58,6 @@ PlanList* openPlanList()
 
 // The file of that name in the folder, matched without regard to case; the name as given when
 // no entry matches.
-fs::path existingNoCase(const fs::path& file)
-{
-    std::error_code error;
-    if (fs::exists(file, error)) return file;
-    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
-    fs::path found = zebos::findNoCase(folder, file.filename().string());
-    return found.empty() ? file : found;
-}
-
 int writeVersionFile(const fs::path& file)
 {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
@@ -379,7 +370,7 @@ int StudyParameters::checkStudyFiles()
     m_studyExists = m_styReadable = m_folderExists = m_studyTableExists = 0;
 
     // The ".sty" file is only read: a read-only one still names a study.
-    const fs::path sty = existingNoCase(fs::path(m_styFile.getPath()));
+    const fs::path sty = zebos::existingNoCase(fs::path(m_styFile.getPath()));
     std::ifstream in(sty, std::ios::binary);
     if (in) {
         m_styReadable = 1;
@@ -411,13 +402,13 @@ int StudyParameters::checkStudyFiles()
 
 int StudyParameters::writeStyVersion()
 {
-    return writeVersionFile(existingNoCase(fs::path(m_styFile.getPath())));
+    return writeVersionFile(zebos::existingNoCase(fs::path(m_styFile.getPath())));
 }
 
 int StudyParameters::writeStyBackup()
 {
     const fs::path backup = fs::path(getDirectory()) / (m_styFile.getStudyName() + ".styBackup");
-    return writeVersionFile(existingNoCase(backup));
+    return writeVersionFile(zebos::existingNoCase(backup));
 }
 
 const std::string& StudyParameters::makeOldDbCopyFolder()

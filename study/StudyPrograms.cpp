@@ -38,20 +38,23 @@ std::string StudyProgramCommand::describe() const
     return text;
 }
 
-int runStudyProgram(const StudyProgramCommand& command, int failureCode)
+int runStudyProgram(const StudyProgramCommand& command, int failureCode, bool noticeFailure)
 {
+    auto notice = [noticeFailure](const std::string& text) {
+        if (noticeFailure) showNotice(text);
+    };
     if (command.program.empty()) {
-        showNotice("The program folder could not be found; the study program was not started.");
+        notice("The program folder could not be found; the study program was not started.");
         return failWith(kStatusBadPath);
     }
     const zebos::ProcessResult result = zebos::runProgram(command.program, command.arguments);
     if (result.succeeded())
         return 0;
     if (result.outcome == zebos::ProcessResult::Outcome::NotFound) {
-        showNotice("The program " + command.program + " was not found; it was not started.");
+        notice("The program " + command.program + " was not found; it was not started.");
         return failWith(kStatusMissingFile);
     }
-    showNotice("The program " + command.program + " failed: " + result.describe() + ".");
+    notice("The program " + command.program + " failed: " + result.describe() + ".");
     return failWith(failureCode);
 }
 
@@ -61,8 +64,8 @@ int runCreateProgram(const std::string& studyName)
                            kStatusFileNotCreated);
 }
 
-int runUpgradeProgram(const std::string& studyName)
+int runUpgradeProgram(const std::string& studyName, bool noticeFailure)
 {
     return runStudyProgram(buildUpgradeCommand(getProgramFolder(), studyName),
-                           kStatusUnknownDatabaseVersion);
+                           kStatusUnknownDatabaseVersion, noticeFailure);
 }

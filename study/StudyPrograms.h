@@ -26,12 +26,13 @@ StudyProgramCommand buildUpgradeCommand(const std::string& programFolder,
                                         const std::string& studyName);
 
 // Starts the command and waits for it. 0 when it ran and ended with exit status 0. Otherwise a
-// notice names the program and the cause, and the code is returned (and kept as the last
-// status code): 35 when there is no program folder, 47 when the program is not there, and
-// failureCode when it could not start, ended with a non-zero status or was killed.
-int runStudyProgram(const StudyProgramCommand& command, int failureCode);
+// notice names the program and the cause (unless noticeFailure is false: the caller reports it),
+// and the code is returned (and kept as the last status code): 35 when there is no program
+// folder, 47 when the program is not there, and failureCode when it could not start, ended with
+// a non-zero status or was killed.
+int runStudyProgram(const StudyProgramCommand& command, int failureCode, bool noticeFailure = true);
 
 // "mkstudy" with the study name, from getProgramFolder(): 0, 35, 47 or 12.
 int runCreateProgram(const std::string& studyName);
 // "dbupgrade" with the study name, from getProgramFolder(): 0, 35, 47 or 63.
-int runUpgradeProgram(const std::string& studyName);
+int runUpgradeProgram(const std::string& studyName, bool noticeFailure = true);

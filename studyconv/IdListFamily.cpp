@@ -858,8 +858,9 @@ void IdListWsp::completeNewRecord(FileOutStream& log)
     // than its counts keeps no cross-sections (and nothing is made room for).
     DbfFieldValue* sectionsField = sets->getField(sets->findFieldByDescription("NUM X-SECTIONS"));
     int sections = sectionsField != nullptr ? std::max(sectionsField->getInt(), 0) : 0;
-    const DbfFieldValue* typeField = sets->getField(sets->findFieldByDescription("DATA TYPE"));
-    const bool discharge = typeField != nullptr && typeField->getInt() == 1;
+    DbfFieldValue* typeField = sets->getField(sets->findFieldByDescription("DATA TYPE"));
+    const int oldType = typeField != nullptr ? typeField->getInt() : 0;
+    const bool discharge = typeField != nullptr && oldType == 1;
     std::vector<double> stations, inverts, stages, discharges;
     int stationRc = -1, invertRc = -1, stageRc = -1, dischargeRc = -1;
     if (sections > 0 && profiles > 0) {
@@ -901,6 +902,10 @@ void IdListWsp::completeNewRecord(FileOutStream& log)
             set.setDischarges(sections, profiles, discharges.data());
     }
     sets->objectToRecord(set);
+    // A set that took no type of its own (its cross-sections left out, or a type the model does
+    // not know) keeps the stored one.
+    if (set.getDataType() < 0 && typeField != nullptr)
+        typeField->setInt(oldType);
 }
 
 std::vector<IdList::OldName> IdListLevee::ownOldFields() const { return listOf(kIdListLeveeFields); }
@@ -1242,6 +1247,9 @@ int IdListProbFunc::readOldRecord(int position)
                 function.setGraphTriangularHighs(n, columns[4].data());
                 function.setGraphTriangularLows(n, columns[5].data());
             }
+            // The layout of raw arrays has no error type of its own (the old field holds the unset
+            // marker): the graph is carried without uncertainty, as a type the new table holds.
+            function.setGraphUncertaintyType(0);
         } else {
             const TextTable graph = readTextTable(old.handle("FF_GRPHTAB"));
             if (graph.rows > 0) {

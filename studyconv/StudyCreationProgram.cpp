@@ -1,8 +1,13 @@
 #include "StudyCreationProgram.h"
 
+#include "DamagedFiles.h"
+#include "FileOps.h"
+#include "NumericsFrame.h"
 #include "StatusCodes.h"
 #include "Study.h"
 #include "StudyCreation.h"
+#include "StudyLock.h"
+#include "StudyTableCheck.h"
 #include "TextUtil.h"
 
 #include <filesystem>
@@ -15,6 +20,11 @@ namespace fs = std::filesystem;
 namespace {
 
 std::unique_ptr<Study> g_programStudy;
+// The program writes the study: no other program uses it while this one runs.
+StudyLock g_studyLock;
+// The numerics folder the program found, given back when it ends.
+std::filesystem::path g_previousNumericsFolder;
+bool g_numericsFolderSet = false;
 
 bool isUsageRequest(const std::vector<std::string>& arguments)
 {
@@ -123,17 +133,42 @@ int createStudyFromArgument(const std::string& studyName)
     std::string studyFolder;
     std::string styPath;
     int rc = formStudyPaths(studyName, studyFolder, styPath);
+    // A study that is there is locked before anything of it is read; a new one once made.
+    auto lockStudy = [&styPath]() {
+        const int locked = g_studyLock.acquire(styPath, StudyLock::Use::Write);
+        if (locked == kStatusFileLocked) printLine(StudyLock::kInUseMessage);
+        return locked;
+    };
+    std::error_code error;
+    if (rc == 0 && fs::exists(zebos::existingNoCase(styPath), error)) rc = lockStudy();
+    // The numerics of a conversion write their files in the study folder, which the lock keeps
+    // to this program, as the other programs do.
+    if (rc == 0) {
+        g_previousNumericsFolder = eadlib::numericsFolder();
+        g_numericsFolderSet = true;
+        eadlib::setNumericsFolder(studyFolder);
+    }
     if (rc == 0) rc = createStudyAt(*g_programStudy, studyFolder, styPath);
+    if (rc == 0 && !g_studyLock.isHeld()) rc = lockStudy();
+    // The other programs use a study only when every table of it opens (a plan table that did
+    // not open also hides the "Without" plan).
+    if ((rc == 0 || rc == kStatusUnknownPlan) && !g_programStudy->getTablesNotOpened().empty())
+        rc = checkStudyTables(*g_programStudy);
     if (rc != 0) lastStatusCode = rc;
     return rc;
 }
 
 int closeStudy()
 {
-    if (!g_programStudy) return 0;
-    const int rc = g_programStudy->close();
-    setStudy(nullptr);
-    g_programStudy.reset();
+    int rc = 0;
+    if (g_programStudy) {
+        rc = g_programStudy->close();
+        setStudy(nullptr);
+        g_programStudy.reset();
+    }
+    g_studyLock.release();
+    if (g_numericsFolderSet) eadlib::setNumericsFolder(g_previousNumericsFolder);
+    g_numericsFolderSet = false;
     return rc;
 }
 
@@ -158,6 +193,7 @@ int runStudyCreationProgram(const std::vector<std::string>& arguments)
         if (rc != 0) {
             printLine("\n\nProblem creating study: " + std::string(statusCodeText(rc)));
             printLine("Subdirectory: \n\t" + studyName);
+            for (const std::string& damaged : damagedFileMessages()) printLine(damaged);
         }
         printLine("Prepare to close the study.");
     }

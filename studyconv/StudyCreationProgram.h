@@ -10,9 +10,11 @@
 #include <string_view>
 #include <vector>
 
-// The longest study name the program takes, and the longest path it forms.
-inline constexpr std::size_t kMaxStudyNameLength = 64;
+// The longest study name the program takes, and the longest path it forms. A name is as long as
+// a path may be: the window program hands over a study folder's whole path, and a study in a
+// deeper folder must not be refused for the length of its folder's name.
 inline constexpr std::size_t kMaxStudyPathLength = 511;
+inline constexpr std::size_t kMaxStudyNameLength = kMaxStudyPathLength;
 
 // The console body of the host services of the study creation program.
 class StudyCreationHost : public HostServices {
@@ -49,9 +51,12 @@ int formStudyPaths(const std::string& studyName, const std::string& workingFolde
                    std::string& styPath);
 
 // Creates the program's one Study, makes it the open study, forms the paths and creates or
-// opens the study there. The code (0 success) is also kept as the last status code.
+// opens the study there, holding the study's lock (11 with a line when another program holds
+// it) and with the study folder as the numerics folder, then checks that every table opens
+// (checkStudyTables). The code (0 success) is also kept as the last status code.
 int createStudyFromArgument(const std::string& studyName);
-// Closes and ends the program's Study: the close code (0 when none was made).
+// Closes and ends the program's Study: the close code (0 when none was made). The study's lock
+// and the numerics folder the program found are given back.
 int closeStudy();
 
 // The whole program on its arguments (without the program name), printing to standard

@@ -124,4 +124,14 @@ fs::path findNoCase(const fs::path& folder, std::string_view name)
     return {};
 }
 
+fs::path existingNoCase(const fs::path& file)
+{
+    std::error_code error;
+    if (fs::exists(file, error))
+        return file;
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    const fs::path found = findNoCase(folder, file.filename().string());
+    return found.empty() ? file : found;
+}
+
 } // namespace zebos

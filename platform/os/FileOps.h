@@ -29,6 +29,10 @@ std::vector<std::string> listFolder(const std::filesystem::path& folder, std::er
 // match first); empty when none.
 std::filesystem::path findNoCase(const std::filesystem::path& folder, std::string_view name);
 
+// The file as it is spelled in its folder when a file of that name (case ignored) is there;
+// else the path as given.
+std::filesystem::path existingNoCase(const std::filesystem::path& file);
+
 // True when the name matches the pattern ('*' any run, '?' one character), ignoring case.
 bool matchesPattern(std::string_view name, std::string_view pattern);
 

@@ -7,6 +7,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <strings.h>
 
@@ -32,17 +33,22 @@ void put(FIELD4* f, const std::string& s) {
     std::memcpy(f->bytes(), v.data(), v.size());
 }
 
-void loadMemo(FIELD4* f) {
-    if (f->memoLoaded) return;
+// 0, or e4memo when the memo of the current record cannot be read; an unreadable memo is not
+// taken for an empty one: every later read of it fails again until the record changes.
+int loadMemo(FIELD4* f) {
+    if (f->memoLoaded) return f->memoUnreadable ? f->data->fail(e4memo) : 0;
     f->memoLoaded = true;
+    f->memoUnreadable = false;
     f->memo.clear();
     DATA4* d = f->data;
     const uint32_t block = d->memoBlock(*f, d->buf);
-    if (block == 0) return;
+    if (block == 0) return 0;
     if (!d->memo.isOpen() || d->memo.read(block, f->memo) != 0) {
         f->memo.clear();
-        d->fail(e4memo);
+        f->memoUnreadable = true;
+        return d->fail(e4memo);
     }
+    return 0;
 }
 
 std::string numberText(double v) {
@@ -55,23 +61,48 @@ int assignMemo(FIELD4* f, std::string value) {
     if (int rc = touch(f)) return rc;
     f->memo = std::move(value);
     f->memoLoaded = true;
+    f->memoUnreadable = false;
     f->memoChanged = true;
     return 0;
+}
+
+bool isUnsetMarker(double v) { return std::fabs(v - f4unsetMarker) < 0.01; }
+
+// The text a number field stores for v: empty when v is not finite or too wide for the field;
+// the unset marker that does not fit is asterisks.
+std::string storedNumberText(const xb::FieldDef& d, double v) {
+    if (!std::isfinite(v)) return {};
+    std::string text = xb::formatNumber(v, d.len, d.type == 'N' || d.type == 'F' ? d.dec : 0);
+    if (text.empty() || text.find_first_not_of('*') != std::string::npos) return text;
+    return isUnsetMarker(v) ? text : std::string();
+}
+
+bool allAsterisks(const char* p, size_t n) {
+    size_t i = 0;
+    while (i < n && p[i] == ' ') ++i;
+    if (i == n || p[i] != '*') return false;
+    while (i < n && p[i] == '*') ++i;
+    while (i < n && (p[i] == ' ' || p[i] == '\0')) ++i;
+    return i == n;
 }
 
 int assignNumber(FIELD4* f, double v) {
     try {
         const xb::FieldDef& d = f->def();
         switch (d.type) {
-            case 'M': return assignMemo(f, numberText(v));
+            case 'M':
+                if (!std::isfinite(v)) return f->data->fail(e4overflow);
+                return assignMemo(f, numberText(v));
             case 'L': {
                 if (int rc = touch(f)) return rc;
                 put(f, v != 0 ? "T" : "F");
                 return 0;
             }
             default: {
+                const std::string text = storedNumberText(d, v);
+                if (text.empty()) return f->data->fail(e4overflow);
                 if (int rc = touch(f)) return rc;
-                put(f, xb::formatNumber(v, d.len, d.type == 'N' || d.type == 'F' ? d.dec : 0));
+                put(f, text);
                 return 0;
             }
         }
@@ -120,6 +151,7 @@ double f4double(FIELD4* f) {
     const xb::FieldDef& d = f->def();
     if (d.type == 'L') return isTrue(f->bytes()[0]) ? 1 : 0;
     if (d.type == 'M') return 0;
+    if (allAsterisks(f->bytes(), size_t(d.len))) return f4unsetMarker;
     return xb::parseNumber(f->bytes(), size_t(d.len));
 }
 
@@ -152,10 +184,10 @@ const char* f4memoPtr(FIELD4* f) {
     try {
         if (!f) return "";
         if (f->def().type != 'M') return f4str(f);
-        loadMemo(f);
+        if (loadMemo(f) != 0) return nullptr;
         return f->memo.data();
     } catch (...) {
-        return "";
+        return nullptr;
     }
 }
 
@@ -178,7 +210,13 @@ int f4assign(FIELD4* f, const char* text) {
         switch (d.type) {
             case 'M': return assignMemo(f, s);
             case 'N':
-            case 'F': return assignNumber(f, xb::parseNumber(s.data(), s.size()));
+            case 'F': {
+                // A text that names no finite number ("nan", "inf", "1e309") is refused, not
+                // taken for 0; blanks and other junk read as 0, as dBASE reads them.
+                const double v = std::strtod(s.c_str(), nullptr);
+                if (!std::isfinite(v)) return f->data->fail(e4overflow);
+                return assignNumber(f, xb::parseNumber(s.data(), s.size()));
+            }
             default:
                 if (int rc = touch(f)) return rc;
                 put(f, s);
@@ -204,6 +242,17 @@ int f4assignChar(FIELD4* f, int ch) {
 
 int f4assignLong(FIELD4* f, long v) { return f ? assignNumber(f, double(v)) : e4parm; }
 int f4assignDouble(FIELD4* f, double v) { return f ? assignNumber(f, v) : e4parm; }
+
+int f4numberFits(FIELD4* f, double v) {
+    if (!f || !std::isfinite(v)) return 0;
+    try {
+        const xb::FieldDef& d = f->def();
+        if (d.type == 'M' || d.type == 'L') return 1;
+        return storedNumberText(d, v).empty() ? 0 : 1;
+    } catch (...) {
+        return 0;
+    }
+}
 
 int f4memoAssign(FIELD4* f, const char* text) {
     try {

@@ -82,20 +82,32 @@ int MemoFile::read(uint32_t block, std::string& out) const {
         const uint32_t len = get32(h + 4);
         if (len < 8 || len > kMaxMemo || off + len > size_) return e4memo;
         out.resize(len - 8);
-        return preadFull(fd_, out.data(), out.size(), off + 8);
+        if (int rc = preadFull(fd_, out.data(), out.size(), off + 8)) {
+            out.clear();
+            return rc;
+        }
+        return 0;
     }
-    // dBASE III memo: text up to the first 0x1A.
+    // A dBASE IV memo file holds nothing but signed memos: a block without the signature is
+    // not the start of a memo (a pointer into another memo, or a damaged file).
+    if (!dbase3_) return e4memo;
+    // dBASE III memo: text up to the first 0x1A; a memo that runs to the end of the file
+    // without one was cut off.
     long long p = off;
     char buf[512];
     while (p < size_) {
         size_t n = size_t(std::min<long long>(sizeof buf, size_ - p));
-        if (preadFull(fd_, buf, n, p) != 0) return e4memo;
+        if (preadFull(fd_, buf, n, p) != 0) {
+            out.clear();
+            return e4memo;
+        }
         for (size_t i = 0; i < n; ++i)
             if (buf[i] == 0x1A) { out.append(buf, i); return 0; }
         out.append(buf, n);
         p += static_cast<long long>(n);
     }
-    return 0;
+    out.clear();
+    return e4memo;
 }
 
 uint32_t MemoFile::blocksHeld(uint32_t block) const {
@@ -145,8 +157,9 @@ int MemoFile::writeAt(const void* p, size_t n, long long off) const { return pwr
 int MemoFile::compress(std::vector<uint32_t>& blocks) {
     if (fd_ < 0 || dbase3_) return e4memo;
     std::vector<std::string> memos(blocks.size());
+    // A memo that cannot be read is not dropped for an empty one: the file is left as it is.
     for (size_t i = 0; i < blocks.size(); ++i) {
-        if (blocks[i] != 0 && read(blocks[i], memos[i]) != 0) memos[i].clear();  // unreadable: dropped
+        if (blocks[i] != 0 && read(blocks[i], memos[i]) != 0) return e4memo;
     }
     const std::string tmp = path_ + ".tmp";
     MemoFile fresh;

@@ -26,7 +26,8 @@ public:
     // block receives the memo's first block (0 for empty data).
     int write(uint32_t& block, const std::string& data);
     // Copies the memos at the given blocks to a fresh file and puts it in place; blocks
-    // receives the new block numbers (0 stays 0).
+    // receives the new block numbers (0 stays 0). e4memo, the file untouched, when a memo cannot
+    // be read.
     int compress(std::vector<uint32_t>& blocks);
     int sync() const;  // what was written reaches the disk
 

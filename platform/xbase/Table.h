@@ -19,6 +19,7 @@ struct FIELD4 {
     // The current record's memo, loaded on demand; changed memos are written with the record.
     bool memoLoaded = false;
     bool memoChanged = false;
+    bool memoUnreadable = false;  // the loaded memo could not be read (e4memo)
     std::string memo;
 
     const xb::FieldDef& def() const;

@@ -26,7 +26,13 @@ enum : int {
     e4index = -9,   // the .mdx is missing or malformed
     e4expr = -10,   // a key, filter or query expression could not be parsed
     e4field = -11,  // unknown field
+    e4overflow = -12,  // a number that is not finite or does not fit its field; nothing was written
 };
+
+// The number the study model stores for "no value". Where it does not fit a narrow numeric
+// field it is written as asterisks, as dBASE writes a number too wide for its field, and a
+// numeric field of asterisks reads back as this number.
+inline constexpr double f4unsetMarker = -901.0;
 
 struct Xb4Context;  // engine internals
 struct DATA4;       // an open table
@@ -108,17 +114,23 @@ int f4type(FIELD4* f);               // type letter
 unsigned long f4len(FIELD4* f);      // width
 int f4decimals(FIELD4* f);           // decimals
 const char* f4str(FIELD4* f);        // field text of the current record, NUL-terminated copy (M: the memo text); valid until the next call on this field
-long f4long(FIELD4* f);              // value as an integer (fraction cut; L: 1 for T/t/Y/y; unreadable: 0)
+long f4long(FIELD4* f);              // value as an integer (fraction cut; L: 1 for T/t/Y/y; asterisks: -901; unreadable: 0)
 int f4int(FIELD4* f);                // f4long as int
-double f4double(FIELD4* f);          // value as a double (asterisks, blanks or junk: 0)
+double f4double(FIELD4* f);          // value as a double (asterisks: f4unsetMarker; blanks or junk: 0)
 int f4char(FIELD4* f);               // first byte of the field
 const char* f4memoStr(FIELD4* f);    // memo contents NUL-terminated ("" when empty or unreadable)
-const char* f4memoPtr(FIELD4* f);    // memo contents as raw bytes (may hold zero bytes), f4memoLen long
-unsigned f4memoLen(FIELD4* f);       // memo length in bytes
+// Memo contents as raw bytes (may hold zero bytes), f4memoLen long. Null when the memo cannot be
+// read: its block, or its length, lies outside the memo file (e4memo, kept as the last code).
+const char* f4memoPtr(FIELD4* f);
+unsigned f4memoLen(FIELD4* f);       // memo length in bytes (0 when it cannot be read)
+// Numbers (f4assign of N/F text, f4assignLong, f4assignDouble): a value that is not finite or is
+// too wide for its field is refused with e4overflow and the field keeps its value; only
+// f4unsetMarker is written as asterisks where it does not fit.
 int f4assign(FIELD4* f, const char* text);  // assign text (C cut/padded; N/F converted to a number; M stored as memo)
 int f4assignChar(FIELD4* f, int ch);        // assign one byte (first byte of the field, rest blank)
 int f4assignLong(FIELD4* f, long v);        // assign an integer (N/F right-aligned; L: 'T' for nonzero else 'F')
-int f4assignDouble(FIELD4* f, double v);    // assign a number with the field's decimals; too wide: asterisks
+int f4assignDouble(FIELD4* f, double v);    // assign a number with the field's decimals
+int f4numberFits(FIELD4* f, double v);      // 1 when f4assignDouble would store v (a number field), else 0
 int f4memoAssign(FIELD4* f, const char* text);  // assign a memo text (non-memo fields: as f4assign)
 int f4memoAssignN(FIELD4* f, const char* data, unsigned len);  // assign len raw bytes to a memo
 

@@ -102,4 +102,4 @@ else
     echo "    It holds no warning."
 fi
 echo "Import log: $study/ZEB_impExpEcon_diagnostics.out; trace of every run: $study/Zeb_Trace.txt;"
-echo "numerics files of the computations (warn.txt, OrderStats.txt, Zeb_ead.txt): $target"
+echo "numerics files of the computations (warn.txt, OrderStats.txt, Zeb_ead.txt): $study"

@@ -1,5 +1,6 @@
 #include "AggDamgFuncDataMgr.h"
 
+#include "DamagedFiles.h"
 #include "DbfFileZbAssignedManager.h"
 #include "MemoGridText.h"
 #include "NextIdMgr.h"
@@ -301,7 +302,12 @@ int AggDamgFuncDataMgr::readRecordDirect(AggregateDamageFunction& function)
         if (!grid) continue;
         int rows = 0;
         int columns = 0;
-        const std::vector<double> values = parser.parse(f4memoStr(grid), rows, columns);
+        const char* memo = f4memoPtr(grid);
+        if (!memo) {
+            noteMemoNotReadable(getPath(), f4name(grid), d4recNo(getTable()));
+            return failWith(kStatusFileError);
+        }
+        const std::vector<double> values = parser.parse(std::string_view(memo, f4memoLen(grid)), rows, columns);
         if (rows < 1 || columns < 1) continue;
         fillTable(*function.getComponentTable(c), values, rows, columns, lng(fFirstRows + 2 * c + 1));
     }

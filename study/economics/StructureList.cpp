@@ -17,6 +17,13 @@
 
 namespace {
 
+// A structure without a bank (none chosen yet, or a code no bank has) stores the unset marker,
+// which the one-character field holds as asterisks and reads back as unset, not as a bank.
+int storedBank(const Structure& s)
+{
+    return s.getBank() >= 0 && s.getBank() <= 2 ? s.getBank() : static_cast<int>(Structure::kUnset);
+}
+
 constexpr const char* kNotDeleted = ".NOT. DELETED()";
 
 enum Field : int {
@@ -398,6 +405,11 @@ int StructureList::recordToStructure(Structure& s)
 int StructureList::structureToRecord(Structure& s)
 {
     if (!getTable() || !handle(fId)) return failWith(kStatusNoFieldHandle);
+    // Every number is checked, through the field objects, before the first is written: a value
+    // the table cannot hold is refused with its notice and leaves the record whole. (What the
+    // fields say of the structure otherwise is this path's own to judge, as before.)
+    structureToFields(s);
+    if (const int refused = refuseUnstorable()) return refused;
     int rc = 0;
     auto note = [&rc](int r) {
         if (r != 0 && rc == 0) rc = kStatusFileError;
@@ -427,7 +439,7 @@ int StructureList::structureToRecord(Structure& s)
     setText(fYear, std::to_string(s.getYearInPlace()));
     setLong(fCategory, s.getCategoryId());
     setLong(fStream, s.getStreamId());
-    setLong(fBank, s.getBank());
+    setLong(fBank, storedBank(s));
     setDouble(fStation, s.getStation());
     setLong(fCalcReach, s.computeCalculatedReach());
     setLong(fUserReach, s.getUserReachId());
@@ -470,7 +482,7 @@ int StructureList::structureToFields(Structure& s)
     setText(fYear, std::to_string(s.getYearInPlace()));
     setInt(fCategory, s.getCategoryId());
     setInt(fStream, s.getStreamId());
-    setInt(fBank, s.getBank());
+    setInt(fBank, storedBank(s));
     setDouble(fStation, s.getStation());
     setInt(fCalcReach, s.computeCalculatedReach());
     setInt(fUserReach, s.getUserReachId());
@@ -574,7 +586,8 @@ int StructureList::appendRecord(Structure& s)
         d4appendStart(table, 0);
         d4blank(table);
         rc = structureToRecord(s);
-        if (d4append(table) != 0) rc = kStatusDuplicateName;
+        if (rc == 0 && d4append(table) != 0) rc = kStatusDuplicateName;
+        if (rc != 0) abandonAppend();
     }
     invalidateNavigatorList();
     if (rc != 0) {

@@ -14,6 +14,7 @@
 #include "WspAssignManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <new>
 
 namespace {
@@ -27,6 +28,10 @@ constexpr const char* kWrongErrorType =
     "Your program has passed error type incorrectly, or called the wrong function for an error type.";
 constexpr const char* kUniformNotAvailable = "Uniform distribution is not available.  Please call KOV.";
 constexpr const char* kBadCalcAllocation = "Calculation coordinates have been allocated incorrectly.";
+
+// A point of a computed curve that overflowed single precision (a limit curve of a flow curve
+// raised to a power beyond it) has no value: it is kept as unset, not as an infinity.
+double computedPoint(float value) { return std::isfinite(value) ? static_cast<double>(value) : kUnset; }
 
 void freeColumns(auto& columns)
 {
@@ -376,9 +381,9 @@ int FrequencyFunction::computeAnalytical(const double* syntheticFlows)
     if (rc != 0) return rc;
     for (int i = 0; i < count; ++i) {
         const auto r = static_cast<std::size_t>(i);
-        m_calc[0][r] = out[1][r];
-        m_calc[1][r] = out[0][r];
-        for (std::size_t c = 2; c < 6; ++c) m_calc[c][r] = out[c][r];
+        m_calc[0][r] = computedPoint(out[1][r]);
+        m_calc[1][r] = computedPoint(out[0][r]);
+        for (std::size_t c = 2; c < 6; ++c) m_calc[c][r] = computedPoint(out[c][r]);
         m_calc[6][r] = kUnset;
     }
     return 0;
@@ -491,13 +496,13 @@ int FrequencyFunction::computeGraphical(int recordLength)
         const int k = orderStatistics ? ordinals[static_cast<std::size_t>(i)] - 1 : i;
         if (k < 0 || k >= size) continue;
         const auto r = static_cast<std::size_t>(i), s = static_cast<std::size_t>(k);
-        m_calc[0][r] = pdam[s];
-        m_calc[1][r] = discharge ? qdam[s] : sdam[s];
-        m_calc[2][r] = sc1[s];
-        m_calc[3][r] = sc2[s];
-        m_calc[4][r] = sc3[s];
-        m_calc[5][r] = sc4[s];
-        m_calc[6][r] = discharge ? qferr[s] : sferr[s];
+        m_calc[0][r] = computedPoint(pdam[s]);
+        m_calc[1][r] = computedPoint(discharge ? qdam[s] : sdam[s]);
+        m_calc[2][r] = computedPoint(sc1[s]);
+        m_calc[3][r] = computedPoint(sc2[s]);
+        m_calc[4][r] = computedPoint(sc3[s]);
+        m_calc[5][r] = computedPoint(sc4[s]);
+        m_calc[6][r] = computedPoint(discharge ? qferr[s] : sferr[s]);
     }
     return 0;
 }

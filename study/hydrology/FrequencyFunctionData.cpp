@@ -120,7 +120,10 @@ int FrequencyFunctionData::objectToRecord(FrequencyFunction& function)
         if (DbfFieldValue* f = getField(field(description))) f->setDouble(value);
     };
     setInt("TYPE FUNC", function.getFunctionType());
-    setInt("TYPE DATA", function.getDataType());
+    // A function without a data type (an untyped one) stores the unset marker, which reads back
+    // as no data type rather than as stages.
+    setInt("TYPE DATA", function.getDataType() < 0 ? static_cast<int>(DbfFieldValue::kUnsetValue)
+                                                   : function.getDataType());
     setInt("YEARS EQUIV LENGTH", function.getEquivalentRecordLength());
     setDouble("MEAN LOG", function.getLogMean());
     setDouble("STD DEV", function.getStdDev());
@@ -177,19 +180,13 @@ int FrequencyFunctionData::recordToObject(FrequencyFunction& function)
         DbfFieldValue* f = getField(field(description));
         return f ? f->getInt() : fallback;
     };
-    // A number too wide for its field is stored as asterisks: it was unset (the mean of the
-    // logarithms, -901, needs 11 characters), not 0.
     auto doubleOf = [this](std::string_view description) {
         DbfFieldValue* f = getField(field(description));
-        if (!f) return -901.0;
-        if (FIELD4* handle = getFieldHandleByDescription(description)) {
-            const char* text = f4str(handle);
-            if (text && std::string_view(text).find('*') != std::string_view::npos) return -901.0;
-        }
-        return f->getDouble();
+        return f ? f->getDouble() : DbfFieldValue::kUnsetValue;
     };
     function.setFunctionType(intOf("TYPE FUNC", function.getFunctionType()));
-    function.setDataType(intOf("TYPE DATA", function.getDataType()));
+    if (const int dataType = intOf("TYPE DATA", function.getDataType()); dataType != DbfFieldValue::kUnsetValue)
+        function.setDataType(dataType);
     function.setEquivalentRecordLength(intOf("YEARS EQUIV LENGTH", function.getEquivalentRecordLength()));
     function.setLogMean(doubleOf("MEAN LOG"));
     function.setStdDev(doubleOf("STD DEV"));

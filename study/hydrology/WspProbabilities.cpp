@@ -229,7 +229,7 @@ bool replaceRecords(DATA4* data, FIELD4* field, const double* values, int count)
         const int started = d4appendStart(data, 0);
         if (started != 0) return false;
         d4blank(data);
-        f4assignDouble(field, values[i]);
+        if (f4assignDouble(field, values[i]) != 0) return false;
         if (d4append(data) != 0) return false;
     }
     return true;

@@ -122,7 +122,12 @@ void EADResult::freeTables()
         std::vector<int>().swap(*table);
 }
 
-int EADResult::validate() { return getValidity() == 0 ? kStatusRecalculationRequired : 0; }
+int EADResult::validate()
+{
+    // A result that a computation marked out of date and did not compute again is no more
+    // current than one whose inputs changed since.
+    return getValidity() == 0 || getOutOfDate() != 0 ? kStatusRecalculationRequired : 0;
+}
 
 // ---- Setters ---------------------------------------------------------------------------------
 

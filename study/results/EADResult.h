@@ -40,7 +40,7 @@ public:
     void freeTables();
 
     int validateFields() override { return 0; }
-    // 39 while the result is not valid, else 0.
+    // 39 while the result is not valid or is marked out of date, else 0.
     int validate() override;
 
     // ---- Setters: 0, 27 for a table beyond its limits, 40 as the tables say ----------------

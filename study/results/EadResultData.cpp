@@ -1,5 +1,6 @@
 #include "EadResultData.h"
 
+#include "DamagedFiles.h"
 #include "EquivalentResultsStorage.h"
 #include "MemoGridText.h"
 #include "NextIdMgr.h"
@@ -197,16 +198,25 @@ public:
     {
         Grid grid;
         if (!m_handles[field]) return grid;
+        const char* memo = f4memoPtr(m_handles[field]);
+        if (!memo) {
+            if (m_unreadable < 0) m_unreadable = field;
+            return grid;
+        }
         MemoGridText text;
-        grid.values = text.parse(f4memoStr(m_handles[field]), grid.rows, grid.columns);
+        grid.values = text.parse(std::string_view(memo, f4memoLen(m_handles[field])), grid.rows, grid.columns);
         if (grid.rows <= 0 || grid.columns <= 0 ||
             grid.values.size() < static_cast<std::size_t>(grid.rows) * static_cast<std::size_t>(grid.columns))
             return Grid{};
         return grid;
     }
 
+    // The first field whose memo lies outside the memo file, or -1.
+    int unreadableField() const { return m_unreadable; }
+
 private:
     FIELD4* const* m_handles;
+    int m_unreadable = -1;
 };
 
 // The tables of a result from a record (after the list and key columns).
@@ -498,6 +508,10 @@ int EadResultData::readResultDirect(EADResult& result)
     if (mh_field[8]) result.setOutOfDate(static_cast<int>(f4long(mh_field[8])));
     readTables(source, result);
     result.setFixedParameters(source.getInt(kNyears), source.getDouble(kDrate));
+    if (const int field = source.unreadableField(); field >= 0) {
+        noteMemoNotReadable(getPath(), f4name(mh_field[field]), d4recNo(m_table));
+        return failWith(kStatusFileError);
+    }
     return 0;
 }
 

@@ -399,6 +399,7 @@ void DbfFieldValue::allocateGrids(int rows, int columns)
 void DbfFieldValue::readMemo()
 {
     const char* bytes = f4memoPtr(m_handle);
+    m_readFailed = bytes == nullptr;
     const std::size_t length = bytes != nullptr ? f4memoLen(m_handle) : 0;
     switch (m_memoKind) {
     case kMemoText:
@@ -460,6 +461,7 @@ const void* DbfFieldValue::readFromRecord()
     m_doubleValue = kReadMarkerDouble;
     m_valueCount = 0;
     m_logical = 'T';
+    m_readFailed = false;
     switch (m_type) {
     case 'C': {
         const char* text = f4str(m_handle);
@@ -514,10 +516,46 @@ const void* DbfFieldValue::fromCurrentRecord()
     }
 }
 
+bool fitsMemoTable(double value)
+{
+    return std::isfinite(value) && std::fabs(value) <= static_cast<double>(std::numeric_limits<float>::max());
+}
+
+bool DbfFieldValue::isStorable(double& offending) const
+{
+    if (m_handle == nullptr)
+        return true;
+    switch (m_type) {
+    case 'N':
+    case 'F': {
+        const double value = (m_type == 'N' && m_decimals == 0) ? static_cast<double>(m_intValue) : m_doubleValue;
+        if (f4numberFits(m_handle, value))
+            return true;
+        offending = value;
+        return false;
+    }
+    case 'M':
+        if (m_memoKind == kMemoText || m_memoKind == kMemoDescribed || m_memoKind == kMemoRawInts)
+            return true;
+        if (m_memoKind == kMemoTextTable && m_grid.empty())
+            return true;
+        for (double value : m_grid)
+            if (!fitsMemoTable(value)) {
+                offending = value;
+                return false;
+            }
+        return true;
+    default:
+        return true;
+    }
+}
+
 int DbfFieldValue::writeToRecord()
 {
     if (m_handle == nullptr)
         return 0;
+    if (double offending = 0.0; !isStorable(offending))
+        return failWith(kStatusInvalidArgument);
     int rc = 0;
     switch (m_type) {
     case 'C':

@@ -136,9 +136,18 @@ public:
     // or the double (type "F"); other types print "Field type unknown: " and store nothing.
     const void* fromCurrentRecord();
     // Writes the value into the current record by type and memo kind. 0, or 13 (kept as the
-    // last status code) when the engine refuses it. An unbound field, a described field and a
-    // raw table of no values write nothing and answer 0.
+    // last status code) when the engine refuses it, or 27 when the value cannot be stored
+    // (isStorable). An unbound field, a described field and a raw table of no values write
+    // nothing and answer 0.
     int writeToRecord();
+    // Whether writeToRecord can store the value: a number finite and narrow enough for the bound
+    // field (the unset marker -901 always), a table of numbers that are all finite and within
+    // single precision (the computations take them as such). When not, `offending` holds the
+    // first value that cannot be stored. An unbound field is storable.
+    bool isStorable(double& offending) const;
+    // True when the last read of a memo found it outside its memo file: the value read is
+    // empty and must not be taken for the stored one.
+    bool readFailed() const { return m_readFailed; }
 
 private:
     void clearTables();
@@ -173,4 +182,9 @@ private:
     std::vector<double> m_workRowMajor;
     std::vector<int> m_intGrid;
     std::string m_raw;
+    bool m_readFailed = false;
 };
+
+// Whether a number can stand in a table of numbers kept in a memo field: finite and within
+// single precision.
+bool fitsMemoTable(double value);

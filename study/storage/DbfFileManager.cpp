@@ -1,5 +1,6 @@
 #include "DbfFileManager.h"
 
+#include "DamagedFiles.h"
 #include "HostServices.h"
 #include "RecordNavigatorManager.h"
 #include "StatusCodes.h"
@@ -337,14 +338,24 @@ int DbfFileManager::readRecord()
         return failWith(kStatusNoCurrentRecord);
     if (mp_navigator != nullptr)
         mp_navigator->currentRecordNo();
+    int rc = 0;
     for (DbfFieldValue& field : m_fields) {
         if (field.getName().empty() || field.getHandle() == nullptr)
             continue;
         int kind = field.getMemoKind();
-        if (field.getType() != 'M' || kind == DbfFieldValue::kMemoText || kind == DbfFieldValue::kMemoTextTable)
+        if (field.getType() != 'M' || kind == DbfFieldValue::kMemoText || kind == DbfFieldValue::kMemoTextTable) {
             field.readFromRecord();
+            if (field.readFailed())
+                rc = memoNotReadable(field);
+        }
     }
-    return 0;
+    return rc;
+}
+
+int DbfFileManager::memoNotReadable(const DbfFieldValue& field)
+{
+    noteMemoNotReadable(getPath(), field.getName(), d4recNo(m_table));
+    return failWith(kStatusFileError);
 }
 
 int DbfFileManager::readRecordWithMode(int mode)
@@ -358,15 +369,42 @@ int DbfFileManager::readRecordWithMode(int mode)
 
 int DbfFileManager::readMemoTables()
 {
+    int rc = 0;
     for (DbfFieldValue& field : m_fields) {
         if (field.getName().empty() || field.getHandle() == nullptr || field.getType() != 'M')
             continue;
         int kind = field.getMemoKind();
         if (kind == DbfFieldValue::kMemoRawDoubles || kind == DbfFieldValue::kMemoRawSingles ||
-            kind == DbfFieldValue::kMemoRawInts)
+            kind == DbfFieldValue::kMemoRawInts) {
             field.readFromRecord();
+            if (field.readFailed())
+                rc = memoNotReadable(field);
+        }
+    }
+    return rc;
+}
+
+int DbfFileManager::refuseUnstorable()
+{
+    for (const DbfFieldValue& field : m_fields) {
+        double offending = 0.0;
+        if (field.getName().empty() || field.isStorable(offending))
+            continue;
+        refuseValue(field.getName(), offending);
+        return failWith(kStatusInvalidArgument);
     }
     return 0;
+}
+
+void DbfFileManager::refuseValue(std::string_view fieldName, double value) const
+{
+    std::string name(fieldName);
+    while (!name.empty() && name.back() == ' ')
+        name.pop_back();
+    char text[64];
+    std::snprintf(text, sizeof text, "%.15g", value);
+    showNotice("Your program has given the value " + std::string(text) + " for the field " + name + " of " +
+               tableFilePath(getPath()) + ", which is not finite or does not fit the field; the record was not written.");
 }
 
 void DbfFileManager::sizeMemoTable(int rowCountField, int memoField, int columns)
@@ -389,6 +427,9 @@ int DbfFileManager::writeRecord(int append)
 {
     if (m_table == nullptr)
         return failWith(kStatusFileError);
+    // Every value is checked before the first is written: a refused one leaves the record whole.
+    if (const int rc = refuseUnstorable())
+        return rc;
     bool appending = append != 0 || !hasCurrentRecord();
     if (appending && d4appendStart(m_table, 0) != r4success)
         return failWith(kStatusFileError);
@@ -404,11 +445,7 @@ int DbfFileManager::writeRecord(int append)
         if (rc == 0 && d4append(m_table) != r4success)
             rc = kStatusFileError;
         if (rc != 0) {
-            // Nothing was added: go back to a real record so that no later write lands on
-            // the abandoned buffer.
-            if (mp_navigator != nullptr)
-                mp_navigator->goToRecord(mp_navigator->getCurrentRecord());
-            refreshRecordCount();
+            abandonAppend();
             return failWith(rc);
         }
         if (mp_navigator != nullptr) {
@@ -424,10 +461,21 @@ int DbfFileManager::writeRecord(int append)
     return rc == 0 ? 0 : failWith(rc);
 }
 
+void DbfFileManager::abandonAppend()
+{
+    // Nothing was added: go back to a real record so that no later write lands on the
+    // abandoned buffer.
+    if (mp_navigator != nullptr)
+        mp_navigator->goToRecord(mp_navigator->getCurrentRecord());
+    refreshRecordCount();
+}
+
 int DbfFileManager::assignFieldsToRecord()
 {
     if (m_table == nullptr)
         return failWith(kStatusFileError);
+    if (const int refused = refuseUnstorable())
+        return refused;
     int rc = 0;
     for (DbfFieldValue& field : m_fields) {
         FIELD4* handle = field.getHandle();

@@ -118,12 +118,20 @@ public:
     int selectTagByDescription(std::string_view description);
 
     // ---- Records --------------------------------------------------------------------------
+    // The reads answer 13 when a memo of the record lies outside its memo file (the damaged
+    // file is noted, DamagedFiles.h): the values read are not the stored ones.
     int readRecord();
     int readRecordWithMode(int mode);
     int readMemoTables();
     void sizeMemoTable(int rowCountField, int memoField, int columns);
+    // The writes check every value first: one that is not finite or does not fit its field is
+    // refused with a notice naming the field and 27, and nothing of the record is written.
     int writeRecord(int append);
     int assignFieldsToRecord();
+    // 0, or 27 with the notice of the first field value that cannot be stored.
+    int refuseUnstorable();
+    // The notice of a value that cannot be stored in the named field of this table.
+    void refuseValue(std::string_view fieldName, double value) const;
     void resetFieldValues();
     int deleteRecord(int& recordNo);
     int deleteCurrent();
@@ -157,6 +165,10 @@ public:
     int getNumIndexTags() const { return m_numIndexTags; }
 
 protected:
+    // Notes the damaged memo file of the field's value in the current record: 13.
+    int memoNotReadable(const DbfFieldValue& field);
+    // An append started and not completed: back to the current record.
+    void abandonAppend();
     void resetMembers();
     void buildFieldInfo();
     void buildTagInfo();

@@ -603,7 +603,8 @@ int DbfFileZbDataManager::resolveObjectAt(int recordNo, ZbObjectData& object, in
 int DbfFileZbDataManager::storeRecord(int decision)
 {
     int rc = writeRecord(decision);
-    return rc == 0 ? 0 : failWith(kStatusFileError);
+    // A value the table cannot hold keeps its own code (and notice).
+    return rc == 0 ? 0 : failWith(rc == kStatusInvalidArgument ? rc : kStatusFileError);
 }
 
 int DbfFileZbDataManager::appendObject(ZbObjectData& object)

@@ -123,7 +123,8 @@ public:
     explicit UpdateStudyTo_1_7_01A(Study& study);
     ~UpdateStudyTo_1_7_01A() override;
 
-    // 1 when the study's WspData.dbf has no field FU_STAGES (or no fields), else 0.
+    // 1 when the study's WspData.dbf has no field FU_STAGES (or no fields), else 0 (a table
+    // that does not open is damaged, not of an older layout: 0, as in the checks below).
     int wspDataNeedsUpdate();
     // 1 when the study's ProbData.dbf has no field PROBMATHI (or no fields), else 0.
     int probDataNeedsUpdate();

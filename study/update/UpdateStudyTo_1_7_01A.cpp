@@ -86,10 +86,12 @@ UpdateStudyTo_1_7_01A::UpdateStudyTo_1_7_01A(Study& study) : UpdateStudyTo_1_7_0
 
 UpdateStudyTo_1_7_01A::~UpdateStudyTo_1_7_01A() = default;
 
+// A table that does not open is damaged, not of an older layout: it is not rebuilt from itself
+// (which would fail), and the check of the opened study names it or gives it its index again.
 int UpdateStudyTo_1_7_01A::tableLacksField(const char* table, const char* field)
 {
     OldTable t;
-    if (!t.open((fs::path(m_studyFolder) / table).string())) return 1;
+    if (!t.open((fs::path(m_studyFolder) / table).string())) return 0;
     if (t.fieldCount() < 1) return 1;
     return t.hasField(field) ? 0 : 1;
 }
@@ -101,14 +103,15 @@ int UpdateStudyTo_1_7_01A::probDataNeedsUpdate() { return tableLacksField("ProbD
 int UpdateStudyTo_1_7_01A::studyParametersNeedUpdate()
 {
     OldTable t;
-    if (!t.open((fs::path(m_studyFolder) / "study.dbf").string()) || !t.first()) return 1;
+    if (!t.open((fs::path(m_studyFolder) / "study.dbf").string())) return 0;
+    if (!t.first()) return 1;
     return padded(t.textOf("STY_DBVER"), 32) == padded("1.701", 32) ? 0 : 1;
 }
 
 int UpdateStudyTo_1_7_01A::moduleLookupNeedsUpdate()
 {
     OldTable t;
-    if (!t.open((fs::path(m_studyFolder) / "SgrpLook.dbf").string())) return 1;
+    if (!t.open((fs::path(m_studyFolder) / "SgrpLook.dbf").string())) return 0;
     for (const std::string& tag : t.tagNames()) {
         std::string upperTag = tag;
         for (char& c : upperTag) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -120,7 +123,7 @@ int UpdateStudyTo_1_7_01A::moduleLookupNeedsUpdate()
 int UpdateStudyTo_1_7_01A::structuresNeedUpdate()
 {
     OldTable t;
-    if (!t.open((fs::path(m_studyFolder) / "struct.dbf").string())) return 1;
+    if (!t.open((fs::path(m_studyFolder) / "struct.dbf").string())) return 0;
     return t.hasField("PARCEL_NUM") ? 0 : 1;
 }
 

@@ -587,6 +587,7 @@ TEST_F(ConsoleOpenStudy, TheStudyBecomesTheProgramsStudyAndIsReleasedWithTheOpti
     {
         ConsoleOptions options;
         options.studyName = "Creek";
+        options.createMissingStudy = true; // as econload's import: the opening may make one
         ASSERT_EQ(options.composeStudyPaths(), 0);
         EXPECT_EQ(options.openStudy(), kStatusFileNotCreated);
         ASSERT_NE(options.study, nullptr);
@@ -601,6 +602,26 @@ TEST_F(ConsoleOpenStudy, TheStudyBecomesTheProgramsStudyAndIsReleasedWithTheOpti
     EXPECT_EQ(getStudy(), nullptr);
 }
 
+TEST_F(ConsoleOpenStudy, AMissingStudyIsNotMadeByAProgramWithNothingToWorkOn)
+{
+    // Without a ".sty" file, and with a ".sty" file but no study tables beside it.
+    for (bool styFile : {false, true}) {
+        SCOPED_TRACE(styFile);
+        if (styFile) std::ofstream(m_dir / "Creek.sty") << "1.701";
+        RecordingHost recording;
+        recording.setDefaultAnswer(1);
+        ScopedHost scoped(recording);
+        std::ostringstream out;
+        ConsoleOptions options(out);
+        options.studyName = "Creek";
+        ASSERT_EQ(options.composeStudyPaths(), 0);
+        EXPECT_EQ(options.openStudy(), kStatusFileNotCreated);
+        EXPECT_NE(out.str().find("no study Creek\n"), std::string::npos) << out.str();
+        EXPECT_EQ(recording.count(RecordingHost::Kind::Caution), 0) << "nothing is asked";
+        EXPECT_FALSE(fs::exists(m_dir / "Creek"));
+    }
+}
+
 TEST_F(ConsoleOpenStudy, PathsMustBeComposedFirst)
 {
     ConsoleOptions options;
@@ -613,6 +634,7 @@ TEST_F(ConsoleOpenStudy, PathsMustBeComposedFirst)
 TEST_F(ConsoleOpenStudy, ACorruptedStudyFileIsReportedByCodeWithoutPrintingTheNotice)
 {
     fs::create_directories(m_dir / "Creek");
+    std::ofstream(m_dir / "Creek" / "study.dbf") << "a study table";
     {
         std::ofstream sty(m_dir / "Creek.sty");
         sty << "not a version\nsecond line\n";

@@ -381,6 +381,36 @@ TEST_F(WspgetProgram, ARatingOrdinateOutsideTheCurveIsRefused)
     EXPECT_FALSE(readRating("1999", "R1", curve));
 }
 
+TEST_F(WspgetProgram, ARecordLengthBelowTwoOrANegativeOrNonFiniteErrorIsRefusedWithTheUsage)
+{
+    makeStudy();
+    writeFile(root / "nameCodes.txt", kCodes);
+    struct Case {
+        std::vector<std::string> optional;  // EquivRecLen, OrdRating, ErrOrdRating
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"1"}, "Argument 4 (EquivRecLen) must be 2 years or more: \"1\""},
+        {{"-5"}, "Argument 4 (EquivRecLen) must be 2 years or more: \"-5\""},
+        {{"50", "7", "-1"}, "Argument 6 (ErrOrdRating) must not be negative: \"-1\""},
+        {{"50", "7", "nan"}, "Argument 6 (ErrOrdRating) is not a number: \"nan\""},
+        {{"50", "7", "inf"}, "Argument 6 (ErrOrdRating) is not a number: \"inf\""},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"Creek", "Without", "1999"};
+        args.insert(args.end(), c.optional.begin(), c.optional.end());
+        const ProgramRun r = run(args);
+        EXPECT_EQ(r.result.outcome, zebos::ProcessResult::Outcome::Exited);
+        EXPECT_NE(r.result.exitCode, 0) << c.message;
+        EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
+        EXPECT_NE(r.output.find("\nEnter: wspget studyName planName year\n"), std::string::npos) << r.output;
+    }
+    // Nothing was built with them.
+    openStudy();
+    FrequencyFunction function;
+    EXPECT_FALSE(readFrequency("1999", "R1", function));
+}
+
 TEST_F(WspgetProgram, NameCodesAreFoundBesideTheStudyFileWhenNotInTheWorkingFolder)
 {
     makeStudy();

@@ -268,10 +268,11 @@ TEST_F(EadAnalysisTest, GraphicalCurveIntegratesOverItsOwnProbabilitiesAndTooLon
     EXPECT_NEAR(upper.categoryValues()[2], reference, 0.005 * reference);
 }
 
-TEST_F(EadAnalysisTest, ReachWithTooManyStageDamageOrdinatesFailsAndTheNextReachIsComputed)
+TEST_F(EadAnalysisTest, StageDamageFunctionWithMoreOrdinatesThanItsTableHoldsIsNotStored)
 {
     buildStudy();
-    // 2,201 ordinates in one category: more than the numerics' stage-damage columns hold.
+    // 2,201 ordinates in one category: the row count does not fit its three-character field, so
+    // the function is refused whole and the one stored before stays, computed as before.
     std::vector<double> s, d, zeros(2201, 0.0);
     for (int i = 0; i < 2201; ++i) {
         s.push_back(8.0 + 0.01 * i);
@@ -284,15 +285,13 @@ TEST_F(EadAnalysisTest, ReachWithTooManyStageDamageOrdinatesFailsAndTheNextReach
     big.setComponentTable(4, total);
     big.stampDate();
     big.setValidity(1);
-    ASSERT_EQ(study->mp_theAggDamageAssignedManager->storeFunctionByNames(big, 1, 1, kWithout, "2020", kStream,
+    EXPECT_EQ(study->mp_theAggDamageAssignedManager->storeFunctionByNames(big, 1, 1, kWithout, "2020", kStream,
                                                                           kReaches[0], "Residential"),
-              0);
-    EXPECT_EQ(runExpected(kWithout, "2020"), kStatusInputIncomplete);
-    EADResult upper, lower;
-    EXPECT_NE(stored(upper, kWithout, "2020", 0), 0);
-    ASSERT_EQ(stored(lower, kWithout, "2020", 1), 0);
-    EXPECT_EQ(lower.validate(), 0);
-    EXPECT_NE(warningLog().find("more than 2200 ordinates"), std::string::npos);
+              kStatusInvalidArgument);
+    EXPECT_EQ(runExpected(kWithout, "2020"), 0);
+    EADResult upper;
+    ASSERT_EQ(stored(upper, kWithout, "2020", 0), 0);
+    EXPECT_EQ(upper.validate(), 0);
 }
 
 TEST_F(EadAnalysisTest, NumericsFilesOfAnEarlierRunAreNotTakenForThisReach)

@@ -19,13 +19,13 @@ namespace {
 
 const int kNoChannel = 0;
 
-// Collects the console pauses of the incomplete-gamma routines.
+// Collects the console messages of the incomplete-gamma routines.
 struct PauseRecorder {
     std::vector<std::string> messages;
     PauseRecorder() {
-        setConsolePauseHandler([this](std::string_view m) { messages.emplace_back(m); });
+        setConsoleMessageHandler([this](std::string_view m) { messages.emplace_back(m); });
     }
-    ~PauseRecorder() { setConsolePauseHandler({}); }
+    ~PauseRecorder() { setConsoleMessageHandler({}); }
 };
 
 // ---- SNDISI, SNDIST ----

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -181,25 +183,31 @@ TEST(NumericsMessages, NumberLayouts) {
     for (const auto& c : cases) EXPECT_EQ(c.got, c.expected);
 }
 
-TEST(ConsolePause, HandlerReceivesTheMessage) {
+TEST(ConsoleMessage, HandlerReceivesTheMessage) {
     std::vector<std::string> seen;
-    setConsolePauseHandler([&](std::string_view message) { seen.emplace_back(message); });
-    consolePause("bad arguments in gammp");
-    setConsolePauseHandler({});
+    setConsoleMessageHandler([&](std::string_view message) { seen.emplace_back(message); });
+    consoleMessage("bad arguments in gammp");
+    setConsoleMessageHandler({});
     EXPECT_EQ(seen, (std::vector<std::string>{"bad arguments in gammp"}));
 }
 
-TEST(ConsolePause, EndOfInputReturnsAtOnce) {
-    std::istringstream empty;
+TEST(ConsoleMessage, GoesToTheLogAndTheConsoleWithoutReadingInput) {
+    NumericsScratch scratch;
+    ASSERT_TRUE(openChannel(kLogChannel, NumericsFile::Log, OpenMode::Append));
+    // Input that is open and never ends: a run that read it would wait here.
+    std::istringstream typed("a key\n");
     std::ostringstream shown;
-    auto* oldIn = std::cin.rdbuf(empty.rdbuf());
+    auto* oldIn = std::cin.rdbuf(typed.rdbuf());
     auto* oldOut = std::cout.rdbuf(shown.rdbuf());
-    consolePause("a too large, ITMAX too small in gcf");
-    consolePause("a too large, ITMAX too small in gcf");
+    consoleMessage("a too large, ITMAX too small in gser");
     std::cin.rdbuf(oldIn);
     std::cout.rdbuf(oldOut);
-    std::cin.clear();
-    EXPECT_EQ(shown.str(), "a too large, ITMAX too small in gcf\na too large, ITMAX too small in gcf\n");
+    closeChannel(kLogChannel);
+    EXPECT_EQ(shown.str(), "a too large, ITMAX too small in gser\n");
+    EXPECT_EQ(typed.tellg(), 0) << "nothing was read from standard input";
+    std::ifstream log(numericsFilePath(NumericsFile::Log));
+    const std::string text((std::istreambuf_iterator<char>(log)), {});
+    EXPECT_NE(text.find("a too large, ITMAX too small in gser"), std::string::npos) << text;
 }
 
 }  // namespace

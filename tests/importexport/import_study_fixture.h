@@ -74,6 +74,8 @@ struct ImportRun {
     std::array<int, AsciiImport::kCounterCount> counts{};
     int rejected = 0;
     int warnings = 0;
+    int failed = 0;
+    int stored = 0;
     int count(int counter) const { return counts[static_cast<std::size_t>(counter)]; }
     bool logHas(std::string_view text) const { return log.find(text) != std::string::npos; }
 };
@@ -142,6 +144,8 @@ public:
                 run.counts[static_cast<std::size_t>(k)] = importer.getStoredCount(k);
             run.rejected = importer.getRejectedCount();
             run.warnings = importer.getWarningCount();
+            run.failed = importer.getFailedCount();
+            run.stored = importer.getStoredTotal();
         }
         run.log = readFile(logPath);
         return run;

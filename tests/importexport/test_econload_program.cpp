@@ -1,13 +1,14 @@
 // econload run as a process: its usage text, its exports and imports through the study's
 // default and given files, and the exit status and line of every failure.
 
-#include "Process.h"
-
 #include "test_folders.h"
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -45,23 +46,36 @@ protected:
         fs::remove_all(root, ec);
     }
 
-    // Runs a program of the build in the test's folder with its standard output kept.
-    ProgramRun run(const std::string& program, const std::vector<std::string>& arguments)
+    // Runs a program of the build in the test's folder with its standard output kept; with a
+    // file-size limit (bytes) no file it writes can grow beyond it, as on a full disk.
+    ProgramRun run(const std::string& program, const std::vector<std::string>& arguments,
+                   rlim_t fileSizeLimit = RLIM_INFINITY)
     {
-        const fs::path path = fs::path(ZEB_PROGRAM_DIR) / program;
+        const std::string path = (fs::path(ZEB_PROGRAM_DIR) / program).string();
         const fs::path outputFile = root / "stdout.txt";
+        std::vector<std::string> all = {path};
+        all.insert(all.end(), arguments.begin(), arguments.end());
+        std::vector<char*> argv;
+        for (std::string& a : all) argv.push_back(a.data());
+        argv.push_back(nullptr);
         std::cout.flush();
         std::fflush(stdout);
-        const int saved = ::dup(1);
-        const int file = ::open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        ::dup2(file, 1);
-        ::close(file);
-        const zebos::ProcessResult result = zebos::runProgram(path, arguments);
-        std::fflush(stdout);
-        ::dup2(saved, 1);
-        ::close(saved);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            const int file = ::open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            ::dup2(file, 1);
+            ::close(file);
+            if (fileSizeLimit != RLIM_INFINITY) {
+                const rlimit limit{fileSizeLimit, fileSizeLimit};
+                ::setrlimit(RLIMIT_FSIZE, &limit);
+                ::signal(SIGXFSZ, SIG_IGN);  // a write beyond the limit fails instead
+            }
+            ::execv(path.c_str(), argv.data());
+            ::_exit(127);
+        }
+        int status = 0;
         ProgramRun r;
-        if (result.outcome == zebos::ProcessResult::Outcome::Exited) r.status = result.exitCode;
+        if (pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status)) r.status = WEXITSTATUS(status);
         r.output = readAll(outputFile);
         return r;
     }
@@ -144,6 +158,71 @@ TEST_F(EconloadProgramTest, ImportFromAGivenFile)
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_TRUE(fs::exists(study / "import.log"));
     EXPECT_NE(readAll(study / "import.log").find("Dam"), std::string::npos) << readAll(study / "import.log");
+}
+
+TEST_F(EconloadProgramTest, AnImportThatFailedOrImportedNothingIsNoSuccess)
+{
+    const fs::path study = makeStudy("Creek");
+    const std::string plans = "Plan_Name\tPlan_Desc\t\r\nDam\tA dry dam\r\n";
+    std::string binary;
+    for (int i = 0; i < 2000; ++i) binary.push_back(static_cast<char>((i * 37 + 11) % 256));
+    const std::string structures =
+        "Struc_Name\tCat_Name\tStream_Name\tOcc_Name\tStation\tBank\tStruc_Val\r\n"
+        "Good\tRes\tMain\tRES1\t10\tLeft\t1000\r\n"
+        "Bad\tRes\tMain\tRES1\t20\tLeft\tnan\r\n";
+    const std::string demo = readAll(fs::path(ZEB_TEST_DATA_DIR).parent_path().parent_path().parent_path() /
+                                     "scripts" / "demo" / "demo-study.txt");
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* line;  // the one line that tells it
+        rlim_t fileSizeLimit = RLIM_INFINITY;
+    };
+    const Case cases[] = {
+        {"empty file", "", "Nothing was imported from "},
+        {"binary file", binary, "Import incomplete: "},
+        {"lines ended by CR alone", "Plan_Name\tPlan_Desc\rDam\tA dry dam\r", "Nothing was imported from "},
+        {"one bad record", structures, "Import incomplete: 1 record(s) refused or not stored, "},
+        // No file may grow past 8 KB, as on a full disk: most of the demo's 90 structures cannot
+        // be written.
+        {"records that cannot be written", demo, "Import incomplete: ", 8192},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(root / "input.txt", std::ios::binary) << c.text;
+        const ProgramRun r =
+            run("econload", {study.string(), "1", (root / "input.txt").string(), "import.log"}, c.fileSizeLimit);
+        EXPECT_NE(r.status, 0) << r.output;
+        EXPECT_NE(r.output.find(c.line), std::string::npos) << r.output;
+        EXPECT_NE(r.output.find("see the log " + (study / "import.log").string()), std::string::npos) << r.output;
+    }
+    // A sound file still imports with success.
+    std::ofstream(root / "input.txt", std::ios::binary) << plans;
+    const ProgramRun sound = run("econload", {study.string(), "1", (root / "input.txt").string()});
+    EXPECT_EQ(sound.status, 0) << sound.output;
+}
+
+TEST_F(EconloadProgramTest, AnExportChoosingNoSectionTakesTheOptionsFileOrFails)
+{
+    // A study the window program never touched chooses no section in its computation options:
+    // the export switches of the options file ("ExportAsciiAll = 1" by default) are taken.
+    const fs::path study = makeStudy("Creek");
+    std::ofstream(root / "plans.txt", std::ios::binary) << "Plan_Name\tPlan_Desc\t\r\nDam\tA dry dam\r\n";
+    ASSERT_EQ(run("econload", {study.string(), "1", (root / "plans.txt").string()}).status, 0);
+    const ProgramRun taken = run("econload", {study.string(), "0", "out.txt", "export.log"});
+    EXPECT_EQ(taken.status, 0) << taken.output;
+    EXPECT_NE(readAll(study / "out.txt").find("Dam"), std::string::npos) << readAll(study / "out.txt");
+    EXPECT_NE(readAll(study / "export.log").find("the export switches of the options file Zeb_SdOptions.txt are taken"),
+              std::string::npos)
+        << readAll(study / "export.log");
+
+    // Switches that choose nothing either: one line, no file, no success.
+    std::ofstream(study / "Zeb_SdOptions.txt", std::ios::binary) << "ExportAsciiAll  =  0\r\n";
+    fs::remove(study / "out.txt");
+    const ProgramRun nothing = run("econload", {study.string(), "0", "out.txt"});
+    EXPECT_NE(nothing.status, 0) << nothing.output;
+    EXPECT_NE(nothing.output.find("Nothing was exported: no section is chosen"), std::string::npos) << nothing.output;
+    EXPECT_FALSE(fs::exists(study / "out.txt"));
 }
 
 } // namespace

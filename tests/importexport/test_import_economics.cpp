@@ -156,7 +156,8 @@ TEST_F(EconomicsImport, UnrecognisedParameterCodeIsToldWithItsLineAndTheRestIsIm
                         fixture.host().texts(RecordingHost::Kind::ImportStatus).end(),
                         " Error, unrecognized parameter code (X) for Occupancy Code (RES2)."),
               fixture.host().texts(RecordingHost::Kind::ImportStatus).end());
-    const UncertainPairedData* table = occupancyType("RES2").getComponentTable(0);
+    const DamageFunction type = occupancyType("RES2");
+    const UncertainPairedData* table = type.getComponentTable(0);
     ASSERT_EQ(table->getNumRows(), 2);
     double x = 0, y = 0;
     table->getRow(1, x, y);

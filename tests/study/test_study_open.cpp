@@ -4,6 +4,7 @@
 
 #include "AggDamgFuncAssignManager.h"
 #include "DamageCategoryList.h"
+#include "DamagedFiles.h"
 #include "DamageReachList.h"
 #include "EadResultAssignManager.h"
 #include "EADResult.h"
@@ -281,6 +282,10 @@ TEST_F(StudyOpenTest, OlderDatabaseWithoutItsConverterIsNotOpened)
     host.setDefaultAnswer(1);
     EXPECT_EQ(openStudy(study), kStatusUnknownDatabaseVersion);
     EXPECT_FALSE(study.mp_planList);
+    // The refusal tells the user what converts it.
+    EXPECT_NE(study.getOpenRefusal().find("run mkstudy on it"), std::string::npos) << study.getOpenRefusal();
+    ASSERT_EQ(host.count(Kind::NoticeOverMain), 1);
+    EXPECT_NE(host.texts(Kind::NoticeOverMain)[0].find("run mkstudy on it"), std::string::npos);
 }
 
 TEST_F(StudyOpenTest, DatabaseBelowVersionEightIsRefusedWithoutAQuestion)
@@ -333,23 +338,76 @@ TEST_F(StudyOpenTest, CurrentStudyOpensWhenTheConverterIsMissing)
     Study study;
     ASSERT_EQ(openStudy(study), 0);
     EXPECT_NE(readAll(studyFolder / "Zeb_Trace.txt").find("dbupgrade did not run"), std::string::npos);
+    // Nothing to convert: the window program shows no notice for the missing converter.
+    EXPECT_EQ(host.count(Kind::Notice), 0);
+    EXPECT_EQ(host.count(Kind::NoticeOverMain), 0);
 }
 
 TEST_F(StudyOpenTest, CurrentStudyWithAnOlderTableLayoutAsksFirst)
 {
     buildStudy();
-    fs::remove(studyFolder / "WspData.dbf");
+    // A profile table of the layout before FU_STAGES.
+    for (const char* extension : {".dbf", ".mdx", ".dbt"}) fs::remove(studyFolder / (std::string("WspData") + extension));
+    const FIELD4INFO oldLayout[] = {{"ID_WSP", 'N', 10, 0, 0}, {"NM_WSP", 'C', 32, 0, 0}, {nullptr, 0, 0, 0, 0}};
+    {
+        Study engine;  // the engine lives while a Study does
+        DATA4* old = d4create(DbfFileManager::getEngineContext(), (studyFolder / "WspData.dbf").c_str(), oldLayout,
+                              nullptr);
+        ASSERT_NE(old, nullptr);
+        d4close(old);
+    }
     Study study;
     host.queueAnswers({0});
     EXPECT_EQ(openStudy(study), kStatusUnknownDatabaseVersion);
     EXPECT_EQ(host.count(Kind::Caution), 1);
     EXPECT_EQ(upgradeRuns(), 0);
 
-    // Answered yes but no converter: not opened as it stands.
+    // Answered yes but no converter: not opened as it stands, and the user is told what converts it.
     fs::remove(bin / kUpgradeProgramName);
     Study again;
     host.queueAnswers({1});
     EXPECT_EQ(openStudy(again), kStatusUnknownDatabaseVersion);
+    EXPECT_NE(again.getOpenRefusal().find("run mkstudy on it"), std::string::npos) << again.getOpenRefusal();
+}
+
+TEST_F(StudyOpenTest, DamagedTableIsNoOlderLayout)
+{
+    // A profile table that does not open is not taken for one of an older layout (no question,
+    // no conversion): the study opens without it and names it.
+    buildStudy();
+    std::ofstream(studyFolder / "WspData.dbf", std::ios::binary | std::ios::trunc) << "";
+    clearDamagedFiles();
+    Study study;
+    EXPECT_EQ(openStudy(study), 0);
+    EXPECT_EQ(host.count(Kind::Caution), 0);
+    ASSERT_EQ(study.getTablesNotOpened().size(), 1u);
+    ASSERT_EQ(damagedFileMessages().size(), 1u);
+    EXPECT_NE(damagedFileMessages()[0].find("WspData"), std::string::npos) << damagedFileMessages()[0];
+}
+
+TEST_F(StudyOpenTest, StudyWhoseParametersCannotBeReadDoesNotOpen)
+{
+    // Opened without its parameters the study would be read with another discount rate and
+    // period than it holds.
+    buildStudy();
+    std::ofstream(studyFolder / "study.dbf", std::ios::binary | std::ios::trunc) << "";
+    Study study;
+    EXPECT_EQ(openStudy(study), kStatusFileNotOpened);
+    bool named = false;
+    for (const std::string& notice : host.texts(Kind::Notice)) named = named || notice.find("study.dbf") != std::string::npos;
+    EXPECT_TRUE(named);
+}
+
+TEST_F(StudyOpenTest, ProgramWithNothingToWorkOnCreatesNoStudy)
+{
+    Study study;
+    study.setCreateWhenMissing(false);
+    host.setDefaultAnswer(1);
+    EXPECT_EQ(openStudy(study), kStatusFileNotCreated);
+    EXPECT_EQ(host.count(Kind::Caution), 0) << "nothing is asked";
+    EXPECT_FALSE(fs::exists(studyFolder));
+    EXPECT_FALSE(fs::exists(sty));
+    EXPECT_TRUE(runs().empty());
 }
 
 TEST_F(StudyOpenTest, StudyWithoutTheWithoutPlanOpensWithFifty)

@@ -171,7 +171,7 @@ struct Refusal {
 TEST_F(MkstudyProgramTest, RefusedNamesCreateNothing)
 {
     const std::vector<Refusal> refusals = {
-        {"65 characters", std::string(65, 'n'), 30, "A character string is too long for the field length."},
+        {"512 characters", std::string(512, 'n'), 30, "A character string is too long for the field length."},
         {"empty", "", 35, "Invalid directory or pathname."},
         {"the root", "/", 35, "Invalid directory or pathname."},
         {"parent", "..", 35, "Invalid directory or pathname."},

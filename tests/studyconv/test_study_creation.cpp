@@ -65,8 +65,11 @@ TEST(StudyPaths, NameAndWorkingFolderGiveTheStudyFolderAndStudyFile)
         EXPECT_EQ(sty, c.sty) << c.name;
     }
     std::string folder, sty;
-    EXPECT_EQ(formStudyPaths(std::string(64, 'n'), "/work", folder, sty), 0);
-    EXPECT_EQ(formStudyPaths(std::string(65, 'n'), "/work", folder, sty), kStatusTextTooLong);
+    // A whole path of 70 characters, as the window program hands over, is taken.
+    const std::string deep = "/home/user/Documents/Flood studies/2026/Bear Creek feasibility/BearCrk";
+    EXPECT_EQ(formStudyPaths(deep, "/work", folder, sty), 0);
+    EXPECT_EQ(folder, deep);
+    EXPECT_EQ(formStudyPaths(std::string(512, 'n'), "/work", folder, sty), kStatusTextTooLong);
     EXPECT_EQ(lastStatusCode, kStatusTextTooLong);
     // 511 characters pass; the ".sty" path of one more is refused.
     const std::string working507 = "/" + std::string(502, 'w');  // with "/Rio": 507, ".sty": 511

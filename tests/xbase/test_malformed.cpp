@@ -82,31 +82,42 @@ TEST_F(MalformedTest, EachBadFileGivesItsFailureCode) {
     EXPECT_EQ(openCode(), 0);
 }
 
-TEST_F(MalformedTest, BadMemoPointersReadAsEmptyWithAFailureCode) {
-    struct Case { const char* pointer; size_t lengthAt; uint32_t length; };
+TEST_F(MalformedTest, MemosOutsideTheMemoFileFailTheReadNeverAnEmptyMemo) {
+    // Records 1 to 3 point at blocks 1 to 3, one block each.
+    struct Case { const char* what; const char* pointer; std::function<void(std::vector<unsigned char>&)> damage; };
     const Case cases[] = {
-        {"      9999", 0, 0},          // past the end of the memo file
-        {"         1", 512 + 4, 0x7FFFFFFF},  // a length beyond the file
-        {"         1", 512 + 4, 3},    // a length shorter than its own header
+        {"block past the end of the memo file", "      9999", [](auto&) {}},
+        {"length beyond the file", "         1", [](auto& m) { const uint32_t n = 0x7FFFFFFF; std::memcpy(&m[512 + 4], &n, 4); }},
+        {"length shorter than its own header", "         1", [](auto& m) { const uint32_t n = 3; std::memcpy(&m[512 + 4], &n, 4); }},
+        {"memo file cut inside the memo", "         3", [](auto& m) { m.resize(3 * 512 + 12); }},
+        {"memo file cut before the memo", "         3", [](auto& m) { m.resize(3 * 512); }},
+        {"block that starts no memo", "         1", [](auto& m) { std::memcpy(&m[512], "junk", 4); }},
     };
     const size_t headerLen = 32 + 3 * 32 + 1, memoAt = 1 + 10 + 10;
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.pointer);
+        SCOPED_TRACE(c.what);
         auto f = dbf_;
         std::memcpy(&f[headerLen + memoAt], c.pointer, 10);
         auto m = dbt_;
-        if (c.lengthAt) std::memcpy(&m[c.lengthAt], &c.length, 4);
+        c.damage(m);
         writeFile("T.dbf", f);
         writeFile("T.dbt", m);
         DATA4* d = d4open(&code_, path("T.dbf").c_str());
         ASSERT_NE(d, nullptr);
         code_.errorCode = 0;
-        EXPECT_STREQ(f4memoStr(d4field(d, "NOTES")), "");
-        EXPECT_EQ(f4memoLen(d4field(d, "NOTES")), 0u);
+        FIELD4* notes = d4field(d, "NOTES");
+        EXPECT_EQ(f4memoPtr(notes), nullptr);
         EXPECT_EQ(code_.errorCode, e4memo);
+        EXPECT_EQ(f4memoLen(notes), 0u);
+        code_.errorCode = 0;
+        EXPECT_EQ(f4memoPtr(notes), nullptr) << "a second read fails again";
+        EXPECT_EQ(code_.errorCode, e4memo);
+        // Compressing the memo file does not turn the memo into an empty one.
+        EXPECT_EQ(d4memoCompress(d), e4memo);
         ASSERT_EQ(d4go(d, 2), 0);  // the other records are unharmed
         EXPECT_STREQ(f4memoStr(d4field(d, "NOTES")), "memo text");
         d4close(d);
+        EXPECT_EQ(readFile("T.dbt"), m) << "the memo file is left as it was";
     }
 }
 

@@ -67,7 +67,7 @@ protected:
         start();
         f4assign(d4field(d, "NAME"), "Caf\xE9");  // one byte of the Windows code page
         f4assignLong(d4field(d, "ID"), 0);
-        f4assignDouble(d4field(d, "COUNT"), 1000);  // too wide: asterisks
+        f4assignDouble(d4field(d, "COUNT"), -901);  // the unset marker, too wide: asterisks
         f4memoAssign(d4field(d, "NOTES"), std::string(700, 'x').c_str());
         ASSERT_EQ(d4append(d), 0);
         ASSERT_EQ(d4close(d), 0);

@@ -2,6 +2,8 @@
 #include "XbaseFixture.h"
 
 #include <cstring>
+#include <limits>
+#include <string>
 
 namespace {
 
@@ -72,36 +74,51 @@ TEST_F(TableTest, CreatesReopensAndReadsEveryFieldType) {
     EXPECT_EQ(d4close(d), 0);
 }
 
-TEST_F(TableTest, NumbersAreRightAlignedAndTooWideBecomesAsterisks) {
+TEST_F(TableTest, NumbersAreRightAlignedAndOnlyTheUnsetMarkerBecomesAsterisks) {
     DATA4* d = create();
     ASSERT_NE(d, nullptr);
     ASSERT_EQ(d4appendStart(d, 0), 0);
-    FIELD4* count = d4field(d, "COUNT");  // N(4,1)
-    FIELD4* value = d4field(d, "VALUE");  // F(10,3)
-    struct Row { double v; const char* countText; double countBack; const char* valueText; };
-    const Row rows[] = {
-        {1, " 1.0", 1, "     1.000"},
-        {99.94, "99.9", 99.9, "    99.940"},
-        {99.96, "****", 0, "    99.960"},      // rounds to 100.0: five characters
-        {-9.9, "-9.9", -9.9, "    -9.900"},
-        {-10, "****", 0, "   -10.000"},
-        {123456.7891, "****", 0, "123456.789"},
-        {1234567.5, "****", 0, "**********"},
-        {-0.0001, " 0.0", 0, "     0.000"},     // no "-0.0"
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    // A value that does not fit, or is not finite, is refused and the field keeps what it held;
+    // the unset marker -901 is written as asterisks where it does not fit and reads back as -901.
+    struct Case { const char* field; double v; int rc; const char* text; double back; };
+    const Case cases[] = {
+        {"COUNT", 1, 0, " 1.0", 1},              // N(4,1)
+        {"COUNT", 99.94, 0, "99.9", 99.9},
+        {"COUNT", -0.0001, 0, " 0.0", 0},       // no "-0.0"
+        {"COUNT", 99.96, e4overflow, " 0.0", 0}, // rounds to 100.0: five characters
+        {"COUNT", -10, e4overflow, " 0.0", 0},
+        {"COUNT", nan, e4overflow, " 0.0", 0},
+        {"COUNT", inf, e4overflow, " 0.0", 0},
+        {"COUNT", -inf, e4overflow, " 0.0", 0},
+        {"COUNT", -901, 0, "****", -901},
+        {"COUNT", -901.004, 0, "****", -901},
+        {"VALUE", 123456.7891, 0, "123456.789", 123456.789},  // F(10,3)
+        {"VALUE", 1234567.5, e4overflow, "123456.789", 123456.789},
+        {"VALUE", 1e12, e4overflow, "123456.789", 123456.789},
+        {"VALUE", -901, 0, "  -901.000", -901},
+        {"VALUE", nan, e4overflow, "  -901.000", -901},
+        {"ID", 1234567890, 0, "1234567890", 1234567890},     // N(10,0)
+        {"ID", 12345678901, e4overflow, "1234567890", 1234567890},
+        {"ID", -inf, e4overflow, "1234567890", 1234567890},
     };
-    for (const Row& r : rows) {
-        SCOPED_TRACE(r.v);
-        f4assignDouble(count, r.v);
-        f4assignDouble(value, r.v);
-        EXPECT_STREQ(f4str(count), r.countText);
-        EXPECT_DOUBLE_EQ(f4double(count), r.countBack);
-        EXPECT_STREQ(f4str(value), r.valueText);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + std::to_string(c.v));
+        FIELD4* f = d4field(d, c.field);
+        EXPECT_EQ(f4numberFits(f, c.v), c.rc == 0 ? 1 : 0);
+        EXPECT_EQ(f4assignDouble(f, c.v), c.rc);
+        EXPECT_STREQ(f4str(f), c.text);
+        EXPECT_DOUBLE_EQ(f4double(f), c.back);
     }
-    f4assignLong(d4field(d, "ID"), 1234567890L);
-    EXPECT_STREQ(f4str(d4field(d, "ID")), "1234567890");
-    f4assignLong(d4field(d, "ID"), 12345678901L);
-    EXPECT_STREQ(f4str(d4field(d, "ID")), "**********");
-    EXPECT_EQ(f4long(d4field(d, "ID")), 0);
+    EXPECT_EQ(f4assignLong(d4field(d, "ID"), 12345678901L), e4overflow);
+    EXPECT_EQ(f4long(d4field(d, "COUNT")), -901);
+    // Number texts that name no finite number are refused too; blanks read as 0.
+    for (const char* text : {"nan", "inf", "-inf", "1e309"}) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(f4assign(d4field(d, "VALUE"), text), e4overflow);
+        EXPECT_STREQ(f4str(d4field(d, "VALUE")), "  -901.000");
+    }
     f4assign(d4field(d, "ID"), "42");
     EXPECT_STREQ(f4str(d4field(d, "ID")), "        42");
     f4assignLong(d4field(d, "FLAG"), 0);
@@ -109,6 +126,14 @@ TEST_F(TableTest, NumbersAreRightAlignedAndTooWideBecomesAsterisks) {
     f4assign(d4field(d, "NAME"), "A name longer than twelve");
     EXPECT_STREQ(f4str(d4field(d, "NAME")), "A name longe");
     EXPECT_EQ(d4append(d), 0);
+    d4close(d);
+
+    // The asterisks are stored as such and read back as the unset marker.
+    d = d4open(&code_, path("Plan.dbf").c_str());
+    ASSERT_NE(d, nullptr);
+    ASSERT_EQ(d4top(d), 0);
+    EXPECT_STREQ(f4str(d4field(d, "COUNT")), "****");
+    EXPECT_DOUBLE_EQ(f4double(d4field(d, "COUNT")), -901.0);
     d4close(d);
 }
 

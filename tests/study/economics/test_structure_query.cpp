@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <limits>
 
 namespace {
 
@@ -168,6 +170,44 @@ TEST_F(StructureInventoryTest, BothWritePathsStoreLogicalLettersAndReadBack)
     EXPECT_EQ(back.getCalculatedReachId(), reach);
     for (int i = 0; i < 7; ++i) EXPECT_EQ(back.autoFlags[static_cast<std::size_t>(i)], expected[i]);
     EXPECT_EQ(structures->readStructureAt(9999, back), kStatusNoCurrentRecord);
+}
+
+TEST_F(StructureInventoryTest, BothWritePathsRefuseNumbersTheirFieldsCannotHold)
+{
+    // A first-floor stage of 13 characters for its field of 10, and a value that is not finite:
+    // refused whole by both paths, nothing of the structure stored.
+    struct Case {
+        const char* what;
+        std::function<void(Structure&)> set;
+    };
+    const Case cases[] = {
+        {"first floor 123456789.123", [](Structure& s) { s.setElevationRaw(Structure::kFirstFloor, 123456789.123); }},
+        {"structure value 1e12", [](Structure& s) { s.setValueRaw(Structure::kStructureValue, 1e12); }},
+        {"content value NaN",
+         [](Structure& s) { s.setValueRaw(Structure::kContentValue, std::numeric_limits<double>::quiet_NaN()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Structure handle = makeStructure("Handle", creek, res, 1, north);
+        c.set(handle);
+        EXPECT_EQ(structures->appendRecord(handle), kStatusInvalidArgument);
+        Structure fields = makeStructure("Fields", creek, res, 1, north);
+        c.set(fields);
+        EXPECT_EQ(structures->addStructure(fields), kStatusInvalidArgument);
+        EXPECT_EQ(structures->countRecords(), 0);
+    }
+
+    // A structure without a bank stores the unset marker, which reads back as no bank (the
+    // one-character field once read it as the left bank).
+    Structure noBank = makeStructure("No bank", creek, res, 1, north);
+    noBank.setBankRaw(-1);
+    ASSERT_EQ(structures->appendRecord(noBank), 0);
+    int recordNo = -1;
+    ASSERT_EQ(structures->findRecordById(noBank.getId(), recordNo), 0);
+    Structure back;
+    ASSERT_EQ(structures->readStructureAt(recordNo, back), 0);
+    EXPECT_LT(back.getBank(), 0);
+    EXPECT_EQ(back.validate(), kStatusRecordIncomplete);
 }
 
 TEST_F(StructureInventoryTest, ChangesMarkTheAggregatedFunctionsOfAssignedPlansAndYears)

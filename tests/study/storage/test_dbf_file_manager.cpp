@@ -3,11 +3,15 @@
 
 #include "DbfFileGeneric.h"
 #include "FileNameManager.h"
+#include "HostServices.h"
+#include "RecordingHost.h"
 #include "StatusCodes.h"
 #include "dbf_table_check.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -344,6 +348,59 @@ TEST_F(DbfFileManagerTest, RowsWrittenReadBackAndOpenInDbfread)
         "3|'Muddy Creek at Main'|14.75|2500.0|True|'rated 1998'|'1\\t 2\\r\\n3\\t 4'|4|0|-901.0|0|''|''",
     };
     EXPECT_EQ(rows, expected);
+}
+
+TEST_F(DbfFileManagerTest, ValuesTheTableCannotHoldAreRefusedAndTheRecordIsLeftWhole)
+{
+    RecordingHost host;
+    ScopedHost scoped(host);
+    auto table = createGauges();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* field;
+        std::function<void(GaugeTable&)> set;
+    };
+    const Case cases[] = {
+        {"STATION", [](GaugeTable& t) { t.getField(t.station)->setDouble(1e12); }},  // 17 characters of 12
+        {"FLOW", [&](GaugeTable& t) { t.getField(t.flow)->setDouble(nan); }},
+        {"FLOW", [&](GaugeTable& t) { t.getField(t.flow)->setDouble(-inf); }},
+        {"NUM_ROWS", [](GaugeTable& t) { t.getField(t.findFieldByDescription("NUMBER OF ROWS"))->setInt(123456); }},
+        {"CURVE", [&](GaugeTable& t) {
+             const double grid[] = {1, nan, 3, 4};
+             t.getField(t.curve)->setGridByRows(grid, 2, 2);
+         }},
+        {"CURVE", [](GaugeTable& t) {
+             const double grid[] = {1, 2, 1e39, 4};  // beyond the single precision the computations take
+             t.getField(t.curve)->setGridByRows(grid, 2, 2);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        host.clear();
+        // Appended: refused, nothing added.
+        table->resetFieldValues();
+        table->getField(table->id)->setInt(9);
+        table->getField(table->name)->setText("Refused");
+        c.set(*table);
+        EXPECT_EQ(table->writeRecord(1), kStatusInvalidArgument);
+        EXPECT_EQ(table->countRecords(), 3);
+        ASSERT_EQ(host.count(RecordingHost::Kind::Notice), 1);
+        EXPECT_NE(host.texts(RecordingHost::Kind::Notice)[0].find(std::string("the field ") + c.field),
+                  std::string::npos)
+            << host.texts(RecordingHost::Kind::Notice)[0];
+        // Rewritten: refused, the stored record unchanged.
+        ASSERT_EQ(table->positionAt(2), 0);
+        table->readRecord();
+        table->getField(table->name)->setText("Renamed");
+        c.set(*table);
+        EXPECT_EQ(table->writeRecord(0), kStatusInvalidArgument);
+        ASSERT_EQ(table->positionAt(2), 0);
+        table->readRecord();
+        EXPECT_EQ(table->getField(table->name)->getText().substr(0, 8), "Bear Run");
+        EXPECT_DOUBLE_EQ(table->getField(table->flow)->getDouble(), 10.0);
+        EXPECT_EQ(table->getField(table->curve)->getRows(), 2);
+    }
 }
 
 TEST_F(DbfFileManagerTest, DeletePacksAtOnce)

@@ -1,0 +1,81 @@
+#include "FreqFuncPlotDialog.h"
+
+#include "HydrologyTexts.h"
+
+#include "HostWindows.h"
+
+#include "KitFailure.h"
+#include "NormalProbability.h"
+#include "Notices.h"
+#include "Plot.h"
+
+#include "FrequencyCurve.h"
+
+void FreqFuncPlotDialog::LoadInit(QWidget* form)
+{
+    PlotDialog::LoadInit(form);
+    m_function.reset();
+}
+
+void FreqFuncPlotDialog::SetFunction(const FrequencyFunction& function)
+{
+    m_function = std::make_unique<FrequencyFunction>(function);
+}
+
+void FreqFuncPlotDialog::Open()
+{
+    if (!m_function) {
+        kit::beep();
+        DeferDelete();
+        return;
+    }
+    FrequencyFunction& function = *m_function;
+    const bool analytical = function.getFunctionType() == FrequencyFunction::kAnalytical;
+    const bool discharge = analytical || function.getDataType() == FrequencyFunction::kDischarge;
+    replaceFunctionPlaceholders(FindItem("Header"), function, true, discharge);
+
+    graph::PlotData& data = GetData();
+    applyPlotSetup(data, analytical ? "FreqFuncPlot" : "FreqFuncPlotGraphical");
+    data.SetSetting("YTitle", titleWithUnits(data.Setting("YTitle"), discharge));
+    data.SetXLabels(graph::normalProbabilityLabels());
+
+    data.x().clear();
+    data.ClearSeries();
+    int rows = 0;
+    std::array<const double*, 6> columns{};
+    if (computeFrequencyCurve(function, rows, columns)) {
+        std::vector<double> curve, first, last;
+        for (int i = 0; i < rows; ++i) {
+            // Values go to the graph in single precision, as the graph kit takes them.
+            data.x().push_back(static_cast<float>(graph::upperTailNormalDeviate(columns[0][i])));
+            curve.push_back(static_cast<float>(columns[1][i]));
+            first.push_back(static_cast<float>(columns[2][i]));
+            last.push_back(static_cast<float>(columns[5][i]));
+        }
+        data.AddSeries("Computed curve", std::move(curve));
+        data.AddSeries(analytical ? "95% confidence limit" : "-2 SD", std::move(first));
+        data.AddSeries(analytical ? "5% confidence limit" : "+2 SD", std::move(last));
+    }
+    data.SetLogY(discharge);
+    if (graph::Plot* plot = GetPlot()) {
+        plot->SetData(data);
+        plot->setBackgroundBrush(palette().window());
+        plot->chart()->setBackgroundBrush(palette().window());
+    }
+    PlotDialog::Open();
+}
+
+void openFrequencyPlot(const FrequencyFunction& function, kit::Window* over)
+{
+    try {
+        auto* plot = qobject_cast<FreqFuncPlotDialog*>(kit::loadWindow("FreqFuncPlot"));
+        if (!plot) return;
+        plot->SetFunction(function);
+        plot->SetLeader(over);
+        plot->PlaceOver(over);
+        plot->Open();
+        plot->raise();
+    } catch (const kit::Failure& failure) {
+        showMessageBox(over, "ZEB Error", QString::fromStdString(failure.what()));
+    }
+}

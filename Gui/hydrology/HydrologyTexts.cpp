@@ -1,0 +1,109 @@
+#include "HydrologyTexts.h"
+
+#include "HostWindows.h"
+#include "Messages.h"
+#include "ReportFilling.h"
+#include "ResultWindowBases.h"
+#include "Table.h"
+
+#include "KitFailure.h"
+#include "Notices.h"
+#include "NumberFormat.h"
+#include "Plot.h"
+#include "Resources.h"
+
+#include "FrequencyFunction.h"
+#include "StatusCodes.h"
+#include "Study.h"
+#include "StudyParameters.h"
+#include "UnsetValue.h"
+
+#include <QJsonObject>
+
+namespace {
+
+bool studyIsEnglish()
+{
+    Study* study = getStudy();
+    return study && study->mp_studyParameters && study->mp_studyParameters->getSystemUnits() == 1;
+}
+
+} // namespace
+
+QString dischargeUnitText() { return messageText(studyIsEnglish() ? "EnglishQ" : "OtherQ"); }
+
+QString unitTextOf(bool discharge) { return discharge ? dischargeUnitText() : distanceUnitsText(); }
+
+QString quantityWordOf(bool discharge) { return messageText(discharge ? "DischargeWord" : "StageWord"); }
+
+QString replaceFirst(QString text, const QString& placeholder, const QString& replacement)
+{
+    const int at = text.indexOf(placeholder);
+    if (at >= 0) text.replace(at, placeholder.size(), replacement);
+    return text;
+}
+
+QString titleWithUnits(const QString& title, bool discharge)
+{
+    return replaceFirst(replaceFirst(title, "%Units%", unitTextOf(discharge)), "%Stage%", quantityWordOf(discharge));
+}
+
+void beepAndTell(QWidget* over, const QString& text)
+{
+    kit::beep();
+    askUser(over, text, 0, 0);
+}
+
+QString statusCodeMessage(int code)
+{
+    const std::string_view text = statusCodeText(code);
+    return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
+}
+
+QString printedOrEmpty(const char* format, double value)
+{
+    if (isMissing(value)) return {};
+    return QString::asprintf(format, value);
+}
+
+QString formattedNumber(const QString& formatName, double value)
+{
+    try {
+        return kit::NumberFormat::fromResource(formatName).format(value);
+    } catch (const kit::Failure&) {
+        return QString::number(value, 'f', 2);
+    }
+}
+
+void applyPlotSetup(graph::PlotData& data, const QString& entry)
+{
+    if (!kit::hasDictionary("PlotSetup")) return;
+    const QJsonObject settings = kit::dictionary("PlotSetup").value(entry).toObject();
+    for (auto it = settings.begin(); it != settings.end(); ++it)
+        if (it.value().isString()) data.SetSetting(it.key(), it.value().toString());
+}
+
+void setTextEditorColumn(Table& table, int column, const QString& formatMessage)
+{
+    TableTextEditor* editor = newTableTextEditor(table);
+    editor->SetFilterSpec(messageText(formatMessage));
+    table.SetColumnEditor(column, editor);
+    table.SetColumnReadOnly(column, 0);
+}
+
+double cellNumber(const Table& table, int row, int column)
+{
+    double value = kUnsetValue;
+    if (row >= table.GetRowCount() || !kit::readNumber(table.GetCellText(row, column), value)) return kUnsetValue;
+    return value;
+}
+
+void replaceFunctionPlaceholders(QWidget* header, const FrequencyFunction& function, bool replaceType, bool discharge)
+{
+    replaceHeaderText(header, "%StudyTitle%", studyTitleText());
+    replaceHeaderText(header, "%FreqFuncName%", QString::fromStdString(function.getName()));
+    if (replaceType)
+        replaceHeaderText(header, "%FreqFuncType%",
+                          function.getFunctionType() == FrequencyFunction::kAnalytical ? "Analytical" : "Graphical");
+    replaceHeaderText(header, "%Stage%", discharge ? "Discharge" : "Stage");
+}

@@ -1,0 +1,42 @@
+#pragma once
+// The texts the hydrology windows put into their titles, headers and cells: the unit texts of the
+// open study's system of units, the quantity words, placeholder replacement, numbers printed as
+// the windows print them (unset values as empty cells), and the graph settings of "PlotSetup".
+
+#include <QString>
+
+namespace graph {
+class PlotData;
+}
+class FrequencyFunction;
+class QWidget;
+class Table;
+
+// The open study's discharge unit text: "EnglishQ" / "OtherQ" (English when the study's system of
+// units is 1); the distance unit text is distanceUnitsText of the study windows.
+QString dischargeUnitText();
+// Discharge (true) or stage: its unit text, and its word ("DischargeWord" / "StageWord").
+QString unitTextOf(bool discharge);
+QString quantityWordOf(bool discharge);
+// The text with the first occurrence of the placeholder replaced (nothing when it is not there).
+QString replaceFirst(QString text, const QString& placeholder, const QString& replacement);
+// A title with "%Units%" and then "%Stage%" replaced by the unit text and the word.
+QString titleWithUnits(const QString& title, bool discharge);
+// The beep, then the text in a notice with OK alone over the window: how the editors refuse.
+void beepAndTell(QWidget* over, const QString& text);
+// The text of a status code of the study model.
+QString statusCodeMessage(int code);
+// A number with a printf format ("%.3f"), empty when it is unset (-901).
+QString printedOrEmpty(const char* format, double value);
+// A number in a format of "NumberFormats" ("10", "10.2", "10.3").
+QString formattedNumber(const QString& formatName, double value);
+// The entry of "PlotSetup" as settings of the graph data ("XTitle", "YTitle" ...).
+void applyPlotSetup(graph::PlotData& data, const QString& entry);
+// Makes the column of an input table editable through a text cell editor whose input format is
+// the text of the message (a filter spec such as "WSPEC10.2").
+void setTextEditorColumn(Table& table, int column, const QString& formatMessage);
+// A table cell read as a number: -901 when it is empty or not a number.
+double cellNumber(const Table& table, int row, int column);
+// The placeholders of a frequency function's header: "%StudyTitle%", "%FreqFuncName%", then
+// "%FreqFuncType%" (unless kept) and "%Stage%" ("Discharge" or "Stage"), each replaced once.
+void replaceFunctionPlaceholders(QWidget* header, const FrequencyFunction& function, bool replaceType, bool discharge);

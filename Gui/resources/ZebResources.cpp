@@ -1,0 +1,5 @@
+#include "ZebResources.h"
+
+#include "Resources.h"
+
+void useZebResources() { kit::setResourceRoot(":/zeb"); }

@@ -1,0 +1,129 @@
+#include "EquivalAnnualDamgDialog.h"
+
+#include "ComputationWindows.h"
+#include "PlanYearTable.h"
+
+#include "Table.h"
+#include "TableEditors.h"
+#include "TableViews.h"
+#include "TextItem.h"
+
+#include "HostWindows.h"
+#include "Notices.h"
+#include "NumberFormat.h"
+
+#include "EADAnalysis.h"
+#include "EquivalentResultsStorage.h"
+#include "ListWalk.h"
+#include "Plan.h"
+#include "PlanList.h"
+#include "StatusCodes.h"
+#include "Study.h"
+#include "StudyParameters.h"
+#include "TextUtil.h"
+#include "UnsetValue.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+constexpr int kDefaultProjectLife = 50;
+constexpr double kDefaultDiscountRate = 4.0;
+
+} // namespace
+
+void EquivalAnnualDamgDialog::LoadInit(QWidget* form)
+{
+    Dialog::LoadInit(form);
+    const ComputationTable bound =
+        bindComputationTable(*this, "EquivAnnualDamage", {}, true, kDescription, [this] { return ComputeCmd(); });
+    m_table = bound.table;
+    m_selection = bound.selection;
+    m_descriptionWidth = bound.description;
+    m_table->GetCellView()->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_projectLife = TextItem::FromTag(this, "ProjectLife");
+    m_discountRate = TextItem::FromTag(this, "DiscountRate");
+}
+
+void EquivalAnnualDamgDialog::Open()
+{
+    if (Study* study = getStudy(); study && study->mp_studyParameters) {
+        const int life = study->mp_studyParameters->getProjectLife();
+        const double rate = study->mp_studyParameters->getDiscountRate();
+        m_projectLife->setText(QString::asprintf("%ld", static_cast<long>(life == 0 ? kDefaultProjectLife : life)));
+        m_discountRate->setText(QString::asprintf("%.3lf", isMissing(rate) ? kDefaultDiscountRate : rate));
+    }
+    fillTable();
+    Dialog::Open();
+    m_descriptionWidth->Apply();
+}
+
+void EquivalAnnualDamgDialog::fillTable()
+{
+    m_table->GetCellView()->clearSelection();
+    m_table->SetRowCount(0);
+    Study* study = getStudy();
+    if (!study || !study->mp_planList) return;
+    PlanList& planList = *study->mp_planList;
+    planList.savePosition();
+    planList.setOrder(DbfFileZbDataManager::kOrderNameSort);
+    const std::vector<Plan> plans = readAllEntries<Plan>(planList);
+    planList.restorePosition();
+    const std::vector<DamageReach> reaches = readEveryReach(*study);
+    EquivalentResultsStorage* results = study->mp_equivalentResults.get();
+    m_table->SetRowCount(static_cast<int>(plans.size()));
+    int row = 0;
+    for (const Plan& plan : plans) {
+        m_table->SetCellText(row, kPlan, QString::fromStdString(trimmedTrailingBlanks(plan.getName())));
+        m_table->SetCellText(row, kDescription, QString::fromStdString(trimmedTrailingBlanks(plan.getDescription())));
+        std::string date;
+        bool done = true;
+        for (const DamageReach& reach : reaches) {
+            if (!results || results->isInvalid(plan.getId(), reach.getId())) {
+                done = false;
+                continue;
+            }
+            results->getResultDate(plan.getId(), reach.getId(), date);
+            if (results->isOutOfDate(plan.getId(), reach.getId())) done = false;
+        }
+        m_table->SetCellText(row, kDone, checkText(done));
+        m_table->SetCellText(row, kDate, done ? QString::fromStdString(date) : QString(""));
+        ++row;
+    }
+}
+
+int EquivalAnnualDamgDialog::ComputeCmd()
+{
+    if (!m_selection->AnySelected()) return 1;
+    int life = 0;
+    double rate = 0;
+    if (!kit::readInteger(m_projectLife->text(), life) || !kit::readNumber(m_discountRate->text(), rate) ||
+        life == static_cast<int>(kUnsetValue) || rate == kUnsetValue) {
+        kit::beep();
+        return 1;
+    }
+    Study* study = getStudy();
+    if (!study || !study->mp_studyParameters) return 1;
+
+    SetCommandState("ComputeCmd", false);
+    ComputationInputBlock block;
+    for (int row : m_selection->SelectedRows()) {
+        auto analysis = std::make_unique<EADAnalysis>();
+        QCoreApplication::processEvents();
+        const std::string plan = m_table->FindCellText(row, kPlan).toStdString();
+        study->mp_studyParameters->setProjectLife(life);
+        study->mp_studyParameters->setDiscountRate(rate);
+        const int code = analysis->calculateEquivalents(plan);
+        m_selection->UnselectRow(row);
+        if (code == 0) {
+            m_table->SetCellText(row, kDone, checkText(true));
+            m_table->SetCellText(row, kDate, normalFormatNow());
+        } else {
+            kit::beep();
+            const std::string_view text = statusCodeText(code);
+            showMessageBox(this, "zeb Error", QString::fromUtf8(text.data(), static_cast<int>(text.size())));
+        }
+    }
+    m_selection->Apply();
+    return 1;
+}

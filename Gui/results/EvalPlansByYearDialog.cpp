@@ -1,0 +1,214 @@
+#include "EvalPlansByYearDialog.h"
+
+#include "PlanYearTable.h"
+
+#include "Table.h"
+#include "TableEditors.h"
+#include "TableViews.h"
+#include "TextItem.h"
+
+#include "KitFailure.h"
+#include "Messages.h"
+#include "Notices.h"
+#include "NumberFormat.h"
+
+#include "EADAnalysis.h"
+#include "EADResult.h"
+#include "EadResultAssignManager.h"
+#include "EadResultData.h"
+#include "StatusCodes.h"
+#include "Study.h"
+#include "UnsetValue.h"
+#include "xbase.h"
+
+#include <QCoreApplication>
+#include <QLineEdit>
+
+namespace {
+
+constexpr const char* kStatusTag = "EADStatus";
+constexpr int kStatusTextLength = 127;
+
+// Kept once per program run, destroyed with the computation window.
+QPointer<EADStatusDialog> g_status;
+
+QString toQt(const std::string& text) { return QString::fromStdString(text); }
+
+// A number of an entry, the unset value when it does not read.
+double numberOrUnset(const TextItem* item)
+{
+    double value = 0;
+    return item && kit::readNumber(item->text(), value) ? value : kUnsetValue;
+}
+
+} // namespace
+
+// ---- The status window -------------------------------------------------------------------------
+
+EADStatusDialog::~EADStatusDialog()
+{
+    if (eadlib::simulationProgressWindow() == this) eadlib::setSimulationProgressWindow(nullptr);
+}
+
+void EADStatusDialog::LoadInit(QWidget* form)
+{
+    ComputationStatusDialog::LoadInit(form);
+    m_percent = FindItem<QLineEdit>("Percent");
+}
+
+void EADStatusDialog::Open()
+{
+    if (m_percent) m_percent->setText(" ");
+    ComputationStatusDialog::Open();
+}
+
+void EADStatusDialog::SetPercent(float percent)
+{
+    if (m_percent) m_percent->setText(QString::asprintf("%.0f", static_cast<double>(percent)));
+}
+
+void EADStatusDialog::progressLine(std::string_view text) { showStatusMessage(std::string(text).c_str()); }
+
+void EADStatusDialog::appendMessage(const std::string& text) { AppendText(QString::fromStdString(text)); }
+
+void EADStatusDialog::setPercentText(const std::string& text)
+{
+    if (m_percent) m_percent->setText(QString::fromStdString(text));
+}
+
+void EADStatusDialog::refresh()
+{
+    if (isVisible()) repaint();
+}
+
+void EADStatusDialog::processPendingEvents() { QCoreApplication::processEvents(); }
+
+void showStatusMessage(const char* text)
+{
+    if (!g_status || !text) return;
+    g_status->AppendText(QString::fromUtf8(text).left(kStatusTextLength));
+    g_status->Redraw();
+}
+
+// ---- The window --------------------------------------------------------------------------------
+
+EvalPlansByYearDialog::~EvalPlansByYearDialog() { delete g_status.data(); }
+
+EADStatusDialog* EvalPlansByYearDialog::StatusWindow() { return g_status; }
+
+void EvalPlansByYearDialog::LoadInit(QWidget* form)
+{
+    Dialog::LoadInit(form);
+    if (QWidget* container = FindItem("Container")) {
+        m_chance = TextItem::FromTag(container, "Chance");
+        m_residual = TextItem::FromTag(container, "Residual");
+    }
+    const ComputationTable bound =
+        bindComputationTable(*this, "EvalPlansByYear", {kUncertainty}, false, kDescription, [this] { return ComputeCmd(); });
+    m_table = bound.table;
+    m_selection = bound.selection;
+    m_descriptionWidth = bound.description;
+}
+
+void EvalPlansByYearDialog::Open()
+{
+    fillTable();
+    Dialog::Open();
+    m_descriptionWidth->Apply();
+}
+
+void EvalPlansByYearDialog::fillTable()
+{
+    const std::vector<PlanYearPair> pairs = refillPlanYearRows(*m_table);
+    Study* study = getStudy();
+    if (!study) return;
+    const std::vector<DamageReach> reaches = readEveryReach(*study);
+    EadResultAssignManager* results = study->mp_theEadResultsAssignedManager.get();
+    FIELD4* iunc = results && results->getResultData() ? results->getResultData()->getFieldHandleByDescription("USE UNCERTAINTY")
+                                                       : nullptr;
+    int row = -1;
+    for (const PlanYearPair& pair : pairs) {
+        ++row;
+        if (pair.year <= 0) continue;
+        m_table->SetCellText(row, kPlan, toQt(pair.planName));
+        m_table->SetCellText(row, kDescription, toQt(pair.planDescription));
+        m_table->SetCellText(row, kYear, QString::number(pair.year));
+        m_table->SetCellText(row, kUncertainty, checkText(true));
+        std::string date;
+        int uncertainty = 0;
+        const bool done = results && everyReachDone(reaches, [&](const DamageReach& reach) {
+            EADResult result;
+            if (results->readAssignedByIds(result, pair.planId, pair.yearId, reach.getStreamId(), reach.getId(), -1) != 0)
+                return false;
+            date = result.getDate();
+            // The switch of the record just read: the read takes the common columns alone.
+            uncertainty = iunc ? f4int(iunc) : 0;
+            return result.getValidity() != 0 && result.getOutOfDate() == 0;
+        });
+        if (done) {
+            m_table->SetCellText(row, kDone, checkText(true));
+            m_table->SetCellText(row, kDate, toQt(date));
+            m_table->SetCellText(row, kUncertainty, checkText(uncertainty != 0));
+        } else {
+            m_table->SetCellText(row, kDate, QString(""));
+        }
+    }
+}
+
+int EvalPlansByYearDialog::ComputeCmd()
+{
+    if (!m_selection->AnySelected()) return 1;
+    if (numberOrUnset(m_chance) == kUnsetValue || numberOrUnset(m_residual) == kUnsetValue) {
+        kit::beep();
+        return 1;
+    }
+    const bool made = !g_status;
+    EADStatusDialog* status = keptStatusWindow(g_status, kStatusTag, *this);
+    if (!getStudy() || !status) return 1;
+    // From now on the simulation reports its progress into the status window.
+    if (made) eadlib::setSimulationProgressWindow(status);
+    status->StartRun(*this);
+
+    SetCommandState("ComputeCmd", false);
+    ComputationInputBlock block(status);
+    ScopedRunningComputation running(*status);
+    const std::vector<int> rows = m_selection->SelectedRows();
+    const int total = static_cast<int>(rows.size());
+    int counter = 0;
+    for (int row : rows) {
+        const std::string plan = m_table->FindCellText(row, kPlan).toStdString();
+        const std::string year = m_table->FindCellText(row, kYear).toStdString();
+        if (status->CancelRequested()) {
+            // The analysis cannot stop inside a row; a row not started when Cancel came is left.
+            status->AppendText(messageText("EadRowSkipped", {plan, year}));
+            status->Redraw();
+            continue;
+        }
+        auto analysis = std::make_unique<EADAnalysis>();
+        QCoreApplication::processEvents();
+        const double chance = numberOrUnset(m_chance);
+        const double residual = numberOrUnset(m_residual);
+        const int uncertainty = isCheckOn(*m_table, row, kUncertainty) ? 1 : 0;
+
+        status->BeginRow(plan, year, ++counter, total);
+        status->SetPercent(0.0f);
+        status->Redraw();
+
+        analysis->setParameters(uncertainty, chance, residual);
+        const int code = analysis->calculateExpectedDamage(plan, year);
+        m_selection->UnselectRow(row);
+        if (code == 0) {
+            status->RowSucceeded();
+            m_table->SetCellText(row, kDone, checkText(true));
+            m_table->SetCellText(row, kDate, normalFormatNow());
+        } else {
+            status->RowFailed(code);
+            showMessageBox(this, "zeb Error", QString::fromUtf8(statusCodeText(code).data(),
+                                                               static_cast<int>(statusCodeText(code).size())));
+            kit::beep();
+        }
+    }
+    status->EndRun();
+    m_selection->Apply();
+    return 1;
+}

@@ -1,0 +1,145 @@
+#include "AnalysisYearsConfirm.h"
+
+#include "HostWindows.h"
+#include "Messages.h"
+#include "Notices.h"
+#include "NumberFormat.h"
+#include "TextItem.h"
+
+#include "StatusCodes.h"
+#include "Study.h"
+#include "Year.h"
+#include "YearList.h"
+
+namespace {
+
+YearList* yearsOfStudy()
+{
+    Study* study = getStudy();
+    return study ? study->mp_yearList.get() : nullptr;
+}
+
+// A year entry as a whole number; 0 when it does not read.
+int yearOf(const TextItem* item)
+{
+    int year = 0;
+    return item && kit::readInteger(item->text(), year) ? year : 0;
+}
+
+} // namespace
+
+void AnalysisYearsConfirm::LoadInit(QWidget* form)
+{
+    Confirm::LoadInit(form);
+    m_base = TextItem::FromTag(this, "BaseYear");
+    m_future = TextItem::FromTag(this, "FutureYear");
+}
+
+int AnalysisYearsConfirm::CanClose(int flag)
+{
+    if (flag == 0) {
+        fillForm();
+        return Confirm::CanClose(0);
+    }
+    Confirm::CanClose(1);
+    return storeForm();
+}
+
+AnalysisYearsConfirm::StoredYears AnalysisYearsConfirm::storedYears()
+{
+    StoredYears stored;
+    YearList* years = yearsOfStudy();
+    if (!years) return stored;
+    years->setOrder(DbfFileZbDataManager::kOrderName);
+    Year year;
+    int found = 0;
+    for (int rc = years->goFirst(); rc == 0 && found < 2; rc = years->goNext()) {
+        if (years->readCurrent(year) != 0 || year.getId() < 1) continue;
+        (found == 0 ? stored.base : stored.future) = year.getYear();
+        (found == 0 ? stored.baseId : stored.futureId) = year.getId();
+        ++found;
+    }
+    return stored;
+}
+
+void AnalysisYearsConfirm::fillForm()
+{
+    const StoredYears stored = storedYears();
+    const kit::NumberFormat whole(0);
+    if (m_base) m_base->setText(stored.baseId > 0 ? whole.format(stored.base) : QString());
+    if (m_future) m_future->setText(stored.futureId > 0 ? whole.format(stored.future) : QString());
+}
+
+int AnalysisYearsConfirm::storeYear(int storedId, int number)
+{
+    YearList* years = yearsOfStudy();
+    if (!years) return kStatusFileError;
+    if (storedId > 0) {
+        Year year;
+        if (years->seekId(storedId) != 0 || years->readCurrent(year) != 0) return kStatusNoCurrentRecord;
+        year.setYear(number);
+        return years->replaceCurrent(year);
+    }
+    Year year(number);
+    return years->append(year);
+}
+
+void AnalysisYearsConfirm::refuseWith(const QString& text, bool withCancel)
+{
+    kit::beep();
+    askUser(this, text, withCancel ? 1 : 0, 0);
+}
+
+int AnalysisYearsConfirm::storeForm()
+{
+    const StoredYears before = storedYears();
+    // The years as the study holds them after each write (0: none).
+    int baseNow = before.baseId > 0 ? before.base : 0;
+    int futureNow = before.futureId > 0 ? before.future : 0;
+    int answer = 1;
+    auto store = [this, &answer](int storedId, int number, int& now) {
+        if (const int rc = storeYear(storedId, number)) {
+            refuseWith(messageText("YearNotStored", {number, QString::fromUtf8(statusCodeText(rc).data(),
+                                                                                 static_cast<int>(statusCodeText(rc).size()))}));
+            answer = 0;
+            return false;
+        }
+        now = number;
+        return true;
+    };
+    const int base = yearOf(m_base);
+    const int future = yearOf(m_future);
+    const bool futureFits = future != 0 && Year(future).validate() == 0 && future != base;
+    if (Year(base).validate() != 0) {
+        refuseWith(messageText("BadYear", {m_base ? m_base->text() : QString()}));
+        answer = 0;
+    } else if (futureFits && before.futureId > 0 && base == before.future) {
+        // The base year moves to the stored future year: the future year is written first, as the
+        // study holds each year once.
+        if (store(before.futureId, future, futureNow)) store(before.baseId, base, baseNow);
+    } else if (store(before.baseId, base, baseNow)) {
+        if (future == 0) {
+            // Removing the stored future year would orphan what is assigned to it and its results.
+            if (before.futureId > 0) {
+                refuseWith(messageText("FutureYearNeeded"), true);
+                answer = 0;
+            }
+        } else if (Year(future).validate() != 0) {
+            refuseWith(messageText("BadYear", {m_future ? m_future->text() : QString()}));
+            answer = 0;
+        } else if (future == base) {
+            // The year table holds each year once: the future year would overwrite the base year.
+            refuseWith(messageText("FutureYearIsBaseYear", {future}));
+            answer = 0;
+        } else {
+            store(before.futureId, future, futureNow);
+        }
+    }
+    // Checked on the years written: a refusal here leaves both stored for the correction.
+    if (futureNow > 0 && baseNow > 0 && futureNow < baseNow) {
+        refuseWith(messageText("FutureYearLess"), true);
+        answer = 0;
+    }
+    if (answer) SetModified(0);
+    return answer;
+}

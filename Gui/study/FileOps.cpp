@@ -1,0 +1,372 @@
+#include "FileOps.h"
+
+#include "SetUpWindows.h"
+#include "StudyInfoConfirm.h"
+
+#include "ClassRegistry.h"
+#include "FileChooser.h"
+#include "HostWindows.h"
+#include "KitFailure.h"
+#include "MainDialog.h"
+#include "Messages.h"
+#include "Notices.h"
+#include "ProgramState.h"
+
+#include "NumericsFrame.h"
+#include "StatusCodes.h"
+#include "Study.h"
+#include "StudyLock.h"
+#include "StudyParameters.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QTimer>
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kStudyInfoTag = "StudyInfo";
+
+MainDialog* mainOf(kit::Window& window)
+{
+    if (auto* main = dynamic_cast<MainDialog*>(&window)) return main;
+    return MainDialog::Instance();
+}
+
+// While a study is open zebmain holds its write lock, so that a console program started on it
+// meanwhile is refused, and zebmain is refused a study a console program works on.
+StudyLock& openStudyLock()
+{
+    static StudyLock lock;
+    return lock;
+}
+
+void closeStudy()
+{
+    if (Study* study = getStudy()) {
+        delete study;
+        setStudy(nullptr);
+    }
+    openStudyLock().release();
+}
+
+// Takes the study's write lock; a study another program holds is told and refused.
+bool lockStudyFile(MainDialog& main, const QString& studyFile)
+{
+    if (openStudyLock().acquire(studyFile.toStdString(), StudyLock::Use::Write) != kStatusFileLocked) return true;
+    kit::beep();
+    showMessageBox(&main, messageText("StudyInUseTitle"), messageText("StudyInUse", {studyFile}));
+    return false;
+}
+
+fs::path toPath(const QString& text) { return fs::path(text.toStdString()); }
+
+// The numerics files of the study's computations lie beside its study file, as for a console
+// program run beside the study, never in the folder zebmain was started from.
+void useNumericsFolderOf(const QString& studyFile) { eadlib::setNumericsFolder(toPath(studyFile).parent_path()); }
+
+QString fromPath(const fs::path& path) { return QString::fromStdString(path.string()); }
+
+void noticeWhatStays(MainDialog& main, const QStringList& stays)
+{
+    showMessageBox(&main, messageText("NewStudy"), messageText("CannotDeleteStudy", {stays.join('\n')}));
+}
+
+// The chooser's check of a new study's name, before the chooser closes: a name with nothing
+// before ".sty" is refused; a study already there is replaced only when the user agrees.
+bool acceptNewStudyName(const QString& chosen)
+{
+    QWidget* chooser = QApplication::activeModalWidget();
+    const StudyPaths paths = studyPathsFrom(chosen);
+    if (!paths.valid) {
+        showMessageBox(chooser, messageText("NewStudy"), messageText("StudyNameEmpty"));
+        return false;
+    }
+    if (!QFileInfo::exists(paths.studyFile)) return true;
+    return askUser(chooser, messageText("ReplaceStudy", {paths.studyFile, paths.studyFolder}), 0, 1) == kit::kAnswerOk;
+}
+
+StudyInfoConfirm* studyInfoWindow(MainDialog& main)
+{
+    auto* info = dynamic_cast<StudyInfoConfirm*>(main.KeptWindow(kStudyInfoTag));
+    if (info) return info;
+    info = dynamic_cast<StudyInfoConfirm*>(kit::loadWindow(kStudyInfoTag));
+    if (!info) throw kit::Failure("The window \"StudyInfo\" is not the study information window.");
+    main.KeepWindow(kStudyInfoTag, info);
+    return info;
+}
+
+} // namespace
+
+StudyPaths studyPathsFrom(const QString& chosen)
+{
+    StudyPaths paths;
+    const QFileInfo info(chosen);
+    QString name = info.fileName();
+    const int point = name.lastIndexOf('.');
+    if (point >= 0) name.truncate(point);
+    if (name.isEmpty()) return paths;
+    const QString folder = QDir::cleanPath(info.absolutePath() + "/" + name);
+    paths.studyFolder = folder;
+    paths.studyFile = folder + ".sty";
+    paths.valid = true;
+    return paths;
+}
+
+QStringList deleteStudyFiles(const QString& studyFile, const QString& studyFolder)
+{
+    QStringList stays;
+    std::error_code error;
+    const fs::path folder = toPath(studyFolder);
+    if (fs::exists(fs::symlink_status(folder, error))) {
+        if (fs::is_directory(fs::symlink_status(folder, error))) {
+            fs::directory_iterator entries(folder, error);
+            if (error) {
+                stays << studyFolder;
+            } else {
+                for (const fs::directory_entry& entry : entries) {
+                    std::error_code kind;
+                    if (entry.is_directory(kind) && !entry.is_symlink(kind)) {
+                        stays << fromPath(entry.path());
+                        continue;
+                    }
+                    std::error_code removed;
+                    if (!fs::remove(entry.path(), removed) || removed) stays << fromPath(entry.path());
+                }
+            }
+            std::error_code removed;
+            if (!fs::remove(folder, removed) || removed) stays << studyFolder;
+        } else {
+            stays << studyFolder;
+        }
+    }
+    for (const fs::path& file : {toPath(studyFile), fs::path(toPath(studyFolder).string() + ".styBackup")}) {
+        std::error_code removed;
+        if (fs::exists(fs::symlink_status(file, removed)) && (!fs::remove(file, removed) || removed))
+            stays << fromPath(file);
+    }
+    return stays;
+}
+
+// ---- fileNew ---------------------------------------------------------------------------------------
+
+int fileNewCommand(kit::Window& window)
+{
+    MainDialog* main = mainOf(window);
+    if (!main || !main->CloseKeptWindows()) return 1;
+    openChildCount = 0;
+    setLastIndexes(-1);
+    main->UnlockStudyCommands();
+    kit::FileChooser& chooser = main->GetStudyChooser();
+    chooser.SetMode(kit::FileChooser::Mode::NewFile);
+    chooser.SetTitle(messageText("NewStudy"));
+    chooser.SetCheckChoice(acceptNewStudyName);
+    const QString chosen = chooser.Run(main);
+    if (!chosen.isEmpty()) newStudyApply(*main, chosen);
+    return 1;
+}
+
+void newStudyApply(MainDialog& main, const QString& chosen)
+{
+    closeStudy();
+    main.SetStudyPaths({}, {});
+    const StudyPaths paths = studyPathsFrom(chosen);
+    if (!paths.valid) {
+        main.SetStudyCommands(false);
+        main.UpdateStudyItems();
+        return;
+    }
+    if (QFileInfo::exists(paths.studyFile)) {
+        if (!lockStudyFile(main, paths.studyFile)) {
+            main.SetStudyCommands(false);
+            main.UpdateStudyItems();
+            return;
+        }
+        const QStringList stays = deleteStudyFiles(paths.studyFile, paths.studyFolder);
+        if (!stays.isEmpty()) {
+            noticeWhatStays(main, stays);
+            main.SetStudyCommands(false);
+            main.UpdateStudyItems();
+            return;
+        }
+    }
+    useNumericsFolderOf(paths.studyFile);
+    auto* study = new Study();
+    setStudy(study);
+    int rc = study->createAt(paths.studyFolder.toStdString(), paths.studyFile.toStdString());
+    if (rc == 0 && !lockStudyFile(main, paths.studyFile)) rc = kStatusFileLocked;
+    if (rc != 0) {
+        // A study that could not be made is not kept open.
+        closeStudy();
+        main.SetStudyCommands(false);
+        main.UpdateStudyItems();
+        return;
+    }
+    main.SetStudyPaths(paths.studyFile, paths.studyFolder);
+    main.SetStudyCommands(true);
+    main.UpdateStudyItems();
+    StudyInfoConfirm* info = nullptr;
+    try {
+        info = studyInfoWindow(main);
+    } catch (const kit::Failure& failure) {
+        showMessageBox(&main, "ZEB Error", QString::fromStdString(failure.what()));
+        return;
+    }
+    info->SetNewStudy(1);
+    info->SetLeader(&main);
+    info->PlaceOver(&main);
+    QPointer<MainDialog> mainWindow(&main);
+    QPointer<StudyInfoConfirm> infoWindow(info);
+    QTimer::singleShot(0, &main, [mainWindow, infoWindow, study] {
+        if (!mainWindow || !infoWindow || getStudy() != study) return;
+        const QString answer = infoWindow->RunModal();
+        if (!mainWindow) return;
+        if (answer == kit::kAnswerOk) {
+            mainWindow->SetStudyCommands(true);
+        } else {
+            // The new study closes; its files stay.
+            if (getStudy() == study) closeStudy();
+            mainWindow->SetStudyPaths({}, {});
+            mainWindow->SetStudyCommands(false);
+        }
+        mainWindow->UpdateStudyItems();
+    });
+}
+
+// ---- fileOpen --------------------------------------------------------------------------------------
+
+int fileOpenCommand(kit::Window& window)
+{
+    MainDialog* main = mainOf(window);
+    if (!main || !main->CloseKeptWindows()) return 1;
+    openChildCount = 0;
+    setLastIndexes(0);
+    main->UnlockStudyCommands();
+    kit::FileChooser& chooser = main->GetStudyChooser();
+    chooser.SetMode(kit::FileChooser::Mode::OpenFile);
+    chooser.SetTitle(messageText("OpenStudy"));
+    chooser.SetCheckChoice({});
+    const QString chosen = chooser.Run(main);
+    if (!chosen.isEmpty()) openStudyApply(*main, chosen);
+    return 1;
+}
+
+void openStudyApply(MainDialog& main, const QString& chosen)
+{
+    const QString previousFile = getStudy() ? main.GetStudyFilePath() : QString();
+    const QString previousFolder = getStudy() ? main.GetStudyFolderPath() : QString();
+    closeStudy();
+    main.SetStudyPaths({}, {});
+    const StudyPaths paths = studyPathsFrom(chosen);
+    int rc = kStatusFileNotCreated;
+    if (paths.valid && !lockStudyFile(main, paths.studyFile)) {
+        rc = kStatusFileLocked;
+    } else if (paths.valid) {
+        useNumericsFolderOf(paths.studyFile);
+        auto* study = new Study();
+        setStudy(study);
+        rc = study->openAt(paths.studyFolder.toStdString(), paths.studyFile.toStdString());
+    }
+    if (rc == 0) {
+        main.SetStudyPaths(paths.studyFile, paths.studyFolder);
+        main.SetStudyCommands(true);
+        main.UpdateStudyItems();
+        return;
+    }
+    closeStudy();
+    const bool refusedAndTold = rc == kStatusUnknownDatabaseVersion || rc == kStatusFileLocked;
+    if (refusedAndTold && !previousFile.isEmpty() && previousFile != paths.studyFile && lockStudyFile(main, previousFile)) {
+        // The study that was open before comes back; when it cannot, none is open.
+        useNumericsFolderOf(previousFile);
+        auto* previous = new Study();
+        setStudy(previous);
+        if (previous->openAt(previousFolder.toStdString(), previousFile.toStdString()) == 0) {
+            main.SetStudyPaths(previousFile, previousFolder);
+            main.SetStudyCommands(true);
+            main.UpdateStudyItems();
+            return;
+        }
+        closeStudy();
+    }
+    main.SetStudyCommands(false);
+    main.UpdateStudyItems();
+    if (!refusedAndTold) kit::beep();
+}
+
+// ---- fileDelete ------------------------------------------------------------------------------------
+
+bool fileDeleteQuery(kit::Window&) { return getStudy() != nullptr && openChildCount < 1; }
+
+int fileDeleteCommand(kit::Window& window)
+{
+    MainDialog* main = mainOf(window);
+    Study* study = getStudy();
+    if (!main || !study) return 1;
+    if (!main->CloseKeptWindows()) return 1;
+    const QString name = QString::fromStdString(study->mp_studyParameters->getStudyName());
+    const QString answer = kit::runNotice({main, messageText("DeleteStudyTitle"), messageText("DeleteStudyText", {name, main->GetStudyFolderPath()}),
+                                           kit::yesNoButtons(), kit::Notice::Placement::OverParent});
+    if (answer != kit::kAnswerOk) return 1;
+    // The lock is held until the files are gone, so no other program starts on them meanwhile.
+    delete study;
+    setStudy(nullptr);
+    const QStringList stays = deleteStudyFiles(main->GetStudyFilePath(), main->GetStudyFolderPath());
+    openStudyLock().release();
+    if (!stays.isEmpty()) {
+        kit::beep();
+        noticeWhatStays(*main, stays);
+    }
+    main->SetStudyPaths({}, {});
+    main->SetStudyCommands(false);
+    main->UpdateStudyItems();
+    return 1;
+}
+
+// ---- configurationReport ---------------------------------------------------------------------------
+
+int configurationReportCommand(kit::Window& window)
+{
+    MainDialog* main = mainOf(window);
+    if (!main || !getStudy()) return 1;
+    StudyInfoConfirm* info = nullptr;
+    try {
+        info = studyInfoWindow(*main);
+    } catch (const kit::Failure& failure) {
+        showMessageBox(main, "ZEB Error", QString::fromStdString(failure.what()));
+        return 1;
+    }
+    if (!(info->IsOpen() && info->IsModified())) info->SetNewStudy(0);
+    info->SetLeader(main);
+    info->PlaceOver(main);
+    main->ReopenKept(info);
+    return 1;
+}
+
+// ---- Registration ----------------------------------------------------------------------------------
+
+void registerStudyWindows()
+{
+    kit::registerClass<StudyInfoConfirm>(
+        "StudyInfoConfirm", "Confirm",
+        {{kStudyInfoTag},
+         {"StudyName", "StudyDescription", "StudyNotes", "MonetaryUnits", "SystemUnits", "SIToggle", "EnglishToggle",
+          "PriceInfo", "BasePriceYear", "PriceYear", "PriceIndex", "OK", "Cancel"},
+         {},
+         {"NeedTitle", "BadYear", "ChangesLost"}});
+    // The file commands' messages are checked with the main window's.
+    if (const kit::ClassRecord* main = kit::ClassRegistry::instance().find("MainDialog")) {
+        kit::ClassRecord record = *main;
+        record.tags.messages << "NewStudy" << "OpenStudy" << "CannotDeleteStudy" << "DeleteStudyText" << "DeleteStudyTitle"
+                             << "ReplaceStudy" << "StudyNameEmpty" << "StudyInUseTitle" << "StudyInUse";
+        kit::ClassRegistry::instance().add(record);
+    }
+    MainDialog::ProvideCommand({"fileNew", fileNewCommand, {}});
+    MainDialog::ProvideCommand({"fileOpen", fileOpenCommand, {}});
+    MainDialog::ProvideCommand({"fileDelete", fileDeleteCommand, fileDeleteQuery});
+    MainDialog::ProvideCommand({"configurationReport", configurationReportCommand, fileDeleteQuery});
+    registerSetUpWindows();
+}

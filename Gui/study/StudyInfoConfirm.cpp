@@ -1,0 +1,146 @@
+#include "StudyInfoConfirm.h"
+
+#include "HostWindows.h"
+#include "MainDialog.h"
+#include "Messages.h"
+#include "Notices.h"
+#include "NumberFormat.h"
+#include "TextItem.h"
+
+#include "Study.h"
+#include "StudyParameters.h"
+#include "TextUtil.h"
+#include "Year.h"
+
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+
+namespace {
+
+StudyParameters* parametersOfStudy()
+{
+    Study* study = getStudy();
+    return study ? study->mp_studyParameters.get() : nullptr;
+}
+
+// A year entry as a whole number; 0 when it does not read.
+int yearOf(const TextItem* item)
+{
+    int year = 0;
+    return item && kit::readInteger(item->text(), year) ? year : 0;
+}
+
+} // namespace
+
+void StudyInfoConfirm::LoadInit(QWidget* form)
+{
+    Confirm::LoadInit(form);
+    m_name = TextItem::FromTag(this, "StudyName");
+    m_description = TextItem::FromTag(this, "StudyDescription");
+    m_notes = FindItem<QPlainTextEdit>("StudyNotes");
+    if (QWidget* prices = FindItem("PriceInfo")) {
+        m_basePriceYear = TextItem::FromTag(prices, "BasePriceYear");
+        m_priceYear = TextItem::FromTag(prices, "PriceYear");
+        m_priceIndex = TextItem::FromTag(prices, "PriceIndex");
+    }
+    m_units = FindItem<QComboBox>("MonetaryUnits");
+    m_si = FindItem<QRadioButton>("SIToggle");
+    m_english = FindItem<QRadioButton>("EnglishToggle");
+    // Edits outside the text items mark the window modified too.
+    if (m_notes) connect(m_notes, &QPlainTextEdit::textChanged, this, [this] {
+            if (m_notes->document()->isModified()) SetModified(1);
+        });
+    if (m_units) connect(m_units, qOverload<int>(&QComboBox::activated), this, [this] { SetModified(1); });
+    for (QRadioButton* toggle : {m_si, m_english})
+        if (toggle) connect(toggle, &QRadioButton::clicked, this, [this] { SetModified(1); });
+    m_newStudy = 1;
+}
+
+int StudyInfoConfirm::CanClose(int flag)
+{
+    if (flag == 0) {
+        fillForm();
+        return Confirm::CanClose(0);
+    }
+    return storeForm();
+}
+
+void StudyInfoConfirm::fillForm()
+{
+    StudyParameters* parameters = parametersOfStudy();
+    const bool blank = m_newStudy != 0 || !parameters;
+    // A unit text that no entry holds was added for one study; it goes with the next filling.
+    if (m_units) {
+        for (int i = m_units->count() - 1; i >= 0; --i)
+            if (m_units->itemData(i).toString() == "added") m_units->removeItem(i);
+    }
+    if (blank) {
+        for (TextItem* item : {m_name, m_description, m_priceYear, m_basePriceYear})
+            if (item) item->clear();
+        if (m_notes) m_notes->clear();
+        if (m_priceIndex) m_priceIndex->setText(QString::asprintf("%.3f", 1.0));
+        if (m_units) m_units->setCurrentIndex(m_units->count() > 1 ? 1 : 0);
+        if (m_english) m_english->setChecked(true);
+    } else {
+        if (m_name) m_name->setText(QString::fromStdString(parameters->getStudyName()));
+        if (m_description) m_description->setText(QString::fromStdString(parameters->getStudyDescription()));
+        if (m_notes) m_notes->setPlainText(QString::fromStdString(parameters->getStudyNotes()));
+        if (m_priceYear) m_priceYear->setText(QString::number(parameters->getPriceYear()));
+        if (m_basePriceYear) m_basePriceYear->setText(QString::number(parameters->getBasePriceYear()));
+        if (m_priceIndex) m_priceIndex->setText(QString::asprintf("%.3f", parameters->getPriceIndex()));
+        if (m_units) {
+            const QString stored = QString::fromStdString(parameters->getMonetaryUnits());
+            int index = m_units->findText(stored, Qt::MatchExactly);
+            if (index < 0) {
+                // A unit text of the study that no entry holds is shown and kept as it is.
+                m_units->addItem(stored, QStringLiteral("added"));
+                index = m_units->count() - 1;
+            }
+            m_units->setCurrentIndex(index);
+        }
+        const bool english = parameters->getSystemUnits() == 1;
+        if (m_english) m_english->setChecked(english);
+        if (m_si) m_si->setChecked(!english);
+    }
+    for (TextItem* item : {m_name, m_description}) if (item) item->setCursorPosition(0);
+    if (m_notes) m_notes->document()->setModified(false);
+}
+
+int StudyInfoConfirm::storeForm()
+{
+    QString message;
+    if (!m_name || m_name->text().trimmed().isEmpty()) message = messageText("NeedTitle");
+
+    const int basePriceYear = yearOf(m_basePriceYear);
+    if (message.isEmpty() && Year(basePriceYear).validate() != 0)
+        message = messageText("BadYear", {m_basePriceYear ? m_basePriceYear->text() : QString()});
+
+    int priceYear = yearOf(m_priceYear);
+    if (priceYear == 0) priceYear = basePriceYear;
+    if (message.isEmpty() && Year(priceYear).validate() != 0)
+        message = messageText("BadYear", {m_priceYear ? m_priceYear->text() : QString()});
+
+    double priceIndex = 1.0;
+    if (!m_priceIndex || !kit::readNumber(m_priceIndex->text(), priceIndex)) priceIndex = 1.0;
+
+    int answer = 0;
+    if (!message.isEmpty()) {
+        kit::beep();
+        showMessageBox(this, "ZEB Notice", message);
+    } else if (StudyParameters* parameters = parametersOfStudy()) {
+        parameters->setStudyName(trimmedTrailingBlanks(m_name->text().toStdString()));
+        parameters->setStudyDescription(trimmedTrailingBlanks(m_description ? m_description->text().toStdString() : ""));
+        parameters->setStudyNotes(trimmedTrailingBlanks(m_notes ? m_notes->toPlainText().toStdString() : ""));
+        parameters->setPriceYear(priceYear);
+        parameters->setBasePriceYear(basePriceYear);
+        parameters->setPriceIndex(priceIndex);
+        if (m_units) parameters->setMonetaryUnits(m_units->currentText().toStdString());
+        parameters->setSystemUnits(m_si && m_si->isChecked() ? 0 : 1);
+        parameters->writeRecord();
+        SetModified(0);
+        answer = 1;
+    }
+    if (MainDialog* main = MainDialog::Instance()) main->UpdateStudyItems();
+    return answer;
+}

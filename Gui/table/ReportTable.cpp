@@ -1,0 +1,63 @@
+#include "ReportTable.h"
+
+#include "PrintTable.h"
+#include "Table.h"
+
+#include "Notices.h"
+#include "Printing.h"
+#include "Resources.h"
+#include "Window.h"
+
+ReportTable::ReportTable() = default;
+ReportTable::~ReportTable() = default;
+
+Table* ReportTable::Bind(kit::Window& window)
+{
+    m_table = Table::FromTag(window, QStringLiteral("Table"));
+    // Every report table is tagged "Table": its layout is kept under its window's tag.
+    if (kit::hasDictionary(QStringLiteral("KTABLES"))) {
+        const QJsonValue entry = kit::dictionary(QStringLiteral("KTABLES")).value(window.GetTag());
+        if (entry.isObject()) m_table->LoadSettings(entry.toObject());
+    }
+    m_table->GetCellView()->SetSelectionMethod(4);
+    return m_table;
+}
+
+kit::PrintJob& ReportTable::job()
+{
+    if (!m_job) m_job = std::make_unique<kit::PrintJob>();
+    return *m_job;
+}
+
+int ReportTable::PrintReport(QWidget* owner, const QString& headerText)
+{
+    if (!m_table) return 1;
+    if (job().RunPrintDialog(owner) && !printReportTable(job(), *m_table, headerText)) {
+        kit::Notice notice;
+        notice.parent = owner;
+        notice.title = QStringLiteral("ZEB Error");
+        notice.text = kit::dictionaryText(QStringLiteral("Messages"), QStringLiteral("PrintFailed"));
+        notice.buttons = kit::okButtons();
+        kit::runNotice(notice);
+    }
+    ReleasePrintJob();
+    return 1;
+}
+
+int ReportTable::PrintSetup(QWidget* owner)
+{
+    job().RunSetup(owner);
+    return 1;
+}
+
+void ReportTable::ReleasePrintJob() { m_job.reset(); }
+
+kit::CommandTable ReportTable::CommandRows(std::function<QString()> headerText)
+{
+    return {
+        {QStringLiteral("PrintReport"),
+         [this, headerText](kit::Window& window) { return PrintReport(&window, headerText ? headerText() : QString()); },
+         {}},
+        {QStringLiteral("PrintSetup"), [this](kit::Window& window) { return PrintSetup(&window); }, {}},
+    };
+}

@@ -1,0 +1,103 @@
+#pragma once
+// The input table: the table of most input windows and of every report window. At load its cells
+// become white; at its first opening after a load its columns widen once to fit their titles.
+// Cells are edited by the program's text editor TableTextEditor (with the column's filter spec)
+// and, in check columns, by TableCheckEditor.
+
+#include "TableEditors.h"
+#include "ktable.h"
+
+#include <functional>
+#include <optional>
+
+namespace kit {
+class Window;
+}
+
+class Table : public ktable {
+    Q_OBJECT
+public:
+    explicit Table(QWidget* parent = nullptr);
+
+    // Puts a new Table in place of the window's item of the tag and loads it (its "KTABLES"
+    // entry is the one named by the tag); kit::Failure when the window has no such item.
+    static Table* FromTag(kit::Window& window, const QString& tag);
+    // The item when it is a Table, else none.
+    static Table* Cast(QWidget* item) { return qobject_cast<Table*>(item); }
+
+    // The table's load: the cells' area becomes white; the titles are fitted at the next opening.
+    int LoadInit() override;
+    // Widens once every column whose own title is wider than the column (never narrows it, adds
+    // no margin), and the columns of a group whose title is wider than they are together; waits
+    // while the column header is hidden.
+    void Open();
+    int HasFittedHeaders() const { return m_headerFit; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void fitGroupTitles();
+
+    int m_headerFit = 0;
+};
+
+// ---- The text entry of the table ---------------------------------------------------------------
+
+// How the table's text editing item is made. The program's text items (their filter spec, undo
+// record and the marking of their window) belong to the window framework, which installs its own
+// maker at start-up; until one is installed the item is a plain entry that marks its window
+// modified when the user types.
+struct TableTextEntryMaker {
+    std::function<QLineEdit*(QWidget* parent)> make;
+    // Gives the entry the filter of a spec (the column's, or none).
+    std::function<void(QLineEdit& entry, const QString& spec)> setFilterSpec;
+};
+void setTableTextEntryMaker(TableTextEntryMaker maker);
+
+// The shared text item of a table's TableTextEditors.
+class TableTextDelegate : public ktableEditorDelegate {
+    Q_OBJECT
+public:
+    explicit TableTextDelegate(ktable& table);
+    QLineEdit& Entry() const { return static_cast<QLineEdit&>(*GetItem()); }
+    void SetFilterSpec(const std::optional<QString>& spec);
+};
+
+// The input table's text editor: the shared entry takes the editor's filter spec at each edit.
+// It has no clone: a copy of a table carries no TableTextEditor.
+class TableTextEditor : public TextCellEditor<TableTextDelegate> {
+public:
+    explicit TableTextEditor(ktable& table) : TextCellEditor(table) {}
+
+    // The filter spec of the cells this editor edits (a "Messages" spec text); none clears.
+    void SetFilterSpec(std::optional<QString> spec) { m_filterSpec = std::move(spec); }
+    const std::optional<QString>& GetFilterSpec() const { return m_filterSpec; }
+
+protected:
+    void PrepareEntry(TableTextDelegate& shared) override { shared.SetFilterSpec(m_filterSpec); }
+
+private:
+    std::optional<QString> m_filterSpec;
+};
+
+// A new TableTextEditor for the table.
+TableTextEditor* newTableTextEditor(ktable& table);
+
+class TableCheckEditor : public ktableCheckEditor {
+public:
+    explicit TableCheckEditor(ktable& table) : ktableCheckEditor(table) {}
+    // Marks a Dialog that holds the table modified and turns the cell over: the toggle shows
+    // checked unless the cell reads "True" (by mouse or by keyboard alike).
+    int BeginEdit(int row, int column, int flag, const QRect& rect) override;
+};
+
+// Marks the window that holds the widget modified, as typing into it does: a Dialog or a Confirm
+// (dialogsOnly: a Dialog only); a report window keeps no modified state.
+void markTableWindowModified(const QWidget& widget, bool dialogsOnly = false);
+
+// Makes one column per damage category of the open study, in name order, from column first on:
+// titles are the names, the first level-1 group over the column comes to end at the last of
+// them, each is at least 100 wide. The names, each followed by a tab, and "Total" go to the
+// study's results log as one line. Answers the number of columns.
+int addCategoryColumns(ktable& table, int first);

@@ -1,0 +1,119 @@
+#include "Plot.h"
+
+#include "Window.h"
+
+#include <QCategoryAxis>
+#include <QChart>
+#include <QLayout>
+#include <QLineSeries>
+#include <QLogValueAxis>
+#include <QScatterSeries>
+#include <QValueAxis>
+
+#include <algorithm>
+#include <cmath>
+
+namespace graph {
+
+int PlotData::AddSeries(const QString& legend, std::vector<double> y, Series::Kind kind)
+{
+    m_series.push_back({legend, std::move(y), kind});
+    return static_cast<int>(m_series.size()) - 1;
+}
+
+QString PlotData::Setting(const QString& name) const
+{
+    auto found = m_settings.find(name);
+    return found == m_settings.end() ? QString() : found->second;
+}
+
+Plot::Plot(QWidget* parent) : QChartView(parent)
+{
+    setRenderHint(QPainter::Antialiasing);
+    chart()->legend()->hide();
+    setMinimumSize(320, 220);
+}
+
+void Plot::SetData(const PlotData& data)
+{
+    QChart* plot = chart();
+    plot->removeAllSeries();
+    for (QAbstractAxis* axis : plot->axes()) {
+        plot->removeAxis(axis);
+        delete axis;
+    }
+    plot->setTitle(data.Setting("Header"));
+
+    QAbstractAxis* xAxis = nullptr;
+    if (data.XLabels().empty()) {
+        xAxis = new QValueAxis();
+    } else {
+        auto* labelled = new QCategoryAxis();
+        labelled->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+        double low = data.XLabels().front().second;
+        double high = low;
+        for (const auto& [label, at] : data.XLabels()) {
+            labelled->append(label, at);
+            low = std::min(low, at);
+            high = std::max(high, at);
+        }
+        labelled->setRange(low, high);
+        xAxis = labelled;
+    }
+    QAbstractAxis* yAxis = nullptr;
+    if (data.LogY()) {
+        auto* log = new QLogValueAxis();
+        log->setBase(10);
+        log->setLabelFormat("%g");
+        yAxis = log;
+    } else {
+        yAxis = new QValueAxis();
+    }
+    xAxis->setTitleText(data.Setting("XTitle"));
+    yAxis->setTitleText(data.Setting("YTitle"));
+    plot->addAxis(xAxis, Qt::AlignBottom);
+    plot->addAxis(yAxis, Qt::AlignLeft);
+
+    bool anyLegend = false;
+    // The y axis covers every series, not only the first one attached.
+    double yLow = 0.0, yHigh = 0.0;
+    bool anyY = false;
+    for (const Series& series : data.series()) {
+        QXYSeries* drawn = series.kind == Series::Kind::Points ? static_cast<QXYSeries*>(new QScatterSeries())
+                                                                : static_cast<QXYSeries*>(new QLineSeries());
+        const std::size_t n = std::min(series.y.size(), data.x().size());
+        for (std::size_t i = 0; i < n; ++i) {
+            // A log axis cannot show values at or below zero; such points are left out.
+            if (data.LogY() && !(series.y[i] > 0)) continue;
+            if (!std::isfinite(series.y[i]) || !std::isfinite(data.x()[i])) continue;
+            drawn->append(data.x()[i], series.y[i]);
+            yLow = anyY ? std::min(yLow, series.y[i]) : series.y[i];
+            yHigh = anyY ? std::max(yHigh, series.y[i]) : series.y[i];
+            anyY = true;
+        }
+        drawn->setName(series.legend);
+        anyLegend = anyLegend || !series.legend.isEmpty();
+        plot->addSeries(drawn);
+        drawn->attachAxis(xAxis);
+        drawn->attachAxis(yAxis);
+    }
+    if (anyY) {
+        if (auto* log = qobject_cast<QLogValueAxis*>(yAxis)) {
+            // Whole decades around the values.
+            log->setRange(std::pow(10.0, std::floor(std::log10(yLow))), std::pow(10.0, std::ceil(std::log10(yHigh))));
+        } else if (auto* values = qobject_cast<QValueAxis*>(yAxis)) {
+            values->setRange(yLow, yHigh > yLow ? yHigh : yLow + 1.0);
+            values->applyNiceNumbers();
+        }
+    }
+    if (auto* values = qobject_cast<QValueAxis*>(xAxis); values && data.XLabels().empty()) values->applyNiceNumbers();
+    plot->legend()->setVisible(anyLegend);
+    plot->legend()->setAlignment(Qt::AlignBottom);
+}
+
+Plot* Plot::FromTag(QWidget* windowOrGroup, const QString& tag)
+{
+    return static_cast<Plot*>(kit::replaceItem(windowOrGroup, tag, new Plot()));
+}
+
+} // namespace graph

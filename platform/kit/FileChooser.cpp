@@ -1,0 +1,74 @@
+#include "FileChooser.h"
+
+#include "KitFailure.h"
+#include "Resources.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QLineEdit>
+
+namespace kit {
+
+FileChooserDialog::FileChooserDialog(QWidget* parent) : QFileDialog(parent)
+{
+    setOption(QFileDialog::DontUseNativeDialog, true);
+    setOption(QFileDialog::DontConfirmOverwrite, true);
+}
+
+void FileChooserDialog::accept()
+{
+    const QStringList files = selectedFiles();
+    if (files.isEmpty()) return QFileDialog::accept();
+    QString chosen = files.first();
+    const QFileInfo info(chosen);
+    if (info.isDir() && !typeExtension.isEmpty() && QFileInfo(QDir::cleanPath(chosen) + "." + typeExtension).isFile())
+        chosen = QDir::cleanPath(chosen) + "." + typeExtension;
+    // A folder is entered, a missing file to open is the dialog's to report: its own handling.
+    if (QFileInfo(chosen).isDir() || (fileMode() == QFileDialog::ExistingFile && !QFileInfo(chosen).isFile())) {
+        QFileDialog::accept();
+        chosenPath = QFileDialog::result() == QDialog::Accepted && !selectedFiles().isEmpty() ? selectedFiles().first()
+                                                                                          : QString();
+        return;
+    }
+    if (checkChoice && !checkChoice(chosen)) return;
+    chosenPath = chosen;
+    QDialog::accept();
+}
+
+FileChooser::FileChooser(const QString& fileType)
+{
+    const QJsonValue entry = dictionary("File Types").value(fileType);
+    if (!entry.isObject())
+        throw Failure("The file type \"" + fileType.toStdString() + "\" is not in the dictionary \"File Types\".");
+    const QJsonObject type = entry.toObject();
+    QStringList patterns;
+    for (const QJsonValue& pattern : type.value("patterns").toArray()) patterns << pattern.toString();
+    m_filter = type.value("label").toString() + " (" + patterns.join(' ') + ")";
+    m_extension = type.value("extension").toString();
+    m_folder = QDir::currentPath();
+}
+
+QString FileChooser::Run(QWidget* owner)
+{
+    FileChooserDialog dialog(owner);
+    dialog.setWindowTitle(m_title);
+    dialog.setNameFilter(m_filter);
+    dialog.setDirectory(m_folder);
+    if (m_mode == Mode::NewFile) {
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setDefaultSuffix(m_extension);
+    } else {
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+    }
+    dialog.checkChoice = m_check;
+    dialog.typeExtension = m_extension;
+    if (dialog.exec() != QDialog::Accepted || dialog.chosenPath.isEmpty()) return {};
+    const QString chosen = dialog.chosenPath;
+    m_folder = QFileInfo(chosen).absolutePath();
+    return chosen;
+}
+
+} // namespace kit

@@ -1,0 +1,58 @@
+#pragma once
+// The file chooser, on Qt's own file dialog. Its new-file form takes a name that need not exist;
+// its open form an existing file. The file types come from the resource dictionary "File Types"
+// ({"Study": {"label": "Studies", "patterns": ["*.sty"], "extension": "sty"}}). The dialog's own
+// overwrite prompt is off: the caller may check a choice before it is taken, and a refusal
+// returns to the chooser.
+
+#include <QFileDialog>
+#include <QString>
+
+#include <functional>
+
+namespace kit {
+
+class FileChooserDialog : public QFileDialog {
+    Q_OBJECT
+public:
+    explicit FileChooserDialog(QWidget* parent = nullptr);
+    // Asked with the chosen path before it is taken; false keeps the chooser open.
+    std::function<bool(const QString& path)> checkChoice;
+    // The extension of the file type: a folder chosen beside a file of its name and this
+    // extension is taken as that file (a study's folder stands for its study file).
+    QString typeExtension;
+    // What the user chose, once the dialog is accepted.
+    QString chosenPath;
+
+public slots:
+    void accept() override;
+};
+
+class FileChooser {
+public:
+    enum class Mode { NewFile, OpenFile };
+
+    // The type of "File Types" the chooser offers (kit::Failure when the dictionary lacks it).
+    explicit FileChooser(const QString& fileType);
+
+    void SetMode(Mode mode) { m_mode = mode; }
+    Mode GetMode() const { return m_mode; }
+    void SetTitle(const QString& title) { m_title = title; }
+    void SetCheckChoice(std::function<bool(const QString& path)> check) { m_check = std::move(check); }
+    // The type's extension ("sty"), without the point.
+    const QString& GetExtension() const { return m_extension; }
+
+    // Runs the chooser modally over the owner, centred on it; the chosen path, empty when the
+    // user chose nothing.
+    QString Run(QWidget* owner);
+
+private:
+    Mode m_mode = Mode::OpenFile;
+    QString m_title;
+    QString m_filter;
+    QString m_extension;
+    QString m_folder;
+    std::function<bool(const QString&)> m_check;
+};
+
+} // namespace kit

@@ -1,0 +1,126 @@
+#include "Notices.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+
+namespace kit {
+
+namespace {
+
+MessageBoxRunner g_messageBoxRunner;
+NoticeRunner* g_runner = nullptr;
+int g_beeps = 0;
+
+QMessageBox::ButtonRole roleOf(const QString& tag)
+{
+    if (tag == kAnswerOk) return QMessageBox::AcceptRole;
+    if (tag == kAnswerNo) return QMessageBox::NoRole;
+    if (tag == kAnswerCancel) return QMessageBox::RejectRole;
+    return QMessageBox::ActionRole;
+}
+
+} // namespace
+
+QStringList Notice::answerTags() const
+{
+    QStringList tags;
+    for (const NoticeButton& button : buttons) tags << button.tag;
+    return tags;
+}
+
+std::vector<NoticeButton> okButtons(bool withCancel)
+{
+    std::vector<NoticeButton> buttons{{kAnswerOk, QObject::tr("OK")}};
+    if (withCancel) buttons.push_back({kAnswerCancel, QObject::tr("Cancel")});
+    return buttons;
+}
+
+std::vector<NoticeButton> yesNoButtons(bool withCancel)
+{
+    std::vector<NoticeButton> buttons{{kAnswerOk, QObject::tr("Yes")}, {kAnswerNo, QObject::tr("No")}};
+    if (withCancel) buttons.push_back({kAnswerCancel, QObject::tr("Cancel")});
+    return buttons;
+}
+
+QString MessageBoxRunner::run(const Notice& notice)
+{
+    QMessageBox box(notice.placement == Notice::Placement::OverParent ? notice.parent : nullptr);
+    box.setWindowTitle(notice.title);
+    box.setText(notice.text);
+    box.setIcon(notice.buttons.size() > 1 ? QMessageBox::Question : QMessageBox::Information);
+    std::vector<std::pair<QAbstractButton*, QString>> tags;
+    QAbstractButton* escape = nullptr;
+    for (const NoticeButton& button : notice.buttons) {
+        QPushButton* made = box.addButton(button.label, roleOf(button.tag));
+        tags.emplace_back(made, button.tag);
+        if (button.tag == kAnswerCancel || (!escape && button.tag == kAnswerNo)) escape = made;
+    }
+    if (!tags.empty()) box.setDefaultButton(static_cast<QPushButton*>(tags.front().first));
+    if (escape) box.setEscapeButton(escape);
+    if (notice.placement == Notice::Placement::OnScreen) {
+        box.adjustSize();
+        if (QScreen* screen = QGuiApplication::primaryScreen()) {
+            QRect place = box.frameGeometry();
+            place.moveCenter(screen->availableGeometry().center());
+            box.move(place.topLeft());
+        }
+    }
+    box.exec();
+    QAbstractButton* pressed = box.clickedButton();
+    for (const auto& [button, tag] : tags)
+        if (button == pressed) return tag;
+    return kAnswerClose;
+}
+
+QString ScriptedNotices::run(const Notice& notice)
+{
+    if (m_hook) m_hook(notice);
+    QString answer;
+    if (!m_answers.empty()) {
+        answer = m_answers.front();
+        m_answers.pop_front();
+    } else if (!m_defaultAnswer.isEmpty()) {
+        answer = m_defaultAnswer;
+    } else {
+        answer = notice.buttons.empty() ? kAnswerClose : notice.buttons.front().tag;
+    }
+    m_records.push_back({notice.title, notice.text, notice.answerTags(), notice.placement, answer});
+    return answer;
+}
+
+void ScriptedNotices::queueAnswers(std::initializer_list<QString> answers)
+{
+    m_answers.insert(m_answers.end(), answers.begin(), answers.end());
+}
+
+QStringList ScriptedNotices::texts() const
+{
+    QStringList all;
+    for (const Record& record : m_records) all << record.text;
+    return all;
+}
+
+NoticeRunner& noticeRunner() { return g_runner ? *g_runner : g_messageBoxRunner; }
+
+NoticeRunner* setNoticeRunner(NoticeRunner* runner)
+{
+    NoticeRunner* previous = g_runner;
+    g_runner = runner;
+    return previous;
+}
+
+QString runNotice(const Notice& notice) { return noticeRunner().run(notice); }
+
+void beep()
+{
+    ++g_beeps;
+    QApplication::beep();
+}
+
+int beepCount() { return g_beeps; }
+
+void resetBeepCount() { g_beeps = 0; }
+
+} // namespace kit

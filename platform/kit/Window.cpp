@@ -1,0 +1,353 @@
+#include "Window.h"
+
+#include "ClassRegistry.h"
+#include "KitFailure.h"
+#include "Resources.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QLabel>
+#include <QLayout>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace kit {
+
+// ---- Window ------------------------------------------------------------------------------------
+
+Window::Window()
+{
+    setAttribute(Qt::WA_DeleteOnClose, false);
+}
+
+Window::~Window() = default;
+
+void Window::LoadInit(QWidget* form)
+{
+    m_form = form;
+    form->setParent(this);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(form);
+    setWindowTitle(form->windowTitle());
+    if (!QApplication::windowIcon().isNull()) setWindowIcon(QApplication::windowIcon());
+    resize(form->size().expandedTo(minimumSizeHint()));
+    for (QMenu* menu : form->findChildren<QMenu*>())
+        connect(menu, &QMenu::aboutToShow, this, &Window::UpdateCommandStates);
+    BindCommandItems();
+}
+
+void Window::Open()
+{
+    show();
+    raise();
+    activateWindow();
+}
+
+void Window::Close()
+{
+    if (!isVisible()) return;
+    hide();
+    emit closed();
+}
+
+int Window::HookClose() { return 0; }
+
+void Window::DeferDelete() { deleteLater(); }
+
+void Window::SetTitle(const QString& title) { setWindowTitle(title); }
+
+int Window::CanClose(int flag)
+{
+    if (flag == 0) SetModified(0);
+    return 1;
+}
+
+void Window::SetModified(int flag) { m_modified = flag; }
+
+void Window::PlaceOver(QWidget* other)
+{
+    QRect place(QPoint(), size());
+    QRect area;
+    if (other && other->isVisible()) {
+        area = other->frameGeometry();
+    } else if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        area = screen->availableGeometry();
+    }
+    if (area.isNull()) return;
+    place.moveCenter(area.center());
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect screenArea = screen->availableGeometry();
+        place.moveLeft(std::max(screenArea.left(), std::min(place.left(), screenArea.right() - place.width())));
+        place.moveTop(std::max(screenArea.top(), std::min(place.top(), screenArea.bottom() - place.height())));
+    }
+    move(place.topLeft());
+}
+
+void Window::PlaceOnScreen() { PlaceOver(nullptr); }
+
+void Window::SetLeader(Window* leader)
+{
+    m_leader = leader;
+    if (leader && parentWidget() != leader) {
+        const bool wasShown = isVisible();
+        const QPoint at = pos();
+        setParent(leader, windowFlags() | Qt::Dialog);
+        move(at);
+        if (wasShown) show();
+    }
+}
+
+QWidget* Window::ReplaceItem(const QString& tag, QWidget* replacement)
+{
+    if (!FindItem(tag)) {
+        delete replacement;
+        throw Failure("The window \"" + m_tag.toStdString() + "\" has no item \"" + tag.toStdString() + "\".");
+    }
+    replaceItem(m_form, tag, replacement);
+    BindCommandItems();
+    return replacement;
+}
+
+QWidget* replaceItem(QWidget* container, const QString& tag, QWidget* replacement)
+{
+    QWidget* old = container ? container->findChild<QWidget*>(tag) : nullptr;
+    if (!old) {
+        delete replacement;
+        throw Failure("There is no item \"" + tag.toStdString() + "\" to replace.");
+    }
+    QWidget* parent = old->parentWidget();
+    replacement->setParent(parent);
+    replacement->setObjectName(tag);
+    replacement->setSizePolicy(old->sizePolicy());
+    replacement->setMinimumSize(old->minimumSize());
+    replacement->setMaximumSize(old->maximumSize());
+    replacement->setToolTip(old->toolTip());
+    replacement->setEnabled(old->isEnabled());
+    bool placed = false;
+    if (parent && parent->layout()) {
+        if (QLayoutItem* item = parent->layout()->replaceWidget(old, replacement, Qt::FindChildrenRecursively)) {
+            delete item;
+            placed = true;
+        }
+    }
+    if (!placed) replacement->setGeometry(old->geometry());
+    if (QWidget* top = old->window())
+        for (QLabel* label : top->findChildren<QLabel*>())
+            if (label->buddy() == old) label->setBuddy(replacement);
+    replacement->setVisible(!old->isHidden());
+    // The replacement takes the item's place in the tab order.
+    if (old->focusPolicy() != Qt::NoFocus && replacement->focusPolicy() != Qt::NoFocus) QWidget::setTabOrder(old, replacement);
+    delete old;
+    return replacement;
+}
+
+// ---- Commands ----------------------------------------------------------------------------------
+
+void Window::InstallCommands(CommandTable rows)
+{
+    m_commands = std::move(rows);
+    BindCommandItems();
+    UpdateCommandStates();
+}
+
+void Window::BindCommandItems()
+{
+    if (!m_form) return;
+    auto known = [this](const QString& tag) { return !tag.isEmpty() && findRow(tag) != nullptr; };
+    // An item is bound once; the mark lives and dies with the item.
+    auto bindOnce = [](QObject* item) {
+        if (item->property("kitCommandBound").toBool()) return false;
+        item->setProperty("kitCommandBound", true);
+        return true;
+    };
+    for (QAction* action : m_form->findChildren<QAction*>()) {
+        const QString tag = action->objectName();
+        if (!known(tag) || !bindOnce(action)) continue;
+        connect(action, &QAction::triggered, this, [this, tag] { IssueCommand(tag); });
+    }
+    for (QAbstractButton* button : m_form->findChildren<QAbstractButton*>()) {
+        const QString tag = button->objectName();
+        if (!known(tag) || !bindOnce(button)) continue;
+        connect(button, &QAbstractButton::clicked, this, [this, tag] { IssueCommand(tag); });
+    }
+}
+
+const CommandRow* Window::findRow(const QString& tag) const
+{
+    for (const CommandRow& row : m_commands)
+        if (row.tag == tag) return &row;
+    for (const CommandRow& row : applicationCommands())
+        if (row.tag == tag) return &row;
+    return nullptr;
+}
+
+bool Window::HasCommand(const QString& tag) const { return findRow(tag) != nullptr; }
+
+int Window::IssueCommand(const QString& tag)
+{
+    emit commandAboutToRun(tag);
+    const CommandRow* row = findRow(tag);
+    if (!row || !row->handler || !IsCommandEnabled(tag)) return 0;
+    // The handler may replace the table or close and delete the window.
+    const auto handler = row->handler;
+    QPointer<Window> self(this);
+    const int result = handler(*this);
+    if (self) UpdateCommandStates();
+    return result;
+}
+
+void Window::SetCommandState(const QString& tag, bool enabled)
+{
+    m_states[tag] = enabled;
+    const CommandRow* row = findRow(tag);
+    applyState(tag, enabled && (!row || !row->query || row->query(*this)));
+}
+
+bool Window::IsCommandEnabled(const QString& tag) const
+{
+    auto state = m_states.find(tag);
+    if (state != m_states.end() && !state->second) return false;
+    const CommandRow* row = findRow(tag);
+    if (row && row->query) return row->query(const_cast<Window&>(*this));
+    return true;
+}
+
+void Window::UpdateCommandStates()
+{
+    for (const CommandRow& row : m_commands) applyState(row.tag, IsCommandEnabled(row.tag));
+    for (const auto& [tag, enabled] : m_states)
+        if (!findRow(tag)) applyState(tag, enabled);
+}
+
+void Window::applyState(const QString& tag, bool enabled)
+{
+    if (!m_form) return;
+    for (QAction* action : m_form->findChildren<QAction*>(tag)) action->setEnabled(enabled);
+    for (QAbstractButton* button : m_form->findChildren<QAbstractButton*>(tag)) button->setEnabled(enabled);
+    for (QMenu* menu : m_form->findChildren<QMenu*>(tag)) {
+        menu->setEnabled(enabled);
+        menu->menuAction()->setEnabled(enabled);
+    }
+}
+
+// ---- Closing -----------------------------------------------------------------------------------
+
+void Window::closeEvent(QCloseEvent* event)
+{
+    if (HookClose() != 0) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    QWidget::closeEvent(event);
+    emit closed();
+    ClosedByUser();
+}
+
+void Window::reject() { close(); }
+
+// ---- ConfirmWindow -----------------------------------------------------------------------------
+
+void ConfirmWindow::LoadInit(QWidget* form)
+{
+    Window::LoadInit(form);
+    if (auto* ok = FindItem<QAbstractButton>("OK")) {
+        connect(ok, &QAbstractButton::clicked, this, [this] { Answer(QStringLiteral("Ok")); });
+        if (auto* push = qobject_cast<QPushButton*>(ok)) push->setDefault(true);
+    }
+    if (auto* cancel = FindItem<QAbstractButton>("Cancel"))
+        connect(cancel, &QAbstractButton::clicked, this, [this] { Answer(QStringLiteral("Cancel")); });
+}
+
+int ConfirmWindow::Accept() { return CanClose(1); }
+
+QString ConfirmWindow::RunModal()
+{
+    if (isVisible()) hide();
+    m_answer.clear();
+    setWindowModality(Qt::ApplicationModal);
+    Open();
+    QEventLoop loop;
+    m_loop = &loop;
+    QPointer<ConfirmWindow> self(this);
+    loop.exec(QEventLoop::DialogExec);
+    if (!self) return QStringLiteral("Close");
+    m_loop = nullptr;
+    if (isVisible()) hide();
+    setWindowModality(Qt::NonModal);
+    return m_answer;
+}
+
+void ConfirmWindow::Answer(const QString& answer)
+{
+    if (answer == QStringLiteral("Ok") && !Accept()) return;
+    finish(answer);
+    Close();
+}
+
+void ConfirmWindow::ClosedByUser() { finish(QStringLiteral("Close")); }
+
+void ConfirmWindow::finish(const QString& answer)
+{
+    m_answer = answer;
+    if (m_loop) m_loop->quit();
+}
+
+void ConfirmWindow::RemoveButton(const QString& tag)
+{
+    if (QAbstractButton* button = FindItem<QAbstractButton>(tag)) delete button;
+}
+
+// ---- Loading and finding -----------------------------------------------------------------------
+
+void Window::LoadFromResource(const QString& tag)
+{
+    m_tag = tag;
+    LoadInit(loadForm(tag));
+}
+
+Window* loadWindow(const QString& tag)
+{
+    std::unique_ptr<QWidget> form(loadForm(tag));
+    const QString name = form->property("class").toString();
+    if (name.isEmpty())
+        throw Failure("The window \"" + tag.toStdString() + "\" names no class.");
+    std::unique_ptr<QWidget> object(ClassRegistry::instance().create(name));
+    auto* window = qobject_cast<Window*>(object.get());
+    if (!window)
+        throw Failure("The class \"" + name.toStdString() + "\" of the window \"" + tag.toStdString() +
+                      "\" is not a window class.");
+    object.release();
+    window->m_tag = tag;
+    window->LoadInit(form.release());
+    return window;
+}
+
+Window* windowOf(QWidget* widget)
+{
+    for (QWidget* at = widget; at; at = at->parentWidget())
+        if (auto* window = qobject_cast<Window*>(at)) return window;
+    return nullptr;
+}
+
+QList<Window*> openWindows()
+{
+    QList<Window*> open;
+    for (QWidget* widget : QApplication::allWidgets())
+        if (auto* window = qobject_cast<Window*>(widget); window && window->isWindow() && window->isVisible())
+            open << window;
+    return open;
+}
+
+} // namespace kit

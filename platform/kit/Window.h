@@ -1,0 +1,153 @@
+#pragma once
+// The kit's window bases. A window is loaded from its Designer file by tag (loadWindow): the form's
+// top widget names the registered class in its "class" property, the registry makes an object of
+// that class and the object adopts the form in LoadInit. Items are found by tag (their object
+// name) and may be replaced by objects of the program's classes (ReplaceItem).
+//
+// Window: open, close, the close hook (the close box asks HookClose; non-zero keeps the window
+// open), the modified flag, placement, a leader (the window that owns it), the command table.
+// ConfirmWindow: a window answered by its "OK" and "Cancel" buttons; OK asks Accept, and a
+// refusal keeps the window open; RunModal runs it modally until it is answered.
+
+#include "Commands.h"
+
+#include <QDialog>
+#include <QPointer>
+#include <QString>
+
+#include <map>
+
+class QEventLoop;
+
+namespace kit {
+
+class Window : public QDialog {
+    Q_OBJECT
+public:
+    Window();
+    ~Window() override;
+
+    // The tag the window was loaded from.
+    const QString& GetTag() const { return m_tag; }
+    // Takes the form as the window's content (its title, size, menu bar); subclasses call it
+    // first and then bind their items.
+    virtual void LoadInit(QWidget* form);
+    QWidget* Form() const { return m_form; }
+
+    // The kit's open: shows the window and raises it.
+    virtual void Open();
+    // The kit's close: hides the window (it stays loaded).
+    virtual void Close();
+    // The close box: 0 lets the window close, anything else keeps it open.
+    virtual int HookClose();
+    bool IsOpen() const { return isVisible(); }
+    // Hands the window to the event loop for deletion.
+    void DeferDelete();
+
+    virtual void SetTitle(const QString& title);
+    QString GetTitle() const { return windowTitle(); }
+
+    // The close test: with 0 it also clears the modified flag; answers 1 to let the window close.
+    virtual int CanClose(int flag);
+    virtual void SetModified(int flag);
+    virtual int IsModified() const { return m_modified; }
+
+    // Centres the window over the other window (or on the screen when there is none).
+    void PlaceOver(QWidget* other);
+    void PlaceOnScreen();
+    // The window that owns this one; the window is deleted with its leader.
+    void SetLeader(Window* leader);
+    Window* GetLeader() const { return m_leader; }
+
+    // The item of the tag (object name), none when the window has none of that kind.
+    template <class T = QWidget>
+    T* FindItem(const QString& tag) const { return m_form ? m_form->findChild<T*>(tag) : nullptr; }
+    // Puts the replacement in place of the item of the tag (same place in its layout, same
+    // object name, size policy, limits, tool tip, enabled and shown state) and deletes the item.
+    // kit::Failure when the window has no such item.
+    QWidget* ReplaceItem(const QString& tag, QWidget* replacement);
+
+    // ---- Commands ------------------------------------------------------------------------------
+    void InstallCommands(CommandTable rows);
+    // Runs the command of the tag: the window's row, else the application's; 0 when the command
+    // is disabled or unknown.
+    int IssueCommand(const QString& tag);
+    bool HasCommand(const QString& tag) const;
+    // The command's "State": its actions, buttons and menus of that tag follow it.
+    void SetCommandState(const QString& tag, bool enabled);
+    // The state and, when the row has one, its query.
+    bool IsCommandEnabled(const QString& tag) const;
+    // Asks every query again and sets the items.
+    void UpdateCommandStates();
+
+signals:
+    // Before a command of the window runs (an editing table commits its cell).
+    void commandAboutToRun(const QString& tag);
+    // After the window was closed, by code or by the user.
+    void closed();
+
+protected:
+    // Loads the window's form of the tag into this object (windows made in code by their
+    // constructor); kit::Failure when the tag has no window.
+    void LoadFromResource(const QString& tag);
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override;
+    // After the user closed the window by its close box (and HookClose let it).
+    virtual void ClosedByUser() {}
+    void BindCommandItems();
+
+private:
+    friend Window* loadWindow(const QString& tag);
+    const CommandRow* findRow(const QString& tag) const;
+    void applyState(const QString& tag, bool enabled);
+
+    QString m_tag;
+    QWidget* m_form = nullptr;
+    int m_modified = 0;
+    QPointer<Window> m_leader;
+    CommandTable m_commands;
+    std::map<QString, bool> m_states;
+};
+
+class ConfirmWindow : public Window {
+    Q_OBJECT
+public:
+    // Binds the "OK" and "Cancel" buttons (OK is the default button).
+    void LoadInit(QWidget* form) override;
+    // Run when the user confirms: answers CanClose with 1; 0 keeps the window open.
+    virtual int Accept();
+    // Shows the window modally (through Open) until it is answered; answers "Ok", "Cancel" or
+    // "Close".
+    QString RunModal();
+    bool IsRunningModal() const { return m_loop != nullptr; }
+    // Answers the window as its button of that answer would.
+    void Answer(const QString& answer);
+    const QString& LastAnswer() const { return m_answer; }
+    // Takes the button of the tag out of the window (OK-only windows drop "Cancel").
+    void RemoveButton(const QString& tag);
+
+protected:
+    void ClosedByUser() override;
+
+private:
+    void finish(const QString& answer);
+
+    QString m_answer;
+    QEventLoop* m_loop = nullptr;
+};
+
+// Puts the replacement in place of the item of the tag inside the container (a window's form or
+// a group of it): same place in its layout and tab order, same object name, size policy, limits,
+// tool tip, enabled and shown state; label buddies follow. The item is deleted; kit::Failure
+// (the replacement deleted) when the container has no such item.
+QWidget* replaceItem(QWidget* container, const QString& tag, QWidget* replacement);
+
+// The window of the tag, made as the class its form names; kit::Failure when the tag has no
+// window or its class is not registered.
+Window* loadWindow(const QString& tag);
+// The kit window that holds the widget, none when it is in none.
+Window* windowOf(QWidget* widget);
+// The program's open windows (visible kit windows), front first is not guaranteed.
+QList<Window*> openWindows();
+
+} // namespace kit

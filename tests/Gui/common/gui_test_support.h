@@ -1,0 +1,87 @@
+#pragma once
+// The fixture of the window tests: an application on the offscreen platform, zebmain's resources
+// and classes, the message facility, the window body of the host services, a scripted notice
+// runner that records every notice, settings in a temporary folder, and the program-wide state
+// reset.
+
+#include "qt_test_support.h"
+#include "test_folders.h"
+
+#include "HostWindows.h"
+#include "MainDialog.h"
+#include "Messages.h"
+#include "Notices.h"
+#include "ProgramState.h"
+#include "Resources.h"
+#include "StartUp.h"
+#include "ZebResources.h"
+#include "ZebWindows.h"
+
+#include "HostServices.h"
+#include "NumericsFrame.h"
+#include "ProgramFolder.h"
+#include "Study.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+namespace testsupport {
+
+class GuiTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        qtApplication();
+        QCoreApplication::setOrganizationName("ZebGuiTests");
+        QCoreApplication::setApplicationName("zebmain_tests");
+        useZebResources();
+        kit::setConfigFolder(QString::fromStdString(m_config.str()));
+        registerFrameworkClasses();
+        registerZebWindows();
+        registerMessageFacility(kMessageFacility, "Messages");
+        m_previousRunner = kit::setNoticeRunner(&notices);
+        m_previousHost = setHost(&m_host);
+        setProgramFolder(ZEB_PROGRAM_DIR);
+        openChildCount = 0;
+        setLastIndexes(-1);
+        kit::resetBeepCount();
+    }
+
+    void TearDown() override
+    {
+        for (kit::Window* window : kit::openWindows()) {
+            window->CanClose(0);
+            window->Close();
+        }
+        if (Study* study = getStudy()) {
+            delete study;
+            setStudy(nullptr);
+        }
+        delete MainDialog::Instance();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        setHost(m_previousHost);
+        kit::setNoticeRunner(m_previousRunner);
+        setProgramFolder("");
+        eadlib::setNumericsFolder({});
+    }
+
+    // Runs queued events (posted steps, deferred deletions) for a while.
+    static void settle(int ms = 20)
+    {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, ms);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    kit::ScriptedNotices notices;
+    TempFolder m_config{"zebguiconfig"};
+
+private:
+    WindowHostServices m_host;
+    HostServices* m_previousHost = nullptr;
+    kit::NoticeRunner* m_previousRunner = nullptr;
+};
+
+} // namespace testsupport

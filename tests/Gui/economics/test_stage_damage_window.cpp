@@ -1,0 +1,296 @@
+// The stage-damage computation window on the demo study: its plan x year table (done marks,
+// switches, selection rule), a run with its status window (a failed row, a Cancel in the second of
+// three rows, input held off), and the status window's silence outside a run.
+
+#include "computed_study_fixture.h"
+
+#include "CompAggregateStageDialog.h"
+#include "PlanYearTable.h"
+
+#include "AggDamgFuncAssignManager.h"
+#include "AggregateDamageFunction.h"
+#include "DamageCategoryList.h"
+#include "DamageReachList.h"
+#include "EconCalcParameters.h"
+#include "HostServices.h"
+#include "PlanList.h"
+#include "StreamList.h"
+#include "YearList.h"
+
+#include <QDateTime>
+#include <QPlainTextEdit>
+
+using namespace testsupport;
+
+namespace {
+
+enum Row { kWithout2025 = 0, kWithout2075, kLevee2025, kLevee2075 };
+
+class StageDamageWindowTest : public ComputedStudyTest {
+protected:
+    CompAggregateStageDialog* openWindow()
+    {
+        return openFromMain<CompAggregateStageDialog>("MD_economicstageCompute", "CompAggregateStage");
+    }
+
+    static QString statusText()
+    {
+        AggDamStatusDialog* status = CompAggregateStageDialog::StatusWindow();
+        return status ? status->FindItem<QPlainTextEdit>("Text")->toPlainText() : QString();
+    }
+
+    // Every function of the plan, year and reach marked not valid.
+    static void invalidate(const char* plan, const char* year, const char* reachName)
+    {
+        Study& study = *getStudy();
+        DamageReach reach;
+        ASSERT_EQ(study.mp_damageReachList->readByName(reachName, reach), 0);
+        const int planId = study.mp_planList->findIdByName(plan);
+        const int yearId = study.mp_yearList->findIdByName(year);
+        for (int category : study.mp_damageCategoryList->getIdArray())
+            if (category > 0)
+                study.mp_theAggDamageAssignedManager->setValidityAt(0, planId, yearId, reach.getStreamId(), reach.getId(),
+                                                                    category);
+    }
+
+    // Whether every reach of the plan and year has a valid function of every category.
+    static bool storedAndValid(const char* plan, const char* year)
+    {
+        return getStudy()->mp_theAggDamageAssignedManager->checkName(plan, year) == 1;
+    }
+};
+
+TEST_F(StageDamageWindowTest, EveryPlanWithEveryYearShowsItsSwitchesAndTheStateOfItsFunctions)
+{
+    openDemo(DemoStudies::Staged);
+    CompAggregateStageDialog* window = openWindow();
+    ASSERT_NE(window, nullptr);
+    Table& table = *window->GetTable();
+    ASSERT_EQ(table.GetRowCount(), 4);
+    EXPECT_EQ(column(table, CompAggregateStageDialog::kPlan),
+              (std::vector<QString>{"Without", "Without", "Levee", "Levee"}));
+    EXPECT_EQ(column(table, CompAggregateStageDialog::kYear), (std::vector<QString>{"2025", "2075", "2025", "2075"}));
+    for (int row = 0; row < 4; ++row) {
+        EXPECT_EQ(table.FindCellText(row, CompAggregateStageDialog::kDone), "True") << row;
+        EXPECT_FALSE(table.FindCellText(row, CompAggregateStageDialog::kDate).isEmpty()) << row;
+        // stagedmg stored "use risk" and nothing else.
+        EXPECT_EQ(table.FindCellText(row, CompAggregateStageDialog::kUseRisk), "True") << row;
+        EXPECT_EQ(table.FindCellText(row, CompAggregateStageDialog::kUseReachNames), "False") << row;
+        EXPECT_EQ(table.FindCellText(row, CompAggregateStageDialog::kUseReferenceFlood), "False") << row;
+    }
+    EXPECT_EQ(table.FindCellText(kLevee2025, CompAggregateStageDialog::kDescription).left(14), "Earthen levee ");
+    EXPECT_FALSE(window->IsCommandEnabled("ComputeCmd"));
+}
+
+TEST_F(StageDamageWindowTest, ThePlanYearAndOtherCellsSelectTheirRowTheSwitchesDoNot)
+{
+    openDemo(DemoStudies::Staged);
+    CompAggregateStageDialog* window = openWindow();
+    ASSERT_NE(window, nullptr);
+    Table& table = *window->GetTable();
+    auto wholeRows = [](std::initializer_list<int> rows) {
+        std::set<std::pair<int, int>> cells;
+        for (int row : rows)
+            for (int c = 0; c < 8; ++c) cells.insert({row, c});
+        return cells;
+    };
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int, int>> clicks;  // the first plain, the others with Ctrl
+        std::set<std::pair<int, int>> selected;
+        bool compute;
+    };
+    const std::vector<Case> cases = {
+        {"a plan cell: its row, switches too", {{kWithout2075, 1}}, wholeRows({kWithout2075}), true},
+        {"the date cell", {{kLevee2075, 7}}, wholeRows({kLevee2075}), true},
+        {"a switch alone", {{kWithout2075, 3}}, {{kWithout2075, 3}}, false},
+        {"the reference-flood switch alone", {{kLevee2025, 5}}, {{kLevee2025, 5}}, false},
+        {"a description and a year", {{kWithout2025, 6}, {kLevee2025, 2}}, wholeRows({kWithout2025, kLevee2025}), true},
+    };
+    for (const Case& c : cases) {
+        table.GetCellView()->clearSelection();
+        bool first = true;
+        for (auto [row, column] : c.clicks) {
+            clickCell(table, row, column, first ? Qt::NoModifier : Qt::ControlModifier);
+            first = false;
+        }
+        EXPECT_EQ(selectedCells(table), c.selected) << c.what;
+        EXPECT_EQ(window->IsCommandEnabled("ComputeCmd"), c.compute) << c.what;
+    }
+    window->IssueCommand("SelectAllCmd");
+    EXPECT_EQ(selectedCells(table), wholeRows({0, 1, 2, 3}));
+    EXPECT_TRUE(window->IsCommandEnabled("ComputeCmd"));
+}
+
+TEST_F(StageDamageWindowTest, ARowIsDoneWhenEveryReachOfEveryStreamHasAValidFunction)
+{
+    struct Case {
+        const char* what;
+        std::function<fs::path()> study;        // made, not opened
+        std::function<void()> afterOpen;        // a change made in the open study
+        std::vector<QString> done;              // column 0, rows in table order
+        bool dates;                             // whether the done rows show a date
+    };
+    const std::vector<Case> cases = {
+        {"every function stored", [this] { return copyDemo(DemoStudies::Staged, "AllStored"); }, [] {},
+         {"True", "True", "True", "True"}, true},
+        {"one reach without functions",
+         [this] {
+             const fs::path study = copyDemo(DemoStudies::Staged, "ExtraReach");
+             importInto(study, kExtraReach);
+             return study;
+         },
+         [] {}, {"False", "False", "False", "False"}, false},
+        {"one function marked not valid", [this] { return copyDemo(DemoStudies::Staged, "Invalid"); },
+         [] { invalidate("Without", "2075", "Middle"); }, {"True", "False", "True", "True"}, true},
+        {"a stream filter another window left on a stream without reaches",
+         [this] {
+             const fs::path study = copyDemo(DemoStudies::Staged, "Filtered");
+             importInto(study, kDryRun);
+             return study;
+         },
+         [] {
+             invalidate("Without", "2075", "Middle");
+             Study& study = *getStudy();
+             study.mp_damageReachList->setStreamFilter(study.mp_streamList->findIdByName("Dry Run"));
+         },
+         {"True", "False", "True", "True"}, true},
+        {"no damage category (and no reach)",
+         [this] { return makeStudyFrom("Bare", kPlansAndYears); }, [] {}, {"False", "False", "False", "False"}, false},
+        {"no damage reach", [this] { return makeStudyFrom("NoReach", std::string(kPlansAndYears) + kOneCategory); },
+         [] {}, {"True", "True", "True", "True"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path study = c.study();
+        openStudy(study);
+        c.afterOpen();
+        const int filter = getStudy()->mp_damageReachList->getStreamFilter();
+        CompAggregateStageDialog* window = openWindow();
+        ASSERT_NE(window, nullptr);
+        Table& table = *window->GetTable();
+        EXPECT_EQ(column(table, CompAggregateStageDialog::kDone), c.done);
+        for (int row = 0; row < table.GetRowCount(); ++row)
+            EXPECT_EQ(!table.FindCellText(row, CompAggregateStageDialog::kDate).isEmpty(),
+                      c.dates && c.done[static_cast<std::size_t>(row)] == "True")
+                << row;
+        // The filter of the other window is given back.
+        EXPECT_EQ(getStudy()->mp_damageReachList->getStreamFilter(), filter);
+        window->Close();
+    }
+}
+
+TEST_F(StageDamageWindowTest, CancelInTheSecondOfThreeRowsKeepsTheFirstRowsFunctionsAndStoresNothingMore)
+{
+    openDemo(DemoStudies::Staged);
+    CompAggregateStageDialog* window = openWindow();
+    ASSERT_NE(window, nullptr);
+    Table& table = *window->GetTable();
+    const std::vector<QString> marksBefore = column(table, CompAggregateStageDialog::kDone);
+    const std::vector<QString> datesBefore = column(table, CompAggregateStageDialog::kDate);
+    EXPECT_EQ(marksBefore, (std::vector<QString>{"True", "True", "True", "True"}));
+    EXPECT_EQ(CompAggregateStageDialog::StatusWindow(), nullptr);
+    // The user turns on "use damage reach names" of Levee 2025, then selects three rows.
+    clickCell(table, kLevee2025, CompAggregateStageDialog::kUseReachNames);
+    clickCell(table, kWithout2075, CompAggregateStageDialog::kPlan);
+    clickCell(table, kLevee2025, CompAggregateStageDialog::kPlan, Qt::ControlModifier);
+    clickCell(table, kLevee2075, CompAggregateStageDialog::kYear, Qt::ControlModifier);
+    EXPECT_EQ(table.FindCellText(kLevee2025, CompAggregateStageDialog::kUseReachNames), "True");
+
+    // While the second row runs, the user presses Cancel; the other windows ignore the user.
+    bool cancelled = false;
+    bool probed = false;
+    WhileRunning user([&] {
+        AggDamStatusDialog* status = CompAggregateStageDialog::StatusWindow();
+        if (!status || !statusText().contains("Calculating Plan: Levee  - Year: 2025")) return false;
+        if (!probed) {
+            probed = true;
+            EXPECT_TRUE(status->IsRunning());
+            EXPECT_FALSE(status->IsCommandEnabled("CloseCmd"));
+            EXPECT_TRUE(status->FindItem("Cancel")->isVisible());
+            QTest::mouseClick(window->FindItem<QAbstractButton>("CloseCmd"), Qt::LeftButton);
+            EXPECT_TRUE(window->IsOpen());
+            status->close();
+            EXPECT_TRUE(status->isVisible());
+            main->close();
+            EXPECT_NE(getStudy(), nullptr);
+            QTest::mouseClick(window->FindItem<QAbstractButton>("SelectAllCmd"), Qt::LeftButton);
+            EXPECT_FALSE(selectedCells(table).count({kWithout2025, 0}));
+        }
+        QTest::mouseClick(status->FindItem<QAbstractButton>("Cancel"), Qt::LeftButton);
+        cancelled = true;
+        return true;
+    });
+    window->IssueCommand("ComputeCmd");
+    EXPECT_TRUE(probed);
+    EXPECT_TRUE(cancelled);
+
+    const QString text = statusText();
+    EXPECT_EQ(text.count("\nCalculating Plan: "), 3);
+    EXPECT_EQ(text.count("Calculation Successful"), 1);
+    EXPECT_EQ(text.count(messageText("StageDamageCancelled")), 2);
+    EXPECT_FALSE(text.contains("Error in Calculation"));
+    AggDamStatusDialog* status = CompAggregateStageDialog::StatusWindow();
+    EXPECT_EQ(status->FindItem<QLineEdit>("Calculation")->text(), "3 of 3");
+    EXPECT_TRUE(status->IsCommandEnabled("CloseCmd"));
+    EXPECT_TRUE(status->FindItem("Cancel")->isHidden());
+    EXPECT_TRUE(status->IsOpen());
+
+    // The first row is stored and stamped with the run's date; the cancelled rows keep the mark
+    // and date they showed although the engine marked their old functions not valid and stored
+    // nothing; their switches are stored all the same.
+    EXPECT_EQ(column(table, CompAggregateStageDialog::kDone), marksBefore);
+    const std::vector<QString> datesAfter = column(table, CompAggregateStageDialog::kDate);
+    EXPECT_EQ(datesAfter[kWithout2025], datesBefore[kWithout2025]);
+    EXPECT_NE(datesAfter[kWithout2075], datesBefore[kWithout2075]);
+    EXPECT_EQ(datesAfter[kWithout2075], QDateTime::fromString(datesAfter[kWithout2075], "yyyy-MM-dd HH:mm:ss")
+                                             .toString("yyyy-MM-dd HH:mm:ss"));
+    EXPECT_EQ(datesAfter[kLevee2025], datesBefore[kLevee2025]);
+    EXPECT_EQ(datesAfter[kLevee2075], datesBefore[kLevee2075]);
+    EXPECT_TRUE(storedAndValid("Without", "2075"));
+    EXPECT_FALSE(storedAndValid("Levee", "2025"));
+    EXPECT_FALSE(storedAndValid("Levee", "2075"));
+    int names = 0, reference = 0, risk = 0;
+    EXPECT_EQ(getStudy()->getEconCalcParams()->getEconPy()->readByNames("Levee", "2025", names, reference, risk), 0);
+    EXPECT_EQ(names, 1);
+    EXPECT_EQ(risk, 1);
+    EXPECT_TRUE(selectedCells(table).empty());
+    EXPECT_FALSE(window->IsCommandEnabled("ComputeCmd"));
+    EXPECT_EQ(kit::beepCount(), 0);
+
+    // Opened again, the window shows what is stored.
+    window->Close();
+    window = openWindow();
+    EXPECT_EQ(column(table, CompAggregateStageDialog::kDone), (std::vector<QString>{"True", "True", "False", "False"}));
+}
+
+TEST_F(StageDamageWindowTest, AFailedRowShowsItsCodeAndBeepsAndTheStatusWindowHearsNothingOutsideARun)
+{
+    openStudy(makeStudyFrom("Bare", kPlansAndYears));
+    CompAggregateStageDialog* window = openWindow();
+    ASSERT_NE(window, nullptr);
+    // Before the first run there is no status window: the model's lines go nowhere.
+    ::progressLine("\nbefore any run");
+    EXPECT_FALSE(::cancelRequested());
+    EXPECT_EQ(CompAggregateStageDialog::StatusWindow(), nullptr);
+
+    Table& table = *window->GetTable();
+    clickCell(table, kWithout2025, CompAggregateStageDialog::kPlan);
+    window->IssueCommand("ComputeCmd");
+    ASSERT_NE(CompAggregateStageDialog::StatusWindow(), nullptr);
+    const QString text = statusText();
+    EXPECT_TRUE(text.startsWith("\nCalculating Plan: Without  - Year: 2025\n\n")) << text.toStdString();
+    EXPECT_TRUE(text.contains("\nError in Calculation, result code: ")) << text.toStdString();
+    EXPECT_FALSE(text.contains("Calculation Successful"));
+    EXPECT_EQ(kit::beepCount(), 1);
+    EXPECT_EQ(notices.count(), 0);
+    EXPECT_EQ(table.FindCellText(kWithout2025, CompAggregateStageDialog::kDone), "False");
+    EXPECT_TRUE(table.FindCellText(kWithout2025, CompAggregateStageDialog::kDate).isEmpty());
+
+    // After the run the status window stays, and hears nothing more.
+    ::progressLine("\nafter the run");
+    EXPECT_EQ(statusText(), text);
+    EXPECT_FALSE(::cancelRequested());
+}
+
+} // namespace

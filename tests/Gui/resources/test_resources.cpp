@@ -1,0 +1,81 @@
+// The resource file against the code: every registered class finds its windows, and in them the
+// items and commands its code looks up by tag; every message tag it asks for is in "Messages";
+// every window file names a registered class; the dictionaries the start-up reads are there.
+
+#include "gui_test_support.h"
+
+#include "ClassRegistry.h"
+#include "KitFailure.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QDir>
+#include <QMenu>
+
+using testsupport::GuiTest;
+
+namespace {
+
+class ResourcesTest : public GuiTest {};
+
+TEST_F(ResourcesTest, EveryRegisteredClassFindsItsWindowsItemsCommandsAndMessages)
+{
+    const QJsonObject messages = kit::dictionary("Messages");
+    int windowsChecked = 0;
+    for (const kit::ClassRecord* record : kit::ClassRegistry::instance().records()) {
+        for (const QString& tag : record->tags.messages)
+            EXPECT_TRUE(messages.value(tag).isString()) << record->name.toStdString() << ": message " << tag.toStdString();
+        for (const QString& windowTag : record->tags.windows) {
+            ++windowsChecked;
+            std::unique_ptr<QWidget> form;
+            try {
+                form.reset(kit::loadForm(windowTag));
+            } catch (const kit::Failure& failure) {
+                ADD_FAILURE() << failure.what();
+                continue;
+            }
+            EXPECT_EQ(form->property("class").toString(), record->name) << windowTag.toStdString();
+            for (const QString& item : record->tags.items)
+                EXPECT_NE(form->findChild<QObject*>(item), nullptr)
+                    << record->name.toStdString() << ": item " << item.toStdString() << " of " << windowTag.toStdString();
+            for (const QString& command : record->tags.commands) {
+                const bool found = form->findChild<QAction*>(command) || form->findChild<QAbstractButton*>(command);
+                EXPECT_TRUE(found) << record->name.toStdString() << ": command " << command.toStdString() << " of "
+                                   << windowTag.toStdString();
+            }
+            // The window is made as its class and takes its form.
+            std::unique_ptr<kit::Window> window;
+            EXPECT_NO_THROW(window.reset(kit::loadWindow(windowTag))) << windowTag.toStdString();
+            if (window) EXPECT_TRUE(kit::isKindOf(window.get(), record->name)) << windowTag.toStdString();
+        }
+    }
+    EXPECT_GE(windowsChecked, 10);
+}
+
+TEST_F(ResourcesTest, EveryWindowFileNamesARegisteredClass)
+{
+    const QStringList files = QDir(kit::resourceRoot() + "/windows").entryList({"*.ui"});
+    EXPECT_FALSE(files.isEmpty());
+    for (const QString& file : files) {
+        const QString tag = file.chopped(3);
+        std::unique_ptr<QWidget> form(kit::loadForm(tag));
+        const QString name = form->property("class").toString();
+        EXPECT_TRUE(kit::ClassRegistry::instance().isRegistered(name)) << file.toStdString() << " names " << name.toStdString();
+        EXPECT_FALSE(form->windowTitle().isEmpty()) << file.toStdString() << " has no title";
+    }
+}
+
+TEST_F(ResourcesTest, TheDictionariesOfStartUpAreThere)
+{
+    EXPECT_FALSE(kit::dictionaryText("Preferences", "KOV-ZEB Version").isEmpty());
+    for (const char* format : {"10", "10.2", "10.3", "10.4", "10.5"})
+        EXPECT_NO_THROW(kit::NumberFormat::fromResource(format)) << format;
+    EXPECT_EQ(kit::NumberFormat::fromResource("10.3").format(1234.5), "1234.500");
+    EXPECT_TRUE(kit::dictionary("File Types").value("Study").isObject());
+    EXPECT_NO_THROW(kit::dictionary("KTABLES"));
+    EXPECT_TRUE(kit::hasImage("Application Icon"));
+    for (const char* arrow : {"First", "Previous", "Next", "Last"}) EXPECT_TRUE(kit::hasImage(arrow)) << arrow;
+    EXPECT_FALSE(kit::resourceText("help/index.html").isEmpty());
+}
+
+} // namespace

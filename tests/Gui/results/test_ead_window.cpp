@@ -1,0 +1,266 @@
+// The expected-annual-damage window on the demo study: its plan x year table (done marks from the
+// stored results, the uncertainty column, the selection rule), the entries a run needs, a run with
+// its status window (Cancel read between rows), and the status lines' cut and silence.
+
+#include "computed_study_fixture.h"
+
+#include "EvalPlansByYearDialog.h"
+
+#include "DamageReachList.h"
+#include "EadResultAssignManager.h"
+#include "HostServices.h"
+#include "StatusCodes.h"
+#include "PlanList.h"
+#include "StreamList.h"
+#include "YearList.h"
+
+#include <QPlainTextEdit>
+
+using namespace testsupport;
+
+namespace {
+
+enum Row { kWithout2025 = 0, kWithout2075, kLevee2025, kLevee2075 };
+using Dialog = EvalPlansByYearDialog;
+
+class EadWindowTest : public ComputedStudyTest {
+protected:
+    Dialog* openWindow() { return openFromMain<Dialog>("evalPlanAnalysisYear", "EvalPlansByYear"); }
+
+    static QString statusText()
+    {
+        EADStatusDialog* status = Dialog::StatusWindow();
+        return status ? status->FindItem<QPlainTextEdit>("Text")->toPlainText() : QString();
+    }
+
+    struct Key {
+        int plan, year, stream, reach;
+    };
+    static Key keyOf(const char* plan, const char* year, const char* reachName)
+    {
+        Study& study = *getStudy();
+        DamageReach reach;
+        EXPECT_EQ(study.mp_damageReachList->readByName(reachName, reach), 0);
+        return {study.mp_planList->findIdByName(plan), study.mp_yearList->findIdByName(year), reach.getStreamId(),
+                reach.getId()};
+    }
+    static void typeTarget(Dialog& window, const QString& chance, const QString& residual)
+    {
+        window.FindItem<QLineEdit>("Chance")->setText(chance);
+        window.FindItem<QLineEdit>("Residual")->setText(residual);
+    }
+};
+
+TEST_F(EadWindowTest, TheTableShowsTheStoredResultsAndTheTargetEntriesOpenWithTheConsoleDefaults)
+{
+    openDemo(DemoStudies::Computed);
+    Dialog* window = openWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->FindItem<QLineEdit>("Chance")->text(), "0.01");
+    EXPECT_EQ(window->FindItem<QLineEdit>("Residual")->text(), "5");
+    Table& table = *window->GetTable();
+    ASSERT_EQ(table.GetRowCount(), 4);
+    // The without-project plan comes first.
+    EXPECT_EQ(column(table, Dialog::kPlan), (std::vector<QString>{"Without", "Without", "Levee", "Levee"}));
+    EXPECT_EQ(column(table, Dialog::kYear), (std::vector<QString>{"2025", "2075", "2025", "2075"}));
+    EXPECT_EQ(column(table, Dialog::kDone), (std::vector<QString>{"True", "True", "True", "True"}));
+    // The demo was computed without uncertainty: the done rows say so.
+    EXPECT_EQ(column(table, Dialog::kUncertainty), (std::vector<QString>{"False", "False", "False", "False"}));
+    for (int row = 0; row < 4; ++row) EXPECT_FALSE(table.FindCellText(row, Dialog::kDate).isEmpty()) << row;
+}
+
+TEST_F(EadWindowTest, ARowIsDoneWhenEveryReachHasAValidCurrentResult)
+{
+    struct Case {
+        const char* what;
+        std::function<fs::path()> study;
+        std::function<void()> afterOpen;
+        std::vector<QString> done;       // column 0: "True" or unset
+        std::vector<QString> uncertainty;  // column 1
+        bool dates;
+    };
+    const std::vector<QString> all{"True", "True", "True", "True"};
+    const std::vector<QString> none{"False", "False", "False", "False"};
+    const std::vector<QString> stored{"False", "False", "False", "False"};
+    const std::vector<QString> fresh{"True", "True", "True", "True"};
+    const std::vector<Case> cases = {
+        {"every result stored", [this] { return copyDemo(DemoStudies::Computed, "AllStored"); }, [] {}, all, stored, true},
+        {"no result yet", [this] { return copyDemo(DemoStudies::Staged, "NoResult"); }, [] {},
+         {"", "", "", ""}, fresh, false},
+        {"one reach without a result",
+         [this] {
+             const fs::path study = copyDemo(DemoStudies::Computed, "ExtraReach");
+             importInto(study, kExtraReach);
+             return study;
+         },
+         [] {}, {"", "", "", ""}, fresh, false},
+        {"one result not valid", [this] { return copyDemo(DemoStudies::Computed, "Invalid"); },
+         [] {
+             const Key key = keyOf("Levee", "2025", "Upper");
+             getStudy()->mp_theEadResultsAssignedManager->setResultValidity(0, key.plan, key.year, key.stream, key.reach);
+         },
+         {"True", "True", "", "True"}, {"False", "False", "True", "False"}, true},
+        {"one result out of date", [this] { return copyDemo(DemoStudies::Computed, "OutOfDate"); },
+         [] {
+             const Key key = keyOf("Without", "2075", "Lower");
+             getStudy()->mp_theEadResultsAssignedManager->setOutOfDateAt(1, key.plan, key.year, key.stream, key.reach, -1);
+         },
+         {"True", "", "True", "True"}, {"False", "True", "False", "False"}, true},
+        {"a stream filter another window left on a stream without reaches",
+         [this] {
+             const fs::path study = copyDemo(DemoStudies::Computed, "Filtered");
+             importInto(study, kDryRun);
+             return study;
+         },
+         [] {
+             const Key key = keyOf("Without", "2075", "Lower");
+             getStudy()->mp_theEadResultsAssignedManager->setOutOfDateAt(1, key.plan, key.year, key.stream, key.reach, -1);
+             Study& study = *getStudy();
+             study.mp_damageReachList->setStreamFilter(study.mp_streamList->findIdByName("Dry Run"));
+         },
+         {"True", "", "True", "True"}, {"False", "True", "False", "False"}, true},
+        // Done without a result: no uncertainty switch was read.
+        {"no damage reach", [this] { return makeStudyFrom("NoReach", kPlansAndYears); }, [] {}, all, stored, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        openStudy(c.study());
+        c.afterOpen();
+        const int filter = getStudy()->mp_damageReachList->getStreamFilter();
+        Dialog* window = openWindow();
+        ASSERT_NE(window, nullptr);
+        Table& table = *window->GetTable();
+        EXPECT_EQ(column(table, Dialog::kDone), c.done);
+        EXPECT_EQ(column(table, Dialog::kUncertainty), c.uncertainty);
+        for (int row = 0; row < table.GetRowCount(); ++row)
+            EXPECT_EQ(!table.FindCellText(row, Dialog::kDate).isEmpty(), c.dates && c.done[std::size_t(row)] == "True")
+                << row;
+        EXPECT_EQ(getStudy()->mp_damageReachList->getStreamFilter(), filter);
+        window->Close();
+    }
+}
+
+TEST_F(EadWindowTest, OtherCellsSelectTheirRowButTheUncertaintyCellNeverJoins)
+{
+    openDemo(DemoStudies::Computed);
+    Dialog* window = openWindow();
+    ASSERT_NE(window, nullptr);
+    Table& table = *window->GetTable();
+    auto rowWithoutUncertainty = [](int row) {
+        std::set<std::pair<int, int>> cells;
+        for (int c = 0; c < 6; ++c)
+            if (c != Dialog::kUncertainty) cells.insert({row, c});
+        return cells;
+    };
+    EXPECT_FALSE(window->IsCommandEnabled("ComputeCmd"));
+    window->IssueCommand("ComputeCmd");  // nothing selected: nothing happens
+    EXPECT_EQ(Dialog::StatusWindow(), nullptr);
+
+    clickCell(table, kLevee2025, Dialog::kUncertainty);
+    EXPECT_EQ(selectedCells(table), (std::set<std::pair<int, int>>{{kLevee2025, Dialog::kUncertainty}}));
+    EXPECT_FALSE(window->IsCommandEnabled("ComputeCmd"));
+
+    clickCell(table, kWithout2075, Dialog::kDescription);
+    EXPECT_EQ(selectedCells(table), rowWithoutUncertainty(kWithout2075));
+    EXPECT_TRUE(window->IsCommandEnabled("ComputeCmd"));
+    // The click on the uncertainty cell turned it over.
+    EXPECT_EQ(table.FindCellText(kLevee2025, Dialog::kUncertainty), "True");
+}
+
+TEST_F(EadWindowTest, AChanceOrResidualThatDoesNotReadEndsTheCommandWithABeep)
+{
+    openDemo(DemoStudies::Computed);
+    Dialog* window = openWindow();
+    ASSERT_NE(window, nullptr);
+    Table& table = *window->GetTable();
+    const struct {
+        const char* chance;
+        const char* residual;
+    } cases[] = {{"0.01x", "5"}, {"", "5"}, {"0.01", "five"}, {"-901", "5"}};
+    int beeps = 0;
+    for (const auto& c : cases) {
+        clickCell(table, kWithout2025, Dialog::kPlan);
+        typeTarget(*window, c.chance, c.residual);
+        window->IssueCommand("ComputeCmd");
+        EXPECT_EQ(kit::beepCount(), ++beeps) << c.chance << " " << c.residual;
+        EXPECT_EQ(Dialog::StatusWindow(), nullptr) << c.chance << " " << c.residual;
+    }
+    EXPECT_TRUE(selectedCells(table).count({kWithout2025, Dialog::kPlan}));
+}
+
+TEST_F(EadWindowTest, CancelInTheFirstOfThreeRowsLeavesTheOtherRowsNotComputed)
+{
+    openDemo(DemoStudies::Staged);
+    Dialog* window = openWindow();
+    ASSERT_NE(window, nullptr);
+    Table& table = *window->GetTable();
+    // No result yet: every uncertainty cell is on; the user turns the three rows' off.
+    for (int row : {kWithout2025, kWithout2075, kLevee2025}) clickCell(table, row, Dialog::kUncertainty);
+    clickCell(table, kWithout2025, Dialog::kPlan);
+    clickCell(table, kWithout2075, Dialog::kPlan, Qt::ControlModifier);
+    clickCell(table, kLevee2025, Dialog::kPlan, Qt::ControlModifier);
+
+    bool cancelled = false;
+    WhileRunning user([&] {
+        EADStatusDialog* status = Dialog::StatusWindow();
+        if (!status || !statusText().contains("Calculating Plan: Without  - Year: 2025")) return false;
+        EXPECT_EQ(status->FindItem<QLineEdit>("Percent")->text(), "0");
+        QTest::mouseClick(window->FindItem<QAbstractButton>("CloseCmd"), Qt::LeftButton);
+        EXPECT_TRUE(window->IsOpen());
+        QTest::mouseClick(status->FindItem<QAbstractButton>("Cancel"), Qt::LeftButton);
+        cancelled = true;
+        return true;
+    });
+    window->IssueCommand("ComputeCmd");
+    EXPECT_TRUE(cancelled);
+    const QString text = statusText();
+    EXPECT_EQ(text.count("\nCalculating Plan: "), 1);
+    EXPECT_EQ(text.count("Calculation Successful"), 1);
+    EXPECT_TRUE(text.contains(messageText("EadRowSkipped", {"Without", "2075"})));
+    EXPECT_TRUE(text.contains(messageText("EadRowSkipped", {"Levee", "2025"})));
+    EXPECT_EQ(Dialog::StatusWindow()->FindItem<QLineEdit>("Calculation")->text(), "1 of 3");
+    EXPECT_EQ(column(table, Dialog::kDone), (std::vector<QString>{"True", "", "", ""}));
+    EXPECT_FALSE(table.FindCellText(kWithout2025, Dialog::kDate).isEmpty());
+    EXPECT_EQ(getStudy()->mp_theEadResultsAssignedManager->checkName("Without", "2025"), 1);
+    EXPECT_EQ(getStudy()->mp_theEadResultsAssignedManager->checkName("Without", "2075"), 0);
+    EXPECT_EQ(notices.count(), 0);
+    // The rows not computed stay selected for another run.
+    EXPECT_TRUE(selectedCells(table).count({kWithout2075, Dialog::kPlan}));
+    EXPECT_FALSE(selectedCells(table).count({kWithout2025, Dialog::kPlan}));
+    EXPECT_TRUE(window->IsCommandEnabled("ComputeCmd"));
+}
+
+TEST_F(EadWindowTest, StatusLinesAreCutTo127CharactersAndGoNowhereBeforeTheFirstRun)
+{
+    openStudy(makeStudyFrom("Bare", kPlansAndYears));
+    Dialog* window = openWindow();
+    ASSERT_NE(window, nullptr);
+    showStatusMessage("\nbefore any run");
+    showSimulationProgress(10, 5.0f);
+    ::progressLine("\nbefore any run");
+    EXPECT_EQ(Dialog::StatusWindow(), nullptr);
+
+    // A study without damage reaches cannot be computed: the row fails with its code's text.
+    clickCell(*window->GetTable(), kLevee2075, Dialog::kYear);
+    window->IssueCommand("ComputeCmd");
+    ASSERT_NE(Dialog::StatusWindow(), nullptr);
+    ASSERT_EQ(notices.count(), 1);
+    EXPECT_EQ(notices.records()[0].title, "zeb Error");
+    EXPECT_EQ(notices.records()[0].text.toStdString(), statusCodeText(24));
+    EXPECT_EQ(kit::beepCount(), 1);
+    EXPECT_TRUE(statusText().contains("\nError in Calculation, result code: 24\n"));
+
+    const std::string longLine(200, 'x');
+    const QString before = statusText();
+    showStatusMessage(longLine.c_str());
+    EXPECT_EQ(statusText(), before + QString(127, 'x'));
+    showSimulationProgress(500, 42.4f);
+    EXPECT_TRUE(statusText().endsWith("Number of Simulations = 500\n"));
+    EXPECT_EQ(Dialog::StatusWindow()->FindItem<QLineEdit>("Percent")->text(), "42");
+    // Outside a run the model's lines go nowhere.
+    const QString after = statusText();
+    ::progressLine("\noutside a run");
+    EXPECT_EQ(statusText(), after);
+}
+
+} // namespace

@@ -1,0 +1,124 @@
+// The equivalent-annual-damage window on the demo study: the period of analysis it shows and
+// stores, the done marks of the plans, entries that do not read, a failing plan, and a changed
+// discount rate that discards the other plans' results.
+
+#include "computed_study_fixture.h"
+
+#include "EquivalAnnualDamgDialog.h"
+
+#include "DamageReachList.h"
+#include "EquivalentResultsStorage.h"
+#include "PlanList.h"
+#include "StatusCodes.h"
+#include "StudyParameters.h"
+#include "UnsetValue.h"
+
+using namespace testsupport;
+
+namespace {
+
+using Dialog = EquivalAnnualDamgDialog;
+
+class EquivalentWindowTest : public ComputedStudyTest {
+protected:
+    Dialog* openWindow() { return openFromMain<Dialog>("evalEqualAnnual", "EquivalAnnualDamg"); }
+    static StudyParameters& parameters() { return *getStudy()->mp_studyParameters; }
+    static void type(Dialog& window, const char* life, const char* rate)
+    {
+        window.FindItem<QLineEdit>("ProjectLife")->setText(life);
+        window.FindItem<QLineEdit>("DiscountRate")->setText(rate);
+    }
+};
+
+TEST_F(EquivalentWindowTest, ThePeriodOfAnalysisAndEveryPlanWithTheStateOfItsResults)
+{
+    openDemo(DemoStudies::Computed);
+    Dialog* window = openWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->FindItem<QLineEdit>("ProjectLife")->text(), "50");
+    EXPECT_EQ(window->FindItem<QLineEdit>("DiscountRate")->text(), "4.000");
+    Table& table = *window->GetTable();
+    EXPECT_EQ(column(table, Dialog::kPlan), (std::vector<QString>{"Without", "Levee"}));
+    EXPECT_EQ(column(table, Dialog::kDone), (std::vector<QString>{"True", "True"}));
+    EXPECT_FALSE(table.FindCellText(1, Dialog::kDate).isEmpty());
+    // A click selects the whole row.
+    clickCell(table, 1, Dialog::kDate);
+    EXPECT_EQ(selectedCells(table).size(), 4u);
+    EXPECT_TRUE(window->IsCommandEnabled("ComputeCmd"));
+    window->Close();
+
+    // A project life of 0 shows 50, a discount rate never set 4.000.
+    parameters().setProjectLife(0);
+    parameters().setDiscountRate(kUnsetValue);
+    window = openWindow();
+    EXPECT_EQ(window->FindItem<QLineEdit>("ProjectLife")->text(), "50");
+    EXPECT_EQ(window->FindItem<QLineEdit>("DiscountRate")->text(), "4.000");
+    // Changing them discarded every stored result.
+    EXPECT_EQ(column(table, Dialog::kDone), (std::vector<QString>{"False", "False"}));
+}
+
+TEST_F(EquivalentWindowTest, AnEntryThatDoesNotReadStoresAndComputesNothing)
+{
+    openDemo(DemoStudies::Computed);
+    Dialog* window = openWindow();
+    ASSERT_NE(window, nullptr);
+    Table& table = *window->GetTable();
+    const std::vector<QString> dates = column(table, Dialog::kDate);
+    const struct {
+        const char* life;
+        const char* rate;
+    } cases[] = {{"50", "4.5x"}, {"50y", "4.5"}, {"", "4.5"}, {"50", "-901"}};
+    int beeps = 0;
+    for (const auto& c : cases) {
+        clickCell(table, 0, Dialog::kPlan);
+        type(*window, c.life, c.rate);
+        window->IssueCommand("ComputeCmd");
+        EXPECT_EQ(kit::beepCount(), ++beeps) << c.life << " " << c.rate;
+        EXPECT_EQ(parameters().getProjectLife(), 50);
+        EXPECT_DOUBLE_EQ(parameters().getDiscountRate(), 4.0);
+        EXPECT_EQ(column(table, Dialog::kDate), dates);
+    }
+    EXPECT_EQ(notices.count(), 0);
+}
+
+TEST_F(EquivalentWindowTest, AFailingPlanShowsItsCodeAndTheNextPlanIsComputed)
+{
+    const fs::path study = copyDemo(DemoStudies::Computed);
+    importInto(study, "Plan_Name\tPlan_Desc\nExtra\tA plan without results\n");
+    openStudy(study);
+    Dialog* window = openWindow();
+    ASSERT_NE(window, nullptr);
+    Table& table = *window->GetTable();
+    EXPECT_EQ(column(table, Dialog::kPlan), (std::vector<QString>{"Without", "Extra", "Levee"}));
+    EXPECT_EQ(column(table, Dialog::kDone), (std::vector<QString>{"True", "False", "True"}));
+
+    type(*window, "50", "5.5");
+    window->IssueCommand("SelectAllCmd");
+    window->IssueCommand("ComputeCmd");
+    ASSERT_EQ(notices.count(), 1);
+    EXPECT_EQ(notices.records()[0].title, "zeb Error");
+    EXPECT_EQ(kit::beepCount(), 1);
+    EXPECT_EQ(column(table, Dialog::kDone), (std::vector<QString>{"True", "False", "True"}));
+    // The new rate discarded every stored result first: Levee's are new ones.
+    EXPECT_FALSE(table.FindCellText(2, Dialog::kDate).isEmpty());
+    Study& open = *getStudy();
+    DamageReach lower;
+    ASSERT_EQ(open.mp_damageReachList->readByName("Lower", lower), 0);
+    EXPECT_EQ(open.mp_equivalentResults->isInvalid(open.mp_planList->findIdByName("Levee"), lower.getId()), 0);
+    EXPECT_EQ(open.mp_equivalentResults->isInvalid(open.mp_planList->findIdByName("Extra"), lower.getId()), 1);
+    EXPECT_TRUE(table.FindCellText(1, Dialog::kDate).isEmpty());
+    EXPECT_DOUBLE_EQ(parameters().getDiscountRate(), 5.5);
+    EXPECT_TRUE(selectedCells(table).empty());
+    EXPECT_FALSE(window->IsCommandEnabled("ComputeCmd"));
+
+    // Another rate, one plan computed: the other keeps its mark until the window opens again.
+    type(*window, "50", "6");
+    clickCell(table, 2, Dialog::kPlan);
+    window->IssueCommand("ComputeCmd");
+    EXPECT_EQ(column(table, Dialog::kDone), (std::vector<QString>{"True", "False", "True"}));
+    window->Close();
+    window = openWindow();
+    EXPECT_EQ(column(table, Dialog::kDone), (std::vector<QString>{"False", "False", "True"}));
+}
+
+} // namespace

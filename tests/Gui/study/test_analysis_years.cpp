@@ -1,0 +1,98 @@
+// The analysis years window: each case starts from the years it names stored in a new study,
+// types the two years, presses OK and reads the year table back.
+
+#include "setup_window_fixture.h"
+
+#include "AnalysisYearsConfirm.h"
+
+#include "Year.h"
+#include "YearList.h"
+
+#include <QAbstractButton>
+
+using namespace testsupport;
+
+namespace {
+
+class AnalysisYearsTest : public SetUpWindowTest {
+protected:
+    // The stored years in name order.
+    std::vector<int> storedYears()
+    {
+        YearList& years = *study().mp_yearList;
+        years.setOrder(DbfFileZbDataManager::kOrderName);
+        std::vector<int> numbers;
+        Year year;
+        for (int rc = years.goFirst(); rc == 0; rc = years.goNext())
+            if (years.readCurrent(year) == 0) numbers.push_back(year.getYear());
+        return numbers;
+    }
+    void store(int number)
+    {
+        Year year(number);
+        ASSERT_EQ(study().mp_yearList->append(year), 0);
+    }
+};
+
+TEST_F(AnalysisYearsTest, OkChecksAndStoresTheBaseAndTheFutureYear)
+{
+    struct Case {
+        std::vector<int> before;
+        const char* base;
+        const char* future;
+        std::vector<int> after;
+        const char* message;  // tag[:argument], empty when none
+        bool open;            // the window stays open
+    } cases[] = {
+        {{}, "2020", "", {2020}, "", false},
+        {{}, "1700", "2200", {1700, 2200}, "", false},
+        {{}, "1699", "2020", {}, "BadYear:1699", true},
+        {{}, "2020", "2201", {2020}, "BadYear:2201", true},
+        {{}, "abc", "2050", {}, "BadYear:abc", true},
+        {{}, "2020", "2020", {2020}, "FutureYearIsBaseYear:2020", true},
+        // Below the base year: refused after both are stored, for the correction.
+        {{}, "2050", "2020", {2020, 2050}, "FutureYearLess", true},
+        {{2020, 2050}, "2025", "2075", {2025, 2075}, "", false},
+        // The base year moves to the stored future year.
+        {{2020, 2050}, "2050", "2075", {2050, 2075}, "", false},
+        // An emptied future year while one is stored is refused; nothing assigned to it goes.
+        {{2020, 2050}, "2020", "", {2020, 2050}, "FutureYearNeeded", true},
+        {{2020}, "2030", "", {2030}, "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.base) + " / " + c.future);
+        // Each case on the years it names.
+        YearList& years = *study().mp_yearList;
+        while (years.getRecordCount() > 0) {
+            years.goFirst();
+            years.deleteCurrent();
+        }
+        for (int number : c.before) store(number);
+        auto* window = open<AnalysisYearsConfirm>("AnalysisYears");
+        ASSERT_NE(window, nullptr);
+        auto* base = window->FindItem<QLineEdit>("BaseYear");
+        auto* future = window->FindItem<QLineEdit>("FutureYear");
+        EXPECT_EQ(base->text(), c.before.empty() ? "" : QString::number(c.before[0]));
+        EXPECT_EQ(future->text(), c.before.size() < 2 ? "" : QString::number(c.before[1]));
+        base->setText(c.base);
+        future->setText(c.future);
+        notices.clear();
+        kit::resetBeepCount();
+        window->FindItem<QAbstractButton>("OK")->click();
+        EXPECT_EQ(storedYears(), c.after);
+        EXPECT_EQ(window->IsOpen(), c.open);
+        const QString tag = QString(c.message).section(':', 0, 0);
+        const QString argument = QString(c.message).section(':', 1);
+        if (tag.isEmpty()) {
+            EXPECT_EQ(notices.count(), 0) << notices.texts().join("\n").toStdString();
+        } else {
+            const QString expected = tag == "FutureYearIsBaseYear" ? messageText(tag, {argument.toInt()})
+                                                                   : messageText(tag, {argument});
+            EXPECT_EQ(notices.texts(), QStringList{expected});
+            EXPECT_EQ(kit::beepCount(), 1);
+        }
+        delete window;
+    }
+}
+
+} // namespace

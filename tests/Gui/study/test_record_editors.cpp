@@ -1,0 +1,255 @@
+// The record editors on a new study: the plan editor walked through a table of steps, each with
+// the plan table read back afterwards, and the stream editor's new record on "editNext". Names
+// are unique without regard to case, an empty name is refused, the without-project plan is never
+// deleted, and no record marked new outlives the add mode.
+
+#include "setup_window_fixture.h"
+
+#include "InputListReports.h"
+#include "PlanDefinitionDialog.h"
+#include "Table.h"
+#include "RecordNavigator.h"
+#include "StudyStreamDialog.h"
+
+#include "PlanList.h"
+#include "StreamList.h"
+#include "StudyParameters.h"
+
+#include <functional>
+
+using namespace testsupport;
+
+namespace {
+
+using Names = std::vector<std::string>;
+
+class RecordEditorTest : public SetUpWindowTest {
+protected:
+    PlanDefinitionDialog* plans = nullptr;
+
+    QString shownName() const { return plans->GetNameList()->currentText(); }
+    QString shownDescription() const { return plans->GetDescriptionItem()->text(); }
+};
+
+TEST_F(RecordEditorTest, ThePlanEditorStepByStep)
+{
+    plans = open<PlanDefinitionDialog>("PlanDefinition");
+    ASSERT_NE(plans, nullptr);
+    PlanList& table = *study().mp_planList;
+
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        Names stored;          // Plan.dbf afterwards, record by record
+        QStringList messages;  // the notices shown, by message text
+        int addMode;           // 1 add mode, 0 update mode
+        QString shown;         // the name list's text afterwards
+    };
+    const Step steps[] = {
+        {"the new study's plan is shown; it cannot be deleted",
+         [] {}, {"Without"}, {}, 0, "Without"},
+        {"its own name in another case is accepted",
+         [&] {
+             typeName(plans, "without");
+             plans->IssueCommand("Add");
+         },
+         {"without"}, {}, 0, "without"},
+        {"a new record: blank and marked new in the table",
+         [&] { plans->IssueCommand("editInsertRecord"); }, {"without", "<NEW>"}, {}, 1, ""},
+        {"an empty name is refused",
+         [&] {
+             typeDescription(plans, "No name yet");
+             plans->IssueCommand("Add");
+         },
+         {"without"}, {messageText("NeedPlanName")}, 1, ""},
+        {"a new plan is stored; the window stays in add mode for the next",
+         [&] {
+             typeName(plans, "Levee");
+             typeDescription(plans, "Levee along the town");
+             plans->IssueCommand("Add");
+         },
+         {"without", "Levee", "<NEW>"}, {}, 1, ""},
+        {"another plan's name in another case is refused",
+         [&] {
+             typeName(plans, "LEVEE");
+             plans->IssueCommand("Add");
+         },
+         {"without", "Levee"}, {messageText("Duplicate", {"LEVEE"})}, 1, "LEVEE"},
+        {"a second plan",
+         [&] {
+             typeName(plans, "Channel");
+             typeDescription(plans, "Channel widening");
+             plans->IssueCommand("Add");
+         },
+         {"without", "Levee", "Channel", "<NEW>"}, {}, 1, ""},
+        {"closing in add mode leaves no record marked new",
+         [&] { plans->IssueCommand("fileClose"); }, {"without", "Levee", "Channel"}, {}, 1, ""},
+        {"reopened on the first plan; the last one is the last in name order",
+         [&] {
+             plans->Open();
+             plans->IssueCommand("editLast");
+         },
+         {"without", "Levee", "Channel"}, {}, 0, "Levee"},
+        {"renaming it to another plan's name is refused",
+         [&] {
+             typeName(plans, "channel");
+             plans->IssueCommand("Add");
+         },
+         {"without", "Levee", "Channel"}, {messageText("Duplicate", {"channel"})}, 0, "channel"},
+        {"Cancel drops the change",
+         [&] { plans->IssueCommand("CancelCmd"); }, {"without", "Levee", "Channel"}, {}, 0, "Levee"},
+        {"deleting it shows the plan before",
+         [&] { plans->IssueCommand("editDeleteRecord"); },
+         {"without", "Channel"}, {messageText("DeletePlan", {"Levee"})}, 0, "Channel"},
+        {"Cancel on the first plan ends in update mode",
+         [&] {
+             plans->IssueCommand("editFirst");
+             typeDescription(plans, "changed");
+             plans->IssueCommand("CancelCmd");
+         },
+         {"without", "Channel"}, {}, 0, "without"},
+        {"a new record, then editNext: the blank record goes and the last plan shows",
+         [&] {
+             plans->IssueCommand("editInsertRecord");
+             plans->IssueCommand("editNext");
+         },
+         {"without", "Channel"}, {}, 0, "Channel"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        notices.clear();
+        step.act();
+        EXPECT_EQ(records(table), step.stored);
+        EXPECT_EQ(notices.texts(), step.messages);
+        EXPECT_EQ(plans->IsAddMode(), step.addMode);
+        EXPECT_EQ(shownName(), step.shown);
+        // The without-project plan, shown first, is never offered for deletion.
+        if (!step.addMode && plans->GetNavigator()->GetPosition() == 1)
+            EXPECT_FALSE(plans->IsCommandEnabled("editDeleteRecord"));
+    }
+    EXPECT_EQ(shownDescription(), "Channel widening");
+
+    // "viewList" lists the stored plans in a window of their own.
+    plans->IssueCommand("editInsertRecord");
+    plans->IssueCommand("viewList");
+    settle();
+    auto* list = openWindowOf<ListPlans>();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->GetTable()->GetRowCount(), 2);
+    EXPECT_EQ(list->GetTable()->GetCellText(1, 0), "Channel");
+    EXPECT_EQ(list->GetLeader(), plans);
+}
+
+TEST_F(RecordEditorTest, TheWithoutProjectPlanIsGuardedByItsIdWhereverItSorts)
+{
+    plans = open<PlanDefinitionDialog>("PlanDefinition");
+    plans->IssueCommand("editInsertRecord");
+    typeName(plans, "Levee");
+    plans->IssueCommand("Add");
+    plans->IssueCommand("editLast");
+    ASSERT_EQ(shownName(), "Levee");
+    EXPECT_TRUE(plans->IsCommandEnabled("editDeleteRecord"));
+    // The study takes Levee for its without-project plan (its place in the list aside): the
+    // plan list would delete it without a word, the editor does not offer it.
+    study().mp_studyParameters->setWithoutPlanIdRaw(plans->GetShownId());
+    plans->UpdateCommandStates();
+    EXPECT_FALSE(plans->IsCommandEnabled("editDeleteRecord"));
+    EXPECT_EQ(plans->IssueCommand("editDeleteRecord"), 0);
+    EXPECT_EQ(records(*study().mp_planList), (Names{"Without", "Levee"}));
+}
+
+TEST_F(RecordEditorTest, ChangesAreLostOnlyWhenTheUserAgrees)
+{
+    plans = open<PlanDefinitionDialog>("PlanDefinition");
+    typeDescription(plans, "typed but not stored");
+    notices.queueAnswers({"Cancel"});
+    plans->IssueCommand("editInsertRecord");
+    EXPECT_EQ(notices.texts(), QStringList{messageText("ChangesLost")});
+    EXPECT_EQ(plans->IsAddMode(), 0);
+    EXPECT_EQ(shownDescription(), "typed but not stored");
+    // The close box keeps the window while the user keeps the changes.
+    notices.queueAnswers({"Cancel"});
+    plans->close();
+    EXPECT_TRUE(plans->IsOpen());
+    notices.queueAnswers({"Ok"});
+    plans->close();
+    EXPECT_FALSE(plans->IsOpen());
+    EXPECT_EQ(records(*study().mp_planList), (Names{"Without"}));
+}
+
+TEST_F(RecordEditorTest, QuittingInAddModeLeavesNoNewRecord)
+{
+    main->SetStudyPaths(at("Creek.sty"), at("Creek"));
+    main->IssueCommand("configurationDefinition");
+    plans = dynamic_cast<PlanDefinitionDialog*>(main->KeptWindow("PlanDefinition"));
+    ASSERT_NE(plans, nullptr);
+    plans->IssueCommand("editInsertRecord");
+    ASSERT_EQ(records(*study().mp_planList), (Names{"Without", "<NEW>"}));
+    main->IssueCommand("fileQuit");
+    settle();
+    ASSERT_EQ(getStudy(), nullptr);
+    auto* again = new Study();
+    setStudy(again);
+    const std::string folder = at("Creek").toStdString();
+    ASSERT_EQ(again->openAt(folder, folder + ".sty"), 0);
+    EXPECT_EQ(records(*again->mp_planList), (Names{"Without"}));
+}
+
+TEST_F(RecordEditorTest, TheStreamEditorTracesItsCommandsAndLeavesNoNewRecord)
+{
+    auto* streams = open<StudyStreamDialog>("StudyStreams");
+    ASSERT_NE(streams, nullptr);
+    StreamList& table = *study().mp_streamList;
+    // A study without streams opens in add mode with an empty form.
+    EXPECT_EQ(streams->IsAddMode(), 1);
+    EXPECT_EQ(streams->GetNavigator()->GetCount(), 0);
+
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        Names stored;
+        int addMode;
+        QString shown;
+    } steps[] = {
+        {"an empty name is refused", [&] {
+             typeDescription(streams, "no name");
+             streams->IssueCommand("Add");
+         }, {}, 1, ""},
+        {"a stream", [&] {
+             typeName(streams, "Main Creek");
+             typeDescription(streams, "The main stem");
+             streams->IssueCommand("Add");
+         }, {"Main Creek", "<NEW>"}, 1, ""},
+        {"editNext from the new record deletes it first", [&] { streams->IssueCommand("editNext"); },
+         {"Main Creek"}, 0, "Main Creek"},
+        {"a second stream, then Cancel", [&] {
+             streams->IssueCommand("editInsertRecord");
+             typeName(streams, "Tributary");
+             streams->IssueCommand("CancelCmd");
+         }, {"Main Creek"}, 0, "Main Creek"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        EXPECT_EQ(records(table), step.stored);
+        EXPECT_EQ(streams->IsAddMode(), step.addMode);
+        EXPECT_EQ(streams->GetNameList()->currentText(), step.shown);
+    }
+    EXPECT_EQ(notices.texts(), QStringList{messageText("NeedStreamName")});
+
+    // Deleting the only stream leaves the window in add mode with an empty form.
+    streams->IssueCommand("editDeleteRecord");
+    EXPECT_EQ(records(table), Names{});
+    EXPECT_EQ(streams->IsAddMode(), 1);
+    EXPECT_EQ(streams->GetDescriptionItem()->text(), "");
+    streams->Close();
+
+    const std::string trace = testsupport::readAll(std::filesystem::path(study().getDirectory()) / "Zeb_Trace.txt");
+    for (const char* line : {"\nEntering StudyStreamDialog::Open\n", "Entering StudyStreamDialog::Add\n",
+                             "Leaving StudyStreamDialog::Add\n", "Entering StudyStreamDialog::Next\n",
+                             "Leaving StudyStreamDialog::Next\n", "Entering StudyStreamDialog::Cancel\n",
+                             "Leaving StudyStreamDialog::Cancel\n", "Entering StudyStreamDialog::AddQ\n"})
+        EXPECT_NE(trace.find(line), std::string::npos) << line;
+}
+
+} // namespace

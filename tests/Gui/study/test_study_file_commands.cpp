@@ -1,0 +1,295 @@
+// The study file commands as a new user meets them: a new study through the chooser and its
+// information, the demo study opened, the information window, deleting, replacing a study, a
+// refused open, and quitting.
+
+#include "study_window_fixture.h"
+
+#include "NumericsFrame.h"
+#include "Process.h"
+#include "StatusCodes.h"
+#include "StudyLock.h"
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+using testsupport::StudyWindowTest;
+
+namespace {
+
+class FileCommandsTest : public StudyWindowTest {
+protected:
+    // A new study through the chooser, its information given and confirmed.
+    void newStudy(const QString& typed, const QString& name)
+    {
+        runWithChooser("fileNew", {typed});
+        answerInfo([name](StudyInfoConfirm* info) {
+            fillInfo(info, name, "2020", "2020", "1.000");
+            press(info, "OK");
+        });
+    }
+};
+
+TEST_F(FileCommandsTest, ANewUsersFirstRoad)
+{
+    // No study: its file name, title and description are empty and the study commands disabled.
+    EXPECT_EQ(shownFile(), "");
+    for (const char* tag : {"fileDelete", "configurationReport", "Configure", "Hydrology", "Economics", "View", "Evaluation"})
+        EXPECT_FALSE(main->IsCommandEnabled(tag)) << tag;
+
+    // fileNew: "Creek" makes Creek.sty and the folder Creek; the information window comes up
+    // for the new study, refuses an empty name, then stores.
+    runWithChooser("fileNew", {at("Creek")});
+    EXPECT_EQ(chooserTitle, messageText("NewStudy"));
+    EXPECT_TRUE(fs::exists(studies.path() / "Creek.sty"));
+    EXPECT_TRUE(fs::is_directory(studies.path() / "Creek"));
+    answerInfo([this](StudyInfoConfirm* info) {
+        EXPECT_EQ(info->FindItem<QLineEdit>("StudyName")->text(), "");
+        press(info, "OK");
+        EXPECT_TRUE(info->IsOpen());
+        EXPECT_EQ(notices.texts(), QStringList({messageText("NeedTitle")}));
+        fillInfo(info, "Creek Study", "2020", "", "1.000");
+        press(info, "OK");
+    });
+    EXPECT_EQ(shownTitle(), "Creek Study");
+    EXPECT_EQ(shownFile(), at("Creek.sty"));
+    EXPECT_TRUE(main->IsCommandEnabled("configurationReport"));
+    EXPECT_EQ(getStudy()->mp_studyParameters->getPriceYear(), 2020);
+
+    // configurationReport: the kept window, modeless, on the stored values.
+    notices.clear();
+    main->IssueCommand("configurationReport");
+    auto* info = dynamic_cast<StudyInfoConfirm*>(main->KeptWindow("StudyInfo"));
+    ASSERT_NE(info, nullptr);
+    EXPECT_TRUE(info->IsOpen());
+    EXPECT_FALSE(info->IsRunningModal());
+    EXPECT_EQ(info->GetTitle(), "Creek Study - Study Information");
+    EXPECT_EQ(info->FindItem<QLineEdit>("StudyName")->text(), "Creek Study");
+    press(info, "Cancel");
+
+    // fileOpen of the demo study: the study commands enabled, no notice.
+    const fs::path demo = makeDemoStudy("BearCreek");
+    runWithChooser("fileOpen", {QString::fromStdString(demo.string() + ".sty")});
+    EXPECT_EQ(chooserTitle, messageText("OpenStudy"));
+    EXPECT_EQ(notices.count(), 0) << notices.texts().join("\n").toStdString();
+    ASSERT_NE(getStudy(), nullptr);
+    EXPECT_EQ(shownFile(), QString::fromStdString(demo.string() + ".sty"));
+    EXPECT_EQ(shownTitle(), QString::fromStdString(getStudy()->mp_studyParameters->getStudyName()));
+    for (const char* tag : {"fileDelete", "configurationReport", "Configure", "Hydrology", "Economics", "View", "Evaluation"})
+        EXPECT_TRUE(main->IsCommandEnabled(tag)) << tag;
+    EXPECT_EQ(lastPlanIndex, 0);
+
+    // fileDelete: No keeps it; Yes removes the study folder and its study file.
+    notices.queueAnswers({"No"});
+    main->IssueCommand("fileDelete");
+    EXPECT_NE(getStudy(), nullptr);
+    EXPECT_TRUE(fs::exists(demo));
+    EXPECT_EQ(notices.records().back().title, messageText("DeleteStudyTitle"));
+    notices.queueAnswers({"Ok"});
+    main->IssueCommand("fileDelete");
+    EXPECT_EQ(getStudy(), nullptr);
+    EXPECT_FALSE(fs::exists(demo));
+    EXPECT_FALSE(fs::exists(demo.string() + ".sty"));
+    EXPECT_EQ(shownFile(), "");
+    EXPECT_FALSE(main->IsCommandEnabled("fileDelete"));
+    EXPECT_FALSE(main->IsCommandEnabled("Configure"));
+    EXPECT_TRUE(fs::exists(studies.path() / "Creek.sty"));
+
+    // fileQuit ends it.
+    QPointer<MainDialog> alive(main);
+    main->IssueCommand("fileQuit");
+    settle();
+    EXPECT_TRUE(alive.isNull());
+}
+
+TEST_F(FileCommandsTest, TheNumericsFilesOfAnOpenStudyLieBesideItsStudyFile)
+{
+    const fs::path demo = makeDemoStudy("BearCreek");
+    testsupport::TempFolder startedIn("zebstart");
+    testsupport::writeFile(startedIn.path() / "zeblog.txt", "a log of another run");
+    testsupport::writeFile(studies.path() / "zeblog.txt", "the study's last log");
+    const fs::path before = fs::current_path();
+    fs::current_path(startedIn.path());
+    runWithChooser("fileOpen", {QString::fromStdString(demo.string() + ".sty")});
+    fs::current_path(before);
+    ASSERT_NE(getStudy(), nullptr);
+    EXPECT_EQ(eadlib::numericsFolder(), studies.path());
+    EXPECT_TRUE(fs::exists(startedIn.path() / "zeblog.txt"));
+    EXPECT_FALSE(fs::exists(studies.path() / "zeblog.txt"));
+}
+
+TEST_F(FileCommandsTest, AStudyThatCannotBeRemovedWholeSaysWhatStays)
+{
+    newStudy(at("Creek"), "Creek");
+    fs::create_directories(studies.path() / "Creek" / "photos");
+    notices.clear();
+    notices.queueAnswers({"Ok"});
+    main->IssueCommand("fileDelete");
+    EXPECT_EQ(getStudy(), nullptr);
+    ASSERT_EQ(notices.count(), 2);
+    EXPECT_EQ(notices.records()[1].title, messageText("NewStudy"));
+    EXPECT_TRUE(notices.records()[1].text.contains(at("Creek/photos")));
+    EXPECT_EQ(kit::beepCount(), 1);
+    EXPECT_FALSE(fs::exists(studies.path() / "Creek.sty"));
+    EXPECT_FALSE(fs::exists(studies.path() / "Creek" / "study.dbf"));
+    EXPECT_FALSE(main->IsCommandEnabled("fileDelete"));
+}
+
+TEST_F(FileCommandsTest, CancellingTheInformationOfANewStudyClosesItAndKeepsItsFiles)
+{
+    runWithChooser("fileNew", {at("Creek.txt")});
+    answerInfo([](StudyInfoConfirm* info) { press(info, "Cancel"); });
+    EXPECT_EQ(getStudy(), nullptr);
+    EXPECT_TRUE(fs::exists(studies.path() / "Creek.sty"));
+    EXPECT_TRUE(fs::exists(studies.path() / "Creek" / "study.dbf"));
+    EXPECT_FALSE(fs::exists(studies.path() / "Creek.txt"));
+    EXPECT_FALSE(main->IsCommandEnabled("fileDelete"));
+    EXPECT_EQ(lastPlanIndex, -1);
+}
+
+TEST_F(FileCommandsTest, ANewStudyOverAnExistingOneAsksOnceAndNoReturnsToTheChooser)
+{
+    newStudy(at("Creek"), "First");
+    testsupport::writeFile(studies.path() / "Creek" / "extra.txt", "kept until replaced");
+    // Replacing: the chooser's one question names the study; No keeps everything and the chooser
+    // stays (then it is cancelled).
+    notices.clear();
+    notices.queueAnswers({"No"});
+    runWithChooser("fileNew", {at("Creek")});
+    ASSERT_EQ(notices.count(), 1);
+    EXPECT_TRUE(notices.records()[0].text.contains(at("Creek")));
+    EXPECT_EQ(notices.records()[0].buttons, QStringList({"Ok", "No"}));
+    EXPECT_NE(getStudy(), nullptr);
+    EXPECT_EQ(shownTitle(), "First");
+    EXPECT_TRUE(fs::exists(studies.path() / "Creek" / "extra.txt"));
+
+    // Yes: the old study's files go before the new one is made.
+    notices.queueAnswers({"Ok"});
+    runWithChooser("fileNew", {at("Creek")});
+    answerInfo([](StudyInfoConfirm* info) {
+        EXPECT_EQ(info->FindItem<QLineEdit>("StudyName")->text(), "");
+        fillInfo(info, "Second", "2021", "2021", "1.000");
+        press(info, "OK");
+    });
+    EXPECT_FALSE(fs::exists(studies.path() / "Creek" / "extra.txt"));
+    EXPECT_EQ(shownTitle(), "Second");
+
+    // A name with nothing before ".sty" is refused; the chooser stays.
+    notices.clear();
+    runWithChooser("fileNew", {at(".sty")});
+    ASSERT_EQ(notices.count(), 1);
+    EXPECT_EQ(notices.records()[0].text, messageText("StudyNameEmpty"));
+    EXPECT_EQ(shownTitle(), "Second");
+}
+
+TEST_F(FileCommandsTest, ARefusedOpenBringsBackTheStudyOpenBeforeOrNone)
+{
+    newStudy(at("Creek"), "Creek");
+    const fs::path older = makeDemoStudy("Older");
+    testsupport::writeFile(older.string() + ".sty", "1.700");  // an older database version
+
+    // The user declines the conversion: the study open before comes back.
+    notices.clear();
+    notices.setDefaultAnswer("No");
+    runWithChooser("fileOpen", {QString::fromStdString(older.string() + ".sty")});
+    notices.setDefaultAnswer({});
+    EXPECT_GE(notices.count(), 1);
+    ASSERT_NE(getStudy(), nullptr);
+    EXPECT_EQ(shownTitle(), "Creek");
+    EXPECT_EQ(shownFile(), at("Creek.sty"));
+
+    // When the study open before cannot be opened again, none is open.
+    fs::remove_all(studies.path() / "Creek");
+    notices.setDefaultAnswer("No");
+    runWithChooser("fileOpen", {QString::fromStdString(older.string() + ".sty")});
+    notices.setDefaultAnswer({});
+    EXPECT_EQ(getStudy(), nullptr);
+    EXPECT_EQ(shownFile(), "");
+    EXPECT_FALSE(main->IsCommandEnabled("fileDelete"));
+}
+
+TEST_F(FileCommandsTest, AnOpenStudyIsHeldAgainstOtherProgramsAndAStudyInUseIsRefused)
+{
+    const fs::path demo = makeDemoStudy("BearCreek");
+    const QString styFile = QString::fromStdString(demo.string() + ".sty");
+
+    // Another program works on the study: it is refused with the study named, nothing opens.
+    {
+        StudyLock other;
+        ASSERT_EQ(other.acquire(styFile.toStdString(), StudyLock::Use::Read), 0);
+        notices.clear();
+        runWithChooser("fileOpen", {styFile});
+        EXPECT_EQ(getStudy(), nullptr);
+        ASSERT_EQ(notices.count(), 1);
+        EXPECT_EQ(notices.records()[0].title, messageText("StudyInUseTitle"));
+        EXPECT_TRUE(notices.records()[0].text.contains(styFile));
+        EXPECT_EQ(kit::beepCount(), 1);
+    }
+
+    // Open in the window program, the study refuses a console program, writer or reader alike.
+    runWithChooser("fileOpen", {styFile});
+    ASSERT_NE(getStudy(), nullptr);
+    const std::string bin = ZEB_PROGRAM_DIR;
+    for (const std::vector<std::string>& run :
+         {std::vector<std::string>{bin + "/tabout", demo.string()}, std::vector<std::string>{bin + "/stagedmg", demo.string()}}) {
+        const zebos::ProcessResult result = zebos::runProgram(run.front(), {run.begin() + 1, run.end()});
+        EXPECT_EQ(result.outcome, zebos::ProcessResult::Outcome::Exited) << run.front();
+        EXPECT_NE(result.exitCode, 0) << run.front();
+    }
+
+    // A study held by a console program cannot be replaced by a new study of its name either.
+    fs::path held = studies.path() / "Held";
+    makeDemoStudy("Held");
+    {
+        StudyLock other;
+        ASSERT_EQ(other.acquire(held.string() + ".sty", StudyLock::Use::Read), 0);
+        notices.clear();
+        notices.queueAnswers({"Ok"});
+        runWithChooser("fileNew", {at("Held")});
+        EXPECT_EQ(getStudy(), nullptr);
+        EXPECT_TRUE(fs::exists(held / "study.dbf"));
+    }
+
+    // Opening another study gives the first one back to other programs.
+    runWithChooser("fileOpen", {QString::fromStdString(held.string() + ".sty")});
+    ASSERT_NE(getStudy(), nullptr);
+    StudyLock after;
+    EXPECT_EQ(after.acquire(demo.string() + ".sty", StudyLock::Use::Write), 0);
+}
+
+TEST_F(FileCommandsTest, KeptWindowsWithUnsavedEditsAskBeforeTheyAreDroppedOrReplaced)
+{
+    newStudy(at("Creek"), "Creek");
+    main->IssueCommand("configurationReport");
+    auto* info = dynamic_cast<StudyInfoConfirm*>(main->KeptWindow("StudyInfo"));
+    ASSERT_NE(info, nullptr);
+    info->FindItem<QLineEdit>("StudyName")->setFocus();
+    info->FindItem<QLineEdit>("StudyName")->end(false);
+    QTest::keyClicks(info->FindItem<QLineEdit>("StudyName"), " typed");
+    EXPECT_EQ(info->IsModified(), 1);
+
+    // The command again: "ChangesLost" first; Cancel keeps what was typed.
+    notices.clear();
+    notices.queueAnswers({"Cancel"});
+    main->IssueCommand("configurationReport");
+    EXPECT_EQ(notices.texts(), QStringList({messageText("ChangesLost")}));
+    EXPECT_EQ(info->FindItem<QLineEdit>("StudyName")->text(), "Creek typed");
+
+    // fileDelete and fileOpen close the window first, asking; Cancel stops the command.
+    notices.queueAnswers({"Cancel"});
+    main->IssueCommand("fileDelete");
+    EXPECT_NE(getStudy(), nullptr);
+    EXPECT_TRUE(info->IsOpen());
+    notices.queueAnswers({"Cancel"});
+    main->IssueCommand("fileOpen");
+    EXPECT_TRUE(info->IsOpen());
+
+    // OK drops the edits: the window closes before the study goes.
+    notices.clear();
+    notices.queueAnswers({"Ok", "Ok"});
+    main->IssueCommand("fileDelete");
+    EXPECT_FALSE(info->IsOpen());
+    EXPECT_EQ(getStudy(), nullptr);
+    EXPECT_EQ(notices.count(), 2);
+}
+
+} // namespace

@@ -1,0 +1,122 @@
+// The study information window: the blank form of a new study, the stored values, the checks of
+// OK and what is stored.
+
+#include "study_window_fixture.h"
+
+using testsupport::StudyWindowTest;
+
+namespace {
+
+class StudyInfoTest : public StudyWindowTest {
+protected:
+    void SetUp() override
+    {
+        StudyWindowTest::SetUp();
+        auto* made = new Study();
+        setStudy(made);
+        const std::string folder = (studies.path() / "Creek").string();
+        ASSERT_EQ(made->createAt(folder, folder + ".sty"), 0);
+        info.reset(dynamic_cast<StudyInfoConfirm*>(kit::loadWindow("StudyInfo")));
+        ASSERT_NE(info, nullptr);
+    }
+    StudyParameters& parameters() { return *getStudy()->mp_studyParameters; }
+    std::unique_ptr<StudyInfoConfirm> info;
+};
+
+TEST_F(StudyInfoTest, ANewStudyShowsABlankFormWithTheDefaults)
+{
+    info->SetNewStudy(1);
+    info->Open();
+    EXPECT_EQ(info->FindItem<QLineEdit>("StudyName")->text(), "");
+    EXPECT_EQ(info->FindItem<QLineEdit>("PriceYear")->text(), "");
+    EXPECT_EQ(info->FindItem<QLineEdit>("PriceIndex")->text(), "1.000");
+    EXPECT_EQ(info->FindItem<QComboBox>("MonetaryUnits")->currentIndex(), 1);
+    EXPECT_TRUE(info->FindItem<QRadioButton>("EnglishToggle")->isChecked());
+}
+
+TEST_F(StudyInfoTest, OkRefusesTheFirstBadEntryAndStoresNothing)
+{
+    struct Case {
+        const char* name;
+        const char* baseYear;
+        const char* priceYear;
+        const char* message;
+    } cases[] = {
+        {"", "1699", "1699", "NeedTitle"},
+        {"Creek", "1699", "2020", "BadYear:1699"},
+        {"Creek", "2020", "2201", "BadYear:2201"},
+        {"Creek", "", "2020", "BadYear:"},
+        {"  ", "2020", "2020", "NeedTitle"},
+    };
+    info->SetNewStudy(1);
+    info->Open();
+    for (const auto& c : cases) {
+        notices.clear();
+        kit::resetBeepCount();
+        fillInfo(info.get(), c.name, c.baseYear, c.priceYear, "1.000");
+        EXPECT_EQ(info->CanClose(1), 0) << c.message;
+        const QString tag = QString(c.message).section(':', 0, 0);
+        const QString argument = QString(c.message).section(':', 1);
+        ASSERT_EQ(notices.count(), 1) << c.message;
+        EXPECT_EQ(notices.records()[0].text, messageText(tag, {argument})) << c.message;
+        EXPECT_EQ(notices.records()[0].buttons, QStringList({"Ok"}));
+        EXPECT_EQ(kit::beepCount(), 1);
+        EXPECT_EQ(parameters().getStudyName(), "") << c.message;
+    }
+}
+
+TEST_F(StudyInfoTest, OkStoresTheEntriesAnEmptyPriceYearTakesTheBaseYear)
+{
+    info->SetNewStudy(1);
+    info->Open();
+    fillInfo(info.get(), "Bear Creek  ", "2015", "", "abc");
+    info->FindItem<QLineEdit>("StudyDescription")->setText("Levee study of the town reach");
+    info->FindItem<QPlainTextEdit>("StudyNotes")->setPlainText("Structures from the 2014 survey.");
+    info->FindItem<QComboBox>("MonetaryUnits")->setCurrentIndex(2);
+    info->FindItem<QRadioButton>("SIToggle")->setChecked(true);
+    EXPECT_EQ(info->CanClose(1), 1);
+    EXPECT_EQ(notices.count(), 0);
+    EXPECT_EQ(parameters().getStudyName(), "Bear Creek");
+    EXPECT_EQ(parameters().getStudyDescription(), "Levee study of the town reach");
+    EXPECT_EQ(parameters().getStudyNotes(), "Structures from the 2014 survey.");
+    EXPECT_EQ(parameters().getBasePriceYear(), 2015);
+    EXPECT_EQ(parameters().getPriceYear(), 2015);
+    EXPECT_DOUBLE_EQ(parameters().getPriceIndex(), 1.0);  // "abc" does not read
+    EXPECT_EQ(parameters().getMonetaryUnits(), "$1,000,000");
+    EXPECT_EQ(parameters().getSystemUnits(), 0);
+
+    // Stored: read back from the table by a fresh study object.
+    const std::string folder = (studies.path() / "Creek").string();
+    delete getStudy();
+    setStudy(nullptr);
+    auto* reopened = new Study();
+    setStudy(reopened);
+    ASSERT_EQ(reopened->openAt(folder, folder + ".sty"), 0);
+    EXPECT_EQ(parameters().getStudyName(), "Bear Creek");
+    info->SetNewStudy(0);
+    info->Open();
+    EXPECT_EQ(info->FindItem<QLineEdit>("StudyName")->text(), "Bear Creek");
+    EXPECT_EQ(info->FindItem<QLineEdit>("PriceYear")->text(), "2015");
+    EXPECT_EQ(info->FindItem<QLineEdit>("PriceIndex")->text(), "1.000");
+    EXPECT_TRUE(info->FindItem<QRadioButton>("SIToggle")->isChecked());
+    EXPECT_EQ(info->FindItem<QComboBox>("MonetaryUnits")->currentText(), "$1,000,000");
+}
+
+TEST_F(StudyInfoTest, AStoredUnitThatNoEntryHoldsIsShownAndKept)
+{
+    parameters().setMonetaryUnits("CHF 1,000");
+    parameters().setStudyName("Creek");
+    info->SetNewStudy(0);
+    info->Open();
+    EXPECT_EQ(info->FindItem<QComboBox>("MonetaryUnits")->currentText(), "CHF 1,000");
+    EXPECT_EQ(info->CanClose(1), 1);
+    EXPECT_EQ(parameters().getMonetaryUnits(), "CHF 1,000");
+    info->Close();
+    // A later study with a listed unit does not keep the added entry.
+    parameters().setMonetaryUnits("$1");
+    info->Open();
+    EXPECT_EQ(info->FindItem<QComboBox>("MonetaryUnits")->findText("CHF 1,000"), -1);
+    EXPECT_EQ(info->FindItem<QComboBox>("MonetaryUnits")->currentText(), "$1");
+}
+
+} // namespace

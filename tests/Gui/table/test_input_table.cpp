@@ -1,0 +1,154 @@
+// The input table: its binding in a window, its white cells, the one fit of its columns to their
+// titles, and the program's text and check editors with the window's modified flag.
+
+#include "Table.h"
+#include "TableClasses.h"
+
+#include "kColumnGroup.h"
+
+#include "ClassRegistry.h"
+#include "Window.h"
+
+#include "table_test_support.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using tabletest::cellText;
+using tabletest::clickCell;
+using tabletest::TableTest;
+
+// Window classes named as the program's, so that the table knows them by their class names.
+class Dialog : public kit::Window {
+    Q_OBJECT
+};
+
+class ReportDialog : public kit::Window {
+    Q_OBJECT
+};
+
+class InputTable : public TableTest {
+protected:
+    void SetUp() override
+    {
+        TableTest::SetUp();
+        kit::registerClass<Dialog>("Dialog", "vdialog");
+        window.reset(static_cast<Dialog*>(kit::loadWindow("TestInput")));
+        table = Table::FromTag(*window, "PlanTable");
+    }
+
+    std::unique_ptr<Dialog> window;
+    Table* table = nullptr;
+};
+
+TEST_F(InputTable, FromTagPutsALoadedTableInTheItemsPlace)
+{
+    EXPECT_EQ(window->FindItem<Table>("PlanTable"), table);
+    EXPECT_EQ(Table::Cast(window->FindItem("PlanTable")), table);
+    EXPECT_EQ(table->GetColumnCount(), 2) << "the entry named by the item's tag";
+    EXPECT_EQ(table->GetCellView()->Colour(2), QColor(Qt::white));
+    registerTableClasses();
+    EXPECT_TRUE(kit::isKindOf(table, "Table"));
+    EXPECT_TRUE(kit::isKindOf(table, "ktable"));
+    EXPECT_FALSE(kit::isKindOf(table, "CCPTable"));
+}
+
+TEST_F(InputTable, ColumnsWidenOnceToTheirTitlesAtTheFirstOpening)
+{
+    const QFontMetrics metrics(table->FindColumnTitleFont(1));
+    const int longer = metrics.horizontalAdvance("the analysis that is compared");
+    EXPECT_EQ(table->GetColumnWidth(1), 30);
+    window->Open();
+    EXPECT_EQ(table->HasFittedHeaders(), 1);
+    EXPECT_EQ(table->GetColumnWidth(1), longer) << "the longer line, no margin added";
+    EXPECT_EQ(table->GetColumnWidth(0), std::max(40, metrics.horizontalAdvance("Plan")));
+    table->SetColumnWidth(1, 50);
+    window->Close();
+    window->Open();
+    EXPECT_EQ(table->GetColumnWidth(1), 50) << "not widened again at a later opening";
+
+    Table hidden;
+    hidden.Init();
+    hidden.SetColumnHeaderShown(0);
+    hidden.Open();
+    EXPECT_EQ(hidden.HasFittedHeaders(), 0) << "the fit waits for the column header";
+}
+
+TEST_F(InputTable, AGroupTitleWiderThanItsColumnsWidensThemAtTheFirstOpening)
+{
+    table->SetColumnWidth(0, 20);
+    table->SetColumnWidth(1, 20);
+    auto* group = new kColumnGroupItem(0, 1, 1);
+    group->SetTitleString("Expected annual damage");
+    table->AddColumnGroup(group);
+    window->Open();
+    const QFontMetrics metrics(table->FindColumnTitleFont(0));
+    EXPECT_GE(table->GetColumnWidth(0) + table->GetColumnWidth(1), metrics.horizontalAdvance("Expected annual damage"))
+        << "the title is not cut off";
+}
+
+TEST_F(InputTable, TypingAndCheckingMarkTheDialogModified)
+{
+    table->SetColumnEditor(0, newTableTextEditor(*table));
+    table->SetColumnEditor(1, new TableCheckEditor(*table));
+    window->Open();
+    QApplication::setActiveWindow(window.get());
+    window->SetModified(0);
+    clickCell(*table, 0, 0);
+    tabletest::typeText("Levee");
+    EXPECT_EQ(window->IsModified(), 1);
+    table->CommitEdit();
+    EXPECT_EQ(cellText(*table, 0, 0), "Levee");
+
+    window->SetModified(0);
+    clickCell(*table, 1, 1);
+    EXPECT_EQ(window->IsModified(), 1) << "a check edit marks the Dialog";
+    table->CommitEdit();
+    EXPECT_EQ(cellText(*table, 1, 1), "True");
+}
+
+TEST_F(InputTable, AReportWindowKeepsNoModifiedState)
+{
+    ReportDialog report;
+    auto* layout = new QVBoxLayout(&report);
+    auto* inReport = new Table(&report);
+    inReport->Init();
+    layout->addWidget(inReport);
+    inReport->SetRowCount(1);
+    inReport->SetColumnCount(1);
+    inReport->SetColumnReadOnly(0, 0);
+    inReport->SetColumnEditor(0, new TableCheckEditor(*inReport));
+    report.show();
+    clickCell(*inReport, 0, 0);
+    inReport->CommitEdit();
+    EXPECT_EQ(cellText(*inReport, 0, 0), "True");
+    EXPECT_EQ(report.IsModified(), 0);
+}
+
+TEST_F(InputTable, TheTextEditorsEntryStaysWithTheTableAfterTheLastEditor)
+{
+    auto* first = new TableTextEditor(*table);
+    auto* second = new TableTextEditor(*table);
+    table->SetColumnEditor(0, first);
+    table->SetColumnEditor(1, second);
+    QWidget* entry = first->GetItem();
+    EXPECT_EQ(entry, second->GetItem());
+    table->SetColumnEditor(0, nullptr);
+    EXPECT_NE(ktableEditorDelegate::Find<TableTextDelegate>(*table), nullptr);
+    table->SetColumnEditor(1, nullptr);
+    EXPECT_EQ(ktableEditorDelegate::Find<TableTextDelegate>(*table), nullptr) << "the table's entry in the map goes";
+    EXPECT_EQ(table->GetCellView()->viewport()->findChild<QLineEdit*>("TableTextItem"), entry)
+        << "the entry stays an item of the table";
+
+    Table copy;
+    copy.CopyFrom(*table);
+    table->SetColumnEditor(0, new TableTextEditor(*table));
+    Table another;
+    another.CopyFrom(*table);
+    EXPECT_EQ(another.GetColumnEditor(0), nullptr) << "a copy carries no TableTextEditor";
+}
+
+}  // namespace
+
+#include "test_input_table.moc"

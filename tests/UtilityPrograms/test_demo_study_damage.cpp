@@ -1,0 +1,367 @@
+// The console programs on a computed copy of the demo study (structures, profiles, functions,
+// stage damage and expected annual damage of the "Without" plan in 2025), run as processes as a
+// user runs them: a study damaged one file at a time, two programs on one study at once, and a
+// computation stopped in the middle. No program reports a failure as success.
+
+#include "AggDamgFuncAssignManager.h"
+#include "AggregateDamageFunction.h"
+#include "RecordingHost.h"
+#include "Study.h"
+#include "UncertainPairedData.h"
+
+#include "analysis_study_fixture.h"
+#include "console_test_support.h"
+#include "test_folders.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using analysis_study::ProgramRun;
+using analysis_study::runProgramCaught;
+using testsupport::readAll;
+
+const char* const kStudy = "BearCreek";
+const char* const kStream = "Bear Creek";
+const std::vector<std::string> kReaches = {"Lower", "Middle", "Upper"};
+const std::vector<std::string> kCategories = {"Commercial", "Public", "Residential"};
+
+fs::path demoFile()
+{
+    return fs::path(ZEB_TEST_DATA_DIR).parent_path().parent_path().parent_path() / "scripts" / "demo" /
+           "demo-study.txt";
+}
+
+int exitCode(const ProgramRun& run)
+{
+    return run.result.outcome == zebos::ProcessResult::Outcome::Exited ? run.result.exitCode : -1;
+}
+
+// A program of the build started in the background, its output in a file; waited for at the end.
+class Started {
+public:
+    // input: a descriptor that becomes the program's standard input (-1: the test's own).
+    Started(const std::string& program, const std::vector<std::string>& arguments, const fs::path& output,
+            int input = -1)
+    {
+        const std::string path = (fs::path(ZEB_PROGRAM_DIR) / program).string();
+        std::vector<std::string> all = {path};
+        all.insert(all.end(), arguments.begin(), arguments.end());
+        std::vector<char*> argv;
+        for (std::string& a : all) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (input >= 0) posix_spawn_file_actions_adddup2(&actions, input, 0);
+        if (posix_spawn(&m_pid, path.c_str(), &actions, nullptr, argv.data(), environ) != 0) m_pid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    ~Started()
+    {
+        if (m_pid > 0) wait();
+    }
+    // The exit status, or -1 after a signal.
+    int wait()
+    {
+        int status = 0;
+        if (m_pid > 0 && waitpid(m_pid, &status, 0) == m_pid) m_status = status;
+        m_pid = -1;
+        return WIFEXITED(m_status) ? WEXITSTATUS(m_status) : -1;
+    }
+    bool running() const { return m_pid > 0 && ::kill(m_pid, 0) == 0 && waitpid(m_pid, nullptr, WNOHANG) == 0; }
+    void interrupt() const { ::kill(m_pid, SIGINT); }
+    bool started() const { return m_pid > 0; }
+
+private:
+    pid_t m_pid = -1;
+    int m_status = 0;
+};
+
+// The total damage ordinates of every aggregated stage-damage function of a plan and year, read
+// through the model, reach after reach and category after category.
+std::vector<double> stageDamageOrdinates(const fs::path& root, const std::string& plan, const std::string& year)
+{
+    RecordingHost host;
+    ScopedHost scoped(host);
+    std::vector<double> values;
+    testing::internal::CaptureStdout();
+    {
+        Study study;
+        setStudy(&study);
+        EXPECT_EQ(study.openAt((root / kStudy).string(), (root / (std::string(kStudy) + ".sty")).string()), 0);
+        for (const std::string& reach : kReaches)
+            for (const std::string& category : kCategories) {
+                AggregateDamageFunction function;
+                if (study.mp_theAggDamageAssignedManager->readAssignedByNames(function, plan, year, kStream, reach,
+                                                                              category) != 0) {
+                    ADD_FAILURE() << "no stage-damage function for " << reach << ", " << category;
+                    continue;
+                }
+                const UncertainPairedData* total = function.getComponentTable(4);
+                if (!total) continue;
+                for (int r = 0; r < total->getNumRows(); ++r) {
+                    values.push_back(total->getXValues()[r]);
+                    values.push_back(total->getYValues()[r]);
+                }
+            }
+        study.close();
+        setStudy(nullptr);
+    }
+    testing::internal::GetCapturedStdout();
+    return values;
+}
+
+class DemoStudyRuns : public console_test::InTempFolder {
+protected:
+    // The demo study computed once for the suite; each test works on a copy of it.
+    static void SetUpTestSuite()
+    {
+        s_computed = testsupport::makeTempFolder("zebdemorun");
+        const fs::path previous = fs::current_path();
+        fs::current_path(s_computed);
+        const std::string study = (s_computed / kStudy).string();
+        for (const auto& [program, arguments] :
+             std::vector<std::pair<std::string, std::vector<std::string>>>{
+                 {"mkstudy", {study}},
+                 {"econload", {study, "1", demoFile().string()}},
+                 {"stagedmg", {study, "Without", "2025"}},
+                 {"eadrun", {study, "Without", "2025"}}}) {
+            const ProgramRun run = runProgramCaught(program, arguments);
+            s_ready = s_ready && exitCode(run) == 0;
+        }
+        fs::current_path(previous);
+    }
+    static void TearDownTestSuite()
+    {
+        std::error_code ec;
+        fs::remove_all(s_computed, ec);
+    }
+
+    void SetUp() override
+    {
+        InTempFolder::SetUp();
+        root = m_dir;
+        ASSERT_TRUE(s_ready) << "the demo study could not be computed";
+        fs::copy(s_computed, root, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    }
+
+    fs::path studyFolder() const { return root / kStudy; }
+    std::string study() const { return studyFolder().string(); }
+    ProgramRun run(const std::string& program, std::vector<std::string> arguments)
+    {
+        arguments.insert(arguments.begin(), study());
+        return runProgramCaught(program, arguments);
+    }
+    void cut(const std::string& file, std::uintmax_t size) { fs::resize_file(studyFolder() / file, size); }
+
+    static inline fs::path s_computed;
+    static inline bool s_ready = true;
+    fs::path root;
+};
+
+// The programs and arguments of a run over the computed plan and year.
+const std::vector<std::pair<std::string, std::vector<std::string>>> kEveryProgram = {
+    {"stagedmg", {"Without", "2025"}}, {"eadrun", {"Without", "2025"}}, {"eqadrun", {"Without"}},
+    {"tabout", {"Without", "2025"}},   {"wspget", {"Without", "2025"}}, {"econload", {"0", "out.txt"}},
+};
+
+TEST_F(DemoStudyRuns, EveryProgramRefusesADamagedTableNamingItsFile)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> damage;
+        const char* named;   // the file the programs name
+        bool rebuilt;        // the study-creation program's check gives the table its index again
+    };
+    const Case cases[] = {
+        {"STRUCT.mdx removed", [&] { fs::remove(studyFolder() / "STRUCT.mdx"); }, "STRUCT.dbf", true},
+        {"Year.mdx removed", [&] { fs::remove(studyFolder() / "Year.mdx"); }, "Year.dbf", true},
+        {"Plan.mdx removed", [&] { fs::remove(studyFolder() / "Plan.mdx"); }, "Plan.dbf", true},
+        // Once taken for a table of an older layout, to be converted.
+        {"WspData.dbf cut short", [&] { cut("WspData.dbf", 200); }, "WspData.dbf", false},
+        {"Year.dbf of 0 bytes", [&] { cut("Year.dbf", 0); }, "Year.dbf", false},
+        {"study.dbf cut short", [&] { cut("study.dbf", 100); }, "study.dbf", false},
+    };
+    const std::vector<double> undamaged = stageDamageOrdinates(root, "Without", "2025");
+    ASSERT_FALSE(undamaged.empty());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(studyFolder());
+        fs::copy(s_computed / kStudy, studyFolder(), fs::copy_options::recursive);
+        c.damage();
+        for (const auto& [program, arguments] : kEveryProgram) {
+            const ProgramRun r = run(program, arguments);
+            EXPECT_NE(exitCode(r), 0) << program << "\n" << r.output;
+            EXPECT_NE(r.output.find((studyFolder() / c.named).string()), std::string::npos) << program << "\n" << r.output;
+        }
+        const ProgramRun check = run("mkstudy", {});
+        if (!c.rebuilt) {
+            EXPECT_NE(exitCode(check), 0) << check.output;
+            EXPECT_NE(check.output.find((studyFolder() / c.named).string()), std::string::npos) << check.output;
+            continue;
+        }
+        EXPECT_EQ(exitCode(check), 0) << check.output;
+        EXPECT_NE(check.output.find("was missing: it was rebuilt from the table's tags"), std::string::npos)
+            << check.output;
+        // Rebuilt, the study computes as it did before the damage.
+        const ProgramRun again = run("stagedmg", {"Without", "2025"});
+        ASSERT_EQ(exitCode(again), 0) << again.output;
+        EXPECT_EQ(stageDamageOrdinates(root, "Without", "2025"), undamaged);
+    }
+}
+
+TEST_F(DemoStudyRuns, MemoFilesCutShortFailThePrograms)
+{
+    struct Case {
+        const char* file;
+        std::vector<std::pair<std::string, std::vector<std::string>>> programs;  // those that read it
+        int eadrunAfterwards;  // the status of eadrun after them
+    };
+    const Case cases[] = {
+        // The depth-damage functions of the occupancy types: the stage damage and the export.
+        // The stage damage that met them stored nothing: the functions of the plan and year stay
+        // marked out of date, and no expected annual damage is computed from functions that leave
+        // structures out (89).
+        {"OccType.dbt", {{"stagedmg", {"Without", "2025"}}, {"econload", {"0", "out.txt"}}}, 89},
+        // The stored expected annual damage: the reports and the equivalent annual damage.
+        {"EadData.dbt", {{"tabout", {"Without", "2025"}}, {"eqadrun", {"Without"}}}, 13},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        fs::remove_all(studyFolder());
+        fs::copy(s_computed / kStudy, studyFolder(), fs::copy_options::recursive);
+        cut(c.file, fs::file_size(studyFolder() / c.file) / 2);
+        for (const auto& [program, arguments] : c.programs) {
+            const ProgramRun r = run(program, arguments);
+            EXPECT_NE(exitCode(r), 0) << program << "\n" << r.output;
+            EXPECT_NE(r.output.find("The memo file " + (studyFolder() / c.file).string() + " is damaged"),
+                      std::string::npos)
+                << program << "\n" << r.output;
+        }
+        const ProgramRun ead = run("eadrun", {"Without", "2025"});
+        EXPECT_EQ(exitCode(ead), c.eadrunAfterwards) << ead.output;
+    }
+}
+
+TEST_F(DemoStudyRuns, ASecondProgramOnAStudyInUseIsRefusedAndTheFirstComputesAsAlone)
+{
+    // A lone run on a copy gives the figures the first of two runs must give.
+    const fs::path alone = testsupport::makeTempFolder("zebdemoalone");
+    fs::copy(s_computed, alone, fs::copy_options::recursive);
+    {
+        const fs::path kept = fs::current_path();
+        fs::current_path(alone);
+        const ProgramRun lone = runProgramCaught("eadrun", {(alone / kStudy).string(), "Without", "2025"});
+        ASSERT_EQ(exitCode(lone), 0) << lone.output;
+        fs::current_path(kept);
+    }
+    const ProgramRun loneReport = runProgramCaught("tabout", {(alone / kStudy).string(), "Without", "2025"});
+    const std::string loneEad = readAll(alone / kStudy / "Zeb_Results_EadByCats&Reaches_Without_2025.txt");
+    ASSERT_FALSE(loneEad.empty()) << loneReport.output;
+
+    Started first("eadrun", {study(), "Without", "2025"}, root / "first.txt");
+    ASSERT_TRUE(first.started());
+    // The first holds the study once it has opened it and prints its plan (watched without
+    // touching the lock, which a probe of ours would take from it for a moment).
+    bool held = false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (!held && first.running() && std::chrono::steady_clock::now() < deadline) {
+        held = readAll(root / "first.txt").find("Plan:  Without") != std::string::npos;
+        if (!held) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(held && first.running()) << "the first eadrun never held the study while it ran";
+    for (const auto& [program, arguments] : std::vector<std::pair<std::string, std::vector<std::string>>>{
+             {"eadrun", {"Without", "2025"}}, {"tabout", {"Without", "2025"}}, {"mkstudy", {}}}) {
+        const auto started = std::chrono::steady_clock::now();
+        const ProgramRun second = run(program, arguments);
+        EXPECT_EQ(exitCode(second), 11) << program << "\n" << second.output;
+        EXPECT_NE(second.output.find("the study is in use by another program"), std::string::npos) << second.output;
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3)) << "refused at once";
+    }
+    EXPECT_EQ(first.wait(), 0) << readAll(root / "first.txt");
+    const ProgramRun report = run("tabout", {"Without", "2025"});
+    EXPECT_EQ(readAll(studyFolder() / "Zeb_Results_EadByCats&Reaches_Without_2025.txt"), loneEad) << report.output;
+    std::error_code ec;
+    fs::remove_all(alone, ec);
+}
+
+TEST_F(DemoStudyRuns, ResultsLeftOutOfDateByAStoppedRunAreMarkedAndFailTheReports)
+{
+    // Stopped after its first reach: the other reaches keep results a run marked out of date.
+    Started stopped("eadrun", {study(), "Without", "2025"}, root / "stopped.txt");
+    ASSERT_TRUE(stopped.started());
+    const fs::path warnings = studyFolder() / "Zeb_WarningMsg.txt";
+    const std::size_t before = readAll(warnings).size();
+    bool firstDone = false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (!firstDone && stopped.running() && std::chrono::steady_clock::now() < deadline) {
+        firstDone = readAll(warnings).find("Calculation successful for", before) != std::string::npos;
+        if (!firstDone) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_TRUE(firstDone && stopped.running()) << "the run ended before it could be stopped";
+    stopped.interrupt();
+    EXPECT_NE(stopped.wait(), 0);
+
+    // (The plan's equivalent annual damage is not computed: the run fails on that as well.)
+    const ProgramRun report = run("tabout", {"Without", "2025"});
+    EXPECT_NE(exitCode(report), 0) << report.output;
+    EXPECT_NE(report.output.find("Reports holding results that are out of date"), std::string::npos) << report.output;
+    // Every report over the plan's reaches shows them marked.
+    const std::string byPlans = readAll(studyFolder() / "Zeb_Results_EadByPlansAndYears.txt");
+    EXPECT_NE(byPlans.find("\n+Without\t"), std::string::npos) << byPlans;
+    const std::string byReaches = readAll(studyFolder() / "Zeb_Results_EadByCats&Reaches_Without_2025.txt");
+    EXPECT_NE(byReaches.find("\n+"), std::string::npos) << byReaches;
+
+    // Computed again, the reports are current and the run succeeds.
+    ASSERT_EQ(exitCode(run("eadrun", {"Without", "2025"})), 0);
+    const ProgramRun current = run("tabout", {"Without", "2025"});
+    EXPECT_EQ(current.output.find("out of date"), std::string::npos) << current.output;
+    EXPECT_EQ(readAll(studyFolder() / "Zeb_Results_EadByPlansAndYears.txt").find("\n+"), std::string::npos);
+}
+
+TEST_F(DemoStudyRuns, AComputationWhoseSeriesFailsGoesOnWithoutWaitingForAKey)
+{
+    // A record of 9,999 years makes the incomplete gamma series fail; its message once waited
+    // for the Enter key. Here standard input stays open and nothing is typed.
+    const fs::path functions = root / "long-record.txt";
+    std::ofstream(functions, std::ios::binary)
+        << "Freq_Name\t\tPlan\t\tYear\t\tStream\t\tReach\t\tYrs\t\tFFtype\t\tDataType\t\tUncertType\t\tProbMatHi\t\tDesc\t\t\r\n"
+           "Lower 2025\t\tWithout\t\t2025\t\tBear Creek\t\tLower\t\t9999\t\tL\t\tQ\t\t-1\t\t\t\tLong record\t\r\n"
+           "\t\tLP3\t3.3\t0.25\t-0.1\t\r\n";
+    ASSERT_EQ(exitCode(run("econload", {"1", functions.string()})), 0);
+    int typed[2];
+    ASSERT_EQ(::pipe(typed), 0);
+    Started eadrun("eadrun", {study(), "Without", "2025"}, root / "eadrun.txt", typed[0]);
+    ::close(typed[0]);
+    ASSERT_TRUE(eadrun.started());
+    const auto started = std::chrono::steady_clock::now();
+    while (eadrun.running() && std::chrono::steady_clock::now() - started < std::chrono::minutes(5))
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const bool ended = !eadrun.running();
+    if (!ended) eadrun.interrupt();
+    EXPECT_TRUE(ended) << "eadrun waited for its input";
+    EXPECT_EQ(eadrun.wait(), ended ? 0 : -1);
+    ::close(typed[1]);
+    const std::string output = readAll(root / "eadrun.txt");
+    EXPECT_NE(output.find("a too large, ITMAX too small in g"), std::string::npos) << output;
+    EXPECT_NE(readAll(studyFolder() / "zeblog.txt").find("a too large, ITMAX too small in g"), std::string::npos);
+}
+
+}  // namespace

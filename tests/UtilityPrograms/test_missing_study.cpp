@@ -1,0 +1,91 @@
+// A study that is not there, given to each console program run as a process: the programs that
+// have nothing to work on in a new study refuse it with one line and make nothing; econload's
+// import makes the study and fills it. A study that must be converted first is refused with the
+// line that says how.
+
+#include "analysis_study_fixture.h"
+#include "console_test_support.h"
+#include "xbase.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using analysis_study::ProgramRun;
+using analysis_study::runProgramCaught;
+
+class MissingStudy : public console_test::InTempFolder {
+protected:
+    // The entries of the working folder other than the caught outputs of the programs.
+    std::vector<std::string> made() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(m_dir)) {
+            const std::string name = entry.path().filename().string();
+            if (name.find("_output.txt") == std::string::npos) names.push_back(name);
+        }
+        return names;
+    }
+};
+
+TEST_F(MissingStudy, ProgramsWithNothingToWorkOnRefuseItAndMakeNothing)
+{
+    const std::vector<std::pair<std::string, std::vector<std::string>>> programs = {
+        {"tabout", {"Nope"}},
+        {"tabout", {"Nope", "Without", "2025"}},
+        {"econload", {"Nope", "0", "out.txt"}},
+        {"stagedmg", {"Nope", "Without", "2025"}},
+        {"eadrun", {"Nope", "Without", "2025"}},
+        {"eqadrun", {"Nope", "Without"}},
+        {"wspget", {"Nope", "Without", "2025"}},
+    };
+    for (const auto& [program, arguments] : programs) {
+        SCOPED_TRACE(program);
+        const ProgramRun r = runProgramCaught(program, arguments);
+        ASSERT_EQ(r.result.outcome, zebos::ProcessResult::Outcome::Exited) << r.output;
+        EXPECT_NE(r.result.exitCode, 0) << r.output;
+        EXPECT_NE(r.output.find("\nno study Nope\n"), std::string::npos) << r.output;
+        EXPECT_TRUE(made().empty()) << made().front();
+    }
+}
+
+TEST_F(MissingStudy, TheImportMakesTheStudyAndFillsIt)
+{
+    std::ofstream(m_dir / "plans.txt", std::ios::binary) << "Plan_Name\tPlan_Desc\t\r\nDam\tA dry dam\r\n";
+    const ProgramRun r = runProgramCaught("econload", {"Creek", "1", (m_dir / "plans.txt").string()});
+    EXPECT_TRUE(r.result.succeeded()) << r.output;
+    EXPECT_TRUE(fs::exists(m_dir / "Creek.sty"));
+    EXPECT_TRUE(fs::exists(m_dir / "Creek" / "Plan.dbf"));
+    EXPECT_EQ(r.output.find("no study"), std::string::npos) << r.output;
+}
+
+TEST_F(MissingStudy, AStudyThatMustBeConvertedIsRefusedWithTheWayToConvertIt)
+{
+    // A current study whose profile table has the layout before FU_STAGES; the outside
+    // converter the programs would start is not part of this system.
+    ASSERT_TRUE(runProgramCaught("mkstudy", {"Creek"}).result.succeeded());
+    for (const char* extension : {".dbf", ".dbt", ".mdx"}) fs::remove(m_dir / "Creek" / (std::string("WspData") + extension));
+    {
+        CODE4 code;
+        code4initLow(&code, nullptr, 6200);
+        const FIELD4INFO oldLayout[] = {{"ID_WSP", 'N', 10, 0, 0}, {"NM_WSP", 'C', 32, 0, 0}, {nullptr, 0, 0, 0, 0}};
+        DATA4* old = d4create(&code, (m_dir / "Creek" / "WspData.dbf").c_str(), oldLayout, nullptr);
+        ASSERT_NE(old, nullptr);
+        d4close(old);
+        code4initUndo(&code);
+    }
+    const ProgramRun r = runProgramCaught("tabout", {"Creek"});
+    EXPECT_NE(r.result.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("must be converted: run mkstudy on it, which converts it."), std::string::npos) << r.output;
+    // mkstudy converts it; then the program works on it.
+    ASSERT_TRUE(runProgramCaught("mkstudy", {"Creek"}).result.succeeded());
+    const ProgramRun after = runProgramCaught("tabout", {"Creek"});
+    EXPECT_EQ(after.output.find("must be converted"), std::string::npos) << after.output;
+}
+
+}  // namespace

@@ -1,0 +1,306 @@
+// The kit: class registry, resources with their writable copies, preferences, number formats,
+// notices and the counted beep, window and confirm bases with their commands, the file chooser.
+
+#include "ClassRegistry.h"
+#include "Clipboard.h"
+#include "FileChooser.h"
+#include "KitFailure.h"
+#include "Notices.h"
+#include "NumberFormat.h"
+#include "Preferences.h"
+#include "Resources.h"
+#include "Window.h"
+
+#include "qt_test_support.h"
+#include "test_folders.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class TestConfirm : public kit::ConfirmWindow {
+public:
+    int refusals = 0;  // OK presses still to refuse
+    int accepts = 0;
+    int Accept() override
+    {
+        ++accepts;
+        if (refusals > 0) {
+            --refusals;
+            return 0;
+        }
+        return kit::ConfirmWindow::Accept();
+    }
+};
+
+class TestMain : public kit::Window {
+public:
+    int keepOpen = 0;
+    int HookClose() override { return keepOpen; }
+};
+
+class KitTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        testsupport::qtApplication();
+        QCoreApplication::setOrganizationName("ZebKitTests");
+        QCoreApplication::setApplicationName("kit_tests");
+        kit::setResourceRoot(":/kittest");
+        kit::setConfigFolder(QString::fromStdString(m_config.str()));
+        kit::registerClass<TestConfirm>("TestConfirm", "Confirm");
+        kit::registerClass<TestMain>("TestMain", "Dialog");
+        kit::registerClass<kit::Window>("Dialog", "");
+        kit::registerClass<kit::ConfirmWindow>("Confirm", "");
+        kit::resetBeepCount();
+    }
+    testsupport::TempFolder m_config{"kitconfig"};
+};
+
+TEST_F(KitTest, RegistryMakesClassesByNameAndAnswersKindTests)
+{
+    QWidget* made = kit::ClassRegistry::instance().create("TestConfirm");
+    EXPECT_NE(dynamic_cast<TestConfirm*>(made), nullptr);
+    EXPECT_EQ(kit::className(made), "TestConfirm");
+    EXPECT_TRUE(kit::isKindOf(made, "TestConfirm"));
+    EXPECT_TRUE(kit::isKindOf(made, "Confirm"));
+    EXPECT_FALSE(kit::isKindOf(made, "Dialog"));
+    QWidget plain;
+    EXPECT_FALSE(kit::isKindOf(&plain, "Confirm"));
+    delete made;
+    EXPECT_THROW(kit::ClassRegistry::instance().create("NoSuchClass"), kit::Failure);
+}
+
+TEST_F(KitTest, DictionariesReadTheWritableCopyOverTheBuiltInOne)
+{
+    EXPECT_EQ(kit::dictionary("KTABLES").value("ReportTable").toObject().value("ColumnCount").toInt(), 3);
+    EXPECT_FALSE(QFile::exists(kit::writableDictionaryPath("KTABLES")));
+
+    kit::storeDictionaryEntry("KTABLES", "ReportTable", QJsonObject{{"ColumnCount", 5}});
+    kit::storeDictionaryEntry("KTABLES", "NewTable", QJsonObject{{"ColumnCount", 2}});
+    const QJsonObject tables = kit::dictionary("KTABLES");
+    EXPECT_EQ(tables.value("ReportTable").toObject().value("ColumnCount").toInt(), 5);
+    EXPECT_EQ(tables.value("NewTable").toObject().value("ColumnCount").toInt(), 2);
+    EXPECT_TRUE(QFile::exists(kit::writableDictionaryPath("KTABLES")));
+    EXPECT_TRUE(kit::writableDictionaryPath("KTABLES").startsWith(QString::fromStdString(m_config.str())));
+
+    EXPECT_THROW(kit::dictionary("NoSuchDictionary"), kit::Failure);
+    EXPECT_TRUE(kit::dictionaryText("KTABLES", "missing").isEmpty());
+}
+
+TEST_F(KitTest, PreferencesAnswerTheirDefaultUntilStored)
+{
+    EXPECT_EQ(kit::preference("Version", "-None-"), "-None-");
+    EXPECT_FALSE(kit::hasPreference("Version"));
+    EXPECT_TRUE(kit::setPreference("Version", "2.0"));
+    EXPECT_EQ(kit::preference("Version", "-None-"), "2.0");
+}
+
+TEST_F(KitTest, NumberFormatsShowFixedDecimalsWithAPointAndNoGrouping)
+{
+    struct Case {
+        const char* format;
+        double value;
+        const char* text;
+    } cases[] = {
+        {"10", 1234567.4, "1234567"}, {"10", 2.5, "2"},        {"10.2", 1234.5, "1234.50"},
+        {"10.2", -0.001, "0.00"},     {"10.2", -1.005, "-1.00"}, {"10.2", 0.125, "0.12"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(kit::NumberFormat::fromResource(c.format).format(c.value), c.text) << c.format << " " << c.value;
+    EXPECT_THROW(kit::NumberFormat::fromResource("broken"), kit::Failure);
+    EXPECT_THROW(kit::NumberFormat::fromResource("10.7"), kit::Failure);
+}
+
+TEST_F(KitTest, NumbersReadBackOnlyWhenTheWholeTextIsANumber)
+{
+    struct Case {
+        const char* text;
+        bool reads;
+        double value;
+    } cases[] = {
+        {" 12.5 ", true, 12.5}, {"-3", true, -3}, {"+4", true, 4}, {"1e3", true, 1000},
+        {"", false, 0},         {"  ", false, 0}, {"1,5", false, 0}, {"12abc", false, 0},
+        {"abc", false, 0},      {"nan", false, 0}, {"inf", false, 0},
+    };
+    for (const Case& c : cases) {
+        double value = -1;
+        EXPECT_EQ(kit::readNumber(c.text, value), c.reads) << c.text;
+        if (c.reads) EXPECT_DOUBLE_EQ(value, c.value) << c.text;
+    }
+    int whole = 0;
+    EXPECT_TRUE(kit::readInteger(" 1700 ", whole));
+    EXPECT_EQ(whole, 1700);
+    EXPECT_FALSE(kit::readInteger("17.5", whole));
+    EXPECT_FALSE(kit::readInteger("", whole));
+}
+
+TEST_F(KitTest, ScriptedNoticesRecordAndAnswerFromTheirScript)
+{
+    kit::ScriptedNotices script;
+    kit::ScopedNoticeRunner scoped(script);
+    script.queueAnswers({"No"});
+    kit::Notice question{nullptr, "ZEB Caution", "Go on?", kit::yesNoButtons(), kit::Notice::Placement::OnScreen};
+    EXPECT_EQ(kit::runNotice(question), "No");
+    // Past the script, the first button answers.
+    EXPECT_EQ(kit::runNotice(question), "Ok");
+    ASSERT_EQ(script.count(), 2);
+    EXPECT_EQ(script.records()[0].title, "ZEB Caution");
+    EXPECT_EQ(script.records()[0].buttons, QStringList({"Ok", "No"}));
+    EXPECT_EQ(&kit::noticeRunner(), &script);
+}
+
+TEST_F(KitTest, EveryBeepIsCounted)
+{
+    kit::beep();
+    kit::beep();
+    EXPECT_EQ(kit::beepCount(), 2);
+    kit::resetBeepCount();
+    EXPECT_EQ(kit::beepCount(), 0);
+}
+
+TEST_F(KitTest, ClipboardTextRoundTrips)
+{
+    kit::setClipboardText("1\t2\n3\t4\n");
+    EXPECT_EQ(kit::clipboardText(), "1\t2\n3\t4\n");
+}
+
+TEST_F(KitTest, WindowsAreMadeAsTheClassTheirFormNamesAndItemsAreReplacedInPlace)
+{
+    std::unique_ptr<kit::Window> window(kit::loadWindow("TestConfirm"));
+    ASSERT_NE(dynamic_cast<TestConfirm*>(window.get()), nullptr);
+    EXPECT_EQ(window->GetTag(), "TestConfirm");
+    EXPECT_EQ(window->GetTitle(), "Test Confirm");
+    ASSERT_NE(window->FindItem<QLineEdit>("Name"), nullptr);
+
+    auto* replacement = new QLineEdit();
+    window->ReplaceItem("Name", replacement);
+    EXPECT_EQ(window->FindItem<QLineEdit>("Name"), replacement);
+    EXPECT_EQ(window->FindItem<QLabel>("NameLabel")->buddy(), replacement);
+    EXPECT_THROW(window->ReplaceItem("NoItem", new QLineEdit()), kit::Failure);
+    EXPECT_THROW(kit::loadWindow("NoSuchWindow"), kit::Failure);
+}
+
+TEST_F(KitTest, CommandsRunFromButtonsAndMenusAndFollowTheirStateAndQuery)
+{
+    std::unique_ptr<kit::Window> window(kit::loadWindow("TestMain"));
+    int news = 0;
+    int applies = 0;
+    bool reportAllowed = false;
+    window->InstallCommands({
+        {"fileNew", [&](kit::Window&) { return ++news, 1; }, {}},
+        {"configurationReport", [&](kit::Window&) { return 1; }, [&](kit::Window&) { return reportAllowed; }},
+    });
+    window->FindItem<QAction>("fileNew")->trigger();
+    EXPECT_EQ(news, 1);
+    EXPECT_EQ(window->IssueCommand("fileNew"), 1);
+    EXPECT_EQ(news, 2);
+
+    window->SetCommandState("fileNew", false);
+    EXPECT_FALSE(window->FindItem<QAction>("fileNew")->isEnabled());
+    EXPECT_EQ(window->IssueCommand("fileNew"), 0);
+    EXPECT_EQ(news, 2);
+
+    EXPECT_FALSE(window->IsCommandEnabled("configurationReport"));
+    EXPECT_FALSE(window->FindItem<QAction>("configurationReport")->isEnabled());
+    reportAllowed = true;
+    window->UpdateCommandStates();
+    EXPECT_TRUE(window->FindItem<QAction>("configurationReport")->isEnabled());
+
+    window->SetCommandState("Configure", false);
+    EXPECT_FALSE(window->FindItem<QMenu>("Configure")->menuAction()->isEnabled());
+    EXPECT_EQ(window->IssueCommand("unknownCommand"), 0);
+
+    std::unique_ptr<kit::Window> confirm(kit::loadWindow("TestConfirm"));
+    confirm->InstallCommands({{"ApplyCmd", [&](kit::Window&) { return ++applies, 1; }, {}}});
+    QTest::mouseClick(confirm->FindItem<QPushButton>("ApplyCmd"), Qt::LeftButton);
+    EXPECT_EQ(applies, 1);
+}
+
+TEST_F(KitTest, TheCloseHookKeepsAWindowOpen)
+{
+    std::unique_ptr<kit::Window> window(kit::loadWindow("TestMain"));
+    auto* main = dynamic_cast<TestMain*>(window.get());
+    main->Open();
+    main->keepOpen = 1;
+    main->close();
+    EXPECT_TRUE(main->IsOpen());
+    main->keepOpen = 0;
+    main->close();
+    EXPECT_FALSE(main->IsOpen());
+}
+
+TEST_F(KitTest, ModalConfirmWaitsWhileAcceptRefuses)
+{
+    std::unique_ptr<kit::Window> window(kit::loadWindow("TestConfirm"));
+    auto* confirm = dynamic_cast<TestConfirm*>(window.get());
+    confirm->refusals = 1;
+    // Two OK presses: the first is refused and the window stays up.
+    testsupport::whenModalOf<TestConfirm>([](TestConfirm* shown) {
+        ASSERT_NE(shown, nullptr);
+        QTest::mouseClick(shown->FindItem<QPushButton>("OK"), Qt::LeftButton);
+        EXPECT_TRUE(shown->IsOpen());
+        QTest::mouseClick(shown->FindItem<QPushButton>("OK"), Qt::LeftButton);
+    });
+    EXPECT_EQ(confirm->RunModal(), "Ok");
+    EXPECT_EQ(confirm->accepts, 2);
+    EXPECT_FALSE(confirm->IsOpen());
+
+    testsupport::whenModalOf<TestConfirm>([](TestConfirm* shown) {
+        ASSERT_NE(shown, nullptr);
+        QTest::mouseClick(shown->FindItem<QPushButton>("Cancel"), Qt::LeftButton);
+    });
+    EXPECT_EQ(confirm->RunModal(), "Cancel");
+
+    testsupport::whenModalOf<TestConfirm>([](TestConfirm* shown) {
+        ASSERT_NE(shown, nullptr);
+        shown->close();
+    });
+    EXPECT_EQ(confirm->RunModal(), "Close");
+
+    confirm->RemoveButton("Cancel");
+    EXPECT_EQ(confirm->FindItem<QPushButton>("Cancel"), nullptr);
+}
+
+TEST_F(KitTest, FileChooserGivesTheTypedNameWithTheTypeExtension)
+{
+    testsupport::TempFolder folder("kitchooser");
+    kit::FileChooser chooser("Study");
+    chooser.SetMode(kit::FileChooser::Mode::NewFile);
+    chooser.SetTitle("New Study");
+    QStringList checked;
+    int refusals = 1;
+    chooser.SetCheckChoice([&](const QString& path) {
+        checked << path;
+        return refusals-- <= 0;
+    });
+    const QString typed = QString::fromStdString((folder.path() / "Creek").string());
+    testsupport::whenModalOf<kit::FileChooserDialog>([typed](kit::FileChooserDialog* dialog) {
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->windowTitle(), "New Study");
+        testsupport::typeFileName(dialog, typed);
+        dialog->accept();  // refused: the chooser stays
+        EXPECT_TRUE(dialog->isVisible());
+        dialog->accept();
+    });
+    EXPECT_EQ(chooser.Run(nullptr), typed + ".sty");
+    EXPECT_EQ(checked, QStringList({typed + ".sty", typed + ".sty"}));
+
+    testsupport::whenModalOf<kit::FileChooserDialog>([](kit::FileChooserDialog* dialog) {
+        ASSERT_NE(dialog, nullptr);
+        dialog->reject();
+    });
+    EXPECT_TRUE(chooser.Run(nullptr).isEmpty());
+    EXPECT_THROW(kit::FileChooser("NoSuchType"), kit::Failure);
+}
+
+} // namespace
