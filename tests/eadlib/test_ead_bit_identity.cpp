@@ -10,13 +10,19 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <map>
+#include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "ConsoleStatus.h"
 #include "NumericsScratch.h"
+#include "ead/EadWorkers.h"
+#include "ead/Histograms.h"
+#include "ead/ProbFlowStageDamage.h"
 #include "test_ead_case.h"
 
 namespace {
@@ -286,6 +292,147 @@ TEST(EadBitIdentity, OutputsAndFilesAreThoseOfTheReferenceRun) {
         EXPECT_GT(c.total(), 0.0f);
         EXPECT_EQ(outputDigest(c), k.outputs);
         EXPECT_EQ(fileDigests(s.folder()), k.files);
+    }
+}
+
+// Reaches whose logs show what the computation before them left in the working state: a
+// partial-duration curve and a global rating error before traced analytic reaches, and reaches
+// that fail in SETUP and before it.
+EadCase partialDurationReach() {
+    EadCase c = stageCurveReach();
+    c.graphical({1.5f, 0.99f, 0.5f, 0.2f, 0.1f, 0.04f, 0.02f, 0.01f, 0.002f}, {2, 3, 7, 9, 10, 11.5f, 12.5f, 13.5f, 16},
+                true);
+    c.nsimmn = c.nsimmx = 1500;
+    return c;
+}
+
+EadCase tracedAnalyticReach() {
+    EadCase c = analyticReach(1500);
+    c.idebug = 2;
+    return c;
+}
+
+EadCase globalRatingErrorReach() {
+    EadCase c = analyticReach(1500);
+    c.isttyp = 7;
+    c.stlev = 8.0f;
+    c.tstdup = 9.0f;
+    c.tstdlw = 7.5f;
+    return c;
+}
+
+EadCase setupFailureReach() {
+    EadCase c = openBenchReach(500);
+    c.qfreq[3] = c.qfreq[2];
+    return c;
+}
+
+EadCase transferFailureReach() {
+    EadCase c = baseReach();
+    c.krat = 3;
+    return c;
+}
+
+// What one computation gave: its outputs, the files it left in its folder and the
+// probability-flow-stage-damage table the analysis stores with the result.
+struct Outcome {
+    std::string outputs, files, table, progress;
+    bool operator==(const Outcome&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Outcome& o) {
+    return out << o.outputs << " | " << o.files << " | " << o.table << " | " << o.progress;
+}
+
+std::string tableDigest() {
+    eadlib::ProbFlowStageDamageTable t;
+    const bool complete = eadlib::lastProbFlowStageDamage(t);
+    Digest d;
+    for (int x : {int(complete), t.ncat, t.nval}) d.scalar(x);
+    for (const auto* v : {&t.categoryValue, &t.prob, &t.flow, &t.stage, &t.damage}) d.add(*v);
+    return d.hex();
+}
+
+// The saved states of the numerics as a new process has them, on this thread for the guard's
+// lifetime; the simulation's progress reports are collected.
+class FreshNumerics {
+public:
+    FreshNumerics() {
+        std::memset(static_cast<void*>(state_.get()), 0, sizeof(eadlib::EadState));
+        eadlib::setEadWorkingState(state_.get());
+        eadlib::setHistogramState(histograms_.get());
+        eadlib::setProbFlowStageDamageState(table_.get());
+        eadlib::setSimulationProgressHandler([this](int count, float percent) {
+            progress += std::to_string(count) + ":" + std::to_string(percent) + " ";
+        });
+    }
+    ~FreshNumerics() {
+        eadlib::setSimulationProgressHandler({});
+        eadlib::setProbFlowStageDamageState(nullptr);
+        eadlib::setHistogramState(nullptr);
+        eadlib::setEadWorkingState(nullptr);
+    }
+
+    std::string progress;
+
+private:
+    std::unique_ptr<eadlib::EadState> state_ = std::make_unique<eadlib::EadState>();
+    std::unique_ptr<eadlib::HistogramState> histograms_ = std::make_unique<eadlib::HistogramState>();
+    std::unique_ptr<eadlib::ProbFlowStageDamageState> table_ = std::make_unique<eadlib::ProbFlowStageDamageState>();
+};
+
+using CaseMaker = EadCase (*)();
+
+// The cases in order, each taken back in a folder of its own: on this thread alone (workers 0)
+// or through the workers.
+std::vector<Outcome> runInOrder(const std::vector<CaseMaker>& makers, int workers) {
+    FreshNumerics fresh;
+    std::vector<EadCase> cases;
+    for (CaseMaker make : makers) cases.push_back(make());
+    std::vector<Outcome> outcomes;
+    auto takeBack = [&](EadCase& c, const NumericsScratch& s) {
+        eadlib::closeAllChannels();
+        outcomes.push_back({outputDigest(c), fileDigests(s.folder()), tableDigest(), fresh.progress});
+        fresh.progress.clear();
+    };
+    if (workers == 0) {
+        for (EadCase& c : cases) {
+            NumericsScratch s;
+            c.run();
+            takeBack(c, s);
+        }
+        return outcomes;
+    }
+    eadlib::EadWorkers pool(workers);
+    std::vector<eadlib::EadWorkers::Ticket> tickets;
+    for (EadCase& c : cases) tickets.push_back(pool.start([&c] { c.run(); }));
+    for (size_t k = 0; k < cases.size(); ++k) {
+        NumericsScratch s;
+        EXPECT_TRUE(pool.finish(tickets[k])) << k;
+        takeBack(cases[k], s);
+    }
+    return outcomes;
+}
+
+// The whole table, and the reaches that show what the one before left, computed on 1, 2 and 8
+// workers: every output, file and table is that of the computations one after the other.
+TEST(EadBitIdentity, WorkersGiveTheOutcomeOfTheComputationsInTurn) {
+    std::vector<CaseMaker> makers;
+    for (const BitIdentityCase& k : kCases) makers.push_back(k.make);
+    for (CaseMaker m : {partialDurationReach, tracedAnalyticReach, globalRatingErrorReach, tracedAnalyticReach,
+                        setupFailureReach, tracedAnalyticReach, transferFailureReach, tracedAnalyticReach})
+        makers.push_back(m);
+    const std::vector<Outcome> inTurn = runInOrder(makers, 0);
+    for (size_t k = 0; k < std::size(kCases); ++k) {
+        SCOPED_TRACE(kCases[k].name);
+        EXPECT_EQ(inTurn[k].outputs, kCases[k].outputs);
+        EXPECT_EQ(inTurn[k].files, kCases[k].files);
+    }
+    for (int workers : {1, 2, 8}) {
+        SCOPED_TRACE(workers);
+        const std::vector<Outcome> outcomes = runInOrder(makers, workers);
+        ASSERT_EQ(outcomes.size(), inTurn.size());
+        for (size_t k = 0; k < outcomes.size(); ++k) EXPECT_EQ(outcomes[k], inTurn[k]) << "computation " << k;
     }
 }
 
