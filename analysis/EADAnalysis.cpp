@@ -132,12 +132,16 @@ void EADAnalysis::copyNumericsWarnings()
 
 bool EADAnalysis::prepareAhead(ReachComputation& reach)
 {
+    Study& study = *getStudy();
     QuietHost quiet;
     ScopedHost scoped(quiet);
     const int keptCode = lastStatusCode;
     const std::vector<std::string> keptDamaged = damagedFileMessages();
     m_quiet = true;
+    study.holdTrace(true);
     const int rc = prepareReach(reach);
+    const int traced = study.heldTraceLines();
+    study.holdTrace(false);
     m_quiet = false;
     lastStatusCode = keptCode;
     const bool damaged = damagedFileMessages() != keptDamaged;
@@ -146,7 +150,7 @@ bool EADAnalysis::prepareAhead(ReachComputation& reach)
         clearDamagedFiles();
         for (const std::string& message : keptDamaged) noteDamagedFile(message);
     }
-    return rc == 0 && !quiet.called() && !damaged;
+    return rc == 0 && !quiet.called() && !damaged && traced == 0;
 }
 
 int EADAnalysis::calculateExpectedDamage(std::string_view planName, std::string_view yearName)
@@ -213,9 +217,9 @@ int EADAnalysis::calculateExpectedDamage(std::string_view planName, std::string_
     }
 
     // The reaches the workers compute are gathered here first, in reach order; a reach that cannot
-    // be gathered ahead is computed on this thread in its turn. The study's trace shows every
-    // step of a reach in its turn, so a traced study is computed on this thread alone.
-    const int workerCount = study->logs().trace().isOpen() ? 1 : std::min<int>(m_workers, int(reaches.size()));
+    // be gathered ahead without a notice, a log or trace line or a damaged file is computed on
+    // this thread in its turn.
+    const int workerCount = std::min<int>(m_workers, int(reaches.size()));
     eadlib::EadWorkers workers(workerCount);
     std::vector<ReachComputation> computations(reaches.size());
     std::vector<eadlib::EadWorkers::Ticket> tickets(reaches.size());

@@ -62,8 +62,7 @@ public:
     // benefit quantiles against the "Without" plan. 0, or 50, 24, 90, 91, 26, 6.
     int calculateEquivalents(std::string_view planName);
 
-    // The threads that compute the reaches of a plan and year (1, the default: the caller's own;
-    // more are used only where the study's trace is off).
+    // The threads that compute the reaches of a plan and year (1, the default: the caller's own).
     void setWorkerCount(int workers) { m_workers = workers < 1 ? 1 : workers; }
     int getWorkerCount() const { return m_workers; }
 

@@ -24,7 +24,8 @@ public:
     char* at(size_t i) const { return blocks_[i / kPerBlock].get() + (i % kPerBlock) * len_; }
     // Room for one more record at the end; its bytes are to be filled by the caller.
     char* grow() {
-        if (count_ % kPerBlock == 0) blocks_.push_back(std::make_unique<char[]>(kPerBlock * len_));
+        // Not cleared: every record is written before it is read.
+        if (count_ % kPerBlock == 0) blocks_.push_back(std::make_unique_for_overwrite<char[]>(kPerBlock * len_));
         return at(count_++);
     }
     void push(const char* record) { std::memcpy(grow(), record, len_); }

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <new>
 
 using xb::TagEntry;
@@ -202,25 +203,45 @@ int DATA4::sync() {
 int DATA4::rebuildTags() {
     const uint32_t n = dbf.recordCount();
     // Each tag's entries go straight into one flat array of fixed-width entries, sorted once.
-    std::vector<std::vector<char>> all(tags.size());
+    std::vector<std::unique_ptr<char[]>> all(tags.size());
     std::vector<size_t> counts(tags.size(), 0);
-    for (size_t i = 0; i < tags.size(); ++i) all[i].resize(size_t(n) * tags[i]->entries.stride());
+    for (size_t i = 0; i < tags.size(); ++i)
+        all[i] = std::make_unique_for_overwrite<char[]>(size_t(n) * tags[i]->entries.stride());
+    std::atomic<bool> failed{false};
+    const bool large = n >= 16384;
+    auto keysOf = [&](size_t i, const char* record, size_t len, uint32_t first, uint32_t count) {
+        const size_t stride = tags[i]->entries.stride();
+        for (uint32_t k = 0; k < count; ++k)
+            if (tags[i]->encodedEntryFor(record ? record + size_t(k) * len : dbf.keptRecord(first + k), first + k,
+                                         all[i].get() + counts[i] * stride))
+                ++counts[i];
+    };
+    auto sorted = [&](size_t i) {
+        tags[i]->rebuild(all[i].get(), counts[i]);
+        all[i].reset();
+    };
+    if (n == 0 || dbf.keptRecord(1)) {
+        // The records are in memory: each tag builds its keys and sorts them on its own thread.
+        xb::forEachInParallel(tags.size(), large, [&](size_t i) {
+            try {
+                keysOf(i, nullptr, 0, 1, n);
+                sorted(i);
+            } catch (...) {
+                failed = true;
+            }
+        });
+        return failed ? fail(e4fail) : 0;
+    }
     // Records are read in large blocks; each tag's keys of a block are built on its own thread.
     const uint32_t chunk = 8192;
     const size_t len = size_t(dbf.recordLength());
     std::vector<char> block(len * std::min(chunk, std::max<uint32_t>(n, 1)));
-    std::atomic<bool> failed{false};
-    const bool large = n >= 16384;
     for (uint32_t first = 1; first <= n; first += chunk) {
         const uint32_t count = std::min(chunk, n - first + 1);
         if (int rc = dbf.readRecords(first, count, block.data())) return fail(rc);
         xb::forEachInParallel(tags.size(), large, [&](size_t i) {
             try {
-                const size_t stride = tags[i]->entries.stride();
-                for (uint32_t k = 0; k < count; ++k)
-                    if (tags[i]->encodedEntryFor(block.data() + size_t(k) * len, first + k,
-                                                 all[i].data() + counts[i] * stride))
-                        ++counts[i];
+                keysOf(i, block.data(), len, first, count);
             } catch (...) {
                 failed = true;
             }
@@ -229,8 +250,7 @@ int DATA4::rebuildTags() {
     }
     xb::forEachInParallel(tags.size(), large, [&](size_t i) {
         try {
-            tags[i]->rebuild(all[i], counts[i]);
-            std::vector<char>().swap(all[i]);
+            sorted(i);
         } catch (...) {
             failed = true;
         }

@@ -17,6 +17,7 @@ bool TAG4::define(const xb::TagDef& d, const xb::FieldResolver& resolve) {
     def.keyType = isNumeric ? 'N' : 'C';
     def.keyLength = isNumeric ? 12 : key.resultLength();
     entries.reset(isNumeric, d.descending, def.keyLength);
+    entries.setUnique(d.unique);
     plan.compile(key, filter, isNumeric, def.keyLength);
     return true;
 }
@@ -70,4 +71,4 @@ void TAG4::place(const char* before, const char* after) {
     if (after) entries.insertEncoded(after);
 }
 
-void TAG4::rebuild(const std::vector<char>& flat, size_t count) { entries.buildFrom(flat, count); }
+void TAG4::rebuild(const char* flat, size_t count) { entries.buildFrom(flat, count); }

@@ -93,9 +93,9 @@ void TagIndex::freeBlock(Block& b) const {
     b.count = 0;
 }
 
-void TagIndex::buildFrom(const std::vector<char>& flat, size_t count) {
+void TagIndex::buildFrom(const char* flat, size_t count) {
     clear();
-    const char* base = flat.data();
+    const char* base = flat;
     if (numeric_)
         for (size_t i = 0; i < count && !oneByOne_; ++i) {
             double x;
@@ -135,13 +135,18 @@ size_t TagIndex::heldHash(const char* entry) const {
         double x;
         std::memcpy(&x, entry, sizeof x);
         if (x == 0) x = 0.0;  // -0 is the key 0
-        uint64_t u;
-        std::memcpy(&u, &x, sizeof u);
-        h = (h ^ u) * 1099511628211ull;
+        std::memcpy(&h, &x, sizeof h);
     } else {
         for (size_t i = 0; i < width_; ++i) h = (h ^ static_cast<unsigned char>(entry[i])) * 1099511628211ull;
     }
-    return size_t(h ^ (h >> 29));
+    // Every bit of the key reaches the low bits the table's mask keeps (whole numbers differ only
+    // in their high bits).
+    h ^= h >> 30;
+    h *= 0xbf58476d1ce4e5b9ull;
+    h ^= h >> 27;
+    h *= 0x94d049bb133111ebull;
+    h ^= h >> 31;
+    return size_t(h);
 }
 
 bool TagIndex::sameKey(const char* a, const char* b) const { return compareKeys(a, b) == 0; }
@@ -359,6 +364,7 @@ bool TagIndex::otherRecordHas(const TagEntry& e) const {
 bool TagIndex::otherRecordHasEncoded(const char* entry) const {
     uint32_t own;
     std::memcpy(&own, entry + width_, sizeof own);
+    if (heldCount_ > 0 && !unique_) settle();  // only a unique tag keeps the table of held keys
     if (heldCount_ > 0) {
         const size_t mask = heldSlots_.size() - 1;
         for (size_t s = heldHash(entry) & mask; heldSlots_[s] != 0; s = (s + 1) & mask) {
@@ -401,10 +407,11 @@ void TagIndex::insertEncoded(const char* raw) {
         insertNow(raw);
         return;
     }
-    // Held aside; the table of keys (a power of two of slots, for the probe's mask) stays at
-    // most half full.
+    // Held aside; a unique tag's table of keys (a power of two of slots, for the probe's mask)
+    // stays at most half full. (Another tag's keys repeat: their slots would cluster.)
     held_.insert(held_.end(), raw, raw + stride_);
     ++heldCount_;
+    if (!unique_) return;
     if (heldSlots_.size() < 2 * heldCount_) {
         heldSlots_.assign(std::bit_ceil(std::max<size_t>(64, 4 * heldCount_)), 0);
         for (uint32_t k = 0; k < heldCount_; ++k) holdIndex(k);

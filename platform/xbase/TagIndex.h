@@ -24,13 +24,16 @@ public:
     // Empties the index and sets its order: numeric keys (8 bytes) or text keys of keyLength
     // bytes, ascending or descending; equal keys in record order.
     void reset(bool numeric, bool descending, int keyLength);
+    // A unique tag's index answers otherRecordHas for entries not yet placed from a table of
+    // their keys; another index places them first.
+    void setUnique(bool unique) { unique_ = unique; }
     void clear();
     bool numeric() const { return numeric_; }
     size_t size() const { return count_ + heldCount_; }
     bool empty() const { return size() == 0; }
 
     // Puts `count` encoded entries (see encode), in any order, in key order at once.
-    void buildFrom(const std::vector<char>& flat, size_t count);
+    void buildFrom(const char* flat, size_t count);
     void insert(const TagEntry& e);
     bool erase(const TagEntry& e);  // false when the entry is not there
     // The same on entries in their fixed-width form (see encode).
@@ -127,6 +130,7 @@ private:
     // A key that is not a number compares equal to every key: once one is in, entries are placed
     // one by one, as the comparisons place them.
     bool oneByOne_ = false;
+    bool unique_ = false;
 };
 
 }  // namespace xb

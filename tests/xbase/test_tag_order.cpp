@@ -21,7 +21,7 @@ std::vector<TagEntry> built(bool numeric, bool descending, int keyLength, const 
     index.reset(numeric, descending, keyLength);
     std::vector<char> flat(entries.size() * index.stride());
     for (size_t i = 0; i < entries.size(); ++i) index.encode(entries[i], flat.data() + i * index.stride());
-    index.buildFrom(flat, entries.size());
+    index.buildFrom(flat.data(), entries.size());
     std::vector<TagEntry> out;
     index.forEach([&](TagEntry e) { out.push_back(std::move(e)); });
     return out;
@@ -106,7 +106,7 @@ TEST(TagOrder, NotANumberKeysKeepTheComparisonsOrder) {
     index.reset(true, false, 12);
     std::vector<char> flat(entries.size() * index.stride());
     for (size_t i = 0; i < entries.size(); ++i) index.encode(entries[i], flat.data() + i * index.stride());
-    index.buildFrom(flat, entries.size());
+    index.buildFrom(flat.data(), entries.size());
     EXPECT_EQ(index.size(), entries.size());
 }
 
