@@ -4,11 +4,13 @@
 #include "ExpectDamageReportsDialog.h"
 #include "FileOps.h"
 #include "HydrologyWindows.h"
+#include "LeveeWindows.h"
 
 void registerZebWindows()
 {
     registerStudyWindows();
     registerHydrologyWindows();
+    registerLeveeWindows();
     registerEconomicsWindows();
     registerResultsWindows();
 }

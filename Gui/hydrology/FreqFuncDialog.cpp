@@ -34,6 +34,7 @@ FunctionEditorWords frequencyWords()
     words.managerTraceLine = "Frequency Function AssignManager retrieved.";
     words.functionTraceWord = "frequency function";
     words.levels = 4;
+    words.validateOnLoad = true;
     words.copyChooserTag = "CopyFF";
     words.copyGlobalKind = 1;
     words.assignmentsEntry = "FFAssignments";

@@ -57,11 +57,7 @@ void FreqFuncPlotDialog::Open()
         data.AddSeries(analytical ? "5% confidence limit" : "+2 SD", std::move(last));
     }
     data.SetLogY(discharge);
-    if (graph::Plot* plot = GetPlot()) {
-        plot->SetData(data);
-        plot->setBackgroundBrush(palette().window());
-        plot->chart()->setBackgroundBrush(palette().window());
-    }
+    drawPlotData(*this);
     PlotDialog::Open();
 }
 

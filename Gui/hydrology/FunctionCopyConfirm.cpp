@@ -29,9 +29,9 @@ void FunctionCopyConfirm::Open()
 {
     m_table->GetCellView()->clearSelection();
     m_table->SetRowCount(0);
-    if (!m_key.stream.empty() && m_kind) {
+    {
         // A drop-down report does not know its row count before it is read (-1): it is read to its end.
-        if (std::unique_ptr<QueryObject> report = m_kind->functionsOfStream(m_key)) {
+        if (std::unique_ptr<QueryObject> report = ListReport()) {
             const std::vector<std::vector<std::string>> rows = readReport(*report);
             for (std::size_t row = 0; row < rows.size(); ++row)
                 for (std::size_t column = 0; column < rows[row].size(); ++column)
@@ -41,6 +41,12 @@ void FunctionCopyConfirm::Open()
         }
     }
     Confirm::Open();
+}
+
+std::unique_ptr<QueryObject> FunctionCopyConfirm::ListReport()
+{
+    if (m_key.stream.empty() || !m_kind) return nullptr;
+    return m_kind->functionsOfStream(m_key);
 }
 
 QString FunctionCopyConfirm::GetSelectedName() const

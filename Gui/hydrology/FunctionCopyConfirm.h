@@ -28,6 +28,13 @@ public:
     QString GetSelectedName() const;
     Table* GetTable() const { return m_table; }
 
+protected:
+    // The report of the functions to list, run; none when there is nothing to list (by default
+    // the kind's report on the stream, none without a stream).
+    virtual std::unique_ptr<QueryObject> ListReport();
+    const FunctionKey& GetKey() const { return m_key; }
+    FunctionKind* GetKind() const { return m_kind; }
+
 private:
     Table* m_table = nullptr;
     FunctionKind* m_kind = nullptr;

@@ -111,8 +111,8 @@ void FunctionEditorDialog::LoadInit(QWidget* form)
         if (level == kYearLevel) m_lists[level] = ComboboxPopdown::FromTag(form, kListTags[level]);
         else m_lists[level] = DescriptionCombobox::FromTag(form, kListTags[level]);
     }
-    m_name = TextItem::FromTag(form, "Name");
-    m_description = TextItem::FromTag(form, "Description");
+    m_name = TextItem::FromTag(form, m_words.nameTag);
+    m_description = TextItem::FromTag(form, m_words.descriptionTag);
     Dialog::LoadInit(form);
     BindKindItems();
     for (int level = 0; level < m_words.levels; ++level) {
@@ -122,15 +122,17 @@ void FunctionEditorDialog::LoadInit(QWidget* form)
 
     auto always = [](kit::Window&) { return true; };
     kit::CommandTable rows{
-        {"fileClose", [this](kit::Window&) { return FileClose(); }, always},
+        {m_words.closeCommand, [this](kit::Window&) { return FileClose(); }, always},
         {"editDeleteRecord", [this](kit::Window&) { return DeleteRecord(); },
-         [this](kit::Window&) { return SelectionComplete() && m_state != kChanged && !m_addMode; }},
+         [this](kit::Window&) {
+             return SelectionComplete() && (m_words.deleteWhileChanged || m_state != kChanged) && !m_addMode;
+         }},
         {"viewAssignments", [this](kit::Window&) { return ViewAssignments(); }, always},
         {"viewList", [this](kit::Window&) { return ViewList(); }, always},
-        {"CopyFunc", [this](kit::Window&) { return TakeOver(); }, {}},
+        {m_words.copyCommand, [this](kit::Window&) { return TakeOver(); }, {}},
         {"CopyGlobal", [this](kit::Window&) { return CopyGlobal(); },
-         [this](kit::Window&) { return m_state != kChanged; }},
-        {"Add", [this](kit::Window&) { return Add(); },
+         [this](kit::Window&) { return m_words.copyGlobalWhileChanged || m_state != kChanged; }},
+        {m_words.storeCommand, [this](kit::Window&) { return Add(); },
          [this](kit::Window&) { return IsModified() != 0 || m_copyPending != 0; }},
         {"CancelCmd", [this](kit::Window&) { return CancelChanges(); },
          [this](kit::Window&) { return m_state == kChanged || m_copyPending != 0 || m_addMode != 0; }},
@@ -139,7 +141,7 @@ void FunctionEditorDialog::LoadInit(QWidget* form)
     InstallCommands(std::move(rows));
 
     m_copyChooser = nullptr;
-    m_function.reset();
+    SetCurrentFunction(nullptr);
     m_state = kCleared;
     SetAddMode(0);
     // A window closed by whatever means leaves the editing lock.
@@ -325,7 +327,7 @@ void FunctionEditorDialog::ObserveNameCombo(ComboboxBase* list, int kind)
 
     // A stream chosen: its reaches fill "Reaches"; a changed form keeps its stream.
     if (IsLevelList(list, kStreamLevel) && list->count() > 0 && list->SelectedIndex() >= 0) {
-        if (m_state == kChanged) {
+        if (m_state == kChanged && m_words.keepStreamWhileChanged) {
             m_quiet = true;
             {
                 const QSignalBlocker quiet(list);
@@ -357,22 +359,22 @@ void FunctionEditorDialog::ObserveNameCombo(ComboboxBase* list, int kind)
     }
 
     EnableItem("Label", true);
-    SetCommandState("CopyFunc", true);
+    SetCommandState(m_words.copyCommand, true);
     m_key = KeyOfLists();
 
     std::unique_ptr<ZbObjectDataLook> read = m_kind.newFunction();
     const bool found = GetRecord(*read) == 0;
     if (!found) {
-        m_function.reset();
+        SetCurrentFunction(nullptr);
         m_name->clear();
         m_description->clear();
         ShowNoFunction();
     } else {
-        m_function = m_kind.copyOf(*read);
+        SetCurrentFunction(m_kind.copyOf(*read));
         m_function->getTrimmedName();
         ShowFunction();
     }
-    if (found) {
+    if (found && m_words.validateOnLoad) {
         const int rc = read->validate();
         if (rc != 0) showMessageBox(this, "ZEB Notice", statusCodeMessage(rc));
     }
@@ -416,8 +418,14 @@ void FunctionEditorDialog::ShowFunction()
 
 void FunctionEditorDialog::SetFunction(const ZbObjectDataLook& function)
 {
-    m_function = m_kind.copyOf(function);
+    SetCurrentFunction(m_kind.copyOf(function));
     ShowFunction();
+}
+
+void FunctionEditorDialog::SetCurrentFunction(std::unique_ptr<ZbObjectDataLook> function)
+{
+    m_function = std::move(function);
+    FunctionReplaced();
 }
 
 void FunctionEditorDialog::ClearForm(int flag)
@@ -430,7 +438,7 @@ void FunctionEditorDialog::ClearForm(int flag)
     m_name->setReadOnly(true);
     m_description->setReadOnly(true);
     EnableItem("Label", false);
-    SetCommandState("CopyFunc", false);
+    SetCommandState(m_words.copyCommand, false);
     Trace("Delete " + m_words.functionTraceWord + " in " + m_words.editorName + "::ClearForm.");
     Trace("Fake delete.");
     m_state = kCleared;
@@ -445,7 +453,7 @@ void FunctionEditorDialog::SetModified(int flag)
 {
     Dialog::SetModified(flag);
     if (flag == 1) {
-        SetCommandState("CopyFunc", false);
+        SetCommandState(m_words.copyCommand, false);
         m_state = kChanged;
     }
     UpdateCommandStates();
@@ -500,7 +508,7 @@ int FunctionEditorDialog::FileClose()
         const QSignalBlocker quiet(m_lists[level]);
         m_lists[level]->SelectIndex(-1);
     }
-    m_function.reset();
+    SetCurrentFunction(nullptr);
     CanClose(0);
     Close();
     return 1;
@@ -512,12 +520,13 @@ int FunctionEditorDialog::DeleteRecord()
 {
     const QString name = m_function ? QString::fromStdString(trimmedTrailingBlanks(m_function->getName())) : QString();
     const QString text = formatMessage(m_words.deleteQuestion, {name});
-    if (kit::runNotice({this, "ZEB Warning", text, kit::okButtons(true), kit::Notice::Placement::OverParent}) !=
-        kit::kAnswerOk)
-        return 1;
+    const QString title = m_words.deleteTitleMessage.isEmpty() ? QString("ZEB Warning") : messageText(m_words.deleteTitleMessage);
+    const std::vector<kit::NoticeButton> buttons = m_words.deleteYesNo ? kit::yesNoButtons() : kit::okButtons(true);
+    if (kit::runNotice({this, title, text, buttons, kit::Notice::Placement::OverParent}) != kit::kAnswerOk) return 1;
     m_kind.unassign(KeyOfLists());
     ClearForm(1);
     ReloadSelection();
+    AfterRemoval();
     return 1;
 }
 
@@ -576,16 +585,16 @@ int FunctionEditorDialog::TakeOver()
     const std::string chosen = trimmedTrailingBlanks(m_copyChooser->GetSelectedName().toStdString());
     std::unique_ptr<ZbObjectDataLook> read = m_kind.newFunction();
     if (m_kind.readByName(chosen, *read) != 0) {
-        showMessageBox(this, "Copy Function Error", m_words.copyErrorText);
+        if (!m_words.copyErrorText.isEmpty()) showMessageBox(this, "Copy Function Error", m_words.copyErrorText);
         return 1;
     }
-    m_function = std::move(read);
-    ShowFunction();
+    SetCurrentFunction(std::move(read));
+    ShowTakenOver();
     Dialog::SetModified(0);
     SetModified(0);
     m_copyPending = 1;
     m_copiedName = chosen;
-    SetCommandState("CopyFunc", false);
+    SetCommandState(m_words.copyCommand, false);
     UpdateCommandStates();
     return 1;
 }
@@ -607,7 +616,7 @@ bool FunctionEditorDialog::RenameFunction()
     const std::string old = m_function->getName();
     rename->name = trimmedTrailingBlanks(old);
     rename->SetMessage(m_words.renameText);
-    rename->SetNameLabel("Function Name:");
+    rename->SetNameLabel(m_words.renameLabel);
     rename->SetLeader(this);
     rename->PlaceOver(this);
     bool renamed = false;
@@ -644,28 +653,37 @@ int FunctionEditorDialog::AssignTakenOver()
     return outcome;
 }
 
+void FunctionEditorDialog::RefuseStore(const QString& text)
+{
+    if (m_words.refusalBeeps) kit::beep();
+    askUser(this, text, m_words.refusalCancel ? 1 : 0, 0);
+}
+
 int FunctionEditorDialog::Add()
 {
     CommitKindEdits();
+    m_key = KeyOfLists();
+    if (!m_function) NewCurrentFunction();
+    if (m_words.readFormFirst && !ReadFormForStore()) return 1;
     const QString nameText = m_name->text();
     if (nameText.trimmed().isEmpty()) {
-        askUser(this, messageText(m_words.needNameMessage), 1, 0);
+        RefuseStore(messageText(m_words.needNameMessage));
         return 1;
     }
-    if (!m_function) NewCurrentFunction();
     m_function->setName(trimmedTrailingBlanks(nameText.toStdString()));
     m_function->setDescription(trimmedTrailingBlanks(m_description->text().toStdString()));
-    m_key = KeyOfLists();
-    const int references = m_kind.assignedNumRefs(m_key);
+    if (!m_words.readFormFirst && !ReadFormForStore()) return 1;
+    int references = m_kind.assignedNumRefs(m_key);
 
     int outcome = 0;
     if (m_copyPending) {
         outcome = AssignTakenOver();
         m_copyPending = 0;
+        if (m_words.refsAfterTakeOver) references = m_kind.assignedNumRefs(m_key);
     }
     if (IsModified()) {
         if (references > 1) {
-            const QString answer = askAllUses(this, messageText("SavePYSR"));
+            const QString answer = askAllUses(this, messageText(m_words.allUsesMessage));
             if (answer == "AllUses") outcome = StoreWithRename(true);
             else if (answer == "ThisUseOnly") outcome = StoreWithRename(false);
             else return 1;
@@ -683,10 +701,10 @@ int FunctionEditorDialog::Add()
         m_state = kShown;
     } else if (outcome == kStatusDuplicateName || outcome == kStatusAssignedElsewhere) {
         const QString& tag = outcome == kStatusDuplicateName ? m_words.nonUniqueMessage : m_words.assignedElsewhereMessage;
-        askUser(this, messageText(tag, {shownName}), 1, 0);
+        RefuseStore(messageText(tag, {shownName}));
         m_name->setFocus();
     } else {
-        askUser(this, "Error Saving Record", 1, 0);
+        RefuseStore("Error Saving Record");
     }
     UpdateCommandStates();
     return 1;

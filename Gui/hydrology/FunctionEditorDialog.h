@@ -47,7 +47,28 @@ struct FunctionEditorWords {
     QString assignedElsewhereMessage;  // the store answered 55 (the name is the argument)
     QString renameText;              // the rename confirm's message
     QString deleteQuestion;          // "editDeleteRecord": its question, "%s" the function's name
-    QString copyErrorText;           // the notice when a function taken over cannot be read
+    QString copyErrorText;           // the notice when a function taken over cannot be read (none:
+                                     // the take-over ends silently)
+
+    // Where the editors of the kinds differ in their items, commands and notices.
+    QString nameTag = "Name";                // the text items of the name and the description
+    QString descriptionTag = "Description";
+    QString storeCommand = "Add";            // the store, close and take-over commands
+    QString closeCommand = "fileClose";
+    QString copyCommand = "CopyFunc";
+    QString renameLabel = "Function Name:";  // the rename confirm's label
+    QString allUsesMessage = "SavePYSR";     // the "All Uses" / "This Use Only" question
+    bool refusalBeeps = false;               // a refused store (no name, 8, 55, another code) beeps
+    bool refusalCancel = true;               // and its notice offers Cancel beside OK
+    QString deleteTitleMessage;              // the removal question's title message (none: "ZEB Warning")
+    bool deleteYesNo = false;                // the removal question answered Yes / No (else OK / Cancel)
+    bool deleteWhileChanged = false;         // "editDeleteRecord" also while the form is changed
+    bool copyGlobalWhileChanged = false;     // "CopyGlobal" also while the form is changed
+    bool keepStreamWhileChanged = true;      // a stream chosen while changed is put back
+    bool validateOnLoad = false;             // a loaded function that does not validate is told
+    bool readFormFirst = false;              // the store reads the form before it checks the name
+    bool refsAfterTakeOver = false;          // the uses that decide the question are counted after a
+                                             // pending take-over was assigned (else before)
 };
 
 class FunctionEditorDialog : public Dialog {
@@ -79,7 +100,7 @@ public:
     // (the function then has it and the id -1, so it is stored as a new function).
     bool RenameFunction();
     // The function assigned at the shown selection: the manager's code (0 when one is there).
-    int GetRecord(ZbObjectDataLook& function);
+    virtual int GetRecord(ZbObjectDataLook& function);
     // Replaces the current function by a copy of the one given and shows it.
     void SetFunction(const ZbObjectDataLook& function);
 
@@ -124,6 +145,17 @@ protected:
     virtual void CommitKindEdits() {}
     // Prepares the copy chooser before it runs (the shared part gave it the selection).
     virtual void PrepareCopyChooser(FunctionCopyConfirm&) {}
+    // Shows a function taken over from the stream (by default as a loaded one is shown).
+    virtual void ShowTakenOver() { ShowFunction(); }
+    // Reads the kind's items into the current function before it is stored (the shared part has
+    // given it the name and the description): false ends the store, the kind having told why.
+    virtual bool ReadFormForStore() { return true; }
+    // The current function was replaced or dropped: what held the old one must let it go.
+    virtual void FunctionReplaced() {}
+    // After an assignment was removed and the selection loaded again.
+    virtual void AfterRemoval() {}
+    // "CancelCmd": drops the changes and loads the selection again.
+    virtual int CancelChanges();
 
     // A line of the study's trace (when the kind traces its steps).
     void Trace(const QString& line) const;
@@ -133,8 +165,11 @@ protected:
     void SetState(int state) { m_state = state; }
     void SetCopyPending(int flag) { m_copyPending = flag; }
     // The current function: replaced (none drops it) or made new and empty.
-    void SetCurrentFunction(std::unique_ptr<ZbObjectDataLook> function) { m_function = std::move(function); }
-    void NewCurrentFunction() { m_function = m_kind.newFunction(); }
+    void SetCurrentFunction(std::unique_ptr<ZbObjectDataLook> function);
+    void NewCurrentFunction() { SetCurrentFunction(m_kind.newFunction()); }
+    // A refused store told the kind's way: the beep when the kind beeps, the text with OK (and
+    // Cancel when the kind offers it).
+    void RefuseStore(const QString& text);
     // Shows the current function: name (cut at 32, trailing blanks removed) and description,
     // then the kind's items.
     void ShowFunction();
@@ -153,7 +188,6 @@ private:
     int ViewList();
     int CopyGlobal();
     int Add();
-    int CancelChanges();
     // The store of step 4 with the rename step: the store's answer, renamed and stored once more
     // after 8 or 55 when the user gives a new name.
     int StoreWithRename(bool allUses);

@@ -5,6 +5,7 @@
 #include "ReportFilling.h"
 #include "ResultWindowBases.h"
 #include "Table.h"
+#include "kColumnGroup.h"
 
 #include "KitFailure.h"
 #include "Notices.h"
@@ -106,4 +107,45 @@ void replaceFunctionPlaceholders(QWidget* header, const FrequencyFunction& funct
         replaceHeaderText(header, "%FreqFuncType%",
                           function.getFunctionType() == FrequencyFunction::kAnalytical ? "Analytical" : "Graphical");
     replaceHeaderText(header, "%Stage%", discharge ? "Discharge" : "Stage");
+}
+
+bool errorLimitsShown(int code, QWidget* over)
+{
+    if (code == 0 || code == kStatusNoUncertainty) return true;
+    kit::beep();
+    showMessageBox(over, "ZEB Error", statusCodeMessage(code));
+    return false;
+}
+
+QString errorTypeName(int type)
+{
+    switch (type) {
+    case 0: return "None";
+    case 1: return "Normal";
+    case 2: return "Log Normal";
+    case 3: return "Triangular";
+    default: return {};
+    }
+}
+
+void drawPlotData(PlotDialog& window)
+{
+    graph::Plot* plot = window.GetPlot();
+    if (!plot) return;
+    plot->SetData(window.GetData());
+    plot->setBackgroundBrush(window.palette().window());
+    plot->chart()->setBackgroundBrush(window.palette().window());
+}
+
+kColumnGroupItem* levelOneGroupAt(Table& table, int start, int end)
+{
+    if (kColumnGroup* groups = table.GetColumnGroups())
+        for (int i = 0; i < groups->GetCount(); ++i)
+            if (kColumnGroupItem* group = groups->GetItem(i); group && group->Level == 1 && group->Start == start) {
+                group->End = end;
+                return group;
+            }
+    auto* group = new kColumnGroupItem(start, end, 1);
+    table.AddColumnGroup(group);
+    return group;
 }

@@ -9,8 +9,10 @@ namespace graph {
 class PlotData;
 }
 class FrequencyFunction;
+class PlotDialog;
 class QWidget;
 class Table;
+class kColumnGroupItem;
 
 // The open study's discharge unit text: "EnglishQ" / "OtherQ" (English when the study's system of
 // units is 1); the distance unit text is distanceUnitsText of the study windows.
@@ -40,3 +42,14 @@ double cellNumber(const Table& table, int row, int column);
 // The placeholders of a frequency function's header: "%StudyTitle%", "%FreqFuncName%", then
 // "%FreqFuncType%" (unless kept) and "%Stage%" ("Discharge" or "Stage"), each replaced once.
 void replaceFunctionPlaceholders(QWidget* header, const FrequencyFunction& function, bool replaceType, bool discharge);
+// Whether the error-limit curves of a function can be shown: 0, or 53 (no uncertainty, the curves
+// are the values themselves); any other code is told in an error box with the beep (false).
+bool errorLimitsShown(int code, QWidget* over);
+// The name of an error type in headers: "None", "Normal", "Log Normal", "Triangular"; empty for
+// another type (its placeholder is then left).
+QString errorTypeName(int type);
+// Draws the plot window's data on its graph, on the window's own background.
+void drawPlotData(PlotDialog& window);
+// The level-1 column group of the table that starts at the column, made when there is none; it
+// is given the last column.
+kColumnGroupItem* levelOneGroupAt(Table& table, int start, int end);

@@ -7,6 +7,12 @@
 #include "FrequencyStatisticsConfirms.h"
 #include "FrequencyTables.h"
 #include "TransformFlowDialog.h"
+#include "DistributionTypeConfirm.h"
+#include "EditProbabilitiesDialog.h"
+#include "ProfilePlots.h"
+#include "ProfileReports.h"
+#include "RatingCurveDefineDialog.h"
+#include "WaterSurfaceProfilesDialog.h"
 
 #include "ClassRegistry.h"
 
@@ -84,4 +90,47 @@ void registerHydrologyWindows()
                                      {{"TransformFlowPlot"}, {"Header", "Plot"}, {"PrintReport", "CloseCmd"}, {"EnglishQ", "OtherQ"}});
     registerClass<TransformFlowReport>("TransformFlowReport", "ReportDialog",
                                        {{"TransformFlowReport"}, {"Header", "Table"}, {"PrintReport", "CloseCmd"}, {"EnglishQ", "OtherQ"}});
+    // The profile and stage-discharge windows.
+    const QStringList printing = {"PrintReport", "CloseCmd"};
+    registerClass<WaterSurfaceProfilesDialog>(
+        "WaterSurfaceProfilesDialog", "Dialog",
+        {{"WaterSurfaceProfiles"},
+         {"Plans", "Years", "Streams", "ProfileName", "ProfileDescription", "Label", "Notebook", "Discharge", "Stage",
+          "DischargeFrequency", "StageFrequency"},
+         {"fileSave", "fileClose", "editInsertRow", "editDeleteRow", "editDeleteRecord", "viewAssignments", "viewList",
+          "viewPlot", "viewReport", "CancelCmd", "NotesCmd", "Import", "CopyProfile", "CopyGlobal", "EditProbabilities"},
+         QStringList{"ChangesLost", "NeedWSPName", "NonUniqueWSP", "NeedUniqueName", "SaveWSP", "NeedValue", "TABRO_Error",
+                     "WSPPlotNameError", "WSPReportNameError", "Q", "Stage", "WSPEC10.2"} +
+             units});
+    registerClass<WSPCopyConfirm>("WSPCopyConfirm", "Confirm", {{"CopyWSP"}, {"CopyWSPTable", "OK", "Cancel"}, {}, {}});
+    registerClass<WSPNotesConfirm>("WSPNotesConfirm", "Confirm", {{"Notes"}, {"notes_textitemNotes", "OK", "Cancel"}, {}, {}});
+    registerClass<EditProbabilitiesDialog>("EditProbabilitiesDialog", "Dialog",
+                                           {{"EditProbabilities"}, {"ProbabilityValues"}, {"CancelCmd", "SaveCmd"}, {"WSPEC10.2"}});
+    registerClass<DistributionTypeConfirm>(
+        "DistributionTypeConfirm", "Confirm",
+        {{"DistributionType"},
+         {"Notebook", "Normal", "LogNormal", "Triangular", "Uniform", "Discharge", "Standard", "Log", "Maximum", "Minimum",
+          "MaxLabel", "MinLabel", "OK", "Cancel"},
+         {},
+         {}});
+    registerClass<RatingCurveDefineDialog>(
+        "RatingCurveDefineDialog", "Dialog",
+        {{"StageDischargeDefine"},
+         {"Plans", "Years", "Streams", "Reaches", "Name", "Description", "Label", "Type", "None", "Normal", "LogNormal",
+          "Triangular", "Define", "Enter", "Global", "StageDischargeInputTable"},
+         {"CloseCmd", "editInsertRow", "editDeleteRow", "editDeleteRecord", "fromWSP", "viewAssignments", "viewList",
+          "viewPlot", "viewReport", "CopyFunc", "CopyGlobal", "Add", "CancelCmd", "SetGlobalValue"},
+         QStringList{"ChangesLost", "NeedRCName", "NonUniqueRC", "RCAssignedElsewhere", "SavePYSR",
+                     "Not_Discharge_Frequency", "RCPlotNameError", "RCReportNameError", "StdDev", "LogStdDev",
+                     "MinimumColumnHeading", "MaximumColumnHeading", "WSPEC10.2"} +
+             units});
+    registerClass<RCCopyConfirm>("RCCopyConfirm", "Confirm", {{"CopyRC"}, {"CopyWSPTable", "OK", "Cancel"}, {}, {}});
+    registerClass<WaterSurfaceProfilesPlot>("WaterSurfaceProfilesPlot", "PlotDialog",
+                                            {{"WaterSurfaceProfilesPlot"}, {"Header", "Plot"}, printing, units});
+    registerClass<RatingCurvePlot>("RatingCurvePlot", "PlotDialog", {{"RatingCurvePlot"}, {"Header", "Plot"}, printing, units});
+    registerClass<DischargeFrequencyReport>("DischargeFrequencyReport", "ReportDialog",
+                                            {{"DischargeFrequencyReport"}, {"Header", "Table"}, printing, QStringList{"Q", "Stage"} + units});
+    registerClass<StageFrequencyReport>("StageFrequencyReport", "ReportDialog",
+                                        {{"StageFrequencyReport"}, {"Header", "Table"}, printing, QStringList{"Stage"} + units});
+    registerClass<RatingCurveReport>("RatingCurveReport", "ReportDialog", {{"RatingCurveReport"}, {"Header", "Table"}, printing, units});
 }

@@ -3,7 +3,17 @@
 #include "Table.h"
 #include "TableViews.h"
 
+#include "NumberFormat.h"
+
 #include <QItemSelectionModel>
+
+int functionRowCount(const Table& table)
+{
+    int rows = 0;
+    double value = 0.0;
+    while (rows < table.GetRowCount() && kit::readNumber(table.GetCellText(rows, 0), value)) ++rows;
+    return rows;
+}
 
 int selectedRowOf(const Table& table)
 {

@@ -4,6 +4,9 @@
 
 class Table;
 
+// The function of the table: the leading run of rows whose first cell reads as a number (the first
+// row that is empty there or not a number ends it).
+int functionRowCount(const Table& table);
 // The row of the first chosen cell, -1 when none is chosen.
 int selectedRowOf(const Table& table);
 // The edit in progress committed, an empty row put before the chosen row (after the last one

@@ -31,25 +31,11 @@ const char* const kTypeTags[5] = {"None", "Normal", "LogNormal", "Triangular", "
 
 } // namespace
 
-QString errorTypeName(int type)
-{
-    switch (type) {
-    case 0: return "None";
-    case 1: return "Normal";
-    case 2: return "Log Normal";
-    case 3: return "Triangular";
-    default: return {};
-    }
-}
-
 int computeTransformLimits(FrequencyFunction& function, QWidget* over)
 {
     const int rc = function.computeTransformErrorLimits();
     // A table without uncertainty gives its outflows as every curve: no failure.
-    if (rc == 0 || rc == kStatusNoUncertainty) return 0;
-    kit::beep();
-    showMessageBox(over, "ZEB Error", statusCodeMessage(rc));
-    return rc;
+    return errorLimitsShown(rc, over) ? 0 : rc;
 }
 
 // ---- The editor ------------------------------------------------------------------------------------
@@ -204,18 +190,10 @@ int TransformFlowDialog::TypeChosen()
     return 1;
 }
 
-int TransformFlowDialog::CountRows() const
-{
-    int rows = 0;
-    double value = 0;
-    while (rows < m_table->GetRowCount() && kit::readNumber(m_table->GetCellText(rows, 0), value)) ++rows;
-    return rows;
-}
-
 void TransformFlowDialog::ReadTable(FrequencyFunction& function)
 {
     m_table->CommitEdit();
-    const int rows = CountRows();
+    const int rows = functionRowCount(*m_table);
     const int type = ChosenType();
     if (type >= 0) {
         function.allocateTransform(rows, type);
@@ -370,11 +348,7 @@ void TransformFlowPlot::Open()
         // The curves come lowest first; the sets go highest first, as their labels say.
         for (int set = 1; set <= 4; ++set) data.AddSeries(label(set), series(limits[static_cast<std::size_t>(6 - set)]));
     }
-    if (graph::Plot* plot = GetPlot()) {
-        plot->SetData(data);
-        plot->setBackgroundBrush(palette().window());
-        plot->chart()->setBackgroundBrush(palette().window());
-    }
+    drawPlotData(*this);
     PlotDialog::Open();
 }
 

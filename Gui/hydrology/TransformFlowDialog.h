@@ -43,7 +43,6 @@ public:
     void ReadTable(FrequencyFunction& function);
 
 private:
-    int CountRows() const;
     int TypeChosen();
     int CloseWindow();
     int Save();
@@ -61,9 +60,6 @@ private:
 // The error-limit curves of a function's inflow-outflow table as the plot and the report show
 // them: 0 (also for a table without uncertainty), else the computation's code, told to the user.
 int computeTransformLimits(FrequencyFunction& function, QWidget* over);
-// The name of an error type in headers: "None", "Normal", "Log Normal", "Triangular"; empty for
-// another type.
-QString errorTypeName(int type);
 
 class TransformFlowPlot : public PlotDialog {
     Q_OBJECT

@@ -152,6 +152,12 @@ QStringList deleteStudyFiles(const QString& studyFile, const QString& studyFolde
     return stays;
 }
 
+void closeOpenStudy()
+{
+    if (Study* study = getStudy()) study->close();
+    closeStudy();
+}
+
 // ---- fileNew ---------------------------------------------------------------------------------------
 
 int fileNewCommand(kit::Window& window)

@@ -38,6 +38,9 @@ int configurationReportCommand(kit::Window& window);
 // The chooser's apply steps, with the chosen path.
 void newStudyApply(MainDialog& main, const QString& chosen);
 void openStudyApply(MainDialog& main, const QString& chosen);
+// Closes the open study as the program's end closes it (its parameters stored) and gives its
+// lock back to other programs.
+void closeOpenStudy();
 
 // The study windows in the class registry, and their commands given to the main window.
 void registerStudyWindows();

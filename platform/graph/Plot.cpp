@@ -108,7 +108,8 @@ void Plot::SetData(const PlotData& data)
     }
     if (auto* values = qobject_cast<QValueAxis*>(xAxis); values && data.XLabels().empty()) values->applyNiceNumbers();
     plot->legend()->setVisible(anyLegend);
-    plot->legend()->setAlignment(Qt::AlignBottom);
+    // A legend of many series stands at the right, one series a line, where its texts fit.
+    plot->legend()->setAlignment(data.Setting("LegendAlignment") == QLatin1String("Right") ? Qt::AlignRight : Qt::AlignBottom);
 }
 
 Plot* Plot::FromTag(QWidget* windowOrGroup, const QString& tag)

@@ -1,7 +1,7 @@
 #pragma once
 // The graph item "Plot" on Qt Charts, and its data object: one x array shared by every series,
 // one y array per series (a line, or points), a legend text per series, named settings ("XTitle",
-// "YTitle", "Header"), a log y axis (discharges) and an x axis labelled at given positions (the
+// "YTitle", "Header", "LegendAlignment" "Right" for a legend beside the graph), a log y axis (discharges) and an x axis labelled at given positions (the
 // normal-probability axis: x is a deviate, the labels are probabilities).
 
 #include <QChartView>

@@ -36,7 +36,7 @@ void FileChooserDialog::accept()
     QDialog::accept();
 }
 
-FileChooser::FileChooser(const QString& fileType)
+QString FileChooser::filterOf(const QString& fileType, QString* extension)
 {
     const QJsonValue entry = dictionary("File Types").value(fileType);
     if (!entry.isObject())
@@ -44,8 +44,22 @@ FileChooser::FileChooser(const QString& fileType)
     const QJsonObject type = entry.toObject();
     QStringList patterns;
     for (const QJsonValue& pattern : type.value("patterns").toArray()) patterns << pattern.toString();
-    m_filter = type.value("label").toString() + " (" + patterns.join(' ') + ")";
-    m_extension = type.value("extension").toString();
+    if (extension) *extension = type.value("extension").toString();
+    return type.value("label").toString() + " (" + patterns.join(' ') + ")";
+}
+
+FileChooser::FileChooser(const QString& fileType) : FileChooser(QStringList{fileType}, fileType) {}
+
+FileChooser::FileChooser(const QStringList& fileTypes, const QString& selectedType)
+{
+    for (const QString& type : fileTypes) {
+        QString extension;
+        m_filters << filterOf(type, &extension);
+        if (type == selectedType || m_filters.size() == 1) {
+            m_selectedFilter = m_filters.back();
+            m_extension = extension;
+        }
+    }
     m_folder = QDir::currentPath();
 }
 
@@ -53,7 +67,8 @@ QString FileChooser::Run(QWidget* owner)
 {
     FileChooserDialog dialog(owner);
     dialog.setWindowTitle(m_title);
-    dialog.setNameFilter(m_filter);
+    dialog.setNameFilters(m_filters);
+    dialog.selectNameFilter(m_selectedFilter);
     dialog.setDirectory(m_folder);
     if (m_mode == Mode::NewFile) {
         dialog.setAcceptMode(QFileDialog::AcceptSave);

@@ -7,6 +7,7 @@
 
 #include <QFileDialog>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -34,6 +35,8 @@ public:
 
     // The type of "File Types" the chooser offers (kit::Failure when the dictionary lacks it).
     explicit FileChooser(const QString& fileType);
+    // Several types of "File Types", the chosen one preselected (its extension is the chooser's).
+    FileChooser(const QStringList& fileTypes, const QString& selectedType);
 
     void SetMode(Mode mode) { m_mode = mode; }
     Mode GetMode() const { return m_mode; }
@@ -48,8 +51,12 @@ public:
 
 private:
     Mode m_mode = Mode::OpenFile;
+    // The filter of a type, and its extension.
+    static QString filterOf(const QString& fileType, QString* extension);
+
     QString m_title;
-    QString m_filter;
+    QStringList m_filters;
+    QString m_selectedFilter;
     QString m_extension;
     QString m_folder;
     std::function<bool(const QString&)> m_check;

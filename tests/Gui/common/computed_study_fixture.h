@@ -284,14 +284,7 @@ protected:
     }
 
     // The study closes as the program's end closes it (its parameters stored).
-    static void closeStudy()
-    {
-        if (Study* study = getStudy()) {
-            study->close();
-            delete study;
-            setStudy(nullptr);
-        }
-    }
+    static void closeStudy() { closeOpenStudy(); }
 };
 
 } // namespace testsupport

@@ -239,7 +239,7 @@ TEST_F(MainWindowTest, CommandStatesFollowTheStudyAndTheEditingLock)
 TEST_F(MainWindowTest, RowsOfWindowsNotBuiltYetStayDisabledAndEmptyRowsDoNothing)
 {
     openStudyObject();
-    for (const char* tag : {"StageDischargeDefineCmd", "economicInventory", "EquivalentResults", "ProjectPerformanceReports"}) {
+    for (const char* tag : {"economicInventory", "EquivalentResults", "ProjectPerformanceReports"}) {
         EXPECT_FALSE(main->IsCommandEnabled(tag)) << tag;
         EXPECT_EQ(main->IssueCommand(tag), 0) << tag;
     }

@@ -18,6 +18,18 @@
 #include "FrequencyStatisticsConfirms.h"
 #include "FrequencyTables.h"
 #include "TransformFlowDialog.h"
+#include "DistributionTypeConfirm.h"
+#include "EditProbabilitiesDialog.h"
+#include "ExteriorInteriorDialog.h"
+#include "GeoTechnicalDialog.h"
+#include "LeveeFeaturesDialog.h"
+#include "LeveePlots.h"
+#include "LeveeReports.h"
+#include "ProfilePlots.h"
+#include "ProfileReports.h"
+#include "RatingCurveDefineDialog.h"
+#include "WaterSurfaceProfilesDialog.h"
+#include "WaveOvertoppingDialog.h"
 #include "Comboboxes.h"
 #include "Table.h"
 #include "TableViews.h"
@@ -48,6 +60,9 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTabWidget>
 #include <QTimer>
 
 #include <cstdio>
@@ -101,6 +116,189 @@ kit::Window* load(const QString& tag)
     kit::Window* window = kit::loadWindow(tag);
     window->Open();
     return window;
+}
+
+// The windows opened since the last call that are of the class, each saved under its name.
+template <class W>
+void saveOpen(const QString& name)
+{
+    for (kit::Window* window : kit::openWindows())
+        if (qobject_cast<W*>(window)) {
+            save(window, name);
+            window->Close();
+        }
+    settle();
+}
+
+// Two-column rows into a table from row 0.
+void fillRows(Table& table, const std::vector<std::pair<double, double>>& rows)
+{
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        table.SetCellText(static_cast<int>(r), 0, QString::number(rows[r].first));
+        table.SetCellText(static_cast<int>(r), 1, QString::number(rows[r].second));
+    }
+}
+
+void galleryOfProfilesAndLevees(MainDialog* main)
+{
+    auto chooseAll = [](FunctionEditorDialog* editor, int plan, int reach) {
+        editor->GetList(FunctionEditorDialog::kPlanLevel)->SelectIndex(plan);
+        editor->GetList(FunctionEditorDialog::kYearLevel)->SelectIndex(0);
+        editor->GetList(FunctionEditorDialog::kStreamLevel)->SelectIndex(0);
+        if (editor->GetList(FunctionEditorDialog::kReachLevel)) editor->GetList(FunctionEditorDialog::kReachLevel)->SelectIndex(reach);
+    };
+
+    // Water surface profiles: the editor on both pages, its plot and frequency reports, the notes,
+    // the probabilities and the copy chooser.
+    main->IssueCommand("hydrologicWSP");
+    if (auto* profiles = dynamic_cast<WaterSurfaceProfilesDialog*>(main->KeptWindow("WaterSurfaceProfiles"))) {
+        chooseAll(profiles, 0, 0);
+        save(profiles, "WaterSurfaceProfiles-discharge");
+        profiles->IssueCommand("viewPlot");
+        saveOpen<WaterSurfaceProfilesPlot>("WaterSurfaceProfilesPlot");
+        profiles->IssueCommand("viewReport");
+        saveOpen<DischargeFrequencyReport>("DischargeFrequencyReport");
+        Wsp shown;
+        if (profiles->FormToProfiles(shown) == 1) {
+            Wsp stages;
+            stages.setName("Bear Creek stages");
+            stages.allocate(0, shown.getNumSections(), shown.getNumProfiles());
+            stages.setNumSections(shown.getNumSections());
+            stages.setNumProfiles(shown.getNumProfiles());
+            stages.setProbabilities(shown.probabilities());
+            for (int section = 0; section < shown.getNumSections(); ++section) {
+                stages.setStation(section, shown.stationAt(section));
+                stages.setInvert(section, shown.invertAt(section));
+                for (int profile = 0; profile < shown.getNumProfiles(); ++profile) {
+                    double stage = 0, flow = 0;
+                    shown.getStageAndDischarge(section, profile, stage, flow);
+                    stages.setStageAndDischarge(section, profile, stage, -1);
+                }
+            }
+            openProfileReport(stages, {"Without", "Bear Creek", "", "2025"}, profiles);
+            saveOpen<StageFrequencyReport>("StageFrequencyReport");
+        }
+        profiles->GetNotebook()->setCurrentIndex(1);
+        save(profiles, "WaterSurfaceProfiles-stage");
+        profiles->GetNotebook()->setCurrentIndex(0);
+        auto* notes = dynamic_cast<WSPNotesConfirm*>(kit::loadWindow("Notes"));
+        notes->GetNotesItem()->setPlainText(profiles->GetNotes());
+        notes->Open();
+        save(notes, "Notes");
+        notes->Close();
+        QTimer::singleShot(0, [] {
+            if (auto* window = dynamic_cast<EditProbabilitiesDialog*>(QApplication::activeModalWidget())) {
+                save(window, "EditProbabilities");
+                window->IssueCommand("CancelCmd");
+            }
+        });
+        profiles->IssueCommand("EditProbabilities");
+        auto* chooser = dynamic_cast<WSPCopyConfirm*>(kit::loadWindow("CopyWSP"));
+        chooser->SetSource(&ProfileKind::instance(), profiles->GetKey());
+        chooser->Open();
+        save(chooser, "CopyWSP");
+        chooser->Close();
+        profiles->CanClose(0);
+        profiles->IssueCommand("fileClose");
+    }
+
+    // Stage-discharge functions: the editor, its plot and report, the global error window with the
+    // triangular page, the copy chooser.
+    main->IssueCommand("StageDischargeDefineCmd");
+    if (auto* ratings = dynamic_cast<RatingCurveDefineDialog*>(main->KeptWindow("StageDischargeDefine"))) {
+        chooseAll(ratings, 0, 0);
+        save(ratings, "StageDischargeDefine");
+        ratings->IssueCommand("viewPlot");
+        saveOpen<RatingCurvePlot>("RatingCurvePlot");
+        ratings->IssueCommand("viewReport");
+        saveOpen<RatingCurveReport>("RatingCurveReport");
+        auto* distribution = dynamic_cast<DistributionTypeConfirm*>(kit::loadWindow("DistributionType"));
+        distribution->SelectPage("Triangular");
+        distribution->SetTitle("Set Stage Error for Triangular Distribution");
+        if (auto* label = distribution->FindItem<QLabel>("MaxLabel")) label->setText("Maximum Stage (feet):");
+        if (auto* label = distribution->FindItem<QLabel>("MinLabel")) label->setText("Minimum Stage (feet):");
+        distribution->SetValues(100.5, 99.9, 101.4);
+        distribution->Open();
+        save(distribution, "DistributionType");
+        distribution->Close();
+        auto* chooser = dynamic_cast<RCCopyConfirm*>(kit::loadWindow("CopyRC"));
+        chooser->SetSource(&RatingCurveKind::instance(), ratings->GetKey());
+        chooser->Open();
+        save(chooser, "CopyRC");
+        chooser->Close();
+        ratings->CanClose(0);
+        ratings->IssueCommand("CloseCmd");
+    }
+
+    // Levees: the editor on the Levee plan's lower reach, its companions with a few rows each, and
+    // the plots and reports of the five functions.
+    main->IssueCommand("hydrologicLevee");
+    if (auto* levees = dynamic_cast<LeveeFeaturesDialog*>(main->KeptWindow("LeveeFeatures"))) {
+        chooseAll(levees, 1, 0);
+        save(levees, "LeveeFeatures");
+        levees->IssueCommand("GeotechCmd");
+        if (auto* geotech = qobject_cast<GeoTechnicalDialog*>(levees->GetGeotechnical())) {
+            fillRows(*geotech->GetTable(), {{99.0, 0.0}, {100.5, 0.15}, {101.5, 0.6}});
+            save(geotech, "GeotechnicalFailure");
+            geotech->IssueCommand("PlotCmd");
+            saveOpen<GeoTechnicalPlot>("GeoTechnicalPlot");
+            geotech->IssueCommand("TabCmd");
+            saveOpen<GeoTechnicalReport>("GeoTechnicalReport");
+            geotech->SetModified(1);
+            geotech->IssueCommand("SaveCmd");
+        }
+        levees->IssueCommand("ExtInt");
+        if (auto* stages = qobject_cast<ExteriorInteriorDialog*>(levees->GetExteriorInterior())) {
+            fillRows(*stages->GetTable(), {{96.0, 94.0}, {99.0, 96.5}, {101.9, 100.0}});
+            save(stages, "ExteriorInterior");
+            stages->IssueCommand("viewPlot");
+            saveOpen<ExteriorInteriorPlot>("ExteriorInteriorPlot");
+            stages->IssueCommand("viewReport");
+            saveOpen<ExteriorInteriorReport>("ExteriorInteriorReport");
+            stages->CanClose(0);
+            stages->Close();
+        }
+        save(levees, "LeveeFeatures-with-functions");
+        if (Levee* levee = levees->GetLevee()) {
+            levee->setGeotechRowCount(0);
+            levee->setWaveHeightRowCount(4, Levee::kNormal);
+            const double stillwater[4] = {97, 98.5, 100, 101.5}, heights[4] = {0.4, 0.7, 1.0, 1.3};
+            for (int row = 0; row < 4; ++row) levee->setWaveHeightRowWithErrors(row, stillwater[row], heights[row], 0.1 + 0.05 * row, -901);
+            levee->setWaveShapeRowCount(3);
+            const double shapes[3][2] = {{0.5, 0.2}, {1.0, 0.45}, {2.0, 0.8}};
+            for (int row = 0; row < 3; ++row) levee->setWaveShapeRow(row, shapes[row][0], shapes[row][1]);
+            levee->setWaveInteriorExteriorRowCount(3);
+            const double depths[3][2] = {{0.0, 94.0}, {0.5, 95.5}, {1.0, 97.0}};
+            for (int row = 0; row < 3; ++row) levee->setWaveInteriorExteriorRow(row, depths[row][0], depths[row][1]);
+        }
+        auto* wave = dynamic_cast<WaveOvertoppingDialog*>(kit::loadWindow("WaveOvertopping"));
+        wave->Prepare(levees->GetLeveeLink(), levees);
+        wave->Open();
+        save(wave, "WaveOvertopping-heights");
+        wave->GetNotebook()->setCurrentIndex(1);
+        save(wave, "WaveOvertopping-parameters");
+        const std::pair<const char*, const char*> shows[] = {{"PlotHeightCmd", "WaveHeightPlot"}, {"ReportHeightCmd", "WaveHeightReport"},
+                                                             {"PlotFactorCmd", "WaveFactorPlot"}, {"ReportFactorCmd", "WaveFactorReport"},
+                                                             {"PlotInteriorCmd", "InteriorStagePlot"}, {"ReportInteriorCmd", "InteriorStageReport"}};
+        for (const auto& [command, name] : shows) {
+            wave->IssueCommand(command);
+            for (kit::Window* window : kit::openWindows())
+                if (window->GetTag() == name) {
+                    save(window, name);
+                    window->Close();
+                }
+            settle();
+        }
+        wave->CanClose(0);
+        wave->Close();
+        auto* chooser = dynamic_cast<LFCopyConfirm*>(kit::loadWindow("CopyLF"));
+        chooser->SetSource(&LeveeKind::instance(), levees->GetKey());
+        chooser->Open();
+        save(chooser, "CopyLF");
+        chooser->Close();
+        levees->CanClose(0);
+        levees->IssueCommand("CloseCmd");
+    }
 }
 
 } // namespace
@@ -366,6 +564,9 @@ int main(int argc, char** argv)
         editor->CanClose(0);
         editor->IssueCommand("fileClose");
     }
+
+    // The windows of the profiles, stage-discharge functions and levees on the demo study.
+    galleryOfProfilesAndLevees(main);
 
     std::printf("zebgallery: %d notices came while the windows opened\n", notices.count());
     for (const QString& text : notices.texts()) std::printf("  notice: %s\n", qPrintable(text));

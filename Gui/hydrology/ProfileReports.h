@@ -1,0 +1,74 @@
+#pragma once
+// The reports of the profile and stage-discharge editors. DischargeFrequencyReport lists a
+// discharge-frequency profile set (the discharge and stage of every profile at every cross
+// section, each profile's pair of columns headed by its exceedance probability),
+// StageFrequencyReport a stage-frequency set (stages only), RatingCurveReport a stage-discharge
+// function with its error-limit stages, lowest first. Each keeps a copy of what it lists and
+// frees itself when closed.
+
+#include "ProfilePlots.h"
+
+#include "ResultWindowBases.h"
+
+#include "RatingCurve.h"
+#include "Wsp.h"
+
+#include <memory>
+
+class ProfileReport : public ReportDialog {
+    Q_OBJECT
+public:
+    void LoadInit(QWidget* form) override;
+    void SetProfiles(const Wsp& set, const SelectionNames& names);
+
+protected:
+    // The header's placeholders, then the rows of the sections (station, invert) with the
+    // profile columns the report fills.
+    void FillSections();
+    virtual void FillProfiles(Table& table, int section) = 0;
+    virtual void TitleProfileColumns(Table& table) = 0;
+    const Wsp& Set() const { return *m_set; }
+    bool HasSet() const { return m_set != nullptr; }
+
+private:
+    std::unique_ptr<Wsp> m_set;
+    SelectionNames m_names;
+};
+
+class DischargeFrequencyReport : public ProfileReport {
+    Q_OBJECT
+public:
+    void Open() override;
+
+protected:
+    void FillProfiles(Table& table, int section) override;
+    void TitleProfileColumns(Table& table) override;
+};
+
+class StageFrequencyReport : public ProfileReport {
+    Q_OBJECT
+public:
+    void Open() override;
+
+protected:
+    void FillProfiles(Table& table, int section) override;
+    void TitleProfileColumns(Table& table) override;
+};
+
+class RatingCurveReport : public ReportDialog {
+    Q_OBJECT
+public:
+    void LoadInit(QWidget* form) override;
+    // Error limits that cannot be computed are told and no window opens.
+    void Open() override;
+    void SetFunction(const RatingCurve& function, const SelectionNames& names);
+
+private:
+    std::unique_ptr<RatingCurve> m_function;
+    SelectionNames m_names;
+};
+
+// The frequency report of a set: "DischargeFrequencyReport" for data type 1, else
+// "StageFrequencyReport".
+void openProfileReport(const Wsp& set, const SelectionNames& names, kit::Window* over);
+void openRatingCurveReport(const RatingCurve& function, const SelectionNames& names, kit::Window* over);

@@ -1,0 +1,175 @@
+#include "GeoTechnicalDialog.h"
+
+#include "LeveePlots.h"
+#include "LeveeReports.h"
+
+#include "HydrologyTexts.h"
+#include "InputTableRows.h"
+#include "NewWindow.h"
+
+#include "HostWindows.h"
+#include "Messages.h"
+#include "ReportFilling.h"
+#include "Table.h"
+#include "TableViews.h"
+
+#include "Notices.h"
+
+#include <vector>
+
+void GeoTechnicalDialog::LoadInit(QWidget* form)
+{
+    Dialog::LoadInit(form);
+    m_table = Table::FromTag(*this, "GeoTechTable");
+    setTextEditorColumn(*m_table, -2, "WSPEC10.2");
+    m_table->SetRowTitle(-1, "%d");
+    m_table->GetCellView()->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_elevationTitle = m_table->GetColumnTitle(0);
+    auto always = [](kit::Window&) { return true; };
+    InstallCommands({
+        {"CloseCmd", [this](kit::Window&) { return CloseWindow(); }, always},
+        {"TabCmd", [this](kit::Window&) { return ShowFunction(true); }, always},
+        {"SaveCmd", [this](kit::Window&) { return Save(); }, {}},
+        {"PlotCmd", [this](kit::Window&) { return ShowFunction(false); }, always},
+        {"editInsertRow", [this](kit::Window&) { return InsertRow(); }, always},
+        {"editDeleteRow", [this](kit::Window&) { return DeleteRow(); }, always},
+    });
+    Forget();
+}
+
+void GeoTechnicalDialog::SetModified(int flag)
+{
+    SetCommandState("SaveCmd", flag == 1);
+    Dialog::SetModified(flag);
+}
+
+void GeoTechnicalDialog::Open()
+{
+    ClearTable();
+    FillTable();
+    Dialog::Open();
+}
+
+void GeoTechnicalDialog::ClearTable()
+{
+    m_table->SetRowCount(0);
+    m_table->SetRowCount(50);
+    SetModified(0);
+}
+
+void GeoTechnicalDialog::FillTable()
+{
+    m_table->SetColumnTitle(0, replaceFirst(m_elevationTitle, "%units%", distanceUnitsText()));
+    const Levee* levee = GetLevee();
+    if (!levee) return;
+    const int rows = levee->getGeotechRowCount();
+    if (m_table->GetRowCount() < rows) m_table->SetRowCount(rows);
+    for (int row = 0; row < rows; ++row) {
+        double elevation = Levee::kUnset;
+        double probability = Levee::kUnset;
+        levee->getGeotechRow(row, elevation, probability);
+        m_table->SetCellText(row, 0, QString::asprintf("%.3lf", elevation));
+        m_table->SetCellText(row, 1, QString::asprintf("%.5lf", probability));
+    }
+}
+
+void GeoTechnicalDialog::ReadRows(Levee& into, double top, double tolerance)
+{
+    m_table->CommitEdit();
+    const int rows = functionRowCount(*m_table);
+    std::vector<std::pair<double, double>> read;
+    m_probabilityFlag = m_elevationFlag = false;
+    for (int row = 0; row < rows; ++row) {
+        const double elevation = cellNumber(*m_table, row, 0);
+        if (elevation > top + tolerance) {
+            m_elevationFlag = true;
+            return;
+        }
+        const double probability = cellNumber(*m_table, row, 1);
+        if (probability < 0.0 || probability > 1.0) {
+            m_probabilityFlag = true;
+            return;
+        }
+        read.emplace_back(elevation, probability);
+    }
+    into.setGeotechRowCount(rows);
+    for (int row = 0; row < rows; ++row)
+        into.setGeotechRow(row, read[static_cast<std::size_t>(row)].first, read[static_cast<std::size_t>(row)].second);
+}
+
+int GeoTechnicalDialog::StoreTable()
+{
+    Levee* levee = GetLevee();
+    if (!levee) return 0;
+    ReadRows(*levee, levee->getTopOfLevee(), kStoreTolerance);
+    return 1;
+}
+
+int GeoTechnicalDialog::ReadTable(Levee& into)
+{
+    const Levee* levee = GetLevee();
+    if (!levee) return 0;
+    ReadRows(into, levee->getTopOfLevee(), 0.0);
+    return 1;
+}
+
+bool GeoTechnicalDialog::TellRefusal()
+{
+    if (m_probabilityFlag) beepAndTell(this, messageText("GeoTechProbabilityFailureRangeError"));
+    else if (m_elevationFlag) beepAndTell(this, messageText("GeoTechExteriorStageRangeError"));
+    return m_probabilityFlag || m_elevationFlag;
+}
+
+int GeoTechnicalDialog::Save()
+{
+    if (!StoreTable()) {
+        showMessageBox(this, "ZEB Notice", messageText("Data_Not_Storable"));
+        return 1;
+    }
+    if (TellRefusal()) return 1;
+    CloseAfterStore();
+    return 1;
+}
+
+int GeoTechnicalDialog::CloseWindow()
+{
+    if (IsModified() && askUser(this, messageText("ChangesLost"), 1, 0) != kit::kAnswerOk) return 1;
+    CanClose(0);
+    Close();
+    return 1;
+}
+
+int GeoTechnicalDialog::HookClose()
+{
+    if (IsModified() && askUser(this, messageText("ChangesLost"), 1, 0) != kit::kAnswerOk) return 1;
+    return 0;
+}
+
+int GeoTechnicalDialog::ShowFunction(bool report)
+{
+    Levee shown = TemporaryLevee();
+    if (!ReadTable(shown)) return 1;
+    if (TellRefusal()) return 1;
+    if (shown.getGeotechRowCount() < 1) return 1;
+    if (report) {
+        openNewWindow<GeoTechnicalReport>("GeoTechnicalReport", this, [&](GeoTechnicalReport& window) { window.SetLevee(shown); });
+    } else {
+        // The plot ends its curve at the top of levee.
+        shown.setTopOfLevee(GetLevee()->getTopOfLevee());
+        openNewWindow<GeoTechnicalPlot>("GeoTechnicalPlot", this, [&](GeoTechnicalPlot& window) { window.SetLevee(shown); });
+    }
+    return 1;
+}
+
+int GeoTechnicalDialog::InsertRow()
+{
+    insertRowBeforeSelected(*m_table);
+    SetModified(1);
+    return 1;
+}
+
+int GeoTechnicalDialog::DeleteRow()
+{
+    if (deleteSelectedRow(*m_table)) SetModified(1);
+    return 1;
+}

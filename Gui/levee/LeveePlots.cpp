@@ -1,0 +1,155 @@
+#include "LeveePlots.h"
+
+#include "HydrologyTexts.h"
+
+#include "ReportFilling.h"
+
+#include "Notices.h"
+#include "Plot.h"
+
+#include "TextUtil.h"
+
+#include <array>
+
+void LeveePlot::LoadInit(QWidget* form)
+{
+    PlotDialog::LoadInit(form);
+    m_levee.reset();
+}
+
+void LeveePlot::SetLevee(const Levee& levee) { m_levee = std::make_unique<Levee>(levee); }
+
+bool LeveePlot::HasLevee()
+{
+    if (m_levee) return true;
+    kit::beep();
+    DeferDelete();
+    return false;
+}
+
+graph::PlotData& LeveePlot::PrepareData(const char* placeholder, bool xTitle, bool yTitle)
+{
+    graph::PlotData& data = GetData();
+    applyPlotSetup(data, GetTag());
+    const QString units = distanceUnitsText();
+    if (xTitle) data.SetSetting("XTitle", replaceFirst(data.Setting("XTitle"), placeholder, units));
+    if (yTitle) data.SetSetting("YTitle", replaceFirst(data.Setting("YTitle"), placeholder, units));
+    data.x().clear();
+    data.ClearSeries();
+    return data;
+}
+
+void LeveePlot::DrawTable(int rows, int (Levee::*get)(int, double&, double&) const, const QString& label)
+{
+    graph::PlotData& data = GetData();
+    std::vector<double> y;
+    for (int row = 0; row < rows; ++row) {
+        double a = Levee::kUnset;
+        double b = Levee::kUnset;
+        (m_levee.get()->*get)(row, a, b);
+        // Values go to the graph in single precision, as the graph kit takes them.
+        data.x().push_back(static_cast<float>(a));
+        y.push_back(static_cast<float>(b));
+    }
+    data.AddSeries(label, std::move(y));
+    drawPlotData(*this);
+}
+
+void GeoTechnicalPlot::Open()
+{
+    if (!HasLevee()) return;
+    const Levee& levee = GetLevee();
+    graph::PlotData& data = PrepareData("%units%", true, false);
+    const int rows = levee.getGeotechRowCount();
+    std::vector<double> y;
+    auto point = [&](double x, double value) {
+        data.x().push_back(static_cast<float>(x));
+        y.push_back(static_cast<float>(value));
+    };
+    double first = Levee::kUnset;
+    double last = Levee::kUnset;
+    double probability = Levee::kUnset;
+    if (rows > 0) levee.getGeotechRow(0, first, probability);
+    point(first, 0.0);
+    for (int row = 0; row < rows; ++row) {
+        double elevation = Levee::kUnset;
+        levee.getGeotechRow(row, elevation, probability);
+        point(elevation, probability);
+        last = elevation;
+    }
+    point(last, 1.0);
+    // An unset top of levee is drawn where it is kept.
+    point(levee.getTopOfLevee(), 1.0);
+    data.AddSeries("Probability of failure", std::move(y));
+    drawPlotData(*this);
+    PlotDialog::Open();
+}
+
+void ExteriorInteriorPlot::Open()
+{
+    if (!HasLevee()) return;
+    ReplaceHeaderText("%StudyTitle%", studyTitleText());
+    ReplaceHeaderText("%LeveeName%", QString::fromStdString(trimmedTrailingBlanks(GetLevee().getName())));
+    PrepareData("%Units%", true, true);
+    DrawTable(GetLevee().getInteriorExteriorRowCount(), &Levee::getInteriorExteriorRow, QString());
+    PlotDialog::Open();
+}
+
+void WaveHeightPlot::LoadInit(QWidget* form)
+{
+    LeveePlot::LoadInit(form);
+    m_name.clear();
+}
+
+void WaveHeightPlot::Open()
+{
+    if (!HasLevee()) return;
+    Levee& levee = GetLevee();
+    int count = 0;
+    const float* stillwater = nullptr;
+    const float* height = nullptr;
+    std::array<const float*, 4> curves{};
+    const int rc = levee.computeWaveHeightErrorLimits(count, stillwater, height, curves[0], curves[1], curves[2], curves[3]);
+    if (!errorLimitsShown(rc, parentWidget())) {
+        DeferDelete();
+        return;
+    }
+    const int type = levee.getWaveHeightErrorType();
+    ReplaceHeaderText("%StudyTitle%", studyTitleText());
+    ReplaceHeaderText("%LeveeName%", m_name);
+    if (const QString name = errorTypeName(type); !name.isEmpty()) ReplaceHeaderText("%ErrorType%", name);
+
+    graph::PlotData& data = PrepareData("%Units%", true, true);
+    auto series = [count](const float* values) {
+        std::vector<double> y;
+        for (int i = 0; i < count && values; ++i) y.push_back(values[i]);
+        return y;
+    };
+    data.x() = series(stillwater);
+    const bool deviations = type == 1 || type == 2;
+    const char* const deviationLabels[5] = {"SD", "+2 SD", "+1 SD", "-1 SD", "-2 SD"};
+    const char* const boundLabels[5] = {"Median Height", "5% Limit", "25% Limit", "75% Limit", "95% Limit"};
+    data.AddSeries(type == 0 ? QString("Mode") : QString(deviations ? deviationLabels[0] : boundLabels[0]), series(height));
+    // The curves come lowest first; the sets go highest first, as their labels say.
+    if (type != 0)
+        for (int set = 1; set <= 4; ++set)
+            data.AddSeries(deviations ? deviationLabels[set] : boundLabels[set], series(curves[static_cast<std::size_t>(4 - set)]));
+    drawPlotData(*this);
+    PlotDialog::Open();
+}
+
+void WaveFactorPlot::Open()
+{
+    if (!HasLevee()) return;
+    PrepareData("%Units%", false, false);
+    DrawTable(GetLevee().getWaveShapeRowCount(), &Levee::getWaveShapeRow, "Overtopping factor");
+    PlotDialog::Open();
+}
+
+void InteriorStagePlot::Open()
+{
+    if (!HasLevee()) return;
+    PrepareData("%Units%", false, true);
+    DrawTable(GetLevee().getWaveInteriorExteriorRowCount(), &Levee::getWaveInteriorExteriorRow, "Interior elevation");
+    PlotDialog::Open();
+}

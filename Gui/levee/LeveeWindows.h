@@ -1,0 +1,4 @@
+#pragma once
+// Registers the levee windows with the kit.
+
+void registerLeveeWindows();
