@@ -1,6 +1,7 @@
 #include "ZebWindows.h"
 
 #include "CompAggregateStageDialog.h"
+#include "EconomicDataWindows.h"
 #include "ExpectDamageReportsDialog.h"
 #include "FileOps.h"
 #include "HydrologyWindows.h"
@@ -12,5 +13,6 @@ void registerZebWindows()
     registerHydrologyWindows();
     registerLeveeWindows();
     registerEconomicsWindows();
+    registerEconomicDataWindows();
     registerResultsWindows();
 }

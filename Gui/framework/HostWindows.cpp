@@ -10,6 +10,7 @@ namespace {
 QString fromView(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<int>(text.size())); }
 
 ComputationStatus* g_running = nullptr;
+std::function<int(const QString&)> g_importStatusAppend;
 
 } // namespace
 
@@ -21,6 +22,8 @@ ComputationStatus* setRunningComputation(ComputationStatus* status)
 }
 
 ComputationStatus* runningComputation() { return g_running; }
+
+void setImportStatusAppend(std::function<int(const QString&)> append) { g_importStatusAppend = std::move(append); }
 
 QWidget* focusWindow()
 {
@@ -73,7 +76,10 @@ void WindowHostServices::progressLine(std::string_view text)
     if (g_running) g_running->progressLine(text);
 }
 
-int WindowHostServices::importStatusAppend(std::string_view) { return 0; }
+int WindowHostServices::importStatusAppend(std::string_view text)
+{
+    return g_importStatusAppend ? g_importStatusAppend(fromView(text)) : 0;
+}
 
 int WindowHostServices::exportStatusAppend(std::string_view text) { return appendExportStatus(fromView(text)); }
 

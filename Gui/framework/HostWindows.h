@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 
 // A notice with OK over the parent window.
@@ -47,6 +49,10 @@ public:
 private:
     ComputationStatus* m_previous;
 };
+
+// The import status window's append: the import window installs it when it first makes that
+// window; until then the import's status lines go nowhere (answer 0).
+void setImportStatusAppend(std::function<int(const QString&)> append);
 
 // The host services of zebmain: notices and questions in notice boxes, the conversion status
 // in its window, progress lines and the cancel query through the running computation's status.

@@ -74,6 +74,11 @@ void ReportDialog::LoadInit(QWidget* form)
     kit::Window::LoadInit(form);
     m_header = FindItem("Header");
     m_tablePart.Bind(*this);
+    InstallCommands(ReportCommands());
+}
+
+kit::CommandTable ReportDialog::ReportCommands()
+{
     kit::CommandTable rows{
         {"SaveToDisk", [](kit::Window&) { return 1; }, {}},
         {"Plot", [](kit::Window&) { return 1; }, {}},
@@ -81,7 +86,7 @@ void ReportDialog::LoadInit(QWidget* form)
     };
     for (kit::CommandRow& row : m_tablePart.CommandRows([this] { return headerText(m_header); }))
         rows.push_back(std::move(row));
-    InstallCommands(std::move(rows));
+    return rows;
 }
 
 void ReportDialog::Close()

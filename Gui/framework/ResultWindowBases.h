@@ -65,6 +65,9 @@ public:
 
 protected:
     void ClosedByUser() override;
+    // The commands LoadInit installs ("SaveToDisk", "Plot", "CloseCmd" and the print commands of
+    // the table part), for a subclass that installs its own before them.
+    kit::CommandTable ReportCommands();
 
 private:
     QWidget* m_header = nullptr;

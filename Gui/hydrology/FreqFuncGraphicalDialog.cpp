@@ -116,8 +116,8 @@ void FreqFuncGraphicalDialog::LoadInit(QWidget* form)
 
     kit::CommandTable rows = SharedCommands();
     auto always = [](kit::Window&) { return true; };
-    rows.push_back({"InsertRow", [this](kit::Window&) { return InsertRow(); }, always});
-    rows.push_back({"DeleteRow", [this](kit::Window&) { return DeleteRow(); },
+    rows.push_back({"InsertRow", [this](kit::Window&) { return insertRowCommand(*m_table, *this); }, always});
+    rows.push_back({"DeleteRow", [this](kit::Window&) { return deleteRowCommand(*m_table, *this); },
                     [this](kit::Window&) { return selectedRowOf(*m_table) >= 0; }});
     rows.push_back({"Plot", [this](kit::Window&) { return PlotCommand(); }, always});
     rows.push_back({"Tabulate", [this](kit::Window&) { return TabulateCommand(); }, always});
@@ -284,21 +284,6 @@ void FreqFuncGraphicalDialog::ReportFailedCheck(const QString& command)
         if (m_probabilityMissing) report(words.probability);
         if (m_recordLengthMissing) report(words.recordLength);
     }
-}
-
-// ---- Rows ------------------------------------------------------------------------------------------
-
-int FreqFuncGraphicalDialog::InsertRow()
-{
-    insertRowBeforeSelected(*m_table);
-    SetModified(1);
-    return 1;
-}
-
-int FreqFuncGraphicalDialog::DeleteRow()
-{
-    if (deleteSelectedRow(*m_table)) SetModified(1);
-    return 1;
 }
 
 // ---- Windows of the curve ------------------------------------------------------------------------------

@@ -42,8 +42,6 @@ private:
     int CountRows();
     // Reads and checks the counted rows into the allocated graph: 0 when a row is refused.
     int StoreRows(int rows, bool discharge);
-    int InsertRow();
-    int DeleteRow();
     int PlotCommand();
     int TabulateCommand();
 

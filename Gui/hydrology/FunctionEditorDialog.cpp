@@ -37,7 +37,7 @@ namespace {
 
 constexpr std::size_t kNameWidth = 32;
 
-const char* const kListTags[FunctionEditorDialog::kLevelCount] = {"Plans", "Years", "Streams", "Reaches", "Categories"};
+const char* const kListTags[FunctionEditorDialog::kLevelCount] = {"Plans", "Years", "Streams", "Reaches", "DamageCategory"};
 
 std::string cutName(std::string text)
 {

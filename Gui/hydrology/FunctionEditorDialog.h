@@ -2,7 +2,7 @@
 // The shared editor of the functions a study assigns at a plan, an analysis year, a stream and,
 // by kind, a damage reach and a damage category: frequency, profile, stage-discharge, levee and
 // stage-damage functions. It holds what those editors have in common:
-//   - the selection lists "Plans", "Years", "Streams" (and "Reaches", "Categories") whose names
+//   - the selection lists "Plans", "Years", "Streams" (and "Reaches", "DamageCategory") whose names
 //     form the assignment key, filled when the window opens and remembered program-wide
 //     (lastPlanIndex ...) when a selection is loaded, when the window closes and before the
 //     assignment copy window opens;

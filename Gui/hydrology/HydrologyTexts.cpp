@@ -117,17 +117,6 @@ bool errorLimitsShown(int code, QWidget* over)
     return false;
 }
 
-QString errorTypeName(int type)
-{
-    switch (type) {
-    case 0: return "None";
-    case 1: return "Normal";
-    case 2: return "Log Normal";
-    case 3: return "Triangular";
-    default: return {};
-    }
-}
-
 void drawPlotData(PlotDialog& window)
 {
     graph::Plot* plot = window.GetPlot();

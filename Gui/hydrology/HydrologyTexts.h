@@ -45,9 +45,6 @@ void replaceFunctionPlaceholders(QWidget* header, const FrequencyFunction& funct
 // Whether the error-limit curves of a function can be shown: 0, or 53 (no uncertainty, the curves
 // are the values themselves); any other code is told in an error box with the beep (false).
 bool errorLimitsShown(int code, QWidget* over);
-// The name of an error type in headers: "None", "Normal", "Log Normal", "Triangular"; empty for
-// another type (its placeholder is then left).
-QString errorTypeName(int type);
 // Draws the plot window's data on its graph, on the window's own background.
 void drawPlotData(PlotDialog& window);
 // The level-1 column group of the table that starts at the column, made when there is none; it

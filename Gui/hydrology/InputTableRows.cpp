@@ -1,11 +1,22 @@
 #include "InputTableRows.h"
 
+#include "HydrologyTexts.h"
 #include "Table.h"
 #include "TableViews.h"
 
 #include "NumberFormat.h"
+#include "Window.h"
 
 #include <QItemSelectionModel>
+
+void useNumberTable(Table& table, kit::Window& window)
+{
+    setTextEditorColumn(table, -2, "WSPEC10.2");
+    table.SetRowTitle(-1, "%d");
+    table.GetCellView()->setSelectionMode(QAbstractItemView::SingleSelection);
+    if (QItemSelectionModel* selection = table.GetCellView()->selectionModel())
+        QObject::connect(selection, &QItemSelectionModel::selectionChanged, &window, [&window] { window.UpdateCommandStates(); });
+}
 
 int functionRowCount(const Table& table)
 {
@@ -42,4 +53,17 @@ bool deleteSelectedRow(Table& table)
     table.GetCellView()->clearSelection();
     table.GetCellStore()->Remove(selected, 1, kDimensionRows);
     return true;
+}
+
+int insertRowCommand(Table& table, kit::Window& window)
+{
+    insertRowBeforeSelected(table);
+    window.SetModified(1);
+    return 1;
+}
+
+int deleteRowCommand(Table& table, kit::Window& window)
+{
+    if (deleteSelectedRow(table)) window.SetModified(1);
+    return 1;
 }

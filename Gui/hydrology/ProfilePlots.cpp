@@ -1,5 +1,6 @@
 #include "ProfilePlots.h"
 
+#include "ErrorLimitCurves.h"
 #include "HydrologyTexts.h"
 #include "NewWindow.h"
 #include "ProfileReports.h"
@@ -26,30 +27,26 @@ void replaceSelectionPlaceholders(Window& window, const SelectionNames& names)
 template void replaceSelectionPlaceholders(PlotDialog&, const SelectionNames&);
 template void replaceSelectionPlaceholders(ReportDialog&, const SelectionNames&);
 
+template <class Window>
+void replaceRatingCurvePlaceholders(Window& window, const RatingCurve& function, const SelectionNames& names)
+{
+    replaceSelectionPlaceholders(window, names);
+    window.ReplaceHeaderText("%RatingCurveName%", QString::fromStdString(trimmedTrailingBlanks(function.getName())));
+    if (function.getErrorType() != RatingCurve::kUniform)
+        if (const QString name = errorTypeName(function.getErrorType()); !name.isEmpty())
+            window.ReplaceHeaderText("%ErrorType%", name);
+}
+
+template void replaceRatingCurvePlaceholders(PlotDialog&, const RatingCurve&, const SelectionNames&);
+template void replaceRatingCurvePlaceholders(ReportDialog&, const RatingCurve&, const SelectionNames&);
+
 // ---- Profiles ---------------------------------------------------------------------------------------
-
-void WaterSurfaceProfilesPlot::LoadInit(QWidget* form)
-{
-    PlotDialog::LoadInit(form);
-    m_names = {};
-    m_set.reset();
-}
-
-void WaterSurfaceProfilesPlot::SetProfiles(const Wsp& set, const SelectionNames& names)
-{
-    m_set = std::make_unique<Wsp>(set);
-    m_names = names;
-}
 
 void WaterSurfaceProfilesPlot::Open()
 {
-    if (!m_set) {
-        kit::beep();
-        DeferDelete();
-        return;
-    }
-    const Wsp& set = *m_set;
-    replaceSelectionPlaceholders<PlotDialog>(*this, m_names);
+    if (!HasShown()) return;
+    const Wsp& set = Shown();
+    replaceSelectionPlaceholders<PlotDialog>(*this, Names());
     ReplaceHeaderText("%WSPName%", QString::fromStdString(trimmedTrailingBlanks(set.getName())));
 
     graph::PlotData& data = GetData();
@@ -86,40 +83,13 @@ void WaterSurfaceProfilesPlot::Open()
 
 // ---- Stage-discharge ------------------------------------------------------------------------------------
 
-void RatingCurvePlot::LoadInit(QWidget* form)
-{
-    PlotDialog::LoadInit(form);
-    m_names = {};
-    m_function.reset();
-}
-
-void RatingCurvePlot::SetFunction(const RatingCurve& function, const SelectionNames& names)
-{
-    m_function = std::make_unique<RatingCurve>(function);
-    m_names = names;
-}
-
 void RatingCurvePlot::Open()
 {
-    if (!m_function) {
-        kit::beep();
-        DeferDelete();
-        return;
-    }
-    RatingCurve& function = *m_function;
-    int count = 0;
-    const float* flow = nullptr;
-    const float* median = nullptr;
-    std::array<const float*, 4> limits{};
-    const int rc = function.computeErrorLimitCurves(count, flow, median, limits[0], limits[1], limits[2], limits[3]);
-    if (!errorLimitsShown(rc, parentWidget())) {
-        DeferDelete();
-        return;
-    }
-    const int type = function.getErrorType();
-    replaceSelectionPlaceholders<PlotDialog>(*this, m_names);
-    ReplaceHeaderText("%RatingCurveName%", QString::fromStdString(trimmedTrailingBlanks(function.getName())));
-    if (const QString name = errorTypeName(type); !name.isEmpty()) ReplaceHeaderText("%ErrorType%", name);
+    if (!HasShown()) return;
+    ErrorLimitCurves limits;
+    if (!computeLimitCurves(Shown(), &RatingCurve::computeErrorLimitCurves, *this, limits)) return;
+    const int type = Shown().getErrorType();
+    replaceRatingCurvePlaceholders<PlotDialog>(*this, Shown(), Names());
 
     graph::PlotData& data = GetData();
     applyPlotSetup(data, "RatingCurvePlot");
@@ -127,20 +97,16 @@ void RatingCurvePlot::Open()
     data.SetSetting("XTitle", replaceFirst(data.Setting("XTitle"), "%Units%", dischargeUnitText()));
     data.x().clear();
     data.ClearSeries();
-    auto series = [count](const float* values) {
-        std::vector<double> y;
-        for (int i = 0; i < count && values; ++i) y.push_back(values[i]);
-        return y;
-    };
-    data.x() = series(flow);
+    data.x() = limits.values(limits.x);
     const bool deviations = type == 1 || type == 2;
     const char* const deviationLabels[5] = {"Median Stage", "+2 SD", "+1 SD", "-1 SD", "-2 SD"};
     const char* const boundLabels[5] = {"Median Stage", "0.05", "0.25", "0.75", "0.95"};
     auto label = [&](int set) { return type == 0 ? QString() : QString(deviations ? deviationLabels[set] : boundLabels[set]); };
-    data.AddSeries(label(0), series(median));
+    data.AddSeries(label(0), limits.values(limits.median));
     // The curves come lowest first; the sets go highest first, as their labels say.
     if (type != 0)
-        for (int set = 1; set <= 4; ++set) data.AddSeries(label(set), series(limits[static_cast<std::size_t>(4 - set)]));
+        for (int set = 1; set <= 4; ++set)
+            data.AddSeries(label(set), limits.values(limits.curves[static_cast<std::size_t>(4 - set)]));
     drawPlotData(*this);
     PlotDialog::Open();
 }
@@ -148,11 +114,11 @@ void RatingCurvePlot::Open()
 void openProfilePlot(const Wsp& set, const SelectionNames& names, kit::Window* over)
 {
     openNewWindow<WaterSurfaceProfilesPlot>("WaterSurfaceProfilesPlot", over,
-                                            [&](WaterSurfaceProfilesPlot& plot) { plot.SetProfiles(set, names); });
+                                            [&](WaterSurfaceProfilesPlot& plot) { plot.SetShown(set, names); });
 }
 
 void openRatingCurvePlot(const RatingCurve& function, const SelectionNames& names, kit::Window* over)
 {
     openNewWindow<RatingCurvePlot>("RatingCurvePlot", over,
-                                   [&](RatingCurvePlot& plot) { plot.SetFunction(function, names); });
+                                   [&](RatingCurvePlot& plot) { plot.SetShown(function, names); });
 }

@@ -1,5 +1,6 @@
 #include "ProfileReports.h"
 
+#include "ErrorLimitCurves.h"
 #include "HydrologyTexts.h"
 #include "NewWindow.h"
 #include "WaterSurfaceProfilesDialog.h"
@@ -16,46 +17,29 @@
 
 // ---- Profile sets ---------------------------------------------------------------------------------------
 
-void ProfileReport::LoadInit(QWidget* form)
+void ProfileReport::Open()
 {
-    ReportDialog::LoadInit(form);
-    m_names = {};
-    m_set.reset();
-}
-
-void ProfileReport::SetProfiles(const Wsp& set, const SelectionNames& names)
-{
-    m_set = std::make_unique<Wsp>(set);
-    m_names = names;
+    if (!HasShown()) return;
+    FillSections();
+    ReportDialog::Open();
 }
 
 void ProfileReport::FillSections()
 {
-    replaceSelectionPlaceholders<ReportDialog>(*this, m_names);
-    ReplaceHeaderText("%WSPName%", QString::fromStdString(trimmedTrailingBlanks(m_set->getName())));
+    replaceSelectionPlaceholders<ReportDialog>(*this, Names());
+    ReplaceHeaderText("%WSPName%", QString::fromStdString(trimmedTrailingBlanks(Set().getName())));
     Table& table = *GetTable();
     TitleProfileColumns(table);
-    const int sections = m_set->getNumSections();
+    const int sections = Set().getNumSections();
     table.SetRowCount(sections);
     for (int s = 0; s < sections; ++s) {
-        const double station = m_set->stationAt(s);
+        const double station = Set().stationAt(s);
         double invert = -901.0;
-        m_set->getInvertAtStation(station, invert);
+        Set().getInvertAtStation(station, invert);
         table.SetCellText(s, 0, QString::asprintf("%12.4f", station));
         table.SetCellText(s, 1, QString::asprintf("%12.3f", invert));
         FillProfiles(table, s);
     }
-}
-
-void DischargeFrequencyReport::Open()
-{
-    if (!HasSet()) {
-        kit::beep();
-        DeferDelete();
-        return;
-    }
-    FillSections();
-    ReportDialog::Open();
 }
 
 void DischargeFrequencyReport::TitleProfileColumns(Table& table)
@@ -87,17 +71,6 @@ void DischargeFrequencyReport::FillProfiles(Table& table, int section)
     }
 }
 
-void StageFrequencyReport::Open()
-{
-    if (!HasSet()) {
-        kit::beep();
-        DeferDelete();
-        return;
-    }
-    FillSections();
-    ReportDialog::Open();
-}
-
 void StageFrequencyReport::TitleProfileColumns(Table& table)
 {
     const WspProbabilities& probabilities = Set().probabilities();
@@ -127,48 +100,21 @@ void openProfileReport(const Wsp& set, const SelectionNames& names, kit::Window*
 {
     if (set.getDataType() == 1)
         openNewWindow<DischargeFrequencyReport>("DischargeFrequencyReport", over,
-                                                [&](DischargeFrequencyReport& report) { report.SetProfiles(set, names); });
+                                                [&](DischargeFrequencyReport& report) { report.SetShown(set, names); });
     else
         openNewWindow<StageFrequencyReport>("StageFrequencyReport", over,
-                                            [&](StageFrequencyReport& report) { report.SetProfiles(set, names); });
+                                            [&](StageFrequencyReport& report) { report.SetShown(set, names); });
 }
 
 // ---- Stage-discharge functions ----------------------------------------------------------------------------
 
-void RatingCurveReport::LoadInit(QWidget* form)
-{
-    ReportDialog::LoadInit(form);
-    m_names = {};
-    m_function.reset();
-}
-
-void RatingCurveReport::SetFunction(const RatingCurve& function, const SelectionNames& names)
-{
-    m_function = std::make_unique<RatingCurve>(function);
-    m_names = names;
-}
-
 void RatingCurveReport::Open()
 {
-    if (!m_function) {
-        kit::beep();
-        DeferDelete();
-        return;
-    }
-    RatingCurve& function = *m_function;
-    int count = 0;
-    const float* flow = nullptr;
-    const float* median = nullptr;
-    std::array<const float*, 4> limits{};
-    const int rc = function.computeErrorLimitCurves(count, flow, median, limits[0], limits[1], limits[2], limits[3]);
-    if (!errorLimitsShown(rc, parentWidget())) {
-        DeferDelete();
-        return;
-    }
-    const int type = function.getErrorType();
-    replaceSelectionPlaceholders<ReportDialog>(*this, m_names);
-    ReplaceHeaderText("%RatingCurveName%", QString::fromStdString(trimmedTrailingBlanks(function.getName())));
-    if (const QString name = errorTypeName(type); !name.isEmpty()) ReplaceHeaderText("%ErrorType%", name);
+    if (!HasShown()) return;
+    ErrorLimitCurves limits;
+    if (!computeLimitCurves(Shown(), &RatingCurve::computeErrorLimitCurves, *this, limits)) return;
+    const int type = Shown().getErrorType();
+    replaceRatingCurvePlaceholders<ReportDialog>(*this, Shown(), Names());
 
     Table& table = *GetTable();
     const QString distance = distanceUnitsText();
@@ -182,14 +128,14 @@ void RatingCurveReport::Open()
     for (int c = 0; c < 4; ++c)
         table.SetColumnTitle(c + 2, (type == 1 || type == 2) ? deviations[c] : (type == 3 || type == 4) ? exceedances[c] : " ");
 
-    table.SetRowCount(std::max(count, 0));
-    for (int i = 0; i < count; ++i) {
-        table.SetCellText(i, 0, QString::asprintf("%10.2f", flow[i]));
-        table.SetCellText(i, 1, QString::asprintf("%10.3f", median[i]));
+    table.SetRowCount(std::max(limits.count, 0));
+    for (int i = 0; i < limits.count; ++i) {
+        table.SetCellText(i, 0, QString::asprintf("%10.2f", limits.x[i]));
+        table.SetCellText(i, 1, QString::asprintf("%10.3f", limits.median[i]));
         if (type != 0)
             for (int c = 0; c < 4; ++c)
-                if (limits[static_cast<std::size_t>(c)])
-                    table.SetCellText(i, c + 2, QString::asprintf("%10.3f", limits[static_cast<std::size_t>(c)][i]));
+                if (const float* curve = limits.curves[static_cast<std::size_t>(c)])
+                    table.SetCellText(i, c + 2, QString::asprintf("%10.3f", curve[i]));
     }
     ReportDialog::Open();
 }
@@ -197,5 +143,5 @@ void RatingCurveReport::Open()
 void openRatingCurveReport(const RatingCurve& function, const SelectionNames& names, kit::Window* over)
 {
     openNewWindow<RatingCurveReport>("RatingCurveReport", over,
-                                     [&](RatingCurveReport& report) { report.SetFunction(function, names); });
+                                     [&](RatingCurveReport& report) { report.SetShown(function, names); });
 }

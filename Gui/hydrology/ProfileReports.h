@@ -13,13 +13,11 @@
 #include "RatingCurve.h"
 #include "Wsp.h"
 
-#include <memory>
-
-class ProfileReport : public ReportDialog {
+class ProfileReport : public ShowingWindow<ReportDialog, Wsp> {
     Q_OBJECT
 public:
-    void LoadInit(QWidget* form) override;
-    void SetProfiles(const Wsp& set, const SelectionNames& names);
+    // Without a set: the beep, and no window.
+    void Open() override;
 
 protected:
     // The header's placeholders, then the rows of the sections (station, invert) with the
@@ -27,18 +25,11 @@ protected:
     void FillSections();
     virtual void FillProfiles(Table& table, int section) = 0;
     virtual void TitleProfileColumns(Table& table) = 0;
-    const Wsp& Set() const { return *m_set; }
-    bool HasSet() const { return m_set != nullptr; }
-
-private:
-    std::unique_ptr<Wsp> m_set;
-    SelectionNames m_names;
+    const Wsp& Set() { return Shown(); }
 };
 
 class DischargeFrequencyReport : public ProfileReport {
     Q_OBJECT
-public:
-    void Open() override;
 
 protected:
     void FillProfiles(Table& table, int section) override;
@@ -47,25 +38,17 @@ protected:
 
 class StageFrequencyReport : public ProfileReport {
     Q_OBJECT
-public:
-    void Open() override;
 
 protected:
     void FillProfiles(Table& table, int section) override;
     void TitleProfileColumns(Table& table) override;
 };
 
-class RatingCurveReport : public ReportDialog {
+// Error limits that cannot be computed are told and no window opens.
+class RatingCurveReport : public ShowingWindow<ReportDialog, RatingCurve> {
     Q_OBJECT
 public:
-    void LoadInit(QWidget* form) override;
-    // Error limits that cannot be computed are told and no window opens.
     void Open() override;
-    void SetFunction(const RatingCurve& function, const SelectionNames& names);
-
-private:
-    std::unique_ptr<RatingCurve> m_function;
-    SelectionNames m_names;
 };
 
 // The frequency report of a set: "DischargeFrequencyReport" for data type 1, else

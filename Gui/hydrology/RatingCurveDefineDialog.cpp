@@ -100,12 +100,8 @@ void RatingCurveDefineDialog::BindKindItems()
     connect(m_define, &QButtonGroup::idClicked, this, [this] { IssueCommand("Define"); });
 
     m_table = Table::FromTag(*this, "StageDischargeInputTable");
-    setTextEditorColumn(*m_table, -2, "WSPEC10.2");
+    useNumberTable(*m_table, *this);
     setTextEditorColumn(*m_table, 0, "WSPEC10.2");
-    m_table->SetRowTitle(-1, "%d");
-    m_table->GetCellView()->setSelectionMode(QAbstractItemView::SingleSelection);
-    if (QItemSelectionModel* selection = m_table->GetCellView()->selectionModel())
-        connect(selection, &QItemSelectionModel::selectionChanged, this, [this] { UpdateCommandStates(); });
     m_titles[0] = m_table->GetColumnTitle(0);
     m_titles[1] = m_table->GetColumnTitle(1);
     m_distribution = nullptr;
@@ -116,8 +112,8 @@ kit::CommandTable RatingCurveDefineDialog::KindCommands()
 {
     auto always = [](kit::Window&) { return true; };
     return {
-        {"editInsertRow", [this](kit::Window&) { return InsertRow(); }, [this](kit::Window&) { return RowCommandAvailable(); }},
-        {"editDeleteRow", [this](kit::Window&) { return DeleteRow(); }, [this](kit::Window&) { return RowCommandAvailable(); }},
+        {"editInsertRow", [this](kit::Window&) { return insertRowCommand(*m_table, *this); }, [this](kit::Window&) { return RowCommandAvailable(); }},
+        {"editDeleteRow", [this](kit::Window&) { return deleteRowCommand(*m_table, *this); }, [this](kit::Window&) { return RowCommandAvailable(); }},
         {"fromWSP", [this](kit::Window&) { return FromProfiles(); },
          [this](kit::Window&) { return SelectionComplete() && (GetFormState() == kShown || GetFormState() == kChanged); }},
         {"viewPlot", [this](kit::Window&) { return ShowPlot(false); }, always},
@@ -275,9 +271,7 @@ void RatingCurveDefineDialog::ClearKindItems()
     for (const char* tag : {"SetGlobalValue", "viewPlot", "viewReport", "fromWSP"}) SetCommandState(tag, false);
     SetChoiceState("Type", false);
     SetChoiceState("Define", false);
-    m_table->SetColumnReadOnly(-2, 1);
-    m_table->SetColumnReadOnly(2, 1);
-    m_table->SetColumnReadOnly(3, 1);
+    for (int column : {-2, 0, 2, 3}) m_table->SetColumnReadOnly(column, 1);
     EmptyTable();
     SetCurrentFunction(nullptr);
 }
@@ -441,19 +435,6 @@ int RatingCurveDefineDialog::FormToFunction()
 }
 
 // ---- Commands ------------------------------------------------------------------------------------------------
-
-int RatingCurveDefineDialog::InsertRow()
-{
-    insertRowBeforeSelected(*m_table);
-    SetModified(1);
-    return 1;
-}
-
-int RatingCurveDefineDialog::DeleteRow()
-{
-    if (deleteSelectedRow(*m_table)) SetModified(1);
-    return 1;
-}
 
 int RatingCurveDefineDialog::FromProfiles()
 {

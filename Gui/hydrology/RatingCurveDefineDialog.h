@@ -74,8 +74,6 @@ private:
     int DefineChosen();
     int SetGlobalValue();
     int FromProfiles();
-    int InsertRow();
-    int DeleteRow();
     int ShowPlot(bool report);
     bool RowCommandAvailable() const;
     void SelectType(int type);

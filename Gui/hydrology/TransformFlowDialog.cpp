@@ -52,18 +52,14 @@ void TransformFlowDialog::LoadInit(QWidget* form)
     connect(m_type, &QButtonGroup::idClicked, this, [this] { IssueCommand("Type"); });
 
     m_table = Table::FromTag(*this, "TransformFlowTable");
-    for (int c = 0; c < 4; ++c) setTextEditorColumn(*m_table, c, "WSPEC10.2");
-    m_table->SetRowTitle(-1, "%d");
-    m_table->GetCellView()->setSelectionMode(QAbstractItemView::SingleSelection);
+    useNumberTable(*m_table, *this);
     m_titles[0] = m_table->GetColumnTitle(0);
     m_titles[1] = m_table->GetColumnTitle(1);
-    if (QItemSelectionModel* selection = m_table->GetCellView()->selectionModel())
-        connect(selection, &QItemSelectionModel::selectionChanged, this, [this] { UpdateCommandStates(); });
 
     auto always = [](kit::Window&) { return true; };
     InstallCommands({
-        {"editDeleteRow", [this](kit::Window&) { return DeleteRow(); }, [this](kit::Window&) { return selectedRowOf(*m_table) >= 0; }},
-        {"editInsertRow", [this](kit::Window&) { return InsertRow(); }, always},
+        {"editDeleteRow", [this](kit::Window&) { return deleteRowCommand(*m_table, *this); }, [this](kit::Window&) { return selectedRowOf(*m_table) >= 0; }},
+        {"editInsertRow", [this](kit::Window&) { return insertRowCommand(*m_table, *this); }, always},
         {"CloseCmd", [this](kit::Window&) { return CloseWindow(); }, always},
         {"viewPlot", [this](kit::Window&) { return ShowPlot(false); }, always},
         {"viewReport", [this](kit::Window&) { return ShowPlot(true); }, always},
@@ -251,19 +247,6 @@ int TransformFlowDialog::HookClose()
     return 0;
 }
 
-int TransformFlowDialog::InsertRow()
-{
-    insertRowBeforeSelected(*m_table);
-    SetModified(1);
-    return 1;
-}
-
-int TransformFlowDialog::DeleteRow()
-{
-    if (deleteSelectedRow(*m_table)) SetModified(1);
-    return 1;
-}
-
 int TransformFlowDialog::ShowPlot(bool report)
 {
     FrequencyFunction shown;
@@ -296,7 +279,9 @@ bool prepareTransformWindow(Window& window, FrequencyFunction* function)
         window.DeferDelete();
         return false;
     }
-    const QString type = errorTypeName(function->getTransformErrorType());
+    // A uniform table's placeholder is left: the model refuses that type.
+    const int errorType = function->getTransformErrorType();
+    const QString type = errorType == 4 ? QString() : errorTypeName(errorType);
     window.ReplaceHeaderText("%StudyTitle%", studyTitleText());
     if (!type.isEmpty()) window.ReplaceHeaderText("%ErrorType%", type);
     return true;

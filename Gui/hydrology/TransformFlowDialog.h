@@ -47,8 +47,6 @@ private:
     int CloseWindow();
     int Save();
     int ShowPlot(bool report);
-    int InsertRow();
-    int DeleteRow();
 
     Table* m_table = nullptr;
     QButtonGroup* m_type = nullptr;

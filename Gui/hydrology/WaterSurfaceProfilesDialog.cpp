@@ -3,6 +3,7 @@
 #include "EditProbabilitiesDialog.h"
 #include "HydrologyTexts.h"
 #include "InputTableRows.h"
+#include "NewWindow.h"
 #include "ProfilePlots.h"
 #include "ProfileReports.h"
 #include "ProfileTableEditor.h"
@@ -175,8 +176,8 @@ kit::CommandTable WaterSurfaceProfilesDialog::KindCommands()
     auto always = [](kit::Window&) { return true; };
     auto shownOrChanged = [this](kit::Window&) { return GetFormState() == kShown || GetFormState() == kChanged; };
     return {
-        {"editInsertRow", [this](kit::Window&) { return InsertRow(); }, shownOrChanged},
-        {"editDeleteRow", [this](kit::Window&) { return DeleteRow(); }, [this](kit::Window&) { return RowCommandAvailable(); }},
+        {"editInsertRow", [this](kit::Window&) { return insertRowCommand(*FrontTable(), *this); }, shownOrChanged},
+        {"editDeleteRow", [this](kit::Window&) { return deleteRowCommand(*FrontTable(), *this); }, [this](kit::Window&) { return RowCommandAvailable(); }},
         {"viewPlot", [this](kit::Window&) { return ShowPlot(false); }, always},
         {"viewReport", [this](kit::Window&) { return ShowPlot(true); }, always},
         {"NotesCmd", [this](kit::Window&) { return EditNotes(); }, always},
@@ -464,19 +465,6 @@ int WaterSurfaceProfilesDialog::FormToProfiles(Wsp& set)
 
 // ---- Commands ----------------------------------------------------------------------------------------------
 
-int WaterSurfaceProfilesDialog::InsertRow()
-{
-    insertRowBeforeSelected(*FrontTable());
-    SetModified(1);
-    return 1;
-}
-
-int WaterSurfaceProfilesDialog::DeleteRow()
-{
-    if (deleteSelectedRow(*FrontTable())) SetModified(1);
-    return 1;
-}
-
 int WaterSurfaceProfilesDialog::ReadRiverTable(const QString& path, Wsp& set, const std::string&, const std::string&,
                                                const std::string&)
 {
@@ -553,15 +541,8 @@ int WaterSurfaceProfilesDialog::EditNotes()
 int WaterSurfaceProfilesDialog::EditProbabilities()
 {
     const WspProbabilities before = currentProbabilities();
-    try {
-        kit::Window* window = kit::loadWindow("EditProbabilities");
-        window->SetLeader(this);
-        window->PlaceOver(this);
-        window->Open();
-    } catch (const kit::Failure& failure) {
-        showMessageBox(this, "ZEB Error", QString::fromStdString(failure.what()));
-        return 1;
-    }
+    // The window runs until it is closed.
+    openNewWindow<EditProbabilitiesDialog>("EditProbabilities", this, [](EditProbabilitiesDialog&) {});
     const WspProbabilities after = currentProbabilities();
     if (!after.equals(before)) SetModified(1);
     TitleProfileColumns(after);

@@ -125,8 +125,6 @@ private:
     int Import();
     int EditNotes();
     int EditProbabilities();
-    int InsertRow();
-    int DeleteRow();
     int ShowPlot(bool report);
     bool RowCommandAvailable() const;
     // Both tables emptied and given 100 empty rows.

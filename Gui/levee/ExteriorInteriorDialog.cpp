@@ -24,21 +24,17 @@ void ExteriorInteriorDialog::LoadInit(QWidget* form)
     m_description = TextItem::FromTag(form, "Description");
     Dialog::LoadInit(form);
     m_table = Table::FromTag(*this, "Exterior/InteriorTable");
-    setTextEditorColumn(*m_table, -2, "WSPEC10.2");
-    m_table->SetRowTitle(-1, "%d");
-    m_table->GetCellView()->setSelectionMode(QAbstractItemView::SingleSelection);
-    if (QItemSelectionModel* selection = m_table->GetCellView()->selectionModel())
-        connect(selection, &QItemSelectionModel::selectionChanged, this, [this] { UpdateCommandStates(); });
+    useNumberTable(*m_table, *this);
     m_titles[0] = m_table->GetColumnTitle(0);
     m_titles[1] = m_table->GetColumnTitle(1);
     auto always = [](kit::Window&) { return true; };
     InstallCommands({
-        {"editDeleteRow", [this](kit::Window&) { return DeleteRow(); }, [this](kit::Window&) { return selectedRowOf(*m_table) >= 0; }},
-        {"editInsertRow", [this](kit::Window&) { return InsertRow(); }, always},
+        {"editDeleteRow", [this](kit::Window&) { return deleteRowCommand(*m_table, *this); }, [this](kit::Window&) { return selectedRowOf(*m_table) >= 0; }},
+        {"editInsertRow", [this](kit::Window&) { return insertRowCommand(*m_table, *this); }, always},
         {"CloseCmd", [this](kit::Window&) { return CloseWindow(true); }, always},
         {"viewPlot", [this](kit::Window&) { return ShowFunction(false); }, always},
         {"viewReport", [this](kit::Window&) { return ShowFunction(true); }, always},
-        {"SaveCmd", [this](kit::Window&) { return Save(); }, {}},
+        {"SaveCmd", [this](kit::Window&) { return SaveAnswer(StoreTable()); }, {}},
         {"CancelCmd", [this](kit::Window&) { return CloseWindow(false); }, {}},
     });
     Forget();
@@ -109,33 +105,6 @@ int ExteriorInteriorDialog::StoreTable()
     return 1;
 }
 
-int ExteriorInteriorDialog::Save()
-{
-    if (!StoreTable()) {
-        showMessageBox(this, "ZEB Notice", messageText("Data_Not_Storable"));
-        return 1;
-    }
-    CloseAfterStore();
-    return 1;
-}
-
-int ExteriorInteriorDialog::CloseWindow(bool refreshOwner)
-{
-    if (IsModified() && askUser(this, messageText("ChangesLost"), 1, 0) != kit::kAnswerOk) return 1;
-    CanClose(0);
-    Close();
-    if (refreshOwner) RefreshOwnerAndForget();
-    else Forget();
-    return 1;
-}
-
-int ExteriorInteriorDialog::HookClose()
-{
-    if (IsModified() && askUser(this, messageText("ChangesLost"), 1, 0) != kit::kAnswerOk) return 1;
-    RefreshOwnerAndForget();
-    return 0;
-}
-
 int ExteriorInteriorDialog::ShowFunction(bool report)
 {
     Levee shown = TemporaryLevee();
@@ -143,22 +112,9 @@ int ExteriorInteriorDialog::ShowFunction(bool report)
     if (shown.getInteriorExteriorRowCount() < 1) return 1;
     if (report)
         openNewWindow<ExteriorInteriorReport>("Exterior/InteriorReport", this,
-                                              [&](ExteriorInteriorReport& window) { window.SetLevee(shown); });
+                                              [&](ExteriorInteriorReport& window) { window.SetShown(shown); });
     else
         openNewWindow<ExteriorInteriorPlot>("Exterior/InteriorPlot", this,
-                                            [&](ExteriorInteriorPlot& window) { window.SetLevee(shown); });
-    return 1;
-}
-
-int ExteriorInteriorDialog::InsertRow()
-{
-    insertRowBeforeSelected(*m_table);
-    SetModified(1);
-    return 1;
-}
-
-int ExteriorInteriorDialog::DeleteRow()
-{
-    if (deleteSelectedRow(*m_table)) SetModified(1);
+                                            [&](ExteriorInteriorPlot& window) { window.SetShown(shown); });
     return 1;
 }

@@ -14,7 +14,6 @@ public:
     void LoadInit(QWidget* form) override;
     // Without a levee: "Levee Ext/Int Stage Cant Open", and the window does not open.
     void Open() override;
-    int HookClose() override;
     void SetModified(int flag) override;
 
     Table* GetTable() const { return m_table; }
@@ -26,11 +25,7 @@ public:
     void ReadTable(Levee& levee);
 
 private:
-    int Save();
-    int CloseWindow(bool refreshOwner);
     int ShowFunction(bool report);
-    int InsertRow();
-    int DeleteRow();
 
     TextItem* m_name = nullptr;
     TextItem* m_description = nullptr;

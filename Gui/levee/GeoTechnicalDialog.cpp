@@ -21,18 +21,16 @@ void GeoTechnicalDialog::LoadInit(QWidget* form)
 {
     Dialog::LoadInit(form);
     m_table = Table::FromTag(*this, "GeoTechTable");
-    setTextEditorColumn(*m_table, -2, "WSPEC10.2");
-    m_table->SetRowTitle(-1, "%d");
-    m_table->GetCellView()->setSelectionMode(QAbstractItemView::SingleSelection);
+    useNumberTable(*m_table, *this);
     m_elevationTitle = m_table->GetColumnTitle(0);
     auto always = [](kit::Window&) { return true; };
     InstallCommands({
-        {"CloseCmd", [this](kit::Window&) { return CloseWindow(); }, always},
+        {"CloseCmd", [this](kit::Window&) { return CloseWindow(false); }, always},
         {"TabCmd", [this](kit::Window&) { return ShowFunction(true); }, always},
         {"SaveCmd", [this](kit::Window&) { return Save(); }, {}},
         {"PlotCmd", [this](kit::Window&) { return ShowFunction(false); }, always},
-        {"editInsertRow", [this](kit::Window&) { return InsertRow(); }, always},
-        {"editDeleteRow", [this](kit::Window&) { return DeleteRow(); }, always},
+        {"editInsertRow", [this](kit::Window&) { return insertRowCommand(*m_table, *this); }, always},
+        {"editDeleteRow", [this](kit::Window&) { return deleteRowCommand(*m_table, *this); }, always},
     });
     Forget();
 }
@@ -122,27 +120,9 @@ bool GeoTechnicalDialog::TellRefusal()
 
 int GeoTechnicalDialog::Save()
 {
-    if (!StoreTable()) {
-        showMessageBox(this, "ZEB Notice", messageText("Data_Not_Storable"));
-        return 1;
-    }
-    if (TellRefusal()) return 1;
-    CloseAfterStore();
-    return 1;
-}
-
-int GeoTechnicalDialog::CloseWindow()
-{
-    if (IsModified() && askUser(this, messageText("ChangesLost"), 1, 0) != kit::kAnswerOk) return 1;
-    CanClose(0);
-    Close();
-    return 1;
-}
-
-int GeoTechnicalDialog::HookClose()
-{
-    if (IsModified() && askUser(this, messageText("ChangesLost"), 1, 0) != kit::kAnswerOk) return 1;
-    return 0;
+    const int stored = StoreTable();
+    if (stored && TellRefusal()) return 1;
+    return SaveAnswer(stored);
 }
 
 int GeoTechnicalDialog::ShowFunction(bool report)
@@ -152,24 +132,11 @@ int GeoTechnicalDialog::ShowFunction(bool report)
     if (TellRefusal()) return 1;
     if (shown.getGeotechRowCount() < 1) return 1;
     if (report) {
-        openNewWindow<GeoTechnicalReport>("GeoTechnicalReport", this, [&](GeoTechnicalReport& window) { window.SetLevee(shown); });
+        openNewWindow<GeoTechnicalReport>("GeoTechnicalReport", this, [&](GeoTechnicalReport& window) { window.SetShown(shown); });
     } else {
         // The plot ends its curve at the top of levee.
         shown.setTopOfLevee(GetLevee()->getTopOfLevee());
-        openNewWindow<GeoTechnicalPlot>("GeoTechnicalPlot", this, [&](GeoTechnicalPlot& window) { window.SetLevee(shown); });
+        openNewWindow<GeoTechnicalPlot>("GeoTechnicalPlot", this, [&](GeoTechnicalPlot& window) { window.SetShown(shown); });
     }
-    return 1;
-}
-
-int GeoTechnicalDialog::InsertRow()
-{
-    insertRowBeforeSelected(*m_table);
-    SetModified(1);
-    return 1;
-}
-
-int GeoTechnicalDialog::DeleteRow()
-{
-    if (deleteSelectedRow(*m_table)) SetModified(1);
     return 1;
 }

@@ -17,7 +17,6 @@ public:
 
     void LoadInit(QWidget* form) override;
     void Open() override;
-    int HookClose() override;
     void SetModified(int flag) override;
 
     Table* GetTable() const { return m_table; }
@@ -40,10 +39,7 @@ private:
     // The flags told with the beep: true when one is set.
     bool TellRefusal();
     int Save();
-    int CloseWindow();
     int ShowFunction(bool report);
-    int InsertRow();
-    int DeleteRow();
 
     Table* m_table = nullptr;
     QString m_elevationTitle;

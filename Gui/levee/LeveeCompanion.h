@@ -26,6 +26,10 @@ private:
 class LeveeCompanion : public Dialog {
     Q_OBJECT
 public:
+    // The close box: asks "ChangesLost" when the table was changed (stays open unless OK), then
+    // the editor's check boxes follow the levee and the levee is forgotten.
+    int HookClose() override;
+
     // The levee to edit (through the editor's link) and the editor; none forgets both.
     void Prepare(std::shared_ptr<LeveeLink> link, kit::Window* owner);
     // The levee while the editor still holds it, else none.
@@ -38,6 +42,12 @@ protected:
     Levee TemporaryLevee() const;
     // Closes the window and forgets the levee; a changed table marks the editor changed.
     void CloseAfterStore();
+    // Save: a store that found no levee (0) is told with "Data_Not_Storable" and the window stays;
+    // else it closes after the store. The command's answer.
+    int SaveAnswer(int stored);
+    // The close and cancel commands: "ChangesLost" asked when changed, the window closed, the
+    // editor's check boxes refreshed (or not), the levee forgotten.
+    int CloseWindow(bool refreshOwner);
     // The editor's check boxes follow the levee again, then the levee is forgotten.
     void RefreshOwnerAndForget();
 

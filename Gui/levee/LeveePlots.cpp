@@ -1,5 +1,6 @@
 #include "LeveePlots.h"
 
+#include "ErrorLimitCurves.h"
 #include "HydrologyTexts.h"
 
 #include "ReportFilling.h"
@@ -10,22 +11,6 @@
 #include "TextUtil.h"
 
 #include <array>
-
-void LeveePlot::LoadInit(QWidget* form)
-{
-    PlotDialog::LoadInit(form);
-    m_levee.reset();
-}
-
-void LeveePlot::SetLevee(const Levee& levee) { m_levee = std::make_unique<Levee>(levee); }
-
-bool LeveePlot::HasLevee()
-{
-    if (m_levee) return true;
-    kit::beep();
-    DeferDelete();
-    return false;
-}
 
 graph::PlotData& LeveePlot::PrepareData(const char* placeholder, bool xTitle, bool yTitle)
 {
@@ -46,7 +31,7 @@ void LeveePlot::DrawTable(int rows, int (Levee::*get)(int, double&, double&) con
     for (int row = 0; row < rows; ++row) {
         double a = Levee::kUnset;
         double b = Levee::kUnset;
-        (m_levee.get()->*get)(row, a, b);
+        (Shown().*get)(row, a, b);
         // Values go to the graph in single precision, as the graph kit takes them.
         data.x().push_back(static_cast<float>(a));
         y.push_back(static_cast<float>(b));
@@ -57,8 +42,8 @@ void LeveePlot::DrawTable(int rows, int (Levee::*get)(int, double&, double&) con
 
 void GeoTechnicalPlot::Open()
 {
-    if (!HasLevee()) return;
-    const Levee& levee = GetLevee();
+    if (!HasShown()) return;
+    const Levee& levee = Shown();
     graph::PlotData& data = PrepareData("%units%", true, false);
     const int rows = levee.getGeotechRowCount();
     std::vector<double> y;
@@ -87,11 +72,11 @@ void GeoTechnicalPlot::Open()
 
 void ExteriorInteriorPlot::Open()
 {
-    if (!HasLevee()) return;
+    if (!HasShown()) return;
     ReplaceHeaderText("%StudyTitle%", studyTitleText());
-    ReplaceHeaderText("%LeveeName%", QString::fromStdString(trimmedTrailingBlanks(GetLevee().getName())));
+    ReplaceHeaderText("%LeveeName%", QString::fromStdString(trimmedTrailingBlanks(Shown().getName())));
     PrepareData("%Units%", true, true);
-    DrawTable(GetLevee().getInteriorExteriorRowCount(), &Levee::getInteriorExteriorRow, QString());
+    DrawTable(Shown().getInteriorExteriorRowCount(), &Levee::getInteriorExteriorRow, QString());
     PlotDialog::Open();
 }
 
@@ -103,53 +88,43 @@ void WaveHeightPlot::LoadInit(QWidget* form)
 
 void WaveHeightPlot::Open()
 {
-    if (!HasLevee()) return;
-    Levee& levee = GetLevee();
-    int count = 0;
-    const float* stillwater = nullptr;
-    const float* height = nullptr;
-    std::array<const float*, 4> curves{};
-    const int rc = levee.computeWaveHeightErrorLimits(count, stillwater, height, curves[0], curves[1], curves[2], curves[3]);
-    if (!errorLimitsShown(rc, parentWidget())) {
-        DeferDelete();
-        return;
-    }
-    const int type = levee.getWaveHeightErrorType();
+    if (!HasShown()) return;
+    ErrorLimitCurves curves;
+    if (!computeLimitCurves(Shown(), &Levee::computeWaveHeightErrorLimits, *this, curves)) return;
+    const int type = Shown().getWaveHeightErrorType();
     ReplaceHeaderText("%StudyTitle%", studyTitleText());
     ReplaceHeaderText("%LeveeName%", m_name);
-    if (const QString name = errorTypeName(type); !name.isEmpty()) ReplaceHeaderText("%ErrorType%", name);
+    if (const QString name = errorTypeName(type); !name.isEmpty() && type != Levee::kUniform)
+        ReplaceHeaderText("%ErrorType%", name);
 
     graph::PlotData& data = PrepareData("%Units%", true, true);
-    auto series = [count](const float* values) {
-        std::vector<double> y;
-        for (int i = 0; i < count && values; ++i) y.push_back(values[i]);
-        return y;
-    };
-    data.x() = series(stillwater);
+    data.x() = curves.values(curves.x);
     const bool deviations = type == 1 || type == 2;
     const char* const deviationLabels[5] = {"SD", "+2 SD", "+1 SD", "-1 SD", "-2 SD"};
     const char* const boundLabels[5] = {"Median Height", "5% Limit", "25% Limit", "75% Limit", "95% Limit"};
-    data.AddSeries(type == 0 ? QString("Mode") : QString(deviations ? deviationLabels[0] : boundLabels[0]), series(height));
+    data.AddSeries(type == 0 ? QString("Mode") : QString(deviations ? deviationLabels[0] : boundLabels[0]),
+                   curves.values(curves.median));
     // The curves come lowest first; the sets go highest first, as their labels say.
     if (type != 0)
         for (int set = 1; set <= 4; ++set)
-            data.AddSeries(deviations ? deviationLabels[set] : boundLabels[set], series(curves[static_cast<std::size_t>(4 - set)]));
+            data.AddSeries(deviations ? deviationLabels[set] : boundLabels[set],
+                           curves.values(curves.curves[static_cast<std::size_t>(4 - set)]));
     drawPlotData(*this);
     PlotDialog::Open();
 }
 
 void WaveFactorPlot::Open()
 {
-    if (!HasLevee()) return;
+    if (!HasShown()) return;
     PrepareData("%Units%", false, false);
-    DrawTable(GetLevee().getWaveShapeRowCount(), &Levee::getWaveShapeRow, "Overtopping factor");
+    DrawTable(Shown().getWaveShapeRowCount(), &Levee::getWaveShapeRow, "Overtopping factor");
     PlotDialog::Open();
 }
 
 void InteriorStagePlot::Open()
 {
-    if (!HasLevee()) return;
+    if (!HasShown()) return;
     PrepareData("%Units%", false, true);
-    DrawTable(GetLevee().getWaveInteriorExteriorRowCount(), &Levee::getWaveInteriorExteriorRow, "Interior elevation");
+    DrawTable(Shown().getWaveInteriorExteriorRowCount(), &Levee::getWaveInteriorExteriorRow, "Interior elevation");
     PlotDialog::Open();
 }

@@ -5,29 +5,20 @@
 // factor and interior stage. Each keeps a copy of the levee it is given and frees itself when
 // closed; it takes its graph settings from the "PlotSetup" entry named like its window.
 
+#include "ShowingWindow.h"
+
 #include "ResultWindowBases.h"
 
 #include "Levee.h"
 
-#include <memory>
-
-class LeveePlot : public PlotDialog {
+class LeveePlot : public ShowingWindow<PlotDialog, Levee> {
     Q_OBJECT
-public:
-    void LoadInit(QWidget* form) override;
-    void SetLevee(const Levee& levee);
 
 protected:
-    // The levee to draw; without one the beep, and the window goes unopened (false).
-    bool HasLevee();
-    Levee& GetLevee() { return *m_levee; }
     // The graph's settings, the "%units%" or "%Units%" of its axis titles replaced (as asked).
     graph::PlotData& PrepareData(const char* placeholder, bool xTitle, bool yTitle);
     // One curve of a two-column table of the levee, labelled (no label: no legend).
     void DrawTable(int rows, int (Levee::*get)(int, double&, double&) const, const QString& label);
-
-private:
-    std::unique_ptr<Levee> m_levee;
 };
 
 class GeoTechnicalPlot : public LeveePlot {

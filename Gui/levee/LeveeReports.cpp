@@ -1,5 +1,6 @@
 #include "LeveeReports.h"
 
+#include "ErrorLimitCurves.h"
 #include "HydrologyTexts.h"
 
 #include "ReportFilling.h"
@@ -12,23 +13,11 @@
 
 #include <array>
 
-void LeveeReport::LoadInit(QWidget* form)
-{
-    ReportDialog::LoadInit(form);
-    m_levee.reset();
-}
-
-void LeveeReport::SetLevee(const Levee& levee) { m_levee = std::make_unique<Levee>(levee); }
-
 bool LeveeReport::HasLevee()
 {
-    if (!m_levee) {
-        kit::beep();
-        DeferDelete();
-        return false;
-    }
+    if (!HasShown()) return false;
     ReplaceHeaderText("%StudyTitle%", studyTitleText());
-    ReplaceHeaderText("%LeveeName%", QString::fromStdString(trimmedTrailingBlanks(m_levee->getName())));
+    ReplaceHeaderText("%LeveeName%", QString::fromStdString(trimmedTrailingBlanks(Shown().getName())));
     return true;
 }
 
@@ -45,7 +34,7 @@ void LeveeReport::FillTable(int rows, int (Levee::*get)(int, double&, double&) c
     for (int row = 0; row < rows; ++row) {
         double a = Levee::kUnset;
         double b = Levee::kUnset;
-        (m_levee.get()->*get)(row, a, b);
+        (Shown().*get)(row, a, b);
         table.SetCellText(row, 0, QString::asprintf("%10.2f", a));
         table.SetCellText(row, 1, QString::asprintf("%10.2f", b));
     }
@@ -55,7 +44,7 @@ void GeoTechnicalReport::Open()
 {
     if (!HasLevee()) return;
     TitleWithUnits(0, "%units%");
-    FillTable(GetLevee().getGeotechRowCount(), &Levee::getGeotechRow);
+    FillTable(Shown().getGeotechRowCount(), &Levee::getGeotechRow);
     ReportDialog::Open();
 }
 
@@ -64,25 +53,17 @@ void ExteriorInteriorReport::Open()
     if (!HasLevee()) return;
     TitleWithUnits(0, "%Distance%");
     TitleWithUnits(1, "%Distance%");
-    FillTable(GetLevee().getInteriorExteriorRowCount(), &Levee::getInteriorExteriorRow);
+    FillTable(Shown().getInteriorExteriorRowCount(), &Levee::getInteriorExteriorRow);
     ReportDialog::Open();
 }
 
 void WaveHeightReport::Open()
 {
     if (!HasLevee()) return;
-    Levee& levee = GetLevee();
-    int count = 0;
-    const float* stillwater = nullptr;
-    const float* height = nullptr;
-    std::array<const float*, 4> curves{};
-    const int rc = levee.computeWaveHeightErrorLimits(count, stillwater, height, curves[0], curves[1], curves[2], curves[3]);
-    if (!errorLimitsShown(rc, parentWidget())) {
-        DeferDelete();
-        return;
-    }
-    const int type = levee.getWaveHeightErrorType();
-    const QString typeName = type == Levee::kUniform ? QString("Uniform") : errorTypeName(type);
+    ErrorLimitCurves curves;
+    if (!computeLimitCurves(Shown(), &Levee::computeWaveHeightErrorLimits, *this, curves)) return;
+    const int type = Shown().getWaveHeightErrorType();
+    const QString typeName = errorTypeName(type);
     if (!typeName.isEmpty()) ReplaceHeaderText("%ErrorType%", typeName);
 
     Table& table = *GetTable();
@@ -96,14 +77,14 @@ void WaveHeightReport::Open()
     for (int c = 0; c < 4; ++c)
         table.SetColumnTitle(c + 2, (type == 1 || type == 2) ? deviations[c] : (type == 3 || type == 4) ? exceedances[c] : " ");
 
-    table.SetRowCount(std::max(count, 0));
-    for (int i = 0; i < count; ++i) {
-        if (stillwater) table.SetCellText(i, 0, QString::asprintf("%10.2lf", stillwater[i]));
-        if (height) table.SetCellText(i, 1, QString::asprintf("%10.2lf", height[i]));
+    table.SetRowCount(std::max(curves.count, 0));
+    for (int i = 0; i < curves.count; ++i) {
+        if (curves.x) table.SetCellText(i, 0, QString::asprintf("%10.2lf", curves.x[i]));
+        if (curves.median) table.SetCellText(i, 1, QString::asprintf("%10.2lf", curves.median[i]));
         if (type != 0)
             for (int c = 0; c < 4; ++c)
-                if (curves[static_cast<std::size_t>(c)])
-                    table.SetCellText(i, c + 2, QString::asprintf("%10.2lf", curves[static_cast<std::size_t>(c)][i]));
+                if (const float* curve = curves.curves[static_cast<std::size_t>(c)])
+                    table.SetCellText(i, c + 2, QString::asprintf("%10.2lf", curve[i]));
     }
     ReportDialog::Open();
 }
@@ -111,13 +92,13 @@ void WaveHeightReport::Open()
 void WaveFactorReport::Open()
 {
     if (!HasLevee()) return;
-    FillTable(GetLevee().getWaveShapeRowCount(), &Levee::getWaveShapeRow);
+    FillTable(Shown().getWaveShapeRowCount(), &Levee::getWaveShapeRow);
     ReportDialog::Open();
 }
 
 void InteriorStageReport::Open()
 {
     if (!HasLevee()) return;
-    FillTable(GetLevee().getWaveInteriorExteriorRowCount(), &Levee::getWaveInteriorExteriorRow);
+    FillTable(Shown().getWaveInteriorExteriorRowCount(), &Levee::getWaveInteriorExteriorRow);
     ReportDialog::Open();
 }

@@ -4,30 +4,23 @@
 // keeps a copy of the levee it is given and frees itself when closed; its table is laid out by the
 // "KTABLES" entry of its window.
 
+#include "ShowingWindow.h"
+
 #include "ResultWindowBases.h"
 
 #include "Levee.h"
 
-#include <memory>
-
-class LeveeReport : public ReportDialog {
+class LeveeReport : public ShowingWindow<ReportDialog, Levee> {
     Q_OBJECT
-public:
-    void LoadInit(QWidget* form) override;
-    void SetLevee(const Levee& levee);
 
 protected:
     // The levee to list; without one the beep, and the window goes unopened (false). With one the
     // header's "%StudyTitle%" and "%LeveeName%" are replaced.
     bool HasLevee();
-    Levee& GetLevee() { return *m_levee; }
     // The title of the column with its unit placeholder replaced by the distance unit text.
     void TitleWithUnits(int column, const char* placeholder);
     // One row per table row, both values printed "%10.2f".
     void FillTable(int rows, int (Levee::*get)(int, double&, double&) const);
-
-private:
-    std::unique_ptr<Levee> m_levee;
 };
 
 class GeoTechnicalReport : public LeveeReport {

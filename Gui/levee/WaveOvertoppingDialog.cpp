@@ -81,11 +81,7 @@ void WaveOvertoppingDialog::LoadInit(QWidget* form)
     m_heights = Table::FromTag(*this, "WaveHeightTable");
     m_factors = Table::FromTag(*this, "WaveFactorTable");
     m_interior = Table::FromTag(*this, "InteriorStageTable");
-    for (Table* table : {m_heights, m_factors, m_interior}) {
-        setTextEditorColumn(*table, -2, "WSPEC10.2");
-        table->SetRowTitle(-1, "%d");
-        table->GetCellView()->setSelectionMode(QAbstractItemView::SingleSelection);
-    }
+    for (Table* table : {m_heights, m_factors, m_interior}) useNumberTable(*table, *this);
     for (Table* table : {m_factors, m_interior})
         if (QItemSelectionModel* selection = table->GetCellView()->selectionModel())
             connect(selection, &QItemSelectionModel::selectionChanged, this, [this, table] { m_lastOvertoppingTable = table; });
@@ -98,7 +94,7 @@ void WaveOvertoppingDialog::LoadInit(QWidget* form)
     auto always = [](kit::Window&) { return true; };
     InstallCommands({
         {"CancelCmd", [this](kit::Window&) { return CloseWindow(false); }, {}},
-        {"SaveCmd", [this](kit::Window&) { return Save(); }, {}},
+        {"SaveCmd", [this](kit::Window&) { return SaveAnswer(StoreTables()); }, {}},
         {"fileClose", [this](kit::Window&) { return CloseWindow(true); }, always},
         {"PlotHeightCmd", [this](kit::Window&) {
              return ShowFunction<WaveHeightPlot>("WaveHeightPlot", &WaveOvertoppingDialog::ReadWaveHeights, &Levee::getWaveHeightRowCount);
@@ -120,8 +116,8 @@ void WaveOvertoppingDialog::LoadInit(QWidget* form)
              return ShowFunction<InteriorStageReport>("InteriorStageReport", &WaveOvertoppingDialog::ReadInteriorStages,
                                                       &Levee::getWaveInteriorExteriorRowCount);
          }, always},
-        {"editInsertRow", [this](kit::Window&) { return InsertRow(); }, always},
-        {"editDeleteRow", [this](kit::Window&) { return DeleteRow(); }, always},
+        {"editInsertRow", [this](kit::Window&) { return insertRowCommand(*CurrentTable(), *this); }, always},
+        {"editDeleteRow", [this](kit::Window&) { return deleteRowCommand(*CurrentTable(), *this); }, always},
     });
     Forget();
 }
@@ -291,33 +287,6 @@ int WaveOvertoppingDialog::StoreTables()
     return 1;
 }
 
-int WaveOvertoppingDialog::Save()
-{
-    if (!StoreTables()) {
-        showMessageBox(this, "ZEB Notice", messageText("Data_Not_Storable"));
-        return 1;
-    }
-    CloseAfterStore();
-    return 1;
-}
-
-int WaveOvertoppingDialog::CloseWindow(bool refreshOwner)
-{
-    if (IsModified() && askUser(this, messageText("ChangesLost"), 1, 0) != kit::kAnswerOk) return 1;
-    CanClose(0);
-    Close();
-    if (refreshOwner) RefreshOwnerAndForget();
-    else Forget();
-    return 1;
-}
-
-int WaveOvertoppingDialog::HookClose()
-{
-    if (IsModified() && askUser(this, messageText("ChangesLost"), 1, 0) != kit::kAnswerOk) return 1;
-    RefreshOwnerAndForget();
-    return 0;
-}
-
 template <class W>
 int WaveOvertoppingDialog::ShowFunction(const QString& tag, void (WaveOvertoppingDialog::*read)(Levee&),
                                         int (Levee::*rows)() const)
@@ -327,21 +296,8 @@ int WaveOvertoppingDialog::ShowFunction(const QString& tag, void (WaveOvertoppin
     if ((shown.*rows)() < 1) return 1;
     const QString name = m_name->text();
     openNewWindow<W>(tag, this, [&](W& window) {
-        window.SetLevee(shown);
+        window.SetShown(shown);
         if constexpr (std::is_same_v<W, WaveHeightPlot>) window.SetLeveeName(name);
     });
-    return 1;
-}
-
-int WaveOvertoppingDialog::InsertRow()
-{
-    insertRowBeforeSelected(*CurrentTable());
-    SetModified(1);
-    return 1;
-}
-
-int WaveOvertoppingDialog::DeleteRow()
-{
-    if (deleteSelectedRow(*CurrentTable())) SetModified(1);
     return 1;
 }

@@ -18,7 +18,6 @@ public:
     void LoadInit(QWidget* form) override;
     // Without a levee: "Levee Wave Overtopping Cant Open", and the window does not open.
     void Open() override;
-    int HookClose() override;
     void SetModified(int flag) override;
 
     Table* GetWaveHeightTable() const { return m_heights; }
@@ -46,10 +45,6 @@ public:
 
 private:
     void ErrorTypeChanged();
-    int Save();
-    int CloseWindow(bool refreshOwner);
-    int InsertRow();
-    int DeleteRow();
     // Reads the function of the table, opens the window of the tag over it when it has rows.
     template <class W>
     int ShowFunction(const QString& tag, void (WaveOvertoppingDialog::*read)(Levee&), int (Levee::*rows)() const);

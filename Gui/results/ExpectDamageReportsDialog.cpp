@@ -3,6 +3,13 @@
 #include "EquivalAnnualDamgDialog.h"
 #include "EvalPlansByYearDialog.h"
 #include "ExpectReports.h"
+#include "EquivDamageReportsDialog.h"
+#include "ExpectPlots.h"
+#include "ExpectReachReports.h"
+#include "ImportExportDialogs.h"
+#include "ImportSidDialog.h"
+#include "ProjectPerformanceDialog.h"
+#include "ResultChoosers.h"
 
 #include "Comboboxes.h"
 #include "HostWindows.h"
@@ -50,11 +57,6 @@ BoxNeeds needsOf(const QString& toggle, const QString& summary)
     return {true, true, true, true};
 }
 
-QString selectedTitle(const QComboBox* box)
-{
-    return box && box->currentIndex() >= 0 ? box->itemText(box->currentIndex()) : QString();
-}
-
 } // namespace
 
 const QStringList& ExpectDamageReportsDialog::ToggleTags()
@@ -74,7 +76,6 @@ void ExpectDamageReportsDialog::LoadInit(QWidget* form)
         m_reach = DescriptionCombobox::FromTag(info, "Reach");
         m_year = info->findChild<QComboBox*>("Year");
     }
-    m_summary = form->findChild<QGroupBox*>("SummaryInfo");
     Dialog::LoadInit(form);
     if (info) {
         m_planLabel = info->findChild<QLabel*>("pTag");
@@ -88,20 +89,7 @@ void ExpectDamageReportsDialog::LoadInit(QWidget* form)
             });
     if (m_year)
         connect(m_year, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] { SelectionChanged(m_year); });
-    for (const QString& tag : ToggleTags())
-        if (auto* toggle = FindItem<QAbstractButton>(tag))
-            connect(toggle, &QAbstractButton::clicked, this, [this, tag] { ReportTypeClicked(tag); });
-    if (m_summary)
-        for (QRadioButton* member : m_summary->findChildren<QRadioButton*>())
-            connect(member, &QAbstractButton::toggled, this, [this](bool on) {
-                if (on) SummaryInfoChanged();
-            });
-    m_current = "MonteCarlo";
-    InstallCommands({
-        {"DisplayReport", [this](kit::Window&) { return DisplayReport(); },
-         [this](kit::Window&) { return CanDisplayReport(); }},
-        {"CloseCmd", [this](kit::Window&) { return Close(), 1; }, {}},
-    });
+    BindChooser(ToggleTags(), "MonteCarlo");
     enableBoxes();
 }
 
@@ -115,59 +103,18 @@ void ExpectDamageReportsDialog::Open()
 void ExpectDamageReportsDialog::fillBoxes()
 {
     Study* study = getStudy();
-    for (ComboboxBase* box : {static_cast<ComboboxBase*>(m_plan), static_cast<ComboboxBase*>(m_stream),
-                              static_cast<ComboboxBase*>(m_reach)})
-        if (box) box->RemoveAllValues();
-    if (m_year) {
-        const QSignalBlocker quiet(m_year);
-        m_year->clear();
-    }
-    if (!study) return;
-    const QSignalBlocker quietPlan(m_plan);
-    const QSignalBlocker quietStream(m_stream);
-    auto fill = [](DescriptionCombobox* box, DbfFileZbDataManager* list, int order) {
-        if (!box || !list) return;
-        for (const ZbObjectDataIndexed& entry : list->getRecordList(order)) {
-            if (entry.getId() <= 0) break;
-            box->AppendValue({QString::fromStdString(trimmedTrailingBlanks(entry.getName())), entry.getId(),
-                              QString::fromStdString(trimmedTrailingBlanks(entry.getDescription()))});
-        }
-        box->SelectIndex(-1);
-    };
-    fill(m_plan, study->mp_planList.get(), DbfFileZbDataManager::kOrderNameSort);
-    fill(m_stream, study->mp_streamList.get(), DbfFileZbDataManager::kOrderName);
-    if (m_reach) m_reach->SelectIndex(-1);
-    if (m_year && study->mp_yearList) {
-        const QSignalBlocker quiet(m_year);
-        YearList& years = *study->mp_yearList;
-        years.setOrder(DbfFileZbDataManager::kOrderName);
-        for (int more = years.goFirst(); more == 0; more = years.goNext()) {
-            Year year;
-            if (years.readCurrent(year) != 0) continue;
-            if (year.getYear() > 0) m_year->addItem(QString::number(year.getYear()));
-        }
-        m_year->setCurrentIndex(-1);
-    }
+    fillDescriptionBox(m_plan, study ? study->mp_planList.get() : nullptr, DbfFileZbDataManager::kOrderNameSort);
+    fillDescriptionBox(m_stream, study ? study->mp_streamList.get() : nullptr, DbfFileZbDataManager::kOrderName);
+    fillDescriptionBox(m_reach, nullptr, DbfFileZbDataManager::kOrderName);
+    fillYearBox(m_year);
 }
 
 void ExpectDamageReportsDialog::fillReaches()
 {
     Study* study = getStudy();
-    if (!m_reach) return;
-    {
-        const QSignalBlocker quiet(m_reach);
-        m_reach->RemoveAllValues();
-        if (study && study->mp_damageReachList) {
-            DamageReachList& reaches = *study->mp_damageReachList;
-            reaches.setStreamFilterByName(trimmedTrailingBlanks(selectedTitle(m_stream).toStdString()));
-            for (const ZbObjectDataIndexed& entry : reaches.getRecordList(DbfFileZbDataManager::kOrderName)) {
-                if (entry.getId() <= 0) break;
-                m_reach->AppendValue({QString::fromStdString(trimmedTrailingBlanks(entry.getName())), entry.getId(),
-                                      QString::fromStdString(trimmedTrailingBlanks(entry.getDescription()))});
-            }
-        }
-        m_reach->SelectIndex(-1);
-    }
+    DamageReachList* reaches = study ? study->mp_damageReachList.get() : nullptr;
+    if (reaches) reaches->setStreamFilterByName(trimmedTrailingBlanks(chosenText(m_stream).toStdString()));
+    fillDescriptionBox(m_reach, reaches, DbfFileZbDataManager::kOrderName);
 }
 
 void ExpectDamageReportsDialog::SelectionChanged(QWidget* box)
@@ -196,14 +143,6 @@ void ExpectDamageReportsDialog::SummaryInfoChanged()
 {
     if (m_current == "Categories" || m_current == "Reduced") enableBoxes();
     UpdateCommandStates();
-}
-
-QString ExpectDamageReportsDialog::SummaryChoice() const
-{
-    if (!m_summary) return {};
-    for (QRadioButton* member : m_summary->findChildren<QRadioButton*>())
-        if (member->isChecked()) return member->objectName();
-    return {};
 }
 
 void ExpectDamageReportsDialog::setPair(QWidget* box, QLabel* label, bool on)
@@ -253,15 +192,9 @@ bool ExpectDamageReportsDialog::hasCategories() const
 
 int ExpectDamageReportsDialog::DisplayReport()
 {
-    ReportSelection selection;
-    if (m_plan && m_plan->currentIndex() >= 0) {
-        const ComboboxValue plan = m_plan->ValueAt(m_plan->currentIndex());
-        selection.planName = plan.title.toStdString();
-        selection.planDescription = plan.description.toStdString();
-    }
-    selection.year = selectedTitle(m_year).toStdString();
-    selection.streamName = selectedTitle(m_stream).toStdString();
-    selection.reachName = selectedTitle(m_reach).toStdString();
+    ReportSelection selection = chosenPlanAndYear(m_plan, m_year);
+    selection.streamName = chosenText(m_stream).toStdString();
+    selection.reachName = chosenText(m_reach).toStdString();
 
     if (m_current == "WarningLog") {
         openWarningLog();
@@ -305,17 +238,11 @@ void ExpectDamageReportsDialog::openReport(const QString& className, const Repor
 {
     // The class of report 16 carries the other spelling; its entry is "ExpectReport16".
     const QString entry = className == "ExpectReprot16" ? QString("ExpectReport16") : className;
-    try {
-        QString tag = kit::hasDictionary("ExpectedReports") ? kit::dictionaryText("ExpectedReports", entry) : QString();
-        if (tag.isEmpty()) tag = entry;
-        kit::Window* window = kit::loadWindow(tag);
-        if (auto* report = dynamic_cast<ExpectReportWindow*>(window)) report->SetSelection(selection);
-        if (MainDialog* main = MainDialog::Instance()) window->SetLeader(main);
-        window->PlaceOver(this);
-        window->Open();
-    } catch (const kit::Failure& failure) {
-        showMessageBox(this, "ZEB Error", QString::fromStdString(failure.what()));
-    }
+    openResultWindow("ExpectedReports", entry, *this,
+                     [&selection](kit::Window& window) {
+                         if (auto* report = dynamic_cast<ExpectReportWindow*>(&window)) report->SetSelection(selection);
+                     },
+                     ResultPlacement::Centred);
 }
 
 void ExpectDamageReportsDialog::openWarningLog()
@@ -358,4 +285,10 @@ void registerResultsWindows()
          {"PlanNotOpened", "MonteCarloNeedsUncertainty", "NoCategoriesNoReport", "NoDamageCategories", "NoWarningLog",
           "WarningLogNotOpened"}});
     registerExpectReports();
+    registerImportExportWindows();
+    registerImportSidWindow();
+    registerProjectPerformanceWindows();
+    registerExpectReachReports();
+    registerExpectPlots();
+    registerEquivalentReportWindows();
 }

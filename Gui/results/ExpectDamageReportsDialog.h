@@ -5,7 +5,7 @@
 // the entry of its class in the resource dictionary "ExpectedReports", or the study's
 // warning-message log in the desktop's program for text files.
 
-#include "WindowBases.h"
+#include "ResultChoosers.h"
 
 #include <QStringList>
 
@@ -17,7 +17,7 @@ class QLabel;
 class QRadioButton;
 struct ReportSelection;
 
-class ExpectDamageReportsDialog : public Dialog {
+class ExpectDamageReportsDialog : public ReportsChooser {
     Q_OBJECT
 public:
     // The toggles in their boxes' order.
@@ -28,17 +28,12 @@ public:
     void Open() override;
 
     void SelectionChanged(QWidget* box);
-    void ReportTypeClicked(const QString& tag);
-    void SummaryInfoChanged();
-    bool CanDisplayReport() const;
-    int DisplayReport();
-
-    const QString& GetCurrentToggle() const { return m_current; }
-    // The summary choice's selected member: "Plans", "Reaches", or empty.
-    QString SummaryChoice() const;
-    // The class of the report window the current toggle and summary choice open (empty for the
-    // warning log).
-    QString ReportClass() const;
+    void ReportTypeClicked(const QString& tag) override;
+    void SummaryInfoChanged() override;
+    bool CanDisplayReport() const override;
+    int DisplayReport() override;
+    // Empty for the warning log.
+    QString ReportClass() const override;
 
 private:
     void fillBoxes();
@@ -57,8 +52,6 @@ private:
     QLabel* m_streamLabel = nullptr;
     QLabel* m_reachLabel = nullptr;
     QLabel* m_yearLabel = nullptr;
-    QGroupBox* m_summary = nullptr;
-    QString m_current = "MonteCarlo";
 };
 
 // The result windows in the class registry.

@@ -119,14 +119,30 @@ void ExpectReportWindow::ReplaceCommonPlaceholders(const std::string& label, boo
     ReplaceHeaderText("%progver%", toQt(label));
 }
 
-QString ExpectReportWindow::CellText(int, const char* item) { return QString::fromUtf8(item); }
+QString ExpectReportWindow::CellText(int column, const char* item)
+{
+    return column == m_checkColumn ? QString(checkText(true)) : QString::fromUtf8(item);
+}
+
+void ExpectReportWindow::SetCheckColumn(int column)
+{
+    Table* table = GetTable();
+    table->SetColumnEditor(column, newktableCheckEditor(*table));
+    for (int c = 0; c < table->GetColumnCount(); ++c) table->SetColumnReadOnly(c, 1);
+    m_checkColumn = column;
+}
 
 bool ExpectReportWindow::FillFromReport(int number, const std::vector<std::string>& args, int blankColumn,
                                         ResultsLogWriter* log)
 {
+    GetTable()->SetRowCount(0);
+    return FillFromReport(QueryObject::createReport(number, args), blankColumn, log);
+}
+
+bool ExpectReportWindow::FillFromReport(std::unique_ptr<QueryObject> report, int blankColumn, ResultsLogWriter* log)
+{
     Table* table = GetTable();
     table->SetRowCount(0);
-    std::unique_ptr<QueryObject> report = QueryObject::createReport(number, args);
     if (!report) {
         kit::beep();
         return false;
@@ -179,26 +195,38 @@ void ExpectReportWindow::JustifyColumns(int lastNameColumn)
 
 QString ExpectReportWindow::UncertaintyText(bool streamOfReach) const
 {
+    return uncertaintyText(findRunParameters({m_selection.planName}, {m_selection.year}, streamOfReach));
+}
+
+FoundRunParameters findRunParameters(const std::vector<std::string>& plans, const std::vector<std::string>& years,
+                                     bool streamOfReach)
+{
+    FoundRunParameters found;
     Study* study = getStudy();
-    if (!study || !study->mp_streamList || !study->mp_theEadResultsAssignedManager) return " ";
+    if (!study || !study->mp_streamList || !study->mp_theEadResultsAssignedManager) return found;
     const std::vector<Stream> streams = readAllEntries<Stream>(*study->mp_streamList);
     std::vector<DamageReach> reaches = readEveryReach(*study);
-    for (const Stream& stream : streams) {
-        for (DamageReach& reach : reaches) {
-            const std::string streamName =
-                trimmedTrailingBlanks(streamOfReach ? reach.getStreamName() : stream.getName());
-            EADResult result;
-            if (study->mp_theEadResultsAssignedManager->getResultByNames(result, m_selection.planName,
-                                                                         m_selection.year, streamName,
-                                                                         trimmedTrailingBlanks(reach.getName()), "") != 0)
-                continue;
-            int uncertainty = 0;
-            double probability = 0, damage = 0;
-            result.getRunParameters(uncertainty, probability, damage);
-            return uncertainty ? "Uncertainty" : "No Uncertainty";
-        }
-    }
-    return " ";
+    for (const std::string& plan : plans)
+        for (const Stream& stream : streams)
+            for (DamageReach& reach : reaches)
+                for (const std::string& year : years) {
+                    const std::string streamName =
+                        trimmedTrailingBlanks(streamOfReach ? reach.getStreamName() : stream.getName());
+                    EADResult result;
+                    if (study->mp_theEadResultsAssignedManager->getResultByNames(
+                            result, plan, year, streamName, trimmedTrailingBlanks(reach.getName()), "") != 0)
+                        continue;
+                    found.found = true;
+                    result.getRunParameters(found.uncertainty, found.probability, found.damage);
+                    return found;
+                }
+    return found;
+}
+
+QString uncertaintyText(const FoundRunParameters& found)
+{
+    if (!found.found) return " ";
+    return found.uncertainty ? "Uncertainty" : "No Uncertainty";
 }
 
 // ---- ExpectReport1: data-management summary ------------------------------------------------------
@@ -206,15 +234,8 @@ QString ExpectReportWindow::UncertaintyText(bool streamOfReach) const
 void ExpectReport1::LoadInit(QWidget* form)
 {
     ExpectReportWindow::LoadInit(form);
-    Table* table = GetTable();
-    table->SetColumnEditor(4, newktableCheckEditor(*table));
-    for (int column = 0; column < table->GetColumnCount(); ++column) table->SetColumnReadOnly(column, 1);
-}
-
-QString ExpectReport1::CellText(int column, const char* item)
-{
     // The fifth item is there exactly when the results were computed with uncertainty.
-    return column == 4 ? QString(checkText(true)) : ExpectReportWindow::CellText(column, item);
+    SetCheckColumn(4);
 }
 
 void ExpectReport1::Open()
@@ -425,21 +446,20 @@ void ExpectReport13::WriteHistograms(const std::string& planName, const std::str
     }
 }
 
+kit::ClassTags reportClassTags(const QString& window, const QStringList& commands, const QStringList& messages)
+{
+    return {{window}, {"Header", "Table"}, commands, messages};
+}
+
 void registerExpectReports()
 {
-    const kit::ClassTags tags{{}, {"Header", "Table"}, {}, {}};
-    auto withWindow = [&tags](const char* tag) {
-        kit::ClassTags own = tags;
-        own.windows = {tag};
-        return own;
-    };
-    kit::registerClass<ExpectReport1>("ExpectReport1", "ReportDialog", withWindow("ExpectReport1"));
-    kit::registerClass<ExpectReport5>("ExpectReport5", "ReportDialog", withWindow("ExpectReport5"));
-    kit::registerClass<ExpectReport6>("ExpectReport6", "ReportDialog", withWindow("ExpectReport6"));
-    kit::registerClass<ExpectReport8>("ExpectReport8", "ReportDialog", withWindow("ExpectReport8"));
-    kit::registerClass<ExpectReport9>("ExpectReport9", "ReportDialog", withWindow("ExpectReport9"));
-    kit::registerClass<ExpectReport10>("ExpectReport10", "ReportDialog", withWindow("ExpectReport10"));
-    kit::registerClass<ExpectReport11>("ExpectReport11", "ReportDialog", withWindow("ExpectReport11"));
-    kit::registerClass<ExpectReport12>("ExpectReport12", "ReportDialog", withWindow("ExpectReport12"));
-    kit::registerClass<ExpectReport13>("ExpectReport13", "ReportDialog", withWindow("ExpectReport13"));
+    kit::registerClass<ExpectReport1>("ExpectReport1", "ReportDialog", reportClassTags("ExpectReport1"));
+    kit::registerClass<ExpectReport5>("ExpectReport5", "ReportDialog", reportClassTags("ExpectReport5"));
+    kit::registerClass<ExpectReport6>("ExpectReport6", "ReportDialog", reportClassTags("ExpectReport6"));
+    kit::registerClass<ExpectReport8>("ExpectReport8", "ReportDialog", reportClassTags("ExpectReport8"));
+    kit::registerClass<ExpectReport9>("ExpectReport9", "ReportDialog", reportClassTags("ExpectReport9"));
+    kit::registerClass<ExpectReport10>("ExpectReport10", "ReportDialog", reportClassTags("ExpectReport10"));
+    kit::registerClass<ExpectReport11>("ExpectReport11", "ReportDialog", reportClassTags("ExpectReport11"));
+    kit::registerClass<ExpectReport12>("ExpectReport12", "ReportDialog", reportClassTags("ExpectReport12"));
+    kit::registerClass<ExpectReport13>("ExpectReport13", "ReportDialog", reportClassTags("ExpectReport13"));
 }

@@ -14,6 +14,8 @@
 
 #include "FileOutStream.h"
 
+#include "ClassRegistry.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,7 +30,23 @@ struct ReportSelection {
     std::string year;
     std::string streamName;
     std::string reachName;
+    std::string reachDescription = {};
 };
+
+// The run parameters of the first stored expected-annual-damage result that reads, walking the
+// plans, the streams (list order), every damage reach of the reach list for each stream, then
+// the years; the stream of each reach is taken from the reach itself (streamOfReach) or from the
+// stream walked.
+struct FoundRunParameters {
+    bool found = false;
+    int uncertainty = 0;
+    double probability = 0;
+    double damage = 0;
+};
+FoundRunParameters findRunParameters(const std::vector<std::string>& plans, const std::vector<std::string>& years,
+                                     bool streamOfReach);
+// "Uncertainty" or "No Uncertainty" by the run parameters found, one blank when none.
+QString uncertaintyText(const FoundRunParameters& found);
 
 // The results log of the open study as the report windows write it: every line ends with a line
 // end and a flush.
@@ -67,8 +85,13 @@ protected:
     // (one blank before the item of the column blankColumn); a line end after each row. Without a
     // report object: one beep, the table empty, false.
     bool FillFromReport(int number, const std::vector<std::string>& args, int blankColumn, ResultsLogWriter* log);
-    // The text a cell takes for the item (the item itself).
+    // The same from a report object made (none: one beep, the table empty, false).
+    bool FillFromReport(std::unique_ptr<QueryObject> report, int blankColumn, ResultsLogWriter* log);
+    // The text a cell takes for the item: the item itself; "True" in the check-box column.
     virtual QString CellText(int column, const char* item);
+    // The column becomes a check-box column, whose item is there exactly when its box is on;
+    // every column becomes read-only.
+    void SetCheckColumn(int column);
     // Column titles from the start column on: the k-th analysis year ("NAME" order) in place of
     // "%Year%", its text and a tab into the log; "%Year%" of the remaining columns becomes a
     // blank; then the log line ends.
@@ -94,6 +117,9 @@ protected:
     VersionInfo* Versions() const;
 
     ReportSelection m_selection;
+
+private:
+    int m_checkColumn = -1;
 };
 
 class ExpectReport1 : public ExpectReportWindow {
@@ -101,9 +127,6 @@ class ExpectReport1 : public ExpectReportWindow {
 public:
     void LoadInit(QWidget* form) override;
     void Open() override;
-
-protected:
-    QString CellText(int column, const char* item) override;
 };
 
 class ExpectReport5 : public ExpectReportWindow {
@@ -156,6 +179,10 @@ public:
     // into the results log.
     virtual void WriteHistograms(const std::string& planName, const std::string& year);
 };
+
+// The tags a report window class is checked for: its window, "Header" and "Table", its
+// commands and the messages it asks for.
+kit::ClassTags reportClassTags(const QString& window, const QStringList& commands = {}, const QStringList& messages = {});
 
 // The classes of the summary reports in the class registry.
 void registerExpectReports();

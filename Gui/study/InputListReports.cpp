@@ -42,18 +42,6 @@ QString format(const char* name, double value) { return kit::NumberFormat::fromR
 // A value of the format, empty when it is unset.
 QString formatOrEmpty(const char* name, double value) { return isMissing(value) ? QString() : format(name, value); }
 
-QString errorTypeName(int type)
-{
-    switch (type) {
-    case 0: return "None";
-    case 1: return "Normal";
-    case 2: return "Log Normal";
-    case 3: return "Triangular";
-    case 4: return "Uniform";
-    }
-    return {};
-}
-
 // The uncertainty of a depth-damage table: "NE" without rows, else its error type with "$" for
 // a direct-dollar type and "%" for one in percent of the value.
 QString tableUncertainty(const DamageFunction& type, int component)

@@ -27,14 +27,46 @@ QString fromStd(const std::string& text) { return QString::fromStdString(text); 
 
 void openReportEntry(kit::Window& over, const QString& dictionary, const QString& entry)
 {
+    QString tag = entry;
     try {
-        const QString tag = kit::dictionary(dictionary).value(entry).toString(entry);
+        tag = kit::dictionary(dictionary).value(entry).toString(entry);
+    } catch (const kit::Failure& failure) {
+        showMessageBox(&over, "ZEB Error", QString::fromStdString(failure.what()));
+        return;
+    }
+    openNewWindowOver(over, tag);
+}
+
+void openNewWindowOver(kit::Window& over, const QString& tag, const std::function<void(kit::Window&)>& prepare)
+{
+    try {
         kit::Window* window = kit::loadWindow(tag);
+        if (prepare) prepare(*window);
         window->SetLeader(&over);
         window->PlaceOver(&over);
         window->Open();
     } catch (const kit::Failure& failure) {
         showMessageBox(&over, "ZEB Error", QString::fromStdString(failure.what()));
+    }
+}
+
+QStringList recordEditorCommandTags()
+{
+    return {"fileClose",        "editFirst",        "editLast", "editNext", "editPrevious",
+            "editInsertRecord", "editDeleteRecord", "Add",      "CancelCmd", "viewList"};
+}
+
+QStringList recordEditorMessageTags()
+{
+    return {"ChangesLost", "Duplicate", "Delete", "CannotDelete", "Add", "Update", "RecordNotFound"};
+}
+
+void labelAddCommand(kit::Window& window, int addMode)
+{
+    const QString label = messageText(addMode ? "Add" : "Update");
+    if (QWidget* form = window.Form()) {
+        for (QAbstractButton* button : form->findChildren<QAbstractButton*>("Add")) button->setText(label);
+        for (QAction* action : form->findChildren<QAction*>("Add")) action->setText(label);
     }
 }
 
@@ -152,11 +184,7 @@ void RecordEditorDialog::SetModified(int flag)
 void RecordEditorDialog::SetAddMode(int flag)
 {
     m_addMode = flag;
-    const QString label = messageText(flag ? "Add" : "Update");
-    if (QWidget* form = Form()) {
-        for (QAbstractButton* button : form->findChildren<QAbstractButton*>("Add")) button->setText(label);
-        for (QAction* action : form->findChildren<QAction*>("Add")) action->setText(label);
-    }
+    labelAddCommand(*this, flag);
     UpdateCommandStates();
 }
 

@@ -19,6 +19,9 @@
 #include "WindowBases.h"
 
 #include <QString>
+#include <QStringList>
+
+#include <functional>
 
 #include <string>
 
@@ -196,3 +199,12 @@ private:
 // "AssignmentReports") over the window; a window that discards itself while opening is gone
 // afterwards. A notice when the entry names no window that can be made.
 void openReportEntry(kit::Window& over, const QString& dictionary, const QString& entry);
+// Opens a new window of the tag over the window, after prepare (when given) handed it what it
+// shows; a notice when no window of the tag can be made.
+void openNewWindowOver(kit::Window& over, const QString& tag, const std::function<void(kit::Window&)>& prepare = {});
+// The command and message tags every record editor uses (for the class registry).
+QStringList recordEditorCommandTags();
+QStringList recordEditorMessageTags();
+// Labels the window's "Add" buttons and actions with the message text of "Add" (add mode) or
+// "Update".
+void labelAddCommand(kit::Window& window, int addMode);

@@ -57,3 +57,15 @@ QString distanceUnitsText()
     StudyParameters* study = parameters();
     return messageText(study && study->getSystemUnits() == 1 ? "EnglishDistance" : "OtherDistance");
 }
+
+QString errorTypeName(int type)
+{
+    switch (type) {
+    case 0: return "None";
+    case 1: return "Normal";
+    case 2: return "Log Normal";
+    case 3: return "Triangular";
+    case 4: return "Uniform";
+    }
+    return {};
+}

@@ -35,3 +35,7 @@ void replaceColumnTitle(Table& table, int column, const QString& placeholder, co
 QString studyTitleText();
 QString monetaryUnitsText();
 QString distanceUnitsText();
+
+// The name of an error distribution in headers and lists: "None", "Normal", "Log Normal",
+// "Triangular" or "Uniform" for the types 0 to 4; empty for another type.
+QString errorTypeName(int type);

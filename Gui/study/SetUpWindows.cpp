@@ -18,11 +18,8 @@
 
 namespace {
 
-const QStringList kRecordEditorCommands = {"fileClose",        "editFirst",        "editLast", "editNext",
-                                           "editPrevious",     "editInsertRecord", "editDeleteRecord",
-                                           "Add",              "CancelCmd",        "viewList"};
-const QStringList kRecordEditorMessages = {"ChangesLost", "Duplicate", "Delete", "CannotDelete",
-                                           "Add",         "Update",    "RecordNotFound"};
+const QStringList kRecordEditorCommands = recordEditorCommandTags();
+const QStringList kRecordEditorMessages = recordEditorMessageTags();
 
 // "fileStatus" and "StudyStatusReport": a new status report window over the main window.
 int openStudyStatus(kit::Window& window)

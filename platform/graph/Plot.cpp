@@ -5,6 +5,8 @@
 #include <QCategoryAxis>
 #include <QChart>
 #include <QLayout>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QLogValueAxis>
 #include <QScatterSeries>
@@ -96,6 +98,9 @@ void Plot::SetData(const PlotData& data)
         plot->addSeries(drawn);
         drawn->attachAxis(xAxis);
         drawn->attachAxis(yAxis);
+        // A series without a legend text has no entry in the legend.
+        if (series.legend.isEmpty())
+            for (QLegendMarker* marker : plot->legend()->markers(drawn)) marker->setVisible(false);
     }
     if (anyY) {
         if (auto* log = qobject_cast<QLogValueAxis*>(yAxis)) {

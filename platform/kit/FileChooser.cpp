@@ -36,11 +36,12 @@ void FileChooserDialog::accept()
     QDialog::accept();
 }
 
-QString FileChooser::filterOf(const QString& fileType, QString* extension)
+QString FileChooser::filterOf(const QString& dictionaryName, const QString& fileType, QString* extension)
 {
-    const QJsonValue entry = dictionary("File Types").value(fileType);
+    const QJsonValue entry = dictionary(dictionaryName).value(fileType);
     if (!entry.isObject())
-        throw Failure("The file type \"" + fileType.toStdString() + "\" is not in the dictionary \"File Types\".");
+        throw Failure("The file type \"" + fileType.toStdString() + "\" is not in the dictionary \"" +
+                      dictionaryName.toStdString() + "\".");
     const QJsonObject type = entry.toObject();
     QStringList patterns;
     for (const QJsonValue& pattern : type.value("patterns").toArray()) patterns << pattern.toString();
@@ -48,13 +49,16 @@ QString FileChooser::filterOf(const QString& fileType, QString* extension)
     return type.value("label").toString() + " (" + patterns.join(' ') + ")";
 }
 
-FileChooser::FileChooser(const QString& fileType) : FileChooser(QStringList{fileType}, fileType) {}
+FileChooser::FileChooser(const QString& fileType, const QString& dictionaryName)
+    : FileChooser(QStringList{fileType}, fileType, dictionaryName)
+{
+}
 
-FileChooser::FileChooser(const QStringList& fileTypes, const QString& selectedType)
+FileChooser::FileChooser(const QStringList& fileTypes, const QString& selectedType, const QString& dictionaryName)
 {
     for (const QString& type : fileTypes) {
         QString extension;
-        m_filters << filterOf(type, &extension);
+        m_filters << filterOf(dictionaryName, type, &extension);
         if (type == selectedType || m_filters.size() == 1) {
             m_selectedFilter = m_filters.back();
             m_extension = extension;
@@ -69,7 +73,7 @@ QString FileChooser::Run(QWidget* owner)
     dialog.setWindowTitle(m_title);
     dialog.setNameFilters(m_filters);
     dialog.selectNameFilter(m_selectedFilter);
-    dialog.setDirectory(m_folder);
+    dialog.setDirectory(m_preset.isEmpty() ? m_folder : QFileInfo(m_preset).absolutePath());
     if (m_mode == Mode::NewFile) {
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
@@ -78,6 +82,7 @@ QString FileChooser::Run(QWidget* owner)
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFile);
     }
+    if (!m_preset.isEmpty()) dialog.selectFile(QFileInfo(m_preset).fileName());
     dialog.checkChoice = m_check;
     dialog.typeExtension = m_extension;
     if (dialog.exec() != QDialog::Accepted || dialog.chosenPath.isEmpty()) return {};

@@ -33,10 +33,11 @@ class FileChooser {
 public:
     enum class Mode { NewFile, OpenFile };
 
-    // The type of "File Types" the chooser offers (kit::Failure when the dictionary lacks it).
-    explicit FileChooser(const QString& fileType);
-    // Several types of "File Types", the chosen one preselected (its extension is the chooser's).
-    FileChooser(const QStringList& fileTypes, const QString& selectedType);
+    // The type of the file-type dictionary ("File Types" unless another is named) the chooser
+    // offers (kit::Failure when the dictionary lacks it).
+    explicit FileChooser(const QString& fileType, const QString& dictionaryName = "File Types");
+    // Several types of the dictionary, the chosen one preselected (its extension is the chooser's).
+    FileChooser(const QStringList& fileTypes, const QString& selectedType, const QString& dictionaryName = "File Types");
 
     void SetMode(Mode mode) { m_mode = mode; }
     Mode GetMode() const { return m_mode; }
@@ -44,6 +45,11 @@ public:
     void SetCheckChoice(std::function<bool(const QString& path)> check) { m_check = std::move(check); }
     // The type's extension ("sty"), without the point.
     const QString& GetExtension() const { return m_extension; }
+    // The folder the next run starts in (by default the folder of the last choice).
+    void SetFolder(const QString& folder) { m_folder = folder; }
+    const QString& GetFolder() const { return m_folder; }
+    // A file the next run starts on: its folder shown and its name typed in (empty: none).
+    void SetPresetFile(const QString& path) { m_preset = path; }
 
     // Runs the chooser modally over the owner, centred on it; the chosen path, empty when the
     // user chose nothing.
@@ -51,14 +57,15 @@ public:
 
 private:
     Mode m_mode = Mode::OpenFile;
-    // The filter of a type, and its extension.
-    static QString filterOf(const QString& fileType, QString* extension);
+    // The filter of a type of the dictionary, and its extension.
+    static QString filterOf(const QString& dictionaryName, const QString& fileType, QString* extension);
 
     QString m_title;
     QStringList m_filters;
     QString m_selectedFilter;
     QString m_extension;
     QString m_folder;
+    QString m_preset;
     std::function<bool(const QString&)> m_check;
 };
 

@@ -80,7 +80,8 @@ int DamageCategoryList::recordToObject(ZbObjectData& object)
 
 int DamageCategoryList::objectToRecord(ZbObjectData& object)
 {
-    const int validation = object.validateFields();
+    // The blank new record of the category editor holds no category yet: it is not validated.
+    const int validation = object.getNewRecord() != 0 ? 0 : object.validateFields();
     const int rc = DbfFileZbDataManager::objectToRecord(object);
     if (auto* category = dynamic_cast<DamageCategory*>(&object)) {
         if (DbfFieldValue* field = m_priceField >= 0 ? getField(m_priceField) : nullptr)

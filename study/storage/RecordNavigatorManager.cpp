@@ -377,10 +377,13 @@ bool RecordNavigatorManager::popPosition(SavedPosition& saved)
     m_currentRecord = saved.recordNo;
     m_position = saved.listPosition;
     positionAt(saved.recordNo);
-    if (saved.tagIndex >= 0)
+    if (saved.tagIndex >= 0) {
         selectTag(saved.tagIndex);
-    else
+    } else {
+        // The record order comes back too, not only its mark.
+        if (DATA4* d = table()) d4tagSelect(d, nullptr);
         m_tagIndex = -1;
+    }
     return true;
 }
 

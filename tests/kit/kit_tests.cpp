@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QFileInfo>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -301,6 +302,34 @@ TEST_F(KitTest, FileChooserGivesTheTypedNameWithTheTypeExtension)
     });
     EXPECT_TRUE(chooser.Run(nullptr).isEmpty());
     EXPECT_THROW(kit::FileChooser("NoSuchType"), kit::Failure);
+}
+
+TEST_F(KitTest, FileChooserOfAnotherDictionaryStartsOnItsPresetFileOrFolder)
+{
+    testsupport::TempFolder folder("kitpreset");
+    const QString preset = QString::fromStdString((folder.path() / "Export.txt").string());
+    kit::FileChooser chooser("Text", "File Types Export");
+    EXPECT_EQ(chooser.GetExtension(), "txt");
+    chooser.SetMode(kit::FileChooser::Mode::NewFile);
+    chooser.SetPresetFile(preset);
+    testsupport::whenModalOf<kit::FileChooserDialog>([](kit::FileChooserDialog* dialog) {
+        ASSERT_NE(dialog, nullptr);
+        dialog->accept();  // the name typed in is the preset's
+    });
+    EXPECT_EQ(chooser.Run(nullptr), preset);
+
+    // Without a preset the chooser starts in the folder set.
+    chooser.SetPresetFile({});
+    chooser.SetFolder(QString::fromStdString(folder.str()));
+    QString shownFolder;
+    testsupport::whenModalOf<kit::FileChooserDialog>([&shownFolder](kit::FileChooserDialog* dialog) {
+        ASSERT_NE(dialog, nullptr);
+        shownFolder = dialog->directory().absolutePath();
+        dialog->reject();
+    });
+    EXPECT_TRUE(chooser.Run(nullptr).isEmpty());
+    EXPECT_EQ(QFileInfo(shownFolder).canonicalFilePath(), QFileInfo(QString::fromStdString(folder.str())).canonicalFilePath());
+    EXPECT_THROW(kit::FileChooser("Study", "File Types Export"), kit::Failure);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "Process.h"
 #include "Study.h"
 
+#include <QComboBox>
 #include <QTest>
 #include <QTimer>
 
@@ -257,6 +258,17 @@ protected:
             EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
         }
         return window;
+    }
+
+    // The entry of the text chosen in the window's box, as the user chooses it from its list.
+    static void pick(kit::Window& window, const char* box, const QString& text)
+    {
+        auto* combo = window.FindItem<QComboBox>(box);
+        ASSERT_NE(combo, nullptr) << box;
+        const int index = combo->findText(text);
+        ASSERT_GE(index, 0) << box << " " << text.toStdString();
+        combo->setCurrentIndex(index);
+        emit combo->activated(index);
     }
 
     // A click on the cell, as the user gives it (with Ctrl, the cell joins the selection).

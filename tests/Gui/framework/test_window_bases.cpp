@@ -239,7 +239,7 @@ TEST_F(MainWindowTest, CommandStatesFollowTheStudyAndTheEditingLock)
 TEST_F(MainWindowTest, RowsOfWindowsNotBuiltYetStayDisabledAndEmptyRowsDoNothing)
 {
     openStudyObject();
-    for (const char* tag : {"economicInventory", "EquivalentResults", "ProjectPerformanceReports"}) {
+    for (const char* tag : {"economicInventory"}) {
         EXPECT_FALSE(main->IsCommandEnabled(tag)) << tag;
         EXPECT_EQ(main->IssueCommand(tag), 0) << tag;
     }

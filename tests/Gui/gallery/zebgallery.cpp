@@ -9,6 +9,9 @@
 #include "EvalPlansByYearDialog.h"
 #include "ExpectDamageReportsDialog.h"
 #include "ExpectReports.h"
+#include "EquivReports.h"
+#include "ExpectPlots.h"
+#include "ImportExportDialogs.h"
 #include "FileChooser.h"
 #include "FileOps.h"
 #include "FreqFuncDialog.h"
@@ -43,10 +46,17 @@
 #include "StudyInfoConfirm.h"
 #include "CopyGlobalDialog.h"
 #include "DamageReachDialog.h"
+#include "DepthDamagePlots.h"
+#include "DepthDamageTableDialogs.h"
+#include "DepthPercentDamageDialog.h"
+#include "FirstFloorConfirm.h"
+#include "StageDamageDefineDialog.h"
+#include "StageDamagePlots.h"
 #include "ZebResources.h"
 #include "ZebWindows.h"
 
 #include "Study.h"
+#include "DamageFunction.h"
 #include "FreqFuncAssignManager.h"
 
 #include "qt_test_support.h"
@@ -66,6 +76,8 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -301,6 +313,121 @@ void galleryOfProfilesAndLevees(MainDialog* main)
     }
 }
 
+// Runs the step once the modal window of class T is up (saving it, then closing it), while the
+// command that opens it runs.
+template <class T>
+void whenModalSave(const QString& name, std::function<void(T*)> close)
+{
+    testsupport::whenModalOf<T>([name, close](T* window) {
+        if (!window) return;
+        save(window, name);
+        close(window);
+    });
+}
+
+// The economic data windows on the study: categories, modules and their assignment, the
+// non-structural options, the occupancy type editor on "Residential" with its table editors,
+// error confirm, plots and reports, and the stage-damage function editor on the first selection
+// with its plot, report and copy chooser.
+void saveEconomicDataWindows(MainDialog* main)
+{
+    for (const auto& [command, tag] : {std::pair{"economicCategories", "DamageCategory"},
+                                       std::pair{"economicModules", "StructureModuleDefine"},
+                                       std::pair{"economicNonstructural", "NonstructuralOptions"}}) {
+        main->IssueCommand(command);
+        if (kit::Window* window = main->KeptWindow(tag)) {
+            save(window, tag);
+            window->Close();
+        }
+    }
+    whenModalSave<kit::Window>("StructureModuleAssign", [](kit::Window* window) { window->IssueCommand("CloseCmd"); });
+    main->IssueCommand("economicModuleAssign");
+
+    main->IssueCommand("economicDepthPercent");
+    if (auto* types = dynamic_cast<DepthPercentDamageDialog*>(main->KeptWindow("DepthPercentFunctionsAssign"))) {
+        types->GetCategories()->SelectValueByText("Residential");
+        emit types->GetCategories()->activated(types->GetCategories()->currentIndex());
+        save(types, "DepthPercentFunctionsAssign");
+        types->IssueCommand("StructureFunction");
+        if (DepthPercentFunctionDialog* table = types->GetTableEditor()) {
+            save(table, "DepthPercentFunctionsDefine");
+            table->ChooseType(3);
+            table->IssueCommand("Type");
+            const char* const rows[4][4] = {{"-1", "0", "0", "0"}, {"0", "8", "5", "12"}, {"2", "28", "20", "36"},
+                                            {"8", "52", "45", "60"}};
+            for (int row = 0; row < 4; ++row)
+                for (int column = 0; column < 4; ++column) table->GetTable()->SetCellText(row, column, rows[row][column]);
+            // The table ends at the first row without a depth.
+            table->GetTable()->SetCellText(4, 0, QString());
+            save(table, "DepthPercentFunctionsDefine-triangular");
+            table->IssueCommand("viewPlot");
+            table->IssueCommand("viewReport");
+            for (kit::Window* window : kit::openWindows()) {
+                if (qobject_cast<DepthPercentPlot*>(window)) save(window, "DepthPercentPlot");
+                if (qobject_cast<DepthPercentReport*>(window)) save(window, "DepthPercentReport");
+            }
+            whenModalSave<kit::Window>("DepthDamageConfirm", [](kit::Window* window) {
+                if (auto* confirm = qobject_cast<kit::ConfirmWindow*>(window)) confirm->Answer(kit::kAnswerCancel);
+            });
+            table->IssueCommand("DepthPercent");
+            table->CanClose(0);
+            table->Close();
+        }
+        whenModalSave<FirstFloorConfirm>("FirstFloorConfirm", [](FirstFloorConfirm* confirm) { confirm->Answer(kit::kAnswerCancel); });
+        types->IssueCommand("FirstFloor");
+        for (kit::Window* window : kit::openWindows())
+            if (window != main && window != types) window->Close();
+        types->CanClose(0);
+        types->Close();
+    }
+
+    // A structure's own depth-dollar table, as the structure inventory hands it over.
+    auto direct = std::make_shared<DamageFunction>();
+    UncertainPairedData& dollars = *direct->getComponentTable(0);
+    dollars.allocate(4, 2);
+    const double depth[4] = {-1, 0, 3, 8}, damage[4] = {0, 12000, 45000, 80000}, logSd[4] = {0, 0.1, 0.12, 0.15};
+    for (int row = 0; row < 4; ++row) dollars.setRowWithStdDev(row, depth[row], damage[row], logSd[row]);
+    if (auto* editor = dynamic_cast<DepthDirectPercentFunctionDialog*>(kit::loadWindow("DepthDirectDollarDamageFunction"))) {
+        editor->SetTable(componentTableOf(direct, 0), nullptr);
+        editor->SetFunctionName("B001 - STRUCTURE");
+        whenModalSave<DepthDirectPercentFunctionDialog>("DepthDirectDollarDamageFunction",
+                                                        [](DepthDirectPercentFunctionDialog* shown) {
+                                                            shown->IssueCommand("viewPlot");
+                                                            shown->IssueCommand("viewReport");
+                                                            for (kit::Window* window : kit::openWindows()) {
+                                                                if (qobject_cast<DepthDirectDollarPlot*>(window))
+                                                                    save(window, "DepthDirectDollarPlot");
+                                                                if (qobject_cast<DepthDirectDollarReport*>(window))
+                                                                    save(window, "DepthDirectDollarReport");
+                                                            }
+                                                            shown->IssueCommand("CloseCmd");
+                                                        });
+        editor->Open();
+    }
+    for (kit::Window* window : kit::openWindows())
+        if (window != main) window->Close();
+    settle();
+
+    main->IssueCommand("DefineStageDamageCmd");
+    if (auto* editor = dynamic_cast<StageDamageDefineDialog*>(main->KeptWindow("StageDamageDefine"))) {
+        for (int level = 0; level < FunctionEditorDialog::kLevelCount; ++level)
+            editor->GetList(static_cast<FunctionEditorDialog::Level>(level))->SelectIndex(0);
+        save(editor, "StageDamageDefine");
+        editor->IssueCommand("viewPlot");
+        editor->IssueCommand("viewReport");
+        for (kit::Window* window : kit::openWindows()) {
+            if (qobject_cast<StageDamagePlot*>(window)) save(window, "StageDamagePlot");
+            if (qobject_cast<StageDamageReport*>(window)) save(window, "StageDamageReport");
+        }
+        for (kit::Window* window : kit::openWindows())
+            if (window != editor && window != main) window->Close();
+        whenModalSave<SDCopyConfirm>("CopySD", [](SDCopyConfirm* chooser) { chooser->Answer(kit::kAnswerCancel); });
+        editor->IssueCommand("CopyFunc");
+        editor->CanClose(0);
+        editor->IssueCommand("fileClose");
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -469,6 +596,36 @@ int main(int argc, char** argv)
         save(window, report);
     }
 
+    // The import and export windows, project performance, the reach reports with their plots and
+    // the equivalent-annual-damage reports.
+    save(load("ImportData"), "ImportData");
+    save(load("ExportData"), "ExportData");
+    auto* importStatus = dynamic_cast<ImportStatusDialog*>(load("ImportStatus"));
+    importStatus->AppendText("Importing File - /home/user/Creek/data.txt\n\n\nSummary of Import\n       2 Plans\n"
+                             "\nImporting of Data was Successful\n");
+    save(importStatus, "ImportStatus");
+    save(load("ImportSID"), "ImportSID");
+    save(load("ProjectPerformance"), "ProjectPerformance");
+    save(load("EquivDamageReports"), "EquivDamageReports");
+    const ReportSelection reach{"Without", "Without-project condition", "2075", "Bear Creek", "Lower",
+                                "Town center below the bridge"};
+    for (const char* report : {"StagesReport", "ReachReport", "plnDmgRchReport", "ExpectReport2", "ExpectReport3",
+                               "ExpectReport4", "ExpectReport7", "ExpectReport14", "ExpectReport15", "ExpectReport16",
+                               "ExpectReport17", "EquivReport1", "EquivReport3", "EquivReport4", "EquivReport5",
+                               "EquivReport6", "EquivReport7", "EquivReport8"}) {
+        auto* window = dynamic_cast<ExpectReportWindow*>(kit::loadWindow(report));
+        window->SetSelection(reach);
+        window->Open();
+        save(window, report);
+        if (!window->HasCommand("PlotReport")) continue;
+        window->IssueCommand("PlotReport");
+        for (kit::Window* shown : kit::openWindows())
+            if (auto* plot = qobject_cast<ExpectPlotWindow*>(shown)) {
+                save(plot, shown->GetTag() + "-from-" + report);
+                plot->Close();
+            }
+    }
+
     // The frequency function windows on the demo study's first reach and its graphical reach.
     main->IssueCommand("FreqFuncCmd");
     if (auto* editor = dynamic_cast<FreqFuncDialog*>(main->KeptWindow("FreqFunc"))) {
@@ -567,6 +724,9 @@ int main(int argc, char** argv)
 
     // The windows of the profiles, stage-discharge functions and levees on the demo study.
     galleryOfProfilesAndLevees(main);
+
+    // The economic data windows on the demo study.
+    saveEconomicDataWindows(main);
 
     std::printf("zebgallery: %d notices came while the windows opened\n", notices.count());
     for (const QString& text : notices.texts()) std::printf("  notice: %s\n", qPrintable(text));

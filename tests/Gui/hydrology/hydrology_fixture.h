@@ -169,6 +169,24 @@ protected:
         editor->GetList(FunctionEditorDialog::kStreamLevel)->SelectValueByText("Creek");
         choose(editor, FunctionEditorDialog::kReachLevel, reach);
     }
+    // The kept editor of the main window's command, as its class.
+    template <class Editor>
+    Editor* openKept(const char* command, const char* resourceTag)
+    {
+        main->IssueCommand(command);
+        auto* editor = dynamic_cast<Editor*>(main->KeptWindow(resourceTag));
+        EXPECT_NE(editor, nullptr) << resourceTag;
+        return editor;
+    }
+    // Plan and year by their list positions, the stream "Creek", and the reach by its position
+    // (none: an editor without reaches).
+    static void chooseSelection(FunctionEditorDialog* editor, int plan, int year, int reach = -1)
+    {
+        editor->GetList(FunctionEditorDialog::kPlanLevel)->SelectIndex(plan);
+        editor->GetList(FunctionEditorDialog::kYearLevel)->SelectIndex(year);
+        editor->GetList(FunctionEditorDialog::kStreamLevel)->SelectValueByText("Creek");
+        if (reach >= 0) editor->GetList(FunctionEditorDialog::kReachLevel)->SelectIndex(reach);
+    }
     static QString shownText(FreqFuncDialog* editor, FunctionEditorDialog::Level level)
     {
         return editor->GetList(level)->currentText();

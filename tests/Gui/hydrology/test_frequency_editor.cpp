@@ -4,6 +4,7 @@
 // choice that follows only the editors, and the functions built from the profiles.
 
 #include "hydrology_fixture.h"
+#include "function_editor_support.h"
 
 #include "CopyGlobalDialog.h"
 #include "FrequencyAnalyticalDialog.h"
@@ -33,19 +34,6 @@ using Level = FunctionEditorDialog;
 
 class FrequencyEditorTest : public HydrologyWindowTest {
 protected:
-    // Answers the rename confirm with the name, or cancels it (empty name).
-    void answerRename(const QString& name)
-    {
-        testsupport::whenModalOf<RenameFunctionConfirm>([name](RenameFunctionConfirm* rename) {
-            ASSERT_NE(rename, nullptr) << "no rename confirm";
-            if (name.isEmpty()) {
-                rename->Answer(kit::kAnswerCancel);
-                return;
-            }
-            rename->FindItem<QLineEdit>("Name")->setText(name);
-            rename->Answer(kit::kAnswerOk);
-        });
-    }
     // A profile set of eight discharge profiles over two sections, assigned to the plan, year and
     // stream "Creek"; the discharges at every station are those given.
     void storeProfiles(const std::string& plan, const std::string& year, const std::vector<double>& flows)

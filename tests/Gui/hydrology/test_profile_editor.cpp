@@ -42,17 +42,7 @@ class ProfileEditorTest : public HydrologyWindowTest {
 protected:
     WaterSurfaceProfilesDialog* openProfiles()
     {
-        main->IssueCommand("hydrologicWSP");
-        auto* editor = dynamic_cast<WaterSurfaceProfilesDialog*>(main->KeptWindow("WaterSurfaceProfiles"));
-        EXPECT_NE(editor, nullptr);
-        return editor;
-    }
-    // Plan and year by their positions, the stream "Creek".
-    static void chooseAll(WaterSurfaceProfilesDialog* editor, int plan, int year)
-    {
-        editor->GetList(Level::kPlanLevel)->SelectIndex(plan);
-        editor->GetList(Level::kYearLevel)->SelectIndex(year);
-        editor->GetList(Level::kStreamLevel)->SelectValueByText("Creek");
+        return openKept<WaterSurfaceProfilesDialog>("hydrologicWSP", "WaterSurfaceProfiles");
     }
     WspAssignManager& profiles() { return *study->mp_theWspAssignedManager; }
     int setCount() { return profiles().getWspData()->getRecordCount(); }
@@ -133,7 +123,7 @@ TEST_F(ProfileEditorTest, TheTablesAreTitledAndSizedByTheProbabilities)
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(openChildCount, 1) << "counted in the editing lock";
     EXPECT_EQ(editor->GetProfileState(), 0);
-    chooseAll(editor, 0, 0);
+    chooseSelection(editor, 0, 0);
     EXPECT_EQ(editor->GetProfileState(), 3);
     EXPECT_EQ(editor->GetNameItem()->text(), "");
     Table* discharge = editor->GetDischargeTable();
@@ -150,7 +140,7 @@ TEST_F(ProfileEditorTest, TheTablesAreTitledAndSizedByTheProbabilities)
 
     // A set of ten profiles of its own: room for all ten, titled with its probabilities.
     storeSet("Ten", "With Levee", "2075", 10);
-    chooseAll(editor, 1, 1);
+    chooseSelection(editor, 1, 1);
     EXPECT_EQ(editor->GetNameItem()->text(), "Ten");
     EXPECT_EQ(discharge->GetColumnCount(), 2 + 2 * 10);
     EXPECT_EQ(discharge->GetCellText(2, 21), "98.500") << "the tenth profile's stage at the third section";
@@ -167,7 +157,7 @@ TEST_F(ProfileEditorTest, TheTablesAreTitledAndSizedByTheProbabilities)
 TEST_F(ProfileEditorTest, StoringReadsThePageInFrontDownToTheFirstRowWithoutAStation)
 {
     WaterSurfaceProfilesDialog* editor = openProfiles();
-    chooseAll(editor, 0, 0);
+    chooseSelection(editor, 0, 0);
 
     // Discharge page: two sections, row 3 without a station ends them although row 4 has data.
     type(editor->GetNameItem(), "By discharge");
@@ -222,7 +212,7 @@ TEST_F(ProfileEditorTest, ASetTakenOverAndStoredIsSharedNotCopied)
     storeSet("Shared", "Without", "2025");
     storeSet("Other", "With Levee", "2025");
     WaterSurfaceProfilesDialog* editor = openProfiles();
-    chooseAll(editor, 1, 0);
+    chooseSelection(editor, 1, 0);
     EXPECT_EQ(editor->GetNameItem()->text(), "Other");
 
     whenModalOf<WSPCopyConfirm>([](WSPCopyConfirm* chooser) {
@@ -270,7 +260,7 @@ TEST_F(ProfileEditorTest, ASetTakenOverAndStoredIsSharedNotCopied)
 TEST_F(ProfileEditorTest, ARiverTableIsImportedAsANewChangedSet)
 {
     WaterSurfaceProfilesDialog* editor = openProfiles();
-    chooseAll(editor, 0, 0);
+    chooseSelection(editor, 0, 0);
     const fs::path file = studies.path() / "creek.txt";
     writeFile(file, riverTableHeader() + riverTableLines(demoStation("2000", 97)) + riverTableLines(demoStation("0", 95)));
     importFile(editor, file);
@@ -295,7 +285,7 @@ TEST_F(ProfileEditorTest, ARiverTableIsImportedAsANewChangedSet)
 TEST_F(ProfileEditorTest, TheOlderProgramsImportSucceedsOnlyWithZero)
 {
     WaterSurfaceProfilesDialog* editor = openProfiles();
-    chooseAll(editor, 0, 0);
+    chooseSelection(editor, 0, 0);
     // A table of cross sections without the title line of the summary printout: 64.
     const fs::path untitled = studies.path() / "untitled.TBR";
     writeFile(untitled, " SECNO     Q       CWSEL    ELMIN\n 100.00  2000.0   96.82    95.00\n 100.00  3400.0   97.50    95.00\n"
@@ -327,7 +317,7 @@ TEST_F(ProfileEditorTest, TheOlderProgramsImportSucceedsOnlyWithZero)
 TEST_F(ProfileEditorTest, TheProbabilitiesAreStoredInBothTablesOrNotAtAll)
 {
     WaterSurfaceProfilesDialog* editor = openProfiles();
-    chooseAll(editor, 0, 0);
+    chooseSelection(editor, 0, 0);
     auto editProbabilities = [&](const QStringList& typed, const QString& expectedNotice) {
         notices.clear();
         whenModalOf<EditProbabilitiesDialog>([&](EditProbabilitiesDialog* window) {
@@ -382,7 +372,7 @@ TEST_F(ProfileEditorTest, TheProbabilitiesAreStoredInBothTablesOrNotAtAll)
 TEST_F(ProfileEditorTest, NotesAndTheGrowingTable)
 {
     WaterSurfaceProfilesDialog* editor = openProfiles();
-    chooseAll(editor, 0, 0);
+    chooseSelection(editor, 0, 0);
     whenModalOf<WSPNotesConfirm>([](WSPNotesConfirm* notesWindow) {
         ASSERT_NE(notesWindow, nullptr);
         EXPECT_FALSE(notesWindow->GetNotesItem()->isReadOnly());
@@ -405,7 +395,7 @@ TEST_F(ProfileEditorTest, ThePlotHasTheInvertAndOneCurvePerEventAndTheReportOneP
 {
     storeSet("Plotted", "Without", "2025");
     WaterSurfaceProfilesDialog* editor = openProfiles();
-    chooseAll(editor, 0, 0);
+    chooseSelection(editor, 0, 0);
     auto* plot = windowAfter<WaterSurfaceProfilesPlot>(editor, "viewPlot");
     ASSERT_NE(plot, nullptr);
     const graph::PlotData& data = plot->GetData();

@@ -33,17 +33,7 @@ class StageDischargeEditorTest : public HydrologyWindowTest {
 protected:
     RatingCurveDefineDialog* openRatings()
     {
-        main->IssueCommand("StageDischargeDefineCmd");
-        auto* editor = dynamic_cast<RatingCurveDefineDialog*>(main->KeptWindow("StageDischargeDefine"));
-        EXPECT_NE(editor, nullptr);
-        return editor;
-    }
-    static void chooseAll(RatingCurveDefineDialog* editor, int plan, int year, int reach)
-    {
-        editor->GetList(Level::kPlanLevel)->SelectIndex(plan);
-        editor->GetList(Level::kYearLevel)->SelectIndex(year);
-        editor->GetList(Level::kStreamLevel)->SelectValueByText("Creek");
-        editor->GetList(Level::kReachLevel)->SelectIndex(reach);
+        return openKept<RatingCurveDefineDialog>("StageDischargeDefineCmd", "StageDischargeDefine");
     }
     static void click(kit::Window* window, const char* group, const char* tag)
     {
@@ -100,7 +90,7 @@ TEST_F(StageDischargeEditorTest, TheErrorColumnsFollowTheTypeAndTheWayTheErrorIs
     RatingCurveDefineDialog* editor = openRatings();
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(openChildCount, 1);
-    chooseAll(editor, 0, 0, 0);
+    chooseSelection(editor, 0, 0, 0);
     ASSERT_EQ(editor->GetFormState(), FunctionEditorDialog::kShown);
     Table* table = editor->GetTable();
     EXPECT_EQ(table->GetColumnTitle(0), "Discharge\n(cfs)");
@@ -153,7 +143,7 @@ TEST_F(StageDischargeEditorTest, TheErrorColumnsFollowTheTypeAndTheWayTheErrorIs
 TEST_F(StageDischargeEditorTest, AGlobalErrorIsSetThroughTheDistributionWindowAndNeedsItsValues)
 {
     RatingCurveDefineDialog* editor = openRatings();
-    chooseAll(editor, 0, 0, 0);
+    chooseSelection(editor, 0, 0, 0);
     type(editor->GetNameItem(), "Global one");
     fillRows(*editor->GetTable(), {{0, 90}, {1000, 92}, {3000, 95}, {6000, 97}});
     click(editor, "Type", "Normal");
@@ -271,7 +261,7 @@ TEST_F(StageDischargeEditorTest, TheFunctionFromTheProfilesIsWhatWspgetStores)
     ASSERT_NE(study, nullptr);
 
     RatingCurveDefineDialog* editor = openRatings();
-    chooseAll(editor, 0, 0, 0);
+    chooseSelection(editor, 0, 0, 0);
     editor->IssueCommand("fromWSP");
     ASSERT_EQ(notices.count(), 0) << notices.texts().join("\n").toStdString();
     EXPECT_EQ(editor->GetFormState(), FunctionEditorDialog::kChanged);
@@ -323,7 +313,7 @@ TEST_F(StageDischargeEditorTest, ThePlotGoesHighestFirstAndTheReportLowestFirst)
     function.setRowWithErrors(2, 96, 6000, 95.0, 97.5);
     ASSERT_EQ(ratings().storeAndAssignByNames(function, "Without", "2025", "Creek", "R1"), 0);
     RatingCurveDefineDialog* editor = openRatings();
-    chooseAll(editor, 0, 0, 0);
+    chooseSelection(editor, 0, 0, 0);
     EXPECT_EQ(editor->GetTable()->GetCellText(1, 3), "94.100");
 
     editor->IssueCommand("viewPlot");

@@ -45,6 +45,13 @@ protected:
         }
         return levee;
     }
+    // The levee with one geotechnical row.
+    static Levee withGeotechRow(Levee levee, double elevation, double probability)
+    {
+        levee.setGeotechRowCount(1);
+        levee.setGeotechRow(0, elevation, probability);
+        return levee;
+    }
     void storeLevee(Levee levee, const std::string& plan, const std::string& year, const std::string& reach)
     {
         ASSERT_EQ(levees().storeAndAssignByNames(levee, plan, year, "Creek", reach), 0) << levee.getName();
@@ -61,20 +68,7 @@ protected:
         return levees().getLeveeData()->readLeveeByName(name, levee) == 0 ? levee.getNumRefs() : -1;
     }
 
-    LeveeFeaturesDialog* openLevees()
-    {
-        main->IssueCommand("hydrologicLevee");
-        auto* editor = dynamic_cast<LeveeFeaturesDialog*>(main->KeptWindow("LeveeFeatures"));
-        EXPECT_NE(editor, nullptr);
-        return editor;
-    }
-    static void chooseAll(LeveeFeaturesDialog* editor, int plan, int year, int reach)
-    {
-        editor->GetList(Level::kPlanLevel)->SelectIndex(plan);
-        editor->GetList(Level::kYearLevel)->SelectIndex(year);
-        editor->GetList(Level::kStreamLevel)->SelectValueByText("Creek");
-        editor->GetList(Level::kReachLevel)->SelectIndex(reach);
-    }
+    LeveeFeaturesDialog* openLevees() { return openKept<LeveeFeaturesDialog>("hydrologicLevee", "LeveeFeatures"); }
     static TextItem* topOf(LeveeFeaturesDialog* editor) { return TextItem::Cast(editor->FindItem("Top")); }
 
     // The geotechnical failure window of the editor, opened through its command.

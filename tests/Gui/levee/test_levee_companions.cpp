@@ -30,7 +30,7 @@ protected:
     {
         storeLevee(levee, "Without", "2025", "R1");
         LeveeFeaturesDialog* editor = openLevees();
-        chooseAll(editor, 0, 0, 0);
+        chooseSelection(editor, 0, 0, 0);
         return editor;
     }
     static void chooseType(WaveOvertoppingDialog* wave, const char* tag)
@@ -51,10 +51,7 @@ protected:
 
 TEST_F(LeveeCompanionTest, TheGeotechnicalTableIsCheckedWholeBeforeAnythingIsWritten)
 {
-    Levee levee = leveeOf("Checked", 100.0);
-    levee.setGeotechRowCount(1);
-    levee.setGeotechRow(0, 97.0, 0.2);
-    LeveeFeaturesDialog* editor = editorOn(levee);
+    LeveeFeaturesDialog* editor = editorOn(withGeotechRow(leveeOf("Checked", 100.0), 97.0, 0.2));
     GeoTechnicalDialog* geotech = openGeotechnical(editor);
     ASSERT_NE(geotech, nullptr);
     EXPECT_EQ(geotech->GetTable()->GetCellText(0, 1), "0.20000");
@@ -249,10 +246,7 @@ TEST_F(LeveeCompanionTest, UniformKeepsElevationAndHeightWithTheModelsNoticePerR
 
 TEST_F(LeveeCompanionTest, AGeotechnicalLeveeTakesNoOvertoppingParameters)
 {
-    Levee levee = leveeOf("Fails", 101.5);
-    levee.setGeotechRowCount(1);
-    levee.setGeotechRow(0, 99.0, 0.5);
-    LeveeFeaturesDialog* editor = editorOn(levee);
+    LeveeFeaturesDialog* editor = editorOn(withGeotechRow(leveeOf("Fails", 101.5), 99.0, 0.5));
     WaveOvertoppingDialog* wave = openWave(editor);
     QTabWidget* notebook = wave->GetNotebook();
     EXPECT_FALSE(notebook->isTabEnabled(1));

@@ -4,6 +4,7 @@
 // after the editor let its levee go.
 
 #include "levee_fixture.h"
+#include "function_editor_support.h"
 
 #include "Messages.h"
 #include "ResultWindowBases.h"
@@ -16,14 +17,6 @@ namespace {
 
 class LeveeEditorTest : public LeveeWindowTest {
 protected:
-    void answerRename(const QString& name)
-    {
-        whenModalOf<RenameFunctionConfirm>([name](RenameFunctionConfirm* rename) {
-            ASSERT_NE(rename, nullptr) << "no rename confirm";
-            rename->FindItem<QLineEdit>("Name")->setText(name);
-            rename->Answer(kit::kAnswerOk);
-        });
-    }
     // The wave heights of a levee row by row: stillwater, height and the error values its type
     // keeps.
     static std::vector<std::vector<double>> waveRows(const Levee& levee)
@@ -49,7 +42,7 @@ TEST_F(LeveeEditorTest, AStoreNeedsANameAndATopOfLevee)
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(openChildCount, 1);
     EXPECT_EQ(editor->GetTitle(), "Creek Study - Levees");
-    chooseAll(editor, 1, 0, 0);
+    chooseSelection(editor, 1, 0, 0);
     EXPECT_EQ(editor->GetFormState(), FunctionEditorDialog::kShown);
     EXPECT_FALSE(editor->IsCommandEnabled("Wave"));
     EXPECT_FALSE(editor->IsCommandEnabled("WaveCheck"));
@@ -82,7 +75,7 @@ TEST_F(LeveeEditorTest, AStoreNeedsANameAndATopOfLevee)
     // A levee stored without a top shows it as kept.
     Levee noTop = leveeOf("No top", -901.0);
     storeLevee(noTop, "With Levee", "2075", "R2");
-    chooseAll(editor, 1, 1, 1);
+    chooseSelection(editor, 1, 1, 1);
     EXPECT_EQ(topOf(editor)->text(), "-901.000");
 
     // Removal: "Delete this Levee?", titled by "Delete", answered Yes or No.
@@ -102,7 +95,7 @@ TEST_F(LeveeEditorTest, TheCheckBoxesOnlyShowTheLeveesFunctions)
 {
     storeLevee(leveeOf("With tables"), "Without", "2025", "R1");
     LeveeFeaturesDialog* editor = openLevees();
-    chooseAll(editor, 0, 0, 0);
+    chooseSelection(editor, 0, 0, 0);
     auto* extInt = editor->FindItem<QCheckBox>("ExtIntCheck");
     auto* wave = editor->FindItem<QCheckBox>("WaveCheck");
     auto* geotech = editor->FindItem<QCheckBox>("GeoTechCheck");
@@ -119,7 +112,7 @@ TEST_F(LeveeEditorTest, CompanionsWriteIntoTheEditorsLeveeWhichOnlyTheEditorStor
 {
     storeLevee(leveeOf("Lower levee"), "Without", "2025", "R1");
     LeveeFeaturesDialog* editor = openLevees();
-    chooseAll(editor, 0, 0, 0);
+    chooseSelection(editor, 0, 0, 0);
     GeoTechnicalDialog* geotech = openGeotechnical(editor);
     ASSERT_NE(geotech, nullptr);
     EXPECT_TRUE(geotech->IsOpen());
@@ -147,7 +140,7 @@ TEST_F(LeveeEditorTest, ACompanionLeftOpenAfterTheLocationChangedStoresNothing)
     storeLevee(leveeOf("First"), "Without", "2025", "R1");
     storeLevee(leveeOf("Second"), "Without", "2025", "R2");
     LeveeFeaturesDialog* editor = openLevees();
-    chooseAll(editor, 0, 0, 0);
+    chooseSelection(editor, 0, 0, 0);
     GeoTechnicalDialog* geotech = openGeotechnical(editor);
     ASSERT_NE(geotech, nullptr);
     fillPairs(*geotech->GetTable(), {{"96", "0.1"}});
@@ -179,14 +172,14 @@ TEST_F(LeveeEditorTest, WaveErrorsOfEveryTypeAreKeptThroughSaveTakeOverAndReopen
 
         // Saved from the editor after a change of its description.
         LeveeFeaturesDialog* editor = openLevees();
-        chooseAll(editor, 0, 0, 0);
+        chooseSelection(editor, 0, 0, 0);
         type(editor->GetDescriptionItem(), "changed");
         editor->IssueCommand("SaveCmd");
         EXPECT_EQ(waveRows(assignedLevee("Without", "2025", "R1")), expected);
 
         // Taken over on the same reach of the other plan, changed, and stored for this use only
         // under a new name: the copy keeps the wave errors.
-        chooseAll(editor, 1, 0, 0);
+        chooseSelection(editor, 1, 0, 0);
         whenModalOf<LFCopyConfirm>([&name](LFCopyConfirm* chooser) {
             ASSERT_NE(chooser, nullptr);
             ASSERT_EQ(chooser->GetTable()->GetRowCount(), 1);

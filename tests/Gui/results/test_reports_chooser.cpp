@@ -36,14 +36,6 @@ protected:
         auto* toggle = chooser.FindItem<QAbstractButton>(tag);
         QTest::mouseClick(toggle, Qt::LeftButton, Qt::NoModifier, QPoint(8, toggle->height() / 2));
     }
-    static void pick(Chooser& chooser, const char* box, const QString& text)
-    {
-        auto* combo = chooser.FindItem<QComboBox>(box);
-        const int index = combo->findText(text);
-        ASSERT_GE(index, 0) << box << " " << text.toStdString();
-        combo->setCurrentIndex(index);
-        emit combo->activated(index);
-    }
     static std::vector<bool> enabledBoxes(Chooser& chooser)
     {
         std::vector<bool> on;
@@ -128,15 +120,24 @@ TEST_F(ReportsChooserTest, DisplayReportWaitsForTheSelectionsTheKindNeeds)
     choose(*chooser, "Reaches");
     EXPECT_TRUE(chooser->IsCommandEnabled("DisplayReport"));  // the plan is chosen
 
-    // A stream brings its reaches, none chosen; the reach reports of a later release stay off.
+    // A stream brings its reaches, none chosen; a reach report waits for the reach.
     choose(*chooser, "DischargeFunction");
     pick(*chooser, "Stream", "Bear Creek");
     auto* reach = chooser->FindItem<QComboBox>("Reach");
     EXPECT_EQ(reach->count(), 3);
     EXPECT_EQ(reach->currentIndex(), -1);
-    pick(*chooser, "Reach", "Middle");
-    EXPECT_EQ(isWindowClassRegistered("ExpectReport14"), false);
     EXPECT_FALSE(chooser->IsCommandEnabled("DisplayReport"));
+    pick(*chooser, "Reach", "Middle");
+    EXPECT_TRUE(chooser->IsCommandEnabled("DisplayReport"));
+    chooser->IssueCommand("DisplayReport");
+    ExpectReportWindow* discharge = nullptr;
+    for (kit::Window* window : kit::openWindows())
+        if (window->GetTag() == "ExpectReport14") discharge = dynamic_cast<ExpectReportWindow*>(window);
+    ASSERT_NE(discharge, nullptr);
+    EXPECT_EQ(discharge->GetSelection().planName, "Levee");
+    EXPECT_EQ(discharge->GetSelection().year, "2075");
+    EXPECT_EQ(discharge->GetSelection().streamName, "Bear Creek");
+    EXPECT_EQ(discharge->GetSelection().reachName, "Middle");
     choose(*chooser, "WarningLog");
     EXPECT_TRUE(chooser->IsCommandEnabled("DisplayReport"));
 }

@@ -3,7 +3,7 @@
 // column, the closing lines), a report without its report object, and the reports of results
 // computed with uncertainty (the data-management check box, the histograms).
 
-#include "computed_study_fixture.h"
+#include "report_window_support.h"
 
 #include "ExpectReports.h"
 
@@ -16,33 +16,7 @@ using namespace testsupport;
 
 namespace {
 
-class SummaryReportsTest : public ComputedStudyTest {
-protected:
-    template <class R>
-    R* openReport(const char* tag, const ReportSelection& selection = {})
-    {
-        auto* window = dynamic_cast<R*>(kit::loadWindow(tag));
-        EXPECT_NE(window, nullptr) << tag;
-        if (!window) return nullptr;
-        window->SetSelection(selection);
-        window->Open();
-        return window;
-    }
-    std::string resultsLog()
-    {
-        getStudy()->logs().results().flush();
-        return readAll(fs::path(getStudy()->getDirectory()) / StudyLogs::kResultsFileName);
-    }
-    // What the results log received since the mark.
-    QStringList logLinesSince(std::size_t mark) { return QString::fromStdString(resultsLog().substr(mark)).split('\n'); }
-    static QString header(ReportDialog& report) { return qobject_cast<QLabel*>(report.GetHeader())->text(); }
-    static std::vector<QString> titles(Table& table)
-    {
-        std::vector<QString> all;
-        for (int c = 0; c < table.GetColumnCount(); ++c) all.push_back(table.GetColumnTitle(c));
-        return all;
-    }
-};
+class SummaryReportsTest : public ReportWindowTest {};
 
 TEST_F(SummaryReportsTest, ByPlansAndYearsTitlesTwoOfItsFiveYearColumnsAndLogsTheTable)
 {

@@ -138,3 +138,18 @@ TEST_F(StreamCategoryTest, ShortNamesOfStreamsAndCategories)
     ASSERT_EQ(categories->readById(category.getId(), readCategory), 0);
     EXPECT_EQ(readCategory.getShortName(), "Comme");
 }
+
+TEST_F(StreamCategoryTest, TheCategoryEditorsBlankNewRecordComesAndGoes)
+{
+    addCategory("Residential");
+    ASSERT_EQ(categories->addBlankRecord(), 0);
+    EXPECT_EQ(categories->getRecordCount(), 2);
+    ZbObjectData blank;
+    ASSERT_EQ(categories->readObjectAt(2, blank), 0);
+    EXPECT_EQ(blank.getNewRecord(), 1);
+    // A nameless category is still refused.
+    DamageCategory nameless;
+    EXPECT_NE(categories->append(nameless), 0);
+    EXPECT_EQ(categories->deleteNewRecord(), 0);
+    EXPECT_EQ(categories->getRecordCount(), 1);
+}

@@ -272,6 +272,30 @@ TEST_F(RecordNavigationTest, SavedPositionsRestoreDownToTheUnbalancedStack)
     EXPECT_EQ(host.count(RecordingHost::Kind::Notice), 2);
 }
 
+TEST_F(RecordNavigationTest, ARestoredPositionGivesBackTheRecordOrder)
+{
+    SampleReachList list(folder.str());
+    ASSERT_EQ(list.create(), 0);
+    // Records stored out of id and name order.
+    for (const ReachRow& row : {kReaches[2], kReaches[0], kReaches[3], kReaches[1]})
+        ASSERT_EQ(list.add(row.id, row.name, row.sortOrder, row.sortClass, row.streamId), 0) << row.name;
+    RecordNavigatorDataManager* navigator = list.getNavigator();
+    d4tagSelect(list.getTable(), nullptr);
+    navigator->selectTag(-1);
+    navigator->buildList(1);
+    ASSERT_EQ(listedIds(list), (std::vector<int>{3, 1, 4, 2}));
+
+    // A walk in name order between a save and a restore (as an import does) leaves the record order.
+    ASSERT_EQ(list.savePosition(), 0);
+    list.setOrder(DbfFileZbDataManager::kOrderName);
+    EXPECT_EQ(listedIds(list), (std::vector<int>{2, 4, 3, 1}));
+    ASSERT_EQ(list.restorePosition(), 0);
+    EXPECT_EQ(navigator->getTagIndex(), -1);
+    EXPECT_EQ(d4tagSelected(list.getTable()), nullptr);
+    EXPECT_EQ(listedIds(list), (std::vector<int>{3, 1, 4, 2}));
+    EXPECT_EQ(walkedIds(list), (std::vector<int>{3, 1, 4, 2}));
+}
+
 TEST_F(RecordNavigationTest, IdNameLookupsIgnoreCaseAndTrailingBlanks)
 {
     SampleReachList list(folder.str());

@@ -1,0 +1,58 @@
+#include "DamageCategoryDialog.h"
+
+#include "Notices.h"
+#include "NumberFormat.h"
+#include "TextItem.h"
+
+#include "DamageCategoryList.h"
+#include "Study.h"
+#include "UnsetValue.h"
+
+DamageCategoryDialog::DamageCategoryDialog() = default;
+
+void DamageCategoryDialog::LoadInit(QWidget* form)
+{
+    RecordEditorDialog::LoadInit(form);
+    m_priceIndex = TextItem::FromTag(this, "PriceIndex");
+}
+
+DamageCategoryList* DamageCategoryDialog::categories() const
+{
+    Study* study = getStudy();
+    return study ? study->mp_damageCategoryList.get() : nullptr;
+}
+
+DbfFileZbDataManager* DamageCategoryDialog::Records() const { return categories(); }
+
+int DamageCategoryDialog::ListOrder() const { return DbfFileZbDataManager::kOrderName; }
+
+int DamageCategoryDialog::ReadCurrentObject() { return categories() ? categories()->readCurrent(*m_category) : 13; }
+
+void DamageCategoryDialog::ShowFields()
+{
+    if (!m_priceIndex) return;
+    const double factor = m_category->getEffectivePriceFactor();
+    m_priceIndex->setText(isMissing(factor) ? QString() : QString::asprintf("%.3lf", factor));
+}
+
+void DamageCategoryDialog::ClearFields()
+{
+    if (m_priceIndex) m_priceIndex->clear();
+}
+
+int DamageCategoryDialog::TakeFields()
+{
+    double factor = kUnsetValue;
+    if (!m_priceIndex || !kit::readNumber(m_priceIndex->text(), factor)) {
+        factor = kUnsetValue;
+        kit::beep();
+    }
+    m_category->setPriceFactor(factor);
+    return 0;
+}
+
+int DamageCategoryDialog::AppendObject() { return categories() ? categories()->append(*m_category) : 13; }
+
+int DamageCategoryDialog::ReplaceObject() { return categories() ? categories()->replace(*m_category) : 13; }
+
+int DamageCategoryDialog::DeleteCurrentRecord() { return categories() ? categories()->deleteCurrentRecord() : 13; }

@@ -1,0 +1,46 @@
+#pragma once
+// The damage category editor: the categories of the study (Category.dbf) in name order, each with
+// its name, description and price factor. The form shows the factor the category's damage is
+// scaled by (its own, else the study's price index, else 1.000), so storing a category gives it the
+// factor shown. A new category takes the first five characters of its name as its short name.
+// Deleting a category does not look at the occupancy types, structures or functions that name it.
+
+#include "RecordEditorDialog.h"
+
+#include "DamageCategory.h"
+
+#include <optional>
+
+class DamageCategoryList;
+class TextItem;
+
+class DamageCategoryDialog : public RecordEditorDialog {
+    Q_OBJECT
+public:
+    DamageCategoryDialog();
+    void LoadInit(QWidget* form) override;
+
+protected:
+    DbfFileZbDataManager* Records() const override;
+    int ListOrder() const override;
+    void NewObject() override { m_category.emplace(); }
+    int ReadCurrentObject() override;
+    ZbObjectData& Object() override { return *m_category; }
+    // "PriceIndex": the effective price factor, "%.3lf" (empty when it is unset).
+    void ShowFields() override;
+    void ClearFields() override;
+    // The price factor from "PriceIndex": -901 (and the beep) when it does not read as a number.
+    int TakeFields() override;
+    int AppendObject() override;
+    int ReplaceObject() override;
+    int DeleteCurrentRecord() override;
+    QString DeleteQuestion() const override { return "DeleteCategory"; }
+    QString BlankNameMessage() const override { return "NeedCategoryName"; }
+    QString ListReportEntry() const override { return "ListDamageCategories"; }
+
+private:
+    DamageCategoryList* categories() const;
+
+    std::optional<DamageCategory> m_category{std::in_place};
+    TextItem* m_priceIndex = nullptr;
+};

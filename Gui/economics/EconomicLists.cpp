@@ -1,0 +1,21 @@
+#include "EconomicLists.h"
+
+#include "DbfFileZbDataManager.h"
+#include "TextUtil.h"
+
+std::vector<ComboboxValue> namesInOrder(DbfFileZbDataManager* list, int order)
+{
+    std::vector<ComboboxValue> names;
+    if (!list) return names;
+    list->savePosition();
+    const std::vector<ZbObjectDataIndexed>& entries = list->getRecordList(order);
+    const int count = list->getListCount();
+    for (int i = 0; i < count && i < static_cast<int>(entries.size()); ++i) {
+        const ZbObjectDataIndexed& entry = entries[static_cast<std::size_t>(i)];
+        if (entry.getId() < 1) continue;
+        names.push_back({QString::fromStdString(trimmedBlanks(entry.getName())), entry.getId(),
+                         QString::fromStdString(trimmedTrailingBlanks(entry.getDescription()))});
+    }
+    list->restorePosition();
+    return names;
+}

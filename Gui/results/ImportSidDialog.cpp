@@ -1,0 +1,92 @@
+#include "ImportSidDialog.h"
+
+#include "ResultChoosers.h"
+
+#include "Comboboxes.h"
+
+#include "ClassRegistry.h"
+#include "FileChooser.h"
+
+#include "SidImport.h"
+#include "StreamList.h"
+#include "StructureModuleAssignManager.h"
+#include "StructureModuleData.h"
+#include "Study.h"
+#include "TextUtil.h"
+
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QSignalBlocker>
+
+namespace {
+
+QString shownName(const DescriptionCombobox* box) { return box ? box->currentText().trimmed() : QString(); }
+
+} // namespace
+
+void ImportSidDialog::LoadInit(QWidget* form)
+{
+    m_modules = DescriptionCombobox::FromTag(form, "StructureModules");
+    m_streams = DescriptionCombobox::FromTag(form, "Streams");
+    Dialog::LoadInit(form);
+    for (DescriptionCombobox* box : {m_modules, m_streams}) {
+        box->SetNotify([this](ComboboxBase&, int kind) {
+            if (kind != 0) UpdateCommandStates();
+        });
+        connect(box, &QComboBox::editTextChanged, this, [this] { UpdateCommandStates(); });
+    }
+    InstallCommands({
+        {"CloseCmd", [this](kit::Window&) { return Close(), 1; }, {}},
+        {"Import", [this](kit::Window&) { return Import(); }, [this](kit::Window&) { return CanImport(); }},
+    });
+    m_chooser.reset();
+    m_chosen.clear();
+}
+
+void ImportSidDialog::fill()
+{
+    Study* study = getStudy();
+    StructureModuleData* modules =
+        study && study->mp_structureModuleAssignedManager ? study->mp_structureModuleAssignedManager->getModuleData() : nullptr;
+    fillDescriptionBox(m_streams, study ? study->mp_streamList.get() : nullptr, DbfFileZbDataManager::kOrderName);
+    fillDescriptionBox(m_modules, modules, DbfFileZbDataManager::kOrderId);
+}
+
+void ImportSidDialog::Open()
+{
+    fill();
+    // Nothing chosen: "Import" is disabled by its rule.
+    UpdateCommandStates();
+    Dialog::Open();
+}
+
+bool ImportSidDialog::CanImport() const { return !shownName(m_modules).isEmpty() && !shownName(m_streams).isEmpty(); }
+
+int ImportSidDialog::Import()
+{
+    if (!m_chooser) m_chooser = std::make_unique<kit::FileChooser>("SID", "File Types SID");
+    m_chosen.clear();
+    m_chooser->SetMode(kit::FileChooser::Mode::OpenFile);
+    m_chooser->SetTitle("Import Structure Inventory Data");
+    const QString chosen = m_chooser->Run(this);
+    if (!chosen.isEmpty()) ImportFile(chosen);
+    return 1;
+}
+
+void ImportSidDialog::ImportFile(const QString& path)
+{
+    m_chosen = path;
+    const std::string module = shownName(m_modules).toStdString();
+    const std::string stream = shownName(m_streams).toStdString();
+    {
+        SidImport importer;
+        importer.import(QFileInfo(m_chosen).absoluteFilePath().toStdString(), stream, module);
+    }
+    m_chosen.clear();
+}
+
+void registerImportSidWindow()
+{
+    kit::registerClass<ImportSidDialog>("ImportSidDialog", "Dialog",
+                                        {{"ImportSID"}, {"StructureModules", "Streams"}, {"CloseCmd", "Import"}, {}});
+}

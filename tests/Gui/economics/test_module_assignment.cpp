@@ -1,0 +1,149 @@
+// The structure module assignment window, run modally from the main window on a study with two
+// plans, two analysis years and two modules: a plan and year show their stored modules, another
+// plan drops pending changes without a question, saving assigns and removes, saving again changes
+// nothing, the last module of a plan and year stays, and the window counts in the editing lock.
+
+#include "economics_window_fixture.h"
+
+#include "StructureModuleAssignDlg.h"
+
+#include "Comboboxes.h"
+
+#include <QListWidget>
+
+#include <functional>
+
+using namespace testsupport;
+
+namespace {
+
+class ModuleAssignmentTest : public EconomicsWindowTest {
+protected:
+    void SetUp() override
+    {
+        EconomicsWindowTest::SetUp();
+        addPlan("With Levee");
+        addYear(2025);
+        addYear(2075);
+        addModule("Future");
+        for (const char* plan : {"Without", "With Levee"})
+            for (const char* year : {"2025", "2075"}) ASSERT_EQ(modules().assignByNames("Base", plan, year), 0);
+    }
+
+    // Opens the window from the main window and acts on it while it runs.
+    void run(std::function<void(StructureModuleAssignDlg*)> act)
+    {
+        bool acted = false;
+        whenModalOf<StructureModuleAssignDlg>([&](StructureModuleAssignDlg* window) {
+            acted = true;
+            ASSERT_NE(window, nullptr);
+            act(window);
+            if (window->IsOpen()) {
+                window->CanClose(0);
+                window->IssueCommand("CloseCmd");
+            }
+        });
+        main->IssueCommand("economicModuleAssign");
+        EXPECT_TRUE(acted);
+    }
+
+    // The selected rows of the list, by module name.
+    static QStringList selected(StructureModuleAssignDlg* window)
+    {
+        QStringList names;
+        for (int row = 0; row < window->GetModules()->count(); ++row)
+            if (window->GetModules()->item(row)->isSelected()) names << window->GetModules()->item(row)->text();
+        return names;
+    }
+    static void click(StructureModuleAssignDlg* window, const QString& module)
+    {
+        const QList<QListWidgetItem*> found = window->GetModules()->findItems(module, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1);
+        found.first()->setSelected(!found.first()->isSelected());
+    }
+    static void chooseYear(StructureModuleAssignDlg* window, const QString& year)
+    {
+        window->GetYears()->setCurrentIndex(window->GetYears()->findText(year));
+    }
+    bool assigned(const char* module, const char* plan, const char* year)
+    {
+        return modules().findAssignmentByNames(module, plan, year) == 0;
+    }
+};
+
+TEST_F(ModuleAssignmentTest, APlanAndYearShowTheirModulesAndSaveChangesThem)
+{
+    setLastIndexes(0);
+    run([&](StructureModuleAssignDlg* window) {
+        // The remembered first plan and year; the modules in sort order, the base module first.
+        EXPECT_EQ(window->GetPlans()->currentText(), "Without");
+        EXPECT_EQ(window->GetYears()->currentText(), "2025");
+        ASSERT_EQ(window->GetModules()->count(), 2);
+        EXPECT_EQ(window->GetModules()->item(0)->text(), "Base");
+        EXPECT_EQ(selected(window), QStringList{"Base"});
+        // While it is open the main window's study commands are locked.
+        EXPECT_EQ(openChildCount, 1);
+        EXPECT_FALSE(main->IsCommandEnabled("economicCategories"));
+        EXPECT_FALSE(window->IsCommandEnabled("SaveCmd"));
+
+        // A change, then another plan: no question, the change is gone.
+        click(window, "Future");
+        EXPECT_TRUE(window->IsCommandEnabled("SaveCmd"));
+        choose(window->GetPlans(), "With Levee");
+        EXPECT_EQ(notices.texts(), QStringList{});
+        EXPECT_EQ(selected(window), QStringList{"Base"});
+        EXPECT_EQ(window->IsModified(), 0);
+        EXPECT_FALSE(assigned("Future", "Without", "2025"));
+
+        // "Future" for the with-project plan and the base year.
+        click(window, "Future");
+        EXPECT_EQ(window->IssueCommand("SaveCmd"), 1);
+        EXPECT_TRUE(assigned("Future", "With Levee", "2025"));
+        EXPECT_FALSE(assigned("Future", "With Levee", "2075"));
+        // Saving again is not offered, and a save without changes changes nothing.
+        EXPECT_EQ(window->IssueCommand("SaveCmd"), 0);
+        window->Save();
+        EXPECT_EQ(modules().countModulesByNames("With Levee", "2025"), 2);
+
+        // Every module unselected and saved: the model keeps the last one.
+        click(window, "Future");
+        click(window, "Base");
+        EXPECT_EQ(selected(window), QStringList{});
+        window->IssueCommand("SaveCmd");
+        EXPECT_EQ(modules().countModulesByNames("With Levee", "2025"), 1);
+        chooseYear(window, "2075");
+        chooseYear(window, "2025");
+        EXPECT_EQ(selected(window).size(), 1);
+    });
+    EXPECT_EQ(openChildCount, 0);
+    EXPECT_TRUE(main->IsCommandEnabled("economicCategories"));
+}
+
+TEST_F(ModuleAssignmentTest, ClosingAndCancellingAskBeforeChangesAreLost)
+{
+    setLastIndexes(1);
+    run([&](StructureModuleAssignDlg* window) {
+        EXPECT_EQ(window->GetPlans()->currentText(), "With Levee");
+        EXPECT_EQ(window->GetYears()->currentText(), "2075");
+        click(window, "Future");
+        notices.queueAnswers({"Cancel"});
+        window->IssueCommand("CancelCmd");
+        EXPECT_EQ(selected(window), (QStringList{"Base", "Future"}));
+        notices.queueAnswers({"Ok"});
+        window->IssueCommand("CancelCmd");
+        EXPECT_EQ(selected(window), QStringList{"Base"});
+
+        click(window, "Future");
+        notices.queueAnswers({"Cancel"});
+        window->IssueCommand("CloseCmd");
+        EXPECT_TRUE(window->IsOpen());
+        notices.queueAnswers({"Ok"});
+        window->IssueCommand("CloseCmd");
+        EXPECT_FALSE(window->IsOpen());
+    });
+    EXPECT_EQ(notices.texts().count(messageText("ChangesLost")), 4);
+    EXPECT_FALSE(assigned("Future", "With Levee", "2075"));
+    EXPECT_EQ(openChildCount, 0);
+}
+
+} // namespace

@@ -1,0 +1,104 @@
+// The structure inventory import window: "Import" waits for a module and a stream, a cancelled
+// chooser imports nothing, and a small inventory file lands in the module and the stream chosen.
+
+#include "computed_study_fixture.h"
+#include "structure_inventory_records.h"
+
+#include "ImportSidDialog.h"
+
+#include "FileChooser.h"
+
+#include "SidImport.h"
+#include "Structure.h"
+#include "StructureList.h"
+#include "StructureModuleAssignManager.h"
+#include "StructureModuleData.h"
+
+#include <QComboBox>
+
+using namespace testsupport;
+
+namespace {
+
+class ImportSidWindowTest : public ComputedStudyTest {
+protected:
+    ImportSidDialog* openWindow() { return openFromMain<ImportSidDialog>("importSID", "ImportSID"); }
+    static int moduleCount() { return getStudy()->mp_structureModuleAssignedManager->getModuleData()->getRecordCount(); }
+};
+
+TEST_F(ImportSidWindowTest, ImportWaitsForAModuleAndAStream)
+{
+    openDemo(DemoStudies::Imported);
+    ImportSidDialog* window = openWindow();
+    ASSERT_NE(window, nullptr);
+    auto* modules = window->FindItem<QComboBox>("StructureModules");
+    auto* streams = window->FindItem<QComboBox>("Streams");
+    EXPECT_EQ(modules->count(), 1);
+    EXPECT_EQ(modules->itemText(0), "Base");
+    EXPECT_EQ(streams->count(), 1);
+    struct Step {
+        const char* box;  // picked, or none: both emptied
+        bool enabled;
+    };
+    const Step steps[] = {
+        {nullptr, false}, {"StructureModules", false}, {"Streams", true}, {nullptr, false}, {"Streams", false},
+    };
+    for (const Step& step : steps) {
+        if (!step.box) {
+            window->Open();  // refilled, nothing chosen
+        } else {
+            pick(*window, step.box, std::string_view(step.box) == "Streams" ? "Bear Creek" : "Base");
+        }
+        EXPECT_EQ(window->IsCommandEnabled("Import"), step.enabled) << (step.box ? step.box : "opened");
+    }
+}
+
+TEST_F(ImportSidWindowTest, AnInventoryLandsInTheModuleAndStreamChosenAndACancelledChooserImportsNothing)
+{
+    const fs::path study = openDemo(DemoStudies::Imported);
+    ImportSidDialog* window = openWindow();
+    ASSERT_NE(window, nullptr);
+    pick(*window, "StructureModules", "Base");
+    pick(*window, "Streams", "Bear Creek");
+    const int structures = getStudy()->mp_structureList->getRecordCount();
+
+    // The chooser left without a file: nothing runs, not even the importer's output file.
+    QString title;
+    whenModalOf<kit::FileChooserDialog>([&title](kit::FileChooserDialog* chooser) {
+        ASSERT_NE(chooser, nullptr);
+        title = chooser->windowTitle();
+        chooser->reject();
+    });
+    window->IssueCommand("Import");
+    EXPECT_EQ(title, "Import Structure Inventory Data");
+    EXPECT_FALSE(fs::exists(study / SidImport::kDefaultOutputName));
+    EXPECT_EQ(getStudy()->mp_structureList->getRecordCount(), structures);
+
+    const fs::path file = studies.path() / "inventory.sid";
+    writeFile(file, inventoryRecord("DC", {{9, "SHED"}, {33, "Garden sheds"}}) +
+                        inventoryRecord("OC", {{8, "0"}, {9, "SHED1"}, {25, "SHED"}, {33, "H01"}, {41, "H01"}, {49, "H01"}}) +
+                        inventoryRecord("DF", {{6, "H01"}, {16, "2"}}) + inventoryRecord("DP", {{3, "0"}, {9, "4"}}) +
+                        inventoryRecord("PC", {{3, "0"}, {9, "60"}}) + inventoryRecord("DR", {{3, "Shed row"}, {73, "16500"}}) +
+                        inventoryRecord("SL", {{3, "Shed row"}, {9, "SHED-A"}, {43, "118"}}) +
+                        inventoryRecord("SD", {{9, "SHED-A"}, {17, "SHED"}, {25, "H01"}, {28, "4000"}}) +
+                        inventoryRecord("SO", {{65, "16500"}}));
+    whenModalOf<kit::FileChooserDialog>([&file](kit::FileChooserDialog* chooser) {
+        ASSERT_NE(chooser, nullptr);
+        typeFileName(chooser, QString::fromStdString(file.string()));
+        chooser->accept();
+    });
+    window->IssueCommand("Import");
+    EXPECT_TRUE(fs::exists(study / SidImport::kDefaultOutputName));
+    StructureList& list = *getStudy()->mp_structureList;
+    list.clearFilters();
+    int recordNo = -1;
+    ASSERT_EQ(list.findRecordByName("SHED-A", recordNo), 0) << readAll(study / SidImport::kDefaultOutputName);
+    Structure shed;
+    ASSERT_EQ(list.readStructureAt(recordNo, shed), 0);
+    EXPECT_EQ(shed.getModuleName(), "Base");
+    EXPECT_EQ(shed.getStreamName(), "Bear Creek");
+    EXPECT_EQ(moduleCount(), 1);  // no module added
+    EXPECT_EQ(notices.count(), 0);
+}
+
+} // namespace
