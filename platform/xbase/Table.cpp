@@ -203,10 +203,10 @@ int DATA4::sync() {
 int DATA4::rebuildTags() {
     const uint32_t n = dbf.recordCount();
     // Each tag's entries go straight into one flat array of fixed-width entries, sorted once.
-    std::vector<std::unique_ptr<char[]>> all(tags.size());
+    std::vector<xb::LargeBlock> all(tags.size());
     std::vector<size_t> counts(tags.size(), 0);
     for (size_t i = 0; i < tags.size(); ++i)
-        all[i] = std::make_unique_for_overwrite<char[]>(size_t(n) * tags[i]->entries.stride());
+        all[i] = xb::allocateLargeBlock(std::max<size_t>(1, size_t(n) * tags[i]->entries.stride()), true);
     std::atomic<bool> failed{false};
     const bool large = n >= 16384;
     auto keysOf = [&](size_t i, const char* record, size_t len, uint32_t first, uint32_t count) {

@@ -74,9 +74,11 @@ int TagIndex::compare(const char* a, const char* b) const {
 
 TagIndex::Block TagIndex::newBlock() const {
     if (free_.empty()) {
-        // Slabs double up to kSlab blocks, so that a small table holds little.
-        const size_t blocks = std::min<size_t>(kSlab, std::max<size_t>(1, slabBlocks_));
-        slabs_.emplace_back(new char[blocks * kBlock * stride_]);
+        // Slabs double up to a few MiB, so that a small table holds little; the largest take
+        // huge pages.
+        const size_t most = std::max<size_t>(1, kSlabBytes / (kBlock * stride_));
+        const size_t blocks = std::min<size_t>(most, std::max<size_t>(1, slabBlocks_));
+        slabs_.push_back(allocateLargeBlock(blocks * kBlock * stride_, blocks == most));
         char* slab = slabs_.back().get();
         for (size_t i = blocks; i-- > 0;) free_.push_back(slab + i * kBlock * stride_);
         slabBlocks_ += blocks;

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "LargeBlock.h"
+
 namespace xb {
 
 struct TagEntry {
@@ -77,7 +79,7 @@ private:
     static constexpr size_t kMaxKey = 100;   // the longest text key
     static constexpr uint32_t kBlock = 64;   // entries a block holds
     static constexpr uint32_t kFill = 56;    // entries a block gets when built
-    static constexpr uint32_t kSlab = 64;    // blocks allocated at once
+    static constexpr size_t kSlabBytes = size_t(4) << 20;  // the most allocated at once
     struct Block {
         char* data = nullptr;  // kBlock entries, in one of the slabs
         uint32_t count = 0;
@@ -119,7 +121,7 @@ private:
     // The placed entries (the reading operations place the held ones first, so they change them).
     mutable size_t count_ = 0;
     mutable std::vector<Block> blocks_;
-    mutable std::vector<std::unique_ptr<char[]>> slabs_;
+    mutable std::vector<LargeBlock> slabs_;
     mutable std::vector<char*> free_;  // blocks of the slabs not in use
     mutable size_t slabBlocks_ = 0;    // blocks in the slabs
     // The entries held aside in their order of arrival, and a table of their keys (held index
