@@ -16,8 +16,8 @@ void TagIndex::reset(bool numeric, bool descending, int keyLength) {
 }
 
 void TagIndex::clear() {
-    held_.clear();
-    held_.shrink_to_fit();
+    held_.reset();
+    heldRoom_ = 0;
     heldCount_ = 0;
     heldSlots_.clear();
     heldSlots_.shrink_to_fit();
@@ -106,25 +106,20 @@ void TagIndex::buildFrom(const char* flat, size_t count) {
         }
     std::vector<uint32_t> order;
     sortedOrder(base, count, order);
-    blocks_.reserve((count + kFill - 1) / kFill);
-    for (size_t i = 0; i < count; i += kFill) {
-        Block b = newBlock();
-        const size_t n = std::min<size_t>(kFill, count - i);
-        for (size_t k = 0; k < n; ++k) std::memcpy(b.at(uint32_t(k), stride_), base + order[i + k] * stride_, stride_);
-        b.count = uint32_t(n);
-        blocks_.push_back(std::move(b));
-    }
-    count_ = count;
+    fillBlocks(base, order.data(), count);
 }
 
-void TagIndex::fillBlocks(const char* sorted, size_t count) const {
+void TagIndex::fillBlocks(const char* base, const uint32_t* order, size_t count) const {
     for (auto& b : blocks_) freeBlock(b);
     blocks_.clear();
     blocks_.reserve((count + kFill - 1) / kFill);
     for (size_t i = 0; i < count; i += kFill) {
         Block b = newBlock();
         const size_t n = std::min<size_t>(kFill, count - i);
-        std::memcpy(b.data, sorted + i * stride_, n * stride_);
+        if (order)
+            for (size_t k = 0; k < n; ++k) std::memcpy(b.at(uint32_t(k), stride_), base + order[i + k] * stride_, stride_);
+        else
+            std::memcpy(b.data, base + i * stride_, n * stride_);
         b.count = uint32_t(n);
         blocks_.push_back(b);
     }
@@ -155,7 +150,7 @@ bool TagIndex::sameKey(const char* a, const char* b) const { return compareKeys(
 
 void TagIndex::holdIndex(uint32_t k) const {
     const size_t mask = heldSlots_.size() - 1;
-    for (size_t s = heldHash(held_.data() + size_t(k) * stride_) & mask;; s = (s + 1) & mask) {
+    for (size_t s = heldHash(held_.get() + size_t(k) * stride_) & mask;; s = (s + 1) & mask) {
         if (heldSlots_[s] == 0) {
             heldSlots_[s] = k + 1;
             return;
@@ -163,36 +158,50 @@ void TagIndex::holdIndex(uint32_t k) const {
     }
 }
 
+void TagIndex::growHeld() {
+    // Doubled, so that each entry is copied about once; a large room takes huge pages.
+    const size_t room = std::max<size_t>(256, 2 * heldRoom_);
+    LargeBlock more = allocateLargeBlock(room * stride_, true);
+    if (heldCount_) std::memcpy(more.get(), held_.get(), heldCount_ * stride_);
+    held_ = std::move(more);
+    heldRoom_ = room;
+}
+
 void TagIndex::settle() const {
     if (heldCount_ == 0) return;
     const size_t k = heldCount_;
-    std::vector<char> held;
-    held.swap(held_);
+    const LargeBlock held = std::move(held_);
+    heldRoom_ = 0;
     heldCount_ = 0;
     heldSlots_.clear();
     if (k < 64 || k * 32 < count_) {
-        for (size_t i = 0; i < k; ++i) insertNow(held.data() + i * stride_);
+        for (size_t i = 0; i < k; ++i) insertNow(held.get() + i * stride_);
         return;
     }
     // Many: sort them and merge them with the placed entries in one pass.
     std::vector<uint32_t> order;
-    sortedOrder(held.data(), k, order);
-    std::vector<char> all((count_ + k) * stride_);
-    char* out = all.data();
+    sortedOrder(held.get(), k, order);
+    if (count_ == 0) {
+        fillBlocks(held.get(), order.data(), k);
+        return;
+    }
+    // Every entry of it is written below.
+    const LargeBlock all = allocateLargeBlock((count_ + k) * stride_, true);
+    char* out = all.get();
     size_t h = 0;
     for (const Block& b : blocks_) {
         for (uint32_t i = 0; i < b.count; ++i) {
             const char* placed = b.at(i, stride_);
-            while (h < k && compare(held.data() + size_t(order[h]) * stride_, placed) < 0) {
-                std::memcpy(out, held.data() + size_t(order[h++]) * stride_, stride_);
+            while (h < k && compare(held.get() + size_t(order[h]) * stride_, placed) < 0) {
+                std::memcpy(out, held.get() + size_t(order[h++]) * stride_, stride_);
                 out += stride_;
             }
             std::memcpy(out, placed, stride_);
             out += stride_;
         }
     }
-    for (; h < k; ++h, out += stride_) std::memcpy(out, held.data() + size_t(order[h]) * stride_, stride_);
-    fillBlocks(all.data(), count_ + k);
+    for (; h < k; ++h, out += stride_) std::memcpy(out, held.get() + size_t(order[h]) * stride_, stride_);
+    fillBlocks(all.get(), nullptr, count_ + k);
 }
 
 void TagIndex::sortedOrder(const char* base, size_t count, std::vector<uint32_t>& order) const {
@@ -370,7 +379,7 @@ bool TagIndex::otherRecordHasEncoded(const char* entry) const {
     if (heldCount_ > 0) {
         const size_t mask = heldSlots_.size() - 1;
         for (size_t s = heldHash(entry) & mask; heldSlots_[s] != 0; s = (s + 1) & mask) {
-            const char* held = held_.data() + size_t(heldSlots_[s] - 1) * stride_;
+            const char* held = held_.get() + size_t(heldSlots_[s] - 1) * stride_;
             uint32_t rec;
             std::memcpy(&rec, held + width_, sizeof rec);
             if (rec != own && sameKey(held, entry)) return true;
@@ -411,7 +420,8 @@ void TagIndex::insertEncoded(const char* raw) {
     }
     // Held aside; a unique tag's table of keys (a power of two of slots, for the probe's mask)
     // stays at most half full. (Another tag's keys repeat: their slots would cluster.)
-    held_.insert(held_.end(), raw, raw + stride_);
+    if (heldCount_ == heldRoom_) growHeld();
+    std::memcpy(held_.get() + heldCount_ * stride_, raw, stride_);
     ++heldCount_;
     if (!unique_) return;
     if (heldSlots_.size() < 2 * heldCount_) {
@@ -472,7 +482,7 @@ bool TagIndex::eraseEncoded(const char* raw) {
 }
 
 size_t TagIndex::memoryBytes() const {
-    return held_.capacity() + heldSlots_.capacity() * sizeof(uint32_t) + blocks_.capacity() * sizeof(Block) + free_.capacity() * sizeof(char*) +
+    return heldRoom_ * stride_ + heldSlots_.capacity() * sizeof(uint32_t) + blocks_.capacity() * sizeof(Block) + free_.capacity() * sizeof(char*) +
            slabs_.capacity() * sizeof(slabs_[0]) + slabBlocks_ * kBlock * stride_;
 }
 

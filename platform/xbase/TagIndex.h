@@ -95,12 +95,13 @@ private:
     // Places the entries held aside (see above).
     void settle() const;
     void insertNow(const char* entry) const;
-    // Fills the blocks from `count` entries already in order.
-    void fillBlocks(const char* sorted, size_t count) const;
+    // Fills the blocks from `count` entries at base, in the order given (nullptr: as they stand).
+    void fillBlocks(const char* base, const uint32_t* order, size_t count) const;
     // The held entry's key (for the held entries' table of keys).
     size_t heldHash(const char* entry) const;
     bool sameKey(const char* a, const char* b) const;
     void holdIndex(uint32_t k) const;
+    void growHeld();
     // The order of `count` encoded entries at base: by key, then by record.
     void sortedOrder(const char* base, size_t count, std::vector<uint32_t>& order) const;
     int compareKeys(const char* a, const char* b) const;
@@ -126,7 +127,8 @@ private:
     mutable size_t slabBlocks_ = 0;    // blocks in the slabs
     // The entries held aside in their order of arrival, and a table of their keys (held index
     // + 1 per slot, 0 for a free slot) for the duplicate test of unique tags.
-    mutable std::vector<char> held_;
+    mutable LargeBlock held_;
+    mutable size_t heldRoom_ = 0;  // entries held_ has room for
     mutable size_t heldCount_ = 0;
     mutable std::vector<uint32_t> heldSlots_;
     // A key that is not a number compares equal to every key: once one is in, entries are placed
