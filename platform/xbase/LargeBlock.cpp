@@ -1,6 +1,7 @@
 #include "LargeBlock.h"
 
 #include <cstdint>
+#include <cstring>
 #include <new>
 #include <sys/mman.h>
 
@@ -40,6 +41,25 @@ LargeBlock allocateLargeBlock(size_t bytes, bool huge) {
     }
 #endif
     return LargeBlock(new char[bytes], LargeBlockFree{0});
+}
+
+void growLargeBlock(LargeBlock& block, size_t kept, size_t bytes) {
+#if defined(MADV_HUGEPAGE) && defined(MREMAP_MAYMOVE)
+    if (const size_t mapped = block.get_deleter().mapped; block && mapped) {
+        if (bytes <= mapped) return;
+        const size_t wanted = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+        void* moved = ::mremap(block.get(), mapped, wanted, MREMAP_MAYMOVE);
+        if (moved != MAP_FAILED) {
+            block.release();
+            ::madvise(moved, wanted, MADV_HUGEPAGE);
+            block = LargeBlock(static_cast<char*>(moved), LargeBlockFree{wanted});
+            return;
+        }
+    }
+#endif
+    LargeBlock more = allocateLargeBlock(bytes, true);
+    if (kept) std::memcpy(more.get(), block.get(), kept);
+    block = std::move(more);
 }
 
 }  // namespace xb

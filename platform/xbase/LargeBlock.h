@@ -16,5 +16,8 @@ using LargeBlock = std::unique_ptr<char[], LargeBlockFree>;
 
 // Uninitialised room for `bytes`; `huge` asks for huge pages (for 1 MiB and more).
 LargeBlock allocateLargeBlock(size_t bytes, bool huge);
+// Makes room for `bytes` keeping the first `kept` bytes; a mapped block grows by remapping its
+// pages, neither copied nor cleared again.
+void growLargeBlock(LargeBlock& block, size_t kept, size_t bytes);
 
 }  // namespace xb

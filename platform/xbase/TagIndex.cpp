@@ -159,11 +159,9 @@ void TagIndex::holdIndex(uint32_t k) const {
 }
 
 void TagIndex::growHeld() {
-    // Doubled, so that each entry is copied about once; a large room takes huge pages.
+    // Doubled; a large room takes huge pages and grows without copying.
     const size_t room = std::max<size_t>(256, 2 * heldRoom_);
-    LargeBlock more = allocateLargeBlock(room * stride_, true);
-    if (heldCount_) std::memcpy(more.get(), held_.get(), heldCount_ * stride_);
-    held_ = std::move(more);
+    growLargeBlock(held_, heldCount_ * stride_, room * stride_);
     heldRoom_ = room;
 }
 
