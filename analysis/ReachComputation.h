@@ -68,22 +68,7 @@ struct EadArguments {
 
     void run()
     {
-        EADCMPA(ierr, ichkwn, idebug, ipear, ifreq, igrerr, lmethd, iwave, iunc, itarg, iord, ordDebug, itrtyp,
-                isttyp, iwrtyp, idmtyp, levee, nsyst, ispare, nfreq, ncalc, nevent, ntran, nrtmp, nrunup, nover,
-                nshape, nfail, next, ncat, nstics, nevstp, nrisk, nfr, netbl, kopt, kcat, kfreqp, kfrdp, ktran, krat,
-                krunup, kover, kfail, kext, kdam, kcalc, kevp, kead, kevstp, krisk, ketbl, istics, iopt.data(),
-                ndam.data(), ntable.data(), stlev, tstdup, tstdlw, spare, tlevee, alpha, eadbnd, ptarg, fdmtrg, starg,
-                pargmn, pargmd, qfit.data(), qmom.data(), qfreq.data(), pfreq.data(), fnstd.data(), flnstd.data(),
-                ftrilw.data(), ftriup.data(), pevent.data(), xevent.data(), sevent.data(), untran.data(), tran.data(),
-                tranup.data(), tranlw.data(), tranb.data(), tranr.data(), tranlm.data(), qrat.data(), srat.data(),
-                serrup.data(), serrlw.data(), serrb.data(), serrr.data(), serrlm.data(), sworun.data(), wrun.data(),
-                wrunup.data(), wrunlw.data(), wrunb.data(), wrunr.data(), swlm.data(), wover.data(), wshape.data(),
-                geofel.data(), geofp.data(), sext.data(), sextin.data(), sdstg.data(), sddam.data(), sdup.data(),
-                sdlw.data(), eadcat.data(), pstd.data(), eadqnt.data(), petbl.data(), eadtbl.data(), pfrout.data(),
-                qfrout.data(), tfrout.data(), sfrout.data(), dfrout.data(), eadavg.data(), eadsdv.data(),
-                eadskw.data(), targyr.data(), risk.data(), evcnp.data(), lspar1, lspar2, nsimmn, nsimmx, kclass,
-                nsimHist, nclass, eadHits.data(), aepHits.data(), eadBound.data(), aepBound.data(), eadFreq.data(),
-                aepFreq.data(), kstdh, nstdSaved, stdAepSaved.data(), stdFreqSaved.data());
+        runEadcmpa(*this);
     }
 
     float ptarg = 0, fdmtrg = 0;
