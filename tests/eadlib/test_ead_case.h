@@ -82,6 +82,23 @@ struct EadCase {
         runEadcmpa(*this);
     }
 
+    // Wave overtopping of a levee of the given top through the interior relationship: run-up
+    // rising from 1 to `runup` over fetches 0 to 40, three overtopping shapes, three exterior-
+    // interior stages.
+    void waveOvertopping(float top, float runup) {
+        iopt[3] = iopt[4] = iopt[5] = 1;
+        tlevee = top;
+        nrunup = 2;
+        sworun[0] = 0, sworun[1] = 40;
+        wrun[0] = 1, wrun[1] = runup;
+        nover = nshape = 3;
+        wshape[0] = 0, wshape[1] = 1, wshape[2] = 4;
+        wover[0] = 0, wover[1] = 0.5f, wover[2] = 1;
+        next = 3;
+        sext[0] = 0, sext[1] = 1, sext[2] = 20;
+        sextin[0] = 9, sextin[1] = 12, sextin[2] = 25;
+    }
+
     float total() const { return eadcat[ncat]; }
 };
 
