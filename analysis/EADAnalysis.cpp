@@ -100,7 +100,8 @@ void EADAnalysis::writeReachBanner(Study& study, const std::string& beginMessage
     if (numericsLog) {
         for (int i = 0; i < 3; ++i) numericsLog->writeLine(kNumericsRule);
         std::string date;
-        getCurrentDate(date, 512);
+        // The date (19 characters) fits.
+        static_cast<void>(getCurrentDate(date, 512));
         numericsLog->writeLine(date);
         numericsLog->write(beginMessage);
     }
@@ -205,15 +206,28 @@ int EADAnalysis::calculateExpectedDamage(std::string_view planName, std::string_
     }
 
     const int keptFilter = reachList.getStreamFilter();
-    reachList.setStreamFilter(-1);
+    // No stream filter, and the caller's again at the end: filters a list always takes.
+    static_cast<void>(reachList.setStreamFilter(-1));
     const std::vector<DamageReach> reaches = readAllEntries<DamageReach>(reachList);
 
     // First pass: the results about to be replaced are out of date, the plan's equivalent
-    // results of those reaches no longer valid.
+    // results of those reaches no longer valid. A reach without a stored result has nothing to
+    // mark; a mark that fails stops the run before anything is computed, so that no result is
+    // left looking valid.
+    FirstFailure marking;
     for (const DamageReach& reach : reaches) {
-        study->mp_theEadResultsAssignedManager->setOutOfDateAt(1, planId, yearId, reach.getStreamId(),
-                                                                reach.getId(), -1);
-        if (study->mp_equivalentResults) study->mp_equivalentResults->markPlanReach(0, planId, reach.getId());
+        const int outOfDate = study->mp_theEadResultsAssignedManager->setOutOfDateAt(1, planId, yearId,
+                                                                                     reach.getStreamId(), reach.getId(), -1);
+        if (outOfDate != kStatusNotFound && outOfDate != kStatusIntegrity) marking(outOfDate);
+        if (study->mp_equivalentResults) {
+            const int marked = study->mp_equivalentResults->markPlanReach(0, planId, reach.getId());
+            if (marked != kStatusNotFound) marking(marked);
+        }
+    }
+    if (marking.code() != 0) {
+        logs.warnings().close();
+        static_cast<void>(reachList.setStreamFilter(keptFilter));
+        return failWith(marking.code());
     }
 
     // The reaches the workers compute are gathered here first, in reach order; a reach that cannot
@@ -246,7 +260,8 @@ int EADAnalysis::calculateExpectedDamage(std::string_view planName, std::string_
         const std::string& streamName = computations[k].stream;
         const std::string& reachName = computations[k].reach;
         std::string date;
-        getCurrentDate(date, 512);
+        // The date (19 characters) fits.
+        static_cast<void>(getCurrentDate(date, 512));
 
         const std::string beginMessage = "\nBegin computing expected damage for plan " + plan + "," + "   year " +
                                          year + ",   stream " + streamName + "," + "     reach " + reachName +
@@ -291,7 +306,7 @@ int EADAnalysis::calculateExpectedDamage(std::string_view planName, std::string_
     }
 
     logs.warnings().close();
-    reachList.setStreamFilter(keptFilter);
+    static_cast<void>(reachList.setStreamFilter(keptFilter));
     if (result != 0) failWith(result);
     return result;
 }

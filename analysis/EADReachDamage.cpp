@@ -230,11 +230,13 @@ int EADAnalysis::prepareReach(ReachComputation& reach)
         const std::size_t k = static_cast<std::size_t>(i);
         double in = 0, out = 0, first = 0, second = 0;
         if (a.itrtyp == 1 || a.itrtyp == 2) {
-            frequency.getTransformRowWithStdDev(i, in, out, first);
+            // Rows within the table's count, read by its own error type (a table without errors leaves
+            // the error at 0): the getters have nothing to tell here.
+            static_cast<void>(frequency.getTransformRowWithStdDev(i, in, out, first));
         } else if (a.itrtyp == 3) {
-            frequency.getTransformRowWithBounds(i, in, out, second, first);
+            static_cast<void>(frequency.getTransformRowWithBounds(i, in, out, second, first));
         } else {
-            frequency.getTransformRow(i, in, out);
+            static_cast<void>(frequency.getTransformRow(i, in, out));
         }
         a.untran[k] = static_cast<float>(in);
         a.tran[k] = static_cast<float>(out);
@@ -248,19 +250,24 @@ int EADAnalysis::prepareReach(ReachComputation& reach)
         if (rows > a.krat - 1) a.krat = rows + 2;
         a.sizeRating(a.krat);
         const bool global = rating.getUseGlobalError() != 0;
-        if (global) rating.applyGlobalError();
+        // A failed derivation keeps the stored row errors, as reading the curve does.
+        if (global) static_cast<void>(rating.applyGlobalError());
         a.nrtmp = rows;
         const int type = rating.getErrorType();
         a.isttyp = type + (global && type != 0 ? 4 : 0);
         if (global) {
             double stage = 0, first = 0, second = 0;
             if (type == 1 || type == 2) {
-                rating.getGlobalStdDev(stage, first);
+                // Rows within the table's count, read by its own error type (a table without errors leaves
+                // the error at 0): the getters have nothing to tell here.
+                static_cast<void>(rating.getGlobalStdDev(stage, first));
                 a.stlev = static_cast<float>(stage);
                 a.tstdup = static_cast<float>(first);
                 a.tstdlw = static_cast<float>(kUnset);
             } else if (type == 3) {
-                rating.getGlobalBounds(stage, second, first);
+                // Rows within the table's count, read by its own error type (a table without errors leaves
+                // the error at 0): the getters have nothing to tell here.
+                static_cast<void>(rating.getGlobalBounds(stage, second, first));
                 a.stlev = static_cast<float>(stage);
                 a.tstdup = static_cast<float>(first);
                 a.tstdlw = static_cast<float>(second);
@@ -275,11 +282,13 @@ int EADAnalysis::prepareReach(ReachComputation& reach)
             const std::size_t k = static_cast<std::size_t>(i);
             double stage = 0, flow = 0, first = 0, second = 0;
             if (!global && (type == 1 || type == 2)) {
-                rating.getRowWithStdDev(i, stage, flow, first);
+                // Rows within the table's count, read by its own error type (a table without errors leaves
+                // the error at 0): the getters have nothing to tell here.
+                static_cast<void>(rating.getRowWithStdDev(i, stage, flow, first));
             } else if (!global && type == 3) {
-                rating.getRowWithBounds(i, stage, flow, second, first);
+                static_cast<void>(rating.getRowWithBounds(i, stage, flow, second, first));
             } else {
-                rating.getRow(i, stage, flow);
+                static_cast<void>(rating.getRow(i, stage, flow));
             }
             a.srat[k] = static_cast<float>(stage);
             a.qrat[k] = static_cast<float>(flow);
@@ -326,7 +335,9 @@ int EADAnalysis::prepareReach(ReachComputation& reach)
             a.levee = 1;
             for (int i = 0; i < geoRows; ++i) {
                 double elevation = 0, probability = 0;
-                levee.getGeotechRow(i, elevation, probability);
+                // Rows within the table's count, read by its own error type (a table without errors leaves
+                // the error at 0): the getters have nothing to tell here.
+                static_cast<void>(levee.getGeotechRow(i, elevation, probability));
                 a.geofel[static_cast<std::size_t>(i)] = static_cast<float>(elevation);
                 a.geofp[static_cast<std::size_t>(i)] = static_cast<float>(probability);
             }
@@ -343,11 +354,13 @@ int EADAnalysis::prepareReach(ReachComputation& reach)
                 const std::size_t k = static_cast<std::size_t>(i);
                 double stillwater = 0, height = 0, first = 0, second = 0;
                 if (a.iwrtyp == 1 || a.iwrtyp == 2)
-                    levee.getWaveHeightRowWithStdDev(i, stillwater, height, first);
+                    // Rows within the table's count, read by its own error type (a table without errors leaves
+                    // the error at 0): the getters have nothing to tell here.
+                    static_cast<void>(levee.getWaveHeightRowWithStdDev(i, stillwater, height, first));
                 else if (a.iwrtyp == 3)
-                    levee.getWaveHeightRowWithBounds(i, stillwater, height, second, first);
+                    static_cast<void>(levee.getWaveHeightRowWithBounds(i, stillwater, height, second, first));
                 else
-                    levee.getWaveHeightRow(i, stillwater, height);
+                    static_cast<void>(levee.getWaveHeightRow(i, stillwater, height));
                 a.sworun[k] = static_cast<float>(stillwater);
                 a.wrun[k] = static_cast<float>(height);
                 a.wrunup[k] = static_cast<float>(first);
@@ -359,7 +372,9 @@ int EADAnalysis::prepareReach(ReachComputation& reach)
             a.wshape = EadArguments::v(shapeRows);
             for (int i = 0; i < shapeRows; ++i) {
                 double shape = 0, overtopping = 0;
-                levee.getWaveShapeRow(i, shape, overtopping);
+                // Rows within the table's count, read by its own error type (a table without errors leaves
+                // the error at 0): the getters have nothing to tell here.
+                static_cast<void>(levee.getWaveShapeRow(i, shape, overtopping));
                 a.wshape[static_cast<std::size_t>(i)] = static_cast<float>(shape);
                 a.wover[static_cast<std::size_t>(i)] = static_cast<float>(overtopping);
             }
@@ -373,9 +388,11 @@ int EADAnalysis::prepareReach(ReachComputation& reach)
         for (int i = 0; i < relationRows; ++i) {
             double exterior = 0, interior = 0;
             if (fromWaves)
-                levee.getWaveInteriorExteriorRow(i, exterior, interior);
+                // Rows within the table's count, read by its own error type (a table without errors leaves
+                // the error at 0): the getters have nothing to tell here.
+                static_cast<void>(levee.getWaveInteriorExteriorRow(i, exterior, interior));
             else
-                levee.getInteriorExteriorRow(i, exterior, interior);
+                static_cast<void>(levee.getInteriorExteriorRow(i, exterior, interior));
             a.sext[static_cast<std::size_t>(i)] = static_cast<float>(exterior);
             a.sextin[static_cast<std::size_t>(i)] = static_cast<float>(interior);
         }
@@ -392,7 +409,8 @@ int EADAnalysis::prepareReach(ReachComputation& reach)
         // The "Total" category has no record: its id is -1, as is the id that closes the list.
         categoryIds = {-1, -1};
     } else {
-        categoryList.setOrder(DbfFileZbDataManager::kOrderName);
+        // The table's own order, which it has.
+        static_cast<void>(categoryList.setOrder(DbfFileZbDataManager::kOrderName));
         int used = 0;
         int position = 0;
         for (int more = categoryList.goFirst(); more == 0 && position < studyCategories;
@@ -424,7 +442,8 @@ int EADAnalysis::prepareReach(ReachComputation& reach)
             ++a.ncat;
             for (int i = 0; i < rows; ++i) {
                 double stage = 0, damage = 0, stdDev = 0;
-                total->getRowWithStdDev(i, stage, damage, stdDev);
+                // Rows within the table's count; a table without errors leaves the deviation at 0.
+                static_cast<void>(total->getRowWithStdDev(i, stage, damage, stdDev));
                 const std::size_t k = static_cast<std::size_t>(used + i);
                 a.sdstg[k] = static_cast<float>(stage);
                 a.sddam[k] = static_cast<float>(damage);
@@ -457,8 +476,9 @@ int EADAnalysis::storeReachResult(ReachComputation& reach)
     EADResult& result = m_result;
     result.clear();
     std::string date;
-    getCurrentDate(date, EADResult::kDateWidth + 1);
-    result.setDate(date);
+    // The date (19 characters) fits the result's date.
+    static_cast<void>(getCurrentDate(date, EADResult::kDateWidth + 1));
+    static_cast<void>(result.setDate(date));
     result.setRunParameters(m_iunc, m_ptarg, m_fdmtrg);
     result.setVersionLabelFor(a.lspar2);
     if (a.igrerr >= 0) {

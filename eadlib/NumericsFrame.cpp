@@ -1,4 +1,5 @@
 #include "NumericsFrame.h"
+#include "NumberConversion.h"
 
 #include <cmath>
 #include <cstdio>
@@ -220,17 +221,10 @@ std::string debugHead(std::string_view routine) { return "*** debug " + std::str
 std::string freeNumber(int value) { return std::to_string(value); }
 std::string freeNumber(long value) { return std::to_string(value); }
 
-std::string freeNumber(float value) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.7g", static_cast<double>(value));
-    return buf;
-}
+// The numbers are written as the C locale writes them, whatever locale the program runs under.
+std::string freeNumber(float value) { return numconv::general(static_cast<double>(value), 7); }
 
-std::string freeNumber(double value) {
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%.15g", value);
-    return buf;
-}
+std::string freeNumber(double value) { return numconv::general(value, 15); }
 
 namespace {
 std::string fitOrStars(const std::string& text, int width) {
@@ -250,9 +244,7 @@ std::string tableRule(int groups) {
 
 std::string fmtFixed(double value, int width, int decimals) {
     if (!std::isfinite(value)) return fitOrStars(std::isnan(value) ? "NaN" : (value > 0 ? "Infinity" : "-Infinity"), width);
-    char buf[512];
-    std::snprintf(buf, sizeof buf, "%.*f", decimals < 0 ? 0 : decimals, value);
-    return fitOrStars(buf, width);
+    return fitOrStars(numconv::fixed(value, decimals < 0 ? 0 : decimals), width);
 }
 
 std::string fmtExp(double value, int width, int digits) {
@@ -261,13 +253,11 @@ std::string fmtExp(double value, int width, int digits) {
     std::string mantissa;
     int exponent = 0;
     if (value != 0.0) {
-        char buf[128];
-        std::snprintf(buf, sizeof buf, "%.*e", digits - 1, std::fabs(value));
-        // buf = d.ddde+xx: the leading digit and the decimals become 0.dddd
-        std::string text(buf);
+        // d.ddde+xx: the leading digit and the decimals become 0.dddd
+        const std::string text = numconv::scientific(std::fabs(value), digits - 1);
         const auto e = text.find('e');
         mantissa = text.substr(0, 1) + (digits > 1 ? text.substr(2, static_cast<std::size_t>(digits - 1)) : "");
-        exponent = std::stoi(text.substr(e + 1)) + 1;
+        exponent = numconv::toInt(std::string_view(text).substr(e + 1)) + 1;
     } else {
         mantissa.assign(static_cast<std::size_t>(digits), '0');
     }

@@ -71,21 +71,21 @@ public:
     StageDamageEngine(const StageDamageEngine&) = delete;
     StageDamageEngine& operator=(const StageDamageEngine&) = delete;
 
-    int run(std::string_view planName, std::string_view yearName);
-    int setPlanAndYear(std::string_view planName, std::string_view yearName);
-    int setPlan(std::string_view planName);
-    int compute();
+    [[nodiscard]] int run(std::string_view planName, std::string_view yearName);
+    [[nodiscard]] int setPlanAndYear(std::string_view planName, std::string_view yearName);
+    [[nodiscard]] int setPlan(std::string_view planName);
+    [[nodiscard]] int compute();
 
-    int setTraceFileName(std::string_view name) { return setOutputName(kTrace, name); }
-    int setErrorFileName(std::string_view name) { return setOutputName(kErrors, name); }
-    int setStdDevFileName(std::string_view name) { return setOutputName(kStdDev, name); }
-    int setStructDetailFileName(std::string_view name) { return setOutputName(kStructDetail, name); }
-    int setEadTraceFileName(std::string_view name) { return setOutputName(kEadTrace, name); }
-    int openTraceFile() { return openOutput(kTrace); }
-    int openErrorFile() { return openOutput(kErrors); }
-    int openStdDevFile() { return openOutput(kStdDev); }
-    int openStructDetailFile() { return openOutput(kStructDetail); }
-    int openEadTraceFile() { return openOutput(kEadTrace); }
+    [[nodiscard]] int setTraceFileName(std::string_view name) { return setOutputName(kTrace, name); }
+    [[nodiscard]] int setErrorFileName(std::string_view name) { return setOutputName(kErrors, name); }
+    [[nodiscard]] int setStdDevFileName(std::string_view name) { return setOutputName(kStdDev, name); }
+    [[nodiscard]] int setStructDetailFileName(std::string_view name) { return setOutputName(kStructDetail, name); }
+    [[nodiscard]] int setEadTraceFileName(std::string_view name) { return setOutputName(kEadTrace, name); }
+    [[nodiscard]] int openTraceFile() { return openOutput(kTrace); }
+    [[nodiscard]] int openErrorFile() { return openOutput(kErrors); }
+    [[nodiscard]] int openStdDevFile() { return openOutput(kStdDev); }
+    [[nodiscard]] int openStructDetailFile() { return openOutput(kStructDetail); }
+    [[nodiscard]] int openEadTraceFile() { return openOutput(kEadTrace); }
     void closeTraceFile() { closeOutput(kTrace); }
     void closeErrorFile() { closeOutput(kErrors); }
     void closeStdDevFile() { closeOutput(kStdDev); }
@@ -171,32 +171,34 @@ private:
 
     // ---- Run (StageDamageEngine.cpp) --------------------------------------------------------
     int setOutputName(int output, std::string_view name);
-    int openOutput(int output);
+    [[nodiscard]] int openOutput(int output);
     void closeOutput(int output);
-    int appendSwitch(int output) const;
+    [[nodiscard]] int appendSwitch(int output) const;
     std::ostream& out(int output) { return m_outputs[output].stream; }
     void status(const std::string& text);
-    int setupComputation();
-    int checkCounts();
-    void markResultsOutOfDate();
+    [[nodiscard]] int setupComputation();
+    [[nodiscard]] int checkCounts();
+    // Marks the stored functions and results of the plan and year out of date: 0 or the first
+    // mark that failed.
+    [[nodiscard]] int markResultsOutOfDate();
     void writeHeadings();
     void loadStudyTables();
     void walkStructures();
 
     // ---- Aggregations and scaling (StageScaling.cpp) ----------------------------------------
-    int prepareAggregations();
-    int createReachAggregations();
-    int scaleStages();
+    [[nodiscard]] int prepareAggregations();
+    [[nodiscard]] int createReachAggregations();
+    [[nodiscard]] int scaleStages();
     int fillReachProbabilities();
     int writeReachFrequencies();
-    int rangeFromFrequency(const std::string& streamName, const std::string& reachName, int& found, double& lowFlow,
-                           double& highFlow, double& lowStage, double& highStage);
-    int rangeFromRating(const std::string& streamName, const std::string& reachName, int fromFlows, double& lowFlow,
-                        double& highFlow, double& lowStage, double& highStage);
+    int rangeFromFrequency(const std::string& streamName, const std::string& reachName, int& found,
+                                         double& lowFlow, double& highFlow, double& lowStage, double& highStage);
+    int rangeFromRating(const std::string& streamName, const std::string& reachName, int fromFlows,
+                                      double& lowFlow, double& highFlow, double& lowStage, double& highStage);
     int rangeFromProfiles(const std::string& streamName, const std::string& reachName, double& lowFlow,
-                          double& highFlow, double& lowStage, double& highStage, int& profileCount);
-    int widenByLevee(const std::string& streamName, const std::string& reachName, double lowStage, double highStage,
-                     double& interiorLow, double& interiorHigh);
+                                        double& highFlow, double& lowStage, double& highStage, int& profileCount);
+    [[nodiscard]] int widenByLevee(const std::string& streamName, const std::string& reachName, double lowStage,
+                                   double highStage, double& interiorLow, double& interiorHigh);
     void frequencyStagesAtProfiles(ReachAggregation& aggregation);
     int buildStageGrid(ReachAggregation& aggregation);
     void applyTestErrors();
@@ -205,7 +207,7 @@ private:
     // ---- Structure retrieval (StructureRetrieval.cpp) -------------------------------------
     int retrieveStructure();
     void locateStructureReach();
-    int loadDepthDamageFunctions();
+    [[nodiscard]] int loadDepthDamageFunctions();
     int retrieveProfile();
     void writeStructureDescription();
 
@@ -216,7 +218,7 @@ private:
     int findZeroDamageDepth();
     void stagesAtStructure();
     void stagesFromReach();
-    int checkHighestProfile(int traceLevel);
+    [[nodiscard]] int checkHighestProfile(int traceLevel);
     int checkValueDistributions();
     // The number of samples at a stage, once the value distributions are checked.
     int prepareSampling();

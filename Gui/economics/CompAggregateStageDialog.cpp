@@ -167,13 +167,15 @@ int CompAggregateStageDialog::ComputeCmd()
         const std::string plan = m_table->FindCellText(row, kPlan).toStdString();
         const std::string year = m_table->FindCellText(row, kYear).toStdString();
         // The engine reads the switches of the plan and year back from the study.
+        // Switches that cannot be stored would let the engine compute with others: the row fails.
+        int code = 0;
         if (EconPyParameters* switches = switchParameters())
-            switches->writeByNames(plan, year, useReachNames, useReferenceFlood, useRisk);
+            code = switches->writeByNames(plan, year, useReachNames, useReferenceFlood, useRisk);
 
         status->BeginRow(plan, year, ++counter, total);
         status->Redraw();
 
-        const int code = engine->run(plan, year);
+        if (code == 0) code = engine->run(plan, year);
         m_selection->UnselectRow(row);
         if (code == 0 && engine->getCancelFlag()) {
             // A cancelled run stores nothing although it answers 0: the row keeps what it showed.

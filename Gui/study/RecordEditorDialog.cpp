@@ -131,7 +131,8 @@ void RecordEditorDialog::Open()
     DbfFileZbDataManager* list = Records();
     if (list && RecordsAvailable()) {
         DeleteBlankRecord();
-        list->setOrder(ListOrder());
+        // The orders the windows choose are tags of the table's own: the order cannot be refused.
+        static_cast<void>(list->setOrder(ListOrder()));
         ForgetShown();
         RefillNames();
         if (list->goFirst() != 0 || ShowCurrent() != 0) {
@@ -394,7 +395,8 @@ int RecordEditorDialog::AddBlankRecord()
 
 void RecordEditorDialog::DeleteBlankRecord()
 {
-    if (DbfFileZbDataManager* list = Records()) list->deleteNewRecord();
+    // A blank record that stays is found and deleted again at the next try.
+    if (DbfFileZbDataManager* list = Records()) static_cast<void>(list->deleteNewRecord());
 }
 
 int RecordEditorDialog::FindIdByName(const std::string& name)
@@ -586,7 +588,8 @@ int RecordEditorDialog::Delete()
     ClearForm(true);
     // The record before the deleted one is shown (the new first one when the first went).
     if (list->getListCount() > 0) {
-        list->getNavigator()->goToPosition(std::max(position - 1, 1));
+        // A position the list no longer has leaves it where it stands; that record is shown.
+        static_cast<void>(list->getNavigator()->goToPosition(std::max(position - 1, 1)));
         ShowCurrentOrClear();
     } else if (m_navigator) {
         m_navigator->SetPosition(0);

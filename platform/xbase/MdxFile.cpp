@@ -62,7 +62,7 @@ void packNumericKey(double v, unsigned char* b) {
         exp10 = n;
     } else {
         char buf[64];
-        std::snprintf(buf, sizeof buf, "%.14e", a);  // d.dddddddddddddde[+-]xx
+        std::snprintf(buf, sizeof buf, "%.14e", a);  // d.dddddddddddddde[+-]xx, whatever the decimal sign
         digits[count++] = buf[0];
         const char* p = buf + 2;
         while (*p && *p != 'e') digits[count++] = *p++;
@@ -101,22 +101,13 @@ double decodeNumericKey(const unsigned char* p) {
 
 int readMdxTags(const std::string& path, std::vector<TagDef>& tags) {
     tags.clear();
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return e4index;
+    const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd.isOpen()) return e4index;
     struct stat st {};
     int rc = 0;
-    auto readAt = [&](unsigned char* p, size_t n, long long off) {
-        size_t got = 0;
-        while (got < n) {
-            ssize_t r = ::pread(fd, p + got, n - got, off + (long long)got);
-            if (r < 0 && errno == EINTR) continue;
-            if (r <= 0) return false;
-            got += size_t(r);
-        }
-        return true;
-    };
+    auto readAt = [&](unsigned char* p, size_t n, long long off) { return preadAll(fd.get(), p, n, off, e4index) == 0; };
     std::vector<unsigned char> head(2048);
-    if (::fstat(fd, &st) != 0 || st.st_size < 2048 || !readAt(head.data(), head.size(), 0)) rc = e4index;
+    if (::fstat(fd.get(), &st) != 0 || st.st_size < 2048 || !readAt(head.data(), head.size(), 0)) rc = e4index;
     const long long size = st.st_size;
     if (rc == 0) {
         const unsigned pagesPerBlock = get16(&head[20]);
@@ -144,7 +135,6 @@ int readMdxTags(const std::string& path, std::vector<TagDef>& tags) {
             tags.push_back(std::move(t));
         }
     }
-    ::close(fd);
     if (rc != 0) tags.clear();
     return rc;
 }
@@ -266,10 +256,9 @@ int writeMdx(const std::string& path, const std::string& tableName, unsigned cha
              const std::vector<TagDef>& tags,
              const std::function<void(size_t, std::vector<MdxKey>&)>& keysOf) {
     if (tags.empty() || tags.size() > kMaxTags) return e4parm;
-    const std::string tmp = path + ".tmp";
-    int fd = ::open(tmp.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return e4create;
-    MdxWriter w(fd);
+    ReplacementFile out(path);
+    if (out.create(e4create) != 0) return e4create;
+    MdxWriter w(out.fd());
     std::vector<unsigned char> head(2048, 0);
     head[0] = 2;
     putDate(&head[1]);
@@ -302,10 +291,7 @@ int writeMdx(const std::string& path, const std::string& tableName, unsigned cha
     }
     put32(&head[32], nextPage);
     if (rc == 0) rc = w.put(head, 0);
-    if (rc == 0 && ::fsync(fd) != 0) rc = e4write;
-    ::close(fd);
-    if (rc == 0 && ::rename(tmp.c_str(), path.c_str()) != 0) rc = e4write;
-    if (rc != 0) ::unlink(tmp.c_str());
+    if (rc == 0) rc = out.commit(e4write);
     return rc;
 }
 

@@ -526,7 +526,8 @@ int EadResultData::appendResultKeepingDate(EADResult& result, int keep)
     int rc = prepareLookObjectForWrite(result, decision);
     setAppendFlag(decision);
     if (keep != 0) {
-        result.ZbObjectData::setDate(date);
+        // The stored date is taken back as it was read.
+        static_cast<void>(result.ZbObjectData::setDate(date));
         result.setValidity(validity);
     }
     if (rc == 0) rc = resultToRecord(result);

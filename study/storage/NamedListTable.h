@@ -31,19 +31,19 @@ public:
         return DbfFileZbDataManager::releaseIds(n);
     }
 
-    int readCurrent(Object& object) { return readAtRecord(currentRecordNo(), object); }
+    [[nodiscard]] int readCurrent(Object& object) { return readAtRecord(currentRecordNo(), object); }
     // 31 with a blanked entry when the record cannot be reached.
-    int readAtRecord(int recordNo, Object& object)
+    [[nodiscard]] int readAtRecord(int recordNo, Object& object)
     {
         if (positionAt(recordNo) != 0) {
             failWith(kStatusNoCurrentRecord);
             object = Object();
             return kStatusNoCurrentRecord;
         }
-        readRecord();
+        if (const int rc = readRecord()) return rc;
         return recordToObject(object);
     }
-    int replaceCurrent(Object& object) { return replaceObjectAt(currentRecordNo(), object); }
+    [[nodiscard]] int replaceCurrent(Object& object) { return replaceObjectAt(currentRecordNo(), object); }
 
 protected:
     // The table of that name with the fields (fieldCount of them, the closing blank entry

@@ -76,12 +76,12 @@ TEST_F(MdxTest, WrittenIndexHoldsEveryKeyInATree) {
     ASSERT_NE(d, nullptr);
     const int n = 5000;
     for (int i = 0; i < n; ++i) {
-        d4appendStart(d, 0);
+        EXPECT_EQ(d4appendStart(d, 0), 0);
         const long id = (i * 7919L) % 10007;  // distinct, unordered
-        f4assignLong(d4field(d, "ID"), id);
+        EXPECT_EQ(f4assignLong(d4field(d, "ID"), id), 0);
         char name[32];
         std::snprintf(name, sizeof name, "name %05d", (i * 31) % 1000);
-        f4assign(d4field(d, "NAME"), name);
+        EXPECT_EQ(f4assign(d4field(d, "NAME"), name), 0);
         ASSERT_EQ(d4append(d), 0);
     }
     ASSERT_EQ(d4go(d, 10), 0);
@@ -148,10 +148,10 @@ TEST_F(MdxTest, ForeignIndexDefinitionsAreReadAndTagsRebuilt) {
     DATA4* d = d4create(&code_, path("Other.dbf").c_str(), fields, nullptr);
     ASSERT_NE(d, nullptr);
     for (long id : {3, 1, 2}) {
-        d4appendStart(d, 0);
-        f4assignLong(d4field(d, "ID"), id);
-        f4assign(d4field(d, "NAME"), id == 1 ? "zed" : (id == 2 ? "amy" : "kim"));
-        d4append(d);
+        EXPECT_EQ(d4appendStart(d, 0), 0);
+        EXPECT_EQ(f4assignLong(d4field(d, "ID"), id), 0);
+        EXPECT_EQ(f4assign(d4field(d, "NAME"), id == 1 ? "zed" : (id == 2 ? "amy" : "kim")), 0);
+        EXPECT_EQ(d4append(d), 0);
     }
     ASSERT_EQ(d4close(d), 0);
     auto dbf = readFile("Other.dbf");
@@ -208,7 +208,7 @@ TEST_F(MdxTest, ForeignIndexDefinitionsAreReadAndTagsRebuilt) {
     d4tagSelect(d, d4tag(d, "BYID"));
     EXPECT_EQ(d4seekDouble(d, 2), 0);
     EXPECT_EQ(trimmed(f4str(d4field(d, "NAME"))), "amy");
-    f4assign(d4field(d, "NAME"), "ann");
+    EXPECT_EQ(f4assign(d4field(d, "NAME"), "ann"), 0);
     ASSERT_EQ(d4close(d), 0);
     EXPECT_EQ(readFile("other.MDX"), m);  // an index with a tag we cannot build is left as found
 }

@@ -7,6 +7,7 @@
 #include "StatusCodes.h"
 #include "StudyLogs.h"
 #include "StudyPrograms.h"
+#include "test_folders.h"
 
 #include <gtest/gtest.h>
 
@@ -59,13 +60,7 @@ const bool standInChecked = [] {
     std::_Exit(status ? std::atoi(status) : 0);
 }();
 
-fs::path makeTempFolder(const std::string& prefix)
-{
-    std::string pattern = (fs::temp_directory_path() / (prefix + "XXXXXX")).string();
-    if (mkdtemp(pattern.data()) == nullptr)
-        return {};
-    return pattern;
-}
+using testsupport::makeTempFolder;
 
 std::string readFile(const fs::path& path)
 {
