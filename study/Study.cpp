@@ -223,6 +223,10 @@ void Study::closeLogFiles() { m_logs.closeLogFiles(); }
 
 void Study::trace(const std::string& line)
 {
+    if (m_traceHeld) {
+        ++m_heldTraceLines;
+        return;
+    }
     // Flushed at once: the trace tells what happened even when the program stops.
     if (m_logs.trace().isOpen()) {
         m_logs.trace().writeLine(line);

@@ -89,6 +89,14 @@ public:
     StudyLogs& logs() { return m_logs; }
     // A line of the trace log.
     void trace(const std::string& line);
+    // While the trace is held, its lines are not written but counted (a caller working ahead of
+    // the order the trace shows does the work again in its turn when any came).
+    void holdTrace(bool held)
+    {
+        m_traceHeld = held;
+        m_heldTraceLines = 0;
+    }
+    int heldTraceLines() const { return m_heldTraceLines; }
     // "zeblog.txt" and "OrderStats.txt" for appending: in the numerics folder when a program
     // set one, else beside the ".sty" file.
     FileOutStream* openNumericsLog();
@@ -166,6 +174,8 @@ private:
     bool m_parametersRead = false;
     std::string m_openRefusal;
     bool m_closed = false;  // closed, and not created or opened since
+    bool m_traceHeld = false;
+    int m_heldTraceLines = 0;
     std::vector<std::string> m_tablesNotOpened;
     std::vector<std::string> m_tablesOpened;
     std::vector<std::string> m_tablesClosed;

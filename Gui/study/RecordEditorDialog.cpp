@@ -25,7 +25,8 @@ QString fromStd(const std::string& text) { return QString::fromStdString(text); 
 
 } // namespace
 
-void openReportEntry(kit::Window& over, const QString& dictionary, const QString& entry)
+void openReportEntry(kit::Window& over, const QString& dictionary, const QString& entry,
+                     const std::function<void(kit::Window&)>& prepare)
 {
     QString tag = entry;
     try {
@@ -34,7 +35,7 @@ void openReportEntry(kit::Window& over, const QString& dictionary, const QString
         showMessageBox(&over, "ZEB Error", QString::fromStdString(failure.what()));
         return;
     }
-    openNewWindowOver(over, tag);
+    openNewWindowOver(over, tag, prepare);
 }
 
 void openNewWindowOver(kit::Window& over, const QString& tag, const std::function<void(kit::Window&)>& prepare)

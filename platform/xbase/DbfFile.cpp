@@ -118,9 +118,10 @@ int DbfFile::open(const std::string& path) {
     if (count_ > available) return e4data;
     const size_t bytes = size_t(count_) * size_t(recLen_);
     if (bytes <= kCacheLimit) {
-        cache_.reset(size_t(recLen_));
-        for (uint32_t first = 0; first < count_; first += uint32_t(RecordCache::kPerBlock)) {
-            const size_t n = std::min<size_t>(RecordCache::kPerBlock, count_ - first);
+        cache_.reset(size_t(recLen_), count_);
+        const size_t perBlock = cache_.perBlock();
+        for (uint32_t first = 0; first < count_; first += uint32_t(perBlock)) {
+            const size_t n = std::min<size_t>(perBlock, count_ - first);
             char* block = cache_.grow();
             for (size_t k = 1; k < n; ++k) cache_.grow();
             if (readFull(fd_.get(), block, n * size_t(recLen_), headerLen_ + (long long)first * recLen_) != 0) return e4read;
@@ -276,7 +277,7 @@ int DbfFile::rewriteWith(const std::vector<uint32_t>& keep) {
     RecordCache kept;
     const bool wasCached = cached_;
     if (wasCached) {
-        kept.reset(size_t(recLen_));
+        kept.reset(size_t(recLen_), keep.size());
         for (uint32_t r : keep) kept.push(cache_.at(r - 1));
     }
     close();

@@ -44,6 +44,10 @@ public:
     [[nodiscard]] int rewriteWith(const std::vector<uint32_t>& keep);
     // Reads many records at once (for rebuilding tags); count records starting at first.
     [[nodiscard]] int readRecords(uint32_t first, uint32_t count, char* buf) const;
+    // The record as kept in memory (1-based), or null when the records are not kept.
+    const char* keptRecord(uint32_t rec) const {
+        return cached_ && rec >= 1 && rec <= cache_.count() ? cache_.at(rec - 1) : nullptr;
+    }
 
     const std::vector<FieldDef>& fields() const { return fields_; }
     std::vector<FieldDef>& fields() { return fields_; }

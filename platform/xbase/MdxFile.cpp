@@ -2,11 +2,12 @@
 #include "FileIo.h"
 
 #include "Bytes.h"
-#include "NumberConversion.h"
 #include "xbase.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <cstdio>
 #include <ctime>
 #include <fcntl.h>
@@ -39,29 +40,50 @@ void putDate(unsigned char* p) {
 
 }  // namespace
 
-std::string encodeNumericKey(double v) {
-    std::string k(12, '\0');
-    auto* b = reinterpret_cast<unsigned char*>(&k[0]);
+namespace {
+
+// The 12 bytes of a numeric key into b (zeroed by the caller).
+void packNumericKey(double v, unsigned char* b) {
     if (!std::isfinite(v) || v == 0) {
         b[0] = 0x34;
         b[1] = 0x01;
-        return k;
+        return;
     }
-    // 15 significant digits: what a double holds reliably.
-    const std::string text = numconv::scientific(std::fabs(v), 14);  // d.dddddddddddddde[+-]xx
-    const std::size_t e = text.find('e');
-    std::string digits = text.substr(0, 1) + text.substr(2, e - 2);
-    const int exp10 = numconv::toInt(std::string_view(text).substr(e + 1)) + 1;  // value = 0.d1d2... x 10^exp10
-    if (exp10 < -52 || exp10 > 75) return encodeNumericKey(0);
+    // 15 significant digits: what a double holds reliably. A whole number below 10^15 has its
+    // own digits (what "%.14e" prints of it); any other number is printed.
+    char digits[24];
+    int count = 0, exp10 = 0;  // value = 0.d1d2... x 10^exp10
+    const double a = std::fabs(v);
+    if (a < 1e15 && a == std::floor(a)) {
+        char text[24];
+        int n = std::snprintf(text, sizeof text, "%lld", static_cast<long long>(a));
+        std::memcpy(digits, text, size_t(n));
+        count = n;
+        exp10 = n;
+    } else {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%.14e", a);  // d.dddddddddddddde[+-]xx, whatever the decimal sign
+        digits[count++] = buf[0];
+        const char* p = buf + 2;
+        while (*p && *p != 'e') digits[count++] = *p++;
+        exp10 = std::atoi(p + 1) + 1;
+    }
+    if (exp10 < -52 || exp10 > 75) return packNumericKey(0, b);
     b[0] = uint8_t(0x34 + exp10);
-    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
-    size_t count = digits.size();
-    if (count % 2) ++count;
-    b[1] = uint8_t((count << 2) | 1 | (v < 0 ? 0x80 : 0));
-    for (size_t i = 0; i < digits.size() && i < 20; ++i) {
+    while (count > 1 && digits[count - 1] == '0') --count;
+    const int even = count % 2 ? count + 1 : count;
+    b[1] = uint8_t((even << 2) | 1 | (v < 0 ? 0x80 : 0));
+    for (int i = 0; i < count && i < 20; ++i) {
         const unsigned d = unsigned(digits[i] - '0');
         b[2 + i / 2] |= uint8_t(i % 2 == 0 ? d << 4 : d);
     }
+}
+
+}  // namespace
+
+std::string encodeNumericKey(double v) {
+    std::string k(12, '\0');
+    packNumericKey(v, reinterpret_cast<unsigned char*>(&k[0]));
     return k;
 }
 
@@ -127,6 +149,22 @@ public:
         return pwriteAll(fd_, block.data(), block.size(), (long long)page * kPage, e4write);
     }
 
+    // Node blocks go out in runs of consecutive pages: one write per run.
+    int putNode(const std::vector<unsigned char>& block, uint32_t page) {
+        if (!run_.empty() && page != runPage_ + uint32_t(run_.size() / kPage)) {
+            if (int rc = flush()) return rc;
+        }
+        if (run_.empty()) runPage_ = page;
+        run_.insert(run_.end(), block.begin(), block.end());
+        return run_.size() >= kRunBytes ? flush() : 0;
+    }
+    int flush() {
+        if (run_.empty()) return 0;
+        const int rc = pwriteAll(fd_, run_.data(), run_.size(), (long long)runPage_ * kPage, e4write);
+        run_.clear();
+        return rc;
+    }
+
     // Writes the tag's header and nodes from nextPage on; returns its header page in headerPage.
     int writeTag(const TagDef& t, const std::vector<MdxKey>& keys, uint32_t& nextPage, uint32_t& headerPage) {
         const int keyLen = t.keyType == 'N' ? 12 : t.keyLength;
@@ -135,11 +173,15 @@ public:
         headerPage = nextPage;
         nextPage += kPagesPerBlock;
 
-        auto keyBytes = [&](const MdxKey& k) {
-            if (t.keyType == 'N') return encodeNumericKey(k.number);
-            std::string s = k.text;
-            s.resize(size_t(keyLen), ' ');
-            return s;
+        // The key's bytes at `at`, which holds zeros.
+        auto putKey = [&](const MdxKey& k, unsigned char* at) {
+            if (t.keyType == 'N') {
+                packNumericKey(k.number, at);
+                return;
+            }
+            const size_t n = std::min(k.text.size(), size_t(keyLen));
+            std::memcpy(at, k.text.data(), n);
+            std::memset(at + n, ' ', size_t(keyLen) - n);
         };
         struct Child { uint32_t page; size_t lastKey; };
         std::vector<Child> level;
@@ -153,11 +195,10 @@ public:
             for (size_t j = 0; j < n; ++j) {
                 unsigned char* it = &node[8 + j * size_t(item)];
                 put32(it, keys[i + j].record);
-                std::string kb = keyBytes(keys[i + j]);
-                std::memcpy(it + 4, kb.data(), kb.size());
+                putKey(keys[i + j], it + 4);
             }
             level.push_back({nextPage, i + n - 1});
-            if (int rc = put(node, nextPage)) return rc;
+            if (int rc = putNode(node, nextPage)) return rc;
             nextPage += kPagesPerBlock;
             i += n;
         } while (i < keys.size());
@@ -172,18 +213,16 @@ public:
                 for (size_t j = 0; j < n; ++j) {
                     unsigned char* it = &node[8 + j * size_t(item)];
                     put32(it, level[s + j].page);
-                    if (j + 1 < n) {
-                        std::string kb = keyBytes(keys[level[s + j].lastKey]);
-                        std::memcpy(it + 4, kb.data(), kb.size());
-                    }
+                    if (j + 1 < n) putKey(keys[level[s + j].lastKey], it + 4);
                 }
                 up.push_back({nextPage, level[s + n - 1].lastKey});
-                if (int rc = put(node, nextPage)) return rc;
+                if (int rc = putNode(node, nextPage)) return rc;
                 nextPage += kPagesPerBlock;
                 s += n;
             }
             level = std::move(up);
         }
+        if (int rc = flush()) return rc;
         std::vector<unsigned char> h(kBlock, 0);
         put32(&h[0], level.front().page);
         put32(&h[4], nextPage - headerPage);
@@ -205,7 +244,10 @@ public:
     }
 
 private:
+    static constexpr size_t kRunBytes = size_t(1) << 20;
     int fd_;
+    std::vector<unsigned char> run_;
+    uint32_t runPage_ = 0;
 };
 
 }  // namespace

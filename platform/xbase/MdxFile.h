@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace xb {
@@ -20,9 +21,10 @@ struct TagDef {
     int keyLength = 0;
 };
 
-// One key of a tag in the order of the tag: the key bytes (text, or the number for N keys) and the record.
+// One key of a tag in the order of the tag: the key bytes (text, or the number for N keys) and the
+// record. The text is not owned: it lies in the tag's own entries.
 struct MdxKey {
-    std::string text;
+    std::string_view text;
     double number = 0;
     uint32_t record = 0;
 };

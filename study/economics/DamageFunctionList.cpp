@@ -143,6 +143,7 @@ void DamageFunctionList::bindExtraFields()
 {
     DbfFileZbDataManager::bindExtraFields();
     mh_direct = getTable() ? d4field(getTable(), "DF_DIRECT$") : nullptr;
+    mh_category = getTable() ? d4field(getTable(), "ID_CATEGRY") : nullptr;
     installCategoryFilter();
 }
 
@@ -394,6 +395,15 @@ int DamageFunctionList::readValueRatiosById(int id, int& directDollar, double& c
         f->readFromRecord();
         contentRatio = f->getDouble();
     }
+    return 0;
+}
+
+int DamageFunctionList::readCurrentListEntry(DamageFunction& type)
+{
+    type.clear();
+    if (const int rc = readObjectDirect(type)) return rc;
+    if (mh_category) type.setCategoryId(static_cast<int>(f4long(mh_category)));
+    if (mh_direct) type.setDirectDollar(static_cast<int>(f4long(mh_direct)));
     return 0;
 }
 

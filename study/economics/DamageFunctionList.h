@@ -40,6 +40,10 @@ public:
     // The direct-dollar flag and content-value ratio of the type of the id, read from their two
     // fields alone (no tables): what a structure's check needs. 43 when no record has the id.
     [[nodiscard]] int readValueRatiosById(int id, int& directDollar, double& contentRatio);
+    // The list columns (id, name, description), the damage category and the direct-dollar flag
+    // of the current record, read from their fields alone (no tables): what the lists of types
+    // offered to the user need. The type is cleared first; 31 off the records.
+    [[nodiscard]] int readCurrentListEntry(DamageFunction& type);
     [[nodiscard]] int readByName(std::string_view name, DamageFunction& type);
     // Deletes the type of the id when it is direct-dollar; 0 for an id below 1 or another type,
     // 43 when no record has the id.
@@ -68,6 +72,7 @@ private:
     int m_distributionField[DamageFunction::kDistributionCount] = {-1, -1, -1, -1, -1};
     bool m_filterInstalled = false;
     FIELD4* mh_direct = nullptr;
+    FIELD4* mh_category = nullptr;
 };
 
 // The occupancy-type table of the open study; none when no study is open. The study sets it

@@ -66,6 +66,22 @@ TEST_F(TagTest, UniqueTagRefusesDuplicateOnAppendAndRewrite) {
     EXPECT_EQ(add(1, 2, 3), 0);
 }
 
+// Appends not yet read through a tag still refuse their duplicates, however many come before
+// the next read, and the tag then holds each key once in order.
+TEST_F(TagTest, ManyAppendsBeforeAReadRefuseTheirDuplicates) {
+    for (long i = 0; i < 300; ++i) ASSERT_EQ(add(1, 1, (i * 7) % 300), 0) << i;
+    for (long i = 0; i < 300; i += 3) EXPECT_EQ(add(1, 1, i), r4unique) << i;
+    ASSERT_EQ(d4go(d_, 5), 0);
+    f4assignLong(d4field(d_, "ID_SGRP"), 299);  // the key of another record
+    EXPECT_EQ(d4flush(d_), r4unique);
+    EXPECT_EQ(d4recCountDo(d_), 300);
+    std::vector<long> expected(300);
+    for (long i = 0; i < 300; ++i) expected[size_t(i)] = i;
+    EXPECT_EQ(walk("LOOKUP_TAG"), expected);
+    EXPECT_EQ(add(1, 1, 150), r4unique);
+    EXPECT_EQ(add(1, 1, 300), 0);
+}
+
 TEST_F(TagTest, OrdersFollowTheKeysAndHideDeletedRecords) {
     const long rows[][3] = {{2, 1, 30}, {1, 2, 10}, {1, 1, 20}, {1, 1, 5}, {3, 0, 7}};
     for (auto& r : rows) ASSERT_EQ(add(r[0], r[1], r[2]), 0);
