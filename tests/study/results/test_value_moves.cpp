@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -38,38 +39,27 @@ Picture baseOf(const ZbObjectDataLook& object)
     return {object.getId(), object.getName(), object.getNewRecord(), object.getPlanId(), {}};
 }
 
-EADResult filled(EADResult*)
-{
-    EADResult result;
-    fillBase(result);
-    const int ids[] = {1, 2};
-    const double values[] = {250.0, 125.0};
-    static_cast<void>(result.setEadByCategoryTable(2, ids, values));
-    return result;
-}
-
-Picture pictureOf(const EADResult& result)
-{
-    Picture picture = baseOf(result);
-    picture.table = result.categoryValues();
-    return picture;
-}
-
-EquivalentResults filled(EquivalentResults*)
-{
-    EquivalentResults results;
-    fillBase(results);
-    const int ids[] = {1, 2, 4};
-    const double values[] = {10.0, 20.0, 40.0};
-    static_cast<void>(results.setCategories(3, ids, values));
-    return results;
-}
-
-Picture pictureOf(const EquivalentResults& results)
+// The results keep their category values in a vector.
+template <class Results>
+Picture pictureOf(const Results& results)
 {
     Picture picture = baseOf(results);
     picture.table = results.categoryValues();
     return picture;
+}
+
+template <class Results>
+Results filled(Results*)
+{
+    Results results;
+    fillBase(results);
+    const int ids[] = {1, 2, 4};
+    const double values[] = {250.0, 125.0, 40.0};
+    if constexpr (std::is_same_v<Results, EADResult>)
+        static_cast<void>(results.setEadByCategoryTable(3, ids, values));
+    else
+        static_cast<void>(results.setCategories(3, ids, values));
+    return results;
 }
 
 Levee filled(Levee*)
