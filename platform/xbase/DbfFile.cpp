@@ -2,8 +2,10 @@
 #include "FileIo.h"
 
 #include "Bytes.h"
+#include "Parallel.h"
 #include "xbase.h"
 
+#include <atomic>
 #include <cerrno>
 #include <ctime>
 #include <fcntl.h>
@@ -116,18 +118,39 @@ int DbfFile::open(const std::string& path) {
     if (!terminated || fields_.empty() || offset != recLen_) return e4data;
     const long long available = (size - headerLen_) / recLen_;
     if (count_ > available) return e4data;
+    return 0;
+}
+
+int DbfFile::loadRecords(const RecordVisitor& visit) {
     const size_t bytes = size_t(count_) * size_t(recLen_);
-    if (bytes <= kCacheLimit) {
-        cache_.reset(size_t(recLen_), count_);
-        const size_t perBlock = cache_.perBlock();
-        for (uint32_t first = 0; first < count_; first += uint32_t(perBlock)) {
-            const size_t n = std::min<size_t>(perBlock, count_ - first);
-            char* block = cache_.grow();
-            for (size_t k = 1; k < n; ++k) cache_.grow();
-            if (readFull(fd_.get(), block, n * size_t(recLen_), headerLen_ + (long long)first * recLen_) != 0) return e4read;
+    if (!fd_.isOpen() || bytes > kCacheLimit) return 0;
+    cache_.reset(size_t(recLen_), count_);
+    cache_.allocate(count_);
+    // Runs of a few thousand records that stay within one of the cache's blocks.
+    struct Run {
+        uint32_t first, count;
+    };
+    std::vector<Run> runs;
+    const size_t perBlock = cache_.perBlock();
+    const size_t perRun = std::max<size_t>(1, std::min<size_t>(perBlock, (size_t(1) << 20) / size_t(recLen_)));
+    for (size_t block = 0; block < count_; block += perBlock)
+        for (size_t first = block; first < std::min<size_t>(block + perBlock, count_); first += perRun)
+            runs.push_back({uint32_t(first), uint32_t(std::min<size_t>({perRun, block + perBlock - first, count_ - first}))});
+    std::atomic<int> failed{0};
+    forEachInParallel(runs.size(), bytes >= (size_t(4) << 20), [&](size_t i) {
+        const Run r = runs[i];
+        char* at = cache_.at(r.first);
+        if (readFull(fd_.get(), at, size_t(r.count) * size_t(recLen_), headerLen_ + (long long)r.first * recLen_) != 0) {
+            failed = e4read;
+            return;
         }
-        cached_ = true;
+        if (visit) visit(at, r.first + 1, r.count);
+    });
+    if (failed) {
+        dropCache();
+        return failed;
     }
+    cached_ = true;
     return 0;
 }
 

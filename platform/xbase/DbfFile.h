@@ -7,6 +7,7 @@
 #include "RecordCache.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,8 +29,14 @@ public:
     DbfFile& operator=(const DbfFile&) = delete;
     ~DbfFile();
 
-    // Opens and checks an existing table; 0 or a negative e4 code.
+    // Opens and checks an existing table (its header; then loadRecords); 0 or a negative e4 code.
     [[nodiscard]] int open(const std::string& path);
+    // Called with runs of neighbouring records: count records from the 1-based first.
+    using RecordVisitor = std::function<void(const char* records, uint32_t first, uint32_t count)>;
+    // Reads the records into memory when the table is not too large, in runs on several threads,
+    // and hands each run to visit (when given) on the thread that read it, while it is fresh in
+    // the processor's cache. visit must not throw. 0 or a negative code.
+    [[nodiscard]] int loadRecords(const RecordVisitor& visit);
     // Creates an empty table file (overwriting); 0 or a negative code.
     [[nodiscard]] int create(const std::string& path, const std::vector<FieldDef>& fields);
     void close();

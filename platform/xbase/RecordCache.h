@@ -38,6 +38,15 @@ public:
         return at(count_++);
     }
     void push(const char* record) { std::memcpy(grow(), record, len_); }
+    // Room for count records at once, every block allocated but not yet touched, so that the
+    // records can be filled by several threads.
+    void allocate(size_t count) {
+        count_ = 0;
+        blocks_.clear();
+        for (size_t i = 0; i < count; i += perBlock_)
+            blocks_.push_back(allocateLargeBlock(perBlock_ * len_, hugeFirst_ || !blocks_.empty()));
+        count_ = count;
+    }
 
 private:
     size_t len_ = 0;

@@ -201,60 +201,88 @@ int DATA4::sync() {
 }
 
 int DATA4::rebuildTags() {
-    const uint32_t n = dbf.recordCount();
-    // Each tag's entries go straight into one flat array of fixed-width entries, sorted once.
-    std::vector<xb::LargeBlock> all(tags.size());
-    std::vector<size_t> counts(tags.size(), 0);
-    for (size_t i = 0; i < tags.size(); ++i)
-        all[i] = xb::allocateLargeBlock(std::max<size_t>(1, size_t(n) * tags[i]->entries.stride()), true);
-    std::atomic<bool> failed{false};
-    const bool large = n >= 16384;
-    auto keysOf = [&](size_t i, const char* record, size_t len, uint32_t first, uint32_t count) {
-        const size_t stride = tags[i]->entries.stride();
-        for (uint32_t k = 0; k < count; ++k)
-            if (tags[i]->encodedEntryFor(record ? record + size_t(k) * len : dbf.keptRecord(first + k), first + k,
-                                         all[i].get() + counts[i] * stride))
-                ++counts[i];
-    };
-    auto sorted = [&](size_t i) {
-        tags[i]->rebuild(all[i].get(), counts[i]);
-        all[i].reset();
-    };
-    if (n == 0 || dbf.keptRecord(1)) {
-        // The records are in memory: each tag builds its keys and sorts them on its own thread.
-        xb::forEachInParallel(tags.size(), large, [&](size_t i) {
-            try {
-                keysOf(i, nullptr, 0, 1, n);
-                sorted(i);
-            } catch (...) {
-                failed = true;
-            }
+    startTagBuild();
+    if (const uint32_t n = dbf.recordCount(); n > 0 && dbf.keptRecord(1)) {
+        // The records are in memory: runs of them are spread over threads, as when they were read.
+        const uint32_t run = 2048;
+        xb::forEachInParallel((n + run - 1) / run, n >= 16384, [&](size_t k) {
+            const uint32_t first = uint32_t(k) * run + 1;
+            const uint32_t count = std::min(run, n - first + 1);
+            for (uint32_t r = first; r < first + count; ++r) buildTagEntries(dbf.keptRecord(r), r, 1);
         });
-        return failed ? fail(e4fail) : 0;
     }
-    // Records are read in large blocks; each tag's keys of a block are built on its own thread.
-    const uint32_t chunk = 8192;
+    return finishTagBuild();
+}
+
+void DATA4::startTagBuild() {
+    const size_t n = dbf.recordCount();
+    tagBuild.clear();
+    tagBuildFailed = false;
+    // Every slot is written by the run that holds its record.
+    for (auto& t : tags) tagBuild.push_back(xb::allocateLargeBlock(std::max<size_t>(1, n * t->entries.stride()), true));
+}
+
+void DATA4::buildTagEntries(const char* records, uint32_t first, uint32_t count) try {
     const size_t len = size_t(dbf.recordLength());
-    std::vector<char> block(len * std::min(chunk, std::max<uint32_t>(n, 1)));
-    for (uint32_t first = 1; first <= n; first += chunk) {
-        const uint32_t count = std::min(chunk, n - first + 1);
-        if (int rc = dbf.readRecords(first, count, block.data())) return fail(rc);
-        xb::forEachInParallel(tags.size(), large, [&](size_t i) {
-            try {
-                keysOf(i, block.data(), len, first, count);
-            } catch (...) {
-                failed = true;
-            }
-        });
-        if (failed) return fail(e4fail);
+    for (uint32_t k = 0; k < count; ++k) {
+        const char* record = records + size_t(k) * len;
+        const uint32_t recNo = first + k;
+        for (size_t i = 0; i < tags.size(); ++i) {
+            const size_t stride = tags[i]->entries.stride();
+            char* slot = tagBuild[i].get() + size_t(recNo - 1) * stride;
+            if (!tags[i]->encodedEntryFor(record, recNo, slot)) std::memset(slot + tags[i]->entries.width(), 0, sizeof(uint32_t));
+        }
     }
-    xb::forEachInParallel(tags.size(), large, [&](size_t i) {
+} catch (...) {
+    tagBuildFailed = true;
+}
+
+int DATA4::finishTagBuild() {
+    const uint32_t n = dbf.recordCount();
+    std::atomic<bool>& failed = tagBuildFailed;
+    if (n > 0 && !dbf.keptRecord(1)) {
+        // Records too many to keep in memory: read in large blocks, each spread over threads.
+        const uint32_t chunk = 8192, run = 1024;
+        const size_t len = size_t(dbf.recordLength());
+        std::vector<char> block(len * std::min(chunk, n));
+        for (uint32_t first = 1; first <= n; first += chunk) {
+            const uint32_t count = std::min(chunk, n - first + 1);
+            if (int rc = dbf.readRecords(first, count, block.data())) {
+                tagBuild.clear();
+                return fail(rc);
+            }
+            xb::forEachInParallel((count + run - 1) / run, true, [&](size_t k) {
+                const uint32_t from = uint32_t(k) * run;
+                buildTagEntries(block.data() + from * len, first + from, std::min(run, count - from));
+            });
+        }
+    }
+    if (failed) {
+        tagBuild.clear();
+        return fail(e4fail);
+    }
+    // Each tag on its own thread: the entries its filter left out are dropped (the others keep
+    // their record order), then they are sorted.
+    xb::forEachInParallel(tags.size(), n >= 16384, [&](size_t i) {
         try {
-            sorted(i);
+            const size_t stride = tags[i]->entries.stride(), width = tags[i]->entries.width();
+            char* all = tagBuild[i].get();
+            size_t kept = 0;
+            for (size_t r = 0; r < n; ++r) {
+                const char* slot = all + r * stride;
+                uint32_t recNo;
+                std::memcpy(&recNo, slot + width, sizeof recNo);
+                if (recNo == 0) continue;
+                if (kept != r) std::memcpy(all + kept * stride, slot, stride);
+                ++kept;
+            }
+            tags[i]->rebuild(all, kept);
         } catch (...) {
             failed = true;
         }
+        tagBuild[i].reset();
     });
+    tagBuild.clear();
     return failed ? fail(e4fail) : 0;
 }
 
@@ -428,8 +456,15 @@ DATA4* d4open(CODE4* c, const char* path) {
                 else
                     d->allTagsUsable = false;
             }
-            if (int rc = d->rebuildTags()) return openFailed(c, d, rc);
         }
+        // The records are read, and the tags' entries built from them, in one pass.
+        if (!d->tags.empty()) d->startTagBuild();
+        const int read = d->dbf.loadRecords(d->tags.empty() ? xb::DbfFile::RecordVisitor() : [d](const char* records, uint32_t first, uint32_t count) {
+            d->buildTagEntries(records, first, count);
+        });
+        if (read != 0) return openFailed(c, d, read);
+        if (!d->tags.empty())
+            if (int rc = d->finishTagBuild()) return openFailed(c, d, rc);
         if (d->dbf.recordCount() > 0) {
             if (int rc = d->load(1)) return openFailed(c, d, rc);
         } else {

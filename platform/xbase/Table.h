@@ -7,6 +7,7 @@
 #include "Tag.h"
 #include "xbase.h"
 
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <string>
@@ -66,6 +67,13 @@ struct DATA4 {
     void resetMemos();
     xb::FieldResolver resolver();          // fields of this table for expressions
     int rebuildTags();                     // all tags from the records
+    // Rebuilding the tags in three steps: room for an entry of every record in each tag, the
+    // entries of a run of records (on any thread; runs do not overlap), then each tag sorted.
+    void startTagBuild();
+    void buildTagEntries(const char* records, uint32_t first, uint32_t count);
+    int finishTagBuild();
+    std::vector<xb::LargeBlock> tagBuild;  // per tag, an entry per record (record 0: left out)
+    std::atomic<bool> tagBuildFailed{false};
     int writeIndex();                      // complete .mdx of the usable tags
     int sync();                            // table and memo file to the disk when written since
     int positionFromEntry(const std::optional<xb::TagEntry>& entry);  // eof without one

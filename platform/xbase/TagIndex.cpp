@@ -7,6 +7,12 @@
 
 namespace xb {
 
+namespace {
+
+constexpr size_t kAhead = 16;  // entries fetched ahead of a gather through an order
+
+}  // namespace
+
 void TagIndex::reset(bool numeric, bool descending, int keyLength) {
     numeric_ = numeric;
     descending_ = descending;
@@ -112,12 +118,25 @@ void TagIndex::buildFrom(const char* flat, size_t count) {
 void TagIndex::fillBlocks(const char* base, const uint32_t* order, size_t count) const {
     for (auto& b : blocks_) freeBlock(b);
     blocks_.clear();
-    blocks_.reserve((count + kFill - 1) / kFill);
+    const size_t needed = (count + kFill - 1) / kFill;
+    blocks_.reserve(needed);
+    if (free_.size() < needed) {
+        // The blocks missing, in one slab (huge pages when large).
+        const size_t blocks = needed - free_.size();
+        slabs_.push_back(allocateLargeBlock(blocks * kBlock * stride_, true));
+        char* slab = slabs_.back().get();
+        for (size_t i = blocks; i-- > 0;) free_.push_back(slab + i * kBlock * stride_);
+        slabBlocks_ += blocks;
+    }
     for (size_t i = 0; i < count; i += kFill) {
         Block b = newBlock();
         const size_t n = std::min<size_t>(kFill, count - i);
         if (order)
-            for (size_t k = 0; k < n; ++k) std::memcpy(b.at(uint32_t(k), stride_), base + order[i + k] * stride_, stride_);
+            for (size_t k = 0; k < n; ++k) {
+                // The entries are gathered from all over base: the next few are asked for ahead.
+                if (i + k + kAhead < count) __builtin_prefetch(base + size_t(order[i + k + kAhead]) * stride_);
+                std::memcpy(b.at(uint32_t(k), stride_), base + size_t(order[i + k]) * stride_, stride_);
+            }
         else
             std::memcpy(b.data, base + i * stride_, n * stride_);
         b.count = uint32_t(n);
@@ -252,14 +271,21 @@ void TagIndex::sortedOrder(const char* base, size_t count, std::vector<uint32_t>
     }
     if (descending_)
         for (uint64_t& u : word) u = ~u;
-    // Least significant byte first, each pass keeping the order of equal bytes: equal words stay
-    // in their entries' order.
-    std::vector<uint32_t> other(count);
+    // Least significant byte first over (word, entry) pairs, each pass keeping the order of equal
+    // bytes: equal words stay in their entries' order. The pairs move whole, so that no pass
+    // looks a word up at random.
+    struct Pair {
+        uint64_t word;
+        uint32_t entry;
+    };
+    std::vector<Pair> pairs(count), other(count);
     size_t counts[8][256] = {};
-    for (size_t i = 0; i < count; ++i)
+    for (size_t i = 0; i < count; ++i) {
+        pairs[i] = {word[i], uint32_t(i)};
         for (int d = 0; d < 8; ++d) ++counts[d][(word[i] >> (8 * d)) & 0xFF];
-    uint32_t* from = order.data();
-    uint32_t* to = other.data();
+    }
+    Pair* from = pairs.data();
+    Pair* to = other.data();
     for (int d = 0; d < 8; ++d) {
         size_t* c = counts[d];
         if (c[(word[0] >> (8 * d)) & 0xFF] == count) continue;  // every word holds the same byte
@@ -269,13 +295,10 @@ void TagIndex::sortedOrder(const char* base, size_t count, std::vector<uint32_t>
             c[v] = sum;
             sum += n;
         }
-        for (size_t i = 0; i < count; ++i) {
-            const uint32_t e = from[i];
-            to[c[(word[e] >> (8 * d)) & 0xFF]++] = e;
-        }
+        for (size_t i = 0; i < count; ++i) to[c[(from[i].word >> (8 * d)) & 0xFF]++] = from[i];
         std::swap(from, to);
     }
-    if (from != order.data()) std::copy(from, from + count, order.data());
+    for (size_t i = 0; i < count; ++i) order[i] = from[i].entry;
     // Equal words: the whole keys and the records decide, unless the words decide the keys and
     // the entries came in record order.
     bool recordOrder = true;
@@ -288,7 +311,7 @@ void TagIndex::sortedOrder(const char* base, size_t count, std::vector<uint32_t>
     if (decisive && recordOrder) return;
     for (size_t i = 0; i < count;) {
         size_t j = i + 1;
-        while (j < count && word[order[j]] == word[order[i]]) ++j;
+        while (j < count && from[j].word == from[i].word) ++j;
         if (j - i > 1) std::sort(order.begin() + std::ptrdiff_t(i), order.begin() + std::ptrdiff_t(j), byEntries);
         i = j;
     }
