@@ -110,9 +110,8 @@ void TagIndex::buildFrom(const char* flat, size_t count) {
             std::memcpy(&x, base + i * stride_, sizeof x);
             oneByOne_ = x != x;
         }
-    std::vector<uint32_t> order;
-    sortedOrder(base, count, order);
-    fillBlocks(base, order.data(), count);
+    const LargeBlock order = sortedOrder(base, count);
+    fillBlocks(base, orderOf(order), count);
 }
 
 void TagIndex::fillBlocks(const char* base, const uint32_t* order, size_t count) const {
@@ -196,10 +195,10 @@ void TagIndex::settle() const {
         return;
     }
     // Many: sort them and merge them with the placed entries in one pass.
-    std::vector<uint32_t> order;
-    sortedOrder(held.get(), k, order);
+    const LargeBlock sorted = sortedOrder(held.get(), k);
+    const uint32_t* order = orderOf(sorted);
     if (count_ == 0) {
-        fillBlocks(held.get(), order.data(), k);
+        fillBlocks(held.get(), order, k);
         return;
     }
     // Every entry of it is written below.
@@ -221,28 +220,37 @@ void TagIndex::settle() const {
     fillBlocks(all.get(), nullptr, count_ + k);
 }
 
-void TagIndex::sortedOrder(const char* base, size_t count, std::vector<uint32_t>& order) const {
-    order.resize(count);
-    std::iota(order.begin(), order.end(), 0u);
+LargeBlock TagIndex::sortedOrder(const char* base, size_t count) const {
+    // The order and the sort's working arrays in one block: fresh memory costs a page fault a
+    // page, so a large one takes huge pages.
+    struct Pair {
+        uint64_t word;
+        uint32_t entry;
+    };
+    const size_t orderBytes = (count * sizeof(uint32_t) + 15) / 16 * 16;
+    LargeBlock block = allocateLargeBlock(std::max<size_t>(1, orderBytes + 2 * count * sizeof(Pair)), true);
+    uint32_t* const order = orderOf(block);
+    Pair* const pairs = reinterpret_cast<Pair*>(block.get() + orderBytes);
+    Pair* const other = pairs + count;
+    std::iota(order, order + count, 0u);
     auto byEntries = [&](uint32_t a, uint32_t b) { return compare(base + a * stride_, base + b * stride_) < 0; };
-    if (count < 2) return;
-    // Each entry's sort word: for numbers the key's order as an unsigned integer (equal numbers
+    if (count < 2) return block;
+    // Each entry's sort word (in its pair): for numbers the key's order as an unsigned integer (equal numbers
     // equal words), for text the first eight bytes at which keys differ at all (bytes where every
     // key holds the same byte cannot order two keys).
-    std::vector<uint64_t> word(count);
     bool decisive = true;  // equal words mean equal keys
     if (numeric_) {
         for (size_t i = 0; i < count; ++i) {
             double x;
             std::memcpy(&x, base + i * stride_, sizeof x);
             if (x != x) {  // a key that is not a number: the comparisons decide
-                std::sort(order.begin(), order.end(), byEntries);
-                return;
+                std::sort(order, order + count, byEntries);
+                return block;
             }
             if (x == 0) x = 0.0;  // -0 sorts with 0
             uint64_t u;
             std::memcpy(&u, &x, sizeof u);
-            word[i] = (u >> 63) ? ~u : u | (uint64_t(1) << 63);
+            pairs[i].word = (u >> 63) ? ~u : u | (uint64_t(1) << 63);
         }
     } else {
         const size_t words = (width_ + 7) / 8;
@@ -266,29 +274,24 @@ void TagIndex::sortedOrder(const char* base, size_t count, std::vector<uint32_t>
             const auto* key = reinterpret_cast<const unsigned char*>(base + i * stride_);
             uint64_t u = 0;
             for (size_t k = 0; k < used; ++k) u = (u << 8) | key[at[k]];
-            word[i] = used ? u << (8 * (8 - used)) : 0;
+            pairs[i].word = used ? u << (8 * (8 - used)) : 0;
         }
     }
     if (descending_)
-        for (uint64_t& u : word) u = ~u;
+        for (size_t i = 0; i < count; ++i) pairs[i].word = ~pairs[i].word;
     // Least significant byte first over (word, entry) pairs, each pass keeping the order of equal
     // bytes: equal words stay in their entries' order. The pairs move whole, so that no pass
     // looks a word up at random.
-    struct Pair {
-        uint64_t word;
-        uint32_t entry;
-    };
-    std::vector<Pair> pairs(count), other(count);
     size_t counts[8][256] = {};
     for (size_t i = 0; i < count; ++i) {
-        pairs[i] = {word[i], uint32_t(i)};
-        for (int d = 0; d < 8; ++d) ++counts[d][(word[i] >> (8 * d)) & 0xFF];
+        pairs[i].entry = uint32_t(i);
+        for (int d = 0; d < 8; ++d) ++counts[d][(pairs[i].word >> (8 * d)) & 0xFF];
     }
-    Pair* from = pairs.data();
-    Pair* to = other.data();
+    Pair* from = pairs;
+    Pair* to = other;
     for (int d = 0; d < 8; ++d) {
         size_t* c = counts[d];
-        if (c[(word[0] >> (8 * d)) & 0xFF] == count) continue;  // every word holds the same byte
+        if (c[(from[0].word >> (8 * d)) & 0xFF] == count) continue;  // every word holds the same byte
         size_t sum = 0;
         for (int v = 0; v < 256; ++v) {
             const size_t n = c[v];
@@ -308,13 +311,14 @@ void TagIndex::sortedOrder(const char* base, size_t count, std::vector<uint32_t>
         std::memcpy(&b, base + i * stride_ + width_, sizeof b);
         recordOrder = a < b;
     }
-    if (decisive && recordOrder) return;
+    if (decisive && recordOrder) return block;
     for (size_t i = 0; i < count;) {
         size_t j = i + 1;
         while (j < count && from[j].word == from[i].word) ++j;
-        if (j - i > 1) std::sort(order.begin() + std::ptrdiff_t(i), order.begin() + std::ptrdiff_t(j), byEntries);
+        if (j - i > 1) std::sort(order + i, order + j, byEntries);
         i = j;
     }
+    return block;
 }
 
 TagIndex::Place TagIndex::lowerPlace(const char* probe, bool strict) const {

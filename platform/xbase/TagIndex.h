@@ -102,8 +102,9 @@ private:
     bool sameKey(const char* a, const char* b) const;
     void holdIndex(uint32_t k) const;
     void growHeld();
-    // The order of `count` encoded entries at base: by key, then by record.
-    void sortedOrder(const char* base, size_t count, std::vector<uint32_t>& order) const;
+    // The order of `count` encoded entries at base: by key, then by record (see orderOf).
+    LargeBlock sortedOrder(const char* base, size_t count) const;
+    static uint32_t* orderOf(const LargeBlock& sorted) { return reinterpret_cast<uint32_t*>(sorted.get()); }
     int compareKeys(const char* a, const char* b) const;
     Block newBlock() const;
     void freeBlock(Block& b) const;
