@@ -168,9 +168,10 @@ bool TagIndex::sameKey(const char* a, const char* b) const { return compareKeys(
 
 void TagIndex::holdIndex(uint32_t k) const {
     const size_t mask = heldSlots_.size() - 1;
-    for (size_t s = heldHash(held_.get() + size_t(k) * stride_) & mask;; s = (s + 1) & mask) {
+    const uint64_t h = heldHash(held_.get() + size_t(k) * stride_);
+    for (size_t s = h & mask;; s = (s + 1) & mask) {
         if (heldSlots_[s] == 0) {
-            heldSlots_[s] = k + 1;
+            heldSlots_[s] = (h >> 32 << 32) | (uint64_t(k) + 1);
             return;
         }
     }
@@ -403,8 +404,11 @@ bool TagIndex::otherRecordHasEncoded(const char* entry) const {
     if (heldCount_ > 0 && !unique_) settle();  // only a unique tag keeps the table of held keys
     if (heldCount_ > 0) {
         const size_t mask = heldSlots_.size() - 1;
-        for (size_t s = heldHash(entry) & mask; heldSlots_[s] != 0; s = (s + 1) & mask) {
-            const char* held = held_.get() + size_t(heldSlots_[s] - 1) * stride_;
+        const uint64_t h = heldHash(entry);
+        for (size_t s = h & mask; heldSlots_[s] != 0; s = (s + 1) & mask) {
+            // Only a slot whose key hashes alike is worth the look at its entry.
+            if ((heldSlots_[s] >> 32) != (h >> 32)) continue;
+            const char* held = held_.get() + size_t(uint32_t(heldSlots_[s]) - 1) * stride_;
             uint32_t rec;
             std::memcpy(&rec, held + width_, sizeof rec);
             if (rec != own && sameKey(held, entry)) return true;
@@ -507,7 +511,7 @@ bool TagIndex::eraseEncoded(const char* raw) {
 }
 
 size_t TagIndex::memoryBytes() const {
-    return heldRoom_ * stride_ + heldSlots_.capacity() * sizeof(uint32_t) + blocks_.capacity() * sizeof(Block) + free_.capacity() * sizeof(char*) +
+    return heldRoom_ * stride_ + heldSlots_.capacity() * sizeof(uint64_t) + blocks_.capacity() * sizeof(Block) + free_.capacity() * sizeof(char*) +
            slabs_.capacity() * sizeof(slabs_[0]) + slabBlocks_ * kBlock * stride_;
 }
 

@@ -126,12 +126,13 @@ private:
     mutable std::vector<LargeBlock> slabs_;
     mutable std::vector<char*> free_;  // blocks of the slabs not in use
     mutable size_t slabBlocks_ = 0;    // blocks in the slabs
-    // The entries held aside in their order of arrival, and a table of their keys (held index
-    // + 1 per slot, 0 for a free slot) for the duplicate test of unique tags.
+    // The entries held aside in their order of arrival, and a table of their keys (per slot the
+    // key's hash in the high half and held index + 1 in the low; 0 for a free slot) for the
+    // duplicate test of unique tags.
     mutable LargeBlock held_;
     mutable size_t heldRoom_ = 0;  // entries held_ has room for
     mutable size_t heldCount_ = 0;
-    mutable std::vector<uint32_t> heldSlots_;
+    mutable std::vector<uint64_t> heldSlots_;
     // A key that is not a number compares equal to every key: once one is in, entries are placed
     // one by one, as the comparisons place them.
     bool oneByOne_ = false;
