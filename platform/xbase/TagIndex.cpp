@@ -26,7 +26,6 @@ void TagIndex::clear() {
     heldRoom_ = 0;
     heldCount_ = 0;
     heldSlots_.clear();
-    heldSlots_.shrink_to_fit();
     oneByOne_ = false;
     blocks_.clear();
     blocks_.shrink_to_fit();
@@ -454,7 +453,7 @@ void TagIndex::insertEncoded(const char* raw) {
     ++heldCount_;
     if (!unique_) return;
     if (heldSlots_.size() < 2 * heldCount_) {
-        heldSlots_.assign(std::bit_ceil(std::max<size_t>(64, 4 * heldCount_)), 0);
+        heldSlots_.assignEmpty(std::bit_ceil(std::max<size_t>(64, 4 * heldCount_)));
         for (uint32_t k = 0; k < heldCount_; ++k) holdIndex(k);
     } else {
         holdIndex(uint32_t(heldCount_ - 1));
@@ -511,7 +510,7 @@ bool TagIndex::eraseEncoded(const char* raw) {
 }
 
 size_t TagIndex::memoryBytes() const {
-    return heldRoom_ * stride_ + heldSlots_.capacity() * sizeof(uint64_t) + blocks_.capacity() * sizeof(Block) + free_.capacity() * sizeof(char*) +
+    return heldRoom_ * stride_ + heldSlots_.size() * sizeof(uint64_t) + blocks_.capacity() * sizeof(Block) + free_.capacity() * sizeof(char*) +
            slabs_.capacity() * sizeof(slabs_[0]) + slabBlocks_ * kBlock * stride_;
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -57,9 +58,17 @@ public:
         for (const Block& b : blocks_)
             for (uint32_t i = 0; i < b.count; ++i) f(decode(b.at(i, stride_)));
     }
-    // Every entry in key order, in its fixed-width form.
+    // Every entry in key order, in its fixed-width form. Entries only held aside are walked
+    // through their sorted order where they lie, not placed: placing them would copy each once
+    // more for a walk that is often the last look at them (the index written on close).
     template <class F>
     void forEachEncoded(F f) const {
+        if (count_ == 0 && heldCount_ > 0 && !oneByOne_) {
+            const LargeBlock sorted = sortedOrder(held_.get(), heldCount_);
+            const uint32_t* order = orderOf(sorted);
+            for (size_t i = 0; i < heldCount_; ++i) f(held_.get() + size_t(order[i]) * stride_);
+            return;
+        }
         settle();
         for (const Block& b : blocks_)
             for (uint32_t i = 0; i < b.count; ++i) f(b.at(i, stride_));
@@ -132,7 +141,26 @@ private:
     mutable LargeBlock held_;
     mutable size_t heldRoom_ = 0;  // entries held_ has room for
     mutable size_t heldCount_ = 0;
-    mutable std::vector<uint64_t> heldSlots_;
+    // The table's slots: huge pages when large, since every probe lands anywhere in it.
+    class Slots {
+    public:
+        size_t size() const { return size_; }
+        uint64_t& operator[](size_t i) const { return reinterpret_cast<uint64_t*>(mem_.get())[i]; }
+        void clear() {
+            mem_.reset();
+            size_ = 0;
+        }
+        void assignEmpty(size_t n) {
+            mem_ = allocateLargeBlock(n * sizeof(uint64_t), true);
+            std::memset(mem_.get(), 0, n * sizeof(uint64_t));
+            size_ = n;
+        }
+
+    private:
+        LargeBlock mem_;
+        size_t size_ = 0;
+    };
+    mutable Slots heldSlots_;
     // A key that is not a number compares equal to every key: once one is in, entries are placed
     // one by one, as the comparisons place them.
     bool oneByOne_ = false;
