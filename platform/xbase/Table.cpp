@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <memory>
 #include <new>
+#include <numeric>
 
 using xb::TagEntry;
 
@@ -262,8 +263,14 @@ int DATA4::finishTagBuild() {
         return fail(e4fail);
     }
     // Each tag on its own thread: the entries its filter left out are dropped (the others keep
-    // their record order), then they are sorted.
-    xb::forEachInParallel(tags.size(), n >= 16384, [&](size_t i) {
+    // their record order), then they are sorted. The widest entries go first, so that a tag
+    // left over for a thread that is free again is a short one.
+    std::vector<size_t> byWidth(tags.size());
+    std::iota(byWidth.begin(), byWidth.end(), size_t(0));
+    std::stable_sort(byWidth.begin(), byWidth.end(),
+                     [&](size_t a, size_t b) { return tags[a]->entries.stride() > tags[b]->entries.stride(); });
+    xb::forEachInParallel(byWidth.size(), n >= 16384, [&](size_t k) {
+        const size_t i = byWidth[k];
         try {
             const size_t stride = tags[i]->entries.stride(), width = tags[i]->entries.width();
             char* all = tagBuild[i].get();
