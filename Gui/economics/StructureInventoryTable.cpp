@@ -166,6 +166,22 @@ void takeNumber(const Table& table, int row, int column, const std::function<voi
 
 QString bankText(int bank) { return bank == 0 ? "left" : bank == 1 ? "right" : "both"; }
 
+// The address cells of the row that hold a text into the structure: 0, or the code of the first
+// text longer than its field.
+int takeAddress(const Table& table, int row, Structure& s)
+{
+    using Columns = StructureInventoryDialog;
+    FirstFailure refused;
+    for (auto [column, setter] : {std::pair{Columns::kStreet, &Structure::setStreet},
+                                  std::pair{Columns::kCity, &Structure::setCity},
+                                  std::pair{Columns::kState, &Structure::setState},
+                                  std::pair{Columns::kZip, &Structure::setZipCode}}) {
+        const QString text = cellText(table, row, column);
+        if (!text.isEmpty()) refused((s.*setter)(storedText(text)));
+    }
+    return refused.code();
+}
+
 } // namespace
 
 // ---- The grid's layout ------------------------------------------------------------------------------
@@ -517,14 +533,7 @@ int StructureInventoryDialog::SaveRow(int row)
     for (int kind = 0; kind < 3; ++kind)
         takeNumber(grid, row, kStructureValue + kind,
                    [&s, kind](double value) { static_cast<void>(s.setValue(kind, value)); });
-    auto setText = [&](int column, int (Structure::*setter)(std::string_view)) {
-        const QString text = cellText(grid, row, column);
-        if (!text.isEmpty()) (s.*setter)(storedText(text));
-    };
-    setText(kStreet, &Structure::setStreet);
-    setText(kCity, &Structure::setCity);
-    setText(kState, &Structure::setState);
-    setText(kZip, &Structure::setZipCode);
+    if (const int rc = takeAddress(grid, row, s)) return rc;
     if (readCell(grid, row, kNorthing, number) == CellNumber::Number) s.northing = number;
     if (readCell(grid, row, kEasting, number) == CellNumber::Number) s.easting = number;
     if (readCell(grid, row, kZone, number) == CellNumber::Number) s.zone = number;
@@ -688,11 +697,7 @@ int StructureInventoryDialog::CopyRow()
     const QString bank = cellText(grid, row, kBank);
     if (!bank.isEmpty()) static_cast<void>(s.setBank(bank == "left" ? 0 : 1));
     s.computeCalculatedReach();
-    for (auto [column, setter] : {std::pair{kStreet, &Structure::setStreet}, std::pair{kCity, &Structure::setCity},
-                                  std::pair{kState, &Structure::setState}, std::pair{kZip, &Structure::setZipCode}}) {
-        const QString text = cellText(grid, row, column);
-        if (!text.isEmpty()) (s.*setter)(storedText(text));
-    }
+    refused(takeAddress(grid, row, s));
     if (readCell(grid, row, kNorthing, number) == CellNumber::Number) s.northing = number;
     if (readCell(grid, row, kEasting, number) == CellNumber::Number) s.easting = number;
     if (readCell(grid, row, kZone, number) == CellNumber::Number) s.zone = number;
