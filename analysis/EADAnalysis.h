@@ -26,7 +26,9 @@
 
 class FileOutStream;
 class Study;
+struct EadArguments;
 struct ReachComputation;
+struct ReachFunctions;
 
 class EADAnalysis : public ZbObjectDataLook {
 public:
@@ -80,6 +82,27 @@ private:
     // not prepared yet, with the numerics files of the earlier reach removed first.
     int computeReach(ReachComputation& reach, bool prepared, const std::function<void()>& numerics);
     int prepareReach(ReachComputation& reach);
+    // The sections of the gathering, in the order prepareReach runs them; each answers 0 or the
+    // code of what is missing or invalid (the steps without a check answer nothing).
+    // The arguments emptied, the run settings of the study and the size of the category columns.
+    int setUpArguments(Study& study, ReachComputation& reach, ReachFunctions& functions);
+    // The reach's frequency, stage-discharge and levee functions, and the options they give.
+    int readReachFunctions(Study& study, ReachComputation& reach, ReachFunctions& functions);
+    // The frequency curve: analytical statistics or the graphical ordinates with their errors.
+    int gatherFrequencyCurve(EadArguments& a, ReachFunctions& functions);
+    // The inflow-outflow transform rows with their errors.
+    void gatherTransform(EadArguments& a, ReachFunctions& functions);
+    // The stage-discharge rows and their (global or row) errors, when the reach has the function.
+    int gatherRatingCurve(EadArguments& a, ReachFunctions& functions);
+    // The target stage: computed for the "Without" plan, taken from its stored result otherwise.
+    int findTargetStage(Study& study, ReachComputation& reach, ReachFunctions& functions);
+    // The levee's top, failure, wave and interior-exterior tables, when the reach has one.
+    int gatherLevee(EadArguments& a, ReachFunctions& functions);
+    // The stage-damage functions of every damage category (or the one "Total" of a levee reach of
+    // a study without categories), side by side in the numerics' columns.
+    int gatherDamageCategories(Study& study, ReachComputation& reach, ReachFunctions& functions);
+    // The target probability, damage fraction and stage.
+    void setRunParameters(EadArguments& a, float targetStage);
     // The same gathering ahead of the reach's turn, with nothing shown or logged: true when the
     // reach is ready for a worker; otherwise it is gathered again in its turn.
     bool prepareAhead(ReachComputation& reach);

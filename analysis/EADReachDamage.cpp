@@ -64,6 +64,23 @@ int failWithNotice(int code, std::string_view notice)
     return failWith(code);
 }
 
+} // namespace
+
+// What the gathering of one reach reads once and hands from section to section: the reach's
+// functions and the figures of the set-up the later sections go on with.
+struct ReachFunctions {
+    FrequencyFunction frequency;
+    RatingCurve rating;
+    Levee levee;
+    bool haveRating = false;
+    bool haveLevee = false;
+    int studyCategories = 0;  // the records of the study's damage category list
+    int transformRows = 0;    // the rows of the frequency function's inflow-outflow transform
+    float targetStage = 0.0f;
+};
+
+namespace {
+
 std::string valueText(double value)
 {
     std::ostringstream out;
@@ -116,17 +133,26 @@ int EADAnalysis::prepareReach(ReachComputation& reach)
 {
     Study* study = getStudy();
     if (!study || !study->mp_studyParameters) return failWith(kStatusNoStudyOpen);
-    const std::string_view planName = reach.plan, yearName = reach.year, streamName = reach.stream,
-                           reachName = reach.reach;
-    StudyParameters& parameters = *study->mp_studyParameters;
-    EconGlobalParameters* econ = study->getEconCalcParams() ? study->getEconCalcParams()->getEconParm() : nullptr;
-    DamageCategoryList& categoryList = *study->mp_damageCategoryList;
+    ReachFunctions functions;
+    if (const int rc = setUpArguments(*study, reach, functions)) return rc;
+    if (const int rc = readReachFunctions(*study, reach, functions)) return rc;
+    if (const int rc = gatherFrequencyCurve(reach.a, functions)) return rc;
+    gatherTransform(reach.a, functions);
+    if (const int rc = gatherRatingCurve(reach.a, functions)) return rc;
+    if (const int rc = findTargetStage(*study, reach, functions)) return rc;
+    if (const int rc = gatherLevee(reach.a, functions)) return rc;
+    if (const int rc = gatherDamageCategories(*study, reach, functions)) return rc;
+    setRunParameters(reach.a, functions.targetStage);
+    return 0;
+}
 
-    // ---- Set-up ----------------------------------------------------------------------------
+int EADAnalysis::setUpArguments(Study& study, ReachComputation& reach, ReachFunctions& functions)
+{
     reach.a = EadArguments();
     reach.categoryIds.clear();
     reach.probMatchHigh = 0;
     EadArguments& a = reach.a;
+    EconGlobalParameters* econ = study.getEconCalcParams() ? study.getEconCalcParams()->getEconParm() : nullptr;
     if (econ) {
         a.idebug = econ->getEadTraceLevel();
         a.lmethd = econ->getEadUseNewOrder();
@@ -136,7 +162,8 @@ int EADAnalysis::prepareReach(ReachComputation& reach)
         a.lspar2 = static_cast<float>(econ->getEadProbMatchHi());
     }
     a.iunc = m_iunc;
-    const int studyCategories = categoryList.getRecordCount();
+    const int studyCategories = study.mp_damageCategoryList->getRecordCount();
+    functions.studyCategories = studyCategories;
     if (m_noCategories == 0 && studyCategories > kMaxCategories) {
         warningLine("\nError, the study has " + std::to_string(studyCategories) +
                     " damage categories; a reach can be computed with at most " + std::to_string(kMaxCategories) +
@@ -144,20 +171,23 @@ int EADAnalysis::prepareReach(ReachComputation& reach)
         return failWith(kStatusInputIncomplete);
     }
     a.sizeCategories(m_noCategories ? 1 : studyCategories);
+    return 0;
+}
 
-    FrequencyFunction frequency;
-    if (const int rc = study->mp_theFreqFuncAssignedManager->readAssignedByNames(frequency, planName, yearName,
-                                                                                 streamName, reachName, ""))
+int EADAnalysis::readReachFunctions(Study& study, ReachComputation& reach, ReachFunctions& functions)
+{
+    EadArguments& a = reach.a;
+    FrequencyFunction& frequency = functions.frequency;
+    if (const int rc = study.mp_theFreqFuncAssignedManager->readAssignedByNames(frequency, reach.plan, reach.year,
+                                                                                 reach.stream, reach.reach, ""))
         return failWith(rc);
     a.nsyst = frequency.getEquivalentRecordLength();
     reach.probMatchHigh = frequency.getProbMatchHigh();
-    RatingCurve rating;
-    const bool haveRating = study->mp_theRatingCurveAssignedManager->readAssignedByNames(
-                                rating, planName, yearName, streamName, reachName, "") == 0;
-    Levee levee;
-    const bool haveLevee =
-        study->mp_theLeveeAssignedManager->readAssignedByNames(levee, planName, yearName, streamName, reachName, "") ==
-        0;
+    functions.haveRating = study.mp_theRatingCurveAssignedManager->readAssignedByNames(
+                               functions.rating, reach.plan, reach.year, reach.stream, reach.reach, "") == 0;
+    functions.haveLevee = study.mp_theLeveeAssignedManager->readAssignedByNames(
+                              functions.levee, reach.plan, reach.year, reach.stream, reach.reach, "") == 0;
+    const bool haveLevee = functions.haveLevee;
 
     switch (frequency.getDataType()) {
     case FrequencyFunction::kStage: a.iopt[0] = 1; break;
@@ -167,20 +197,25 @@ int EADAnalysis::prepareReach(ReachComputation& reach)
                               "The program has detected a frequency function with an invalid data type.");
     }
     const int transformRows = frequency.getTransformRowCount();
+    functions.transformRows = transformRows;
     if (transformRows < 0)
         return failWithNotice(kStatusBadTransformFlow, "Transform coordinates have been allocated incorrectly.");
     a.iopt[1] = transformRows > 0 ? 1 : 0;
-    if (haveRating) {
+    if (functions.haveRating) {
         a.iopt[2] = 1;
     } else if (a.iopt[0] == 0) {
         return failWithNotice(kStatusInputIncomplete, "Computation cannot proceed - frequency function is not "
                                                       "stage-frequency, and no stage-discharge function");
     }
     a.iopt[4] = haveLevee ? 1 : 0;
-    if (haveLevee && levee.getInteriorExteriorRowCount() > 0) a.iopt[5] = 1;
+    if (haveLevee && functions.levee.getInteriorExteriorRowCount() > 0) a.iopt[5] = 1;
     if (!isMissing(frequency.getProbMatchHigh())) a.lspar2 = static_cast<float>(frequency.getProbMatchHigh());
+    return 0;
+}
 
-    // ---- Frequency curve -----------------------------------------------------------------
+int EADAnalysis::gatherFrequencyCurve(EadArguments& a, ReachFunctions& functions)
+{
+    FrequencyFunction& frequency = functions.frequency;
     if (frequency.getFunctionType() == FrequencyFunction::kAnalytical) {
         a.ifreq = 0;
         double values[3] = {0.0, 0.0, 0.0};
@@ -220,8 +255,13 @@ int EADAnalysis::prepareReach(ReachComputation& reach)
         return failWithNotice(kStatusBadFrequencyFunction,
                               "Your program is attempting to create or use a frequency function with an invalid type.");
     }
+    return 0;
+}
 
-    // ---- Inflow-outflow transform --------------------------------------------------------
+void EADAnalysis::gatherTransform(EadArguments& a, ReachFunctions& functions)
+{
+    const FrequencyFunction& frequency = functions.frequency;
+    const int transformRows = functions.transformRows;
     a.ntran = transformRows;
     a.ktran = transformRows;
     a.itrtyp = frequency.getTransformErrorType();
@@ -243,63 +283,70 @@ int EADAnalysis::prepareReach(ReachComputation& reach)
         a.tranup[k] = static_cast<float>(first);
         a.tranlw[k] = static_cast<float>(second);
     }
+}
 
-    // ---- Stage-discharge function --------------------------------------------------------
-    if (haveRating) {
-        const int rows = rating.getRowCount();
-        if (rows > a.krat - 1) a.krat = rows + 2;
-        a.sizeRating(a.krat);
-        const bool global = rating.getUseGlobalError() != 0;
-        // A failed derivation keeps the stored row errors, as reading the curve does.
-        if (global) static_cast<void>(rating.applyGlobalError());
-        a.nrtmp = rows;
-        const int type = rating.getErrorType();
-        a.isttyp = type + (global && type != 0 ? 4 : 0);
-        if (global) {
-            double stage = 0, first = 0, second = 0;
-            if (type == 1 || type == 2) {
-                // Rows within the table's count, read by its own error type (a table without errors leaves
-                // the error at 0): the getters have nothing to tell here.
-                static_cast<void>(rating.getGlobalStdDev(stage, first));
-                a.stlev = static_cast<float>(stage);
-                a.tstdup = static_cast<float>(first);
-                a.tstdlw = static_cast<float>(kUnset);
-            } else if (type == 3) {
-                // Rows within the table's count, read by its own error type (a table without errors leaves
-                // the error at 0): the getters have nothing to tell here.
-                static_cast<void>(rating.getGlobalBounds(stage, second, first));
-                a.stlev = static_cast<float>(stage);
-                a.tstdup = static_cast<float>(first);
-                a.tstdlw = static_cast<float>(second);
-            } else {
-                return failWithNotice(kStatusInputIncomplete, "Your program has passed error type incorrectly, or "
-                                                              "called the wrong function for an error type.");
-            }
-        } else if (type == 4) {
-            return failWithNotice(kStatusInvalidArgument, "Uniform distribution is not available.  Please call KOV.");
+int EADAnalysis::gatherRatingCurve(EadArguments& a, ReachFunctions& functions)
+{
+    if (!functions.haveRating) return 0;
+    RatingCurve& rating = functions.rating;
+    const int rows = rating.getRowCount();
+    if (rows > a.krat - 1) a.krat = rows + 2;
+    a.sizeRating(a.krat);
+    const bool global = rating.getUseGlobalError() != 0;
+    // A failed derivation keeps the stored row errors, as reading the curve does.
+    if (global) static_cast<void>(rating.applyGlobalError());
+    a.nrtmp = rows;
+    const int type = rating.getErrorType();
+    a.isttyp = type + (global && type != 0 ? 4 : 0);
+    if (global) {
+        double stage = 0, first = 0, second = 0;
+        if (type == 1 || type == 2) {
+            // Rows within the table's count, read by its own error type (a table without errors leaves
+            // the error at 0): the getters have nothing to tell here.
+            static_cast<void>(rating.getGlobalStdDev(stage, first));
+            a.stlev = static_cast<float>(stage);
+            a.tstdup = static_cast<float>(first);
+            a.tstdlw = static_cast<float>(kUnset);
+        } else if (type == 3) {
+            // Rows within the table's count, read by its own error type (a table without errors leaves
+            // the error at 0): the getters have nothing to tell here.
+            static_cast<void>(rating.getGlobalBounds(stage, second, first));
+            a.stlev = static_cast<float>(stage);
+            a.tstdup = static_cast<float>(first);
+            a.tstdlw = static_cast<float>(second);
+        } else {
+            return failWithNotice(kStatusInputIncomplete, "Your program has passed error type incorrectly, or "
+                                                          "called the wrong function for an error type.");
         }
-        for (int i = 0; i < rows; ++i) {
-            const std::size_t k = static_cast<std::size_t>(i);
-            double stage = 0, flow = 0, first = 0, second = 0;
-            if (!global && (type == 1 || type == 2)) {
-                // Rows within the table's count, read by its own error type (a table without errors leaves
-                // the error at 0): the getters have nothing to tell here.
-                static_cast<void>(rating.getRowWithStdDev(i, stage, flow, first));
-            } else if (!global && type == 3) {
-                static_cast<void>(rating.getRowWithBounds(i, stage, flow, second, first));
-            } else {
-                static_cast<void>(rating.getRow(i, stage, flow));
-            }
-            a.srat[k] = static_cast<float>(stage);
-            a.qrat[k] = static_cast<float>(flow);
-            a.serrup[k] = static_cast<float>(first);
-            a.serrlw[k] = static_cast<float>(second);
-        }
+    } else if (type == 4) {
+        return failWithNotice(kStatusInvalidArgument, "Uniform distribution is not available.  Please call KOV.");
     }
+    for (int i = 0; i < rows; ++i) {
+        const std::size_t k = static_cast<std::size_t>(i);
+        double stage = 0, flow = 0, first = 0, second = 0;
+        if (!global && (type == 1 || type == 2)) {
+            // Rows within the table's count, read by its own error type (a table without errors leaves
+            // the error at 0): the getters have nothing to tell here.
+            static_cast<void>(rating.getRowWithStdDev(i, stage, flow, first));
+        } else if (!global && type == 3) {
+            static_cast<void>(rating.getRowWithBounds(i, stage, flow, second, first));
+        } else {
+            static_cast<void>(rating.getRow(i, stage, flow));
+        }
+        a.srat[k] = static_cast<float>(stage);
+        a.qrat[k] = static_cast<float>(flow);
+        a.serrup[k] = static_cast<float>(first);
+        a.serrlw[k] = static_cast<float>(second);
+    }
+    return 0;
+}
 
-    // ---- Target stage --------------------------------------------------------------------
-    const std::string plan = trimmedTrailingBlanks(std::string(planName));
-    float targetStage = 0.0f;
+int EADAnalysis::findTargetStage(Study& study, ReachComputation& reach, ReachFunctions& functions)
+{
+    EadArguments& a = reach.a;
+    StudyParameters& parameters = *study.mp_studyParameters;
+    const std::string plan = trimmedTrailingBlanks(reach.plan);
+    float& targetStage = functions.targetStage;
     if (parameters.isWithoutPlan(plan) > 0) {
         a.itarg = 0;
         targetStage = kComputeTargetStage;
@@ -307,101 +354,108 @@ int EADAnalysis::prepareReach(ReachComputation& reach)
         a.itarg = 1;
         EADResult without;
         const std::string withoutName = trimmedTrailingBlanks(parameters.getWithoutPlanName());
-        const int rc = study->mp_theEadResultsAssignedManager->getResultByNames(without, withoutName, yearName,
-                                                                                streamName, reachName, "");
-        if (haveLevee) {
+        const int rc = study.mp_theEadResultsAssignedManager->getResultByNames(without, withoutName, reach.year,
+                                                                               reach.stream, reach.reach, "");
+        if (functions.haveLevee) {
             targetStage = 0.0f;
         } else if (rc == 0) {
             targetStage = static_cast<float>(without.getTargetStage());
         } else {
             statusLine("\nError, there are not valid results for the Without plan " + withoutName + ", year " +
-                           std::string(yearName) + " \n",
-                       true);
+                           reach.year + " \n", true);
             statusLine("\tThese results are needed to compute the target stage.\n", true);
             return failWith(rc);
         }
     }
+    return 0;
+}
 
-    // ---- Levee ---------------------------------------------------------------------------
-    if (haveLevee) {
-        a.tlevee = static_cast<float>(levee.getTopOfLevee());
-        const int geoRows = levee.getGeotechRowCount();
-        const int waveRows = levee.getWaveHeightRowCount();
-        a.nfail = a.kfail = geoRows;
-        a.nrunup = a.krunup = waveRows;
-        a.geofel = EadArguments::v(geoRows);
-        a.geofp = EadArguments::v(geoRows);
-        if (geoRows > 0) {
-            a.levee = 1;
-            for (int i = 0; i < geoRows; ++i) {
-                double elevation = 0, probability = 0;
-                // Rows within the table's count, read by its own error type (a table without errors leaves
-                // the error at 0): the getters have nothing to tell here.
-                static_cast<void>(levee.getGeotechRow(i, elevation, probability));
-                a.geofel[static_cast<std::size_t>(i)] = static_cast<float>(elevation);
-                a.geofp[static_cast<std::size_t>(i)] = static_cast<float>(probability);
-            }
-        }
-        a.sizeWaves(waveRows);
-        if (waveRows > 0) {
-            a.iwave = 1;
-            a.iopt[3] = 1;
-            a.iwrtyp = levee.getWaveHeightErrorType();
-            if (a.iwrtyp == 4)
-                return failWithNotice(kStatusInvalidArgument,
-                                      "Uniform distribution is not available.  Please call KOV.");
-            for (int i = 0; i < waveRows; ++i) {
-                const std::size_t k = static_cast<std::size_t>(i);
-                double stillwater = 0, height = 0, first = 0, second = 0;
-                if (a.iwrtyp == 1 || a.iwrtyp == 2)
-                    // Rows within the table's count, read by its own error type (a table without errors leaves
-                    // the error at 0): the getters have nothing to tell here.
-                    static_cast<void>(levee.getWaveHeightRowWithStdDev(i, stillwater, height, first));
-                else if (a.iwrtyp == 3)
-                    static_cast<void>(levee.getWaveHeightRowWithBounds(i, stillwater, height, second, first));
-                else
-                    static_cast<void>(levee.getWaveHeightRow(i, stillwater, height));
-                a.sworun[k] = static_cast<float>(stillwater);
-                a.wrun[k] = static_cast<float>(height);
-                a.wrunup[k] = static_cast<float>(first);
-                a.wrunlw[k] = static_cast<float>(second);
-            }
-            const int shapeRows = levee.getWaveShapeRowCount();
-            a.nover = a.nshape = a.kover = shapeRows;
-            a.wover = EadArguments::v(shapeRows);
-            a.wshape = EadArguments::v(shapeRows);
-            for (int i = 0; i < shapeRows; ++i) {
-                double shape = 0, overtopping = 0;
-                // Rows within the table's count, read by its own error type (a table without errors leaves
-                // the error at 0): the getters have nothing to tell here.
-                static_cast<void>(levee.getWaveShapeRow(i, shape, overtopping));
-                a.wshape[static_cast<std::size_t>(i)] = static_cast<float>(shape);
-                a.wover[static_cast<std::size_t>(i)] = static_cast<float>(overtopping);
-            }
-        }
-        const bool fromWaves = geoRows == 0 && waveRows > 0;
-        const int relationRows =
-            fromWaves ? levee.getWaveInteriorExteriorRowCount() : levee.getInteriorExteriorRowCount();
-        a.next = a.kext = relationRows;
-        a.sext = EadArguments::v(relationRows);
-        a.sextin = EadArguments::v(relationRows);
-        for (int i = 0; i < relationRows; ++i) {
-            double exterior = 0, interior = 0;
-            if (fromWaves)
-                // Rows within the table's count, read by its own error type (a table without errors leaves
-                // the error at 0): the getters have nothing to tell here.
-                static_cast<void>(levee.getWaveInteriorExteriorRow(i, exterior, interior));
-            else
-                static_cast<void>(levee.getInteriorExteriorRow(i, exterior, interior));
-            a.sext[static_cast<std::size_t>(i)] = static_cast<float>(exterior);
-            a.sextin[static_cast<std::size_t>(i)] = static_cast<float>(interior);
+int EADAnalysis::gatherLevee(EadArguments& a, ReachFunctions& functions)
+{
+    if (!functions.haveLevee) return 0;
+    Levee& levee = functions.levee;
+    a.tlevee = static_cast<float>(levee.getTopOfLevee());
+    const int geoRows = levee.getGeotechRowCount();
+    const int waveRows = levee.getWaveHeightRowCount();
+    a.nfail = a.kfail = geoRows;
+    a.nrunup = a.krunup = waveRows;
+    a.geofel = EadArguments::v(geoRows);
+    a.geofp = EadArguments::v(geoRows);
+    if (geoRows > 0) {
+        a.levee = 1;
+        for (int i = 0; i < geoRows; ++i) {
+            double elevation = 0, probability = 0;
+            // Rows within the table's count, read by its own error type (a table without errors leaves
+            // the error at 0): the getters have nothing to tell here.
+            static_cast<void>(levee.getGeotechRow(i, elevation, probability));
+            a.geofel[static_cast<std::size_t>(i)] = static_cast<float>(elevation);
+            a.geofp[static_cast<std::size_t>(i)] = static_cast<float>(probability);
         }
     }
+    a.sizeWaves(waveRows);
+    if (waveRows > 0) {
+        a.iwave = 1;
+        a.iopt[3] = 1;
+        a.iwrtyp = levee.getWaveHeightErrorType();
+        if (a.iwrtyp == 4)
+            return failWithNotice(kStatusInvalidArgument,
+                                  "Uniform distribution is not available.  Please call KOV.");
+        for (int i = 0; i < waveRows; ++i) {
+            const std::size_t k = static_cast<std::size_t>(i);
+            double stillwater = 0, height = 0, first = 0, second = 0;
+            if (a.iwrtyp == 1 || a.iwrtyp == 2)
+                // Rows within the table's count, read by its own error type (a table without errors leaves
+                // the error at 0): the getters have nothing to tell here.
+                static_cast<void>(levee.getWaveHeightRowWithStdDev(i, stillwater, height, first));
+            else if (a.iwrtyp == 3)
+                static_cast<void>(levee.getWaveHeightRowWithBounds(i, stillwater, height, second, first));
+            else
+                static_cast<void>(levee.getWaveHeightRow(i, stillwater, height));
+            a.sworun[k] = static_cast<float>(stillwater);
+            a.wrun[k] = static_cast<float>(height);
+            a.wrunup[k] = static_cast<float>(first);
+            a.wrunlw[k] = static_cast<float>(second);
+        }
+        const int shapeRows = levee.getWaveShapeRowCount();
+        a.nover = a.nshape = a.kover = shapeRows;
+        a.wover = EadArguments::v(shapeRows);
+        a.wshape = EadArguments::v(shapeRows);
+        for (int i = 0; i < shapeRows; ++i) {
+            double shape = 0, overtopping = 0;
+            // Rows within the table's count, read by its own error type (a table without errors leaves
+            // the error at 0): the getters have nothing to tell here.
+            static_cast<void>(levee.getWaveShapeRow(i, shape, overtopping));
+            a.wshape[static_cast<std::size_t>(i)] = static_cast<float>(shape);
+            a.wover[static_cast<std::size_t>(i)] = static_cast<float>(overtopping);
+        }
+    }
+    const bool fromWaves = geoRows == 0 && waveRows > 0;
+    const int relationRows =
+        fromWaves ? levee.getWaveInteriorExteriorRowCount() : levee.getInteriorExteriorRowCount();
+    a.next = a.kext = relationRows;
+    a.sext = EadArguments::v(relationRows);
+    a.sextin = EadArguments::v(relationRows);
+    for (int i = 0; i < relationRows; ++i) {
+        double exterior = 0, interior = 0;
+        if (fromWaves)
+            // Rows within the table's count, read by its own error type (a table without errors leaves
+            // the error at 0): the getters have nothing to tell here.
+            static_cast<void>(levee.getWaveInteriorExteriorRow(i, exterior, interior));
+        else
+            static_cast<void>(levee.getInteriorExteriorRow(i, exterior, interior));
+        a.sext[static_cast<std::size_t>(i)] = static_cast<float>(exterior);
+        a.sextin[static_cast<std::size_t>(i)] = static_cast<float>(interior);
+    }
+    return 0;
+}
 
-    // ---- Damage categories ---------------------------------------------------------------
+int EADAnalysis::gatherDamageCategories(Study& study, ReachComputation& reach, ReachFunctions& functions)
+{
+    EadArguments& a = reach.a;
+    DamageCategoryList& categoryList = *study.mp_damageCategoryList;
     std::vector<int>& categoryIds = reach.categoryIds;
     if (m_noCategories) {
-        if (!haveLevee) return failWith(kStatusFunctionSetIncomplete);
+        if (!functions.haveLevee) return failWith(kStatusFunctionSetIncomplete);
         // One category "Total" without damage, so that the levee's performance is computed.
         a.ncat = 1;
         a.ndam[0] = 2;
@@ -413,14 +467,14 @@ int EADAnalysis::prepareReach(ReachComputation& reach)
         static_cast<void>(categoryList.setOrder(DbfFileZbDataManager::kOrderName));
         int used = 0;
         int position = 0;
-        for (int more = categoryList.goFirst(); more == 0 && position < studyCategories;
+        for (int more = categoryList.goFirst(); more == 0 && position < functions.studyCategories;
              more = categoryList.goNext(), ++position) {
             DamageCategory category;
             if (categoryList.readCurrent(category) != 0) continue;
             const std::string categoryName = trimmedTrailingBlanks(category.getName());
             AggregateDamageFunction function;
-            const int rc = study->mp_theAggDamageAssignedManager->readAssignedByNames(
-                function, planName, yearName, streamName, reachName, categoryName);
+            const int rc = study.mp_theAggDamageAssignedManager->readAssignedByNames(
+                function, reach.plan, reach.year, reach.stream, reach.reach, categoryName);
             // Every category must hand over its function, or the numerics' columns would no
             // longer line up with the category ids.
             if (rc != 0) {
@@ -453,14 +507,16 @@ int EADAnalysis::prepareReach(ReachComputation& reach)
         }
         categoryIds.push_back(-1);
     }
+    return 0;
+}
 
-    // ---- The numerics' run parameters ------------------------------------------------------
+void EADAnalysis::setRunParameters(EadArguments& a, float targetStage)
+{
     m_fPtarg = static_cast<float>(m_ptarg);
     m_fFdmtrg = static_cast<float>(m_fdmtrg);
     a.ptarg = m_fPtarg;
     a.fdmtrg = m_fFdmtrg;
     a.starg = targetStage;
-    return 0;
 }
 
 int EADAnalysis::storeReachResult(ReachComputation& reach)

@@ -126,8 +126,8 @@ int StructOptionalConfirm::Accept()
 {
     if (!m_structure) return Confirm::CanClose(1);
     Structure& s = *m_structure;
-    // The damage reach is the one entry that can be refused: it is checked before anything is
-    // written, so a refusal leaves the structure as it was.
+    // The damage reach and the lengths of the address are the entries that can be refused: they
+    // are checked before anything is written, so a refusal leaves the structure as it was.
     const std::string reachName = storedText(m_reach->text());
     int userReach = s.getUserReachId();
     if (reachName.empty()) {
@@ -152,18 +152,34 @@ int StructOptionalConfirm::Accept()
         userReach = probe.getUserReachId();
     }
 
-    s.setStreet(storedText(m_street->text()));
-    s.setCity(storedText(m_city->text()));
+    // A street, city or ZIP code longer than its field is refused as the reach is, before anything
+    // is written: the setters would keep its first characters only.
+    const std::string street = storedText(m_street->text());
+    const std::string city = storedText(m_city->text());
+    const std::string zip = storedText(m_zip->text());
+    Structure address(s);
+    const std::pair<int, const std::string*> checks[] = {
+        {address.setStreet(street), &street}, {address.setCity(city), &city}, {address.setZipCode(zip), &zip}};
+    for (const auto& [rc, text] : checks)
+        if (rc != 0) {
+            kit::beep();
+            showMessageBox(this, "ZEB Notice", messageText("TextTooLong", {*text}));
+            return 0;
+        }
+
+    static_cast<void>(s.setStreet(street));  // checked above
+    static_cast<void>(s.setCity(city));
     s.setState(storedText(m_state->text()));
-    s.setZipCode(storedText(m_zip->text()));
+    static_cast<void>(s.setZipCode(zip));
     s.northing = numberOr(m_northing->text(), Structure::kUnset);
     s.easting = numberOr(m_easting->text(), Structure::kUnset);
     s.zone = numberOr(m_zone->text(), Structure::kUnset);
     if (!m_notesCheck->isChecked()) s.setMetaData("");
-    if (!m_imageCheck->isChecked()) s.setImageFileName("");
+    // The picture file name and the year in place take any value.
+    if (!m_imageCheck->isChecked()) static_cast<void>(s.setImageFileName(""));
     s.numberOfStructures = integerOr(m_count->text(), static_cast<int>(Structure::kUnset));
     const int year = integerOr(m_year->text(), Structure::kDefaultYear);
-    s.setYearInPlace(isValidYear(year) ? year : Structure::kDefaultYear);
+    static_cast<void>(s.setYearInPlace(isValidYear(year) ? year : Structure::kDefaultYear));
     if (userReach != s.getUserReachId()) s.setUserReachIdRaw(userReach);
     return Confirm::CanClose(1);
 }
@@ -185,7 +201,8 @@ int StructOptionalConfirm::Image()
     m_imageConfirm->SetImageFile(m_structure ? QString::fromStdString(m_structure->getImageFileName()) : QString());
     if (m_imageConfirm->RunModal() != kit::kAnswerOk) return 1;
     const QString file = m_imageConfirm->GetImageFile();
-    if (m_structure) m_structure->setImageFileName(file.toStdString());
+    // Any file name is taken.
+    if (m_structure) static_cast<void>(m_structure->setImageFileName(file.toStdString()));
     m_imageCheck->setChecked(!file.isEmpty());
     SetModified(1);
     return 1;

@@ -64,18 +64,20 @@ int StructStagesConfirm::Accept()
 {
     if (m_structure) {
         auto read = [](TextItem* item) { return numberOr(item->text(), Structure::kUnset); };
+        // The indexes are the structure's own constants and any value is taken: nothing is refused.
+        auto set = [this](int index, double value) { static_cast<void>(m_structure->setElevation(index, value)); };
         const bool firstFloor = m_firstFloor->isChecked();
         m_structure->setFirstFloorFlag(firstFloor ? 1 : 0);
         if (firstFloor) {
-            m_structure->setElevation(Structure::kFirstFloor, read(m_firstFloorStage));
-            m_structure->setElevation(Structure::kZeroDamageDepth, read(m_firstFloorBeginning));
-            m_structure->setElevation(Structure::kGround, Structure::kUnset);
-            m_structure->setElevation(Structure::kFoundationHeight, Structure::kUnset);
+            set(Structure::kFirstFloor, read(m_firstFloorStage));
+            set(Structure::kZeroDamageDepth, read(m_firstFloorBeginning));
+            set(Structure::kGround, Structure::kUnset);
+            set(Structure::kFoundationHeight, Structure::kUnset);
         } else {
-            m_structure->setElevation(Structure::kGround, read(m_groundStageText));
-            m_structure->setElevation(Structure::kFoundationHeight, read(m_foundation));
-            m_structure->setElevation(Structure::kZeroDamageDepth, read(m_groundBeginning));
-            m_structure->setElevation(Structure::kFirstFloor, Structure::kUnset);
+            set(Structure::kGround, read(m_groundStageText));
+            set(Structure::kFoundationHeight, read(m_foundation));
+            set(Structure::kZeroDamageDepth, read(m_groundBeginning));
+            set(Structure::kFirstFloor, Structure::kUnset);
         }
     }
     SetModified(0);

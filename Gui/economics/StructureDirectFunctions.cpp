@@ -64,10 +64,7 @@ void StructureInventoryDialog::StoreRowFunction(DamageFunction& function)
 {
     DamageFunctionList* types = studyDamageFunctionList();
     if (!types || types->seekId(function.getId()) != 0) return;
-    if (const int rc = types->replaceDamageFunction(function)) {
-        const std::string_view text = statusCodeText(rc);
-        showMessageBox(this, "ZEB Error", QString::fromUtf8(text.data(), static_cast<int>(text.size())));
-    }
+    if (const int rc = types->replaceDamageFunction(function)) showMessageBox(this, "ZEB Error", statusMessage(rc));
 }
 
 int StructureInventoryDialog::EditFirstFloorError()
@@ -78,9 +75,10 @@ int StructureInventoryDialog::EditFirstFloorError()
     DamageFunction function;
     if (ReadSelectedFunction(structure, function) != 0) return 1;
     ErrorDistribution firstFloor;
-    function.getErrorDistribution(DamageFunction::kFirstFloor, firstFloor);
+    // The first floor is one of the function's own distributions: neither call is refused.
+    static_cast<void>(function.getErrorDistribution(DamageFunction::kFirstFloor, firstFloor));
     if (!RunFirstFloorConfirm(shownText(structure.getName()), firstFloor)) return 1;
-    function.setErrorDistribution(DamageFunction::kFirstFloor, firstFloor);
+    static_cast<void>(function.setErrorDistribution(DamageFunction::kFirstFloor, firstFloor));
     StoreRowFunction(function);
     return 1;
 }

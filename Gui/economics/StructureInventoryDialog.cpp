@@ -63,13 +63,6 @@ void trace(const std::string& line)
     if (Study* study = getStudy()) study->trace(line);
 }
 
-// The text of a status code, as the model gives it.
-QString statusMessage(int code)
-{
-    const std::string_view text = statusCodeText(code);
-    return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
-}
-
 QString selectedName(DescriptionCombobox* box)
 {
     const int index = box->SelectedIndex();
@@ -371,13 +364,24 @@ bool StructureInventoryDialog::ChangesMayBeLost()
     return !IsModified() || askUser(this, messageText("ChangesLost"), 1, 0) == kit::kAnswerOk;
 }
 
-std::shared_ptr<DamageFunction> StructureInventoryDialog::NewDirectFunction(const QString& category) const
+std::shared_ptr<DamageFunction> StructureInventoryDialog::NewDirectFunction(const QString& category)
 {
     auto function = std::make_shared<DamageFunction>();
     if (!getStudy()) return function;
-    function->setNameAndDirect("", 1);
-    function->setCategoryByName(storedText(category));
+    if (const int rc = function->setNameAndDirect("", 1)) {
+        showMessageBox(this, "ZEB Error", statusMessage(rc));
+        return function;
+    }
+    // The category comes from the study's list; it is set again, and checked, when the form is stored.
+    static_cast<void>(function->setCategoryByName(storedText(category)));
     return function;
+}
+
+void StructureInventoryDialog::DeleteUnusedFunction(DamageFunctionList& types, int id)
+{
+    // A function that stays behind is named by no structure: the inventory and its results are
+    // the same with it, so a failed delete is not told.
+    static_cast<void>(types.deleteDirectDollarById(id));
 }
 
 void StructureInventoryDialog::ClearForm(bool full)
@@ -445,16 +449,19 @@ void StructureInventoryDialog::ListChanged(DescriptionCombobox& box)
             DamageFunctionList* types = studyDamageFunctionList();
             if (types && m_structure->getOccupancyTypeId() > 0) {
                 const KeptListPosition kept(types);
-                types->readDamageFunctionById(m_structure->getOccupancyTypeId(), *read);
+                // Only the indicators read it: a type that cannot be read shows without tables.
+                static_cast<void>(types->readDamageFunctionById(m_structure->getOccupancyTypeId(), *read));
             }
             m_function = read;
         } else if (!m_function || !m_function->getDirectDollar()) {
             // A named type's depth-percent tables are no depth-dollar tables: the structure starts
             // an empty function of its own.
             m_function = NewDirectFunction(selectedName(m_category));
+        } else if (const int rc = m_function->setNameAndDirect("", 1)) {
+            showMessageBox(this, "ZEB Error", statusMessage(rc));
         } else {
-            m_function->setNameAndDirect("", 1);
-            m_function->setCategoryByName(storedText(selectedName(m_category)));
+            // Set again, and checked, when the form is stored.
+            static_cast<void>(m_function->setCategoryByName(storedText(selectedName(m_category))));
         }
         ShowDirectError();
     }
@@ -467,7 +474,8 @@ void StructureInventoryDialog::ShowDirectError()
     QString text;
     if (m_function && m_function->getDirectDollar()) {
         ErrorDistribution firstFloor;
-        m_function->getErrorDistribution(DamageFunction::kFirstFloor, firstFloor);
+        // The first floor is one of the function's own distributions: not refused.
+        static_cast<void>(m_function->getErrorDistribution(DamageFunction::kFirstFloor, firstFloor));
         text = QString::asprintf("%.3lf", firstFloor.getStdDev());
     }
     m_firstFloorError->setText(text);
@@ -502,17 +510,20 @@ void StructureInventoryDialog::ApplyFilters()
     StructureList* structures = studyStructureList();
     if (!structures) return;
     structures->clearFilters();
+    // The kinds are the list's own constants, the only thing the filter refuses; a name the study
+    // no longer holds filters on no id, as the list says.
+    auto add = [structures](int kind, std::string_view name) {
+        static_cast<void>(structures->addFilterByName(kind, name));
+    };
     if (m_filters.pairs)
         for (const CategoryTypePair& pair : *m_filters.pairs) {
-            structures->addFilterByName(StructureList::kFilterCategory, storedText(pair.category.left(32)));
-            structures->addFilterByName(StructureList::kFilterOccupancyType, pair.type.toStdString());
+            add(StructureList::kFilterCategory, storedText(pair.category.left(32)));
+            add(StructureList::kFilterOccupancyType, pair.type.toStdString());
         }
     if (m_filters.streams)
-        for (const QString& stream : *m_filters.streams)
-            structures->addFilterByName(StructureList::kFilterStream, stream.toStdString());
+        for (const QString& stream : *m_filters.streams) add(StructureList::kFilterStream, stream.toStdString());
     if (m_filters.modules)
-        for (const QString& module : *m_filters.modules)
-            structures->addFilterByName(StructureList::kFilterModule, module.toStdString());
+        for (const QString& module : *m_filters.modules) add(StructureList::kFilterModule, module.toStdString());
 }
 
 void StructureInventoryDialog::LoadNameList()
@@ -521,7 +532,8 @@ void StructureInventoryDialog::LoadNameList()
     if (StructureList* structures = studyStructureList()) {
         const KeptListPosition kept(structures);
         ApplyFilters();
-        structures->selectSortOrder(m_sortIndex);
+        // The sort commands set only the list's own orders 0-7: not refused.
+        static_cast<void>(structures->selectSortOrder(m_sortIndex));
         ZbObjectData entry;
         for (int rc = structures->goFirst(); rc == 0; rc = structures->goNext()) {
             structures->readListColumns(entry);
@@ -571,7 +583,11 @@ void StructureInventoryDialog::ChooseEntry(int index)
         const KeptListPosition keptTypes(types);
         if (structures->seekName(name) != 0 || structures->readStructureAt(structures->currentRecordNo(), *structure) != 0)
             return;
-        if (types->seekId(structure->getOccupancyTypeId()) == 0) types->readCurrentDamageFunction(*function);
+        if (types->seekId(structure->getOccupancyTypeId()) == 0)
+            if (const int rc = types->readCurrentDamageFunction(*function)) {
+                showMessageBox(this, "ZEB Error", statusMessage(rc));
+                return;
+            }
     }
     m_structure = std::move(structure);
     m_function = function;
@@ -610,7 +626,8 @@ int StructureInventoryDialog::GetForm()
             }
         }
     }
-    s.setName(name);
+    // A name longer than its field is refused with the model's notice.
+    if (const int rc = s.setName(name)) return rc;
     const QString category = selectedName(m_category);
     const QString stream = selectedName(m_stream);
     const QString module = selectedName(m_module);
@@ -623,9 +640,11 @@ int StructureInventoryDialog::GetForm()
     if (const int rc = s.setCategoryByName(storedText(category))) return rc;
     if (const int rc = s.setStreamByName(storedText(stream))) return rc;
     if (const int rc = s.setModuleByName(storedText(module))) return rc;
-    s.setStation(numberOr(m_station->text(), Structure::kUnset));
-    s.setBank(m_left->isChecked() ? 0 : 1);
-    for (int kind = 0; kind < 3; ++kind) s.setValue(kind, numberOr(m_values[kind]->text(), Structure::kUnset));
+    // Any station, a bank of 0 or 1 and the value kinds 0-2: none of these is refused.
+    static_cast<void>(s.setStation(numberOr(m_station->text(), Structure::kUnset)));
+    static_cast<void>(s.setBank(m_left->isChecked() ? 0 : 1));
+    for (int kind = 0; kind < 3; ++kind)
+        static_cast<void>(s.setValue(kind, numberOr(m_values[kind]->text(), Structure::kUnset)));
     if (m_occupancy->SelectedIndex() == 0 && m_function) {
         double deviation = 0;
         if (!kit::readNumber(m_firstFloorError->text(), deviation)) {
@@ -635,8 +654,9 @@ int StructureInventoryDialog::GetForm()
         }
         ErrorDistribution firstFloor;
         firstFloor.setType(1);
-        firstFloor.setStdDev(deviation);
-        m_function->setErrorDistribution(DamageFunction::kFirstFloor, firstFloor);
+        // Any deviation, and the first floor is one of the function's own distributions.
+        static_cast<void>(firstFloor.setStdDev(deviation));
+        static_cast<void>(m_function->setErrorDistribution(DamageFunction::kFirstFloor, firstFloor));
     }
     return 0;
 }
@@ -664,7 +684,10 @@ int StructureInventoryDialog::StoreNew()
         if (s.setOccupancyTypeByName(storedText(selectedName(m_occupancy))) != 0) return 1;
     } else {
         // The structure's own function is a record of its own: a new id, whatever it held.
-        m_function->setCategoryByName(storedText(selectedName(m_category)));
+        if (const int rc = m_function->setCategoryByName(storedText(selectedName(m_category)))) {
+            showMessageBox(this, "ZEB Error", statusMessage(rc));
+            return 1;
+        }
         m_function->setId(-1);
         if (types->addDamageFunction(*m_function) != 0) return 1;
         s.setOccupancyTypeIdRaw(m_function->getId());
@@ -674,7 +697,7 @@ int StructureInventoryDialog::StoreNew()
         // Nothing of this store stays: the function written for it goes, the form keeps its own
         // (tables and first-floor error) for another try.
         if (direct) {
-            types->deleteDirectDollarById(m_function->getId());
+            DeleteUnusedFunction(*types, m_function->getId());
             m_function->setId(-1);
         }
         s.setId(-1);
@@ -715,11 +738,12 @@ int StructureInventoryDialog::StoreShown()
     } else {
         // Stored again under a new name, as a record of its own: the old one (or the named type
         // the structure held before) is never overwritten.
-        m_function->setCategoryByName(storedText(selectedName(m_category)));
-        m_function->setNameAndDirect("", 1);
-        m_function->setId(-1);
         const KeptListPosition kept(types);
-        if (const int rc = types->addDamageFunction(*m_function)) {
+        int rc = m_function->setCategoryByName(storedText(selectedName(m_category)));
+        if (rc == 0) rc = m_function->setNameAndDirect("", 1);
+        m_function->setId(-1);
+        if (rc == 0) rc = types->addDamageFunction(*m_function);
+        if (rc != 0) {
             showMessageBox(this, "ZEB Error", statusMessage(rc));
             return 1;
         }
@@ -736,7 +760,7 @@ int StructureInventoryDialog::StoreShown()
         // The structure keeps its function; this store's is deleted again, the form keeps its
         // tables and first-floor error, and stays modified.
         if (written > 0) {
-            types->deleteDirectDollarById(written);
+            DeleteUnusedFunction(*types, written);
             m_function->setId(-1);
         }
         s.setOccupancyTypeIdRaw(previousType);
@@ -745,7 +769,7 @@ int StructureInventoryDialog::StoreShown()
     }
     if (previousDirect > 0 && previousDirect != written) {
         const KeptListPosition kept(types);
-        types->deleteDirectDollarById(previousDirect);
+        DeleteUnusedFunction(*types, previousDirect);
     }
     m_names->SetStale(1);
     CanClose(0);
@@ -840,7 +864,7 @@ int StructureInventoryDialog::Delete()
     // The structure's own function goes with it, once the structure is gone.
     {
         const KeptListPosition kept(types);
-        types->deleteDirectDollarById(doomed.getOccupancyTypeId());
+        DeleteUnusedFunction(*types, doomed.getOccupancyTypeId());
     }
     m_navigator->SetCount(m_navigator->GetCount() - 1);
     m_names->RemoveName(index);

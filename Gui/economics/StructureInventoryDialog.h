@@ -27,6 +27,7 @@
 #include <vector>
 
 class DamageFunction;
+class DamageFunctionList;
 class DepthDirectPercentFunctionDialog;
 class DescriptionCombobox;
 class FirstFloorConfirm;
@@ -175,8 +176,11 @@ private:
     bool ChangesMayBeLost();
     int StoreNew();
     int StoreShown();
-    // A new direct function of the category, under a generated name (none when no study is open).
-    std::shared_ptr<DamageFunction> NewDirectFunction(const QString& category) const;
+    // A new direct function of the category, under a generated name (none when no study is open,
+    // or when no name could be made: that failure is told).
+    std::shared_ptr<DamageFunction> NewDirectFunction(const QString& category);
+    // Deletes the direct function of the id that no structure uses any more.
+    static void DeleteUnusedFunction(DamageFunctionList& types, int id);
     void ReleaseLock();
     void SetFormNavigation(bool enabled);
     // The page shown by the editor's own commands; a click on a page's tab runs its command.

@@ -166,6 +166,22 @@ void takeNumber(const Table& table, int row, int column, const std::function<voi
 
 QString bankText(int bank) { return bank == 0 ? "left" : bank == 1 ? "right" : "both"; }
 
+// The address cells of the row that hold a text into the structure: 0, or the code of the first
+// text longer than its field.
+int takeAddress(const Table& table, int row, Structure& s)
+{
+    using Columns = StructureInventoryDialog;
+    FirstFailure refused;
+    for (auto [column, setter] : {std::pair{Columns::kStreet, &Structure::setStreet},
+                                  std::pair{Columns::kCity, &Structure::setCity},
+                                  std::pair{Columns::kState, &Structure::setState},
+                                  std::pair{Columns::kZip, &Structure::setZipCode}}) {
+        const QString text = cellText(table, row, column);
+        if (!text.isEmpty()) refused((s.*setter)(storedText(text)));
+    }
+    return refused.code();
+}
+
 } // namespace
 
 // ---- The grid's layout ------------------------------------------------------------------------------
@@ -305,7 +321,8 @@ void StructureInventoryDialog::LoadTable()
     bool cancelled = false;
     if (structures) {
         const KeptListPosition kept(structures);
-        structures->selectSortOrder(m_sortIndex);
+        // The sort commands set only the list's own orders 0-7: not refused.
+        static_cast<void>(structures->selectSortOrder(m_sortIndex));
         ApplyFilters();
         const int count = structures->countRecords();
         m_grid->SetRowCount(count);
@@ -467,9 +484,11 @@ int StructureInventoryDialog::SaveRow(int row)
     if (!module.isEmpty())
         if (const int rc = s.setModuleByName(storedText(module))) return rc;
     double number = 0;
-    takeNumber(grid, row, kStation, [&s](double value) { s.setStation(value); });
+    // The station, the year and the values take any number, the bank is 0 or 1 and the value kinds
+    // and elevation indexes are the structure's own constants: none of their setters refuses.
+    takeNumber(grid, row, kStation, [&s](double value) { static_cast<void>(s.setStation(value)); });
     const QString bank = cellText(grid, row, kBank);
-    if (!bank.isEmpty()) s.setBank(bank == "left" ? 0 : 1);
+    if (!bank.isEmpty()) static_cast<void>(s.setBank(bank == "left" ? 0 : 1));
     // What the row's cells show once it is stored.
     std::vector<std::pair<int, QString>> shown;
     const QString count = cellText(grid, row, kCount);
@@ -482,14 +501,14 @@ int StructureInventoryDialog::SaveRow(int row)
     }
     const QString year = cellText(grid, row, kYear);
     if (year.isEmpty()) {
-        s.setYearInPlace(Structure::kDefaultYear);
+        static_cast<void>(s.setYearInPlace(Structure::kDefaultYear));
         shown.emplace_back(kYear, QString::number(Structure::kDefaultYear));
     } else if (kit::readInteger(year, whole)) {
         if (!isValidYear(whole)) {
             whole = Structure::kDefaultYear;
             shown.emplace_back(kYear, QString::number(whole));
         }
-        s.setYearInPlace(whole);
+        static_cast<void>(s.setYearInPlace(whole));
     }
     shown.emplace_back(kSpare, QString());
     const QString userReach = cellText(grid, row, kUserReach);
@@ -512,15 +531,9 @@ int StructureInventoryDialog::SaveRow(int row)
         return rc;
     }
     for (int kind = 0; kind < 3; ++kind)
-        takeNumber(grid, row, kStructureValue + kind, [&s, kind](double value) { s.setValue(kind, value); });
-    auto setText = [&](int column, int (Structure::*setter)(std::string_view)) {
-        const QString text = cellText(grid, row, column);
-        if (!text.isEmpty()) (s.*setter)(storedText(text));
-    };
-    setText(kStreet, &Structure::setStreet);
-    setText(kCity, &Structure::setCity);
-    setText(kState, &Structure::setState);
-    setText(kZip, &Structure::setZipCode);
+        takeNumber(grid, row, kStructureValue + kind,
+                   [&s, kind](double value) { static_cast<void>(s.setValue(kind, value)); });
+    if (const int rc = takeAddress(grid, row, s)) return rc;
     if (readCell(grid, row, kNorthing, number) == CellNumber::Number) s.northing = number;
     if (readCell(grid, row, kEasting, number) == CellNumber::Number) s.easting = number;
     if (readCell(grid, row, kZone, number) == CellNumber::Number) s.zone = number;
@@ -532,34 +545,36 @@ int StructureInventoryDialog::SaveRow(int row)
     if (readCell(grid, row, kGround, number) == CellNumber::Number) g = number;
     const double storedFirst = s.elevation(Structure::kFirstFloor);
     const double storedGround = s.elevation(Structure::kGround);
+    auto setElevation = [&s](int index, double value) { static_cast<void>(s.setElevation(index, value)); };
     if (f != storedFirst) {
-        s.setElevation(Structure::kFirstFloor, f);
+        setElevation(Structure::kFirstFloor, f);
         if (storedFirst == Structure::kUnset && f != Structure::kUnset) {
             s.setFirstFloorFlag(1);
-            s.setElevation(Structure::kGround, Structure::kUnset);
+            setElevation(Structure::kGround, Structure::kUnset);
             shown.emplace_back(kGround, QString());
         }
     }
     if (g != storedGround) {
-        s.setElevation(Structure::kGround, g);
+        setElevation(Structure::kGround, g);
         if (storedGround == Structure::kUnset && g != Structure::kUnset) {
             s.setFirstFloorFlag(0);
-            s.setElevation(Structure::kFirstFloor, Structure::kUnset);
+            setElevation(Structure::kFirstFloor, Structure::kUnset);
             shown.emplace_back(kFirstFloor, QString());
         }
     }
-    takeNumber(grid, row, kFoundation, [&s](double value) {
-        s.setElevation(Structure::kFoundationHeight, s.getFirstFloorFlag() ? Structure::kUnset : value);
+    takeNumber(grid, row, kFoundation, [&](double value) {
+        setElevation(Structure::kFoundationHeight, s.getFirstFloorFlag() ? Structure::kUnset : value);
     });
-    takeNumber(grid, row, kZeroDamage, [&s](double value) { s.setElevation(Structure::kZeroDamageDepth, value); });
+    takeNumber(grid, row, kZeroDamage, [&](double value) { setElevation(Structure::kZeroDamageDepth, value); });
 
     // Then the writes: a new direct function as a record of its own, the structure, and last the
     // function the structure no longer uses.
     int written = -1;
     if (toDirect && !presentDirect) {
         DamageFunction function;
-        function.setNameAndDirect("", 1);
-        function.setCategoryByName(storedText(category));
+        if (const int rc = function.setNameAndDirect("", 1)) return rc;
+        // The category was taken by the structure above: the function takes it too.
+        static_cast<void>(function.setCategoryByName(storedText(category)));
         function.setId(-1);
         if (const int rc = types->addDamageFunction(function)) return rc;
         written = function.getId();
@@ -568,17 +583,20 @@ int StructureInventoryDialog::SaveRow(int row)
     int rc = structures->seekId(s.getId());
     if (rc == 0) rc = structures->replaceStructure(s);
     if (rc != 0) {
-        if (written > 0) types->deleteDirectDollarById(written);
+        if (written > 0) DeleteUnusedFunction(*types, written);
         return rc;
     }
     if (presentDirect && toDirect) {
         // The structure's own function follows its category.
         DamageFunction function;
-        if (types->readDamageFunctionById(presentType, function) == 0 &&
-            function.setCategoryByName(storedText(category)) == 0 && types->seekId(presentType) == 0)
-            types->replaceDamageFunction(function);
+        int moved = types->readDamageFunctionById(presentType, function);
+        if (moved == 0) moved = function.setCategoryByName(storedText(category));
+        if (moved == 0) moved = types->seekId(presentType);
+        if (moved == 0) moved = types->replaceDamageFunction(function);
+        // The structure is stored; only its function keeps the category it had.
+        if (moved != 0) showMessageBox(this, "ZEB Error", statusMessage(moved));
     } else if (presentDirect) {
-        types->deleteDirectDollarById(presentType);
+        DeleteUnusedFunction(*types, presentType);
     }
     for (const auto& [column, text] : shown) m_grid->SetCellText(row, column, text);
     UnmarkRow(row);
@@ -645,56 +663,63 @@ int StructureInventoryDialog::CopyRow()
 
     const Table& grid = *m_grid;
     Structure s;
-    s.setName(storedText(m_nameWindow->GetName()));
+    // The names come from a stored row and the name window; a name the study no longer holds (or
+    // one too long) refuses the copy, before anything is written.
+    FirstFailure refused;
+    refused(s.setName(storedText(m_nameWindow->GetName())));
+    // Any number, a bank of 0 or 1, the value kinds and elevation indexes of the structure: these
+    // setters refuse nothing.
+    auto setElevation = [&s](int index, double value) { static_cast<void>(s.setElevation(index, value)); };
     double number = 0;
-    if (readCell(grid, row, kStation, number) == CellNumber::Number) s.setStation(number);
+    if (readCell(grid, row, kStation, number) == CellNumber::Number) static_cast<void>(s.setStation(number));
     for (int kind = 0; kind < 3; ++kind)
-        if (readCell(grid, row, kStructureValue + kind, number) == CellNumber::Number) s.setValue(kind, number);
+        if (readCell(grid, row, kStructureValue + kind, number) == CellNumber::Number)
+            static_cast<void>(s.setValue(kind, number));
     if (readCell(grid, row, kFirstFloor, number) == CellNumber::Number) {
-        s.setElevation(Structure::kFirstFloor, number);
+        setElevation(Structure::kFirstFloor, number);
         s.setFirstFloorFlag(1);
     }
-    if (readCell(grid, row, kZeroDamage, number) == CellNumber::Number) s.setElevation(Structure::kZeroDamageDepth, number);
+    if (readCell(grid, row, kZeroDamage, number) == CellNumber::Number) setElevation(Structure::kZeroDamageDepth, number);
     if (readCell(grid, row, kGround, number) == CellNumber::Number) {
-        s.setElevation(Structure::kGround, number);
+        setElevation(Structure::kGround, number);
         s.setFirstFloorFlag(0);
     }
-    if (readCell(grid, row, kFoundation, number) == CellNumber::Number)
-        s.setElevation(Structure::kFoundationHeight, number);
+    if (readCell(grid, row, kFoundation, number) == CellNumber::Number) setElevation(Structure::kFoundationHeight, number);
     const QString category = cellText(grid, row, kCategory);
     const QString type = cellText(grid, row, kOccupancyType);
-    s.setCategoryByName(storedText(category));
+    refused(s.setCategoryByName(storedText(category)));
     const bool direct = type == kDirect;
-    if (!direct) s.setOccupancyTypeByName(storedText(type));
+    if (!direct) refused(s.setOccupancyTypeByName(storedText(type)));
     const QString module = cellText(grid, row, kModule);
-    if (!module.isEmpty()) s.setModuleByName(storedText(module));
+    if (!module.isEmpty()) refused(s.setModuleByName(storedText(module)));
     const QString stream = cellText(grid, row, kStream);
-    if (!stream.isEmpty()) s.setStreamByName(storedText(stream));
+    if (!stream.isEmpty()) refused(s.setStreamByName(storedText(stream)));
     const QString bank = cellText(grid, row, kBank);
-    if (!bank.isEmpty()) s.setBank(bank == "left" ? 0 : 1);
+    if (!bank.isEmpty()) static_cast<void>(s.setBank(bank == "left" ? 0 : 1));
     s.computeCalculatedReach();
-    for (auto [column, setter] : {std::pair{kStreet, &Structure::setStreet}, std::pair{kCity, &Structure::setCity},
-                                  std::pair{kState, &Structure::setState}, std::pair{kZip, &Structure::setZipCode}}) {
-        const QString text = cellText(grid, row, column);
-        if (!text.isEmpty()) (s.*setter)(storedText(text));
-    }
+    refused(takeAddress(grid, row, s));
     if (readCell(grid, row, kNorthing, number) == CellNumber::Number) s.northing = number;
     if (readCell(grid, row, kEasting, number) == CellNumber::Number) s.easting = number;
     if (readCell(grid, row, kZone, number) == CellNumber::Number) s.zone = number;
     int whole = 0;
-    if (kit::readInteger(cellText(grid, row, kYear), whole)) s.setYearInPlace(whole);
+    if (kit::readInteger(cellText(grid, row, kYear), whole)) static_cast<void>(s.setYearInPlace(whole));
     if (kit::readInteger(cellText(grid, row, kCount), whole)) s.numberOfStructures = whole;
     const QString userReach = cellText(grid, row, kUserReach);
-    if (!userReach.isEmpty()) s.setUserReachByNames(storedText(stream), storedText(userReach));
+    if (!userReach.isEmpty()) refused(s.setUserReachByNames(storedText(stream), storedText(userReach)));
+    if (refused.code() != 0) {
+        showMessageBox(this, "ZEB Error", statusMessage(refused.code()));
+        return 1;
+    }
 
     // A "Direct" row's copy gets a new, empty function of its own.
     int written = -1;
     if (direct) {
         DamageFunction function;
-        function.setNameAndDirect("", 1);
-        function.setCategoryByName(storedText(category));
+        const int named = function.setNameAndDirect("", 1);
+        // The category was taken by the structure above: the function takes it too.
+        static_cast<void>(function.setCategoryByName(storedText(category)));
         function.setId(-1);
-        if (types->addDamageFunction(function) != 0) {
+        if (named != 0 || types->addDamageFunction(function) != 0) {
             showMessageBox(this, "ZEB Notice", "Error saving new structure to database.");
             return 1;
         }
@@ -703,7 +728,7 @@ int StructureInventoryDialog::CopyRow()
     }
     s.setId(-1);
     if (structures->addStructure(s) != 0) {
-        if (written > 0) types->deleteDirectDollarById(written);
+        if (written > 0) DeleteUnusedFunction(*types, written);
         showMessageBox(this, "ZEB Notice", "Error saving new structure to database.");
         return 1;
     }
@@ -746,7 +771,7 @@ int StructureInventoryDialog::DeleteRow()
     // The structure's own function goes with it, once the structure is gone.
     {
         const KeptListPosition kept(types);
-        types->deleteDirectDollarById(typeId);
+        DeleteUnusedFunction(*types, typeId);
     }
     m_grid->CancelEdit();
     m_grid->GetCellStore()->Remove(row, 1, kDimensionRows);

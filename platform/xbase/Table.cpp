@@ -169,7 +169,8 @@ int DATA4::writeBack() {
         f->memoChanged = false;
     }
     if (int rc = dbf.writeRecord(rec, buf.data())) {
-        dbf.writeRecord(rec, saved.data());  // best effort: put the stored record back whole
+        // Best effort: put the stored record back whole. The first failure is the one handed on.
+        static_cast<void>(dbf.writeRecord(rec, saved.data()));
         return revert(rc);
     }
     char before[xb::TagIndex::kMaxStride];

@@ -318,6 +318,20 @@ TEST_F(InventoryConfirmsTest, OptionalDataAreWrittenOnlyWhenTheDamageReachIsAcce
         EXPECT_TRUE(lastNotice().startsWith("\"Nowhere\" is not a damage reach of the stream Bear Creek"));
     });
     EXPECT_EQ(s.getStreet(), "178 Bridge Street");
+    // A ZIP code longer than its field (the street and city items take no more than theirs) is
+    // refused the same way, before anything is written.
+    const std::string zipBefore = s.getZipCode();
+    run([&](StructOptionalConfirm* c) {
+        typeInto(field(c, "Street"), "9 Changed Road");
+        typeInto(field(c, "ZIP"), "12345-678901");
+        kit::resetBeepCount();
+        c->Answer(kit::kAnswerOk);
+        EXPECT_TRUE(c->isVisible());
+        EXPECT_EQ(kit::beepCount(), 1);
+        EXPECT_TRUE(lastNotice().startsWith("\"12345-678901\" is too long"));
+    });
+    EXPECT_EQ(s.getStreet(), "178 Bridge Street");
+    EXPECT_EQ(s.getZipCode(), zipBefore);
 
     const int upper = getStudy()->mp_damageReachList->findIdByNameInStream(s.getStreamId(), "Upper");
     run([&](StructOptionalConfirm* c) {
