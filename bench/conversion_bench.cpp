@@ -121,6 +121,7 @@ void convert1602(benchmark::State& state)
         fs::current_path(place.root);
         TimingHost timing;
         int rc = 0;
+        int closeRc = 0;
         {
             // The converter prints the date of the conversion and the study its closing.
             QuietConsole console;
@@ -137,7 +138,7 @@ void convert1602(benchmark::State& state)
             UpdateStudyTo_1_7_00 converter(study);
             rc = converter.updateDb();
             const Clock::time_point converted = Clock::now();
-            study.close();
+            closeRc = study.close();
             const Clock::time_point closed = Clock::now();
 
             state.PauseTiming();
@@ -159,6 +160,10 @@ void convert1602(benchmark::State& state)
             state.SkipWithError(("the conversion answered " + std::to_string(rc) + "; " + timing.notices +
                                  text.substr(text.size() > 2000 ? text.size() - 2000 : 0))
                                     .c_str());
+            break;
+        }
+        if (closeRc != 0) {
+            state.SkipWithError(("closing the converted study answered " + std::to_string(closeRc)).c_str());
             break;
         }
         state.ResumeTiming();

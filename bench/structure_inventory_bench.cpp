@@ -2,6 +2,7 @@
 // engine handles (and a smaller batch through the field objects), counted under the category,
 // module and occupancy-type filters, and walked, each record read, in every sort order.
 #include "inventory_shape.h"
+#include "setup_step.h"
 
 #include "DamageCategoryList.h"
 #include "DamageFunctionList.h"
@@ -47,7 +48,8 @@ public:
     DbfFileZbAssignedManager* modules = nullptr;
 };
 
-// A study folder with the lists, the module manager, the occupancy types and an empty inventory.
+// A study folder with the lists, the module manager, the occupancy types and an empty inventory; a
+// step of its making that fails stops the program.
 class Inventory {
 public:
     Inventory()
@@ -55,7 +57,7 @@ public:
         std::random_device rd;
         m_folder = (std::filesystem::temp_directory_path() / ("structure_bench_" + std::to_string(rd()))).string();
         std::filesystem::create_directories(m_folder);
-        code4initLow(&m_code, nullptr, 6200);
+        benchsetup::require(code4initLow(&m_code, nullptr, 6200), "starting the storage engine");
         DbfFileManager::setEngineContext(&m_code);
         setStudyLinks(&m_links);
         nextIds = make<NextIdMgr>(NextIdMgr::kTableName);
@@ -73,9 +75,9 @@ public:
         reaches = make<DamageReachList>(DamageReachList::kTableName);
         m_links.reaches = reaches.get();
         modules = std::make_unique<StructureModuleAssignManager>(m_folder);
-        modules->getDataManager()->create();
-        modules->getLookupManager()->create();
-        modules->getLookupManager()->bindKeyFieldPointers('Y');
+        benchsetup::require(modules->getDataManager()->create(), "creating the structure module table");
+        benchsetup::require(modules->getLookupManager()->create(), "creating the structure module lookup table");
+        benchsetup::require(modules->getLookupManager()->bindKeyFieldPointers('Y'), "binding the structure module lookup");
         m_links.modules = modules.get();
         types = make<DamageFunctionList>(DamageFunctionList::kTableName);
         setStudyDamageFunctionList(types.get());
@@ -99,22 +101,29 @@ public:
         nextIds.reset();
         setStudyLinks(nullptr);
         DbfFileManager::setEngineContext(nullptr);
-        code4initUndo(&m_code);
+        // The folder goes next; nothing is read from it again.
+        (void)code4initUndo(&m_code);
         std::error_code ec;
         std::filesystem::remove_all(m_folder, ec);
     }
 
     Structure structure(int i) const { return inventoryshape::structure(i, ids); }
 
-    void fill()
+    // The inventory's structures, appended once; false (the benchmark skipped, naming the step)
+    // when an append or the flush fails.
+    bool fill(benchmark::State& state)
     {
-        if (m_filled) return;
+        if (m_filled) return true;
+        if (m_fillFailed) return skip(state, "an earlier fill of the inventory failed");
+        m_fillFailed = true;
         for (int i = 0; i < kStructures; ++i) {
             Structure s = structure(i);
-            structures->appendRecord(s);
+            if (structures->appendRecord(s) != 0) return skip(state, "appending a structure failed");
         }
-        structures->flush();
+        if (structures->flush() != 0) return skip(state, "flushing the inventory failed");
+        m_fillFailed = false;
         m_filled = true;
+        return true;
     }
 
     template <class List>
@@ -122,7 +131,7 @@ public:
     {
         auto list = std::make_unique<List>();
         list->set(m_folder, name);
-        list->create();
+        benchsetup::require(list->create(), std::string("creating the table ") + name);
         return list;
     }
 
@@ -138,10 +147,17 @@ public:
     inventoryshape::ListIds ids;
 
 private:
+    static bool skip(benchmark::State& state, const char* step)
+    {
+        state.SkipWithError(step);
+        return false;
+    }
+
     std::string m_folder;
     CODE4 m_code{};
     BenchLinks m_links;
     bool m_filled = false;
+    bool m_fillFailed = false;
 };
 
 Inventory& inventory()
@@ -153,7 +169,8 @@ Inventory& inventory()
 void BM_AppendThroughHandles(benchmark::State& state)
 {
     Inventory& inv = inventory();
-    for (auto _ : state) inv.fill();
+    for (auto _ : state)
+        if (!inv.fill(state)) break;
     state.counters["structures"] = kStructures;
     state.counters["records/s"] = benchmark::Counter(kStructures, benchmark::Counter::kIsRate);
 }
@@ -164,13 +181,16 @@ void BM_AddThroughFieldObjects(benchmark::State& state)
     // A separate batch of 5,000 added through the field objects (the editor's path), with the
     // out-of-date marking.
     Inventory& inv = inventory();
-    inv.fill();
+    if (!inv.fill(state)) return;
     int next = kStructures;
     const int batch = 5000;
     for (auto _ : state)
         for (int i = 0; i < batch; ++i) {
             Structure s = inv.structure(next++);
-            inv.structures->addStructure(s);
+            if (inv.structures->addStructure(s) != 0) {
+                state.SkipWithError("adding a structure failed");
+                break;
+            }
         }
     state.counters["records/s"] = benchmark::Counter(batch, benchmark::Counter::kIsRate);
 }
@@ -179,23 +199,31 @@ BENCHMARK(BM_AddThroughFieldObjects)->Iterations(1)->Unit(benchmark::kMillisecon
 void BM_CountFiltered(benchmark::State& state)
 {
     Inventory& inv = inventory();
-    inv.fill();
+    if (!inv.fill(state)) return;
     StructureList& list = *inv.structures;
-    list.selectSortOrder(0);
+    if (list.selectSortOrder(0) != 0) {
+        state.SkipWithError("selecting the first sort order failed");
+        return;
+    }
     int counted = 0;
     for (auto _ : state) {
         list.clearFilters();
+        int rc = 0;
         switch (state.range(0)) {
         case 0: break;
-        case 1: list.setFilterId(StructureList::kFilterCategory, 2); break;
+        case 1: rc = list.setFilterId(StructureList::kFilterCategory, 2); break;
         case 2:
-            list.setFilterId(StructureList::kFilterModule, 1);
-            list.setFilterId(StructureList::kFilterModule, 3);
+            rc = list.setFilterId(StructureList::kFilterModule, 1);
+            if (rc == 0) rc = list.setFilterId(StructureList::kFilterModule, 3);
             break;
         case 3:
-            list.setFilterId(StructureList::kFilterStream, 2);
-            list.setFilterId(StructureList::kFilterCategory, 3);
-            list.setFilterId(StructureList::kFilterOccupancyType, 4);
+            rc = list.setFilterId(StructureList::kFilterStream, 2);
+            if (rc == 0) rc = list.setFilterId(StructureList::kFilterCategory, 3);
+            if (rc == 0) rc = list.setFilterId(StructureList::kFilterOccupancyType, 4);
+            break;
+        }
+        if (rc != 0) {
+            state.SkipWithError("setting a filter failed");
             break;
         }
         counted = list.countRecords();
@@ -208,12 +236,15 @@ BENCHMARK(BM_CountFiltered)->DenseRange(0, 3)->Iterations(1)->Unit(benchmark::kM
 void BM_WalkSortOrder(benchmark::State& state)
 {
     Inventory& inv = inventory();
-    inv.fill();
+    if (!inv.fill(state)) return;
     StructureList& list = *inv.structures;
     list.clearFilters();
     int read = 0;
     for (auto _ : state) {
-        list.selectSortOrder(static_cast<int>(state.range(0)));
+        if (list.selectSortOrder(static_cast<int>(state.range(0))) != 0) {
+            state.SkipWithError("selecting the sort order failed");
+            break;
+        }
         read = 0;
         int recordNo = -1;
         int position = 0;

@@ -3,6 +3,7 @@
 // store of the form, one store of a grid row, and 100 keystrokes in a form item. The keystrokes
 // and the single stores must cost the same at both sizes.
 #include "inventory_shape.h"
+#include "setup_step.h"
 
 #include "HostWindows.h"
 #include "Messages.h"
@@ -73,7 +74,7 @@ public:
     }
 
     // The editor on a study of that many structures (made on first use, opened again later), its
-    // form showing the first structure.
+    // form showing the first structure. A study that cannot be made or opened stops the program.
     StructureInventoryDialog& editor(int structures)
     {
         if (structures != m_open) {
@@ -83,17 +84,17 @@ public:
             setStudy(study);
             if (!fs::exists(folder)) {
                 // Made in this process, as mkstudy makes a study.
-                createStudyAt(*study, folder.string(), styPathOf(folder.string()));
+                benchsetup::require(createStudyAt(*study, folder.string(), styPathOf(folder.string())), "creating the study");
                 const inventoryshape::ListIds ids = inventoryshape::fillLists(*study->mp_streamList, *study->mp_damageReachList, *study->mp_damageCategoryList,
                                           *study->mp_damageFunctionList,
                                           *study->mp_structureModuleAssignedManager->getModuleData());
                 for (int i = 0; i < structures; ++i) {
                     Structure s = inventoryshape::structure(i, ids);
-                    study->mp_structureList->appendRecord(s);
+                    benchsetup::require(study->mp_structureList->appendRecord(s), "appending a structure");
                 }
-                study->mp_structureList->flush();
+                benchsetup::require(study->mp_structureList->flush(), "flushing the inventory");
             } else {
-                study->openAt(folder.string(), folder.string() + ".sty");
+                benchsetup::require(study->openAt(folder.string(), folder.string() + ".sty"), "opening the study again");
             }
             m_editor = dynamic_cast<StructureInventoryDialog*>(kit::loadWindow("StructureInventory"));
             m_editor->Open();
@@ -114,7 +115,8 @@ private:
             m_editor = nullptr;
         }
         if (Study* study = getStudy()) {
-            study->close();
+            // The study is opened again by a later benchmark: it must be whole on disk.
+            benchsetup::require(study->close(), "closing the study");
             delete study;
             setStudy(nullptr);
         }

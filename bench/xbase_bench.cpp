@@ -63,38 +63,42 @@ std::string tablePath(int64_t n) { return folderFor(n) + "/STRUCT.dbf"; }
 // Structure ids are a scrambled permutation of 1..n so the id tag is not filled in order.
 long structureId(long i, long n) { return (i * 7919L) % n + 1; }
 
-void fill(DATA4* d, long id) {
+// False when a field refuses its value.
+bool fill(DATA4* d, long id) {
     char name[40];
     std::snprintf(name, sizeof name, "Structure %08ld", (id * 104729L) % 99999989L);
-    f4assignLong(d4field(d, "ID_STRUCT"), id);
-    f4assign(d4field(d, "NM_STRUCT"), name);
-    f4assign(d4field(d, "DE_STRUCT"), "A residential structure of the benchmark inventory");
-    f4assignLong(d4field(d, "ID_STREAM"), id % 7 + 1);
-    f4assignLong(d4field(d, "ID_CATEGRY"), id % 5 + 1);
-    f4assignLong(d4field(d, "ID_SGRP"), id % 11 + 1);
-    f4assignLong(d4field(d, "ID_OCCTYPE"), id % 13 + 1);
-    f4assignDouble(d4field(d, "STA_STRUC"), double(id % 9973) * 3.25);
-    f4assignDouble(d4field(d, "EL_1FLOOR"), 100 + double(id % 97) / 10);
-    f4assignDouble(d4field(d, "VAL_STRUC"), 150000 + double(id % 1000));
-    f4assign(d4field(d, "CITY"), "Riverton");
-    f4assignChar(d4field(d, "ST_AUTOSTN"), 'F');
-    f4assignDouble(d4field(d, "NUM_CARS"), 2);
+    return f4assignLong(d4field(d, "ID_STRUCT"), id) == 0 && f4assign(d4field(d, "NM_STRUCT"), name) == 0 &&
+           f4assign(d4field(d, "DE_STRUCT"), "A residential structure of the benchmark inventory") == 0 &&
+           f4assignLong(d4field(d, "ID_STREAM"), id % 7 + 1) == 0 &&
+           f4assignLong(d4field(d, "ID_CATEGRY"), id % 5 + 1) == 0 &&
+           f4assignLong(d4field(d, "ID_SGRP"), id % 11 + 1) == 0 &&
+           f4assignLong(d4field(d, "ID_OCCTYPE"), id % 13 + 1) == 0 &&
+           f4assignDouble(d4field(d, "STA_STRUC"), double(id % 9973) * 3.25) == 0 &&
+           f4assignDouble(d4field(d, "EL_1FLOOR"), 100 + double(id % 97) / 10) == 0 &&
+           f4assignDouble(d4field(d, "VAL_STRUC"), 150000 + double(id % 1000)) == 0 &&
+           f4assign(d4field(d, "CITY"), "Riverton") == 0 && f4assignChar(d4field(d, "ST_AUTOSTN"), 'F') == 0 &&
+           f4assignDouble(d4field(d, "NUM_CARS"), 2) == 0;
 }
+
+// Every table of the context is closed (and checked) before it is released, so the release has
+// nothing left to write back: its code is not read.
+void release(CODE4& code) { (void)code4initUndo(&code); }
 
 void createAndAppend(benchmark::State& state, const std::string& path, const TAG4INFO* tags) {
     const long n = long(state.range(0));
     for (auto _ : state) {
         CODE4 code;
-        code4initLow(&code, nullptr, 6200);
+        if (code4initLow(&code, nullptr, 6200) != 0) { state.SkipWithError("engine start failed"); break; }
         DATA4* d = d4create(&code, path.c_str(), kFields, tags);
-        if (!d) state.SkipWithError("create failed");
-        for (long i = 0; d && i < n; ++i) {
-            d4appendStart(d, 0);
-            fill(d, structureId(i, n));
-            if (d4append(d) != 0) { state.SkipWithError("append failed"); break; }
+        const char* failed = d ? nullptr : "create failed";
+        for (long i = 0; !failed && i < n; ++i) {
+            if (d4appendStart(d, 0) != 0) failed = "append start failed";
+            else if (!fill(d, structureId(i, n))) failed = "record fill failed";
+            else if (d4append(d) != 0) failed = "append failed";
         }
-        if (d) d4close(d);
-        code4initUndo(&code);
+        if (d && d4close(d) != 0 && !failed) failed = "close failed";
+        release(code);
+        if (failed) { state.SkipWithError(failed); break; }
     }
     state.SetItemsProcessed(state.iterations() * n);
 }
@@ -109,15 +113,20 @@ template <class Body>
 void withTable(benchmark::State& state, Body body) {
     const long n = long(state.range(0));
     CODE4 code;
-    code4initLow(&code, nullptr, 6200);
+    if (code4initLow(&code, nullptr, 6200) != 0) {
+        state.SkipWithError("engine start failed");
+        return;
+    }
     DATA4* d = d4open(&code, tablePath(n).c_str());
     if (!d) {
         state.SkipWithError("open failed");
+        release(code);
         return;
     }
     for (auto _ : state) body(d, n);
-    d4close(d);
-    code4initUndo(&code);
+    // The next step opens what this one wrote.
+    if (d4close(d) != 0 && !state.error_occurred()) state.SkipWithError("close failed");
+    release(code);
     state.SetItemsProcessed(state.iterations() * n);
 }
 
@@ -127,18 +136,19 @@ void BM_ReopenRebuildingTags(benchmark::State& state) {
     double memory = 0, keys = 0;
     for (auto _ : state) {
         CODE4 code;
-        code4initLow(&code, nullptr, 6200);
+        if (code4initLow(&code, nullptr, 6200) != 0) { state.SkipWithError("engine start failed"); break; }
         DATA4* d = d4open(&code, tablePath(n).c_str());
-        if (!d || d4recCountDo(d) != n) state.SkipWithError("reopen failed");
+        const char* failed = (!d || d4recCountDo(d) != n) ? "reopen failed" : nullptr;
         if (d) {
             memory = keys = 0;
             for (auto& t : d->tags) {
                 memory += double(t->entries.memoryBytes());
                 keys += double(t->entries.size()) * t->keyLength();
             }
-            d4close(d);
+            if (d4close(d) != 0 && !failed) failed = "close failed";
         }
-        code4initUndo(&code);
+        release(code);
+        if (failed) { state.SkipWithError(failed); break; }
     }
     state.SetItemsProcessed(state.iterations() * n);
     state.counters["tagBytesPerKeyByte"] = keys > 0 ? memory / keys : 0;
@@ -149,11 +159,12 @@ void BM_ReopenWithoutTags(benchmark::State& state) {
     const long n = long(state.range(0));
     for (auto _ : state) {
         CODE4 code;
-        code4initLow(&code, nullptr, 6200);
+        if (code4initLow(&code, nullptr, 6200) != 0) { state.SkipWithError("engine start failed"); break; }
         DATA4* d = d4open(&code, (folderFor(n) + "/PLAIN.dbf").c_str());
-        if (!d || d4recCountDo(d) != n) state.SkipWithError("reopen failed");
-        if (d) d4close(d);
-        code4initUndo(&code);
+        const char* failed = (!d || d4recCountDo(d) != n) ? "reopen failed" : nullptr;
+        if (d && d4close(d) != 0 && !failed) failed = "close failed";
+        release(code);
+        if (failed) { state.SkipWithError(failed); break; }
     }
     state.SetItemsProcessed(state.iterations() * n);
 }
@@ -194,9 +205,11 @@ void BM_RewriteTenPercent(benchmark::State& state) {
     withTable(state, [&](DATA4* d, long n) {
         d4tagSelect(d, nullptr);
         for (long r = 1; r <= n; r += 10) {
-            d4go(d, r);
-            f4assignLong(d4field(d, "ID_STREAM"), (r % 3) + 20);
-            f4assignDouble(d4field(d, "STA_STRUC"), double(r) / 7);
+            if (d4go(d, r) != 0 || f4assignLong(d4field(d, "ID_STREAM"), (r % 3) + 20) != 0 ||
+                f4assignDouble(d4field(d, "STA_STRUC"), double(r) / 7) != 0) {
+                state.SkipWithError("rewrite failed");
+                return;
+            }
         }
         if (d4flush(d) != 0) state.SkipWithError("rewrite failed");
     });
@@ -206,7 +219,10 @@ void BM_DeleteTenPercentAndPack(benchmark::State& state) {
     withTable(state, [&](DATA4* d, long n) {
         d4tagSelect(d, nullptr);
         for (long r = 5; r <= n; r += 10) {
-            d4go(d, r);
+            if (d4go(d, r) != 0) {
+                state.SkipWithError("delete failed");
+                return;
+            }
             d4delete(d);
         }
         if (d4pack(d) != 0 || d4recCountDo(d) != n - n / 10) state.SkipWithError("pack failed");
