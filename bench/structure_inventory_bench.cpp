@@ -160,10 +160,13 @@ private:
     bool m_fillFailed = false;
 };
 
+// Made on first use and deleted after the last benchmark, whose destructor removes the scratch folder.
+Inventory* sharedInventory = nullptr;
+
 Inventory& inventory()
 {
-    static Inventory* shared = new Inventory();
-    return *shared;
+    if (!sharedInventory) sharedInventory = new Inventory();
+    return *sharedInventory;
 }
 
 void BM_AppendThroughHandles(benchmark::State& state)
@@ -261,4 +264,12 @@ BENCHMARK(BM_WalkSortOrder)->DenseRange(0, 7)->Iterations(1)->Unit(benchmark::kM
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    delete sharedInventory;
+    benchmark::Shutdown();
+    return 0;
+}
