@@ -47,6 +47,7 @@
 #include "Year.h"
 #include "YearList.h"
 #include "reference_ead.h"
+#include "test_folders.h"
 
 #include <gtest/gtest.h>
 
@@ -329,9 +330,8 @@ protected:
 
     void SetUp() override
     {
-        std::random_device seed;
-        root = fs::temp_directory_path() / ("zeb_analysis_" + std::to_string(seed()) + "_" + std::to_string(seed()));
-        fs::create_directories(root);
+        root = testsupport::makeTempFolder("zeb_analysis");
+        ASSERT_FALSE(root.empty());
         root = fs::canonical(root);
         previous = fs::current_path();
         fs::current_path(root);

@@ -44,6 +44,7 @@
 #include "WspStandardProbabilities.h"
 #include "Year.h"
 #include "YearList.h"
+#include "test_folders.h"
 
 #include <gtest/gtest.h>
 
@@ -114,23 +115,20 @@ struct StudyTemplate {
 
 inline fs::path freshFolder(const char* prefix)
 {
-    std::random_device seed;
-    fs::path folder = fs::temp_directory_path() / (prefix + std::to_string(seed()) + "_" + std::to_string(seed()));
-    fs::create_directories(folder);
-    return fs::canonical(folder);
+    return fs::canonical(testsupport::makeTempFolder(prefix));
 }
 
 class ResultStudy : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        root = freshFolder("zeb_results_");
+        root = freshFolder("zeb_results");
         previousFolder = fs::current_path();
         setProgramFolder(ZEB_PROGRAM_DIR);
         host.setDefaultAnswer(1);
         static StudyTemplate made;
         if (made.root.empty()) {
-            made.root = freshFolder("zeb_results_template_");
+            made.root = freshFolder("zeb_results_template");
             fs::current_path(made.root);
             studyFolder = made.root / "Creek";
             sty = made.root / "Creek.sty";

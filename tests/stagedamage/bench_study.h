@@ -37,6 +37,7 @@
 #include "WspStandardProbabilities.h"
 #include "Year.h"
 #include "YearList.h"
+#include "../common/test_folders.h"
 
 
 #include <cstdint>
@@ -74,9 +75,7 @@ class BenchStudy {
 public:
     explicit BenchStudy(int structures) : m_structures(structures)
     {
-        std::random_device rd;
-        m_root = fs::temp_directory_path() / ("stagedamage_bench_" + std::to_string(rd()));
-        fs::create_directories(m_root);
+        m_root = testsupport::makeTempFolder("stagedamage_bench");
         m_folder = m_root / "Bench";
         m_sty = m_root / "Bench.sty";
         build();

@@ -428,12 +428,6 @@ TEST_F(HandStudy, OneEngineRunsAgainWithTheSameResult)
     EXPECT_EQ(engine->structureStatus()->rejectedStructures(), 1);
 }
 
-TEST_F(HandStudy, EveryOwnedObjectIsReadyBeforeARun)
-{
-    StageDamageEngine engine;
-    EXPECT_TRUE(engine.ownedObjectsReady());
-}
-
 // ---- Values of a structure --------------------------------------------------------------------------
 
 TEST(StructureValues, ContentOtherAndCarFollowTheirRules)

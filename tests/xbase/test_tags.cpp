@@ -1,5 +1,6 @@
 // Tags: key expressions, unique keys, orders, skips across changes, and seeks.
 #include "XbaseFixture.h"
+#include "test_folders.h"
 
 #include <cstdio>
 
@@ -190,9 +191,9 @@ TEST(KeyExpressions, StrUpperValAndConcatenation) {
         {"VAL(CODE)", "Alpha", "beta"},                       // CODE holds "3", "1", "2 "
         {"STR(ID,10,0) + NAME", "Alpha", "gamma"},            // all ids 1: then NAME
     };
-    std::random_device rd;
-    const auto dir = std::filesystem::temp_directory_path() / ("xbase_keys_" + std::to_string(rd()));
-    std::filesystem::create_directories(dir);
+    const testsupport::TempFolder folder("xbase_keys");
+    ASSERT_FALSE(folder.path().empty());
+    const std::filesystem::path& dir = folder.path();
     const FIELD4INFO fields[] = {{"NAME", 'C', 8, 0, 0}, {"STA", 'F', 14, 4, 0}, {"CODE", 'C', 3, 0, 0},
                                  {"ID", 'N', 10, 0, 0}, {nullptr, 0, 0, 0, 0}};
     for (const Case& c : cases) {
@@ -230,7 +231,6 @@ TEST(KeyExpressions, StrUpperValAndConcatenation) {
         EXPECT_EQ(code.errorCode, e4expr);
         code4initUndo(&code);
     }
-    std::filesystem::remove_all(dir);
 }
 
 TEST_F(XbaseTest, DescendingTagReversesTheOrder) {

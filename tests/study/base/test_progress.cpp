@@ -4,6 +4,7 @@
 #include "RecordingHost.h"
 #include "StudyLinks.h"
 #include "Timer.h"
+#include "test_folders.h"
 
 #include <gtest/gtest.h>
 
@@ -23,10 +24,7 @@ class WorkingFolder {
 public:
     WorkingFolder()
     {
-        std::string pattern = (fs::temp_directory_path() / "zeb_progress_XXXXXX").string();
-        std::vector<char> buffer(pattern.begin(), pattern.end());
-        buffer.push_back('\0');
-        m_dir = mkdtemp(buffer.data());
+        m_dir = testsupport::makeTempFolder("zeb_progress");
         m_previous = fs::current_path();
         fs::current_path(m_dir);
     }

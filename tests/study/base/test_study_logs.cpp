@@ -7,6 +7,7 @@
 #include "StatusCodes.h"
 #include "StudyLogs.h"
 #include "StudyPrograms.h"
+#include "test_folders.h"
 
 #include <gtest/gtest.h>
 
@@ -59,14 +60,6 @@ const bool standInChecked = [] {
     std::_Exit(status ? std::atoi(status) : 0);
 }();
 
-fs::path makeTempFolder(const std::string& prefix)
-{
-    std::string pattern = (fs::temp_directory_path() / (prefix + "XXXXXX")).string();
-    if (mkdtemp(pattern.data()) == nullptr)
-        return {};
-    return pattern;
-}
-
 std::string readFile(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -77,7 +70,7 @@ class TempFolder : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        folder = makeTempFolder("zeb_logs_");
+        folder = testsupport::makeTempFolder("zeb_logs");
         ASSERT_FALSE(folder.empty());
     }
     void TearDown() override

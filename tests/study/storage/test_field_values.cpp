@@ -8,6 +8,7 @@
 #include "IntervalLocator.h"
 #include "PointerStack.h"
 #include "StatusCodes.h"
+#include "test_folders.h"
 
 #include <gtest/gtest.h>
 
@@ -22,14 +23,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A fresh folder of its own under the system's temporary folder; empty on failure.
-fs::path makeTempFolder(const std::string& prefix)
-{
-    std::string pattern = (fs::temp_directory_path() / (prefix + "XXXXXX")).string();
-    if (mkdtemp(pattern.data()) == nullptr)
-        return {};
-    return pattern;
-}
+using testsupport::makeTempFolder;
 
 // ---- Definitions and plain values ---------------------------------------------------------
 
@@ -195,7 +189,7 @@ class FieldTable : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        folder = makeTempFolder("zeb_fields_");
+        folder = makeTempFolder("zeb_fields");
         ASSERT_FALSE(folder.empty());
         ASSERT_EQ(code4initLow(&code, nullptr, 6200), 0);
     }
@@ -580,7 +574,7 @@ TEST(IdArray, GrowsByStepsAndKeepsEntries)
 
 TEST(IdArray, GrowthIsLogged)
 {
-    const fs::path folder = makeTempFolder("zeb_ids_");
+    const fs::path folder = makeTempFolder("zeb_ids");
     ASSERT_FALSE(folder.empty());
     FileOutStream log;
     log.setDirectory(folder.string());
