@@ -116,7 +116,9 @@ TEST_F(EconomicsImport, OccupancyTypeKeepsEveryTableAndAllFiveValueUncertainties
         ErrorDistribution d;
         ASSERT_EQ(type.getErrorDistribution(e.index, d), 0);
         EXPECT_EQ(d.getType(), e.kind) << "distribution " << e.index;
-        if (e.kind == 1 || e.kind == 2) EXPECT_DOUBLE_EQ(d.getStdDev(), e.p1) << "distribution " << e.index;
+        if (e.kind == 1 || e.kind == 2) {
+            EXPECT_DOUBLE_EQ(d.getStdDev(), e.p1) << "distribution " << e.index;
+        }
         if (e.kind == 3) {
             EXPECT_DOUBLE_EQ(d.getTriangularLow(), e.p1) << "distribution " << e.index;
             EXPECT_DOUBLE_EQ(d.getTriangularHigh(), e.p2) << "distribution " << e.index;

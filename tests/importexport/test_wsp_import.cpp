@@ -237,7 +237,7 @@ INSTANTIATE_TEST_SUITE_P(Separators, RiverTableTest,
                          ::testing::Values(RiverCase{"Tabs", riverTable("\t", true)},
                                            RiverCase{"Blanks", riverTable("    ", true)},
                                            RiverCase{"TabsWithoutCountLine", riverTable("\t", false)}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& river) { return std::string(river.param.name); });
 
 // A keyword file with one discharge profile set of two sections and the eight standard
 // probabilities, assigned at the stream given.

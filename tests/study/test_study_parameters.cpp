@@ -169,9 +169,14 @@ TEST_F(StudyParametersTest, StudyFilesChecked)
         testing::internal::CaptureStdout();
         EXPECT_EQ(fresh.checkStudyFiles(), c.exists) << c.what;
         const std::string out = testing::internal::GetCapturedStdout();
-        if (c.corrupt) EXPECT_EQ(fresh.getVersionInfo().isCorruptMark(), 1) << c.what;
-        else if (c.sty) EXPECT_EQ(fresh.getVersionInfo().getVersionNumber(), c.number) << c.what;
-        if (c.sty) EXPECT_NE(out.find("Number of lines in sty file: "), std::string::npos) << c.what;
+        if (c.corrupt) {
+            EXPECT_EQ(fresh.getVersionInfo().isCorruptMark(), 1) << c.what;
+        } else if (c.sty) {
+            EXPECT_EQ(fresh.getVersionInfo().getVersionNumber(), c.number) << c.what;
+        }
+        if (c.sty) {
+            EXPECT_NE(out.find("Number of lines in sty file: "), std::string::npos) << c.what;
+        }
     }
 
     // No study folder.

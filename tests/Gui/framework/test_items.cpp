@@ -85,7 +85,9 @@ TEST(FilterSpecTest, InsertionsPassOrAreRefusedWithOrWithoutTheBeep)
         const FilterVerdict verdict = applyFilter(parseFilterSpec(c.filterText), c.current, c.start, c.end, c.insert);
         EXPECT_EQ(verdict.accepted, c.accepted) << c.filterText << " '" << c.current << "' + '" << c.insert << "'";
         EXPECT_EQ(verdict.beep, c.beep) << c.filterText << " '" << c.current << "' + '" << c.insert << "'";
-        if (c.accepted) EXPECT_EQ(verdict.length, c.length) << c.filterText << " '" << c.insert << "'";
+        if (c.accepted) {
+            EXPECT_EQ(verdict.length, c.length) << c.filterText << " '" << c.insert << "'";
+        }
     }
 }
 

@@ -713,11 +713,11 @@ int main(int argc, char** argv)
         recordLength->Open();
         save(recordLength, "freqequivn");
         recordLength->Close();
-        auto* chooser = dynamic_cast<FFCopyConfirm*>(kit::loadWindow("CopyFF"));
-        chooser->SetSource(&FrequencyKind::instance(), editor->GetKey());
-        chooser->Open();
-        save(chooser, "CopyFF");
-        chooser->Close();
+        auto* copyConfirm = dynamic_cast<FFCopyConfirm*>(kit::loadWindow("CopyFF"));
+        copyConfirm->SetSource(&FrequencyKind::instance(), editor->GetKey());
+        copyConfirm->Open();
+        save(copyConfirm, "CopyFF");
+        copyConfirm->Close();
         editor->CanClose(0);
         editor->IssueCommand("fileClose");
     }

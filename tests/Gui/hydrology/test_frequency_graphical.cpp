@@ -54,7 +54,6 @@ protected:
         editor->IssueCommand("fileClose");
     }
 
-    FreqFuncGraphicalDialog* graphical = nullptr;
     FreqFuncDialog* editor = nullptr;
 };
 

@@ -167,7 +167,7 @@ TEST_P(RiverTableReaderTest, ReadsOrRefusesTheFile)
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, RiverTableReaderTest, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<ReaderCase>& info) { return "case" + std::to_string(info.index); });
+                         [](const ::testing::TestParamInfo<ReaderCase>& reader) { return "case" + std::to_string(reader.index); });
 
 TEST(RiverTableReader, AFileThatCannotBeOpenedIsRefused)
 {

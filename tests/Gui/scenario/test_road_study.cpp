@@ -33,7 +33,9 @@ protected:
         main->IssueCommand(command);
         auto* window = dynamic_cast<T*>(main->KeptWindow(tag));
         EXPECT_NE(window, nullptr) << tag;
-        if (window) EXPECT_TRUE(window->IsOpen()) << tag;
+        if (window) {
+            EXPECT_TRUE(window->IsOpen()) << tag;
+        }
         return window;
     }
 };

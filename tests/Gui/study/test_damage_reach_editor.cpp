@@ -109,7 +109,9 @@ TEST_F(DamageReachEditorTest, AddChecksTheFormInItsOrder)
                                  : *c.message                      ? messageText(c.message)
                                                                    : QString();
         EXPECT_EQ(notices.texts(), expected.isEmpty() ? QStringList{} : QStringList{expected});
-        if (*c.message && QString(c.message) != "Duplicate") EXPECT_EQ(kit::beepCount(), 1);
+        if (*c.message && QString(c.message) != "Duplicate") {
+            EXPECT_EQ(kit::beepCount(), 1);
+        }
         reaches->IssueCommand("CancelCmd");
     }
     EXPECT_EQ(stored(), (std::vector<std::string>{"Main Creek/R10 10 10 10 0", "Main Creek/R13 0.5 50 100.25 0"}));

@@ -361,7 +361,9 @@ TEST_F(AssignmentTest, LookupKeysAndSeeks)
         key.setIds(c.ids[0], c.ids[1], c.ids[2], c.ids[3], c.ids[4]);
         key.setFunctionId(c.ids[5]);
         EXPECT_EQ(lookup.checkKey(key), c.result);
-        if (c.result != 0) EXPECT_EQ(lookup.appendKey(key), c.result);
+        if (c.result != 0) {
+            EXPECT_EQ(lookup.appendKey(key), c.result);
+        }
     }
     EXPECT_EQ(lookup.countRecords(), 0);
 

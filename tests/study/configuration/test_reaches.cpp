@@ -315,7 +315,9 @@ TEST_F(ReachTest, StationLookup)
         DamageReach found;
         const int rc = reaches->findReachAtStation(c.stream, c.bank, c.station, found);
         EXPECT_EQ(rc, c.reach < 0 ? kStatusUnknownReach : 0) << c.stream << " " << c.bank << " " << c.station;
-        if (c.reach > 0) EXPECT_EQ(found.getId(), c.reach);
+        if (c.reach > 0) {
+            EXPECT_EQ(found.getId(), c.reach);
+        }
     }
 }
 

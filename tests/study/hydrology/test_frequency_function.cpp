@@ -158,8 +158,9 @@ TEST_F(FrequencyFunctionTest, AnalyticalFromThreeFlowsStoresTheStatistics)
     for (int k = 0; k < 3; ++k) {
         const double p = k == 0 ? 0.5 : (k == 1 ? 0.1 : 0.01);
         for (int i = 0; i < f.getCalcRowCount(); ++i)
-            if (std::fabs(f.calcColumn(0)[static_cast<std::size_t>(i)] - p) < 1e-6)
+            if (std::fabs(f.calcColumn(0)[static_cast<std::size_t>(i)] - p) < 1e-6) {
                 EXPECT_NEAR(f.calcColumn(1)[static_cast<std::size_t>(i)], flows[k], 0.01 * flows[k]) << p;
+            }
     }
     EXPECT_EQ(f.getSyntheticFlow10Yr(), flows[1]);
     EXPECT_EQ(f.getCalcRowCount(), 44);

@@ -115,9 +115,9 @@ const DbfTagDefinition kGaugeTags[] = {
 
 class GaugeTable : public DbfFileGeneric {
 public:
-    explicit GaugeTable(const std::string& folder, const std::string& name = "Gauge")
+    explicit GaugeTable(const std::string& folder, const std::string& tableName = "Gauge")
     {
-        set(folder, name);
+        set(folder, tableName);
         GaugeTable::defineStructure();
         GaugeTable::bindFields();
     }
@@ -352,8 +352,6 @@ TEST_F(DbfFileManagerTest, RowsWrittenReadBackAndOpenInDbfread)
 
 TEST_F(DbfFileManagerTest, ValuesTheTableCannotHoldAreRefusedAndTheRecordIsLeftWhole)
 {
-    RecordingHost host;
-    ScopedHost scoped(host);
     auto table = createGauges();
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();

@@ -214,8 +214,9 @@ TEST_F(IdListTest, OldFieldsAreNamedByTheirOldNamesInAnyCase)
     ASSERT_EQ(list.openOldFile(), 1);
     ASSERT_EQ(list.getNumTags(), 3);  // two tags and the closing entry
     for (const DbfFieldValue& f : list.getFields())
-        if (!f.getName().empty())
+        if (!f.getName().empty()) {
             EXPECT_EQ(trimmedBlanks(f.getDescription()), "UNKNOWN") << f.getName();
+        }
     // The engine keeps names in upper case; a name as another writer stored it compares the same.
     list.getField(1)->setName("Zb_Name");
     list.describeOldFields();
