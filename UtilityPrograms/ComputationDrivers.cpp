@@ -10,6 +10,7 @@
 
 #include <iostream>
 #include <string>
+#include <thread>
 
 // ---- Shared steps ----------------------------------------------------------------------------
 
@@ -69,6 +70,8 @@ int runEadProgram(int argc, const char* const* argv, std::ostream& out)
     trace.writeLine(yearLine);
     trace.flush();
 
+    // The reaches of the plan and year are computed on every core.
+    analysis.setWorkerCount(static_cast<int>(std::thread::hardware_concurrency()));
     const int rc = analysis.calculateExpectedDamage(options.planName, options.year);
     if (rc != 0) {
         const std::string lines[3] = {"\n\nError, failure to calculate EAD", "Exception: " + std::to_string(rc),

@@ -87,8 +87,9 @@ int runEconload(int argc, const char* const* argv, std::ostream& out)
     if (options.ExportFlag != 0) {
         duration("\n\nThe Duration before import object creation is: ");
         AsciiImport import;
-        if (!options.importFile.empty()) import.setInputFile(options.importFile);
-        if (!options.diagOutputFileName.empty()) import.setLogFile(options.diagOutputFileName);
+        // A name given is always taken (only an empty one is refused).
+        if (!options.importFile.empty()) static_cast<void>(import.setInputFile(options.importFile));
+        if (!options.diagOutputFileName.empty()) static_cast<void>(import.setLogFile(options.diagOutputFileName));
         duration("\n\nThe Duration before importing is: ");
         result = import.run();
         if (result != 0)
@@ -105,8 +106,9 @@ int runEconload(int argc, const char* const* argv, std::ostream& out)
             fromOptionsFile = ExportSections::fromOptionsFile(switches);
         }
         AsciiExport exporter;
-        if (!options.diagOutputFileName.empty()) exporter.setLogFile(options.diagOutputFileName);
-        if (!options.exportFile.empty()) exporter.setOutputFile(options.exportFile);
+        // A name given is always taken (only an empty one is refused).
+        if (!options.diagOutputFileName.empty()) static_cast<void>(exporter.setLogFile(options.diagOutputFileName));
+        if (!options.exportFile.empty()) static_cast<void>(exporter.setOutputFile(options.exportFile));
         // A study whose stored choices select nothing (the window program never chose) is
         // exported by the switches of the options file this program reads and writes back.
         const EconCalcParameters* parameters = options.study->getEconCalcParams();

@@ -10,7 +10,6 @@
 #include "TextUtil.h"
 
 #include <iostream>
-#include <memory>
 #include <string>
 
 namespace {
@@ -49,13 +48,13 @@ int runStagedmgProgram(int argc, const char* const* argv, std::ostream& out)
     }
 
     {
-        auto engine = std::make_unique<StageDamageEngine>();
+        StageDamageRun engine;
         // The engine's options read these flags back for the plan and year.
         EconCalcParameters* parameters = options.study->getEconCalcParams();
         EconPyParameters* flags = parameters ? parameters->getEconPy() : nullptr;
         const int stored =
             flags ? flags->writeByNames(options.planName, options.year, useSidReaches, 0, compWithRisk) : 44;
-        rc = engine->run(options.planName, options.year);
+        rc = engine.run(options.planName, options.year);
         if (rc == 0 && stored != 0) rc = stored;
         const int closed = options.study ? options.study->close() : 0;
         if (rc == 0) rc = closed;

@@ -1059,7 +1059,8 @@ int runTabout(int argc, const char* const* argv, std::ostream& out)
     if (rc != 0) {
         out << "Error opening database. Exception : " << rc << '\n' << options.studyName << '\n';
         out.flush();
-        if (Study* study = getStudy()) study->close();
+        // The opening's failure is the answer; what opened was only read.
+        if (Study* study = getStudy()) static_cast<void>(study->close());
         return options.exitStatus(rc);
     }
     ResultReportWriter writer(out);

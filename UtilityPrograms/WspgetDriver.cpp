@@ -61,7 +61,7 @@ void ProfileFunctionBuilder::listReaches()
     if (reaches) {
         // Every stream's reaches: the filter is lifted for the walk and put back afterwards.
         const int keptFilter = reaches->getStreamFilter();
-        reaches->setStreamFilter(-1);
+        static_cast<void>(reaches->setStreamFilter(-1));
         const std::vector<ZbObjectDataIndexed> list = reaches->getRecordList(DbfFileZbDataManager::kOrderName);
         for (const ZbObjectDataIndexed& entry : list) {
             DamageReach reach;
@@ -72,7 +72,7 @@ void ProfileFunctionBuilder::listReaches()
             line("Reach number: \t" + text(index) + "\tReach Name: \t" + m_reachNames.back() + "\tStream: \t" +
                  m_streamNames.back());
         }
-        reaches->setStreamFilter(keptFilter);
+        static_cast<void>(reaches->setStreamFilter(keptFilter));
     }
     line(std::string(100, '='));
 }
@@ -203,8 +203,10 @@ int ProfileFunctionBuilder::buildAndStore(std::string_view planName, std::string
         const int genFf = function.buildGraphicalFromWsp(P, Y, S, R);
         int storeFf = genFf;
         if (genFf == 0) {
-            function.setEquivalentRecordLength(m_equivRecLen);
-            function.setName(N);
+            // The record length was checked with the arguments (2 or more) and the name built to
+            // at most 32 characters: the setters take them.
+            static_cast<void>(function.setEquivalentRecordLength(m_equivRecLen));
+            static_cast<void>(function.setName(N));
             storeFf = frequencies.storeAndAssignByNames(function, P, Y, S, R);
             line("\nReplace local record, funcname: " + N + "\tplan,year, reach: " + P + "\t" + Y + "\t" + R);
         }
@@ -225,10 +227,11 @@ int ProfileFunctionBuilder::buildAndStore(std::string_view planName, std::string
                      text(curve.getRowCount() - 1) + ";  the rating curve of reach " + R + " is not stored.");
                 storeRc = failWith(kStatusInvalidArgument);
             } else {
-                curve.setGlobalError(RatingCurve::kNormal, stage, m_errOrdRating, RatingCurve::kUnset);
-                storeRc = curve.applyGlobalError();
+                storeRc = curve.setGlobalError(RatingCurve::kNormal, stage, m_errOrdRating, RatingCurve::kUnset);
+                if (storeRc == 0) storeRc = curve.applyGlobalError();
                 if (storeRc == 0) {
-                    curve.setName(N);
+                    // The name was built to at most 32 characters.
+                    static_cast<void>(curve.setName(N));
                     storeRc = ratings.storeAndAssignByNames(curve, P, Y, S, R);
                     line("\nReplace local record, funcname: " + N + "\tplan,year, reach: " + P + "\t" + Y + "\t" + R);
                 }

@@ -47,13 +47,16 @@ public:
         if (mp_reaches == nullptr) return;
         mp_reaches->savePosition();
         m_filter = mp_reaches->getStreamFilter();
-        mp_reaches->setStreamFilter(-1);
+        // No stream filter, and the caller's again afterwards: filters a list always takes.
+        static_cast<void>(mp_reaches->setStreamFilter(-1));
     }
     ~ReachListState()
     {
         if (mp_reaches == nullptr) return;
-        mp_reaches->restorePosition();
-        mp_reaches->setStreamFilter(m_filter);
+        // The position saved above is taken back.
+        static_cast<void>(mp_reaches->restorePosition());
+        // No stream filter, and the caller's again afterwards: filters a list always takes.
+        static_cast<void>(mp_reaches->setStreamFilter(m_filter));
     }
     ReachListState(const ReachListState&) = delete;
     ReachListState& operator=(const ReachListState&) = delete;
@@ -81,22 +84,29 @@ int QueryObject::walkPlansYearsReaches(ReportColumns& columns, const std::functi
 {
     int row = 0;
     ReachListState keep(mp_reachList);
-    mp_reachList->setOrder(DamageReachList::kOrderStreamReach);
+    // The table's own order, which it has.
+    static_cast<void>(mp_reachList->setOrder(DamageReachList::kOrderStreamReach));
     for (m_planStatus = mp_planList->goFirst(); m_planStatus == 0 && row < m_rowCount;
          m_planStatus = mp_planList->goNext()) {
-        mp_planList->readCurrent(m_plan);
+        // A record that cannot be read leaves its row blank; a damaged memo file is noted for the run
+        // (DamagedFiles.h), which fails it.
+        static_cast<void>(mp_planList->readCurrent(m_plan));
         m_planId = m_plan.getId();
         setPlanName(nameOf(m_plan));
         columns.set(0, row, m_planName);
         for (m_yearStatus = mp_yearList->goFirst(); m_yearStatus == 0 && row < m_rowCount;
              m_yearStatus = mp_yearList->goNext()) {
-            mp_yearList->readCurrent(m_year);
+            // A record that cannot be read leaves its row blank; a damaged memo file is noted for the run
+            // (DamagedFiles.h), which fails it.
+            static_cast<void>(mp_yearList->readCurrent(m_year));
             m_yearId = m_year.getId();
             setYearText(trimmedTrailingBlanks(m_year.getYearText()));
             columns.set(1, row, m_yearText);
             for (m_reachStatus = mp_reachList->goFirst(); m_reachStatus == 0 && row < m_rowCount;
                  m_reachStatus = mp_reachList->goNext()) {
-                mp_reachList->readCurrent(m_reach);
+                // A record that cannot be read leaves its row blank; a damaged memo file is noted for the run
+                // (DamagedFiles.h), which fails it.
+                static_cast<void>(mp_reachList->readCurrent(m_reach));
                 m_streamId = m_reach.getStreamId();
                 m_reachId = m_reach.getId();
                 setStreamName(trimmedTrailingBlanks(m_reach.getStreamName()));
@@ -120,12 +130,17 @@ ModuleAssignmentsReport::ModuleAssignmentsReport()
     int rows = 0;
     if (mp_planList != nullptr && mp_yearList != nullptr && modules != nullptr) {
         const int years = mp_yearList->getRecordCount();
-        mp_planList->setOrder(DbfFileZbDataManager::kOrderNameSort);
+        // The table's own order, which it has.
+        static_cast<void>(mp_planList->setOrder(DbfFileZbDataManager::kOrderNameSort));
         for (m_planStatus = mp_planList->goFirst(); m_planStatus == 0; m_planStatus = mp_planList->goNext()) {
-            mp_planList->readCurrent(m_plan);
+            // A record that cannot be read leaves its row blank; a damaged memo file is noted for the run
+            // (DamagedFiles.h), which fails it.
+            static_cast<void>(mp_planList->readCurrent(m_plan));
             m_yearStatus = mp_yearList->goFirst();
             for (int k = 0; k < years && m_yearStatus == 0; ++k) {
-                mp_yearList->readCurrent(m_year);
+                // A record that cannot be read leaves its row blank; a damaged memo file is noted for the run
+                // (DamagedFiles.h), which fails it.
+                static_cast<void>(mp_yearList->readCurrent(m_year));
                 rows += modules->countModulesOf(m_plan.getId(), m_year.getId());
                 m_yearStatus = mp_yearList->goNext();
             }
@@ -140,23 +155,31 @@ int ModuleAssignmentsReport::run()
     bindStudyLists();
     StructureModuleAssignManager* modules = studyStructureModuleManager();
     if (mp_planList == nullptr || mp_yearList == nullptr || modules == nullptr) return kStatusInputIncomplete;
-    mp_planList->setOrder(DbfFileZbDataManager::kOrderNameSort);
+    // The table's own order, which it has.
+    static_cast<void>(mp_planList->setOrder(DbfFileZbDataManager::kOrderNameSort));
     m_yearCount = mp_yearList->getRecordCount();
-    modules->getModuleData()->selectTagByDescription("NAME SORT");
+    // The table's own tag, which it has.
+    static_cast<void>(modules->getModuleData()->selectTagByDescription("NAME SORT"));
     if (m_rowCount == 0) return kStatusInputIncomplete;
 
     int row = 0;
     StructureModule module;
     for (m_planStatus = mp_planList->goFirst(); m_planStatus == 0; m_planStatus = mp_planList->goNext()) {
-        mp_planList->readCurrent(m_plan);
+        // A record that cannot be read leaves its row blank; a damaged memo file is noted for the run
+        // (DamagedFiles.h), which fails it.
+        static_cast<void>(mp_planList->readCurrent(m_plan));
         m_yearStatus = mp_yearList->goFirst();
         for (int k = 0; k < m_yearCount && m_yearStatus == 0; ++k) {
-            mp_yearList->readCurrent(m_year);
+            // A record that cannot be read leaves its row blank; a damaged memo file is noted for the run
+            // (DamagedFiles.h), which fails it.
+            static_cast<void>(mp_yearList->readCurrent(m_year));
             int moduleId = -1;
             for (int rc = modules->firstModuleOf(moduleId, m_plan.getId(), m_year.getId());
                  rc == 0 && row < m_rowCount; rc = modules->nextModuleOf(moduleId, m_plan.getId(), m_year.getId())) {
                 module = StructureModule();
-                modules->getModuleData()->readModuleById(moduleId, module);
+                // A record that cannot be read leaves its row blank; a damaged memo file is noted for the run
+                // (DamagedFiles.h), which fails it.
+                static_cast<void>(modules->getModuleData()->readModuleById(moduleId, module));
                 m_columns.set(0, row, nameOf(m_plan));
                 m_columns.set(1, row, std::to_string(m_year.getYear()));
                 m_columns.set(2, row, nameOf(module));
@@ -196,24 +219,31 @@ int WSPAssignmentsReport::run()
     if (study == nullptr || mp_planList == nullptr || mp_yearList == nullptr || mp_streamList == nullptr)
         return kStatusInputIncomplete;
     WspAssignManager* sets = study->mp_theWspAssignedManager.get();
-    mp_planList->setOrder(DbfFileZbDataManager::kOrderNameSort);
-    mp_yearList->setOrder(DbfFileZbDataManager::kOrderName);
+    // The table's own order, which it has.
+    static_cast<void>(mp_planList->setOrder(DbfFileZbDataManager::kOrderNameSort));
+    static_cast<void>(mp_yearList->setOrder(DbfFileZbDataManager::kOrderName));
 
     int row = 0;
     Wsp set;
     for (m_planStatus = mp_planList->goFirst(); m_planStatus == 0 && row < m_rowCount;
          m_planStatus = mp_planList->goNext()) {
-        mp_planList->readCurrent(m_plan);
+        // A record that cannot be read leaves its row blank; a damaged memo file is noted for the run
+        // (DamagedFiles.h), which fails it.
+        static_cast<void>(mp_planList->readCurrent(m_plan));
         setPlanName(nameOf(m_plan));
         m_columns.set(0, row, m_planName);
         for (m_yearStatus = mp_yearList->goFirst(); m_yearStatus == 0 && row < m_rowCount;
              m_yearStatus = mp_yearList->goNext()) {
-            mp_yearList->readCurrent(m_year);
+            // A record that cannot be read leaves its row blank; a damaged memo file is noted for the run
+            // (DamagedFiles.h), which fails it.
+            static_cast<void>(mp_yearList->readCurrent(m_year));
             setYearText(trimmedTrailingBlanks(m_year.getYearText()));
             m_columns.set(1, row, m_yearText);
             for (m_streamStatus = mp_streamList->goFirst(); m_streamStatus == 0 && row < m_rowCount;
                  m_streamStatus = mp_streamList->goNext()) {
-                mp_streamList->readCurrent(m_stream);
+                // A record that cannot be read leaves its row blank; a damaged memo file is noted for the run
+                // (DamagedFiles.h), which fails it.
+                static_cast<void>(mp_streamList->readCurrent(m_stream));
                 setStreamName(nameOf(m_stream));
                 m_columns.set(2, row, m_streamName);
                 set = Wsp();
@@ -257,8 +287,9 @@ int PYSRAssignmentsReport::run()
     bindStudyLists();
     clearStatus();
     if (mp_planList == nullptr || mp_yearList == nullptr || mp_reachList == nullptr) return kStatusInputIncomplete;
-    mp_planList->setOrder(DbfFileZbDataManager::kOrderNameSort);
-    mp_yearList->setOrder(DbfFileZbDataManager::kOrderName);
+    // The table's own order, which it has.
+    static_cast<void>(mp_planList->setOrder(DbfFileZbDataManager::kOrderNameSort));
+    static_cast<void>(mp_yearList->setOrder(DbfFileZbDataManager::kOrderName));
     std::string name;
     std::string description;
     const int filled = walkPlansYearsReaches(m_columns, [&](int& row) {
@@ -342,15 +373,18 @@ int PYSRCAssignmentsReport::run()
     clearStatus();
     if (mp_planList == nullptr || mp_yearList == nullptr || mp_reachList == nullptr || mp_categoryList == nullptr)
         return kStatusInputIncomplete;
-    mp_planList->setOrder(DbfFileZbDataManager::kOrderNameSort);
-    mp_yearList->setOrder(DbfFileZbDataManager::kOrderName);
-    mp_categoryList->setOrder(DbfFileZbDataManager::kOrderNameSort);
+    // The table's own order, which it has.
+    static_cast<void>(mp_planList->setOrder(DbfFileZbDataManager::kOrderNameSort));
+    static_cast<void>(mp_yearList->setOrder(DbfFileZbDataManager::kOrderName));
+    static_cast<void>(mp_categoryList->setOrder(DbfFileZbDataManager::kOrderNameSort));
     std::string name;
     std::string description;
     const int filled = walkPlansYearsReaches(m_columns, [&](int& row) {
         for (m_categoryStatus = mp_categoryList->goFirst(); m_categoryStatus == 0 && row < m_rowCount;
              m_categoryStatus = mp_categoryList->goNext()) {
-            mp_categoryList->readCurrent(m_category);
+            // A record that cannot be read leaves its row blank; a damaged memo file is noted for the run
+            // (DamagedFiles.h), which fails it.
+            static_cast<void>(mp_categoryList->readCurrent(m_category));
             m_columns.set(4, row, nameOf(m_category));
             name.clear();
             description.clear();

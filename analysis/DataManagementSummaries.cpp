@@ -43,7 +43,8 @@ int EADDataManagementSummary::run()
                 row.push_back(std::nullopt);
             } else {
                 std::string date;
-                m_eadResult.getDate(date);
+                // The getter cuts the date to its width; it has nothing else to tell.
+                static_cast<void>(m_eadResult.getDate(date));
                 row.push_back((changed ? "+" : "") + date);
                 row.push_back(uncertaintyItem(m_eadResult.getUseUncertainty() > 0));
             }

@@ -8,6 +8,7 @@
 #include "AggDamgFuncAssignManager.h"
 #include "CurrentDate.h"
 #include "DamageCategoryList.h"
+#include "DamagedFiles.h"
 #include "DamageReach.h"
 #include "DamageReachList.h"
 #include "EadResultAssignManager.h"
@@ -18,16 +19,39 @@
 #include "NumericsFrame.h"
 #include "PlanList.h"
 #include "RatingCurveAssignManager.h"
+#include "ReachComputation.h"
 #include "StatusCodes.h"
 #include "Study.h"
 #include "TextUtil.h"
 #include "YearList.h"
+#include "ead/EadWorkers.h"
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
 
 namespace {
+
+// The host while reaches are gathered ahead of their turn: shows nothing, and tells whether the
+// model asked for anything (then the reach is gathered again in its turn, where it is shown).
+class QuietHost : public HostServices {
+public:
+    bool called() const { return m_called; }
+    void showNotice(std::string_view) override { m_called = true; }
+    void showNoticeOverMain(std::string_view) override { m_called = true; }
+    int showCaution(std::string_view) override { return m_called = true, 0; }
+    void conversionStatusMessage(std::string_view) override { m_called = true; }
+    void conversionStatusPercent(float) override { m_called = true; }
+    void conversionStatusPercentInt(int) override { m_called = true; }
+    void progressLine(std::string_view) override { m_called = true; }
+    int importStatusAppend(std::string_view) override { return m_called = true, 0; }
+    int exportStatusAppend(std::string_view) override { return m_called = true, 0; }
+    bool cancelRequested() override { return m_called = true, false; }
+
+private:
+    bool m_called = false;
+};
 
 const std::string kWarningRule(120, '=');
 const std::string kNumericsRule(179, '=');
@@ -59,6 +83,7 @@ FileOutStream* EADAnalysis::warnings()
 
 void EADAnalysis::warningLine(std::string_view text)
 {
+    if (m_quiet) return;
     if (FileOutStream* log = warnings()) log->writeLine(text);
 }
 
@@ -75,7 +100,8 @@ void EADAnalysis::writeReachBanner(Study& study, const std::string& beginMessage
     if (numericsLog) {
         for (int i = 0; i < 3; ++i) numericsLog->writeLine(kNumericsRule);
         std::string date;
-        getCurrentDate(date, 512);
+        // The date (19 characters) fits.
+        static_cast<void>(getCurrentDate(date, 512));
         numericsLog->writeLine(date);
         numericsLog->write(beginMessage);
     }
@@ -103,6 +129,29 @@ void EADAnalysis::copyNumericsWarnings()
             start += kWarningLineLength;
         } while (start < line.size());
     }
+}
+
+bool EADAnalysis::prepareAhead(ReachComputation& reach)
+{
+    Study& study = *getStudy();
+    QuietHost quiet;
+    ScopedHost scoped(quiet);
+    const int keptCode = lastStatusCode;
+    const std::vector<std::string> keptDamaged = damagedFileMessages();
+    m_quiet = true;
+    study.holdTrace(true);
+    const int rc = prepareReach(reach);
+    const int traced = study.heldTraceLines();
+    study.holdTrace(false);
+    m_quiet = false;
+    lastStatusCode = keptCode;
+    const bool damaged = damagedFileMessages() != keptDamaged;
+    if (damaged) {
+        // Noted again in the reach's turn, in the order of the reaches.
+        clearDamagedFiles();
+        for (const std::string& message : keptDamaged) noteDamagedFile(message);
+    }
+    return rc == 0 && !quiet.called() && !damaged && traced == 0;
 }
 
 int EADAnalysis::calculateExpectedDamage(std::string_view planName, std::string_view yearName)
@@ -157,23 +206,62 @@ int EADAnalysis::calculateExpectedDamage(std::string_view planName, std::string_
     }
 
     const int keptFilter = reachList.getStreamFilter();
-    reachList.setStreamFilter(-1);
+    // No stream filter, and the caller's again at the end: filters a list always takes.
+    static_cast<void>(reachList.setStreamFilter(-1));
     const std::vector<DamageReach> reaches = readAllEntries<DamageReach>(reachList);
 
     // First pass: the results about to be replaced are out of date, the plan's equivalent
-    // results of those reaches no longer valid.
+    // results of those reaches no longer valid. A reach without a stored result has nothing to
+    // mark; a mark that fails stops the run before anything is computed, so that no result is
+    // left looking valid.
+    FirstFailure marking;
     for (const DamageReach& reach : reaches) {
-        study->mp_theEadResultsAssignedManager->setOutOfDateAt(1, planId, yearId, reach.getStreamId(),
-                                                                reach.getId(), -1);
-        if (study->mp_equivalentResults) study->mp_equivalentResults->markPlanReach(0, planId, reach.getId());
+        const int outOfDate = study->mp_theEadResultsAssignedManager->setOutOfDateAt(1, planId, yearId,
+                                                                                     reach.getStreamId(), reach.getId(), -1);
+        if (outOfDate != kStatusNotFound && outOfDate != kStatusIntegrity) marking(outOfDate);
+        if (study->mp_equivalentResults) {
+            const int marked = study->mp_equivalentResults->markPlanReach(0, planId, reach.getId());
+            if (marked != kStatusNotFound) marking(marked);
+        }
+    }
+    if (marking.code() != 0) {
+        logs.warnings().close();
+        static_cast<void>(reachList.setStreamFilter(keptFilter));
+        return failWith(marking.code());
+    }
+
+    // The reaches the workers compute are gathered here first, in reach order; a reach that cannot
+    // be gathered ahead without a notice, a log or trace line or a damaged file is computed on
+    // this thread in its turn.
+    const int workerCount = std::min<int>(m_workers, int(reaches.size()));
+    eadlib::EadWorkers workers(workerCount);
+    std::vector<ReachComputation> computations(reaches.size());
+    std::vector<eadlib::EadWorkers::Ticket> tickets(reaches.size());
+    std::vector<bool> onWorker(reaches.size(), false);
+    std::vector<EadArguments> pristine(reaches.size());
+    for (std::size_t k = 0; k < reaches.size(); ++k) {
+        ReachComputation& computation = computations[k];
+        DamageReach reach = reaches[k];
+        computation.plan = plan;
+        computation.year = year;
+        computation.stream = trimmedTrailingBlanks(reach.getStreamName());
+        computation.reach = trimmedTrailingBlanks(reach.getName());
+        onWorker[k] = workers.workers() > 1 && prepareAhead(computation);
+        if (onWorker[k]) {
+            pristine[k] = computation.a;
+            tickets[k] = workers.start([&computation] { computation.a.run(); });
+        } else {
+            tickets[k] = workers.hold();
+        }
     }
 
     int result = 0;
-    for (DamageReach reach : reaches) {
-        const std::string streamName = trimmedTrailingBlanks(reach.getStreamName());
-        const std::string reachName = trimmedTrailingBlanks(reach.getName());
+    for (std::size_t k = 0; k < reaches.size(); ++k) {
+        const std::string& streamName = computations[k].stream;
+        const std::string& reachName = computations[k].reach;
         std::string date;
-        getCurrentDate(date, 512);
+        // The date (19 characters) fits.
+        static_cast<void>(getCurrentDate(date, 512));
 
         const std::string beginMessage = "\nBegin computing expected damage for plan " + plan + "," + "   year " +
                                          year + ",   stream " + streamName + "," + "     reach " + reachName +
@@ -188,7 +276,17 @@ int EADAnalysis::calculateExpectedDamage(std::string_view planName, std::string_
         log.writeLine(beginMessage);
         log.writeLine(kWarningRule);
 
-        const int rc = calculateReachDamage(plan, year, streamName, reachName);
+        int rc = 0;
+        ReachComputation& computation = computations[k];
+        if (onWorker[k]) {
+            rc = computeReach(computation, true, [&] {
+                if (workers.finish(tickets[k])) return;
+                computation.a = pristine[k];
+                workers.runHere(tickets[k], [&] { computation.a.run(); });
+            });
+        } else {
+            workers.runHere(tickets[k], [&] { rc = computeReach(computation, false, [&] { computation.a.run(); }); });
+        }
         copyNumericsWarnings();
         lastStatusCode = rc;
 
@@ -208,7 +306,7 @@ int EADAnalysis::calculateExpectedDamage(std::string_view planName, std::string_
     }
 
     logs.warnings().close();
-    reachList.setStreamFilter(keptFilter);
+    static_cast<void>(reachList.setStreamFilter(keptFilter));
     if (result != 0) failWith(result);
     return result;
 }

@@ -8,19 +8,25 @@
 //     analysis.setParameters(1, 0.01, 5.0);
 //     int rc = analysis.calculateExpectedDamage("Without", "2020");
 //
-// Everything runs on the caller's thread, one computation at a time (the numerics keep state
-// of their own between calls). Status lines go to the host's progress service, notices to its
-// notice service. Names are written into every log as they stand: nothing in them is expanded.
+// The reaches of one plan and year may be computed on several threads (setWorkerCount): the
+// reaches' functions are read and their results stored on the caller's thread, in reach order,
+// and only the numerics run on the workers, each in a working state and a scratch folder of its
+// own. Logs, numerics files, progress lines and stored results come out as the reaches computed
+// one after the other write them; the window program computes with one worker, on its own
+// thread. Status lines go to the host's progress service, notices to its notice service. Names
+// are written into every log as they stand: nothing in them is expanded.
 
 #include "EADResult.h"
 #include "ZbObjectDataLook.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 class FileOutStream;
 class Study;
+struct ReachComputation;
 
 class EADAnalysis : public ZbObjectDataLook {
 public:
@@ -56,6 +62,10 @@ public:
     // benefit quantiles against the "Without" plan. 0, or 50, 24, 90, 91, 26, 6.
     int calculateEquivalents(std::string_view planName);
 
+    // The threads that compute the reaches of a plan and year (1, the default: the caller's own).
+    void setWorkerCount(int workers) { m_workers = workers < 1 ? 1 : workers; }
+    int getWorkerCount() const { return m_workers; }
+
     int getUseUncertainty() const { return m_iunc; }
     double getTargetProbability() const { return m_ptarg; }
     double getTargetDamageFraction() const { return m_fdmtrg; }
@@ -64,6 +74,17 @@ public:
     int getNoCategories() const { return m_noCategories; }
 
 private:
+    // One reach's computation in three sections: its functions gathered into the numerics'
+    // arguments (0, or the code of what is missing), the numerics run by `numerics`, and the
+    // result stored. computeReach runs them in that order, the gathering only when the reach is
+    // not prepared yet, with the numerics files of the earlier reach removed first.
+    int computeReach(ReachComputation& reach, bool prepared, const std::function<void()>& numerics);
+    int prepareReach(ReachComputation& reach);
+    // The same gathering ahead of the reach's turn, with nothing shown or logged: true when the
+    // reach is ready for a worker; otherwise it is gathered again in its turn.
+    bool prepareAhead(ReachComputation& reach);
+    int storeReachResult(ReachComputation& reach);
+
     // The warning-message log of the study, opened for appending by the driver.
     FileOutStream* warnings();
     void warningLine(std::string_view text);
@@ -74,6 +95,8 @@ private:
     // Copies the numerics' warning file of the working folder into the warning-message log.
     void copyNumericsWarnings();
 
+    int m_workers = 1;
+    bool m_quiet = false;  // gathering ahead: no line is logged
     int m_iunc = 1;
     double m_ptarg = 0.01;
     double m_fdmtrg = 5.0;

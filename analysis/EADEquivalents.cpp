@@ -53,9 +53,10 @@ class StreamFilterGuard {
 public:
     explicit StreamFilterGuard(DamageReachList& reaches) : m_reaches(reaches), m_kept(reaches.getStreamFilter())
     {
-        m_reaches.setStreamFilter(-1);
+        // No stream filter, and the caller's again afterwards: filters a list always takes.
+        static_cast<void>(m_reaches.setStreamFilter(-1));
     }
-    ~StreamFilterGuard() { m_reaches.setStreamFilter(m_kept); }
+    ~StreamFilterGuard() { static_cast<void>(m_reaches.setStreamFilter(m_kept)); }
     StreamFilterGuard(const StreamFilterGuard&) = delete;
     StreamFilterGuard& operator=(const StreamFilterGuard&) = delete;
 
@@ -104,7 +105,8 @@ int EADAnalysis::calculateEquivalents(std::string_view planName)
         return failWith(kStatusFunctionSetIncomplete);
     }
 
-    study->mp_yearList->setOrder(DbfFileZbDataManager::kOrderName);
+    // The table's own order, which it has.
+    static_cast<void>(study->mp_yearList->setOrder(DbfFileZbDataManager::kOrderName));
     std::vector<Year> years = readAllEntries<Year>(*study->mp_yearList);
     for (Year& year : years) {
         const std::string yearText = trimmedTrailingBlanks(year.getYearText());
@@ -129,8 +131,9 @@ int EADAnalysis::calculateEquivalents(std::string_view planName)
     int traceLevel = econ ? econ->getEadTraceLevel() : 0;
 
     DamageReachList& reachList = *study->mp_damageReachList;
-    reachList.setOrder(DbfFileZbDataManager::kOrderName);
-    study->mp_damageCategoryList->setOrder(DbfFileZbDataManager::kOrderName);
+    // The table's own order, which it has.
+    static_cast<void>(reachList.setOrder(DbfFileZbDataManager::kOrderName));
+    static_cast<void>(study->mp_damageCategoryList->setOrder(DbfFileZbDataManager::kOrderName));
     const StreamFilterGuard filter(reachList);
     const std::vector<DamageReach> reaches = readAllEntries<DamageReach>(reachList);
     const std::vector<DamageCategory> categories = readAllEntries<DamageCategory>(*study->mp_damageCategoryList);
@@ -192,11 +195,12 @@ int EADAnalysis::calculateEquivalents(std::string_view planName)
             EQADAM(traceLevel, ierr, n, life, n, yearNumbers.data(), discountRate, equivalentDamage, ead.data());
             say(*study, "                        " + number(equivalentDamage));
             if (ierr != 0) return failWith(kStatusNumericsError);
-            equivalent.setCategoryValue(p, category.getId(), equivalentDamage);
+            if (const int rc = equivalent.setCategoryValue(p, category.getId(), equivalentDamage)) return failWith(rc);
 
             if (isWithout) {
                 const double zeros[kQuantiles] = {0.0, 0.0, 0.0, 0.0, 0.0};
-                equivalent.setQuantiles(kQuantiles, zeros);
+                // The result answers how many quantiles it keeps, not a status.
+                static_cast<void>(equivalent.setQuantiles(kQuantiles, zeros));
                 continue;
             }
 
@@ -235,7 +239,8 @@ int EADAnalysis::calculateEquivalents(std::string_view planName)
             BENFIT(traceLevel, ierr, plans, ordinates, life, yearsPerPlan, benefitYears.data(), plans, yearsLength,
                    eadLength, discountRate, benefitEad.data(), quantiles);
             if (ierr != 0) return failWith(kStatusNumericsError);
-            equivalent.setQuantiles(kQuantiles, quantiles);
+            // The result answers how many quantiles it keeps, not a status.
+            static_cast<void>(equivalent.setQuantiles(kQuantiles, quantiles));
         }
 
         equivalent.stampDate();

@@ -4,6 +4,8 @@
 
 #include "EADAnalysis.h"
 
+#include "ReachComputation.h"
+
 #include "AggDamgFuncAssignManager.h"
 #include "AggregateDamageFunction.h"
 #include "CurrentDate.h"
@@ -38,84 +40,6 @@
 namespace {
 
 constexpr double kUnset = -901.0;
-
-// The arguments of EADCMPA, at the sizes the analysis hands over. Arrays are vectors of at
-// least one element, so that an absent table still passes a valid address.
-struct EadArguments {
-    int ierr = 0, ichkwn = 0, idebug = 0, ipear = 0, ifreq = 0, igrerr = -1, lmethd = 0, iwave = 0, iunc = 0,
-        itarg = 0, iord = 26, ordDebug = 0, itrtyp = 0, isttyp = 0, iwrtyp = 0, idmtyp = 1, levee = 0;
-    int nsyst = 0, ispare = 0, nfreq = 0, ncalc = 0, nevent = 0, ntran = 0, nrtmp = 0, nrunup = 0, nover = 0,
-        nshape = 0, nfail = 0, next = 0, ncat = 0, nstics = 0, nevstp = 0, nrisk = 0, nfr = 0, netbl = 5;
-    int kopt = 6, kcat = 2, kfreqp = 301, kfrdp = 4400, ktran = 0, krat = 50, krunup = 0, kover = 0, kfail = 0,
-        kext = 0, kdam = EADAnalysis::kStageDamageValues, kcalc = 301, kevp = 10, kead = 1010, kevstp = 1038,
-        krisk = 6, ketbl = 5, istics = 0;
-    std::vector<int> iopt = std::vector<int>(6, 0), ndam, ntable = std::vector<int>(301, 0);
-    float stlev = 0, tstdup = 0, tstdlw = 0, spare = 0, tlevee = 0, alpha = 0, eadbnd = 0, starg = 0, pargmn = 0,
-          pargmd = 0;
-    std::vector<float> qfit = v(3), qmom = v(3), qfreq = v(301), pfreq = v(301), fnstd = v(301), flnstd = v(301),
-                       ftrilw = v(301), ftriup = v(301), pevent = v(10), xevent = v(10), sevent = v(1038);
-    std::vector<float> untran = v(1), tran = v(1), tranup = v(1), tranlw = v(1), tranb = v(1), tranr = v(1),
-                       tranlm = v(1);
-    std::vector<float> qrat = v(50), srat = v(50), serrup = v(50), serrlw = v(50), serrb = v(50), serrr = v(50),
-                       serrlm = v(50);
-    std::vector<float> sworun = v(1), wrun = v(1), wrunup = v(1), wrunlw = v(1), wrunb = v(1), wrunr = v(1),
-                       swlm = v(1), wover = v(1), wshape = v(1), geofel = v(1), geofp = v(1), sext = v(1),
-                       sextin = v(1);
-    std::vector<float> sdstg = v(EADAnalysis::kStageDamageValues), sddam = v(EADAnalysis::kStageDamageValues),
-                       sdup = v(EADAnalysis::kStageDamageValues), sdlw = v(EADAnalysis::kStageDamageValues);
-    std::vector<float> eadcat, pstd = v(301), eadqnt = v(301), petbl = v(5), eadtbl = v(5), pfrout = v(301),
-                       qfrout = v(301), tfrout = v(301), sfrout = v(301), dfrout = v(4400), eadavg = v(1010),
-                       eadsdv = v(1010), eadskw = v(1010), targyr = v(6), risk = v(6), evcnp = v(6);
-    float lspar1 = 0, lspar2 = 0;
-    int nsimmn = 0, nsimmx = 0, kclass = 711, nsimHist = 0, nclass = 0;
-    std::vector<int> eadHits = std::vector<int>(711, 0), aepHits = std::vector<int>(711, 0);
-    std::vector<float> eadBound = v(711), aepBound = v(711), eadFreq = v(711), aepFreq = v(711);
-    int kstdh = 10, nstdSaved = 0;
-    std::vector<float> stdAepSaved = v(10), stdFreqSaved = v(10);
-
-    static std::vector<float> v(std::size_t n) { return std::vector<float>(std::max<std::size_t>(n, 1), 0.0f); }
-
-    void sizeCategories(int categories)
-    {
-        kcat = std::max(categories + 1, 2);
-        ndam.assign(static_cast<std::size_t>(kcat), 0);
-        eadcat.assign(static_cast<std::size_t>(kcat), 0.0f);
-    }
-    void sizeTransform(int rows)
-    {
-        for (auto* a : {&untran, &tran, &tranup, &tranlw, &tranb, &tranr, &tranlm}) *a = v(rows + 1);
-    }
-    void sizeRating(int rows)
-    {
-        for (auto* a : {&qrat, &srat, &serrup, &serrlw, &serrb, &serrr, &serrlm}) *a = v(rows);
-    }
-    void sizeWaves(int rows)
-    {
-        for (auto* a : {&sworun, &wrun, &wrunup, &wrunlw, &wrunb, &wrunr, &swlm}) *a = v(rows);
-    }
-
-    void run()
-    {
-        EADCMPA(ierr, ichkwn, idebug, ipear, ifreq, igrerr, lmethd, iwave, iunc, itarg, iord, ordDebug, itrtyp,
-                isttyp, iwrtyp, idmtyp, levee, nsyst, ispare, nfreq, ncalc, nevent, ntran, nrtmp, nrunup, nover,
-                nshape, nfail, next, ncat, nstics, nevstp, nrisk, nfr, netbl, kopt, kcat, kfreqp, kfrdp, ktran, krat,
-                krunup, kover, kfail, kext, kdam, kcalc, kevp, kead, kevstp, krisk, ketbl, istics, iopt.data(),
-                ndam.data(), ntable.data(), stlev, tstdup, tstdlw, spare, tlevee, alpha, eadbnd, ptarg, fdmtrg, starg,
-                pargmn, pargmd, qfit.data(), qmom.data(), qfreq.data(), pfreq.data(), fnstd.data(), flnstd.data(),
-                ftrilw.data(), ftriup.data(), pevent.data(), xevent.data(), sevent.data(), untran.data(), tran.data(),
-                tranup.data(), tranlw.data(), tranb.data(), tranr.data(), tranlm.data(), qrat.data(), srat.data(),
-                serrup.data(), serrlw.data(), serrb.data(), serrr.data(), serrlm.data(), sworun.data(), wrun.data(),
-                wrunup.data(), wrunlw.data(), wrunb.data(), wrunr.data(), swlm.data(), wover.data(), wshape.data(),
-                geofel.data(), geofp.data(), sext.data(), sextin.data(), sdstg.data(), sddam.data(), sdup.data(),
-                sdlw.data(), eadcat.data(), pstd.data(), eadqnt.data(), petbl.data(), eadtbl.data(), pfrout.data(),
-                qfrout.data(), tfrout.data(), sfrout.data(), dfrout.data(), eadavg.data(), eadsdv.data(),
-                eadskw.data(), targyr.data(), risk.data(), evcnp.data(), lspar1, lspar2, nsimmn, nsimmx, kclass,
-                nsimHist, nclass, eadHits.data(), aepHits.data(), eadBound.data(), aepBound.data(), eadFreq.data(),
-                aepFreq.data(), kstdh, nstdSaved, stdAepSaved.data(), stdFreqSaved.data());
-    }
-
-    float ptarg = 0, fdmtrg = 0;
-};
 
 std::vector<double> widen(const std::vector<float>& values, int count)
 {
@@ -152,17 +76,57 @@ std::string valueText(double value)
 int EADAnalysis::calculateReachDamage(std::string_view planName, std::string_view yearName,
                                       std::string_view streamName, std::string_view reachName)
 {
+    ReachComputation reach;
+    reach.plan = planName;
+    reach.year = yearName;
+    reach.stream = streamName;
+    reach.reach = reachName;
+    return computeReach(reach, false, [&reach] { reach.a.run(); });
+}
+
+int EADAnalysis::computeReach(ReachComputation& reach, bool prepared, const std::function<void()>& numerics)
+{
     Study* study = getStudy();
     if (!study || !study->mp_studyParameters) return failWith(kStatusNoStudyOpen);
     // A reach that fails before the numerics run must not have the driver copy the previous
     // reach's warnings into the log as its own.
     removeNumericsFilesOfEarlierReach();
+    if (!prepared)
+        if (const int rc = prepareReach(reach)) return rc;
+
+    // ---- The numerics --------------------------------------------------------------------
+    study->trace("hailmary before EADCMPA");
+    study->trace("m_ptarg: " + valueText(m_ptarg));
+    study->trace("m_fPtarg: " + valueText(m_fPtarg));
+
+    removeNumericsFilesOfEarlierReach();
+
+    TAMTEST(reach.a.idebug);
+    TAMTEST0();
+    study->trace("Call EADCMPA");
+    numerics();
+    study->trace("Return from EADCMPA");
+    eadlib::flushAllChannels();
+
+    if (reach.a.ierr != 0) return failWith(kStatusReachErrors);
+    return storeReachResult(reach);
+}
+
+int EADAnalysis::prepareReach(ReachComputation& reach)
+{
+    Study* study = getStudy();
+    if (!study || !study->mp_studyParameters) return failWith(kStatusNoStudyOpen);
+    const std::string_view planName = reach.plan, yearName = reach.year, streamName = reach.stream,
+                           reachName = reach.reach;
     StudyParameters& parameters = *study->mp_studyParameters;
     EconGlobalParameters* econ = study->getEconCalcParams() ? study->getEconCalcParams()->getEconParm() : nullptr;
     DamageCategoryList& categoryList = *study->mp_damageCategoryList;
 
     // ---- Set-up ----------------------------------------------------------------------------
-    EadArguments a;
+    reach.a = EadArguments();
+    reach.categoryIds.clear();
+    reach.probMatchHigh = 0;
+    EadArguments& a = reach.a;
     if (econ) {
         a.idebug = econ->getEadTraceLevel();
         a.lmethd = econ->getEadUseNewOrder();
@@ -186,6 +150,7 @@ int EADAnalysis::calculateReachDamage(std::string_view planName, std::string_vie
                                                                                  streamName, reachName, ""))
         return failWith(rc);
     a.nsyst = frequency.getEquivalentRecordLength();
+    reach.probMatchHigh = frequency.getProbMatchHigh();
     RatingCurve rating;
     const bool haveRating = study->mp_theRatingCurveAssignedManager->readAssignedByNames(
                                 rating, planName, yearName, streamName, reachName, "") == 0;
@@ -265,11 +230,13 @@ int EADAnalysis::calculateReachDamage(std::string_view planName, std::string_vie
         const std::size_t k = static_cast<std::size_t>(i);
         double in = 0, out = 0, first = 0, second = 0;
         if (a.itrtyp == 1 || a.itrtyp == 2) {
-            frequency.getTransformRowWithStdDev(i, in, out, first);
+            // Rows within the table's count, read by its own error type (a table without errors leaves
+            // the error at 0): the getters have nothing to tell here.
+            static_cast<void>(frequency.getTransformRowWithStdDev(i, in, out, first));
         } else if (a.itrtyp == 3) {
-            frequency.getTransformRowWithBounds(i, in, out, second, first);
+            static_cast<void>(frequency.getTransformRowWithBounds(i, in, out, second, first));
         } else {
-            frequency.getTransformRow(i, in, out);
+            static_cast<void>(frequency.getTransformRow(i, in, out));
         }
         a.untran[k] = static_cast<float>(in);
         a.tran[k] = static_cast<float>(out);
@@ -283,19 +250,24 @@ int EADAnalysis::calculateReachDamage(std::string_view planName, std::string_vie
         if (rows > a.krat - 1) a.krat = rows + 2;
         a.sizeRating(a.krat);
         const bool global = rating.getUseGlobalError() != 0;
-        if (global) rating.applyGlobalError();
+        // A failed derivation keeps the stored row errors, as reading the curve does.
+        if (global) static_cast<void>(rating.applyGlobalError());
         a.nrtmp = rows;
         const int type = rating.getErrorType();
         a.isttyp = type + (global && type != 0 ? 4 : 0);
         if (global) {
             double stage = 0, first = 0, second = 0;
             if (type == 1 || type == 2) {
-                rating.getGlobalStdDev(stage, first);
+                // Rows within the table's count, read by its own error type (a table without errors leaves
+                // the error at 0): the getters have nothing to tell here.
+                static_cast<void>(rating.getGlobalStdDev(stage, first));
                 a.stlev = static_cast<float>(stage);
                 a.tstdup = static_cast<float>(first);
                 a.tstdlw = static_cast<float>(kUnset);
             } else if (type == 3) {
-                rating.getGlobalBounds(stage, second, first);
+                // Rows within the table's count, read by its own error type (a table without errors leaves
+                // the error at 0): the getters have nothing to tell here.
+                static_cast<void>(rating.getGlobalBounds(stage, second, first));
                 a.stlev = static_cast<float>(stage);
                 a.tstdup = static_cast<float>(first);
                 a.tstdlw = static_cast<float>(second);
@@ -310,11 +282,13 @@ int EADAnalysis::calculateReachDamage(std::string_view planName, std::string_vie
             const std::size_t k = static_cast<std::size_t>(i);
             double stage = 0, flow = 0, first = 0, second = 0;
             if (!global && (type == 1 || type == 2)) {
-                rating.getRowWithStdDev(i, stage, flow, first);
+                // Rows within the table's count, read by its own error type (a table without errors leaves
+                // the error at 0): the getters have nothing to tell here.
+                static_cast<void>(rating.getRowWithStdDev(i, stage, flow, first));
             } else if (!global && type == 3) {
-                rating.getRowWithBounds(i, stage, flow, second, first);
+                static_cast<void>(rating.getRowWithBounds(i, stage, flow, second, first));
             } else {
-                rating.getRow(i, stage, flow);
+                static_cast<void>(rating.getRow(i, stage, flow));
             }
             a.srat[k] = static_cast<float>(stage);
             a.qrat[k] = static_cast<float>(flow);
@@ -361,7 +335,9 @@ int EADAnalysis::calculateReachDamage(std::string_view planName, std::string_vie
             a.levee = 1;
             for (int i = 0; i < geoRows; ++i) {
                 double elevation = 0, probability = 0;
-                levee.getGeotechRow(i, elevation, probability);
+                // Rows within the table's count, read by its own error type (a table without errors leaves
+                // the error at 0): the getters have nothing to tell here.
+                static_cast<void>(levee.getGeotechRow(i, elevation, probability));
                 a.geofel[static_cast<std::size_t>(i)] = static_cast<float>(elevation);
                 a.geofp[static_cast<std::size_t>(i)] = static_cast<float>(probability);
             }
@@ -378,11 +354,13 @@ int EADAnalysis::calculateReachDamage(std::string_view planName, std::string_vie
                 const std::size_t k = static_cast<std::size_t>(i);
                 double stillwater = 0, height = 0, first = 0, second = 0;
                 if (a.iwrtyp == 1 || a.iwrtyp == 2)
-                    levee.getWaveHeightRowWithStdDev(i, stillwater, height, first);
+                    // Rows within the table's count, read by its own error type (a table without errors leaves
+                    // the error at 0): the getters have nothing to tell here.
+                    static_cast<void>(levee.getWaveHeightRowWithStdDev(i, stillwater, height, first));
                 else if (a.iwrtyp == 3)
-                    levee.getWaveHeightRowWithBounds(i, stillwater, height, second, first);
+                    static_cast<void>(levee.getWaveHeightRowWithBounds(i, stillwater, height, second, first));
                 else
-                    levee.getWaveHeightRow(i, stillwater, height);
+                    static_cast<void>(levee.getWaveHeightRow(i, stillwater, height));
                 a.sworun[k] = static_cast<float>(stillwater);
                 a.wrun[k] = static_cast<float>(height);
                 a.wrunup[k] = static_cast<float>(first);
@@ -394,7 +372,9 @@ int EADAnalysis::calculateReachDamage(std::string_view planName, std::string_vie
             a.wshape = EadArguments::v(shapeRows);
             for (int i = 0; i < shapeRows; ++i) {
                 double shape = 0, overtopping = 0;
-                levee.getWaveShapeRow(i, shape, overtopping);
+                // Rows within the table's count, read by its own error type (a table without errors leaves
+                // the error at 0): the getters have nothing to tell here.
+                static_cast<void>(levee.getWaveShapeRow(i, shape, overtopping));
                 a.wshape[static_cast<std::size_t>(i)] = static_cast<float>(shape);
                 a.wover[static_cast<std::size_t>(i)] = static_cast<float>(overtopping);
             }
@@ -408,16 +388,18 @@ int EADAnalysis::calculateReachDamage(std::string_view planName, std::string_vie
         for (int i = 0; i < relationRows; ++i) {
             double exterior = 0, interior = 0;
             if (fromWaves)
-                levee.getWaveInteriorExteriorRow(i, exterior, interior);
+                // Rows within the table's count, read by its own error type (a table without errors leaves
+                // the error at 0): the getters have nothing to tell here.
+                static_cast<void>(levee.getWaveInteriorExteriorRow(i, exterior, interior));
             else
-                levee.getInteriorExteriorRow(i, exterior, interior);
+                static_cast<void>(levee.getInteriorExteriorRow(i, exterior, interior));
             a.sext[static_cast<std::size_t>(i)] = static_cast<float>(exterior);
             a.sextin[static_cast<std::size_t>(i)] = static_cast<float>(interior);
         }
     }
 
     // ---- Damage categories ---------------------------------------------------------------
-    std::vector<int> categoryIds;
+    std::vector<int>& categoryIds = reach.categoryIds;
     if (m_noCategories) {
         if (!haveLevee) return failWith(kStatusFunctionSetIncomplete);
         // One category "Total" without damage, so that the levee's performance is computed.
@@ -427,7 +409,8 @@ int EADAnalysis::calculateReachDamage(std::string_view planName, std::string_vie
         // The "Total" category has no record: its id is -1, as is the id that closes the list.
         categoryIds = {-1, -1};
     } else {
-        categoryList.setOrder(DbfFileZbDataManager::kOrderName);
+        // The table's own order, which it has.
+        static_cast<void>(categoryList.setOrder(DbfFileZbDataManager::kOrderName));
         int used = 0;
         int position = 0;
         for (int more = categoryList.goFirst(); more == 0 && position < studyCategories;
@@ -459,7 +442,8 @@ int EADAnalysis::calculateReachDamage(std::string_view planName, std::string_vie
             ++a.ncat;
             for (int i = 0; i < rows; ++i) {
                 double stage = 0, damage = 0, stdDev = 0;
-                total->getRowWithStdDev(i, stage, damage, stdDev);
+                // Rows within the table's count; a table without errors leaves the deviation at 0.
+                static_cast<void>(total->getRowWithStdDev(i, stage, damage, stdDev));
                 const std::size_t k = static_cast<std::size_t>(used + i);
                 a.sdstg[k] = static_cast<float>(stage);
                 a.sddam[k] = static_cast<float>(damage);
@@ -470,38 +454,36 @@ int EADAnalysis::calculateReachDamage(std::string_view planName, std::string_vie
         categoryIds.push_back(-1);
     }
 
-    // ---- The numerics --------------------------------------------------------------------
+    // ---- The numerics' run parameters ------------------------------------------------------
     m_fPtarg = static_cast<float>(m_ptarg);
     m_fFdmtrg = static_cast<float>(m_fdmtrg);
     a.ptarg = m_fPtarg;
     a.fdmtrg = m_fFdmtrg;
     a.starg = targetStage;
-    study->trace("hailmary before EADCMPA");
-    study->trace("m_ptarg: " + valueText(m_ptarg));
-    study->trace("m_fPtarg: " + valueText(m_fPtarg));
+    return 0;
+}
 
-    removeNumericsFilesOfEarlierReach();
-
-    TAMTEST(a.idebug);
-    TAMTEST0();
-    study->trace("Call EADCMPA");
-    a.run();
-    study->trace("Return from EADCMPA");
-    eadlib::flushAllChannels();
-
-    if (a.ierr != 0) return failWith(kStatusReachErrors);
+int EADAnalysis::storeReachResult(ReachComputation& reach)
+{
+    Study& study = *getStudy();
+    StudyParameters& parameters = *study.mp_studyParameters;
+    EadArguments& a = reach.a;
+    const std::vector<int>& categoryIds = reach.categoryIds;
+    const std::string_view planName = reach.plan, yearName = reach.year, streamName = reach.stream,
+                           reachName = reach.reach;
 
     // ---- The result ----------------------------------------------------------------------
     EADResult& result = m_result;
     result.clear();
     std::string date;
-    getCurrentDate(date, EADResult::kDateWidth + 1);
-    result.setDate(date);
+    // The date (19 characters) fits the result's date.
+    static_cast<void>(getCurrentDate(date, EADResult::kDateWidth + 1));
+    static_cast<void>(result.setDate(date));
     result.setRunParameters(m_iunc, m_ptarg, m_fdmtrg);
     result.setVersionLabelFor(a.lspar2);
     if (a.igrerr >= 0) {
         VersionInfo& version = parameters.getVersionInfo();
-        version.makeResultLabel(frequency.getProbMatchHigh());
+        version.makeResultLabel(reach.probMatchHigh);
         version.setUncertaintyLabel(a.igrerr);
         result.setVersionLabel(version.mergeUncertaintyLabel());
     }
@@ -557,6 +539,6 @@ int EADAnalysis::calculateReachDamage(std::string_view planName, std::string_vie
 
     result.setLookupIdsFromNames(planName, yearName, streamName, reachName, "");
     const int stored =
-        study->mp_theEadResultsAssignedManager->saveByNames(result, 1, 0, planName, yearName, streamName, reachName, "");
+        study.mp_theEadResultsAssignedManager->saveByNames(result, 1, 0, planName, yearName, streamName, reachName, "");
     return failWith(stored);
 }

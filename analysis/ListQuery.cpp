@@ -55,6 +55,7 @@ DropdownList::DropdownList(const std::string& query, DATA4* master, DATA4* slave
 
 DropdownList::~DropdownList()
 {
-    if (mp_relation != nullptr) relate4free(mp_relation, 0);
+    // Freeing a relation over tables it does not close releases memory only.
+    if (mp_relation != nullptr) static_cast<void>(relate4free(mp_relation, 0));
     mp_relation = nullptr;
 }

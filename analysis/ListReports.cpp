@@ -1,6 +1,7 @@
 #include "ListReports.h"
 
 #include "StatusCodes.h"
+#include "NumberConversion.h"
 
 #include <cstdio>
 
@@ -98,9 +99,7 @@ void LeveeListReport::setElevation(int row, double elevation) { setValue(m_eleva
 const char* LeveeListReport::itemText(int column, int row)
 {
     if (column != kElevation) return ListReport::itemText(column, row);
-    char text[512];
-    std::snprintf(text, sizeof text, "%10.2f", m_elevations[static_cast<std::size_t>(row)]);
-    m_elevationText = text;
+    m_elevationText = numconv::format("%10.2f", m_elevations[static_cast<std::size_t>(row)]);
     return m_elevationText.c_str();
 }
 

@@ -4,6 +4,7 @@
 #include "Levee.h"
 #include "LeveeAssignManager.h"
 #include "StudyResultReader.h"
+#include "NumberConversion.h"
 
 #include <cstdio>
 
@@ -15,10 +16,10 @@ constexpr const char* kProbabilityFormat = "%8.4f";
 std::string targetStageItem(double stage, double median, const char* marker)
 {
     if (stage == kMissing) return median == kMissing ? ResultTextReport::missingText() : std::string("levee");
-    char text[96];
+    char text[16];
     // The stage in ten places, a blank, the marker right-aligned in three.
-    std::snprintf(text, sizeof text, "%10.2f %3s", stage, marker);
-    return text;
+    std::snprintf(text, sizeof text, " %3s", marker);
+    return numconv::format("%10.2f", stage) + text;
 }
 
 // Entry k of a stored table of count entries; missing beyond them.

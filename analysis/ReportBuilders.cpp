@@ -22,6 +22,7 @@
 #include "UncertainPairedData.h"
 #include "Wsp.h"
 #include "WspAssignManager.h"
+#include "NumberConversion.h"
 
 #include <cstdio>
 #include <functional>
@@ -64,7 +65,8 @@ DamageCategoryList* studyCategories()
 std::string nameById(DbfFileZbDataManager* list, int id)
 {
     std::string name(ZbObjectData::kNameWidth, ' ');
-    if (list != nullptr) list->findNameById(id, name);
+    // An id without a record leaves the name blank.
+    if (list != nullptr) static_cast<void>(list->findNameById(id, name));
     return name;
 }
 
@@ -99,13 +101,16 @@ public:
         if (mp_reaches == nullptr) return;
         if (m_savePosition) mp_reaches->savePosition();
         m_filter = mp_reaches->getStreamFilter();
-        mp_reaches->setStreamFilter(-1);
+        // No stream filter, and the caller's again afterwards: filters a list always takes.
+        static_cast<void>(mp_reaches->setStreamFilter(-1));
     }
     ~ReachFilterLifted()
     {
         if (mp_reaches == nullptr) return;
-        mp_reaches->setStreamFilter(m_filter);
-        if (m_savePosition) mp_reaches->restorePosition();
+        // No stream filter, and the caller's again afterwards: filters a list always takes.
+        static_cast<void>(mp_reaches->setStreamFilter(m_filter));
+        // The position saved above is taken back.
+        if (m_savePosition) static_cast<void>(mp_reaches->restorePosition());
     }
     ReachFilterLifted(const ReachFilterLifted&) = delete;
     ReachFilterLifted& operator=(const ReachFilterLifted&) = delete;
@@ -210,7 +215,8 @@ std::unique_ptr<QueryObject> streamDropdown(DbfFileZbAssignedManager& manager, c
     if (data == nullptr) return nullptr;
     const int streamId = streamIdOf(args);
     const std::string query = lookupAlias(manager) + "->" + fieldName(*data, "STREAM ID") + " = " + printInt(streamId);
-    data->setOrder(DbfFileZbDataManager::kOrderName);
+    // The table's own order, which it has.
+    static_cast<void>(data->setOrder(DbfFileZbDataManager::kOrderName));
     return dropdown(manager, query);
 }
 
@@ -230,7 +236,8 @@ std::unique_ptr<QueryObject> createReport(WspAssignManager& manager, int kind, c
                                   lookupAlias(manager) + "->" + fieldName(*data, "STREAM ID") + " = " +
                                   printInt(streamId);
         // The lookup's tag of the data type's number: 0 "LOOKUP ID", 1 "FUNCTION ID".
-        lookup->selectTagByIndex(args.dataType);
+        // The table's own tag, which it has.
+        static_cast<void>(lookup->selectTagByIndex(args.dataType));
         return dropdown(manager, query);
     }
     if (kind != kListReport) return nullptr;
@@ -242,7 +249,9 @@ std::unique_ptr<QueryObject> createReport(WspAssignManager& manager, int kind, c
     Wsp set;
     const int rows = walkDataTable(*data, report->getRowCount(), [&](int row) {
         set = Wsp();
-        data->readCurrentWsp(set);
+        // A record that cannot be read leaves its row blank; a damaged memo file is noted for the run
+        // (DamagedFiles.h), which fails it.
+        static_cast<void>(data->readCurrentWsp(set));
         report->setText(WSPListReport::kName, row, nameOf(set));
         report->setText(WSPListReport::kDescription, row, set.getDescription());
         report->setDataType(row, set.getDataType());
@@ -270,7 +279,9 @@ std::unique_ptr<QueryObject> createReport(FreqFuncAssignManager& manager, int ki
     FrequencyFunction function;
     const int rows = walkWithReachesLifted(*data, report->getRowCount(), reaches, true, [&](int row) {
         function = FrequencyFunction();
-        data->readCurrentFunction(function);
+        // A record that cannot be read leaves its row blank; a damaged memo file is noted for the run
+        // (DamagedFiles.h), which fails it.
+        static_cast<void>(data->readCurrentFunction(function));
         report->setText(FrequencyFunctionListReport::kName, row, nameOf(function));
         report->setText(FrequencyFunctionListReport::kDescription, row, function.getDescription());
         report->setFunctionType(row, function.getFunctionType());
@@ -304,7 +315,9 @@ std::unique_ptr<QueryObject> createReport(RatingCurveAssignManager& manager, int
     RatingCurve curve;
     const int rows = walkWithReachesLifted(*data, report->getRowCount(), reaches, true, [&](int row) {
         curve = RatingCurve();
-        data->readCurrentCurve(curve);
+        // A record that cannot be read leaves its row blank; a damaged memo file is noted for the run
+        // (DamagedFiles.h), which fails it.
+        static_cast<void>(data->readCurrentCurve(curve));
         report->setText(RatingCurveListReport::kName, row, nameOf(curve));
         report->setText(RatingCurveListReport::kDescription, row, curve.getDescription());
         int streamId = curve.getStreamId();
@@ -330,7 +343,8 @@ std::unique_ptr<QueryObject> createReport(LeveeAssignManager& manager, int kind,
         const std::string alias = lookupAlias(manager);
         const std::string query = alias + "->" + fieldName(*data, "STREAM ID") + " = " + printInt(streamId) + " .AND. " +
                                   alias + "->" + fieldName(*data, "REACH ID") + " = " + printInt(reachId);
-        lookup->selectTagByIndex(1);
+        // The table's own tag, which it has.
+        static_cast<void>(lookup->selectTagByIndex(1));
         return dropdown(manager, query);
     }
     if (kind != kListReport) return nullptr;
@@ -343,7 +357,9 @@ std::unique_ptr<QueryObject> createReport(LeveeAssignManager& manager, int kind,
     Levee levee;
     const int rows = walkWithReachesLifted(*data, report->getRowCount(), reaches, true, [&](int row) {
         levee = Levee();
-        data->readCurrentLevee(levee);
+        // A record that cannot be read leaves its row blank; a damaged memo file is noted for the run
+        // (DamagedFiles.h), which fails it.
+        static_cast<void>(data->readCurrentLevee(levee));
         report->setText(LeveeListReport::kName, row, nameOf(levee));
         report->setElevation(row, levee.getTopOfLevee());
         int streamId = levee.getStreamId();
@@ -371,7 +387,8 @@ std::unique_ptr<QueryObject> createReport(AggDamgFuncAssignManager& manager, int
         const std::string query = alias + "->" + fieldName(*data, "STREAM ID") + " = " + printInt(streamId) + " .AND. " +
                                   alias + "->" + fieldName(*data, "REACH ID") + " = " + printInt(reachId) + " .AND. " +
                                   alias + "->" + fieldName(*data, "CATEGORY ID") + " = " + printInt(categoryId);
-        data->setOrder(DbfFileZbDataManager::kOrderName);
+        // The table's own order, which it has.
+        static_cast<void>(data->setOrder(DbfFileZbDataManager::kOrderName));
         return dropdown(manager, query);
     }
     if (kind != kListReport) return nullptr;
@@ -385,7 +402,9 @@ std::unique_ptr<QueryObject> createReport(AggDamgFuncAssignManager& manager, int
     AggregateDamageFunction function;
     const int rows = walkWithReachesLifted(*data, report->getRowCount(), reaches, false, [&](int row) {
         function = AggregateDamageFunction();
-        data->readCurrentFunction(function);
+        // A record that cannot be read leaves its row blank; a damaged memo file is noted for the run
+        // (DamagedFiles.h), which fails it.
+        static_cast<void>(data->readCurrentFunction(function));
         report->setText(AggregateDamageFunctionListReport::kName, row, nameOf(function));
         int streamId = function.getStreamId();
         int reachId = function.getReachId();
@@ -431,27 +450,27 @@ std::unique_ptr<QueryObject> createReport(DamageReachList& reaches, int kind, co
     auto report = std::make_unique<DamageReachListReport>(count);
     StreamList* streams = studyStreams();
     reaches.savePosition();
-    if (streams != nullptr) streams->setOrder(DbfFileZbDataManager::kOrderName);
-    reaches.setOrder(DamageReachList::kOrderStreamReach);
+    // The table's own order, which it has.
+    if (streams != nullptr) static_cast<void>(streams->setOrder(DbfFileZbDataManager::kOrderName));
+    static_cast<void>(reaches.setOrder(DamageReachList::kOrderStreamReach));
     DamageReach reach;
     const int rows = walkDataTable(reaches, report->getRowCount(), [&](int row) {
         reach = DamageReach();
-        reaches.readReachDirect(reach);
+        // A record that cannot be read leaves its row blank; a damaged memo file is noted for the run
+        // (DamagedFiles.h), which fails it.
+        static_cast<void>(reaches.readReachDirect(reach));
         if (reach.getStreamId() != 0)
             report->setText(DamageReachListReport::kStream, row, nameById(streams, reach.getStreamId()));
         report->setText(DamageReachListReport::kReach, row, nameOf(reach));
-        char text[512];
-        std::snprintf(text, sizeof text, "%10.3f", reach.getStation(0));
-        report->setText(DamageReachListReport::kBegin, row, text);
-        std::snprintf(text, sizeof text, "%10.3f", reach.getStation(2));
-        report->setText(DamageReachListReport::kEnd, row, text);
-        std::snprintf(text, sizeof text, "%10.3f", reach.getStation(1));
-        report->setText(DamageReachListReport::kIndex, row, text);
+        report->setText(DamageReachListReport::kBegin, row, numconv::format("%10.3f", reach.getStation(0)));
+        report->setText(DamageReachListReport::kEnd, row, numconv::format("%10.3f", reach.getStation(2)));
+        report->setText(DamageReachListReport::kIndex, row, numconv::format("%10.3f", reach.getStation(1)));
         static const char* const kBanks[] = {"Left", "Right", "Both"};
         if (reach.getBank() >= 0 && reach.getBank() <= 2)
             report->setText(DamageReachListReport::kBank, row, kBanks[reach.getBank()]);
         report->setText(DamageReachListReport::kDescription, row, reach.getDescription());
     });
-    reaches.restorePosition();
+    // The position saved above is taken back.
+    static_cast<void>(reaches.restorePosition());
     return keepRowsAndHandOut(std::move(report), rows);
 }

@@ -1,6 +1,6 @@
 #include "ResultTextReport.h"
 
-#include <cstdio>
+#include "NumberConversion.h"
 
 ResultTextReport::ResultTextReport(int firstItem, int itemsPerRow, bool wrapAfterLast)
     : m_firstItem(firstItem), m_wrapAfterLast(wrapAfterLast)
@@ -14,15 +14,8 @@ ResultTextReport::ResultTextReport(int firstItem, int itemsPerRow, bool wrapAfte
 std::string ResultTextReport::formatValue(const char* format, double value, bool missingTest)
 {
     if (missingTest && value == -901.0) return missingText();
-    char text[64];
-    const int n = std::snprintf(text, sizeof text, format, value);
-    if (n < 0) return missingText();
-    if (static_cast<std::size_t>(n) < sizeof text) return text;
-    // A value too wide for the buffer (a huge magnitude) is printed in full all the same.
-    std::string wide(static_cast<std::size_t>(n) + 1, '\0');
-    std::snprintf(wide.data(), wide.size(), format, value);
-    wide.pop_back();
-    return wide;
+    // As the C locale writes it, in full whatever its magnitude.
+    return numconv::format(format, value);
 }
 
 void ResultTextReport::clearRows()

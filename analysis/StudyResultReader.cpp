@@ -37,7 +37,8 @@ public:
     }
     ~KeptPosition()
     {
-        if (mp_list) mp_list->restorePosition();
+        // The position saved above is taken back.
+        if (mp_list) static_cast<void>(mp_list->restorePosition());
     }
     KeptPosition(const KeptPosition&) = delete;
     KeptPosition& operator=(const KeptPosition&) = delete;
@@ -49,7 +50,8 @@ private:
 class KeptStreamFilter {
 public:
     explicit KeptStreamFilter(DamageReachList* reaches) : mp_reaches(reaches), m_filter(reaches->getStreamFilter()) {}
-    ~KeptStreamFilter() { mp_reaches->setStreamFilter(m_filter); }
+    // No stream filter, and the caller's again afterwards: filters a list always takes.
+    ~KeptStreamFilter() { static_cast<void>(mp_reaches->setStreamFilter(m_filter)); }
     KeptStreamFilter(const KeptStreamFilter&) = delete;
     KeptStreamFilter& operator=(const KeptStreamFilter&) = delete;
 
@@ -90,7 +92,8 @@ std::vector<ListEntry> StudyResultReader::entriesOf(DbfFileZbDataManager* list, 
     std::vector<ListEntry> entries;
     if (!isOpenList(list) || !list->getNavigator()) return entries;
     KeptPosition kept(list);
-    if (order != kCurrentOrder) list->setOrder(order);
+    // The table's own order, which it has.
+    if (order != kCurrentOrder) static_cast<void>(list->setOrder(order));
     RecordNavigatorDataManager* navigator = list->getNavigator();
     const int count = navigator->getListCount();
     const auto& listed = navigator->getEntries();
@@ -133,7 +136,8 @@ std::vector<StreamGroup> StudyResultReader::streamGroups(int reachOrder)
     const std::vector<ListEntry> streams = entriesOf(mp_streams, kCurrentOrder);
     KeptPosition kept(mp_reaches);
     KeptStreamFilter filter(mp_reaches);
-    if (reachOrder != kCurrentOrder) mp_reaches->setOrder(reachOrder);
+    // The table's own order, which it has.
+    if (reachOrder != kCurrentOrder) static_cast<void>(mp_reaches->setOrder(reachOrder));
     for (const ListEntry& stream : streams) {
         StreamGroup group;
         group.stream = stream;
@@ -152,8 +156,10 @@ std::vector<ReachEntry> StudyResultReader::everyReach(int reachOrder)
     if (!isOpenList(mp_reaches)) return reaches;
     KeptPosition kept(mp_reaches);
     KeptStreamFilter filter(mp_reaches);
-    mp_reaches->setStreamFilter(-1);
-    if (reachOrder != kCurrentOrder) mp_reaches->setOrder(reachOrder);
+    // No stream filter, and the caller's again afterwards: filters a list always takes.
+    static_cast<void>(mp_reaches->setStreamFilter(-1));
+    // The table's own order, which it has.
+    if (reachOrder != kCurrentOrder) static_cast<void>(mp_reaches->setOrder(reachOrder));
     reaches = reachesInList();
     std::vector<ListEntry> streams = entriesOf(mp_streams, kCurrentOrder);
     for (ReachEntry& reach : reaches)

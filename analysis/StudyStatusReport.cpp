@@ -36,26 +36,33 @@ int StudyStatusReport::run()
     RatingCurveAssignManager* rating = study->mp_theRatingCurveAssignedManager.get();
     AggDamgFuncAssignManager* stageDamage = study->mp_theAggDamageAssignedManager.get();
 
-    mp_yearList->setOrder(DbfFileZbDataManager::kOrderName);
+    // The table's own order, which it has.
+    static_cast<void>(mp_yearList->setOrder(DbfFileZbDataManager::kOrderName));
     const int filter = mp_reachList->getStreamFilter();
-    mp_reachList->setStreamFilter(-1);
+    // No stream filter, and the caller's again afterwards: filters a list always takes.
+    static_cast<void>(mp_reachList->setStreamFilter(-1));
     const bool reachesExist = mp_reachList->getRecordCount() != 0;
     const bool categoriesExist = mp_categoryList->getRecordCount() != 0;
-    mp_planList->setOrder(DbfFileZbDataManager::kOrderNameSort);
+    // The table's own order, which it has.
+    static_cast<void>(mp_planList->setOrder(DbfFileZbDataManager::kOrderNameSort));
 
     const int years = static_cast<int>(m_flags.size());
     int row = 0;
     int yearsVisited = 0;
     for (m_planStatus = mp_planList->goFirst(); m_planStatus == 0 && row < m_rowCount;
          m_planStatus = mp_planList->goNext(), ++row) {
-        mp_planList->readCurrent(m_plan);
+        // A record that cannot be read leaves its row blank; a damaged memo file is noted for the run
+        // (DamagedFiles.h), which fails it.
+        static_cast<void>(mp_planList->readCurrent(m_plan));
         m_planNames[static_cast<std::size_t>(row)] = trimmedTrailingBlanks(m_plan.getName().substr(0, kNameWidth));
         m_planDescriptions[static_cast<std::size_t>(row)] = trimmedTrailingBlanks(m_plan.getDescription());
         setPlanName(m_planNames[static_cast<std::size_t>(row)]);
         int k = 0;
         for (m_yearStatus = mp_yearList->goFirst(); m_yearStatus == 0 && k < years;
              m_yearStatus = mp_yearList->goNext(), ++k) {
-            mp_yearList->readCurrent(m_year);
+            // A record that cannot be read leaves its row blank; a damaged memo file is noted for the run
+            // (DamagedFiles.h), which fails it.
+            static_cast<void>(mp_yearList->readCurrent(m_year));
             setYearText(trimmedTrailingBlanks(m_year.getYearText()));
             int flags = 0;
             if (reachesExist) {
@@ -68,7 +75,8 @@ int StudyStatusReport::run()
         }
         yearsVisited = k;
     }
-    mp_reachList->setStreamFilter(filter);
+    // No stream filter, and the caller's again afterwards: filters a list always takes.
+    static_cast<void>(mp_reachList->setStreamFilter(filter));
     // A table counts its deleted records until it is packed: only the plans and years found
     // are shown.
     m_rowCount = row;

@@ -1,6 +1,8 @@
 // The structure inventory at the size of a large study: 100,000 structures appended through the
 // engine handles (and a smaller batch through the field objects), counted under the category,
 // module and occupancy-type filters, and walked, each record read, in every sort order.
+#include "inventory_shape.h"
+
 #include "DamageCategoryList.h"
 #include "DamageFunctionList.h"
 #include "DamageReachList.h"
@@ -23,10 +25,6 @@
 namespace {
 
 constexpr int kStructures = 100000;
-constexpr int kStreams = 4;
-constexpr int kReachesPerStream = 5;
-constexpr int kCategories = 5;
-constexpr int kModules = 4;
 
 class BenchLinks : public StudyLinks {
 public:
@@ -84,35 +82,7 @@ public:
         structures = make<StructureList>(StructureList::kTableName);
         setStudyStructureList(structures.get());
 
-        for (int s = 0; s < kStreams; ++s) {
-            Stream stream;
-            stream.setName("Stream " + std::to_string(s));
-            streams->append(stream);
-            for (int r = 0; r < kReachesPerStream; ++r) {
-                DamageReach reach;
-                reach.setName("Reach " + std::to_string(s) + "-" + std::to_string(r));
-                reach.setStreamId(stream.getId());
-                reach.setStation(DamageReach::kBeginning, r * 1000.0);
-                reach.setStation(DamageReach::kIndex, r * 1000.0 + 500.0);
-                reach.setStation(DamageReach::kEnding, r * 1000.0 + 999.0);
-                reach.setBank(DamageReach::kBothBanks);
-                reaches->append(reach);
-            }
-        }
-        for (int c = 0; c < kCategories; ++c) {
-            DamageCategory category;
-            category.setName("Category " + std::to_string(c));
-            categories->append(category);
-            DamageFunction type;
-            type.setNameAndDirect("Type " + std::to_string(c), 0);
-            type.setCategoryId(category.getId());
-            types->addDamageFunction(type);
-        }
-        for (int m = 0; m < kModules; ++m) {
-            StructureModule module;
-            module.setName("Module " + std::to_string(m));
-            modules->getModuleData()->addModule(module);
-        }
+        ids = inventoryshape::fillLists(*streams, *reaches, *categories, *types, *modules->getModuleData());
     }
     ~Inventory()
     {
@@ -134,24 +104,7 @@ public:
         std::filesystem::remove_all(m_folder, ec);
     }
 
-    Structure structure(int i) const
-    {
-        Structure s;
-        s.setName("Structure " + std::to_string(i));
-        s.setStreamIdRaw(1 + i % kStreams);
-        s.setCategoryIdRaw(1 + i % kCategories);
-        s.setOccupancyTypeIdRaw(1 + (i / 7) % kCategories);
-        s.setModuleIdRaw(1 + (i / 3) % kModules);
-        s.setBankRaw(i % 3);
-        s.setStation((i * 37) % (kReachesPerStream * 1000));
-        s.setElevation(Structure::kGround, 100.0 + (i % 50) * 0.1);
-        s.setElevation(Structure::kFoundationHeight, 1.0);
-        s.setValue(Structure::kStructureValue, 100000.0 + i);
-        s.setValue(Structure::kContentValue, 50000.0 + i);
-        s.setStreet(std::to_string(i) + " Main Street");
-        s.setCity("Rivertown");
-        return s;
-    }
+    Structure structure(int i) const { return inventoryshape::structure(i, ids); }
 
     void fill()
     {
@@ -182,6 +135,7 @@ public:
     std::unique_ptr<StructureModuleAssignManager> modules;
     std::unique_ptr<DamageFunctionList> types;
     std::unique_ptr<StructureList> structures;
+    inventoryshape::ListIds ids;
 
 private:
     std::string m_folder;

@@ -144,6 +144,20 @@ void BM_ReopenRebuildingTags(benchmark::State& state) {
     state.counters["tagBytesPerKeyByte"] = keys > 0 ? memory / keys : 0;
 }
 
+// Opening the same records without tags: every record read from the file once.
+void BM_ReopenWithoutTags(benchmark::State& state) {
+    const long n = long(state.range(0));
+    for (auto _ : state) {
+        CODE4 code;
+        code4initLow(&code, nullptr, 6200);
+        DATA4* d = d4open(&code, (folderFor(n) + "/PLAIN.dbf").c_str());
+        if (!d || d4recCountDo(d) != n) state.SkipWithError("reopen failed");
+        if (d) d4close(d);
+        code4initUndo(&code);
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+
 // One full read of the records in record order, on the table already open: the measure of the
 // opening's cost.
 void BM_ReadEveryRecord(benchmark::State& state) {
@@ -210,6 +224,7 @@ void BM_Cleanup(benchmark::State& state) {
 STEP(BM_CreateAndAppend);
 STEP(BM_CreateAndAppendWithoutTags);
 STEP(BM_ReopenRebuildingTags);
+STEP(BM_ReopenWithoutTags);
 STEP(BM_ReadEveryRecord);
 STEP(BM_WalkEveryTag);
 STEP(BM_SeekEveryId);

@@ -1,5 +1,7 @@
 #include "ConsoleStatus.h"
 
+#include "NumericsFrame.h"
+
 #include <iostream>
 #include <utility>
 
@@ -19,9 +21,11 @@ SimulationProgressHandler& progressHandler() {
 void setSimulationProgressHandler(SimulationProgressHandler handler) { progressHandler() = std::move(handler); }
 
 void reportSimulationProgress(const int& count, const float& percent) {
-    if (auto& handler = progressHandler())
-        handler(count, percent);
-    else
-        STATUS(count, percent);
+    showOnConsole([count, percent] {
+        if (auto& handler = progressHandler())
+            handler(count, percent);
+        else
+            STATUS(count, percent);
+    });
 }
 }  // namespace eadlib

@@ -6,6 +6,7 @@
 
 #include "NumericsFrame.h"
 #include "Distributions.h"
+#include "FloatRuns.h"
 #include "Vec1.h"
 
 using eadlib::fmtFixed;
@@ -528,11 +529,66 @@ void INTPLN(int& ipos, const int& n, const int& k, const int& ldim, const int&, 
     along(kk - 1);
 }
 
+namespace {
+
+// INTPFQ over abscissas that never fall from `start` on, at asked values that
+// never fall. The scan of each value passes a leading stretch of the elements
+// from where the previous scan stopped, and a value passes every element the
+// value before it passed: the stops of four values are counted in one pass
+// over the elements from the previous stop, and the four are interpolated
+// together.
+void ascendingProbabilities(int start, int n, int m, const float* __restrict o, const float* __restrict a,
+                            float* __restrict result, const float* x) {
+    const float first = a[start - 1], last = a[n - 1], ordStart = o[start - 1], ord1 = o[0];
+    int lo = 0;
+    while (lo < m && first >= x[lo]) result[lo++] = ordStart;
+    int hi = m;
+    while (hi > lo && x[hi - 1] > last) result[--hi] = 0.0f;
+    auto interpolated = [&](int i, float value) {
+        return i <= 1 ? ord1 : o[i - 2] + (value - a[i - 2]) / (a[i - 1] - a[i - 2]) * (o[i - 1] - o[i - 2]);
+    };
+    int current = start;
+    int j = lo;
+#if defined(__SSE2__)
+    const __m128 tiny = _mm_set1_ps(1e-37f);
+    for (; j + 4 <= hi; j += 4) {
+        const __m128 values = _mm_loadu_ps(x + j);
+        __m128i stops;
+        current = eadlib::stopsOfFour(current, n, [&](int e) {
+            return _mm_cmpnlt_ps(_mm_sub_ps(values, _mm_set1_ps(a[e - 1])), tiny);
+        }, stops);
+        int stop[4];
+        eadlib::elementsOfFour(stops, stop);
+        if (stop[0] <= 1) {  // only the first stop can be element 1
+            for (int t = 0; t < 4; ++t) result[j + t] = interpolated(stop[t], x[j + t]);
+            continue;
+        }
+        __m128 a0, a1, o0, o1;
+        eadlib::segmentsOfFour(a, stop, a0, a1);
+        eadlib::segmentsOfFour(o, stop, o0, o1);
+        const __m128 fraction = _mm_div_ps(_mm_sub_ps(values, a0), _mm_sub_ps(a1, a0));
+        _mm_storeu_ps(result + j, _mm_add_ps(o0, _mm_mul_ps(fraction, _mm_sub_ps(o1, o0))));
+    }
+#endif
+    for (; j < hi; ++j) {
+        int i = current;
+        while (i < n && !(x[j] - a[i - 1] < 1e-37f)) ++i;
+        current = i;
+        result[j] = interpolated(i, x[j]);
+    }
+}
+
+}  // namespace
+
 void INTPFQ(const int&, int&, const int& istart, const int& n, const int& m, const int&, const int&,
             const float* ordArg, const float* abscArg, float* resultArg, const float* askedArg) {
     if (m < 1) return;
     const CVec ord(ordArg, n), absc(abscArg, n);
     const int start = std::clamp(istart, 1, n);
+    if (eadlib::neverFalls(abscArg + start - 1, n - start + 1) && eadlib::neverFalls(askedArg, m)) {
+        ascendingProbabilities(start, n, m, ordArg, abscArg, resultArg, askedArg);
+        return;
+    }
     // The table is read once into locals: the results share no storage with it.
     const float* __restrict a = abscArg;
     const float* __restrict o = ordArg;
@@ -562,12 +618,64 @@ void INTPFQ(const int&, int&, const int& istart, const int& n, const int& m, con
     }
 }
 
+namespace {
+
+// INTLVD over abscissas that never rise from `start` on, at positions that
+// never rise: the stops of four positions are counted together (see
+// INTPFQ) and the four sums are added together.
+void descendingLeveeSums(int start, int m, int n, const float* positions, const float* __restrict absc,
+                         const float* __restrict ord, float* __restrict acc) {
+    int first = 1;
+    while (first <= m && positions[first - 1] - absc[start - 1] > 1e-20f) ++first;
+    auto value = [&](int i, float x) {
+        const float d = absc[i - 2] - absc[i - 1];
+        return ord[i - 1] + (ord[i - 2] - ord[i - 1]) * (x - absc[i - 1]) / d;
+    };
+    int i = start + 1;
+    int pos = first;
+#if defined(__SSE2__)
+    const __m128 tiny = _mm_set1_ps(1e-20f);
+    for (; pos + 3 <= m; pos += 4) {
+        const __m128 x = _mm_loadu_ps(positions + pos - 1);
+        __m128i stops;
+        const int next = eadlib::stopsOfFour(i, n + 1, [&](int e) {
+            return _mm_cmple_ps(_mm_sub_ps(x, _mm_set1_ps(absc[e - 1])), tiny);
+        }, stops);
+        if (next > n) break;  // a position beyond the table: the rest one at a time
+        i = next;
+        int stop[4];
+        eadlib::elementsOfFour(stops, stop);
+        __m128 a0, a1, o0, o1;
+        eadlib::segmentsOfFour(absc, stop, a0, a1);
+        eadlib::segmentsOfFour(ord, stop, o0, o1);
+        const __m128 part = _mm_div_ps(_mm_mul_ps(_mm_sub_ps(o0, o1), _mm_sub_ps(x, a1)), _mm_sub_ps(a0, a1));
+        float* sums = acc + pos - 1;
+        _mm_storeu_ps(sums, _mm_add_ps(_mm_loadu_ps(sums), _mm_add_ps(o1, part)));
+    }
+#endif
+    for (; pos <= m; ++pos) {
+        const float x = positions[pos - 1];
+        while (i <= n && x - absc[i - 1] <= 1e-20f) ++i;
+        if (i > n) {
+            for (int rest = pos; rest <= m; ++rest) acc[rest - 1] += ord[n - 1];
+            return;
+        }
+        acc[pos - 1] += value(i, x);
+    }
+}
+
+}  // namespace
+
 void INTLVD(const int&, int&, const int& istart, const int& m, const int& n, const int& j, const int& ndim1,
             const int&, const float* positionsArg, const float* abscArg, const float* ordArg, float* accArg) {
     const CVec positions(positionsArg, m), absc(abscArg, n);
     const Mat1<const float> ord(ordArg, ndim1);
     const Mat1<float> acc(accArg, ndim1);
     const int start = std::clamp(istart, 1, n);
+    if (eadlib::neverRises(abscArg + start - 1, n - start + 1) && eadlib::neverRises(positionsArg, m)) {
+        descendingLeveeSums(start, m, n, positionsArg, abscArg, &ord(1, j), &acc(1, j));
+        return;
+    }
     int first = 1;
     while (first <= m && positions(first) - absc(start) > 1e-20f) ++first;
     int i = start + 1;

@@ -1,12 +1,16 @@
 #include "NumericsFrame.h"
+#include "NumberConversion.h"
 
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <iostream>
 #include <map>
+#include <set>
 #include <string>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 namespace eadlib {
 namespace {
@@ -27,7 +31,7 @@ struct ChannelTable {
     }
 };
 
-ChannelTable& table() {
+ChannelTable& processTable() {
     static ChannelTable t;
     return t;
 }
@@ -35,6 +39,30 @@ ChannelTable& table() {
 std::filesystem::path& folderSetting() {
     static std::filesystem::path folder;
     return folder;
+}
+
+}  // namespace
+
+// A worker's channel table and folder, the files its computation began anew
+// and what it would have shown on the console.
+struct WorkerFrame::Impl {
+    ChannelTable table;
+    std::filesystem::path folder;
+    std::set<std::string> begunAnew;  // file names
+    std::vector<std::function<void()>> console;
+};
+
+namespace {
+
+thread_local WorkerFrame::Impl* t_worker = nullptr;
+
+ChannelTable& table() { return t_worker ? t_worker->table : processTable(); }
+
+// The folder the calling thread's numerics open their files in.
+const std::filesystem::path& activeFolder() { return t_worker ? t_worker->folder : folderSetting(); }
+
+void noteBegunAnew(const std::filesystem::path& path) {
+    if (t_worker) t_worker->begunAnew.insert(path.filename().string());
 }
 
 bool g_outNames = false;
@@ -59,7 +87,7 @@ constexpr std::size_t kStreamBuffer = 1 << 16;
 // ---- Settings ----
 
 void setNumericsFolder(const std::filesystem::path& folder) { folderSetting() = folder; }
-const std::filesystem::path& numericsFolder() { return folderSetting(); }
+const std::filesystem::path& numericsFolder() { return activeFolder(); }
 
 void setStudyCreationFileNames(bool useOutNames) { g_outNames = useOutNames; }
 bool studyCreationFileNames() { return g_outNames; }
@@ -76,7 +104,20 @@ std::string numericsFileName(NumericsFile file) {
     return std::string(stem) + (g_outNames ? ".out" : ".txt");
 }
 
-std::filesystem::path numericsFilePath(NumericsFile file) { return folderSetting() / numericsFileName(file); }
+std::filesystem::path numericsFilePath(NumericsFile file) { return activeFolder() / numericsFileName(file); }
+
+void emptyNumericsFile(NumericsFile file) {
+    const std::filesystem::path path = numericsFilePath(file);
+    std::ofstream empty(path, std::ios::out | std::ios::trunc);
+    noteBegunAnew(path);
+}
+
+void removeNumericsFile(NumericsFile file) {
+    const std::filesystem::path path = numericsFilePath(file);
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
+    noteBegunAnew(path);
+}
 
 // ---- Channels ----
 
@@ -87,7 +128,7 @@ bool openChannel(int channel, NumericsFile file, OpenMode mode) {
 bool openChannel(int channel, const std::filesystem::path& name, OpenMode mode) {
     if (channel <= 0) return false;
     if (findOpen(channel)) return true;
-    const std::filesystem::path path = folderSetting() / name;
+    const std::filesystem::path path = activeFolder() / name;
     // "a" creates a missing file and keeps an existing one; a file opened
     // from the start is cut only when its first line is written.
     std::FILE* fp = std::fopen(path.c_str(), "a");
@@ -134,6 +175,7 @@ void writeLine(int channel, std::string_view line) {
     if (!c) return;
     if (c->truncateOnFirstWrite) {
         c->truncateOnFirstWrite = false;
+        noteBegunAnew(c->path);
         std::FILE* fp = std::freopen(c->path.c_str(), "w", c->fp);
         if (!fp) {
             table().channels.erase(channel);
@@ -179,17 +221,10 @@ std::string debugHead(std::string_view routine) { return "*** debug " + std::str
 std::string freeNumber(int value) { return std::to_string(value); }
 std::string freeNumber(long value) { return std::to_string(value); }
 
-std::string freeNumber(float value) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.7g", static_cast<double>(value));
-    return buf;
-}
+// The numbers are written as the C locale writes them, whatever locale the program runs under.
+std::string freeNumber(float value) { return numconv::general(static_cast<double>(value), 7); }
 
-std::string freeNumber(double value) {
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%.15g", value);
-    return buf;
-}
+std::string freeNumber(double value) { return numconv::general(value, 15); }
 
 namespace {
 std::string fitOrStars(const std::string& text, int width) {
@@ -209,9 +244,7 @@ std::string tableRule(int groups) {
 
 std::string fmtFixed(double value, int width, int decimals) {
     if (!std::isfinite(value)) return fitOrStars(std::isnan(value) ? "NaN" : (value > 0 ? "Infinity" : "-Infinity"), width);
-    char buf[512];
-    std::snprintf(buf, sizeof buf, "%.*f", decimals < 0 ? 0 : decimals, value);
-    return fitOrStars(buf, width);
+    return fitOrStars(numconv::fixed(value, decimals < 0 ? 0 : decimals), width);
 }
 
 std::string fmtExp(double value, int width, int digits) {
@@ -220,13 +253,11 @@ std::string fmtExp(double value, int width, int digits) {
     std::string mantissa;
     int exponent = 0;
     if (value != 0.0) {
-        char buf[128];
-        std::snprintf(buf, sizeof buf, "%.*e", digits - 1, std::fabs(value));
-        // buf = d.ddde+xx: the leading digit and the decimals become 0.dddd
-        std::string text(buf);
+        // d.ddde+xx: the leading digit and the decimals become 0.dddd
+        const std::string text = numconv::scientific(std::fabs(value), digits - 1);
         const auto e = text.find('e');
         mantissa = text.substr(0, 1) + (digits > 1 ? text.substr(2, static_cast<std::size_t>(digits - 1)) : "");
-        exponent = std::stoi(text.substr(e + 1)) + 1;
+        exponent = numconv::toInt(std::string_view(text).substr(e + 1)) + 1;
     } else {
         mantissa.assign(static_cast<std::size_t>(digits), '0');
     }
@@ -260,14 +291,89 @@ std::string fmtGeneral(double value, int width, int digits) {
 // ---- Console pause ----
 
 void consoleMessage(std::string_view message) {
-    if (auto& handler = messageHandler()) {
-        handler(message);
+    if (messageHandler()) {
+        showOnConsole([text = std::string(message)] {
+            if (auto& handler = messageHandler()) handler(text);
+        });
         return;
     }
     writeLine(kLogChannel, message);
-    std::cout << message << std::endl;
+    showOnConsole([text = std::string(message)] { std::cout << text << std::endl; });
 }
 
 void setConsoleMessageHandler(std::function<void(std::string_view)> handler) { messageHandler() = std::move(handler); }
+
+void showOnConsole(std::function<void()> show) {
+    if (t_worker)
+        t_worker->console.push_back(std::move(show));
+    else
+        show();
+}
+
+// ---- A worker's own files ----
+
+WorkerFrame::WorkerFrame(std::filesystem::path folder) : impl_(std::make_unique<Impl>()) {
+    impl_->folder = std::move(folder);
+}
+
+WorkerFrame::~WorkerFrame() = default;
+
+const std::filesystem::path& WorkerFrame::folder() const { return impl_->folder; }
+
+WorkerFrame::Scope::Scope(WorkerFrame& frame) : previous_(t_worker) { t_worker = frame.impl_.get(); }
+
+WorkerFrame::Scope::~Scope() { t_worker = previous_; }
+
+std::vector<WorkerFrame::OpenChannel> WorkerFrame::closeChannels() {
+    std::vector<OpenChannel> open;
+    for (auto& [number, channel] : impl_->table.channels) {
+        if (!channel.fp) continue;
+        std::fclose(channel.fp);
+        open.push_back({number, channel.path.filename(), channel.truncateOnFirstWrite});
+    }
+    impl_->table.channels.clear();
+    return open;
+}
+
+int WorkerFrame::handOnFiles() {
+    int failures = 0;
+    std::error_code ec;
+    std::set<std::string> names = impl_->begunAnew;
+    for (const auto& entry : std::filesystem::directory_iterator(impl_->folder, ec))
+        if (entry.is_regular_file(ec)) names.insert(entry.path().filename().string());
+    for (const std::string& name : names) {
+        const std::filesystem::path from = impl_->folder / name;
+        const std::filesystem::path to = activeFolder() / name;
+        const bool anew = impl_->begunAnew.count(name) > 0;
+        if (!std::filesystem::exists(from, ec)) {
+            // Removed by the computation.
+            if (anew) std::filesystem::remove(to, ec);
+            continue;
+        }
+        std::ifstream in(from, std::ios::binary);
+        std::ofstream out(to, anew ? std::ios::binary | std::ios::trunc : std::ios::binary | std::ios::app);
+        if (in.peek() != std::ifstream::traits_type::eof()) out << in.rdbuf();
+        out.close();
+        if (!in || !out) ++failures;
+        in.close();
+        std::filesystem::remove(from, ec);
+    }
+    return failures;
+}
+
+void WorkerFrame::replayConsole() {
+    std::vector<std::function<void()>> lines;
+    lines.swap(impl_->console);
+    for (auto& show : lines) show();
+}
+
+void WorkerFrame::forget() {
+    closeChannels();
+    impl_->begunAnew.clear();
+    impl_->console.clear();
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(impl_->folder, ec))
+        std::filesystem::remove_all(entry.path(), ec);
+}
 
 }  // namespace eadlib

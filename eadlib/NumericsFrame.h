@@ -13,15 +13,19 @@
 // folder unless the program sets another. The study-creation program names
 // the files with ".out" in place of ".txt" (a setting its main makes).
 //
-// Two entry points must not run at the same time in one process: the channel
-// table is shared and not guarded.
+// Two entry points must not run at the same time on the process's table: the
+// channel table is shared and not guarded. A worker thread that runs an entry
+// point beside others installs a frame of its own (WorkerFrame): its own
+// channel table and folder, and a console whose lines wait for its caller.
 
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 namespace eadlib {
 
@@ -59,6 +63,11 @@ bool studyCreationFileNames();
 // "zeblog.out"), and its path in the numerics folder.
 std::string numericsFileName(NumericsFile file);
 std::filesystem::path numericsFilePath(NumericsFile file);
+
+// Empties (creates) or removes a numerics file; the file counts as begun anew
+// (see WorkerFrame).
+void emptyNumericsFile(NumericsFile file);
+void removeNumericsFile(NumericsFile file);
 
 // ---- Channels ----
 
@@ -175,5 +184,63 @@ void writeFree(int channel, const Items&... items) {
 // handler restores this one).
 void consoleMessage(std::string_view message);
 void setConsoleMessageHandler(std::function<void(std::string_view)> handler);
+
+// Shows something on the console (or through a program's handler) now, or,
+// on a thread with a worker frame, when the worker's caller replays it.
+void showOnConsole(std::function<void()> show);
+
+// ---- A worker's own files ----
+
+// The frame of one computation that runs on a worker thread beside others:
+// its channels open its files in a folder of its own, and what it would show
+// on the console waits. The caller then puts the computation's files and
+// console lines in place, in the order of the computations, as if it had run
+// them itself.
+class WorkerFrame {
+public:
+    struct Impl;
+
+    explicit WorkerFrame(std::filesystem::path folder);
+    ~WorkerFrame();
+    WorkerFrame(const WorkerFrame&) = delete;
+    WorkerFrame& operator=(const WorkerFrame&) = delete;
+
+    const std::filesystem::path& folder() const;
+
+    // Installs the frame on the calling thread for the guard's lifetime.
+    class Scope {
+    public:
+        explicit Scope(WorkerFrame& frame);
+        ~Scope();
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+    private:
+        Impl* previous_;
+    };
+
+    // A channel the computation left open: its number, its file name, and
+    // whether its first line would still begin the file anew.
+    struct OpenChannel {
+        int channel;
+        std::filesystem::path name;
+        bool fromStart;
+    };
+    // Closes the frame's channels; returns those that were open.
+    std::vector<OpenChannel> closeChannels();
+    // Puts the frame's files into the numerics folder of the calling thread:
+    // a file the computation began anew (or removed) replaces the one there,
+    // the lines of a file it continued follow the lines there. The frame's
+    // folder is left empty. Returns the number of files that failed.
+    int handOnFiles();
+    // Shows the console lines kept, in order, on the calling thread.
+    void replayConsole();
+    // Closes the channels and forgets the files and console lines of the last
+    // computation.
+    void forget();
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
 
 }  // namespace eadlib

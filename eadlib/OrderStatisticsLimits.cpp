@@ -47,7 +47,8 @@ struct LimitState {
 
 LimitState& limitState()
 {
-    static LimitState state;
+    // Each thread its own: a worker computes beside the others.
+    thread_local LimitState state;
     return state;
 }
 

@@ -33,7 +33,8 @@ struct SimpleLimitsState {
 
 SimpleLimitsState& simpleState()
 {
-    static SimpleLimitsState state;
+    // Each thread its own: a worker computes beside the others.
+    thread_local SimpleLimitsState state;
     return state;
 }
 

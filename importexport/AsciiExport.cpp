@@ -21,6 +21,8 @@
 #include "StudyParameters.h"
 #include "WspAssignManager.h"
 #include "YearList.h"
+#include "NumberConversion.h"
+#include "CurrentDate.h"
 
 #include <algorithm>
 #include <cmath>
@@ -46,12 +48,7 @@ std::string trimmedEnd(std::string_view text)
 
 std::string localTimeText()
 {
-    const std::time_t now = std::time(nullptr);
-    std::tm parts{};
-    localtime_r(&now, &parts);
-    char text[64];
-    std::strftime(text, sizeof text, "%a %b %d %H:%M:%S %Y\n", &parts);
-    return text;
+    return getClockText(true) + "\n";
 }
 
 } // namespace
@@ -77,12 +74,7 @@ public:
     }
     Line& number(double value, int width, int decimals)
     {
-        char buffer[64];
-        if (m_fixed)
-            std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
-        else
-            std::snprintf(buffer, sizeof buffer, "%.*g", m_digits, value);
-        return text(buffer, width);
+        return text(m_fixed ? numconv::fixed(value, decimals) : numconv::general(value, m_digits), width);
     }
     Line& numberOrEmpty(double value, int width, int decimals)
     {
@@ -407,7 +399,8 @@ int AsciiExport::writeReaches()
     Study* study = getStudy();
     if (!study || !study->mp_damageReachList) return 0;
     DamageReachList& list = *study->mp_damageReachList;
-    list.setStreamFilter(-1);
+    // No stream filter: nothing to refuse.
+    static_cast<void>(list.setStreamFilter(-1));
     startProgress(list.getListCount(), " Reach ");
     int written = 0;
     const int last = walkList(list, [&](int index) {
@@ -472,7 +465,8 @@ int AsciiExport::writeOccupancyTypes()
     Study* study = getStudy();
     if (!study || !study->mp_damageFunctionList) return 0;
     DamageFunctionList& list = *study->mp_damageFunctionList;
-    list.setWantedCategory(-1);
+    // No category filter: nothing to refuse.
+    static_cast<void>(list.setWantedCategory(-1));
     startProgress(list.getListCount(), " Occupancy Type ");
     static const char kTableLetters[4] = {'S', 'C', 'O', 'A'};
     int written = 0;
@@ -534,7 +528,8 @@ int AsciiExport::writeOccupancyTypes()
                                   Structure::kUnset};
         for (int d = 0; d < DamageFunction::kDistributionCount; ++d) {
             ErrorDistribution distribution;
-            type.getErrorDistribution(d, distribution);
+            // The index counts within the type's distributions.
+            static_cast<void>(type.getErrorDistribution(d, distribution));
             const int kind = distribution.getType();
             static const char* kLetters[5] = {" ", "N", "L", "T", "U"};
             structLine.text(kind >= 0 && kind <= 4 ? kLetters[kind] : " ", 18);
@@ -655,8 +650,8 @@ int AsciiExport::writeStructures()
     int index = 0;
     for (int rc = list.goFirst(); rc == 0 && index < count; rc = list.goNext(), ++index) {
         Structure s;
-        if (const int rc = list.readCurrentStructure(s)) {
-            logUnreadable("structure", index + 1, rc);
+        if (const int readRc = list.readCurrentStructure(s)) {
+            logUnreadable("structure", index + 1, readRc);
             continue;
         }
         if (written == 0) {
@@ -784,7 +779,10 @@ int AsciiExport::writeProfileSets()
                 // A further assignment of the set.
                 keyRecord();
                 Wsp set;
-                manager.readAssignedByNames(set, plans[p], yearNames[y], streams[s], "", "");
+                if (const int rc = manager.readAssignedByNames(set, plans[p], yearNames[y], streams[s], "", "")) {
+                    logUnreadable("profile set", static_cast<int>(d) + 1, rc);
+                    continue;
+                }
                 const std::string setName = fieldText(set.getName(), "profile set", set.getName(), "name");
                 Line line(m_fixedWidth, m_separator, kDigitsGeneral);
                 if (m_fixedWidth) {
@@ -799,9 +797,12 @@ int AsciiExport::writeProfileSets()
                 m_export << '\n';
                 continue;
             }
-            full = true;
             Wsp set;
-            manager.readAssignedByNames(set, plans[p], yearNames[y], streams[s], "", "");
+            if (const int rc = manager.readAssignedByNames(set, plans[p], yearNames[y], streams[s], "", "")) {
+                logUnreadable("profile set", static_cast<int>(d) + 1, rc);
+                continue;
+            }
+            full = true;
             const std::string name = set.getName();
             const bool discharge = set.getDataType() == 1;
             std::string description = set.getDescription();
@@ -853,9 +854,10 @@ int AsciiExport::writeProfileSets()
                 for (int k = 0; k < profiles; ++k) {
                     double stage = Structure::kUnset, flow = Structure::kUnset;
                     if (discharge)
-                        set.getStageAndDischarge(section, k, stage, flow);
+                        // The section and the profile count within the set.
+                        static_cast<void>(set.getStageAndDischarge(section, k, stage, flow));
                     else
-                        set.getStage(section, k, stage);
+                        static_cast<void>(set.getStage(section, k, stage));
                     row.number(stage, 18, 3);
                     flows[static_cast<std::size_t>(k)] = flow;
                 }

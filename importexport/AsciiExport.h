@@ -41,13 +41,13 @@ public:
 
     // Writes the chosen sections: 0 when done; 1 when the export file cannot be opened, 2 when
     // the log cannot be opened (nothing written in either case); 44 when no study is open.
-    int run();
+    [[nodiscard]] int run();
     // The sections to write in place of the choices stored in the computation options, and the
     // line the log gets to say where they came from.
     void chooseSections(const ExportSections& sections, std::string note);
     // The opening step: 0, 1 or 2 as run; the separator and fixed-width flag read again and the
     // log header written.
-    int openFiles();
+    [[nodiscard]] int openFiles();
 
     // Section writers: the number of records written (module assignments and profile sets: 0).
     int writePlans();

@@ -22,10 +22,11 @@
 #include "StudyParameters.h"
 #include "WspAssignManager.h"
 #include "YearList.h"
+#include "NumberFields.h"
+#include "CurrentDate.h"
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
@@ -86,7 +87,8 @@ bool isBlankLine(std::string_view line)
 
 AsciiImport::AsciiImport()
 {
-    setInputFile(kDefaultInputFile);
+    // The default name fits.
+    static_cast<void>(setInputFile(kDefaultInputFile));
     m_workProbabilities.setStandardProbabilities();
     m_handlers = {&AsciiImport::importPlan,
                   &AsciiImport::importYear,
@@ -212,20 +214,24 @@ int AsciiImport::openRun()
     mp_leveeManager = study->mp_theLeveeAssignedManager.get();
     mp_stageDamageManager = study->mp_theAggDamageAssignedManager.get();
 
-    if (mp_years) mp_years->setOrder(DbfFileZbDataManager::kOrderName);
+    // The table's own order, which it has.
+    if (mp_years) static_cast<void>(mp_years->setOrder(DbfFileZbDataManager::kOrderName));
     if (mp_streams && mp_reaches && mp_categories && mp_occupancyTypes && mp_structures && mp_modules) {
         mp_streams->savePosition();
-        mp_streams->setOrder(DbfFileZbDataManager::kOrderName);
+        // The table's own order, which it has.
+        static_cast<void>(mp_streams->setOrder(DbfFileZbDataManager::kOrderName));
         mp_reaches->savePosition();
-        mp_reaches->setOrder(DbfFileZbDataManager::kOrderName);
+        static_cast<void>(mp_reaches->setOrder(DbfFileZbDataManager::kOrderName));
         mp_categories->savePosition();
-        mp_categories->setOrder(DbfFileZbDataManager::kOrderName);
+        static_cast<void>(mp_categories->setOrder(DbfFileZbDataManager::kOrderName));
         mp_occupancyTypes->savePosition();
-        mp_occupancyTypes->setOrder(DbfFileZbDataManager::kOrderName);
+        static_cast<void>(mp_occupancyTypes->setOrder(DbfFileZbDataManager::kOrderName));
         mp_structures->savePosition();
-        mp_structures->selectSortOrder(DbfFileZbDataManager::kOrderName);
+        // The table's own order, which it has.
+        static_cast<void>(mp_structures->selectSortOrder(DbfFileZbDataManager::kOrderName));
         mp_modules->savePosition();
-        mp_modules->setOrder(DbfFileZbDataManager::kOrderName);
+        // The table's own order, which it has.
+        static_cast<void>(mp_modules->setOrder(DbfFileZbDataManager::kOrderName));
         m_positionsSaved = true;
     }
     for (DbfFileZbAssignedManager* manager :
@@ -234,7 +240,8 @@ int AsciiImport::openRun()
           static_cast<DbfFileZbAssignedManager*>(mp_leveeManager),
           static_cast<DbfFileZbAssignedManager*>(mp_wspManager)})
         if (manager && manager->getDataManager()) manager->getDataManager()->getSelection().bindStudyLists();
-    if (mp_reaches) mp_reaches->setStreamFilter(-1);
+    // No stream filter: nothing to refuse.
+    if (mp_reaches) static_cast<void>(mp_reaches->setStreamFilter(-1));
 
     m_reachLocator.load();
     m_occupancyTable.loadFromStudy();
@@ -262,9 +269,7 @@ int AsciiImport::openRun()
     resetStageDamage();
 
     if (m_traceLevel > 0) {
-        const std::time_t now = std::time(nullptr);
-        char stamp[64] = {};
-        std::strftime(stamp, sizeof stamp, "%a %b %d %H:%M:%S %Y", std::localtime(&now));
+        const std::string stamp = getClockText(true);
         const StudyParameters* parameters = study->mp_studyParameters.get();
         log() << std::string(80, '=') << "\nEconomics Imported from ASCII file.\n";
         log() << "File: " << getInputPath() << " opened on " << stamp << "\n";
@@ -281,17 +286,21 @@ int AsciiImport::openRun()
 void AsciiImport::finishRun()
 {
     if (m_positionsSaved) {
-        mp_streams->restorePosition();
-        mp_reaches->restorePosition();
-        mp_categories->restorePosition();
-        mp_occupancyTypes->restorePosition();
-        mp_structures->restorePosition();
-        mp_modules->restorePosition();
+        // The position saved above is taken back.
+        static_cast<void>(mp_streams->restorePosition());
+        static_cast<void>(mp_reaches->restorePosition());
+        static_cast<void>(mp_categories->restorePosition());
+        static_cast<void>(mp_occupancyTypes->restorePosition());
+        static_cast<void>(mp_structures->restorePosition());
+        static_cast<void>(mp_modules->restorePosition());
         m_positionsSaved = false;
     }
     storePending();
     writeSummary();
-    if (mp_structures) mp_structures->flush();
+    if (mp_structures && mp_structures->flush() != 0) {
+        countFailed();
+        log() << "\nThe structure table " << mp_structures->getPath() << " could not be written to the disk.\n";
+    }
     log() << "\n\nThe Import Duration is: " << m_timer.formatDuration(m_timer.elapsedSoFar());
     log().flush();
     closeInput();
@@ -473,20 +482,14 @@ double AsciiImport::readNumber(std::string_view text, std::string_view keyword)
 {
     const std::string value = trimmed(text);
     if (value.empty()) return 0.0;
-    char* end = nullptr;
-    errno = 0;
-    double number = std::strtod(value.c_str(), &end);
-    if (end == value.c_str()) number = 0.0;
+    // Read as the C locale reads it, whatever locale the program runs under.
+    const numconv::Reading reading = numconv::readDouble(value);
+    const double number = reading.value;
     if (!std::isfinite(number)) {
         refuseNumber(keyword, value, "is not a finite number");
         return -901.0;
     }
-    if (*end != '\0') {
-        std::ostringstream warning;
-        warning << "the number field \"" << value << "\" holds characters that are not part of a number; it was read as "
-                << number << ".";
-        logWarning(m_lineNumber, warning.str());
-    }
+    if (!reading.rest.empty()) logWarning(m_lineNumber, numberFieldWarning(value, reading));
     return number;
 }
 
@@ -494,18 +497,17 @@ int AsciiImport::readInteger(std::string_view text)
 {
     const std::string value = trimmed(text);
     if (value.empty()) return 0;
-    char* end = nullptr;
-    errno = 0;
-    long number = std::strtol(value.c_str(), &end, 10);
-    if (end == value.c_str()) number = 0;
-    if (errno == ERANGE || number > 2147483647L || number < -2147483647L) number = 0;
-    if (*end != '\0') {
-        std::ostringstream warning;
-        warning << "the number field \"" << value << "\" holds characters that are not part of a whole number; it was "
-                << "read as " << number << ".";
-        logWarning(m_lineNumber, warning.str());
-    }
+    const numconv::IntegerReading reading = numconv::readInteger(value);
+    long number = reading.value;
+    if (reading.outOfRange || number > 2147483647L || number < -2147483647L) number = 0;
+    if (!reading.rest.empty()) logWarning(m_lineNumber, wholeNumberFieldWarning(value, reading, number));
     return static_cast<int>(number);
+}
+
+void AsciiImport::noteRefused(int code, std::string_view what)
+{
+    if (code != 0)
+        logWarning(m_lineNumber, std::string(what) + ": " + std::string(statusCodeText(code)) + ".");
 }
 
 void AsciiImport::refuseNumber(std::string_view keyword, std::string_view text, std::string_view why)

@@ -72,7 +72,7 @@ public:
     // input file cannot be opened, 2 when the log cannot be opened (nothing read in either
     // case); 44 when no study is open. Records that cannot be stored are told in the log and do
     // not change the result; getFailedCount and getStoredTotal tell how the run went.
-    int run();
+    [[nodiscard]] int run();
 
     int getStoredCount(int counter) const
     {
@@ -104,9 +104,9 @@ private:
     using Handler = void (AsciiImport::*)();
 
     // ---- Run ---------------------------------------------------------------------------------
-    int openRun();
+    [[nodiscard]] int openRun();
     void finishRun();
-    int recognizeKeyRecord();
+    [[nodiscard]] int recognizeKeyRecord();
     void mapKeyColumns();
     void processDataRecord();
     void writeFieldListing();
@@ -144,7 +144,7 @@ private:
     bool refusedPending(std::initializer_list<int> kinds, std::string_view what, std::string_view name, int line);
     // A record refused or failed, told in the log: counted.
     void countFailed() { ++m_failedCount; }
-    int readInteger(std::string_view text);
+    [[nodiscard]] int readInteger(std::string_view text);
 
     // ---- Log ---------------------------------------------------------------------------------
     std::ostream& log() { return logStream(); }
@@ -152,6 +152,10 @@ private:
     // The input line of a refusal or of the record an object came from.
     void logInputLine(int lineNumber);
     void logWarning(int lineNumber, std::string_view text);
+    // A value a setter did not take (a name the study does not hold, a text longer than its
+    // field, a number out of its range): told in the log with the line it came from; the record
+    // goes on with what the setter kept.
+    void noteRefused(int code, std::string_view what = "a value was not taken");
     // "<message>\t<name>", the code text and the input line.
     void logFailure(std::string_view message, std::string_view name, int code, int lineNumber);
 
@@ -179,7 +183,7 @@ private:
     bool readOccupancyHeader();
     void importOccupancyRow();
     void importOccupancyStructRow();
-    int readOccupancyValues(std::vector<double>& values);
+    [[nodiscard]] int readOccupancyValues(std::vector<double>& values);
     void storeOccupancyType();
     void resetOccupancyComponents();
     void importStructure();
@@ -214,7 +218,7 @@ private:
     void resetStageDamage();
     // The values after the row code of an 8-character code match: the code's index in the
     // codes, or -1 when no field holds one.
-    int findRowCode(const std::vector<std::string_view>& codes, bool prefix, std::vector<double>& values);
+    [[nodiscard]] int findRowCode(const std::vector<std::string_view>& codes, bool prefix, std::vector<double>& values);
     // The assignment line after an assign-only record.
     void logAssignment(bool withReach, bool withCategory);
     void readCurrentNames(int kind, int planKeyword, int yearKeyword, int streamKeyword, int reachKeyword);

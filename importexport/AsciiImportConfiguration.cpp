@@ -13,6 +13,7 @@
 #include "StructureModuleAssignManager.h"
 #include "StructureModuleData.h"
 #include "YearList.h"
+#include "NumberConversion.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -36,12 +37,13 @@ void AsciiImport::importPlan()
 {
     const std::string name = readName(field(kPlan, 0));
     m_workPlan.clear();
-    m_workPlan.setName(name);
+    noteRefused(m_workPlan.setName(name));
     if (name.empty() || !mp_plans) return;
     const bool exists = mp_plans->readObjectByName(name, m_workPlan) == 0;
-    if (!exists || !m_updateSwitch) m_workPlan.setDescription("");
-    if (hasColumn(kPlan, 0)) m_workPlan.setName(name);
-    if (hasColumn(kPlan, 1)) m_workPlan.setDescription(readDescription(field(kPlan, 1)));
+    // An empty text is always taken.
+    if (!exists || !m_updateSwitch) static_cast<void>(m_workPlan.setDescription(""));
+    if (hasColumn(kPlan, 0)) noteRefused(m_workPlan.setName(name));
+    if (hasColumn(kPlan, 1)) noteRefused(m_workPlan.setDescription(readDescription(field(kPlan, 1))));
 
     const int rc = mp_plans->seekName(name) == 0 ? mp_plans->replaceCurrent(m_workPlan) : mp_plans->append(m_workPlan);
     if (rc != 0) {
@@ -57,12 +59,13 @@ void AsciiImport::importStream()
 {
     const std::string name = readName(field(kStream, 0));
     m_workStream.clear();
-    m_workStream.setName(name);
+    noteRefused(m_workStream.setName(name));
     if (name.empty() || !mp_streams) return;
     const bool exists = mp_streams->readObjectByName(name, m_workStream) == 0;
-    if (!exists || !m_updateSwitch) m_workStream.setDescription("");
-    if (hasColumn(kStream, 0)) m_workStream.setName(name);
-    if (hasColumn(kStream, 1)) m_workStream.setDescription(readDescription(field(kStream, 1)));
+    // An empty text is always taken.
+    if (!exists || !m_updateSwitch) static_cast<void>(m_workStream.setDescription(""));
+    if (hasColumn(kStream, 0)) noteRefused(m_workStream.setName(name));
+    if (hasColumn(kStream, 1)) noteRefused(m_workStream.setDescription(readDescription(field(kStream, 1))));
 
     const int rc =
         mp_streams->seekName(name) == 0 ? mp_streams->replaceCurrent(m_workStream) : mp_streams->append(m_workStream);
@@ -79,30 +82,34 @@ void AsciiImport::importCategory()
 {
     const std::string name = readName(field(kCategory, 0));
     m_workCategory.clear();
-    m_workCategory.setName(name);
+    noteRefused(m_workCategory.setName(name));
     if (name.empty() || !mp_categories) return;
     mp_categories->savePosition();
-    mp_categories->setOrder(DbfFileZbDataManager::kOrderName);
+    // The table's own order, which it has.
+    static_cast<void>(mp_categories->setOrder(DbfFileZbDataManager::kOrderName));
     const bool exists = mp_categories->readByName(name, m_workCategory) == 0;
     if (!exists || !m_updateSwitch) {
-        m_workCategory.setDescription("");
-        m_workCategory.setPriceFactor(1.0);
+        // An empty text is always taken.
+        static_cast<void>(m_workCategory.setDescription(""));
+        noteRefused(m_workCategory.setPriceFactor(1.0));
     }
-    if (hasColumn(kCategory, 0)) m_workCategory.setName(name);
-    if (hasColumn(kCategory, 1)) m_workCategory.setDescription(readDescription(field(kCategory, 1)));
+    if (hasColumn(kCategory, 0)) noteRefused(m_workCategory.setName(name));
+    if (hasColumn(kCategory, 1)) noteRefused(m_workCategory.setDescription(readDescription(field(kCategory, 1))));
     if (hasColumn(kCategory, 2)) {
         const std::string factor = field(kCategory, 2);
-        m_workCategory.setPriceFactor(factor.empty() ? -901.0 : readNumber(factor, getKeyword(kCategory, 2)));
+        noteRefused(m_workCategory.setPriceFactor(factor.empty() ? -901.0 : readNumber(factor, getKeyword(kCategory, 2))));
     }
     if (m_lineRefused) {
-        mp_categories->restorePosition();
+        // The position saved above is taken back.
+        static_cast<void>(mp_categories->restorePosition());
         logFailure("Failure to store the following Damage Category in Configuration: ", name, kStatusInvalidArgument,
                    m_lineNumber);
         return;
     }
     const int rc = mp_categories->seekName(name) == 0 ? mp_categories->replace(m_workCategory)
                                                        : mp_categories->append(m_workCategory);
-    mp_categories->restorePosition();
+    // The position saved above is taken back.
+    static_cast<void>(mp_categories->restorePosition());
     if (rc != 0) {
         logFailure("Failure to store the following Damage Category in Configuration: ", name, rc, m_lineNumber);
     } else {
@@ -116,20 +123,23 @@ void AsciiImport::importModule()
 {
     const std::string name = readName(field(kModule, 0));
     m_workModule.clear();
-    m_workModule.setName(name);
+    noteRefused(m_workModule.setName(name));
     if (name.empty() || !mp_modules) return;
     mp_modules->savePosition();
-    mp_modules->setOrder(DbfFileZbDataManager::kOrderName);
+    // The table's own order, which it has.
+    static_cast<void>(mp_modules->setOrder(DbfFileZbDataManager::kOrderName));
     const bool exists = mp_modules->readByName(name, m_workModule) == 0;
-    if (!exists || !m_updateSwitch) m_workModule.setDescription("");
-    if (hasColumn(kModule, 0)) m_workModule.setName(name);
-    if (hasColumn(kModule, 1)) m_workModule.setDescription(readDescription(field(kModule, 1)));
+    // An empty text is always taken.
+    if (!exists || !m_updateSwitch) static_cast<void>(m_workModule.setDescription(""));
+    if (hasColumn(kModule, 0)) noteRefused(m_workModule.setName(name));
+    if (hasColumn(kModule, 1)) noteRefused(m_workModule.setDescription(readDescription(field(kModule, 1))));
     int rc = 0;
     if (mp_modules->seekName(name) == 0)
         rc = mp_modules->replaceModuleAt(mp_modules->currentRecordNo(), m_workModule);
     else
         rc = mp_modules->addModule(m_workModule);
-    mp_modules->restorePosition();
+    // The position saved above is taken back.
+    static_cast<void>(mp_modules->restorePosition());
     if (rc != 0) {
         logFailure("Failure to store the following Structure Module in Configuration: ", name, rc, m_lineNumber);
     } else {
@@ -173,13 +183,14 @@ void AsciiImport::importYear()
     if (!mp_years) return;
     const std::string text = trimmedBlanks(field(kYear, 0));
     // A field without a leading number (or a number below 1) drops the record without a word.
-    if (std::atoi(text.c_str()) < 1) return;
+    if (numconv::toInt(text) < 1) return;
     const int number = readInteger(text);
     mp_years->savePosition();
     const int count = mp_years->getRecordCount();
     m_workYear.clear();
-    m_workYear.setYear(number);
-    mp_years->setOrder(DbfFileZbDataManager::kOrderName);
+    noteRefused(m_workYear.setYear(number));
+    // The table's own order, which it has.
+    static_cast<void>(mp_years->setOrder(DbfFileZbDataManager::kOrderName));
     int rc = 0;
     if (mp_years->seekName(m_workYear.getName()) == 0) {
         rc = mp_years->replaceCurrent(m_workYear);
@@ -189,7 +200,8 @@ void AsciiImport::importYear()
         logLine("Maximum number of years is limited to 2 years.");
         rc = kStatusYearsAtMaximum;
     }
-    mp_years->restorePosition();
+    // The position saved above is taken back.
+    static_cast<void>(mp_years->restorePosition());
     if (rc != 0) {
         logFailure("Failure to store the following Year in Configuration: ", std::to_string(number), rc, m_lineNumber);
     } else {
@@ -207,29 +219,31 @@ void AsciiImport::importReach()
     const std::string name = readName(field(kReach, 0));
     const std::string streamName = readName(field(kReach, 2));
     m_workReach.clear();
-    m_workReach.setName(name);
+    noteRefused(m_workReach.setName(name));
     if (!streamName.empty()) ensureStream(streamName);
-    m_workReach.setStreamByName(streamName);
+    noteRefused(m_workReach.setStreamByName(streamName));
     if (streamName.empty() || name.empty()) return;
 
     const int existingId = mp_reaches->findIdByNameInStream(m_workReach.getStreamId(), name);
     // New or not: the reach starts from the defaults of a new reach; an existing one keeps its id
     // so that the rewrite finds it on its own stream.
-    m_workReach.setDescription("");
-    m_workReach.setStation(DamageReach::kBeginning, -901.0);
-    m_workReach.setStation(DamageReach::kIndex, -901.0);
-    m_workReach.setStation(DamageReach::kEnding, -901.0);
+    // An empty text is always taken.
+    static_cast<void>(m_workReach.setDescription(""));
+    // An unset station of a reach is always taken.
+    static_cast<void>(m_workReach.setStation(DamageReach::kBeginning, -901.0));
+    static_cast<void>(m_workReach.setStation(DamageReach::kIndex, -901.0));
+    static_cast<void>(m_workReach.setStation(DamageReach::kEnding, -901.0));
     m_workReach.setBank(DamageReach::kBothBanks);
     if (existingId > 0) m_workReach.setId(existingId);
 
     auto station = [&](int keyword, int code) {
         if (!hasColumn(kReach, keyword)) return;
         const std::string text = field(kReach, keyword);
-        m_workReach.setStation(code, text.empty() ? -901.0 : readNumber(text, getKeyword(kReach, keyword)));
+        noteRefused(m_workReach.setStation(code, text.empty() ? -901.0 : readNumber(text, getKeyword(kReach, keyword))));
     };
-    if (hasColumn(kReach, 0)) m_workReach.setName(name);
-    if (hasColumn(kReach, 1)) m_workReach.setDescription(readDescription(field(kReach, 1)));
-    if (hasColumn(kReach, 2)) m_workReach.setStreamByName(streamName);
+    if (hasColumn(kReach, 0)) noteRefused(m_workReach.setName(name));
+    if (hasColumn(kReach, 1)) noteRefused(m_workReach.setDescription(readDescription(field(kReach, 1))));
+    if (hasColumn(kReach, 2)) noteRefused(m_workReach.setStreamByName(streamName));
     station(3, DamageReach::kBeginning);
     station(4, DamageReach::kEnding);
     if (hasColumn(kReach, 5)) {
@@ -277,16 +291,19 @@ int AsciiImport::ensurePlan(std::string_view name)
     const std::string wanted = trimmedBlanks(name);
     if (wanted.empty() || !mp_plans) return -1;
     mp_plans->savePosition();
-    mp_plans->setOrder(DbfFileZbDataManager::kOrderName);
+    // The table's own order, which it has.
+    static_cast<void>(mp_plans->setOrder(DbfFileZbDataManager::kOrderName));
     int id = mp_plans->findIdByName(wanted);
     if (id < 0) {
         Plan plan;
         plan.clear();
-        plan.setName(wanted);
-        plan.setDescription("Plan added during import");
+        noteRefused(plan.setName(wanted));
+        // A text of ours that fits its field.
+        static_cast<void>(plan.setDescription("Plan added during import"));
         if (mp_plans->append(plan) == 0) id = mp_plans->findIdByName(wanted);
     }
-    mp_plans->restorePosition();
+    // The position saved above is taken back.
+    static_cast<void>(mp_plans->restorePosition());
     return id;
 }
 
@@ -294,10 +311,11 @@ int AsciiImport::ensureYear(std::string_view text)
 {
     const std::string wanted = trimmedBlanks(text);
     if (wanted.size() <= 3 || !mp_years) return -1;
-    const int number = std::atoi(wanted.c_str());
+    const int number = numconv::toInt(wanted);
     if (number < 1) return -1;
     mp_years->savePosition();
-    mp_years->setOrder(DbfFileZbDataManager::kOrderName);
+    // The table's own order, which it has.
+    static_cast<void>(mp_years->setOrder(DbfFileZbDataManager::kOrderName));
     const std::vector<int> numbers = firstYearNumbers(10);
     const std::string name = std::to_string(number);
     int id = -1;
@@ -308,10 +326,11 @@ int AsciiImport::ensureYear(std::string_view text)
     } else if (mp_years->getRecordCount() < 2) {
         Year year;
         year.clear();
-        year.setYear(number);
+        noteRefused(year.setYear(number));
         if (mp_years->append(year) == 0) id = mp_years->findIdByName(name);
     }
-    mp_years->restorePosition();
+    // The position saved above is taken back.
+    static_cast<void>(mp_years->restorePosition());
     return id;
 }
 
@@ -323,8 +342,9 @@ int AsciiImport::ensureStream(std::string_view name)
     if (id < 0) {
         Stream stream;
         stream.clear();
-        stream.setName(wanted);
-        stream.setDescription("Stream added during import");
+        noteRefused(stream.setName(wanted));
+        // A text of ours that fits its field.
+        static_cast<void>(stream.setDescription("Stream added during import"));
         if (mp_streams->append(stream) == 0) id = mp_streams->findIdByName(wanted);
     }
     return id;
@@ -338,8 +358,9 @@ int AsciiImport::ensureCategory(std::string_view name)
     if (id < 0) {
         DamageCategory category;
         category.clear();
-        category.setName(wanted);
-        category.setDescription("Category added during import of Economics");
+        noteRefused(category.setName(wanted));
+        // A text of ours that fits its field.
+        static_cast<void>(category.setDescription("Category added during import of Economics"));
         if (mp_categories->append(category) == 0) id = mp_categories->findIdByName(wanted);
     }
     return id;
@@ -357,13 +378,15 @@ int AsciiImport::ensureReach(std::string_view streamName, std::string_view reach
     if (id > 0) return id;
     DamageReach reach;
     reach.clear();
-    reach.setName(name);
-    reach.setDescription("Reach added during ASCII text import");
-    reach.setStreamByName(stream);
+    noteRefused(reach.setName(name));
+    // A text of ours that fits its field.
+    static_cast<void>(reach.setDescription("Reach added during ASCII text import"));
+    noteRefused(reach.setStreamByName(stream));
     reach.setBank(DamageReach::kLeftBank);
-    reach.setStation(DamageReach::kBeginning, -901.0);
-    reach.setStation(DamageReach::kIndex, -901.0);
-    reach.setStation(DamageReach::kEnding, -901.0);
+    // An unset station of a reach is always taken.
+    static_cast<void>(reach.setStation(DamageReach::kBeginning, -901.0));
+    static_cast<void>(reach.setStation(DamageReach::kIndex, -901.0));
+    static_cast<void>(reach.setStation(DamageReach::kEnding, -901.0));
     if (mp_reaches->append(reach) != 0) return -1;
     id = reach.getId();
     int added = id;
@@ -378,27 +401,31 @@ int AsciiImport::ensureOccupancyType(std::string_view name, std::string_view cat
     int id = -1;
     if (m_occupancyTable.find(wanted, id) > 0) return id;
     mp_occupancyTypes->savePosition();
-    mp_occupancyTypes->setOrder(DbfFileZbDataManager::kOrderName);
-    mp_occupancyTypes->setWantedCategory(-1);
+    // The table's own order, which it has.
+    static_cast<void>(mp_occupancyTypes->setOrder(DbfFileZbDataManager::kOrderName));
+    // No category filter: nothing to refuse.
+    static_cast<void>(mp_occupancyTypes->setWantedCategory(-1));
     id = mp_occupancyTypes->findIdByName(wanted);
     if (id < 0) {
         DamageFunction type;
         type.clear();
-        type.setNameAndDirect(wanted, 0);
-        type.setDescription("Occupancy Type added during import of Structures");
-        type.setCategoryByName(trimmedBlanks(categoryName));
+        noteRefused(type.setNameAndDirect(wanted, 0));
+        // A text of ours that fits its field.
+        static_cast<void>(type.setDescription("Occupancy Type added during import of Structures"));
+        noteRefused(type.setCategoryByName(trimmedBlanks(categoryName)));
         UncertainPairedData empty;
         empty.clear();
         ErrorDistribution none;
         none.setType(0);
         for (int component = 0; component < 4; ++component) {
-            type.setComponentTable(component, empty);
-            type.setErrorDistribution(component, none);
+            noteRefused(type.setComponentTable(component, empty));
+            noteRefused(type.setErrorDistribution(component, none));
         }
         type.setContentRatio(0.5);
         if (mp_occupancyTypes->addDamageFunction(type) == 0) id = type.getId();
     }
-    mp_occupancyTypes->restorePosition();
+    // The position saved above is taken back.
+    static_cast<void>(mp_occupancyTypes->restorePosition());
     if (id >= 0) m_occupancyTable.add(wanted, trimmedBlanks(categoryName), id);
     return id;
 }

@@ -140,10 +140,13 @@ void AsciiImport::startOccupancyType()
     bool keepStored = false;
     if (mp_occupancyTypes && !m_occPendingName.empty()) {
         mp_occupancyTypes->savePosition();
-        mp_occupancyTypes->setOrder(DbfFileZbDataManager::kOrderName);
-        mp_occupancyTypes->setWantedCategory(-1);
+        // The table's own order, which it has.
+        static_cast<void>(mp_occupancyTypes->setOrder(DbfFileZbDataManager::kOrderName));
+        // No category filter: nothing to refuse.
+        static_cast<void>(mp_occupancyTypes->setWantedCategory(-1));
         keepStored = mp_occupancyTypes->readByName(m_occPendingName, type) == 0 && m_updateSwitch;
-        mp_occupancyTypes->restorePosition();
+        // The position saved above is taken back.
+        static_cast<void>(mp_occupancyTypes->restorePosition());
     }
     resetOccupancyComponents();
     if (keepStored) {
@@ -153,16 +156,17 @@ void AsciiImport::startOccupancyType()
                 m_occComponents[static_cast<std::size_t>(i)].uncertaintyType = table->getErrorType();
     } else {
         type.clear();
-        type.setName("");
-        type.setDescription("");
+        // An empty text is always taken.
+        static_cast<void>(type.setName(""));
+        static_cast<void>(type.setDescription(""));
         type.setDirectDollar(0);
         m_occDirect = false;
         UncertainPairedData empty;
         empty.clear();
         ErrorDistribution none;
         none.setType(0);
-        for (int i = 0; i < 4; ++i) type.setComponentTable(i, empty);
-        for (int i = 0; i < DamageFunction::kDistributionCount; ++i) type.setErrorDistribution(i, none);
+        for (int i = 0; i < 4; ++i) noteRefused(type.setComponentTable(i, empty));
+        for (int i = 0; i < DamageFunction::kDistributionCount; ++i) noteRefused(type.setErrorDistribution(i, none));
     }
     m_occNewType = false;
     m_occLine = m_lineNumber;
@@ -178,16 +182,16 @@ bool AsciiImport::readOccupancyHeader()
         code = trimmedBlanks(code);
     }
     const std::string name = readName(field(kOccupancyType, 0));
-    if (hasColumn(kOccupancyType, 0) && !name.empty()) type.setNameAndDirect(name, m_occDirect ? 1 : 0);
+    if (hasColumn(kOccupancyType, 0) && !name.empty()) noteRefused(type.setNameAndDirect(name, m_occDirect ? 1 : 0));
     if (hasColumn(kOccupancyType, 1)) {
         const std::string description = field(kOccupancyType, 1);
-        if (!trimmedBlanks(description).empty()) type.setDescription(readDescription(description));
+        if (!trimmedBlanks(description).empty()) noteRefused(type.setDescription(readDescription(description)));
     }
     if (hasColumn(kOccupancyType, 2)) {
         const std::string category = readName(field(kOccupancyType, 2));
         if (!category.empty()) {
             ensureCategory(category);
-            type.setCategoryByName(category);
+            noteRefused(type.setCategoryByName(category));
         }
     }
     if (!hasColumn(kOccupancyType, 3) || code.empty()) return true;
@@ -245,7 +249,7 @@ void AsciiImport::importOccupancyRow()
         component.valueCount = component.valueCount > 0 ? std::min(component.valueCount, count) : count;
         ErrorDistribution none;
         none.setType(0);
-        m_workDamageFunction.setErrorDistribution(m_occComponent, none);
+        noteRefused(m_workDamageFunction.setErrorDistribution(m_occComponent, none));
     }
     m_workDamageFunction.setContentRatio(0.5);
 }
@@ -272,9 +276,9 @@ void AsciiImport::importOccupancyStructRow()
         const int kind = distributionType(letter);
         ErrorDistribution distribution;
         distribution.setType(kind);
-        if (kind == 1 || kind == 2) distribution.setStdDev(p1);
-        if (kind == 3 || kind == 4) distribution.setTriangularBounds(p1, p2);
-        type.setErrorDistribution(group, distribution);
+        if (kind == 1 || kind == 2) noteRefused(distribution.setStdDev(p1));
+        if (kind == 3 || kind == 4) noteRefused(distribution.setTriangularBounds(p1, p2));
+        noteRefused(type.setErrorDistribution(group, distribution));
         if (group == DamageFunction::kContentValue) type.setContentRatio(ratio);
         if (group == DamageFunction::kOtherValue) type.setOtherRatio(ratio);
     }
@@ -297,37 +301,41 @@ void AsciiImport::storeOccupancyType()
         const OccupancyComponent& component = m_occComponents[static_cast<std::size_t>(i)];
         const int rows = std::max(0, std::min(component.stageCount, component.valueCount));
         UncertainPairedData table;
-        table.allocate(rows, component.uncertaintyType);
+        noteRefused(table.allocate(rows, component.uncertaintyType));
         for (int j = 0; j < rows; ++j) {
             const auto r = static_cast<std::size_t>(j);
             const double stage = component.stages[r];
             const double value = component.columns[0][r];
             switch (component.uncertaintyType) {
-            case 0: table.setRow(j, stage, value); break;
+            case 0: noteRefused(table.setRow(j, stage, value)); break;
             case 1:
-            case 2: table.setRowWithStdDev(j, stage, value, component.columns[1][r]); break;
-            default: table.setRowWithErrors(j, stage, value, component.columns[1][r], component.columns[2][r]); break;
+            case 2: noteRefused(table.setRowWithStdDev(j, stage, value, component.columns[1][r])); break;
+            default: noteRefused(table.setRowWithErrors(j, stage, value, component.columns[1][r], component.columns[2][r])); break;
             }
         }
-        type.setComponentTable(i, table);
+        noteRefused(type.setComponentTable(i, table));
     }
 
     const std::string name = trimmedBlanks(type.getName());
     mp_occupancyTypes->savePosition();
-    mp_occupancyTypes->setWantedCategory(-1);
+    // No category filter: nothing to refuse.
+    static_cast<void>(mp_occupancyTypes->setWantedCategory(-1));
     int knownId = -1;
     int rc = 0;
     if (m_occupancyTable.find(name, knownId) > 0 && knownId > 0) {
-        mp_occupancyTypes->setOrder(DbfFileZbDataManager::kOrderId);
+        // The table's own order, which it has.
+        static_cast<void>(mp_occupancyTypes->setOrder(DbfFileZbDataManager::kOrderId));
         rc = mp_occupancyTypes->seekId(knownId) == 0 ? mp_occupancyTypes->replaceCurrent(type)
                                                     : mp_occupancyTypes->replaceDamageFunction(type);
     } else {
-        mp_occupancyTypes->setOrder(DbfFileZbDataManager::kOrderName);
+        // The table's own order, which it has.
+        static_cast<void>(mp_occupancyTypes->setOrder(DbfFileZbDataManager::kOrderName));
         rc = mp_occupancyTypes->seekName(name) == 0 ? mp_occupancyTypes->replaceCurrent(type)
                                                    : mp_occupancyTypes->addDamageFunction(type);
         if (rc == 0) m_occupancyTable.add(name, type.getCategoryName(), type.getId());
     }
-    mp_occupancyTypes->restorePosition();
+    // The position saved above is taken back.
+    static_cast<void>(mp_occupancyTypes->restorePosition());
     if (rc != 0) {
         countFailed();
         log() << "Failure to store Occupancy Type " << name << "\n" << statusCodeText(rc) << "\n";
@@ -350,23 +358,25 @@ void AsciiImport::importStructure()
     if (!mp_structures) return;
     Structure& s = m_workStructure;
     const std::string name = readName(field(kStructure, 0));
-    s.setName(name);
+    noteRefused(s.setName(name));
     mp_structures->savePosition();
-    mp_structures->selectSortOrder(DbfFileZbDataManager::kOrderName);
+    // The table's own order, which it has.
+    static_cast<void>(mp_structures->selectSortOrder(DbfFileZbDataManager::kOrderName));
     if (name.empty()) {
         countFailed();
         log() << "Structure has no name and was not written to the database. Record Number " << m_lineNumber << "\n";
         logLine(m_line);
-        mp_structures->restorePosition();
+        // The position saved above is taken back.
+        static_cast<void>(mp_structures->restorePosition());
         return;
     }
     const bool exists = mp_structures->seekName(name) == 0;
     if (exists && m_updateSwitch) {
         mp_structures->goToRecord(mp_structures->currentRecordNo());
-        mp_structures->readCurrentStructure(s);
+        noteRefused(mp_structures->readCurrentStructure(s), "the stored structure could not be read");
     } else {
         resetWorkStructure(1);
-        s.setName(name);
+        noteRefused(s.setName(name));
     }
 
     std::string userReach;
@@ -385,28 +395,28 @@ void AsciiImport::importStructure()
         };
         auto integer = [&](int unset) { return given ? readInteger(withoutCommas(text)) : unset; };
         switch (k) {
-        case 0: s.setName(name); break;
-        case 1: s.setDescription(given ? readDescription(text) : std::string()); break;
+        case 0: noteRefused(s.setName(name)); break;
+        case 1: noteRefused(s.setDescription(given ? readDescription(text) : std::string())); break;
         case 2:
-            s.setDate(text);
+            noteRefused(s.setDate(text));
             fileDate = given ? s.getDate() : std::string();
             break;
         case 3: {
             const int id = given ? ensureCategory(readName(text)) : -1;
-            if (id > 0) s.setCategoryId(id); else s.setCategoryIdRaw(-1);
+            if (id > 0) noteRefused(s.setCategoryId(id)); else s.setCategoryIdRaw(-1);
             break;
         }
         case 4: {
             const int id = given ? ensureStream(readName(text)) : -1;
-            if (id > 0) s.setStreamId(id); else s.setStreamIdRaw(-1);
+            if (id > 0) noteRefused(s.setStreamId(id)); else s.setStreamIdRaw(-1);
             break;
         }
         case 5: {
             const int id = given ? ensureOccupancyType(readName(text), s.getCategoryName()) : -1;
-            if (id > 0) s.setOccupancyTypeId(id); else s.setOccupancyTypeIdRaw(-1);
+            if (id > 0) noteRefused(s.setOccupancyTypeId(id)); else s.setOccupancyTypeIdRaw(-1);
             break;
         }
-        case 6: s.setStation(number(true)); break;
+        case 6: noteRefused(s.setStation(number(true))); break;
         case 7: {
             // "Both" (and the code 2) is both banks, as for a damage reach; right is 1, else left.
             const std::string bank = upper(text);
@@ -415,17 +425,17 @@ void AsciiImport::importStructure()
                 code = 2;
             else if (bank == "RIGHT" || bank == "R" || (!bank.empty() && bank[0] == 'R') || bank == "1")
                 code = 1;
-            s.setBank(code);
+            noteRefused(s.setBank(code));
             break;
         }
-        case 8: s.setYearInPlace(integer(Structure::kDefaultYear)); break;
-        case 9: case 10: case 11: case 12: s.setValue(k - 9, number(true)); break;
+        case 8: noteRefused(s.setYearInPlace(integer(Structure::kDefaultYear))); break;
+        case 9: case 10: case 11: case 12: noteRefused(s.setValue(k - 9, number(true))); break;
         case 13: s.setFirstFloorFlag(integer(0)); break;
-        case 14: case 15: case 16: case 17: case 18: s.setElevation(k - 14, number(true)); break;
-        case 19: s.setStreet(text); break;
-        case 20: s.setCity(text); break;
+        case 14: case 15: case 16: case 17: case 18: noteRefused(s.setElevation(k - 14, number(true))); break;
+        case 19: noteRefused(s.setStreet(text)); break;
+        case 20: noteRefused(s.setCity(text)); break;
         case 21: s.setState(text); break;
-        case 22: s.setZipCode(text); break;
+        case 22: noteRefused(s.setZipCode(text)); break;
         case 23: s.northing = number(false); break;
         case 24: s.easting = number(false); break;
         case 25: s.zone = number(false); break;
@@ -444,8 +454,9 @@ void AsciiImport::importStructure()
                 if (moduleId < 0) {
                     StructureModule module;
                     module.clear();
-                    module.setName(moduleName);
-                    module.setDescription("Added during import of Economics");
+                    noteRefused(module.setName(moduleName));
+                    // A text of ours that fits its field.
+                    static_cast<void>(module.setDescription("Added during import of Economics"));
                     if (mp_modules->addModule(module) == 0) moduleId = module.getId();
                 }
             } else if (mp_moduleManager) {
@@ -458,7 +469,7 @@ void AsciiImport::importStructure()
             userReach = readName(text);
             userReachGiven = true;
             break;
-        case 30: s.setImageFileName(text); break;
+        case 30: noteRefused(s.setImageFileName(text)); break;
         case 31: {
             const int cars = integer(0);
             s.numberOfCars = cars < 1 ? 0 : cars;
@@ -477,7 +488,7 @@ void AsciiImport::importStructure()
             m_reachLocator.findReachByName(userReach, reachId);
         if (streamName.empty() || userReach.empty()) reachId = -1;
         if (reachId > 0)
-            s.setUserReachId(reachId);
+            noteRefused(s.setUserReachId(reachId));
         else
             s.setUserReachIdRaw(-1);
     }
@@ -493,7 +504,8 @@ void AsciiImport::importStructure()
         s.setFirstFloorFlag(0);
 
     if (m_lineRefused) {
-        mp_structures->restorePosition();
+        // The position saved above is taken back.
+        static_cast<void>(mp_structures->restorePosition());
         logFailure("Failure to append the following Structure Information in the Database: ", name,
                    kStatusInvalidArgument, m_lineNumber);
         resetWorkStructure(0);
@@ -505,15 +517,16 @@ void AsciiImport::importStructure()
         rc = mp_structures->appendRecord(s);
     } else {
         word = "replace";
-        mp_structures->seekName(name);
+        rc = mp_structures->seekName(name);
         mp_structures->goToRecord(mp_structures->currentRecordNo());
-        rc = mp_structures->resolveAndAssign(s);
+        if (rc == 0) rc = mp_structures->resolveAndAssign(s);
         log() << "Replace record, failToStore: " << rc << "\n";
     }
     if (rc == 0 && !fileDate.empty() && keepStructureDate(*mp_structures, fileDate) != 0)
         logWarning(m_lineNumber, "the date \"" + fileDate + "\" of the structure \"" + name +
                                      "\" could not be kept; the structure holds the date it was stored on.");
-    mp_structures->restorePosition();
+    // The position saved above is taken back.
+    static_cast<void>(mp_structures->restorePosition());
     if (rc != 0) {
         logFailure(std::string("Failure to ") + word + " the following Structure Information in the Database: ", name,
                    rc, m_lineNumber);

@@ -68,10 +68,11 @@ AsciiImportExport::AsciiImportExport()
     m_logPath = composePath(kDefaultLogFile);
     for (int kind = 0; kind < kRecordKindCount; ++kind)
         m_keywordColumns[static_cast<std::size_t>(kind)].assign(static_cast<std::size_t>(getKeywordCount(kind)), 0);
-    m_workCategory.setName("");
-    m_workCategory.setDescription("");
-    m_workWsp.setName("");
-    m_workWsp.setDescription("");
+    // An empty text is always taken.
+    static_cast<void>(m_workCategory.setName(""));
+    static_cast<void>(m_workCategory.setDescription(""));
+    static_cast<void>(m_workWsp.setName(""));
+    static_cast<void>(m_workWsp.setDescription(""));
     resetWorkStructure(1);
     clearCurrentNames();
 }
@@ -224,32 +225,34 @@ void AsciiImportExport::resetWorkStructure(int full)
     // A new structure starts from the defaults of a new object, so that nothing of the structure
     // read before it (description, date, number of cars, automatic flags) carries over.
     if (full) s = Structure();
-    s.setName("");
+    // The defaults of a new structure (empty texts, no station, the default year) are always taken.
+    static_cast<void>(s.setName(""));
     s.setId(-1);
     s.numberOfStructures = 1;
     s.setMetaData("");
-    s.setImageFileName("");
+    static_cast<void>(s.setImageFileName(""));
     if (!full) return;
     s.setCategoryIdRaw(-1);
     s.setStreamIdRaw(-1);
     s.setOccupancyTypeIdRaw(-1);
-    s.setStation(Structure::kUnset);
+    static_cast<void>(s.setStation(Structure::kUnset));
     s.setBankRaw(0);
-    s.setYearInPlace(Structure::kDefaultYear);
+    static_cast<void>(s.setYearInPlace(Structure::kDefaultYear));
     for (int kind = 0; kind < Structure::kValueCount; ++kind) s.setValueRaw(kind, Structure::kUnset);
     s.setFirstFloorFlag(0);
     for (int index = 0; index < Structure::kElevationCount; ++index) s.setElevationRaw(index, Structure::kUnset);
-    s.setStreet("");
-    s.setCity("");
+    static_cast<void>(s.setStreet(""));
+    static_cast<void>(s.setCity(""));
     s.setState("");
-    s.setZipCode("");
+    static_cast<void>(s.setZipCode(""));
     s.northing = Structure::kUnset;
     s.easting = Structure::kUnset;
     s.zone = Structure::kUnset;
     int moduleId = -1;
     if (Study* study = getStudy(); study && study->mp_structureModuleAssignedManager) {
         StructureModuleAssignManager& modules = *study->mp_structureModuleAssignedManager;
-        if (StructureModuleData* data = modules.getModuleData()) data->setOrder(DbfFileZbDataManager::kOrderId);
+        // The table's own order, which it has.
+        if (StructureModuleData* data = modules.getModuleData()) static_cast<void>(data->setOrder(DbfFileZbDataManager::kOrderId));
         moduleId = modules.getBaseModuleId();
     }
     s.setModuleIdRaw(moduleId);

@@ -88,9 +88,9 @@ public:
     // ---- Files -------------------------------------------------------------------------------
     // Replace the input, output or log path. An absolute name is taken as given; any other name
     // is joined to the study folder. 0; 1 (path unchanged) for an empty name.
-    int setInputFile(std::string_view name);
-    int setOutputFile(std::string_view name);
-    int setLogFile(std::string_view name);
+    [[nodiscard]] int setInputFile(std::string_view name);
+    [[nodiscard]] int setOutputFile(std::string_view name);
+    [[nodiscard]] int setLogFile(std::string_view name);
     const std::string& getInputPath() const { return m_inputPath; }
     const std::string& getOutputPath() const { return m_outputPath; }
     const std::string& getLogPath() const { return m_logPath; }
@@ -100,12 +100,12 @@ public:
 
     // Opens the input file for reading unless it is open: 1 when it is still not open, else 0
     // with the stream at its start.
-    int openInput();
+    [[nodiscard]] int openInput();
     // Opens the export file new (for appending when the options' AppendTrace is set) unless it
     // is open: 1 when it is not open afterwards, else 0.
-    int openOutput();
+    [[nodiscard]] int openOutput();
     // The same for the log: 2 when it cannot be opened, else 0.
-    int openLog();
+    [[nodiscard]] int openLog();
     void closeInput();
     void closeOutput();
     void closeLog();
@@ -121,9 +121,9 @@ public:
     static const std::string& getKeyword(int kind, int index);
     static int getKeywordLength(int kind, int index);
     // The kind whose first keyword equals the text, letter case ignored; -1 when none.
-    static int findKindByFirstKeyword(std::string_view text);
+    [[nodiscard]] static int findKindByFirstKeyword(std::string_view text);
     // The index of the keyword within the kind, letter case ignored; -1 when none.
-    static int findKeyword(int kind, std::string_view text);
+    [[nodiscard]] static int findKeyword(int kind, std::string_view text);
 
     // The column (from 1) at which the keyword stood in the last key record of its kind; 0 when
     // absent.

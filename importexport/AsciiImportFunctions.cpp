@@ -153,7 +153,7 @@ void AsciiImport::importFrequencyHeader()
     m_freqLine = m_lineNumber;
     const std::string name = readName(field(kFrequencyFunction, 0));
     if (hasColumn(kFrequencyFunction, 0)) {
-        f.setName(name);
+        noteRefused(f.setName(name));
         if (m_traceLevel > 0) logLine("FreqFunc Name: " + name);
     }
     readCurrentNames(kFrequencyFunction, 1, 2, 3, 4);
@@ -163,7 +163,7 @@ void AsciiImport::importFrequencyHeader()
         if (years == "ASSIGN")
             assignOnly = true;
         else
-            f.setEquivalentRecordLength(readInteger(years));
+            noteRefused(f.setEquivalentRecordLength(readInteger(years)));
     }
     if (hasColumn(kFrequencyFunction, 6)) {
         const std::string type = upper(trimmedBlanks(field(kFrequencyFunction, 6)));
@@ -189,7 +189,7 @@ void AsciiImport::importFrequencyHeader()
         const std::string text = trimmedBlanks(field(kFrequencyFunction, 9)).substr(0, 10);
         f.setProbMatchHigh(text.empty() ? kUnset : readNumber(text, getKeyword(kFrequencyFunction, 9)));
     }
-    if (hasColumn(kFrequencyFunction, 10)) f.setDescription(readDescription(field(kFrequencyFunction, 10)));
+    if (hasColumn(kFrequencyFunction, 10)) noteRefused(f.setDescription(readDescription(field(kFrequencyFunction, 10))));
     ensureCurrentNames(true);
     if (assignOnly && mp_frequencyManager) {
         const int rc =
@@ -278,20 +278,20 @@ void AsciiImport::storeFrequencyFunction()
         return;
     }
     if (r.functionType == FrequencyFunction::kAnalytical || r.functionType == FrequencyFunction::kGraphical)
-        f.setFunctionType(r.functionType);
-    f.setDataType(r.dataType);
+        noteRefused(f.setFunctionType(r.functionType));
+    noteRefused(f.setDataType(r.dataType));
     if (r.statisticsGiven) {
-        f.setStatisticsArray(r.statistics.data());
+        noteRefused(f.setStatisticsArray(r.statistics.data()));
         f.setStatisticsSource(1);
     } else if (r.syntheticGiven) {
-        f.computeAnalytical(r.synthetic.data());
+        noteRefused(f.computeAnalytical(r.synthetic.data()), "the statistics could not be computed from the synthetic points");
         f.setStatisticsSource(2);
     }
     if (r.functionType == FrequencyFunction::kGraphical && r.ordinates > 0) {
-        f.allocateGraph(r.stageGraph ? FrequencyFunction::kStage : FrequencyFunction::kDischarge, r.ordinates);
+        noteRefused(f.allocateGraph(r.stageGraph ? FrequencyFunction::kStage : FrequencyFunction::kDischarge, r.ordinates));
         for (int i = 0; i < r.ordinates; ++i) {
             const auto k = static_cast<std::size_t>(i);
-            f.setGraphRow(i, r.probabilities[k], r.stageGraph ? r.stages[k] : r.flows[k]);
+            noteRefused(f.setGraphRow(i, r.probabilities[k], r.stageGraph ? r.stages[k] : r.flows[k]));
         }
         switch (f.getGraphUncertaintyType()) {
         case 1: f.setGraphNormalStdDevs(r.normalCount, r.normal.data()); break;
@@ -308,10 +308,10 @@ void AsciiImport::storeFrequencyFunction()
         for (int i = 0; i < r.transformRows; ++i) {
             const auto k = static_cast<std::size_t>(i);
             switch (r.transformErrorType) {
-            case 0: f.setTransformRow(i, r.inflows[k], r.outflows[k], 0.0, 0.0); break;
+            case 0: noteRefused(f.setTransformRow(i, r.inflows[k], r.outflows[k], 0.0, 0.0)); break;
             case 1:
-            case 2: f.setTransformRow(i, r.inflows[k], r.outflows[k], r.errors[k], 0.0); break;
-            case 3: f.setTransformRow(i, r.inflows[k], r.outflows[k], r.errors[k], r.transformHighs[k]); break;
+            case 2: noteRefused(f.setTransformRow(i, r.inflows[k], r.outflows[k], r.errors[k], 0.0)); break;
+            case 3: noteRefused(f.setTransformRow(i, r.inflows[k], r.outflows[k], r.errors[k], r.transformHighs[k])); break;
             default: break;
             }
         }
@@ -320,9 +320,10 @@ void AsciiImport::storeFrequencyFunction()
     if (mp_frequencyManager) {
         mp_frequencyManager->setFunctionName(name);
         if (f.getFunctionType() == FrequencyFunction::kAnalytical && f.getDataType() == FrequencyFunction::kDischarge)
-            f.computeAnalytical(f.getStatisticsSource() == 2 ? r.synthetic.data() : nullptr);
+            noteRefused(f.computeAnalytical(f.getStatisticsSource() == 2 ? r.synthetic.data() : nullptr),
+                        "the frequency curve could not be computed");
         else
-            f.computeGraphical(f.getEquivalentRecordLength());
+            noteRefused(f.computeGraphical(f.getEquivalentRecordLength()), "the frequency curve could not be computed");
         rc = mp_frequencyManager->saveByNames(f, 1, 0, m_currentPlan, m_currentYear, m_currentStream, m_currentReach,
                                               "");
     }
@@ -361,7 +362,7 @@ void AsciiImport::importRatingHeader()
     m_ratingLine = m_lineNumber;
     const std::string name = readName(field(kRatingFunction, 0));
     if (hasColumn(kRatingFunction, 0)) {
-        curve.setName(name);
+        noteRefused(curve.setName(name));
         if (m_traceLevel > 0) logLine("Rating Curve Name: " + name);
     }
     readCurrentNames(kRatingFunction, 1, 2, 3, 4);
@@ -392,7 +393,7 @@ void AsciiImport::importRatingHeader()
     value(8, m_rating.baseSdl);
     value(9, m_rating.baseLo);
     value(10, m_rating.baseHi);
-    if (hasColumn(kRatingFunction, 11)) curve.setDescription(readDescription(field(kRatingFunction, 11)));
+    if (hasColumn(kRatingFunction, 11)) noteRefused(curve.setDescription(readDescription(field(kRatingFunction, 11))));
     ensureCurrentNames(true);
     if (assignOnly && mp_ratingManager) {
         const int rc =
@@ -434,14 +435,14 @@ void AsciiImport::storeRatingFunction()
         resetRating();
         return;
     }
-    curve.allocate(r.rows, r.errorType);
+    noteRefused(curve.allocate(r.rows, r.errorType));
     for (int i = 0; i < r.rows; ++i) {
         const auto k = static_cast<std::size_t>(i);
-        curve.setRowWithErrors(i, r.stages[k], r.flows[k], r.errors[k], r.highs[k]);
+        noteRefused(curve.setRowWithErrors(i, r.stages[k], r.flows[k], r.errors[k], r.highs[k]));
     }
     if (r.baseGiven) {
-        curve.setAll(r.errorType, r.baseStage, r.baseSd, r.baseSdl, r.baseLo, r.baseHi);
-        curve.applyGlobalError();
+        noteRefused(curve.setAll(r.errorType, r.baseStage, r.baseSd, r.baseSdl, r.baseLo, r.baseHi));
+        noteRefused(curve.applyGlobalError(), "the global error could not be applied to the rating");
     }
     int rc = 0;
     if (mp_ratingManager) {
@@ -464,7 +465,8 @@ void AsciiImport::storeRatingFunction()
 
 void AsciiImport::resetLevee()
 {
-    m_workLevee.setName("");
+    // An empty text is always taken.
+    static_cast<void>(m_workLevee.setName(""));
     m_workLevee.clear();
     m_levee = LeveeRows();
     for (auto* column : {&m_levee.exterior, &m_levee.interior, &m_levee.geoStage, &m_levee.geoProbability,
@@ -490,7 +492,7 @@ void AsciiImport::importLeveeHeader()
     m_levee.waveErrorType = 0;
     const std::string name = readName(field(kLevee, 0));
     if (hasColumn(kLevee, 0)) {
-        levee.setName(name);
+        noteRefused(levee.setName(name));
         if (m_traceLevel > 0) logLine("Levee Name: " + name);
     }
     readCurrentNames(kLevee, 1, 2, 3, 4);
@@ -502,7 +504,7 @@ void AsciiImport::importLeveeHeader()
         else
             m_levee.top = text.empty() ? kUnset : readNumber(text, getKeyword(kLevee, 5));
     }
-    if (hasColumn(kLevee, 6)) levee.setDescription(readDescription(field(kLevee, 6)));
+    if (hasColumn(kLevee, 6)) noteRefused(levee.setDescription(readDescription(field(kLevee, 6))));
     ensureCurrentNames(true);
     if (assignOnly && mp_leveeManager) {
         const int rc =
@@ -558,37 +560,37 @@ void AsciiImport::storeLevee()
         const std::string name = trimmedBlanks(levee.getName());
         levee.setTopOfLevee(r.top);
         if (r.intExtRows > 0) {
-            levee.setInteriorExteriorRowCount(r.intExtRows);
+            noteRefused(levee.setInteriorExteriorRowCount(r.intExtRows));
             for (int i = 0; i < r.intExtRows; ++i)
-                levee.setInteriorExteriorRow(i, r.exterior[static_cast<std::size_t>(i)],
-                                             r.interior[static_cast<std::size_t>(i)]);
+                noteRefused(levee.setInteriorExteriorRow(i, r.exterior[static_cast<std::size_t>(i)],
+                                             r.interior[static_cast<std::size_t>(i)]));
         }
         if (r.geoRows > 0) {
-            levee.setGeotechRowCount(r.geoRows);
+            noteRefused(levee.setGeotechRowCount(r.geoRows));
             for (int i = 0; i < r.geoRows; ++i)
-                levee.setGeotechRow(i, r.geoStage[static_cast<std::size_t>(i)],
-                                    r.geoProbability[static_cast<std::size_t>(i)]);
+                noteRefused(levee.setGeotechRow(i, r.geoStage[static_cast<std::size_t>(i)],
+                                    r.geoProbability[static_cast<std::size_t>(i)]));
         }
         if (r.waveRows > 0) {
             // The table takes the uncertainty its error rows recorded, so that their values are kept.
-            levee.setWaveHeightRowCount(r.waveRows, r.waveErrorType);
+            noteRefused(levee.setWaveHeightRowCount(r.waveRows, r.waveErrorType));
             for (int i = 0; i < r.waveRows; ++i) {
                 const auto k = static_cast<std::size_t>(i);
                 const double second = r.waveErrorType == Levee::kTriangular ? r.waveSecond[k] : kUnset;
-                levee.setWaveHeightRowWithErrors(i, r.stillwater[k], r.waveHeight[k], r.waveFirst[k], second);
+                noteRefused(levee.setWaveHeightRowWithErrors(i, r.stillwater[k], r.waveHeight[k], r.waveFirst[k], second));
             }
         }
         if (r.shapeRows > 0) {
-            levee.setWaveShapeRowCount(r.shapeRows);
+            noteRefused(levee.setWaveShapeRowCount(r.shapeRows));
             for (int i = 0; i < r.shapeRows; ++i)
-                levee.setWaveShapeRow(i, r.shapeFactor[static_cast<std::size_t>(i)],
-                                      r.overtoppingFactor[static_cast<std::size_t>(i)]);
+                noteRefused(levee.setWaveShapeRow(i, r.shapeFactor[static_cast<std::size_t>(i)],
+                                      r.overtoppingFactor[static_cast<std::size_t>(i)]));
         }
         if (r.waveIntExtRows > 0) {
-            levee.setWaveInteriorExteriorRowCount(r.waveIntExtRows);
+            noteRefused(levee.setWaveInteriorExteriorRowCount(r.waveIntExtRows));
             for (int i = 0; i < r.waveIntExtRows; ++i)
-                levee.setWaveInteriorExteriorRow(i, r.overtoppingDepth[static_cast<std::size_t>(i)],
-                                                 r.overtoppingInterior[static_cast<std::size_t>(i)]);
+                noteRefused(levee.setWaveInteriorExteriorRow(i, r.overtoppingDepth[static_cast<std::size_t>(i)],
+                                                 r.overtoppingInterior[static_cast<std::size_t>(i)]));
         }
         int rc = 0;
         if (mp_leveeManager) {
@@ -635,7 +637,7 @@ void AsciiImport::importStageDamageHeader()
     m_stageDamageLine = m_lineNumber;
     const std::string name = readName(field(kStageDamageFunction, 0));
     if (hasColumn(kStageDamageFunction, 0)) {
-        f.setName(name);
+        noteRefused(f.setName(name));
         if (m_traceLevel > 0) logLine("Stage-Aggregated Damage Function Name: " + name);
     }
     readCurrentNames(kStageDamageFunction, 1, 2, 3, 4);
@@ -646,7 +648,7 @@ void AsciiImport::importStageDamageHeader()
         if (upper(trimmedBlanks(text)) == "ASSIGN")
             assignOnly = true;
         else
-            f.setDescription(readDescription(text));
+            noteRefused(f.setDescription(readDescription(text)));
     }
     ensureCurrentNames(true);
     ensureCategory(m_currentCategory);
@@ -689,13 +691,13 @@ void AsciiImport::storeStageDamageFunction()
         table.clear();
         if (r.rows[k] > 0) {
             anyRows = true;
-            table.allocate(r.rows[k], 1);
+            noteRefused(table.allocate(r.rows[k], 1));
             for (int i = 0; i < r.rows[k]; ++i) {
                 const auto row = static_cast<std::size_t>(i);
-                table.setRowWithStdDev(i, r.stages[k][row], r.damages[k][row], r.deviations[k][row]);
+                noteRefused(table.setRowWithStdDev(i, r.stages[k][row], r.damages[k][row], r.deviations[k][row]));
             }
         }
-        f.setComponentTable(c, table);
+        noteRefused(f.setComponentTable(c, table));
     }
     if (!anyRows) return;
     const std::string name = trimmedBlanks(f.getName());

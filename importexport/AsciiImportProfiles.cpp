@@ -33,10 +33,10 @@ void AsciiImport::importProfileSet()
     m_profileLine = m_lineNumber;
     const std::string name = readName(field(kProfileSet, 0));
     if (hasColumn(kProfileSet, 0)) {
-        set.setName(name);
+        noteRefused(set.setName(name));
         if (m_traceLevel > 0) logLine("Wsp Name: " + name);
     }
-    if (hasColumn(kProfileSet, 1)) set.setDescription(readDescription(field(kProfileSet, 1)));
+    if (hasColumn(kProfileSet, 1)) noteRefused(set.setDescription(readDescription(field(kProfileSet, 1))));
     if (hasColumn(kProfileSet, 2)) m_currentPlan = readName(field(kProfileSet, 2));
     if (hasColumn(kProfileSet, 3)) m_currentYear = trimmedBlanks(field(kProfileSet, 3)).substr(0, 4);
     if (hasColumn(kProfileSet, 4)) m_currentStream = readName(field(kProfileSet, 4));
@@ -44,12 +44,12 @@ void AsciiImport::importProfileSet()
         const std::string type = trimmedBlanks(field(kProfileSet, 5)).substr(0, 19);
         if (equalNoCase(type, "stage") || equalNoCase(type, "s") || equalNoCase(type, "STAGE_FREQUENCY") ||
             equalNoCase(type, "STAGE_FREQ")) {
-            set.setDataType(0);
+            noteRefused(set.setDataType(0));
             m_profileTypeState = 0;
         } else if (equalNoCase(type, "assign")) {
             m_profileTypeState = -1;
         } else {
-            set.setDataType(1);
+            noteRefused(set.setDataType(1));
             m_profileTypeState = 1;
         }
     }
@@ -139,7 +139,7 @@ void AsciiImport::mapProfileColumns()
             set.setStageColumn(profile, j);
         }
     }
-    set.setDataType(anyDischarge ? 1 : 0);
+    noteRefused(set.setDataType(anyDischarge ? 1 : 0));
     m_profileTypeState = anyDischarge ? 1 : 0;
 }
 
@@ -147,18 +147,18 @@ void AsciiImport::importProfileStation()
 {
     WSPimportExport& set = m_workWspImport;
     const int profiles = m_workProbabilities.getCount();
-    set.reserve(m_sectionCount + 1, profiles, 5000);
+    noteRefused(set.reserve(m_sectionCount + 1, profiles, 5000), "the profile set has no room for its values");
     auto cellNumber = [&](int index) {
         if (index < 0) return -901.0;
         const std::string cell = trimmedBlanks(fieldAt(index));
         return cell.empty() ? -901.0 : readNumber(cell, getKeyword(kProfileStations, 0));
     };
-    if (hasColumn(kProfileStations, 0)) set.setStation(m_sectionIndex, cellNumber(getKeywordColumn(kProfileStations, 0) - 1));
-    if (hasColumn(kProfileStations, 1)) set.setInvert(m_sectionIndex, cellNumber(getKeywordColumn(kProfileStations, 1) - 1));
+    if (hasColumn(kProfileStations, 0)) noteRefused(set.setStation(m_sectionIndex, cellNumber(getKeywordColumn(kProfileStations, 0) - 1)));
+    if (hasColumn(kProfileStations, 1)) noteRefused(set.setInvert(m_sectionIndex, cellNumber(getKeywordColumn(kProfileStations, 1) - 1)));
     for (int profile = 0; profile < profiles; ++profile) {
         const double stage = cellNumber(set.getStageColumn(profile));
         const double discharge = cellNumber(set.getFlowColumn(profile));
-        set.setStageAndDischarge(m_sectionIndex, profile, stage, discharge);
+        noteRefused(set.setStageAndDischarge(m_sectionIndex, profile, stage, discharge));
     }
     ++m_sectionIndex;
     ++m_sectionCount;
@@ -181,8 +181,9 @@ void AsciiImport::storeProfileSet()
     const int yearId = ensureYear(m_currentYear);
     ensureStream(m_currentStream);
     if (m_traceLevel > 9) set.print(log());
-    if (m_profileTypeState >= 0) set.setDataType(m_profileTypeState == 1 ? 1 : 0);
-    set.setProbabilities(m_workProbabilities);
+    if (m_profileTypeState >= 0) noteRefused(set.setDataType(m_profileTypeState == 1 ? 1 : 0));
+    // The set answers how many probabilities it took, not a status: nothing to note.
+    static_cast<void>(set.setProbabilities(m_workProbabilities));
     const int profiles = m_workProbabilities.getCount();
     set.setNumProfiles(profiles);
     set.setNumSections(m_sectionCount);

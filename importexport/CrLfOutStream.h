@@ -24,7 +24,7 @@ public:
 
 protected:
     int_type overflow(int_type c) override;
-    int sync() override;
+    [[nodiscard]] int sync() override;
 
 private:
     bool flushPending();

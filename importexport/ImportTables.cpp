@@ -62,14 +62,17 @@ int OccupancyTypeTable::loadFromStudy()
     DamageFunctionList* list = study ? study->mp_damageFunctionList.get() : nullptr;
     if (!list || !list->isOpen()) return 0;
     list->savePosition();
-    list->setWantedCategory(-1);
-    list->setOrder(DbfFileZbDataManager::kOrderName);
+    // No category filter: nothing to refuse.
+    static_cast<void>(list->setWantedCategory(-1));
+    // The table's own order, which it has.
+    static_cast<void>(list->setOrder(DbfFileZbDataManager::kOrderName));
     const int records = list->getRecordCount();
     DamageFunction type;
     for (int rc = list->goFirst(); rc == 0; rc = list->goNext()) {
         if (list->readCurrentDamageFunction(type) == 0) add(type.getName(), type.getCategoryName(), type.getId());
     }
-    list->restorePosition();
+    // The position saved above is taken back.
+    static_cast<void>(list->restorePosition());
     return records;
 }
 

@@ -27,7 +27,7 @@ public:
     int add(std::string_view occupancyTypeName, std::string_view categoryName, int id);
     // The 1-based row of the first occupancy type of that name (letter case ignored), or 0; the
     // row's id goes out, -1 when none matches. The category takes no part in the match.
-    int find(std::string_view occupancyTypeName, int& id) const;
+    [[nodiscard]] int find(std::string_view occupancyTypeName, int& id) const;
     // Adds every occupancy type of the open study; the number of records of its table.
     int loadFromStudy();
     // "Total Number of Occupancy Types", a header and one line a row.
@@ -63,7 +63,7 @@ public:
 
     // Id -1, direct-dollar flag 0, every text empty.
     void clear();
-    int setId(int id)
+    [[nodiscard]] int setId(int id)
     {
         m_id = id;
         return 0;
@@ -72,18 +72,18 @@ public:
     void setDirectDollar(int flag) { m_directDollar = flag; }
     int getDirectDollar() const { return m_directDollar; }
     // Texts of at most 32 characters (longer ones are cut). 1.
-    int setCategoryName(std::string_view text);
-    int setOccupancyName(std::string_view text);
+    [[nodiscard]] int setCategoryName(std::string_view text);
+    [[nodiscard]] int setOccupancyName(std::string_view text);
     const std::string& getCategoryName() const { return m_categoryName; }
     const std::string& getOccupancyName() const { return m_occupancyName; }
     // Code i (0 structure, 1 content, 2 other): its length; 0 and no change for another index.
-    int setText(int index, std::string_view text);
+    [[nodiscard]] int setText(int index, std::string_view text);
     // Code i, or an empty text for another index.
     const std::string& getText(int index) const;
 
     // 1 when the description holds "ImportSID" (the codes read from their positions 10-19,
     // 20-29 and 30-39), else 0 (codes empty).
-    int parseMarker(std::string_view description);
+    [[nodiscard]] int parseMarker(std::string_view description);
     // The marker of the codes in size - 1 characters: "ImportSID" at 0 and code i at 10 + 10 i,
     // blank-padded. All codes empty: the buffer is left as it is.
     void buildMarker(std::string& buffer, int size) const;
@@ -116,14 +116,14 @@ public:
     // Replaces the current record: the current index; 0 when there is none.
     int replaceCurrent(const ImportNameRecord& record);
     // 1 with the current record copied out, 0 when there is none.
-    int getCurrent(ImportNameRecord& record) const;
+    [[nodiscard]] int getCurrent(ImportNameRecord& record) const;
     // 1 when a record has that occupancy type name (it becomes current), else 0.
-    int findByOccupancyName(std::string_view name);
+    [[nodiscard]] int findByOccupancyName(std::string_view name);
     // Index + 1 of the first record with the three codes (copied out, made current); 0 when none.
-    int findByCodes(ImportNameRecord& record, const std::string codes[ImportNameRecord::kCodeCount]);
+    [[nodiscard]] int findByCodes(ImportNameRecord& record, const std::string codes[ImportNameRecord::kCodeCount]);
     // As findByCodes; a direct-dollar record must also carry the name.
-    int findByCodesAndName(ImportNameRecord& record, std::string_view name,
-                           const std::string codes[ImportNameRecord::kCodeCount]);
+    [[nodiscard]] int findByCodesAndName(ImportNameRecord& record, std::string_view name,
+                                         const std::string codes[ImportNameRecord::kCodeCount]);
 
     int getCount() const { return m_count; }
     int getCurrentIndex() const { return m_current; }

@@ -12,6 +12,7 @@
 #include "StructureModuleData.h"
 #include "Study.h"
 #include "StudyParameters.h"
+#include "NumberFields.h"
 
 #include <algorithm>
 #include <cctype>
@@ -42,17 +43,6 @@ std::string columns(const std::string& line, int first, int last)
 
 bool present(const std::string& line, int first, int last) { return !columns(line, first, last).empty(); }
 
-double number(const std::string& line, int first, int last)
-{
-    const std::string text = columns(line, first, last);
-    return std::strtod(text.c_str(), nullptr);
-}
-
-int integer(const std::string& line, int first, int last)
-{
-    const std::string text = columns(line, first, last);
-    return std::atoi(text.c_str());
-}
 
 std::string upper(std::string_view text)
 {
@@ -90,7 +80,7 @@ SidImport::SidImport()
     if (Study* study = getStudy()) m_studyFolder = study->getDirectory();
     setInputFile(kDefaultInputName);
     setOutputFile(kDefaultOutputName);
-    m_table.allocate(0, 0);
+    noteRefused(m_table.allocate(0, 0));
     selectOrders();
 }
 
@@ -115,12 +105,15 @@ void SidImport::selectOrders()
 {
     Study* study = getStudy();
     if (!study) return;
-    if (study->mp_damageReachList) study->mp_damageReachList->setOrder(DbfFileZbDataManager::kOrderName);
-    if (study->mp_damageCategoryList) study->mp_damageCategoryList->setOrder(DbfFileZbDataManager::kOrderName);
-    if (study->mp_damageFunctionList) study->mp_damageFunctionList->setOrder(DbfFileZbDataManager::kOrderId);
-    if (study->mp_structureList) study->mp_structureList->selectSortOrder(1);
+    // The table's own order, which it has.
+    if (study->mp_damageReachList) static_cast<void>(study->mp_damageReachList->setOrder(DbfFileZbDataManager::kOrderName));
+    if (study->mp_damageCategoryList) static_cast<void>(study->mp_damageCategoryList->setOrder(DbfFileZbDataManager::kOrderName));
+    if (study->mp_damageFunctionList) static_cast<void>(study->mp_damageFunctionList->setOrder(DbfFileZbDataManager::kOrderId));
+    // The table's own order, which it has.
+    if (study->mp_structureList) static_cast<void>(study->mp_structureList->selectSortOrder(1));
     if (study->mp_structureModuleAssignedManager && study->mp_structureModuleAssignedManager->getModuleData())
-        study->mp_structureModuleAssignedManager->getModuleData()->setOrder(DbfFileZbDataManager::kOrderName);
+        // The table's own order, which it has.
+        static_cast<void>(study->mp_structureModuleAssignedManager->getModuleData()->setOrder(DbfFileZbDataManager::kOrderName));
 }
 
 void SidImport::write(std::string_view text)
@@ -129,6 +122,33 @@ void SidImport::write(std::string_view text)
         m_output << text << '\n';
         m_output.flush();
     }
+}
+
+double SidImport::number(const std::string& line, int first, int last)
+{
+    // Read as the C locale reads it, whatever locale the program runs under.
+    const std::string text = columns(line, first, last);
+    const numconv::Reading reading = numconv::readDouble(text);
+    if (!reading.rest.empty())
+        write("Warning, line " + std::to_string(m_lineNumber) + ": " + numberFieldWarning(text, reading));
+    return reading.value;
+}
+
+int SidImport::integer(const std::string& line, int first, int last)
+{
+    const std::string text = columns(line, first, last);
+    const numconv::IntegerReading reading = numconv::readInteger(text);
+    const int value = numconv::toInt(reading);
+    if (!reading.rest.empty())
+        write("Warning, line " + std::to_string(m_lineNumber) + ": " + wholeNumberFieldWarning(text, reading, value));
+    return value;
+}
+
+void SidImport::noteRefused(int code, std::string_view what)
+{
+    if (code != 0)
+        write("Warning, line " + std::to_string(m_lineNumber) + ": " + std::string(what) + ": " +
+              std::string(statusCodeText(code)) + ".");
 }
 
 int SidImport::import(std::string_view fileName, std::string_view streamName, std::string_view moduleName)
@@ -167,9 +187,9 @@ int SidImport::begin()
     if (moduleData && moduleData->readByName(m_moduleName, module) != 0) {
         if (!m_moduleName.empty()) {
             module = StructureModule();
-            module.setName(m_moduleName);
-            module.setDescription(kModuleDescription);
-            moduleData->addModule(module);
+            noteRefused(module.setName(m_moduleName));
+            noteRefused(module.setDescription(kModuleDescription));
+            noteRefused(moduleData->addModule(module), "the structure module could not be stored");
         } else {
             std::string baseName;
             if (modules.getModuleName(modules.getBaseModuleId(), baseName) == 0) m_moduleName = baseName;
@@ -199,11 +219,12 @@ int SidImport::run()
     m_stopped = false;
     if (const int rc = begin()) return rc;
     DamageReachList& reaches = *getStudy()->mp_damageReachList;
-    reaches.setStreamFilter(-1);
+    // No stream filter: nothing to refuse.
+    static_cast<void>(reaches.setStreamFilter(-1));
 
     // Work objects start afresh for each run.
     m_structure = Structure();
-    m_structure.setBank(0);
+    noteRefused(m_structure.setBank(0));
     m_reach = DamageReach();
     m_category = DamageCategory();
     m_structureStation = kUnset;
@@ -222,6 +243,7 @@ int SidImport::run()
             if (!line.empty() && line.back() == '\r') line.pop_back();
             ++number;
             if (m_traceLevel != 0) write("line " + std::to_string(number) + "->" + line);
+            m_lineNumber = number;
             secondPassLine(line);
         }
         flushPending();
@@ -236,7 +258,8 @@ int SidImport::run()
         write("\tFilename:   " + m_inputPath);
     }
     m_output.close();
-    reaches.setStreamFilter(-1);
+    // No stream filter: nothing to refuse.
+    static_cast<void>(reaches.setStreamFilter(-1));
     return result;
 }
 
@@ -261,20 +284,23 @@ int SidImport::loadOccupancyTypes()
 {
     DamageFunctionList& list = *getStudy()->mp_damageFunctionList;
     list.savePosition();
-    list.setWantedCategory(-1);
-    list.setOrder(DbfFileZbDataManager::kOrderId);
+    // No category filter: nothing to refuse.
+    static_cast<void>(list.setWantedCategory(-1));
+    // The table's own order, which it has.
+    static_cast<void>(list.setOrder(DbfFileZbDataManager::kOrderId));
     DamageFunction type;
     for (int rc = list.goFirst(); rc == 0 && !m_stopped; rc = list.goNext()) {
         if (list.readCurrentDamageFunction(type) != 0) continue;
         ImportNameRecord record;
-        record.setId(type.getId());
-        record.setCategoryName(type.getCategoryName());
-        record.setOccupancyName(type.getName());
+        noteRefused(record.setId(type.getId()));
+        noteRefused(record.setCategoryName(type.getCategoryName()));
+        noteRefused(record.setOccupancyName(type.getName()));
         record.setDirectDollar(type.getDirectDollar());
-        record.parseMarker(type.getDescription());
+        noteRefused(record.parseMarker(type.getDescription()));
         appendCombination(record);
     }
-    list.restorePosition();
+    // The position saved above is taken back.
+    static_cast<void>(list.restorePosition());
     return m_names.getCount();
 }
 
@@ -319,19 +345,19 @@ void SidImport::firstPassLine(const std::string& line)
         ImportNameRecord record;
         if (m_names.findByCodesAndName(record, name, codes)) {
             if (record.getOccupancyName() != name) {
-                record.setOccupancyName(name);
+                noteRefused(record.setOccupancyName(name));
                 m_names.replaceCurrent(record);
             }
             if (record.getCategoryName() != category) {
-                record.setCategoryName(category);
+                noteRefused(record.setCategoryName(category));
                 m_names.replaceCurrent(record);
             }
         } else {
             record.clear();
-            record.setOccupancyName(name);
+            noteRefused(record.setOccupancyName(name));
             record.setDirectDollar(direct);
-            record.setCategoryName(category);
-            for (int i = 0; i < 3; ++i) record.setText(i, codes[i]);
+            noteRefused(record.setCategoryName(category));
+            for (int i = 0; i < 3; ++i) noteRefused(record.setText(i, codes[i]));
             appendCombination(record);
         }
     } else if (code == "DF") {
@@ -345,9 +371,10 @@ void SidImport::firstPassLine(const std::string& line)
         DamageCategoryList& categories = *study.mp_damageCategoryList;
         if (!category.empty() && categories.findIdByName(category) == -1) {
             DamageCategory added;
-            added.setName(category);
-            added.setDescription(" ");
-            categories.append(added);
+            noteRefused(added.setName(category));
+            // An empty text is always taken.
+            static_cast<void>(added.setDescription(" "));
+            noteRefused(categories.append(added), "the damage category could not be stored");
         }
         int direct = 0;
         for (const FunctionCode& function : m_functionCodes)
@@ -365,16 +392,17 @@ void SidImport::firstPassLine(const std::string& line)
         }
         if (!found) {
             record.clear();
-            record.setCategoryName(category);
-            for (int i = 0; i < 3; ++i) record.setText(i, codes[i]);
-            record.setOccupancyName(name);
+            noteRefused(record.setCategoryName(category));
+            for (int i = 0; i < 3; ++i) noteRefused(record.setText(i, codes[i]));
+            noteRefused(record.setOccupancyName(name));
             record.setDirectDollar(direct);
             appendCombination(record);
             return;
         }
-        m_names.getCurrent(record);
+        // The record found above is current.
+        static_cast<void>(m_names.getCurrent(record));
         if (upper(record.getCategoryName()) != upper(category) || record.getDirectDollar() != direct) {
-            record.setCategoryName(category);
+            noteRefused(record.setCategoryName(category));
             record.setDirectDollar(direct);
             m_names.replaceCurrent(record);
         }
@@ -384,7 +412,8 @@ void SidImport::firstPassLine(const std::string& line)
 void SidImport::storeOccupancyTypes()
 {
     DamageFunctionList& list = *getStudy()->mp_damageFunctionList;
-    list.setOrder(DbfFileZbDataManager::kOrderId);
+    // The table's own order, which it has.
+    static_cast<void>(list.setOrder(DbfFileZbDataManager::kOrderId));
     ImportNameRecord record;
     for (int i = 0; i < m_names.getCount(); ++i) {
         m_names.setCurrentIndex(i);
@@ -392,30 +421,30 @@ void SidImport::storeOccupancyTypes()
         if (record.getId() > 0) {
             DamageFunction type;
             if (list.readDamageFunctionById(record.getId(), type) != 0) continue;
-            type.setNameAndDirect(record.getOccupancyName(), record.getDirectDollar());
-            type.setCategoryByName(record.getCategoryName());
+            noteRefused(type.setNameAndDirect(record.getOccupancyName(), record.getDirectDollar()));
+            noteRefused(type.setCategoryByName(record.getCategoryName()));
             std::string description = type.getDescription();
             record.buildMarker(description, 65);
-            type.setDescription(description);
+            noteRefused(type.setDescription(description));
             if (list.replaceDamageFunction(type) != 0)
                 write("Failure to replace the occupancy type " + record.getOccupancyName() + ": " +
                       std::string(statusCodeText(lastStatusCode)));
         } else if (record.getId() < 0) {
             DamageFunction type;
-            type.setNameAndDirect(record.getOccupancyName(), record.getDirectDollar());
-            type.setCategoryByName(record.getCategoryName());
+            noteRefused(type.setNameAndDirect(record.getOccupancyName(), record.getDirectDollar()));
+            noteRefused(type.setCategoryByName(record.getCategoryName()));
             std::string description;
             record.buildMarker(description, 65);
-            type.setDescription(description);
+            noteRefused(type.setDescription(description));
             UncertainPairedData empty;
-            empty.allocate(0, 0);
-            for (int component = 0; component < 3; ++component) type.setComponentTable(component, empty);
+            noteRefused(empty.allocate(0, 0));
+            for (int component = 0; component < 3; ++component) noteRefused(type.setComponentTable(component, empty));
             if (list.addDamageFunction(type) != 0) {
                 write("Failure to add the occupancy type " + record.getOccupancyName() + ": " +
                       std::string(statusCodeText(lastStatusCode)));
                 continue;
             }
-            record.setId(type.getId());
+            noteRefused(record.setId(type.getId()));
             m_names.setCurrentIndex(i);
             m_names.replaceCurrent(record);
         }
@@ -441,7 +470,7 @@ void SidImport::secondPassLine(const std::string& line)
         flushPending();
         handleReach(line);
     } else if (code == "DT") {
-        m_reach.setDescription(columns(line, 3, 80).substr(0, 48));
+        noteRefused(m_reach.setDescription(columns(line, 3, 80).substr(0, 48)));
         m_pendingReach = 1;
     } else if (code == "SE") {
         m_pendingReach = 1;
@@ -457,8 +486,8 @@ void SidImport::secondPassLine(const std::string& line)
 
 void SidImport::handleCategory(const std::string& line)
 {
-    m_category.setName(columns(line, 9, 16));
-    m_category.setDescription(columns(line, 33, 80));
+    noteRefused(m_category.setName(columns(line, 9, 16)));
+    noteRefused(m_category.setDescription(columns(line, 33, 80)));
     m_pendingCategory = 1;
 }
 
@@ -494,54 +523,54 @@ void SidImport::handleReach(const std::string& line)
     const std::string name = columns(line, 3, 8);
     m_reachIndexStation = number(line, 73, 80);
     if (std::fabs(m_reachIndexStation) < 0.0000001) m_reachIndexStation = kUnset;
-    reaches.setStreamFilterByName(m_streamName);
+    noteRefused(reaches.setStreamFilterByName(m_streamName));
     // Only a reach of the chosen stream is this record's reach: a reach of that name on another
     // stream is left alone.
     const int id = reachIdOnStream(name);
     if (id >= 0 && reaches.readById(id, m_reach) == 0) {
         if (m_reachIndexStation != kUnset && m_reach.getStation(DamageReach::kIndex) == kUnset) {
-            m_reach.setStation(DamageReach::kIndex, m_reachIndexStation);
-            m_reach.setStation(DamageReach::kBeginning, m_reachIndexStation - kStationShift);
-            m_reach.setStation(DamageReach::kEnding, m_reachIndexStation + kStationShift);
+            noteRefused(m_reach.setStation(DamageReach::kIndex, m_reachIndexStation));
+            noteRefused(m_reach.setStation(DamageReach::kBeginning, m_reachIndexStation - kStationShift));
+            noteRefused(m_reach.setStation(DamageReach::kEnding, m_reachIndexStation + kStationShift));
             if (reaches.replace(m_reach) != 0) write("Failure to replace the reach record  to the database");
         }
     } else {
         // A new reach: nothing of the reach before it (its id above all) may carry over.
         m_reach = DamageReach();
-        m_reach.setStation(DamageReach::kBeginning, m_reachIndexStation);
-        m_reach.setStation(DamageReach::kIndex, m_reachIndexStation);
-        m_reach.setStation(DamageReach::kEnding, m_reachIndexStation);
+        noteRefused(m_reach.setStation(DamageReach::kBeginning, m_reachIndexStation));
+        noteRefused(m_reach.setStation(DamageReach::kIndex, m_reachIndexStation));
+        noteRefused(m_reach.setStation(DamageReach::kEnding, m_reachIndexStation));
         m_reach.setBank(DamageReach::kBothBanks);
     }
-    m_reach.setStreamByName(m_streamName);
-    m_reach.setName(name);
+    noteRefused(m_reach.setStreamByName(m_streamName));
+    noteRefused(m_reach.setName(name));
     m_pendingReach = 1;
 }
 
 void SidImport::handleLocation(const std::string& line)
 {
-    m_structure.setStreamByName(m_streamName);
-    m_structure.setModuleByName(m_moduleName);
-    m_structure.setUserReachByNames(m_streamName, columns(line, 3, 8));
-    m_structure.setName(columns(line, 9, 16));
+    noteRefused(m_structure.setStreamByName(m_streamName));
+    noteRefused(m_structure.setModuleByName(m_moduleName));
+    noteRefused(m_structure.setUserReachByNames(m_streamName, columns(line, 3, 8)));
+    noteRefused(m_structure.setName(columns(line, 9, 16)));
     m_structure.northing = present(line, 17, 24) ? number(line, 17, 24) : kUnset;
     m_structure.easting = present(line, 25, 32) ? number(line, 25, 32) : kUnset;
     const bool foundation = present(line, 65, 72) && std::fabs(number(line, 65, 72)) >= 0.0000001;
     if (foundation) {
         m_structure.setFirstFloorFlag(0);
-        m_structure.setElevation(Structure::kFirstFloor, kUnset);
-        m_structure.setElevation(Structure::kGround, number(line, 43, 48));
-        m_structure.setElevation(Structure::kFoundationHeight, number(line, 65, 72));
+        noteRefused(m_structure.setElevation(Structure::kFirstFloor, kUnset));
+        noteRefused(m_structure.setElevation(Structure::kGround, number(line, 43, 48)));
+        noteRefused(m_structure.setElevation(Structure::kFoundationHeight, number(line, 65, 72)));
     } else {
         m_structure.setFirstFloorFlag(1);
-        m_structure.setElevation(Structure::kFirstFloor, present(line, 43, 48) ? number(line, 43, 48) : kUnset);
-        m_structure.setElevation(Structure::kGround, kUnset);
-        m_structure.setElevation(Structure::kFoundationHeight, kUnset);
+        noteRefused(m_structure.setElevation(Structure::kFirstFloor, present(line, 43, 48) ? number(line, 43, 48) : kUnset));
+        noteRefused(m_structure.setElevation(Structure::kGround, kUnset));
+        noteRefused(m_structure.setElevation(Structure::kFoundationHeight, kUnset));
     }
-    m_structure.setElevation(Structure::kZeroDamageDepth, present(line, 49, 56) ? number(line, 49, 56) : kUnset);
+    noteRefused(m_structure.setElevation(Structure::kZeroDamageDepth, present(line, 49, 56) ? number(line, 49, 56) : kUnset));
     m_structure.numberOfStructures = std::max(1, integer(line, 76, 80));
-    m_structure.setBank(0);
-    m_structure.setStation(kUnset);
+    noteRefused(m_structure.setBank(0));
+    noteRefused(m_structure.setStation(kUnset));
     m_structureStation = kUnset;
     m_structureData = false;
     m_pendingStructure = 1;
@@ -549,18 +578,18 @@ void SidImport::handleLocation(const std::string& line)
 
 void SidImport::handleStructureData(const std::string& line)
 {
-    m_structure.setCategoryByName(columns(line, 17, 24));
+    noteRefused(m_structure.setCategoryByName(columns(line, 17, 24)));
     const std::string codes[3] = {columns(line, 25, 27), columns(line, 33, 35), columns(line, 41, 43)};
     ImportNameRecord record;
     if (m_names.findByCodesAndName(record, m_structure.getName(), codes)) {
-        m_structure.setOccupancyTypeId(record.getId());
-        m_structure.setOccupancyTypeByName(record.getOccupancyName());
+        noteRefused(m_structure.setOccupancyTypeId(record.getId()));
+        noteRefused(m_structure.setOccupancyTypeByName(record.getOccupancyName()));
     }
     const double structureValue = number(line, 28, 32);
-    m_structure.setValue(Structure::kStructureValue, present(line, 28, 32) ? structureValue : kUnset);
+    noteRefused(m_structure.setValue(Structure::kStructureValue, present(line, 28, 32) ? structureValue : kUnset));
     const double content = number(line, 36, 40);
-    m_structure.setValue(Structure::kContentValue, content > 0.0 ? content : structureValue * content * -0.01);
-    m_structure.setStreet(columns(line, 49, 80));
+    noteRefused(m_structure.setValue(Structure::kContentValue, content > 0.0 ? content : structureValue * content * -0.01));
+    noteRefused(m_structure.setStreet(columns(line, 49, 80)));
     m_structureData = true;
     m_pendingStructure = 1;
 }
@@ -569,7 +598,7 @@ void SidImport::handleStation(const std::string& line)
 {
     double station = number(line, 65, 72);
     if (std::fabs(station) < 0.00001) station = kUnset;
-    m_structure.setStation(station);
+    noteRefused(m_structure.setStation(station));
     m_structureStation = station;
     m_pendingStructure = 1;
 }
@@ -592,20 +621,22 @@ void SidImport::storeCategory(bool logged)
     if (logged) write("Flush Damage Category " + m_category.getName());
     DamageCategoryList& categories = *getStudy()->mp_damageCategoryList;
     categories.savePosition();
-    categories.setOrder(DbfFileZbDataManager::kOrderName);
+    // The table's own order, which it has.
+    static_cast<void>(categories.setOrder(DbfFileZbDataManager::kOrderName));
     DamageCategory stored;
     if (categories.readByName(m_category.getName(), stored) == 0) {
         // The file gives no price factor: the stored one stays.
-        stored.setDescription(m_category.getDescription());
-        categories.replace(stored);
+        noteRefused(stored.setDescription(m_category.getDescription()));
+        noteRefused(categories.replace(stored), "the damage category could not be stored");
     } else {
         DamageCategory added;
-        added.setName(m_category.getName());
-        added.setDescription(m_category.getDescription());
-        categories.append(added);
+        noteRefused(added.setName(m_category.getName()));
+        noteRefused(added.setDescription(m_category.getDescription()));
+        noteRefused(categories.append(added), "the damage category could not be stored");
     }
     m_category = DamageCategory();
-    categories.restorePosition();
+    // The position saved above is taken back.
+    static_cast<void>(categories.restorePosition());
 }
 
 void SidImport::flushFunction()
@@ -614,9 +645,9 @@ void SidImport::flushFunction()
     write("Flush Damage Function " + m_functionCode);
     const int points =
         std::min({static_cast<int>(m_depths.size()), static_cast<int>(m_damages.size()), m_declaredPoints});
-    m_table.allocate(points, 0);
+    noteRefused(m_table.allocate(points, 0));
     for (int i = 0; i < points; ++i)
-        m_table.setRow(i, m_depths[static_cast<std::size_t>(i)], m_damages[static_cast<std::size_t>(i)]);
+        noteRefused(m_table.setRow(i, m_depths[static_cast<std::size_t>(i)], m_damages[static_cast<std::size_t>(i)]));
     ImportNameRecord record;
     for (int i = 0; i < m_names.getCount(); ++i) {
         m_names.setCurrentIndex(i);
@@ -635,16 +666,18 @@ void SidImport::assignDamageFunction(const ImportNameRecord& record)
 {
     DamageFunctionList& list = *getStudy()->mp_damageFunctionList;
     list.savePosition();
-    list.setOrder(DbfFileZbDataManager::kOrderId);
+    // The table's own order, which it has.
+    static_cast<void>(list.setOrder(DbfFileZbDataManager::kOrderId));
     DamageFunction type;
     if (record.getId() > 0 && list.readDamageFunctionById(record.getId(), type) == 0) {
         for (int component = 0; component < 3; ++component)
-            if (record.getText(component) == m_functionCode) type.setComponentTable(component, m_table);
+            if (record.getText(component) == m_functionCode) noteRefused(type.setComponentTable(component, m_table));
         if (list.replaceDamageFunction(type) != 0)
             write("Failure to store damage function " + m_functionCode + " in the occupancy type " + type.getName() +
                   ": " + std::string(statusCodeText(lastStatusCode)));
     }
-    list.restorePosition();
+    // The position saved above is taken back.
+    static_cast<void>(list.restorePosition());
 }
 
 void SidImport::flushReach()
@@ -655,10 +688,12 @@ void SidImport::flushReach()
     if (reaches.setStreamFilterByName(m_streamName) != 0) {
         write("Failure to set filter of streams for the ReachList,  Stream: " + m_streamName);
         write("\tReach will not be flushed to database");
-        reaches.setStreamFilter(-1);
+        // No stream filter: nothing to refuse.
+        static_cast<void>(reaches.setStreamFilter(-1));
     } else {
         reaches.savePosition();
-        reaches.setOrder(DbfFileZbDataManager::kOrderName);
+        // The table's own order, which it has.
+        static_cast<void>(reaches.setOrder(DbfFileZbDataManager::kOrderName));
         const int id = reachIdOnStream(m_reach.getName());
         if (id < 0) {
             m_reach.setId(-1);
@@ -667,7 +702,8 @@ void SidImport::flushReach()
             m_reach.setId(id);
             if (reaches.replace(m_reach) != 0) write("Failure to replace the reach record  to the database");
         }
-        reaches.restorePosition();
+        // The position saved above is taken back.
+        static_cast<void>(reaches.restorePosition());
     }
     resetWorkReach();
 }
@@ -675,9 +711,9 @@ void SidImport::flushReach()
 void SidImport::resetWorkReach()
 {
     m_reach = DamageReach();
-    m_reach.setStreamByName(m_streamName);
+    noteRefused(m_reach.setStreamByName(m_streamName));
     m_reach.setBank(DamageReach::kBothBanks);
-    m_reach.setStation(DamageReach::kIndex, kUnset);
+    noteRefused(m_reach.setStation(DamageReach::kIndex, kUnset));
     m_reachIndexStation = kUnset;
 }
 
@@ -695,36 +731,39 @@ void SidImport::flushStructure()
     DamageReachList& reaches = *study.mp_damageReachList;
     if (m_structureStation != kUnset && m_structure.getUserReachId() > 0) {
         reaches.savePosition();
-        reaches.setOrder(DbfFileZbDataManager::kOrderName);
+        // The table's own order, which it has.
+        static_cast<void>(reaches.setOrder(DbfFileZbDataManager::kOrderName));
         DamageReach reach;
         if (reaches.readById(m_structure.getUserReachId(), reach) == 0) {
             bool changed = false;
             const double beginning = reach.getStation(DamageReach::kBeginning);
             const double ending = reach.getStation(DamageReach::kEnding);
             if (beginning != kUnset && m_structureStation < beginning) {
-                reach.setStation(DamageReach::kBeginning, m_structureStation);
+                noteRefused(reach.setStation(DamageReach::kBeginning, m_structureStation));
                 changed = true;
             }
             if (ending != kUnset && m_structureStation > ending) {
-                reach.setStation(DamageReach::kEnding, m_structureStation);
+                noteRefused(reach.setStation(DamageReach::kEnding, m_structureStation));
                 changed = true;
             }
             if (changed && reaches.replace(reach) != 0) write("Failure to replace the reach record  to the database");
             if (reach.getStation(DamageReach::kIndex) == kUnset) {
-                reach.setStation(DamageReach::kIndex, m_structureStation);
-                reach.setStation(DamageReach::kBeginning, m_structureStation - kStationShift);
-                reach.setStation(DamageReach::kEnding, m_structureStation + kStationShift);
+                noteRefused(reach.setStation(DamageReach::kIndex, m_structureStation));
+                noteRefused(reach.setStation(DamageReach::kBeginning, m_structureStation - kStationShift));
+                noteRefused(reach.setStation(DamageReach::kEnding, m_structureStation + kStationShift));
                 if (reaches.replace(reach) != 0) write("Failure to replace the reach record  to the database");
             }
         }
-        reaches.restorePosition();
+        // The position saved above is taken back.
+        static_cast<void>(reaches.restorePosition());
     }
 
     StructureList& structures = *study.mp_structureList;
     structures.clearFilters();
-    structures.addFilterByName(StructureList::kFilterStream, m_streamName);
+    noteRefused(structures.addFilterByName(StructureList::kFilterStream, m_streamName));
     structures.savePosition();
-    structures.selectSortOrder(1);
+    // The table's own order, which it has.
+    static_cast<void>(structures.selectSortOrder(1));
     int recordNo = -1;
     Structure stored;
     if (structures.findRecordByName(name, recordNo) == 0 && structures.readStructureAt(recordNo, stored) == 0) {
@@ -741,19 +780,21 @@ void SidImport::flushStructure()
         else
             write("Failure trying to append Structure " + name + " to file.");
     }
-    structures.restorePosition();
+    // The position saved above is taken back.
+    static_cast<void>(structures.restorePosition());
 
-    m_structure.setName("");
+    // An empty text is always taken.
+    static_cast<void>(m_structure.setName(""));
     m_structure.setId(-1);
-    m_structure.setUserReachId(-1);
-    m_structure.setStation(kUnset);
+    noteRefused(m_structure.setUserReachId(-1));
+    noteRefused(m_structure.setStation(kUnset));
     m_structure.northing = kUnset;
     m_structure.easting = kUnset;
-    m_structure.setElevation(Structure::kFirstFloor, kUnset);
-    m_structure.setElevation(Structure::kZeroDamageDepth, kUnset);
-    m_structure.setElevation(Structure::kFoundationHeight, kUnset);
+    noteRefused(m_structure.setElevation(Structure::kFirstFloor, kUnset));
+    noteRefused(m_structure.setElevation(Structure::kZeroDamageDepth, kUnset));
+    noteRefused(m_structure.setElevation(Structure::kFoundationHeight, kUnset));
     m_structure.numberOfStructures = 1;
-    m_structure.setBank(0);
+    noteRefused(m_structure.setBank(0));
     m_structureStation = kUnset;
     m_structureData = false;
 }

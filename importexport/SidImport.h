@@ -41,7 +41,7 @@ public:
     // through a notice, and in the output file when that is open); 36 when the file and the
     // study hold more occupancy code combinations than the import can keep (said in the output
     // file; the second pass does not run).
-    int import(std::string_view fileName, std::string_view streamName, std::string_view moduleName);
+    [[nodiscard]] int import(std::string_view fileName, std::string_view streamName, std::string_view moduleName);
 
     // An absolute name is taken as it stands, a relative one in the study folder.
     void setInputFile(std::string_view name);
@@ -58,10 +58,10 @@ private:
         int direct = 0;
     };
 
-    int run();
-    int begin();
+    [[nodiscard]] int run();
+    [[nodiscard]] int begin();
     void selectOrders();
-    int scanOccupancyCodes();
+    [[nodiscard]] int scanOccupancyCodes();
     int loadOccupancyTypes();
     void storeOccupancyTypes();
     // Appends a combination unless the table is full: false (and the report) when it is.
@@ -86,9 +86,17 @@ private:
     void flushStructure();
     void resetWorkReach();
     // The id of the reach of that name on the import's stream, -1 when none.
-    int reachIdOnStream(std::string_view name);
+    [[nodiscard]] int reachIdOnStream(std::string_view name);
 
     void write(std::string_view text);
+    // A value a setter did not take (a name the study does not hold, a text longer than its
+    // field): told in the output with the line it came from; the import goes on with what the
+    // setter kept.
+    void noteRefused(int code, std::string_view what = "a value was not taken");
+    // The number in the columns first to last (1-based) of the line, as the C locale reads it;
+    // characters after it are told in the output with the value read.
+    double number(const std::string& line, int first, int last);
+    int integer(const std::string& line, int first, int last);
     void writeHeader();
     std::string resolvePath(std::string_view name) const;
 
@@ -102,6 +110,7 @@ private:
     std::string m_streamName;
     std::string m_moduleName;
     int m_traceLevel = 0;
+    int m_lineNumber = 0;  // the line of the second pass being read
     bool m_stopped = false;
 
     DamageCategory m_category;

@@ -2,6 +2,7 @@
 
 #include "AsciiImport.h"
 #include "CurrentDate.h"
+#include "NumberFields.h"
 #include "StatusCodes.h"
 #include "Study.h"
 #include "StudyParameters.h"
@@ -40,12 +41,6 @@ std::string dateLine()
     char text[64] = {};
     if (asctime_r(&local, text) == nullptr) return "\n";
     return text;
-}
-
-double toNumber(std::string_view text)
-{
-    const std::string copy(text.substr(0, 29));
-    return std::strtod(copy.c_str(), nullptr);
 }
 
 std::string trimmed(std::string_view text)
@@ -150,12 +145,31 @@ bool importWSP::readLine(std::string& line)
     return true;
 }
 
+void importWSP::storeValues(Wsp& set, int lineNumber)
+{
+    int rc = set.setStation(m_currentXsection, m_station);
+    if (rc == 0) rc = set.setInvert(m_currentXsection, m_invert);
+    if (rc == 0) rc = set.setStageAndDischarge(m_currentXsection, m_currentProfile, m_stage, m_discharge);
+    if (rc != 0)
+        write("line " + std::to_string(lineNumber) + ": the values of cross-section " +
+              std::to_string(m_currentXsection + 1) + " could not be stored (" + std::string(statusCodeText(rc)) +
+              "); the line is ignored.");
+}
+
 void importWSP::write(std::string_view text)
 {
     if (m_output.is_open()) {
         m_output << text << '\n';
         m_output.flush();
     }
+}
+
+double importWSP::toNumber(std::string_view text)
+{
+    const std::string_view field = text.substr(0, 29);
+    const numconv::Reading reading = numconv::readDouble(field);
+    if (!reading.rest.empty()) write("line " + std::to_string(m_linesRead) + ": " + numberFieldWarning(field, reading));
+    return reading.value;
 }
 
 void importWSP::logLine(int number, std::string_view line)
@@ -408,7 +422,8 @@ int importWSP::readSummaryData(Wsp& set)
         return failWith(kStatusBadProfile);
     }
 
-    set.setDataType(1);
+    // Discharges are read with the stages: a data type of the set's own.
+    static_cast<void>(set.setDataType(1));
     if (const int rc = set.allocate(1, m_numXsections, m_numProfiles)) return rc;
     set.setNumSections(m_numXsections);
     set.setNumProfiles(m_numProfiles);
@@ -441,9 +456,7 @@ int importWSP::readSummaryData(Wsp& set)
             continue;
         }
         parseDataLine(line);
-        set.setStation(m_currentXsection, m_station);
-        set.setInvert(m_currentXsection, m_invert);
-        set.setStageAndDischarge(m_currentXsection, m_currentProfile, m_stage, m_discharge);
+        storeValues(set, m_linesRead);
     }
     return 0;
 }
@@ -544,7 +557,8 @@ int importWSP::readRiverTable(Wsp& set)
         return failWith(kStatusBadProfile);
     }
 
-    set.setDataType(1);
+    // Discharges are read with the stages: a data type of the set's own.
+    static_cast<void>(set.setDataType(1));
     if (const int rc = set.allocate(1, sections, profiles)) return rc;
     set.setNumSections(sections);
     set.setNumProfiles(profiles);
@@ -558,7 +572,7 @@ int importWSP::readRiverTable(Wsp& set)
         }
         ++m_currentProfile;
         if (m_currentProfile >= profiles) {
-            write("line " + std::to_string(row.line) + ": station " + std::to_string(row.value[0]) +
+            write("line " + std::to_string(row.line) + ": station " + numconv::fixed(row.value[0], 6) +
                   " has more lines than the " + std::to_string(profiles) + " profiles; the line is ignored.");
             continue;
         }
@@ -566,9 +580,7 @@ int importWSP::readRiverTable(Wsp& set)
         m_discharge = row.value[1];
         m_invert = row.value[2];
         m_stage = row.value[3];
-        set.setStation(m_currentXsection, m_station);
-        set.setInvert(m_currentXsection, m_invert);
-        set.setStageAndDischarge(m_currentXsection, m_currentProfile, m_stage, m_discharge);
+        storeValues(set, row.line);
     }
     // The table lists stations from upstream down; the set keeps them ascending.
     if (set.sortByStation()) write("\nWater Surface Profiles Sorted by ascending station.");
@@ -592,9 +604,9 @@ int importWSP::readKeywordFile(Wsp& set, std::string_view planName, std::string_
     int stored = 0;
     {
         AsciiImport keywordImport;
-        if (!m_inputPath.empty()) keywordImport.setInputFile(m_inputPath);
-        if (!m_outputPath.empty()) keywordImport.setLogFile(m_outputPath);
-        rc = keywordImport.run();
+        if (!m_inputPath.empty()) rc = keywordImport.setInputFile(m_inputPath);
+        if (rc == 0 && !m_outputPath.empty()) rc = keywordImport.setLogFile(m_outputPath);
+        if (rc == 0) rc = keywordImport.run();
         stored = keywordImport.getStoredCount(AsciiImport::kCountProfileSets);
     }
     m_output.open(m_outputPath, std::ios::out | std::ios::app);

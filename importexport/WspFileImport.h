@@ -40,8 +40,8 @@ public:
 
     // An absolute name is taken as it stands, a relative one in the study folder. 0; 1 (the path
     // unchanged) for an empty name.
-    int setFileName(std::string_view name);
-    int setOutputFileName(std::string_view name);
+    [[nodiscard]] int setFileName(std::string_view name);
+    [[nodiscard]] int setOutputFileName(std::string_view name);
     const std::string& getFileName() const { return m_inputPath; }
     const std::string& getOutputFileName() const { return m_outputPath; }
 
@@ -49,7 +49,8 @@ public:
     // be opened; 64 for a "SECNO" file without its title; for a keyword file the keyword import's
     // failure code, or the code of reading back the set assigned at the plan, year and stream
     // (43 when the file stored none there).
-    int importFile(Wsp& set, std::string_view planName, std::string_view yearName, std::string_view streamName);
+    [[nodiscard]] int importFile(Wsp& set, std::string_view planName, std::string_view yearName,
+                                 std::string_view streamName);
 
     // Decides the layout from the first lines: the number of variable names (4 for a river
     // table, 0 when none), or 64 as above.
@@ -61,9 +62,9 @@ public:
     // The station, stage, discharge and invert of the current data line.
     void parseDataLine(std::string_view line);
 
-    int openInput();
+    [[nodiscard]] int openInput();
     void closeInput();
-    int openOutput();
+    [[nodiscard]] int openOutput();
     void closeOutput();
     void reset();
 
@@ -78,10 +79,17 @@ private:
     void rewind();
     void logLine(int number, std::string_view line);
     void write(std::string_view text);
+    // The number at the front of a field of the current line; characters after it are told in
+    // the output.
+    double toNumber(std::string_view text);
+    // The values of the current line into the set; a value the set refuses is told in the output
+    // and the line is ignored.
+    void storeValues(Wsp& set, int lineNumber);
     std::string resolvePath(std::string_view name) const;
-    int readSummaryData(Wsp& set);
-    int readRiverTable(Wsp& set);
-    int readKeywordFile(Wsp& set, std::string_view planName, std::string_view yearName, std::string_view streamName);
+    [[nodiscard]] int readSummaryData(Wsp& set);
+    [[nodiscard]] int readRiverTable(Wsp& set);
+    [[nodiscard]] int readKeywordFile(Wsp& set, std::string_view planName, std::string_view yearName,
+                                      std::string_view streamName);
     // The columns of a river-table line.
     std::vector<std::string> riverColumns(std::string_view line) const;
 

@@ -2,7 +2,7 @@
 // damage matrices, the bad-function list, the duration, the expected annual damage by reach and
 // category and the flood-zone summaries; and the store step that ends a run.
 
-#include "StageDamageEngine.h"
+#include "StageDamageEngineInternal.h"
 
 #include "ColumnWidth.h"
 #include "DamageCategoryList.h"
@@ -228,11 +228,15 @@ void StageDamageEngine::writeBadFunctionList(int count, const std::vector<int>& 
     for (int i = 0; i < count; ++i) {
         const auto k = static_cast<std::size_t>(i);
         std::string stream, reach, category;
-        study->mp_streamList->findNameById(streamIds[k], stream);
-        study->mp_damageReachList->setStreamFilter(streamIds[k]);
-        study->mp_damageReachList->findNameById(reachIds[k], reach);
-        study->mp_damageReachList->setStreamFilter(-1);
-        study->mp_damageCategoryList->findNameById(categoryIds[k], category);
+        // An id without a record leaves the name blank.
+        static_cast<void>(study->mp_streamList->findNameById(streamIds[k], stream));
+        // The stream of a stored function, one the study holds.
+        static_cast<void>(study->mp_damageReachList->setStreamFilter(streamIds[k]));
+        static_cast<void>(study->mp_damageReachList->findNameById(reachIds[k], reach));
+        // No stream filter, and the caller's again afterwards: filters a list always takes.
+        static_cast<void>(study->mp_damageReachList->setStreamFilter(-1));
+        // An id without a record leaves the name blank.
+        static_cast<void>(study->mp_damageCategoryList->findNameById(categoryIds[k], category));
         text << '\n' << std::left << std::setw(34) << trimmedTrailingBlanks(stream) << std::setw(34)
              << trimmedTrailingBlanks(reach) << std::setw(34) << trimmedTrailingBlanks(category) << std::right;
         if (notStored[k]) text << std::setw(12) << "Not Stored.";
@@ -281,7 +285,8 @@ void StageDamageEngine::storeResults()
     } else {
         m_status->writeNote(out(kTrace), m_traceLevel);
         status("\nCalculations complete. \nStore Results in DataBase.");
-        study->mp_damageReachList->setStreamFilter(-1);
+        // No stream filter, and the caller's again afterwards: filters a list always takes.
+        static_cast<void>(study->mp_damageReachList->setStreamFilter(-1));
         for (int a = 0; a < m_aggregations->count(); ++a) {
             m_aggregations->setCurrent(a);
             ReachAggregation& aggregation = *m_aggregations->current();
@@ -289,7 +294,8 @@ void StageDamageEngine::storeResults()
             if (m_traceLevel != 0) writeAggregatedMatrices(out(kTrace), aggregation);
             status("\n\tStore reach " + aggregation.getReachName());
             if (aggregation.getElevationCount() < 1) continue;
-            aggregation.storeFunctions(out(kTrace), m_traceLevel, m_planName, m_yearName);
+            // A function not stored is found by findBadFunctions below and told with the bad ones.
+            static_cast<void>(aggregation.storeFunctions(out(kTrace), m_traceLevel, m_planName, m_yearName));
             aggregation.findBadFunctions(badCount, streamIds, reachIds, categoryIds, notStored, decreasing);
             if (eadTable) {
                 double reachTotal = 0.0;
@@ -324,8 +330,10 @@ void StageDamageEngine::storeResults()
             m_resultCode = m_addDamageFailure;
         }
     }
-    study->mp_damageReachList->setStreamFilter(-1);
-    study->mp_planList->setOrder(DbfFileZbDataManager::kOrderNameSort);
+    // No stream filter, and the caller's again afterwards: filters a list always takes.
+    static_cast<void>(study->mp_damageReachList->setStreamFilter(-1));
+    // The table's own order, which it has.
+    static_cast<void>(study->mp_planList->setOrder(DbfFileZbDataManager::kOrderNameSort));
 }
 
 void StageDamageEngine::writeFloodZoneSummary()

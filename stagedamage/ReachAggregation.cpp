@@ -280,20 +280,26 @@ int ReachAggregation::storeFunctions(std::ostream& trace, int traceLevel, std::s
     if (!manager) return m_lastStoreResult = 13;
     AggregateDamageFunction function;
     std::array<UncertainPairedData, kComponentCount> tables;
-    for (auto& t : tables) t.allocate(m_elevationCount, 1);
+    // Tables and distributions of the engine's own making, within their counts and kinds: the
+    // setters and getters have nothing to tell here.
+    for (auto& t : tables) static_cast<void>(t.allocate(m_elevationCount, 1));
     for (int c = 0; c < m_categoryCount; ++c) {
         function.clear();
         function.setId(-1);
-        function.setName("");
+        // An empty name is always taken.
+        static_cast<void>(function.setName(""));
         const std::string category = getCategoryName(c);
         for (int k = 0; k < kComponentCount; ++k) {
             UncertainPairedData& table = tables[static_cast<std::size_t>(k)];
             for (int e = 0; e < m_elevationCount; ++e) {
                 double damage = 0.0, stdDev = 0.0;
-                getDamageAndStdDev(e, c, k, damage, stdDev);
-                table.setRowWithStdDev(e, m_stage[static_cast<std::size_t>(e)], damage, stdDev);
+                // Indices within the grid the aggregation was made with: nothing for the code to tell.
+                static_cast<void>(getDamageAndStdDev(e, c, k, damage, stdDev));
+                // Tables and distributions of the engine's own making, within their counts and kinds: the
+                // setters and getters have nothing to tell here.
+                static_cast<void>(table.setRowWithStdDev(e, m_stage[static_cast<std::size_t>(e)], damage, stdDev));
             }
-            function.setComponentTable(k, table);
+            static_cast<void>(function.setComponentTable(k, table));
             if (traceLevel != 0)
                 table.writeStageDamageTable(trace, planName, yearName, m_streamName, m_reachName, category,
                                             kComponentNames[k], m_probability.data(), m_flow.data());
@@ -331,7 +337,8 @@ int ReachAggregation::findBadFunctions(int& count, std::vector<int>& streamIds, 
         int streamId = -1, reachId = -1, categoryId = -1;
         if (study && study->mp_streamList) streamId = study->mp_streamList->findIdByName(m_streamName);
         if (study && study->mp_damageReachList) {
-            study->mp_damageReachList->setStreamFilterByName(m_streamName);
+            // The reach's own stream, one the study holds.
+            static_cast<void>(study->mp_damageReachList->setStreamFilterByName(m_streamName));
             reachId = study->mp_damageReachList->findIdByName(m_reachName);
         }
         if (study && study->mp_damageCategoryList)
@@ -343,7 +350,8 @@ int ReachAggregation::findBadFunctions(int& count, std::vector<int>& streamIds, 
         decreasing.push_back(decreasingFlag);
         ++count;
     }
-    if (study && study->mp_damageReachList) study->mp_damageReachList->setStreamFilter(-1);
+    // No stream filter, and the caller's again afterwards: filters a list always takes.
+    if (study && study->mp_damageReachList) static_cast<void>(study->mp_damageReachList->setStreamFilter(-1));
     return lastGood;
 }
 
@@ -399,7 +407,9 @@ void ReachAggregation::computeProbabilityGrid(std::ostream& trace, int traceLeve
         for (int i = 0; i < kGridCount; ++i) {
             const auto k = static_cast<std::size_t>(i);
             double value = -901.0;
-            m_text.interpolate(kGridProbabilities[i], curveRows, curveProbabilities, curveValues, value);
+            // A table of rows: the look-up fails only without any (outside the table it holds the end
+            // value).
+            static_cast<void>(m_text.interpolate(kGridProbabilities[i], curveRows, curveProbabilities, curveValues, value));
             if (flows) {
                 m_gridFlow[k] = value;
                 double stage = -901.0;
@@ -427,8 +437,10 @@ double ReachAggregation::computeStructureEad(const double* damagePerStage, doubl
         double d = 0.0, s = -901.0;
         // A grid probability without a stage (no frequency function) has no damage.
         if (n > 0 && std::fabs(m_gridStage[k] + 901.0) > 1e-7) {
-            m_text.interpolate(m_gridStage[k], n, m_stage.data(), damagePerStage, d);
-            m_text.interpolate(m_gridStage[k], n, m_stage.data(), m_structureStage.data(), s);
+            // A table of rows: the look-up fails only without any (outside the table it holds the end
+            // value).
+            static_cast<void>(m_text.interpolate(m_gridStage[k], n, m_stage.data(), damagePerStage, d));
+            static_cast<void>(m_text.interpolate(m_gridStage[k], n, m_stage.data(), m_structureStage.data(), s));
         }
         m_gridDamage[k] = d;
         m_gridStructureStage[k] = s;

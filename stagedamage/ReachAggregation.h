@@ -34,7 +34,7 @@ public:
     void reset();
     // 1 when a count is 0 or less; 0 unchanged when both counts are the current ones; else
     // everything (re)allocated.
-    int allocate(int elevationCount, int categoryCount, int profileCount);
+    [[nodiscard]] int allocate(int elevationCount, int categoryCount, int profileCount);
 
     void setStreamName(std::string_view name) { m_streamName = std::string(name.substr(0, 32)); }
     void setReachName(std::string_view name) { m_reachName = std::string(name.substr(0, 32)); }
@@ -44,29 +44,29 @@ public:
     // Index below 0 appends (-1 once the count passes 20); index above 19: -3; else 0.
     int setCategoryName(int index, std::string_view name);
     std::string getCategoryName(int index) const;
-    int findCategory(std::string_view name) const;
+    [[nodiscard]] int findCategory(std::string_view name) const;
     int getCategoryCount() const { return m_categoryCount; }
 
     int getElevationCount() const { return m_elevationCount; }
     int isScaled() const { return m_scaled; }
     void setStageGrid(int count, double lowest, double highest, double increment);
-    int getStageGrid(int& count, double& lowest, double& highest, double& increment) const;
+    [[nodiscard]] int getStageGrid(int& count, double& lowest, double& highest, double& increment) const;
 
     // ---- Per elevation ------------------------------------------------------------------------
-    int setStage(int e, double stage);
+    [[nodiscard]] int setStage(int e, double stage);
     double getStage(int e) const { return checked(e) ? m_stage[static_cast<std::size_t>(e)] : badIndex(e); }
-    int setStructureStage(int e, double stage);
+    [[nodiscard]] int setStructureStage(int e, double stage);
     double getStructureStage(int e) const
     {
         return checked(e) ? m_structureStage[static_cast<std::size_t>(e)] : badIndex(e);
     }
     void resetStructureStages();
-    int setProbability(int e, double p);
+    [[nodiscard]] int setProbability(int e, double p);
     double getProbability(int e) const { return checked(e) ? m_probability[static_cast<std::size_t>(e)] : badIndex(e); }
-    int setFlow(int e, double q);
+    [[nodiscard]] int setFlow(int e, double q);
     double getFlow(int e) const { return checked(e) ? m_flow[static_cast<std::size_t>(e)] : badIndex(e); }
-    int setBracket(int e, int lower, int upper, double fraction, double offset);
-    int getBracket(int e, int& lower, int& upper, double& fraction, double& offset) const;
+    [[nodiscard]] int setBracket(int e, int lower, int upper, double fraction, double offset);
+    [[nodiscard]] int getBracket(int e, int& lower, int& upper, double& fraction, double& offset) const;
     const double* stages() const { return m_stage.data(); }
     const double* structureStages() const { return m_structureStage.data(); }
     const double* probabilities() const { return m_probability.data(); }
@@ -83,17 +83,19 @@ public:
 
     // ---- Damage sums -------------------------------------------------------------------------
     // 2 bad elevation, 45 bad category, -5 bad component, else 0.
-    int addDamage(int e, int category, int component, double meanDamage, double variance);
+    [[nodiscard]] int addDamage(int e, int category, int component, double meanDamage, double variance);
     double getDamage(int e, int category, int component) const;
-    int getDamageAndStdDev(int e, int category, int component, double& damage, double& stdDev) const;
+    [[nodiscard]] int getDamageAndStdDev(int e, int category, int component, double& damage, double& stdDev) const;
 
     // ---- Storing -----------------------------------------------------------------------------
     // Stores one function per category: the last store result (0 all stored).
-    int storeFunctions(std::ostream& trace, int traceLevel, std::string_view planName, std::string_view yearName);
+    [[nodiscard]] int storeFunctions(std::ostream& trace, int traceLevel, std::string_view planName,
+                                     std::string_view yearName);
     // Appends the bad categories (not stored, or total damage decreasing); 1 when the last
     // category tested was good.
     int findBadFunctions(int& count, std::vector<int>& streamIds, std::vector<int>& reachIds,
-                         std::vector<int>& categoryIds, std::vector<int>& notStored, std::vector<int>& decreasing);
+                                       std::vector<int>& categoryIds, std::vector<int>& notStored,
+                                       std::vector<int>& decreasing);
     int isNotStored(int category) const { return m_notStored[static_cast<std::size_t>(category)]; }
 
     // ---- Probabilities, expected annual damage and flood zones -----------------------------------
@@ -170,25 +172,25 @@ private:
 class ReachAggregationList {
 public:
     // Frees the old entries and makes room for capacity entries: 0 (the failure bits otherwise).
-    int allocate(int capacity);
+    [[nodiscard]] int allocate(int capacity);
     void clear()
     {
         m_entries.clear();
         m_current = -1;
     }
     int count() const { return static_cast<int>(m_entries.size()); }
-    int first();
-    int next();
+    [[nodiscard]] int first();
+    [[nodiscard]] int next();
     ReachAggregation* current() { return m_current >= 0 ? &m_entries[static_cast<std::size_t>(m_current)] : nullptr; }
     int currentIndex() const { return m_current; }
     void setCurrent(int index) { m_current = index >= 0 && index < count() ? index : -1; }
     ReachAggregation& at(int index) { return m_entries[static_cast<std::size_t>(index)]; }
     // 2 when full; else appends a copy and makes it current.
-    int add(const ReachAggregation& aggregation);
+    [[nodiscard]] int add(const ReachAggregation& aggregation);
     // 2 without a current entry; else copies into it (nothing to copy when it is the entry).
-    int replaceCurrent(const ReachAggregation& aggregation);
+    [[nodiscard]] int replaceCurrent(const ReachAggregation& aggregation);
     // Makes the entry of the stream and reach current (case ignored): 0, or 43.
-    int find(std::string_view streamName, std::string_view reachName);
+    [[nodiscard]] int find(std::string_view streamName, std::string_view reachName);
 
 private:
     int m_capacity = 0;

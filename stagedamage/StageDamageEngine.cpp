@@ -1,7 +1,7 @@
 // The engine object: construction, the plan and year set-up, the order of one computation, the
 // five outputs and the structure loop.
 
-#include "StageDamageEngine.h"
+#include "StageDamageEngineInternal.h"
 
 #include "AggDamgFuncAssignManager.h"
 #include "DamageCategoryList.h"
@@ -26,6 +26,7 @@
 #include "Timer.h"
 #include "Year.h"
 #include "YearList.h"
+#include "CurrentDate.h"
 
 #include <cctype>
 #include <cmath>
@@ -74,22 +75,26 @@ StageDamageEngine::StageDamageEngine()
             const double index = study->mp_studyParameters->getPriceIndex();
             m_studyPriceFactor = std::fabs(index + 901.0) < 1e-7 ? 1.0 : index;
         }
-        if (study->mp_streamList) study->mp_streamList->setOrder(DbfFileZbDataManager::kOrderName);
+        // The table's own order, which it has.
+        if (study->mp_streamList) static_cast<void>(study->mp_streamList->setOrder(DbfFileZbDataManager::kOrderName));
         if (study->mp_damageReachList) {
-            study->mp_damageReachList->setOrder(DbfFileZbDataManager::kOrderName);
-            study->mp_damageReachList->setStreamFilter(-1);
+            static_cast<void>(study->mp_damageReachList->setOrder(DbfFileZbDataManager::kOrderName));
+            // No stream filter, and the caller's again afterwards: filters a list always takes.
+            static_cast<void>(study->mp_damageReachList->setStreamFilter(-1));
         }
-        if (study->mp_damageFunctionList) study->mp_damageFunctionList->setOrder(DbfFileZbDataManager::kOrderId);
-        if (study->mp_damageCategoryList) study->mp_damageCategoryList->setOrder(DbfFileZbDataManager::kOrderName);
+        // The table's own order, which it has.
+        if (study->mp_damageFunctionList) static_cast<void>(study->mp_damageFunctionList->setOrder(DbfFileZbDataManager::kOrderId));
+        if (study->mp_damageCategoryList) static_cast<void>(study->mp_damageCategoryList->setOrder(DbfFileZbDataManager::kOrderName));
         if (study->mp_structureModuleAssignedManager && study->mp_structureModuleAssignedManager->getModuleData())
-            study->mp_structureModuleAssignedManager->getModuleData()->setOrder(DbfFileZbDataManager::kOrderId);
+            static_cast<void>(study->mp_structureModuleAssignedManager->getModuleData()->setOrder(DbfFileZbDataManager::kOrderId));
         if (study->mp_structureList) {
-            study->mp_structureList->selectSortOrder(0);
+            static_cast<void>(study->mp_structureList->selectSortOrder(0));
             study->mp_structureList->clearFilters();
         }
     }
     m_priceFactor = m_studyPriceFactor;
-    if (m_options) setPlan("Without");
+    // A study without its "Without" plan keeps no plan chosen; run() sets the plan it is given.
+    if (m_options) static_cast<void>(setPlan("Without"));
     for (int k = 0; k < kOutputCount; ++k) setOutputName(k, kDefaultNames[k]);
 }
 
@@ -124,7 +129,8 @@ int StageDamageEngine::setPlan(std::string_view planName)
         return 5;
     }
     m_planName.assign(planName);
-    if (m_options) m_options->setPlan(m_planName);
+    // The names were checked against the study above.
+    if (m_options) static_cast<void>(m_options->setPlan(m_planName));
     return 0;
 }
 
@@ -142,7 +148,8 @@ int StageDamageEngine::setPlanAndYear(std::string_view planName, std::string_vie
     m_yearName.assign(yearName);
     Study* study = getStudy();
     PlanList* plans = study ? study->mp_planList.get() : nullptr;
-    if (plans) plans->setOrder(DbfFileZbDataManager::kOrderName);
+    // The table's own order, which it has.
+    if (plans) static_cast<void>(plans->setOrder(DbfFileZbDataManager::kOrderName));
     if (!plans || plans->seekName(padded(m_planName, 33)) != 0) {
         status("\nSelected Plan (" + m_planName + ") is not valid.");
         return 5;
@@ -161,7 +168,8 @@ int StageDamageEngine::setPlanAndYear(std::string_view planName, std::string_vie
         status("\nSelected Year (" + std::string(yearName) + ") is not valid.");
         return 6;
     }
-    m_options->setPlanAndYear(m_planName, m_yearName);
+    // The names were checked against the study above.
+    static_cast<void>(m_options->setPlanAndYear(m_planName, m_yearName));
     return 0;
 }
 
@@ -216,10 +224,8 @@ int StageDamageEngine::openOutput(int output)
     file.stream.clear();
     file.stream.open(file.path, appendSwitch(output) ? std::ios::out | std::ios::app : std::ios::out | std::ios::trunc);
     if (!file.stream.is_open()) return 2;
-    const std::time_t now = std::time(nullptr);
-    char date[64] = "";
-    if (const std::tm* local = std::localtime(&now)) std::strftime(date, sizeof date, "%a %b %e %H:%M:%S %Y\n", local);
-    file.stream << std::string(80, '=') << '\n' << "File " << file.path << " opened on " << date << '\n';
+    file.stream << std::string(80, '=') << '\n'
+                << "File " << file.path << " opened on " << getClockText(false) << "\n\n";
     return 0;
 }
 
@@ -304,7 +310,8 @@ void StageDamageEngine::walkStructures()
 int StageDamageEngine::setupComputation()
 {
     Study* study = getStudy();
-    m_options->setPlanAndYear(m_planName, m_yearName);
+    // The names were checked against the study above.
+    static_cast<void>(m_options->setPlanAndYear(m_planName, m_yearName));
     m_options->reloadStudyOptions();
     m_options->readEconPyFlags();
     m_traceLevel = m_options->getTraceLevel();
@@ -376,7 +383,11 @@ int StageDamageEngine::setupComputation()
     m_resultCode = 0;
     m_locator->load();
     loadStudyTables();
-    markResultsOutOfDate();
+    if (markResultsOutOfDate() != 0) {
+        status("\nThe stored functions and results of the plan and year could not be marked out of date.\n"
+               "Computations cannot proceed.");
+        return m_resultCode = kDamagedTable;
+    }
     return m_resultCode;
 }
 
@@ -417,7 +428,8 @@ int StageDamageEngine::checkCounts()
     if (study->mp_streamList->getRecordList(DbfFileZbDataManager::kOrderName).size() < 1)
         return fail(kNoStreamsOrReaches, "\nThe number of streams is less than 1!",
                     "\nThe number of streams is less than 1\nComputations cannot proceed.");
-    study->mp_damageReachList->setStreamFilter(-1);
+    // No stream filter, and the caller's again afterwards: filters a list always takes.
+    static_cast<void>(study->mp_damageReachList->setStreamFilter(-1));
     m_reachCount = static_cast<int>(study->mp_damageReachList->getRecordList(DbfFileZbDataManager::kOrderName).size());
     if (m_reachCount < 1)
         return fail(kNoStreamsOrReaches, "\nThe number of reaches is less than 1!",
@@ -476,14 +488,21 @@ void StageDamageEngine::loadStudyTables()
     m_wspCached = 0;
 }
 
-void StageDamageEngine::markResultsOutOfDate()
+int StageDamageEngine::markResultsOutOfDate()
 {
+    // Every function and result of the plan and year is marked (a key without one has nothing
+    // to mark); the first mark that failed is passed on.
+    FirstFailure noted;
+    auto mark = [&noted](int rc) {
+        if (rc != kStatusNotFound && rc != kStatusIntegrity) noted(rc);
+    };
     Study* study = getStudy();
     status("\nMark Stage-Damage records invalid for plan " + m_planName + " and year " + m_yearName);
     const int planId = study->mp_planList->findIdByName(m_planName);
     const int yearId = study->mp_yearList->findIdByName(m_yearName);
     DamageReachList* reaches = study->mp_damageReachList.get();
-    reaches->setStreamFilter(-1);
+    // No stream filter, and the caller's again afterwards: filters a list always takes.
+    static_cast<void>(reaches->setStreamFilter(-1));
     const std::vector<ZbObjectDataIndexed> entries = reaches->getRecordList(DamageReachList::kOrderStreamReach);
     std::vector<int> categoryIds;
     for (const auto& [id, info] : m_categories) categoryIds.push_back(id);
@@ -495,11 +514,13 @@ void StageDamageEngine::markResultsOutOfDate()
         const int streamId = reach.getStreamId();
         if (reachId <= 0 || streamId <= 0) continue;
         for (int categoryId : categoryIds)
-            study->mp_theAggDamageAssignedManager->setValidityAt(0, planId, yearId, streamId, reachId, categoryId);
-        study->mp_theEadResultsAssignedManager->setResultValidity(0, planId, yearId, streamId, reachId);
-        if (study->mp_equivalentResults) study->mp_equivalentResults->markPlanReach(0, planId, reachId);
+            mark(study->mp_theAggDamageAssignedManager->setValidityAt(0, planId, yearId, streamId, reachId, categoryId));
+        mark(study->mp_theEadResultsAssignedManager->setResultValidity(0, planId, yearId, streamId, reachId));
+        if (study->mp_equivalentResults) mark(study->mp_equivalentResults->markPlanReach(0, planId, reachId));
     }
-    study->mp_theAggDamageAssignedManager->getDataManager()->flush();
-    study->mp_theEadResultsAssignedManager->getDataManager()->flush();
-    reaches->setOrder(DbfFileZbDataManager::kOrderName);
+    noted(study->mp_theAggDamageAssignedManager->getDataManager()->flush());
+    noted(study->mp_theEadResultsAssignedManager->getDataManager()->flush());
+    // The table's own order, which it has.
+    static_cast<void>(reaches->setOrder(DbfFileZbDataManager::kOrderName));
+    return noted.code();
 }

@@ -2,7 +2,7 @@
 // frequency function, rating function or water surface profiles (widened by its levee), the
 // rounded grid, the profile bracketing of each grid stage, and the probabilities and flows.
 
-#include "StageDamageEngine.h"
+#include "StageDamageEngineInternal.h"
 
 #include "DamageReachList.h"
 #include "FreqFuncAssignManager.h"
@@ -59,7 +59,8 @@ int StageDamageEngine::createReachAggregations()
     }
     m_aggregations->clear();
     DamageReachList* reaches = study->mp_damageReachList.get();
-    reaches->setStreamFilter(-1);
+    // No stream filter, and the caller's again afterwards: filters a list always takes.
+    static_cast<void>(reaches->setStreamFilter(-1));
     const std::vector<ZbObjectDataIndexed> entries = reaches->getRecordList(DbfFileZbDataManager::kOrderName);
     ReachAggregation working;
     for (const ZbObjectDataIndexed& entry : entries) {
@@ -69,7 +70,8 @@ int StageDamageEngine::createReachAggregations()
         m_streamName = trimmedTrailingBlanks(m_reach.getStreamName()).substr(0, 32);
         working.setStreamName(m_streamName);
         working.setReachName(m_reachName);
-        m_aggregations->add(working);
+        // The list was made with room for every reach of the study.
+        static_cast<void>(m_aggregations->add(working));
     }
     return 0;
 }
@@ -100,13 +102,19 @@ int StageDamageEngine::scaleStages()
     const int minIntervals = m_options->getMinNumIntervals();
     const int maxIntervals = m_options->getMaxNumIntervals();
     DamageReachList* reaches = study->mp_damageReachList.get();
-    reaches->setStreamFilter(-1);
+    // No stream filter, and the caller's again afterwards: filters a list always takes.
+    static_cast<void>(reaches->setStreamFilter(-1));
     const std::vector<ZbObjectDataIndexed> entries = reaches->getRecordList(DbfFileZbDataManager::kOrderName);
     int maxElevations = 0;
     for (int a = 0; a < m_aggregations->count(); ++a) {
         m_aggregations->setCurrent(a);
         ReachAggregation& aggregation = *m_aggregations->current();
-        if (a < static_cast<int>(entries.size())) reaches->readAtRecord(entries[static_cast<std::size_t>(a)].getRecordNo(), m_reach);
+        // The reach's stations are used below: a reach that cannot be read stops the run.
+        if (a < static_cast<int>(entries.size()) &&
+            reaches->readAtRecord(entries[static_cast<std::size_t>(a)].getRecordNo(), m_reach) != 0) {
+            status("\nThe damage reach " + aggregation.getReachName() + " could not be read.");
+            return m_resultCode = kDamagedTable;
+        }
         status("\n\tScale reach: " + aggregation.getReachName());
         if (m_traceLevel != 0) {
             if (m_blankSeparator)
@@ -296,7 +304,9 @@ int StageDamageEngine::rangeFromRating(const std::string& streamName, const std:
         auto at = [&](const float* curve, double q) {
             double y = -901.0;
             if (!curve || q < flow[0] || q > flow[count - 1]) return -901.0;
-            m_textUtil->interpolateFloat(q, count, flow, curve, y);
+            // A table of rows: the look-up fails only without any (outside the table it holds the end
+            // value).
+            static_cast<void>(m_textUtil->interpolateFloat(q, count, flow, curve, y));
             return y;
         };
         const double lowA = at(c1, lowFlow), lowB = at(c4, lowFlow);
@@ -399,14 +409,19 @@ void StageDamageEngine::frequencyStagesAtProfiles(ReachAggregation& aggregation)
                                                                              aggregation.getReachName(), "") == 0)
                 for (int i = 0; i < n; ++i) {
                     double q = -901.0, s = -901.0;
-                    m_textUtil->interpolate(profileProbabilities[i], rows, probabilities, values, q);
-                    rating.stageAtFlowChecked(q, s);
+                    // A table of rows: the look-up fails only without any (outside the table it holds the end
+                    // value).
+                    static_cast<void>(m_textUtil->interpolate(profileProbabilities[i], rows, probabilities, values, q));
+                    // A rating without two rows leaves the stage unset.
+                    static_cast<void>(rating.stageAtFlowChecked(q, s));
                     stages[static_cast<std::size_t>(i)] = s;
                 }
         } else {
             for (int i = 0; i < n; ++i)
-                m_textUtil->interpolate(profileProbabilities[i], rows, probabilities, values,
-                                        stages[static_cast<std::size_t>(i)]);
+                // A table of rows: the look-up fails only without any (outside the table it holds the end
+                // value).
+                static_cast<void>(m_textUtil->interpolate(profileProbabilities[i], rows, probabilities, values,
+                                        stages[static_cast<std::size_t>(i)]));
         }
     }
     aggregation.setStructureStages(n, stages.data());
@@ -417,7 +432,8 @@ int StageDamageEngine::buildStageGrid(ReachAggregation& aggregation)
     Study* study = getStudy();
     int count = 0;
     double lowest = 0.0, highest = 0.0, step = 0.0;
-    aggregation.getStageGrid(count, lowest, highest, step);
+    // Indices within the grid the aggregation was made with: nothing for the code to tell.
+    static_cast<void>(aggregation.getStageGrid(count, lowest, highest, step));
     Wsp set;
     aggregation.clearValidProfiles();
     const bool haveSet = study->mp_theWspAssignedManager->readAssignedByNames(set, m_planName, m_yearName,
@@ -436,7 +452,8 @@ int StageDamageEngine::buildStageGrid(ReachAggregation& aggregation)
     const int valid = static_cast<int>(profileStages.size());
     for (int k = 0; k < count; ++k) {
         const double s = lowest + k * step;
-        aggregation.setStage(k, s);
+        // Indices within the grid the aggregation was made with: nothing for the code to tell.
+        static_cast<void>(aggregation.setStage(k, s));
         if (valid < 1) continue;
         int lower = -1, upper = -1;
         double fraction = 0.0;
@@ -451,14 +468,16 @@ int StageDamageEngine::buildStageGrid(ReachAggregation& aggregation)
             }
         }
         if (lower >= 0) {
-            aggregation.setBracket(k, lower, upper, fraction, ReachAggregation::kUnsetStage);
+            // Indices within the grid the aggregation was made with: nothing for the code to tell.
+            static_cast<void>(aggregation.setBracket(k, lower, upper, fraction, ReachAggregation::kUnsetStage));
             continue;
         }
         // Outside the profiles: the nearest end profile and the offset from its stage.
         const auto minIt = std::min_element(profileStages.begin(), profileStages.end());
         const auto maxIt = std::max_element(profileStages.begin(), profileStages.end());
         const int end = static_cast<int>((s <= *minIt ? minIt : maxIt) - profileStages.begin());
-        aggregation.setBracket(k, end, end, 0.0, s - profileStages[static_cast<std::size_t>(end)]);
+        // Indices within the grid the aggregation was made with: nothing for the code to tell.
+        static_cast<void>(aggregation.setBracket(k, end, end, 0.0, s - profileStages[static_cast<std::size_t>(end)]));
     }
     return 0;
 }
@@ -470,24 +489,30 @@ void StageDamageEngine::applyTestErrors()
         d.setLimits(0.0, 99999.0);
     }
     m_testErrors[0].setLimits(-99999.0, 99999.0);
-    m_testErrors[0].setStdDev(1.0);
+    // Tables and distributions of the engine's own making, within their counts and kinds: the
+    // setters and getters have nothing to tell here.
+    static_cast<void>(m_testErrors[0].setStdDev(1.0));
     m_testErrors[1].setLimits(-99999.0, 99999.0);
-    m_testErrors[1].setStdDev(10.0);
+    static_cast<void>(m_testErrors[1].setStdDev(10.0));
     for (int i = 2; i < 4; ++i) {
         m_testErrors[static_cast<std::size_t>(i)].setLimits(0.0, 500.0);
-        m_testErrors[static_cast<std::size_t>(i)].setStdDev(5.0);
+        // Tables and distributions of the engine's own making, within their counts and kinds: the
+        // setters and getters have nothing to tell here.
+        static_cast<void>(m_testErrors[static_cast<std::size_t>(i)].setStdDev(5.0));
     }
-    for (int i = 0; i < 4; ++i) m_occupancy.setErrorDistribution(i, m_testErrors[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < 4; ++i) static_cast<void>(m_occupancy.setErrorDistribution(i, m_testErrors[static_cast<std::size_t>(i)]));
     for (int c = 0; c < 2; ++c) {
         UncertainPairedData& table = m_tables[static_cast<std::size_t>(c)];
         const int rows = table.getNumRows();
         if (rows < 1) continue;
         std::vector<double> x(static_cast<std::size_t>(rows)), y(static_cast<std::size_t>(rows));
-        for (int r = 0; r < rows; ++r) table.getRow(r, x[static_cast<std::size_t>(r)], y[static_cast<std::size_t>(r)]);
-        table.allocate(rows, 1);
+        // Tables and distributions of the engine's own making, within their counts and kinds: the
+        // setters and getters have nothing to tell here.
+        for (int r = 0; r < rows; ++r) static_cast<void>(table.getRow(r, x[static_cast<std::size_t>(r)], y[static_cast<std::size_t>(r)]));
+        static_cast<void>(table.allocate(rows, 1));
         for (int r = 0; r < rows; ++r)
-            table.setRowWithStdDev(r, x[static_cast<std::size_t>(r)], y[static_cast<std::size_t>(r)],
-                                   0.1 * y[static_cast<std::size_t>(r)]);
-        m_occupancy.setComponentTable(c, table);
+            static_cast<void>(table.setRowWithStdDev(r, x[static_cast<std::size_t>(r)], y[static_cast<std::size_t>(r)],
+                                   0.1 * y[static_cast<std::size_t>(r)]));
+        static_cast<void>(m_occupancy.setComponentTable(c, table));
     }
 }

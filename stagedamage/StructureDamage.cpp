@@ -1,7 +1,7 @@
 // The Monte Carlo damage of one structure at every stage of its reach's grid, the sampled first
 // floor and values it draws on, and its trace tables.
 
-#include "StageDamageEngine.h"
+#include "StageDamageEngineInternal.h"
 
 #include "ErrorBandSettings.h"
 #include "ImportExportOptions.h"
@@ -9,6 +9,7 @@
 #include "StructureStatus.h"
 #include "StageWorkers.h"
 #include "UniformGenerator.h"
+#include "NumberConversion.h"
 
 #include <algorithm>
 #include <cmath>
@@ -70,7 +71,9 @@ void StageDamageEngine::firstFloorRange(int sample, double& low, double& high)
 {
     if (isSet(m_firstFloor) && sample == 1) {
         double lower = 100.0, upper = 100.0;
-        m_occupancy.getErrorLimits(0, 100.0, lower, upper);
+        // Tables and distributions of the engine's own making, within their counts and kinds: the
+        // setters and getters have nothing to tell here.
+        static_cast<void>(m_occupancy.getErrorLimits(0, 100.0, lower, upper));
         low = m_firstFloor + lower - 100.0;
         high = m_firstFloor + upper - 100.0;
         return;
@@ -209,10 +212,12 @@ void StageDamageEngine::stagesAtStructure()
     for (int i = 0; i < m_stageCount; ++i) {
         int lower = 0, upper = 0;
         double fraction = 0.0, offset = 0.0;
-        aggregation.getBracket(i, lower, upper, fraction, offset);
+        // Indices within the grid the aggregation was made with: nothing for the code to tell.
+        static_cast<void>(aggregation.getBracket(i, lower, upper, fraction, offset));
         const double a = m_profileStages[static_cast<std::size_t>(lower)];
         const double b = m_profileStages[static_cast<std::size_t>(upper)];
-        aggregation.setStructureStage(i, offset < -1e30 ? a + (b - a) * fraction : a + offset);
+        // Indices within the grid the aggregation was made with: nothing for the code to tell.
+        static_cast<void>(aggregation.setStructureStage(i, offset < -1e30 ? a + (b - a) * fraction : a + offset));
     }
 }
 
@@ -222,7 +227,8 @@ void StageDamageEngine::stagesFromReach()
     std::vector<double> stages;
     aggregation.getStructureStages(stages);
     m_profileStages = stages;
-    for (int i = 0; i < m_stageCount; ++i) aggregation.setStructureStage(i, aggregation.getStage(i));
+    // Indices within the grid the aggregation was made with: nothing for the code to tell.
+    for (int i = 0; i < m_stageCount; ++i) static_cast<void>(aggregation.setStructureStage(i, aggregation.getStage(i)));
 }
 
 int StageDamageEngine::checkHighestProfile(int traceLevel)
@@ -240,12 +246,10 @@ int StageDamageEngine::checkHighestProfile(int traceLevel)
     }
     m_status->setOutOfFloodPlain(limit, highest, m_station);
     if (traceLevel != 0) {
-        char value[64];
-        if (!(m_thresholdDepth > 999998.0)) std::snprintf(value, sizeof value, "%.2f", m_thresholdDepth + low);
-        else if (m_thresholdDepth > 1e9) std::snprintf(value, sizeof value, "%.5e", m_thresholdDepth + low);
-        else std::snprintf(value, sizeof value, "%.2f", m_thresholdDepth);
-        char top[64];
-        std::snprintf(top, sizeof top, "%.2f", highest);
+        const std::string value = !(m_thresholdDepth > 999998.0) ? numconv::fixed(m_thresholdDepth + low, 2)
+                                  : m_thresholdDepth > 1e9     ? numconv::scientific(m_thresholdDepth + low, 5)
+                                                               : numconv::fixed(m_thresholdDepth, 2);
+        const std::string top = numconv::fixed(highest, 2);
         out(kTrace) << "\nStructure " << m_structureName << " is above the highest tabulation profile." << '\n'
                     << "Stage at zero damage is " << value << " and max tab elev is " << top << '\n';
     }
@@ -257,7 +261,9 @@ int StageDamageEngine::checkValueDistributions()
     int changed = 0;
     for (int i = 0; i < DamageFunction::kDistributionCount; ++i) {
         ErrorDistribution d;
-        m_occupancy.getErrorDistribution(i, d);
+        // Tables and distributions of the engine's own making, within their counts and kinds: the
+        // setters and getters have nothing to tell here.
+        static_cast<void>(m_occupancy.getErrorDistribution(i, d));
         const int type = d.getType();
         bool unusable = false;
         if (type == 1 || type == 2) {
@@ -269,7 +275,9 @@ int StageDamageEngine::checkValueDistributions()
         }
         if (unusable) {
             d.setType(0);
-            m_occupancy.setErrorDistribution(i, d);
+            // Tables and distributions of the engine's own making, within their counts and kinds: the
+            // setters and getters have nothing to tell here.
+            static_cast<void>(m_occupancy.setErrorDistribution(i, d));
             ++changed;
         }
     }

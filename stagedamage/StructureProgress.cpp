@@ -2,6 +2,7 @@
 
 #include "ComputationOptionsSource.h"
 #include "StageDamageHost.h"
+#include "NumberConversion.h"
 
 #include <cmath>
 #include <cstdio>
@@ -29,7 +30,8 @@ void StructureProgress::setTotal(int n)
     else if (n >= 100) digits = 3;
     else if (n >= 10) digits = 2;
     const std::string d = std::to_string(digits);
-    m_format = "\nStructure %" + d + "d of %" + d + "d. %5.1f%c Complete.";
+    // The percentage is written beforehand, as the C locale writes it (%s).
+    m_format = "\nStructure %" + d + "d of %" + d + "d. %s%c Complete.";
 }
 
 void StructureProgress::start()
@@ -51,7 +53,8 @@ std::string StructureProgress::buildLine(double elapsedSeconds) const
 {
     char buffer[512];
     const double percent = m_total > 0 ? static_cast<double>(m_current + 1) / m_total * 100.0 : 100.0;
-    std::snprintf(buffer, sizeof buffer, m_format.c_str(), m_current + 1, m_total, percent, '%');
+    std::snprintf(buffer, sizeof buffer, m_format.c_str(), m_current + 1, m_total,
+                  numconv::format("%5.1f", percent).c_str(), '%');
     std::string line = buffer;
     if (m_current >= 9 && m_current + 1 > 0) {
         const double remaining = static_cast<double>(m_total - m_current - 1) / (m_current + 1) * elapsedSeconds;

@@ -3,7 +3,7 @@
 // year in service, reach aggregation, levee and profile set. Every check is recorded in the
 // structure status; none stops the run.
 
-#include "StageDamageEngine.h"
+#include "StageDamageEngineInternal.h"
 
 #include "DamageFunctionList.h"
 #include "DamageReachList.h"
@@ -304,7 +304,9 @@ int StageDamageEngine::loadDepthDamageFunctions()
 
     for (int c = 0; c < 3; ++c) {
         UncertainPairedData& table = m_tables[static_cast<std::size_t>(c)];
-        m_occupancy.copyComponentTable(c, table);
+        // Tables and distributions of the engine's own making, within their counts and kinds: the
+        // setters and getters have nothing to tell here.
+        static_cast<void>(m_occupancy.copyComponentTable(c, table));
         const int rows = table.getNumRows();
         m_rowCounts[c] = rows;
         const int type = table.getErrorType();
@@ -324,13 +326,17 @@ int StageDamageEngine::loadDepthDamageFunctions()
                 damage *= m_priceFactor;
                 if (type == 1 || type == 2) {
                     third *= m_priceFactor;
-                    table.setRowWithStdDev(r, depth, damage, third);
+                    // Tables and distributions of the engine's own making, within their counts and kinds: the
+                    // setters and getters have nothing to tell here.
+                    static_cast<void>(table.setRowWithStdDev(r, depth, damage, third));
                 } else if (type == 3 || type == 4) {
                     third *= m_priceFactor;
                     fourth *= m_priceFactor;
-                    table.setRowWithErrors(r, depth, damage, third, fourth);
+                    // Tables and distributions of the engine's own making, within their counts and kinds: the
+                    // setters and getters have nothing to tell here.
+                    static_cast<void>(table.setRowWithErrors(r, depth, damage, third, fourth));
                 } else {
-                    table.setRow(r, depth, damage);
+                    static_cast<void>(table.setRow(r, depth, damage));
                 }
             }
             if (r == 0 && type != 2 && std::fabs(damage) > 1e-7 && isSet(damage)) m_firstOrdinateDamage = 1;

@@ -2,6 +2,7 @@
 
 #include "StageDamageHost.h"
 #include "Structure.h"
+#include "NumberConversion.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -15,9 +16,7 @@ const char* mark(int flag) { return flag > 0 ? "x" : ""; }
 
 std::string percentText(double p)
 {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.0f", p);
-    return buffer;
+    return numconv::fixed(p, 0);
 }
 
 }  // namespace

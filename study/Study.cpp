@@ -24,6 +24,7 @@
 #include "StructureModuleAssignManager.h"
 #include "StudyParameters.h"
 #include "StudyPrograms.h"
+#include "TableHandle.h"
 #include "WspAssignManager.h"
 #include "WspProbabilities.h"
 #include "WspStandardProbabilities.h"
@@ -52,14 +53,18 @@ constexpr const char* kIndent = "             ";
 void setUpEngine()
 {
     g_engineContextPointer = &g_engineContext;
-    code4initLow(g_engineContextPointer, nullptr, 6200);
+    // A context that could not be set up makes every create and open of a table fail with its
+    // own code.
+    static_cast<void>(code4initLow(g_engineContextPointer, nullptr, 6200));
     DbfFileManager::setEngineContext(g_engineContextPointer);
 }
 
 void releaseEngine()
 {
     if (!g_engineContextPointer) return;
-    code4initUndo(g_engineContextPointer);
+    // The managers closed their tables first and answered for their writes; what the engine
+    // still holds was only read.
+    static_cast<void>(code4initUndo(g_engineContextPointer));
     DbfFileManager::setEngineContext(nullptr);
     g_engineContextPointer = nullptr;
 }
@@ -193,7 +198,8 @@ Study::Study() : mp_links(std::make_unique<Links>(*this)), mp_optionsSource(std:
 
 Study::~Study()
 {
-    if (g_engineContextPointer) close();
+    // A destructor passes no code on: a program that needs it closes the study itself first.
+    if (g_engineContextPointer) static_cast<void>(close());
     if (--g_studyCount == 0) releaseEngine();
     removeLinks();
     destroyManagers();
@@ -217,6 +223,10 @@ void Study::closeLogFiles() { m_logs.closeLogFiles(); }
 
 void Study::trace(const std::string& line)
 {
+    if (m_traceHeld) {
+        ++m_heldTraceLines;
+        return;
+    }
     // Flushed at once: the trace tells what happened even when the program stops.
     if (m_logs.trace().isOpen()) {
         m_logs.trace().writeLine(line);
@@ -265,7 +275,7 @@ int Study::openAt(const std::string& studyFolder, const std::string& styPath)
     const int rc = open();
     if (rc == 0) {
         parameters.setWriteThrough(1);
-        parameters.writeRecord();
+        return parameters.writeRecord();
     }
     return rc;
 }
@@ -298,14 +308,12 @@ bool Study::tableLacksField(const char* table, const char* field)
     if (!context) return true;
     const int keptErrOpen = context->errOpen;
     context->errOpen = 0;
-    DATA4* data = d4open(context, (fs::path(getDirectory()) / table).string().c_str());
+    const TableHandle data(d4open(context, (fs::path(getDirectory()) / table).string().c_str()));
     context->errOpen = keptErrOpen;
     // A table that does not open is damaged, not of an older layout: the opening of the
     // tables reports it by name.
     if (!data) return false;
-    const bool lacks = d4numFields(data) < 1 || d4field(data, field) == nullptr;
-    d4close(data);
-    return lacks;
+    return d4numFields(data.get()) < 1 || d4field(data.get(), field) == nullptr;
 }
 
 int Study::runUpgrade(bool conversionNeeded)
@@ -384,8 +392,9 @@ int Study::open()
         if (number == 8) {
             // Tables of an earlier open of this Study would be left with handles the released
             // engine no longer knows.
-            closeManagers();
-            if (parameters.isOpen()) parameters.close();
+            if (const int rc = closeManagers()) return rc;
+            if (parameters.isOpen())
+                if (const int rc = parameters.close()) return rc;
             releaseEngine();
             setUpEngine();
         }
@@ -460,7 +469,7 @@ int Study::allocateLists()
     m_closed = false;
     trace("\n" + std::string(80, '=') + "\nallocateLists ");
     // Managers replaced while their tables are open write them back first.
-    closeManagers();
+    if (const int rc = closeManagers()) return failWith(rc);
     destroyManagers();
     trace("Allocate NextIdMgr");
     mp_nextIdMgr = makeManager<NextIdMgr>();
@@ -599,7 +608,17 @@ void Study::openAssigned(DbfFileZbAssignedManager* manager)
     if (!manager) return;
     openTable(manager->getDataManager());
     openTable(manager->getLookupManager());
-    if (manager->getLookupManager()->isOpen()) manager->getLookupManager()->bindKeyFieldPointers(manager->getLevel());
+    // A lookup table without its key fields is no usable table: it is told as one not opened.
+    DbfFileManager* lookup = manager->getLookupManager();
+    if (lookup->isOpen() && manager->getLookupManager()->bindKeyFieldPointers(manager->getLevel()) != 0)
+        noteTableUnusable(lookup);
+}
+
+void Study::noteTableUnusable(DbfFileManager* table)
+{
+    m_tablesNotOpened.push_back(table->getPath());
+    noteTableNotOpened(table->getPath());
+    trace("Failure to read the table: " + table->getPath());
 }
 
 void Study::openTable(DbfFileManager* table)
@@ -618,13 +637,14 @@ int Study::openTables()
 {
     if (mp_nextIdMgr) {
         openTable(mp_nextIdMgr.get());
-        if (mp_nextIdMgr->isOpen()) mp_nextIdMgr->readRecord();
+        if (mp_nextIdMgr->isOpen() && mp_nextIdMgr->readRecord() != 0) noteTableUnusable(mp_nextIdMgr.get());
         mp_nextIdMgr->setWriteThrough(1);
     }
     trace("Begin to open all of the files.");
     openTable(mp_damageCategoryList.get());
     openTable(mp_planList.get());
-    if (mp_planList && mp_planList->isOpen()) mp_planList->setOrder(DbfFileZbDataManager::kOrderNameSort);
+    // The table's own order, which it has.
+    if (mp_planList && mp_planList->isOpen()) static_cast<void>(mp_planList->setOrder(DbfFileZbDataManager::kOrderNameSort));
     openTable(mp_streamList.get());
     openTable(mp_yearList.get());
     openTable(mp_damageReachList.get());
@@ -632,8 +652,10 @@ int Study::openTables()
     trace("Begin to open the probability list.");
     openTable(mp_wspStandardProbabilities.get());
     openTable(mp_wspProbabilities.get());
-    if (mp_wspStandardProbabilities && mp_wspStandardProbabilities->isOpen()) mp_wspStandardProbabilities->readTable();
-    if (mp_wspProbabilities && mp_wspProbabilities->isOpen()) mp_wspProbabilities->readTable();
+    if (mp_wspStandardProbabilities && mp_wspStandardProbabilities->isOpen() && mp_wspStandardProbabilities->readTable() != 0)
+        noteTableUnusable(mp_wspStandardProbabilities.get());
+    if (mp_wspProbabilities && mp_wspProbabilities->isOpen() && mp_wspProbabilities->readTable() != 0)
+        noteTableUnusable(mp_wspProbabilities.get());
     trace("Begin to open the WspAssignedManager");
     openAssigned(mp_theWspAssignedManager.get());
     trace("Begin to open the FreqFuncAssignedManager.");
@@ -651,7 +673,8 @@ int Study::openTables()
     m_parametersRead = parameters.isOpen() && parameters.readRecord() == 0;
 
     if (mp_econCalcParams) {
-        mp_econCalcParams->open();
+        // Each of its two tables is checked below, by name.
+        static_cast<void>(mp_econCalcParams->open());
         for (DbfFileManager* table : {static_cast<DbfFileManager*>(mp_econCalcParams->getEconParm()),
                                       static_cast<DbfFileManager*>(mp_econCalcParams->getEconPy())}) {
             if (table && table->isOpen()) m_tablesOpened.push_back(table->getPath());
@@ -661,7 +684,8 @@ int Study::openTables()
                 trace("Failure to open the table: " + table->getPath());
             }
         }
-        if (EconGlobalParameters* parm = mp_econCalcParams->getEconParm(); parm && parm->isOpen()) parm->loadRecord();
+        if (EconGlobalParameters* parm = mp_econCalcParams->getEconParm(); parm && parm->isOpen() && parm->loadRecord() != 0)
+            noteTableUnusable(parm);
     }
 
     openAssigned(mp_structureModuleAssignedManager.get());
@@ -677,15 +701,17 @@ int Study::openTables()
     return 0;
 }
 
-void Study::closeManagers()
+int Study::closeManagers()
 {
-    auto closeTable = [this](DbfFileManager* table) {
+    // Every table is closed; the first close that failed (a table not written back) is passed on.
+    FirstFailure noted;
+    auto closeTable = [this, &noted](DbfFileManager* table) {
         if (!table || !table->isOpen()) return;
-        table->close();
+        noted(table->close());
         m_tablesClosed.push_back(table->getPath());
     };
     if (mp_nextIdMgr) {
-        if (mp_nextIdMgr->isOpen()) mp_nextIdMgr->flush();
+        if (mp_nextIdMgr->isOpen()) noted(mp_nextIdMgr->flush());
         closeTable(mp_nextIdMgr.get());
     }
     closeTable(mp_damageCategoryList.get());
@@ -716,10 +742,11 @@ void Study::closeManagers()
         EconPyParameters* py = mp_econCalcParams->getEconPy();
         const bool parmOpen = parm && parm->isOpen();
         const bool pyOpen = py && py->isOpen();
-        if (parmOpen || pyOpen) mp_econCalcParams->close();
+        if (parmOpen || pyOpen) noted(mp_econCalcParams->close());
         if (parmOpen) m_tablesClosed.push_back(parm->getPath());
         if (pyOpen) m_tablesClosed.push_back(py->getPath());
     }
+    return noted.code();
 }
 
 void Study::destroyManagers()
@@ -796,10 +823,10 @@ int Study::close()
         }
         m_tablesClosed.push_back(parameters.getPath());
     }
-    closeManagers();
+    const int closed = closeManagers();
     destroyManagers();
     removeLinks();
     closeLogFiles();
     m_closed = true;
-    return 0;
+    return closed == 0 ? 0 : failWith(closed);
 }

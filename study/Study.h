@@ -52,28 +52,28 @@ public:
     std::string makeResultLabel(double value);
 
     // A new study at the folder, its ".sty" file beside it: 0, 12, 50 or 63 as open answers.
-    int createAt(const std::string& studyFolder, const std::string& styPath);
+    [[nodiscard]] int createAt(const std::string& studyFolder, const std::string& styPath);
     // The study at the folder: 0, 12, 50 or 63 as open answers (and create, when one is made).
-    int openAt(const std::string& studyFolder, const std::string& styPath);
+    [[nodiscard]] int openAt(const std::string& studyFolder, const std::string& styPath);
     // Creates the study at the place set (asking first when one is there), then opens it.
-    int create();
+    [[nodiscard]] int create();
     // Opens the study at the place set: 0; 12 when none is there and none is made, or a
     // manager or a study could not be made; 63 for a database refused or not converted; 50
     // when the study has no "Without" plan (every table open).
-    int open();
+    [[nodiscard]] int open();
     // The part of open that follows the version step, for a database of the current version:
     // removes the numerics log of the working folder, opens the logs, creates every manager
     // and opens every table. 0; 40 when a manager cannot be made; 50 without a "Without" plan.
     // A program that brings the database to the current version itself calls it in place of
     // open.
-    int openCurrentDatabase();
+    [[nodiscard]] int openCurrentDatabase();
     // Closes the parameters (their failure ends the close with its code), then every manager,
     // then the logs. A second close does nothing.
-    int close();
+    [[nodiscard]] int close();
 
     // Creates every manager (replacing those there) and gives each its tables in the study
     // folder: 0, or 40 with a notice when one cannot be made.
-    int allocateLists();
+    [[nodiscard]] int allocateLists();
     // The tables that did not open at the last open, by their paths.
     const std::vector<std::string>& getTablesNotOpened() const { return m_tablesNotOpened; }
     // The manager of every table of the open study (none before allocateLists).
@@ -89,6 +89,14 @@ public:
     StudyLogs& logs() { return m_logs; }
     // A line of the trace log.
     void trace(const std::string& line);
+    // While the trace is held, its lines are not written but counted (a caller working ahead of
+    // the order the trace shows does the work again in its turn when any came).
+    void holdTrace(bool held)
+    {
+        m_traceHeld = held;
+        m_heldTraceLines = 0;
+    }
+    int heldTraceLines() const { return m_heldTraceLines; }
     // "zeblog.txt" and "OrderStats.txt" for appending: in the numerics folder when a program
     // set one, else beside the ".sty" file.
     FileOutStream* openNumericsLog();
@@ -134,7 +142,10 @@ private:
     int openTables();
     void openTable(DbfFileManager* table);
     void openAssigned(DbfFileZbAssignedManager* manager);
-    void closeManagers();
+    // A table that opened but cannot be read or bound is told as one not opened.
+    void noteTableUnusable(DbfFileManager* table);
+    // Closes every table: 0 or the first close that failed.
+    [[nodiscard]] int closeManagers();
     // The assignment managers in close order.
     std::vector<DbfFileZbAssignedManager*> assignmentManagers() const;
     void destroyManagers();
@@ -142,9 +153,9 @@ private:
     void removeLinks();
     // Starts "dbupgrade" on the study: 0, or its failure code. A failure goes to the trace, and to
     // a notice when the database needs the conversion.
-    int runUpgrade(bool conversionNeeded);
+    [[nodiscard]] int runUpgrade(bool conversionNeeded);
     // A database that must be converted and was not: the refusal told, the logs closed; 63.
-    int refuseConversion();
+    [[nodiscard]] int refuseConversion();
     // The folder of "zeblog.txt" and "OrderStats.txt": the numerics folder when a program set
     // one, else the folder of the ".sty" file.
     std::string numericsFilesFolder() const;
@@ -163,6 +174,8 @@ private:
     bool m_parametersRead = false;
     std::string m_openRefusal;
     bool m_closed = false;  // closed, and not created or opened since
+    bool m_traceHeld = false;
+    int m_heldTraceLines = 0;
     std::vector<std::string> m_tablesNotOpened;
     std::vector<std::string> m_tablesOpened;
     std::vector<std::string> m_tablesClosed;

@@ -17,7 +17,7 @@ public:
 
     // 0 when held; 11 when another program holds the study; 47 when the ".sty" file is not
     // there; 13 when it cannot be locked. The code is also kept as the last status code.
-    int acquire(const std::string& styPath, Use use);
+    [[nodiscard]] int acquire(const std::string& styPath, Use use);
     void release() { m_lock.unlock(); }
     bool isHeld() const { return m_lock.isLocked(); }
 

@@ -102,22 +102,24 @@ int StudyParameters::readRecord()
 void StudyParameters::getValues()
 {
     auto field = [this](Field which) { return getField(m_fieldIndex[which]); };
+    // Nothing is written while the record is read, and the fields hold what the parameters took
+    // before: the setters' codes have nothing to tell here.
     const int kept = m_writeThrough;
     m_writeThrough = 0;
     if (DbfFieldValue* f = field(kVersion)) m_versionId = f->getText();
-    if (DbfFieldValue* f = field(kName)) setStudyName(trailingBlanksCut(f->getText()).substr(0, kNameWidth));
-    if (DbfFieldValue* f = field(kDescription)) setStudyDescription(f->getText());
-    if (DbfFieldValue* f = field(kNotes)) setStudyNotes(trailingBlanksCut(f->getText()).substr(0, kNotesWidth));
-    if (DbfFieldValue* f = field(kSystemUnits)) setSystemUnits(f->getInt());
-    if (DbfFieldValue* f = field(kMonetaryUnits)) setMonetaryUnits(trailingBlanksCut(f->getText()).substr(0, kMonetaryUnitsWidth));
-    if (DbfFieldValue* f = field(kPriceYear)) setPriceYear(f->getInt());
-    if (DbfFieldValue* f = field(kPriceIndex)) setPriceIndex(f->getDouble());
-    if (DbfFieldValue* f = field(kBasePriceYear)) setBasePriceYear(f->getInt());
-    if (DbfFieldValue* f = field(kBasePriceIndex)) setBasePriceIndex(f->getDouble());
+    if (DbfFieldValue* f = field(kName)) static_cast<void>(setStudyName(trailingBlanksCut(f->getText()).substr(0, kNameWidth)));
+    if (DbfFieldValue* f = field(kDescription)) static_cast<void>(setStudyDescription(f->getText()));
+    if (DbfFieldValue* f = field(kNotes)) static_cast<void>(setStudyNotes(trailingBlanksCut(f->getText()).substr(0, kNotesWidth)));
+    if (DbfFieldValue* f = field(kSystemUnits)) static_cast<void>(setSystemUnits(f->getInt()));
+    if (DbfFieldValue* f = field(kMonetaryUnits)) static_cast<void>(setMonetaryUnits(trailingBlanksCut(f->getText()).substr(0, kMonetaryUnitsWidth)));
+    if (DbfFieldValue* f = field(kPriceYear)) static_cast<void>(setPriceYear(f->getInt()));
+    if (DbfFieldValue* f = field(kPriceIndex)) static_cast<void>(setPriceIndex(f->getDouble()));
+    if (DbfFieldValue* f = field(kBasePriceYear)) static_cast<void>(setBasePriceYear(f->getInt()));
+    if (DbfFieldValue* f = field(kBasePriceIndex)) static_cast<void>(setBasePriceIndex(f->getDouble()));
     // Assigned directly: reading never deletes results.
     if (DbfFieldValue* f = field(kProjectLife)) m_projectLife = f->getInt();
     if (DbfFieldValue* f = field(kDiscountRate)) m_discountRate = f->getDouble();
-    if (DbfFieldValue* f = field(kWithoutPlan)) setWithoutPlanId(f->getInt());
+    if (DbfFieldValue* f = field(kWithoutPlan)) static_cast<void>(setWithoutPlanId(f->getInt()));
     if (m_projectLife < 1) m_projectLife = 51;
     if (m_discountRate < 0.01) m_discountRate = 7.5;
     m_writeThrough = kept;
@@ -170,7 +172,8 @@ void StudyParameters::resetToDefaults()
     } else if (!openPlanList()) {
         m_withoutPlanId = -1;
     } else {
-        setWithoutPlanByName(kWithoutPlanName);
+        // A study without its "Without" plan (a conversion target) keeps the id the lookup left.
+        static_cast<void>(setWithoutPlanByName(kWithoutPlanName));
     }
     m_versionNumber = m_versionInfo.getCurrentVersionNumber();
     m_versionId = VersionInfo::kCurrentVersionId;
@@ -188,8 +191,7 @@ int StudyParameters::tooLong(std::string& member, std::string_view text, int wid
         return failWith(kStatusInvalidArgument);
     }
     member = value;
-    writeThrough();
-    return 0;
+    return writeThrough();
 }
 
 int StudyParameters::setStudyName(std::string_view text) { return tooLong(m_studyName, text, kNameWidth); }
@@ -199,8 +201,7 @@ int StudyParameters::setStudyDescription(std::string_view text)
     std::string value = trailingBlanksCut(text);
     if (value.size() > static_cast<std::size_t>(kDescriptionWidth)) value.resize(kDescriptionWidth);
     m_description = value;
-    writeThrough();
-    return 0;
+    return writeThrough();
 }
 
 int StudyParameters::setStudyNotes(std::string_view text) { return tooLong(m_notes, text, kNotesWidth); }
@@ -213,42 +214,39 @@ int StudyParameters::setMonetaryUnits(std::string_view text)
 int StudyParameters::setSystemUnits(int units)
 {
     m_systemUnits = units;
-    writeThrough();
-    return 0;
+    return writeThrough();
 }
 
 int StudyParameters::setPriceYear(int year)
 {
     m_priceYear = year;
-    writeThrough();
-    return 0;
+    return writeThrough();
 }
 
 int StudyParameters::setPriceIndex(double index)
 {
     m_priceIndex = index;
-    writeThrough();
-    return 0;
+    return writeThrough();
 }
 
 int StudyParameters::setBasePriceYear(int year)
 {
     m_basePriceYear = year;
-    writeThrough();
-    return 0;
+    return writeThrough();
 }
 
 int StudyParameters::setBasePriceIndex(double index)
 {
     m_basePriceIndex = index;
-    writeThrough();
-    return 0;
+    return writeThrough();
 }
 
 void StudyParameters::setDatabaseVersion(std::string_view text)
 {
     m_versionId.assign(text.substr(0, std::min<std::size_t>(text.size(), VersionInfo::kIdWidth)));
-    writeThrough();
+    // A value whose write-through fails stays in memory and reaches the table with the next
+    // parameter that is written.
+    static_cast<void>(writeThrough());
 }
 
 namespace {
@@ -258,8 +256,10 @@ namespace {
 void deleteEquivalentResults()
 {
     Study* study = getStudy();
-    if (study && study->mp_equivalentResults && study->mp_equivalentResults->isOpen())
-        study->mp_equivalentResults->deleteAll();
+    if (study && study->mp_equivalentResults && study->mp_equivalentResults->isOpen() &&
+        study->mp_equivalentResults->deleteAll() != 0)
+        showNotice("The equivalent annual damage results of the study could not be deleted: they were computed "
+                   "with the earlier period of analysis or discount rate. Compute them again before using them.");
 }
 
 } // namespace
@@ -268,14 +268,18 @@ void StudyParameters::setProjectLife(int years)
 {
     if (years != m_projectLife) deleteEquivalentResults();
     m_projectLife = years;
-    writeThrough();
+    // A value whose write-through fails stays in memory and reaches the table with the next
+    // parameter that is written.
+    static_cast<void>(writeThrough());
 }
 
 void StudyParameters::setDiscountRate(double percent)
 {
     if (percent != m_discountRate) deleteEquivalentResults();
     m_discountRate = percent;
-    writeThrough();
+    // A value whose write-through fails stays in memory and reaches the table with the next
+    // parameter that is written.
+    static_cast<void>(writeThrough());
 }
 
 // ---- The without-project plan ----------------------------------------------------------------
@@ -298,12 +302,10 @@ int StudyParameters::setWithoutPlanId(int id)
     }
     const int rc = plans->seekId(id);
     if (rc == 0) m_withoutPlanId = id;
-    plans->markWithoutPlan(id);
-    if (rc == 0) {
-        writeThrough();
-        return 0;
-    }
-    return failWith(kStatusNotFound);
+    const int marked = plans->markWithoutPlan(id);
+    if (rc != 0) return failWith(kStatusNotFound);
+    if (marked != 0) return failWith(marked);
+    return writeThrough();
 }
 
 int StudyParameters::setWithoutPlanIdRaw(int id)
@@ -320,9 +322,8 @@ int StudyParameters::setWithoutPlanByName(std::string_view name)
     if (id <= 0) return failWith(kStatusUnknownPlan);
     m_withoutPlanId = id;
     m_withoutPlanName = trimmedBlanks(name).substr(0, kNameWidth);
-    plans->markWithoutPlan(id);
-    writeThrough();
-    return 0;
+    if (const int rc = plans->markWithoutPlan(id)) return failWith(rc);
+    return writeThrough();
 }
 
 int StudyParameters::isWithoutPlan(std::string_view name)
@@ -342,9 +343,11 @@ int StudyParameters::checkWithoutPlan()
     PlanList* plans = openPlanList();
     const int id = plans ? plans->findIdByName(kWithoutPlanName) : -1;
     if (id > 0) {
-        setWithoutPlanId(id);
+        // The plan was found above; a record that cannot be written keeps the id in memory for
+        // this run, and the check finds the plan again in the next.
+        static_cast<void>(setWithoutPlanId(id));
         m_writeThrough = 1;
-        writeRecord();
+        static_cast<void>(writeRecord());
         studyLinks().trace("\nZEB has set the Without plan to: " + getWithoutPlanName());
     } else {
         studyLinks().trace("\nThe Without plan has not been set and ZEB cannot find the Without plan.");

@@ -32,9 +32,9 @@ public:
     // ---- Record ------------------------------------------------------------------------------
     // Reads the record (none: the values stay) without writing it back; a project life below 1
     // becomes 51 and a discount rate below 0.01 becomes 7.5.
-    int readRecord();
+    [[nodiscard]] int readRecord();
     // While the write-through flag is set: every value into the record (added when missing).
-    int writeRecord();
+    [[nodiscard]] int writeRecord();
     void getValues();
     void putValues();
     // The values of a new study, then write-through on.
@@ -45,16 +45,16 @@ public:
     // ---- Values ------------------------------------------------------------------------------
     // 27 with a notice for a text longer than its field (the first characters kept, nothing
     // written); trailing blanks are cut.
-    int setStudyName(std::string_view text);
+    [[nodiscard]] int setStudyName(std::string_view text);
     // A text longer than 64 characters is cut to 64: always 0.
-    int setStudyDescription(std::string_view text);
-    int setStudyNotes(std::string_view text);
-    int setMonetaryUnits(std::string_view text);
-    int setSystemUnits(int units);
-    int setPriceYear(int year);
-    int setPriceIndex(double index);
-    int setBasePriceYear(int year);
-    int setBasePriceIndex(double index);
+    [[nodiscard]] int setStudyDescription(std::string_view text);
+    [[nodiscard]] int setStudyNotes(std::string_view text);
+    [[nodiscard]] int setMonetaryUnits(std::string_view text);
+    [[nodiscard]] int setSystemUnits(int units);
+    [[nodiscard]] int setPriceYear(int year);
+    [[nodiscard]] int setPriceIndex(double index);
+    [[nodiscard]] int setBasePriceYear(int year);
+    [[nodiscard]] int setBasePriceIndex(double index);
     void setDatabaseVersion(std::string_view text);
     // A new value deletes every equivalent-annual-damage result of the open study first: they
     // were discounted with the old one.
@@ -80,26 +80,26 @@ public:
     // The plan's name from the plan list; empty without an open plan list.
     std::string getWithoutPlanName();
     // The seek status (43 when the plan list lacks the id); without a plan list -1 is stored.
-    int setWithoutPlanId(int id);
+    [[nodiscard]] int setWithoutPlanId(int id);
     int setWithoutPlanIdRaw(int id);
     // 50 when no plan of that name exists (or no plan list is open).
-    int setWithoutPlanByName(std::string_view name);
+    [[nodiscard]] int setWithoutPlanByName(std::string_view name);
     // The without plan's id when the plan of that name is it, else 0.
     int isWithoutPlan(std::string_view name);
     // The stored id afterwards, found by the name "Without" when none is stored; a line to the
     // study's trace either way.
-    int checkWithoutPlan();
+    [[nodiscard]] int checkWithoutPlan();
 
     // ---- Study files -------------------------------------------------------------------------
     // The table's folder, the ".sty" file and the study name derived from it; the copy path
     // and folder cleared. Returns the folder.
     const std::string& setStudyFile(const std::string& studyFolder, const std::string& styPath);
     // 1 when the ".sty" file can be read, the study folder exists and holds "study.dbf".
-    int checkStudyFiles();
+    [[nodiscard]] int checkStudyFiles();
     // "1.701" (no line end) into the ".sty" file, or into "<study name>.styBackup" in the
     // study folder, replacing what they held: 0, or 13.
-    int writeStyVersion();
-    int writeStyBackup();
+    [[nodiscard]] int writeStyVersion();
+    [[nodiscard]] int writeStyBackup();
     // The first of "<folder>_oldDb_Copy_000" to "..._999" that can be created becomes the copy
     // folder; the copy path is the copy folder and the study name.
     const std::string& makeOldDbCopyFolder();
@@ -118,8 +118,8 @@ public:
     VersionInfo& getVersionInfo() { return m_versionInfo; }
 
 private:
-    int writeThrough();
-    int tooLong(std::string& member, std::string_view text, int width);
+    [[nodiscard]] int writeThrough();
+    [[nodiscard]] int tooLong(std::string& member, std::string_view text, int width);
 
     FileNameManager m_styFile;
     FileNameManager m_copyPath;

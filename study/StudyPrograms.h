@@ -30,9 +30,9 @@ StudyProgramCommand buildUpgradeCommand(const std::string& programFolder,
 // and the code is returned (and kept as the last status code): 35 when there is no program
 // folder, 47 when the program is not there, and failureCode when it could not start, ended with
 // a non-zero status or was killed.
-int runStudyProgram(const StudyProgramCommand& command, int failureCode, bool noticeFailure = true);
+[[nodiscard]] int runStudyProgram(const StudyProgramCommand& command, int failureCode, bool noticeFailure = true);
 
 // "mkstudy" with the study name, from getProgramFolder(): 0, 35, 47 or 12.
-int runCreateProgram(const std::string& studyName);
+[[nodiscard]] int runCreateProgram(const std::string& studyName);
 // "dbupgrade" with the study name, from getProgramFolder(): 0, 35, 47 or 63.
-int runUpgradeProgram(const std::string& studyName, bool noticeFailure = true);
+[[nodiscard]] int runUpgradeProgram(const std::string& studyName, bool noticeFailure = true);

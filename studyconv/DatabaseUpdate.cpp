@@ -25,7 +25,8 @@ int updateOlderDatabase(Study& study, int versionCode)
         // After a failure the restored old study is closed at once; after a success the caller
         // closes the converted study once it has told the conversion complete.
         if (rc != 0) {
-            study.close();
+            // The conversion's own failure is the answer; the restored study's close wrote nothing.
+            static_cast<void>(study.close());
             return failWith(rc);
         }
         return 0;

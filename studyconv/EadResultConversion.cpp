@@ -8,6 +8,7 @@
 #include "ProgressStatus.h"
 #include "StatusCodes.h"
 #include "Study.h"
+#include "TableHandle.h"
 #include "xbase.h"
 
 #include <cstring>
@@ -85,7 +86,9 @@ int readOldEadResults(const std::filesystem::path& oldTable, const std::vector<i
 {
     CODE4* context = DbfFileManager::getEngineContext();
     if (context == nullptr) return 52;
-    DATA4* d = d4open(context, oldTable.string().c_str());
+    // Only read: the owner closes it on every path.
+    const TableHandle table(d4open(context, oldTable.string().c_str()));
+    DATA4* d = table.get();
     if (d == nullptr) return 52;
     int nextId = firstNewId;
     const long records = d4recCountDo(d);
@@ -133,25 +136,34 @@ int readOldEadResults(const std::filesystem::path& oldTable, const std::vector<i
             continue;
         }
 
+        // An old table the result did not take: a line of the trace; the result is carried with
+        // what was taken.
+        auto noteRefused = [&](int code) {
+            if (code == 0) return;
+            const std::string line = "Result \"" + name + "\" (old id " + std::to_string(oldId) +
+                                     "): a value was not taken: " + std::string(statusCodeText(code)) + ".";
+            outcome.traceLines.push_back(line);
+            if (log != nullptr) log->writeLine(line);
+        };
         auto result = std::make_unique<EADResult>();
-        result->setName(name);
-        result->setDescription(text(d, "ZB_DESC"));
+        noteRefused(result->setName(name));
+        noteRefused(result->setDescription(text(d, "ZB_DESC")));
         result->setNumRefs(static_cast<int>(number(d, "ZEB_REF")));
-        result->setDate(text(d, "DATE"));
+        noteRefused(result->setDate(text(d, "DATE")));
         if (number(d, "VALIDITY") == 0) result->setValidity(0);
         result->setRunParameters(static_cast<int>(number(d, "IUNC")), real(d, "PTARG"), real(d, "FDMTRG"));
         // NYEARS and DRATE are not carried: the result keeps its own defaults.
         const auto mean = widen(dmean, nstics), sdev = widen(dsdev, nstics), skew = widen(dskew, nstics);
-        result->setStatsTable(static_cast<int>(number(d, "ISTICS")), nstics, mean.data(), sdev.data(), skew.data());
+        noteRefused(result->setStatsTable(static_cast<int>(number(d, "ISTICS")), nstics, mean.data(), sdev.data(), skew.data()));
         const auto pc = widen(pcalc, ncalc);
-        result->setProbabilityTable(ncalc, pc.data(), ntable.data());
-        result->setAverageFunctionsFromFloats(nfr, prob.data(), qprob.data(), qtprob.data(), stprob.data(), ncat,
-                                              dprob.data());
+        noteRefused(result->setProbabilityTable(ncalc, pc.data(), ntable.data()));
+        noteRefused(result->setAverageFunctionsFromFloats(nfr, prob.data(), qprob.data(), qtprob.data(), stprob.data(), ncat,
+                                              dprob.data()));
         result->setTargetStageResults(real(d, "STARG"), real(d, "PARGMN"), real(d, "PARGMD"));
         // The old conditional values run ordinate first within each event, as the result keeps them.
         const auto pe = widen(pevent, nevent), te = widen(targev, nevent), se = widen(sevent, nevstp),
                    ty = widen(targyr, nrisk), tr = widen(targrk, nrisk);
-        result->setPerformanceTables(nevent, pe.data(), nevstp, se.data(), nrisk, ty.data(), tr.data(), te.data());
+        noteRefused(result->setPerformanceTables(nevent, pe.data(), nevstp, se.data(), nrisk, ty.data(), tr.data(), te.data()));
         if (withCategories) {
             std::vector<int> ids(static_cast<std::size_t>(ncat), -1);
             if (static_cast<int>(categoryIds.size()) == ncat) ids = categoryIds;
@@ -161,8 +173,8 @@ int readOldEadResults(const std::filesystem::path& oldTable, const std::vector<i
             std::vector<double> points(static_cast<std::size_t>(netbl));
             for (int i = 0; i < netbl; ++i) points[static_cast<std::size_t>(i)] = kDistributionProbabilities[i];
             const auto pointEad = widen(ctead, netbl);
-            result->setDistribution(ncat, ids.data(), values.data(), ncalc, cumulative.data(), netbl, points.data(),
-                                    pointEad.data());
+            noteRefused(result->setDistribution(ncat, ids.data(), values.data(), ncalc, cumulative.data(), netbl, points.data(),
+                                    pointEad.data()));
         }
         result->setVersionLabel("Version 1.2.5a, Oct 20, 2010; Order Statistics");
         result->setId(nextId);
@@ -172,7 +184,6 @@ int readOldEadResults(const std::filesystem::path& oldTable, const std::vector<i
         ++nextId;
         outcome.results.push_back(std::move(result));
     }
-    d4close(d);
     return 0;
 }
 
@@ -197,7 +208,8 @@ void IdListEad::transferRecordsZbData(FileOutStream& log)
     const std::string path = getPath();
     // The reader opens the old table on its own.
     if (isOpen())
-        close();
+        // The old table was only read: its close writes nothing.
+        static_cast<void>(close());
     EadResultData* target = dynamic_cast<EadResultData*>(getTarget());
     if (!opened || target == nullptr)
         return;
@@ -241,5 +253,5 @@ void IdListEad::transferRecordsZbData(FileOutStream& log)
             m_ids.setNewId(position, result.getId());
         }
     }
-    target->flush();
+    if (target->flush() != 0) traceLine("The table " + target->getPath() + " could not be written to the disk.");
 }

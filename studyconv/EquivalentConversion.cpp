@@ -14,6 +14,7 @@
 #include "FileOutStream.h"
 #include "HostServices.h"
 #include "Study.h"
+#include "TableHandle.h"
 #include "xbase.h"
 
 #include <cstring>
@@ -41,33 +42,29 @@ public:
         const int keepReport = context->errOpen;
         const int keepCode = context->errorCode;
         context->errOpen = 0;
-        m_table = d4open(context, path.string().c_str());
+        m_table = TableHandle(d4open(context, path.string().c_str()));
         context->errOpen = keepReport;
-        if (m_table == nullptr) context->errorCode = keepCode;
-    }
-    ~OldEquivalentTable()
-    {
-        if (m_table != nullptr) d4close(m_table);
+        if (!m_table) context->errorCode = keepCode;
     }
     OldEquivalentTable(const OldEquivalentTable&) = delete;
     OldEquivalentTable& operator=(const OldEquivalentTable&) = delete;
 
-    bool isOpen() const { return m_table != nullptr; }
+    bool isOpen() const { return static_cast<bool>(m_table); }
 
     // Record numbers of the records not marked deleted, in record order.
     std::vector<long> liveRecords() const
     {
         std::vector<long> records;
-        if (m_table == nullptr) return records;
-        d4tagSelect(m_table, nullptr);
-        const long count = d4recCountDo(m_table);
+        if (!m_table) return records;
+        d4tagSelect(m_table.get(), nullptr);
+        const long count = d4recCountDo(m_table.get());
         for (long record = 1; record <= count; ++record) {
-            if (d4go(m_table, record) != 0) break;
-            if (!d4deleted(m_table)) records.push_back(record);
+            if (d4go(m_table.get(), record) != 0) break;
+            if (!d4deleted(m_table.get())) records.push_back(record);
         }
         return records;
     }
-    bool go(long record) const { return m_table != nullptr && d4go(m_table, record) == 0; }
+    bool go(long record) const { return m_table && d4go(m_table.get(), record) == 0; }
 
     // Values of the current record; a field the table lacks reads 0 or empty.
     long number(const char* name) const
@@ -100,9 +97,9 @@ public:
     }
 
 private:
-    FIELD4* field(const char* name) const { return m_table != nullptr ? d4field(m_table, name) : nullptr; }
+    FIELD4* field(const char* name) const { return m_table ? d4field(m_table.get(), name) : nullptr; }
 
-    DATA4* m_table = nullptr;
+    TableHandle m_table;
 };
 
 // The equivalent annual damage of the old categories by old plan, reach and category id. The
@@ -191,7 +188,8 @@ void UpdateStudyTo_1_7_00::updateEquivAnnualDamageFiles()
             const long oldReachId = oldResults.number("REACH_ID");
             result.setPlanId(static_cast<int>(oldPlanId));
             result.setReachId(static_cast<int>(oldReachId));
-            result.setDate(oldResults.text("DATE"));
+            // The old date is cut to the date's width by the setter.
+            static_cast<void>(result.setDate(oldResults.text("DATE")));
             // The old flag is carried as it stands: a result marked invalid stays invalid.
             result.setValidity(static_cast<int>(oldResults.number("VALIDITY")));
             const int count = static_cast<int>(oldResults.number("COUNT"));
@@ -200,9 +198,11 @@ void UpdateStudyTo_1_7_00::updateEquivAnnualDamageFiles()
                 traceLine(recordLabel(i, oldPlanId, oldReachId) + ": the benefit memo holds " +
                           std::to_string(benefits.size()) + " values, COUNT is " + std::to_string(count) +
                           "; the record is kept without a distribution.");
-                result.setQuantiles(0, static_cast<const float*>(nullptr));
-            } else {
-                result.setQuantiles(count, benefits.data());
+                // No distribution is always taken.
+                static_cast<void>(result.setQuantiles(0, static_cast<const float*>(nullptr)));
+            } else if (const int rc = result.setQuantiles(count, benefits.data())) {
+                traceLine(recordLabel(i, oldPlanId, oldReachId) + ": the benefit distribution was not taken (code " +
+                          std::to_string(rc) + "); the record is kept without it.");
             }
 
             for (int k = 0; k < categoryCount; ++k) {
@@ -228,7 +228,8 @@ void UpdateStudyTo_1_7_00::updateEquivAnnualDamageFiles()
                 traceLine(recordLabel(i, oldPlanId, oldReachId) + " could not be written to " +
                           EquivalentResultsStorage::kTableName + ".dbf (code " + std::to_string(rc) + ").");
         }
-        storage->flushTable();
+        if (storage->flushTable() != 0)
+            traceLine(std::string("The table ") + EquivalentResultsStorage::kTableName + ".dbf could not be written to the disk.");
     }
     traceLine("Finished converting the equivalent Annual Damage files.");
 

@@ -11,6 +11,7 @@
 #include "FrequencyFunctionData.h"
 #include "MemoGridText.h"
 #include "MemoTextConversion.h"
+#include "NumberConversion.h"
 #include "ProgressStatus.h"
 #include "StatusCodes.h"
 #include "Levee.h"
@@ -334,7 +335,8 @@ void writeBlankObject(DbfFileManager* target)
     if (Manager* manager = dynamic_cast<Manager*>(target)) {
         Object blank;
         blank.clear();
-        manager->objectToRecord(blank);
+        // A blank object only clears the common fields; its validation has nothing to tell here.
+        static_cast<void>(manager->objectToRecord(blank));
     }
 }
 
@@ -402,8 +404,9 @@ int takeOldNames(T& object, const OldRecord& old, int missing = 0)
 {
     const int oldId = old.longOf("ZB_ID", missing);
     object.setId(oldId);
-    object.setName(old.textOf("ZB_NAME"));
-    object.setDescription(old.textOf("ZB_DESC"));
+    // The old fields are no wider than the object's texts: the setters take them whole.
+    static_cast<void>(object.setName(old.textOf("ZB_NAME")));
+    static_cast<void>(object.setDescription(old.textOf("ZB_DESC")));
     return oldId;
 }
 
@@ -444,7 +447,8 @@ int writeAsRecord(DbfFileZbDataManager* target, T* object)
     if (manager == nullptr || object == nullptr)
         return kStatusFileError;
     const int validity = object->getValidity();
-    manager->objectToRecord(*object);
+    // The object's validation only sets its validity flag here; the record is written with it.
+    static_cast<void>(manager->objectToRecord(*object));
     fillConvertedFunctionColumns(*manager, *object, validity);
     return manager->writeRecord(1);
 }
@@ -565,7 +569,7 @@ void IdListYear::transferRecordsZbData(FileOutStream& log)
     int position = 0;
     for (int number : readYears(text)) {
         Year year;
-        year.setYear(number);
+        noteRefused(year.setYear(number));
         if (years->append(year) == 0) {
             ++m_written;
             m_ids.setOldId(position, number);
@@ -594,7 +598,8 @@ void IdListReach::clearNewRecord(FileOutStream& log)
     }
     DamageReach blank;
     blank.clear();
-    reaches->reachToRecord(blank);
+    // A blank object only clears the common fields; its validation has nothing to tell here.
+    static_cast<void>(reaches->reachToRecord(blank));
 }
 
 void IdListReach::completeNewRecord(FileOutStream& log)
@@ -623,8 +628,9 @@ void IdListCat::clearNewRecord(FileOutStream& /*log*/)
     if (target == nullptr)
         return;
     DamageCategory blank;
-    blank.setPriceFactor(DbfFieldValue::kUnsetValue);
-    target->objectToRecord(blank);
+    noteRefused(blank.setPriceFactor(DbfFieldValue::kUnsetValue));
+    // A blank object only clears the common fields; its validation has nothing to tell here.
+    static_cast<void>(target->objectToRecord(blank));
     if (DbfFieldValue* price = target->getField(target->findFieldByDescription("CAT PRICE FACTOR")))
         price->setDouble(DbfFieldValue::kUnsetValue);
 }
@@ -677,7 +683,9 @@ void IdListOcctype::completeNewRecord(FileOutStream& log)
     DamageFunction& function = *mp_function;
     function = DamageFunction();
     function.clear();
-    types->recordToObject(function);
+    // The record buffer was just filled from the old record; what the type does not take keeps
+    // the type's own.
+    static_cast<void>(types->recordToObject(function));
     const std::string label = oldRecordLabel("Occupancy type", *this, m_recordName);
 
     // The damage category under its new id.
@@ -704,7 +712,7 @@ void IdListOcctype::completeNewRecord(FileOutStream& log)
         if (rows < 1) {
             // Empty, keeping the error type read (uniform, not available, becomes none).
             const int type = table.getErrorType();
-            table.allocate(0, type >= 0 && type <= 3 ? type : (type == 4 ? 0 : 1));
+            noteRefused(table.allocate(0, type >= 0 && type <= 3 ? type : (type == 4 ? 0 : 1)));
             continue;
         }
         const DbfFieldValue* errorField = getField(fields[1]);
@@ -721,7 +729,7 @@ void IdListOcctype::completeNewRecord(FileOutStream& log)
         const int damageRc = oldArray(*this, fields[3], rows, damage);
         if (depthRc < 0 || damageRc < 0) {
             // Without both arrays the table has no rows.
-            table.allocate(0, errorType);
+            noteRefused(table.allocate(0, errorType));
             continue;
         }
         // The arrays the error type needs; a missing error array gives unset errors.
@@ -742,10 +750,10 @@ void IdListOcctype::completeNewRecord(FileOutStream& log)
             }
         }
         if (shortArray) {
-            table.allocate(0, errorType);
+            noteRefused(table.allocate(0, errorType));
             continue;
         }
-        table.allocate(rows, errorType);
+        noteRefused(table.allocate(rows, errorType));
         table.setXValues(depth.data());
         table.setYValues(damage.data());
         const double* lows = lowRc == 0 ? low.data() : nullptr;
@@ -772,15 +780,16 @@ void IdListOcctype::completeNewRecord(FileOutStream& log)
             break;
         }
     }
-    function.setComponentTable(DamageFunctionBase::kCar, UncertainPairedData());
-    function.getComponentTable(DamageFunctionBase::kCar)->allocate(0, 0);
+    noteRefused(function.setComponentTable(DamageFunctionBase::kCar, UncertainPairedData()));
+    noteRefused(function.getComponentTable(DamageFunctionBase::kCar)->allocate(0, 0));
     // The occupancy-type table of this version stores no total table (its fourth table is the
     // car table): an old total table stays in the backup of the old study only.
     if (const UncertainPairedData* total = function.getComponentTable(DamageFunctionBase::kTotal);
         total != nullptr && total->getNumRows() > 0)
         log.writeLine(label + ": its total table is not carried (occupancy types keep structure, content, other "
                               "and car tables); the old study in the backup folder keeps it.");
-    types->objectToRecord(function);
+    // The type's validation only sets its validity flag; the record is written with it.
+    static_cast<void>(types->objectToRecord(function));
 }
 
 // ---- Structure modules, profiles, levees ------------------------------------------------------
@@ -796,7 +805,8 @@ void IdListStrucGroup::clearNewRecord(FileOutStream& /*log*/)
     blank.clear();
     blank.clearLookupIds();
     blank.validateFields();
-    modules->lookObjectToRecord(blank);
+    // A blank object only clears the common fields; its validation has nothing to tell here.
+    static_cast<void>(modules->lookObjectToRecord(blank));
 }
 
 std::vector<IdList::OldName> IdListWsp::ownOldFields() const { return listOf(kIdListWspFields); }
@@ -844,8 +854,8 @@ void IdListWsp::completeNewRecord(FileOutStream& log)
         int count = 0;
         const double* values = nullptr;
         if (probabilities != nullptr) {
-            if (probabilities->getCount() < 1 && probabilities->isOpen())
-                probabilities->readTable();
+            if (probabilities->getCount() < 1 && probabilities->isOpen() && probabilities->readTable() != 0)
+                log.writeLine("The study's profile probabilities could not be read.");
             values = probabilities->getProbabilities(count);
         }
         if (values != nullptr && count > 0)
@@ -887,21 +897,24 @@ void IdListWsp::completeNewRecord(FileOutStream& log)
         sectionsField->setInt(sections);
 
     Wsp set;
-    sets->recordToObject(set);
+    // The record buffer was just filled from the old record; what the set does not take keeps
+    // the set's own.
+    static_cast<void>(sets->recordToObject(set));
     if (set.getNumProfiles() < 0)
         set.setNumProfiles(0);
     if (sections > 0 && profiles > 0) {
         if (stationRc == 0)
-            set.setStations(sections, stations.data());
+            noteRefused(set.setStations(sections, stations.data()));
         if (invertRc == 0)
-            set.setInverts(sections, inverts.data());
+            noteRefused(set.setInverts(sections, inverts.data()));
         // The profile values of each cross-section together, cross-section after cross-section.
         if (stageRc == 0)
-            set.setStages(sections, profiles, stages.data());
+            noteRefused(set.setStages(sections, profiles, stages.data()));
         if (dischargeRc == 0)
-            set.setDischarges(sections, profiles, discharges.data());
+            noteRefused(set.setDischarges(sections, profiles, discharges.data()));
     }
-    sets->objectToRecord(set);
+    // The set's validation only sets its validity flag; the record is written with it.
+    static_cast<void>(sets->objectToRecord(set));
     // A set that took no type of its own (its cross-sections left out, or a type the model does
     // not know) keeps the stored one.
     if (set.getDataType() < 0 && typeField != nullptr)
@@ -951,7 +964,9 @@ void IdListLevee::completeNewRecord(FileOutStream& log)
     if (levees == nullptr)
         return;
     Levee levee;
-    levees->recordToObject(levee);
+    // The record buffer was just filled from the old record; what the levee does not take keeps
+    // the levee's own.
+    static_cast<void>(levees->recordToObject(levee));
     const std::string label = oldRecordLabel("Levee", *this, m_recordName);
     auto rowsOf = [this](int index) {
         const DbfFieldValue* field = getField(m_fields[index]);
@@ -967,9 +982,9 @@ void IdListLevee::completeNewRecord(FileOutStream& log)
     for (const TwoColumns& t : tables) {
         const bool geotech = t.rows == 0;
         if (geotech)
-            levee.setGeotechRowCount(0);
+            noteRefused(levee.setGeotechRowCount(0));
         else
-            levee.setInteriorExteriorRowCount(0);
+            noteRefused(levee.setInteriorExteriorRowCount(0));
         const int n = rowsOf(t.rows);
         if (m_fields[t.rows] < 0 || m_fields[t.first] < 0 || m_fields[t.second] < 0 || n < 1)
             continue;
@@ -982,18 +997,19 @@ void IdListLevee::completeNewRecord(FileOutStream& log)
             continue;
         }
         if (geotech) {
-            levee.setGeotechRowCount(n);
+            noteRefused(levee.setGeotechRowCount(n));
             levee.setGeotechProbabilityColumn(first.data());
             levee.setGeotechElevationColumn(second.data());
         } else {
-            levee.setInteriorExteriorRowCount(n);
+            noteRefused(levee.setInteriorExteriorRowCount(n));
             levee.setExteriorColumn(first.data());
             levee.setInteriorColumn(second.data());
         }
     }
     if (rowsOf(6) > 0 || rowsOf(14) > 0 || rowsOf(17) > 0)
         log.writeLine(label + ": its wave height, wave shape and wave interior-exterior tables are not carried.");
-    levees->objectToRecord(levee);
+    // The levee's validation only sets its validity flag; the record is written with it.
+    static_cast<void>(levees->objectToRecord(levee));
 }
 
 // ---- Tables read as whole objects ---------------------------------------------------------------
@@ -1006,12 +1022,14 @@ void IdListObjectTable::transferRecordsZbData(FileOutStream& log)
         if (d != nullptr)
             log.writeLine("The records of " + getPath() + " are not carried by this conversion.");
         if (isOpen())
-            close();
+            // The old table was only read: its close writes nothing.
+            static_cast<void>(close());
         return;
     }
     if (d == nullptr || getTarget() == nullptr) {
         if (isOpen())
-            close();
+            // The old table was only read: its close writes nothing.
+            static_cast<void>(close());
         return;
     }
     ProgressStatus localProgress;
@@ -1045,8 +1063,10 @@ void IdListObjectTable::transferRecordsZbData(FileOutStream& log)
         }
     }
     releaseObject();
-    getTarget()->flush();
-    close();
+    if (getTarget()->flush() != 0)
+        log.writeLine("The table " + getTarget()->getPath() + " could not be written to the disk.");
+    // The old table was only read: its close writes nothing.
+    static_cast<void>(close());
 }
 
 int IdListObjectTable::drawNewId(int position)
@@ -1073,13 +1093,13 @@ int IdListStructures::readOldRecord(int position)
     const OldRecord old{d, Structure::kUnset};
     const int oldId = takeOldNames(s, old, -1);
     m_readOldId = oldId;
-    s.setYearInPlace(old.longOf("ST_YEAR", Structure::kDefaultYear));
+    noteRefused(s.setYearInPlace(old.longOf("ST_YEAR", Structure::kDefaultYear)));
     s.setCategoryIdRaw(old.longOf("ST_DAMCAT", -1));
     s.setStreamIdRaw(old.longOf("ST_STRM", -1));
     const int bank = old.longOf("ST_BANK", -1);
     if (bank >= 0 && bank <= 2)
         s.setBankRaw(bank);
-    s.setStation(old.doubleOf("ST_STATN"));
+    noteRefused(s.setStation(old.doubleOf("ST_STATN")));
     s.setModuleIdRaw(old.longOf("ST_MODULE", -1));
     s.setFirstFloorFlag(old.longOf("ST_1F_FLAG", 0));
     s.setElevationRaw(Structure::kFirstFloor, old.doubleOf("ST_1F_STG"));
@@ -1092,16 +1112,16 @@ int IdListStructures::readOldRecord(int position)
     s.setValueRaw(Structure::kContentValue, old.doubleOf("ST_CONVAL"));
     s.setValueRaw(Structure::kOtherValue, old.doubleOf("ST_OTHVAL"));
     s.setValueRaw(Structure::kCarValue, Structure::kUnset);
-    s.setStreet(old.textOf("ST_STREET"));
-    s.setCity(old.textOf("ST_CITY"));
+    noteRefused(s.setStreet(old.textOf("ST_STREET")));
+    noteRefused(s.setCity(old.textOf("ST_CITY")));
     s.setState(old.textOf("ST_STATE").substr(0, 2));
-    s.setZipCode(old.textOf("ST_ZIP").substr(0, 10));
+    noteRefused(s.setZipCode(old.textOf("ST_ZIP").substr(0, 10)));
     s.northing = old.doubleOf("ST_NORTH");
     s.easting = old.doubleOf("ST_EAST");
     s.zone = old.doubleOf("ST_ZONE");
     s.setMetaData(old.textOf("ST_NOTES"));
     if (old.handle("ST_IMAGE") != nullptr)
-        s.setImageFileName(old.textOf("ST_IMAGE"));
+        noteRefused(s.setImageFileName(old.textOf("ST_IMAGE")));
     s.numberOfStructures = old.longOf("ST_NUMSTR", 1);
     s.setUserReachIdRaw(old.longOf("ST_DRID", -1));
 
@@ -1132,9 +1152,8 @@ int IdListStructures::storeObject()
     }
     // The structure writer fills the engine's record buffer of the append directly.
     DATA4* table = target->getTable();
-    if (table == nullptr || d4appendStart(table, 0) != r4success)
+    if (table == nullptr || d4appendStart(table, 0) != r4success || d4blank(table) != r4success)
         return kStatusFileError;
-    d4blank(table);
     if (target->structureToRecord(structure) != 0)
         return kStatusFileError;
     if (d4append(table) != r4success)
@@ -1202,12 +1221,12 @@ int IdListProbFunc::readOldRecord(int position)
 
     const int graphErrorType = old.longOf("FF_UNCERTY");
     function.setGraphUncertaintyType(graphErrorType);
-    function.setEquivalentRecordLength(old.longOf("FF_SYSN"));
+    noteRefused(function.setEquivalentRecordLength(old.longOf("FF_SYSN")));
     function.setProbMatchHigh(DbfFieldValue::kUnsetValue);
     const int type = old.longOf("FF_TYPE");
     if (type == 1) {
-        function.setFunctionType(1);
-        function.setDataType(1);
+        noteRefused(function.setFunctionType(1));
+        noteRefused(function.setDataType(1));
         function.setLogMean(old.doubleOf("FF_LOGMEAN"));
         function.setStdDev(old.doubleOf("FF_STDOFLM"));
         function.setSkew(old.doubleOf("FF_SKEW"));
@@ -1216,7 +1235,7 @@ int IdListProbFunc::readOldRecord(int position)
         function.setSyntheticFlow10Yr(old.doubleOf("FF_COORD10"));
         function.setSyntheticFlow100Yr(old.doubleOf("FF_COORD01"));
     } else if (type == 2) {
-        function.setFunctionType(2);
+        noteRefused(function.setFunctionType(2));
         // A graph whose data type is neither stage nor discharge is refused by the function, and a
         // function stored without a valid data type could not be read back: the record is left out.
         auto allocateGraph = [&](int rows) {
@@ -1293,12 +1312,12 @@ int IdListProbFunc::readOldRecord(int position)
     if (calc.rows > 0 && calc.columns > 0) {
         // Text columns 1, 2, 4, 5, 6, 7 are the stored calculation columns; column 3 is the
         // curve kept in memory only.
-        function.allocateCalcTable(calc.rows);
+        noteRefused(function.allocateCalcTable(calc.rows));
         const double u = DbfFieldValue::kUnsetValue;
         const std::vector<double> columns[6] = {calc.column(0, u), calc.column(1, u), calc.column(3, u),
                                                 calc.column(4, u), calc.column(5, u), calc.column(6, u)};
-        function.setCalcTable(calc.rows, {columns[0].data(), columns[1].data(), columns[2].data(),
-                                          columns[3].data(), columns[4].data(), columns[5].data()});
+        noteRefused(function.setCalcTable(calc.rows, {columns[0].data(), columns[1].data(), columns[2].data(),
+                                          columns[3].data(), columns[4].data(), columns[5].data()}));
     }
 
     giveNewId(function, drawNewId(position));
@@ -1339,7 +1358,7 @@ int IdListRateCurve::readOldRecord(int position)
         return rc;
     if (int rc = rawDoubles(old.handle("RC_DISCH"), n, flow); rc != 0)
         return rc;
-    curve.allocate(n, errorType);
+    noteRefused(curve.allocate(n, errorType));
     if (n > 0) {
         curve.setStageColumn(stage.data());
         curve.setFlowColumn(flow.data());
@@ -1347,11 +1366,11 @@ int IdListRateCurve::readOldRecord(int position)
     curve.setUseGlobalError(old.longOf("RC_USE_GL"));
     if (curve.getUseGlobalError() != 0) {
         if (errorType == 1 || errorType == 2)
-            curve.setGlobalError(errorType, old.doubleOf("RC_BSTAGE"), old.doubleOf("RC_GL_LO"),
-                                 DbfFieldValue::kUnsetValue);
+            noteRefused(curve.setGlobalError(errorType, old.doubleOf("RC_BSTAGE"), old.doubleOf("RC_GL_LO"),
+                                 DbfFieldValue::kUnsetValue));
         else if (errorType == 3)
-            curve.setGlobalError(errorType, old.doubleOf("RC_BSTAGE"), old.doubleOf("RC_GL_LO"),
-                                 old.doubleOf("RC_GL_HI"));
+            noteRefused(curve.setGlobalError(errorType, old.doubleOf("RC_BSTAGE"), old.doubleOf("RC_GL_LO"),
+                                 old.doubleOf("RC_GL_HI")));
     } else if (n > 0 && errorType >= 1 && errorType <= 3) {
         std::vector<double> low, high;
         if (int rc = rawDoubles(old.handle("RC_ERRLO"), n, low); rc != 0)
@@ -1392,7 +1411,7 @@ int IdListAgDamg::readOldRecord(int position)
     mp_function = std::make_unique<AggregateDamageFunction>();
     AggregateDamageFunction& function = *mp_function;
     const OldRecord old{d};
-    function.setDate("");
+    noteRefused(function.setDate(""));
     function.setValidity(0);
     const int oldId = takeOldNames(function, old);
     m_readOldId = oldId;
@@ -1430,7 +1449,7 @@ int IdListAgDamg::readOldRecord(int position)
                 return rc;
         }
         UncertainPairedData table;
-        table.allocate(n > 0 ? n : 0, errorType);
+        noteRefused(table.allocate(n > 0 ? n : 0, errorType));
         if (n > 0) {
             table.setXValues(x.data());
             table.setYValues(y.data());
@@ -1443,11 +1462,11 @@ int IdListAgDamg::readOldRecord(int position)
                 table.setTriangularHighs(high.data());
             }
         }
-        function.setComponentTable(kComponents[c], table);
+        noteRefused(function.setComponentTable(kComponents[c], table));
     }
-    function.setComponentTable(DamageFunctionBase::kCar, UncertainPairedData());
+    noteRefused(function.setComponentTable(DamageFunctionBase::kCar, UncertainPairedData()));
     function.setNumRefs(old.longOf("ZEB_REF"));
-    function.setDate(old.textOf("DATE"));
+    noteRefused(function.setDate(old.textOf("DATE")));
     function.setValidity(old.longOf("VALIDITY"));
     function.setOutOfDate(0);
     giveNewId(function, drawNewId(position));
@@ -1460,7 +1479,8 @@ int IdListAgDamg::storeObject()
     if (target == nullptr || !mp_function)
         return kStatusFileError;
     const int validity = mp_function->getValidity();
-    target->lookObjectToRecord(*mp_function);
+    // The function's validation only sets its validity flag here; the record is written with it.
+    static_cast<void>(target->lookObjectToRecord(*mp_function));
     fillConvertedFunctionColumns(*target, *mp_function, validity);
     return target->writeRecord(1);
 }
@@ -1484,17 +1504,24 @@ void IdListWspProb::transferRecordsZbData(FileOutStream& log)
     WspProbabilities* probabilities = dynamic_cast<WspProbabilities*>(getNewTable());
     if (probabilities == nullptr) {
         if (isOpen())
-            close();
+            // The old table was only read: its close writes nothing.
+            static_cast<void>(close());
         return;
     }
     std::vector<double> values;
     for (bool on = oldFirst(); on; on = oldNext()) {
-        readRecord();
+        if (readRecord() != 0) {
+            log.writeLine("A profile probability could not be read; the probabilities are not carried.");
+            if (isOpen())
+                // The old table was only read: its close writes nothing.
+                static_cast<void>(close());
+            return;
+        }
         DbfFieldValue* first = getField(0);
         double value = DbfFieldValue::kUnsetValue;
         if (first != nullptr) {
             if (first->getType() == 'C')
-                value = std::atof(first->getText().c_str());
+                value = numconv::toDouble(first->getText());
             else if (first->getType() == 'N' && first->getDecimals() == 0)
                 value = first->getInt();
             else
@@ -1503,7 +1530,8 @@ void IdListWspProb::transferRecordsZbData(FileOutStream& log)
         values.push_back(value);
     }
     if (isOpen())
-        close();
+        // The old table was only read: its close writes nothing.
+        static_cast<void>(close());
     probabilities->setProbabilities(static_cast<int>(values.size()), values.empty() ? nullptr : values.data());
     if (probabilities->writeTable() != 0) {
         log.writeLine("The profile probabilities could not be stored.");
@@ -1519,7 +1547,8 @@ void IdListSingleRecord::transferRecordsZbData(FileOutStream& log)
     DbfFileManager* table = getNewTable();
     if (table == nullptr || !table->isOpen()) {
         if (isOpen())
-            close();
+            // The old table was only read: its close writes nothing.
+            static_cast<void>(close());
         return;
     }
     if (m_oldFieldOf.empty())
@@ -1527,8 +1556,9 @@ void IdListSingleRecord::transferRecordsZbData(FileOutStream& log)
     resetFieldValues();
     table->resetFieldValues();
     clearNewRecord(log);
-    if (oldFirst()) {
-        readRecord();
+    if (oldFirst() && readRecord() != 0) {
+        log.writeLine("The record of the old table could not be read; " + table->getPath() + " keeps its values.");
+    } else if (hasCurrentRecord()) {
         std::vector<DbfFieldValue>& newFields = table->getFields();
         for (std::size_t i = 0; i < newFields.size() && i < m_oldFieldOf.size(); ++i) {
             DbfFieldValue* source = getField(m_oldFieldOf[i]);
@@ -1553,13 +1583,15 @@ void IdListSingleRecord::transferRecordsZbData(FileOutStream& log)
         }
     }
     if (isOpen())
-        close();
+        // The old table was only read: its close writes nothing.
+        static_cast<void>(close());
     const bool hasFirst = table->countRecords() > 0 && table->positionAt(1) == 0;
     if (table->writeRecord(hasFirst ? 0 : 1) == 0)
         m_written = 1;
     else
         log.writeLine("The record of " + table->getPath() + " could not be written.");
-    table->flushTable();
+    if (table->flushTable() != 0)
+        log.writeLine("The table " + table->getPath() + " could not be written to the disk.");
     reloadNewTable();
 }
 
@@ -1572,23 +1604,28 @@ void IdListStudy::clearNewRecord(FileOutStream& /*log*/)
 
 void IdListStudy::reloadNewTable()
 {
+    // The record just written is read back into the parameters; a read that fails leaves them as
+    // they were written.
     if (StudyParameters* parameters = dynamic_cast<StudyParameters*>(getNewTable()))
-        parameters->readRecord();
+        static_cast<void>(parameters->readRecord());
 }
 
-void IdListEconParm::clearNewRecord(FileOutStream& /*log*/)
+void IdListEconParm::clearNewRecord(FileOutStream& log)
 {
     // The defaults stored put them into the field values as well.
     if (EconGlobalParameters* parameters = dynamic_cast<EconGlobalParameters*>(getNewTable())) {
         parameters->setDefaults();
-        parameters->storeRecord();
+        if (parameters->storeRecord() != 0)
+            log.writeLine("The defaults of " + parameters->getPath() + " could not be written.");
     }
 }
 
 void IdListEconParm::reloadNewTable()
 {
+    // The record just written is read back into the parameters; a read that fails leaves them as
+    // they were written.
     if (EconGlobalParameters* parameters = dynamic_cast<EconGlobalParameters*>(getNewTable()))
-        parameters->loadRecord();
+        static_cast<void>(parameters->loadRecord());
 }
 
 std::vector<IdList::OldName> IdListWspProb::ownOldFields() const { return listOf(kIdListWspProbFields); }

@@ -20,6 +20,7 @@
 #include "RatingCurveAssignManager.h"
 #include "StructureModuleAssignManager.h"
 #include "Study.h"
+#include "TableHandle.h"
 #include "WspAssignManager.h"
 
 #include <array>
@@ -153,13 +154,13 @@ struct UpdateStudyTo_1_7_00::OldLookupFile {
             return false;
         // A missing file is expected here: it is not an engine failure to keep.
         const int keptError = context->errorCode;
-        table = d4open(context, path.c_str());
+        table = TableHandle(d4open(context, path.c_str()));
         context->errorCode = keptError;
-        if (table == nullptr)
+        if (!table)
             return false;
-        const int count = d4numFields(table);
+        const int count = d4numFields(table.get());
         for (int j = 1; j <= count; ++j) {
-            FIELD4* handle = d4fieldJ(table, static_cast<short>(j));
+            FIELD4* handle = d4fieldJ(table.get(), static_cast<short>(j));
             if (handle == nullptr)
                 continue;
             Field field;
@@ -169,16 +170,14 @@ struct UpdateStudyTo_1_7_00::OldLookupFile {
             field.handle = handle;
             fields.push_back(field);
         }
-        d4tagSelect(table, nullptr);
+        d4tagSelect(table.get(), nullptr);
         return true;
     }
 
     void close()
     {
         // Nothing was written, so closing leaves the files as they were.
-        if (table != nullptr)
-            d4close(table);
-        table = nullptr;
+        table = TableHandle();
         fields.clear();
         newToOld.clear();
     }
@@ -186,24 +185,24 @@ struct UpdateStudyTo_1_7_00::OldLookupFile {
     // First / next live record in record order: false at the end.
     bool first()
     {
-        if (table == nullptr || d4top(table) != 0)
+        if (!table || d4top(table.get()) != 0)
             return false;
         return settle();
     }
     bool next()
     {
-        if (table == nullptr || d4eof(table))
+        if (!table || d4eof(table.get()))
             return false;
-        if (d4skip(table, 1) != 0)
+        if (d4skip(table.get(), 1) != 0)
             return false;
         return settle();
     }
     bool settle()
     {
-        while (!d4eof(table) && d4deleted(table))
-            if (d4skip(table, 1) != 0)
+        while (!d4eof(table.get()) && d4deleted(table.get()))
+            if (d4skip(table.get(), 1) != 0)
                 return false;
-        return !d4eof(table);
+        return !d4eof(table.get());
     }
     int liveRecordCount()
     {
@@ -235,7 +234,7 @@ struct UpdateStudyTo_1_7_00::OldLookupFile {
         return static_cast<int>(f4long(field.handle));
     }
 
-    DATA4* table = nullptr;
+    TableHandle table;
     std::string path;
     std::vector<Field> fields;
     // Per field of the new table, the index of the old field of its description (-1: none).
@@ -353,7 +352,8 @@ void UpdateStudyTo_1_7_00::transferLookupRecords(OldLookupFile& old, DbfFileMana
             noteUnwritableNewTable(old.path);
         return;
     }
-    lookup->selectTagByDescription("LOOKUP ID");
+    // The lookup table's own tag, which it has.
+    static_cast<void>(lookup->selectTagByDescription("LOOKUP ID"));
 
     const int oldPlan = old.findByDescription("PLAN ID");
     const int oldYear = old.findByDescription("YEAR ID");
@@ -435,7 +435,7 @@ void UpdateStudyTo_1_7_00::transferLookupRecords(OldLookupFile& old, DbfFileMana
         }
         ++written;
     }
-    lookup->flush();
+    if (lookup->flush() != 0) traceLine("The new table " + lookup->getPath() + " could not be written to the disk.");
     traceLine("Lookup records written: " + std::to_string(written) + " of " + std::to_string(total));
 }
 
@@ -463,8 +463,9 @@ void UpdateStudyTo_1_7_00::transferFlagRecords(OldLookupFile& old, DbfFileManage
             traceLine("The new table " + table.getPath() + " takes no further record.");
             break;
         }
-        d4blank(target);
-        for (std::size_t j = 0; j < fields.size() && j < old.newToOld.size(); ++j) {
+        // A value the new field does not take leaves the record unwritten.
+        int assigned = d4blank(target);
+        for (std::size_t j = 0; assigned == 0 && j < fields.size() && j < old.newToOld.size(); ++j) {
             const int k = old.newToOld[j];
             FIELD4* field = table.getFieldHandle(static_cast<int>(j));
             if (k < 0 || field == nullptr)
@@ -479,30 +480,36 @@ void UpdateStudyTo_1_7_00::transferFlagRecords(OldLookupFile& old, DbfFileManage
                 // An id without a new id leaves the field empty.
                 const int id = newLookupId(description, name, old.idAt(k));
                 if (id != -1)
-                    f4assignLong(field, id);
+                    assigned = f4assignLong(field, id);
                 continue;
             }
             switch (source.type) {
             case 'C':
             case 'M':
-                f4assign(field, f4str(source.handle));
+                assigned = f4assign(field, f4str(source.handle));
                 break;
             case 'N':
                 if (source.decimals == 0)
-                    f4assignLong(field, f4long(source.handle));
+                    assigned = f4assignLong(field, f4long(source.handle));
                 else
-                    f4assignDouble(field, f4double(source.handle));
+                    assigned = f4assignDouble(field, f4double(source.handle));
                 break;
             case 'F':
-                f4assignDouble(field, f4double(source.handle));
+                assigned = f4assignDouble(field, f4double(source.handle));
                 break;
             case 'L':
                 // A switch kept as a logical: 1 for T or Y, else 0.
-                f4assignLong(field, f4long(source.handle));
+                assigned = f4assignLong(field, f4long(source.handle));
                 break;
             default:
                 break;
             }
+        }
+        if (assigned != 0) {
+            traceLine("Flags record " + std::to_string(index) + " of " + old.path +
+                      " could not be written: a value does not fit its field of the new table.");
+            // The record begun is dropped by the next append's start.
+            continue;
         }
         if (d4append(target) != 0) {
             traceLine("Flags record " + std::to_string(index) + " of " + old.path +
@@ -512,7 +519,7 @@ void UpdateStudyTo_1_7_00::transferFlagRecords(OldLookupFile& old, DbfFileManage
         ++written;
     }
     table.refreshRecordCount();
-    table.flush();
+    if (table.flush() != 0) traceLine("The new table " + table.getPath() + " could not be written to the disk.");
     traceLine("Flags records written: " + std::to_string(written) + " of " + std::to_string(total));
 }
 
@@ -529,8 +536,9 @@ void UpdateStudyTo_1_7_00::updateZbLookFiles()
         DbfFileManager* table = openFilesLookup(old, i);
 
         traceLine("\tFile: " + old.path);
+        // The lookup table's own tag, which it has.
         if (table != nullptr)
-            table->selectTagByDescription("LOOKUP ID");
+            static_cast<void>(table->selectTagByDescription("LOOKUP ID"));
         traceLine("\tProcess the lookup files:");
         traceLine("\t\tOld:\t" + old.path);
         traceLine("\t\tNew:\t" + (table != nullptr ? table->getPath() : std::string()));
@@ -539,12 +547,12 @@ void UpdateStudyTo_1_7_00::updateZbLookFiles()
         traceDuration();
         conversionStatusMessage(std::string("\nProcess File: ") + names.oldName + ".  " + elapsedText());
 
-        if (table != nullptr && old.table != nullptr) {
+        if (table != nullptr && old.table) {
             if (!beginsWith(names.oldName, "Econpy.dbf"))
                 transferLookupRecords(old, *table);
             else
                 transferFlagRecords(old, *table);
-        } else if (old.table != nullptr && old.liveRecordCount() > 0) {
+        } else if (old.table && old.liveRecordCount() > 0) {
             noteUnwritableNewTable(old.path);
         }
 

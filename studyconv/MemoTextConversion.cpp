@@ -2,6 +2,7 @@
 
 #include "FieldSplitter.h"
 #include "MemoGridText.h"
+#include "NumberConversion.h"
 
 #include <algorithm>
 #include <cctype>
@@ -90,8 +91,7 @@ double leadingNumber(const std::string& text)
         if (expDigits > 0)
             end = q;
     }
-    const std::string number = text.substr(0, end);
-    return std::strtod(number.c_str(), nullptr);
+    return numconv::toDouble(std::string_view(text).substr(0, end));
 }
 
 const char* columnsToText(MemoGridText& grid, int n, std::initializer_list<const double*> columns)

@@ -9,6 +9,7 @@
 #include "EconCalcParameters.h"
 #include "EquivalentResultsStorage.h"
 #include "FileOps.h"
+#include "WorkingFolder.h"
 #include "FreqFuncAssignManager.h"
 #include "HostServices.h"
 #include "LeveeAssignManager.h"
@@ -57,8 +58,8 @@ int createAssigned(DbfFileZbAssignedManager* manager)
 {
     if (!manager) return failWith(kStatusNoMemory);
     const int dataRc = createTable(manager->getDataManager());
-    const int lookupRc = createTable(manager->getLookupManager());
-    if (lookupRc == 0) manager->getLookupManager()->bindKeyFieldPointers(manager->getLevel());
+    int lookupRc = createTable(manager->getLookupManager());
+    if (lookupRc == 0) lookupRc = manager->getLookupManager()->bindKeyFieldPointers(manager->getLevel());
     return firstFailure(dataRc, lookupRc);
 }
 
@@ -69,8 +70,7 @@ int createTablesOfStep(Study& study, int step)
     case 0: return createTable(study.mp_damageCategoryList.get());
     case 1: {
         const int rc = createTable(study.mp_planList.get());
-        if (rc == 0) study.mp_planList->setOrder(DbfFileZbDataManager::kOrderName);
-        return rc;
+        return rc == 0 ? study.mp_planList->setOrder(DbfFileZbDataManager::kOrderName) : rc;
     }
     case 2: return createTable(study.mp_streamList.get());
     case 3: return createTable(study.mp_yearList.get());
@@ -128,9 +128,10 @@ int addBaseModuleAndWithoutPlan(Study& study)
 {
     study.trace("Add the Base Module.");
     StructureModule base;
-    base.setName(StructureModuleAssignManager::kBaseName);
-    base.setDescription("Base Module");
-    base.setShortName(StructureModuleAssignManager::kBaseName, 4);
+    // Names and descriptions of ours that fit their fields.
+    static_cast<void>(base.setName(StructureModuleAssignManager::kBaseName));
+    static_cast<void>(base.setDescription("Base Module"));
+    static_cast<void>(base.setShortName(StructureModuleAssignManager::kBaseName, 4));
     base.setSortClass(0);
     // A failed append gives its id back to the counter.
     if (const int rc = study.mp_structureModuleAssignedManager->getModuleData()->appendObject(base)) {
@@ -140,9 +141,9 @@ int addBaseModuleAndWithoutPlan(Study& study)
 
     study.trace("Add the Without Plan.");
     Plan without;
-    without.setName(StudyParameters::kWithoutPlanName);
-    without.setShortName(StudyParameters::kWithoutPlanName, 7);
-    without.setDescription("Without project condition Default");
+    static_cast<void>(without.setName(StudyParameters::kWithoutPlanName));
+    static_cast<void>(without.setShortName(StudyParameters::kWithoutPlanName, 7));
+    static_cast<void>(without.setDescription("Without project condition Default"));
     without.setSortClass(0);
     if (const int rc = study.mp_planList->append(without)) {
         study.trace("The Without plan could not be added: " + std::string(statusCodeText(rc)));
@@ -161,13 +162,13 @@ int addBaseModuleAndWithoutPlan(Study& study)
     return rc == 0 ? 0 : failWith(rc);
 }
 
-// Step 4: the study folder made (an existing one kept) and made the working folder.
-int enterStudyFolder(const std::string& folder)
+// Step 4: the study folder made (an existing one kept) and made the working folder for the
+// change's scope.
+int enterStudyFolder(const std::string& folder, zebos::WorkingFolderChange& workingFolder)
 {
     std::error_code error;
     fs::create_directory(folder, error);
-    error.clear();
-    fs::current_path(folder, error);
+    error = workingFolder.enter(folder);
     if (!error) return 0;
     std::error_code existsError;
     return failWith(fs::exists(folder, existsError) ? kStatusFileError : kStatusBadPath);
@@ -241,7 +242,10 @@ int createStudy(Study& study, CreationKind kind)
     if (kind == CreationKind::kNewStudy && fs::is_directory(folder))
         if (const int keepRc = keepEarlierTables(parameters, folder)) return keepRc;
     if (parameters.writeStyVersion() != 0) return failWith(kStatusFileError);
-    if (const int rc = enterStudyFolder(folder)) return rc;
+    // The tables are made in the study folder; the working folder the creation began in is the
+    // working folder again when it ends, whatever step it ends at.
+    zebos::WorkingFolderChange workingFolder;
+    if (const int rc = enterStudyFolder(folder, workingFolder)) return rc;
     if (context) {
         context->errOpen = 1;
         context->safety = 0;
@@ -279,8 +283,8 @@ int createStudy(Study& study, CreationKind kind)
         }
     }
 
-    std::error_code parentError;
-    fs::current_path(fs::path(folder).parent_path(), parentError);
+    if (const std::error_code backError = workingFolder.restore())
+        study.trace("The working folder could not be entered again: " + backError.message());
     study.trace("Do some cleanup.");
 
     if (kind == CreationKind::kNewStudy) {

@@ -37,12 +37,13 @@ int bringToCurrentVersion(Study& study, int versionCode)
     // Every table of the converted study is closed; the opening that follows allocates the
     // managers anew and opens the converted tables.
     if (versionCode == kVersionCode1602) {
-        study.close();
+        if (const int closed = study.close()) return closed;
         // The engine starts again as at program start: nothing of the conversion's tables or
-        // failures stays in it.
+        // failures stays in it. Its tables were closed with the study; a context that cannot be
+        // set up again makes the opening that follows fail with its own code.
         if (CODE4* context = DbfFileManager::getEngineContext()) {
-            code4initUndo(context);
-            code4initLow(context, nullptr, 6200);
+            static_cast<void>(code4initUndo(context));
+            static_cast<void>(code4initLow(context, nullptr, 6200));
         }
     }
     return 0;

@@ -6,6 +6,7 @@
 #include "HostServices.h"
 #include "StatusCodes.h"
 #include "Study.h"
+#include "TableHandle.h"
 
 #include <filesystem>
 #include <string>
@@ -33,7 +34,8 @@ bool rebuildMissingIndex(DbfFileManager& table)
     const std::string name = table.getFileName();
     table.set(scratch.string(), name);
     const bool made = table.create() == 0;
-    table.close();
+    // The scratch table is closed empty; its index is what is wanted, checked below.
+    static_cast<void>(table.close());
     table.set(folder, name);
     const fs::path madeIndex = zebos::findNoCase(scratch, name + ".mdx");
     const fs::path index = dbf.parent_path() / indexName;
@@ -46,9 +48,10 @@ bool rebuildMissingIndex(DbfFileManager& table)
     if (!done) return false;
 
     CODE4* context = DbfFileManager::getEngineContext();
-    DATA4* data = context ? d4open(context, dbf.c_str()) : nullptr;
-    if (data && d4pack(data) == 0 && d4close(data) == 0) return true;
-    if (data) d4close(data);
+    TableHandle data(context ? d4open(context, dbf.c_str()) : nullptr);
+    const bool packed = data && d4pack(data.get()) == 0;
+    // Closed before the index may be removed: a close writes the index back.
+    if (data.close() == 0 && packed) return true;
     // Left as found.
     fs::remove(index, error);
     return false;

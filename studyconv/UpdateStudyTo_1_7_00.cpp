@@ -275,12 +275,7 @@ bool moveFile(const fs::path& from, const fs::path& to)
 // The date and time in the C library's fixed form, with its line end.
 std::string fixedDateText()
 {
-    const std::time_t now = std::time(nullptr);
-    char text[64] = {};
-    std::tm local{};
-    localtime_r(&now, &local);
-    std::strftime(text, sizeof text, "%a %b %d %H:%M:%S %Y\n", &local);
-    return text;
+    return getClockText(true) + "\n";
 }
 
 }  // namespace
@@ -326,8 +321,8 @@ void UpdateStudyTo_1_7_00::restoreOldStudy()
               m_backupFolder + " (the backup stays).");
     if (mp_trace != nullptr)
         mp_trace->flush();
-    // Tables must be closed before their files go.
-    m_study.close();
+    // Tables must be closed before their files go; they go whatever their close wrote.
+    static_cast<void>(m_study.close());
     std::error_code ec;
     for (const fs::path& file : databaseFilesOf(m_studyFolder)) {
         fs::remove(file, ec);
@@ -394,7 +389,7 @@ void UpdateStudyTo_1_7_00::markBaseModule()
         if (modules->readRecord() != 0)
             return;
         sortClass->setInt(0);
-        modules->storeRecord(0);
+        if (modules->storeRecord(0) != 0) traceLine("The base module could not be marked as the base.");
     }
 }
 
@@ -493,9 +488,13 @@ int UpdateStudyTo_1_7_00::updateDb()
     conversionStatusPercentInt(1);
     traceLine("Move existing files into backup subdirectory");
     traceDuration();
-    // A table of the study still open is closed before its file moves.
-    if (parameters.isOpen())
-        parameters.close();
+    // A table of the study still open is closed before its file moves; one not written back
+    // stops the conversion before anything moves.
+    if (parameters.isOpen() && parameters.close() != 0) {
+        traceLine("The study table " + parameters.getPath() + " could not be closed; nothing was converted.");
+        mp_trace->flush();
+        return failWith(kStatusFileError);
+    }
     if (!moveOldFiles()) {
         showNotice("ZEB Error, The old study could not be moved into its backup folder:\n           " +
                    m_backupPath + "\n           Nothing was converted; see Zeb_TraceConversion.txt.\n");

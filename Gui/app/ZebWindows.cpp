@@ -6,6 +6,7 @@
 #include "FileOps.h"
 #include "HydrologyWindows.h"
 #include "LeveeWindows.h"
+#include "StructureInventoryWindows.h"
 
 void registerZebWindows()
 {
@@ -15,4 +16,5 @@ void registerZebWindows()
     registerEconomicsWindows();
     registerEconomicDataWindows();
     registerResultsWindows();
+    registerStructureInventoryWindows();
 }

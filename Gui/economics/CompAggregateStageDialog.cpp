@@ -158,7 +158,7 @@ int CompAggregateStageDialog::ComputeCmd()
     const int total = static_cast<int>(rows.size());
     int counter = 0;
     for (int row : rows) {
-        auto engine = std::make_unique<StageDamageEngine>();
+        StageDamageRun engine;
         const int useRisk = isCheckOn(*m_table, row, kUseRisk) ? 1 : 0;
         const int useReachNames = isCheckOn(*m_table, row, kUseReachNames) ? 1 : 0;
         const int useReferenceFlood = isCheckOn(*m_table, row, kUseReferenceFlood) ? 1 : 0;
@@ -167,15 +167,17 @@ int CompAggregateStageDialog::ComputeCmd()
         const std::string plan = m_table->FindCellText(row, kPlan).toStdString();
         const std::string year = m_table->FindCellText(row, kYear).toStdString();
         // The engine reads the switches of the plan and year back from the study.
+        // Switches that cannot be stored would let the engine compute with others: the row fails.
+        int code = 0;
         if (EconPyParameters* switches = switchParameters())
-            switches->writeByNames(plan, year, useReachNames, useReferenceFlood, useRisk);
+            code = switches->writeByNames(plan, year, useReachNames, useReferenceFlood, useRisk);
 
         status->BeginRow(plan, year, ++counter, total);
         status->Redraw();
 
-        const int code = engine->run(plan, year);
+        if (code == 0) code = engine.run(plan, year);
         m_selection->UnselectRow(row);
-        if (code == 0 && engine->getCancelFlag()) {
+        if (code == 0 && engine.cancelled()) {
             // A cancelled run stores nothing although it answers 0: the row keeps what it showed.
             status->AppendText(messageText("StageDamageCancelled"));
             status->Redraw();

@@ -47,7 +47,10 @@ int DamageCategoryDialog::TakeFields()
         factor = kUnsetValue;
         kit::beep();
     }
-    m_category->setPriceFactor(factor);
+    if (const int rc = m_category->setPriceFactor(factor)) {
+        kit::beep();
+        return rc;
+    }
     return 0;
 }
 

@@ -5,6 +5,7 @@
 
 #include "HostWindows.h"
 #include "Messages.h"
+#include "ReportFilling.h"
 #include "ResultWindowBases.h"
 #include "Table.h"
 #include "kColumnGroup.h"

@@ -46,10 +46,10 @@ void DepthDamagePlot::Open()
     const bool direct = DirectDollar();
     ReplaceHeaderText("%ErrorType%", direct && type == 2 ? QString("Log Norma") : errorTypeName(type));
 
-    graph::PlotData& data = GetData();
-    applyPlotSetup(data, direct ? "DepthDirectDollarPlot" : "DepthPercentPlot");
-    data.SetSetting("XTitle", replaceFirst(data.Setting("XTitle"), "%Distance%", distanceUnitsText()));
-    if (direct) data.SetSetting("YTitle", replaceFirst(data.Setting("YTitle"), "%Units%", monetaryUnitsText()));
+    graph::PlotData& plot = GetData();
+    applyPlotSetup(plot, direct ? "DepthDirectDollarPlot" : "DepthPercentPlot");
+    plot.SetSetting("XTitle", replaceFirst(plot.Setting("XTitle"), "%Distance%", distanceUnitsText()));
+    if (direct) plot.SetSetting("YTitle", replaceFirst(plot.Setting("YTitle"), "%Units%", monetaryUnitsText()));
     drawDamageCurves(*this, curves, damageLegends(type, direct ? "Median Height" : "Median Damage"));
     PlotDialog::Open();
 }

@@ -213,8 +213,10 @@ void DepthDamageTableDialog::ReadGrid(UncertainPairedData& table)
     int rows = 0;
     while (rows < m_grid->GetRowCount() && !unset(cellNumber(*m_grid, rows, 0))) ++rows;
     const int type = ChosenType();
-    table.allocate(rows, type);
-    bool beeped = false;
+    // A table that cannot be allocated (or a row it refuses) beeps as a missing value does; the
+    // table then holds the rows read before.
+    bool beeped = table.allocate(rows, type) != 0;
+    if (beeped) kit::beep();
     auto read = [&](int row, int column) {
         const double value = cellNumber(*m_grid, row, column);
         if (unset(value) && !beeped) {
@@ -223,14 +225,19 @@ void DepthDamageTableDialog::ReadGrid(UncertainPairedData& table)
         }
         return value;
     };
-    for (int row = 0; row < rows; ++row) {
+    for (int row = 0; row < rows && table.getNumRows() == rows; ++row) {
         const double depth = read(row, 0);
         const double damage = read(row, 1);
         const double first = m_grid->GetColumnWidth(2) > 0 ? read(row, 2) : kUnsetValue;
         const double second = m_grid->GetColumnWidth(3) > 0 ? read(row, 3) : kUnsetValue;
-        if (type == 1 || type == 2) table.setRowWithStdDev(row, depth, damage, first);
-        else if (type == 3 || type == 4) table.setRowWithErrors(row, depth, damage, first, second);
-        else table.setRow(row, depth, damage);
+        int rc = 0;
+        if (type == 1 || type == 2) rc = table.setRowWithStdDev(row, depth, damage, first);
+        else if (type == 3 || type == 4) rc = table.setRowWithErrors(row, depth, damage, first, second);
+        else rc = table.setRow(row, depth, damage);
+        if (rc != 0 && !beeped) {
+            kit::beep();
+            beeped = true;
+        }
     }
 }
 

@@ -1,5 +1,7 @@
 #include "DepthPercentDamageDialog.h"
 
+#include "StatusCodes.h"
+
 #include "DepthDamageTableDialogs.h"
 #include "EconomicLists.h"
 #include "FirstFloorConfirm.h"
@@ -213,9 +215,11 @@ int DepthPercentDamageDialog::FillNameList(const QString& category)
     const std::string wanted = trimmedTrailingBlanks(category.toStdString());
     int listed = 0;
     if (types && !wanted.empty()) {
-        types->setOrder(DbfFileZbDataManager::kOrderName);
+        // The orders the windows choose are tags of the table's own: the order cannot be refused.
+        static_cast<void>(types->setOrder(DbfFileZbDataManager::kOrderName));
         types->savePosition();
-        types->setWantedCategory(-1);
+        // -1 lifts the category filter: it cannot be refused.
+        static_cast<void>(types->setWantedCategory(-1));
         DamageFunction scratch;
         for (int rc = types->goFirst(); rc == 0; rc = types->goNext()) {
             if (types->readCurrentDamageFunction(scratch) != 0 || scratch.getDirectDollar() != 0) continue;
@@ -319,7 +323,8 @@ void DepthPercentDamageDialog::Open()
         m_categories->setCurrentIndex(-1);
     }
     m_quiet = false;
-    if (DamageFunctionList* types = Types()) types->setOrder(DbfFileZbDataManager::kOrderName);
+    // The name tag is one of the table's own: the order cannot be refused.
+    if (DamageFunctionList* types = Types()) static_cast<void>(types->setOrder(DbfFileZbDataManager::kOrderName));
     {
         const QSignalBlocker quiet(m_names);
         m_names->clear();
@@ -479,7 +484,8 @@ bool DepthPercentDamageDialog::StoreForm()
     }
     // Names are unique over every occupancy type of the study, whatever its category: the table
     // would otherwise rewrite the type that holds the name. A stored type may keep its own.
-    types->setOrder(DbfFileZbDataManager::kOrderName);
+    // The orders the windows choose are tags of the table's own: the order cannot be refused.
+    static_cast<void>(types->setOrder(DbfFileZbDataManager::kOrderName));
     types->savePosition();
     int holder = -1;
     const bool taken = types->findRecordByName(name, holder) == 0 && holder > 0;
@@ -488,9 +494,15 @@ bool DepthPercentDamageDialog::StoreForm()
         showMessageBox(this, "ZEB Notice", messageText("Duplicate", {fromStd(name)}));
         return false;
     }
-    m_type->setName(name);
-    m_type->setCategoryByName(m_categories->currentText().toStdString());
-    m_type->setDescription(trimmedTrailingBlanks(m_description->text().toStdString()));
+    int named = m_type->setName(name);
+    if (named == 0) named = m_type->setCategoryByName(m_categories->currentText().toStdString());
+    if (named == 0) named = m_type->setDescription(trimmedTrailingBlanks(m_description->text().toStdString()));
+    if (named != 0) {
+        kit::beep();
+        const std::string_view reason = statusCodeText(named);
+        showMessageBox(this, "ZEB Notice", QString::fromUtf8(reason.data(), static_cast<int>(reason.size())));
+        return false;
+    }
     auto ratio = [](const TextItem* item) {
         double value = kUnsetValue;
         if (!kit::readNumber(item->text(), value)) {
@@ -510,7 +522,8 @@ int DepthPercentDamageDialog::Add()
     if (!types || !StoreForm()) return 1;
     if (!m_addMode) {
         if (types->replaceDamageFunction(*m_type) != 0) return 1;
-        types->setOrder(DbfFileZbDataManager::kOrderName);
+        // The orders the windows choose are tags of the table's own: the order cannot be refused.
+        static_cast<void>(types->setOrder(DbfFileZbDataManager::kOrderName));
         int recordNo = -1;
         if (types->findRecordById(m_type->getId(), recordNo) == 0) m_shownRecord = recordNo;
         m_names->SetStale(1);
@@ -598,13 +611,19 @@ int DepthPercentDamageDialog::EditError(int index)
     if (m_type->getErrorDistribution(index, distribution) != 0) {
         distribution = ErrorDistribution();
         distribution.setType(1);
-        distribution.setStdDev(0.0);
+        // A deviation of 0 is always taken.
+        static_cast<void>(distribution.setStdDev(0.0));
     }
     m_confirm->SetDistribution(distribution);
     m_confirm->PlaceOver(this);
     if (m_confirm->RunModal() == kit::kAnswerOk) {
-        m_type->setErrorDistribution(index, m_confirm->GetDistribution());
-        SetModified(1);
+        if (const int named = m_type->setErrorDistribution(index, m_confirm->GetDistribution())) {
+            kit::beep();
+            const std::string_view reason = statusCodeText(named);
+            showMessageBox(this, "ZEB Notice", QString::fromUtf8(reason.data(), static_cast<int>(reason.size())));
+        } else {
+            SetModified(1);
+        }
     }
     IssueCommand(kErrors[index].check);
     return 1;

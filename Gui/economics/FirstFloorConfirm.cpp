@@ -35,7 +35,8 @@ void FirstFloorConfirm::LoadInit(QWidget* form)
     });
     m_distribution = ErrorDistribution();
     m_distribution.setType(0);
-    m_distribution.setStdDev(0.0);
+    // A deviation of 0 is always taken.
+    static_cast<void>(m_distribution.setStdDev(0.0));
 }
 
 void FirstFloorConfirm::SetLabelText(const QString& text)
@@ -115,7 +116,12 @@ int FirstFloorConfirm::Accept()
     }
     if (deviation == 0.0) type = 0;
     m_distribution.setType(type);
-    if (type == 3) m_distribution.setTriangularBounds(low, high);
-    m_distribution.setStdDev(deviation);
+    int rc = type == 3 ? m_distribution.setTriangularBounds(low, high) : 0;
+    if (rc == 0) rc = m_distribution.setStdDev(deviation);
+    if (rc != 0) {
+        // The confirm stays open with what was typed.
+        kit::beep();
+        return 0;
+    }
     return 1;
 }

@@ -8,17 +8,22 @@
 #include "Window.h"
 
 // The kept companion, made from the tag when there is none yet; none (after an error box over the
-// owner) when no window of that class can be made.
+// owner) when the tag makes no window of that class.
 template <class T>
 T* keptCompanion(kit::Window& owner, T*& kept, const QString& tag)
 {
     if (kept) return kept;
     try {
-        kept = dynamic_cast<T*>(kit::loadWindow(tag));
+        kit::Window* made = kit::loadWindow(tag);
+        kept = dynamic_cast<T*>(made);
+        if (!kept) {
+            if (made) made->deleteLater();
+            throw kit::Failure("The window \"" + tag.toStdString() + "\" is not of the class its owner needs.");
+        }
     } catch (const kit::Failure& failure) {
         showMessageBox(&owner, "ZEB Error", QString::fromStdString(failure.what()));
         return nullptr;
     }
-    if (kept) kept->SetLeader(&owner);
+    kept->SetLeader(&owner);
     return kept;
 }

@@ -25,10 +25,12 @@ std::vector<PlanYearPair> readPlanYearPairs(Study& study)
     if (!study.mp_planList || !study.mp_yearList) return pairs;
     YearList& yearList = *study.mp_yearList;
     PlanList& planList = *study.mp_planList;
-    yearList.setOrder(DbfFileZbDataManager::kOrderName);
+    // The orders the windows choose are tags of the table's own: the order cannot be refused.
+    static_cast<void>(yearList.setOrder(DbfFileZbDataManager::kOrderName));
     std::vector<Year> years = readAllEntries<Year>(yearList);
     planList.savePosition();
-    planList.setOrder(DbfFileZbDataManager::kOrderNameSort);
+    // The orders the windows choose are tags of the table's own: the order cannot be refused.
+    static_cast<void>(planList.setOrder(DbfFileZbDataManager::kOrderNameSort));
     const std::vector<Plan> plans = readAllEntries<Plan>(planList);
     planList.restorePosition();
     for (const Plan& plan : plans) {
@@ -61,9 +63,10 @@ std::vector<DamageReach> readEveryReach(Study& study)
     if (!study.mp_damageReachList) return {};
     DamageReachList& reaches = *study.mp_damageReachList;
     const int kept = reaches.getStreamFilter();
-    reaches.setStreamFilter(-1);
+    // -1 lifts the filter, and the kept stream is one the list had: neither is refused.
+    static_cast<void>(reaches.setStreamFilter(-1));
     std::vector<DamageReach> every = readAllEntries<DamageReach>(reaches);
-    reaches.setStreamFilter(kept);
+    static_cast<void>(reaches.setStreamFilter(kept));
     return every;
 }
 

@@ -303,31 +303,37 @@ bool StageDamageDefineDialog::FormToFunction(AggregateDamageFunction& function)
 {
     if (GetNameItem()->text().trimmed().isEmpty()) return false;
     m_table->CommitEdit();
-    function.setName(trimmedTrailingBlanks(GetNameItem()->text().toStdString()));
-    function.setDescription(trimmedTrailingBlanks(GetDescriptionItem()->text().toStdString()));
+    int rc = function.setName(trimmedTrailingBlanks(GetNameItem()->text().toStdString()));
+    if (rc == 0) rc = function.setDescription(trimmedTrailingBlanks(GetDescriptionItem()->text().toStdString()));
 
     int rows = 0;
     while (rows < m_table->GetRowCount() && !isMissing(cellNumber(*m_table, rows, 0))) ++rows;
     const int type = ChosenType();
     UncertainPairedData& table = *function.getComponentTable(AggregateDamageFunction::kTotal);
-    table.allocate(rows, type);
+    if (rc == 0) rc = table.allocate(rows, type);
     const bool secondShown = m_table->GetColumnWidth(2) > 0;
     const bool thirdShown = m_table->GetColumnWidth(3) > 0;
     // A damage or column-3 cell without text repeats the value of the row above.
     double damage = kUnsetValue;
     double third = kUnsetValue;
-    for (int row = 0; row < rows; ++row) {
+    for (int row = 0; row < rows && rc == 0; ++row) {
         const double stage = cellNumber(*m_table, row, 0);
         if (holdsText(*m_table, row, 1)) damage = cellNumber(*m_table, row, 1);
         const double second = secondShown ? cellNumber(*m_table, row, 2) : kUnsetValue;
         if (thirdShown && holdsText(*m_table, row, 3)) third = cellNumber(*m_table, row, 3);
         switch (type) {
         case 1:
-        case 2: table.setRowWithStdDev(row, stage, damage, std::fabs(second - kUnsetValue) < 1e-7 ? 0.0 : second); break;
+        case 2:
+            rc = table.setRowWithStdDev(row, stage, damage, std::fabs(second - kUnsetValue) < 1e-7 ? 0.0 : second);
+            break;
         case 3:
-        case 4: table.setRowWithErrors(row, stage, damage, second, thirdShown ? third : kUnsetValue); break;
-        default: table.setRow(row, stage, damage);
+        case 4: rc = table.setRowWithErrors(row, stage, damage, second, thirdShown ? third : kUnsetValue); break;
+        default: rc = table.setRow(row, stage, damage);
         }
+    }
+    if (rc != 0) {
+        beepAndTell(this, statusCodeMessage(rc));
+        return false;
     }
     return true;
 }

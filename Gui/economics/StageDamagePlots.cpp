@@ -64,10 +64,10 @@ void StageDamagePlot::Open()
     int type = 0;
     if (!TakeCurves(*this, curves, type, "Log Norma")) return;
 
-    graph::PlotData& data = GetData();
-    applyPlotSetup(data, "StageDamagePlot");
-    data.SetSetting("XTitle", replaceFirst(data.Setting("XTitle"), "%Units%", distanceUnitsText()));
-    data.SetSetting("YTitle", replaceFirst(data.Setting("YTitle"), "%Units%", monetaryUnitsText()));
+    graph::PlotData& plot = GetData();
+    applyPlotSetup(plot, "StageDamagePlot");
+    plot.SetSetting("XTitle", replaceFirst(plot.Setting("XTitle"), "%Units%", distanceUnitsText()));
+    plot.SetSetting("YTitle", replaceFirst(plot.Setting("YTitle"), "%Units%", monetaryUnitsText()));
     drawDamageCurves(*this, curves, damageLegends(type, "Median Height"));
     PlotDialog::Open();
 }

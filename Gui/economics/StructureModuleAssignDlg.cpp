@@ -76,7 +76,8 @@ void StructureModuleAssignDlg::FillLists()
             for (const ComboboxValue& plan : namesInOrder(study->mp_planList.get(), DbfFileZbDataManager::kOrderNameSort))
                 m_plans->AppendValue(plan);
             if (YearList* years = study->mp_yearList.get(); years && m_years) {
-                years->setOrder(DbfFileZbDataManager::kOrderName);
+                // The orders the windows choose are tags of the table's own: the order cannot be refused.
+                static_cast<void>(years->setOrder(DbfFileZbDataManager::kOrderName));
                 Year year;
                 for (int rc = years->goFirst(); rc == 0; rc = years->goNext())
                     if (years->readCurrent(year) == 0 && year.getId() > 0 && year.getYear() > 0)
@@ -146,11 +147,12 @@ int StructureModuleAssignDlg::Save()
     StructureModuleAssignManager* manager = moduleManager();
     Study* study = getStudy();
     if (!manager || !study || !m_modules || !ChosenNames(plan, year)) return 1;
+    bool failed = false;
     for (int row = 0; row < m_modules->count(); ++row) {
         const QListWidgetItem* item = m_modules->item(row);
         const std::string module = item->text().toStdString();
         if (item->isSelected() && manager->findAssignmentByNames(module, plan, year) != 0)
-            manager->assignByNames(module, plan, year);
+            failed = failed || manager->assignByNames(module, plan, year) != 0;
     }
     const int planId = study->mp_planList->findIdByName(plan);
     const int yearId = study->mp_yearList->findIdByName(year);
@@ -158,7 +160,13 @@ int StructureModuleAssignDlg::Save()
         const QListWidgetItem* item = m_modules->item(row);
         const std::string module = item->text().toStdString();
         if (!item->isSelected() && manager->findAssignmentByNames(module, plan, year) == 0)
-            manager->unassignById(manager->getModuleData()->findIdByName(module), planId, yearId);
+            failed = failed || manager->unassignById(manager->getModuleData()->findIdByName(module), planId, yearId) != 0;
+    }
+    if (failed) {
+        // The window keeps its changes, so that the user sees what was not stored.
+        kit::beep();
+        showMessageBox(this, "ZEB Notice", "Not every module assignment could be stored.");
+        return 1;
     }
     SetModified(0);
     return 1;

@@ -56,8 +56,8 @@ int StructureModuleDlg::AppendObject() { return modules() ? modules()->addModule
 
 int StructureModuleDlg::ReplaceObject()
 {
-    StructureModuleData* data = modules();
-    return data ? data->replaceModuleAt(data->currentRecordNo(), *m_module) : 13;
+    StructureModuleData* moduleData = modules();
+    return moduleData ? moduleData->replaceModuleAt(moduleData->currentRecordNo(), *m_module) : 13;
 }
 
 bool StructureModuleDlg::showsBaseModule() const

@@ -11,6 +11,8 @@
 
 #include <QJsonObject>
 
+#include "HostServices.h"
+#include "StatusCodes.h"
 #include "Study.h"
 #include "StudyParameters.h"
 
@@ -368,11 +370,7 @@ int MainDialog::Quit()
             window->Close();
         }
     }
-    if (Study* study = getStudy()) {
-        study->close();
-        delete study;
-        setStudy(nullptr);
-    }
+    closeAndEndStudy();
     Close();
     DeferDelete();
     QApplication::quit();
@@ -380,3 +378,14 @@ int MainDialog::Quit()
 }
 
 int MainDialog::HookClose() { return Quit() ? 0 : 1; }
+
+void closeAndEndStudy()
+{
+    Study* study = getStudy();
+    if (!study) return;
+    if (const int rc = study->close())
+        showNotice("The study could not be closed completely (" + std::string(statusCodeText(rc)) +
+                   "); what it could not write is not in its tables.");
+    delete study;
+    setStudy(nullptr);
+}

@@ -166,9 +166,9 @@ int ErrorConfirm::CanClose(int flag)
     }
     int answer = 1;
     auto read = [&answer](TextItem* item, double& value) {
-        double read = 0;
-        if (item && kit::readNumber(item->text(), read)) {
-            value = read;
+        double number = 0;
+        if (item && kit::readNumber(item->text(), number)) {
+            value = number;
         } else {
             value = kUnset;
             answer = 0;

@@ -244,11 +244,7 @@ bool startZebmain(const std::function<void()>& registerWindows)
 
 void finishZebmain()
 {
-    if (Study* study = getStudy()) {
-        study->close();
-        delete study;
-        setStudy(nullptr);
-    }
+    closeAndEndStudy();
     freeNumberFormats();
     delete g_about;
     delete g_help.data();

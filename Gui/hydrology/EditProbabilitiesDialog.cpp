@@ -78,7 +78,8 @@ int EditProbabilitiesDialog::Save()
         rc = current->writeTable();
         if (rc != 0) {
             standard->getList().copyFrom(standardBefore);
-            standard->save();
+            // The failed write's code is the one told; the earlier list is put back as far as it goes.
+            static_cast<void>(standard->save());
         }
     }
     if (rc != 0) {

@@ -248,8 +248,9 @@ int FreqFuncDialog::Analytical()
     if (!GetFunction()) NewCurrentFunction();
     FrequencyFunction& function = *GetFrequencyFunction();
     if (function.getDataType() < 0) {
-        function.setFunctionType(FrequencyFunction::kAnalytical);
-        function.setDataType(FrequencyFunction::kDischarge);
+        // The kinds are the function's own constants: neither is refused.
+        static_cast<void>(function.setFunctionType(FrequencyFunction::kAnalytical));
+        static_cast<void>(function.setDataType(FrequencyFunction::kDischarge));
     }
     OpenEditor(m_analyticalEditor, "FrequencyAnalyticalDialog", function, false);
     Trace("Leaving FreqFuncDialog::Analytical");
@@ -262,8 +263,9 @@ int FreqFuncDialog::Graphical()
     if (!GetFunction()) NewCurrentFunction();
     FrequencyFunction& function = *GetFrequencyFunction();
     if (function.getDataType() < 0) {
-        function.setFunctionType(FrequencyFunction::kGraphical);
-        function.setDataType(FrequencyFunction::kDischarge);
+        // The kinds are the function's own constants: neither is refused.
+        static_cast<void>(function.setFunctionType(FrequencyFunction::kGraphical));
+        static_cast<void>(function.setDataType(FrequencyFunction::kDischarge));
     }
     OpenEditor(m_graphicalEditor, "FrequencyGraphicalDialog", function, false);
     Trace("Leaving FreqFuncDialog::Graphical");
@@ -290,11 +292,18 @@ int FreqFuncDialog::BuildFromProfiles(bool graphical)
         showMessageBox(this, "zeb Error", statusCodeMessage(rc));
         return 1;
     }
-    built.setName(trimmedTrailingBlanks(GetNameItem()->text().toStdString()));
-    built.setDescription(trimmedTrailingBlanks(GetDescriptionItem()->text().toStdString()));
+    int named = built.setName(trimmedTrailingBlanks(GetNameItem()->text().toStdString()));
+    if (named == 0) named = built.setDescription(trimmedTrailingBlanks(GetDescriptionItem()->text().toStdString()));
+    if (named != 0) {
+        kit::beep();
+        showMessageBox(this, "zeb Error", statusCodeMessage(named));
+        return 1;
+    }
     if (built.getDataType() < 0) {
-        built.setFunctionType(graphical ? FrequencyFunction::kGraphical : FrequencyFunction::kAnalytical);
-        built.setDataType(FrequencyFunction::kDischarge);
+        // The kinds are the function's own constants: neither is refused.
+        static_cast<void>(
+            built.setFunctionType(graphical ? FrequencyFunction::kGraphical : FrequencyFunction::kAnalytical));
+        static_cast<void>(built.setDataType(FrequencyFunction::kDischarge));
     }
     if (graphical) OpenEditor(m_graphicalEditor, "FrequencyGraphicalDialog", built, true);
     else OpenEditor(m_analyticalEditor, "FrequencyAnalyticalDialog", built, true);

@@ -157,7 +157,8 @@ void FreqFuncGraphicalDialog::Open()
     const int rows = function->getFunctionType() == FrequencyFunction::kGraphical ? function->getGraphRowCount() : 0;
     for (int row = 0; row < rows; ++row) {
         double probability = kUnsetValue, value = kUnsetValue;
-        function->getGraphRow(row, probability, value);
+        // Rows below the count are the function's own: none is refused.
+        static_cast<void>(function->getGraphRow(row, probability, value));
         m_table->SetCellText(row, 0, printedOrEmpty("%.5lf", probability));
         m_table->SetCellText(row, 1, printedOrEmpty(discharge ? "%.2lf" : "%.3lf", value));
     }
@@ -239,10 +240,11 @@ int FreqFuncGraphicalDialog::CheckAndStore()
     }
     m_table->CommitEdit();
     m_dischargeMissing = m_stageMissing = m_recordLengthMissing = m_probabilityMissing = 0;
-    function->setFunctionType(FrequencyFunction::kGraphical);
+    // The kinds are the function's own constants: neither is refused.
+    static_cast<void>(function->setFunctionType(FrequencyFunction::kGraphical));
     const bool discharge = DischargeChosen();
     const int dataType = discharge ? FrequencyFunction::kDischarge : FrequencyFunction::kStage;
-    function->setDataType(dataType);
+    static_cast<void>(function->setDataType(dataType));
 
     int recordLength = 0;
     if (!kit::readInteger(m_equivalent->text(), recordLength)) recordLength = static_cast<int>(kUnsetValue);
@@ -255,7 +257,10 @@ int FreqFuncGraphicalDialog::CheckAndStore()
         return 0;
     }
     m_recordLength = recordLength;
-    function->setEquivalentRecordLength(recordLength);
+    if (const int rc = function->setEquivalentRecordLength(recordLength)) {
+        beepAndTell(this, statusCodeMessage(rc));
+        return 0;
+    }
 
     const int rows = CountRows();
     if (rows < 1) {
@@ -263,7 +268,10 @@ int FreqFuncGraphicalDialog::CheckAndStore()
         return 0;
     }
     const TransformKeeper transform(*function);
-    function->allocateGraph(dataType, rows);
+    if (const int rc = function->allocateGraph(dataType, rows)) {
+        beepAndTell(this, statusCodeMessage(rc));
+        return 0;
+    }
     if (!StoreRows(rows, discharge)) return 0;
     if (const int rc = function->computeGraphical(recordLength)) {
         beepAndTell(this, statusCodeMessage(rc));

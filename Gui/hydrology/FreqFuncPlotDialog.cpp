@@ -34,29 +34,29 @@ void FreqFuncPlotDialog::Open()
     const bool discharge = analytical || function.getDataType() == FrequencyFunction::kDischarge;
     replaceFunctionPlaceholders(FindItem("Header"), function, true, discharge);
 
-    graph::PlotData& data = GetData();
-    applyPlotSetup(data, analytical ? "FreqFuncPlot" : "FreqFuncPlotGraphical");
-    data.SetSetting("YTitle", titleWithUnits(data.Setting("YTitle"), discharge));
-    data.SetXLabels(graph::normalProbabilityLabels());
+    graph::PlotData& plot = GetData();
+    applyPlotSetup(plot, analytical ? "FreqFuncPlot" : "FreqFuncPlotGraphical");
+    plot.SetSetting("YTitle", titleWithUnits(plot.Setting("YTitle"), discharge));
+    plot.SetXLabels(graph::normalProbabilityLabels());
 
-    data.x().clear();
-    data.ClearSeries();
+    plot.x().clear();
+    plot.ClearSeries();
     int rows = 0;
     std::array<const double*, 6> columns{};
     if (computeFrequencyCurve(function, rows, columns)) {
         std::vector<double> curve, first, last;
         for (int i = 0; i < rows; ++i) {
             // Values go to the graph in single precision, as the graph kit takes them.
-            data.x().push_back(static_cast<float>(graph::upperTailNormalDeviate(columns[0][i])));
+            plot.x().push_back(static_cast<float>(graph::upperTailNormalDeviate(columns[0][i])));
             curve.push_back(static_cast<float>(columns[1][i]));
             first.push_back(static_cast<float>(columns[2][i]));
             last.push_back(static_cast<float>(columns[5][i]));
         }
-        data.AddSeries("Computed curve", std::move(curve));
-        data.AddSeries(analytical ? "95% confidence limit" : "-2 SD", std::move(first));
-        data.AddSeries(analytical ? "5% confidence limit" : "+2 SD", std::move(last));
+        plot.AddSeries("Computed curve", std::move(curve));
+        plot.AddSeries(analytical ? "95% confidence limit" : "-2 SD", std::move(first));
+        plot.AddSeries(analytical ? "5% confidence limit" : "+2 SD", std::move(last));
     }
-    data.SetLogY(discharge);
+    plot.SetLogY(discharge);
     drawPlotData(*this);
     PlotDialog::Open();
 }

@@ -206,10 +206,15 @@ int FrequencyAnalyticalDialog::CheckStatistics()
     m_skew = skew;
     m_recordLength = recordLength;
     FrequencyFunction& function = *GetFunction();
-    function.setFunctionType(FrequencyFunction::kAnalytical);
-    function.setDataType(FrequencyFunction::kDischarge);
-    function.setStatistics(mean, standard, skew);
-    function.setEquivalentRecordLength(recordLength);
+    // The kinds are the function's own constants: neither is refused.
+    static_cast<void>(function.setFunctionType(FrequencyFunction::kAnalytical));
+    static_cast<void>(function.setDataType(FrequencyFunction::kDischarge));
+    int rc = function.setStatistics(mean, standard, skew);
+    if (rc == 0) rc = function.setEquivalentRecordLength(recordLength);
+    if (rc != 0) {
+        beepAndTell(this, statusCodeMessage(rc));
+        return 0;
+    }
     m_statisticsRecordLength->setText(QString::number(recordLength));
     return 1;
 }
@@ -243,9 +248,13 @@ int FrequencyAnalyticalDialog::CheckSynthetic()
 
     m_recordLength = recordLength;
     FrequencyFunction& function = *GetFunction();
-    function.setFunctionType(FrequencyFunction::kAnalytical);
-    function.setDataType(FrequencyFunction::kDischarge);
-    function.setEquivalentRecordLength(recordLength);
+    // The kinds are the function's own constants: neither is refused.
+    static_cast<void>(function.setFunctionType(FrequencyFunction::kAnalytical));
+    static_cast<void>(function.setDataType(FrequencyFunction::kDischarge));
+    if (const int rc = function.setEquivalentRecordLength(recordLength)) {
+        beepAndTell(this, statusCodeMessage(rc));
+        return 0;
+    }
     if (function.computeAnalytical(m_discharges) == 68) {
         beepAndTell(this, messageText("Skew_Value_Beyond_Limit"));
         return 0;
@@ -290,9 +299,14 @@ int FrequencyAnalyticalDialog::CheckAndStore()
     m_view = ChosenView();
     if ((m_view == kStatisticsView ? CheckStatistics() : CheckSynthetic()) != 1) return 0;
     FrequencyFunction& function = *GetFunction();
-    function.setEquivalentRecordLength(m_recordLength);
-    if (m_view == kStatisticsView) function.getStatistics(m_mean, m_standard, m_skew);
-    else function.computeAnalytical(m_discharges);
+    int rc = function.setEquivalentRecordLength(m_recordLength);
+    if (rc == 0)
+        rc = m_view == kStatisticsView ? function.getStatistics(m_mean, m_standard, m_skew)
+                                       : function.computeAnalytical(m_discharges);
+    if (rc != 0) {
+        beepAndTell(this, statusCodeMessage(rc));
+        return 0;
+    }
     return 1;
 }
 
@@ -300,7 +314,9 @@ void FrequencyAnalyticalDialog::PrepareCurve()
 {
     FrequencyFunction& function = *GetFunction();
     if (m_view == kStatisticsView) {
-        function.computeAnalytical();
+        // The statistics were checked when they were stored; a curve that cannot be computed
+        // keeps its points unset.
+        static_cast<void>(function.computeAnalytical());
     } else {
         m_mean = function.getLogMean();
         m_standard = function.getStdDev();

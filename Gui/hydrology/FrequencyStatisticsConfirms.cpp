@@ -102,6 +102,10 @@ int freqequivnConfirm::Accept()
         kit::beep();
         return 0;
     }
-    if (FrequencyFunction* function = GetFunction()) function->setEquivalentRecordLength(years);
+    FrequencyFunction* function = GetFunction();
+    if (function && function->setEquivalentRecordLength(years) != 0) {
+        kit::beep();
+        return 0;
+    }
     return Confirm::Accept();
 }

@@ -200,7 +200,8 @@ void FunctionEditorDialog::FillLists()
     std::vector<ComboboxValue> plans;
     if (study && study->mp_planList) {
         PlanList& planList = *study->mp_planList;
-        planList.setOrder(DbfFileZbDataManager::kOrderName);
+        // The name tag is one of the table's own: the order cannot be refused.
+        static_cast<void>(planList.setOrder(DbfFileZbDataManager::kOrderName));
         const int tag = planList.findTagIndexByDescription("NAME SORT");
         Trace("The TagDescriptor has been looked up.");
         Trace("The Index is: " + QString::number(tag));
@@ -260,8 +261,10 @@ void FunctionEditorDialog::FillReaches()
     Study* study = getStudy();
     if (study && study->mp_damageReachList) {
         DamageReachList& list = *study->mp_damageReachList;
-        list.setStreamFilterByName(listText(m_lists[kStreamLevel]));
-        for (const ComboboxValue& reach : entriesOf(&list, DbfFileZbDataManager::kOrderName)) reaches->AppendValue(reach);
+        // The reaches of the chosen stream alone: a stream the filter cannot find lists none.
+        if (list.setStreamFilterByName(listText(m_lists[kStreamLevel])) == 0)
+            for (const ComboboxValue& reach : entriesOf(&list, DbfFileZbDataManager::kOrderName))
+                reaches->AppendValue(reach);
     }
     reaches->SelectIndex(-1);
 }
@@ -346,7 +349,8 @@ void FunctionEditorDialog::ObserveNameCombo(ComboboxBase* list, int kind)
     if (withReaches && IsLevelList(list, kReachLevel) && list->count() > 0 && list->SelectedIndex() >= 0) {
         if (kind != 3) return;
         if (Study* study = getStudy(); study && study->mp_damageReachList)
-            study->mp_damageReachList->setStreamFilterByName(listText(m_lists[kStreamLevel]));
+            // The stream was found when its reaches were listed; the filter takes it again.
+            static_cast<void>(study->mp_damageReachList->setStreamFilterByName(listText(m_lists[kStreamLevel])));
     }
     if (kind != 3 || !SelectionComplete()) return;
 
@@ -670,8 +674,12 @@ int FunctionEditorDialog::Add()
         RefuseStore(messageText(m_words.needNameMessage));
         return 1;
     }
-    m_function->setName(trimmedTrailingBlanks(nameText.toStdString()));
-    m_function->setDescription(trimmedTrailingBlanks(m_description->text().toStdString()));
+    int named = m_function->setName(trimmedTrailingBlanks(nameText.toStdString()));
+    if (named == 0) named = m_function->setDescription(trimmedTrailingBlanks(m_description->text().toStdString()));
+    if (named != 0) {
+        RefuseStore(statusCodeMessage(named));
+        return 1;
+    }
     if (!m_words.readFormFirst && !ReadFormForStore()) return 1;
     int references = m_kind.assignedNumRefs(m_key);
 

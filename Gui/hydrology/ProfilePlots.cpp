@@ -49,11 +49,11 @@ void WaterSurfaceProfilesPlot::Open()
     replaceSelectionPlaceholders<PlotDialog>(*this, Names());
     ReplaceHeaderText("%WSPName%", QString::fromStdString(trimmedTrailingBlanks(set.getName())));
 
-    graph::PlotData& data = GetData();
-    applyPlotSetup(data, "WaterSurfaceProfilesPlot");
-    data.SetSetting("YTitle", replaceFirst(data.Setting("YTitle"), "%Units%", distanceUnitsText()));
-    data.x().clear();
-    data.ClearSeries();
+    graph::PlotData& plot = GetData();
+    applyPlotSetup(plot, "WaterSurfaceProfilesPlot");
+    plot.SetSetting("YTitle", replaceFirst(plot.Setting("YTitle"), "%Units%", distanceUnitsText()));
+    plot.x().clear();
+    plot.ClearSeries();
     const int sections = set.getNumSections();
     const int profiles = set.getNumProfiles();
     std::vector<double> invert;
@@ -61,21 +61,23 @@ void WaterSurfaceProfilesPlot::Open()
     for (int s = 0; s < sections; ++s) {
         // Values go to the graph in single precision, as the graph kit takes them.
         const double station = set.stationAt(s);
-        data.x().push_back(static_cast<float>(station));
+        plot.x().push_back(static_cast<float>(station));
         double value = -901.0;
-        set.getInvertAtStation(station, value);
+        // A station without an invert keeps the missing value.
+        static_cast<void>(set.getInvertAtStation(station, value));
         invert.push_back(static_cast<float>(value));
         for (int k = 0; k < profiles; ++k) {
             double stage = -901.0;
             double flow = -901.0;
-            if (set.getDataType() == 1) set.getStageAndDischarge(s, k, stage, flow);
-            else set.getStage(s, k, stage);
+            // Sections and profiles below the counts are the set's own; a stage not given stays missing.
+            if (set.getDataType() == 1) static_cast<void>(set.getStageAndDischarge(s, k, stage, flow));
+            else static_cast<void>(set.getStage(s, k, stage));
             stages[static_cast<std::size_t>(k)].push_back(static_cast<float>(stage));
         }
     }
-    data.AddSeries("Invert Stage", std::move(invert));
+    plot.AddSeries("Invert Stage", std::move(invert));
     for (int k = 0; k < profiles; ++k)
-        data.AddSeries(ErrorConfirm::FormatValue(set.probabilities().getProbability(k)) + " Event",
+        plot.AddSeries(ErrorConfirm::FormatValue(set.probabilities().getProbability(k)) + " Event",
                        std::move(stages[static_cast<std::size_t>(k)]));
     drawPlotData(*this);
     PlotDialog::Open();
@@ -91,22 +93,22 @@ void RatingCurvePlot::Open()
     const int type = Shown().getErrorType();
     replaceRatingCurvePlaceholders<PlotDialog>(*this, Shown(), Names());
 
-    graph::PlotData& data = GetData();
-    applyPlotSetup(data, "RatingCurvePlot");
-    data.SetSetting("YTitle", replaceFirst(data.Setting("YTitle"), "%Units%", distanceUnitsText()));
-    data.SetSetting("XTitle", replaceFirst(data.Setting("XTitle"), "%Units%", dischargeUnitText()));
-    data.x().clear();
-    data.ClearSeries();
-    data.x() = limits.values(limits.x);
+    graph::PlotData& plot = GetData();
+    applyPlotSetup(plot, "RatingCurvePlot");
+    plot.SetSetting("YTitle", replaceFirst(plot.Setting("YTitle"), "%Units%", distanceUnitsText()));
+    plot.SetSetting("XTitle", replaceFirst(plot.Setting("XTitle"), "%Units%", dischargeUnitText()));
+    plot.x().clear();
+    plot.ClearSeries();
+    plot.x() = limits.values(limits.x);
     const bool deviations = type == 1 || type == 2;
     const char* const deviationLabels[5] = {"Median Stage", "+2 SD", "+1 SD", "-1 SD", "-2 SD"};
     const char* const boundLabels[5] = {"Median Stage", "0.05", "0.25", "0.75", "0.95"};
     auto label = [&](int set) { return type == 0 ? QString() : QString(deviations ? deviationLabels[set] : boundLabels[set]); };
-    data.AddSeries(label(0), limits.values(limits.median));
+    plot.AddSeries(label(0), limits.values(limits.median));
     // The curves come lowest first; the sets go highest first, as their labels say.
     if (type != 0)
         for (int set = 1; set <= 4; ++set)
-            data.AddSeries(label(set), limits.values(limits.curves[static_cast<std::size_t>(4 - set)]));
+            plot.AddSeries(label(set), limits.values(limits.curves[static_cast<std::size_t>(4 - set)]));
     drawPlotData(*this);
     PlotDialog::Open();
 }

@@ -35,7 +35,8 @@ void ProfileReport::FillSections()
     for (int s = 0; s < sections; ++s) {
         const double station = Set().stationAt(s);
         double invert = -901.0;
-        Set().getInvertAtStation(station, invert);
+        // A station without an invert keeps the missing value.
+        static_cast<void>(Set().getInvertAtStation(station, invert));
         table.SetCellText(s, 0, QString::asprintf("%12.4f", station));
         table.SetCellText(s, 1, QString::asprintf("%12.3f", invert));
         FillProfiles(table, s);

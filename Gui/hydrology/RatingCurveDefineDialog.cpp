@@ -233,7 +233,8 @@ void RatingCurveDefineDialog::DisplayFunction()
             break;
         default: m_globalFirst = 0.0; break;
         }
-        function->applyGlobalError();
+        // A global stage outside the function is told where it is set; the form shows what it holds.
+        static_cast<void>(function->applyGlobalError());
         SelectDefine(true);
     } else {
         m_globalFirst = m_globalSecond = m_globalStage = kUnset;
@@ -361,19 +362,22 @@ int RatingCurveDefineDialog::SetGlobalValue()
     confirm->GetValues(m_globalStage, m_globalFirst, m_globalSecond);
 
     const int rows = functionRowCount(*m_table);
-    function->allocate(rows, type);
-    function->setGlobalError(type, m_globalStage, m_globalFirst, m_globalSecond);
-    function->setName(GetNameItem()->text().toStdString());
-    function->setDescription(GetDescriptionItem()->text().toStdString());
+    // The window keeps the values as typed; the store reads the form again and refuses what the
+    // function does not take (ReadRows), so nothing refused here is stored.
+    static_cast<void>(function->allocate(rows, type));
+    static_cast<void>(function->setGlobalError(type, m_globalStage, m_globalFirst, m_globalSecond));
+    static_cast<void>(function->setName(GetNameItem()->text().toStdString()));
+    static_cast<void>(function->setDescription(GetDescriptionItem()->text().toStdString()));
     for (int row = 0; row < rows; ++row)
-        function->setRowWithErrors(row, cellNumber(*m_table, row, 1), cellNumber(*m_table, row, 0),
-                                   type == kNormal ? cellNumber(*m_table, row, 2) : kUnset, kUnset);
+        static_cast<void>(function->setRowWithErrors(row, cellNumber(*m_table, row, 1), cellNumber(*m_table, row, 0),
+                                                     type == kNormal ? cellNumber(*m_table, row, 2) : kUnset, kUnset));
     if (rows > 0) {
         double first = kUnset;
         double last = kUnset;
         double flow = kUnset;
-        function->getRow(0, first, flow);
-        function->getRow(rows - 1, last, flow);
+        // The first and last of the rows just allocated: neither is refused.
+        static_cast<void>(function->getRow(0, first, flow));
+        static_cast<void>(function->getRow(rows - 1, last, flow));
         // The global stage stays in force all the same.
         if (m_globalStage < first || m_globalStage > last)
             showMessageBox(this, "ZEB Notice", "Error, global stage is outside bounds of rating curve.");
@@ -388,7 +392,8 @@ bool RatingCurveDefineDialog::ReadRows(RatingCurve& function)
 {
     const int rows = functionRowCount(*m_table);
     const int type = ChosenType();
-    if (type >= kNone) function.allocate(rows, type);
+    // A form the function does not take is not stored (the caller tells it).
+    if (type >= kNone && function.allocate(rows, type) != 0) return false;
     const bool global = GlobalChosen() && type > kNone;
     if (!global) {
         function.setUseGlobalError(0);
@@ -396,7 +401,8 @@ bool RatingCurveDefineDialog::ReadRows(RatingCurve& function)
         function.setUseGlobalError(1);
         const bool bounds = type == kTriangular;
         if (m_globalStage == kUnset || m_globalFirst == kUnset || (bounds && m_globalSecond == kUnset)) return false;
-        function.setGlobalError(type, m_globalStage, m_globalFirst, bounds ? m_globalSecond : kUnset);
+        if (function.setGlobalError(type, m_globalStage, m_globalFirst, bounds ? m_globalSecond : kUnset) != 0)
+            return false;
     }
     for (int row = 0; row < rows && row < function.getRowCount(); ++row) {
         // A column is read while it is shown and the error is given per row.
@@ -404,7 +410,9 @@ bool RatingCurveDefineDialog::ReadRows(RatingCurve& function)
             return !global && m_table->GetColumnWidth(column) > 0 ? cellNumber(*m_table, row, column) : kUnset;
         };
         const double second = type == kTriangular ? error(3) : kUnset;
-        function.setRowWithErrors(row, cellNumber(*m_table, row, 1), cellNumber(*m_table, row, 0), error(2), second);
+        if (function.setRowWithErrors(row, cellNumber(*m_table, row, 1), cellNumber(*m_table, row, 0), error(2),
+                                      second) != 0)
+            return false;
     }
     return true;
 }
@@ -425,8 +433,12 @@ int RatingCurveDefineDialog::FormToFunction()
     m_table->CommitEdit();
     RatingCurve* function = GetRatingCurve();
     if (!function || GetNameItem()->text().trimmed().isEmpty()) return 0;
-    function->setName(GetNameItem()->text().toStdString());
-    function->setDescription(GetDescriptionItem()->text().toStdString());
+    int named = function->setName(GetNameItem()->text().toStdString());
+    if (named == 0) named = function->setDescription(GetDescriptionItem()->text().toStdString());
+    if (named != 0) {
+        beepAndTell(this, statusCodeMessage(named));
+        return 2;
+    }
     if (!ReadRows(*function)) {
         kit::beep();
         return 2;
@@ -447,8 +459,12 @@ int RatingCurveDefineDialog::FromProfiles()
         return 1;
     }
     if (rc != 0) return 1;
-    built.setName(trimmedTrailingBlanks(GetNameItem()->text().toStdString()));
-    built.setDescription(trimmedTrailingBlanks(GetDescriptionItem()->text().toStdString()));
+    int named = built.setName(trimmedTrailingBlanks(GetNameItem()->text().toStdString()));
+    if (named == 0) named = built.setDescription(trimmedTrailingBlanks(GetDescriptionItem()->text().toStdString()));
+    if (named != 0) {
+        beepAndTell(this, statusCodeMessage(named));
+        return 1;
+    }
     SetFunction(built);
     SetModified(1);
     return 1;

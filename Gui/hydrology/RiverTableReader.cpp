@@ -1,5 +1,7 @@
 #include "RiverTableReader.h"
 
+#include "StatusCodes.h"
+
 #include "Wsp.h"
 
 #include <algorithm>
@@ -117,7 +119,8 @@ int readRiverTable(const std::string& path, Wsp& set, const RiverTableRefusal& r
         if (!readLine(in, line)) return refused(kOpenError);
     if (head[0].compare(0, 7, "Profile") != 0) return refused(kOpenError);
 
-    set.setDescription("Imported from KOV-TUL");
+    // A fixed description within the field's width: it cannot be refused.
+    static_cast<void>(set.setDescription("Imported from KOV-TUL"));
     std::error_code ignored;
     const std::filesystem::path full = std::filesystem::absolute(path, ignored);
     set.setNotes(full.empty() ? path : full.string());
@@ -187,16 +190,19 @@ int readRiverTable(const std::string& path, Wsp& set, const RiverTableRefusal& r
     std::stable_sort(sections.begin(), sections.end(),
                      [](const RiverTableSection& a, const RiverTableSection& b) { return a.station < b.station; });
 
-    set.setDataType(1);
-    set.allocate(1, static_cast<int>(sections.size()), n);
-    for (std::size_t i = 0; i < sections.size(); ++i) {
+    // A value the set does not take (a number that is not finite) refuses the file with the set's
+    // reason, as a file that cannot be read is refused.
+    int rc = set.setDataType(1);
+    if (rc == 0) rc = set.allocate(1, static_cast<int>(sections.size()), n);
+    for (std::size_t i = 0; i < sections.size() && rc == 0; ++i) {
         const int s = static_cast<int>(i);
-        set.setStation(s, sections[i].station);
-        set.setInvert(s, sections[i].invert);
-        for (int p = 0; p < n; ++p)
-            set.setStageAndDischarge(s, p, sections[i].stage[static_cast<std::size_t>(p)],
-                                     sections[i].discharge[static_cast<std::size_t>(p)]);
+        rc = set.setStation(s, sections[i].station);
+        if (rc == 0) rc = set.setInvert(s, sections[i].invert);
+        for (int p = 0; p < n && rc == 0; ++p)
+            rc = set.setStageAndDischarge(s, p, sections[i].stage[static_cast<std::size_t>(p)],
+                                          sections[i].discharge[static_cast<std::size_t>(p)]);
     }
+    if (rc != 0) return refused(std::string(statusCodeText(rc)).c_str());
     set.setNumSections(static_cast<int>(sections.size()));
     set.setNumProfiles(n);
     return 0;

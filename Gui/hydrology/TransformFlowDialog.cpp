@@ -186,7 +186,7 @@ int TransformFlowDialog::TypeChosen()
     return 1;
 }
 
-void TransformFlowDialog::ReadTable(FrequencyFunction& function)
+bool TransformFlowDialog::ReadTable(FrequencyFunction& function)
 {
     m_table->CommitEdit();
     const int rows = functionRowCount(*m_table);
@@ -204,15 +204,17 @@ void TransformFlowDialog::ReadTable(FrequencyFunction& function)
         auto shown = [this, row](int column) {
             return m_table->GetColumnWidth(column) > 0 ? cellNumber(*m_table, row, column) : kUnsetValue;
         };
-        function.setTransformRow(row, cellNumber(*m_table, row, 0), cellNumber(*m_table, row, 1), shown(2), shown(3));
+        if (function.setTransformRow(row, cellNumber(*m_table, row, 0), cellNumber(*m_table, row, 1), shown(2),
+                                     shown(3)) != 0)
+            return false;
     }
+    return true;
 }
 
 int TransformFlowDialog::StoreTable()
 {
     if (!m_function) return 0;
-    ReadTable(*m_function);
-    return 1;
+    return ReadTable(*m_function) ? 1 : 0;
 }
 
 int TransformFlowDialog::Save()
@@ -250,7 +252,8 @@ int TransformFlowDialog::HookClose()
 int TransformFlowDialog::ShowPlot(bool report)
 {
     FrequencyFunction shown;
-    ReadTable(shown);
+    // A row the function refuses is not drawn; the store tells it.
+    static_cast<void>(ReadTable(shown));
     if (shown.getTransformRowCount() < 1) return 1;
     try {
         kit::Window* window = kit::loadWindow(report ? "TransformFlowReport" : "TransformFlowPlot");
@@ -307,31 +310,31 @@ void TransformFlowPlot::Open()
     if (!prepareTransformWindow(*this, m_function.get())) return;
     const int type = m_function->getTransformErrorType();
 
-    graph::PlotData& data = GetData();
-    applyPlotSetup(data, "TransformFlowPlot");
+    graph::PlotData& plot = GetData();
+    applyPlotSetup(plot, "TransformFlowPlot");
     const QString units = dischargeUnitText();
-    data.SetSetting("XTitle", replaceFirst(data.Setting("XTitle"), "%Units%", units));
-    data.SetSetting("YTitle", replaceFirst(data.Setting("YTitle"), "%Units%", units));
+    plot.SetSetting("XTitle", replaceFirst(plot.Setting("XTitle"), "%Units%", units));
+    plot.SetSetting("YTitle", replaceFirst(plot.Setting("YTitle"), "%Units%", units));
 
     int rows = 0;
     std::array<const double*, 6> limits{};
     m_function->getTransformErrorLimits(rows, limits);
-    data.x().clear();
-    data.ClearSeries();
+    plot.x().clear();
+    plot.ClearSeries();
     auto series = [rows](const double* values) {
         std::vector<double> y;
         for (int i = 0; i < rows && values; ++i) y.push_back(static_cast<float>(values[i]));
         return y;
     };
-    for (int i = 0; i < rows && limits[0]; ++i) data.x().push_back(static_cast<float>(limits[0][i]));
+    for (int i = 0; i < rows && limits[0]; ++i) plot.x().push_back(static_cast<float>(limits[0][i]));
     const bool bounds = type == 3 || type == 4;
     const char* const deviations[5] = {"SD", "+2 SD", "+1 SD", "-1 SD", "-2 SD"};
     const char* const exceedances[5] = {"Mode", "0.05", "0.25", "0.75", "0.95"};
     auto label = [&](int set) { return type == 0 ? QString() : QString(bounds ? exceedances[set] : deviations[set]); };
-    data.AddSeries(label(0), series(limits[1]));
+    plot.AddSeries(label(0), series(limits[1]));
     if (type != 0) {
         // The curves come lowest first; the sets go highest first, as their labels say.
-        for (int set = 1; set <= 4; ++set) data.AddSeries(label(set), series(limits[static_cast<std::size_t>(6 - set)]));
+        for (int set = 1; set <= 4; ++set) plot.AddSeries(label(set), series(limits[static_cast<std::size_t>(6 - set)]));
     }
     drawPlotData(*this);
     PlotDialog::Open();

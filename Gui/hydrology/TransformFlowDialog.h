@@ -37,10 +37,11 @@ public:
     // All rows removed, then 100 empty rows.
     void ClearTable();
     void FillTable();
-    // Writes the table into the function: 0 only without a function.
+    // Writes the table into the function: 0 without a function or when it refuses a row.
     int StoreTable();
-    // The same into another function (the plot's and report's temporary one).
-    void ReadTable(FrequencyFunction& function);
+    // The same into another function (the plot's and report's temporary one): false when the
+    // function refuses a row.
+    bool ReadTable(FrequencyFunction& function);
 
 private:
     int TypeChosen();

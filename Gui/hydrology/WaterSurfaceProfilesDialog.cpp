@@ -381,23 +381,23 @@ bool WaterSurfaceProfilesDialog::ReadSections(const Table& table, Wsp& set, int 
 {
     const bool discharge = set.getDataType() == 1;
     for (int s = 0; s < sections; ++s) {
-        set.setStation(s, cellNumber(table, s, 0));
+        if (set.setStation(s, cellNumber(table, s, 0)) != 0) return false;
         double invert = 0.0;
         if (!kit::readNumber(table.GetCellText(s, 1), invert)) return false;
-        set.setInvert(s, invert);
+        if (set.setInvert(s, invert) != 0) return false;
         for (int k = 0; k < profiles; ++k) {
             double stage = 0.0;
             double flow = -1.0;
             const int stageColumn = discharge ? 2 * k + 3 : k + 2;
             if (stageColumn >= table.GetColumnCount() || !kit::readNumber(table.GetCellText(s, stageColumn), stage)) return false;
             if (discharge && !kit::readNumber(table.GetCellText(s, 2 * k + 2), flow)) return false;
-            set.setStageAndDischarge(s, k, stage, flow);
+            if (set.setStageAndDischarge(s, k, stage, flow) != 0) return false;
         }
     }
     // A stage-frequency set has no discharges: they are stored as -1.
     if (!discharge && sections > 0 && profiles > 0) {
         const std::vector<double> none(static_cast<std::size_t>(sections) * static_cast<std::size_t>(profiles), -1.0);
-        set.setDischarges(sections, profiles, none.data());
+        if (set.setDischarges(sections, profiles, none.data()) != 0) return false;
     }
     return true;
 }
@@ -407,8 +407,12 @@ bool WaterSurfaceProfilesDialog::ReadFormForStore()
     auto built = std::make_unique<Wsp>();
     std::string name = GetNameItem()->text().toStdString();
     if (name.size() > kNameWidth) name.resize(kNameWidth);
-    built->setName(name);
-    built->setDescription(trimmedTrailingBlanks(GetDescriptionItem()->text().toStdString()));
+    int named = built->setName(name);
+    if (named == 0) named = built->setDescription(trimmedTrailingBlanks(GetDescriptionItem()->text().toStdString()));
+    if (named != 0) {
+        beepAndTell(this, statusCodeMessage(named));
+        return false;
+    }
 
     Wsp assigned;
     if (GetRecord(assigned) != 0) {
@@ -427,7 +431,10 @@ bool WaterSurfaceProfilesDialog::ReadFormForStore()
     const WspProbabilities standard = standardProbabilities();
     const int sections = functionRowCount(table);
     const int profiles = standard.getCount();
-    built->allocate(type, sections, profiles);
+    if (const int rc = built->allocate(type, sections, profiles)) {
+        beepAndTell(this, statusCodeMessage(rc));
+        return false;
+    }
     built->setNumSections(sections);
     built->setNumProfiles(profiles);
     built->setNotes(m_notes.toStdString());
@@ -449,12 +456,19 @@ int WaterSurfaceProfilesDialog::FormToProfiles(Wsp& set)
     const WspProbabilities current = currentProbabilities();
     const int sections = functionRowCount(table);
     const int profiles = current.getCount();
-    set.allocate(DischargePageShown() ? 1 : 0, sections, profiles);
+    if (const int rc = set.allocate(DischargePageShown() ? 1 : 0, sections, profiles)) {
+        beepAndTell(this, statusCodeMessage(rc));
+        return 2;
+    }
     set.setNumSections(sections);
     set.setNumProfiles(profiles);
     set.setProbabilities(current);
-    set.setName(trimmedTrailingBlanks(GetNameItem()->text().toStdString()));
-    set.setDescription(trimmedTrailingBlanks(GetDescriptionItem()->text().toStdString()));
+    int named = set.setName(trimmedTrailingBlanks(GetNameItem()->text().toStdString()));
+    if (named == 0) named = set.setDescription(trimmedTrailingBlanks(GetDescriptionItem()->text().toStdString()));
+    if (named != 0) {
+        beepAndTell(this, statusCodeMessage(named));
+        return 2;
+    }
     set.setNotes(m_notes.toStdString());
     if (!ReadSections(table, set, sections, profiles)) {
         askUser(this, messageText("NeedValue"), 1, 0);
@@ -494,8 +508,8 @@ int WaterSurfaceProfilesDialog::Import()
     Wsp set;
     if (QFileInfo(path).suffix().compare("tbr", Qt::CaseInsensitive) == 0) {
         importWSP import;
-        import.setFileName(path.toStdString());
-        const int rc = import.importFile(set, key.plan, key.year, key.stream);
+        int rc = import.setFileName(path.toStdString());
+        if (rc == 0) rc = import.importFile(set, key.plan, key.year, key.stream);
         // Only 0 is a success; the form stays as it was otherwise.
         if (rc == 64) {
             beepAndTell(this, messageText("TABRO_Error"));

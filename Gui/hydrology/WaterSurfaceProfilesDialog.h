@@ -97,7 +97,8 @@ public:
     // stay.
     void DisplayProfiles(const Wsp& set);
     // The form as a set for the plot and the report: 0 when "ProfileName" is empty, 1 when read,
-    // 2 when a value is missing (told with "NeedValue"; the set then stops there).
+    // 2 when a value is missing (told with "NeedValue"; the set then stops there) or refused by the
+    // set (told with its reason).
     int FormToProfiles(Wsp& set);
     // Reads the river-hydraulics program's table into the set: 0, or 1 when the file was refused
     // (told with the beep and a notice over this window). The names are not used.

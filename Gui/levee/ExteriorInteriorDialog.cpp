@@ -82,33 +82,36 @@ void ExteriorInteriorDialog::FillTable()
     for (int row = 0; row < rows; ++row) {
         double exterior = Levee::kUnset;
         double interior = Levee::kUnset;
-        levee->getInteriorExteriorRow(row, exterior, interior);
+        // Rows below the count are the levee's own: none is refused.
+        static_cast<void>(levee->getInteriorExteriorRow(row, exterior, interior));
         m_table->SetCellText(row, 0, printedOrEmpty("%.3lf", exterior));
         m_table->SetCellText(row, 1, printedOrEmpty("%.3lf", interior));
     }
 }
 
-void ExteriorInteriorDialog::ReadTable(Levee& levee)
+bool ExteriorInteriorDialog::ReadTable(Levee& levee)
 {
     m_table->CommitEdit();
     const int rows = functionRowCount(*m_table);
-    levee.setInteriorExteriorRowCount(rows);
+    if (levee.setInteriorExteriorRowCount(rows) != 0) return false;
     for (int row = 0; row < rows; ++row)
-        levee.setInteriorExteriorRow(row, cellNumber(*m_table, row, 0), cellNumber(*m_table, row, 1));
+        if (levee.setInteriorExteriorRow(row, cellNumber(*m_table, row, 0), cellNumber(*m_table, row, 1)) != 0)
+            return false;
+    return true;
 }
 
 int ExteriorInteriorDialog::StoreTable()
 {
     Levee* levee = GetLevee();
     if (!levee) return 0;
-    ReadTable(*levee);
-    return 1;
+    return ReadTable(*levee) ? 1 : 0;
 }
 
 int ExteriorInteriorDialog::ShowFunction(bool report)
 {
     Levee shown = TemporaryLevee();
-    ReadTable(shown);
+    // A row the levee refuses is not shown; the store tells it.
+    static_cast<void>(ReadTable(shown));
     if (shown.getInteriorExteriorRowCount() < 1) return 1;
     if (report)
         openNewWindow<ExteriorInteriorReport>("Exterior/InteriorReport", this,

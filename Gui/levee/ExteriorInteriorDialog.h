@@ -22,7 +22,8 @@ public:
     // Writes the table into the edited levee: 0 only without a levee.
     int StoreTable();
     // The same into another levee (the plot's and report's).
-    void ReadTable(Levee& levee);
+    // The table into the levee: false when the levee refuses a row.
+    bool ReadTable(Levee& levee);
 
 private:
     int ShowFunction(bool report);

@@ -65,13 +65,14 @@ void GeoTechnicalDialog::FillTable()
     for (int row = 0; row < rows; ++row) {
         double elevation = Levee::kUnset;
         double probability = Levee::kUnset;
-        levee->getGeotechRow(row, elevation, probability);
+        // Rows below the count are the levee's own: none is refused.
+        static_cast<void>(levee->getGeotechRow(row, elevation, probability));
         m_table->SetCellText(row, 0, QString::asprintf("%.3lf", elevation));
         m_table->SetCellText(row, 1, QString::asprintf("%.5lf", probability));
     }
 }
 
-void GeoTechnicalDialog::ReadRows(Levee& into, double top, double tolerance)
+bool GeoTechnicalDialog::ReadRows(Levee& into, double top, double tolerance)
 {
     m_table->CommitEdit();
     const int rows = functionRowCount(*m_table);
@@ -81,34 +82,35 @@ void GeoTechnicalDialog::ReadRows(Levee& into, double top, double tolerance)
         const double elevation = cellNumber(*m_table, row, 0);
         if (elevation > top + tolerance) {
             m_elevationFlag = true;
-            return;
+            return true;
         }
         const double probability = cellNumber(*m_table, row, 1);
         if (probability < 0.0 || probability > 1.0) {
             m_probabilityFlag = true;
-            return;
+            return true;
         }
         read.emplace_back(elevation, probability);
     }
-    into.setGeotechRowCount(rows);
+    if (into.setGeotechRowCount(rows) != 0) return false;
     for (int row = 0; row < rows; ++row)
-        into.setGeotechRow(row, read[static_cast<std::size_t>(row)].first, read[static_cast<std::size_t>(row)].second);
+        if (into.setGeotechRow(row, read[static_cast<std::size_t>(row)].first,
+                               read[static_cast<std::size_t>(row)].second) != 0)
+            return false;
+    return true;
 }
 
 int GeoTechnicalDialog::StoreTable()
 {
     Levee* levee = GetLevee();
     if (!levee) return 0;
-    ReadRows(*levee, levee->getTopOfLevee(), kStoreTolerance);
-    return 1;
+    return ReadRows(*levee, levee->getTopOfLevee(), kStoreTolerance) ? 1 : 0;
 }
 
 int GeoTechnicalDialog::ReadTable(Levee& into)
 {
     const Levee* levee = GetLevee();
     if (!levee) return 0;
-    ReadRows(into, levee->getTopOfLevee(), 0.0);
-    return 1;
+    return ReadRows(into, levee->getTopOfLevee(), 0.0) ? 1 : 0;
 }
 
 bool GeoTechnicalDialog::TellRefusal()

@@ -35,7 +35,8 @@ public:
 private:
     // Checks every row of the function against the top (plus the tolerance) and writes them
     // into the levee when all pass.
-    void ReadRows(Levee& into, double top, double tolerance);
+    // false when the levee refuses a row (rows out of range set the flags and are not read).
+    bool ReadRows(Levee& into, double top, double tolerance);
     // The flags told with the beep: true when one is set.
     bool TellRefusal();
     int Save();

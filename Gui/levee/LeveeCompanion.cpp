@@ -17,8 +17,9 @@ Levee LeveeCompanion::TemporaryLevee() const
 {
     Levee temporary;
     if (const Levee* levee = GetLevee()) {
-        temporary.setName(levee->getName());
-        temporary.setDescription(levee->getDescription());
+        // The editor's levee already holds them: neither is refused.
+        static_cast<void>(temporary.setName(levee->getName()));
+        static_cast<void>(temporary.setDescription(levee->getDescription()));
     }
     return temporary;
 }

@@ -2,6 +2,7 @@
 
 #include "Comboboxes.h"
 #include "HostWindows.h"
+#include "HydrologyTexts.h"
 #include "Messages.h"
 #include "TextItem.h"
 
@@ -93,17 +94,18 @@ std::unique_ptr<QueryObject> LFCopyConfirm::ListReport()
     return GetKind()->functionsOfStream(GetKey());
 }
 
+// Every value comes from a levee that holds it, so the copy refuses none.
 void copyLevee(const Levee& from, Levee& to)
 {
-    to.setName(from.getName());
-    to.setDescription(from.getDescription());
+    static_cast<void>(to.setName(from.getName()));
+    static_cast<void>(to.setDescription(from.getDescription()));
     to.setTopOfLevee(from.getTopOfLevee());
     copyTable(from, to, &Levee::getInteriorExteriorRowCount, &Levee::setInteriorExteriorRowCount,
               &Levee::getInteriorExteriorRow, &Levee::setInteriorExteriorRow);
 
     const int type = from.getWaveHeightErrorType();
     const int rows = from.getWaveHeightRowCount();
-    to.setWaveHeightRowCount(rows, type);
+    static_cast<void>(to.setWaveHeightRowCount(rows, type));
     for (int row = 0; row < rows; ++row) {
         double stillwater = kUnset;
         double height = kUnset;
@@ -111,11 +113,15 @@ void copyLevee(const Levee& from, Levee& to)
         double second = kUnset;
         switch (type) {
         case Levee::kNormal:
-        case Levee::kLogNormal: from.getWaveHeightRowWithStdDev(row, stillwater, height, first); break;
-        case Levee::kTriangular: from.getWaveHeightRowWithBounds(row, stillwater, height, first, second); break;
-        default: from.getWaveHeightRow(row, stillwater, height); break;
+        case Levee::kLogNormal:
+            static_cast<void>(from.getWaveHeightRowWithStdDev(row, stillwater, height, first));
+            break;
+        case Levee::kTriangular:
+            static_cast<void>(from.getWaveHeightRowWithBounds(row, stillwater, height, first, second));
+            break;
+        default: static_cast<void>(from.getWaveHeightRow(row, stillwater, height)); break;
         }
-        to.setWaveHeightRowWithErrors(row, stillwater, height, first, second);
+        static_cast<void>(to.setWaveHeightRowWithErrors(row, stillwater, height, first, second));
     }
 
     copyTable(from, to, &Levee::getWaveShapeRowCount, &Levee::setWaveShapeRowCount, &Levee::getWaveShapeRow,
@@ -234,8 +240,12 @@ bool LeveeFeaturesDialog::ReadForm()
 {
     Levee* levee = GetLevee();
     if (!levee) return false;
-    levee->setName(GetNameItem()->text().toStdString());
-    levee->setDescription(GetDescriptionItem()->text().toStdString());
+    int named = levee->setName(GetNameItem()->text().toStdString());
+    if (named == 0) named = levee->setDescription(GetDescriptionItem()->text().toStdString());
+    if (named != 0) {
+        beepAndTell(this, statusCodeMessage(named));
+        return false;
+    }
     double top = kUnset;
     if (!kit::readNumber(m_top->text(), top)) top = kUnset;
     if (top == kUnset) {

@@ -14,29 +14,29 @@
 
 graph::PlotData& LeveePlot::PrepareData(const char* placeholder, bool xTitle, bool yTitle)
 {
-    graph::PlotData& data = GetData();
-    applyPlotSetup(data, GetTag());
+    graph::PlotData& plot = GetData();
+    applyPlotSetup(plot, GetTag());
     const QString units = distanceUnitsText();
-    if (xTitle) data.SetSetting("XTitle", replaceFirst(data.Setting("XTitle"), placeholder, units));
-    if (yTitle) data.SetSetting("YTitle", replaceFirst(data.Setting("YTitle"), placeholder, units));
-    data.x().clear();
-    data.ClearSeries();
-    return data;
+    if (xTitle) plot.SetSetting("XTitle", replaceFirst(plot.Setting("XTitle"), placeholder, units));
+    if (yTitle) plot.SetSetting("YTitle", replaceFirst(plot.Setting("YTitle"), placeholder, units));
+    plot.x().clear();
+    plot.ClearSeries();
+    return plot;
 }
 
 void LeveePlot::DrawTable(int rows, int (Levee::*get)(int, double&, double&) const, const QString& label)
 {
-    graph::PlotData& data = GetData();
+    graph::PlotData& plot = GetData();
     std::vector<double> y;
     for (int row = 0; row < rows; ++row) {
         double a = Levee::kUnset;
         double b = Levee::kUnset;
         (Shown().*get)(row, a, b);
         // Values go to the graph in single precision, as the graph kit takes them.
-        data.x().push_back(static_cast<float>(a));
+        plot.x().push_back(static_cast<float>(a));
         y.push_back(static_cast<float>(b));
     }
-    data.AddSeries(label, std::move(y));
+    plot.AddSeries(label, std::move(y));
     drawPlotData(*this);
 }
 
@@ -44,28 +44,29 @@ void GeoTechnicalPlot::Open()
 {
     if (!HasShown()) return;
     const Levee& levee = Shown();
-    graph::PlotData& data = PrepareData("%units%", true, false);
+    graph::PlotData& plot = PrepareData("%units%", true, false);
     const int rows = levee.getGeotechRowCount();
     std::vector<double> y;
     auto point = [&](double x, double value) {
-        data.x().push_back(static_cast<float>(x));
+        plot.x().push_back(static_cast<float>(x));
         y.push_back(static_cast<float>(value));
     };
     double first = Levee::kUnset;
     double last = Levee::kUnset;
     double probability = Levee::kUnset;
-    if (rows > 0) levee.getGeotechRow(0, first, probability);
+    // Rows below the count are the levee's own: none is refused.
+    if (rows > 0) static_cast<void>(levee.getGeotechRow(0, first, probability));
     point(first, 0.0);
     for (int row = 0; row < rows; ++row) {
         double elevation = Levee::kUnset;
-        levee.getGeotechRow(row, elevation, probability);
+        static_cast<void>(levee.getGeotechRow(row, elevation, probability));
         point(elevation, probability);
         last = elevation;
     }
     point(last, 1.0);
     // An unset top of levee is drawn where it is kept.
     point(levee.getTopOfLevee(), 1.0);
-    data.AddSeries("Probability of failure", std::move(y));
+    plot.AddSeries("Probability of failure", std::move(y));
     drawPlotData(*this);
     PlotDialog::Open();
 }
@@ -97,17 +98,17 @@ void WaveHeightPlot::Open()
     if (const QString name = errorTypeName(type); !name.isEmpty() && type != Levee::kUniform)
         ReplaceHeaderText("%ErrorType%", name);
 
-    graph::PlotData& data = PrepareData("%Units%", true, true);
-    data.x() = curves.values(curves.x);
+    graph::PlotData& plot = PrepareData("%Units%", true, true);
+    plot.x() = curves.values(curves.x);
     const bool deviations = type == 1 || type == 2;
     const char* const deviationLabels[5] = {"SD", "+2 SD", "+1 SD", "-1 SD", "-2 SD"};
     const char* const boundLabels[5] = {"Median Height", "5% Limit", "25% Limit", "75% Limit", "95% Limit"};
-    data.AddSeries(type == 0 ? QString("Mode") : QString(deviations ? deviationLabels[0] : boundLabels[0]),
+    plot.AddSeries(type == 0 ? QString("Mode") : QString(deviations ? deviationLabels[0] : boundLabels[0]),
                    curves.values(curves.median));
     // The curves come lowest first; the sets go highest first, as their labels say.
     if (type != 0)
         for (int set = 1; set <= 4; ++set)
-            data.AddSeries(deviations ? deviationLabels[set] : boundLabels[set],
+            plot.AddSeries(deviations ? deviationLabels[set] : boundLabels[set],
                            curves.values(curves.curves[static_cast<std::size_t>(4 - set)]));
     drawPlotData(*this);
     PlotDialog::Open();

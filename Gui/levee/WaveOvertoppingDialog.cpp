@@ -181,12 +181,13 @@ void WaveOvertoppingDialog::FillForm()
         double height = Levee::kUnset;
         double first = Levee::kUnset;
         double second = Levee::kUnset;
+        // Rows below the count are the levee's own: none is refused.
         if (type == Levee::kNormal || type == Levee::kLogNormal) {
-            levee->getWaveHeightRowWithStdDev(row, stillwater, height, first);
+            static_cast<void>(levee->getWaveHeightRowWithStdDev(row, stillwater, height, first));
         } else if (type == Levee::kTriangular) {
-            levee->getWaveHeightRowWithBounds(row, stillwater, height, first, second);
+            static_cast<void>(levee->getWaveHeightRowWithBounds(row, stillwater, height, first, second));
         } else {
-            levee->getWaveHeightRow(row, stillwater, height);
+            static_cast<void>(levee->getWaveHeightRow(row, stillwater, height));
             // The levee keeps no uniform rows; its limits show as they are held.
             if (type == Levee::kUniform && levee->getWaveLowColumn() && levee->getWaveHighColumn()) {
                 first = levee->getWaveLowColumn()[row];
@@ -253,7 +254,8 @@ void WaveOvertoppingDialog::ReadWaveHeights(Levee& levee)
     m_heights->CommitEdit();
     const int rows = functionRowCount(*m_heights);
     const int type = ChosenType();
-    if (type >= 0) levee.setWaveHeightRowCount(rows, type);
+    // A table or row the levee refuses beeps, as a missing value does; the levee keeps what it took.
+    bool refused = type >= 0 && levee.setWaveHeightRowCount(rows, type) != 0;
     const int kept = levee.getWaveHeightErrorType();
     for (int row = 0; row < rows && row < levee.getWaveHeightRowCount(); ++row) {
         // An error column is read while it is shown; a uniform table keeps no limits.
@@ -262,8 +264,11 @@ void WaveOvertoppingDialog::ReadWaveHeights(Levee& levee)
                                                                                  : Levee::kUnset;
         };
         const double second = kept == Levee::kTriangular ? shown(3) : Levee::kUnset;
-        levee.setWaveHeightRowWithErrors(row, cellNumber(*m_heights, row, 0), cellNumber(*m_heights, row, 1), shown(2), second);
+        if (levee.setWaveHeightRowWithErrors(row, cellNumber(*m_heights, row, 0), cellNumber(*m_heights, row, 1),
+                                             shown(2), second) != 0)
+            refused = true;
     }
+    if (refused) kit::beep();
 }
 
 void WaveOvertoppingDialog::ReadWaveFactors(Levee& levee)

@@ -81,7 +81,8 @@ QString EquivReportWindow::PlanUncertaintyText() const
 {
     std::vector<std::string> years;
     if (Study* study = getStudy(); study && study->mp_yearList) {
-        study->mp_yearList->setOrder(DbfFileZbDataManager::kOrderName);
+        // The orders the windows choose are tags of the table's own: the order cannot be refused.
+        static_cast<void>(study->mp_yearList->setOrder(DbfFileZbDataManager::kOrderName));
         for (Year& year : readAllEntries<Year>(*study->mp_yearList)) {
             if (years.size() == 2) break;
             years.push_back(std::to_string(year.getYear()));

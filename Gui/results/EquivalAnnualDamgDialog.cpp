@@ -66,7 +66,8 @@ void EquivalAnnualDamgDialog::fillTable()
     if (!study || !study->mp_planList) return;
     PlanList& planList = *study->mp_planList;
     planList.savePosition();
-    planList.setOrder(DbfFileZbDataManager::kOrderNameSort);
+    // The orders the windows choose are tags of the table's own: the order cannot be refused.
+    static_cast<void>(planList.setOrder(DbfFileZbDataManager::kOrderNameSort));
     const std::vector<Plan> plans = readAllEntries<Plan>(planList);
     planList.restorePosition();
     const std::vector<DamageReach> reaches = readEveryReach(*study);
@@ -83,8 +84,10 @@ void EquivalAnnualDamgDialog::fillTable()
                 done = false;
                 continue;
             }
-            results->getResultDate(plan.getId(), reach.getId(), date);
-            if (results->isOutOfDate(plan.getId(), reach.getId())) done = false;
+            // A result whose date cannot be read is not shown as done.
+            if (results->getResultDate(plan.getId(), reach.getId(), date) != 0 ||
+                results->isOutOfDate(plan.getId(), reach.getId()))
+                done = false;
         }
         m_table->SetCellText(row, kDone, checkText(done));
         m_table->SetCellText(row, kDate, done ? QString::fromStdString(date) : QString(""));

@@ -113,7 +113,9 @@ void ExpectDamageReportsDialog::fillReaches()
 {
     Study* study = getStudy();
     DamageReachList* reaches = study ? study->mp_damageReachList.get() : nullptr;
-    if (reaches) reaches->setStreamFilterByName(trimmedTrailingBlanks(chosenText(m_stream).toStdString()));
+    // The reaches of the chosen stream alone: a stream the filter cannot find lists none.
+    if (reaches && reaches->setStreamFilterByName(trimmedTrailingBlanks(chosenText(m_stream).toStdString())) != 0)
+        reaches = nullptr;
     fillDescriptionBox(m_reach, reaches, DbfFileZbDataManager::kOrderName);
 }
 

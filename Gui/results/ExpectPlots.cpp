@@ -55,24 +55,24 @@ void ExpectPlotWindow::Open()
     if (HeaderUnits()) ReplaceHeaderText("%Units%", monetaryUnitsText());
 
     const Kind kind = PlotKind();
-    graph::PlotData& data = GetData();
+    graph::PlotData& plotData = GetData();
     // The settings of the class, whichever entry the window was made from.
-    applyPlotSetup(data, metaObject()->className());
+    applyPlotSetup(plotData, metaObject()->className());
     if (!kind.yPlaceholder.isEmpty())
-        data.SetSetting("YTitle", replaceFirst(data.Setting("YTitle"), kind.yPlaceholder, YUnits()));
+        plotData.SetSetting("YTitle", replaceFirst(plotData.Setting("YTitle"), kind.yPlaceholder, YUnits()));
     if (kind.probabilityAxis) {
-        data.SetSetting("XAnnotationMethod", "2");
-        data.SetXLabels(graph::normalProbabilityLabels());
+        plotData.SetSetting("XAnnotationMethod", "2");
+        plotData.SetXLabels(graph::normalProbabilityLabels());
     } else {
-        data.SetSetting("LegendShow", "1");
-        data.SetSetting("LegendOrientation", "2");
-        data.SetSetting("LegendAnchor", "8");
+        plotData.SetSetting("LegendShow", "1");
+        plotData.SetSetting("LegendOrientation", "2");
+        plotData.SetSetting("LegendAnchor", "8");
     }
-    data.x().clear();
-    data.ClearSeries();
+    plotData.x().clear();
+    plotData.ClearSeries();
     std::unique_ptr<QueryObject> report = QueryObject::createReport(
         kind.report, {m_selection.planName, m_selection.year, m_selection.streamName, m_selection.reachName});
-    // The plot runs the report once more, as the report window does not hand it over.
+    // The plotData runs the report once more, as the report window does not hand it over.
     if (!report || report->run() != 0)
         kit::beep();
     else
@@ -80,7 +80,7 @@ void ExpectPlotWindow::Open()
     report.reset();
 
     if (graph::Plot* plot = GetPlot()) {
-        plot->SetData(data);
+        plot->SetData(plotData);
         plot->setBackgroundBrush(palette().window());
         plot->chart()->setBackgroundBrush(palette().window());
         plot->chart()->setBackgroundPen(Qt::NoPen);
@@ -97,9 +97,9 @@ void ExpectPlotWindow::DrawReport(QueryObject& report, const Kind& kind)
         if (!kind.items.empty()) return kind.items[static_cast<std::size_t>(series)];
         return series == 0 ? columns - 1 : 2 + series;
     };
-    graph::PlotData& data = GetData();
-    data.x().clear();
-    data.ClearSeries();
+    graph::PlotData& plotData = GetData();
+    plotData.x().clear();
+    plotData.ClearSeries();
     std::vector<std::vector<double>> values(static_cast<std::size_t>(seriesCount));
     int more = report.getRowCount() > 0 ? 1 : 0;
     if (more && kind.fromSecondRow) more = report.nextRow();
@@ -113,16 +113,16 @@ void ExpectPlotWindow::DrawReport(QueryObject& report, const Kind& kind)
         const double first = items.empty() || !items[0] ? kNoValue : reportItemNumber(items[0]);
         if (kind.probabilityAxis && !(first >= kSmallestProbability)) {
             // The point of a probability too small to draw gets no values.
-            data.x().push_back(kNoValue);
+            plotData.x().push_back(kNoValue);
             for (std::vector<double>& series : values) series.push_back(kNoValue);
             continue;
         }
-        data.x().push_back(single(kind.probabilityAxis ? graph::upperTailNormalDeviate(first) : first));
+        plotData.x().push_back(single(kind.probabilityAxis ? graph::upperTailNormalDeviate(first) : first));
         for (int series = 0; series < seriesCount; ++series)
             values[static_cast<std::size_t>(series)].push_back(number(columnOf(series)));
     }
     for (int series = 0; series < seriesCount; ++series)
-        data.AddSeries(SeriesLegend(series), std::move(values[static_cast<std::size_t>(series)]));
+        plotData.AddSeries(SeriesLegend(series), std::move(values[static_cast<std::size_t>(series)]));
 }
 
 QString ExpectPlot14::YUnits() const { return dischargeUnitText(); }
@@ -136,7 +136,8 @@ QString ExpectPlot15::SeriesLegend(int k)
     if (!study || !study->mp_damageCategoryList) return {};
     DamageCategoryList& categories = *study->mp_damageCategoryList;
     categories.savePosition();
-    categories.setOrder(DbfFileZbDataManager::kOrderName);
+    // The orders the windows choose are tags of the table's own: the order cannot be refused.
+    static_cast<void>(categories.setOrder(DbfFileZbDataManager::kOrderName));
     const std::vector<DamageCategory> all = readAllEntries<DamageCategory>(categories);
     categories.restorePosition();
     return k <= static_cast<int>(all.size()) ? toQt(trimmedTrailingBlanks(all[static_cast<std::size_t>(k - 1)].getName()))

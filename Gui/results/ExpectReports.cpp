@@ -172,7 +172,8 @@ void ExpectReportWindow::TitleYearColumns(int start, ResultsLogWriter& log)
     Table* table = GetTable();
     int column = start;
     if (Study* study = getStudy(); study && study->mp_yearList) {
-        study->mp_yearList->setOrder(DbfFileZbDataManager::kOrderName);
+        // The orders the windows choose are tags of the table's own: the order cannot be refused.
+        static_cast<void>(study->mp_yearList->setOrder(DbfFileZbDataManager::kOrderName));
         for (Year& year : readAllEntries<Year>(*study->mp_yearList)) {
             const QString text = QString::number(year.getYear());
             table->SetColumnTitle(column, table->GetColumnTitle(column).replace("%Year%", text));

@@ -6,6 +6,7 @@
 #include "ClassRegistry.h"
 #include "FileChooser.h"
 #include "Notices.h"
+#include "HostServices.h"
 
 #include "AsciiExport.h"
 #include "AsciiImport.h"
@@ -93,7 +94,8 @@ void ImportDataDialog::ApplyChoices()
         options.setUpdateDataByImport(update);
         if (parameters) parameters->setEconUpdateImport(update);
     }
-    if (parameters) parameters->writeAndFlush();
+    if (parameters && parameters->writeAndFlush() != 0)
+        showNotice("The import's update switch could not be stored in the study; the next import asks again.");
 }
 
 int ImportDataDialog::Import()
@@ -128,10 +130,10 @@ void ImportDataDialog::ImportFile(const QString& path)
         const ScopedRunningComputation running(*status);
         AsciiImport import;
         if (!fullPath.isEmpty()) {
-            import.setInputFile(fullPath.toStdString());
+            code = import.setInputFile(fullPath.toStdString());
             status->AppendText(QString::asprintf("Importing File - %s\n", fullPath.toUtf8().constData()));
         }
-        code = import.run();
+        if (code == 0) code = import.run();
         inputPath = import.getInputPath();
         logPath = import.getLogPath();
     }
@@ -261,10 +263,10 @@ void ExportDataDialog::ExportFile(const QString& path)
         const ComputationInputBlock block;
         AsciiExport exporter;
         if (!fullPath.isEmpty()) {
-            exporter.setOutputFile(fullPath.toStdString());
+            code = exporter.setOutputFile(fullPath.toStdString());
             status->AppendText(QString::asprintf("Exporting File - %s\n", fullPath.toUtf8().constData()));
         }
-        code = exporter.run();
+        if (code == 0) code = exporter.run();
         outputPath = exporter.getOutputPath();
         logPath = exporter.getLogPath();
     }

@@ -7,7 +7,9 @@
 #include "ClassRegistry.h"
 #include "FileChooser.h"
 
+#include "HostServices.h"
 #include "SidImport.h"
+#include "StatusCodes.h"
 #include "StreamList.h"
 #include "StructureModuleAssignManager.h"
 #include "StructureModuleData.h"
@@ -80,7 +82,9 @@ void ImportSidDialog::ImportFile(const QString& path)
     const std::string stream = shownName(m_streams).toStdString();
     {
         SidImport importer;
-        importer.import(QFileInfo(m_chosen).absoluteFilePath().toStdString(), stream, module);
+        if (const int rc = importer.import(QFileInfo(m_chosen).absoluteFilePath().toStdString(), stream, module))
+            showNotice("The structure inventory import did not complete (" + std::string(statusCodeText(rc)) +
+                       "); its output file tells what was stored.");
     }
     m_chosen.clear();
 }

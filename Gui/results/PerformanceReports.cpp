@@ -25,7 +25,8 @@ std::vector<std::string> yearTexts()
     std::vector<std::string> texts;
     Study* study = getStudy();
     if (!study || !study->mp_yearList) return texts;
-    study->mp_yearList->setOrder(DbfFileZbDataManager::kOrderName);
+    // The orders the windows choose are tags of the table's own: the order cannot be refused.
+    static_cast<void>(study->mp_yearList->setOrder(DbfFileZbDataManager::kOrderName));
     for (Year& year : readAllEntries<Year>(*study->mp_yearList)) texts.push_back(std::to_string(year.getYear()));
     return texts;
 }

@@ -44,7 +44,8 @@ void fillYearBox(QComboBox* box)
     Study* study = getStudy();
     if (study && study->mp_yearList) {
         YearList& years = *study->mp_yearList;
-        years.setOrder(DbfFileZbDataManager::kOrderName);
+        // The orders the windows choose are tags of the table's own: the order cannot be refused.
+        static_cast<void>(years.setOrder(DbfFileZbDataManager::kOrderName));
         for (int more = years.goFirst(); more == 0; more = years.goNext()) {
             Year year;
             if (years.readCurrent(year) == 0 && year.getYear() > 0) box->addItem(QString::number(year.getYear()));

@@ -50,7 +50,8 @@ AnalysisYearsConfirm::StoredYears AnalysisYearsConfirm::storedYears()
     StoredYears stored;
     YearList* years = yearsOfStudy();
     if (!years) return stored;
-    years->setOrder(DbfFileZbDataManager::kOrderName);
+    // The name tag is one of the table's own: the order cannot be refused.
+    static_cast<void>(years->setOrder(DbfFileZbDataManager::kOrderName));
     Year year;
     int found = 0;
     for (int rc = years->goFirst(); rc == 0 && found < 2; rc = years->goNext()) {
@@ -77,7 +78,7 @@ int AnalysisYearsConfirm::storeYear(int storedId, int number)
     if (storedId > 0) {
         Year year;
         if (years->seekId(storedId) != 0 || years->readCurrent(year) != 0) return kStatusNoCurrentRecord;
-        year.setYear(number);
+        if (const int rc = year.setYear(number)) return rc;
         return years->replaceCurrent(year);
     }
     Year year(number);

@@ -142,7 +142,8 @@ void CopyGlobalDialog::Prepare(int kind)
             fillFromList(m_toPlan, study->mp_planList.get(), DbfFileZbDataManager::kOrderNameSort);
             fillFromList(m_stream, study->mp_streamList.get(), DbfFileZbDataManager::kOrderName);
             if (YearList* years = study->mp_yearList.get()) {
-                years->setOrder(DbfFileZbDataManager::kOrderName);
+                // The orders the windows choose are tags of the table's own: the order cannot be refused.
+                static_cast<void>(years->setOrder(DbfFileZbDataManager::kOrderName));
                 Year year;
                 for (int rc = years->goFirst(); rc == 0; rc = years->goNext()) {
                     if (years->readCurrent(year) != 0 || year.getId() < 1 || year.getYear() < 1) continue;

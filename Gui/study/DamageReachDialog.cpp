@@ -1,5 +1,7 @@
 #include "DamageReachDialog.h"
 
+#include "StatusCodes.h"
+
 #include "Comboboxes.h"
 #include "HostWindows.h"
 #include "LabelItems.h"
@@ -42,8 +44,10 @@ DbfFileZbDataManager* DamageReachDialog::Records() const
     DamageReachList* list = reaches();
     // Other windows filter the shared reach list too: the editor's stream is put back first.
     if (list && m_selectedStream > 0 && list->getStreamFilter() != m_selectedStream) {
-        list->setStreamFilter(m_selectedStream);
-        list->setOrder(DbfFileZbDataManager::kOrderName);
+        // The name tag is one of the table's own; a stream the filter cannot take leaves the list as
+        // it stood, which the editor's next selection puts right.
+        if (list->setStreamFilter(m_selectedStream) == 0)
+            static_cast<void>(list->setOrder(DbfFileZbDataManager::kOrderName));
     }
     return list;
 }
@@ -153,7 +157,8 @@ void DamageReachDialog::Open()
     m_streamIndex = -1;
     m_selectedStream = -1;
     DeleteBlankRecord();
-    if (DamageReachList* list = reaches()) list->setOrder(DbfFileZbDataManager::kOrderName);
+    // The name tag is one of the table's own: the order cannot be refused.
+    if (DamageReachList* list = reaches()) static_cast<void>(list->setOrder(DbfFileZbDataManager::kOrderName));
     ForgetShown();
     RefillNames();
     ClearForm(true);
@@ -183,7 +188,8 @@ void DamageReachDialog::ChooseStream(int index)
     if (list && streamId > 0 && list->setStreamFilter(streamId) == 0) {
         m_selectedStream = streamId;
         if (study->mp_streamList) study->mp_streamList->setSelectedId(streamId);
-        list->setOrder(DbfFileZbDataManager::kOrderName);
+        // The name tag is one of the table's own: the order cannot be refused.
+        static_cast<void>(list->setOrder(DbfFileZbDataManager::kOrderName));
     }
     enableEditing(m_selectedStream > 0);
     ForgetShown();
@@ -230,18 +236,25 @@ int DamageReachDialog::refuse(const char* tag)
 int DamageReachDialog::TakeFields()
 {
     DamageReach& reach = *m_reach;
-    reach.setStreamByName(m_streams->currentText().toStdString());
+    // A value the reach refuses is told with the model's reason, and nothing is stored.
+    auto refused = [this](int rc) {
+        kit::beep();
+        const std::string_view reason = statusCodeText(rc);
+        showMessageBox(this, "ZEB Notice", QString::fromUtf8(reason.data(), static_cast<int>(reason.size())));
+        return rc;
+    };
+    if (const int rc = reach.setStreamByName(m_streams->currentText().toStdString())) return refused(rc);
     double beginning = 0;
     double ending = 0;
     double index = 0;
     if (!m_beginning || !kit::readNumber(m_beginning->text(), beginning)) return refuse("BlankBeginningStation");
-    reach.setStation(DamageReach::kBeginning, beginning);
+    if (const int rc = reach.setStation(DamageReach::kBeginning, beginning)) return refused(rc);
     if (!m_ending || !kit::readNumber(m_ending->text(), ending)) return refuse("BlankEndingStation");
-    reach.setStation(DamageReach::kEnding, ending);
+    if (const int rc = reach.setStation(DamageReach::kEnding, ending)) return refused(rc);
     if (beginning > ending) return refuse("EndingStationLessThanBeginningStation");
     if (!m_index || !kit::readNumber(m_index->text(), index)) return refuse("BlankIndexLocationStation");
     if (index < beginning || index > ending) return refuse("IndexLocationStationCheck");
-    reach.setStation(DamageReach::kIndex, index);
+    if (const int rc = reach.setStation(DamageReach::kIndex, index)) return refused(rc);
     reach.setBank(m_left && m_left->isChecked()     ? DamageReach::kLeftBank
                   : m_right && m_right->isChecked() ? DamageReach::kRightBank
                                                     : DamageReach::kBothBanks);

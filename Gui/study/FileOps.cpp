@@ -154,7 +154,7 @@ QStringList deleteStudyFiles(const QString& studyFile, const QString& studyFolde
 
 void closeOpenStudy()
 {
-    if (Study* study = getStudy()) study->close();
+    closeAndEndStudy();
     closeStudy();
 }
 

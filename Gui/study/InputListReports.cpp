@@ -59,7 +59,8 @@ void listStored(Table& table, DbfFileZbDataManager& list, int order, Read read,
                 const std::function<void(int row, Object&)>& more = {})
 {
     list.savePosition();
-    list.setOrder(order);
+    // The orders the windows choose are tags of the table's own: the order cannot be refused.
+    static_cast<void>(list.setOrder(order));
     Object object;
     int row = 0;
     for (int rc = list.goFirst(); rc == 0; rc = list.goNext()) {
@@ -139,10 +140,10 @@ bool ListDamageCategories::Fill(Table& table)
 bool ListStructureModules::Fill(Table& table)
 {
     StructureModuleAssignManager* modules = getStudy()->mp_structureModuleAssignedManager.get();
-    StructureModuleData* data = modules ? modules->getModuleData() : nullptr;
-    if (!data) return true;
-    listStored<StructureModule>(table, *data, DbfFileZbDataManager::kOrderNameSort,
-                                [&](StructureModule& m) { return data->readCurrentModule(m); });
+    StructureModuleData* moduleData = modules ? modules->getModuleData() : nullptr;
+    if (!moduleData) return true;
+    listStored<StructureModule>(table, *moduleData, DbfFileZbDataManager::kOrderNameSort,
+                                [&](StructureModule& m) { return moduleData->readCurrentModule(m); });
     return true;
 }
 
@@ -192,7 +193,11 @@ bool ListStructureOccupancyTypesAll::Fill(Table& table)
     DamageFunction type;
     int row = 0;
     for (int rc = types->goFirst(); rc == 0; rc = types->goNext(), ++row) {
-        types->readCurrentDamageFunction(type);
+        // A record that cannot be read is left out, not shown with the values of the one before.
+        if (types->readCurrentDamageFunction(type) != 0) {
+            --row;
+            continue;
+        }
         table.SetCellText(row, 0, text(type.getName()));
         table.SetCellText(row, 1, text(type.getCategoryName()));
         for (int component = 0; component < 3; ++component)
@@ -224,7 +229,11 @@ bool ListStructureOccupancyTypesDC::Fill(Table& table)
     DamageFunction type;
     int row = 0;
     for (int rc = types->goFirst(); rc == 0; rc = types->goNext(), ++row) {
-        types->readCurrentDamageFunction(type);
+        // A record that cannot be read is left out, not shown with the values of the one before.
+        if (types->readCurrentDamageFunction(type) != 0) {
+            --row;
+            continue;
+        }
         table.SetCellText(row, 0, text(type.getName()));
         for (int component = 0; component < 2; ++component)
             table.SetCellText(row, 1 + component, tableUncertainty(type, component));
@@ -252,11 +261,16 @@ bool ListStructuresAll::Fill(Table& table)
     if (!structures) return true;
     const kit::NumberFormat whole(0);
     structures->savePosition();
-    structures->selectSortOrder(m_sortOrder);
+    // The orders the windows choose are tags of the table's own: the order cannot be refused.
+    static_cast<void>(structures->selectSortOrder(m_sortOrder));
     Structure structure;
     int row = 0;
     for (int rc = structures->goFirst(); rc == 0; rc = structures->goNext(), ++row) {
-        structures->readStructureAt(structures->currentRecordNo(), structure);
+        // A record that cannot be read is left out, not shown with the values of the one before.
+        if (structures->readStructureAt(structures->currentRecordNo(), structure) != 0) {
+            --row;
+            continue;
+        }
         table.SetCellText(row, 0, text(structure.getName()));
         table.SetCellText(row, 1, format("10.3", structure.getStation()));
         const int bank = structure.getBank();
@@ -264,10 +278,11 @@ bool ListStructuresAll::Fill(Table& table)
         table.SetCellText(row, 3, whole.format(structure.getYearInPlace()));
         for (int kind = 0; kind < 3; ++kind) table.SetCellText(row, 4 + kind, format("10.2", structure.getValue(kind)));
         double first = 0, ground = 0, foundation = 0, zeroDamage = 0;
-        structure.getElevation(0, first);
-        structure.getElevation(1, ground);
-        structure.getElevation(2, foundation);
-        structure.getElevation(3, zeroDamage);
+        // Indexes 0 to 3 are the structure's four elevations: none is refused.
+        static_cast<void>(structure.getElevation(0, first));
+        static_cast<void>(structure.getElevation(1, ground));
+        static_cast<void>(structure.getElevation(2, foundation));
+        static_cast<void>(structure.getElevation(3, zeroDamage));
         if (structure.getFirstFloorFlag() == 0) {
             table.SetCellText(row, 7, format("10.2", ground));
             table.SetCellText(row, 8, format("10.2", foundation));

@@ -25,7 +25,8 @@ QString fromStd(const std::string& text) { return QString::fromStdString(text); 
 
 } // namespace
 
-void openReportEntry(kit::Window& over, const QString& dictionary, const QString& entry)
+void openReportEntry(kit::Window& over, const QString& dictionary, const QString& entry,
+                     const std::function<void(kit::Window&)>& prepare)
 {
     QString tag = entry;
     try {
@@ -34,7 +35,7 @@ void openReportEntry(kit::Window& over, const QString& dictionary, const QString
         showMessageBox(&over, "ZEB Error", QString::fromStdString(failure.what()));
         return;
     }
-    openNewWindowOver(over, tag);
+    openNewWindowOver(over, tag, prepare);
 }
 
 void openNewWindowOver(kit::Window& over, const QString& tag, const std::function<void(kit::Window&)>& prepare)
@@ -130,7 +131,8 @@ void RecordEditorDialog::Open()
     DbfFileZbDataManager* list = Records();
     if (list && RecordsAvailable()) {
         DeleteBlankRecord();
-        list->setOrder(ListOrder());
+        // The orders the windows choose are tags of the table's own: the order cannot be refused.
+        static_cast<void>(list->setOrder(ListOrder()));
         ForgetShown();
         RefillNames();
         if (list->goFirst() != 0 || ShowCurrent() != 0) {
@@ -393,7 +395,8 @@ int RecordEditorDialog::AddBlankRecord()
 
 void RecordEditorDialog::DeleteBlankRecord()
 {
-    if (DbfFileZbDataManager* list = Records()) list->deleteNewRecord();
+    // A blank record that stays is found and deleted again at the next try.
+    if (DbfFileZbDataManager* list = Records()) static_cast<void>(list->deleteNewRecord());
 }
 
 int RecordEditorDialog::FindIdByName(const std::string& name)
@@ -585,7 +588,8 @@ int RecordEditorDialog::Delete()
     ClearForm(true);
     // The record before the deleted one is shown (the new first one when the first went).
     if (list->getListCount() > 0) {
-        list->getNavigator()->goToPosition(std::max(position - 1, 1));
+        // A position the list no longer has leaves it where it stands; that record is shown.
+        static_cast<void>(list->getNavigator()->goToPosition(std::max(position - 1, 1)));
         ShowCurrentOrClear();
     } else if (m_navigator) {
         m_navigator->SetPosition(0);

@@ -197,8 +197,10 @@ private:
 
 // Opens a new window from the entry of a resource dictionary ("InputReports",
 // "AssignmentReports") over the window; a window that discards itself while opening is gone
-// afterwards. A notice when the entry names no window that can be made.
-void openReportEntry(kit::Window& over, const QString& dictionary, const QString& entry);
+// afterwards. A notice when the entry names no window that can be made. The opener may prepare
+// the new window before it opens (a list's order).
+void openReportEntry(kit::Window& over, const QString& dictionary, const QString& entry,
+                     const std::function<void(kit::Window&)>& prepare = {});
 // Opens a new window of the tag over the window, after prepare (when given) handed it what it
 // shows; a notice when no window of the tag can be made.
 void openNewWindowOver(kit::Window& over, const QString& tag, const std::function<void(kit::Window&)>& prepare = {});

@@ -1,5 +1,7 @@
 #include "StudyInfoConfirm.h"
 
+#include "StatusCodes.h"
+
 #include "HostWindows.h"
 #include "MainDialog.h"
 #include "Messages.h"
@@ -129,17 +131,29 @@ int StudyInfoConfirm::storeForm()
         kit::beep();
         showMessageBox(this, "ZEB Notice", message);
     } else if (StudyParameters* parameters = parametersOfStudy()) {
-        parameters->setStudyName(trimmedTrailingBlanks(m_name->text().toStdString()));
-        parameters->setStudyDescription(trimmedTrailingBlanks(m_description ? m_description->text().toStdString() : ""));
-        parameters->setStudyNotes(trimmedTrailingBlanks(m_notes ? m_notes->toPlainText().toStdString() : ""));
-        parameters->setPriceYear(priceYear);
-        parameters->setBasePriceYear(basePriceYear);
-        parameters->setPriceIndex(priceIndex);
-        if (m_units) parameters->setMonetaryUnits(m_units->currentText().toStdString());
-        parameters->setSystemUnits(m_si && m_si->isChecked() ? 0 : 1);
-        parameters->writeRecord();
-        SetModified(0);
-        answer = 1;
+        int rc = parameters->setStudyName(trimmedTrailingBlanks(m_name->text().toStdString()));
+        if (rc == 0)
+            rc = parameters->setStudyDescription(
+                trimmedTrailingBlanks(m_description ? m_description->text().toStdString() : ""));
+        if (rc == 0)
+            rc = parameters->setStudyNotes(trimmedTrailingBlanks(m_notes ? m_notes->toPlainText().toStdString() : ""));
+        if (rc == 0) rc = parameters->setPriceYear(priceYear);
+        if (rc == 0) rc = parameters->setBasePriceYear(basePriceYear);
+        if (rc == 0) rc = parameters->setPriceIndex(priceIndex);
+        if (rc == 0 && m_units) rc = parameters->setMonetaryUnits(m_units->currentText().toStdString());
+        if (rc == 0) rc = parameters->setSystemUnits(m_si && m_si->isChecked() ? 0 : 1);
+        if (rc == 0) rc = parameters->writeRecord();
+        if (rc == 0) {
+            SetModified(0);
+            answer = 1;
+        } else {
+            // The window stays open with what was typed; the study keeps what it had stored.
+            kit::beep();
+            const std::string_view reason = statusCodeText(rc);
+            showMessageBox(this, "ZEB Notice",
+                           "The study information was not stored: " +
+                               QString::fromUtf8(reason.data(), static_cast<int>(reason.size())));
+        }
     }
     if (MainDialog* main = MainDialog::Instance()) main->UpdateStudyItems();
     return answer;

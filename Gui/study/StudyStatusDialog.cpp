@@ -17,7 +17,8 @@ void StudyStatusDialog::Open()
     Study* study = getStudy();
     if (study && study->mp_yearList && table) {
         YearList& years = *study->mp_yearList;
-        years.setOrder(DbfFileZbDataManager::kOrderName);
+        // The orders the windows choose are tags of the table's own: the order cannot be refused.
+        static_cast<void>(years.setOrder(DbfFileZbDataManager::kOrderName));
         Year year;
         int i = 0;
         for (int rc = years.goFirst(); rc == 0; rc = years.goNext(), ++i) {

@@ -166,7 +166,8 @@ int addCategoryColumns(ktable& table, int first)
     int added = 0;
     int widest = 0;
     categories->savePosition();
-    categories->setOrder(DbfFileZbDataManager::kOrderName);
+    // The orders the windows choose are tags of the table's own: the order cannot be refused.
+    static_cast<void>(categories->setOrder(DbfFileZbDataManager::kOrderName));
     const int records = categories->getRecordCount();
     for (int more = categories->goFirst(); more == 0 && added < records; more = categories->goNext()) {
         DamageCategory category;

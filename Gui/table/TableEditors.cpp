@@ -160,7 +160,7 @@ int ktableCheckEditor::DrawBackground(QPainter& painter, int row, int column, in
     return 1;
 }
 
-int ktableCheckEditor::DrawContent(QPainter& painter, int row, int column, int selected, const QRect& rect)
+int ktableCheckEditor::DrawContent(QPainter& painter, int row, int column, int /*selected*/, const QRect& rect)
 {
     ktableCheckDelegate::DrawMark(painter, rect, m_table.ResolvedTrue(row, column), m_table.isEnabled(),
                                   m_table.GetCellView());

@@ -6,13 +6,14 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <limits>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "Interpolation.h"
 #include "ead/EadFormat.h"
 #include "ead/EadInternal.h"
+#include "ead/TableLookup.h"
 
 namespace eadlib {
 
@@ -27,38 +28,6 @@ float lookup(const float* xa, const float* ya, int n, float x) {
     INTPLD(ipos, n, n, x, y, xa, ya, extrap);
     return y;
 }
-
-// lookup() of one table at a run of values that mostly ascend (the points of
-// a curve). Gives exactly what lookup() gives, but a value not below the
-// previous one resumes the scan where the previous one stopped: every
-// abscissa skipped then lies below the previous value and so below this one.
-// A falling value scans from element 2 again.
-class TableCursor {
-public:
-    TableCursor(const float* xa, const float* ya, int n) : xa_(xa), ya_(ya), n_(n) {}
-
-    [[gnu::always_inline]] float operator()(float x) {
-        if (n_ < 2) return n_ < 1 ? 0.0f : ya_[0];
-        if (x < xa_[0]) return ya_[0];
-        if (x > xa_[n_ - 1]) return ya_[n_ - 1];
-        // k: the first element from 2 on whose abscissa is at or above x
-        // (n when none is), 1-based.
-        int k = x >= last_ ? k_ : 2;
-        while (k < n_ && !(x <= xa_[k - 1])) ++k;
-        last_ = x;
-        k_ = k;
-        const float d = xa_[k - 1] - xa_[k - 2];
-        const float fraction = std::fabs(d) < 1e-10f ? 0.5f : (x - xa_[k - 2]) / d;
-        return ya_[k - 2] + fraction * (ya_[k - 1] - ya_[k - 2]);
-    }
-
-private:
-    const float* xa_;
-    const float* ya_;
-    int n_;
-    float last_ = -std::numeric_limits<float>::infinity();
-    int k_ = 2;
-};
 
 // A per-point work vector of LEVPRBGEO (elements 0 to n, each written
 // before it is read), on the stack for the usual curve lengths.
@@ -197,16 +166,22 @@ void LEVPRBGEO(int& ilog, int& ierr, int& idebug, int& isim, int& ibeg, int& ifa
     if (nsfr < 1) return;
 
     const bool withInterior = opt(6) == 1;
-    // One pair of cursors for each run of ascending stages.
-    struct StageDamage {
-        bool withInterior;
-        TableCursor interiorCursor, damageCursor;
-        float interior(float stage) { return withInterior ? interiorCursor(stage) : stage; }
-        float damage(float interiorStage) { return damageCursor(interiorStage); }
-        float damageAt(float stage) { return damage(interior(stage)); }
+    // Damages at a run of stages, through the interior stages (kept in
+    // `interior`) when the reach has them.
+    auto damagesAt = [&](const float* stages, float* interior, float* damages, int count) {
+        if (withInterior) {
+            lookupRun(sext, sextin, next, stages, interior, count);
+            lookupRun(sdampt, damCol, ndam, interior, damages, count);
+        } else {
+            lookupRun(sdampt, damCol, ndam, stages, damages, count);
+        }
     };
-    auto stageDamage = [&] {
-        return StageDamage{withInterior, TableCursor(sext, sextin, next), TableCursor(sdampt, damCol, ndam)};
+    // The damages at the points from `from` on, with the interior stages at
+    // the points (the stages themselves without an interior relationship).
+    auto damagesAtPoints = [&](int from) {
+        if (from > nsfr) return;
+        if (!withInterior) std::copy(&s(from), &s(nsfr) + 1, &si(from));
+        damagesAt(&s(from), &si(from), &d(from, jcat), nsfr - from + 1);
     };
     const bool withWave = opt(4) == 1;
     auto testStage = [&](int i) { return withWave ? sw(i) : s(i); };
@@ -226,11 +201,7 @@ void LEVPRBGEO(int& ilog, int& ierr, int& idebug, int& isim, int& ibeg, int& ifa
         ifail = 1;
         if (tlevee < testStage(1)) {
             rlevee = 1.0f - pd(1);
-            StageDamage points = stageDamage();
-            for (int i = 1; i <= nsfr; ++i) {
-                si(i) = points.interior(s(i));
-                d(i, jcat) = points.damage(si(i));
-            }
+            damagesAtPoints(1);
             int one = 1;
             CEAD(one, ilog, traceLevel, isimLocal, nsfr, kfr, ead, d.column(jcat).data(), pdamlv);
             return;
@@ -243,11 +214,7 @@ void LEVPRBGEO(int& ilog, int& ierr, int& idebug, int& isim, int& ibeg, int& ifa
         const float saved = s(ibeg);
         s(ibeg) = tlevee;
         rlevee = 1.0f - p;
-        StageDamage points = stageDamage();
-        for (int k = ibeg; k <= nsfr; ++k) {
-            si(k) = points.interior(s(k));
-            d(k, jcat) = points.damage(si(k));
-        }
+        damagesAtPoints(ibeg);
         CEAD(ibeg, ilog, traceLevel, isimLocal, nsfr, kfr, ead, d.column(jcat).data(), pdamlv);
         s(ibeg) = saved;
         if (idebug >= 4) {
@@ -279,8 +246,7 @@ void LEVPRBGEO(int& ilog, int& ierr, int& idebug, int& isim, int& ibeg, int& ifa
 
     if (efail < s(1)) {
         ifail = 1;
-        TableCursor damageCursor(sdampt, damCol, ndam);
-        for (int i = 1; i <= nsfr; ++i) d(i, jcat) = damageCursor(s(i));
+        lookupRun(sdampt, damCol, ndam, &s(1), &d(1, jcat), nsfr);
         int one = 1;
         CEAD(one, ilog, traceLevel, isimLocal, nsfr, kfr, ead, d.column(jcat).data(), pdamlv);
         rlevee = 1.0f - pd(1);
@@ -292,11 +258,16 @@ void LEVPRBGEO(int& ilog, int& ierr, int& idebug, int& isim, int& ibeg, int& ifa
         return;
     }
 
+    // lo: the last point at or below the failure start; m: the first at or
+    // above the certain failure.
     int lo = 0, m = 0;
-    for (int i = 1; i <= nexam; ++i) {
+    for (int i = 1; i <= nexam; ++i)
         if (s(i) <= enfail) lo = i;
-        if (m == 0 && s(i) >= efail) m = i;
-    }
+    for (int i = 1; i <= nexam; ++i)
+        if (s(i) >= efail) {
+            m = i;
+            break;
+        }
     const bool upperCrossing = m > 0;
     if (!upperCrossing) m = nexam;
     ifail = 1;
@@ -308,7 +279,7 @@ void LEVPRBGEO(int& ilog, int& ierr, int& idebug, int& isim, int& ibeg, int& ifa
 
     // Entry probabilities with the crossings put in, for the failure AEP.
     PointVector entryP(nsfr);
-    for (int i = 1; i <= nsfr; ++i) entryP[i] = pl(i);
+    std::copy(&pl(1), &pl(nsfr) + 1, &entryP[1]);
 
     if (lo > 0 && lo < nsfr) {
         ibeg = lo;
@@ -335,62 +306,57 @@ void LEVPRBGEO(int& ilog, int& ierr, int& idebug, int& isim, int& ibeg, int& ifa
 
     const float f0 = geofel[0] <= s(1) ? lookup(geofel, geofp, nfail, s(ibeg)) : 0.0f;
 
-    // The damage of each interval is read at its midpoint; the final damages
-    // at the points follow below.
-    PointVector incr(nsfr), fmean(nsfr);
+    // The damage of each interval is read at its midpoint, the failure
+    // probability at each point of the band; the final damages at the points
+    // follow below.
+    PointVector incr(nsfr), fmean(nsfr), mid(nsfr), dmid(nsfr), failure(nsfr);
+    const int intervals = nsfr - ibeg;
+    for (int i = ibeg + 1; i <= nsfr; ++i) mid[i] = (s(i - 1) + s(i)) / 2.0f;
+    damagesAt(&mid[ibeg + 1], &mid[ibeg + 1], &dmid[ibeg + 1], intervals);
+    lookupRun(geofel, geofp, nfail, &s(ibeg + 1), &failure[ibeg + 1], m - ibeg);
+    // The damage above the last point (read before the sums, so that no sum
+    // waits in memory across a call).
+    const float lastD = intervals > 0 ? dmid[nsfr] : 0.0f;
+    const float dtop = withInterior ? lastD : lookup(sdampt, damCol, ndam, s(nsfr));
     double sum = 0.0;
     float fprev = f0;
-    float lastD = 0.0f;
     // Probability of failure: the probability at m and the increments below.
     float total = pl(m);
-    StageDamage midpoints = stageDamage();
-    TableCursor failure(geofel, geofp, nfail);
     for (int i = ibeg + 1; i <= m; ++i) {
-        const float mid = (s(i - 1) + s(i)) / 2.0f;
-        const float dmid = midpoints.damageAt(mid);
         const float dprob = pl(i - 1) - pl(i);
-        const float fi = failure(s(i));
+        const float fi = failure[i];
         const float f = (fprev + fi) / 2.0f;
-        sum += static_cast<double>(dmid) * dprob * f;
+        sum += static_cast<double>(dmid[i]) * dprob * f;
         incr[i - 1] = dprob * f;
         total += incr[i - 1];
         fmean[i] = f;
         pl(i - 1) = dprob * f;
         fprev = fi;
-        lastD = dmid;
     }
     for (int i = m + 1; i <= nsfr; ++i) {
-        const float mid = (s(i - 1) + s(i)) / 2.0f;
-        const float dmid = midpoints.damageAt(mid);
         const float dprob = pl(i - 1) - pl(i);
-        sum += static_cast<double>(dmid) * dprob;
+        sum += static_cast<double>(dmid[i]) * dprob;
         fmean[i] = 1.0f;
-        lastD = dmid;
     }
-    const float dtop = withInterior ? lastD : lookup(sdampt, damCol, ndam, s(nsfr));
     sum += static_cast<double>(dtop) * pl(nsfr);
     ead = static_cast<float>(sum);
 
     // The running totals from the top, the failure AEP and the damages at
-    // the points, in one pass.
+    // the points.
     rlevee = 1.0f - total;
-    const bool runningTotals = m > ibeg;
-    if (runningTotals) pl(ibeg) = total;
-    double aep = 0.0;
-    StageDamage points = stageDamage();
-    if (withInterior) si(ibeg) = points.interior(s(ibeg));
-    d(ibeg, jcat) = points.damage(withInterior ? si(ibeg) : s(ibeg));
-    for (int i = ibeg + 1; i <= nsfr; ++i) {
-        if (runningTotals && i <= m) pl(i) = pl(i - 1) - incr[i - 1];
-        if (entryP[i] >= 0.01f) aep += static_cast<double>(entryP[i - 1] - entryP[i]) * fmean[i];
-        if (withInterior) {
-            si(i) = points.interior(s(i));
-            d(i, jcat) = points.damage(si(i));
-        } else {
-            d(i, jcat) = points.damage(s(i));
-        }
+    if (m > ibeg) {
+        pl(ibeg) = total;
+        for (int i = ibeg + 1; i <= m; ++i) pl(i) = pl(i - 1) - incr[i - 1];
     }
+    double aep = 0.0;
+    for (int i = ibeg + 1; i <= nsfr; ++i)
+        if (entryP[i] >= 0.01f) aep += static_cast<double>(entryP[i - 1] - entryP[i]) * fmean[i];
     aepgeo = static_cast<float>(aep);
+    if (withInterior) {
+        damagesAtPoints(ibeg);
+    } else {
+        lookupRun(sdampt, damCol, ndam, &s(ibeg), &d(ibeg, jcat), nsfr - ibeg + 1);
+    }
     s(ibeg) = savedBeg;
     s(m) = savedM;
 
@@ -420,44 +386,36 @@ void DAMQNT(int& ilog, int& igeo, int& lgeo, int& ierr, int& idebug, int& isim, 
     for (int i = 1; i <= kfr; ++i) si(i) = 0.0f;
 
     if (opt(1) != 1) {
-        const bool transform = opt(2) == 1;
-        TableCursor transformed(untran, tran, ntran), rating(qrat, srat, nrat);
-        for (int i = 1; i <= nfr; ++i) {
-            if (transform) {
-                q(i) = transformed(qu(i));
-                s(i) = rating(q(i));
-            } else {
-                s(i) = rating(qu(i));
-                q(i) = qu(i);
-            }
+        if (opt(2) == 1) {
+            lookupRun(untran, tran, ntran, qpu, qp, nfr);
+            lookupRun(qrat, srat, nrat, qp, sp, nfr);
+        } else {
+            lookupRun(qrat, srat, nrat, qpu, sp, nfr);
+            if (nfr > 0) std::memmove(qp, qpu, static_cast<size_t>(nfr) * sizeof(float));
         }
         nsfr = nfr;
     }
 
     if (opt(4) == 1) {
         if (iwave == 0) {
-            TableCursor waveHeight(sworun, wrun, nrunup);
-            for (int i = 1; i <= nsfr; ++i) sw(i) = s(i) + waveHeight(s(i));
+            lookupRun(sworun, wrun, nrunup, sp, swave, nsfr);
+            for (int i = 1; i <= nsfr; ++i) sw(i) = s(i) + sw(i);
         } else {
             WAVE(ilog, idebug, ibeg, ifail, ierr, nsfr, nrunup, nover, next, kfr, krunup, kover, kext, tlevee,
                  sworun, wrun, wshape, wover, sext, sextin, sp, swave, sinter, seff);
             rlevee = 1.0f - lookup(seff, pdam, nsfr, tlevee);
-            TableCursor damageCursor(sdampt, damCol, ndam);
-            for (int i = ibeg; i <= nsfr; ++i) d(i, jcat) = damageCursor(si(i));
+            if (ibeg <= nsfr) lookupRun(sdampt, damCol, ndam, &si(ibeg), &d(ibeg, jcat), nsfr - ibeg + 1);
         }
     }
 
     if (opt(5) == 0) {
         ibeg = 1;
-        TableCursor damageCursor(sdampt, damCol, ndam);
-        for (int i = 1; i <= nsfr; ++i) {
-            pl(i) = 0.0f;
-            d(i, jcat) = damageCursor(s(i));
-        }
+        for (int i = 1; i <= nsfr; ++i) pl(i) = 0.0f;
+        lookupRun(sdampt, damCol, ndam, sp, &d(1, jcat), nsfr);
         int one = 1;
         CEAD(one, ilog, idebug, isim, nsfr, kfr, ead, d.column(jcat).data(), pdam);
     } else {
-        for (int i = 1; i <= nsfr; ++i) pl(i) = pd(i);
+        if (nsfr > 0) std::memmove(pdamlv, pdam, static_cast<size_t>(nsfr) * sizeof(float));
         if (idebug >= 5) {
             writeEmpty(ilog);
             writeFree(ilog, "*** debug from damqnt ***");

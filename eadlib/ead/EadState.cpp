@@ -9,15 +9,16 @@ namespace eadlib {
 static_assert(std::is_trivially_copyable_v<EadState>, "the working state is plain numbers");
 
 void EadState::resetForNewCall() {
-    const float keepPdmtrg = pdmtrg;
-    const int keepIpoa = ipoa;
-    const float keepStdup = stdup;
-    const float keepStdlw = stdlw;
+    const EadKeptValues kept = keptValues();
     std::memset(static_cast<void*>(this), 0, sizeof(EadState));
-    pdmtrg = keepPdmtrg;
-    ipoa = keepIpoa;
-    stdup = keepStdup;
-    stdlw = keepStdlw;
+    keep(kept);
+}
+
+void EadState::keep(const EadKeptValues& kept) {
+    pdmtrg = kept.pdmtrg;
+    ipoa = kept.ipoa;
+    stdup = kept.stdup;
+    stdlw = kept.stdlw;
 }
 
 namespace {
@@ -39,5 +40,15 @@ thread_local EadState* installed = nullptr;
 EadState& eadWorkingState() { return installed ? *installed : processState(); }
 
 void setEadWorkingState(EadState* state) { installed = state; }
+
+namespace {
+thread_local EadKeptValuesListener* keptValuesListener = nullptr;
+}
+
+void setEadKeptValuesListener(EadKeptValuesListener* listener) { keptValuesListener = listener; }
+
+void eadKeptValuesFinal(const EadState& state) {
+    if (keptValuesListener && *keptValuesListener) (*keptValuesListener)(state.keptValues());
+}
 
 }  // namespace eadlib

@@ -13,6 +13,7 @@
 
 #include <cassert>
 #include <cstddef>
+#include <functional>
 
 #include "Vec1.h"
 
@@ -61,6 +62,15 @@ struct Mat1F {
     T* data() { return v; }
     T* col(int j) { return v + (j - 1) * R; }  // element (1, j)
     static constexpr int rows() { return R; }
+};
+
+// The members a call keeps for the next one (resetForNewCall). SETUP gives
+// them their last values: after it (or when the call ends before it) they are
+// what the next call starts from.
+struct EadKeptValues {
+    float pdmtrg = 0;
+    int ipoa = 0;
+    float stdup = 0, stdlw = 0;
 };
 
 struct EadState {
@@ -179,6 +189,8 @@ struct EadState {
     // Zero everything except the members whose previous values the next
     // call's log shows.
     void resetForNewCall();
+    EadKeptValues keptValues() const { return {pdmtrg, ipoa, stdup, stdlw}; }
+    void keep(const EadKeptValues& kept);
 };
 
 // The working state that EADCMPA uses on the calling thread: one
@@ -188,5 +200,12 @@ EadState& eadWorkingState();
 // use; nullptr restores the process-wide instance. (The numerics files and
 // channels remain process-wide.)
 void setEadWorkingState(EadState* state);
+
+// EADCMPA tells the listener of its thread (if one is installed) when the
+// kept values of its working state have their final values for the call: a
+// parallel driver hands them on to the next computation from there.
+using EadKeptValuesListener = std::function<void(const EadKeptValues&)>;
+void setEadKeptValuesListener(EadKeptValuesListener* listener);
+void eadKeptValuesFinal(const EadState& state);
 
 }  // namespace eadlib

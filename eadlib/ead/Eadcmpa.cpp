@@ -224,9 +224,7 @@ void EADCMPA(int& ierr, int& ichkwn, int& idebug, int& ipear, int& ifreq, int& i
     // The warning file holds this call's lines only, also when it writes
     // none: the driver copies it after each reach. A file left open by a
     // failed call is continued instead.
-    if (!isChannelOpen(kWarnChannel)) {
-        std::ofstream empty(numericsFilePath(NumericsFile::Warning), std::ios::out | std::ios::trunc);
-    }
+    if (!isChannelOpen(kWarnChannel)) emptyNumericsFile(NumericsFile::Warning);
     openChannel(kWarnChannel, NumericsFile::Warning, OpenMode::FromStart);
     if (iord > 0 && iord != kLogChannel && iord != kWarnChannel)
         openChannel(iord, NumericsFile::OrderStats, OpenMode::Append);
@@ -317,6 +315,7 @@ void EADCMPA(int& ierr, int& ichkwn, int& idebug, int& ipear, int& ifreq, int& i
     c.nfrw = c.nsfr = nfr;
     writeFree(ilog, "pdmtrg before calling SETUP: ", ws.pdmtrg);
     SETUP(c);
+    eadKeptValuesFinal(ws);
     if (ordDebug > 1) writeFree(iord, "*** EADCMP return from SETUP ");
     if (ierr != 0) {
         writeFree(ilog, "*** error eadcmp return from setup ");

@@ -46,3 +46,29 @@ void TAMTEST(int& x);
 void TAMTEST0();
 void TESTZEBCALL();
 void TESTINTCALL(int& x);
+
+// Calls EADCMPA with the members of an argument holder named as its arguments (the analysis's
+// holder of one reach, the tests' cases).
+template <class Arguments>
+void runEadcmpa(Arguments& a)
+{
+    EADCMPA(a.ierr, a.ichkwn, a.idebug, a.ipear, a.ifreq, a.igrerr, a.lmethd, a.iwave, a.iunc, a.itarg, a.iord,
+            a.ordDebug, a.itrtyp, a.isttyp, a.iwrtyp, a.idmtyp, a.levee, a.nsyst, a.ispare, a.nfreq, a.ncalc,
+            a.nevent, a.ntran, a.nrtmp, a.nrunup, a.nover, a.nshape, a.nfail, a.next, a.ncat, a.nstics, a.nevstp,
+            a.nrisk, a.nfr, a.netbl, a.kopt, a.kcat, a.kfreqp, a.kfrdp, a.ktran, a.krat, a.krunup, a.kover,
+            a.kfail, a.kext, a.kdam, a.kcalc, a.kevp, a.kead, a.kevstp, a.krisk, a.ketbl, a.istics, a.iopt.data(),
+            a.ndam.data(), a.ntable.data(), a.stlev, a.tstdup, a.tstdlw, a.spare, a.tlevee, a.alpha, a.eadbnd,
+            a.ptarg, a.fdmtrg, a.starg, a.pargmn, a.pargmd, a.qfit.data(), a.qmom.data(), a.qfreq.data(),
+            a.pfreq.data(), a.fnstd.data(), a.flnstd.data(), a.ftrilw.data(), a.ftriup.data(), a.pevent.data(),
+            a.xevent.data(), a.sevent.data(), a.untran.data(), a.tran.data(), a.tranup.data(), a.tranlw.data(),
+            a.tranb.data(), a.tranr.data(), a.tranlm.data(), a.qrat.data(), a.srat.data(), a.serrup.data(),
+            a.serrlw.data(), a.serrb.data(), a.serrr.data(), a.serrlm.data(), a.sworun.data(), a.wrun.data(),
+            a.wrunup.data(), a.wrunlw.data(), a.wrunb.data(), a.wrunr.data(), a.swlm.data(), a.wover.data(),
+            a.wshape.data(), a.geofel.data(), a.geofp.data(), a.sext.data(), a.sextin.data(), a.sdstg.data(),
+            a.sddam.data(), a.sdup.data(), a.sdlw.data(), a.eadcat.data(), a.pstd.data(), a.eadqnt.data(),
+            a.petbl.data(), a.eadtbl.data(), a.pfrout.data(), a.qfrout.data(), a.tfrout.data(), a.sfrout.data(),
+            a.dfrout.data(), a.eadavg.data(), a.eadsdv.data(), a.eadskw.data(), a.targyr.data(), a.risk.data(),
+            a.evcnp.data(), a.lspar1, a.lspar2, a.nsimmn, a.nsimmx, a.kclass, a.nsimHist, a.nclass,
+            a.eadHits.data(), a.aepHits.data(), a.eadBound.data(), a.aepBound.data(), a.eadFreq.data(),
+            a.aepFreq.data(), a.kstdh, a.nstdSaved, a.stdAepSaved.data(), a.stdFreqSaved.data());
+}

@@ -58,6 +58,26 @@ void printTable(int ilog, const char* title, const char* head, int nclass, const
 HistogramState& histogramState() { return *g_current; }
 void setHistogramState(HistogramState* state) { g_current = state ? state : &g_histogram; }
 
+void handOnHistograms(const HistogramState& from) {
+    if (!from.built) return;
+    HistogramState& to = histogramState();
+    to.nsimHist = from.nsimHist;
+    to.nclass = from.nclass;
+    // HISTOGRAM writes the classes 0..nclass of each vector.
+    const int n = std::clamp(from.nclass + 1, 0, kHistogramRows);
+    std::copy(from.eadHits, from.eadHits + n, to.eadHits);
+    std::copy(from.aepHits, from.aepHits + n, to.aepHits);
+    std::copy(from.eadBound, from.eadBound + n, to.eadBound);
+    std::copy(from.aepBound, from.aepBound + n, to.aepBound);
+    std::copy(from.eadFreq, from.eadFreq + n, to.eadFreq);
+    std::copy(from.aepFreq, from.aepFreq + n, to.aepFreq);
+    // The simulation saves its eight standard AEPs (never more than kept).
+    to.nstdSaved = from.nstdSaved;
+    const int saved = std::clamp(from.nstdSaved, 0, kHistogramSavedAeps);
+    std::copy(from.stdAepSaved, from.stdAepSaved + saved, to.stdAepSaved);
+    std::copy(from.stdFreqSaved, from.stdFreqSaved + saved, to.stdFreqSaved);
+}
+
 }  // namespace eadlib
 
 using namespace eadlib;
@@ -72,7 +92,16 @@ void HISTI(const int& n, const int& /*ldim*/, const float& x, const float* bound
     // number) falls into the last class, as a linear scan would put it.
     int b;
     if (bound[0] <= bound[n - 1]) {
-        b = static_cast<int>(std::upper_bound(bound, bound + n, x) - bound);
+        // The halving steps of std::upper_bound, each step chosen without a
+        // branch (the class of a realisation cannot be foreseen).
+        b = 0;
+        int len = n;
+        while (len > 0) {
+            const int half = len >> 1;
+            const int right = -static_cast<int>(!(x < bound[b + half]));  // all bits set or none
+            b += right & (half + 1);
+            len = half + (right & (len - 2 * half - 1));
+        }
     } else {
         b = 0;
         while (b < n && !(x < bound[b])) ++b;
@@ -139,6 +168,8 @@ void HISTOGRAM(const int& ilog, const int& iwarn, const int& iead, int& ierr, co
     FHIST(ilog, iwarn, ierr, nclass, kHistogramRows, nsim, h.eadHits, h.eadFreq);
     FHIST(ilog, iwarn, ierrAep, nclass, kHistogramRows, nsim, h.aepHits, h.aepFreq);
     if (ierrAep > ierr) ierr = ierrAep;
+    h.built = true;
+    if (ierr != 0) h.keptEarlierFrequencies = true;
 
     // 5, 6.
     printTable(ilog, "Histogram and Frequency Curve of EAD Distribution", "EAD", nclass, h.eadHits, h.eadBound,

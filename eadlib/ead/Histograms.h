@@ -28,6 +28,12 @@ struct HistogramState {
     int nstdSaved = 0;
     float stdAepSaved[kHistogramSavedAeps] = {};
     float stdFreqSaved[kHistogramSavedAeps] = {};
+
+    // For a worker's state: HISTOGRAM built the histograms in it, and the
+    // frequencies it printed were those an earlier computation left (the
+    // counts did not add up).
+    bool built = false;
+    bool keptEarlierFrequencies = false;
 };
 
 // The state the histogram module uses on the calling thread: one
@@ -35,6 +41,9 @@ struct HistogramState {
 // the process-wide one).
 HistogramState& histogramState();
 void setHistogramState(HistogramState* state);
+// Puts what HISTOGRAM wrote in `from` into the calling thread's state, as if
+// it had run there.
+void handOnHistograms(const HistogramState& from);
 
 }  // namespace eadlib
 

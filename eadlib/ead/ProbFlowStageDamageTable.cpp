@@ -18,23 +18,16 @@ namespace eadlib {
 
 namespace {
 
-constexpr int KCAT = 21;
-constexpr int KPQSD = 200;
+constexpr int KCAT = kProbFlowStageDamageColumns;
+constexpr int KPQSD = kProbFlowStageDamageRows;
 
-struct ProbFlowStageDamage {
-    int ipqsd = 0;
-    int ncat = 0;
-    int nval = 0;
-    int catIndex[KCAT] = {};
-    int catRows[KCAT] = {};
-    float catValue[KCAT] = {};
-    float table[KPQSD][3 + KCAT] = {};
-    bool complete = false;  // dumped since the last EADCMPA entry
-};
+using ProbFlowStageDamage = ProbFlowStageDamageState;
+
+thread_local ProbFlowStageDamage* t_installed = nullptr;
 
 ProbFlowStageDamage& pqsd() {
     static ProbFlowStageDamage state;
-    return state;
+    return t_installed ? *t_installed : state;
 }
 
 void nvalTooLarge(int ilog, int nval) {
@@ -53,6 +46,7 @@ void INITIALPQSD(int& ilog, int& ipqsd) {
     std::fill(std::begin(s.catIndex), std::end(s.catIndex), 0);
     std::fill(std::begin(s.catRows), std::end(s.catRows), 0);
     for (auto& row : s.table) std::fill(std::begin(row), std::end(row), 0.0f);
+    s.wroteTable = true;
 }
 
 void SETPQSDPROB(int& ilog, int& ibeg, int& nval, int& kdim, float* prob, float* flow, float* stage) {
@@ -67,6 +61,7 @@ void SETPQSDPROB(int& ilog, int& ibeg, int& nval, int& kdim, float* prob, float*
         return;
     }
     s.nval = nval - ibeg + 1;
+    s.wroteRows = true;
     for (int r = 1; r <= s.nval; ++r) {
         s.table[r - 1][0] = prob[ibeg + r - 2];
         s.table[r - 1][1] = flow[ibeg + r - 2];
@@ -101,6 +96,7 @@ void SETPQSDAMAGE(int& ilog, int& ibeg, int& icat, int& nval, int& kdim, float* 
     s.catRows[icat - 1] = rows;
     s.catIndex[icat - 1] = icat;
     s.catValue[icat - 1] = eadcat;
+    s.wroteValue[icat - 1] = true;
 }
 
 void DUMPPQSDPROB(int& ilog) {
@@ -108,6 +104,7 @@ void DUMPPQSDPROB(int& ilog) {
     writeEmpty(ilog);
     writeLine(ilog, "Dump prob-flow-stage-damage to text file.");
     s.complete = true;
+    s.wroteComplete = true;
     if (s.ipqsd < 1) return;
 
     std::ofstream out(numericsFilePath(NumericsFile::ProbFlowStageDamage), std::ios::out | std::ios::trunc);
@@ -130,8 +127,8 @@ void DUMPPQSDPROB(int& ilog) {
 
 void startProbFlowStageDamageCall() {
     pqsd().complete = false;
-    std::error_code ec;
-    std::filesystem::remove(numericsFilePath(NumericsFile::ProbFlowStageDamage), ec);
+    pqsd().wroteComplete = true;
+    removeNumericsFile(NumericsFile::ProbFlowStageDamage);
 }
 
 bool lastProbFlowStageDamage(ProbFlowStageDamageTable& table) {
@@ -149,6 +146,23 @@ bool lastProbFlowStageDamage(ProbFlowStageDamageTable& table) {
     for (int k = 1; k <= s.ncat; ++k)
         for (int r = 0; r < table.nval; ++r) table.damage.push_back(s.table[r][2 + k]);
     return true;
+}
+
+void setProbFlowStageDamageState(ProbFlowStageDamageState* state) { t_installed = state; }
+
+void handOnProbFlowStageDamage(const ProbFlowStageDamageState& from) {
+    ProbFlowStageDamage& to = pqsd();
+    if (from.wroteTable) {
+        to.ipqsd = from.ipqsd;
+        to.ncat = from.ncat;
+        std::copy(std::begin(from.catIndex), std::end(from.catIndex), std::begin(to.catIndex));
+        std::copy(std::begin(from.catRows), std::end(from.catRows), std::begin(to.catRows));
+        for (int r = 0; r < KPQSD; ++r) std::copy(std::begin(from.table[r]), std::end(from.table[r]), std::begin(to.table[r]));
+    }
+    if (from.wroteRows) to.nval = from.nval;
+    for (int k = 0; k < KCAT; ++k)
+        if (from.wroteValue[k]) to.catValue[k] = from.catValue[k];
+    if (from.wroteComplete) to.complete = from.complete;
 }
 
 }  // namespace eadlib

@@ -3,6 +3,10 @@
 #include <array>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "ErrorLimits.h"
 #include "Distributions.h"
 #include "ead/EadFormat.h"
@@ -64,10 +68,22 @@ void GENGR(int& ilog, int& idebug, int* iopt, int& igrerr, int& nfr, int& kfr, f
     // 5. Keep the curve non-decreasing: a forward copy lifted and a backward
     // copy lowered in steps of delta; each point takes the copy nearer its
     // median (the forward copy on a tie).
-    for (int i = 1; i <= n - 1; ++i)
+    // Four points at a time pass unchanged where none of them falls below
+    // the one before (the usual case).
+    for (int i = 1; i <= n - 1; ++i) {
+#if defined(__SSE2__)
+        while (i + 4 <= n && !_mm_movemask_ps(_mm_cmplt_ps(_mm_loadu_ps(&fwd[i]), _mm_loadu_ps(&fwd[i - 1])))) i += 4;
+        if (i > n - 1) break;
+#endif
         if (fwd[i] < fwd[i - 1]) fwd[i] = fwd[i - 1] + delta;
-    for (int i = n; i >= 2; --i)
+    }
+    for (int i = n; i >= 2; --i) {
+#if defined(__SSE2__)
+        while (i - 5 >= 0 && !_mm_movemask_ps(_mm_cmpgt_ps(_mm_loadu_ps(&bwd[i - 5]), _mm_loadu_ps(&bwd[i - 4])))) i -= 4;
+        if (i < 2) break;
+#endif
         if (bwd[i - 2] > bwd[i - 1]) bwd[i - 2] = bwd[i - 1] - delta;
+    }
     for (int i = 1; i <= n; ++i)
         lim(i) = std::fabs(bwd[i - 1] - med(i)) < std::fabs(fwd[i - 1] - med(i)) ? bwd[i - 1] : fwd[i - 1];
 

@@ -583,13 +583,11 @@ void SIM(EadCall& c) {
         // 18. EAD of the realisation, reliability, damage sums.
         float ead1 = 0.0f, v = 0.0f;
         const bool withLevee = iopt(5) != 0;
-        float pstarg = 0.0f;
-        {
+        if (!withLevee) {
+            // Reliability: the exceedance probability of the target stage.
+            float pstarg = 0.0f;
             int one = 1, m1 = 1, ierrIgnored = 0;
             INTPFQ(ilog, ierrIgnored, one, ns, m1, kfr, m1, pcur, sstg, &pstarg, &c.starg);
-        }
-        if (!withLevee) {
-            int one = 1;
             CEAD(one, ilog, idebug, k.isim, ns, kfr, ead1, dtot, pcur);
             relsim = 1.0f - pstarg;
         } else {
@@ -673,11 +671,11 @@ void SIM(EadCall& c) {
                     for (int i = 1; i <= ns; ++i) w.ptsum(i) += vpfix(i);
                 }
             } else {
-                for (int i = 1; i <= ns; ++i) {
-                    w.qsum(i) += vqpu(i);
-                    if (iopt(2) == 1) w.tsum(i) += qp[i - 1];
-                    if (iopt(1) == 0) w.ssum(i) += vsp(i);
-                }
+                for (int i = 1; i <= ns; ++i) w.qsum(i) += vqpu(i);
+                if (iopt(2) == 1)
+                    for (int i = 1; i <= ns; ++i) w.tsum(i) += qp[i - 1];
+                if (iopt(1) == 0)
+                    for (int i = 1; i <= ns; ++i) w.ssum(i) += vsp(i);
                 probsOf(one, nfr, pcur, qpu, w.qfr.data());
                 for (int i = 1; i <= nfr; ++i) w.pqsum(i) += vpfix(i);
                 if (iopt(2) == 1) {

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "ConsoleStatus.h"
+#include "NumberConversion.h"
 
 namespace eadlib {
 
@@ -25,8 +26,7 @@ void showSimulationProgress(int count, float percent) {
     char text[64];
     std::snprintf(text, sizeof text, "Number of Simulations = %d\n", count);
     window->appendMessage(text);
-    std::snprintf(text, sizeof text, "%.0f", static_cast<double>(percent));
-    window->setPercentText(text);
+    window->setPercentText(numconv::fixed(static_cast<double>(percent), 0));
     window->refresh();
     window->processPendingEvents();
 }

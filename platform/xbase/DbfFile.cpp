@@ -51,8 +51,7 @@ void DbfFile::dropCache() {
 }
 
 void DbfFile::close() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
+    fd_.reset();
     dropCache();
 }
 
@@ -76,13 +75,13 @@ int DbfFile::validateFields(const std::vector<FieldDef>& fields) {
 int DbfFile::open(const std::string& path) {
     close();
     path_ = path;
-    fd_ = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-    if (fd_ < 0) return e4open;
+    fd_.reset(::open(path.c_str(), O_RDWR | O_CLOEXEC));
+    if (!fd_.isOpen()) return e4open;
     struct stat st {};
-    if (::fstat(fd_, &st) != 0) return e4read;
+    if (::fstat(fd_.get(), &st) != 0) return e4read;
     const long long size = st.st_size;
     unsigned char h[32];
-    if (size < 32 || readFull(fd_, h, 32, 0) != 0) return e4data;
+    if (size < 32 || readFull(fd_.get(), h, 32, 0) != 0) return e4data;
     version_ = h[0];
     if (version_ != 0x03 && version_ != 0x83 && version_ != 0x8B) return e4data;
     if (h[15] != 0) return e4data;  // encrypted
@@ -93,7 +92,7 @@ int DbfFile::open(const std::string& path) {
     ldid_ = h[29];
     if (headerLen_ < 32 + 32 + 1 || headerLen_ > size || recLen_ < 2) return e4data;
     std::vector<unsigned char> desc(size_t(headerLen_ - 32));
-    if (readFull(fd_, desc.data(), desc.size(), 32) != 0) return e4data;
+    if (readFull(fd_.get(), desc.data(), desc.size(), 32) != 0) return e4data;
     fields_.clear();
     size_t pos = 0;
     bool terminated = false;
@@ -119,12 +118,13 @@ int DbfFile::open(const std::string& path) {
     if (count_ > available) return e4data;
     const size_t bytes = size_t(count_) * size_t(recLen_);
     if (bytes <= kCacheLimit) {
-        cache_.reset(size_t(recLen_));
-        for (uint32_t first = 0; first < count_; first += uint32_t(RecordCache::kPerBlock)) {
-            const size_t n = std::min<size_t>(RecordCache::kPerBlock, count_ - first);
+        cache_.reset(size_t(recLen_), count_);
+        const size_t perBlock = cache_.perBlock();
+        for (uint32_t first = 0; first < count_; first += uint32_t(perBlock)) {
+            const size_t n = std::min<size_t>(perBlock, count_ - first);
             char* block = cache_.grow();
             for (size_t k = 1; k < n; ++k) cache_.grow();
-            if (readFull(fd_, block, n * size_t(recLen_), headerLen_ + (long long)first * recLen_) != 0) return e4read;
+            if (readFull(fd_.get(), block, n * size_t(recLen_), headerLen_ + (long long)first * recLen_) != 0) return e4read;
         }
         cached_ = true;
     }
@@ -175,8 +175,8 @@ int DbfFile::create(const std::string& path, const std::vector<FieldDef>& fields
     version_ = hasMemo() ? 0x8B : 0x03;
     prodIndex_ = false;
     ldid_ = 0x57;
-    fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd_ < 0) return e4create;
+    fd_.reset(::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    if (!fd_.isOpen()) return e4create;
     cached_ = true;
     cache_.reset(size_t(recLen_));
     std::vector<unsigned char> h = headerBytes();
@@ -184,28 +184,28 @@ int DbfFile::create(const std::string& path, const std::vector<FieldDef>& fields
     return writeAll(h.data(), h.size(), 0);
 }
 
-int DbfFile::writeAll(const void* p, size_t n, long long off) const { return pwriteAll(fd_, p, n, off, e4write); }
+int DbfFile::writeAll(const void* p, size_t n, long long off) const { return pwriteAll(fd_.get(), p, n, off, e4write); }
 
 int DbfFile::readRecord(uint32_t rec, char* buf) const {
-    if (fd_ < 0 || rec < 1 || rec > count_) return e4parm;
+    if (!fd_.isOpen() || rec < 1 || rec > count_) return e4parm;
     if (cached_) {
         std::memcpy(buf, cache_.at(rec - 1), size_t(recLen_));
         return 0;
     }
-    return readFull(fd_, buf, size_t(recLen_), headerLen_ + (long long)(rec - 1) * recLen_);
+    return readFull(fd_.get(), buf, size_t(recLen_), headerLen_ + (long long)(rec - 1) * recLen_);
 }
 
 int DbfFile::readRecords(uint32_t first, uint32_t n, char* buf) const {
-    if (fd_ < 0 || first < 1 || first + n - 1 > count_) return e4parm;
+    if (!fd_.isOpen() || first < 1 || first + n - 1 > count_) return e4parm;
     if (cached_) {
         for (uint32_t k = 0; k < n; ++k) std::memcpy(buf + size_t(k) * size_t(recLen_), cache_.at(first - 1 + k), size_t(recLen_));
         return 0;
     }
-    return readFull(fd_, buf, size_t(recLen_) * n, headerLen_ + (long long)(first - 1) * recLen_);
+    return readFull(fd_.get(), buf, size_t(recLen_) * n, headerLen_ + (long long)(first - 1) * recLen_);
 }
 
 int DbfFile::writeRecord(uint32_t rec, const char* buf) {
-    if (fd_ < 0 || rec < 1 || rec > count_) return e4parm;
+    if (!fd_.isOpen() || rec < 1 || rec > count_) return e4parm;
     const int rc = writeAll(buf, size_t(recLen_), headerLen_ + (long long)(rec - 1) * recLen_);
     if (rc != 0) {
         dropCache();  // the file may hold part of the record now
@@ -216,7 +216,7 @@ int DbfFile::writeRecord(uint32_t rec, const char* buf) {
 }
 
 int DbfFile::appendRecord(const char* buf) {
-    if (fd_ < 0) return e4parm;
+    if (!fd_.isOpen()) return e4parm;
     scratch_.assign(buf, buf + recLen_);
     scratch_.push_back(0x1A);
     if (int rc = writeAll(scratch_.data(), scratch_.size(), headerLen_ + (long long)count_ * recLen_)) return rc;
@@ -232,36 +232,31 @@ int DbfFile::appendRecord(const char* buf) {
 }
 
 int DbfFile::writeHeader() {
-    if (fd_ < 0) return e4parm;
+    if (!fd_.isOpen()) return e4parm;
     std::vector<unsigned char> h = headerBytes();
     return writeAll(h.data(), h.size(), 0);
 }
 
 int DbfFile::sync() const {
-    if (fd_ < 0) return 0;
-    return ::fdatasync(fd_) == 0 ? 0 : e4write;
+    if (!fd_.isOpen()) return 0;
+    return ::fdatasync(fd_.get()) == 0 ? 0 : e4write;
 }
 
 int DbfFile::rewriteWith(const std::vector<uint32_t>& keep) {
-    if (fd_ < 0) return e4parm;
-    const std::string tmp = path_ + ".tmp";
-    int out = ::open(tmp.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (out < 0) return e4create;
+    if (!fd_.isOpen()) return e4parm;
+    ReplacementFile out(path_);
+    if (out.create(e4create) != 0) return e4create;
     const uint32_t oldCount = count_;
     count_ = uint32_t(keep.size());
     std::vector<unsigned char> h = headerBytes();
     count_ = oldCount;
-    auto emit = [&](const char* p, size_t n) -> int {
-        while (n > 0) {
-            ssize_t w = ::write(out, p, n);
-            if (w < 0 && errno == EINTR) continue;
-            if (w <= 0) return e4write;
-            p += w;
-            n -= size_t(w);
-        }
-        return 0;
+    long long written = 0;
+    auto emit = [&](const void* p, size_t n) -> int {
+        const int rc = pwriteAll(out.fd(), p, n, written, e4write);
+        written += (long long)n;
+        return rc;
     };
-    int rc = emit(reinterpret_cast<const char*>(h.data()), h.size());
+    int rc = emit(h.data(), h.size());
     // Records go out in batches; a batch of neighbouring records is read in one call.
     const size_t batch = 1024;
     std::vector<char> chunk;
@@ -277,22 +272,17 @@ int DbfFile::rewriteWith(const std::vector<uint32_t>& keep) {
     }
     chunk.push_back(0x1A);
     if (rc == 0) rc = emit(chunk.data(), chunk.size());
-    if (rc == 0 && ::fsync(out) != 0) rc = e4write;
-    ::close(out);
-    if (rc == 0 && ::rename(tmp.c_str(), path_.c_str()) != 0) rc = e4write;
-    if (rc != 0) {
-        ::unlink(tmp.c_str());
-        return rc;
-    }
+    if (rc == 0) rc = out.commit(e4write);
+    if (rc != 0) return rc;
     RecordCache kept;
     const bool wasCached = cached_;
     if (wasCached) {
-        kept.reset(size_t(recLen_));
+        kept.reset(size_t(recLen_), keep.size());
         for (uint32_t r : keep) kept.push(cache_.at(r - 1));
     }
     close();
-    fd_ = ::open(path_.c_str(), O_RDWR | O_CLOEXEC);
-    if (fd_ < 0) return e4open;
+    fd_.reset(::open(path_.c_str(), O_RDWR | O_CLOEXEC));
+    if (!fd_.isOpen()) return e4open;
     count_ = uint32_t(keep.size());
     cached_ = wasCached;
     cache_ = std::move(kept);

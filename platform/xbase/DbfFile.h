@@ -2,6 +2,8 @@
 // written in place. A record is written before the header count that makes it visible.
 #pragma once
 
+#include "FileIo.h"
+
 #include "RecordCache.h"
 
 #include <cstdint>
@@ -27,21 +29,25 @@ public:
     ~DbfFile();
 
     // Opens and checks an existing table; 0 or a negative e4 code.
-    int open(const std::string& path);
+    [[nodiscard]] int open(const std::string& path);
     // Creates an empty table file (overwriting); 0 or a negative code.
-    int create(const std::string& path, const std::vector<FieldDef>& fields);
+    [[nodiscard]] int create(const std::string& path, const std::vector<FieldDef>& fields);
     void close();
 
-    int readRecord(uint32_t rec, char* buf) const;    // rec is 1-based
-    int writeRecord(uint32_t rec, const char* buf);
-    int appendRecord(const char* buf);                // record, end marker, then the header count
-    int writeHeader();                                // count, date, flags and descriptors
-    int sync() const;                                 // what was written reaches the disk
+    [[nodiscard]] int readRecord(uint32_t rec, char* buf) const;    // rec is 1-based
+    [[nodiscard]] int writeRecord(uint32_t rec, const char* buf);
+    [[nodiscard]] int appendRecord(const char* buf);                // record, end marker, then the header count
+    [[nodiscard]] int writeHeader();                                // count, date, flags and descriptors
+    [[nodiscard]] int sync() const;                                 // what was written reaches the disk
 
     // Writes the records that keep (by 1-based number) to a new file and puts it in place.
-    int rewriteWith(const std::vector<uint32_t>& keep);
+    [[nodiscard]] int rewriteWith(const std::vector<uint32_t>& keep);
     // Reads many records at once (for rebuilding tags); count records starting at first.
-    int readRecords(uint32_t first, uint32_t count, char* buf) const;
+    [[nodiscard]] int readRecords(uint32_t first, uint32_t count, char* buf) const;
+    // The record as kept in memory (1-based), or null when the records are not kept.
+    const char* keptRecord(uint32_t rec) const {
+        return cached_ && rec >= 1 && rec <= cache_.count() ? cache_.at(rec - 1) : nullptr;
+    }
 
     const std::vector<FieldDef>& fields() const { return fields_; }
     std::vector<FieldDef>& fields() { return fields_; }
@@ -56,10 +62,10 @@ public:
     static int validateFields(const std::vector<FieldDef>& fields);
 
 private:
-    int writeAll(const void* p, size_t n, long long offset) const;
+    [[nodiscard]] int writeAll(const void* p, size_t n, long long offset) const;
     std::vector<unsigned char> headerBytes() const;
 
-    int fd_ = -1;
+    FileDescriptor fd_;
     std::string path_;
     std::vector<FieldDef> fields_;
     uint32_t count_ = 0;

@@ -463,6 +463,62 @@ bool Expression::parse(const std::string& text, const FieldResolver& resolve) {
     return true;
 }
 
+namespace {
+
+bool piecesOf(const ExprNode& n, bool upperCase, std::vector<KeyPiece>& out) {
+    switch (n.op) {
+        case Op::Field:
+            if (n.type != 'C' || n.ref.table != 0) return false;
+            out.push_back({upperCase ? KeyPiece::UpperFieldText : KeyPiece::FieldText, n.ref.offset, n.ref.len, 0, 0, {}});
+            return true;
+        case Op::Text:
+            out.push_back({KeyPiece::Literal, 0, 0, 0, 0, upperCase ? upper(n.text) : n.text});
+            return true;
+        case Op::Add:
+            return n.type == 'C' && piecesOf(*n.args[0], upperCase, out) && piecesOf(*n.args[1], upperCase, out);
+        case Op::Call:
+            if (n.args.size() != 1) return false;
+            if (n.text == "UPPER") return piecesOf(*n.args[0], true, out);
+            if (n.text == "DTOS") return piecesOf(*n.args[0], upperCase, out);
+            if (n.text == "STR") {
+                // STR writes digits, blanks, signs, points and asterisks only: UPPER leaves them.
+                const ExprNode& a = *n.args[0];
+                if (a.op != Op::Field || a.type != 'N' || a.ref.table != 0) return false;
+                out.push_back({KeyPiece::FieldNumber, a.ref.offset, a.ref.len, n.len, int(n.num), {}});
+                return true;
+            }
+            return false;
+        default:
+            return false;
+    }
+}
+
+bool isDeletedCall(const ExprNode& n) { return n.op == Op::Call && n.text == "DELETED" && n.args.empty(); }
+
+}  // namespace
+
+bool Expression::keyPieces(std::vector<KeyPiece>& out) const {
+    out.clear();
+    if (!root_ || type_ != 'C' || !piecesOf(*root_, false, out)) {
+        out.clear();
+        return false;
+    }
+    return true;
+}
+
+DeletionFilter Expression::deletionFilter() const {
+    if (!root_) return DeletionFilter::Other;
+    if (isDeletedCall(*root_)) return DeletionFilter::Deleted;
+    if (root_->op == Op::Not && isDeletedCall(*root_->args[0])) return DeletionFilter::NotDeleted;
+    return DeletionFilter::Other;
+}
+
+bool Expression::singleFieldRef(FieldRef& out) const {
+    if (!root_ || root_->op != Op::Field || root_->ref.table != 0) return false;
+    out = root_->ref;
+    return true;
+}
+
 int Expression::singleField() const {
     return root_ && root_->op == Op::Field && root_->ref.table == 0 ? root_->ref.field : -1;
 }

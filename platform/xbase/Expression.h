@@ -43,6 +43,20 @@ struct Value {
 // buffer is the deletion flag. A null buffer reads as blank fields.
 using RecordSet = std::vector<const char*>;
 
+// A piece of a text key as the record holds it: a field's bytes (upper-cased or not), a numeric
+// field written by STR with its width and decimals, or fixed text.
+struct KeyPiece {
+    enum Kind { FieldText, UpperFieldText, FieldNumber, Literal } kind = Literal;
+    int offset = 0;  // of the field in the record buffer
+    int len = 0;     // of the field
+    int width = 0;   // FieldNumber: STR's width and decimals
+    int dec = 0;
+    std::string text;  // Literal
+};
+
+// The filters a tag can test on the record's deletion flag alone.
+enum class DeletionFilter { Other, NotDeleted, Deleted };
+
 struct ExprNode;
 
 class Expression {
@@ -59,6 +73,14 @@ public:
     int resultLength() const { return len_; }   // static width of a text result
     // The single field the expression consists of, or -1.
     int singleField() const;
+    // Where the single field of the own table that the expression consists of lives; false for
+    // any other expression.
+    bool singleFieldRef(FieldRef& out) const;
+    // A text expression of the own table's fields as the pieces of its text, in order (fields,
+    // UPPER, DTOS, STR of a numeric field, literals joined by "+"); false for any other form.
+    bool keyPieces(std::vector<KeyPiece>& out) const;
+    // Whether a logical expression is DELETED() or .NOT. DELETED().
+    DeletionFilter deletionFilter() const;
     const std::string& text() const { return text_; }
 
     Value evaluate(const RecordSet& records) const;

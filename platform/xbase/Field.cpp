@@ -2,6 +2,7 @@
 #include "Table.h"
 
 #include "Bytes.h"
+#include "NumberConversion.h"
 #include "NumberText.h"
 
 #include <climits>
@@ -51,11 +52,7 @@ int loadMemo(FIELD4* f) {
     return 0;
 }
 
-std::string numberText(double v) {
-    char b[64];
-    std::snprintf(b, sizeof b, "%.15g", v);
-    return b;
-}
+std::string numberText(double v) { return numconv::general(v, 15); }
 
 int assignMemo(FIELD4* f, std::string value) {
     if (int rc = touch(f)) return rc;
@@ -213,7 +210,7 @@ int f4assign(FIELD4* f, const char* text) {
             case 'F': {
                 // A text that names no finite number ("nan", "inf", "1e309") is refused, not
                 // taken for 0; blanks and other junk read as 0, as dBASE reads them.
-                const double v = std::strtod(s.c_str(), nullptr);
+                const double v = numconv::toDouble(s);
                 if (!std::isfinite(v)) return f->data->fail(e4overflow);
                 return assignNumber(f, xb::parseNumber(s.data(), s.size()));
             }

@@ -1,14 +1,75 @@
-// Whole-buffer positional reads and writes: retried after a signal and after a short
-// transfer, so a caller sees either every byte moved or its failure code.
+// The engine's file plumbing: whole-buffer positional reads and writes (retried after a signal
+// and after a short transfer, so a caller sees either every byte moved or its failure code), the
+// owner of a file descriptor, and a file written beside its target and put in its place whole.
 #pragma once
 
 #include <cerrno>
 #include <cstddef>
+#include <string>
 #include <unistd.h>
+#include <utility>
 
 namespace xb {
 
-inline int preadAll(int fd, void* p, size_t n, long long off, int failCode) {
+// Owns an operating-system file descriptor: closed when the owner goes, so no early return or
+// exception leaves it open.
+class FileDescriptor {
+public:
+    FileDescriptor() = default;
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    FileDescriptor(FileDescriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    FileDescriptor& operator=(FileDescriptor&& other) noexcept {
+        if (this != &other) reset(std::exchange(other.fd_, -1));
+        return *this;
+    }
+    ~FileDescriptor() { reset(); }
+
+    int get() const { return fd_; }
+    bool isOpen() const { return fd_ >= 0; }
+    // Closes the descriptor held (a close of a file only read or already synced has nothing to
+    // report) and holds fd instead.
+    void reset(int fd = -1) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = fd;
+    }
+
+private:
+    int fd_ = -1;
+};
+
+// A file that replaces its target whole: written under the target's name with ".tmp" added and
+// renamed over the target only once complete and on the disk. Until commit succeeds the
+// temporary file is removed when the object goes, so a failed or thrown step leaves the target
+// as it was and no ".tmp" file behind.
+class ReplacementFile {
+public:
+    explicit ReplacementFile(std::string target) : target_(std::move(target)), path_(target_ + ".tmp") {}
+    ReplacementFile(const ReplacementFile&) = delete;
+    ReplacementFile& operator=(const ReplacementFile&) = delete;
+    ~ReplacementFile() {
+        fd_.reset();
+        if (!committed_) ::unlink(path_.c_str());
+    }
+
+    // The temporary file's path, for a writer that opens it itself.
+    const std::string& path() const { return path_; }
+    // Creates (empties) the temporary file and holds it open for writing: 0 or failCode.
+    [[nodiscard]] int create(int failCode);
+    int fd() const { return fd_.get(); }
+    // The temporary file held open is synced and closed (a writer that opened it itself syncs
+    // and closes it first), then renamed over the target: 0 or failCode.
+    [[nodiscard]] int commit(int failCode);
+
+private:
+    std::string target_;
+    std::string path_;
+    FileDescriptor fd_;
+    bool committed_ = false;
+};
+
+[[nodiscard]] inline int preadAll(int fd, void* p, size_t n, long long off, int failCode) {
     auto* c = static_cast<char*>(p);
     while (n > 0) {
         ssize_t r = ::pread(fd, c, n, off);
@@ -21,7 +82,7 @@ inline int preadAll(int fd, void* p, size_t n, long long off, int failCode) {
     return 0;
 }
 
-inline int pwriteAll(int fd, const void* p, size_t n, long long off, int failCode) {
+[[nodiscard]] inline int pwriteAll(int fd, const void* p, size_t n, long long off, int failCode) {
     const auto* c = static_cast<const char*>(p);
     while (n > 0) {
         ssize_t r = ::pwrite(fd, c, n, off);

@@ -4,8 +4,10 @@
 #include "Bytes.h"
 #include "xbase.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <cstdio>
 #include <ctime>
 #include <fcntl.h>
@@ -38,31 +40,50 @@ void putDate(unsigned char* p) {
 
 }  // namespace
 
-std::string encodeNumericKey(double v) {
-    std::string k(12, '\0');
-    auto* b = reinterpret_cast<unsigned char*>(&k[0]);
+namespace {
+
+// The 12 bytes of a numeric key into b (zeroed by the caller).
+void packNumericKey(double v, unsigned char* b) {
     if (!std::isfinite(v) || v == 0) {
         b[0] = 0x34;
         b[1] = 0x01;
-        return k;
+        return;
     }
-    // 15 significant digits: what a double holds reliably.
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.14e", std::fabs(v));  // d.dddddddddddddde[+-]xx
-    std::string digits(1, buf[0]);
-    const char* p = buf + 2;
-    while (*p && *p != 'e') digits.push_back(*p++);
-    const int exp10 = std::atoi(p + 1) + 1;  // value = 0.d1d2... x 10^exp10
-    if (exp10 < -52 || exp10 > 75) return encodeNumericKey(0);
+    // 15 significant digits: what a double holds reliably. A whole number below 10^15 has its
+    // own digits (what "%.14e" prints of it); any other number is printed.
+    char digits[24];
+    int count = 0, exp10 = 0;  // value = 0.d1d2... x 10^exp10
+    const double a = std::fabs(v);
+    if (a < 1e15 && a == std::floor(a)) {
+        char text[24];
+        int n = std::snprintf(text, sizeof text, "%lld", static_cast<long long>(a));
+        std::memcpy(digits, text, size_t(n));
+        count = n;
+        exp10 = n;
+    } else {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%.14e", a);  // d.dddddddddddddde[+-]xx, whatever the decimal sign
+        digits[count++] = buf[0];
+        const char* p = buf + 2;
+        while (*p && *p != 'e') digits[count++] = *p++;
+        exp10 = std::atoi(p + 1) + 1;
+    }
+    if (exp10 < -52 || exp10 > 75) return packNumericKey(0, b);
     b[0] = uint8_t(0x34 + exp10);
-    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
-    size_t count = digits.size();
-    if (count % 2) ++count;
-    b[1] = uint8_t((count << 2) | 1 | (v < 0 ? 0x80 : 0));
-    for (size_t i = 0; i < digits.size() && i < 20; ++i) {
+    while (count > 1 && digits[count - 1] == '0') --count;
+    const int even = count % 2 ? count + 1 : count;
+    b[1] = uint8_t((even << 2) | 1 | (v < 0 ? 0x80 : 0));
+    for (int i = 0; i < count && i < 20; ++i) {
         const unsigned d = unsigned(digits[i] - '0');
         b[2 + i / 2] |= uint8_t(i % 2 == 0 ? d << 4 : d);
     }
+}
+
+}  // namespace
+
+std::string encodeNumericKey(double v) {
+    std::string k(12, '\0');
+    packNumericKey(v, reinterpret_cast<unsigned char*>(&k[0]));
     return k;
 }
 
@@ -80,22 +101,13 @@ double decodeNumericKey(const unsigned char* p) {
 
 int readMdxTags(const std::string& path, std::vector<TagDef>& tags) {
     tags.clear();
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return e4index;
+    const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd.isOpen()) return e4index;
     struct stat st {};
     int rc = 0;
-    auto readAt = [&](unsigned char* p, size_t n, long long off) {
-        size_t got = 0;
-        while (got < n) {
-            ssize_t r = ::pread(fd, p + got, n - got, off + (long long)got);
-            if (r < 0 && errno == EINTR) continue;
-            if (r <= 0) return false;
-            got += size_t(r);
-        }
-        return true;
-    };
+    auto readAt = [&](unsigned char* p, size_t n, long long off) { return preadAll(fd.get(), p, n, off, e4index) == 0; };
     std::vector<unsigned char> head(2048);
-    if (::fstat(fd, &st) != 0 || st.st_size < 2048 || !readAt(head.data(), head.size(), 0)) rc = e4index;
+    if (::fstat(fd.get(), &st) != 0 || st.st_size < 2048 || !readAt(head.data(), head.size(), 0)) rc = e4index;
     const long long size = st.st_size;
     if (rc == 0) {
         const unsigned pagesPerBlock = get16(&head[20]);
@@ -123,7 +135,6 @@ int readMdxTags(const std::string& path, std::vector<TagDef>& tags) {
             tags.push_back(std::move(t));
         }
     }
-    ::close(fd);
     if (rc != 0) tags.clear();
     return rc;
 }
@@ -138,6 +149,22 @@ public:
         return pwriteAll(fd_, block.data(), block.size(), (long long)page * kPage, e4write);
     }
 
+    // Node blocks go out in runs of consecutive pages: one write per run.
+    int putNode(const std::vector<unsigned char>& block, uint32_t page) {
+        if (!run_.empty() && page != runPage_ + uint32_t(run_.size() / kPage)) {
+            if (int rc = flush()) return rc;
+        }
+        if (run_.empty()) runPage_ = page;
+        run_.insert(run_.end(), block.begin(), block.end());
+        return run_.size() >= kRunBytes ? flush() : 0;
+    }
+    int flush() {
+        if (run_.empty()) return 0;
+        const int rc = pwriteAll(fd_, run_.data(), run_.size(), (long long)runPage_ * kPage, e4write);
+        run_.clear();
+        return rc;
+    }
+
     // Writes the tag's header and nodes from nextPage on; returns its header page in headerPage.
     int writeTag(const TagDef& t, const std::vector<MdxKey>& keys, uint32_t& nextPage, uint32_t& headerPage) {
         const int keyLen = t.keyType == 'N' ? 12 : t.keyLength;
@@ -146,11 +173,15 @@ public:
         headerPage = nextPage;
         nextPage += kPagesPerBlock;
 
-        auto keyBytes = [&](const MdxKey& k) {
-            if (t.keyType == 'N') return encodeNumericKey(k.number);
-            std::string s = k.text;
-            s.resize(size_t(keyLen), ' ');
-            return s;
+        // The key's bytes at `at`, which holds zeros.
+        auto putKey = [&](const MdxKey& k, unsigned char* at) {
+            if (t.keyType == 'N') {
+                packNumericKey(k.number, at);
+                return;
+            }
+            const size_t n = std::min(k.text.size(), size_t(keyLen));
+            std::memcpy(at, k.text.data(), n);
+            std::memset(at + n, ' ', size_t(keyLen) - n);
         };
         struct Child { uint32_t page; size_t lastKey; };
         std::vector<Child> level;
@@ -164,11 +195,10 @@ public:
             for (size_t j = 0; j < n; ++j) {
                 unsigned char* it = &node[8 + j * size_t(item)];
                 put32(it, keys[i + j].record);
-                std::string kb = keyBytes(keys[i + j]);
-                std::memcpy(it + 4, kb.data(), kb.size());
+                putKey(keys[i + j], it + 4);
             }
             level.push_back({nextPage, i + n - 1});
-            if (int rc = put(node, nextPage)) return rc;
+            if (int rc = putNode(node, nextPage)) return rc;
             nextPage += kPagesPerBlock;
             i += n;
         } while (i < keys.size());
@@ -183,18 +213,16 @@ public:
                 for (size_t j = 0; j < n; ++j) {
                     unsigned char* it = &node[8 + j * size_t(item)];
                     put32(it, level[s + j].page);
-                    if (j + 1 < n) {
-                        std::string kb = keyBytes(keys[level[s + j].lastKey]);
-                        std::memcpy(it + 4, kb.data(), kb.size());
-                    }
+                    if (j + 1 < n) putKey(keys[level[s + j].lastKey], it + 4);
                 }
                 up.push_back({nextPage, level[s + n - 1].lastKey});
-                if (int rc = put(node, nextPage)) return rc;
+                if (int rc = putNode(node, nextPage)) return rc;
                 nextPage += kPagesPerBlock;
                 s += n;
             }
             level = std::move(up);
         }
+        if (int rc = flush()) return rc;
         std::vector<unsigned char> h(kBlock, 0);
         put32(&h[0], level.front().page);
         put32(&h[4], nextPage - headerPage);
@@ -216,7 +244,10 @@ public:
     }
 
 private:
+    static constexpr size_t kRunBytes = size_t(1) << 20;
     int fd_;
+    std::vector<unsigned char> run_;
+    uint32_t runPage_ = 0;
 };
 
 }  // namespace
@@ -225,10 +256,9 @@ int writeMdx(const std::string& path, const std::string& tableName, unsigned cha
              const std::vector<TagDef>& tags,
              const std::function<void(size_t, std::vector<MdxKey>&)>& keysOf) {
     if (tags.empty() || tags.size() > kMaxTags) return e4parm;
-    const std::string tmp = path + ".tmp";
-    int fd = ::open(tmp.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return e4create;
-    MdxWriter w(fd);
+    ReplacementFile out(path);
+    if (out.create(e4create) != 0) return e4create;
+    MdxWriter w(out.fd());
     std::vector<unsigned char> head(2048, 0);
     head[0] = 2;
     putDate(&head[1]);
@@ -261,10 +291,7 @@ int writeMdx(const std::string& path, const std::string& tableName, unsigned cha
     }
     put32(&head[32], nextPage);
     if (rc == 0) rc = w.put(head, 0);
-    if (rc == 0 && ::fsync(fd) != 0) rc = e4write;
-    ::close(fd);
-    if (rc == 0 && ::rename(tmp.c_str(), path.c_str()) != 0) rc = e4write;
-    if (rc != 0) ::unlink(tmp.c_str());
+    if (rc == 0) rc = out.commit(e4write);
     return rc;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace xb {
@@ -20,21 +21,22 @@ struct TagDef {
     int keyLength = 0;
 };
 
-// One key of a tag in the order of the tag: the key bytes (text, or the number for N keys) and the record.
+// One key of a tag in the order of the tag: the key bytes (text, or the number for N keys) and the
+// record. The text is not owned: it lies in the tag's own entries.
 struct MdxKey {
-    std::string text;
+    std::string_view text;
     double number = 0;
     uint32_t record = 0;
 };
 
 // Reads the tag definitions; 0 or e4index.
-int readMdxTags(const std::string& path, std::vector<TagDef>& tags);
+[[nodiscard]] int readMdxTags(const std::string& path, std::vector<TagDef>& tags);
 
 // Writes a complete index for the tags (at most 47); keysOf(i, out) fills tag i's keys in
 // order. The file is built beside the target and then put in place. 0 or a negative code.
-int writeMdx(const std::string& path, const std::string& tableName, unsigned char ldid,
-             const std::vector<TagDef>& tags,
-             const std::function<void(size_t, std::vector<MdxKey>&)>& keysOf);
+[[nodiscard]] int writeMdx(const std::string& path, const std::string& tableName, unsigned char ldid,
+                           const std::vector<TagDef>& tags,
+                           const std::function<void(size_t, std::vector<MdxKey>&)>& keysOf);
 
 // The 12-byte packed-decimal form of a numeric key.
 std::string encodeNumericKey(double v);

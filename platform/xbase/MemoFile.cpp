@@ -25,21 +25,20 @@ int pwriteFull(int fd, const void* p, size_t n, long long off) { return pwriteAl
 MemoFile::~MemoFile() { close(); }
 
 void MemoFile::close() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
+    fd_.reset();
 }
 
 int MemoFile::open(const std::string& path, bool dbase3) {
     close();
     path_ = path;
     dbase3_ = dbase3;
-    fd_ = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-    if (fd_ < 0) return e4memo;
+    fd_.reset(::open(path.c_str(), O_RDWR | O_CLOEXEC));
+    if (!fd_.isOpen()) return e4memo;
     struct stat st {};
-    if (::fstat(fd_, &st) != 0) return e4memo;
+    if (::fstat(fd_.get(), &st) != 0) return e4memo;
     size_ = st.st_size;
     unsigned char h[22];
-    if (size_ < 22 || preadFull(fd_, h, sizeof h, 0) != 0) return e4memo;
+    if (size_ < 22 || preadFull(fd_.get(), h, sizeof h, 0) != 0) return e4memo;
     nextBlock_ = get32(h);
     tableName_ = fixedText(h + 8, 8);
     blockSize_ = dbase3 ? 512 : get16(h + 20);
@@ -54,7 +53,7 @@ int MemoFile::writeHeader() const {
     put32(&h[0], nextBlock_);
     std::memcpy(&h[8], tableName_.data(), std::min<size_t>(tableName_.size(), 8));
     put16(&h[20], blockSize_);
-    return pwriteFull(fd_, h.data(), h.size(), 0);
+    return pwriteFull(fd_.get(), h.data(), h.size(), 0);
 }
 
 int MemoFile::create(const std::string& path, const std::string& tableName) {
@@ -64,8 +63,8 @@ int MemoFile::create(const std::string& path, const std::string& tableName) {
     blockSize_ = 512;
     nextBlock_ = 1;
     dbase3_ = false;
-    fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd_ < 0) return e4create;
+    fd_.reset(::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    if (!fd_.isOpen()) return e4create;
     size_ = blockSize_;
     return writeHeader();
 }
@@ -73,16 +72,16 @@ int MemoFile::create(const std::string& path, const std::string& tableName) {
 int MemoFile::read(uint32_t block, std::string& out) const {
     out.clear();
     if (block == 0) return 0;
-    if (fd_ < 0) return e4memo;
+    if (!fd_.isOpen()) return e4memo;
     const long long off = (long long)block * blockSize_;
     if (off + 8 > size_) return e4memo;
     unsigned char h[8];
-    if (preadFull(fd_, h, 8, off) != 0) return e4memo;
+    if (preadFull(fd_.get(), h, 8, off) != 0) return e4memo;
     if (get32(h) == kSignature) {
         const uint32_t len = get32(h + 4);
         if (len < 8 || len > kMaxMemo || off + len > size_) return e4memo;
         out.resize(len - 8);
-        if (int rc = preadFull(fd_, out.data(), out.size(), off + 8)) {
+        if (int rc = preadFull(fd_.get(), out.data(), out.size(), off + 8)) {
             out.clear();
             return rc;
         }
@@ -97,7 +96,7 @@ int MemoFile::read(uint32_t block, std::string& out) const {
     char buf[512];
     while (p < size_) {
         size_t n = size_t(std::min<long long>(sizeof buf, size_ - p));
-        if (preadFull(fd_, buf, n, p) != 0) {
+        if (preadFull(fd_.get(), buf, n, p) != 0) {
             out.clear();
             return e4memo;
         }
@@ -114,14 +113,14 @@ uint32_t MemoFile::blocksHeld(uint32_t block) const {
     if (block == 0 || dbase3_) return 0;
     const long long off = (long long)block * blockSize_;
     unsigned char h[8];
-    if (off + 8 > size_ || preadFull(fd_, h, 8, off) != 0 || get32(h) != kSignature) return 0;
+    if (off + 8 > size_ || preadFull(fd_.get(), h, 8, off) != 0 || get32(h) != kSignature) return 0;
     const uint32_t len = get32(h + 4);
     if (len < 8 || len > kMaxMemo || off + len > size_) return 0;
     return (len + 1 + blockSize_ - 1) / blockSize_;  // the stored 0x1F after the data counts
 }
 
 int MemoFile::write(uint32_t& block, const std::string& data) {
-    if (fd_ < 0 || dbase3_) return e4memo;
+    if (!fd_.isOpen() || dbase3_) return e4memo;
     if (data.empty()) {
         block = 0;
         return 0;
@@ -137,7 +136,7 @@ int MemoFile::write(uint32_t& block, const std::string& data) {
     uint32_t target = block;
     const bool reuse = target != 0 && blocksHeld(target) >= need;
     if (!reuse) target = nextBlock_;
-    if (int rc = pwriteFull(fd_, bytes.data(), bytes.size(), (long long)target * blockSize_)) return rc;
+    if (int rc = pwriteFull(fd_.get(), bytes.data(), bytes.size(), (long long)target * blockSize_)) return rc;
     if (!reuse) {
         nextBlock_ = target + need;
         size_ = std::max<long long>(size_, (long long)nextBlock_ * blockSize_);
@@ -148,37 +147,32 @@ int MemoFile::write(uint32_t& block, const std::string& data) {
 }
 
 int MemoFile::sync() const {
-    if (fd_ < 0) return 0;
-    return ::fdatasync(fd_) == 0 ? 0 : e4write;
+    if (!fd_.isOpen()) return 0;
+    return ::fdatasync(fd_.get()) == 0 ? 0 : e4write;
 }
 
-int MemoFile::writeAt(const void* p, size_t n, long long off) const { return pwriteFull(fd_, p, n, off); }
+int MemoFile::writeAt(const void* p, size_t n, long long off) const { return pwriteFull(fd_.get(), p, n, off); }
 
 int MemoFile::compress(std::vector<uint32_t>& blocks) {
-    if (fd_ < 0 || dbase3_) return e4memo;
+    if (!fd_.isOpen() || dbase3_) return e4memo;
     std::vector<std::string> memos(blocks.size());
     // A memo that cannot be read is not dropped for an empty one: the file is left as it is.
     for (size_t i = 0; i < blocks.size(); ++i) {
         if (blocks[i] != 0 && read(blocks[i], memos[i]) != 0) return e4memo;
     }
-    const std::string tmp = path_ + ".tmp";
-    MemoFile fresh;
-    if (int rc = fresh.create(tmp, tableName_)) return rc;
-    for (size_t i = 0; i < blocks.size(); ++i) {
-        uint32_t b = 0;
-        if (int rc = fresh.write(b, memos[i])) {
-            fresh.close();
-            ::unlink(tmp.c_str());
-            return rc;
-        }
-        blocks[i] = b;
+    // The new block numbers reach the caller only once the new file is in place.
+    std::vector<uint32_t> moved(blocks.size(), 0);
+    {
+        ReplacementFile replacement(path_);
+        MemoFile fresh;
+        if (int rc = fresh.create(replacement.path(), tableName_)) return rc;
+        for (size_t i = 0; i < blocks.size(); ++i)
+            if (int rc = fresh.write(moved[i], memos[i])) return rc;
+        if (::fsync(fresh.fd_.get()) != 0) return e4write;
+        fresh.close();
+        if (int rc = replacement.commit(e4write)) return rc;
     }
-    if (::fsync(fresh.fd_) != 0) return e4write;
-    fresh.close();
-    if (::rename(tmp.c_str(), path_.c_str()) != 0) {
-        ::unlink(tmp.c_str());
-        return e4write;
-    }
+    blocks = std::move(moved);
     return open(path_, false);
 }
 

@@ -2,6 +2,8 @@
 // length (8 header bytes included), so any bytes, zeros too, round-trip.
 #pragma once
 
+#include "FileIo.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -15,28 +17,28 @@ public:
     MemoFile& operator=(const MemoFile&) = delete;
     ~MemoFile();
 
-    int open(const std::string& path, bool dbase3);  // 0 or e4memo
-    int create(const std::string& path, const std::string& tableName);
+    [[nodiscard]] int open(const std::string& path, bool dbase3);  // 0 or e4memo
+    [[nodiscard]] int create(const std::string& path, const std::string& tableName);
     void close();
-    bool isOpen() const { return fd_ >= 0; }
+    bool isOpen() const { return fd_.isOpen(); }
 
     // Reads the memo starting at block; e4memo when the block or its length lies outside the file.
-    int read(uint32_t block, std::string& out) const;
+    [[nodiscard]] int read(uint32_t block, std::string& out) const;
     // Writes data; reuses the blocks at block (0 = none) when it fits, else appends.
     // block receives the memo's first block (0 for empty data).
-    int write(uint32_t& block, const std::string& data);
+    [[nodiscard]] int write(uint32_t& block, const std::string& data);
     // Copies the memos at the given blocks to a fresh file and puts it in place; blocks
     // receives the new block numbers (0 stays 0). e4memo, the file untouched, when a memo cannot
     // be read.
-    int compress(std::vector<uint32_t>& blocks);
-    int sync() const;  // what was written reaches the disk
+    [[nodiscard]] int compress(std::vector<uint32_t>& blocks);
+    [[nodiscard]] int sync() const;  // what was written reaches the disk
 
 private:
     uint32_t blocksHeld(uint32_t block) const;
-    int writeAt(const void* p, size_t n, long long off) const;
-    int writeHeader() const;
+    [[nodiscard]] int writeAt(const void* p, size_t n, long long off) const;
+    [[nodiscard]] int writeHeader() const;
 
-    int fd_ = -1;
+    FileDescriptor fd_;
     std::string path_;
     std::string tableName_;
     uint32_t blockSize_ = 512;

@@ -1,8 +1,8 @@
 #include "NumberText.h"
 
+#include "NumberConversion.h"
+
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 namespace xb {
 
@@ -10,9 +10,7 @@ std::string formatNumber(double v, int width, int dec) {
     if (width <= 0) return {};
     if (dec < 0) dec = 0;
     if (!std::isfinite(v)) return std::string(size_t(width), '*');
-    char buf[512];
-    int n = std::snprintf(buf, sizeof buf, "%.*f", dec, v);
-    std::string s = (n > 0 && n < int(sizeof buf)) ? std::string(buf, size_t(n)) : std::string();
+    std::string s = numconv::fixed(v, dec);
     // A value that rounds to zero is written without a sign.
     if (!s.empty() && s[0] == '-' && s.find_first_of("123456789") == std::string::npos) s.erase(0, 1);
     if (s.empty() || int(s.size()) > width) return std::string(size_t(width), '*');
@@ -27,10 +25,9 @@ double parseNumber(const char* p, size_t n) {
     while (i < n && len + 1 < sizeof buf && p[i] != ' ' && p[i] != '\0') buf[len++] = p[i++];
     buf[len] = 0;
     if (len == 0 || buf[0] == '*') return 0.0;
-    char* end = nullptr;
-    double v = std::strtod(buf, &end);
-    if (end == buf || !std::isfinite(v)) return 0.0;
-    return v;
+    const numconv::Reading number = numconv::readDouble(std::string_view(buf, len));
+    if (!number.found() || !std::isfinite(number.value)) return 0.0;
+    return number.value;
 }
 
 }  // namespace xb

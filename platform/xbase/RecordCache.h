@@ -2,37 +2,49 @@
 // what is already there.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
-#include <memory>
 #include <vector>
+
+#include "LargeBlock.h"
 
 namespace xb {
 
 class RecordCache {
 public:
-    static constexpr size_t kPerBlock = 4096;  // records per block
+    static constexpr size_t kBlockBytes = size_t(4) << 20;  // two huge pages
 
-    void reset(size_t recordLength) {
+    // expectedRecords: records about to be loaded; a table of several MiB gets huge pages from
+    // its first block, a smaller one from its second.
+    void reset(size_t recordLength, size_t expectedRecords = 0) {
         len_ = recordLength;
+        perBlock_ = std::max<size_t>(1, kBlockBytes / std::max<size_t>(1, recordLength));
         count_ = 0;
         blocks_.clear();
+        hugeFirst_ = expectedRecords * recordLength >= kBlockBytes / 2;
     }
     size_t count() const { return count_; }
     size_t bytes() const { return count_ * len_; }
+    // Records a block holds.
+    size_t perBlock() const { return perBlock_; }
     // Record i (0-based) of count().
-    char* at(size_t i) const { return blocks_[i / kPerBlock].get() + (i % kPerBlock) * len_; }
+    char* at(size_t i) const { return blocks_[i / perBlock_].get() + (i % perBlock_) * len_; }
     // Room for one more record at the end; its bytes are to be filled by the caller.
     char* grow() {
-        if (count_ % kPerBlock == 0) blocks_.push_back(std::make_unique<char[]>(kPerBlock * len_));
+        // Not cleared: every record is written before it is read.
+        if (count_ % perBlock_ == 0)
+            blocks_.push_back(allocateLargeBlock(perBlock_ * len_, hugeFirst_ || !blocks_.empty()));
         return at(count_++);
     }
     void push(const char* record) { std::memcpy(grow(), record, len_); }
 
 private:
     size_t len_ = 0;
+    size_t perBlock_ = 1;
     size_t count_ = 0;
-    std::vector<std::unique_ptr<char[]>> blocks_;
+    bool hugeFirst_ = false;
+    std::vector<LargeBlock> blocks_;
 };
 
 }  // namespace xb

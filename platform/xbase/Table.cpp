@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <new>
 
 using xb::TagEntry;
@@ -154,13 +155,9 @@ int DATA4::writeBack() {
         resetMemos();
         return fail(rc);
     };
-    std::vector<std::optional<TagEntry>> keys(tags.size());
-    for (size_t i = 0; i < tags.size(); ++i) {
-        TagEntry e;
-        if (!tags[i]->entryFor(buf.data(), rec, e)) continue;
-        if (tags[i]->def.unique && tags[i]->duplicates(e)) return revert(r4unique);
-        keys[i] = std::move(e);
-    }
+    const char* const* keys = newEntries(buf.data(), rec);
+    for (size_t i = 0; i < tags.size(); ++i)
+        if (keys[i] && tags[i]->def.unique && tags[i]->duplicates(keys[i])) return revert(r4unique);
     for (auto& f : fields) {
         if (!f->memoChanged) continue;
         if (!memo.isOpen()) return revert(e4memo);
@@ -174,15 +171,25 @@ int DATA4::writeBack() {
         dbf.writeRecord(rec, saved.data());  // best effort: put the stored record back whole
         return revert(rc);
     }
+    char before[xb::TagIndex::kMaxStride];
     for (size_t i = 0; i < tags.size(); ++i) {
-        TagEntry before;
-        const bool had = tags[i]->entryFor(saved.data(), rec, before);
-        tags[i]->place(had ? &before : nullptr, keys[i] ? &*keys[i] : nullptr);
+        const bool had = tags[i]->encodedEntryFor(saved.data(), rec, before);
+        tags[i]->place(had ? before : nullptr, keys[i]);
     }
     saved = buf;
     changed = false;
     dirty = unsynced = true;
     return 0;
+}
+
+const char* const* DATA4::newEntries(const char* record, uint32_t recNo) {
+    entryScratch.resize(tags.size() * xb::TagIndex::kMaxStride);
+    entryOf.assign(tags.size(), nullptr);
+    for (size_t i = 0; i < tags.size(); ++i) {
+        char* at = entryScratch.data() + i * xb::TagIndex::kMaxStride;
+        if (tags[i]->encodedEntryFor(record, recNo, at)) entryOf[i] = at;
+    }
+    return entryOf.data();
 }
 
 int DATA4::sync() {
@@ -196,27 +203,45 @@ int DATA4::sync() {
 int DATA4::rebuildTags() {
     const uint32_t n = dbf.recordCount();
     // Each tag's entries go straight into one flat array of fixed-width entries, sorted once.
-    std::vector<std::vector<char>> all(tags.size());
+    std::vector<xb::LargeBlock> all(tags.size());
     std::vector<size_t> counts(tags.size(), 0);
-    for (size_t i = 0; i < tags.size(); ++i) all[i].resize(size_t(n) * tags[i]->entries.stride());
+    for (size_t i = 0; i < tags.size(); ++i)
+        all[i] = xb::allocateLargeBlock(std::max<size_t>(1, size_t(n) * tags[i]->entries.stride()), true);
+    std::atomic<bool> failed{false};
+    const bool large = n >= 16384;
+    auto keysOf = [&](size_t i, const char* record, size_t len, uint32_t first, uint32_t count) {
+        const size_t stride = tags[i]->entries.stride();
+        for (uint32_t k = 0; k < count; ++k)
+            if (tags[i]->encodedEntryFor(record ? record + size_t(k) * len : dbf.keptRecord(first + k), first + k,
+                                         all[i].get() + counts[i] * stride))
+                ++counts[i];
+    };
+    auto sorted = [&](size_t i) {
+        tags[i]->rebuild(all[i].get(), counts[i]);
+        all[i].reset();
+    };
+    if (n == 0 || dbf.keptRecord(1)) {
+        // The records are in memory: each tag builds its keys and sorts them on its own thread.
+        xb::forEachInParallel(tags.size(), large, [&](size_t i) {
+            try {
+                keysOf(i, nullptr, 0, 1, n);
+                sorted(i);
+            } catch (...) {
+                failed = true;
+            }
+        });
+        return failed ? fail(e4fail) : 0;
+    }
     // Records are read in large blocks; each tag's keys of a block are built on its own thread.
     const uint32_t chunk = 8192;
     const size_t len = size_t(dbf.recordLength());
     std::vector<char> block(len * std::min(chunk, std::max<uint32_t>(n, 1)));
-    std::atomic<bool> failed{false};
-    const bool large = n >= 16384;
     for (uint32_t first = 1; first <= n; first += chunk) {
         const uint32_t count = std::min(chunk, n - first + 1);
         if (int rc = dbf.readRecords(first, count, block.data())) return fail(rc);
         xb::forEachInParallel(tags.size(), large, [&](size_t i) {
             try {
-                const size_t stride = tags[i]->entries.stride();
-                for (uint32_t k = 0; k < count; ++k) {
-                    TagEntry e;
-                    if (!tags[i]->entryFor(block.data() + size_t(k) * len, first + k, e)) continue;
-                    tags[i]->entries.encode(e, all[i].data() + counts[i] * stride);
-                    ++counts[i];
-                }
+                keysOf(i, block.data(), len, first, count);
             } catch (...) {
                 failed = true;
             }
@@ -225,8 +250,7 @@ int DATA4::rebuildTags() {
     }
     xb::forEachInParallel(tags.size(), large, [&](size_t i) {
         try {
-            tags[i]->rebuild(all[i], counts[i]);
-            std::vector<char>().swap(all[i]);
+            sorted(i);
         } catch (...) {
             failed = true;
         }
@@ -241,7 +265,15 @@ int DATA4::writeIndex() {
     const int rc = xb::writeMdx(mdxPath, xb::baseName(dbfPath), 0x57, defs,
         [&](size_t i, std::vector<xb::MdxKey>& out) {
             out.reserve(tags[i]->entries.size());
-            tags[i]->entries.forEach([&](TagEntry e) { out.push_back({std::move(e.key), e.num, e.rec}); });
+            const size_t width = tags[i]->entries.width();
+            const bool numeric = tags[i]->numeric();
+            tags[i]->entries.forEachEncoded([&](const char* e) {
+                xb::MdxKey k;
+                if (numeric) std::memcpy(&k.number, e, sizeof k.number);
+                else k.text = std::string_view(e, width);
+                std::memcpy(&k.record, e + width, sizeof k.record);
+                out.push_back(k);
+            });
         });
     if (rc != 0) return fail(rc);
     for (auto& f : dbf.fields()) f.indexed = false;
@@ -549,13 +581,9 @@ int d4append(DATA4* d) {
     if (!d->appending) return d->fail(e4parm);
     try {
         const uint32_t newRec = d->dbf.recordCount() + 1;
-        std::vector<std::optional<TagEntry>> keys(d->tags.size());
-        for (size_t i = 0; i < d->tags.size(); ++i) {
-            TagEntry e;
-            if (!d->tags[i]->entryFor(d->buf.data(), newRec, e)) continue;
-            if (d->tags[i]->def.unique && d->tags[i]->duplicates(e)) return d->fail(r4unique);
-            keys[i] = std::move(e);
-        }
+        const char* const* keys = d->newEntries(d->buf.data(), newRec);
+        for (size_t i = 0; i < d->tags.size(); ++i)
+            if (keys[i] && d->tags[i]->def.unique && d->tags[i]->duplicates(keys[i])) return d->fail(r4unique);
         for (auto& f : d->fields) {
             if (!f->memoChanged) continue;
             if (!d->memo.isOpen()) return d->fail(e4memo);
@@ -566,7 +594,7 @@ int d4append(DATA4* d) {
             f->memoChanged = false;
         }
         if (int rc = d->dbf.appendRecord(d->buf.data())) return d->fail(rc);
-        for (size_t i = 0; i < d->tags.size(); ++i) d->tags[i]->place(nullptr, keys[i] ? &*keys[i] : nullptr);
+        for (size_t i = 0; i < d->tags.size(); ++i) d->tags[i]->place(nullptr, keys[i]);
         d->appending = false;
         d->rec = newRec;
         d->saved = d->buf;

@@ -52,9 +52,14 @@ struct DATA4 {
     bool appending = false;
     TAG4* selected = nullptr;
     std::optional<xb::TagEntry> pos;  // position in the selected tag's order
+    std::vector<char> entryScratch;        // newEntries' entries
+    std::vector<const char*> entryOf;
 
     int fail(int rc);                      // keeps rc as the context's last code; returns it
     int writeBack();                       // stores the edited record (memos, record, tags)
+    // Each tag's entry for a record in the index's fixed-width form; null where the tag's filter
+    // leaves the record out. Valid until the next call.
+    const char* const* newEntries(const char* record, uint32_t recNo);
     int load(uint32_t r);                  // reads record r as current
     void blank();                          // blank record buffer
     void setEof();

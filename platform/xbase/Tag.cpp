@@ -3,6 +3,7 @@
 #include "Bytes.h"
 
 #include <algorithm>
+#include <cstring>
 
 using xb::TagEntry;
 
@@ -16,34 +17,58 @@ bool TAG4::define(const xb::TagDef& d, const xb::FieldResolver& resolve) {
     def.keyType = isNumeric ? 'N' : 'C';
     def.keyLength = isNumeric ? 12 : key.resultLength();
     entries.reset(isNumeric, d.descending, def.keyLength);
+    entries.setUnique(d.unique);
+    plan.compile(key, filter, isNumeric, def.keyLength);
+    return true;
+}
+
+void TAG4::encodedKeyOf(const char* rec, uint32_t recNo, char* out) const {
+    const size_t width = entries.width();
+    if (numeric()) {
+        const double v = plan.number(key, rec);
+        std::memcpy(out, &v, sizeof v);
+    } else {
+        plan.text(key, rec, out);
+    }
+    std::memcpy(out + width, &recNo, sizeof recNo);
+}
+
+bool TAG4::encodedEntryFor(const char* rec, uint32_t recNo, char* out) const {
+    if (!plan.keeps(filter, rec)) return false;
+    encodedKeyOf(rec, recNo, out);
     return true;
 }
 
 TagEntry TAG4::keyOf(const char* rec, uint32_t recNo) const {
-    TagEntry e;
-    e.rec = recNo;
-    xb::Value v = key.evaluate(rec);
-    if (numeric()) {
-        e.num = v.num;
-    } else {
-        e.key = std::move(v.text);
-        e.key.resize(size_t(def.keyLength), ' ');
-    }
-    return e;
+    char raw[xb::TagIndex::kMaxStride];
+    encodedKeyOf(rec, recNo, raw);
+    return entries.decode(raw);
 }
 
 bool TAG4::entryFor(const char* rec, uint32_t recNo, TagEntry& out) const {
-    if (filter.valid() && !filter.evaluate(rec).logical) return false;
-    out = keyOf(rec, recNo);
+    char raw[xb::TagIndex::kMaxStride];
+    if (!encodedEntryFor(rec, recNo, raw)) return false;
+    out = entries.decode(raw);
     return true;
 }
 
-bool TAG4::duplicates(const TagEntry& e) const { return entries.otherRecordHas(e); }
+bool TAG4::duplicates(const char* entry) const { return entries.otherRecordHasEncoded(entry); }
 
-void TAG4::place(const TagEntry* before, const TagEntry* after) {
-    if (before && after && before->key == after->key && before->num == after->num) return;
-    if (before) entries.erase(*before);
-    if (after) entries.insert(*after);
+void TAG4::place(const char* before, const char* after) {
+    if (before && after) {
+        bool same;
+        if (numeric()) {
+            double a, b;
+            std::memcpy(&a, before, sizeof a);
+            std::memcpy(&b, after, sizeof b);
+            same = a == b;
+        } else {
+            same = std::memcmp(before, after, entries.width()) == 0;
+        }
+        if (same) return;
+    }
+    if (before) entries.eraseEncoded(before);
+    if (after) entries.insertEncoded(after);
 }
 
-void TAG4::rebuild(const std::vector<char>& flat, size_t count) { entries.buildFrom(flat, count); }
+void TAG4::rebuild(const char* flat, size_t count) { entries.buildFrom(flat, count); }

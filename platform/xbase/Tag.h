@@ -5,6 +5,7 @@
 #include "Expression.h"
 #include "MdxFile.h"
 #include "TagIndex.h"
+#include "TagKey.h"
 
 #include <cstdint>
 #include <string>
@@ -18,6 +19,7 @@ struct TAG4 {
     xb::Expression key;
     xb::Expression filter;  // invalid when the tag has none
     xb::TagIndex entries;
+    xb::TagKey plan;        // the key and filter compiled for building keys from records
 
     // Parses the definition against the table's fields; false when it cannot be used.
     bool define(const xb::TagDef& d, const xb::FieldResolver& resolve);
@@ -27,10 +29,14 @@ struct TAG4 {
     bool entryFor(const char* rec, uint32_t recNo, xb::TagEntry& out) const;
     // The key a record buffer would have, filter ignored (for positions).
     xb::TagEntry keyOf(const char* rec, uint32_t recNo) const;
-    // True when another record already holds the entry's key.
-    bool duplicates(const xb::TagEntry& e) const;
-    // Replaces the record's entry `before` (null: it had none) by `after` (null: it has none).
-    void place(const xb::TagEntry* before, const xb::TagEntry* after);
+    // The same in the index's fixed-width form (entries.stride() bytes).
+    bool encodedEntryFor(const char* rec, uint32_t recNo, char* out) const;
+    void encodedKeyOf(const char* rec, uint32_t recNo, char* out) const;
+    // True when another record already holds the entry's key (fixed-width form).
+    bool duplicates(const char* entry) const;
+    // Replaces the record's entry `before` (null: it had none) by `after` (null: it has none),
+    // both in the fixed-width form.
+    void place(const char* before, const char* after);
     // Rebuilds from the encoded entries of every record (TagIndex::encode), in any order.
-    void rebuild(const std::vector<char>& flat, size_t count);
+    void rebuild(const char* flat, size_t count);
 };

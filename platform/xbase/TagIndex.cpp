@@ -1,6 +1,7 @@
 #include "TagIndex.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <numeric>
 
@@ -15,6 +16,12 @@ void TagIndex::reset(bool numeric, bool descending, int keyLength) {
 }
 
 void TagIndex::clear() {
+    held_.reset();
+    heldRoom_ = 0;
+    heldCount_ = 0;
+    heldSlots_.clear();
+    heldSlots_.shrink_to_fit();
+    oneByOne_ = false;
     blocks_.clear();
     blocks_.shrink_to_fit();
     free_.clear();
@@ -65,11 +72,13 @@ int TagIndex::compare(const char* a, const char* b) const {
     return ra < rb ? -1 : (ra > rb ? 1 : 0);
 }
 
-TagIndex::Block TagIndex::newBlock() {
+TagIndex::Block TagIndex::newBlock() const {
     if (free_.empty()) {
-        // Slabs double up to kSlab blocks, so that a small table holds little.
-        const size_t blocks = std::min<size_t>(kSlab, std::max<size_t>(1, slabBlocks_));
-        slabs_.emplace_back(new char[blocks * kBlock * stride_]);
+        // Slabs double up to a few MiB, so that a small table holds little; the largest take
+        // huge pages.
+        const size_t most = std::max<size_t>(1, kSlabBytes / (kBlock * stride_));
+        const size_t blocks = std::min<size_t>(most, std::max<size_t>(1, slabBlocks_));
+        slabs_.push_back(allocateLargeBlock(blocks * kBlock * stride_, blocks == most));
         char* slab = slabs_.back().get();
         for (size_t i = blocks; i-- > 0;) free_.push_back(slab + i * kBlock * stride_);
         slabBlocks_ += blocks;
@@ -80,28 +89,209 @@ TagIndex::Block TagIndex::newBlock() {
     return b;
 }
 
-void TagIndex::freeBlock(Block& b) {
+void TagIndex::freeBlock(Block& b) const {
     free_.push_back(b.data);
     b.data = nullptr;
     b.count = 0;
 }
 
-void TagIndex::buildFrom(const std::vector<char>& flat, size_t count) {
+void TagIndex::buildFrom(const char* flat, size_t count) {
     clear();
-    std::vector<uint32_t> order(count);
-    std::iota(order.begin(), order.end(), 0u);
-    const char* base = flat.data();
-    std::sort(order.begin(), order.end(),
-              [&](uint32_t a, uint32_t b) { return compare(base + a * stride_, base + b * stride_) < 0; });
+    const char* base = flat;
+    if (numeric_)
+        for (size_t i = 0; i < count && !oneByOne_; ++i) {
+            double x;
+            std::memcpy(&x, base + i * stride_, sizeof x);
+            oneByOne_ = x != x;
+        }
+    std::vector<uint32_t> order;
+    sortedOrder(base, count, order);
+    fillBlocks(base, order.data(), count);
+}
+
+void TagIndex::fillBlocks(const char* base, const uint32_t* order, size_t count) const {
+    for (auto& b : blocks_) freeBlock(b);
+    blocks_.clear();
     blocks_.reserve((count + kFill - 1) / kFill);
     for (size_t i = 0; i < count; i += kFill) {
         Block b = newBlock();
         const size_t n = std::min<size_t>(kFill, count - i);
-        for (size_t k = 0; k < n; ++k) std::memcpy(b.at(uint32_t(k), stride_), base + order[i + k] * stride_, stride_);
+        if (order)
+            for (size_t k = 0; k < n; ++k) std::memcpy(b.at(uint32_t(k), stride_), base + order[i + k] * stride_, stride_);
+        else
+            std::memcpy(b.data, base + i * stride_, n * stride_);
         b.count = uint32_t(n);
-        blocks_.push_back(std::move(b));
+        blocks_.push_back(b);
     }
     count_ = count;
+}
+
+size_t TagIndex::heldHash(const char* entry) const {
+    uint64_t h = 1469598103934665603ull;
+    if (numeric_) {
+        double x;
+        std::memcpy(&x, entry, sizeof x);
+        if (x == 0) x = 0.0;  // -0 is the key 0
+        std::memcpy(&h, &x, sizeof h);
+    } else {
+        for (size_t i = 0; i < width_; ++i) h = (h ^ static_cast<unsigned char>(entry[i])) * 1099511628211ull;
+    }
+    // Every bit of the key reaches the low bits the table's mask keeps (whole numbers differ only
+    // in their high bits).
+    h ^= h >> 30;
+    h *= 0xbf58476d1ce4e5b9ull;
+    h ^= h >> 27;
+    h *= 0x94d049bb133111ebull;
+    h ^= h >> 31;
+    return size_t(h);
+}
+
+bool TagIndex::sameKey(const char* a, const char* b) const { return compareKeys(a, b) == 0; }
+
+void TagIndex::holdIndex(uint32_t k) const {
+    const size_t mask = heldSlots_.size() - 1;
+    for (size_t s = heldHash(held_.get() + size_t(k) * stride_) & mask;; s = (s + 1) & mask) {
+        if (heldSlots_[s] == 0) {
+            heldSlots_[s] = k + 1;
+            return;
+        }
+    }
+}
+
+void TagIndex::growHeld() {
+    // Doubled; a large room takes huge pages and grows without copying.
+    const size_t room = std::max<size_t>(256, 2 * heldRoom_);
+    growLargeBlock(held_, heldCount_ * stride_, room * stride_);
+    heldRoom_ = room;
+}
+
+void TagIndex::settle() const {
+    if (heldCount_ == 0) return;
+    const size_t k = heldCount_;
+    const LargeBlock held = std::move(held_);
+    heldRoom_ = 0;
+    heldCount_ = 0;
+    heldSlots_.clear();
+    if (k < 64 || k * 32 < count_) {
+        for (size_t i = 0; i < k; ++i) insertNow(held.get() + i * stride_);
+        return;
+    }
+    // Many: sort them and merge them with the placed entries in one pass.
+    std::vector<uint32_t> order;
+    sortedOrder(held.get(), k, order);
+    if (count_ == 0) {
+        fillBlocks(held.get(), order.data(), k);
+        return;
+    }
+    // Every entry of it is written below.
+    const LargeBlock all = allocateLargeBlock((count_ + k) * stride_, true);
+    char* out = all.get();
+    size_t h = 0;
+    for (const Block& b : blocks_) {
+        for (uint32_t i = 0; i < b.count; ++i) {
+            const char* placed = b.at(i, stride_);
+            while (h < k && compare(held.get() + size_t(order[h]) * stride_, placed) < 0) {
+                std::memcpy(out, held.get() + size_t(order[h++]) * stride_, stride_);
+                out += stride_;
+            }
+            std::memcpy(out, placed, stride_);
+            out += stride_;
+        }
+    }
+    for (; h < k; ++h, out += stride_) std::memcpy(out, held.get() + size_t(order[h]) * stride_, stride_);
+    fillBlocks(all.get(), nullptr, count_ + k);
+}
+
+void TagIndex::sortedOrder(const char* base, size_t count, std::vector<uint32_t>& order) const {
+    order.resize(count);
+    std::iota(order.begin(), order.end(), 0u);
+    auto byEntries = [&](uint32_t a, uint32_t b) { return compare(base + a * stride_, base + b * stride_) < 0; };
+    if (count < 2) return;
+    // Each entry's sort word: for numbers the key's order as an unsigned integer (equal numbers
+    // equal words), for text the first eight bytes at which keys differ at all (bytes where every
+    // key holds the same byte cannot order two keys).
+    std::vector<uint64_t> word(count);
+    bool decisive = true;  // equal words mean equal keys
+    if (numeric_) {
+        for (size_t i = 0; i < count; ++i) {
+            double x;
+            std::memcpy(&x, base + i * stride_, sizeof x);
+            if (x != x) {  // a key that is not a number: the comparisons decide
+                std::sort(order.begin(), order.end(), byEntries);
+                return;
+            }
+            if (x == 0) x = 0.0;  // -0 sorts with 0
+            uint64_t u;
+            std::memcpy(&u, &x, sizeof u);
+            word[i] = (u >> 63) ? ~u : u | (uint64_t(1) << 63);
+        }
+    } else {
+        const size_t words = (width_ + 7) / 8;
+        uint64_t differs[(kMaxKey + 7) / 8] = {};
+        uint64_t first[(kMaxKey + 7) / 8] = {};
+        std::memcpy(first, base, width_);
+        for (size_t i = 1; i < count; ++i) {
+            uint64_t key[(kMaxKey + 7) / 8] = {};
+            std::memcpy(key, base + i * stride_, width_);
+            for (size_t w = 0; w < words; ++w) differs[w] |= key[w] ^ first[w];
+        }
+        size_t at[8];
+        size_t used = 0, varying = 0;
+        for (size_t p = 0; p < width_; ++p) {
+            if (!((differs[p / 8] >> (8 * (p % 8))) & 0xFF)) continue;
+            ++varying;
+            if (used < 8) at[used++] = p;
+        }
+        decisive = varying <= 8;
+        for (size_t i = 0; i < count; ++i) {
+            const auto* key = reinterpret_cast<const unsigned char*>(base + i * stride_);
+            uint64_t u = 0;
+            for (size_t k = 0; k < used; ++k) u = (u << 8) | key[at[k]];
+            word[i] = used ? u << (8 * (8 - used)) : 0;
+        }
+    }
+    if (descending_)
+        for (uint64_t& u : word) u = ~u;
+    // Least significant byte first, each pass keeping the order of equal bytes: equal words stay
+    // in their entries' order.
+    std::vector<uint32_t> other(count);
+    size_t counts[8][256] = {};
+    for (size_t i = 0; i < count; ++i)
+        for (int d = 0; d < 8; ++d) ++counts[d][(word[i] >> (8 * d)) & 0xFF];
+    uint32_t* from = order.data();
+    uint32_t* to = other.data();
+    for (int d = 0; d < 8; ++d) {
+        size_t* c = counts[d];
+        if (c[(word[0] >> (8 * d)) & 0xFF] == count) continue;  // every word holds the same byte
+        size_t sum = 0;
+        for (int v = 0; v < 256; ++v) {
+            const size_t n = c[v];
+            c[v] = sum;
+            sum += n;
+        }
+        for (size_t i = 0; i < count; ++i) {
+            const uint32_t e = from[i];
+            to[c[(word[e] >> (8 * d)) & 0xFF]++] = e;
+        }
+        std::swap(from, to);
+    }
+    if (from != order.data()) std::copy(from, from + count, order.data());
+    // Equal words: the whole keys and the records decide, unless the words decide the keys and
+    // the entries came in record order.
+    bool recordOrder = true;
+    for (size_t i = 1; i < count && recordOrder; ++i) {
+        uint32_t a, b;
+        std::memcpy(&a, base + (i - 1) * stride_ + width_, sizeof a);
+        std::memcpy(&b, base + i * stride_ + width_, sizeof b);
+        recordOrder = a < b;
+    }
+    if (decisive && recordOrder) return;
+    for (size_t i = 0; i < count;) {
+        size_t j = i + 1;
+        while (j < count && word[order[j]] == word[order[i]]) ++j;
+        if (j - i > 1) std::sort(order.begin() + std::ptrdiff_t(i), order.begin() + std::ptrdiff_t(j), byEntries);
+        i = j;
+    }
 }
 
 TagIndex::Place TagIndex::lowerPlace(const char* probe, bool strict) const {
@@ -138,26 +328,33 @@ std::optional<TagEntry> TagIndex::entry(Place p) const {
     return decode(entryAt(p));
 }
 
-std::optional<TagEntry> TagIndex::first() const { return entry({0, 0}); }
+std::optional<TagEntry> TagIndex::first() const {
+    settle();
+    return entry({0, 0});
+}
 
 std::optional<TagEntry> TagIndex::last() const {
+    settle();
     if (blocks_.empty()) return std::nullopt;
     return entry({blocks_.size() - 1, blocks_.back().count - 1});
 }
 
 std::optional<TagEntry> TagIndex::lowerBound(const TagEntry& probe) const {
+    settle();
     char raw[kMaxStride];
     encode(probe, raw);
     return entry(lowerPlace(raw, false));
 }
 
 std::optional<TagEntry> TagIndex::upperBound(const TagEntry& e) const {
+    settle();
     char raw[kMaxStride];
     encode(e, raw);
     return entry(lowerPlace(raw, true));
 }
 
 std::optional<TagEntry> TagIndex::before(const TagEntry& e) const {
+    settle();
     char raw[kMaxStride];
     encode(e, raw);
     const Place p = lowerPlace(raw, false);
@@ -169,15 +366,33 @@ std::optional<TagEntry> TagIndex::before(const TagEntry& e) const {
 
 bool TagIndex::otherRecordHas(const TagEntry& e) const {
     char raw[kMaxStride];
-    TagEntry probe = e;
-    probe.rec = 0;
-    encode(probe, raw);
-    for (Place p = lowerPlace(raw, false); !atEnd(p); p = next(p)) {
+    encode(e, raw);
+    return otherRecordHasEncoded(raw);
+}
+
+bool TagIndex::otherRecordHasEncoded(const char* entry) const {
+    uint32_t own;
+    std::memcpy(&own, entry + width_, sizeof own);
+    if (heldCount_ > 0 && !unique_) settle();  // only a unique tag keeps the table of held keys
+    if (heldCount_ > 0) {
+        const size_t mask = heldSlots_.size() - 1;
+        for (size_t s = heldHash(entry) & mask; heldSlots_[s] != 0; s = (s + 1) & mask) {
+            const char* held = held_.get() + size_t(heldSlots_[s] - 1) * stride_;
+            uint32_t rec;
+            std::memcpy(&rec, held + width_, sizeof rec);
+            if (rec != own && sameKey(held, entry)) return true;
+        }
+    }
+    char probe[kMaxStride];
+    std::memcpy(probe, entry, width_);
+    const uint32_t none = 0;
+    std::memcpy(probe + width_, &none, sizeof none);
+    for (Place p = lowerPlace(probe, false); !atEnd(p); p = next(p)) {
         const char* at = entryAt(p);
-        if (compareKeys(at, raw) != 0) return false;
+        if (compareKeys(at, probe) != 0) return false;
         uint32_t rec;
         std::memcpy(&rec, at + width_, sizeof rec);
-        if (rec != e.rec) return true;
+        if (rec != own) return true;
     }
     return false;
 }
@@ -185,6 +400,37 @@ bool TagIndex::otherRecordHas(const TagEntry& e) const {
 void TagIndex::insert(const TagEntry& e) {
     char raw[kMaxStride];
     encode(e, raw);
+    insertEncoded(raw);
+}
+
+void TagIndex::insertEncoded(const char* raw) {
+    if (numeric_ && !oneByOne_) {
+        double x;
+        std::memcpy(&x, raw, sizeof x);
+        if (x != x) {
+            settle();
+            oneByOne_ = true;
+        }
+    }
+    if (oneByOne_) {
+        insertNow(raw);
+        return;
+    }
+    // Held aside; a unique tag's table of keys (a power of two of slots, for the probe's mask)
+    // stays at most half full. (Another tag's keys repeat: their slots would cluster.)
+    if (heldCount_ == heldRoom_) growHeld();
+    std::memcpy(held_.get() + heldCount_ * stride_, raw, stride_);
+    ++heldCount_;
+    if (!unique_) return;
+    if (heldSlots_.size() < 2 * heldCount_) {
+        heldSlots_.assign(std::bit_ceil(std::max<size_t>(64, 4 * heldCount_)), 0);
+        for (uint32_t k = 0; k < heldCount_; ++k) holdIndex(k);
+    } else {
+        holdIndex(uint32_t(heldCount_ - 1));
+    }
+}
+
+void TagIndex::insertNow(const char* raw) const {
     Place p = {0, 0};
     if (blocks_.empty()) {
         blocks_.push_back(newBlock());
@@ -214,6 +460,11 @@ void TagIndex::insert(const TagEntry& e) {
 bool TagIndex::erase(const TagEntry& e) {
     char raw[kMaxStride];
     encode(e, raw);
+    return eraseEncoded(raw);
+}
+
+bool TagIndex::eraseEncoded(const char* raw) {
+    settle();
     const Place p = lowerPlace(raw, false);
     if (atEnd(p) || compare(entryAt(p), raw) != 0) return false;
     Block& b = blocks_[p.block];
@@ -229,7 +480,7 @@ bool TagIndex::erase(const TagEntry& e) {
 }
 
 size_t TagIndex::memoryBytes() const {
-    return blocks_.capacity() * sizeof(Block) + free_.capacity() * sizeof(char*) +
+    return heldRoom_ * stride_ + heldSlots_.capacity() * sizeof(uint32_t) + blocks_.capacity() * sizeof(Block) + free_.capacity() * sizeof(char*) +
            slabs_.capacity() * sizeof(slabs_[0]) + slabBlocks_ * kBlock * stride_;
 }
 

@@ -1,7 +1,8 @@
 // The entries of one tag in key order, kept in memory while the table is open: fixed-width keys
 // with their record numbers in flat sorted arrays (blocks of some dozens of entries, so that an
 // append or a rewrite moves entries within one block only). Built from the records in one pass
-// and sorted once.
+// and sorted once. Entries added are held aside, unsorted, until the tag is next read: then a few
+// are placed one by one, many are sorted and merged in one pass.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +10,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "LargeBlock.h"
 
 namespace xb {
 
@@ -23,15 +26,21 @@ public:
     // Empties the index and sets its order: numeric keys (8 bytes) or text keys of keyLength
     // bytes, ascending or descending; equal keys in record order.
     void reset(bool numeric, bool descending, int keyLength);
+    // A unique tag's index answers otherRecordHas for entries not yet placed from a table of
+    // their keys; another index places them first.
+    void setUnique(bool unique) { unique_ = unique; }
     void clear();
     bool numeric() const { return numeric_; }
-    size_t size() const { return count_; }
-    bool empty() const { return count_ == 0; }
+    size_t size() const { return count_ + heldCount_; }
+    bool empty() const { return size() == 0; }
 
     // Puts `count` encoded entries (see encode), in any order, in key order at once.
-    void buildFrom(const std::vector<char>& flat, size_t count);
+    void buildFrom(const char* flat, size_t count);
     void insert(const TagEntry& e);
     bool erase(const TagEntry& e);  // false when the entry is not there
+    // The same on entries in their fixed-width form (see encode).
+    void insertEncoded(const char* entry);
+    bool eraseEncoded(const char* entry);
 
     std::optional<TagEntry> first() const;
     std::optional<TagEntry> last() const;
@@ -40,11 +49,20 @@ public:
     std::optional<TagEntry> before(const TagEntry& e) const;          // last entry before it
     // True when a record other than e.rec holds e's key.
     bool otherRecordHas(const TagEntry& e) const;
+    bool otherRecordHasEncoded(const char* entry) const;
     // Every entry in key order.
     template <class F>
     void forEach(F f) const {
+        settle();
         for (const Block& b : blocks_)
             for (uint32_t i = 0; i < b.count; ++i) f(decode(b.at(i, stride_)));
+    }
+    // Every entry in key order, in its fixed-width form.
+    template <class F>
+    void forEachEncoded(F f) const {
+        settle();
+        for (const Block& b : blocks_)
+            for (uint32_t i = 0; i < b.count; ++i) f(b.at(i, stride_));
     }
     // Bytes held for the entries.
     size_t memoryBytes() const;
@@ -53,13 +71,15 @@ public:
     // An entry in its fixed-width form: the key (a text key padded with zero bytes, which sort
     // before every key byte, as a shorter text does) and then the record number.
     void encode(const TagEntry& e, char* out) const;
+    TagEntry decode(const char* p) const;
+    size_t width() const { return width_; }
+    static constexpr size_t kMaxStride = 100 + sizeof(uint32_t);  // the longest text key and a record
 
 private:
     static constexpr size_t kMaxKey = 100;   // the longest text key
-    static constexpr size_t kMaxStride = kMaxKey + sizeof(uint32_t);
     static constexpr uint32_t kBlock = 64;   // entries a block holds
     static constexpr uint32_t kFill = 56;    // entries a block gets when built
-    static constexpr uint32_t kSlab = 64;    // blocks allocated at once
+    static constexpr size_t kSlabBytes = size_t(4) << 20;  // the most allocated at once
     struct Block {
         char* data = nullptr;  // kBlock entries, in one of the slabs
         uint32_t count = 0;
@@ -72,10 +92,21 @@ private:
     };
 
     int compare(const char* a, const char* b) const;
+    // Places the entries held aside (see above).
+    void settle() const;
+    void insertNow(const char* entry) const;
+    // Fills the blocks from `count` entries at base, in the order given (nullptr: as they stand).
+    void fillBlocks(const char* base, const uint32_t* order, size_t count) const;
+    // The held entry's key (for the held entries' table of keys).
+    size_t heldHash(const char* entry) const;
+    bool sameKey(const char* a, const char* b) const;
+    void holdIndex(uint32_t k) const;
+    void growHeld();
+    // The order of `count` encoded entries at base: by key, then by record.
+    void sortedOrder(const char* base, size_t count, std::vector<uint32_t>& order) const;
     int compareKeys(const char* a, const char* b) const;
-    TagEntry decode(const char* p) const;
-    Block newBlock();
-    void freeBlock(Block& b);
+    Block newBlock() const;
+    void freeBlock(Block& b) const;
     Place end() const { return {blocks_.size(), 0}; }
     bool atEnd(Place p) const { return p.block >= blocks_.size(); }
     const char* entryAt(Place p) const { return blocks_[p.block].at(p.index, stride_); }
@@ -88,11 +119,22 @@ private:
     bool descending_ = false;
     size_t width_ = 8;
     size_t stride_ = 12;
-    size_t count_ = 0;
-    std::vector<Block> blocks_;
-    std::vector<std::unique_ptr<char[]>> slabs_;
-    std::vector<char*> free_;  // blocks of the slabs not in use
-    size_t slabBlocks_ = 0;    // blocks in the slabs
+    // The placed entries (the reading operations place the held ones first, so they change them).
+    mutable size_t count_ = 0;
+    mutable std::vector<Block> blocks_;
+    mutable std::vector<LargeBlock> slabs_;
+    mutable std::vector<char*> free_;  // blocks of the slabs not in use
+    mutable size_t slabBlocks_ = 0;    // blocks in the slabs
+    // The entries held aside in their order of arrival, and a table of their keys (held index
+    // + 1 per slot, 0 for a free slot) for the duplicate test of unique tags.
+    mutable LargeBlock held_;
+    mutable size_t heldRoom_ = 0;  // entries held_ has room for
+    mutable size_t heldCount_ = 0;
+    mutable std::vector<uint32_t> heldSlots_;
+    // A key that is not a number compares equal to every key: once one is in, entries are placed
+    // one by one, as the comparisons place them.
+    bool oneByOne_ = false;
+    bool unique_ = false;
 };
 
 }  // namespace xb

@@ -90,16 +90,16 @@ struct LIST4 {
 using List4 = LIST4;
 
 // ---- Context -----------------------------------------------------------------------------
-int code4initLow(CODE4* c, const char* defaultPath, long version);  // set up the context; 0 on success
-int code4initUndo(CODE4* c);  // close every open table (writing it back) and release the context
+[[nodiscard]] int code4initLow(CODE4* c, const char* defaultPath, long version);  // set up the context; 0 on success
+[[nodiscard]] int code4initUndo(CODE4* c);  // close every open table (writing it back) and release the context
 
 // ---- Tables ------------------------------------------------------------------------------
-DATA4* d4create(CODE4* c, const char* path, const FIELD4INFO* fields, const TAG4INFO* tags);  // create (overwrite) table, memo and index; open it
-DATA4* d4open(CODE4* c, const char* path);  // open a table (".dbf" optional, name matched without regard to case)
-int d4close(DATA4* d);           // write back the current record, the .mdx, close and free the handle
-int d4flush(DATA4* d);           // write back the current record and the header; 0 = written
-int d4pack(DATA4* d);            // drop deleted records, renumber, rebuild tags and the .mdx; 0 = packed
-int d4memoCompress(DATA4* d);    // rewrite the .dbt with only the memos the records refer to
+[[nodiscard]] DATA4* d4create(CODE4* c, const char* path, const FIELD4INFO* fields, const TAG4INFO* tags);  // create (overwrite) table, memo and index; open it
+[[nodiscard]] DATA4* d4open(CODE4* c, const char* path);  // open a table (".dbf" optional, name matched without regard to case)
+[[nodiscard]] int d4close(DATA4* d);           // write back the current record, the .mdx, close and free the handle
+[[nodiscard]] int d4flush(DATA4* d);           // write back the current record and the header; 0 = written
+[[nodiscard]] int d4pack(DATA4* d);            // drop deleted records, renumber, rebuild tags and the .mdx; 0 = packed
+[[nodiscard]] int d4memoCompress(DATA4* d);    // rewrite the .dbt with only the memos the records refer to
 int d4unlock(DATA4* d);          // no-op (single user); 0
 const char* d4alias(DATA4* d);   // table alias: the base file name as opened
 unsigned long d4recWidth(DATA4* d);  // record length including the deletion flag
@@ -126,13 +126,13 @@ unsigned f4memoLen(FIELD4* f);       // memo length in bytes (0 when it cannot b
 // Numbers (f4assign of N/F text, f4assignLong, f4assignDouble): a value that is not finite or is
 // too wide for its field is refused with e4overflow and the field keeps its value; only
 // f4unsetMarker is written as asterisks where it does not fit.
-int f4assign(FIELD4* f, const char* text);  // assign text (C cut/padded; N/F converted to a number; M stored as memo)
-int f4assignChar(FIELD4* f, int ch);        // assign one byte (first byte of the field, rest blank)
-int f4assignLong(FIELD4* f, long v);        // assign an integer (N/F right-aligned; L: 'T' for nonzero else 'F')
-int f4assignDouble(FIELD4* f, double v);    // assign a number with the field's decimals
+[[nodiscard]] int f4assign(FIELD4* f, const char* text);  // assign text (C cut/padded; N/F converted to a number; M stored as memo)
+[[nodiscard]] int f4assignChar(FIELD4* f, int ch);        // assign one byte (first byte of the field, rest blank)
+[[nodiscard]] int f4assignLong(FIELD4* f, long v);        // assign an integer (N/F right-aligned; L: 'T' for nonzero else 'F')
+[[nodiscard]] int f4assignDouble(FIELD4* f, double v);    // assign a number with the field's decimals
 int f4numberFits(FIELD4* f, double v);      // 1 when f4assignDouble would store v (a number field), else 0
-int f4memoAssign(FIELD4* f, const char* text);  // assign a memo text (non-memo fields: as f4assign)
-int f4memoAssignN(FIELD4* f, const char* data, unsigned len);  // assign len raw bytes to a memo
+[[nodiscard]] int f4memoAssign(FIELD4* f, const char* text);  // assign a memo text (non-memo fields: as f4assign)
+[[nodiscard]] int f4memoAssignN(FIELD4* f, const char* data, unsigned len);  // assign len raw bytes to a memo
 
 // ---- Index and tags ----------------------------------------------------------------------
 INDEX4* d4index(DATA4* d, const char* name);  // production index (name null or the base name); null if none
@@ -144,23 +144,23 @@ TAG4* d4tagSelected(DATA4* d);            // selected tag, null = record order
 const char* t4alias(TAG4* t);             // tag name
 
 // ---- Position ----------------------------------------------------------------------------
-int d4top(DATA4* d);            // first record of the order; 0, or r4eof when empty
-int d4bottom(DATA4* d);         // last record of the order; 0, or r4eof when empty
-int d4go(DATA4* d, long rec);   // record by number; 0, or e4parm when out of range
-int d4skip(DATA4* d, long n);   // move n records in the order; 0 moved, r4eof past the end, r4bof before the start
+[[nodiscard]] int d4top(DATA4* d);            // first record of the order; 0, or r4eof when empty
+[[nodiscard]] int d4bottom(DATA4* d);         // last record of the order; 0, or r4eof when empty
+[[nodiscard]] int d4go(DATA4* d, long rec);   // record by number; 0, or e4parm when out of range
+[[nodiscard]] int d4skip(DATA4* d, long n);   // move n records in the order; 0 moved, r4eof past the end, r4bof before the start
 int d4eof(DATA4* d);            // 1 when past the last record
 int d4bof(DATA4* d);            // 1 when before the first record
 long d4recNo(DATA4* d);         // current record number (count + 1 at end of file)
 long d4recCountDo(DATA4* d);    // number of records, deleted ones included
-int d4seek(DATA4* d, const char* key);           // 0 when a key starts with the text; r4after; r4eof (numeric tag: the text's number)
-int d4seekNext(DATA4* d, const char* key);       // next record of the same key from the current one, else as d4seek
-int d4seekDouble(DATA4* d, double v);            // numeric tag: 0 for an equal key; r4after; r4eof
-int d4seekNextDouble(DATA4* d, double v);        // next record with an equal key, else as d4seekDouble
+[[nodiscard]] int d4seek(DATA4* d, const char* key);           // 0 when a key starts with the text; r4after; r4eof (numeric tag: the text's number)
+[[nodiscard]] int d4seekNext(DATA4* d, const char* key);       // next record of the same key from the current one, else as d4seek
+[[nodiscard]] int d4seekDouble(DATA4* d, double v);            // numeric tag: 0 for an equal key; r4after; r4eof
+[[nodiscard]] int d4seekNextDouble(DATA4* d, double v);        // next record with an equal key, else as d4seekDouble
 
 // ---- Records -----------------------------------------------------------------------------
-int d4appendStart(DATA4* d, int useMemoEntries);  // write back, then a blank record buffer to fill
-int d4append(DATA4* d);          // add the buffer as a new record (current); r4unique on a duplicate key
-int d4blank(DATA4* d);           // blank every field of the record buffer
+[[nodiscard]] int d4appendStart(DATA4* d, int useMemoEntries);  // write back, then a blank record buffer to fill
+[[nodiscard]] int d4append(DATA4* d);          // add the buffer as a new record (current); r4unique on a duplicate key
+[[nodiscard]] int d4blank(DATA4* d);           // blank every field of the record buffer
 void d4delete(DATA4* d);         // mark the current record deleted
 int d4deleted(DATA4* d);         // 1 when the current record is marked deleted
 void d4recall(DATA4* d);         // clear the deletion mark
@@ -168,10 +168,10 @@ void d4recall(DATA4* d);         // clear the deletion mark
 // ---- Relations ---------------------------------------------------------------------------
 RELATE4* relate4init(DATA4* master);  // relation over a master table
 RELATE4* relate4createSlave(RELATE4* master, DATA4* slave, const char* masterExpr, TAG4* slaveTag);  // slave records whose tag key equals the master expression
-int relate4querySet(RELATE4* r, const char* query);  // e.g. "ID_SGRP = 3 .OR. WspLook->ID_STREAM = 4"; 0 or e4expr
-int relate4top(RELATE4* r);           // first composite record passing the query; 0, or r4eof
-int relate4skip(RELATE4* r, long n);  // next (n > 0) or previous composite record; 0, r4eof or r4bof
-int relate4free(RELATE4* r, int closeFiles);  // free the relation; closeFiles 1 also closes its tables
+[[nodiscard]] int relate4querySet(RELATE4* r, const char* query);  // e.g. "ID_SGRP = 3 .OR. WspLook->ID_STREAM = 4"; 0 or e4expr
+[[nodiscard]] int relate4top(RELATE4* r);           // first composite record passing the query; 0, or r4eof
+[[nodiscard]] int relate4skip(RELATE4* r, long n);  // next (n > 0) or previous composite record; 0, r4eof or r4bof
+[[nodiscard]] int relate4free(RELATE4* r, int closeFiles);  // free the relation; closeFiles 1 also closes its tables
 
 // ---- Lists -------------------------------------------------------------------------------
 void l4addAfter(LIST4* l, void* anchor, void* item);  // insert item after anchor (anchor null: at the front)
@@ -183,6 +183,6 @@ void* l4next(const LIST4* l, const void* item);  // item after item (null item: 
 void l4remove(LIST4* l, void* item); // unlink item
 
 // ---- Plain files -------------------------------------------------------------------------
-int file4open(FILE4* f, CODE4* c, const char* name, int doAlloc);  // open an existing file read-write (name case ignored); 0 or e4open
-int file4close(FILE4* f);            // close; 0
+[[nodiscard]] int file4open(FILE4* f, CODE4* c, const char* name, int doAlloc);  // open an existing file read-write (name case ignored); 0 or e4open
+[[nodiscard]] int file4close(FILE4* f);            // close; 0
 long file4len(FILE4* f);             // file size in bytes, -1 when not open

@@ -35,9 +35,12 @@ int AssignedFunctionManager::saveByIds(ZbObjectDataLook& object, int appendAllow
 
 int AssignedFunctionManager::saveAtKey(ZbObjectDataLook& object) { return storeBySaveFlags(object); }
 
-void AssignedFunctionManager::markResult(int planId, int yearId, int streamId, int reachId)
+int AssignedFunctionManager::markResult(int planId, int yearId, int streamId, int reachId)
 {
-    if (marksResults()) studyLinks().setEadResultValidity(0, planId, yearId, streamId, reachId);
+    if (!marksResults()) return 0;
+    // A key without a stored result has no result to mark.
+    const int rc = studyLinks().setEadResultValidity(0, planId, yearId, streamId, reachId);
+    return rc == kStatusNotFound || rc == kStatusIntegrity ? 0 : rc;
 }
 
 int AssignedFunctionManager::storeAndAssign(ZbObjectDataLook& object, int planId, int yearId, int streamId,
@@ -105,8 +108,7 @@ int AssignedFunctionManager::storeAndAssign(ZbObjectDataLook& object, int planId
         lookupRc = lookup.appendKey(key);
     }
     if (lookupRc != 0) return failWith(lookupRc);
-    markResult(planId, yearId, streamId, reachId);
-    return 0;
+    return markResult(planId, yearId, streamId, reachId);
 }
 
 int AssignedFunctionManager::assignStoredByName(std::string_view name, int planId, int yearId, int streamId,
@@ -136,8 +138,7 @@ int AssignedFunctionManager::assignStoredByName(std::string_view name, int planI
         rc = writeNumRefsAt(data.currentRecordNo(), currentNumRefs() - 1);
         if (rc != 0) return rc;
     }
-    markResult(planId, yearId, streamId, reachId);
-    return 0;
+    return markResult(planId, yearId, streamId, reachId);
 }
 
 int AssignedFunctionManager::unassign(int planId, int yearId, int streamId, int reachId, int categoryId)
@@ -165,7 +166,7 @@ int AssignedFunctionManager::unassign(int planId, int yearId, int streamId, int 
     }
     if (lookupRc != 0) return failWith(lookupRc);
     if (dataRc != 0) return failWith(dataRc);
-    markResult(planId, yearId, streamId, reachId);
+    if (const int markRc = markResult(planId, yearId, streamId, reachId)) return markRc;
     return result;
 }
 
@@ -198,8 +199,7 @@ int AssignedFunctionManager::saveAssigned(ZbObjectDataLook& object, int planId, 
     copyKeyIdsTo(object, false);
     if (const int writeRc = data.replaceLookObjectAt(record, object)) return failWith(writeRc);
     if (data.flushTable() != 0) return failWith(kStatusFileError);
-    invalidateEadResultsOf(object.getId());
-    return 0;
+    return invalidateEadResultsOf(object.getId());
 }
 
 std::vector<int> AssignedFunctionManager::storedIdsInIdOrder()

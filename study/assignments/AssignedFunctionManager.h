@@ -20,9 +20,9 @@ class AssignedFunctionManager : public DbfFileZbAssignedManager {
 public:
     // The save of the kinds: prepare the decision, then carry it out; a refused append (85)
     // writes nothing and answers 0.
-    int saveByIds(ZbObjectDataLook& object, int appendAllowed, int secondFlag, int planId, int yearId, int streamId,
-                  int reachId, int categoryId) override;
-    int saveAtKey(ZbObjectDataLook& object) override;
+    [[nodiscard]] int saveByIds(ZbObjectDataLook& object, int appendAllowed, int secondFlag, int planId, int yearId,
+                                int streamId, int reachId, int categoryId) override;
+    [[nodiscard]] int saveAtKey(ZbObjectDataLook& object) override;
 
 protected:
     // A blank object of the kind, for reading records aside.
@@ -33,20 +33,24 @@ protected:
     // 0, 8 (the name belongs to another object; nothing written) or a write's code. An object
     // written over the key's own takes the key's ids always (forceKeyIds) or only when it has
     // no plan id.
-    int storeAndAssign(ZbObjectDataLook& object, int planId, int yearId, int streamId, int reachId, int categoryId,
-                       bool forceKeyIds = true);
+    [[nodiscard]] int storeAndAssign(ZbObjectDataLook& object, int planId, int yearId, int streamId, int reachId,
+                                     int categoryId, bool forceKeyIds = true);
     // 0, or 43 when no object has the name.
-    int assignStoredByName(std::string_view name, int planId, int yearId, int streamId, int reachId, int categoryId);
+    [[nodiscard]] int assignStoredByName(std::string_view name, int planId, int yearId, int streamId, int reachId,
+                                         int categoryId);
     // The lookup deletion's code, else the object update's code, else the locate's (43 when
     // nothing was assigned).
-    int unassign(int planId, int yearId, int streamId, int reachId, int categoryId);
+    [[nodiscard]] int unassign(int planId, int yearId, int streamId, int reachId, int categoryId);
     // Rewrites the object assigned at the key: 0, 8, 31, a validation or write code, 13 when the
     // flush fails. addWhenMissing runs when the key has no assignment.
-    int saveAssigned(ZbObjectDataLook& object, int planId, int yearId, int streamId, int reachId, int categoryId,
-                     bool showNameNotice);
-    virtual int addWhenMissing(ZbObjectDataLook& object, int planId, int yearId, int streamId, int reachId) = 0;
+    [[nodiscard]] int saveAssigned(ZbObjectDataLook& object, int planId, int yearId, int streamId, int reachId,
+                                   int categoryId, bool showNameNotice);
+    [[nodiscard]] virtual int addWhenMissing(ZbObjectDataLook& object, int planId, int yearId, int streamId,
+                                             int reachId) = 0;
 
-    void markResult(int planId, int yearId, int streamId, int reachId);
+    // Marks the expected-annual-damage result of the key not valid: 0 (also when the key has none)
+    // or the failed mark.
+    [[nodiscard]] int markResult(int planId, int yearId, int streamId, int reachId);
 
     // For the ASCII export: the ids of the stored objects in id order; the lookup keys that
     // assign the object of an id, in the lookup table's order; a number in fixed notation for

@@ -74,8 +74,8 @@ int DbfFileZbAssignedManager::openFiles()
     studyLinks().trace("Open the DbfFileZbAssigned Files for: " + mp_data->getPath());
     const int dataRc = mp_data->open();
     studyLinks().trace("Open the DbfFileZbAssigned Files for: " + mp_lookup->getPath());
-    const int lookupRc = mp_lookup->open();
-    mp_lookup->bindKeyFieldPointers(m_level);
+    int lookupRc = mp_lookup->open();
+    if (lookupRc == 0) lookupRc = mp_lookup->bindKeyFieldPointers(m_level);
     return dataRc != 0 ? dataRc : lookupRc;
 }
 
@@ -150,10 +150,8 @@ int DbfFileZbAssignedManager::pack()
         d4unlock(lookup);
     }
     if (DATA4* data = mp_data->getTable()) {
-        if (d4pack(data) != 0) {
+        if (d4pack(data) != 0 || d4memoCompress(data) != 0) {
             if (rc == 0) rc = kStatusIntegrity;
-        } else {
-            d4memoCompress(data);
         }
         d4unlock(data);
     }
@@ -276,7 +274,8 @@ int DbfFileZbAssignedManager::nextKeyOfFunction(int functionId, int& planId, int
     if (!tablesReady() || !mp_lookup->getTable()) return failWith(kStatusFileError);
     DATA4* table = mp_lookup->getTable();
     if (d4skip(table, 1) != 0) {
-        d4bottom(table);
+        // The walk ends at the last record; there is no further key either way.
+        static_cast<void>(d4bottom(table));
         return failWith(1);
     }
     return walkToFunction(functionId, planId, yearId);
@@ -285,14 +284,17 @@ int DbfFileZbAssignedManager::nextKeyOfFunction(int functionId, int& planId, int
 int DbfFileZbAssignedManager::walkToFunction(int functionId, int& planId, int& yearId)
 {
     DATA4* table = mp_lookup->getTable();
-    if (!mp_lookup->getKeyFieldHandle(DbfFileZbLookupManager::kFunction)) mp_lookup->bindKeyFieldPointers(m_level);
+    // A table whose key fields do not bind has no function field: that fails below.
+    if (!mp_lookup->getKeyFieldHandle(DbfFileZbLookupManager::kFunction))
+        static_cast<void>(mp_lookup->bindKeyFieldPointers(m_level));
     FIELD4* function = mp_lookup->getKeyFieldHandle(DbfFileZbLookupManager::kFunction);
     FIELD4* plan = mp_lookup->getKeyFieldHandle(DbfFileZbLookupManager::kPlan);
     FIELD4* year = mp_lookup->getKeyFieldHandle(DbfFileZbLookupManager::kYear);
     if (!function) return failWith(kStatusFileError);
     for (;;) {
         if (d4eof(table)) {
-            d4bottom(table);
+            // The walk ends at the last record; there is no further key either way.
+            static_cast<void>(d4bottom(table));
             return failWith(1);
         }
         if (f4long(function) == functionId) {
@@ -303,7 +305,7 @@ int DbfFileZbAssignedManager::walkToFunction(int functionId, int& planId, int& y
         }
         const int rc = d4skip(table, 1);
         if (rc != 0) {
-            d4bottom(table);
+            static_cast<void>(d4bottom(table));
             return failWith(rc == r4eof ? 1 : kStatusFileError);
         }
     }
@@ -362,17 +364,21 @@ int DbfFileZbAssignedManager::invalidateReach(int reachId)
     const std::vector<int> plans = listedIds(studyList(StudyList::Plan));
     const std::vector<int> years = listedIds(studyList(StudyList::Year));
     const std::vector<int> categories = listedIds(studyList(StudyList::Category));
+    // A key without a function (43, or 14 for a lookup record without its function) has nothing
+    // to mark; the first mark that fails is passed on after the others were tried.
+    int rc = 0;
     for (int planId : plans) {
         for (int yearId : years) {
             for (int categoryId : categories) {
                 key.setPlanId(planId);
                 key.setYearId(yearId);
                 key.setCategoryId(categoryId);
-                studyLinks().setAggDamgFuncValidityAt(0, planId, yearId, streamId, reachId, categoryId);
+                const int markRc = studyLinks().setAggDamgFuncValidityAt(0, planId, yearId, streamId, reachId, categoryId);
+                if (rc == 0 && markRc != 0 && markRc != kStatusNotFound && markRc != kStatusIntegrity) rc = markRc;
             }
         }
     }
-    return 0;
+    return rc == 0 ? 0 : failWith(rc);
 }
 
 int DbfFileZbAssignedManager::findCurrentAssignment(int& lookupRecord, int& dataRecord)
@@ -385,7 +391,7 @@ int DbfFileZbAssignedManager::findCurrentAssignment(int& lookupRecord, int& data
     if (mp_data->seekId(mp_lookup->getKey().getFunctionId()) != 0) return failWith(kStatusIntegrity);
     dataRecord = mp_data->currentRecordNo();
     ZbObjectDataLook object;
-    mp_data->readObjectDirect(object);
+    if (const int rc = mp_data->readObjectDirect(object)) return rc;
     m_currentFunctionName = padded32(object.getName());
     m_referenceCount = currentNumRefs();
     return 0;
@@ -395,8 +401,9 @@ int DbfFileZbAssignedManager::findAssignedByNames(ZbObjectDataLook& object, std:
                                                   std::string_view yearName, std::string_view streamName,
                                                   std::string_view reachName, std::string_view categoryName)
 {
+    // The names set the key; what is found there is read by findAssigned, which answers for it.
     int lookupRecord = -1, dataRecord = -1;
-    locateByNames(planName, yearName, streamName, reachName, categoryName, lookupRecord, dataRecord);
+    static_cast<void>(locateByNames(planName, yearName, streamName, reachName, categoryName, lookupRecord, dataRecord));
     return findAssigned(object);
 }
 
@@ -406,7 +413,7 @@ int DbfFileZbAssignedManager::readAssignedAt(ZbObjectDataLook& object, int planI
     int rc = locateAssignmentByIds(planId, yearId, streamId, reachId, categoryId);
     if (rc != 0) return rc;
     if (const int readRc = mp_data->readRecord()) return failWith(readRc);
-    mp_data->recordToLookObject(object);
+    if (const int convertRc = mp_data->recordToLookObject(object)) return failWith(convertRc);
     if (mp_lookup->positionAt(m_lookupRecord) == 0) rc = mp_lookup->readRecordKey();
     return failWith(rc);
 }
@@ -430,12 +437,14 @@ int DbfFileZbAssignedManager::readAssignedByIds(ZbObjectDataLook& object, int pl
 int DbfFileZbAssignedManager::unassignCurrent()
 {
     if (!tablesReady()) return failWith(kStatusInvalidRecord);
-    if (m_lookupRecord > 0) mp_lookup->positionAt(m_lookupRecord);
-    mp_lookup->markCurrentDeleted();
-    if (m_assignedFunctionRecord > 0) mp_data->positionAt(m_assignedFunctionRecord);
+    int rc = m_lookupRecord > 0 ? mp_lookup->positionAt(m_lookupRecord) : 0;
+    if (rc == 0) rc = mp_lookup->markCurrentDeleted();
+    if (rc == 0 && m_assignedFunctionRecord > 0) rc = mp_data->positionAt(m_assignedFunctionRecord);
+    if (rc != 0) return failWith(rc == 1 ? kStatusNoCurrentRecord : rc);
     const int count = currentNumRefs();
-    if (FIELD4* field = mp_data->getFieldHandleByDescription("NUM REFS")) f4assignLong(field, count <= 1 ? 0 : count - 1);
-    if (count <= 1) mp_data->markCurrentDeleted();
+    if (FIELD4* field = mp_data->getFieldHandleByDescription("NUM REFS"))
+        if (f4assignLong(field, count <= 1 ? 0 : count - 1) != 0) return failWith(kStatusFileError);
+    if (count <= 1) return mp_data->markCurrentDeleted();
     return 0;
 }
 
@@ -464,8 +473,9 @@ int DbfFileZbAssignedManager::saveAtKey(ZbObjectDataLook& object)
     if (!tablesReady()) return failWith(kStatusInvalidRecord);
     decideSave();
     object.setId(m_chosenId);
-    object.setName("");
-    mp_data->lookObjectToRecord(object);
+    // An empty name is always taken.
+    static_cast<void>(object.setName(""));
+    if (const int rc = mp_data->lookObjectToRecord(object)) return rc;
     if (m_flags.addFunction) return mp_data->appendLookObject(object);
     return 0;
 }
@@ -515,7 +525,7 @@ int DbfFileZbAssignedManager::assignObject(ZbObjectDataLook& object, int planId,
         if (oldId > 0 && mp_data->seekId(oldId) == 0) {
             const int oldCount = currentNumRefs();
             if (oldCount > 1) {
-                writeNumRefsAt(mp_data->currentRecordNo(), oldCount - 1);
+                if (const int rc = writeNumRefsAt(mp_data->currentRecordNo(), oldCount - 1)) return rc;
                 oldId = -1;
             }
         }
@@ -541,9 +551,9 @@ int DbfFileZbAssignedManager::assignObject(ZbObjectDataLook& object, int planId,
     int lookupRc = 0;
     if (lookupRecord >= 0) {
         lookupRc = mp_lookup->replaceKeyAt(lookupRecord, key);
-        if (oldId > 0 && oldId != object.getId() && mp_data->seekId(oldId) == 0) {
+        if (lookupRc == 0 && oldId > 0 && oldId != object.getId() && mp_data->seekId(oldId) == 0) {
             const int oldCount = currentNumRefs();
-            writeNumRefsAt(mp_data->currentRecordNo(), oldCount - 1);
+            lookupRc = writeNumRefsAt(mp_data->currentRecordNo(), oldCount - 1);
         }
     } else {
         lookupRc = mp_lookup->appendKey(key);
@@ -551,7 +561,9 @@ int DbfFileZbAssignedManager::assignObject(ZbObjectDataLook& object, int planId,
 
     if (objectRc != 0) return failWith(objectRc);
     if (lookupRc != 0) return failWith(lookupRc);
-    studyLinks().setEadResultValidity(0, planId, yearId, streamId, reachId);
+    // A key without a stored result has no result to mark.
+    const int resultRc = studyLinks().setEadResultValidity(0, planId, yearId, streamId, reachId);
+    if (resultRc != 0 && resultRc != kStatusNotFound && resultRc != kStatusIntegrity) return failWith(resultRc);
     return 0;
 }
 
@@ -565,8 +577,9 @@ int DbfFileZbAssignedManager::readFunctionAt(int recordNo, ZbObjectDataLook& obj
         object.setNumRefs(0);
         return failWith(rc);
     }
-    mp_data->readRecord();
-    mp_data->recordToLookObject(object);
+    // A record that cannot be read, or does not convert, is no object: the code is passed on.
+    if (const int rc = mp_data->readRecord()) return failWith(rc);
+    if (const int rc = mp_data->recordToLookObject(object)) return failWith(rc);
     return 0;
 }
 
@@ -594,8 +607,10 @@ void DbfFileZbAssignedManager::analyzeKey()
         if (m_assignedFunctionId > 0 && mp_data->seekId(m_assignedFunctionId) == 0) {
             m_assignedFunctionRecord = mp_data->currentRecordNo();
             m_confirmedFunctionId = m_assignedFunctionId;
+            // A function record that cannot be read leaves the name blank: the key counts as not
+            // assigned, and a save adds a function rather than write over one it cannot read.
             ZbObjectDataLook assigned;
-            mp_data->readObjectDirect(assigned);
+            if (mp_data->readObjectDirect(assigned) != 0) assigned = ZbObjectDataLook();
             m_assignedFunctionName = padded32(assigned.getName());
             m_referenceCount = currentNumRefs();
             m_keyAssigned = true;
@@ -611,10 +626,10 @@ void DbfFileZbAssignedManager::analyzeKey()
     const std::string wanted = trimmed(m_wantedName);
     if (!wanted.empty()) {
         m_saveName = padded32(wanted);
-        if (mp_data->seekName(wanted) == 0) {
+        ZbObjectDataLook named;
+        // A record of that name that cannot be read is no named function to use.
+        if (mp_data->seekName(wanted) == 0 && mp_data->readObjectDirect(named) == 0) {
             m_namedFunctionRecord = mp_data->currentRecordNo();
-            ZbObjectDataLook named;
-            mp_data->readObjectDirect(named);
             m_namedFunctionId = named.getId();
             m_referenceCount = currentNumRefs();
         } else {
@@ -687,14 +702,16 @@ int DbfFileZbAssignedManager::prepareSave(ZbObjectDataLook& object, int appendAl
         if (!m_appendAllowed) return kStatusAppendNotAllowed;
         if (m_chosenId > 0) object.setId(m_chosenId);
         if (object.getName() == " " || trimmed(object.getName()).empty()) {
-            object.setName("");
+            // An empty name is always taken.
+            static_cast<void>(object.setName(""));
             m_saveName.clear();
         } else {
             m_saveName = padded32(object.getName());
         }
     }
     if (m_flags.replaceFunction) {
-        if (isBlank(object.getName())) object.setName(trimmed(m_assignedFunctionName));
+        // The assigned function's stored name fits.
+        if (isBlank(object.getName())) static_cast<void>(object.setName(trimmed(m_assignedFunctionName)));
         object.setNumRefs(m_referenceCount + (m_flags.countNewReference ? 1 : 0));
     }
 
@@ -743,7 +760,7 @@ int DbfFileZbAssignedManager::storeBySaveFlags(ZbObjectDataLook& object)
         key.setFunctionId(m_chosenId);
         rc = mp_lookup->appendKey(key);
     } else if (m_flags.rewriteLookup) {
-        if (m_lookupRecord >= 0) mp_lookup->positionAt(m_lookupRecord);
+        if (m_lookupRecord >= 0 && mp_lookup->positionAt(m_lookupRecord) != 0) return failWith(kStatusNoCurrentRecord);
         rc = mp_lookup->setFunctionIdAndWrite(m_chosenId);
     }
     return rc;
@@ -780,11 +797,15 @@ int DbfFileZbAssignedManager::removeAssignmentsOf(int kind, int id)
 {
     if (kind < kKeyPlan || kind > kKeyCategory) return failWith(kStatusInvalidArgument);
     if (!tablesReady() || !mp_lookup->getTable()) return failWith(kStatusFileError);
-    if (!mp_lookup->getKeyFieldHandle(DbfFileZbLookupManager::kFunction)) mp_lookup->bindKeyFieldPointers(m_level);
+    // A table whose key fields do not bind has no key field: nothing is found below.
+    if (!mp_lookup->getKeyFieldHandle(DbfFileZbLookupManager::kFunction))
+        static_cast<void>(mp_lookup->bindKeyFieldPointers(m_level));
     FIELD4* keyField = mp_lookup->getKeyFieldHandle(static_cast<DbfFileZbLookupManager::KeyField>(kind));
     FIELD4* functionField = mp_lookup->getKeyFieldHandle(DbfFileZbLookupManager::kFunction);
 
-    // Collect first: marking records deleted while walking a filtered order could skip some.
+    // Collect first: marking records deleted while walking a filtered order could skip some. Every
+    // assignment is removed; the first step that failed is passed on.
+    FirstFailure noted;
     std::vector<std::pair<int, int>> found;  // lookup record, function id
     if (keyField && functionField) {
         DATA4* table = mp_lookup->getTable();
@@ -799,16 +820,18 @@ int DbfFileZbAssignedManager::removeAssignmentsOf(int kind, int id)
         if (mp_data->seekId(functionId) != 0) {
             // Its object is missing: the record names nothing, and it must not go on naming a
             // plan, stream or reach that is being deleted.
-            if (mp_lookup->positionAt(lookupRecord) == 0) mp_lookup->markCurrentDeleted();
+            noted(mp_lookup->positionAt(lookupRecord) == 0 ? mp_lookup->markCurrentDeleted() : kStatusNoCurrentRecord);
             continue;
         }
         m_assignedFunctionRecord = mp_data->currentRecordNo();
         m_lookupRecord = lookupRecord;
-        unassignCurrent();
+        noted(unassignCurrent());
     }
-    const int rc = pack();
-    mp_lookup->goFirst();
-    mp_data->goFirst();
+    noted(pack());
+    const int rc = noted.code();
+    // Both lists start again at their first record; an empty table has none.
+    static_cast<void>(mp_lookup->goFirst());
+    static_cast<void>(mp_data->goFirst());
     m_lookupRecord = -1;
     m_assignedFunctionRecord = -1;
     return rc;
@@ -826,10 +849,17 @@ int DbfFileZbAssignedManager::invalidateEadResultsOf(int functionId)
         mp_lookup->readKeyFromTable(key);
         keys.push_back(key);
     }
-    for (const LookupKey& key : keys)
-        studyLinks().setEadResultValidity(0, key.getPlanId(), key.getYearId(), key.getStreamId(), key.getReachId());
-    mp_lookup->positionAt(kept);
-    return 0;
+    // Every key's result is marked (a key without a stored result has none to mark); the first
+    // mark that failed is passed on.
+    FirstFailure noted;
+    for (const LookupKey& key : keys) {
+        const int rc =
+            studyLinks().setEadResultValidity(0, key.getPlanId(), key.getYearId(), key.getStreamId(), key.getReachId());
+        if (rc != kStatusNotFound && rc != kStatusIntegrity) noted(rc);
+    }
+    // Back on the record the walk began on; the marks above did not move the lookup table.
+    static_cast<void>(mp_lookup->positionAt(kept));
+    return noted.code();
 }
 
 int DbfFileZbAssignedManager::setOutOfDate(int flag)
@@ -868,12 +898,15 @@ std::vector<AssignKind> assignKindsHolding(std::span<const AssignKind> tested, i
     return holders;
 }
 
-void removeAssignmentsFrom(std::span<const AssignKind> order, const std::vector<AssignKind>& holders, int keyKind,
-                           int id)
+int removeAssignmentsFrom(std::span<const AssignKind> order, const std::vector<AssignKind>& holders, int keyKind,
+                          int id)
 {
+    // Every manager removes its assignments; the first that failed is passed on.
+    FirstFailure noted;
     for (AssignKind kind : order) {
         if (std::find(holders.begin(), holders.end(), kind) == holders.end()) continue;
         if (DbfFileZbAssignedManager* manager = studyLinks().assignManager(kind))
-            manager->removeAssignmentsOf(keyKind, id);
+            noted(manager->removeAssignmentsOf(keyKind, id));
     }
+    return noted.code();
 }

@@ -44,8 +44,8 @@ public:
 
     // ---- Set-up and plumbing ---------------------------------------------------------------
     // Opens the data table, then the lookup table, and binds the lookup table's handles.
-    int openFiles();
-    int closeFiles();
+    [[nodiscard]] int openFiles();
+    [[nodiscard]] int closeFiles();
     DbfFileZbDataLookManager* getDataManager() const { return mp_data.get(); }
     DbfFileZbLookupManager* getLookupManager() const { return mp_lookup.get(); }
     // P, Y, S, R or C (either case), anything else U; given to both tables.
@@ -53,7 +53,7 @@ public:
     char getLevel() const { return m_level; }
     // Up to 6 characters of the name, upper-cased and blank-padded, looked up among the
     // type codes: the code's index, or -1 with an empty type code.
-    int setFunctionType(std::string_view name);
+    [[nodiscard]] int setFunctionType(std::string_view name);
     const std::string& getFunctionType() const { return m_typeCode; }
     int beginEditing() { return 0; }
     int endEditing() { return 0; }
@@ -65,7 +65,7 @@ public:
     // The wanted name, cut or blank-padded to 32 characters.
     const std::string& setFunctionName(std::string_view name);
     // Packs the lookup table (13 on failure), then the data table (14 on failure).
-    int pack();
+    [[nodiscard]] int pack();
     // The data table's selection, shared with the study.
     StudySelection* getSelection() const { return mp_selection; }
     void setSelection(StudySelection* selection) { mp_selection = selection; }
@@ -73,14 +73,14 @@ public:
     // ---- Finding assignments ---------------------------------------------------------------
     // Seeks the lookup table's key: 43 without a lookup record, 14 when its object is
     // missing, 0 with both tables on the records found.
-    int locateAssignment();
-    int locateAssignmentByIds(int planId, int yearId, int streamId, int reachId, int categoryId);
-    int selectByIds(int planId, int yearId, int streamId, int reachId, int categoryId);
-    int selectByNames(std::string_view planName, std::string_view yearName, std::string_view streamName,
-                      std::string_view reachName, std::string_view categoryName);
-    int locateByNames(std::string_view planName, std::string_view yearName, std::string_view streamName,
-                      std::string_view reachName, std::string_view categoryName, int& lookupRecord,
-                      int& dataRecord);
+    [[nodiscard]] int locateAssignment();
+    [[nodiscard]] int locateAssignmentByIds(int planId, int yearId, int streamId, int reachId, int categoryId);
+    [[nodiscard]] int selectByIds(int planId, int yearId, int streamId, int reachId, int categoryId);
+    [[nodiscard]] int selectByNames(std::string_view planName, std::string_view yearName, std::string_view streamName,
+                                    std::string_view reachName, std::string_view categoryName);
+    [[nodiscard]] int locateByNames(std::string_view planName, std::string_view yearName, std::string_view streamName,
+                                    std::string_view reachName, std::string_view categoryName, int& lookupRecord,
+                                    int& dataRecord);
     // The ids the level uses from the lookup key into the object; without force only
     // when the object has no plan id above 0.
     void copyKeyIdsTo(ZbObjectDataLook& object, bool force);
@@ -89,63 +89,66 @@ public:
                            std::string_view reachName, std::string_view categoryName);
     // The plan and year of the first (next) lookup record of a function: 0, 1 when there
     // is none, 13 on an engine failure.
-    int firstKeyOfFunction(int functionId, int& planId, int& yearId);
-    int nextKeyOfFunction(int functionId, int& planId, int& yearId);
+    [[nodiscard]] int firstKeyOfFunction(int functionId, int& planId, int& yearId);
+    [[nodiscard]] int nextKeyOfFunction(int functionId, int& planId, int& yearId);
 
     // ---- Overridable operations ------------------------------------------------------------
     // Whether every reach (stream, category) has a valid assigned object: 1 yes, 0 no.
-    virtual int checkName(std::string_view planName, std::string_view yearName);
+    [[nodiscard]] virtual int checkName(std::string_view planName, std::string_view yearName);
     // Marks not valid what depends on the reach's stage-damage functions.
-    virtual int invalidateReach(int reachId);
-    virtual int findCurrentAssignment(int& lookupRecord, int& dataRecord);
-    virtual int findAssignedByNames(ZbObjectDataLook& object, std::string_view planName, std::string_view yearName,
-                                    std::string_view streamName, std::string_view reachName,
-                                    std::string_view categoryName);
-    virtual int readAssignedAt(ZbObjectDataLook& object, int planId, int yearId, int streamId, int reachId,
-                               int categoryId);
-    virtual int findAssigned(ZbObjectDataLook& object);
-    virtual int readAssignedByIds(ZbObjectDataLook& object, int planId, int yearId, int streamId, int reachId,
-                                  int categoryId);
+    [[nodiscard]] virtual int invalidateReach(int reachId);
+    [[nodiscard]] virtual int findCurrentAssignment(int& lookupRecord, int& dataRecord);
+    [[nodiscard]] virtual int findAssignedByNames(ZbObjectDataLook& object, std::string_view planName,
+                                                  std::string_view yearName, std::string_view streamName,
+                                                  std::string_view reachName, std::string_view categoryName);
+    [[nodiscard]] virtual int readAssignedAt(ZbObjectDataLook& object, int planId, int yearId, int streamId,
+                                             int reachId, int categoryId);
+    [[nodiscard]] virtual int findAssigned(ZbObjectDataLook& object);
+    [[nodiscard]] virtual int readAssignedByIds(ZbObjectDataLook& object, int planId, int yearId, int streamId,
+                                                int reachId, int categoryId);
     // Removes the assignment both tables stand on: the lookup record is marked deleted,
     // the object's count lowered, the object marked deleted with its last assignment.
-    virtual int unassignCurrent();
-    virtual int saveByNames(ZbObjectDataLook& object, int appendAllowed, int secondFlag, std::string_view planName,
-                            std::string_view yearName, std::string_view streamName, std::string_view reachName,
-                            std::string_view categoryName);
-    virtual int saveByIds(ZbObjectDataLook& object, int appendAllowed, int secondFlag, int planId, int yearId,
-                          int streamId, int reachId, int categoryId);
-    virtual int saveAtKey(ZbObjectDataLook& object);
-    virtual int getCurrentKeyIds(ZbObjectDataLook& object);
-    virtual int setKeyNames(ZbObjectDataLook& object, std::string_view planName, std::string_view yearName,
-                            std::string_view streamName, std::string_view reachName, std::string_view categoryName);
+    [[nodiscard]] virtual int unassignCurrent();
+    [[nodiscard]] virtual int saveByNames(ZbObjectDataLook& object, int appendAllowed, int secondFlag,
+                                          std::string_view planName, std::string_view yearName,
+                                          std::string_view streamName, std::string_view reachName,
+                                          std::string_view categoryName);
+    [[nodiscard]] virtual int saveByIds(ZbObjectDataLook& object, int appendAllowed, int secondFlag, int planId,
+                                        int yearId, int streamId, int reachId, int categoryId);
+    [[nodiscard]] virtual int saveAtKey(ZbObjectDataLook& object);
+    [[nodiscard]] virtual int getCurrentKeyIds(ZbObjectDataLook& object);
+    [[nodiscard]] virtual int setKeyNames(ZbObjectDataLook& object, std::string_view planName,
+                                          std::string_view yearName, std::string_view streamName,
+                                          std::string_view reachName, std::string_view categoryName);
     // Assigns the object at the key in place of what is assigned there.
-    virtual int assignObject(ZbObjectDataLook& object, int planId, int yearId, int streamId, int reachId,
-                             int categoryId);
-    virtual int readFunctionAt(int recordNo, ZbObjectDataLook& object);
+    [[nodiscard]] virtual int assignObject(ZbObjectDataLook& object, int planId, int yearId, int streamId, int reachId,
+                                           int categoryId);
+    [[nodiscard]] virtual int readFunctionAt(int recordNo, ZbObjectDataLook& object);
 
     // ---- Saving, assigning, removing and invalidating --------------------------------------
     // The first step of a save by ids: 0, or 85 when a new object would be added and
     // appending is not allowed.
-    int prepareSave(ZbObjectDataLook& object, int appendAllowed, int secondFlag, int planId, int yearId,
-                    int streamId, int reachId, int categoryId);
+    [[nodiscard]] int prepareSave(ZbObjectDataLook& object, int appendAllowed, int secondFlag, int planId, int yearId,
+                                  int streamId, int reachId, int categoryId);
     // Adds an assignment where there is none: 61 when the key is assigned already.
-    int assignAtKey(ZbObjectDataLook& object, int planId, int yearId, int streamId, int reachId, int categoryId);
-    int assignAtCurrentKey(ZbObjectDataLook& object);
+    [[nodiscard]] int assignAtKey(ZbObjectDataLook& object, int planId, int yearId, int streamId, int reachId,
+                                  int categoryId);
+    [[nodiscard]] int assignAtCurrentKey(ZbObjectDataLook& object);
     // Removes every assignment whose key holds the id (kind 0 plan to 4 category; 27 for
     // another kind), then packs.
-    int removeAssignmentsOf(int kind, int id);
+    [[nodiscard]] int removeAssignmentsOf(int kind, int id);
     // Level R and C: marks the stored expected-annual-damage result of every key that
     // uses the function not valid.
-    int invalidateEadResultsOf(int functionId);
-    int setOutOfDate(int flag);
-    int setOutOfDateAt(int flag, int planId, int yearId, int streamId, int reachId, int categoryId);
+    [[nodiscard]] int invalidateEadResultsOf(int functionId);
+    [[nodiscard]] int setOutOfDate(int flag);
+    [[nodiscard]] int setOutOfDateAt(int flag, int planId, int yearId, int streamId, int reachId, int categoryId);
 
     // What a save finds at the key, and the decision it takes.
     void analyzeKey();
     void decideSave();
     // Carries the save flags out: release the old function, add or replace the function,
     // add or rewrite the lookup record (the order the kinds' saves follow).
-    int storeBySaveFlags(ZbObjectDataLook& object);
+    [[nodiscard]] int storeBySaveFlags(ZbObjectDataLook& object);
 
     // ---- State of the last locate or save --------------------------------------------------
     const SaveFlags& getSaveFlags() const { return m_flags; }
@@ -172,11 +175,11 @@ protected:
     // The count field of the data table's current record, or -1.
     int currentNumRefs();
     // Sets the count field of the data record and writes the record.
-    int writeNumRefsAt(int recordNo, int count);
+    [[nodiscard]] int writeNumRefsAt(int recordNo, int count);
     void clearSaveState();
     void setLevelIdsInKey(int planId, int yearId, int streamId, int reachId, int categoryId);
     // From the lookup table's current record on, to the next record of the function.
-    int walkToFunction(int functionId, int& planId, int& yearId);
+    [[nodiscard]] int walkToFunction(int functionId, int& planId, int& yearId);
 
     std::string m_typeCode;
     char m_level = 'U';
@@ -209,5 +212,5 @@ std::vector<AssignKind> assignKindsHolding(std::span<const AssignKind> tested, i
                                            std::span<const AssignKind> dataTableKinds = {});
 // Removes the assignments naming the id (key kind of removeAssignmentsOf) from each manager
 // of `order` that is among `holders`.
-void removeAssignmentsFrom(std::span<const AssignKind> order, const std::vector<AssignKind>& holders, int keyKind,
-                           int id);
+[[nodiscard]] int removeAssignmentsFrom(std::span<const AssignKind> order, const std::vector<AssignKind>& holders,
+                                       int keyKind, int id);

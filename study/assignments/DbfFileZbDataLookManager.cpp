@@ -93,8 +93,7 @@ int DbfFileZbDataLookManager::readLookObjectById(int id, ZbObjectDataLook& objec
         return kStatusNotFound;
     }
     if (const int rc = readRecord()) return failWith(rc);
-    recordToLookObject(object);
-    return 0;
+    return recordToLookObject(object);
 }
 
 int DbfFileZbDataLookManager::readLookObjectByName(std::string_view name, ZbObjectDataLook& object)
@@ -105,8 +104,7 @@ int DbfFileZbDataLookManager::readLookObjectByName(std::string_view name, ZbObje
         return kStatusNotFound;
     }
     if (const int rc = readRecord()) return failWith(rc);
-    recordToLookObject(object);
-    return 0;
+    return recordToLookObject(object);
 }
 
 int DbfFileZbDataLookManager::prepareLookObjectForWrite(ZbObjectDataLook& object, int& decision)
@@ -114,7 +112,8 @@ int DbfFileZbDataLookManager::prepareLookObjectForWrite(ZbObjectDataLook& object
     const bool named = hasVisibleCharacter(object.getName());
     int rc = prepareObjectForWrite(object, decision);
     if (decision == 1) {
-        if (!named) object.setName(m_selection.defaultName(object.getId(), 33));
+        // The default name is cut to the name's width.
+        if (!named) static_cast<void>(object.setName(m_selection.defaultName(object.getId(), 33)));
         object.setNumRefs(1);
     }
     if (rc == 0) rc = object.validateFields();
@@ -160,12 +159,13 @@ int DbfFileZbDataLookManager::invalidateByReach(int reachId)
     FIELD4* reach = getFieldHandleByDescription("REACH ID");
     FIELD4* validity = getFieldHandleByDescription("VALIDITY");
     if (!reach || !validity || !m_table) return failWith(kStatusFileError);
-    for (int rc = d4top(m_table); rc == 0; rc = d4skip(m_table, 1)) {
-        if (d4eof(m_table)) break;
-        if (f4long(reach) == reachId) f4assignLong(validity, 0);
-    }
+    int marked = 0;
+    int rc = d4top(m_table);
+    for (; rc == 0 && marked == 0 && !d4eof(m_table); rc = d4skip(m_table, 1))
+        if (f4long(reach) == reachId) marked = f4assignLong(validity, 0);
     invalidateList();
-    if (d4pack(m_table) != 0) return failWith(kStatusFileError);
-    d4memoCompress(m_table);
+    // A mark that was not taken or not written back (a failed move) fails the marking.
+    if (marked != 0 || rc < 0) return failWith(kStatusFileError);
+    if (d4pack(m_table) != 0 || d4memoCompress(m_table) != 0) return failWith(kStatusFileError);
     return 0;
 }

@@ -22,26 +22,26 @@ public:
 
     // The common columns, then each bound key field into the object's id and "NUM REFS"
     // into its count.
-    virtual int recordToLookObject(ZbObjectDataLook& object);
+    [[nodiscard]] virtual int recordToLookObject(ZbObjectDataLook& object);
     // The common columns, then the object's ids of the bound key fields and its count.
-    virtual int lookObjectToRecord(ZbObjectDataLook& object);
-    virtual int readLookObjectAt(int recordNo, ZbObjectDataLook& object);
-    virtual int readCurrentLookObject(ZbObjectDataLook& object);
+    [[nodiscard]] virtual int lookObjectToRecord(ZbObjectDataLook& object);
+    [[nodiscard]] virtual int readLookObjectAt(int recordNo, ZbObjectDataLook& object);
+    [[nodiscard]] virtual int readCurrentLookObject(ZbObjectDataLook& object);
     // 43 when the id (name) is not in the table.
-    virtual int readLookObjectById(int id, ZbObjectDataLook& object);
-    virtual int readLookObjectByName(std::string_view name, ZbObjectDataLook& object);
+    [[nodiscard]] virtual int readLookObjectById(int id, ZbObjectDataLook& object);
+    [[nodiscard]] virtual int readLookObjectByName(std::string_view name, ZbObjectDataLook& object);
     // Stores a new or changed object; a failure gives one id back.
-    virtual int appendLookObject(ZbObjectDataLook& object);
+    [[nodiscard]] virtual int appendLookObject(ZbObjectDataLook& object);
     // Rewrites the record the object resolves to.
-    virtual int replaceLookObjectAt(int recordNo, ZbObjectDataLook& object);
+    [[nodiscard]] virtual int replaceLookObjectAt(int recordNo, ZbObjectDataLook& object);
     // Marks every record of one damage reach not valid, then packs: 0, or 13.
-    virtual int invalidateByReach(int reachId);
+    [[nodiscard]] virtual int invalidateByReach(int reachId);
 
     // Before an append: a new record gets the default name when it has a blank one, and
     // the count 1; the object is validated and dated.
-    int prepareLookObjectForWrite(ZbObjectDataLook& object, int& decision);
+    [[nodiscard]] int prepareLookObjectForWrite(ZbObjectDataLook& object, int& decision);
     // Before a replace: the object resolved against the table, dated and validated.
-    int prepareLookObjectAt(int recordNo, ZbObjectDataLook& object);
+    [[nodiscard]] int prepareLookObjectAt(int recordNo, ZbObjectDataLook& object);
 
     StudySelection& getSelection() { return m_selection; }
     int getKeyFieldIndex(KeyField which) const { return m_keyField[which]; }

@@ -124,7 +124,8 @@ void DbfFileZbLookupManager::readKeyFromTable(LookupKey& key)
 {
     key.clear();
     auto value = [this](int i) { return m_fieldHandle[i] ? static_cast<int>(f4long(m_fieldHandle[i])) : -1; };
-    if (!m_fieldHandle[kFunction] && m_table) bindKeyFieldPointers(m_level);
+    // A table whose key fields do not bind has no handles: the key's ids read as -1.
+    if (!m_fieldHandle[kFunction] && m_table) static_cast<void>(bindKeyFieldPointers(m_level));
     if (levelUses(kPlan)) key.setPlanId(value(kPlan));
     if (levelUses(kYear)) key.setYearId(value(kYear));
     if (levelUses(kStream)) key.setStreamId(value(kStream));
@@ -210,7 +211,6 @@ int DbfFileZbLookupManager::findFirstByFunctionId(int functionId)
 {
     if (!m_table) return -1;
     if (selectTagByDescription("FUNCTION ID") != 0) return -1;
-    d4top(m_table);
     const int rc = d4seekDouble(m_table, static_cast<double>(functionId));
     const int recordNo = refreshCurrentRecordNo();
     if (m_navigator) m_navigator->goToRecord(recordNo);

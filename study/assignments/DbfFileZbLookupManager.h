@@ -23,46 +23,46 @@ public:
     // other than P, Y, S, R, C).
     void bindFields() override;
     // Reads the current record and copies its key, names and function name into the caller's key.
-    virtual int getCurrentKey(LookupKey& key);
+    [[nodiscard]] virtual int getCurrentKey(LookupKey& key);
 
     // Stores the upper-cased letter and binds again.
     void setLevel(char level);
     // Takes the engine handles of the level's key fields and FUNCTION ID: 0, 72 for a
     // letter other than P, Y, S, R, C, or the code of the first missing field (78
     // category, 77 reach, 76 stream, 75 year, 74 plan, 73 function).
-    int bindKeyFieldPointers(char level);
+    [[nodiscard]] int bindKeyFieldPointers(char level);
 
     // The level's ids and the function id of a key into the field values, and back.
     void putKeyFields(const LookupKey& key);
     void getKeyFields(LookupKey& key) const;
     // Reads the current record into the field values and its key into the manager's key.
-    int readRecordKey();
+    [[nodiscard]] int readRecordKey();
     // Reads the level's ids and the function id straight from the table; names from the lists.
     void readKeyFromTable(LookupKey& key);
 
     // The record of the manager's key (the level's ids, each printed in 10 characters),
     // or -1; a found record's key is read into the manager's key.
-    int seekKey();
+    [[nodiscard]] int seekKey();
     std::string buildSeekText() const;
-    int findByIds(int planId, int yearId, int streamId, int reachId, int categoryId);
+    [[nodiscard]] int findByIds(int planId, int yearId, int streamId, int reachId, int categoryId);
     // For each name the level uses and that its list holds, the name and its id go into
     // the key (other parts stay as they were); then seekKey. A reach name is resolved
     // within the stream of the key.
-    int findByNames(std::string_view planName, std::string_view yearName, std::string_view streamName,
-                    std::string_view reachName, std::string_view categoryName);
+    [[nodiscard]] int findByNames(std::string_view planName, std::string_view yearName, std::string_view streamName,
+                                  std::string_view reachName, std::string_view categoryName);
     // The first (next) record whose FUNCTION ID is the id, or -1.
-    int findFirstByFunctionId(int functionId);
-    int findNextByFunctionId(int functionId);
+    [[nodiscard]] int findFirstByFunctionId(int functionId);
+    [[nodiscard]] int findNextByFunctionId(int functionId);
 
     // 0 when every id the level uses and the function id are 0 or more; else 73 to 78.
-    int checkKey(const LookupKey& key) const;
-    int appendKey(const LookupKey& key);
-    int replaceKeyAt(int recordNo, const LookupKey& key);
-    int setFunctionIdAndWrite(int functionId);
+    [[nodiscard]] int checkKey(const LookupKey& key) const;
+    [[nodiscard]] int appendKey(const LookupKey& key);
+    [[nodiscard]] int replaceKeyAt(int recordNo, const LookupKey& key);
+    [[nodiscard]] int setFunctionIdAndWrite(int functionId);
     // Deletes the record, packs and goes to the first entry.
-    int deleteRecord(int recordNo);
+    [[nodiscard]] int deleteRecord(int recordNo);
     // Stores the flag as the append flag and writes the field values (1 appends, 0 rewrites).
-    int writeRecordFlagged(int flag);
+    [[nodiscard]] int writeRecordFlagged(int flag);
 
     LookupKey& getKey() { return m_key; }
     const LookupKey& getKey() const { return m_key; }

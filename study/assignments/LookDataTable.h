@@ -6,68 +6,62 @@
 #include "DbfFileZbDataLookManager.h"
 #include "NextIdMgr.h"
 #include "StatusCodes.h"
-#include "StudyLinks.h"
 
 #include <string_view>
 
 template <class Object, NextIdCounter Counter>
 class LookDataTable : public DbfFileZbDataLookManager {
 public:
-    int setNextId(int value) override
-    {
-        useStudyIdCounter(*this, Counter);
-        return DbfFileZbDataLookManager::setNextId(value);
-    }
-    int newId() override
-    {
-        useStudyIdCounter(*this, Counter);
-        return DbfFileZbDataLookManager::newId();
-    }
-    int releaseIds(int n) override
-    {
-        useStudyIdCounter(*this, Counter);
-        return DbfFileZbDataLookManager::releaseIds(n);
-    }
+    LookDataTable() { setStudyIdCounter(Counter); }
 
     // The whole object travels with the record conversions when it is of the table's kind.
-    int recordToLookObject(ZbObjectDataLook& object) override
+    [[nodiscard]] int recordToLookObject(ZbObjectDataLook& object) override
     {
         if (auto* typed = dynamic_cast<Object*>(&object)) return recordToObject(*typed);
         return DbfFileZbDataLookManager::recordToLookObject(object);
     }
-    int lookObjectToRecord(ZbObjectDataLook& object) override
+    [[nodiscard]] int lookObjectToRecord(ZbObjectDataLook& object) override
     {
         if (auto* typed = dynamic_cast<Object*>(&object)) return objectToRecord(*typed);
         return DbfFileZbDataLookManager::lookObjectToRecord(object);
     }
 
+    // The typed conversions and reads below stand beside the untyped ones of the base, which
+    // still serve an object of any kind.
+    using DbfFileZbDataLookManager::objectToRecord;
+    using DbfFileZbDataLookManager::readCurrentObject;
+    using DbfFileZbDataLookManager::readObjectAt;
+    using DbfFileZbDataLookManager::readObjectById;
+    using DbfFileZbDataLookManager::readObjectByName;
+    using DbfFileZbDataLookManager::recordToObject;
+
     // The record buffer into the object and back.
-    virtual int recordToObject(Object& object) = 0;
-    virtual int objectToRecord(Object& object) = 0;
+    [[nodiscard]] virtual int recordToObject(Object& object) = 0;
+    [[nodiscard]] virtual int objectToRecord(Object& object) = 0;
 
 protected:
     // Reads the current record into the object: 0, or the failed read's code (13 without a
     // table, 31 off the records).
-    int readCurrentObject(Object& object)
+    [[nodiscard]] int readCurrentObject(Object& object)
     {
         if (!m_table) return failWith(kStatusFileError);
         if (!hasCurrentRecord()) return failWith(kStatusNoCurrentRecord);
         if (const int rc = readRecord()) return failWith(rc);
         return failWith(recordToObject(object));
     }
-    int readObjectAt(int recordNo, Object& object)
+    [[nodiscard]] int readObjectAt(int recordNo, Object& object)
     {
         if (const int rc = positionAt(recordNo)) return failWith(rc);
         return readCurrentObject(object);
     }
     // 43 when absent.
-    int readObjectByName(std::string_view name, Object& object)
+    [[nodiscard]] int readObjectByName(std::string_view name, Object& object)
     {
         int recordNo = -1;
         if (findRecordByName(name, recordNo) != 0) return failWith(kStatusNotFound);
         return readCurrentObject(object);
     }
-    int readObjectById(int id, Object& object)
+    [[nodiscard]] int readObjectById(int id, Object& object)
     {
         int recordNo = -1;
         if (findRecordById(id, recordNo) != 0) return failWith(kStatusNotFound);

@@ -86,12 +86,14 @@ StructureModuleLookup::StructureModuleLookup() : DbfFileZbLookupManager('Y')
     DbfFileZbDataManager* plans = studyList(StudyList::Plan);
     if (plans && studyList(StudyList::Year)) {
         NavigatorFilter filter;
-        filter.setSourceFieldByDescription(plans, "ID");
-        filter.setFilteredFieldByDescription(this, "PLAN ID");
+        // The plan table has the id field and this table the plan field: the filter binds both.
+        static_cast<void>(filter.setSourceFieldByDescription(plans, "ID"));
+        static_cast<void>(filter.setFilteredFieldByDescription(this, "PLAN ID"));
         filter.setWantedValue(-1);
         m_navigator->allocateFilters(2);
-        m_navigator->setFilterCount(1);
-        m_navigator->setFilter(0, filter);
+        // Room for two filters was made just above.
+        static_cast<void>(m_navigator->setFilterCount(1));
+        static_cast<void>(m_navigator->setFilter(0, filter));
     }
 }
 void StructureModuleLookup::defineStructure() { defineLookup(*this, kSgrpFields, kSgrpTags); }

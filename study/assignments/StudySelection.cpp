@@ -49,7 +49,8 @@ int studyIdByName(StudyList kind, std::string_view name)
 std::string studyNameById(StudyList kind, int id)
 {
     std::string name(StudySelection::kNameWidth, ' ');
-    if (DbfFileZbDataManager* list = studyList(kind)) list->findNameById(id, name);
+    // An id without a record leaves the blank name.
+    if (DbfFileZbDataManager* list = studyList(kind)) static_cast<void>(list->findNameById(id, name));
     return cutOrPad(name, StudySelection::kNameWidth);
 }
 

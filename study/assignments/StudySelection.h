@@ -16,14 +16,14 @@ enum class StudyList { Plan, Year, Stream, Reach, Category };
 DbfFileZbDataManager* studyList(StudyList kind);
 // The id the study's list of that kind gives for a name: -1 for an empty name, a
 // name the list does not hold, or a missing list.
-int studyIdByName(StudyList kind, std::string_view name);
+[[nodiscard]] int studyIdByName(StudyList kind, std::string_view name);
 // The name of an id, blank-filled to 32 characters (32 blanks when absent).
 std::string studyNameById(StudyList kind, int id);
 // The id of a reach name. A reach name is unique only within its stream: when a
 // stream name comes with it, the reach is sought within that stream (stream id), and
 // a stream without a reach of that name (or an unknown stream) gives -1; without a
 // stream name, the first reach of that name.
-int studyReachIdByName(std::string_view reachName, std::string_view streamName, int streamId);
+[[nodiscard]] int studyReachIdByName(std::string_view reachName, std::string_view streamName, int streamId);
 
 class StudySelection {
 public:

@@ -37,8 +37,8 @@ public:
     // options holder) is open, the values untouched.
     virtual bool read(ComputationOptionValues& values);
     // The three switches of a plan and year (EconPy.dbf): 0, or a failure code with 0, 0, 1.
-    virtual int readPlanYearSwitches(std::string_view planName, std::string_view yearName, int& useReachName,
-                                     int& useReferenceFlood, int& useRisk);
+    [[nodiscard]] virtual int readPlanYearSwitches(std::string_view planName, std::string_view yearName,
+                                                   int& useReachName, int& useReferenceFlood, int& useRisk);
     // The folder of the open study; empty when none is open.
     virtual std::string studyFolder();
 

@@ -15,7 +15,7 @@ public:
 
     void showNotice(std::string_view text) override;
     void showNoticeOverMain(std::string_view text) override;
-    int showCaution(std::string_view text) override;
+    [[nodiscard]] int showCaution(std::string_view text) override;
     void conversionStatusMessage(std::string_view text) override;
     void conversionStatusPercent(float percent) override;
     void conversionStatusPercentInt(int percent) override;

@@ -16,7 +16,7 @@ public:
     // The same notice, placed over the application's main window.
     virtual void showNoticeOverMain(std::string_view text) = 0;
     // A question ("ZEB Caution"): 1 when the user answers yes, else 0.
-    virtual int showCaution(std::string_view text) = 0;
+    [[nodiscard]] virtual int showCaution(std::string_view text) = 0;
 
     // One line of the conversion status (the first call shows the status window).
     virtual void conversionStatusMessage(std::string_view text) = 0;
@@ -56,7 +56,7 @@ private:
 // The services by their own names, as the model calls them.
 inline void showNotice(std::string_view text) { host().showNotice(text); }
 inline void showNoticeOverMain(std::string_view text) { host().showNoticeOverMain(text); }
-inline int showCaution(std::string_view text) { return host().showCaution(text); }
+[[nodiscard]] inline int showCaution(std::string_view text) { return host().showCaution(text); }
 inline void conversionStatusMessage(std::string_view text) { host().conversionStatusMessage(text); }
 inline void conversionStatusPercent(float percent) { host().conversionStatusPercent(percent); }
 inline void conversionStatusPercentInt(int percent) { host().conversionStatusPercentInt(percent); }

@@ -220,7 +220,8 @@ void ImportExportOptions::readEconPyFlags()
     SharedOptions& s = shared();
     if (s.planName.empty() || s.yearName.empty()) return;
     int a = 0, b = 0, c = 1;
-    computationOptionsSource().readPlanYearSwitches(s.planName, s.yearName, a, b, c);
+    // A plan and year without switches keep the defaults above.
+    static_cast<void>(computationOptionsSource().readPlanYearSwitches(s.planName, s.yearName, a, b, c));
     s.useImpAreaName = a;
     s.useReferenceFlood = b;
     s.useRisk = c;

@@ -47,9 +47,9 @@ public:
     int getExportFlag(int index) const;
 
     // 1 empty plan name, 2 empty year name, else stores both and reloads the switches; 0.
-    int setPlanAndYear(std::string_view planName, std::string_view yearName);
+    [[nodiscard]] int setPlanAndYear(std::string_view planName, std::string_view yearName);
     // 1 empty plan name, else stores it (the year stays) and reloads the switches; 0.
-    int setPlan(std::string_view planName);
+    [[nodiscard]] int setPlan(std::string_view planName);
     void readEconPyFlags();
 
     // The settings and separator text of the computation options again, as stored.

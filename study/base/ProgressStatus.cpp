@@ -3,6 +3,7 @@
 #include "HostServices.h"
 #include "StudyLinks.h"
 #include "TextUtil.h"
+#include "NumberConversion.h"
 
 #include <cstdio>
 #include <iomanip>
@@ -59,7 +60,8 @@ void ProgressStatus::setTotal(int total, const std::string& label)
     const std::string digits = std::to_string(d);
     const std::string safeLabel = escapedLabel(label);
     if (total >= 1)
-        m_format = "\n" + safeLabel + "%" + digits + "d of %" + digits + "d. %5.1f%c Complete.";
+        // The percentage is written beforehand, as the C locale writes it (%s).
+        m_format = "\n" + safeLabel + "%" + digits + "d of %" + digits + "d. %s%c Complete.";
     else
         m_format = "\n%" + digits + "d" + safeLabel;
     if (m_format.size() > kFormatWidth - 1) m_format.resize(kFormatWidth - 1);
@@ -98,7 +100,8 @@ std::string ProgressStatus::buildLine(double elapsedSeconds) const
         timeText = buffer;
     } else {
         const double percent = static_cast<double>(m_current + 1) / m_total * 100.0;
-        std::snprintf(buffer, sizeof buffer, m_format.c_str(), m_current + 1, m_total, percent, '%');
+        std::snprintf(buffer, sizeof buffer, m_format.c_str(), m_current + 1, m_total,
+                      numconv::format("%5.1f", percent).c_str(), '%');
         progress = buffer;
         if (m_current >= 9) {
             const double remaining =

@@ -30,6 +30,20 @@ std::string_view statusCodeText(int code);
 // Stores a non-zero code in lastStatusCode and returns it; 0 passes through untouched.
 int failWith(int code);
 
+// The first failure of steps that all go ahead (the fields of a record set one after the other):
+// each step's code is handed to it, and code() answers the first that was not 0.
+class FirstFailure {
+public:
+    void operator()(int code)
+    {
+        if (m_code == 0) m_code = code;
+    }
+    int code() const { return m_code; }
+
+private:
+    int m_code = 0;
+};
+
 // Names of the codes the model returns. The numbering is fixed: stored logs and the other
 // programs of the system show these numbers and texts.
 enum StatusCode : int {

@@ -43,23 +43,23 @@ public:
     virtual NextIdMgr* nextIdManager() { return nullptr; }
 
     // The trace level of the computation options ("ECON TRACE LEVEL"); 0 without options.
-    virtual int econTraceLevel();
+    [[nodiscard]] virtual int econTraceLevel();
 
     // StudyParameters::setWithoutPlanId: makes the plan the without-project plan.
-    virtual int setWithoutPlanId(int planId);
+    [[nodiscard]] virtual int setWithoutPlanId(int planId);
     // The study's price index; -901 (unset) without a study.
     virtual double priceIndex() { return -901.0; }
 
     // StructureModuleAssignManager::getBaseModuleId and ::assignByIds.
-    virtual int baseModuleId() { return -1; }
-    virtual int assignModuleByIds(int /*moduleId*/, int /*planId*/, int /*yearId*/) { return 0; }
+    [[nodiscard]] virtual int baseModuleId() { return -1; }
+    [[nodiscard]] virtual int assignModuleByIds(int /*moduleId*/, int /*planId*/, int /*yearId*/) { return 0; }
 
     // EadResultAssignManager::setResultValidity (flag, plan, year, stream, reach ids).
-    virtual int setEadResultValidity(int /*flag*/, int /*planId*/, int /*yearId*/, int /*streamId*/,
-                                     int /*reachId*/) { return 0; }
+    [[nodiscard]] virtual int setEadResultValidity(int /*flag*/, int /*planId*/, int /*yearId*/, int /*streamId*/,
+                                                   int /*reachId*/) { return 0; }
     // AggDamgFuncAssignManager::setValidityAt (value, five ids).
-    virtual int setAggDamgFuncValidityAt(int /*value*/, int /*planId*/, int /*yearId*/, int /*streamId*/,
-                                         int /*reachId*/, int /*categoryId*/) { return 0; }
+    [[nodiscard]] virtual int setAggDamgFuncValidityAt(int /*value*/, int /*planId*/, int /*yearId*/, int /*streamId*/,
+                                                       int /*reachId*/, int /*categoryId*/) { return 0; }
 
     // StructureList::anyWithId and ::deleteByFilter with kind 0 (stream).
     virtual bool structuresOnStream(int /*streamId*/) { return false; }

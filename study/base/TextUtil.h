@@ -43,7 +43,7 @@ public:
     TextUtil();
 
     // Stores the mode upper-cased (at most 63 characters); 0 for "PC" or "UNIX", else 1.
-    int setLineEndMode(std::string_view mode);
+    [[nodiscard]] int setLineEndMode(std::string_view mode);
     const std::string& getLineEndMode() const { return m_lineEndMode; }
 
     // The first and last position of the token in [from, to]; first stays -1 when there is
@@ -54,8 +54,8 @@ public:
 
     // Tokens separated by blanks and tabs in [start, end]. At most capacity tokens are stored
     // in the caller's arrays; scanning stops when they are full. Returns the number stored.
-    int splitTokens(std::string_view line, int start, int end, int* firsts, int* lasts,
-                    int* lengths, int capacity) const;
+    [[nodiscard]] int splitTokens(std::string_view line, int start, int end, int* firsts, int* lasts, int* lengths,
+                                  int capacity) const;
     std::vector<TextToken> splitTokens(std::string_view line, int start, int end) const;
 
     // The token of [from, to] in a field of width size (at most size - 1 characters, blank
@@ -69,10 +69,10 @@ public:
     // Linear interpolation in a table of count points, ascending or descending; x outside the
     // table takes the end ordinate (nothing is extrapolated). 0, -1 for no points and -2 for one
     // point (y not written).
-    int interpolate(double x, int count, const double* abscissae, const double* ordinates,
-                    double& y) const;
-    int interpolateFloat(double x, int count, const float* abscissae, const float* ordinates,
-                         double& y) const;
+    [[nodiscard]] int interpolate(double x, int count, const double* abscissae, const double* ordinates,
+                                  double& y) const;
+    [[nodiscard]] int interpolateFloat(double x, int count, const float* abscissae, const float* ordinates,
+                                       double& y) const;
 
     // Fractions at or below this mark say that no interval was found.
     static constexpr double kNoInterval = -9.0e32;
@@ -82,8 +82,8 @@ public:
 
     // As interpolate, also giving the interval's upper and lower index and the fraction. A real
     // interval has a fraction above -1e30.
-    int findInterval(double x, int count, const double* abscissae, const double* ordinates,
-                     double& y, int& upper, int& lower, double& fraction) const;
+    [[nodiscard]] int findInterval(double x, int count, const double* abscissae, const double* ordinates, double& y,
+                                   int& upper, int& lower, double& fraction) const;
 
     // An axis of count even values from start to end in steps of step that spans [a, b]:
     // the smallest step 10^e x multiplier (multipliers in the given order; none given means

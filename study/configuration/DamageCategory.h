@@ -11,11 +11,11 @@ public:
     DamageCategory() = default;
     ~DamageCategory() override = default;
 
-    int setNames(std::string_view name, std::string_view shortName, int length) override;
+    [[nodiscard]] int setNames(std::string_view name, std::string_view shortName, int length) override;
     // A negative length means the category short-name width, 5.
-    int setShortName(std::string_view text, int length) override;
+    [[nodiscard]] int setShortName(std::string_view text, int length) override;
 
-    int setPriceFactor(double factor)
+    [[nodiscard]] int setPriceFactor(double factor)
     {
         m_priceFactor = factor;
         return 0;

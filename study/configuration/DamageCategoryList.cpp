@@ -2,7 +2,6 @@
 
 #include "ListTables.h"
 #include "StatusCodes.h"
-#include "StudyLinks.h"
 
 namespace {
 
@@ -33,7 +32,8 @@ const StandardTags kTags("ID_CATEGRY", "NM_CATEGRY", "ORDR_CATEG");
 DamageCategoryList::DamageCategoryList()
 {
     setFileName(kTableName);
-    useStudyIdCounter(*this, NextIdCounter::Category);
+    setStudyIdCounter(NextIdCounter::Category);
+    bindStudyIdCounter();
     defineStructure();
     bindFields();
 }
@@ -50,30 +50,13 @@ void DamageCategoryList::bindFields()
     m_priceField = findFieldByDescription("CAT PRICE FACTOR");
 }
 
-int DamageCategoryList::setNextId(int value)
-{
-    useStudyIdCounter(*this, NextIdCounter::Category);
-    return DbfFileZbDataManager::setNextId(value);
-}
-
-int DamageCategoryList::newId()
-{
-    useStudyIdCounter(*this, NextIdCounter::Category);
-    return DbfFileZbDataManager::newId();
-}
-
-int DamageCategoryList::releaseIds(int n)
-{
-    useStudyIdCounter(*this, NextIdCounter::Category);
-    return DbfFileZbDataManager::releaseIds(n);
-}
-
 int DamageCategoryList::recordToObject(ZbObjectData& object)
 {
     const int rc = DbfFileZbDataManager::recordToObject(object);
     if (auto* category = dynamic_cast<DamageCategory*>(&object)) {
         if (DbfFieldValue* field = m_priceField >= 0 ? getField(m_priceField) : nullptr)
-            category->setPriceFactor(field->getDouble());
+            // The field holds what a category took before: the setter takes it whole.
+            static_cast<void>(category->setPriceFactor(field->getDouble()));
     }
     return rc;
 }
@@ -109,10 +92,11 @@ int DamageCategoryList::readAtRecord(int recordNo, DamageCategory& category)
     if (positionAt(recordNo) != 0) {
         failWith(kStatusNoCurrentRecord);
         category = DamageCategory();
-        category.setPriceFactor(DamageCategory::kUnset);
+        // The unset factor is always taken.
+        static_cast<void>(category.setPriceFactor(DamageCategory::kUnset));
         return kStatusNoCurrentRecord;
     }
-    readRecord();
+    if (const int rc = readRecord()) return rc;
     return recordToObject(category);
 }
 
@@ -142,7 +126,8 @@ int DamageCategoryList::replace(DamageCategory& category)
 
 const std::vector<int>& DamageCategoryList::getIdArray()
 {
-    setOrder(kOrderName);
+    // The table's own order, which it has.
+    static_cast<void>(setOrder(kOrderName));
     m_idArray.assign(static_cast<std::size_t>(std::max(getRecordCount(), 0)) + 1, -1);
     std::size_t next = 0;
     for (int id : listedIds(this)) {

@@ -21,22 +21,22 @@ public:
     // The base clear, then no stream, every station, coordinate and table elevation
     // -901, and bank 2 (both banks).
     void clear() override;
-    int setNames(std::string_view name, std::string_view shortName, int length) override;
+    [[nodiscard]] int setNames(std::string_view name, std::string_view shortName, int length) override;
     // A negative length means the reach short-name width, 7.
-    int setShortName(std::string_view text, int length) override;
+    [[nodiscard]] int setShortName(std::string_view text, int length) override;
     // The base validation, then the station order (34), an ending station of 0 (25)
     // and a missing stream (25).
-    int validate() override;
+    [[nodiscard]] int validate() override;
 
     // The station of code 0, 1 or 2; another code shows the notice and yields 27.
     double getStation(int code) const;
     // 0, or 27 with the notice for another code.
-    int setStation(int code, double value);
+    [[nodiscard]] int setStation(int code, double value);
 
     int getStreamId() const { return m_streamId; }
     // A negative id: no stream, a blank stream name, 52. Otherwise the id is kept
     // (the name is not refreshed) and 0 returned.
-    int setStreamId(int id);
+    [[nodiscard]] int setStreamId(int id);
     // The name of the stream of the reach's id, read from the stream list and kept;
     // no text for a negative id or an id the list does not hold.
     std::string getStreamName();
@@ -44,7 +44,7 @@ public:
     const std::string& getStoredStreamName() const { return m_streamName; }
     // Takes id and name of the stream of that name: 0; an unknown name blanks the
     // stream name, keeps the id and gives 52.
-    int setStreamByName(std::string_view name);
+    [[nodiscard]] int setStreamByName(std::string_view name);
 
     int getBank() const { return m_bank; }
     void setBank(int bank) { m_bank = bank; }

@@ -103,7 +103,8 @@ std::string DamageReachCache::findNameAtStation(int streamId, int bank, double s
 DamageReachList::DamageReachList()
 {
     setFileName(kTableName);
-    useStudyIdCounter(*this, NextIdCounter::Reach);
+    setStudyIdCounter(NextIdCounter::Reach);
+    bindStudyIdCounter();
     defineStructure();
     bindFields();
 }
@@ -136,12 +137,14 @@ void DamageReachList::installStreamFilter()
     DbfFileZbDataManager* streams = studyList(StudyList::Stream);
     if (!streams || !getNavigator()) return;
     NavigatorFilter filter;
-    filter.setSourceFieldByDescription(streams, "ID");
-    filter.setFilteredFieldByDescription(this, "ID STREAM");
+    // The stream table has the id field and this table the stream field: the filter binds both.
+    static_cast<void>(filter.setSourceFieldByDescription(streams, "ID"));
+    static_cast<void>(filter.setFilteredFieldByDescription(this, "ID STREAM"));
     filter.setWantedValue(m_wantedStream);
     getNavigator()->allocateFilters(2);
-    getNavigator()->setFilterCount(1);
-    getNavigator()->setFilter(0, filter);
+    // Room for two filters was made just above.
+    static_cast<void>(getNavigator()->setFilterCount(1));
+    static_cast<void>(getNavigator()->setFilter(0, filter));
     m_filterInstalled = true;
 }
 
@@ -171,32 +174,14 @@ int DamageReachList::passesStreamFilter()
 
 // ---- Ids -------------------------------------------------------------------------------------
 
-int DamageReachList::setNextId(int value)
-{
-    useStudyIdCounter(*this, NextIdCounter::Reach);
-    return DbfFileZbDataManager::setNextId(value);
-}
-
-int DamageReachList::newId()
-{
-    useStudyIdCounter(*this, NextIdCounter::Reach);
-    return DbfFileZbDataManager::newId();
-}
-
-int DamageReachList::releaseIds(int n)
-{
-    useStudyIdCounter(*this, NextIdCounter::Reach);
-    return DbfFileZbDataManager::releaseIds(n);
-}
-
 // ---- Orders and the stream filter ------------------------------------------------------------
 
 int DamageReachList::setOrder(int order)
 {
     if (order < 0 || order > kOrderStreamStation) return failWith(kStatusBadIndex);
-    selectNavigatorTag(kOrderDescriptions[order]);
+    const int rc = selectNavigatorTag(kOrderDescriptions[order]);
     getNavigator()->buildList(1);
-    return 0;
+    return rc;
 }
 
 int DamageReachList::getStreamFilter() const { return m_wantedStream; }
@@ -218,7 +203,8 @@ void DamageReachList::applyStreamFilter(int streamId)
 {
     m_wantedStream = streamId;
     installStreamFilter();
-    if (m_filterInstalled) getNavigator()->setFilterValue(0, streamId);
+    // The filter was installed above.
+    if (m_filterInstalled) static_cast<void>(getNavigator()->setFilterValue(0, streamId));
     getNavigator()->setListValid(0);
 }
 
@@ -242,11 +228,12 @@ int DamageReachList::readReachDirect(DamageReach& reach)
 {
     if (const int rc = readObjectDirect(reach)) return rc;
     if (mh_meta) reach.setMetaData(f4memoStr(mh_meta));
-    if (mh_streamId) reach.setStreamId(static_cast<int>(f4long(mh_streamId)));
+    // The fields hold what a reach took before: the setters take it whole.
+    if (mh_streamId) static_cast<void>(reach.setStreamId(static_cast<int>(f4long(mh_streamId))));
     if (mh_bank) reach.setBank(static_cast<int>(f4long(mh_bank)));
-    if (mh_begin) reach.setStation(DamageReach::kBeginning, f4double(mh_begin));
-    if (mh_index) reach.setStation(DamageReach::kIndex, f4double(mh_index));
-    if (mh_end) reach.setStation(DamageReach::kEnding, f4double(mh_end));
+    if (mh_begin) static_cast<void>(reach.setStation(DamageReach::kBeginning, f4double(mh_begin)));
+    if (mh_index) static_cast<void>(reach.setStation(DamageReach::kIndex, f4double(mh_index)));
+    if (mh_end) static_cast<void>(reach.setStation(DamageReach::kEnding, f4double(mh_end)));
     if (mh_north) reach.setNorthing(f4double(mh_north));
     if (mh_east) reach.setEasting(f4double(mh_east));
     if (mh_minElev) reach.setMinTableElevation(f4double(mh_minElev));
@@ -275,7 +262,7 @@ int DamageReachList::readAtRecord(int recordNo, DamageReach& reach)
         reach = DamageReach();
         return failWith(kStatusNoCurrentRecord);
     }
-    readRecord();
+    if (const int rc = readRecord()) return rc;
     return recordToReach(reach);
 }
 
@@ -283,11 +270,12 @@ int DamageReachList::recordToReach(DamageReach& reach)
 {
     const int rc = recordToObject(reach);
     auto field = [this](int index) { return index >= 0 ? getField(index) : nullptr; };
-    if (DbfFieldValue* f = field(m_streamIdField)) reach.setStreamId(f->getInt());
+    // The fields hold what a reach took before: the setters take it whole.
+    if (DbfFieldValue* f = field(m_streamIdField)) static_cast<void>(reach.setStreamId(f->getInt()));
     if (DbfFieldValue* f = field(m_bankField)) reach.setBank(f->getInt());
-    if (DbfFieldValue* f = field(m_beginField)) reach.setStation(DamageReach::kBeginning, f->getDouble());
-    if (DbfFieldValue* f = field(m_indexField)) reach.setStation(DamageReach::kIndex, f->getDouble());
-    if (DbfFieldValue* f = field(m_endField)) reach.setStation(DamageReach::kEnding, f->getDouble());
+    if (DbfFieldValue* f = field(m_beginField)) static_cast<void>(reach.setStation(DamageReach::kBeginning, f->getDouble()));
+    if (DbfFieldValue* f = field(m_indexField)) static_cast<void>(reach.setStation(DamageReach::kIndex, f->getDouble()));
+    if (DbfFieldValue* f = field(m_endField)) static_cast<void>(reach.setStation(DamageReach::kEnding, f->getDouble()));
     if (DbfFieldValue* f = field(m_northField)) reach.setNorthing(f->getDouble());
     if (DbfFieldValue* f = field(m_eastField)) reach.setEasting(f->getDouble());
     if (DbfFieldValue* f = field(m_minElevField)) reach.setMinTableElevation(f->getDouble());
@@ -304,8 +292,9 @@ int DamageReachList::reachToRecord(DamageReach& reach)
     // nor marked new.
     int rc = 0;
     if (reach.getId() != 0 && reach.getNewRecord() == 0) rc = reach.validateFields();
+    // The base validation's code is judged above, not by the common columns' step.
     const int savedId = reach.getId();
-    objectToRecord(reach);
+    static_cast<void>(objectToRecord(reach));
     reach.setId(savedId);
     auto field = [this](int index) { return index >= 0 ? getField(index) : nullptr; };
     if (DbfFieldValue* f = field(m_streamIdField)) f->setInt(reach.getStreamId());
@@ -327,17 +316,21 @@ int DamageReachList::prepareReachForWrite(DamageReach& reach, int& decision)
     // id only: reach names repeat across streams, so a name match may be another stream's
     // reach. A second reach of a name on the same stream meets the stream-and-name tag.
     if (reach.getId() < 0) {
-        reach.setId(newId());
+        const int id = newId();
+        if (id < 1) return failWith(kStatusFileError);
+        reach.setId(id);
     } else if (reach.getId() == 0 || reach.getNewRecord() != 0) {
         reach.setSortOrder(kNewRecordSortOrder);
         reach.setNewRecord(1);
     }
     if (reach.getId() > 0 && reach.getSortOrder() < 0) reach.setSortOrder(reach.getId());
     reach.stampDate();
-    reach.checkValid();
+    // The validity flag records the outcome: a reach that does not validate is stored marked not valid.
+    static_cast<void>(reach.checkValid());
     int recordNo = -1;
     decision = findRecordById(reach.getId(), recordNo) == 0 ? 0 : 1;
-    if (reach.getShortName().empty()) reach.setShortName(reach.getTrimmedName(), -1);
+    // The short name is cut to its field by the setter.
+    if (reach.getShortName().empty()) static_cast<void>(reach.setShortName(reach.getTrimmedName(), -1));
     if (reach.getNewRecord() == 0) getNavigator()->setListValid(0);
     reach.setOutOfDate(0);
     return 0;
@@ -362,13 +355,16 @@ int DamageReachList::addNewRecord(std::string_view streamName)
     if (findNewRecord() >= 0) return 0;
     DamageReach reach;
     reach.clear();
-    reach.setName(" ");
+    // A one-blank name fits.
+    static_cast<void>(reach.setName(" "));
     reach.setId(0);
     reach.setNewRecord(1);
-    reach.setStreamByName(streamName);
+    // A stream name the study does not hold leaves the new record without a stream.
+    static_cast<void>(reach.setStreamByName(streamName));
     const int rc = append(reach);
     getNavigator()->buildList(1);
-    goLast();
+    // The added record is the last; a list that cannot be moved stays where it was, the record is added either way.
+    static_cast<void>(goLast());
     return rc;
 }
 
@@ -426,7 +422,7 @@ int DamageReachList::deleteAtRecord(int recordNo)
     const std::vector<AssignKind> holders = assignKindsHolding(tested, reachId, "REACH ID", inDataTables);
     if (!holders.empty()) {
         if (!showCaution(kAskReach)) return failWith(kStatusReferenced);
-        removeAssignmentsFrom(removal, holders, DbfFileZbAssignedManager::kKeyReach, reachId);
+        if (const int rc = removeAssignmentsFrom(removal, holders, DbfFileZbAssignedManager::kKeyReach, reachId)) return rc;
     }
     return deleteRecordAt(recordNo);
 }
@@ -446,21 +442,21 @@ int DamageReachList::streamHasReaches(int streamId)
 {
     savePosition();
     const bool has = !recordsOfStream(streamId).empty();
-    restorePosition();
+    // The position saved above is taken back.
+    static_cast<void>(restorePosition());
     return has ? 1 : 0;
 }
 
 int DamageReachList::deleteReachesOfStream(int streamId)
 {
-    selectNavigatorTag("STREAM STATION");
-    for (int recordNo : recordsOfStream(streamId)) {
-        if (positionAt(recordNo) == 0) markCurrentDeleted();
-    }
-    flushTable();
-    DbfFileManager::pack();
+    int rc = selectNavigatorTag("STREAM STATION");
+    for (int recordNo : recordsOfStream(streamId))
+        if (rc == 0) rc = positionAt(recordNo) == 0 ? markCurrentDeleted() : kStatusNoCurrentRecord;
+    if (rc == 0 && flushTable() != 0) rc = kStatusFileError;
+    if (rc == 0) rc = DbfFileManager::pack();
     getNavigator()->setListValid(0);
     getNavigator()->buildList(1);
-    return 0;
+    return rc == 0 ? 0 : failWith(rc);
 }
 
 int DamageReachList::findReachAtStation(int streamId, int bank, double station, DamageReach& reach)
@@ -491,13 +487,15 @@ int DamageReachList::findReachAtStation(int streamId, int bank, double station, 
             break;
         }
     }
-    restorePosition();
+    // The position saved above is taken back.
+    static_cast<void>(restorePosition());
     return found == 0 ? 0 : failWith(found);
 }
 
 std::unique_ptr<DamageReachCache> DamageReachList::loadAllReaches()
 {
-    setOrder(kOrderName);
+    // The name order is the table's own; a reach that cannot be read is left blank in the cache.
+    static_cast<void>(setOrder(kOrderName));
     const int kept = m_wantedStream;
     applyStreamFilter(0);
     auto cache = std::make_unique<DamageReachCache>(static_cast<std::size_t>(std::max(getRecordCount(), 0)));
@@ -505,7 +503,7 @@ std::unique_ptr<DamageReachCache> DamageReachList::loadAllReaches()
     int recordNo = -1;
     int rc = first(recordNo);
     while (rc == 0 && next < cache->count()) {
-        readAtRecord(currentRecordNo(), cache->reaches()[next++]);
+        static_cast<void>(readAtRecord(currentRecordNo(), cache->reaches()[next++]));
         int position = 0;
         rc = DbfFileZbDataManager::next(0, position);
     }
@@ -525,7 +523,8 @@ int DamageReachList::findIdByNameInStream(int streamId, std::string_view name)
     d4tagSelect(getTable(), getTagHandle(tag));
     int id = -1;
     if (d4seek(getTable(), key.c_str()) == 0 && mh_id) id = static_cast<int>(f4long(mh_id));
-    restorePosition();
+    // The position saved above is taken back.
+    static_cast<void>(restorePosition());
     return id;
 }
 
@@ -535,10 +534,13 @@ int DamageReachList::next(int position, int& outPosition)
 {
     const int rc = DbfFileZbDataManager::next(position, outPosition);
     if (rc == kStatusBlankRecordAdded) {
+        // The blank record just added takes the filter's stream (none without a filter); a
+        // failure to read or store it is the answer's.
         DamageReach reach;
-        readCurrent(reach);
-        reach.setStreamByName(filterStreamName());
-        replace(reach);
+        int addRc = readCurrent(reach);
+        if (addRc == 0) static_cast<void>(reach.setStreamByName(filterStreamName()));
+        if (addRc == 0) addRc = replace(reach);
+        if (addRc != 0) return failWith(addRc);
     }
     return rc;
 }
@@ -547,10 +549,13 @@ int DamageReachList::goNext()
 {
     const int rc = DbfFileZbDataManager::goNext();
     if (rc == kStatusBlankRecordAdded) {
+        // The blank record just added takes the filter's stream (none without a filter); a
+        // failure to read or store it is the answer's.
         DamageReach reach;
-        readCurrent(reach);
-        reach.setStreamByName(filterStreamName());
-        replace(reach);
+        int addRc = readCurrent(reach);
+        if (addRc == 0) static_cast<void>(reach.setStreamByName(filterStreamName()));
+        if (addRc == 0) addRc = replace(reach);
+        if (addRc != 0) return failWith(addRc);
     }
     return rc;
 }
@@ -558,6 +563,7 @@ int DamageReachList::goNext()
 int DamageReachList::nextEntry(int& outPosition)
 {
     const int rc = DbfFileZbDataManager::nextEntry(outPosition);
-    if (rc == kStatusBlankRecordAdded) addNewRecord(filterStreamName());
+    if (rc == kStatusBlankRecordAdded)
+        if (const int addRc = addNewRecord(filterStreamName())) return addRc;
     return rc;
 }

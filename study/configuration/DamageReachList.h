@@ -41,60 +41,57 @@ public:
     void bindExtraFields() override;
     // Past the last entry with new records allowed (80): the current reach takes the
     // filter's stream and is rewritten; the navigator's code is returned.
-    int next(int position, int& outPosition) override;
-    int goNext() override;
+    [[nodiscard]] int next(int position, int& outPosition) override;
+    [[nodiscard]] int goNext() override;
     // Past the last entry with new records allowed (80): a blank new record on the
     // filter's stream.
-    int nextEntry(int& outPosition) override;
-    int setNextId(int value) override;
-    int newId() override;
-    int releaseIds(int n) override;
+    [[nodiscard]] int nextEntry(int& outPosition) override;
     // Whether the current record passes the stream filter.
-    virtual int passesStreamFilter();
+    [[nodiscard]] virtual int passesStreamFilter();
 
     // Orders 0 to 8 select the tag of that number: 0; any other order changes nothing: 2.
-    int setOrder(int order);
+    [[nodiscard]] int setOrder(int order);
 
     int getStreamFilter() const;
     // The same id: 0 at once; an id above 0 must name a stream (else the lookup's code);
     // 0 or less lists every stream.
-    int setStreamFilter(int streamId);
+    [[nodiscard]] int setStreamFilter(int streamId);
     // 32 for a name the stream list does not hold.
-    int setStreamFilterByName(std::string_view name);
+    [[nodiscard]] int setStreamFilterByName(std::string_view name);
 
     // Seek, then read every field but the short name straight from the engine; 43 when
     // absent. A name held by reaches of two streams finds the first in name order.
-    int readByName(std::string_view name, DamageReach& reach);
-    int readById(int id, DamageReach& reach);
-    int readReachDirect(DamageReach& reach);
-    int readCurrent(DamageReach& reach);
+    [[nodiscard]] int readByName(std::string_view name, DamageReach& reach);
+    [[nodiscard]] int readById(int id, DamageReach& reach);
+    [[nodiscard]] int readReachDirect(DamageReach& reach);
+    [[nodiscard]] int readCurrent(DamageReach& reach);
     // 31 (and a newly constructed reach) when the record cannot be reached.
-    int readAtRecord(int recordNo, DamageReach& reach);
-    int recordToReach(DamageReach& reach);
-    int reachToRecord(DamageReach& reach);
-    int append(DamageReach& reach);
+    [[nodiscard]] int readAtRecord(int recordNo, DamageReach& reach);
+    [[nodiscard]] int recordToReach(DamageReach& reach);
+    [[nodiscard]] int reachToRecord(DamageReach& reach);
+    [[nodiscard]] int append(DamageReach& reach);
     // Before an append: a new id when the reach has none; decision 0 to rewrite the record
     // of the reach's id, 1 to append.
     int prepareReachForWrite(DamageReach& reach, int& decision);
-    int addNewRecord(std::string_view streamName);
-    int replace(DamageReach& reach);
-    int deleteCurrent();
-    int deleteAtRecord(int recordNo);
+    [[nodiscard]] int addNewRecord(std::string_view streamName);
+    [[nodiscard]] int replace(DamageReach& reach);
+    [[nodiscard]] int deleteCurrent();
+    [[nodiscard]] int deleteAtRecord(int recordNo);
     // 1 when the stream has a reach, else 0; the filter is restored.
-    int streamHasReaches(int streamId);
+    [[nodiscard]] int streamHasReaches(int streamId);
     // Deletes every reach of the stream (no question, no assignment removed); 0.
     int deleteReachesOfStream(int streamId);
     // 0 with the first reach of the stream and bank whose stations enclose the station; 51.
-    int findReachAtStation(int streamId, int bank, double station, DamageReach& reach);
+    [[nodiscard]] int findReachAtStation(int streamId, int bank, double station, DamageReach& reach);
     std::unique_ptr<DamageReachCache> loadAllReaches();
 
     // The id of the reach of that name on that stream (the unique stream-and-name key),
     // -1 when the stream has no reach of that name.
-    int findIdByNameInStream(int streamId, std::string_view name);
+    [[nodiscard]] int findIdByNameInStream(int streamId, std::string_view name);
 
     // Whether the stored stations or bank of the current record differ from the reach's.
     bool stationsChanged(const DamageReach& reach);
-    int invalidateReachStageDamage(int reachId);
+    [[nodiscard]] int invalidateReachStageDamage(int reachId);
 
 private:
     // The name of the filter's stream, blank when none.

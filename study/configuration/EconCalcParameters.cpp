@@ -22,8 +22,7 @@ int EconCalcParameters::open(int)
 
 int EconCalcParameters::close(int mode)
 {
-    const int storeRc = mp_econParm->writeAndFlush(mode);
-    mp_econParm->saveAndClose(mode);
+    const int storeRc = mp_econParm->saveAndClose(mode);
     const int pyRc = mp_econPy->close();
     return pyRc != 0 ? pyRc : storeRc;
 }

@@ -17,10 +17,10 @@ public:
     // The base names "EconParm" and "EconPy" in the study folder.
     void setDirectory(const std::string& folder);
     // Opens both tables (both are tried): the EconParm code when not 0, else the EconPy code.
-    int open(int mode = 0);
+    [[nodiscard]] int open(int mode = 0);
     // Stores and closes EconParm.dbf, closes EconPy.dbf: the EconPy close code when not 0,
     // else the code of the first store.
-    int close(int mode = 0);
+    [[nodiscard]] int close(int mode = 0);
 
     EconGlobalParameters* getEconParm() const { return mp_econParm.get(); }
     EconPyParameters* getEconPy() const { return mp_econPy.get(); }

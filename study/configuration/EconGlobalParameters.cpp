@@ -162,8 +162,7 @@ void EconGlobalParameters::putValues()
 int EconGlobalParameters::createWithDefaults(int mode)
 {
     const int rc = create();
-    if (rc == 0) storeRecord(mode);
-    return rc;
+    return rc == 0 ? storeRecord(mode) : rc;
 }
 
 int EconGlobalParameters::loadRecord()
@@ -199,7 +198,7 @@ int EconGlobalParameters::writeAndFlush(int mode)
 
 int EconGlobalParameters::saveAndClose(int mode)
 {
-    writeAndFlush(mode);
-    close();
-    return 0;
+    const int written = writeAndFlush(mode);
+    const int closed = close();
+    return written != 0 ? written : closed;
 }

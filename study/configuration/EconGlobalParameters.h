@@ -27,15 +27,15 @@ public:
     // Every bound field its default, the separator one tab character.
     void setDefaults();
     // Creates EconParm.dbf and stores the record of the values held; the create's status.
-    int createWithDefaults(int mode = 0);
+    [[nodiscard]] int createWithDefaults(int mode = 0);
     // Reads every field of the current record; the separator keeps its first character.
-    int loadRecord();
+    [[nodiscard]] int loadRecord();
     // Rewrites record 1 (added when missing) and flushes: 0, or 13.
-    int storeRecord(int mode = 0);
+    [[nodiscard]] int storeRecord(int mode = 0);
     // storeRecord (its failure: the last status code), then a flush: 0, or 13.
-    int writeAndFlush(int mode = 0);
+    [[nodiscard]] int writeAndFlush(int mode = 0);
     // writeAndFlush, then closes the table; 0.
-    int saveAndClose(int mode = 0);
+    [[nodiscard]] int saveAndClose(int mode = 0);
 
     int getEconSdNumSim() const { return intOf(1); }
     int getMinSdOrds() const { return intOf(2); }

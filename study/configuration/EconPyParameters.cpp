@@ -66,7 +66,6 @@ bool EconPyParameters::seekPlanYear(int planId, int yearId)
     if (selectTagByDescription("LOOKUP ID") != 0) return false;
     char key[32];
     std::snprintf(key, sizeof key, "%10i%10i", planId, yearId);
-    d4top(table);
     return d4seek(table, key) == 0;
 }
 
@@ -107,7 +106,7 @@ int EconPyParameters::writeByIds(int planId, int yearId, int useReachName, int u
     if (!getTable()) return failWith(kStatusFileError);
     if (seekPlanYear(planId, yearId)) {
         // The inundation switch keeps what the record holds.
-        readRecord();
+        if (const int rc = readRecord()) return rc;
         const int inundation = getField(m_field[kInundation]) ? getField(m_field[kInundation])->getInt() : 0;
         putSwitches(planId, yearId, useReachName, useReferenceFlood, useRisk);
         if (DbfFieldValue* field = getField(m_field[kInundation])) field->setInt(inundation);

@@ -17,13 +17,13 @@ public:
     void bindFields() override;
 
     // The switches of a plan and year: 0; without a record 43 with 0, 0 and 1.
-    int readByIds(int planId, int yearId, int& useReachName, int& useReferenceFlood, int& useRisk);
-    int readByNames(std::string_view planName, std::string_view yearName, int& useReachName, int& useReferenceFlood,
-                    int& useRisk);
+    [[nodiscard]] int readByIds(int planId, int yearId, int& useReachName, int& useReferenceFlood, int& useRisk);
+    [[nodiscard]] int readByNames(std::string_view planName, std::string_view yearName, int& useReachName,
+                                  int& useReferenceFlood, int& useRisk);
     // Rewrites the record of the plan and year, or appends one: 0, or 13.
-    int writeByIds(int planId, int yearId, int useReachName, int useReferenceFlood, int useRisk);
-    int writeByNames(std::string_view planName, std::string_view yearName, int useReachName, int useReferenceFlood,
-                     int useRisk);
+    [[nodiscard]] int writeByIds(int planId, int yearId, int useReachName, int useReferenceFlood, int useRisk);
+    [[nodiscard]] int writeByNames(std::string_view planName, std::string_view yearName, int useReachName,
+                                   int useReferenceFlood, int useRisk);
 
     // Whether an instance exists (the system keeps one, the holder's).
     static bool instanceExists() { return s_instanceExists; }

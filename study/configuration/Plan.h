@@ -10,7 +10,7 @@ public:
     Plan() = default;
     ~Plan() override = default;
 
-    int setNames(std::string_view name, std::string_view shortName, int length) override;
+    [[nodiscard]] int setNames(std::string_view name, std::string_view shortName, int length) override;
     // A negative length means the plan short-name width, 7.
-    int setShortName(std::string_view text, int length) override;
+    [[nodiscard]] int setShortName(std::string_view text, int length) override;
 };

@@ -36,10 +36,14 @@ PlanList::PlanList() : NamedListTable(kTableName, kFields, static_cast<int>(std:
 int PlanList::append(Plan& plan)
 {
     if (const int rc = appendObject(plan)) return failWith(rc);
-    if (getRecordCount() == 1) studyLinks().setWithoutPlanId(plan.getId());
+    if (getRecordCount() == 1)
+        if (const int rc = studyLinks().setWithoutPlanId(plan.getId())) return rc;
     if (studyLinks().assignManager(AssignKind::StructureModule)) {
+        // A study without a base module has none to assign.
         const int moduleId = studyLinks().baseModuleId();
-        for (int yearId : listedIds(studyLinks().yearList())) studyLinks().assignModuleByIds(moduleId, plan.getId(), yearId);
+        if (moduleId > 0)
+            for (int yearId : listedIds(studyLinks().yearList()))
+                if (const int rc = studyLinks().assignModuleByIds(moduleId, plan.getId(), yearId)) return rc;
     }
     return 0;
 }
@@ -49,7 +53,7 @@ int PlanList::deleteCurrent() { return deleteAtRecord(currentRecordNo()); }
 int PlanList::deleteAtRecord(int recordNo)
 {
     if (positionAt(recordNo) != 0) return failWith(kStatusNoCurrentRecord);
-    readRecord();
+    if (const int rc = readRecord()) return rc;
     const int planId = m_idField >= 0 ? getField(m_idField)->getInt() : -1;
 
     // The question's test order, then the removal order.
@@ -61,12 +65,12 @@ int PlanList::deleteAtRecord(int recordNo)
     const std::vector<AssignKind> holders = assignKindsHolding(tested, planId, "PLAN ID");
     if (!holders.empty()) {
         if (!showCaution(kAskPlan)) return failWith(kStatusReferenced);
-        removeAssignmentsFrom(removal, holders, DbfFileZbAssignedManager::kKeyPlan, planId);
+        if (const int rc = removeAssignmentsFrom(removal, holders, DbfFileZbAssignedManager::kKeyPlan, planId)) return rc;
     }
     return deleteRecordAt(recordNo);
 }
 
-void PlanList::markWithoutPlan(int planId)
+int PlanList::markWithoutPlan(int planId)
 {
     // Record numbers first: rewriting a class changes the order being walked.
     std::vector<int> records;
@@ -75,17 +79,23 @@ void PlanList::markWithoutPlan(int planId)
     const int limit = std::min(count, getRecordCount());
     for (int i = 0; i < limit && i < static_cast<int>(entries.size()); ++i)
         records.push_back(entries[static_cast<std::size_t>(i)].getRecordNo());
+    // Every plan is marked; the first read or write that failed is passed on.
+    FirstFailure noted;
     for (int recordNo : records) {
         Plan plan;
-        if (readAtRecord(recordNo, plan) != 0) continue;
+        if (const int rc = readAtRecord(recordNo, plan)) {
+            noted(rc);
+            continue;
+        }
         if (plan.getId() == planId) {
             if (plan.getSortClass() != 0) {
                 plan.setSortClass(0);
-                replaceObjectAt(recordNo, plan);
+                noted(replaceObjectAt(recordNo, plan));
             }
         } else if (plan.getSortClass() < 1) {
             plan.setSortClass(1);
-            replaceObjectAt(recordNo, plan);
+            noted(replaceObjectAt(recordNo, plan));
         }
     }
+    return noted.code();
 }

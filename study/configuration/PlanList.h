@@ -18,10 +18,10 @@ public:
 
     // Appends; the first plan becomes the without-project plan, and every plan gets the
     // base structure module for every analysis year.
-    int append(Plan& plan);
-    int deleteCurrent();
+    [[nodiscard]] int append(Plan& plan);
+    [[nodiscard]] int deleteCurrent();
     // Asks before removing the plan's assignments (56 when refused), then deletes it.
-    int deleteAtRecord(int recordNo);
+    [[nodiscard]] int deleteAtRecord(int recordNo);
     // Sort class 0 for the plan of that id, 1 for every other plan of class 0.
-    void markWithoutPlan(int planId);
+    [[nodiscard]] int markWithoutPlan(int planId);
 };

@@ -135,8 +135,9 @@ int ReachLocator::load()
     DamageReachList* reaches = studyLinks().reachList();
     StreamList* streams = studyLinks().streamList();
     if (!reaches || !reaches->isOpen()) return 0;
-    reaches->setStreamFilter(0);
-    reaches->setOrder(DamageReachList::kOrderStreamReach);
+    // No stream filter, and the table's own order: what a list always takes.
+    static_cast<void>(reaches->setStreamFilter(0));
+    static_cast<void>(reaches->setOrder(DamageReachList::kOrderStreamReach));
     const int count = reaches->getRecordCount();
     int recordNo = -1;
     int position = 0;

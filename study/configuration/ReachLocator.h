@@ -24,11 +24,11 @@ public:
     // 1 when appended; 2 when a name is missing (reach id out -1) or the pair of names is there
     // already (reach id out: that entry's).
     int add(std::string_view streamName, std::string_view reachName, int streamId, int& reachId, int bank,
-            double beginStation, double endStation);
+                          double beginStation, double endStation);
     // The 1-based index of the entry with both names (case ignored), 0 when none; reach id out
     // the entry's, or -1.
-    int find(std::string_view streamName, std::string_view reachName, int& reachId);
-    int contains(std::string_view streamName, std::string_view reachName)
+    [[nodiscard]] int find(std::string_view streamName, std::string_view reachName, int& reachId);
+    [[nodiscard]] int contains(std::string_view streamName, std::string_view reachName)
     {
         int id = -1;
         return find(streamName, reachName, id);
@@ -36,11 +36,12 @@ public:
     // The reach id of the first entry of that reach name on any stream (also out); -1 when none.
     int findReachByName(std::string_view reachName, int& reachId);
     // The 1-based index of the first entry of the reach id with its names; 0 and empty names.
-    int findById(int reachId, std::string& streamName, std::string& reachName);
+    [[nodiscard]] int findById(int reachId, std::string& streamName, std::string& reachName);
     // The reach id of the first entry of the stream whose bank is 2 or the bank and whose stations
     // enclose the station (ends included); -1 when none.
-    int findReachIdAtStation(int streamId, int bank, double station);
-    int findByStation(int streamId, int bank, double station, std::string& streamName, std::string& reachName);
+    [[nodiscard]] int findReachIdAtStation(int streamId, int bank, double station);
+    [[nodiscard]] int findByStation(int streamId, int bank, double station, std::string& streamName,
+                                    std::string& reachName);
 
     int getCount() const { return m_count; }
     int getCapacity() const { return m_capacity; }

@@ -3,8 +3,7 @@
 int Stream::setNames(std::string_view name, std::string_view shortName, int length)
 {
     const int rc = setName(name);
-    if (rc == 0) setShortName(shortName, length);
-    return rc;
+    return rc == 0 ? setShortName(shortName, length) : rc;
 }
 
 int Stream::setShortName(std::string_view text, int length)

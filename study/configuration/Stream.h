@@ -10,8 +10,8 @@ public:
     Stream() = default;
     ~Stream() override = default;
 
-    int setNames(std::string_view name, std::string_view shortName, int length) override;
+    [[nodiscard]] int setNames(std::string_view name, std::string_view shortName, int length) override;
     // A negative length means the stream short-name width, 0: a stream read from its
     // table has an empty short name.
-    int setShortName(std::string_view text, int length) override;
+    [[nodiscard]] int setShortName(std::string_view text, int length) override;
 };

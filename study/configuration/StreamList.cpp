@@ -41,7 +41,7 @@ int StreamList::deleteCurrent() { return deleteAtRecord(currentRecordNo()); }
 int StreamList::deleteAtRecord(int recordNo)
 {
     if (positionAt(recordNo) != 0) return failWith(kStatusNoCurrentRecord);
-    readRecord();
+    if (const int rc = readRecord()) return rc;
     const int streamId = m_idField >= 0 ? getField(m_idField)->getInt() : -1;
 
     const AssignKind tested[] = {AssignKind::Wsp, AssignKind::FreqFunc, AssignKind::RatingCurve,
@@ -54,7 +54,7 @@ int StreamList::deleteAtRecord(int recordNo)
     const bool hasStructures = studyLinks().structuresOnStream(streamId);
     if (!holders.empty() || hasReaches || hasStructures) {
         if (!showCaution(kAskStream)) return failWith(kStatusReferenced);
-        removeAssignmentsFrom(removal, holders, DbfFileZbAssignedManager::kKeyStream, streamId);
+        if (const int rc = removeAssignmentsFrom(removal, holders, DbfFileZbAssignedManager::kKeyStream, streamId)) return rc;
         if (hasReaches) reaches->deleteReachesOfStream(streamId);
         if (hasStructures) studyLinks().deleteStructuresOfStream(streamId);
     }

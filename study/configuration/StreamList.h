@@ -12,8 +12,8 @@ public:
     StreamList();
     ~StreamList() override = default;
 
-    int append(Stream& stream);
-    int deleteCurrent();
+    [[nodiscard]] int append(Stream& stream);
+    [[nodiscard]] int deleteCurrent();
     // Asks before removing what depends on the stream (56 when refused), then deletes it.
-    int deleteAtRecord(int recordNo);
+    [[nodiscard]] int deleteAtRecord(int recordNo);
 };

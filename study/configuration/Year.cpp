@@ -21,15 +21,15 @@ int leadingNumber(std::string_view text)
 
 Year::Year(int yearNumber) : m_year(yearNumber)
 {
-    setName(std::to_string(yearNumber));
+    // The digits of a year fit the name.
+    static_cast<void>(setName(std::to_string(yearNumber)));
     setNewRecord(1);
 }
 
 int Year::setNames(std::string_view name, std::string_view shortName, int length)
 {
     const int rc = setName(name);
-    if (rc == 0) setShortName(shortName, length);
-    return rc;
+    return rc == 0 ? setShortName(shortName, length) : rc;
 }
 
 int Year::setShortName(std::string_view text, int length)

@@ -15,24 +15,24 @@ public:
     explicit Year(int yearNumber);
     ~Year() override = default;
 
-    int setNames(std::string_view name, std::string_view shortName, int length) override;
+    [[nodiscard]] int setNames(std::string_view name, std::string_view shortName, int length) override;
     // A negative length means the year short-name width, 4.
-    int setShortName(std::string_view text, int length) override;
+    [[nodiscard]] int setShortName(std::string_view text, int length) override;
     // 21 when the year number lies outside 1700 to 2200, else 0. No base checks; the
     // validity flag is not touched.
-    int validate() override;
+    [[nodiscard]] int validate() override;
 
     // Reads the year number from the name (leading decimal digits; none give 0), keeps it and returns it.
     int getYear();
-    int parseYear() { return getYear(); }
+    [[nodiscard]] int parseYear() { return getYear(); }
     const std::string& getYearText() const { return getName(); }
     // The number kept as is: a year read from its table holds 0 until getYear.
     int getYearNumber() const { return m_year; }
 
     // Keeps the number and sets the name to its decimal text.
-    int setYear(int yearNumber);
+    [[nodiscard]] int setYear(int yearNumber);
     // Keeps the number read from the text and sets the name to the text.
-    int setYearText(std::string_view text);
+    [[nodiscard]] int setYearText(std::string_view text);
 
 private:
     int m_year = 0;

@@ -30,14 +30,18 @@ YearList::YearList() : NamedListTable(kTableName, kFields, static_cast<int>(std:
 
 int YearList::append(Year& year)
 {
-    if (year.getShortName().empty()) year.setShortName(year.getName(), -1);
+    // The short name is cut to its field by the setter.
+    if (year.getShortName().empty()) static_cast<void>(year.setShortName(year.getName(), -1));
     // A year built from its number keeps the new-record mark of a blank entry; stored so, it
     // would be taken for the list's blank new record and deleted by the next append.
     if (year.getId() != 0 && !year.getName().empty() && year.getName() != " ") year.setNewRecord(0);
     if (const int rc = appendObject(year)) return failWith(rc);
     if (studyLinks().assignManager(AssignKind::StructureModule)) {
+        // A study without a base module has none to assign.
         const int moduleId = studyLinks().baseModuleId();
-        for (int planId : listedIds(studyLinks().planList())) studyLinks().assignModuleByIds(moduleId, planId, year.getId());
+        if (moduleId > 0)
+            for (int planId : listedIds(studyLinks().planList()))
+                if (const int rc = studyLinks().assignModuleByIds(moduleId, planId, year.getId())) return rc;
     }
     return 0;
 }

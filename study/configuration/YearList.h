@@ -14,7 +14,7 @@ public:
 
     // An empty short name takes the first four characters of the name; every plan gets
     // the base structure module for the new year.
-    int append(Year& year);
+    [[nodiscard]] int append(Year& year);
     // Deletes the year; nothing assigned to it is looked at or removed.
-    int deleteCurrent();
+    [[nodiscard]] int deleteCurrent();
 };

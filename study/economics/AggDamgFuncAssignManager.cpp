@@ -37,7 +37,8 @@ int AggDamgFuncAssignManager::checkName(std::string_view planName, std::string_v
     if (!reaches || !reaches->isOpen()) return 1;
     const int keptFilter = reaches->getStreamFilter();
     std::unique_ptr<DamageReachCache> all = reaches->loadAllReaches();
-    reaches->setStreamFilter(keptFilter);
+    // The caller's filter again, one the list took before.
+    static_cast<void>(reaches->setStreamFilter(keptFilter));
     std::vector<int> categoryIds;
     if (categories && categories->isOpen())
         for (int id : categories->getIdArray())
@@ -49,8 +50,7 @@ int AggDamgFuncAssignManager::checkName(std::string_view planName, std::string_v
                                       categoryId) != 0)
                 return 0;
             AggregateDamageFunction function;
-            getFunctionData()->readRecordDirect(function);
-            if (function.validate() != 0) return 0;
+            if (getFunctionData()->readRecordDirect(function) != 0 || function.validate() != 0) return 0;
         }
     }
     return 1;
@@ -61,14 +61,24 @@ int AggDamgFuncAssignManager::setValidityAt(int value, int planId, int yearId, i
 {
     if (const int rc = locateAssignmentByIds(planId, yearId, streamId, reachId, categoryId)) return failWith(rc);
     DbfFileZbDataLookManager* data = getDataManager();
-    if (FIELD4* validity = data->getFieldHandleByDescription("VALIDITY")) f4assignLong(validity, value);
-    if (FIELD4* outOfDate = data->getFieldHandleByDescription("OUT OF DATE")) f4assignLong(outOfDate, 1);
-    data->flushTable();
+    int rc = 0;
+    if (FIELD4* validity = data->getFieldHandleByDescription("VALIDITY")) rc = f4assignLong(validity, value);
+    if (FIELD4* outOfDate = data->getFieldHandleByDescription("OUT OF DATE"); outOfDate && rc == 0)
+        rc = f4assignLong(outOfDate, 1);
+    if (rc == 0) rc = data->flushTable();
     data->getNavigator()->setListValid(0);
-    studyLinks().setEadResultValidity(value, planId, yearId, streamId, reachId);
+    // A function whose mark did not reach its table is not passed on as marked.
+    if (rc != 0) return failWith(kStatusFileError);
+    // A key without a stored result (43, or 14 for a lookup record without its result) has no
+    // result to mark; a failed mark is passed on.
+    auto nothingToMark = [](int code) { return code == kStatusNotFound || code == kStatusIntegrity; };
+    const int validityRc = studyLinks().setEadResultValidity(value, planId, yearId, streamId, reachId);
+    if (validityRc != 0 && !nothingToMark(validityRc)) return failWith(validityRc);
     if (DbfFileZbAssignedManager* results = studyLinks().assignManager(AssignKind::EadResult))
-        if (results->getDataManager() && results->getDataManager()->isOpen())
-            results->setOutOfDateAt(1, planId, yearId, streamId, reachId, -1);
+        if (results->getDataManager() && results->getDataManager()->isOpen()) {
+            const int outOfDateRc = results->setOutOfDateAt(1, planId, yearId, streamId, reachId, -1);
+            if (outOfDateRc != 0 && !nothingToMark(outOfDateRc)) return failWith(outOfDateRc);
+        }
     return 0;
 }
 

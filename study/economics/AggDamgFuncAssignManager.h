@@ -25,55 +25,64 @@ public:
 
     // 1 when every damage reach and category has, for the plan and year, an assigned function
     // that reads and validates (also without categories); else 0.
-    int checkName(std::string_view planName, std::string_view yearName) override;
+    [[nodiscard]] int checkName(std::string_view planName, std::string_view yearName) override;
     // The validity of the function assigned at the key (marked out of date), then of the
     // results that depend on it: the locate code (43 when nothing is assigned), else 0.
-    int setValidityAt(int value, int planId, int yearId, int streamId, int reachId, int categoryId);
+    [[nodiscard]] int setValidityAt(int value, int planId, int yearId, int streamId, int reachId, int categoryId);
 
     // The save of the assignment managers: nothing written (0) when appending is refused.
-    int storeFunctionByIds(AggregateDamageFunction& function, int appendAllowed, int secondFlag, int planId, int yearId,
-                           int streamId, int reachId, int categoryId);
-    int storeFunctionByNames(AggregateDamageFunction& function, int appendAllowed, int secondFlag,
-                             std::string_view planName, std::string_view yearName, std::string_view streamName,
-                             std::string_view reachName, std::string_view categoryName);
-    int saveFunctionAtKey(AggregateDamageFunction& function) { return storeBySaveFlags(function); }
+    [[nodiscard]] int storeFunctionByIds(AggregateDamageFunction& function, int appendAllowed, int secondFlag,
+                                         int planId, int yearId, int streamId, int reachId, int categoryId);
+    [[nodiscard]] int storeFunctionByNames(AggregateDamageFunction& function, int appendAllowed, int secondFlag,
+                                           std::string_view planName, std::string_view yearName,
+                                           std::string_view streamName, std::string_view reachName,
+                                           std::string_view categoryName);
+    [[nodiscard]] int saveFunctionAtKey(AggregateDamageFunction& function) { return storeBySaveFlags(function); }
 
-    int readAssignedByIds(AggregateDamageFunction& function, int planId, int yearId, int streamId, int reachId,
-                          int categoryId);
-    int readAssignedByNames(AggregateDamageFunction& function, std::string_view planName, std::string_view yearName,
-                            std::string_view streamName, std::string_view reachName, std::string_view categoryName);
-    int readAssignedCurrent(AggregateDamageFunction& function);
+    // The typed read stands beside the base's read of an object of any kind.
+    using AssignedFunctionManager::readAssignedByIds;
+    [[nodiscard]] int readAssignedByIds(AggregateDamageFunction& function, int planId, int yearId, int streamId,
+                                        int reachId, int categoryId);
+    [[nodiscard]] int readAssignedByNames(AggregateDamageFunction& function, std::string_view planName,
+                                          std::string_view yearName, std::string_view streamName,
+                                          std::string_view reachName, std::string_view categoryName);
+    [[nodiscard]] int readAssignedCurrent(AggregateDamageFunction& function);
     // Rewrites the function assigned at the key (assigns it when nothing is): 8 for a name another
     // function has, 31, 13.
-    int saveAssignedByIds(AggregateDamageFunction& function, int planId, int yearId, int streamId, int reachId,
-                          int categoryId);
-    int saveAssignedByNames(AggregateDamageFunction& function, std::string_view planName, std::string_view yearName,
-                            std::string_view streamName, std::string_view reachName, std::string_view categoryName);
+    [[nodiscard]] int saveAssignedByIds(AggregateDamageFunction& function, int planId, int yearId, int streamId,
+                                        int reachId, int categoryId);
+    [[nodiscard]] int saveAssignedByNames(AggregateDamageFunction& function, std::string_view planName,
+                                          std::string_view yearName, std::string_view streamName,
+                                          std::string_view reachName, std::string_view categoryName);
     // Dates the function, stores it and assigns it at the key: 8 for a name another function
     // has (nothing written).
-    int storeAndAssignByIds(AggregateDamageFunction& function, int planId, int yearId, int streamId, int reachId,
-                            int categoryId);
-    int storeAndAssignByNames(AggregateDamageFunction& function, std::string_view planName, std::string_view yearName,
-                              std::string_view streamName, std::string_view reachName, std::string_view categoryName);
+    [[nodiscard]] int storeAndAssignByIds(AggregateDamageFunction& function, int planId, int yearId, int streamId,
+                                          int reachId, int categoryId);
+    [[nodiscard]] int storeAndAssignByNames(AggregateDamageFunction& function, std::string_view planName,
+                                            std::string_view yearName, std::string_view streamName,
+                                            std::string_view reachName, std::string_view categoryName);
     // Assigns the stored function of that name at the key: 43 when there is none.
-    int assignByIds(std::string_view functionName, int planId, int yearId, int streamId, int reachId, int categoryId);
-    int assignByNames(std::string_view functionName, std::string_view planName, std::string_view yearName,
-                      std::string_view streamName, std::string_view reachName, std::string_view categoryName);
+    [[nodiscard]] int assignByIds(std::string_view functionName, int planId, int yearId, int streamId, int reachId,
+                                  int categoryId);
+    [[nodiscard]] int assignByNames(std::string_view functionName, std::string_view planName, std::string_view yearName,
+                                    std::string_view streamName, std::string_view reachName,
+                                    std::string_view categoryName);
     // Removes the assignment at the key; a function losing its last assignment is deleted.
-    int unassignByIds(int planId, int yearId, int streamId, int reachId, int categoryId);
-    int unassignByNames(std::string_view planName, std::string_view yearName, std::string_view streamName,
-                        std::string_view reachName, std::string_view categoryName);
-    int assignAtCategoryKey(AggregateDamageFunction& function, int planId, int yearId, int streamId, int reachId,
-                            int categoryId);
+    [[nodiscard]] int unassignByIds(int planId, int yearId, int streamId, int reachId, int categoryId);
+    [[nodiscard]] int unassignByNames(std::string_view planName, std::string_view yearName, std::string_view streamName,
+                                      std::string_view reachName, std::string_view categoryName);
+    [[nodiscard]] int assignAtCategoryKey(AggregateDamageFunction& function, int planId, int yearId, int streamId,
+                                          int reachId, int categoryId);
 
     // Every function with its assignments as ASCII export records; the number of functions
     // visited. With the count-only flag nothing is written.
-    int writeAsciiExport(std::ostream& out, int countOnly, char separator);
+    [[nodiscard]] int writeAsciiExport(std::ostream& out, int countOnly, char separator);
 
 protected:
     std::unique_ptr<ZbObjectDataLook> newObject() const override { return std::make_unique<AggregateDamageFunction>(); }
     bool marksResults() const override { return true; }
-    int addWhenMissing(ZbObjectDataLook& object, int planId, int yearId, int streamId, int reachId) override;
+    [[nodiscard]] int addWhenMissing(ZbObjectDataLook& object, int planId, int yearId, int streamId,
+                                     int reachId) override;
 
 private:
     // The category of the key a rewrite assigns at when nothing is assigned there.

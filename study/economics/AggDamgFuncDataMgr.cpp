@@ -81,7 +81,9 @@ enum Field : int { fId = 0, fName, fDesc, fSort, fClass, fNew, fPlan, fYear, fSt
 // (a missing column reads as unset).
 void fillTable(UncertainPairedData& table, const std::vector<double>& grid, int rows, int columns, int errorType)
 {
-    table.allocate(rows, errorType);
+    // A stored count or type the table does not take leaves the table's own: the record is read
+    // either way.
+    static_cast<void>(table.allocate(rows, errorType));
     std::vector<std::vector<double>> c(6);
     for (int k = 0; k < 6; ++k) {
         c[static_cast<std::size_t>(k)].assign(static_cast<std::size_t>(rows), -901.0);
@@ -111,7 +113,8 @@ AggDamgFuncDataMgr::AggDamgFuncDataMgr()
 {
     setFileName(kTableName);
     setLevel('C');
-    useStudyIdCounter(*this, NextIdCounter::AggDmgFunc);
+    setStudyIdCounter(NextIdCounter::AggDmgFunc);
+    bindStudyIdCounter();
     AggDamgFuncDataMgr::defineStructure();
     AggDamgFuncDataMgr::bindFields();
 }
@@ -137,24 +140,6 @@ void AggDamgFuncDataMgr::bindExtraFields()
     DbfFileZbDataLookManager::bindExtraFields();
     for (int i = 0; i < kFieldCount; ++i)
         mh_fields[static_cast<std::size_t>(i)] = getTable() ? d4field(getTable(), kFields[i].name) : nullptr;
-}
-
-int AggDamgFuncDataMgr::setNextId(int value)
-{
-    useStudyIdCounter(*this, NextIdCounter::AggDmgFunc);
-    return DbfFileZbDataLookManager::setNextId(value);
-}
-
-int AggDamgFuncDataMgr::newId()
-{
-    useStudyIdCounter(*this, NextIdCounter::AggDmgFunc);
-    return DbfFileZbDataLookManager::newId();
-}
-
-int AggDamgFuncDataMgr::releaseIds(int n)
-{
-    useStudyIdCounter(*this, NextIdCounter::AggDmgFunc);
-    return DbfFileZbDataLookManager::releaseIds(n);
 }
 
 int AggDamgFuncDataMgr::invalidateAll()
@@ -217,10 +202,14 @@ void nameUnnamed(AggDamgFuncDataMgr& data, AggregateDamageFunction& function)
     std::string name = function.getName();
     trimBlanks(name);
     if (!name.empty()) return;
-    function.setId(data.newId());
+    // Without an id the counter could record the function stays unnamed, refused as incomplete.
+    const int id = data.newId();
+    if (id < 1) return;
+    function.setId(id);
     char text[32];
     std::snprintf(text, sizeof text, "AggDF%011i", function.getId());
-    function.setName(text);
+    // "AggDF" and eleven digits fit the name.
+    static_cast<void>(function.setName(text));
 }
 
 }  // namespace
@@ -229,7 +218,7 @@ int AggDamgFuncDataMgr::writeAggDamageFunction(AggregateDamageFunction& function
 {
     nameUnnamed(*this, function);
     function.validateFields();
-    DbfFileZbDataLookManager::lookObjectToRecord(function);
+    if (const int rc = DbfFileZbDataLookManager::lookObjectToRecord(function)) return rc;
     for (int c = 0; c < 5; ++c) {
         const UncertainPairedData* table = function.getComponentTable(c);
         const int rows = table->getNumRows();
@@ -285,8 +274,9 @@ int AggDamgFuncDataMgr::readRecordDirect(AggregateDamageFunction& function)
         return t;
     };
     function.setId(lng(fId));
-    function.setName(text(fName));
-    function.setDescription(text(fDesc));
+    // The fields hold what a function took before: the setters take it whole.
+    static_cast<void>(function.setName(text(fName)));
+    static_cast<void>(function.setDescription(text(fDesc)));
     function.setSortOrder(lng(fSort));
     function.setSortClass(lng(fClass));
     function.setNewRecord(lng(fNew));
@@ -340,8 +330,8 @@ int AggDamgFuncDataMgr::replaceFunctionAt(int recordNo, AggregateDamageFunction&
     setAppendFlag(0);
     if (const int rc = prepareLookObjectAt(recordNo, function)) return failWith(rc);
     if (function.validate() == 0) function.setValidity(1);
-    writeAggDamageFunction(function);
-    const int rc = writeRecord(0);
+    int rc = writeAggDamageFunction(function);
+    if (rc == 0) rc = writeRecord(0);
     invalidateList();
     return failWith(rc);
 }

@@ -19,32 +19,29 @@ public:
     void defineStructure() override;
     void bindFields() override;
     void bindExtraFields() override;
-    int setNextId(int value) override;
-    int newId() override;
-    int releaseIds(int n) override;
     // Validity 0 in every record, then the same on the study's expected-annual-damage results.
-    int invalidateAll() override;
-    int invalidateByReach(int reachId) override;
+    [[nodiscard]] int invalidateAll() override;
+    [[nodiscard]] int invalidateByReach(int reachId) override;
 
     // The whole function travels with the generic conversions and stores.
-    int recordToLookObject(ZbObjectDataLook& object) override;
-    int lookObjectToRecord(ZbObjectDataLook& object) override;
-    int appendLookObject(ZbObjectDataLook& object) override;
-    int replaceLookObjectAt(int recordNo, ZbObjectDataLook& object) override;
+    [[nodiscard]] int recordToLookObject(ZbObjectDataLook& object) override;
+    [[nodiscard]] int lookObjectToRecord(ZbObjectDataLook& object) override;
+    [[nodiscard]] int appendLookObject(ZbObjectDataLook& object) override;
+    [[nodiscard]] int replaceLookObjectAt(int recordNo, ZbObjectDataLook& object) override;
 
-    int readCurrentFunction(AggregateDamageFunction& function);
-    int readFunctionAt(int recordNo, AggregateDamageFunction& function);
+    [[nodiscard]] int readCurrentFunction(AggregateDamageFunction& function);
+    [[nodiscard]] int readFunctionAt(int recordNo, AggregateDamageFunction& function);
     // 43 when absent.
-    int readAggDamageFunctionByName(std::string_view name, AggregateDamageFunction& function);
-    int readFunctionById(int id, AggregateDamageFunction& function);
+    [[nodiscard]] int readAggDamageFunctionByName(std::string_view name, AggregateDamageFunction& function);
+    [[nodiscard]] int readFunctionById(int id, AggregateDamageFunction& function);
     // The current record straight from the engine fields. 0.
-    int readRecordDirect(AggregateDamageFunction& function);
-    int appendFunction(AggregateDamageFunction& function);
-    int replaceFunctionAt(int recordNo, AggregateDamageFunction& function);
+    [[nodiscard]] int readRecordDirect(AggregateDamageFunction& function);
+    [[nodiscard]] int appendFunction(AggregateDamageFunction& function);
+    [[nodiscard]] int replaceFunctionAt(int recordNo, AggregateDamageFunction& function);
 
     // A function without a name takes a new id and the name "AggDF" with the id in 11 digits.
-    int writeAggDamageFunction(AggregateDamageFunction& function);
-    int recordToFunction(AggregateDamageFunction& function);
+    [[nodiscard]] int writeAggDamageFunction(AggregateDamageFunction& function);
+    [[nodiscard]] int recordToFunction(AggregateDamageFunction& function);
 
 private:
     std::array<int, 5> m_rowField{-1, -1, -1, -1, -1};

@@ -20,7 +20,8 @@ int AggregateDamageFunction::setComputedDate(std::string_view text)
     }
     trimTrailingBlanks(date);
     const int outOfDate = getOutOfDate();
-    setDate(date);
+    // The date was cut to its width above.
+    static_cast<void>(setDate(date));
     setOutOfDate(outOfDate);
     setValidity(1);
     return 0;

@@ -19,7 +19,7 @@ public:
     void clear() override { DamageFunctionBase::clear(); }
     // 39 for a function not computed; then the object check (25, 30) and the total table's
     // check (28, 36, 60).
-    int validate() override;
+    [[nodiscard]] int validate() override;
 
     // The date (up to the first control character, at most 80 characters, trailing blanks cut);
     // the function counts as computed. The out-of-date flag is not touched. 0.

@@ -53,11 +53,15 @@ int DamageFunction::setNameAndDirect(std::string_view name, int direct)
         if (!direct) return failWith(kStatusRecordIncomplete);
         NextIdMgr* ids = studyLinks().nextIdManager();
         if (!ids) return failWith(kStatusInvalidRecord);
+        // No name is made of an id the counter could not record.
+        const int id = ids->nextOccTypeId();
+        if (id < 1) return failWith(kStatusFileError);
         char text[32];
-        std::snprintf(text, sizeof text, "Direct%06li", static_cast<long>(ids->nextOccTypeId()));
+        std::snprintf(text, sizeof text, "Direct%06li", static_cast<long>(id));
         given = text;
     }
-    setName(given);
+    // The name was cut to its width above.
+    static_cast<void>(setName(given));
     m_directDollar = direct;
     return 0;
 }

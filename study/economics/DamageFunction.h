@@ -28,26 +28,26 @@ public:
     void clear() override;
     // The base validation; 25 without a damage category; then the distributions of the first
     // floor and of the structure, content and other values.
-    int validate() override;
+    [[nodiscard]] int validate() override;
 
     // A blank name or "DIRECT" (any case) names a direct-dollar type "Direct" followed by a new
     // occupancy-type id in six digits, and is refused (25) for any other type. 0.
-    int setNameAndDirect(std::string_view name, int direct);
+    [[nodiscard]] int setNameAndDirect(std::string_view name, int direct);
     // "Direct" for a direct-dollar type, else the name.
     std::string getDisplayName() const;
     // The category's name from the study's category list (empty when none).
     const std::string& getCategoryName();
     // A blank name changes nothing; 45 for a name the category list does not hold.
-    int setCategoryByName(std::string_view name);
+    [[nodiscard]] int setCategoryByName(std::string_view name);
 
     // 0, or 27 for an index outside 0-4.
-    int getErrorDistribution(int index, ErrorDistribution& distribution) const;
-    int setErrorDistribution(int index, const ErrorDistribution& distribution);
+    [[nodiscard]] int getErrorDistribution(int index, ErrorDistribution& distribution) const;
+    [[nodiscard]] int setErrorDistribution(int index, const ErrorDistribution& distribution);
     const ErrorDistribution* errorDistribution(int index) const;
     // A value drawn from distribution index around value (the value itself for another index).
     double sampleValue(int index, double value);
     // The error band of value under distribution index: 0, or 59 for another index.
-    int getErrorLimits(int index, double value, double& low, double& high) const;
+    [[nodiscard]] int getErrorLimits(int index, double value, double& low, double& high) const;
 
     int getDirectDollar() const { return m_directDollar; }
     void setDirectDollar(int flag) { m_directDollar = flag; }

@@ -21,14 +21,14 @@ public:
     // The assignable object's clear, then every component table emptied (no rows, error type 0).
     void clear() override;
     // The object's own check, then the table check of components 0 to 4; the first code not 0.
-    int validate() override;
+    [[nodiscard]] int validate() override;
 
     // The table of index 0-4; none for another index.
     UncertainPairedData* getComponentTable(int index);
     const UncertainPairedData* getComponentTable(int index) const;
     // Deep copies out and in: 0, or 27 for an index outside 0-4.
-    int copyComponentTable(int index, UncertainPairedData& table) const;
-    int setComponentTable(int index, const UncertainPairedData& table);
+    [[nodiscard]] int copyComponentTable(int index, UncertainPairedData& table) const;
+    [[nodiscard]] int setComponentTable(int index, const UncertainPairedData& table);
 
 protected:
     static bool validComponent(int index) { return index >= 0 && index < kComponentCount; }

@@ -111,7 +111,8 @@ void setStudyDamageFunctionList(DamageFunctionList* list) { g_studyList = list; 
 DamageFunctionList::DamageFunctionList()
 {
     setFileName(kTableName);
-    useStudyIdCounter(*this, NextIdCounter::OccType);
+    setStudyIdCounter(NextIdCounter::OccType);
+    bindStudyIdCounter();
     DamageFunctionList::defineStructure();
     DamageFunctionList::bindFields();
 }
@@ -142,6 +143,7 @@ void DamageFunctionList::bindExtraFields()
 {
     DbfFileZbDataManager::bindExtraFields();
     mh_direct = getTable() ? d4field(getTable(), "DF_DIRECT$") : nullptr;
+    mh_category = getTable() ? d4field(getTable(), "ID_CATEGRY") : nullptr;
     installCategoryFilter();
 }
 
@@ -151,12 +153,14 @@ void DamageFunctionList::installCategoryFilter()
     DamageCategoryList* categories = studyLinks().categoryList();
     if (!categories) return;
     NavigatorFilter filter;
-    filter.setSourceFieldByDescription(categories, "ID");
-    filter.setFilteredFieldByDescription(this, "ID CAT");
+    // The category table has the id field and this table the category field: the filter binds both.
+    static_cast<void>(filter.setSourceFieldByDescription(categories, "ID"));
+    static_cast<void>(filter.setFilteredFieldByDescription(this, "ID CAT"));
     filter.setWantedValue(-1);
     getNavigator()->allocateFilters(2);
-    getNavigator()->setFilterCount(1);
-    getNavigator()->setFilter(0, filter);
+    // Room for two filters was made just above.
+    static_cast<void>(getNavigator()->setFilterCount(1));
+    static_cast<void>(getNavigator()->setFilter(0, filter));
     m_filterInstalled = true;
 }
 
@@ -170,24 +174,6 @@ int DamageFunctionList::setWantedCategory(int categoryId)
 }
 
 int DamageFunctionList::recordPassesFilters() { return getNavigator() ? getNavigator()->recordPassesFilters() : 1; }
-
-int DamageFunctionList::setNextId(int value)
-{
-    useStudyIdCounter(*this, NextIdCounter::OccType);
-    return DbfFileZbDataManager::setNextId(value);
-}
-
-int DamageFunctionList::newId()
-{
-    useStudyIdCounter(*this, NextIdCounter::OccType);
-    return DbfFileZbDataManager::newId();
-}
-
-int DamageFunctionList::releaseIds(int n)
-{
-    useStudyIdCounter(*this, NextIdCounter::OccType);
-    return DbfFileZbDataManager::releaseIds(n);
-}
 
 int DamageFunctionList::recordToObject(ZbObjectData& object)
 {
@@ -208,7 +194,9 @@ int DamageFunctionList::recordToObject(ZbObjectData& object)
             int columns = 0;
             if (grid) grid->getGridWithSize(rows, columns);
             if (rows < 1 || columns < 1) {
-                table->setNumRows(0);
+                // A stored value the type does not take (a count or an error type out of range) leaves the
+                // type's own: the record is read either way.
+                static_cast<void>(table->setNumRows(0));
                 continue;
             }
             std::vector<std::vector<double>> data;
@@ -220,8 +208,8 @@ int DamageFunctionList::recordToObject(ZbObjectData& object)
                 }
                 data.push_back(std::move(column));
             }
-            table->setNumRows(rows);
-            if (DbfFieldValue* errorType = getField(m_errorTypeField[c])) table->setErrorType(errorType->getInt());
+            static_cast<void>(table->setNumRows(rows));
+            if (DbfFieldValue* errorType = getField(m_errorTypeField[c])) static_cast<void>(table->setErrorType(errorType->getInt()));
             // x and y are always set (a missing column reads as unset).
             for (int k = 0; k < 2; ++k)
                 if (data[static_cast<std::size_t>(k)].empty())
@@ -242,11 +230,11 @@ int DamageFunctionList::recordToObject(ZbObjectData& object)
             if (at < 0) continue;
             ErrorDistribution distribution;
             if (DbfFieldValue* t = getField(at)) distribution.setType(t->getInt());
-            if (DbfFieldValue* sd = getField(at + 1)) distribution.setStdDev(sd->getDouble());
+            if (DbfFieldValue* sd = getField(at + 1)) static_cast<void>(distribution.setStdDev(sd->getDouble()));
             DbfFieldValue* low = getField(at + 2);
             DbfFieldValue* high = getField(at + 3);
-            if (low && high) distribution.setTriangularBounds(low->getDouble(), high->getDouble());
-            type->setErrorDistribution(i, distribution);
+            if (low && high) static_cast<void>(distribution.setTriangularBounds(low->getDouble(), high->getDouble()));
+            static_cast<void>(type->setErrorDistribution(i, distribution));
         }
         return 0;
     }
@@ -325,8 +313,13 @@ int DamageFunctionList::replaceDamageFunction(DamageFunction& type)
     int decision = 0;
     int rc = resolveObject(type, decision);
     if (rc == 0) {
-        if (decision == 1 && type.getId() < 1) type.setId(newId());
-        rc = writeDamageFunction(type);
+        if (decision == 1 && type.getId() < 1) {
+            // No id is handed out that the id counter could not record.
+            const int id = newId();
+            if (id < 1) rc = kStatusFileError;
+            else type.setId(id);
+        }
+        if (rc == 0) rc = writeDamageFunction(type);
         const int written = storeRecord(decision);
         if (rc == 0) rc = written;
     }
@@ -337,17 +330,24 @@ int DamageFunctionList::replaceDamageFunction(DamageFunction& type)
     StructureList* structures = studyStructureList();
     if (structures && structures->isOpen() && structures->anyWithId(StructureList::kFilterOccupancyType, type.getId())) {
         structures->clearFilters();
-        structures->setFilterId(StructureList::kFilterOccupancyType, type.getId());
+        // The structures of the type alone: the filter takes any id.
+        static_cast<void>(structures->setFilterId(StructureList::kFilterOccupancyType, type.getId()));
+        // Every structure's functions are marked; the first step that failed is passed on.
+        FirstFailure noted;
         int recordNo = -1;
         for (int step = structures->first(recordNo); step == 0; step = structures->next(0, recordNo)) {
             Structure structure;
-            if (structures->readStructureAt(recordNo, structure) != 0) continue;
+            if (const int readRc = structures->readStructureAt(recordNo, structure)) {
+                noted(readRc);
+                continue;
+            }
             const int reachId = structure.computeCalculatedReach();
             if (structure.getStreamId() > 0 && reachId > 0 && structure.getCategoryId() > 0 &&
                 structure.getModuleId() > 0)
-                structures->invalidateAggregatedFunctions(structure.getModuleId(), structure.getStreamId(), reachId,
-                                                          structure.getCategoryId());
+                noted(structures->invalidateAggregatedFunctions(structure.getModuleId(), structure.getStreamId(),
+                                                                reachId, structure.getCategoryId()));
         }
+        if (noted.code() != 0) return failWith(noted.code());
     }
     return 0;
 }
@@ -398,6 +398,15 @@ int DamageFunctionList::readValueRatiosById(int id, int& directDollar, double& c
     return 0;
 }
 
+int DamageFunctionList::readCurrentListEntry(DamageFunction& type)
+{
+    type.clear();
+    if (const int rc = readObjectDirect(type)) return rc;
+    if (mh_category) type.setCategoryId(static_cast<int>(f4long(mh_category)));
+    if (mh_direct) type.setDirectDollar(static_cast<int>(f4long(mh_direct)));
+    return 0;
+}
+
 int DamageFunctionList::readByName(std::string_view name, DamageFunction& type)
 {
     int recordNo = -1;
@@ -408,7 +417,8 @@ int DamageFunctionList::readByName(std::string_view name, DamageFunction& type)
 int DamageFunctionList::deleteDirectDollarById(int id)
 {
     if (id < 1) return 0;
-    setOrder(kOrderId);
+    // The table's own order, which it has.
+    static_cast<void>(setOrder(kOrderId));
     int recordNo = -1;
     if (const int rc = findRecordById(id, recordNo)) return rc;
     if (positionAt(recordNo) != 0) return failWith(kStatusNoCurrentRecord);

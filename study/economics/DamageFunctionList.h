@@ -21,43 +21,44 @@ public:
     // navigator (when the study's category list exists).
     void bindFields() override;
     void bindExtraFields() override;
-    int setNextId(int value) override;
-    int newId() override;
-    int releaseIds(int n) override;
     // The whole type travels with the generic conversions when the object is a DamageFunction.
-    int recordToObject(ZbObjectData& object) override;
-    int objectToRecord(ZbObjectData& object) override;
+    [[nodiscard]] int recordToObject(ZbObjectData& object) override;
+    [[nodiscard]] int objectToRecord(ZbObjectData& object) override;
 
     // Appends a new record; a failure gives the id back.
-    int addDamageFunction(DamageFunction& type);
+    [[nodiscard]] int addDamageFunction(DamageFunction& type);
     // Rewrites the record of the type (by id, then name) or appends one, then marks out of date
     // the aggregated stage-damage functions fed by the structures of the type.
-    int replaceDamageFunction(DamageFunction& type);
-    int replaceCurrent(DamageFunction& type);
-    int replaceAt(int recordNo, DamageFunction& type);
+    [[nodiscard]] int replaceDamageFunction(DamageFunction& type);
+    [[nodiscard]] int replaceCurrent(DamageFunction& type);
+    [[nodiscard]] int replaceAt(int recordNo, DamageFunction& type);
     // 31 (the type reset to a new one) when the table cannot be positioned.
-    int readCurrentDamageFunction(DamageFunction& type);
-    int readAt(int recordNo, DamageFunction& type);
+    [[nodiscard]] int readCurrentDamageFunction(DamageFunction& type);
+    [[nodiscard]] int readAt(int recordNo, DamageFunction& type);
     // 43 when no record has the id (the name, compared in upper case).
-    int readDamageFunctionById(int id, DamageFunction& type);
+    [[nodiscard]] int readDamageFunctionById(int id, DamageFunction& type);
     // The direct-dollar flag and content-value ratio of the type of the id, read from their two
     // fields alone (no tables): what a structure's check needs. 43 when no record has the id.
-    int readValueRatiosById(int id, int& directDollar, double& contentRatio);
-    int readByName(std::string_view name, DamageFunction& type);
+    [[nodiscard]] int readValueRatiosById(int id, int& directDollar, double& contentRatio);
+    // The list columns (id, name, description), the damage category and the direct-dollar flag
+    // of the current record, read from their fields alone (no tables): what the lists of types
+    // offered to the user need. The type is cleared first; 31 off the records.
+    [[nodiscard]] int readCurrentListEntry(DamageFunction& type);
+    [[nodiscard]] int readByName(std::string_view name, DamageFunction& type);
     // Deletes the type of the id when it is direct-dollar; 0 for an id below 1 or another type,
     // 43 when no record has the id.
-    int deleteDirectDollarById(int id);
+    [[nodiscard]] int deleteDirectDollarById(int id);
     // Whether the type of the id is direct-dollar (false when no record has the id).
     bool isDirectDollar(int id);
 
     // The conversions between the field objects of the current record and a type.
-    int writeDamageFunction(DamageFunction& type);
-    int recordToDamageFunction(DamageFunction& type);
+    [[nodiscard]] int writeDamageFunction(DamageFunction& type);
+    [[nodiscard]] int recordToDamageFunction(DamageFunction& type);
 
     // The category filter of the navigator (-1: every category).
-    int setWantedCategory(int categoryId);
+    [[nodiscard]] int setWantedCategory(int categoryId);
     // Whether the current record passes the navigator's filters.
-    int recordPassesFilters();
+    [[nodiscard]] int recordPassesFilters();
 
 private:
     void installCategoryFilter();
@@ -71,6 +72,7 @@ private:
     int m_distributionField[DamageFunction::kDistributionCount] = {-1, -1, -1, -1, -1};
     bool m_filterInstalled = false;
     FIELD4* mh_direct = nullptr;
+    FIELD4* mh_category = nullptr;
 };
 
 // The occupancy-type table of the open study; none when no study is open. The study sets it

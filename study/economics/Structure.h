@@ -36,9 +36,9 @@ public:
     void clear() override;
     // 25 incomplete (ids, bank, station, first floor, values), 36 bank above 2, 46 occupancy
     // type not in its table; the object base's codes first.
-    int validate() override;
+    [[nodiscard]] int validate() override;
 
-    int setYearInPlace(int year)
+    [[nodiscard]] int setYearInPlace(int year)
     {
         m_yearInPlace = year;
         return 0;
@@ -47,20 +47,20 @@ public:
     int setYearInPlaceText(std::string_view text);
     int getYearInPlace() const { return m_yearInPlace; }
 
-    int setCategoryByName(std::string_view name);
-    int setCategoryId(int id);
+    [[nodiscard]] int setCategoryByName(std::string_view name);
+    [[nodiscard]] int setCategoryId(int id);
     std::string getCategoryName();
     int getCategoryId() const { return m_categoryId; }
 
-    int setStreamByName(std::string_view name);
-    int setStreamId(int id);
+    [[nodiscard]] int setStreamByName(std::string_view name);
+    [[nodiscard]] int setStreamId(int id);
     std::string getStreamName();
     int getStreamId() const { return m_streamId; }
 
     // 0, 1 or 2; another bank gives a notice and 27.
-    int setBank(int bank);
+    [[nodiscard]] int setBank(int bank);
     int getBank() const { return m_bank; }
-    int setStation(double station)
+    [[nodiscard]] int setStation(double station)
     {
         m_station = station;
         return 0;
@@ -70,44 +70,44 @@ public:
     // The reach of the study whose stream, bank and stations hold the structure; -1 when none.
     int computeCalculatedReach();
     std::string getCalculatedReachName();
-    int setCalculatedReachId(int id);
+    [[nodiscard]] int setCalculatedReachId(int id);
     int getCalculatedReachId() const { return m_calcReachId; }
-    int setUserReachId(int id);
-    int setUserReachByNames(std::string_view streamName, std::string_view reachName);
+    [[nodiscard]] int setUserReachId(int id);
+    [[nodiscard]] int setUserReachByNames(std::string_view streamName, std::string_view reachName);
     int getUserReachId() const { return m_userReachId; }
 
-    int setModuleByName(std::string_view name);
-    int setModuleId(int id);
+    [[nodiscard]] int setModuleByName(std::string_view name);
+    [[nodiscard]] int setModuleId(int id);
     std::string getModuleName();
     int getModuleId() const { return m_moduleId; }
 
     int getFirstFloorFlag() const { return m_firstFloorFlag; }
     void setFirstFloorFlag(int flag) { m_firstFloorFlag = flag; }
     // Index 0-4; another index gives a notice and 27.
-    int setElevation(int index, double value);
-    int getElevation(int index, double& value) const;
+    [[nodiscard]] int setElevation(int index, double value);
+    [[nodiscard]] int getElevation(int index, double& value) const;
     double elevation(int index) const { return index >= 0 && index < kElevationCount ? m_elevations[index] : kUnset; }
 
-    int setOccupancyTypeByName(std::string_view name);
-    int setOccupancyTypeId(int id);
+    [[nodiscard]] int setOccupancyTypeByName(std::string_view name);
+    [[nodiscard]] int setOccupancyTypeId(int id);
     std::string getOccupancyTypeName();
     int getOccupancyTypeId() const { return m_occTypeId; }
 
     // Kind 0-3; another kind gives a notice and 27 (getValue: the number 27.0).
-    int setValue(int kind, double value);
+    [[nodiscard]] int setValue(int kind, double value);
     double getValue(int kind) const;
     // 0.0 for another kind, without a notice.
     double getValueQuiet(int kind) const;
 
-    int setStreet(std::string_view text);
-    int setCity(std::string_view text);
-    int setZipCode(std::string_view text);
+    [[nodiscard]] int setStreet(std::string_view text);
+    [[nodiscard]] int setCity(std::string_view text);
+    [[nodiscard]] int setZipCode(std::string_view text);
     int setState(std::string_view text);
     const std::string& getStreet() const { return m_street; }
     const std::string& getCity() const { return m_city; }
     const std::string& getState() const { return m_state; }
     const std::string& getZipCode() const { return m_zip; }
-    int setImageFileName(std::string_view text)
+    [[nodiscard]] int setImageFileName(std::string_view text)
     {
         m_imageFileName.assign(text);
         m_hasImage = true;
@@ -140,7 +140,7 @@ public:
 private:
     void resetMembers();
     // The study's reach id for an id given by the user or the table (shared by both reach setters).
-    int checkReachId(int id, int& stored, std::string* name);
+    [[nodiscard]] int checkReachId(int id, int& stored, std::string* name);
 
     int m_yearInPlace = kDefaultYear;
     int m_categoryId = -1;

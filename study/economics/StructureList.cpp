@@ -147,7 +147,8 @@ StructureList::StructureList()
 {
     m_fieldIndex.fill(-1);
     setFileName(kTableName);
-    useStudyIdCounter(*this, NextIdCounter::Structure);
+    setStudyIdCounter(NextIdCounter::Structure);
+    bindStudyIdCounter();
     StructureList::defineStructure();
     StructureList::bindFields();
 }
@@ -174,23 +175,11 @@ void StructureList::bindExtraFields()
         mh_fields[static_cast<std::size_t>(i)] = table ? d4field(table, kFields[i].name) : nullptr;
 }
 
-int StructureList::setNextId(int value)
-{
-    useStudyIdCounter(*this, NextIdCounter::Structure);
-    return DbfFileZbDataManager::setNextId(value);
-}
-
 int StructureList::newId()
 {
-    useStudyIdCounter(*this, NextIdCounter::Structure);
+    bindStudyIdCounter();
     if (NextIdMgr* ids = getNextIdManager()) return ids->nextStructureId();
     return DbfFileZbDataManager::newId();
-}
-
-int StructureList::releaseIds(int n)
-{
-    useStudyIdCounter(*this, NextIdCounter::Structure);
-    return DbfFileZbDataManager::releaseIds(n);
 }
 
 // ---- Filters ---------------------------------------------------------------------------------
@@ -270,7 +259,8 @@ int StructureList::countRecords()
     int recordNo = -1;
     int position = 0;
     for (int rc = first(recordNo); rc == 0; rc = next(0, position)) ++count;
-    restorePosition();
+    // The position saved above is taken back.
+    static_cast<void>(restorePosition());
     return count;
 }
 
@@ -370,14 +360,15 @@ int StructureList::recordToStructure(Structure& s)
     auto lng = [this](int f) { return handle(f) ? static_cast<int>(f4long(handle(f))) : -1; };
     auto dbl = [this](int f) { return handle(f) ? f4double(handle(f)) : Structure::kUnset; };
     s.setId(lng(fId));
-    s.setName(fieldText(handle(fName)));
-    s.setDescription(fieldText(handle(fDesc)));
-    s.setDate(fieldText(handle(fDate)));
-    s.setYearInPlace(std::atoi(fieldText(handle(fYear)).c_str()));
+    // The fields hold what a structure took before: the setters take it whole.
+    static_cast<void>(s.setName(fieldText(handle(fName))));
+    static_cast<void>(s.setDescription(fieldText(handle(fDesc))));
+    static_cast<void>(s.setDate(fieldText(handle(fDate))));
+    static_cast<void>(s.setYearInPlace(std::atoi(fieldText(handle(fYear)).c_str())));
     s.setCategoryIdRaw(lng(fCategory));
     s.setStreamIdRaw(lng(fStream));
     s.setBankRaw(lng(fBank));
-    s.setStation(dbl(fStation));
+    static_cast<void>(s.setStation(dbl(fStation)));
     s.setCalculatedReachIdRaw(lng(fCalcReach));
     s.setUserReachIdRaw(lng(fUserReach));
     s.setModuleIdRaw(lng(fModule));
@@ -385,15 +376,15 @@ int StructureList::recordToStructure(Structure& s)
     for (int i = 0; i < Structure::kElevationCount; ++i) s.setElevationRaw(i, dbl(fFirstFloor + i));
     s.setOccupancyTypeIdRaw(lng(fOccType));
     for (int k = 0; k < Structure::kValueCount; ++k) s.setValueRaw(k, dbl(fValStruc + k));
-    s.setStreet(fieldText(handle(fStreet)));
-    s.setCity(fieldText(handle(fCity)));
+    static_cast<void>(s.setStreet(fieldText(handle(fStreet))));
+    static_cast<void>(s.setCity(fieldText(handle(fCity))));
     s.setState(fieldText(handle(fState)));
-    s.setZipCode(fieldText(handle(fZip)));
+    static_cast<void>(s.setZipCode(fieldText(handle(fZip))));
     s.northing = dbl(fNorth);
     s.easting = dbl(fEast);
     s.zone = dbl(fZone);
     if (handle(fMeta)) s.setMetaData(f4memoStr(handle(fMeta)));
-    if (handle(fImage)) s.setImageFileName(f4memoStr(handle(fImage)));
+    if (handle(fImage)) static_cast<void>(s.setImageFileName(f4memoStr(handle(fImage))));
     s.numberOfStructures = lng(fNumStruct);
     for (int i = 0; i < Structure::kAutoFlagCount; ++i)
         if (FIELD4* f = handle(kAutoFlagField[i])) s.autoFlags[static_cast<std::size_t>(i)] = static_cast<char>(f4char(f));
@@ -405,66 +396,14 @@ int StructureList::recordToStructure(Structure& s)
 int StructureList::structureToRecord(Structure& s)
 {
     if (!getTable() || !handle(fId)) return failWith(kStatusNoFieldHandle);
-    // Every number is checked, through the field objects, before the first is written: a value
-    // the table cannot hold is refused with its notice and leaves the record whole. (What the
-    // fields say of the structure otherwise is this path's own to judge, as before.)
-    structureToFields(s);
-    if (const int refused = refuseUnstorable()) return refused;
-    int rc = 0;
-    auto note = [&rc](int r) {
-        if (r != 0 && rc == 0) rc = kStatusFileError;
-    };
-    auto setLong = [&](int f, long v) {
-        if (FIELD4* h = handle(f)) note(f4assignLong(h, v));
-    };
-    auto setDouble = [&](int f, double v) {
-        if (FIELD4* h = handle(f)) note(f4assignDouble(h, v));
-    };
-    auto setText = [&](int f, const std::string& v) {
-        if (FIELD4* h = handle(f)) note(f4assign(h, v.c_str()));
-    };
-    auto setMemo = [&](int f, const std::string& v) {
-        if (FIELD4* h = handle(f)) note(f4memoAssign(h, v.c_str()));
-    };
-    setLong(fId, s.getId());
-    setText(fName, s.getName());
-    setText(fDesc, s.getDescription());
-    setText(fDate, s.getDate());
-    setLong(fSort, s.getSortOrder());
-    setLong(fClass, 1);
-    setLong(fNew, 0);
-    setLong(fValid, s.getValidity());
-    setLong(fOutOfDate, s.getOutOfDate());
-    setMemo(fMeta, s.getMetaData());
-    setText(fYear, std::to_string(s.getYearInPlace()));
-    setLong(fCategory, s.getCategoryId());
-    setLong(fStream, s.getStreamId());
-    setLong(fBank, storedBank(s));
-    setDouble(fStation, s.getStation());
-    setLong(fCalcReach, s.computeCalculatedReach());
-    setLong(fUserReach, s.getUserReachId());
-    setLong(fModule, s.getModuleId());
-    setLong(fUseFirstFloor, s.getFirstFloorFlag());
-    if (s.getFirstFloorFlag() || s.elevation(Structure::kFirstFloor) != Structure::kUnset)
-        setDouble(fFirstFloor, s.elevation(Structure::kFirstFloor));
-    for (int i = 1; i < Structure::kElevationCount; ++i) setDouble(fFirstFloor + i, s.elevation(i));
-    setLong(fOccType, s.getOccupancyTypeId());
-    for (int k = 0; k < Structure::kValueCount; ++k) setDouble(fValStruc + k, s.getValueQuiet(k));
-    setText(fStreet, s.getStreet());
-    setText(fCity, s.getCity());
-    setText(fState, s.getState());
-    setText(fZip, s.getZipCode());
-    setDouble(fNorth, s.northing);
-    setDouble(fEast, s.easting);
-    setDouble(fZone, s.zone);
-    setMemo(fImage, s.hasImageFileName() ? s.getImageFileName() : std::string());
-    setLong(fNumStruct, s.numberOfStructures);
-    for (int i = 0; i < Structure::kAutoFlagCount; ++i)
-        if (FIELD4* h = handle(kAutoFlagField[i]))
-            note(f4assignChar(h, structureLogicalLetter(s.autoFlags[static_cast<std::size_t>(i)])));
-    setLong(fNumCars, s.numberOfCars);
-    setText(fParcel, s.getParcelNumber());
-    return failWith(rc);
+    // One field list for both write paths: the field objects are filled as for add and replace,
+    // then assigned to the record, every number checked before the first is written. This path
+    // stores an incomplete object with its validity flag 0 (its code is not a refusal here), and
+    // always as a listed, stored record.
+    static_cast<void>(structureToFields(s));
+    if (DbfFieldValue* o = fieldObject(fClass)) o->setInt(1);
+    if (DbfFieldValue* o = fieldObject(fNew)) o->setInt(0);
+    return assignFieldsToRecord();
 }
 
 int StructureList::structureToFields(Structure& s)
@@ -511,7 +450,8 @@ int StructureList::structureToFields(Structure& s)
 int StructureList::fieldsToStructure(Structure& s)
 {
     if (const int rc = readRecord()) return failWith(rc);
-    DbfFileZbDataManager::recordToObject(s);
+    // The common columns' read answers 0; the fields hold what a structure took before.
+    static_cast<void>(DbfFileZbDataManager::recordToObject(s));
     auto intOf = [this](int f) { return fieldObject(f) ? fieldObject(f)->getInt() : -1; };
     auto dblOf = [this](int f) { return fieldObject(f) ? fieldObject(f)->getDouble() : Structure::kUnset; };
     auto textOf = [this](int f) {
@@ -520,25 +460,25 @@ int StructureList::fieldsToStructure(Structure& s)
         return t;
     };
     s.setYearInPlaceText(textOf(fYear));
-    s.setCategoryId(intOf(fCategory));
-    s.setStreamId(intOf(fStream));
-    if (intOf(fBank) >= 0 && intOf(fBank) <= 2) s.setBank(intOf(fBank));
-    s.setStation(dblOf(fStation));
-    s.setCalculatedReachId(intOf(fCalcReach));
-    s.setUserReachId(intOf(fUserReach));
-    s.setModuleId(intOf(fModule));
+    static_cast<void>(s.setCategoryId(intOf(fCategory)));
+    static_cast<void>(s.setStreamId(intOf(fStream)));
+    if (intOf(fBank) >= 0 && intOf(fBank) <= 2) static_cast<void>(s.setBank(intOf(fBank)));
+    static_cast<void>(s.setStation(dblOf(fStation)));
+    static_cast<void>(s.setCalculatedReachId(intOf(fCalcReach)));
+    static_cast<void>(s.setUserReachId(intOf(fUserReach)));
+    static_cast<void>(s.setModuleId(intOf(fModule)));
     s.setFirstFloorFlag(intOf(fUseFirstFloor));
     for (int i = 0; i < Structure::kElevationCount; ++i) s.setElevationRaw(i, dblOf(fFirstFloor + i));
-    s.setOccupancyTypeId(intOf(fOccType));
+    static_cast<void>(s.setOccupancyTypeId(intOf(fOccType)));
     for (int k = 0; k < Structure::kValueCount; ++k) s.setValueRaw(k, dblOf(fValStruc + k));
-    s.setStreet(textOf(fStreet));
-    s.setCity(textOf(fCity));
+    static_cast<void>(s.setStreet(textOf(fStreet)));
+    static_cast<void>(s.setCity(textOf(fCity)));
     s.setState(textOf(fState));
-    s.setZipCode(textOf(fZip));
+    static_cast<void>(s.setZipCode(textOf(fZip)));
     s.northing = dblOf(fNorth);
     s.easting = dblOf(fEast);
     s.zone = dblOf(fZone);
-    if (fieldObject(fImage)) s.setImageFileName(fieldObject(fImage)->getText());
+    if (fieldObject(fImage)) static_cast<void>(s.setImageFileName(fieldObject(fImage)->getText()));
     s.numberOfStructures = intOf(fNumStruct);
     for (int i = 0; i < Structure::kAutoFlagCount; ++i)
         if (DbfFieldValue* o = fieldObject(kAutoFlagField[i])) s.autoFlags[static_cast<std::size_t>(i)] = o->getLogical();
@@ -549,11 +489,11 @@ int StructureList::fieldsToStructure(Structure& s)
 
 // ---- Storing ---------------------------------------------------------------------------------
 
-void StructureList::invalidateOf(Structure& s, bool checkIds)
+int StructureList::invalidateOf(Structure& s, bool checkIds)
 {
     const int reachId = s.computeCalculatedReach();
-    if (checkIds && (s.getStreamId() < 1 || reachId < 1 || s.getCategoryId() < 1 || s.getModuleId() < 1)) return;
-    invalidateAggregatedFunctions(s.getModuleId(), s.getStreamId(), reachId, s.getCategoryId());
+    if (checkIds && (s.getStreamId() < 1 || reachId < 1 || s.getCategoryId() < 1 || s.getModuleId() < 1)) return 0;
+    return invalidateAggregatedFunctions(s.getModuleId(), s.getStreamId(), reachId, s.getCategoryId());
 }
 
 int StructureList::addStructure(Structure& s)
@@ -570,8 +510,7 @@ int StructureList::addStructure(Structure& s)
         releaseIds(1);
         return failWith(rc);
     }
-    invalidateOf(s, true);
-    return 0;
+    return invalidateOf(s, true);
 }
 
 int StructureList::appendRecord(Structure& s)
@@ -583,9 +522,8 @@ int StructureList::appendRecord(Structure& s)
     DATA4* table = getTable();
     if (rc == 0 && !table) rc = kStatusFileError;
     if (rc == 0) {
-        d4appendStart(table, 0);
-        d4blank(table);
-        rc = structureToRecord(s);
+        if (d4appendStart(table, 0) != r4success || d4blank(table) != r4success) rc = kStatusFileError;
+        if (rc == 0) rc = structureToRecord(s);
         if (rc == 0 && d4append(table) != 0) rc = kStatusDuplicateName;
         if (rc != 0) abandonAppend();
     }
@@ -610,15 +548,19 @@ int StructureList::replaceStructure(Structure& s)
     int decision = 0;
     int rc = resolveObject(s, decision);
     if (rc == 0) {
-        if (decision == 1 && s.getId() < 1) s.setId(newId());
-        rc = structureToFields(s);
+        if (decision == 1 && s.getId() < 1) {
+            // No id is handed out that the id counter could not record.
+            const int id = newId();
+            if (id < 1) rc = kStatusFileError;
+            else s.setId(id);
+        }
+        if (rc == 0) rc = structureToFields(s);
         const int written = storeRecord(decision);
         if (rc == 0) rc = written;
     }
     invalidateNavigatorList();
     if (rc != 0) return failWith(rc);
-    invalidateOf(s, false);
-    return 0;
+    return invalidateOf(s, false);
 }
 
 int StructureList::replaceStructureAt(int recordNo, Structure& s)
@@ -626,15 +568,19 @@ int StructureList::replaceStructureAt(int recordNo, Structure& s)
     int decision = 0;
     int rc = resolveObjectAt(recordNo, s, decision);
     if (rc == 0) {
-        if (decision == 1 && s.getId() < 1) s.setId(newId());
-        rc = structureToFields(s);
+        if (decision == 1 && s.getId() < 1) {
+            // No id is handed out that the id counter could not record.
+            const int id = newId();
+            if (id < 1) rc = kStatusFileError;
+            else s.setId(id);
+        }
+        if (rc == 0) rc = structureToFields(s);
         const int written = storeRecord(decision);
         if (rc == 0) rc = written;
     }
     invalidateNavigatorList();
     if (rc != 0) return failWith(rc);
-    invalidateOf(s, false);
-    return 0;
+    return invalidateOf(s, false);
 }
 
 int StructureList::readStructureAt(int recordNo, Structure& s)
@@ -653,7 +599,7 @@ int StructureList::deleteAt(int recordNo)
 {
     Structure s;
     if (const int rc = readStructureAt(recordNo, s)) return rc;
-    invalidateOf(s, false);
+    if (const int rc = invalidateOf(s, false)) return rc;
     return deleteRecordAt(recordNo);
 }
 
@@ -668,20 +614,28 @@ int StructureList::deleteByFilter(int kind, int id)
     std::vector<long> records;
     for (int rc = d4top(table); rc == 0 && !d4eof(table); rc = d4skip(table, 1))
         if (!d4deleted(table) && f4long(handle(field)) == id) records.push_back(d4recNo(table));
+    // Every structure of the filter is deleted; the first step that failed is passed on.
+    FirstFailure noted;
     for (long recordNo : records) {
-        if (d4go(table, recordNo) != 0) continue;
+        if (d4go(table, recordNo) != 0) {
+            noted(kStatusNoCurrentRecord);
+            continue;
+        }
         Structure s;
-        fieldsToStructure(s);
+        noted(fieldsToStructure(s));
         const int typeId = static_cast<int>(f4long(handle(fOccType)));
         if (DamageFunctionList* types = studyDamageFunctionList(); types && types->isOpen())
-            types->deleteDirectDollarById(typeId);
-        invalidateOf(s, false);
+            if (const int deleted = types->deleteDirectDollarById(typeId); deleted != kStatusNotFound)
+                // A type the table does not hold has nothing to delete.
+                noted(deleted);
+        noted(invalidateOf(s, false));
         if (d4go(table, recordNo) == 0) d4delete(table);
     }
-    pack();
+    noted(pack());
     invalidateList();
-    d4top(table);
-    return 0;
+    // On the first record; an empty table has none.
+    static_cast<void>(d4top(table));
+    return noted.code() == 0 ? 0 : failWith(noted.code());
 }
 
 int StructureList::anyWithId(int kind, int id)
@@ -710,6 +664,8 @@ int StructureList::invalidateAggregatedFunctions(int moduleId, int streamId, int
     for (int rc = modules->firstKeyOfFunction(moduleId, planId, yearId); rc == 0;
          rc = modules->nextKeyOfFunction(moduleId, planId, yearId))
         keys.emplace_back(planId, yearId);
-    for (const auto& [plan, year] : keys) markAggregatedFunctionOutOfDate(plan, year, streamId, reachId, categoryId);
-    return 0;
+    // Every key is marked; the first mark that failed is passed on.
+    FirstFailure noted;
+    for (const auto& [plan, year] : keys) noted(markAggregatedFunctionOutOfDate(plan, year, streamId, reachId, categoryId));
+    return noted.code() == 0 ? 0 : failWith(noted.code());
 }

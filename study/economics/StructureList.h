@@ -29,79 +29,78 @@ public:
     void bindFields() override;
     // The engine handle of every field by its name.
     void bindExtraFields() override;
-    int setNextId(int value) override;
     // The structure counter's next value (not raised to the table's highest id).
     int newId() override;
-    int releaseIds(int n) override;
 
     // The list manager's moves, passing over the records that fail the filters.
-    int first(int& recordNo) override;
-    int goFirst() override;
-    int next(int position, int& outPosition) override;
-    int goNext() override;
+    [[nodiscard]] int first(int& recordNo) override;
+    [[nodiscard]] int goFirst() override;
+    [[nodiscard]] int next(int position, int& outPosition) override;
+    [[nodiscard]] int goNext() override;
     // The records that pass the filters; the position is kept.
-    int countRecords();
+    [[nodiscard]] int countRecords();
 
     // 0-7 select that tag as the order: 0; any other number 2.
-    int selectSortOrder(int n);
+    [[nodiscard]] int selectSortOrder(int n);
 
     // -1 empties filter kind, any other id is added to it. 0; 27 for another kind.
-    int setFilterId(int kind, int id);
+    [[nodiscard]] int setFilterId(int kind, int id);
     // The id of the name in the list of the kind ("DIRECT" for the occupancy-type kind: 0, every
     // direct-dollar type); a name not found empties the filter.
-    int addFilterByName(int kind, std::string_view name);
+    [[nodiscard]] int addFilterByName(int kind, std::string_view name);
     void clearFilters();
     const std::vector<int>& getFilterIds(int kind) const { return m_filters[static_cast<std::size_t>(kind & 3)]; }
     // The ids of filter kind copied into its array in the order added; count out.
     const std::vector<int>& filterIdArray(int kind, int& count);
     // The module filter becomes the modules assigned to the plan and year: 27 for an unknown plan.
-    int filterByPlanYearModules(std::string_view planName, std::string_view yearName);
+    [[nodiscard]] int filterByPlanYearModules(std::string_view planName, std::string_view yearName);
     // The number of selected structures (the relation's count when flag is set and there is one).
-    int queryStructures(int flag);
+    [[nodiscard]] int queryStructures(int flag);
     StructureQuery& getQuery() { return m_query; }
     // Whether the current record passes the filters.
     bool recordPassesFilters();
 
     // Stores through the field objects (append, or rewrite of the record of its id or name).
-    int addStructure(Structure& structure);
+    [[nodiscard]] int addStructure(Structure& structure);
     // Appends through the field handles: 25 when a record of its id or name exists, 8 when the
     // engine refuses the append. No marking out of date.
-    int appendRecord(Structure& structure);
-    int appendRecordForUpdate(Structure& structure) { return appendRecord(structure); }
-    int resolveAndAssign(Structure& structure);
-    int replaceStructure(Structure& structure);
-    int replaceStructureAt(int recordNo, Structure& structure);
+    [[nodiscard]] int appendRecord(Structure& structure);
+    [[nodiscard]] int appendRecordForUpdate(Structure& structure) { return appendRecord(structure); }
+    [[nodiscard]] int resolveAndAssign(Structure& structure);
+    [[nodiscard]] int replaceStructure(Structure& structure);
+    [[nodiscard]] int replaceStructureAt(int recordNo, Structure& structure);
     // 31 (the object unchanged) when the record cannot be reached.
-    int readStructureAt(int recordNo, Structure& structure);
-    int readCurrentStructure(Structure& structure);
-    int deleteAt(int recordNo);
-    int deleteCurrent();
+    [[nodiscard]] int readStructureAt(int recordNo, Structure& structure);
+    [[nodiscard]] int readCurrentStructure(Structure& structure);
+    [[nodiscard]] int deleteAt(int recordNo);
+    [[nodiscard]] int deleteCurrent();
     // Deletes every structure whose field of the kind holds the id (27 for another kind).
-    int deleteByFilter(int kind, int id);
+    [[nodiscard]] int deleteByFilter(int kind, int id);
     // 1 when a record holds the id in the field of the kind, else 0.
-    int anyWithId(int kind, int id);
+    [[nodiscard]] int anyWithId(int kind, int id);
     int currentStreamId();
     int currentCategoryId();
     int currentModuleId();
     int currentOccupancyTypeId();
     // Marks out of date the aggregated stage-damage functions of every plan and year the module
     // is assigned to, at the stream, reach and category.
-    int invalidateAggregatedFunctions(int moduleId, int streamId, int reachId, int categoryId);
+    [[nodiscard]] int invalidateAggregatedFunctions(int moduleId, int streamId, int reachId, int categoryId);
 
     // The conversions: through the engine handles, and through the field objects.
-    int recordToStructure(Structure& structure);
-    int structureToRecord(Structure& structure);
-    int structureToFields(Structure& structure);
-    int fieldsToStructure(Structure& structure);
+    [[nodiscard]] int recordToStructure(Structure& structure);
+    [[nodiscard]] int structureToRecord(Structure& structure);
+    [[nodiscard]] int structureToFields(Structure& structure);
+    [[nodiscard]] int fieldsToStructure(Structure& structure);
 
 private:
     FIELD4* handle(int index) const { return index >= 0 && index < kFieldCount ? mh_fields[index] : nullptr; }
     DbfFieldValue* fieldObject(int index) { return getField(m_fieldIndex[index]); }
-    int filterFieldIndex(int kind) const;
+    [[nodiscard]] int filterFieldIndex(int kind) const;
     void invalidateNavigatorList();
     // Walks on from the current record to the first that passes.
-    int skipFailing(int rc, int& outPosition);
-    void invalidateOf(Structure& structure, bool checkIds);
+    [[nodiscard]] int skipFailing(int rc, int& outPosition);
+    // Marks out of date the aggregated functions the structure counts in: 0 or the failed mark.
+    [[nodiscard]] int invalidateOf(Structure& structure, bool checkIds);
 
     std::array<std::vector<int>, kFilterCount> m_filters;
     std::array<std::vector<int>, kFilterCount> m_filterArrays;

@@ -70,7 +70,8 @@ int StructureModuleAssignManager::getBaseModuleId()
         const int named = data->findIdByName(kBaseName);
         base = named > 0 ? named : firstId;
     }
-    data->restorePosition();
+    // The position saved above is taken back.
+    static_cast<void>(data->restorePosition());
     m_baseModuleId = base;
     return base;
 }
@@ -172,17 +173,22 @@ int StructureModuleAssignManager::assignByIds(int moduleId, int planId, int year
     if (const int rc = data->readAtRecord(recordNo, module)) return rc;
     const int count = module.getNumRefs();
     if (const int rc = writeNumRefsAt(recordNo, count + 1)) return rc;
-    getLookupManager()->flushTable();
-    data->flushTable();
+    if (getLookupManager()->flushTable() != 0 || data->flushTable() != 0) {
+        // Nothing was assigned: the count goes back to what it was.
+        static_cast<void>(writeNumRefsAt(recordNo, count));
+        return failWith(kStatusFileError);
+    }
 
-    if (moduleHasStructures(moduleId)) invalidatePlanYear(planId, yearId);
+    if (moduleHasStructures(moduleId))
+        if (const int rc = invalidatePlanYear(planId, yearId)) return rc;
 
     LookupKey key;
     key.setIds(planId, yearId, -1, -1, -1);
     key.setFunctionId(moduleId);
     if (const int rc = getLookupManager()->appendKey(key)) {
-        // The assignment was not stored: the count goes back to what it was.
-        writeNumRefsAt(recordNo, count);
+        // The assignment was not stored: the count goes back to what it was (a count that cannot
+        // be written back either stays one too high, which keeps the module; the failure is rc).
+        static_cast<void>(writeNumRefsAt(recordNo, count));
         return failWith(rc);
     }
     return 0;
@@ -200,7 +206,8 @@ int StructureModuleAssignManager::unassignById(int moduleId, int planId, int yea
     if (countModulesOf(planId, yearId) == 1) return failWith(kStatusLastModuleAssignment);
     if (findAssignment(moduleId, planId, yearId) != 0) return failWith(kStatusNotFound);
     const int lookupRecord = static_cast<int>(d4recNo(getLookupManager()->getTable()));
-    if (moduleHasStructures(moduleId)) invalidatePlanYear(planId, yearId);
+    if (moduleHasStructures(moduleId))
+        if (const int rc = invalidatePlanYear(planId, yearId)) return rc;
 
     StructureModuleData* data = getModuleData();
     int recordNo = -1;
@@ -224,16 +231,19 @@ int StructureModuleAssignManager::invalidatePlanYear(int planId, int yearId)
     if (!reaches || !reaches->isOpen() || !categories || !categories->isOpen()) return 0;
     const int keptFilter = reaches->getStreamFilter();
     std::unique_ptr<DamageReachCache> all = reaches->loadAllReaches();
-    reaches->setStreamFilter(keptFilter);
+    // The caller's filter again, one the list took before.
+    static_cast<void>(reaches->setStreamFilter(keptFilter));
     const std::vector<int> categoryIds = categories->getIdArray();
+    // Every key is marked; the first mark that failed is passed on.
+    FirstFailure noted;
     for (const DamageReach& reach : all->reaches()) {
         if (reach.getId() < 1) continue;
         for (int categoryId : categoryIds) {
             if (categoryId < 1) break;
-            markAggregatedFunctionOutOfDate(planId, yearId, reach.getStreamId(), reach.getId(), categoryId);
+            noted(markAggregatedFunctionOutOfDate(planId, yearId, reach.getStreamId(), reach.getId(), categoryId));
         }
     }
-    return 0;
+    return noted.code() == 0 ? 0 : failWith(noted.code());
 }
 
 // ---- Overridden slots ------------------------------------------------------------------------

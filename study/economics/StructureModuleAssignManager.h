@@ -26,41 +26,42 @@ public:
     // "Base", else the module of the smallest id (0 for an empty table). Determined once.
     int getBaseModuleId();
     // "Base" for the base module's id; else the module's name (43 when absent).
-    int getModuleName(int id, std::string& name);
+    [[nodiscard]] int getModuleName(int id, std::string& name);
 
     // The modules assigned to a plan and year, walking the lookup table in its current order:
     // 0 with the module id; 1 (module id -1) when no further record matches; 11 or 13.
-    int firstModuleOf(int& moduleId, int planId, int yearId);
-    int nextModuleOf(int& moduleId, int planId, int yearId);
-    int countModulesOf(int planId, int yearId);
-    int countModulesByNames(std::string_view planName, std::string_view yearName);
+    [[nodiscard]] int firstModuleOf(int& moduleId, int planId, int yearId);
+    [[nodiscard]] int nextModuleOf(int& moduleId, int planId, int yearId);
+    [[nodiscard]] int countModulesOf(int planId, int yearId);
+    [[nodiscard]] int countModulesByNames(std::string_view planName, std::string_view yearName);
 
     // 0 when the module is assigned to the plan and year (the lookup table then stands on the
     // record), else 43.
-    int findAssignment(int moduleId, int planId, int yearId);
-    int findAssignmentByNames(std::string_view moduleName, std::string_view planName, std::string_view yearName);
+    [[nodiscard]] int findAssignment(int moduleId, int planId, int yearId);
+    [[nodiscard]] int findAssignmentByNames(std::string_view moduleName, std::string_view planName,
+                                            std::string_view yearName);
 
     // Assigns a module to a plan and year: 49 for a module not in the table, 0 when assigned
     // already; a failed lookup append takes the count back and returns its code.
-    int assignByIds(int moduleId, int planId, int yearId);
-    int assignByNames(std::string_view moduleName, std::string_view planName, std::string_view yearName);
+    [[nodiscard]] int assignByIds(int moduleId, int planId, int yearId);
+    [[nodiscard]] int assignByNames(std::string_view moduleName, std::string_view planName, std::string_view yearName);
     // 5 for the last module of a plan and year, 43 when not assigned.
-    int unassignById(int moduleId, int planId, int yearId);
+    [[nodiscard]] int unassignById(int moduleId, int planId, int yearId);
 
     // Marks out of date every aggregated stage-damage function of the plan and year.
-    int invalidatePlanYear(int planId, int yearId);
+    [[nodiscard]] int invalidatePlanYear(int planId, int yearId);
 
     // 1 when at least one module is assigned to the plan and year.
-    int checkName(std::string_view planName, std::string_view yearName) override;
-    int saveByNames(ZbObjectDataLook& object, int appendAllowed, int secondFlag, std::string_view planName,
-                    std::string_view yearName, std::string_view streamName, std::string_view reachName,
-                    std::string_view categoryName) override;
-    int saveByIds(ZbObjectDataLook& object, int appendAllowed, int secondFlag, int planId, int yearId, int streamId,
-                  int reachId, int categoryId) override;
-    int saveAtKey(ZbObjectDataLook& object) override;
+    [[nodiscard]] int checkName(std::string_view planName, std::string_view yearName) override;
+    [[nodiscard]] int saveByNames(ZbObjectDataLook& object, int appendAllowed, int secondFlag,
+                                  std::string_view planName, std::string_view yearName, std::string_view streamName,
+                                  std::string_view reachName, std::string_view categoryName) override;
+    [[nodiscard]] int saveByIds(ZbObjectDataLook& object, int appendAllowed, int secondFlag, int planId, int yearId,
+                                int streamId, int reachId, int categoryId) override;
+    [[nodiscard]] int saveAtKey(ZbObjectDataLook& object) override;
 
 private:
-    int walkModules(int& moduleId, int planId, int yearId, bool fromTop);
+    [[nodiscard]] int walkModules(int& moduleId, int planId, int yearId, bool fromTop);
     bool moduleHasStructures(int moduleId);
 
     int m_baseModuleId = -1;
@@ -71,4 +72,4 @@ StructureModuleAssignManager* studyStructureModuleManager();
 
 // Marks the aggregated stage-damage function at the key out of date through the study's
 // assignment manager of those functions (the study links when it is not there).
-int markAggregatedFunctionOutOfDate(int planId, int yearId, int streamId, int reachId, int categoryId);
+[[nodiscard]] int markAggregatedFunctionOutOfDate(int planId, int yearId, int streamId, int reachId, int categoryId);

@@ -2,7 +2,6 @@
 
 #include "NextIdMgr.h"
 #include "StatusCodes.h"
-#include "StudyLinks.h"
 
 namespace {
 
@@ -40,7 +39,8 @@ StructureModuleData::StructureModuleData()
 {
     setFileName(kTableName);
     setLevel('Y');
-    useStudyIdCounter(*this, NextIdCounter::Module);
+    setStudyIdCounter(NextIdCounter::Module);
+    bindStudyIdCounter();
     StructureModuleData::defineStructure();
     DbfFileZbDataLookManager::bindFields();
 }
@@ -49,24 +49,6 @@ void StructureModuleData::defineStructure()
 {
     defineFields(static_cast<int>(std::size(kFields)), kFields);
     defineTags(static_cast<int>(std::size(kTags)), kTags);
-}
-
-int StructureModuleData::setNextId(int value)
-{
-    useStudyIdCounter(*this, NextIdCounter::Module);
-    return DbfFileZbDataLookManager::setNextId(value);
-}
-
-int StructureModuleData::newId()
-{
-    useStudyIdCounter(*this, NextIdCounter::Module);
-    return DbfFileZbDataLookManager::newId();
-}
-
-int StructureModuleData::releaseIds(int n)
-{
-    useStudyIdCounter(*this, NextIdCounter::Module);
-    return DbfFileZbDataLookManager::releaseIds(n);
 }
 
 int StructureModuleData::readCurrentModule(StructureModule& module) { return readAtRecord(currentRecordNo(), module); }

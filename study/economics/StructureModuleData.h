@@ -14,17 +14,14 @@ public:
     ~StructureModuleData() override = default;
 
     void defineStructure() override;
-    int setNextId(int value) override;
-    int newId() override;
-    int releaseIds(int n) override;
 
     // The positioning code when the record cannot be reached.
-    int readCurrentModule(StructureModule& module);
-    int readAtRecord(int recordNo, StructureModule& module);
+    [[nodiscard]] int readCurrentModule(StructureModule& module);
+    [[nodiscard]] int readAtRecord(int recordNo, StructureModule& module);
     // 43 when not found.
-    int readByName(std::string_view name, StructureModule& module);
-    int readModuleById(int id, StructureModule& module);
+    [[nodiscard]] int readByName(std::string_view name, StructureModule& module);
+    [[nodiscard]] int readModuleById(int id, StructureModule& module);
     // Appends (or rewrites the record of its name); a failure gives one id back.
-    int addModule(StructureModule& module);
-    int replaceModuleAt(int recordNo, StructureModule& module);
+    [[nodiscard]] int addModule(StructureModule& module);
+    [[nodiscard]] int replaceModuleAt(int recordNo, StructureModule& module);
 };

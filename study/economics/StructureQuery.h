@@ -7,7 +7,7 @@ class StructureQuery : public QueryRelation {
 public:
     // The composite records of the relation that pass its query, from the top: the count,
     // also kept. 0 without a relation.
-    int countRecords();
+    [[nodiscard]] int countRecords();
     int getCount() const { return m_count; }
 
 private:

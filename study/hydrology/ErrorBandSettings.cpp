@@ -10,16 +10,19 @@ void ErrorBandSettings::reset()
     m_lowerDeviate = -1.0e30;
 }
 
-namespace {
-thread_local ErrorBandSettings* t_threadSettings = nullptr;
-}
+namespace error_band_detail {
 
-ErrorBandSettings& errorBandSettings()
+constinit thread_local ErrorBandSettings* t_threadSettings = nullptr;
+
+ErrorBandSettings& programSettings()
 {
-    if (t_threadSettings) return *t_threadSettings;
     static ErrorBandSettings* settings = new ErrorBandSettings();
     return *settings;
 }
+
+}  // namespace error_band_detail
+
+using error_band_detail::t_threadSettings;
 
 ErrorBandSettings* setThreadErrorBandSettings(ErrorBandSettings* settings)
 {

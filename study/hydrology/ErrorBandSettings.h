@@ -34,9 +34,18 @@ private:
     ErrorBandSettings* mp_self = nullptr;
 };
 
+namespace error_band_detail {
+extern constinit thread_local ErrorBandSettings* t_threadSettings;
+ErrorBandSettings& programSettings();
+}  // namespace error_band_detail
+
 // The one object of the program (created at first use, never destroyed), or the calling thread's
-// own settings while it has them.
-ErrorBandSettings& errorBandSettings();
+// own settings while it has them. Every deviate reaches its state through here, so it is inline.
+inline ErrorBandSettings& errorBandSettings()
+{
+    if (ErrorBandSettings* own = error_band_detail::t_threadSettings) return *own;
+    return error_band_detail::programSettings();
+}
 // Gives the calling thread its own settings (a worker of a parallel computation draws its own
 // sequence); none returns it to the program's one object. Returns the settings it had.
 ErrorBandSettings* setThreadErrorBandSettings(ErrorBandSettings* settings);

@@ -18,13 +18,13 @@ public:
     // 0-3 set the type; 4 shows the uniform notice and sets 0; any other value sets 0.
     void setType(int type);
     int getType() const { return m_type; }
-    int setStdDev(double sd)
+    [[nodiscard]] int setStdDev(double sd)
     {
         m_stdDev = sd;
         return 0;
     }
     double getStdDev() const { return m_stdDev; }
-    int setTriangularBounds(double low, double high)
+    [[nodiscard]] int setTriangularBounds(double low, double high)
     {
         m_low = low;
         m_high = high;
@@ -50,13 +50,13 @@ public:
 
     // 0, or 28 for a type outside 0-4, a negative standard deviation (types 1, 2), a triangular
     // end left unset (type 3), or the uniform type.
-    int validate() const;
+    [[nodiscard]] int validate() const;
     // A value drawn around value by the type's routine; also kept as the last sample.
     double sample(double value);
     // The standard deviation and the triangular low become p1, the triangular high p2; then sample.
     double sampleWithParameters(double value, double p1, double p2);
     // The error band of value at the error-band settings' lower and upper deviates. 0.
-    int getErrorLimits(double value, double& low, double& high) const;
+    [[nodiscard]] int getErrorLimits(double value, double& low, double& high) const;
 
 private:
     using Routine = double (ErrorDistribution::*)(double);

@@ -47,7 +47,8 @@ int FreqFuncAssignManager::checkName(std::string_view planName, std::string_view
             break;
         }
     }
-    reaches->restorePosition();
+    // The position saved above is taken back.
+    static_cast<void>(reaches->restorePosition());
     return answer;
 }
 
@@ -156,11 +157,12 @@ int FreqFuncAssignManager::writeAsciiExport(std::ostream& out, int fixedColumns,
                 for (int r = 0; r < transformRows; ++r) {
                     const auto i = static_cast<std::size_t>(r);
                     if (type == 0)
-                        function.getTransformRow(r, inflows[i], outflows[i]);
+                        // Every row of the transform is read within its count.
+                        static_cast<void>(function.getTransformRow(r, inflows[i], outflows[i]));
                     else if (type == 1 || type == 2)
-                        function.getTransformRowWithStdDev(r, inflows[i], outflows[i], first[i]);
+                        static_cast<void>(function.getTransformRowWithStdDev(r, inflows[i], outflows[i], first[i]));
                     else if (type == 3)
-                        function.getTransformRowWithBounds(r, inflows[i], outflows[i], second[i], first[i]);
+                        static_cast<void>(function.getTransformRowWithBounds(r, inflows[i], outflows[i], second[i], first[i]));
                 }
                 auto line = [&](const char* word, const std::vector<double>& values) {
                     out << "\t\t" << word << s;

@@ -20,12 +20,12 @@ public:
 
     // 1 when every damage reach has, for the plan, the year and the reach's stream, an assigned
     // function that validates; else 0.
-    int checkName(std::string_view planName, std::string_view yearName) override;
+    [[nodiscard]] int checkName(std::string_view planName, std::string_view yearName) override;
 
     // The keyword records of every assigned function: the first assignment in full, further ones
     // as "ASSIGN". With the fixed-column flag nothing is written. Returns the functions visited.
-    int writeAsciiExport(std::ostream& out, int fixedColumns, char separator);
+    [[nodiscard]] int writeAsciiExport(std::ostream& out, int fixedColumns, char separator);
 
 protected:
-    int readCurrentObject(FrequencyFunction& object) override;
+    [[nodiscard]] int readCurrentObject(FrequencyFunction& object) override;
 };

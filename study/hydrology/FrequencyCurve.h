@@ -12,7 +12,7 @@
 
 // Computes the function's calculation table: 0, or the computation's code (33 for a function
 // that is neither analytical nor graphical, 68 when the log-Pearson computation fails).
-inline int computeFrequencyCurve(FrequencyFunction& function)
+[[nodiscard]] inline int computeFrequencyCurve(FrequencyFunction& function)
 {
     if (function.getFunctionType() == FrequencyFunction::kAnalytical) {
         if (function.getStatisticsSource() == 1) return function.computeAnalytical();

@@ -51,7 +51,8 @@ FrequencyFunction& FrequencyFunction::operator=(const FrequencyFunction& other)
 {
     if (this == &other) return *this;
     ZbObjectDataLook::operator=(other);
-    setDate(other.getDate());
+    // The date comes from a function that took it already.
+    static_cast<void>(setDate(other.getDate()));
     setValidity(other.getValidity());
     setOutOfDate(other.getOutOfDate());
     m_functionType = other.m_functionType;
@@ -225,7 +226,8 @@ void FrequencyFunction::setGraphRowCount(int rows)
 
 void FrequencyFunction::ensureGraphCapacity(int n)
 {
-    if (n > m_graphCapacity) resizeGraph(n);
+    // Without room a column takes what fits (setColumn keeps to its size).
+    if (n > m_graphCapacity) static_cast<void>(resizeGraph(n));
 }
 
 void FrequencyFunction::setColumn(std::vector<double>& column, int n, const double* values)
@@ -630,7 +632,7 @@ int FrequencyFunction::computeTransformErrorLimits()
     m_limitRows = m_limitCapacity = 0;
     const int n = std::min(m_transformRows, m_transformCapacity);
     if (m_transformErrorType == 0) {
-        allocateTransformErrorLimits(n);
+        if (const int rc = allocateTransformErrorLimits(n)) return rc;
         for (int i = 0; i < n; ++i) {
             const auto r = static_cast<std::size_t>(i);
             m_limits[0][r] = m_transform[0][r];

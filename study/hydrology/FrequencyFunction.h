@@ -34,19 +34,19 @@ public:
     // graph uncertainty -1, statistics, synthetic discharges and match probability unset, and
     // every table cleared.
     void clear() override;
-    int validate() override;
+    [[nodiscard]] int validate() override;
 
     // ---- Type and scalars ------------------------------------------------------------------
-    int setFunctionType(int type);
+    [[nodiscard]] int setFunctionType(int type);
     int getFunctionType() const { return m_functionType; }
     // 27 for a value other than 0 or 1; 58 (value kept) for stage data on an analytical function.
-    int setDataType(int type);
+    [[nodiscard]] int setDataType(int type);
     int getDataType() const { return m_dataType; }
     // Analytical functions with discharge data only (else 33).
-    int getStatistics(double& mean, double& stdDev, double& skew) const;
+    [[nodiscard]] int getStatistics(double& mean, double& stdDev, double& skew) const;
     int getStatisticsArray(double* values) const;
-    int setStatistics(double mean, double stdDev, double skew);
-    int setStatisticsArray(const double* values);
+    [[nodiscard]] int setStatistics(double mean, double stdDev, double skew);
+    [[nodiscard]] int setStatisticsArray(const double* values);
     void setLogMean(double v) { m_statistics[0] = v; }
     void setStdDev(double v) { m_statistics[1] = v; }
     void setSkew(double v) { m_statistics[2] = v; }
@@ -55,14 +55,14 @@ public:
     double getSkew() const { return m_statistics[2]; }
     // 2-year, 10-year, 100-year; analytical functions only (else 33).
     int getSyntheticFlows(double* values) const;
-    int setSyntheticFlows(const double* values);
+    [[nodiscard]] int setSyntheticFlows(const double* values);
     void setSyntheticFlow2Yr(double v) { m_synthetic[0] = v; }
     void setSyntheticFlow10Yr(double v) { m_synthetic[1] = v; }
     void setSyntheticFlow100Yr(double v) { m_synthetic[2] = v; }
     double getSyntheticFlow2Yr() const { return m_synthetic[0]; }
     double getSyntheticFlow10Yr() const { return m_synthetic[1]; }
     double getSyntheticFlow100Yr() const { return m_synthetic[2]; }
-    int setEquivalentRecordLength(int years)
+    [[nodiscard]] int setEquivalentRecordLength(int years)
     {
         m_recordLength = years;
         return 0;
@@ -76,8 +76,8 @@ public:
     int getGraphUncertaintyType() const { return m_graphUncertainty; }
 
     // ---- Graph ---------------------------------------------------------------------------
-    int allocateGraph(int dataType, int rows);
-    int resizeGraph(int rows);
+    [[nodiscard]] int allocateGraph(int dataType, int rows);
+    [[nodiscard]] int resizeGraph(int rows);
     void setGraphRowCount(int rows);
     int getGraphRowCount() const { return m_graphRows; }
     int getGraphCapacity() const { return m_graphCapacity; }
@@ -88,26 +88,27 @@ public:
     void setGraphTriangularHighs(int n, const double* values);
     void setGraphTriangularLows(int n, const double* values);
     void zeroGraphNormalStdDevs(int n);
-    int setGraphRow(int row, double probability, double value);
-    int getGraphRow(int row, double& probability, double& value) const;
+    [[nodiscard]] int setGraphRow(int row, double probability, double value);
+    [[nodiscard]] int getGraphRow(int row, double& probability, double& value) const;
     // Probability, value, normal, log-normal, triangular high, triangular low; the row count.
-    int getGraphColumns(int& rows, const double*& probabilities, const double*& values, const double*& normal,
-                        const double*& logNormal, const double*& highs, const double*& lows) const;
+    int getGraphColumns(int& rows, const double*& probabilities, const double*& values,
+                                      const double*& normal, const double*& logNormal, const double*& highs,
+                                      const double*& lows) const;
 
     // ---- Calculation table ---------------------------------------------------------------
-    int allocateCalcTable(int rows);
+    [[nodiscard]] int allocateCalcTable(int rows);
     // The first six columns: probability, value and the four limit curves.
     int getCalcTable(int& rows, std::array<const double*, 6>& columns) const;
-    int setCalcTable(int rows, const std::array<const double*, 6>& columns);
+    [[nodiscard]] int setCalcTable(int rows, const std::array<const double*, 6>& columns);
     int getCalcRowCount() const { return m_calcRows; }
     // Column 0 to 6 (6: the curve kept in memory only).
     const std::vector<double>& calcColumn(int column) const { return m_calc[static_cast<std::size_t>(column)]; }
 
     // ---- Computations --------------------------------------------------------------------
     // LPIII from the statistics, or from three synthetic discharges when given: 0, 33 or 68.
-    int computeAnalytical(const double* syntheticFlows = nullptr);
+    [[nodiscard]] int computeAnalytical(const double* syntheticFlows = nullptr);
     // LIMCL (no uncertainty entered) or LIMCLUSERDEF: 0, 6, 17, 27, 33 or 40.
-    int computeGraphical(int recordLength = 0);
+    [[nodiscard]] int computeGraphical(int recordLength = 0);
 
     // ---- Transform -----------------------------------------------------------------------
     void allocateTransform(int rows, int errorType);
@@ -122,23 +123,24 @@ public:
     void setTransformLogNormalStdDevs(int n, const double* values);
     void setTransformTriangularLows(int n, const double* values);
     void setTransformTriangularHighs(int n, const double* values);
-    int setTransformRow(int row, double inflow, double outflow, double first, double second);
-    int getTransformRow(int row, double& inflow, double& outflow) const;
-    int getTransformRowWithStdDev(int row, double& inflow, double& outflow, double& stdDev) const;
-    int getTransformRowWithBounds(int row, double& inflow, double& outflow, double& low, double& high) const;
+    [[nodiscard]] int setTransformRow(int row, double inflow, double outflow, double first, double second);
+    [[nodiscard]] int getTransformRow(int row, double& inflow, double& outflow) const;
+    [[nodiscard]] int getTransformRowWithStdDev(int row, double& inflow, double& outflow, double& stdDev) const;
+    [[nodiscard]] int getTransformRowWithBounds(int row, double& inflow, double& outflow, double& low,
+                                                double& high) const;
     // Inflow, outflow, normal, log-normal, triangular low, triangular high.
     const std::vector<double>& transformColumn(int column) const { return m_transform[static_cast<std::size_t>(column)]; }
-    int allocateTransformErrorLimits(int rows);
-    int computeTransformErrorLimits();
+    [[nodiscard]] int allocateTransformErrorLimits(int rows);
+    [[nodiscard]] int computeTransformErrorLimits();
     int getTransformErrorLimits(int& rows, std::array<const double*, 6>& columns) const;
 
     void clearTables();
 
     // ---- From the water surface profiles of a reach ----------------------------------------
-    int buildSyntheticFromWsp(std::string_view planName, std::string_view yearName, std::string_view streamName,
-                              std::string_view reachName);
-    int buildGraphicalFromWsp(std::string_view planName, std::string_view yearName, std::string_view streamName,
-                              std::string_view reachName);
+    [[nodiscard]] int buildSyntheticFromWsp(std::string_view planName, std::string_view yearName,
+                                            std::string_view streamName, std::string_view reachName);
+    [[nodiscard]] int buildGraphicalFromWsp(std::string_view planName, std::string_view yearName,
+                                            std::string_view streamName, std::string_view reachName);
 
 private:
     bool badGraphRow(int row) const;

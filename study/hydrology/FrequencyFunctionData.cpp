@@ -65,11 +65,6 @@ const DbfTagDefinition kTags[] = {
 constexpr int kFieldCount = static_cast<int>(sizeof kFields / sizeof kFields[0]);
 constexpr int kTagCount = static_cast<int>(sizeof kTags / sizeof kTags[0]);
 
-// Descriptions that earlier layouts named; the table does not define them and nothing reads them.
-constexpr const char* kRetiredDescriptions[] = {
-    "GRAPH PROB", "GRAPH QUANTILE", "GRAPH STD DEV", "GRAPH ERR LOG STDDEV", "GRAPH ERR HI", "GRAPH ERR LO",
-    "TRANS INFLOW", "TRANS OUTFLOW", "TRANS STD DEV", "TRANS ERR LOG STDDEV", "TRANS ERR LO", "TRANS ERR HI"};
-
 // The grid of a memo field as columns; rows as read.
 std::vector<std::vector<double>> gridColumns(DbfFieldValue* field, int& rows)
 {
@@ -104,15 +99,16 @@ void FrequencyFunctionData::defineStructure()
 
 void FrequencyFunctionData::bindFields()
 {
+    // The descriptions earlier layouts named for the graph and transform columns are not looked
+    // up: the table does not define them and nothing reads them.
     DbfFileZbDataLookManager::bindFields();
-    for (const char* description : kRetiredDescriptions) findFieldByDescription(description);
 }
 
 void FrequencyFunctionData::bindExtraFields() { DbfFileZbDataLookManager::bindExtraFields(); }
 
 int FrequencyFunctionData::objectToRecord(FrequencyFunction& function)
 {
-    DbfFileZbDataLookManager::lookObjectToRecord(function);
+    if (const int rc = DbfFileZbDataLookManager::lookObjectToRecord(function)) return rc;
     auto setInt = [this](std::string_view description, int value) {
         if (DbfFieldValue* f = getField(field(description))) f->setInt(value);
     };
@@ -175,7 +171,9 @@ int FrequencyFunctionData::objectToRecord(FrequencyFunction& function)
 
 int FrequencyFunctionData::recordToObject(FrequencyFunction& function)
 {
-    DbfFileZbDataLookManager::recordToLookObject(function);
+    if (const int rc = DbfFileZbDataLookManager::recordToLookObject(function)) return rc;
+    // A stored value the object does not take (an unset type, a count out of range) leaves the
+    // object's own: the record is read either way.
     auto intOf = [this](std::string_view description, int fallback) {
         DbfFieldValue* f = getField(field(description));
         return f ? f->getInt() : fallback;
@@ -184,10 +182,10 @@ int FrequencyFunctionData::recordToObject(FrequencyFunction& function)
         DbfFieldValue* f = getField(field(description));
         return f ? f->getDouble() : DbfFieldValue::kUnsetValue;
     };
-    function.setFunctionType(intOf("TYPE FUNC", function.getFunctionType()));
+    static_cast<void>(function.setFunctionType(intOf("TYPE FUNC", function.getFunctionType())));
     if (const int dataType = intOf("TYPE DATA", function.getDataType()); dataType != DbfFieldValue::kUnsetValue)
-        function.setDataType(dataType);
-    function.setEquivalentRecordLength(intOf("YEARS EQUIV LENGTH", function.getEquivalentRecordLength()));
+        static_cast<void>(function.setDataType(dataType));
+    static_cast<void>(function.setEquivalentRecordLength(intOf("YEARS EQUIV LENGTH", function.getEquivalentRecordLength())));
     function.setLogMean(doubleOf("MEAN LOG"));
     function.setStdDev(doubleOf("STD DEV"));
     function.setSkew(doubleOf("SKEW"));
@@ -207,8 +205,8 @@ int FrequencyFunctionData::recordToObject(FrequencyFunction& function)
         const auto columns = gridColumns(getField(field("GRAPH TABLE")), rows);
         const int uncertainty = function.getGraphUncertaintyType();
         const int dataType = function.getDataType();
-        function.allocateGraph(dataType == 0 || dataType == 1 ? dataType : 1, rows);
-        function.setDataType(dataType);
+        static_cast<void>(function.allocateGraph(dataType == 0 || dataType == 1 ? dataType : 1, rows));
+        static_cast<void>(function.setDataType(dataType));
         function.setGraphUncertaintyType(uncertainty);
         if (rows > 0) {
             if (columns.size() > 0) function.setGraphProbabilities(rows, columns[0].data());
@@ -239,7 +237,7 @@ int FrequencyFunctionData::recordToObject(FrequencyFunction& function)
         const auto columns = gridColumns(getField(field("CALC TABLE")), rows);
         std::array<const double*, 6> pointers{};
         for (std::size_t c = 0; c < 6 && c < columns.size(); ++c) pointers[c] = columns[c].data();
-        function.setCalcTable(rows, pointers);
+        static_cast<void>(function.setCalcTable(rows, pointers));
     }
     return 0;
 }

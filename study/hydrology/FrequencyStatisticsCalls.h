@@ -10,5 +10,5 @@
 // take the standard deviations in first; type 3 the upper limits in first and the lower limits
 // in second. The values come back as the routine leaves them. 0, or 6 when the routine raised
 // its error flag (the curves are then emptied).
-int callErrorBand(int traceLevel, int errorType, std::vector<float>& values, std::vector<float>& first,
-                  std::vector<float>& second, std::array<std::vector<float>, 4>& curves);
+[[nodiscard]] int callErrorBand(int traceLevel, int errorType, std::vector<float>& values, std::vector<float>& first,
+                                std::vector<float>& second, std::array<std::vector<float>, 4>& curves);

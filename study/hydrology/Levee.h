@@ -16,24 +16,23 @@ public:
     enum ErrorType { kNoError = 0, kNormal = 1, kLogNormal = 2, kTriangular = 3, kUniform = 4 };
 
     Levee() = default;
-    ~Levee() override = default;
 
     // The base clear, top -901, every table empty, wave-height error type 0, no error-limit arrays.
     void clear() override;
     // The base validation, then the interior-exterior table: both columns present (36), neither
     // stage falling nor below 0 (36), and the top not above the last exterior stage (25).
-    int validate() override;
+    [[nodiscard]] int validate() override;
 
     double getTopOfLevee() const { return m_top; }
     void setTopOfLevee(double top) { m_top = top; }
 
     // ---- Shaping (a negative count: 27; a new count: new columns) -------------------------
-    int setGeotechRowCount(int rows);
-    int setInteriorExteriorRowCount(int rows);
+    [[nodiscard]] int setGeotechRowCount(int rows);
+    [[nodiscard]] int setInteriorExteriorRowCount(int rows);
     // Also the only way to set the wave-height error type; new columns are 0 throughout.
-    int setWaveHeightRowCount(int rows, int errorType);
-    int setWaveShapeRowCount(int rows);
-    int setWaveInteriorExteriorRowCount(int rows);
+    [[nodiscard]] int setWaveHeightRowCount(int rows, int errorType);
+    [[nodiscard]] int setWaveShapeRowCount(int rows);
+    [[nodiscard]] int setWaveInteriorExteriorRowCount(int rows);
     int getGeotechRowCount() const { return m_geoRows; }
     int getInteriorExteriorRowCount() const { return m_intExtRows; }
     int getWaveHeightRowCount() const { return m_waveRows; }
@@ -42,22 +41,24 @@ public:
     int getWaveInteriorExteriorRowCount() const { return m_waveIntExtRows; }
 
     // ---- Rows (0-based; a bad index: the notice and 27) -----------------------------------
-    int getGeotechRow(int row, double& elevation, double& probability) const;
-    int setGeotechRow(int row, double elevation, double probability);
-    int getInteriorExteriorRow(int row, double& exterior, double& interior) const;
-    int setInteriorExteriorRow(int row, double exterior, double interior);
-    int getWaveShapeRow(int row, double& shapeFactor, double& overtoppingFactor) const;
-    int setWaveShapeRow(int row, double shapeFactor, double overtoppingFactor);
-    int getWaveInteriorExteriorRow(int row, double& depth, double& interior) const;
-    int setWaveInteriorExteriorRow(int row, double depth, double interior);
-    int getWaveHeightRow(int row, double& stillwater, double& height) const;
+    [[nodiscard]] int getGeotechRow(int row, double& elevation, double& probability) const;
+    [[nodiscard]] int setGeotechRow(int row, double elevation, double probability);
+    [[nodiscard]] int getInteriorExteriorRow(int row, double& exterior, double& interior) const;
+    [[nodiscard]] int setInteriorExteriorRow(int row, double exterior, double interior);
+    [[nodiscard]] int getWaveShapeRow(int row, double& shapeFactor, double& overtoppingFactor) const;
+    [[nodiscard]] int setWaveShapeRow(int row, double shapeFactor, double overtoppingFactor);
+    [[nodiscard]] int getWaveInteriorExteriorRow(int row, double& depth, double& interior) const;
+    [[nodiscard]] int setWaveInteriorExteriorRow(int row, double depth, double interior);
+    [[nodiscard]] int getWaveHeightRow(int row, double& stillwater, double& height) const;
     // Normal (1) or log-normal (2) deviation; other types 33.
-    int getWaveHeightRowWithStdDev(int row, double& stillwater, double& height, double& stdDev) const;
+    [[nodiscard]] int getWaveHeightRowWithStdDev(int row, double& stillwater, double& height, double& stdDev) const;
     // Triangular (3) only: the low and the high limit; other types 33.
-    int getWaveHeightRowWithBounds(int row, double& stillwater, double& height, double& low, double& high) const;
+    [[nodiscard]] int getWaveHeightRowWithBounds(int row, double& stillwater, double& height, double& low,
+                                                 double& high) const;
     // A second error other than -901 is refused (33) unless the type is triangular; a uniform
     // table stores stillwater and height, then gives the notice and 36.
-    int setWaveHeightRowWithErrors(int row, double stillwater, double height, double firstError, double secondError);
+    [[nodiscard]] int setWaveHeightRowWithErrors(int row, double stillwater, double height, double firstError,
+                                                 double secondError);
 
     // ---- Columns: a set copies count values; a get returns the column (none when empty) ---
     void setGeotechProbabilityColumn(const double* values) { copyInto(m_geoProbability, values); }
@@ -94,9 +95,9 @@ public:
     // 0; 53 without uncertainty (stillwater and wave height given, no curves); 6 when the
     // numerics fail (every output empty); 36 for a uniform error. The arrays stay the levee's
     // until the next computation, clear or destruction.
-    int computeWaveHeightErrorLimits(int& count, const float*& stillwater, const float*& waveHeight,
-                                     const float*& curve1, const float*& curve2, const float*& curve3,
-                                     const float*& curve4);
+    [[nodiscard]] int computeWaveHeightErrorLimits(int& count, const float*& stillwater, const float*& waveHeight,
+                                                   const float*& curve1, const float*& curve2, const float*& curve3,
+                                                   const float*& curve4);
 
 private:
     static const double* column(const std::vector<double>& values)
@@ -108,8 +109,8 @@ private:
         if (values && !column.empty()) std::copy(values, values + column.size(), column.begin());
     }
     // Resizes a two-column table: the same count keeps everything.
-    int shapeTable(int& count, int rows, std::vector<double>& a, std::vector<double>& b);
-    int checkRow(int row, int count) const;
+    [[nodiscard]] int shapeTable(int& count, int rows, std::vector<double>& a, std::vector<double>& b);
+    [[nodiscard]] int checkRow(int row, int count) const;
     bool badWaveRow(int row) const;
     void releaseLimits();
 

@@ -22,13 +22,13 @@ public:
 
     // 1 when every damage reach has, for the plan, the year and the reach's stream, an assigned
     // levee that reads and validates (or there is no reach); else 0.
-    int checkName(std::string_view planName, std::string_view yearName) override;
+    [[nodiscard]] int checkName(std::string_view planName, std::string_view yearName) override;
 
     // The "Levee_Name" records of every assigned levee that reads and validates: the first
     // assignment in full, further ones as "ASSIGN" lines. With the blank flag nothing is
     // written. Returns the data records visited.
-    int writeAsciiExport(std::ostream& out, int blankFlag, char separator);
+    [[nodiscard]] int writeAsciiExport(std::ostream& out, int blankFlag, char separator);
 
 protected:
-    int readCurrentObject(Levee& object) override;
+    [[nodiscard]] int readCurrentObject(Levee& object) override;
 };

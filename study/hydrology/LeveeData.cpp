@@ -111,6 +111,8 @@ DbfFieldValue* LeveeData::waveErrorField()
 
 int LeveeData::recordToObject(Levee& levee)
 {
+    // A stored value the object does not take (an unset type, a count out of range) leaves the
+    // object's own: the record is read either way.
     const int rc = DbfFileZbDataLookManager::recordToLookObject(levee);
     auto intOf = [this](int index) {
         DbfFieldValue* f = getField(index);
@@ -120,33 +122,33 @@ int LeveeData::recordToObject(Levee& levee)
     levee.setTopOfLevee(top ? top->getDouble() : Levee::kUnset);
 
     // The record alone fills the tables, also in a levee that held others before.
-    levee.setGeotechRowCount(0);
-    levee.setInteriorExteriorRowCount(0);
-    levee.setWaveHeightRowCount(0, 0);
-    levee.setWaveShapeRowCount(0);
-    levee.setWaveInteriorExteriorRowCount(0);
+    static_cast<void>(levee.setGeotechRowCount(0));
+    static_cast<void>(levee.setInteriorExteriorRowCount(0));
+    static_cast<void>(levee.setWaveHeightRowCount(0, 0));
+    static_cast<void>(levee.setWaveShapeRowCount(0));
+    static_cast<void>(levee.setWaveInteriorExteriorRowCount(0));
 
     const int waveType = intOf(m_waveTypeField);
-    levee.setGeotechRowCount(std::max(intOf(m_geoRowsField), 0));
-    levee.setInteriorExteriorRowCount(std::max(intOf(m_intExtRowsField), 0));
-    levee.setWaveHeightRowCount(std::max(intOf(m_waveRowsField), 0), waveType);
-    levee.setWaveShapeRowCount(std::max(intOf(m_shapeRowsField), 0));
-    levee.setWaveInteriorExteriorRowCount(std::max(intOf(m_waveIntExtRowsField), 0));
+    static_cast<void>(levee.setGeotechRowCount(std::max(intOf(m_geoRowsField), 0)));
+    static_cast<void>(levee.setInteriorExteriorRowCount(std::max(intOf(m_intExtRowsField), 0)));
+    static_cast<void>(levee.setWaveHeightRowCount(std::max(intOf(m_waveRowsField), 0), waveType));
+    static_cast<void>(levee.setWaveShapeRowCount(std::max(intOf(m_shapeRowsField), 0)));
+    static_cast<void>(levee.setWaveInteriorExteriorRowCount(std::max(intOf(m_waveIntExtRowsField), 0)));
 
     const MemoGridColumns geo = readGridColumns(getField(m_geoTableField), 2);
     if (geo.rows > 0) {
-        levee.setGeotechRowCount(geo.rows);
+        static_cast<void>(levee.setGeotechRowCount(geo.rows));
         levee.setGeotechElevationColumn(geo.column(0));
         levee.setGeotechProbabilityColumn(geo.column(1));
     }
     const MemoGridColumns intExt = readGridColumns(getField(m_intExtTableField), 2);
     if (intExt.rows > 0) {
-        levee.setInteriorExteriorRowCount(intExt.rows);
+        static_cast<void>(levee.setInteriorExteriorRowCount(intExt.rows));
         levee.setExteriorColumn(intExt.column(0));
         levee.setInteriorColumn(intExt.column(1));
     }
     const MemoGridColumns wave = readGridColumns(getField(m_waveTableField), 3);
-    levee.setWaveHeightRowCount(wave.rows, waveType);
+    static_cast<void>(levee.setWaveHeightRowCount(wave.rows, waveType));
     if (wave.rows > 0) {
         levee.setStillwaterColumn(wave.column(0));
         levee.setWaveHeightColumn(wave.column(1));
@@ -159,13 +161,13 @@ int LeveeData::recordToObject(Levee& levee)
         }
     }
     const MemoGridColumns shape = readGridColumns(getField(m_shapeTableField), 2);
-    levee.setWaveShapeRowCount(shape.rows);
+    static_cast<void>(levee.setWaveShapeRowCount(shape.rows));
     if (shape.rows > 0) {
         levee.setShapeFactorColumn(shape.column(0));
         levee.setOvertoppingFactorColumn(shape.column(1));
     }
     const MemoGridColumns waveIntExt = readGridColumns(getField(m_waveIntExtTableField), 2);
-    levee.setWaveInteriorExteriorRowCount(waveIntExt.rows);
+    static_cast<void>(levee.setWaveInteriorExteriorRowCount(waveIntExt.rows));
     if (waveIntExt.rows > 0) {
         levee.setOvertoppingDepthColumn(waveIntExt.column(0));
         levee.setOvertoppingInteriorColumn(waveIntExt.column(1));

@@ -21,16 +21,19 @@ public:
     void bindFields() override;
 
 
-    int recordToObject(Levee& levee) override;
-    int objectToRecord(Levee& levee) override;
+    // The untyped conversions of the base stay callable beside the typed ones.
+    using LookDataTable<Levee, NextIdCounter::Levee>::objectToRecord;
+    using LookDataTable<Levee, NextIdCounter::Levee>::recordToObject;
+    [[nodiscard]] int recordToObject(Levee& levee) override;
+    [[nodiscard]] int objectToRecord(Levee& levee) override;
     // Reads the current record into the levee: 0, or the failed read's code.
-    int readCurrentLevee(Levee& levee) { return readCurrentObject(levee); }
-    int readLeveeAtRecord(int recordNo, Levee& levee) { return readObjectAt(recordNo, levee); }
+    [[nodiscard]] int readCurrentLevee(Levee& levee) { return readCurrentObject(levee); }
+    [[nodiscard]] int readLeveeAtRecord(int recordNo, Levee& levee) { return readObjectAt(recordNo, levee); }
     // 43 when absent.
-    int readLeveeByName(std::string_view name, Levee& levee) { return readObjectByName(name, levee); }
-    int readLeveeById(int id, Levee& levee) { return readObjectById(id, levee); }
-    int appendLevee(Levee& levee) { return appendLookObject(levee); }
-    int replaceLeveeAt(int recordNo, Levee& levee) { return replaceLookObjectAt(recordNo, levee); }
+    [[nodiscard]] int readLeveeByName(std::string_view name, Levee& levee) { return readObjectByName(name, levee); }
+    [[nodiscard]] int readLeveeById(int id, Levee& levee) { return readObjectById(id, levee); }
+    [[nodiscard]] int appendLevee(Levee& levee) { return appendLookObject(levee); }
+    [[nodiscard]] int replaceLeveeAt(int recordNo, Levee& levee) { return replaceLookObjectAt(recordNo, levee); }
 
 private:
     // The wave-error memo of the open table; none for a table of the earlier layout.

@@ -469,7 +469,9 @@ int RatingCurve::stageAtFlow(double flow, double& stage) const
         return 0;
     }
     TextUtil util;
-    util.interpolate(flow, m_rows, m_flow.data(), m_stage.data(), stage);
+    // Two rows or more, checked above: the look-up fails only for fewer (outside the table it
+    // holds the end value).
+    static_cast<void>(util.interpolate(flow, m_rows, m_flow.data(), m_stage.data(), stage));
     return 0;
 }
 
@@ -489,7 +491,9 @@ int RatingCurve::flowAtStage(double stage, double& flow) const
         return -1;
     }
     TextUtil util;
-    util.interpolate(stage, m_rows, m_stage.data(), m_flow.data(), flow);
+    // Two rows or more, checked above: the look-up fails only for fewer (outside the table it
+    // holds the end value).
+    static_cast<void>(util.interpolate(stage, m_rows, m_stage.data(), m_flow.data(), flow));
     return 0;
 }
 
@@ -539,11 +543,12 @@ int RatingCurve::buildFromProfiles(std::string_view planName, std::string_view y
     m_useGlobal = 0;
     double invert = kUnset;
     if (const int rc = set.getInvertAtStation(station, invert)) return rc;
-    setRowWithErrors(0, invert, 0.0, kUnset, kUnset);
+    // The rows were made above for the invert and every profile.
+    static_cast<void>(setRowWithErrors(0, invert, 0.0, kUnset, kUnset));
     for (int p = 0; p < count; ++p) {
         double stage = kUnset, discharge = kUnset;
         if (const int rc = set.getStageAndDischargeAtStation(station, p, stage, discharge)) return rc;
-        setRowWithErrors(p + 1, stage, discharge, kUnset, kUnset);
+        static_cast<void>(setRowWithErrors(p + 1, stage, discharge, kUnset, kUnset));
     }
     return 0;
 }

@@ -29,21 +29,21 @@ public:
     void clear() override;
     // The base validation, then completeness (25, 40), the error type (36 for uniform) and
     // strictly rising stages and flows (36).
-    int validate() override;
+    [[nodiscard]] int validate() override;
 
     // ---- Table shape and rows ------------------------------------------------------------
     // Stores the error type; a new row count gives new columns: stage and flow -901, the four
     // error columns 0.
-    int allocate(int rows, int errorType);
+    [[nodiscard]] int allocate(int rows, int errorType);
     int getRowCount() const { return m_rows; }
     int getErrorType() const { return m_errorType; }
-    int getRow(int row, double& stage, double& flow) const;
+    [[nodiscard]] int getRow(int row, double& stage, double& flow) const;
     // Normal (type 1) or log-normal (type 2) deviation; other types 33.
-    int getRowWithStdDev(int row, double& stage, double& flow, double& stdDev) const;
+    [[nodiscard]] int getRowWithStdDev(int row, double& stage, double& flow, double& stdDev) const;
     // Triangular (type 3) only; other types 33.
-    int getRowWithBounds(int row, double& stage, double& flow, double& low, double& high) const;
+    [[nodiscard]] int getRowWithBounds(int row, double& stage, double& flow, double& low, double& high) const;
     // A second error other than -901 is refused (33) unless the type is triangular.
-    int setRowWithErrors(int row, double stage, double flow, double firstError, double secondError);
+    [[nodiscard]] int setRowWithErrors(int row, double stage, double flow, double firstError, double secondError);
 
     // ---- Columns: row-count values copied; an error column without values becomes -901 ----
     void setStageColumn(const double* values);
@@ -61,7 +61,7 @@ public:
     const double* getHighColumn() const { return column(m_high); }
     // The six columns (stage, flow, normal, log-normal, low, high); returns the row count.
     int getColumns(int& rows, const double*& stage, const double*& flow, const double*& normal,
-                   const double*& logNormal, const double*& low, const double*& high) const;
+                                 const double*& logNormal, const double*& low, const double*& high) const;
 
     // ---- Global error --------------------------------------------------------------------
     void setUseGlobalError(int flag) { m_useGlobal = flag; }
@@ -69,14 +69,14 @@ public:
     // Sets the flag, the error type and the global stage; the four values -901, then by type:
     // 1 the first error into the normal deviation and the low, 2 into the log-normal deviation
     // and the low, 3 the first into the low and the second into the high; 4 the notice and 28.
-    int setGlobalError(int errorType, double stage, double firstError, double secondError);
+    [[nodiscard]] int setGlobalError(int errorType, double stage, double firstError, double secondError);
     // Sets the flag, the error type, the global stage and only the values of that type (the
     // deviation of types 1 and 2 also into the global low, as setGlobalError does).
-    int setAll(int errorType, double stage, double normal, double logNormal, double low, double high);
+    [[nodiscard]] int setAll(int errorType, double stage, double normal, double logNormal, double low, double high);
     // Without the use-global flag each gives the notice and 18.
-    int getGlobalStdDev(double& stage, double& stdDev) const;
-    int getGlobalBounds(double& stage, double& low, double& high) const;
-    int getGlobalError(double& stage, double& normal, double& logNormal, double& low, double& high) const;
+    [[nodiscard]] int getGlobalStdDev(double& stage, double& stdDev) const;
+    [[nodiscard]] int getGlobalBounds(double& stage, double& low, double& high) const;
+    [[nodiscard]] int getGlobalError(double& stage, double& normal, double& logNormal, double& low, double& high) const;
     double getGlobalStage() const { return m_globalStage; }
     double getGlobalNormal() const { return m_globalNormal; }
     double getGlobalLogNormal() const { return m_globalLogNormal; }
@@ -89,23 +89,23 @@ public:
     // Fills the row errors of the error type from the global error through the numerics: 0, 6
     // when the numerics fail (the curve unchanged), 28 for a uniform error. The stages keep their
     // full precision.
-    int applyGlobalError();
+    [[nodiscard]] int applyGlobalError();
     // The error-limit curves of the stage: 0, 53 without uncertainty (the four curves are the
     // stages), 6 when the numerics fail (the curves -901), 28 for a uniform error. The arrays
     // stay the curve's until the next computation, clear or destruction.
-    int computeErrorLimitCurves(int& count, const float*& flow, const float*& stage, const float*& curve1,
-                                const float*& curve2, const float*& curve3, const float*& curve4);
+    [[nodiscard]] int computeErrorLimitCurves(int& count, const float*& flow, const float*& stage, const float*& curve1,
+                                              const float*& curve2, const float*& curve3, const float*& curve4);
     // The stage at a flow, interpolated on the flow column (end values outside it). Always 0;
     // with fewer than two rows the stage is -901.
     int stageAtFlow(double flow, double& stage) const;
     // 0, or -1 with -901 when the table has fewer than two rows.
-    int stageAtFlowChecked(double flow, double& stage) const;
-    int flowAtStage(double stage, double& flow) const;
+    [[nodiscard]] int stageAtFlowChecked(double flow, double& stage) const;
+    [[nodiscard]] int flowAtStage(double stage, double& flow) const;
     // Rows from the discharge-frequency profiles of the plan, year and stream at the reach's
     // index station, the first at the invert with flow 0: 0, 65 for a set without discharges,
     // 51 for an unknown reach, or the profile read's code.
-    int buildFromProfiles(std::string_view planName, std::string_view yearName, std::string_view streamName,
-                          std::string_view reachName);
+    [[nodiscard]] int buildFromProfiles(std::string_view planName, std::string_view yearName,
+                                        std::string_view streamName, std::string_view reachName);
 
 private:
     static const double* column(const std::vector<double>& values)

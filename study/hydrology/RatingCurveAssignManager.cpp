@@ -68,7 +68,8 @@ int RatingCurveAssignManager::writeAsciiExport(std::ostream& out, int blankFlag,
         const int global = curve.getUseGlobalError();
         double globals[5] = {-901.0, -901.0, -901.0, -901.0, -901.0};
         if (global && type >= RatingCurve::kNormal && type <= RatingCurve::kTriangular)
-            curve.getGlobalError(globals[0], globals[1], globals[2], globals[3], globals[4]);
+            // The curve's type, checked above, has these global values.
+            static_cast<void>(curve.getGlobalError(globals[0], globals[1], globals[2], globals[3], globals[4]));
         else if (global)
             globals[0] = curve.getGlobalStage();
         int rows = 0;

@@ -23,13 +23,13 @@ public:
     // 1 when every damage reach has, for the plan, the year and the reach's stream, an assigned
     // function that reads and validates, or, without one, an assigned stage-frequency function;
     // else 0. No reaches: 1.
-    int checkName(std::string_view planName, std::string_view yearName) override;
+    [[nodiscard]] int checkName(std::string_view planName, std::string_view yearName) override;
 
     // The "Rate_Name" records of every assigned function: the first assignment in full, further
     // ones as "ASSIGN" lines. With the blank flag nothing is written. Returns the data records
     // visited.
-    int writeAsciiExport(std::ostream& out, int blankFlag, char separator);
+    [[nodiscard]] int writeAsciiExport(std::ostream& out, int blankFlag, char separator);
 
 protected:
-    int readCurrentObject(RatingCurve& object) override;
+    [[nodiscard]] int readCurrentObject(RatingCurve& object) override;
 };

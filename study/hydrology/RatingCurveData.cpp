@@ -107,8 +107,9 @@ int RatingCurveData::recordToObject(RatingCurve& curve)
                           RatingCurve::kUnset);
     curve.setUseGlobalError(intOf(m_useGlobalField));
     if (curve.getUseGlobalError())
-        curve.setAll(errorType, doubleOf(m_globalStageField), doubleOf(m_globalNormalField),
-                     doubleOf(m_globalLogNormalField), doubleOf(m_globalLowField), doubleOf(m_globalHighField));
+        // A stored value the curve does not take leaves the curve's own: the record is read either way.
+        static_cast<void>(curve.setAll(errorType, doubleOf(m_globalStageField), doubleOf(m_globalNormalField),
+                     doubleOf(m_globalLogNormalField), doubleOf(m_globalLowField), doubleOf(m_globalHighField)));
 
     if (rows > 0) {
         curve.setStageColumn(grid.column(0));
@@ -119,7 +120,7 @@ int RatingCurveData::recordToObject(RatingCurve& curve)
         curve.setHighColumn(grid.column(5));
     }
     // A failed derivation keeps the stored row errors.
-    if (curve.getUseGlobalError()) curve.applyGlobalError();
+    if (curve.getUseGlobalError()) static_cast<void>(curve.applyGlobalError());
     return rc;
 }
 

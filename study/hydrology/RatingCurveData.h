@@ -21,17 +21,21 @@ public:
 
     // The rows are those of the stored grid; a function with a global error has its row errors
     // derived again (a failure of that derivation keeps the stored row errors).
-    int recordToObject(RatingCurve& curve) override;
-    int objectToRecord(RatingCurve& curve) override;
+    // The untyped conversions of the base stay callable beside the typed ones.
+    using LookDataTable<RatingCurve, NextIdCounter::RateFunc>::objectToRecord;
+    using LookDataTable<RatingCurve, NextIdCounter::RateFunc>::recordToObject;
+    [[nodiscard]] int recordToObject(RatingCurve& curve) override;
+    [[nodiscard]] int objectToRecord(RatingCurve& curve) override;
     // Reads the current record into the function: 0, or the failed read's code.
-    int readCurrentCurve(RatingCurve& curve) { return readCurrentObject(curve); }
-    int readCurrent(RatingCurve& curve) { return readCurrentCurve(curve); }
-    int readCurveAtRecord(int recordNo, RatingCurve& curve) { return readObjectAt(recordNo, curve); }
+    [[nodiscard]] int readCurrentCurve(RatingCurve& curve) { return readCurrentObject(curve); }
+    [[nodiscard]] int readCurrent(RatingCurve& curve) { return readCurrentCurve(curve); }
+    [[nodiscard]] int readCurveAtRecord(int recordNo, RatingCurve& curve) { return readObjectAt(recordNo, curve); }
     // 43 when absent.
-    int readRatingCurveByName(std::string_view name, RatingCurve& curve) { return readObjectByName(name, curve); }
-    int readRatingCurveById(int id, RatingCurve& curve) { return readObjectById(id, curve); }
-    int appendCurve(RatingCurve& curve) { return appendLookObject(curve); }
-    int replaceCurveAt(int recordNo, RatingCurve& curve) { return replaceLookObjectAt(recordNo, curve); }
+    [[nodiscard]] int readRatingCurveByName(std::string_view name,
+                                            RatingCurve& curve) { return readObjectByName(name, curve); }
+    [[nodiscard]] int readRatingCurveById(int id, RatingCurve& curve) { return readObjectById(id, curve); }
+    [[nodiscard]] int appendCurve(RatingCurve& curve) { return appendLookObject(curve); }
+    [[nodiscard]] int replaceCurveAt(int recordNo, RatingCurve& curve) { return replaceLookObjectAt(recordNo, curve); }
 
 private:
     int m_typeField = -1;

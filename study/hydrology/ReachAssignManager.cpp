@@ -20,7 +20,8 @@ ReachAssignManager<Object>::ReachAssignManager(std::unique_ptr<DbfFileZbDataLook
 {
     setTables(std::move(data), std::move(lookup));
     setLevel('R');
-    setFunctionType(functionType);
+    // The kind's own type code, one of the codes the manager knows.
+    static_cast<void>(setFunctionType(functionType));
     setSelection(&getDataManager()->getSelection());
     if (!folder.empty()) setFolder(folder);
 }
@@ -164,7 +165,8 @@ bool ReachAssignManager<Object>::everyStudyReachPasses(const std::function<bool(
     if (!reaches) return true;
     const int filter = reaches->getStreamFilter();
     reaches->savePosition();
-    reaches->setStreamFilter(0);
+    // No stream filter (0), and then the caller's again: filters a list always takes.
+    static_cast<void>(reaches->setStreamFilter(0));
     std::vector<int> reachIds;
     for (const ZbObjectDataIndexed& entry : reaches->getRecordList(DbfFileZbDataManager::kOrderId))
         reachIds.push_back(entry.getId());
@@ -176,8 +178,9 @@ bool ReachAssignManager<Object>::everyStudyReachPasses(const std::function<bool(
             break;
         }
     }
-    reaches->setStreamFilter(filter);
-    reaches->restorePosition();
+    static_cast<void>(reaches->setStreamFilter(filter));
+    // The position saved above is taken back.
+    static_cast<void>(reaches->restorePosition());
     return passes;
 }
 

@@ -19,34 +19,40 @@ public:
     // Names the two tables in the folder.
     void setFolder(const std::string& folder);
 
-    int saveByNames(ZbObjectDataLook& object, int appendAllowed, int secondFlag, std::string_view planName,
-                    std::string_view yearName, std::string_view streamName, std::string_view reachName,
-                    std::string_view categoryName) override;
+    [[nodiscard]] int saveByNames(ZbObjectDataLook& object, int appendAllowed, int secondFlag,
+                                  std::string_view planName, std::string_view yearName, std::string_view streamName,
+                                  std::string_view reachName, std::string_view categoryName) override;
 
     // 61 when the key is assigned already.
-    int addAtKey(Object& object);
-    int addAtIds(Object& object, int planId, int yearId, int streamId, int reachId);
-    int readAssignedByIds(Object& object, int planId, int yearId, int streamId, int reachId, int categoryId);
-    int readAssignedByNames(Object& object, std::string_view planName, std::string_view yearName,
-                            std::string_view streamName, std::string_view reachName, std::string_view categoryName);
-    int readCurrentAssigned(Object& object);
+    [[nodiscard]] int addAtKey(Object& object);
+    [[nodiscard]] int addAtIds(Object& object, int planId, int yearId, int streamId, int reachId);
+    // The typed read stands beside the base's read of an object of any kind.
+    using AssignedFunctionManager::readAssignedByIds;
+    [[nodiscard]] int readAssignedByIds(Object& object, int planId, int yearId, int streamId, int reachId,
+                                        int categoryId);
+    [[nodiscard]] int readAssignedByNames(Object& object, std::string_view planName, std::string_view yearName,
+                                          std::string_view streamName, std::string_view reachName,
+                                          std::string_view categoryName);
+    [[nodiscard]] int readCurrentAssigned(Object& object);
     // Rewrites the object assigned at the key: 0, 8 (the name of another object), 31, 13 or a
     // validation or write code; a key without an assignment gets the object added.
-    int saveAssignedByIds(Object& object, int planId, int yearId, int streamId, int reachId, int categoryId);
-    int saveAssignedByNames(Object& object, std::string_view planName, std::string_view yearName,
-                            std::string_view streamName, std::string_view reachName);
+    [[nodiscard]] int saveAssignedByIds(Object& object, int planId, int yearId, int streamId, int reachId,
+                                        int categoryId);
+    [[nodiscard]] int saveAssignedByNames(Object& object, std::string_view planName, std::string_view yearName,
+                                          std::string_view streamName, std::string_view reachName);
     // Stores the object and assigns it at the key: 0, 8 or a write code. The stored object takes
     // the key's ids, also when it was read at another key.
-    int storeAndAssignByIds(Object& object, int planId, int yearId, int streamId, int reachId, int categoryId);
-    int storeAndAssignByNames(Object& object, std::string_view planName, std::string_view yearName,
-                              std::string_view streamName, std::string_view reachName);
+    [[nodiscard]] int storeAndAssignByIds(Object& object, int planId, int yearId, int streamId, int reachId,
+                                          int categoryId);
+    [[nodiscard]] int storeAndAssignByNames(Object& object, std::string_view planName, std::string_view yearName,
+                                            std::string_view streamName, std::string_view reachName);
     // Assigns the stored object of that name at the key: 0, or 43 when there is none.
-    int assignByIds(std::string_view objectName, int planId, int yearId, int streamId, int reachId);
-    int assignByNames(std::string_view objectName, std::string_view planName, std::string_view yearName,
-                      std::string_view streamName, std::string_view reachName);
-    int unassignByIds(int planId, int yearId, int streamId, int reachId, int categoryId);
-    int unassignByNames(std::string_view planName, std::string_view yearName, std::string_view streamName,
-                        std::string_view reachName);
+    [[nodiscard]] int assignByIds(std::string_view objectName, int planId, int yearId, int streamId, int reachId);
+    [[nodiscard]] int assignByNames(std::string_view objectName, std::string_view planName, std::string_view yearName,
+                                    std::string_view streamName, std::string_view reachName);
+    [[nodiscard]] int unassignByIds(int planId, int yearId, int streamId, int reachId, int categoryId);
+    [[nodiscard]] int unassignByNames(std::string_view planName, std::string_view yearName, std::string_view streamName,
+                                      std::string_view reachName);
 
 protected:
     // Sets up the kind's tables, names them in the folder (none: names only).
@@ -55,11 +61,12 @@ protected:
                        const std::string& folder);
 
     // Reads the data table's current record into the object.
-    virtual int readCurrentObject(Object& object) = 0;
+    [[nodiscard]] virtual int readCurrentObject(Object& object) = 0;
 
     std::unique_ptr<ZbObjectDataLook> newObject() const override { return std::make_unique<Object>(); }
     bool marksResults() const override { return true; }
-    int addWhenMissing(ZbObjectDataLook& object, int planId, int yearId, int streamId, int reachId) override;
+    [[nodiscard]] int addWhenMissing(ZbObjectDataLook& object, int planId, int yearId, int streamId,
+                                     int reachId) override;
 
     // Every damage reach of the study (every stream) in id order, the reach list's filter and
     // position kept: true when the check holds for each (and when there is no reach list); false

@@ -20,14 +20,16 @@ constexpr const char* kWrongErrorType =
 constexpr const char* kUniformNotAvailable = "Uniform distribution is not available.  Please call KOV.";
 }  // namespace
 
-UncertainPairedData::UncertainPairedData() { setErrorType(1); }
+// Type 1 is one of the table's types.
+UncertainPairedData::UncertainPairedData() { static_cast<void>(setErrorType(1)); }
 
 UncertainPairedData::UncertainPairedData(const UncertainPairedData& other) : UncertainPairedData() { *this = other; }
 
 UncertainPairedData& UncertainPairedData::operator=(const UncertainPairedData& other)
 {
     if (this == &other) return *this;
-    allocate(other.m_rows, other.m_errorType);
+    // The other table's rows and type were taken by it already; a table without room is left empty.
+    static_cast<void>(allocate(other.m_rows, other.m_errorType));
     m_routine = other.m_routine;
     m_distribution = other.m_distribution;
     for (int r = 0; r < m_rows; ++r) {
@@ -60,7 +62,8 @@ int UncertainPairedData::setNumRows(int rows)
 
 int UncertainPairedData::allocate(int rows, int errorType)
 {
-    setErrorType(errorType);
+    // The type is kept whatever it is; setErrorType has told of one the table cannot use.
+    static_cast<void>(setErrorType(errorType));
     if (rows < 0) {
         showNotice("Your program has attempted to create a function with a negative row count.");
         return failWith(kStatusInvalidArgument);
@@ -263,7 +266,8 @@ int UncertainPairedData::interpolate(double x, double& y) const
         y = kUnsetValue;
         return -1;
     }
-    m_sharedText->interpolate(x, m_rows, m_x.data(), m_y.data(), y);
+    // Two rows or more, checked above: the look-up fails only for fewer.
+    static_cast<void>(m_sharedText->interpolate(x, m_rows, m_x.data(), m_y.data(), y));
     return 0;
 }
 
@@ -428,14 +432,15 @@ int UncertainPairedData::writeStageDamageTable(std::ostream& out, std::string_vi
         const int r = static_cast<int>(i);
         switch (m_errorType) {
         case 0:
-            getRow(r, wx[i], wy[i]);
+            // Every row of the table is read within its count.
+            static_cast<void>(getRow(r, wx[i], wy[i]));
             break;
         case 1:
         case 2:
-            getRowWithStdDev(r, wx[i], wy[i], w3[i]);
+            static_cast<void>(getRowWithStdDev(r, wx[i], wy[i], w3[i]));
             break;
         case 3:
-            getRowWithBounds(r, wx[i], wy[i], w3[i], w4[i]);
+            static_cast<void>(getRowWithBounds(r, wx[i], wy[i], w3[i], w4[i]));
             break;
         default:
             showNotice(kUniformNotAvailable);

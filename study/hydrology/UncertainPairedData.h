@@ -29,13 +29,13 @@ public:
 
     // Frees the columns; row count 0 and error type 0.
     void clear();
-    int resize(int rows, int errorType) { return allocate(rows, errorType); }
+    [[nodiscard]] int resize(int rows, int errorType) { return allocate(rows, errorType); }
     // allocate with the current error type (a type outside 0-4 taken as 1).
-    int setNumRows(int rows);
-    int reallocate(int rows) { return setNumRows(rows); }
+    [[nodiscard]] int setNumRows(int rows);
+    [[nodiscard]] int reallocate(int rows) { return setNumRows(rows); }
     // Sets the error type, then (re)creates rows initialised to x -901, y 0, normal 0 and the
     // other columns -901. 0, 27 for a negative count, 40 without memory.
-    int allocate(int rows, int errorType);
+    [[nodiscard]] int allocate(int rows, int errorType);
 
     int getNumRows() const { return m_rows; }
     int getErrorType() const { return m_errorType; }
@@ -66,17 +66,17 @@ public:
                   const double* logNormal, const double* lows, const double* highs);
 
     // 0 for 0-3 and for 4 (after the notice; the table keeps type 4); 28 for any other value.
-    int setErrorType(int errorType);
+    [[nodiscard]] int setErrorType(int errorType);
 
-    int getRow(int row, double& x, double& y) const;
-    int getRowWithStdDev(int row, double& x, double& y, double& stdDev) const;
-    int getRowWithBounds(int row, double& x, double& y, double& low, double& high) const;
-    int setRow(int row, double x, double y);
-    int setRowWithStdDev(int row, double x, double y, double stdDev);
-    int setRowWithErrors(int row, double x, double y, double first, double second);
+    [[nodiscard]] int getRow(int row, double& x, double& y) const;
+    [[nodiscard]] int getRowWithStdDev(int row, double& x, double& y, double& stdDev) const;
+    [[nodiscard]] int getRowWithBounds(int row, double& x, double& y, double& low, double& high) const;
+    [[nodiscard]] int setRow(int row, double x, double y);
+    [[nodiscard]] int setRowWithStdDev(int row, double x, double y, double stdDev);
+    [[nodiscard]] int setRowWithErrors(int row, double x, double y, double first, double second);
 
     // 0; -1 with y -901 for fewer than two rows.
-    int interpolate(double x, double& y) const;
+    [[nodiscard]] int interpolate(double x, double& y) const;
     int interpolateWithStdDev(double x, double& y, double& stdDev) const;
     int interpolateWithBounds(double x, double& y, double& low, double& high) const;
     // The routine of the error type at x: y and the type's two parameters.
@@ -88,13 +88,13 @@ public:
     const ErrorDistribution& getErrorDistribution() const { return m_distribution; }
 
     // 0, 28 (uniform), 36 (columns missing) or 60 (x not rising or y falling).
-    int checkTable() const;
+    [[nodiscard]] int checkTable() const;
 
     // The four error-limit curves at the rows (types 1, 2 at non-exceedance 0.97725, 0.8413,
     // 0.1587, 0.02275; type 3 at 0.95, 0.75, 0.25, 0.05). 0; 53 without uncertainty (the y copy
     // as median and as every curve); 6 when the numerics fail (everything emptied).
-    int computeErrorLimitCurves(int& count, std::vector<float>& x, std::vector<float>& median,
-                                std::array<std::vector<float>, 4>& curves) const;
+    [[nodiscard]] int computeErrorLimitCurves(int& count, std::vector<float>& x, std::vector<float>& median,
+                                              std::array<std::vector<float>, 4>& curves) const;
 
     // The "Stored Stage-Damage-Uncertainty Function In Data Base" table; probabilities and flows
     // hold one value per row. 0.

@@ -40,6 +40,50 @@ double UniformGenerator::nextUniform() { return nextUniformOf(errorBandSettings(
 
 double getUniformRandomNumber() { return UniformGenerator::nextUniform(); }
 
+namespace {
+
+// A pair of deviates depends on the seed its draw starts from and on nothing else; the bounds
+// limit it afterwards. The stage-damage engine restarts the generator at every stage of every
+// structure, so the same few hundred pairs are drawn over and over: each thread keeps the pairs it
+// drew, by starting seed, and hands a kept pair out again instead of drawing it anew.
+struct DrawnPair {
+    int seed = 0;      // the starting seed; 0 for an empty entry (a draw never starts from 0)
+    int nextSeed = 0;  // the generator's seed after the draw
+    double first = 0.0, second = 0.0;  // the deviates of the first and second coordinate, unlimited
+};
+constexpr int kKeptPairBits = 13;
+thread_local DrawnPair t_keptPairs[1 << kKeptPairBits];
+
+DrawnPair& keptPairOf(int seed)
+{
+    return t_keptPairs[(static_cast<std::uint32_t>(seed) * 2654435761u) >> (32 - kKeptPairBits)];
+}
+
+// Draws a pair by the polar method from the settings' seed; false (with nothing drawn) after
+// too many tries.
+bool drawPair(ErrorBandSettings& settings, double& first, double& second)
+{
+    double s = 2.0;
+    double v1 = 0.0;
+    double v2 = 0.0;
+    int tries = 0;
+    while (s - 1.0 > -1.0e-15) {
+        const double u1 = nextUniformOf(settings);
+        const double u2 = nextUniformOf(settings);
+        v1 = 2.0 * u1 - 1.0;
+        v2 = 2.0 * u2 - 1.0;
+        s = v1 * v1 + v2 * v2;
+        if (++tries == UniformGenerator::kMaxTries) break;
+    }
+    if (tries >= UniformGenerator::kMaxTries) return false;
+    const double f = std::sqrt(-2.0 * std::log(s) / s);
+    first = std::fabs(v1) <= 1.0e-15 ? 0.0 : v1 * f;
+    second = std::fabs(v2) <= 1.0e-15 ? 0.0 : v2 * f;
+    return true;
+}
+
+}  // namespace
+
 double getTwoNormalRandomDeviates()
 {
     ErrorBandSettings& settings = errorBandSettings();
@@ -49,28 +93,27 @@ double getTwoNormalRandomDeviates()
     const double lower = settings.getLowerDeviate();
 
     if (count < 0) {
-        double s = 2.0;
-        double v1 = 0.0;
-        double v2 = 0.0;
-        int tries = 0;
-        while (s - 1.0 > -1.0e-15) {
-            const double u1 = nextUniformOf(settings);
-            const double u2 = nextUniformOf(settings);
-            v1 = 2.0 * u1 - 1.0;
-            v2 = 2.0 * u2 - 1.0;
-            s = v1 * v1 + v2 * v2;
-            if (++tries == UniformGenerator::kMaxTries) break;
+        int& seed = settings.seed();
+        if (seed <= 0) seed = UniformGenerator::kDefaultSeed;
+        DrawnPair& kept = keptPairOf(seed);
+        double first = 0.0, second = 0.0;
+        bool drawn = true;
+        if (kept.seed == seed) {
+            first = kept.first;
+            second = kept.second;
+            seed = kept.nextSeed;
+        } else {
+            const int start = seed;
+            drawn = drawPair(settings, first, second);
+            if (drawn) kept = {start, seed, first, second};
         }
-        if (tries >= UniformGenerator::kMaxTries) {
+        if (drawn) {
+            store[1] = limitDeviate(first, lower, upper);
+            store[0] = limitDeviate(second, lower, upper);
+        } else {
             std::fputs("\nError in getTwoNormalRandomDeviates, too many iterations for s<= 1", stdout);
             std::fflush(stdout);
             store[1] = UniformGenerator::kFailedDeviate;
-        } else {
-            const double f = std::sqrt(-2.0 * std::log(s) / s);
-            store[1] = std::fabs(v1) <= 1.0e-15 ? 0.0 : v1 * f;
-            store[0] = std::fabs(v2) <= 1.0e-15 ? 0.0 : v2 * f;
-            store[1] = limitDeviate(store[1], lower, upper);
-            store[0] = limitDeviate(store[0], lower, upper);
         }
         count = 1;
     }

@@ -2,6 +2,7 @@
 
 #include "HostServices.h"
 #include "StatusCodes.h"
+#include "NumberConversion.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -22,7 +23,8 @@ Wsp& Wsp::operator=(const Wsp& other)
 {
     if (this == &other) return *this;
     ZbObjectDataLook::operator=(other);
-    setDate(other.getDate());
+    // The date comes from a set that took it already.
+    static_cast<void>(setDate(other.getDate()));
     setValidity(other.getValidity());
     setOutOfDate(other.getOutOfDate());
     m_dataType = other.m_dataType;
@@ -83,7 +85,8 @@ int Wsp::allocate(int type, int sections, int profiles)
     if (type == 0 || type == 1)
         m_dataType = type;
     else
-        setDataType(type);
+        // setDataType tells of a type the set cannot use; the arrays are made either way.
+        static_cast<void>(setDataType(type));
     if (sections < 1 || profiles < 1) return 0;
     try {
         const auto cells = static_cast<std::size_t>(sections) * static_cast<std::size_t>(profiles);
@@ -138,7 +141,8 @@ int Wsp::reserve(int sections, int profiles, int step)
     int sectionCapacity = m_sectionCapacity;
     for (int steps = 0; sectionCapacity < sections && steps < 300000; ++steps) sectionCapacity += step;
     int profileCapacity = std::max(m_profileCapacity, std::min(profiles, m_profileCapacity + 30000));
-    growTo(sectionCapacity, profileCapacity);
+    // The answer below tells whether the growth gave the set its room.
+    static_cast<void>(growTo(sectionCapacity, profileCapacity));
     return m_stages.empty() ? 1 : 0;
 }
 
@@ -238,14 +242,15 @@ int Wsp::getInvert(int index, double& value) const
 double Wsp::stationAt(int index) const
 {
     double value = kUnset;
-    getStation(index, value);
+    // An index outside the set leaves the unset value.
+    static_cast<void>(getStation(index, value));
     return value;
 }
 
 double Wsp::invertAt(int index) const
 {
     double value = kUnset;
-    getInvert(index, value);
+    static_cast<void>(getInvert(index, value));
     return value;
 }
 
@@ -470,9 +475,7 @@ std::vector<double> Wsp::dischargeGrid() const
 namespace {
 std::string number12(double value)
 {
-    char text[64];
-    std::snprintf(text, sizeof text, "%12.3f", value);
-    return text;
+    return numconv::format("%12.3f", value);
 }
 }  // namespace
 

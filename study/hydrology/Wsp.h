@@ -26,10 +26,10 @@ public:
     // The base clear, then both counts 0 and the notes emptied (arrays, type, probabilities kept).
     void clear() override;
     // Completeness and monotony: 0, 25, 30, 36, 66 (a stage falls) or 67 (a discharge falls).
-    int validate() override;
+    [[nodiscard]] int validate() override;
 
     // 0 or 1; any other value: the notice and 27, the type kept.
-    int setDataType(int type);
+    [[nodiscard]] int setDataType(int type);
     int getDataType() const { return m_dataType; }
     int setNotes(std::string_view notes);
     const std::string& getNotes() const { return m_notes; }
@@ -43,47 +43,49 @@ public:
     bool hasArrays() const { return !m_stations.empty(); }
 
     // Room for the counts, every value discarded (-901): 0 or 40. The counts in use stay.
-    int allocate(int type, int sections, int profiles);
-    int allocateForCounts() { return allocate(m_dataType, m_numSections, m_numProfiles); }
+    [[nodiscard]] int allocate(int type, int sections, int profiles);
+    [[nodiscard]] int allocateForCounts() { return allocate(m_dataType, m_numSections, m_numProfiles); }
     void freeArrays();
     // Grows the capacities to hold the counts (sections in steps), keeping every value: 0, or 1
     // when no cell could be created.
-    int reserve(int sections, int profiles, int step);
+    [[nodiscard]] int reserve(int sections, int profiles, int step);
 
     // ---- Cross-sections (0-based) ----------------------------------------------------------
-    int setStation(int index, double value);
-    int setInvert(int index, double value);
-    int setStations(int n, const double* values);
-    int setInverts(int n, const double* values);
-    int getStation(int index, double& value) const;
-    int getInvert(int index, double& value) const;
+    [[nodiscard]] int setStation(int index, double value);
+    [[nodiscard]] int setInvert(int index, double value);
+    [[nodiscard]] int setStations(int n, const double* values);
+    [[nodiscard]] int setInverts(int n, const double* values);
+    [[nodiscard]] int getStation(int index, double& value) const;
+    [[nodiscard]] int getInvert(int index, double& value) const;
     double stationAt(int index) const;
     double invertAt(int index) const;
 
     // ---- Profiles (section, profile, 0-based) ----------------------------------------------
-    int setStageAndDischarge(int section, int profile, double stage, double discharge);
+    [[nodiscard]] int setStageAndDischarge(int section, int profile, double stage, double discharge);
     // n sections by m profiles, row by row.
-    int setStages(int n, int m, const double* values);
-    int setDischarges(int n, int m, const double* values);
+    [[nodiscard]] int setStages(int n, int m, const double* values);
+    [[nodiscard]] int setDischarges(int n, int m, const double* values);
     // Discharge-frequency sets only.
-    int getStageAndDischarge(int section, int profile, double& stage, double& discharge) const;
+    [[nodiscard]] int getStageAndDischarge(int section, int profile, double& stage, double& discharge) const;
     // Stage-frequency sets only.
-    int getStage(int section, int profile, double& stage) const;
+    [[nodiscard]] int getStage(int section, int profile, double& stage) const;
     int getProfileNumber(int profile) const;
 
     // ---- At a station ----------------------------------------------------------------------
-    int getInvertAtStation(double station, double& value) const;
-    int getStageAtStation(double station, int profile, double& stage) const;
-    int getStageAndDischargeAtStation(double station, int profile, double& stage, double& discharge) const;
+    [[nodiscard]] int getInvertAtStation(double station, double& value) const;
+    [[nodiscard]] int getStageAtStation(double station, int profile, double& stage) const;
+    [[nodiscard]] int getStageAndDischargeAtStation(double station, int profile, double& stage,
+                                                    double& discharge) const;
 
     // ---- Probabilities ---------------------------------------------------------------------
+    // The count of the probabilities taken.
     int setProbabilities(const WspProbabilities& list);
-    int getProbabilities(WspProbabilities& list) const;
+    [[nodiscard]] int getProbabilities(WspProbabilities& list) const;
     WspProbabilities& probabilities() { return m_probabilities; }
     const WspProbabilities& probabilities() const { return m_probabilities; }
 
     // Ascending station order for a set stored in descending order: 1 when it sorted, else 0.
-    int sortByStation();
+    [[nodiscard]] int sortByStation();
     void print(std::ostream& out) const;
 
     // Row-by-row copies of the stages and discharges in use (sections x profiles).
@@ -97,9 +99,9 @@ private:
                static_cast<std::size_t>(profile);
     }
     // Grows the arrays to the capacities, keeping the values in use (data type 1 afterwards).
-    int growTo(int sections, int profiles);
-    int ensureSection(int index);
-    int ensureCell(int section, int profile);
+    [[nodiscard]] int growTo(int sections, int profiles);
+    [[nodiscard]] int ensureSection(int index);
+    [[nodiscard]] int ensureCell(int section, int profile);
     bool badSection(int section) const;
     bool badProfile(int profile) const;
     // The interval of a station: lower and upper section and fraction.

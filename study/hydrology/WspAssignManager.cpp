@@ -10,7 +10,8 @@ WspAssignManager::WspAssignManager(const std::string& folder)
 {
     setTables(std::make_unique<WspData>(), std::make_unique<WspLookup>());
     setLevel('S');
-    setFunctionType("WSP");
+    // The kind's own type code, one of the codes the manager knows.
+    static_cast<void>(setFunctionType("WSP"));
     setSelection(&getDataManager()->getSelection());
     if (!folder.empty()) setFolder(folder);
 }
@@ -138,6 +139,7 @@ int WspAssignManager::checkName(std::string_view planName, std::string_view year
             break;
         }
     }
-    streams->restorePosition();
+    // The position saved above is taken back.
+    static_cast<void>(streams->restorePosition());
     return answer;
 }

@@ -18,27 +18,31 @@ public:
     WspData* getWspData() const { return static_cast<WspData*>(getDataManager()); }
 
     // 1 when every stream has, for the plan and year, an assigned set that reads and validates.
-    int checkName(std::string_view planName, std::string_view yearName) override;
-    int saveByNames(ZbObjectDataLook& object, int appendAllowed, int secondFlag, std::string_view planName,
-                    std::string_view yearName, std::string_view streamName, std::string_view reachName,
-                    std::string_view categoryName) override;
+    [[nodiscard]] int checkName(std::string_view planName, std::string_view yearName) override;
+    [[nodiscard]] int saveByNames(ZbObjectDataLook& object, int appendAllowed, int secondFlag,
+                                  std::string_view planName, std::string_view yearName, std::string_view streamName,
+                                  std::string_view reachName, std::string_view categoryName) override;
 
-    int readAssignedByNames(Wsp& set, std::string_view planName, std::string_view yearName,
-                            std::string_view streamName, std::string_view reachName, std::string_view categoryName);
-    int readAssignedByIds(Wsp& set, int planId, int yearId, int streamId);
-    int saveAssignedByIds(Wsp& set, int planId, int yearId, int streamId, int reachId, int categoryId);
-    int saveAssignedByNames(Wsp& set, std::string_view planName, std::string_view yearName,
-                            std::string_view streamName, std::string_view reachName);
-    int storeAndAssignByIds(Wsp& set, int planId, int yearId, int streamId, int reachId, int categoryId);
-    int storeAndAssignByNames(Wsp& set, std::string_view planName, std::string_view yearName,
-                              std::string_view streamName, std::string_view reachName);
-    int assignByIds(std::string_view setName, int planId, int yearId, int streamId, int reachId, int categoryId);
-    int assignByNames(std::string_view setName, std::string_view planName, std::string_view yearName,
-                      std::string_view streamName, std::string_view reachName);
-    int unassignByIds(int planId, int yearId, int streamId, int reachId, int categoryId);
-    int unassignByNames(std::string_view planName, std::string_view yearName, std::string_view streamName,
-                        std::string_view reachName);
-    int assignAtStreamKey(Wsp& set, int planId, int yearId, int streamId);
+    [[nodiscard]] int readAssignedByNames(Wsp& set, std::string_view planName, std::string_view yearName,
+                                          std::string_view streamName, std::string_view reachName,
+                                          std::string_view categoryName);
+    // The typed read stands beside the base's read of an object of any kind.
+    using AssignedFunctionManager::readAssignedByIds;
+    [[nodiscard]] int readAssignedByIds(Wsp& set, int planId, int yearId, int streamId);
+    [[nodiscard]] int saveAssignedByIds(Wsp& set, int planId, int yearId, int streamId, int reachId, int categoryId);
+    [[nodiscard]] int saveAssignedByNames(Wsp& set, std::string_view planName, std::string_view yearName,
+                                          std::string_view streamName, std::string_view reachName);
+    [[nodiscard]] int storeAndAssignByIds(Wsp& set, int planId, int yearId, int streamId, int reachId, int categoryId);
+    [[nodiscard]] int storeAndAssignByNames(Wsp& set, std::string_view planName, std::string_view yearName,
+                                            std::string_view streamName, std::string_view reachName);
+    [[nodiscard]] int assignByIds(std::string_view setName, int planId, int yearId, int streamId, int reachId,
+                                  int categoryId);
+    [[nodiscard]] int assignByNames(std::string_view setName, std::string_view planName, std::string_view yearName,
+                                    std::string_view streamName, std::string_view reachName);
+    [[nodiscard]] int unassignByIds(int planId, int yearId, int streamId, int reachId, int categoryId);
+    [[nodiscard]] int unassignByNames(std::string_view planName, std::string_view yearName, std::string_view streamName,
+                                      std::string_view reachName);
+    [[nodiscard]] int assignAtStreamKey(Wsp& set, int planId, int yearId, int streamId);
 
     // Names the two tables in the folder.
     void setFolder(const std::string& folder);
@@ -46,5 +50,6 @@ public:
 protected:
     std::unique_ptr<ZbObjectDataLook> newObject() const override { return std::make_unique<Wsp>(); }
     bool marksResults() const override { return false; }
-    int addWhenMissing(ZbObjectDataLook& object, int planId, int yearId, int streamId, int reachId) override;
+    [[nodiscard]] int addWhenMissing(ZbObjectDataLook& object, int planId, int yearId, int streamId,
+                                     int reachId) override;
 };

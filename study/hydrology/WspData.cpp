@@ -109,7 +109,7 @@ int WspData::replaceWspAt(int recordNo, Wsp& set) { return replaceLookObjectAt(r
 int WspData::objectToRecord(Wsp& set)
 {
     set.validateFields();
-    DbfFileZbDataLookManager::lookObjectToRecord(set);
+    if (const int rc = DbfFileZbDataLookManager::lookObjectToRecord(set)) return rc;
     auto field = [this](int index) { return index >= 0 ? getField(index) : nullptr; };
     const int n = set.getNumSections();
     const int m = set.getNumProfiles();
@@ -161,16 +161,18 @@ std::vector<double> gridByRows(DbfFieldValue* field, int& rows, int& columns)
 
 int WspData::recordToObject(Wsp& set)
 {
-    DbfFileZbDataLookManager::recordToLookObject(set);
+    if (const int rc = DbfFileZbDataLookManager::recordToLookObject(set)) return rc;
+    // A stored value the object does not take (an unset type, a count out of range) leaves the
+    // object's own: the record is read either way.
     auto field = [this](int index) { return index >= 0 ? getField(index) : nullptr; };
     if (auto* f = field(m_dataTypeField)) {
         const int type = f->getInt();
-        if (type == 0 || type == 1) set.setDataType(type);
+        if (type == 0 || type == 1) static_cast<void>(set.setDataType(type));
     }
     if (auto* f = field(m_sectionsField)) set.setNumSections(f->getInt());
     if (auto* f = field(m_profilesField)) set.setNumProfiles(f->getInt());
     if (auto* f = field(m_notesField)) set.setNotes(f->getText());
-    set.allocateForCounts();
+    static_cast<void>(set.allocateForCounts());
 
     int rows = 0, columns = 0;
     const int m = set.getNumProfiles();
@@ -192,7 +194,7 @@ int WspData::recordToObject(Wsp& set)
     if (n >= 1 && columns >= 1) {
         set.setNumSections(n);
         set.setNumProfiles(columns);
-        set.allocateForCounts();
+        static_cast<void>(set.allocateForCounts());
         int r = 0, c = 0;
         std::vector<double> stations = gridByRows(field(m_stationsField), r, c);
         stations.resize(static_cast<std::size_t>(n), -901.0);
@@ -201,14 +203,14 @@ int WspData::recordToObject(Wsp& set)
         int dr = 0, dc = 0;
         std::vector<double> discharges = gridByRows(field(m_dischargesField), dr, dc);
         if (dr != n || dc != columns) discharges.assign(static_cast<std::size_t>(n) * static_cast<std::size_t>(columns), -901.0);
-        set.setStations(n, stations.data());
-        set.setInverts(n, inverts.data());
-        set.setStages(n, columns, stages.data());
+        static_cast<void>(set.setStations(n, stations.data()));
+        static_cast<void>(set.setInverts(n, inverts.data()));
+        static_cast<void>(set.setStages(n, columns, stages.data()));
         const int type = set.getDataType();
         // Discharges are stored for both kinds of set; a stage-frequency set keeps them too.
-        set.setDataType(1);
-        set.setDischarges(n, columns, discharges.data());
-        if (type == 0 || type == 1) set.setDataType(type);
+        static_cast<void>(set.setDataType(1));
+        static_cast<void>(set.setDischarges(n, columns, discharges.data()));
+        if (type == 0 || type == 1) static_cast<void>(set.setDataType(type));
     }
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "StatusCodes.h"
 #include "WspStandardProbabilities.h"
+#include "NumberConversion.h"
 
 #include <cmath>
 #include <cstdio>
@@ -27,9 +28,7 @@ const DbfTagDefinition kTags[] = {
 // The probability as the table's field keeps it (10 characters, 5 decimals).
 std::string storedText(double value)
 {
-    char text[64];
-    std::snprintf(text, sizeof text, "%10.5f", value);
-    return text;
+    return numconv::format("%10.5f", value);
 }
 
 }  // namespace
@@ -56,7 +55,8 @@ void WspProbabilities::defineStructure()
     defineTags(2, kTags);
 }
 
-void WspProbabilities::bindFields() { findFieldByDescription("PROB CURRENT      "); }
+// The one field is read by its number.
+void WspProbabilities::bindFields() {}
 
 void WspProbabilities::clearList()
 {
@@ -208,13 +208,17 @@ int WspProbabilities::readTableInto(DbfFileManager& table, WspProbabilities& lis
     TAG4* selected = d4tagSelected(data);
     d4tagSelect(data, nullptr);
     std::vector<double> values;
-    for (int rc = d4top(data); rc == 0 && !d4eof(data); rc = d4skip(data, 1)) {
+    int rc = d4top(data);
+    for (; rc == 0 && !d4eof(data); rc = d4skip(data, 1)) {
         if (d4deleted(data)) continue;
         values.push_back(f4double(field));
     }
-    list.setProbabilities(static_cast<int>(values.size()), values.data());
     d4tagSelect(data, selected);
-    d4top(data);
+    // The end of the table is the end of the list; a failed move leaves the list as it was.
+    if (rc < 0) return failWith(kStatusFileError);
+    list.setProbabilities(static_cast<int>(values.size()), values.data());
+    // Back on the first record of the order; an empty table has none.
+    static_cast<void>(d4top(data));
     return 0;
 }
 
@@ -226,9 +230,7 @@ bool replaceRecords(DATA4* data, FIELD4* field, const double* values, int count)
     for (int rc = d4top(data); rc == 0 && !d4eof(data); rc = d4skip(data, 1)) d4delete(data);
     if (d4pack(data) != 0) return false;
     for (int i = 0; i < count; ++i) {
-        const int started = d4appendStart(data, 0);
-        if (started != 0) return false;
-        d4blank(data);
+        if (d4appendStart(data, 0) != 0 || d4blank(data) != 0) return false;
         if (f4assignDouble(field, values[i]) != 0) return false;
         if (d4append(data) != 0) return false;
     }
@@ -250,18 +252,22 @@ int WspProbabilities::writeTableFrom(DbfFileManager& table, const WspProbabiliti
     for (int i = 0; i < list.getCount(); ++i)
         if (!keys.insert(storedText(list.getProbability(i))).second) return failWith(kStatusFileError);
 
+    // The records there are kept to be put back when the write fails: a table that cannot be
+    // read is not written.
     WspProbabilities previous;
-    readTableInto(table, previous);
+    if (const int rc = readTableInto(table, previous)) return rc;
     TAG4* selected = d4tagSelected(data);
     d4tagSelect(data, nullptr);
-    const bool written = replaceRecords(data, field, list.getProbabilityArray(), list.getCount());
+    bool written = replaceRecords(data, field, list.getProbabilityArray(), list.getCount());
     if (!written) {
-        // Put the earlier records back so that a failure loses nothing.
-        replaceRecords(data, field, previous.getProbabilityArray(), previous.getCount());
+        // Put the earlier records back so that a failure loses nothing; the write has failed
+        // either way.
+        static_cast<void>(replaceRecords(data, field, previous.getProbabilityArray(), previous.getCount()));
     }
-    d4flush(data);
+    if (d4flush(data) != 0) written = false;
     d4tagSelect(data, selected);
-    d4top(data);
+    // Back on the first record of the order; an empty table has none.
+    static_cast<void>(d4top(data));
     return written ? 0 : failWith(kStatusFileError);
 }
 

@@ -32,6 +32,7 @@ public:
     void reserveReset(int n, int step);
     // Room for n, keeping the probabilities in use.
     void growKeep(int n, int step);
+    // These answer the count of the list (copyTo: whether anything was copied), not a status.
     int setProbabilities(int n, const double* values);
     void setCount(int n) { m_count = n; }
     int setValues(const double* values);
@@ -46,23 +47,23 @@ public:
     // Appends p unless a probability within 1e-7 is held; returns the array.
     const double* addProbability(double p);
     int isNew(double p) const;
-    int find(double p) const;
-    int findWithin(double p, double tolerance) const;
-    int equals(const WspProbabilities& other) const;
+    [[nodiscard]] int find(double p) const;
+    [[nodiscard]] int findWithin(double p, double tolerance) const;
+    [[nodiscard]] int equals(const WspProbabilities& other) const;
     int sortDescending();
     // The study's standard probabilities, or the eight defaults; returns the count.
     int setStandardProbabilities();
 
     // ---- Table ---------------------------------------------------------------------------
     // The list becomes the table's records in record order; 0 (13 without an open table).
-    int readTable();
+    [[nodiscard]] int readTable();
     // The table's records become the list: 0, or 13 with the table unchanged (two probabilities
     // that the table's unique key cannot tell apart, or a failed write).
-    int writeTable();
+    [[nodiscard]] int writeTable();
 
     // The table operations on another list, for the standard-probability manager.
-    static int readTableInto(DbfFileManager& table, WspProbabilities& list);
-    static int writeTableFrom(DbfFileManager& table, const WspProbabilities& list);
+    [[nodiscard]] static int readTableInto(DbfFileManager& table, WspProbabilities& list);
+    [[nodiscard]] static int writeTableFrom(DbfFileManager& table, const WspProbabilities& list);
 
 private:
     int m_count = 0;

@@ -33,7 +33,8 @@ void WspStandardProbabilities::defineStructure()
     defineTags(2, kStandardTags);
 }
 
-void WspStandardProbabilities::bindFields() { findFieldByDescription("PROB STD            "); }
+// The one field is read by its number.
+void WspStandardProbabilities::bindFields() {}
 
 int WspStandardProbabilities::setDefaults()
 {

@@ -15,10 +15,10 @@ public:
 
     // The eight defaults; returns 8.
     int setDefaults();
-    int load() { return readTable(); }
-    int save() { return writeTable(); }
-    int readTable();
-    int writeTable();
+    [[nodiscard]] int load() { return readTable(); }
+    [[nodiscard]] int save() { return writeTable(); }
+    [[nodiscard]] int readTable();
+    [[nodiscard]] int writeTable();
 
     WspProbabilities& getList() { return m_list; }
     const WspProbabilities& getList() const { return m_list; }

@@ -189,7 +189,7 @@ int EADResult::setCumulativeEadTable(int count, const double* probabilities, con
                                      const double* cumulativeEad)
 {
     if (count <= 0 || !probabilities || !integers || !cumulativeEad) return failWith(kStatusNoMemory);
-    setProbabilityTable(count, probabilities, integers);
+    if (const int rc = setProbabilityTable(count, probabilities, integers)) return rc;
     m_cumulativeEad = copyOf(cumulativeEad, count);
     return 0;
 }

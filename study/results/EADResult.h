@@ -29,7 +29,9 @@ public:
 
     EADResult();
     EADResult(const EADResult&) = default;
+    EADResult(EADResult&&) = default;
     EADResult& operator=(const EADResult&) = default;
+    EADResult& operator=(EADResult&&) = default;
     ~EADResult() override;
 
     // The base clear, an empty date, not valid and out of date, the run parameters 1, 0.01 and
@@ -41,73 +43,75 @@ public:
 
     int validateFields() override { return 0; }
     // 39 while the result is not valid or is marked out of date, else 0.
-    int validate() override;
+    [[nodiscard]] int validate() override;
 
     // ---- Setters: 0, 27 for a table beyond its limits, 40 as the tables say ----------------
     // The characters before the first control character, at most 80, trailing blanks cut; the
     // result becomes valid.
-    int setDate(std::string_view text);
+    [[nodiscard]] int setDate(std::string_view text);
     const std::string& setVersionLabel(std::string_view text);
     // The study's result label for the value.
     const std::string& setVersionLabelFor(double value);
     int setRunParameters(int useUncertainty, double targetProbability, double targetDamageFraction);
-    int setStatsTable(int interval, int count, const double* mean, const double* standardDeviation,
-                      const double* skew);
-    int setProbabilityTable(int count, const double* probabilities, const int* integers);
+    [[nodiscard]] int setStatsTable(int interval, int count, const double* mean, const double* standardDeviation,
+                                    const double* skew);
+    [[nodiscard]] int setProbabilityTable(int count, const double* probabilities, const int* integers);
     // 40 also for a count of 0 or less or a missing array.
-    int setCumulativeEadTable(int count, const double* probabilities, const int* integers,
-                              const double* cumulativeEad);
+    [[nodiscard]] int setCumulativeEadTable(int count, const double* probabilities, const int* integers,
+                                            const double* cumulativeEad);
     // damage: count x categoryCount values, column after column (a total column given after
     // them is not used: the total is the sum of the category columns).
-    int setAverageFunctionTable(int count, const double* probability, const double* flow,
-                                const double* regulatedFlow, const double* stage, int categoryCount,
-                                const double* damage);
-    int setAverageFunctionsFromFloats(int count, const float* probability, const float* flow,
-                                      const float* regulatedFlow, const float* stage, int categoryCount,
-                                      const float* damage);
+    [[nodiscard]] int setAverageFunctionTable(int count, const double* probability, const double* flow,
+                                              const double* regulatedFlow, const double* stage, int categoryCount,
+                                              const double* damage);
+    [[nodiscard]] int setAverageFunctionsFromFloats(int count, const float* probability, const float* flow,
+                                                    const float* regulatedFlow, const float* stage, int categoryCount,
+                                                    const float* damage);
     int setTargetStageResults(double targetStage, double meanAep, double medianAep);
-    int setTargetEventTable(int count, const double* eventProbabilities, const double* probNotExceeded);
+    [[nodiscard]] int setTargetEventTable(int count, const double* eventProbabilities, const double* probNotExceeded);
     // values: eventCount x rowCount conditional values, column after column.
-    int setEventTable(int eventCount, int rowCount, const double* firstColumn, const double* values);
-    int setLongTermRiskTable(int count, const double* years, const double* probabilities);
-    int setPerformanceTables(int eventCount, const double* eventProbabilities, int valueCount,
-                             const double* conditionalValues, int riskCount, const double* riskYears,
-                             const double* riskProbabilities, const double* probNotExceeded);
-    int setPerformanceFromFloats(int eventCount, const float* eventProbabilities, int valueCount,
-                                 const float* conditionalValues, int riskCount, const float* riskYears,
-                                 const float* riskProbabilities, const float* probNotExceeded);
+    [[nodiscard]] int setEventTable(int eventCount, int rowCount, const double* firstColumn, const double* values);
+    [[nodiscard]] int setLongTermRiskTable(int count, const double* years, const double* probabilities);
+    [[nodiscard]] int setPerformanceTables(int eventCount, const double* eventProbabilities, int valueCount,
+                                           const double* conditionalValues, int riskCount, const double* riskYears,
+                                           const double* riskProbabilities, const double* probNotExceeded);
+    [[nodiscard]] int setPerformanceFromFloats(int eventCount, const float* eventProbabilities, int valueCount,
+                                               const float* conditionalValues, int riskCount, const float* riskYears,
+                                               const float* riskProbabilities, const float* probNotExceeded);
     // categoryCount categories (1 to 20) with their ids and values; the total is added.
-    int setEadByCategoryTable(int categoryCount, const int* ids, const double* values);
-    int setDistribution(int categoryCount, const int* ids, const double* values, int calcCount,
-                        const double* cumulativeEad, int distributionCount, const double* distributionA,
-                        const double* distributionB);
-    int setDistributionFromFloats(int useUncertainty, int categoryCount, const int* ids, const float* values,
-                                  int calcCount, const float* cumulativeEad, int distributionCount,
-                                  const float* distributionA, const float* distributionB);
-    int setEadDistributionTable(int count, const double* distributionA, const double* distributionB);
-    int setEadDistributionEx(int histogramParameter, int count, const int* hits, const double* values,
-                             const double* frequencies);
-    int setAepDistributionEx(int histogramParameter, int count, const int* hits, const double* values,
-                             const double* frequencies);
-    int setEadDistributionExFromFloats(int histogramParameter, int count, const int* hits, const float* values,
-                                       const float* frequencies);
-    int setAepDistributionExFromFloats(int histogramParameter, int count, const int* hits, const float* values,
-                                       const float* frequencies);
-    int setDistributionsExFromFloats(int histogramParameter, int eadCount, int aepCount, const int* eadHits,
-                                     const int* aepHits, const float* eadValues, const float* eadFrequencies,
-                                     const float* aepValues, const float* aepFrequencies);
-    int setSimulationTable(int count, const double* values, const double* probabilities);
-    int setSimulationTableFromFloats(int count, const float* values, const float* probabilities);
+    [[nodiscard]] int setEadByCategoryTable(int categoryCount, const int* ids, const double* values);
+    [[nodiscard]] int setDistribution(int categoryCount, const int* ids, const double* values, int calcCount,
+                                      const double* cumulativeEad, int distributionCount, const double* distributionA,
+                                      const double* distributionB);
+    [[nodiscard]] int setDistributionFromFloats(int useUncertainty, int categoryCount, const int* ids,
+                                                const float* values, int calcCount, const float* cumulativeEad,
+                                                int distributionCount, const float* distributionA,
+                                                const float* distributionB);
+    [[nodiscard]] int setEadDistributionTable(int count, const double* distributionA, const double* distributionB);
+    [[nodiscard]] int setEadDistributionEx(int histogramParameter, int count, const int* hits, const double* values,
+                                           const double* frequencies);
+    [[nodiscard]] int setAepDistributionEx(int histogramParameter, int count, const int* hits, const double* values,
+                                           const double* frequencies);
+    [[nodiscard]] int setEadDistributionExFromFloats(int histogramParameter, int count, const int* hits,
+                                                     const float* values, const float* frequencies);
+    [[nodiscard]] int setAepDistributionExFromFloats(int histogramParameter, int count, const int* hits,
+                                                     const float* values, const float* frequencies);
+    [[nodiscard]] int setDistributionsExFromFloats(int histogramParameter, int eadCount, int aepCount,
+                                                   const int* eadHits, const int* aepHits, const float* eadValues,
+                                                   const float* eadFrequencies, const float* aepValues,
+                                                   const float* aepFrequencies);
+    [[nodiscard]] int setSimulationTable(int count, const double* values, const double* probabilities);
+    [[nodiscard]] int setSimulationTableFromFloats(int count, const float* values, const float* probabilities);
     // Without uncertainty, by category: at most 21 entries.
-    int setCategoryIds(int count, const int* ids, const double* values);
+    [[nodiscard]] int setCategoryIds(int count, const int* ids, const double* values);
     // Without uncertainty, functions: at most 200 rows and 4,200 damage values (rows x count,
     // column after column).
-    int setMatrixTables(int count, int rows, const double* probability, const double* flow, const double* stage,
-                        const double* damage);
+    [[nodiscard]] int setMatrixTables(int count, int rows, const double* probability, const double* flow,
+                                      const double* stage, const double* damage);
 
     // ---- Getters: copies the caller owns ---------------------------------------------------
     // The date as setDate keeps it, and the validity flag.
-    int getDate(std::string& date) const;
+    [[nodiscard]] int getDate(std::string& date) const;
     using ZbObjectData::getDate;
     const std::string& getVersionLabel() const { return m_versionLabel; }
     void getRunParameters(int& useUncertainty, double& targetProbability, double& targetDamageFraction) const;
@@ -120,12 +124,12 @@ public:
     }
     void getProbabilityTable(int& count, std::vector<double>& probabilities, std::vector<int>& integers) const;
     // 17 with empty copies when the count or the category count is below 1.
-    int getAverageFunctionTable(int& count, std::vector<double>& probability, std::vector<double>& flow,
-                                std::vector<double>& regulatedFlow, std::vector<double>& stage,
-                                int& categoryCount, std::vector<double>& damage) const;
-    int getTableCopies(int& count, std::vector<double>& probability, std::vector<double>& flow,
-                       std::vector<double>& regulatedFlow, std::vector<double>& stage, int& categoryCount,
-                       std::vector<double>& damage) const
+    [[nodiscard]] int getAverageFunctionTable(int& count, std::vector<double>& probability, std::vector<double>& flow,
+                                              std::vector<double>& regulatedFlow, std::vector<double>& stage,
+                                              int& categoryCount, std::vector<double>& damage) const;
+    [[nodiscard]] int getTableCopies(int& count, std::vector<double>& probability, std::vector<double>& flow,
+                                     std::vector<double>& regulatedFlow, std::vector<double>& stage, int& categoryCount,
+                                     std::vector<double>& damage) const
     {
         return getAverageFunctionTable(count, probability, flow, regulatedFlow, stage, categoryCount, damage);
     }
@@ -243,8 +247,8 @@ private:
         std::vector<double> frequencies;
         std::vector<double> complements;
     };
-    int setHistogram(Histogram& histogram, int histogramParameter, int count, const int* hits,
-                     const double* values, const double* frequencies);
+    [[nodiscard]] int setHistogram(Histogram& histogram, int histogramParameter, int count, const int* hits,
+                                   const double* values, const double* frequencies);
     void recomputeCategoryTotal();
 
     int m_useUncertainty = 1;

@@ -31,14 +31,16 @@ std::vector<ReachKey> everyReach()
     if (!reaches || !reaches->isOpen()) return keys;
     const int filter = reaches->getStreamFilter();
     reaches->savePosition();
-    reaches->setStreamFilter(0);
+    // No stream filter, and the caller's afterwards: filters a list always takes.
+    static_cast<void>(reaches->setStreamFilter(0));
     for (int id : listedIds(reaches)) {
         DamageReach reach;
         if (reaches->readById(id, reach) != 0) continue;
         keys.push_back({studyNameById(StudyList::Stream, reach.getStreamId()), reach.getName()});
     }
-    reaches->setStreamFilter(filter);
-    reaches->restorePosition();
+    static_cast<void>(reaches->setStreamFilter(filter));
+    // The position saved above is taken back.
+    static_cast<void>(reaches->restorePosition());
     return keys;
 }
 
@@ -61,12 +63,17 @@ void EadResultAssignManager::setEquivalentResults(EquivalentResultsStorage* equi
 int EadResultAssignManager::markEquivalent(int flag, int outOfDate, int planId, int reachId)
 {
     if (!mp_equivalents || !mp_equivalents->isOpen()) return 0;
-    // A plan and reach never computed have no equivalent result to mark.
+    // A plan and reach never computed have no equivalent result to mark (43); a mark that did
+    // not reach the table is passed on.
     const int kept = lastStatusCode;
-    mp_equivalents->markPlanReach(flag, planId, reachId);
-    if (outOfDate >= 0) mp_equivalents->setOutOfDate(outOfDate, planId, reachId);
+    int rc = mp_equivalents->markPlanReach(flag, planId, reachId);
+    if (rc == kStatusNotFound) rc = 0;
+    if (rc == 0 && outOfDate >= 0) {
+        rc = mp_equivalents->setOutOfDate(outOfDate, planId, reachId);
+        if (rc == kStatusNotFound) rc = 0;
+    }
     lastStatusCode = kept;
-    return 0;
+    return rc == 0 ? 0 : failWith(rc);
 }
 
 int EadResultAssignManager::checkName(std::string_view planName, std::string_view yearName)
@@ -105,10 +112,10 @@ int EadResultAssignManager::setResultValidity(int flag, int planId, int yearId, 
     const int rc = locateAssignmentByIds(planId, yearId, streamId, reachId, -1);
     if (rc == 0) {
         if (FIELD4* validity = getDataManager()->getFieldHandleByDescription("VALIDITY")) {
-            f4assignLong(validity, flag);
-            getDataManager()->flushTable();
+            if (f4assignLong(validity, flag) != 0 || getDataManager()->flushTable() != 0)
+                return failWith(kStatusFileError);
         }
-        markEquivalent(flag, -1, planId, reachId);
+        if (const int markRc = markEquivalent(flag, -1, planId, reachId)) return markRc;
     }
     lastStatusCode = rc;
     return rc;
@@ -129,8 +136,8 @@ int EadResultAssignManager::saveByIds(ZbObjectDataLook& object, int appendAllowe
 {
     if (!dynamic_cast<EADResult*>(&object)) return failWith(kStatusInvalidArgument);
     // The result is stored at its key whatever name it carries: a new one gets the default
-    // name, a later computation of the key keeps the stored one.
-    object.setName("");
+    // name, a later computation of the key keeps the stored one. An empty name is always taken.
+    static_cast<void>(object.setName(""));
     const int rc = prepareSave(object, appendAllowed, secondFlag, planId, yearId, streamId, reachId, categoryId);
     if (rc == kStatusAppendNotAllowed) return 0;
     if (rc != 0) return failWith(rc);
@@ -170,12 +177,13 @@ int EadResultAssignManager::saveAtKey(ZbObjectDataLook& object)
         key.setFunctionId(m_chosenId);
         rc = getLookupManager()->appendKey(key);
     } else if (rc == 0 && flags.rewriteLookup) {
-        if (m_lookupRecord >= 0) getLookupManager()->positionAt(m_lookupRecord);
-        rc = getLookupManager()->setFunctionIdAndWrite(m_chosenId);
+        if (m_lookupRecord >= 0) rc = getLookupManager()->positionAt(m_lookupRecord);
+        if (rc == 0) rc = getLookupManager()->setFunctionIdAndWrite(m_chosenId);
     }
 
     // The plan's equivalent result for the reach was computed from the old result.
-    markEquivalent(0, 1, m_key[0], m_key[3]);
+    const int markRc = markEquivalent(0, 1, m_key[0], m_key[3]);
+    if (rc == 0) rc = markRc;
     return rc == 0 ? 0 : failWith(rc);
 }
 

@@ -21,32 +21,33 @@ public:
 
     // 1 when every damage reach has a stored, valid result for the plan and year; 0 at the
     // first that has not.
-    int checkName(std::string_view planName, std::string_view yearName) override;
+    [[nodiscard]] int checkName(std::string_view planName, std::string_view yearName) override;
     // The "USE UNCERTAINTY" value that every result of the plan (every year, every reach)
     // shares; -1 when one is missing or two differ.
-    int checkPlanResults(std::string_view planName);
+    [[nodiscard]] int checkPlanResults(std::string_view planName);
     // The validity of the result of the key, and of the plan's equivalent result for the reach:
     // the locate code (0, 43 or 14).
-    int setResultValidity(int flag, int planId, int yearId, int streamId, int reachId);
+    [[nodiscard]] int setResultValidity(int flag, int planId, int yearId, int streamId, int reachId);
 
-    int saveByNames(ZbObjectDataLook& object, int appendAllowed, int secondFlag, std::string_view planName,
-                    std::string_view yearName, std::string_view streamName, std::string_view reachName,
-                    std::string_view categoryName) override;
+    [[nodiscard]] int saveByNames(ZbObjectDataLook& object, int appendAllowed, int secondFlag,
+                                  std::string_view planName, std::string_view yearName, std::string_view streamName,
+                                  std::string_view reachName, std::string_view categoryName) override;
     // Stores the result at the key (the first computation of a key adds it, a later one writes
     // over it). 0 when appending was wanted and not allowed: nothing is written.
-    int saveByIds(ZbObjectDataLook& object, int appendAllowed, int secondFlag, int planId, int yearId, int streamId,
-                  int reachId, int categoryId) override;
-    int saveAtKey(ZbObjectDataLook& object) override;
+    [[nodiscard]] int saveByIds(ZbObjectDataLook& object, int appendAllowed, int secondFlag, int planId, int yearId,
+                                int streamId, int reachId, int categoryId) override;
+    [[nodiscard]] int saveAtKey(ZbObjectDataLook& object) override;
 
     // The result of the names (the category plays no part): 43 or 14 when there is none.
-    int getResultByNames(EADResult& result, std::string_view planName, std::string_view yearName,
-                         std::string_view streamName, std::string_view reachName, std::string_view categoryName);
-    int getResultByNamesDirect(EADResult& result, std::string_view planName, std::string_view yearName,
-                               std::string_view streamName, std::string_view reachName,
-                               std::string_view categoryName);
+    [[nodiscard]] int getResultByNames(EADResult& result, std::string_view planName, std::string_view yearName,
+                                       std::string_view streamName, std::string_view reachName,
+                                       std::string_view categoryName);
+    [[nodiscard]] int getResultByNamesDirect(EADResult& result, std::string_view planName, std::string_view yearName,
+                                             std::string_view streamName, std::string_view reachName,
+                                             std::string_view categoryName);
 
 private:
-    int markEquivalent(int flag, int outOfDate, int planId, int reachId);
+    [[nodiscard]] int markEquivalent(int flag, int outOfDate, int planId, int reachId);
 
     EquivalentResultsStorage* mp_equivalents = nullptr;
 };

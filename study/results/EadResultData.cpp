@@ -5,7 +5,6 @@
 #include "MemoGridText.h"
 #include "NextIdMgr.h"
 #include "StatusCodes.h"
-#include "StudyLinks.h"
 #include "TextUtil.h"
 
 #include <algorithm>
@@ -292,6 +291,7 @@ EadResultData::EadResultData()
 {
     std::fill(std::begin(m_index), std::end(m_index), -1);
     setFileName(kTableName);
+    setStudyIdCounter(NextIdCounter::Ead);
     EadResultData::defineStructure();
     EadResultData::bindFields();
     setLevel('R');
@@ -314,24 +314,6 @@ void EadResultData::bindExtraFields()
 {
     DbfFileZbDataLookManager::bindExtraFields();
     for (int i = 0; i < kFieldCount; ++i) mh_field[i] = m_table ? d4field(m_table, kEadFields[i].name) : nullptr;
-}
-
-int EadResultData::setNextId(int value)
-{
-    useStudyIdCounter(*this, NextIdCounter::Ead);
-    return DbfFileZbDataLookManager::setNextId(value);
-}
-
-int EadResultData::newId()
-{
-    useStudyIdCounter(*this, NextIdCounter::Ead);
-    return DbfFileZbDataLookManager::newId();
-}
-
-int EadResultData::releaseIds(int n)
-{
-    useStudyIdCounter(*this, NextIdCounter::Ead);
-    return DbfFileZbDataLookManager::releaseIds(n);
 }
 
 int EadResultData::invalidateAll()
@@ -526,7 +508,8 @@ int EadResultData::appendResultKeepingDate(EADResult& result, int keep)
     int rc = prepareLookObjectForWrite(result, decision);
     setAppendFlag(decision);
     if (keep != 0) {
-        result.ZbObjectData::setDate(date);
+        // The stored date is taken back as it was read.
+        static_cast<void>(result.ZbObjectData::setDate(date));
         result.setValidity(validity);
     }
     if (rc == 0) rc = resultToRecord(result);

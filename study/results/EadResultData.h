@@ -21,32 +21,29 @@ public:
     void bindExtraFields() override;
 
     // Ids from the study's EAD result counter.
-    int setNextId(int value) override;
-    int newId() override;
-    int releaseIds(int n) override;
 
     // Every result, and every equivalent result, not valid: the first failure's code.
-    int invalidateAll() override;
+    [[nodiscard]] int invalidateAll() override;
     // The results of one reach, and the equivalent results of the reach, not valid.
-    int invalidateByReach(int reachId) override;
+    [[nodiscard]] int invalidateByReach(int reachId) override;
 
     // The equivalent results that follow these results' validity (none: nothing follows).
     void setEquivalentResults(EquivalentResultsStorage* equivalents) { mp_equivalents = equivalents; }
     EquivalentResultsStorage* getEquivalentResults() const { return mp_equivalents; }
 
-    int resultToRecord(EADResult& result);
-    int recordToResult(EADResult& result);
-    int readResultAt(int recordNo, EADResult& result);
-    int readResultAtCurrent(EADResult& result);
+    [[nodiscard]] int resultToRecord(EADResult& result);
+    [[nodiscard]] int recordToResult(EADResult& result);
+    [[nodiscard]] int readResultAt(int recordNo, EADResult& result);
+    [[nodiscard]] int readResultAtCurrent(EADResult& result);
     // The current record straight from the engine's fields; also the fixed parameters.
-    int readResultDirect(EADResult& result);
+    [[nodiscard]] int readResultDirect(EADResult& result);
     // A new result (new id, default name, count 1, the current date) or the record of its name.
-    int appendResult(EADResult& result);
+    [[nodiscard]] int appendResult(EADResult& result);
     // As appendResult; with keep not 0 the result's own date and validity stay.
-    int appendResultKeepingDate(EADResult& result, int keep);
+    [[nodiscard]] int appendResultKeepingDate(EADResult& result, int keep);
     // Over the record the result resolves to (appended only when neither its id nor its name is
     // in the table).
-    int replaceResultAt(int recordNo, EADResult& result);
+    [[nodiscard]] int replaceResultAt(int recordNo, EADResult& result);
 
     int getFieldIndex(int field) const { return field >= 0 && field < kFieldCount ? m_index[field] : -1; }
 

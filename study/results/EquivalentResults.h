@@ -14,19 +14,18 @@ public:
     static constexpr int kQuantileCount = 5;
 
     EquivalentResults() = default;
-    ~EquivalentResults() override = default;
 
     // The base clear, both counts 0, the current value 0, every table freed.
     void clear() override;
     // Marks the result valid; 0.
-    int validate() override;
+    [[nodiscard]] int validate() override;
 
     void setCategoryCount(int n) { m_categoryCount = n; }
     int getCategoryCount() const { return m_categoryCount; }
     // Frees the category tables; for n above 0 allocates them with n zeros (the count stays).
     void allocateCategories(int n);
     // 0, or 27 with a notice for an index outside the allocated tables.
-    int setCategoryValue(int index, int categoryId, double value);
+    [[nodiscard]] int setCategoryValue(int index, int categoryId, double value);
     // Copies of n ids and values; n 0 or less or a missing array leaves no categories. The count.
     int setCategories(int n, const int* ids, const double* values);
     // Each id is the integer part of the double plus 0.01.
@@ -36,13 +35,13 @@ public:
     double getCurrentValue() const { return m_currentValue; }
 
     // Copies of n probabilities and values (none: count 0). The count.
-    int setDistribution(int n, const double* probabilities, const double* values);
+    [[nodiscard]] int setDistribution(int n, const double* probabilities, const double* values);
     // Five values at the probabilities 0.95, 0.75, 0.5, 0.25 and 0.05; any other count sets the
     // distribution count 0 and keeps the tables. The count.
-    int setQuantiles(int n, const double* values);
+    [[nodiscard]] int setQuantiles(int n, const double* values);
     // The same from single-precision values (the form older databases kept them in), widened
     // to double precision; only read when the count is five.
-    int setQuantiles(int n, const float* values);
+    [[nodiscard]] int setQuantiles(int n, const float* values);
     int getDistributionCount() const { return m_distributionCount; }
 
     const std::vector<double>& categoryValues() const { return m_categoryValues; }

@@ -157,17 +157,18 @@ int EquivalentResultsStorage::recordToResults(EquivalentResults& result)
     std::vector<double> first, second;
     const DbfFieldValue* benefitRows = getField(m_benefitRowsField);
     gridColumns(getField(m_benefitTableField), benefitRows ? benefitRows->getInt() : 0, first, second);
-    result.setDistribution(static_cast<int>(first.size()), first.data(), second.data());
+    // Stored tables the result does not take leave the result's own: the record is read either way.
+    static_cast<void>(result.setDistribution(static_cast<int>(first.size()), first.data(), second.data()));
     const DbfFieldValue* equivRows = getField(m_equivRowsField);
     gridColumns(getField(m_equivTableField), equivRows ? equivRows->getInt() : 0, first, second);
-    result.setCategoriesFromDoubleIds(static_cast<int>(first.size()), first.data(), second.data());
+    static_cast<void>(result.setCategoriesFromDoubleIds(static_cast<int>(first.size()), first.data(), second.data()));
     return rc;
 }
 
 int EquivalentResultsStorage::appendResults(EquivalentResults& result)
 {
     if (!m_table) return failWith(kStatusFileError);
-    resultsToRecord(result);
+    if (const int rc = resultsToRecord(result)) return failWith(rc);
     setAppendFlag(1);
     return failWith(writeRecord(1));
 }
@@ -175,7 +176,7 @@ int EquivalentResultsStorage::appendResults(EquivalentResults& result)
 int EquivalentResultsStorage::replaceResults(EquivalentResults& result)
 {
     if (!m_table) return failWith(kStatusFileError);
-    resultsToRecord(result);
+    if (const int rc = resultsToRecord(result)) return failWith(rc);
     setAppendFlag(0);
     return failWith(writeRecord(0));
 }
@@ -218,6 +219,5 @@ int EquivalentResultsStorage::deleteAll()
     d4tagSelect(m_table, nullptr);
     for (int rc = d4top(m_table); rc == 0 && !d4eof(m_table); rc = d4skip(m_table, 1)) d4delete(m_table);
     invalidateList();
-    pack();
-    return 0;
+    return pack();
 }

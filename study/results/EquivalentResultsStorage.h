@@ -20,32 +20,32 @@ public:
     void bindExtraFields() override;
 
     // Seeks the key "%10i%10i" (plan, reach): 43 when absent, else the read's code.
-    int seekPlanReach(int planId, int reachId);
+    [[nodiscard]] int seekPlanReach(int planId, int reachId);
     // seekPlanReach, its code also kept as the last status code.
-    int locate(int planId, int reachId);
+    [[nodiscard]] int locate(int planId, int reachId);
     // The record into the result (which is not cleared first): the seek's code, else the
     // read's code.
-    int readResults(int planId, int reachId, EquivalentResults& result);
+    [[nodiscard]] int readResults(int planId, int reachId, EquivalentResults& result);
     // The date of the stored result, up to the first control character, at most 80 characters,
     // trailing blanks cut.
-    int getResultDate(int planId, int reachId, std::string& date);
+    [[nodiscard]] int getResultDate(int planId, int reachId, std::string& date);
     // The result into the field values, then a new record (append) or the current record
     // rewritten (replace).
-    int appendResults(EquivalentResults& result);
-    int replaceResults(EquivalentResults& result);
+    [[nodiscard]] int appendResults(EquivalentResults& result);
+    [[nodiscard]] int replaceResults(EquivalentResults& result);
     // VALIDITY of the stored result: 43 when absent, else the flush's code.
-    int markPlanReach(int flag, int planId, int reachId);
-    int setOutOfDate(int flag, int planId, int reachId);
+    [[nodiscard]] int markPlanReach(int flag, int planId, int reachId);
+    [[nodiscard]] int setOutOfDate(int flag, int planId, int reachId);
     // 1 when the record is missing or not valid.
     int isInvalid(int planId, int reachId);
     // 1 when the record is missing, unreadable or the table has no "OUT OF DATE" field; else
     // that field.
     int isOutOfDate(int planId, int reachId);
     // Every record deleted, then the table packed; 0.
-    int deleteAll();
+    [[nodiscard]] int deleteAll();
 
-    int resultsToRecord(EquivalentResults& result);
-    int recordToResults(EquivalentResults& result);
+    [[nodiscard]] int resultsToRecord(EquivalentResults& result);
+    [[nodiscard]] int recordToResults(EquivalentResults& result);
 
     // The two working results.
     EquivalentResults& workResult() { return m_work[0]; }

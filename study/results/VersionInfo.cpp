@@ -11,6 +11,7 @@
 #include "TextUtil.h"
 #include "Year.h"
 #include "YearList.h"
+#include "NumberConversion.h"
 
 #include <cstdio>
 #include <iostream>
@@ -133,10 +134,8 @@ const std::string& VersionInfo::makeResultLabel(double value, int method)
     case 0: label += "Order Statistics"; break;
     case 1: label += "Simple Method"; break;
     case 2: {
-        char number[64];
-        std::snprintf(number, sizeof number, "%5.3f", value);
         label += "Less Simple Method  (";
-        label += number;
+        label += numconv::format("%5.3f", value);
         label += ")";
         break;
     }

@@ -139,7 +139,7 @@ public:
     // last status code) when the engine refuses it, or 27 when the value cannot be stored
     // (isStorable). An unbound field, a described field and a raw table of no values write
     // nothing and answer 0.
-    int writeToRecord();
+    [[nodiscard]] int writeToRecord();
     // Whether writeToRecord can store the value: a number finite and narrow enough for the bound
     // field (the unset marker -901 always), a table of numbers that are all finite and within
     // single precision (the computations take them as such). When not, `offending` holds the

@@ -5,6 +5,7 @@
 #include "RecordNavigatorManager.h"
 #include "StatusCodes.h"
 #include "StudyLinks.h"
+#include "NumberConversion.h"
 
 #include <cctype>
 #include <cstdio>
@@ -174,8 +175,10 @@ int DbfFileManager::create()
         showNotice(kNoDatabase);
         return failWith(kStatusFileError);
     }
+    // A table still open is closed first: a close that fails is passed on.
     if (m_table != nullptr)
-        close();
+        if (const int rc = close())
+            return rc;
     buildFieldInfo();
     buildTagInfo();
     const TAG4INFO* tags = m_tagInfo.size() > 1 ? m_tagInfo.data() : nullptr;
@@ -184,7 +187,8 @@ int DbfFileManager::create()
     bindExtraFields();
     if (rc == 0 && mp_navigator != nullptr) {
         mp_navigator->setListValid(0);
-        mp_navigator->top();
+        // The navigator starts on the first record; an empty table has none.
+        static_cast<void>(mp_navigator->top());
     }
     return rc;
 }
@@ -197,14 +201,17 @@ int DbfFileManager::open()
         m_table = nullptr;
         return failWith(kStatusFileError);
     }
+    // A table still open is closed first: a close that fails is passed on.
     if (m_table != nullptr)
-        close();
+        if (const int rc = close())
+            return rc;
     m_table = d4open(context, getPath().c_str());
     int rc = bind();
     bindExtraFields();
     if (rc == 0 && mp_navigator != nullptr) {
         mp_navigator->setListValid(0);
-        mp_navigator->top();
+        // The navigator starts on the first record; an empty table has none.
+        static_cast<void>(mp_navigator->top());
     }
     return rc;
 }
@@ -314,8 +321,9 @@ int DbfFileManager::selectTagByIndex(int index)
     if (tag == nullptr)
         return failWith(kStatusTagNotOpen);
     d4tagSelect(m_table, tag);
+    // The navigator takes the same tag, checked above.
     if (mp_navigator != nullptr)
-        mp_navigator->selectTag(index);
+        static_cast<void>(mp_navigator->selectTag(index));
     return 0;
 }
 
@@ -401,9 +409,7 @@ void DbfFileManager::refuseValue(std::string_view fieldName, double value) const
     std::string name(fieldName);
     while (!name.empty() && name.back() == ' ')
         name.pop_back();
-    char text[64];
-    std::snprintf(text, sizeof text, "%.15g", value);
-    showNotice("Your program has given the value " + std::string(text) + " for the field " + name + " of " +
+    showNotice("Your program has given the value " + numconv::general(value, 15) + " for the field " + name + " of " +
                tableFilePath(getPath()) + ", which is not finite or does not fit the field; the record was not written.");
 }
 
@@ -448,9 +454,11 @@ int DbfFileManager::writeRecord(int append)
             abandonAppend();
             return failWith(rc);
         }
+        // The navigator follows the engine onto the record just added; the record is added
+        // whether or not the navigator can show it.
         if (mp_navigator != nullptr) {
             int recNo = static_cast<int>(d4recNo(m_table));
-            mp_navigator->positionAt(recNo);
+            static_cast<void>(mp_navigator->positionAt(recNo));
         }
     } else if (rc == 0 && d4flush(m_table) != r4success) {
         // The rewrite is written back at once, so that a refusal (a key a unique tag already
@@ -459,6 +467,13 @@ int DbfFileManager::writeRecord(int append)
     }
     refreshRecordCount();
     return rc == 0 ? 0 : failWith(rc);
+}
+
+void DbfFileManager::returnTo(DATA4* table, TAG4* tag, long recordNo)
+{
+    d4tagSelect(table, tag);
+    if (recordNo >= 1 && recordNo <= d4recCountDo(table))
+        static_cast<void>(d4go(table, recordNo));
 }
 
 void DbfFileManager::abandonAppend()
@@ -523,12 +538,13 @@ int DbfFileManager::deleteRecord(int& recordNo)
     d4delete(m_table);
     if (mp_navigator != nullptr)
         mp_navigator->setListValid(0);
-    pack();
+    const int packed = pack();
     int first = -1;
-    this->first(first);
+    // An empty table has no first record to go to: recordNo is then -1.
+    static_cast<void>(this->first(first));
     recordNo = first;
     refreshRecordCount();
-    return 0;
+    return packed == 0 ? 0 : failWith(packed);
 }
 
 int DbfFileManager::deleteCurrent()
@@ -562,9 +578,7 @@ int DbfFileManager::hasRecordWithValue(int value, std::string_view description)
         }
         rc = d4skip(m_table, 1);
     }
-    long count = d4recCountDo(m_table);
-    if (remembered >= 1 && remembered <= count)
-        d4go(m_table, remembered);
+    returnTo(m_table, d4tagSelected(m_table), remembered);
     return found;
 }
 
@@ -577,11 +591,11 @@ int DbfFileManager::pack()
     if (rcPack != 0)
         trace("\nError, failure to pack the database. rcPack = " + std::to_string(rcPack));
     else
-        d4memoCompress(m_table);
+        rcPack = d4memoCompress(m_table);
     d4unlock(m_table);
     if (mp_navigator != nullptr)
         mp_navigator->setListValid(0);
-    return 0;
+    return rcPack == 0 ? 0 : failWith(kStatusFileError);
 }
 
 int DbfFileManager::flush()
@@ -595,19 +609,9 @@ int DbfFileManager::flushTable() { return m_table ? d4flush(m_table) : e4parm; }
 
 // ---- Navigation --------------------------------------------------------------------------
 
-int DbfFileManager::savePosition()
-{
-    if (mp_navigator != nullptr)
-        mp_navigator->savePosition();
-    return 0;
-}
+int DbfFileManager::savePosition() { return mp_navigator != nullptr ? mp_navigator->savePosition() : 0; }
 
-int DbfFileManager::restorePosition()
-{
-    if (mp_navigator != nullptr)
-        mp_navigator->restorePosition();
-    return 0;
-}
+int DbfFileManager::restorePosition() { return mp_navigator != nullptr ? mp_navigator->restorePosition() : 0; }
 
 int DbfFileManager::first(int& recordNo)
 {
@@ -693,8 +697,9 @@ const FIELD4INFO* DbfFileManager::openAndDescribe()
         showNotice(kNoDatabase);
         return nullptr;
     }
-    if (m_table != nullptr)
-        close();
+    // A table still open is closed first; one that does not close is not described.
+    if (m_table != nullptr && close() != 0)
+        return nullptr;
     m_table = d4open(context, getPath().c_str());
     if (m_table == nullptr)
         return nullptr;
@@ -720,7 +725,8 @@ const FIELD4INFO* DbfFileManager::openAndDescribe()
     m_alias = textOf(d4alias(m_table)).substr(0, 511);
     m_recordWidth = static_cast<int>(d4recWidth(m_table));
     m_numTableFields = numFields;
-    d4top(m_table);
+    // On the first record; an empty table has none.
+    static_cast<void>(d4top(m_table));
 
     char line[128];
     trace("DAta File: \t" + getPath() + "\n");

@@ -59,24 +59,24 @@ public:
     DbfFileManager& operator=(const DbfFileManager&) = delete;
 
     // ---- Overridable operations ----------------------------------------------------------
-    virtual int flush();
+    [[nodiscard]] virtual int flush();
     virtual int savePosition();
-    virtual int restorePosition();
+    [[nodiscard]] virtual int restorePosition();
     // The concrete class passes its definition arrays (defineFields, defineTags).
     virtual void defineStructure() {}
     // The concrete class finds its fields by description.
     virtual void bindFields() {}
     // Runs after every create and open.
     virtual void bindExtraFields() {}
-    virtual int pack();
-    virtual int first(int& recordNo);
-    virtual int goFirst();
-    virtual int last(int& recordNo);
-    virtual int goLast();
-    virtual int previous(int listPosition, int& recordNo);
-    virtual int goPrevious();
-    virtual int next(int listPosition, int& recordNo);
-    virtual int goNext();
+    [[nodiscard]] virtual int pack();
+    [[nodiscard]] virtual int first(int& recordNo);
+    [[nodiscard]] virtual int goFirst();
+    [[nodiscard]] virtual int last(int& recordNo);
+    [[nodiscard]] virtual int goLast();
+    [[nodiscard]] virtual int previous(int listPosition, int& recordNo);
+    [[nodiscard]] virtual int goPrevious();
+    [[nodiscard]] virtual int next(int listPosition, int& recordNo);
+    [[nodiscard]] virtual int goNext();
 
     // ---- Layout ---------------------------------------------------------------------------
     // count includes the closing empty entry of the array.
@@ -84,16 +84,16 @@ public:
     void defineTags(int count, const DbfTagDefinition* definitions);
 
     // ---- Table life -----------------------------------------------------------------------
-    int create();
-    int open();
-    int close();
-    int bind();
+    [[nodiscard]] int create();
+    [[nodiscard]] int open();
+    [[nodiscard]] int close();
+    [[nodiscard]] int bind();
     bool isOpen() const { return m_table != nullptr; }
     DATA4* getTable() const { return m_table; }
 
     // ---- Fields and tags by description (case ignored, first 20 characters) ---------------
-    int findFieldByDescription(std::string_view description) const;
-    int findFieldIndexByDescription(std::string_view description) const { return findFieldByDescription(description); }
+    [[nodiscard]] int findFieldByDescription(std::string_view description) const;
+    [[nodiscard]] int findFieldIndexByDescription(std::string_view description) const { return findFieldByDescription(description); }
     FIELD4* getFieldHandleByDescription(std::string_view description) const;
     DbfFieldValue* getField(int index);
     std::vector<DbfFieldValue>& getFields() { return m_fields; }
@@ -106,45 +106,45 @@ public:
     // Fields of the open table as the engine counts them.
     int getNumTableFields() const { return m_numTableFields; }
 
-    int findTagByDescription(std::string_view description) const;
-    int findTagIndexByDescription(std::string_view description) const { return findTagByDescription(description); }
+    [[nodiscard]] int findTagByDescription(std::string_view description) const;
+    [[nodiscard]] int findTagIndexByDescription(std::string_view description) const { return findTagByDescription(description); }
     TAG4* getTagByDescription(std::string_view description) const;
     DbfTagInfo* getTag(int index);
     TAG4* getTagHandle(int index) const;
     const TAG4INFO* getTagInfo() const { return m_tagInfo.empty() ? nullptr : m_tagInfo.data(); }
     // Tag objects, the closing entry counted.
     int getNumTags() const { return static_cast<int>(m_tags.size()); }
-    int selectTagByIndex(int index);
-    int selectTagByDescription(std::string_view description);
+    [[nodiscard]] int selectTagByIndex(int index);
+    [[nodiscard]] int selectTagByDescription(std::string_view description);
 
     // ---- Records --------------------------------------------------------------------------
     // The reads answer 13 when a memo of the record lies outside its memo file (the damaged
     // file is noted, DamagedFiles.h): the values read are not the stored ones.
-    int readRecord();
-    int readRecordWithMode(int mode);
-    int readMemoTables();
+    [[nodiscard]] int readRecord();
+    [[nodiscard]] int readRecordWithMode(int mode);
+    [[nodiscard]] int readMemoTables();
     void sizeMemoTable(int rowCountField, int memoField, int columns);
     // The writes check every value first: one that is not finite or does not fit its field is
     // refused with a notice naming the field and 27, and nothing of the record is written.
-    int writeRecord(int append);
-    int assignFieldsToRecord();
+    [[nodiscard]] int writeRecord(int append);
+    [[nodiscard]] int assignFieldsToRecord();
     // 0, or 27 with the notice of the first field value that cannot be stored.
-    int refuseUnstorable();
+    [[nodiscard]] int refuseUnstorable();
     // The notice of a value that cannot be stored in the named field of this table.
     void refuseValue(std::string_view fieldName, double value) const;
     void resetFieldValues();
-    int deleteRecord(int& recordNo);
-    int deleteCurrent();
-    int markCurrentDeleted();
+    [[nodiscard]] int deleteRecord(int& recordNo);
+    [[nodiscard]] int deleteCurrent();
+    [[nodiscard]] int markCurrentDeleted();
     int hasRecordWithValue(int value, std::string_view description);
     // The engine's flush result, unchanged.
-    int flushTable();
+    [[nodiscard]] int flushTable();
 
     // ---- Navigation -----------------------------------------------------------------------
-    int positionAt(int recordNo);
+    [[nodiscard]] int positionAt(int recordNo);
     int refreshCurrentRecordNo();
     int refreshRecordCount();
-    int countRecords();
+    [[nodiscard]] int countRecords();
     int buildNavigatorList(int force);
     RecordNavigatorManager* getRecordNavigator() const { return mp_navigator; }
     void setRecordNavigator(RecordNavigatorManager* navigator) { mp_navigator = navigator; }
@@ -166,7 +166,7 @@ public:
 
 protected:
     // Notes the damaged memo file of the field's value in the current record: 13.
-    int memoNotReadable(const DbfFieldValue& field);
+    [[nodiscard]] int memoNotReadable(const DbfFieldValue& field);
     // An append started and not completed: back to the current record.
     void abandonAppend();
     void resetMembers();
@@ -176,6 +176,10 @@ protected:
     static std::string descriptionKey(std::string_view description);
     // True while the table has a current record (not before the first or after the last).
     bool hasCurrentRecord() const;
+    // Back to the order and the record a walk that only read the table began on. The walk's first
+    // move wrote back what the record held, so nothing is left to write; a record no longer there
+    // leaves the table where the walk ended, and the next move positions it anew.
+    static void returnTo(DATA4* table, TAG4* tag, long recordNo);
     // A line of the study's trace log.
     static void trace(const std::string& line);
 

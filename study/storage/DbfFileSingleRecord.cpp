@@ -19,10 +19,13 @@ int DbfFileSingleRecord::writeSingleRecord()
     if (table == nullptr)
         return failWith(kStatusFileError);
     if (positionAt(1) != 0) {
-        d4top(table);
-        if (d4appendStart(table, 0) != r4success || d4append(table) != r4success)
+        // An empty table gets its record first.
+        if (d4appendStart(table, 0) != r4success || d4append(table) != r4success || positionAt(1) != 0)
             return failWith(kStatusFileError);
-        positionAt(1);
     }
-    return assignFieldsToRecord();
+    if (const int rc = assignFieldsToRecord())
+        return rc;
+    // The record is written back at once (a move onto it writes it without waiting for the
+    // disk), so that a failed write is this call's code, not a later close's.
+    return d4go(table, 1) == r4success ? 0 : failWith(kStatusFileError);
 }

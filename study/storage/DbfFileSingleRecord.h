@@ -17,8 +17,9 @@ public:
 
 protected:
     // Positions the table on record 1 and, when there is none, adds it; then assigns every
-    // field object to that record by type. The field objects must hold the values already.
-    int writeSingleRecord();
+    // field object to that record by type and writes the record back: 0, or the code of the
+    // failed step. The field objects must hold the values already.
+    [[nodiscard]] int writeSingleRecord();
 
 private:
     std::unique_ptr<RecordNavigatorManager> mp_ownNavigator;

@@ -3,6 +3,7 @@
 #include "HostServices.h"
 #include "IdArray.h"
 #include "StatusCodes.h"
+#include "StudyLinks.h"
 #include "TextUtil.h"
 
 #include <algorithm>
@@ -130,8 +131,14 @@ void DbfFileZbDataManager::setNextIdSource(NextIdMgr* nextIds, NextIdCounter cou
     m_idCounter = counter;
 }
 
+void DbfFileZbDataManager::bindStudyIdCounter()
+{
+    if (m_studyIdKind) useStudyIdCounter(*this, *m_studyIdKind);
+}
+
 int DbfFileZbDataManager::setNextId(int value)
 {
+    bindStudyIdCounter();
     if (mp_nextIds == nullptr) {
         m_localIdCounter = value;
         return value;
@@ -141,6 +148,7 @@ int DbfFileZbDataManager::setNextId(int value)
 
 int DbfFileZbDataManager::newId()
 {
+    bindStudyIdCounter();
     int maxId = getMaxId();
     if (mp_nextIds == nullptr) {
         m_localIdCounter = std::max(m_localIdCounter, maxId);
@@ -153,6 +161,7 @@ int DbfFileZbDataManager::newId()
 
 int DbfFileZbDataManager::releaseIds(int n)
 {
+    bindStudyIdCounter();
     if (mp_nextIds != nullptr && m_idCounter == NextIdCounter::General)
         return mp_nextIds->releaseIdsOf(m_idCounter, n);
     int maxId = getMaxId();
@@ -193,9 +202,7 @@ int DbfFileZbDataManager::getMaxId()
                 maxId = std::max(maxId, static_cast<int>(f4long(mh_id)));
         }
     }
-    d4tagSelect(d, previousTag);
-    if (previousRecord >= 1 && previousRecord <= d4recCountDo(d))
-        d4go(d, previousRecord);
+    returnTo(d, previousTag, previousRecord);
     return maxId;
 }
 
@@ -217,7 +224,6 @@ int DbfFileZbDataManager::seekOnTag(int tagIndex, const std::string& key, FIELD4
     };
     if (tag != nullptr) {
         d4tagSelect(d, tag);
-        d4top(d);
         // Only an exact match counts: the found record's own column is compared as well.
         if (d4seek(d, key.c_str()) == r4success && matches())
             found = static_cast<int>(d4recNo(d));
@@ -231,8 +237,9 @@ int DbfFileZbDataManager::seekOnTag(int tagIndex, const std::string& key, FIELD4
         }
     }
     d4tagSelect(d, previousTag);
-    if (found > 0)
-        d4go(d, found);
+    // A record the table cannot be put on is not found.
+    if (found > 0 && d4go(d, found) != r4success)
+        found = -1;
     return found;
 }
 
@@ -259,7 +266,8 @@ int DbfFileZbDataManager::findRecordByName(std::string_view name, int& recordNo)
     if (found < 0) {
         int current = mp_dataNavigator->getCurrentRecord();
         if (current > 0)
-            mp_dataNavigator->positionAt(current);
+            // Back on the navigator's current record; the name was not found either way.
+            static_cast<void>(mp_dataNavigator->positionAt(current));
         return failWith(kStatusNotFound);
     }
     mp_dataNavigator->goToRecord(found);
@@ -312,7 +320,8 @@ int DbfFileZbDataManager::readObjectById(int id, ZbObjectData& object)
     int rc = findRecordById(id, recordNo);
     if (rc != 0)
         return rc;
-    readRecord();
+    if (const int readRc = readRecord())
+        return readRc;
     return recordToObject(object);
 }
 
@@ -322,7 +331,8 @@ int DbfFileZbDataManager::readObjectByName(std::string_view name, ZbObjectData& 
     int rc = findRecordByName(name, recordNo);
     if (rc != 0)
         return rc;
-    readRecord();
+    if (const int readRc = readRecord())
+        return readRc;
     return recordToObject(object);
 }
 
@@ -336,14 +346,14 @@ int DbfFileZbDataManager::setOrder(int order)
 {
     const char* description = (order >= 0 && order <= kOrderNameSort) ? kOrderDescriptions[order]
                                                                         : kOrderDescriptions[kOrderSort];
-    selectNavigatorTag(description);
+    const int rc = selectNavigatorTag(description);
     if (order == -1) {
         if (!mp_dataNavigator->isListValid())
             mp_dataNavigator->buildList(0);
     } else {
         mp_dataNavigator->buildList(1);
     }
-    return 0;
+    return rc;
 }
 
 int DbfFileZbDataManager::setOrderByDescription(std::string_view description)
@@ -394,7 +404,8 @@ int DbfFileZbDataManager::setSelectedId(int id)
         return id;
     }
     m_selectedId = id;
-    findNameById(id, m_selectedName);
+    // An id without a record leaves the selected name empty.
+    static_cast<void>(findNameById(id, m_selectedName));
     return id;
 }
 
@@ -433,19 +444,21 @@ int DbfFileZbDataManager::deleteNewRecord()
     if (found < 0)
         return 0;
     int remembered = mp_dataNavigator->getListPosition();
+    // A position is saved and restored around the deletion; the restore takes back what was saved.
     savePosition();
     int rc = deleteRecordAt(found);
     int count = getRecordCount();
     if (remembered > count)
         remembered = count;
-    restorePosition();
+    static_cast<void>(restorePosition());
+    // The order in use again: the table's own, which it has.
     int tagIndex = mp_dataNavigator->getTagIndex();
-    if (tagIndex < 0)
-        setOrder(-1);
-    else
-        setOrder(tagIndex <= kOrderNameSort ? tagIndex : kOrderSort);
+    const int orderRc = setOrder(tagIndex < 0 ? -1 : (tagIndex <= kOrderNameSort ? tagIndex : kOrderSort));
+    if (rc == 0)
+        rc = orderRc;
     if (remembered >= 1)
-        mp_dataNavigator->goToPosition(remembered);
+        // Back at the remembered place of the list when it is still there.
+        static_cast<void>(mp_dataNavigator->goToPosition(remembered));
     return rc;
 }
 
@@ -458,17 +471,18 @@ int DbfFileZbDataManager::recordToObject(ZbObjectData& object)
     if (DbfFieldValue* f = getField(m_idField))
         object.setId(f->getInt());
     if (DbfFieldValue* f = getField(m_nameField))
-        object.setName(f->getText());
+        // The fields are no wider than the object's texts: the setters take them whole.
+        static_cast<void>(object.setName(f->getText()));
     if (DbfFieldValue* f = getField(m_descField))
-        object.setDescription(f->getText());
+        static_cast<void>(object.setDescription(f->getText()));
     if (DbfFieldValue* f = getField(m_shortNameField))
-        object.setShortName(trimmedBlanks(f->getText()), -1);
+        static_cast<void>(object.setShortName(trimmedBlanks(f->getText()), -1));
     if (DbfFieldValue* f = getField(m_sortField))
         object.setSortOrder(f->getInt());
     if (DbfFieldValue* f = getField(m_classField))
         object.setSortClass(f->getInt());
     if (DbfFieldValue* f = getField(m_dateField))
-        object.setDate(f->getText());
+        static_cast<void>(object.setDate(f->getText()));
     if (DbfFieldValue* f = getField(m_validityField))
         object.setValidity(f->getInt());
     if (DbfFieldValue* f = getField(m_metaField))
@@ -511,7 +525,11 @@ int DbfFileZbDataManager::prepareObjectForWrite(ZbObjectData& object, int& decis
     decision = 1;
     bool drewId = false;
     if (object.getId() < 0) {
-        object.setId(newId());
+        // No id is handed out that the id counter could not record.
+        const int id = newId();
+        if (id < 1)
+            return failWith(kStatusFileError);
+        object.setId(id);
         drewId = true;
     } else if (object.getId() == 0 || object.getNewRecord() != 0) {
         object.setSortOrder(kNewRecordSortOrder);
@@ -523,7 +541,8 @@ int DbfFileZbDataManager::prepareObjectForWrite(ZbObjectData& object, int& decis
         sortFromId = true;
     }
     object.stampDate();
-    object.checkValid();
+    // The validity flag records the outcome: an object that does not validate is stored marked not valid.
+    static_cast<void>(object.checkValid());
 
     int idRecord = -1;
     int nameRecord = -1;
@@ -549,11 +568,15 @@ int DbfFileZbDataManager::prepareObjectForWrite(ZbObjectData& object, int& decis
         }
     }
     if (decision == 1 && object.getId() < 0) {
-        object.setId(newId());
+        const int id = newId();
+        if (id < 1)
+            return failWith(kStatusFileError);
+        object.setId(id);
         object.setSortOrder(object.getId());
     }
     if (trimmedBlanks(object.getShortName()).empty())
-        object.setShortName(name, -1);
+        // The short name is cut to its field by the setter, which answers 0 whenever it cuts silently.
+        static_cast<void>(object.setShortName(name, -1));
     if (object.getNewRecord() == 0)
         invalidateList();
     object.setOutOfDate(0);
@@ -568,19 +591,21 @@ int DbfFileZbDataManager::resolveObject(ZbObjectData& object, int& decision)
         object.setSortOrder(object.getId());
     object.stampDate();
 
+    // A position is saved and restored around the searches; the restore takes back what was saved.
     savePosition();
     int idRecord = -1;
     int nameRecord = -1;
     bool idFound = findRecordById(object.getId(), idRecord) == 0;
     std::string name = trimmedBlanks(object.getName());
     bool nameFound = !name.empty() && findRecordByName(name, nameRecord) == 0;
-    restorePosition();
+    static_cast<void>(restorePosition());
 
     if (idFound || nameFound) {
         decision = 0;
         mp_dataNavigator->goToRecord(idFound ? idRecord : nameRecord);
         ZbObjectData stored;
-        readObjectDirect(stored);
+        if (const int readRc = readObjectDirect(stored))
+            return readRc;
         object.setId(stored.getId());
         object.setNewRecord(stored.getNewRecord());
         if (object.getSortOrder() < 0)
@@ -609,9 +634,10 @@ int DbfFileZbDataManager::storeRecord(int decision)
 
 int DbfFileZbDataManager::appendObject(ZbObjectData& object)
 {
-    deleteNewRecord();
+    int rc = deleteNewRecord();
     int decision = 1;
-    int rc = prepareObjectForWrite(object, decision);
+    if (rc == 0)
+        rc = prepareObjectForWrite(object, decision);
     if (rc == 0)
         rc = objectToRecord(object);
     if (rc == 0)
@@ -664,7 +690,8 @@ int DbfFileZbDataManager::readObjectAt(int recordNo, ZbObjectData& object)
     if (mp_dataNavigator->positionAt(recordNo) != 0)
         return failWith(kStatusNavigationFailed);
     mp_dataNavigator->goToRecord(recordNo);
-    readRecord();
+    if (const int rc = readRecord())
+        return rc;
     return recordToObject(object);
 }
 
@@ -672,7 +699,8 @@ int DbfFileZbDataManager::readCurrentObject(ZbObjectData& object) { return readO
 
 int DbfFileZbDataManager::readObjectFromFields(ZbObjectData& object)
 {
-    readRecord();
+    if (const int rc = readRecord())
+        return rc;
     return recordToObject(object);
 }
 
@@ -681,9 +709,10 @@ void DbfFileZbDataManager::readListColumns(ZbObjectData& object)
     if (mh_id != nullptr)
         object.setId(static_cast<int>(f4long(mh_id)));
     if (mh_name != nullptr)
-        object.setName(textOf(f4str(mh_name)));
+        // The fields are no wider than the object's texts: the setters take them whole.
+        static_cast<void>(object.setName(textOf(f4str(mh_name))));
     if (mh_desc != nullptr)
-        object.setDescription(textOf(f4str(mh_desc)));
+        static_cast<void>(object.setDescription(textOf(f4str(mh_desc))));
     if (mh_class != nullptr)
         object.setSortClass(static_cast<int>(f4long(mh_class)));
     if (mh_new != nullptr)
@@ -704,7 +733,7 @@ int DbfFileZbDataManager::readObjectDirect(ZbObjectData& object)
     if (mh_id == nullptr || mh_name == nullptr || mh_desc == nullptr || mh_date == nullptr)
         return failWith(kStatusNoFieldHandle);
     readListColumns(object);
-    object.setDate(textOf(f4str(mh_date)));
+    static_cast<void>(object.setDate(textOf(f4str(mh_date))));
     if (mh_validity != nullptr)
         object.setValidity(static_cast<int>(f4long(mh_validity)));
     if (mh_outOfDate != nullptr)
@@ -717,11 +746,17 @@ int DbfFileZbDataManager::invalidateAll()
     DATA4* d = getTable();
     if (d == nullptr || mh_validity == nullptr)
         return failWith(kStatusFileError);
-    for (int rc = d4top(d); rc == r4success && !d4eof(d); rc = d4skip(d, 1))
-        f4assignLong(mh_validity, 0);
-    int rcPack = d4pack(d);
+    int rcPack = 0;
+    int rc = d4top(d);
+    for (; rc == r4success && !d4eof(d) && rcPack == 0; rc = d4skip(d, 1))
+        rcPack = f4assignLong(mh_validity, 0);
+    // A move that failed (a marked record not written back) fails the marking.
+    if (rcPack == 0 && rc < 0)
+        rcPack = rc;
     if (rcPack == 0)
-        d4memoCompress(d);
+        rcPack = d4pack(d);
+    if (rcPack == 0)
+        rcPack = d4memoCompress(d);
     invalidateList();
     int current = mp_dataNavigator->getCurrentRecord();
     mp_dataNavigator->goToRecord(current);
@@ -738,11 +773,13 @@ int DbfFileZbDataManager::addBlankRecord()
         return 0;
     ZbObjectData blank;
     blank.clear();
-    blank.setName(" ");
+    // A one-blank name fits.
+    static_cast<void>(blank.setName(" "));
     blank.setId(0);
     blank.setNewRecord(1);
     int rc = appendObject(blank);
-    goLast();
+    // The added record is the last; a list that cannot be moved stays where it was, the record is added either way.
+    static_cast<void>(goLast());
     return rc;
 }
 
@@ -777,9 +814,7 @@ int DbfFileZbDataManager::fillIdArray(char kind, IdArray& ids)
             ids.setOldId(index, id);
         ++index;
     }
-    d4tagSelect(d, previousTag);
-    if (previousRecord >= 1 && previousRecord <= d4recCountDo(d))
-        d4go(d, previousRecord);
+    returnTo(d, previousTag, previousRecord);
     return index;
 }
 

@@ -11,6 +11,7 @@
 #include "ZbObjectData.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -28,18 +29,18 @@ public:
     // ---- Navigation (moves of the data navigator) -----------------------------------------
     int savePosition() override;
     // 57 with the notice "File may not be correctly indexed" when nothing was saved.
-    int restorePosition() override;
+    [[nodiscard]] int restorePosition() override;
     void defineStructure() override {}
     void bindFields() override;
     void bindExtraFields() override;
-    int first(int& recordNo) override;
-    int goFirst() override;
-    int last(int& recordNo) override;
-    int goLast() override;
-    int previous(int position, int& outPosition) override;
-    int goPrevious() override;
-    int next(int position, int& outPosition) override;
-    int goNext() override;
+    [[nodiscard]] int first(int& recordNo) override;
+    [[nodiscard]] int goFirst() override;
+    [[nodiscard]] int last(int& recordNo) override;
+    [[nodiscard]] int goLast() override;
+    [[nodiscard]] int previous(int position, int& outPosition) override;
+    [[nodiscard]] int goPrevious() override;
+    [[nodiscard]] int next(int position, int& outPosition) override;
+    [[nodiscard]] int goNext() override;
 
     // ---- Ids ------------------------------------------------------------------------------
     // Where ids come from: a counter of the study's next-id table. Without one, ids follow
@@ -54,36 +55,36 @@ public:
     virtual int releaseIds(int n);
 
     // ---- Finding and reading --------------------------------------------------------------
-    virtual int findRecordById(int id, int& recordNo);
-    virtual int findRecordByName(std::string_view name, int& recordNo);
-    virtual int readObjectById(int id, ZbObjectData& object);
-    virtual int readObjectByName(std::string_view name, ZbObjectData& object);
+    [[nodiscard]] virtual int findRecordById(int id, int& recordNo);
+    [[nodiscard]] virtual int findRecordByName(std::string_view name, int& recordNo);
+    [[nodiscard]] virtual int readObjectById(int id, ZbObjectData& object);
+    [[nodiscard]] virtual int readObjectByName(std::string_view name, ZbObjectData& object);
     // ---- Writing --------------------------------------------------------------------------
-    virtual int addBlankRecord();
-    virtual int appendObject(ZbObjectData& object);
+    [[nodiscard]] virtual int addBlankRecord();
+    [[nodiscard]] virtual int appendObject(ZbObjectData& object);
     virtual int beforeAppend() { return 0; }
-    virtual int replaceObjectAt(int recordNo, ZbObjectData& object);
-    virtual int readKeyAt(int recordNo, ZbObjectData& object);
-    virtual int readCurrentKey(ZbObjectData& object);
-    virtual int readObjectAt(int recordNo, ZbObjectData& object);
-    virtual int readCurrentObject(ZbObjectData& object);
-    virtual int readObjectFromFields(ZbObjectData& object);
-    virtual int recordToObject(ZbObjectData& object);
-    virtual int objectToRecord(ZbObjectData& object);
-    virtual int invalidateAll();
-    virtual int previousEntry(int& outPosition);
-    virtual int nextEntry(int& outPosition);
+    [[nodiscard]] virtual int replaceObjectAt(int recordNo, ZbObjectData& object);
+    [[nodiscard]] virtual int readKeyAt(int recordNo, ZbObjectData& object);
+    [[nodiscard]] virtual int readCurrentKey(ZbObjectData& object);
+    [[nodiscard]] virtual int readObjectAt(int recordNo, ZbObjectData& object);
+    [[nodiscard]] virtual int readCurrentObject(ZbObjectData& object);
+    [[nodiscard]] virtual int readObjectFromFields(ZbObjectData& object);
+    [[nodiscard]] virtual int recordToObject(ZbObjectData& object);
+    [[nodiscard]] virtual int objectToRecord(ZbObjectData& object);
+    [[nodiscard]] virtual int invalidateAll();
+    [[nodiscard]] virtual int previousEntry(int& outPosition);
+    [[nodiscard]] virtual int nextEntry(int& outPosition);
 
     // ---- Plain operations -----------------------------------------------------------------
-    int seekId(int id);
-    int seekName(std::string_view name);
-    int seekIdAndRead(int id);
-    int seekNameAndRead(std::string_view name);
-    int findIdByName(std::string_view name);
-    int findNameById(int id, std::string& name);
-    int setOrder(int order);
-    int setOrderByDescription(std::string_view description);
-    int selectNavigatorTag(std::string_view description);
+    [[nodiscard]] int seekId(int id);
+    [[nodiscard]] int seekName(std::string_view name);
+    [[nodiscard]] int seekIdAndRead(int id);
+    [[nodiscard]] int seekNameAndRead(std::string_view name);
+    [[nodiscard]] int findIdByName(std::string_view name);
+    [[nodiscard]] int findNameById(int id, std::string& name);
+    [[nodiscard]] int setOrder(int order);
+    [[nodiscard]] int setOrderByDescription(std::string_view description);
+    [[nodiscard]] int selectNavigatorTag(std::string_view description);
     const std::vector<ZbObjectDataIndexed>& getRecordList(int order);
     int getRecordCount();
     int getListCount();
@@ -91,30 +92,30 @@ public:
     int getListPosition() const;
     RecordNavigatorDataManager* getNavigator() const { return mp_dataNavigator.get(); }
     void goToRecord(int recordNo);
-    int setFilterValue(int filterIndex, int value);
+    [[nodiscard]] int setFilterValue(int filterIndex, int value);
     // The highest id of the table; -1 when it is empty or has no id column.
     int getMaxId();
-    int deleteRecordAt(int recordNo);
-    int deleteCurrentRecord();
-    int deleteNewRecord();
+    [[nodiscard]] int deleteRecordAt(int recordNo);
+    [[nodiscard]] int deleteCurrentRecord();
+    [[nodiscard]] int deleteNewRecord();
     // Before an append: a new id when the object has none; decision 1 to append, 0 to
     // rewrite the record that holds the object's name (or, failing that, its id).
     int prepareObjectForWrite(ZbObjectData& object, int& decision);
     // Before a replace: decision 0 to rewrite the record of the object's id (or name).
     int resolveObject(ZbObjectData& object, int& decision);
-    int resolveObjectAt(int recordNo, ZbObjectData& object, int& decision);
-    int storeRecord(int decision);
+    [[nodiscard]] int resolveObjectAt(int recordNo, ZbObjectData& object, int& decision);
+    [[nodiscard]] int storeRecord(int decision);
     // The common columns of the current record straight from the engine (no short name and
     // no meta data): 13 without a table, 31 off the records, 86 without the id, name,
     // description or date column.
-    int readObjectDirect(ZbObjectData& object);
+    [[nodiscard]] int readObjectDirect(ZbObjectData& object);
     // The columns the navigator lists (id, name, description, sort class, new-record flag,
     // sort order), those the table has.
     void readListColumns(ZbObjectData& object);
     int setSelectedId(int id);
     int getSelectedId() const { return m_selectedId; }
     const std::string& getSelectedName() const { return m_selectedName; }
-    int findPositionByName(std::string_view name);
+    [[nodiscard]] int findPositionByName(std::string_view name);
     int fillIdArray(char kind, IdArray& ids);
     int purgeUnnamedRecords();
     // For a table opened from its own fields: the descriptions (and memo flags) of the fields
@@ -131,9 +132,15 @@ public:
 
 protected:
     // The record number a seek on the tag found, -1 when none (the engine's order kept).
-    int seekOnTag(int tagIndex, const std::string& key, FIELD4* check, const std::string& wanted, long wantedId);
-    int findNewRecord();
+    [[nodiscard]] int seekOnTag(int tagIndex, const std::string& key, FIELD4* check, const std::string& wanted,
+                                long wantedId);
+    [[nodiscard]] int findNewRecord();
     void invalidateList();
+    // The kind of the list's ids: each id operation first ties the list to the study's counter
+    // of that kind (once the study has a next-id table).
+    void setStudyIdCounter(NextIdCounter kind) { m_studyIdKind = kind; }
+    // Ties the list to that counter now; nothing without a kind or a next-id table.
+    void bindStudyIdCounter();
 
     int m_newField = -1;
     int m_idField = -1;
@@ -167,4 +174,5 @@ protected:
     NextIdMgr* mp_nextIds = nullptr;
     NextIdCounter m_idCounter = NextIdCounter::General;
     int m_localIdCounter = 0;
+    std::optional<NextIdCounter> m_studyIdKind;
 };

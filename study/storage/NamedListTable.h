@@ -5,7 +5,6 @@
 #include "DbfFileZbDataManager.h"
 #include "ListTables.h"
 #include "StatusCodes.h"
-#include "StudyLinks.h"
 
 template <class Object, NextIdCounter Counter>
 class NamedListTable : public DbfFileZbDataManager {
@@ -15,35 +14,20 @@ public:
         defineFields(m_fieldCount, m_fields);
         defineTags(m_tags.count(), m_tags.data());
     }
-    int setNextId(int value) override
-    {
-        useStudyIdCounter(*this, Counter);
-        return DbfFileZbDataManager::setNextId(value);
-    }
-    int newId() override
-    {
-        useStudyIdCounter(*this, Counter);
-        return DbfFileZbDataManager::newId();
-    }
-    int releaseIds(int n) override
-    {
-        useStudyIdCounter(*this, Counter);
-        return DbfFileZbDataManager::releaseIds(n);
-    }
 
-    int readCurrent(Object& object) { return readAtRecord(currentRecordNo(), object); }
+    [[nodiscard]] int readCurrent(Object& object) { return readAtRecord(currentRecordNo(), object); }
     // 31 with a blanked entry when the record cannot be reached.
-    int readAtRecord(int recordNo, Object& object)
+    [[nodiscard]] int readAtRecord(int recordNo, Object& object)
     {
         if (positionAt(recordNo) != 0) {
             failWith(kStatusNoCurrentRecord);
             object = Object();
             return kStatusNoCurrentRecord;
         }
-        readRecord();
+        if (const int rc = readRecord()) return rc;
         return recordToObject(object);
     }
-    int replaceCurrent(Object& object) { return replaceObjectAt(currentRecordNo(), object); }
+    [[nodiscard]] int replaceCurrent(Object& object) { return replaceObjectAt(currentRecordNo(), object); }
 
 protected:
     // The table of that name with the fields (fieldCount of them, the closing blank entry
@@ -52,7 +36,8 @@ protected:
         : m_fields(fields), m_fieldCount(fieldCount), m_tags(tags)
     {
         setFileName(tableName);
-        useStudyIdCounter(*this, Counter);
+        setStudyIdCounter(Counter);
+        bindStudyIdCounter();
         defineStructure();
         bindFields();
     }

@@ -17,8 +17,8 @@ public:
     // The field of the navigated table that is compared with the wanted value.
     void setFilteredField(DbfFileManager* manager, int fieldIndex);
     // The same by description; 0, or 2 when the manager has no field of that description.
-    int setSourceFieldByDescription(DbfFileManager* manager, std::string_view description);
-    int setFilteredFieldByDescription(DbfFileManager* manager, std::string_view description);
+    [[nodiscard]] int setSourceFieldByDescription(DbfFileManager* manager, std::string_view description);
+    [[nodiscard]] int setFilteredFieldByDescription(DbfFileManager* manager, std::string_view description);
 
     // A value below 1 lets every record pass.
     void setWantedValue(int value) { m_wanted = value; }
@@ -28,7 +28,7 @@ public:
     // Reads the filtered field of the current record as an integer and keeps it; 1 when it
     // equals the wanted value or the wanted value is below 1. A field the engine does not know
     // never matches.
-    int matchesCurrentRecord();
+    [[nodiscard]] int matchesCurrentRecord();
 
     DbfFileManager* getSourceManager() const { return m_sourceManager; }
     int getSourceFieldIndex() const { return m_sourceField; }

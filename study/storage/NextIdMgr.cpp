@@ -53,14 +53,22 @@ int NextIdMgr::nextIdOf(NextIdCounter counter)
 {
     int& value = m_counters[static_cast<int>(counter)];
     ++value;
-    writeRecord();
+    // An id the table does not hold could be handed out again by the next run: none is given,
+    // and the counter stays as the table has it.
+    if (writeRecord() != 0) {
+        --value;
+        return -1;
+    }
     return value;
 }
 
+// A counter set or given back whose record cannot be written leaves the table's counter as it
+// was; no id is handed out twice for it, since every draw of an id first raises the counter to
+// the largest id its table holds (DbfFileZbDataManager::newId) and writes it with the id drawn.
 int NextIdMgr::setCounter(NextIdCounter counter, int value)
 {
     m_counters[static_cast<int>(counter)] = value;
-    writeRecord();
+    static_cast<void>(writeRecord());
     return value;
 }
 
@@ -68,7 +76,7 @@ int NextIdMgr::releaseIdsOf(NextIdCounter counter, int n)
 {
     int& value = m_counters[static_cast<int>(counter)];
     value -= n;
-    writeRecord();
+    static_cast<void>(writeRecord());
     return value;
 }
 
@@ -77,7 +85,7 @@ void NextIdMgr::getValues()
     for (int i = 0; i < kCounterCount; ++i) {
         const DbfFieldValue* field = getField(m_fieldIndex[i]);
         if (field != nullptr)
-            setCounter(static_cast<NextIdCounter>(i), field->getInt());
+            m_counters[static_cast<std::size_t>(i)] = field->getInt();
     }
 }
 
@@ -94,11 +102,10 @@ int NextIdMgr::readRecord()
 {
     if (!hasCurrentRecord()) {
         // A table without its record counts from 0, so the first id handed out is 1.
-        for (int i = 0; i < kCounterCount; ++i)
-            setCounter(static_cast<NextIdCounter>(i), 0);
-        return 0;
+        m_counters.fill(0);
+        return writeRecord();
     }
-    int rc = DbfFileManager::readRecord();
+    const int rc = DbfFileManager::readRecord();
     getValues();
     return rc;
 }
@@ -108,6 +115,5 @@ int NextIdMgr::writeRecord()
     if (m_writeThrough == 0)
         return 0;
     putValues();
-    writeSingleRecord();
-    return 0;
+    return writeSingleRecord();
 }

@@ -108,9 +108,9 @@ public:
 
     // ---- Record ---------------------------------------------------------------------------
     // Reads the current record and sets each counter from its field.
-    int readRecord();
+    [[nodiscard]] int readRecord();
     // While the write-through flag is set: the counters into record 1 (added when missing).
-    int writeRecord();
+    [[nodiscard]] int writeRecord();
     void getValues();
     void putValues();
 

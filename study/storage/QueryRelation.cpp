@@ -2,7 +2,8 @@
 
 void QueryRelation::free()
 {
-    if (mp_relation) relate4free(mp_relation, 0);
+    // Freeing a relation over tables it does not close releases memory only.
+    if (mp_relation) static_cast<void>(relate4free(mp_relation, 0));
     mp_relation = nullptr;
     mp_second = nullptr;
 }

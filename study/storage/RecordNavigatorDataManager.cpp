@@ -55,8 +55,9 @@ int RecordNavigatorDataManager::buildList(int force)
             const ZbObjectData& source = summaries[i].columns;
             ZbObjectDataIndexed& entry = m_entries[i];
             entry.setId(source.getId());
-            entry.setName(source.getName());
-            entry.setDescription(source.getDescription());
+            // The entries hold the texts of stored records, no wider than their fields.
+            static_cast<void>(entry.setName(source.getName()));
+            static_cast<void>(entry.setDescription(source.getDescription()));
             entry.setRecordNo(summaries[i].recordNo);
             entry.setListPosition(static_cast<int>(i) + 1);
             entry.setNewRecord(source.getNewRecord());
@@ -171,7 +172,8 @@ int RecordNavigatorDataManager::lastRecordNo()
 const std::vector<ZbObjectDataIndexed>& RecordNavigatorDataManager::getRecordList(int order)
 {
     if ((!isListValid() || order != m_tagIndex) && mp_dataManager != nullptr)
-        mp_dataManager->setOrder(order);
+        // The order is one of the table's; the list is then built for it.
+        static_cast<void>(mp_dataManager->setOrder(order));
     if (!isListValid())
         buildList(0);
     return m_entries;

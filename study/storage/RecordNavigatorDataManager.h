@@ -18,34 +18,34 @@ public:
 
     // ---- Moves of the list managers -------------------------------------------------------
     // 0; 81 when empty (record -1); 1 when the engine fails.
-    int first(int& recordNo);
+    [[nodiscard]] int first(int& recordNo);
     // 0; 1 when empty or the engine fails.
-    int last(int& recordNo);
+    [[nodiscard]] int last(int& recordNo);
     // One entry on from the current position (the position argument is not read): 0, 80 (past
     // the end with the add-at-end flag set), 81, 82, 83 or 84; out: the new position.
-    int nextFrom(int position, int& outPosition);
+    [[nodiscard]] int nextFrom(int position, int& outPosition);
     // One entry back: 0; 81 when empty; 1 when the engine fails.
-    int previousFrom(int position, int& outPosition);
-    int next(int& outPosition) { return nextFrom(m_position, outPosition); }
-    int previous(int& outPosition) { return previousFrom(m_position, outPosition); }
-    int goNext();
-    int goPrevious();
+    [[nodiscard]] int previousFrom(int position, int& outPosition);
+    [[nodiscard]] int next(int& outPosition) { return nextFrom(m_position, outPosition); }
+    [[nodiscard]] int previous(int& outPosition) { return previousFrom(m_position, outPosition); }
+    [[nodiscard]] int goNext();
+    [[nodiscard]] int goPrevious();
     int firstRecordNo();
     int lastRecordNo();
 
     const std::vector<ZbObjectDataIndexed>& getRecordList(int order);
     // The id of the first entry whose name matches (case and trailing blanks ignored): -1 when
     // none, 0 when only the blank new record matched.
-    int findIdByName(std::string_view name);
+    [[nodiscard]] int findIdByName(std::string_view name);
     // 0 with the name blank-padded to 32 characters, or 43 with 32 blanks.
-    int findNameById(int id, std::string& name);
+    [[nodiscard]] int findNameById(int id, std::string& name);
 
     // Saved positions restored without rebuilding the list.
     int savePosition();
-    int restorePosition();
+    [[nodiscard]] int restorePosition();
 
 private:
-    int moveToPosition(int listPosition, int& recordNo);
+    [[nodiscard]] int moveToPosition(int listPosition, int& recordNo);
     // Name and id look-ups over the entries, rebuilt with them.
     void indexEntries();
 

@@ -20,16 +20,18 @@ int settleAfterMove(DATA4* d, int& currentRecord, bool moved)
 int skipOneRecord(DATA4* d, int& currentRecord, int positioned, int direction)
 {
     if (positioned != 0) {
-        d4top(d);
+        // The table is put at its top; an empty table has none, which settleAfterMove tells.
+        static_cast<void>(d4top(d));
         settleAfterMove(d, currentRecord, true);
         return positioned;
     }
     const bool forward = direction > 0;
     if (d4skip(d, direction) != r4success || (forward ? d4eof(d) : d4bof(d))) {
         if (forward)
-            d4bottom(d);
+            // The table stays at the end it stepped off; settleAfterMove tells what it stands on.
+            static_cast<void>(d4bottom(d));
         else
-            d4top(d);
+            static_cast<void>(d4top(d));
         return settleAfterMove(d, currentRecord, false);
     }
     return settleAfterMove(d, currentRecord, true);
@@ -39,13 +41,7 @@ int skipOneRecord(DATA4* d, int& currentRecord, int positioned, int direction)
 
 RecordNavigatorManager::RecordNavigatorManager() = default;
 
-RecordNavigatorManager::~RecordNavigatorManager() { discardSavedPositions(); }
-
-void RecordNavigatorManager::discardSavedPositions()
-{
-    while (SavedPosition* saved = m_stack.pop())
-        delete saved;
-}
+RecordNavigatorManager::~RecordNavigatorManager() = default;
 
 void RecordNavigatorManager::setTable(DbfFileManager* manager)
 {
@@ -90,9 +86,11 @@ int RecordNavigatorManager::positionAt(int recordNo)
 void RecordNavigatorManager::goToRecord(int recordNo)
 {
     m_currentRecord = recordNo;
-    syncPosition();
+    // goToRecord moves as far as it can: the record count clamps the record, and a record the
+    // table cannot be put on is met by the caller's read of it.
+    static_cast<void>(syncPosition());
     if (m_currentRecord > 0) {
-        positionAt(m_currentRecord);
+        static_cast<void>(positionAt(m_currentRecord));
         // Keep the list position with the record, so that the next move starts from it.
         if (isListValid())
             findPosition(m_currentRecord);
@@ -190,7 +188,8 @@ void RecordNavigatorManager::repositionAfterWalk()
 {
     DATA4* d = table();
     if (d != nullptr && m_currentRecord > 0 && m_currentRecord <= m_recordCount)
-        d4go(d, m_currentRecord);
+        // Back on the navigator's record after the walk; the walk only read the table.
+        static_cast<void>(d4go(d, m_currentRecord));
 }
 
 int RecordNavigatorManager::buildList(int force)
@@ -300,7 +299,8 @@ int RecordNavigatorManager::previous(int& recordNo)
         recordNo = -1;
         return 1;
     }
-    setPosition(m_position - 1);
+    // The position is inside the list, checked above.
+    static_cast<void>(setPosition(m_position - 1));
     if (positionAt(m_currentRecord) != 0) {
         recordNo = -1;
         return 1;
@@ -357,28 +357,29 @@ int RecordNavigatorManager::skipPrevious()
 
 int RecordNavigatorManager::savePosition()
 {
-    auto* saved = new SavedPosition;
-    saved->tagIndex = m_tagIndex;
-    saved->recordNo = m_currentRecord;
-    saved->listPosition = m_position;
-    m_stack.push(saved);
+    SavedPosition saved;
+    saved.tagIndex = m_tagIndex;
+    saved.recordNo = m_currentRecord;
+    saved.listPosition = m_position;
+    m_savedPositions.push_back(saved);
     return 0;
 }
 
 bool RecordNavigatorManager::popPosition(SavedPosition& saved)
 {
-    SavedPosition* top = m_stack.pop();
-    if (top == nullptr) {
+    if (m_savedPositions.empty()) {
         showNotice("File may not be correctly indexed");
         return false;
     }
-    saved = *top;
-    delete top;
+    saved = m_savedPositions.back();
+    m_savedPositions.pop_back();
     m_currentRecord = saved.recordNo;
     m_position = saved.listPosition;
-    positionAt(saved.recordNo);
+    // The saved record may be gone since; the table then stands at the nearest end.
+    static_cast<void>(positionAt(saved.recordNo));
     if (saved.tagIndex >= 0) {
-        selectTag(saved.tagIndex);
+        // The saved tag was one of the table's.
+        static_cast<void>(selectTag(saved.tagIndex));
     } else {
         // The record order comes back too, not only its mark.
         if (DATA4* d = table()) d4tagSelect(d, nullptr);

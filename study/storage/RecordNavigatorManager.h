@@ -4,7 +4,6 @@
 // positions. Positions in the list are 1-based; navigation answers the codes 80 to 84.
 
 #include "NavigatorFilter.h"
-#include "PointerStack.h"
 #include "ZbObjectData.h"
 #include "xbase.h"
 
@@ -38,36 +37,36 @@ public:
     // ---- Overridable operations -----------------------------------------------------------
     // Rebuilds the list when it is not valid or force is set; the entry count.
     virtual int buildList(int force);
-    virtual int findPositionRebuilt(int recordNo);
-    virtual int top();
-    virtual int bottom();
-    virtual int skipNext();
-    virtual int skipPrevious();
+    [[nodiscard]] virtual int findPositionRebuilt(int recordNo);
+    [[nodiscard]] virtual int top();
+    [[nodiscard]] virtual int bottom();
+    [[nodiscard]] virtual int skipNext();
+    [[nodiscard]] virtual int skipPrevious();
 
     // ---- Positioning ----------------------------------------------------------------------
     // Engine top for 0 or less, bottom beyond the record count, else that record; 0 only when
     // positioned exactly on the number, else 1.
-    int positionAt(int recordNo);
+    [[nodiscard]] int positionAt(int recordNo);
     void goToRecord(int recordNo);
-    int syncPosition();
-    int setPosition(int listPosition);
-    int goToPosition(int listPosition);
+    [[nodiscard]] int syncPosition();
+    [[nodiscard]] int setPosition(int listPosition);
+    [[nodiscard]] int goToPosition(int listPosition);
     int currentRecordNo();
     int recordCount();
     int findPosition(int recordNo);
 
     // ---- Moves ----------------------------------------------------------------------------
-    int first(int& recordNo);
-    int last(int& recordNo);
-    int next(int& recordNo);
-    int previous(int& recordNo);
+    [[nodiscard]] int first(int& recordNo);
+    [[nodiscard]] int last(int& recordNo);
+    [[nodiscard]] int next(int& recordNo);
+    [[nodiscard]] int previous(int& recordNo);
     int firstRecordNo();
     int lastRecordNo();
 
     // ---- Order and list state -------------------------------------------------------------
     // Selects the manager's tag number index as the order; index + 1, or -1 (no tag chosen)
     // for an index outside the manager's tags.
-    int selectTag(int index);
+    [[nodiscard]] int selectTag(int index);
     int getTagIndex() const { return m_tagIndex; }
     void setListValid(int value);
     // Valid for the order now selected.
@@ -84,19 +83,19 @@ public:
     // ---- Saved positions ------------------------------------------------------------------
     int savePosition();
     // 57 with the notice "File may not be correctly indexed" when nothing was saved.
-    int restorePosition();
-    int getSavedCount() const { return m_stack.size(); }
+    [[nodiscard]] int restorePosition();
+    int getSavedCount() const { return static_cast<int>(m_savedPositions.size()); }
 
     // ---- Filters --------------------------------------------------------------------------
     void allocateFilters(int n);
     // 0, or 27 with a notice when n exceeds the room given by allocateFilters (the count is
     // then unchanged).
-    int setFilterCount(int n);
+    [[nodiscard]] int setFilterCount(int n);
     int getFilterCount() const { return m_filterCount; }
-    int setFilter(int index, const NavigatorFilter& filter);
-    int setFilterValue(int index, int value);
+    [[nodiscard]] int setFilter(int index, const NavigatorFilter& filter);
+    [[nodiscard]] int setFilterValue(int index, int value);
     NavigatorFilter* getFilter(int index);
-    int recordPassesFilters();
+    [[nodiscard]] int recordPassesFilters();
     void clearFilters();
 
 protected:
@@ -104,7 +103,6 @@ protected:
     bool popPosition(SavedPosition& saved);
     // Moves the engine to the current record again after a walk through the table.
     void repositionAfterWalk();
-    void discardSavedPositions();
     DATA4* table() const;
 
     DbfFileManager* mp_table = nullptr;
@@ -114,7 +112,7 @@ protected:
     int m_position = 0;
     int m_entryCount = 0;
     int m_exact = 0;
-    PointerStack<SavedPosition> m_stack;
+    std::vector<SavedPosition> m_savedPositions;
     bool m_listValid = false;
     int m_listTagIndex = -1;  // the order the entries were built in
     int m_tagIndex = -1;

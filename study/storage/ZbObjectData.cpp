@@ -39,8 +39,9 @@ ZbObjectData& ZbObjectData::operator=(const ZbObjectData& other)
         return *this;
     m_newRecord = other.m_newRecord;
     m_id = other.m_id;
-    setName(other.m_name);
-    setDescription(other.m_description);
+    // The texts come from an object that took them already.
+    static_cast<void>(setName(other.m_name));
+    static_cast<void>(setDescription(other.m_description));
     m_sortOrder = other.m_sortOrder;
     m_sortClass = other.m_sortClass;
     setMetaData(other.m_metaData);
@@ -68,9 +69,7 @@ void ZbObjectData::clear()
 int ZbObjectData::setNames(std::string_view name, std::string_view shortName, int length)
 {
     const int result = setName(name);
-    if (result == 0)
-        setShortName(shortName, length);
-    return result;
+    return result == 0 ? setShortName(shortName, length) : result;
 }
 
 int ZbObjectData::setShortName(std::string_view text, int length)
@@ -162,7 +161,8 @@ int ZbObjectData::setDate(std::string_view text)
 
 const std::string& ZbObjectData::stampDate()
 {
-    setDate(getCurrentDate());
+    // The current date (19 characters) fits the date field.
+    static_cast<void>(setDate(getCurrentDate()));
     return m_date;
 }
 

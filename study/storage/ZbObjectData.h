@@ -26,17 +26,17 @@ public:
     // 1, new record 1, validity 0, out of date 1, an empty meta-data text.
     virtual void clear();
     // setName, then (when that succeeds) setShortName; the result of the name alone.
-    virtual int setNames(std::string_view name, std::string_view shortName, int length);
+    [[nodiscard]] virtual int setNames(std::string_view name, std::string_view shortName, int length);
     // Keeps at most length characters (at most 32; more gives the notice and 27). A negative
     // length keeps one character; kinds with a short-name column replace it by their width.
-    virtual int setShortName(std::string_view text, int length);
+    [[nodiscard]] virtual int setShortName(std::string_view text, int length);
     // The base validation (never an override).
     virtual int validateFields();
     // 25 without an id or with a blank name, 30 for a text longer than its field, else 0; the
     // validity flag follows the result.
-    virtual int validate();
+    [[nodiscard]] virtual int validate();
     // The object's own validation.
-    virtual int checkValid();
+    [[nodiscard]] virtual int checkValid();
     virtual int getValidity() const;
     virtual void setValidity(int flag);
 
@@ -52,12 +52,12 @@ public:
     // 0, or 27 with a notice when the text is longer than 32 characters (the first 32 kept).
     // Blanks around the name are stripped; an empty name becomes a single blank and marks the
     // object a new record, any other name clears that mark.
-    int setName(std::string_view text);
+    [[nodiscard]] int setName(std::string_view text);
     // 0, or 27 with a notice when the text is longer than 64 characters.
-    int setDescription(std::string_view text);
+    [[nodiscard]] int setDescription(std::string_view text);
     // Stores a date text (up to the first control character, at most 80 characters): the
     // object is valid and up to date. Always 0.
-    int setDate(std::string_view text);
+    [[nodiscard]] int setDate(std::string_view text);
     // Stores the current date and time and returns it.
     const std::string& stampDate();
     const std::string& setMetaData(std::string_view text);
@@ -75,7 +75,7 @@ public:
 
 protected:
     // The short-name step shared by the kinds' overrides.
-    int storeShortName(std::string_view text, int length);
+    [[nodiscard]] int storeShortName(std::string_view text, int length);
 
 private:
     int m_id = -1;

@@ -203,11 +203,18 @@ void IdList::traceLine(const std::string& line)
         mp_trace->writeLine(line);
 }
 
+void IdList::noteRefused(int code, std::string_view what)
+{
+    if (code != 0)
+        traceLine("A value of an old " + std::string(what) + " was not taken: " + std::string(statusCodeText(code)));
+}
+
 int IdList::openOldFile()
 {
     if (openAndDescribe() == nullptr) {
         if (isOpen())
-            close();
+            // The old table was only read: its close writes nothing.
+            static_cast<void>(close());
         return 0;
     }
     loadTagsFromIndex();
@@ -256,9 +263,10 @@ bool IdList::oldFirst()
     DATA4* d = getTable();
     if (d == nullptr)
         return false;
-    d4top(d);
+    // The walk in record order from the top; it ends at the table's end either way.
+    static_cast<void>(d4top(d));
     while (!d4eof(d) && d4recCountDo(d) > 0 && d4deleted(d))
-        d4skip(d, 1);
+        static_cast<void>(d4skip(d, 1));
     return hasCurrentRecord();
 }
 
@@ -268,7 +276,7 @@ bool IdList::oldNext()
     if (d == nullptr || d4eof(d))
         return false;
     do
-        d4skip(d, 1);
+        static_cast<void>(d4skip(d, 1));
     while (!d4eof(d) && d4deleted(d));
     return hasCurrentRecord();
 }
@@ -465,7 +473,8 @@ void IdList::transferRecordsZbData(FileOutStream& log)
         log.writeLine("No table to write into for " + getPath());
         log.writeLine("\nNumber of Records Written to Database: 0");
         if (isOpen())
-            close();
+            // The old table was only read: its close writes nothing.
+            static_cast<void>(close());
         return;
     }
     if (m_oldFieldOf.empty())
@@ -497,9 +506,15 @@ void IdList::transferRecordsZbData(FileOutStream& log)
         m_recordName.clear();
         clearNewRecord(log);
 
-        readRecord();
+        if (readRecord() != 0) {
+            log.writeLine("Record " + std::to_string(i - 1) + " could not be read and is not carried.");
+            continue;
+        }
         sizeOldMemoFields();
-        readMemoTables();
+        if (readMemoTables() != 0) {
+            log.writeLine("Record " + std::to_string(i - 1) + ": a table of its memo could not be read; it is not carried.");
+            continue;
+        }
 
         copyMatchedFields();
 
@@ -522,6 +537,11 @@ void IdList::transferRecordsZbData(FileOutStream& log)
         } else {
             newId = mp_target->newId();
         }
+        if (newId < 1) {
+            log.writeLine("Record " + std::to_string(i - 1) + " \"" + m_recordName +
+                          "\" could not be written: the id counter could not be written.");
+            continue;
+        }
         if (DbfFieldValue* first = mp_target->getField(0))
             first->setInt(newId);
         m_ids.ensureCapacity(i, kIdStep);
@@ -535,9 +555,11 @@ void IdList::transferRecordsZbData(FileOutStream& log)
             log.writeLine("Record " + std::to_string(i - 1) + " \"" + m_recordName + "\" could not be written.");
     }
     log.writeLine("\nNumber of Records Written to Database: " + std::to_string(m_written));
-    mp_target->flush();
+    if (mp_target->flush() != 0)
+        log.writeLine("The table " + mp_target->getPath() + " could not be written to the disk.");
     if (isOpen())
-        close();
+        // The old table was only read: its close writes nothing.
+        static_cast<void>(close());
 }
 
 void IdList::bindOldFields(FileOutStream& /*log*/) {}
@@ -551,7 +573,8 @@ void IdList::clearNewRecord(FileOutStream& /*log*/)
     if (mp_target == nullptr)
         return;
     ZbObjectData blank;
-    mp_target->objectToRecord(blank);
+    // A blank object only clears the common fields; its validation has nothing to tell here.
+    static_cast<void>(mp_target->objectToRecord(blank));
 }
 
 void IdList::sizeOldMemoFields() {}

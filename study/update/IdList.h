@@ -49,7 +49,7 @@ public:
 
     int setNextId(int value) override;
     int newId() override;
-    int readObjectFromFields(ZbObjectData& object) override;
+    [[nodiscard]] int readObjectFromFields(ZbObjectData& object) override;
 
 private:
     std::string m_lineBuffer;
@@ -124,7 +124,7 @@ public:
     // ---- Steps of one old table -------------------------------------------------------------
     // Opens the old table (its path set beforehand) with its own fields, described "UNKNOWN",
     // and the tags of its production index: 1 when open, 0 otherwise.
-    virtual int openOldFile();
+    [[nodiscard]] virtual int openOldFile();
     // The old ids in the order of the tag "ID_TAG" (record order without it), deleted records
     // passed over: the number of records in the file (deleted ones counted).
     virtual int buildListIdOld();
@@ -136,7 +136,7 @@ public:
     // Per record, after the standard columns are filled and before the write.
     virtual void completeNewRecord(FileOutStream& log);
     // Per record in the classes that read whole objects: 0, or a status code.
-    virtual int readOldRecord(int position);
+    [[nodiscard]] virtual int readOldRecord(int position);
     // Per record, first: the new record's field values of a blank object of the table's kind.
     virtual void clearNewRecord(FileOutStream& log);
     // Per record, after the plain old fields are read: rows and columns of the raw array memos.
@@ -162,10 +162,10 @@ public:
     // Index of the old field that feeds the new field of that index; -1 when none.
     int getOldFieldOf(int newFieldIndex) const;
     // Index of an old field by its description; -1 when none.
-    int findOldFieldByDescription(std::string_view description) const { return findFieldByDescription(description); }
+    [[nodiscard]] int findOldFieldByDescription(std::string_view description) const { return findFieldByDescription(description); }
 
     // The memo of the old field holds at least count doubles: 0, else 71 (nothing shown).
-    static int checkMemoLength(const DbfFieldValue& field, int count);
+    [[nodiscard]] static int checkMemoLength(const DbfFieldValue& field, int count);
 
 protected:
     // The class's own lists, after the common entries.
@@ -178,6 +178,9 @@ protected:
     bool oldFirst();
     bool oldNext();
     void traceLine(const std::string& line);
+    // An old value the new object did not take (a text longer than its field, a number out of its
+    // range): a line of the trace; the record is carried with what was taken.
+    void noteRefused(int code, std::string_view what = "record");
     // Copies the matched old values into the new record; the record's name from the name field.
     void copyMatchedFields();
     // Copies an old number field ('N', 'F' or 'n') into the new field, whole numbers as integers;

@@ -30,33 +30,30 @@ bool sameName(std::string_view a, std::string_view b)
 
 }  // namespace
 
-OldTable::~OldTable() { close(); }
+// A table still open when its object goes was only read, or its run failed already.
+OldTable::~OldTable() = default;
 
 bool OldTable::open(const std::string& path)
 {
-    close();
+    m_table = TableHandle();
     m_path = path;
     CODE4* context = DbfFileManager::getEngineContext();
     if (context == nullptr) return false;
-    m_table = d4open(context, path.c_str());
-    return m_table != nullptr;
+    m_table = TableHandle(d4open(context, path.c_str()));
+    return static_cast<bool>(m_table);
 }
 
-void OldTable::close()
-{
-    if (m_table != nullptr) d4close(m_table);
-    m_table = nullptr;
-}
+int OldTable::close() { return m_table.close(); }
 
-int OldTable::fieldCount() const { return m_table ? d4numFields(m_table) : 0; }
+int OldTable::fieldCount() const { return m_table.get() ? d4numFields(m_table.get()) : 0; }
 
-long OldTable::recordCount() const { return m_table ? d4recCountDo(m_table) : 0; }
+long OldTable::recordCount() const { return m_table.get() ? d4recCountDo(m_table.get()) : 0; }
 
 std::vector<std::string> OldTable::fieldNames() const
 {
     std::vector<std::string> names;
     for (int j = 1; j <= fieldCount(); ++j)
-        names.push_back(trimmed(f4name(d4fieldJ(m_table, static_cast<short>(j)))));
+        names.push_back(trimmed(f4name(d4fieldJ(m_table.get(), static_cast<short>(j)))));
     return names;
 }
 
@@ -65,8 +62,8 @@ bool OldTable::hasField(std::string_view name) const { return field(name) != nul
 std::vector<std::string> OldTable::tagNames() const
 {
     std::vector<std::string> names;
-    if (!m_table) return names;
-    INDEX4* index = d4index(m_table, nullptr);
+    if (!m_table.get()) return names;
+    INDEX4* index = d4index(m_table.get(), nullptr);
     if (!index) return names;
     TAG4INFO* info = i4tagInfo(index);
     for (TAG4INFO* t = info; t && t->name; ++t)
@@ -77,39 +74,39 @@ std::vector<std::string> OldTable::tagNames() const
 
 bool OldTable::settle()
 {
-    while (!d4eof(m_table) && d4deleted(m_table))
-        if (d4skip(m_table, 1) != 0) break;
-    return !d4eof(m_table) && !d4deleted(m_table);
+    while (!d4eof(m_table.get()) && d4deleted(m_table.get()))
+        if (d4skip(m_table.get(), 1) != 0) break;
+    return !d4eof(m_table.get()) && !d4deleted(m_table.get());
 }
 
 bool OldTable::first()
 {
-    if (!m_table) return false;
-    d4tagSelect(m_table, nullptr);
-    if (d4top(m_table) != 0) return false;
+    if (!m_table.get()) return false;
+    d4tagSelect(m_table.get(), nullptr);
+    if (d4top(m_table.get()) != 0) return false;
     return settle();
 }
 
 bool OldTable::next()
 {
-    if (!m_table || d4eof(m_table)) return false;
-    if (d4skip(m_table, 1) != 0) return false;
+    if (!m_table.get() || d4eof(m_table.get())) return false;
+    if (d4skip(m_table.get(), 1) != 0) return false;
     return settle();
 }
 
 void OldTable::markDeleted()
 {
-    if (m_table && !d4eof(m_table)) d4delete(m_table);
+    if (m_table.get() && !d4eof(m_table.get())) d4delete(m_table.get());
 }
 
 long OldTable::markUnusable()
 {
-    if (!m_table) return 0;
-    d4tagSelect(m_table, nullptr);
+    if (!m_table.get()) return 0;
+    d4tagSelect(m_table.get(), nullptr);
     long stepped = 0;
-    for (int rc = d4top(m_table); rc == 0 && !d4eof(m_table); rc = d4skip(m_table, 1)) {
+    for (int rc = d4top(m_table.get()); rc == 0 && !d4eof(m_table.get()); rc = d4skip(m_table.get(), 1)) {
         ++stepped;
-        if (intAt(1) < 1 || textAt(2).empty()) d4delete(m_table);
+        if (intAt(1) < 1 || textAt(2).empty()) d4delete(m_table.get());
     }
     return stepped;
 }
@@ -117,7 +114,7 @@ long OldTable::markUnusable()
 FIELD4* OldTable::field(std::string_view name) const
 {
     for (int j = 1; j <= fieldCount(); ++j) {
-        FIELD4* f = d4fieldJ(m_table, static_cast<short>(j));
+        FIELD4* f = d4fieldJ(m_table.get(), static_cast<short>(j));
         if (f && sameName(f4name(f), name)) return f;
     }
     return nullptr;
@@ -169,12 +166,12 @@ std::vector<double> OldTable::gridOf(std::string_view name, int& rows, int& colu
 
 int OldTable::intAt(int number) const
 {
-    FIELD4* f = m_table ? d4fieldJ(m_table, static_cast<short>(number)) : nullptr;
+    FIELD4* f = m_table.get() ? d4fieldJ(m_table.get(), static_cast<short>(number)) : nullptr;
     return f ? static_cast<int>(f4long(f)) : 0;
 }
 
 std::string OldTable::textAt(int number) const
 {
-    FIELD4* f = m_table ? d4fieldJ(m_table, static_cast<short>(number)) : nullptr;
+    FIELD4* f = m_table.get() ? d4fieldJ(m_table.get(), static_cast<short>(number)) : nullptr;
     return f ? trimmed(f4str(f)) : std::string();
 }

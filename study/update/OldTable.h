@@ -4,7 +4,7 @@
 // and memo grids are read from their text form. Used by the database update and check, which
 // carry old records into the tables of the current layout.
 
-#include "xbase.h"
+#include "TableHandle.h"
 
 #include <string>
 #include <string_view>
@@ -18,9 +18,10 @@ public:
     OldTable& operator=(const OldTable&) = delete;
 
     // Opens the table with the study's engine context: true when it is open.
-    bool open(const std::string& path);
-    void close();
-    bool isOpen() const { return m_table != nullptr; }
+    [[nodiscard]] bool open(const std::string& path);
+    // Closes the table, writing back the deletion marks made: 0 or the engine's code.
+    [[nodiscard]] int close();
+    bool isOpen() const { return static_cast<bool>(m_table); }
     const std::string& getPath() const { return m_path; }
 
     int fieldCount() const;
@@ -62,6 +63,6 @@ private:
     FIELD4* field(std::string_view name) const;
     bool settle();
 
-    DATA4* m_table = nullptr;
+    TableHandle m_table;
     std::string m_path;
 };

@@ -102,12 +102,12 @@ void UpdateStudyTo_1_7_01::readStandardFields(const OldTable& old, ZbObjectData&
                                               const char* name, const char* desc, const char* sort)
 {
     object.setId(old.intOf(id));
-    object.setName(old.textOf(name));
-    object.setDescription(old.textOf(desc));
+    noteRefused(object.setName(old.textOf(name)));
+    noteRefused(object.setDescription(old.textOf(desc)));
     if (sort) object.setSortOrder(old.intOf(sort));
     object.setSortClass(old.intOf("SORT_CLASS"));
     object.setNewRecord(old.intOf("NEW_RECORD"));
-    if (old.hasField("DATE")) object.setDate(old.textOf("DATE"));
+    if (old.hasField("DATE")) noteRefused(object.setDate(old.textOf("DATE")));
     if (old.hasField("FL_VALID")) object.setValidity(old.intOf("FL_VALID"));
     object.setOutOfDate(old.intOf("FL_OUTDATD"));
     object.setMetaData(old.textOf("META_DATA"));
@@ -137,6 +137,12 @@ UpdateStudyTo_1_7_01::~UpdateStudyTo_1_7_01() = default;
 // ---- Status ------------------------------------------------------------------------------------
 
 void UpdateStudyTo_1_7_01::status(const std::string& text) { host().conversionStatusMessage(text); }
+
+void UpdateStudyTo_1_7_01::noteRefused(int code, std::string_view what)
+{
+    if (code != 0)
+        status("A value of an old " + std::string(what) + " was not taken: " + std::string(statusCodeText(code)) + "\n");
+}
 
 void UpdateStudyTo_1_7_01::percent(int value)
 {
@@ -376,7 +382,8 @@ int UpdateStudyTo_1_7_01::carryRecords(DbfFileManager& table, const std::string&
             }
         }
     }
-    old.close();
+    // The old table was only read: its close writes nothing.
+    static_cast<void>(old.close());
     // A table whose records cannot be written out on closing has not been carried.
     const int closed = table.close();
     if (rc > 0) return rc;
@@ -398,24 +405,24 @@ int UpdateStudyTo_1_7_01::convertStudyParameters()
     p.setWriteThrough(0);
     if (rc == 0 && old.first()) {
         p.setDatabaseVersion("1.701");
-        p.setStudyName(old.textOf("STY_NAME"));
-        p.setStudyDescription(old.textOf("STY_DESC"));
-        p.setStudyNotes(old.textOf("STY_NOTES"));
-        p.setSystemUnits(old.intOf("STY_SUNITS"));
-        p.setMonetaryUnits(old.textOf("STY_MUNITS"));
+        noteRefused(p.setStudyName(old.textOf("STY_NAME")));
+        noteRefused(p.setStudyDescription(old.textOf("STY_DESC")));
+        noteRefused(p.setStudyNotes(old.textOf("STY_NOTES")));
+        noteRefused(p.setSystemUnits(old.intOf("STY_SUNITS")));
+        noteRefused(p.setMonetaryUnits(old.textOf("STY_MUNITS")));
         p.setProjectLife(old.intOf("STY_PLIFE"));
         p.setDiscountRate(old.doubleOf("STY_DRATE"));
-        p.setPriceYear(old.intOf("STY_PYEAR"));
-        p.setPriceIndex(old.doubleOf("STY_PNDX"));
-        p.setBasePriceYear(old.intOf("STY_BPYEAR"));
-        p.setBasePriceIndex(old.doubleOf("STY_BPNDX"));
+        noteRefused(p.setPriceYear(old.intOf("STY_PYEAR")));
+        noteRefused(p.setPriceIndex(old.doubleOf("STY_PNDX")));
+        noteRefused(p.setBasePriceYear(old.intOf("STY_BPYEAR")));
+        noteRefused(p.setBasePriceIndex(old.doubleOf("STY_BPNDX")));
         p.setWithoutPlanIdRaw(old.intOf("STY_WOPLAN"));
         p.setWriteThrough(1);
         rc = p.writeRecord();
         if (rc == 0 && p.flushTable() != 0) rc = kStatusFileError;
     }
-    p.close();
-    return rc;
+    const int closed = p.close();
+    return rc != 0 ? rc : closed;
 }
 
 int UpdateStudyTo_1_7_01::convertEconParameters()
@@ -449,9 +456,9 @@ int UpdateStudyTo_1_7_01::convertEconParameters()
         if (old.hasField("SEPARATORS")) p.setSeparators(old.rawTextOf("SEPARATORS"));
         p.setValue(28, 0);
     }
-    old.close();
-    int storeRc = p.writeAndFlush();
-    p.saveAndClose();
+    // The old table was only read: its close writes nothing.
+    static_cast<void>(old.close());
+    const int storeRc = p.saveAndClose();
     return rc != 0 ? rc : storeRc;
 }
 
@@ -487,37 +494,37 @@ int UpdateStudyTo_1_7_01::convertEadResults()
         };
 
         if (OldGrid g(old, "SIMSTATTBL"); fits(g, "SIMSTATTBL", g.holds(nstics, 3)))
-            result.setStatsTable(interval, nstics, g.column(0, nstics).data(), g.column(1, nstics).data(),
-                                 g.column(2, nstics).data());
+            noteRefused(result.setStatsTable(interval, nstics, g.column(0, nstics).data(), g.column(1, nstics).data(),
+                                 g.column(2, nstics).data()));
         if (OldGrid g(old, "EADCUM_TBL"); fits(g, "EADCUM_TBL", g.holds(ncalc, 3))) {
             const std::vector<int> integers = wholeNumbers(g.column(1, ncalc), 0.001);
-            result.setCumulativeEadTable(ncalc, g.column(0, ncalc).data(), integers.data(), g.column(2, ncalc).data());
+            noteRefused(result.setCumulativeEadTable(ncalc, g.column(0, ncalc).data(), integers.data(), g.column(2, ncalc).data()));
         }
         if (OldGrid g(old, "SIMAVG_TBL"); fits(g, "SIMAVG_TBL", g.holds(nfr, 4 + std::max(ncat, 0)))) {
             const std::vector<double> damage = g.block(4, ncat, nfr);
-            result.setAverageFunctionTable(nfr, g.column(0, nfr).data(), g.column(1, nfr).data(), g.column(2, nfr).data(),
-                                           g.column(3, nfr).data(), ncat, damage.empty() ? nullptr : damage.data());
+            noteRefused(result.setAverageFunctionTable(nfr, g.column(0, nfr).data(), g.column(1, nfr).data(), g.column(2, nfr).data(),
+                                           g.column(3, nfr).data(), ncat, damage.empty() ? nullptr : damage.data()));
         }
         if (OldGrid g(old, "PPNONEXTAR"); fits(g, "PPNONEXTAR", g.holds(nevent, 2)))
-            result.setTargetEventTable(nevent, g.column(0, nevent).data(), g.column(1, nevent).data());
+            noteRefused(result.setTargetEventTable(nevent, g.column(0, nevent).data(), g.column(1, nevent).data()));
         if (nevent > 0) {
             const int stages = nevstp / nevent;
             if (OldGrid g(old, "PPNONEXTBL"); fits(g, "PPNONEXTBL", g.holds(stages, nevent + 1))) {
                 const std::vector<double> values = g.block(1, nevent, stages);
-                result.setEventTable(nevent, stages, g.column(0, stages).data(), values.data());
+                noteRefused(result.setEventTable(nevent, stages, g.column(0, stages).data(), values.data()));
             }
         }
         if (OldGrid g(old, "LTRISK_TBL"); fits(g, "LTRISK_TBL", g.holds(nrisk, 2)))
-            result.setLongTermRiskTable(nrisk, g.column(0, nrisk).data(), g.column(1, nrisk).data());
+            noteRefused(result.setLongTermRiskTable(nrisk, g.column(0, nrisk).data(), g.column(1, nrisk).data()));
         if (OldGrid g(old, "SIMEAD_TBL"); fits(g, "SIMEAD_TBL", ncat > 0 && ncat <= EADResult::kMaxCategories && g.holds(ncat, 2))) {
             const std::vector<int> ids = wholeNumbers(g.column(0, ncat), 0.5);
-            result.setEadByCategoryTable(ncat, ids.data(), g.column(1, ncat).data());
+            noteRefused(result.setEadByCategoryTable(ncat, ids.data(), g.column(1, ncat).data()));
         }
         if (OldGrid g(old, "EADDISTTBL"); fits(g, "EADDISTTBL", g.holds(netbl, 2)))
-            result.setEadDistributionTable(netbl, g.column(0, netbl).data(), g.column(1, netbl).data());
+            noteRefused(result.setEadDistributionTable(netbl, g.column(0, netbl).data(), g.column(1, netbl).data()));
 
         result.setVersionLabel(kResultLabel);
-        if (old.hasField("DATE")) result.setDate(old.textOf("DATE"));
+        if (old.hasField("DATE")) noteRefused(result.setDate(old.textOf("DATE")));
         if (old.hasField("FL_VALID")) result.setValidity(old.intOf("FL_VALID"));
         name = result.getName();
         return mp_eadData->appendResultKeepingDate(result, 1);
@@ -595,17 +602,17 @@ int UpdateStudyTo_1_7_01::convertStructures()
     Structure s;
     s.clear();
     s.setId(old.intOf("ID_STRUCT"));
-    s.setName(old.textOf("NM_STRUCT"));
-    s.setDescription(old.textOf("DE_STRUCT"));
-    if (old.hasField("DATE")) s.setDate(old.textOf("DATE"));
+    noteRefused(s.setName(old.textOf("NM_STRUCT")));
+    noteRefused(s.setDescription(old.textOf("DE_STRUCT")));
+    if (old.hasField("DATE")) noteRefused(s.setDate(old.textOf("DATE")));
     s.setMetaData(old.textOf("META_DATA"));
     if (ordinal % 500 == 0 || ordinal == total)
         status("Processing Structure: " + std::to_string(ordinal) + "\tName: " + s.getName());
-    s.setYearInPlace(old.intOf("YEAR_SRVC"));
+    noteRefused(s.setYearInPlace(old.intOf("YEAR_SRVC")));
     s.setCategoryIdRaw(old.intOf("ID_CATEGRY"));
     s.setStreamIdRaw(old.intOf("ID_STREAM"));
     s.setBankRaw(old.intOf("BANK"));
-    s.setStation(old.doubleOf("STA_STRUC"));
+    noteRefused(s.setStation(old.doubleOf("STA_STRUC")));
     s.setUserReachIdRaw(old.intOf("ID_IMPAREA"));
     s.setModuleIdRaw(old.intOf("ID_SGRP"));
     s.setFirstFloorFlag(old.intOf("FL_USE_FF"));
@@ -614,15 +621,15 @@ int UpdateStudyTo_1_7_01::convertStructures()
     s.setOccupancyTypeIdRaw(old.intOf("ID_OCCTYPE"));
     for (int k = 0; k < 4; ++k)
         if (old.hasField(kValues[k])) s.setValueRaw(k, old.doubleOf(kValues[k]));
-    s.setStreet(old.textOf("STREET"));
-    s.setCity(old.textOf("CITY"));
+    noteRefused(s.setStreet(old.textOf("STREET")));
+    noteRefused(s.setCity(old.textOf("CITY")));
     s.setState(old.textOf("ID_STATE"));
-    s.setZipCode(old.textOf("ZIP"));
+    noteRefused(s.setZipCode(old.textOf("ZIP")));
     if (old.hasField("STR_NORTH")) s.northing = old.doubleOf("STR_NORTH");
     if (old.hasField("STR_EAST")) s.easting = old.doubleOf("STR_EAST");
     if (old.hasField("ST_ZONE")) s.zone = old.doubleOf("ST_ZONE");
     if (old.hasField("NUM_STRUCT")) s.numberOfStructures = old.intOf("NUM_STRUCT");
-    if (old.hasField("IMAGE") && !old.textOf("IMAGE").empty()) s.setImageFileName(old.textOf("IMAGE"));
+    if (old.hasField("IMAGE") && !old.textOf("IMAGE").empty()) noteRefused(s.setImageFileName(old.textOf("IMAGE")));
     if (old.hasField("NUM_CARS")) s.numberOfCars = old.intOf("NUM_CARS");
     s.setParcelNumber(old.textOf("PARCEL_NUM"));
         name = s.getName();
@@ -667,19 +674,19 @@ int UpdateStudyTo_1_7_01::convertOccupancyTypes()
                            g.column(3, n).data(), g.column(4, n).data(), g.column(5, n).data());
         } else {
             // Without a full grid the table keeps the row count and error type of the record.
-            table.setNumRows(std::max(rows, 0));
-            table.setErrorType(errorType);
+            noteRefused(table.setNumRows(std::max(rows, 0)));
+            noteRefused(table.setErrorType(errorType));
         }
-        type.setComponentTable(k, table);
+        noteRefused(type.setComponentTable(k, table));
     }
     for (int d = 0; d < 5; ++d) {
         const char* const* f = kDistributions[d];
         ErrorDistribution distribution;
         distribution.setType(old.intOf(f[0]));
-        distribution.setStdDev(old.doubleOf(f[1]));
+        noteRefused(distribution.setStdDev(old.doubleOf(f[1])));
         const double low = old.hasField(f[2]) || !f[4] ? old.doubleOf(f[2]) : old.doubleOf(f[4]);
-        distribution.setTriangularBounds(low, old.doubleOf(f[3]));
-        type.setErrorDistribution(d, distribution);
+        noteRefused(distribution.setTriangularBounds(low, old.doubleOf(f[3])));
+        noteRefused(type.setErrorDistribution(d, distribution));
     }
         name = type.getName();
         return mp_occupancyTypes->addDamageFunction(type);
@@ -701,10 +708,10 @@ int UpdateStudyTo_1_7_01::convertReaches()
 
 void UpdateStudyTo_1_7_01::fillReach(const OldTable& old, DamageReach& reach)
 {
-    reach.setStreamId(old.intOf("ID_STREAM"));
-    reach.setStation(DamageReach::kBeginning, old.doubleOf("STA_BEGIN"));
-    reach.setStation(DamageReach::kIndex, old.doubleOf("STA_INDEX"));
-    reach.setStation(DamageReach::kEnding, old.doubleOf("STA_END"));
+    noteRefused(reach.setStreamId(old.intOf("ID_STREAM")));
+    noteRefused(reach.setStation(DamageReach::kBeginning, old.doubleOf("STA_BEGIN")));
+    noteRefused(reach.setStation(DamageReach::kIndex, old.doubleOf("STA_INDEX")));
+    noteRefused(reach.setStation(DamageReach::kEnding, old.doubleOf("STA_END")));
     if (old.hasField("IA_NORTH")) reach.setNorthing(old.doubleOf("IA_NORTH"));
     if (old.hasField("IA_EAST")) reach.setEasting(old.doubleOf("IA_EAST"));
     reach.setBank(old.intOf("BANK"));

@@ -20,6 +20,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class Study;
@@ -51,40 +52,44 @@ public:
 
     // The whole update: 0; on failure the study is put back as found and the code is returned
     // (13 a file step failed, 40 a manager could not be made).
-    virtual int run();
+    [[nodiscard]] virtual int run();
     // Makes the backup folder and moves the old tables into it (the ".sty" file is copied).
-    virtual int moveOldTables();
+    [[nodiscard]] virtual int moveOldTables();
     // Creates the new tables in the study folder.
-    virtual int createNewTables();
+    [[nodiscard]] virtual int createNewTables();
 
     // The converters: 0, or the code of a table that could not be opened or read. A record that
     // cannot be carried is reported and counted, and the converter goes on.
-    int convertStudyParameters();
-    int convertEconParameters();
-    int convertEadResults();
-    int convertModuleLookup();
-    int convertModules();
-    int convertStructures();
-    int convertOccupancyTypes();
-    int convertReaches();
+    [[nodiscard]] int convertStudyParameters();
+    [[nodiscard]] int convertEconParameters();
+    [[nodiscard]] int convertEadResults();
+    [[nodiscard]] int convertModuleLookup();
+    [[nodiscard]] int convertModules();
+    [[nodiscard]] int convertStructures();
+    [[nodiscard]] int convertOccupancyTypes();
+    [[nodiscard]] int convertReaches();
 
     // The backup folder the tables went to (empty before the move).
     const std::string& getBackupFolder() const { return m_backupFolder; }
 
 protected:
     // The backup folder (StudyParameters' copy folder): 0, or 13 when none can be made.
-    int makeBackupFolder();
+    [[nodiscard]] int makeBackupFolder();
     // Moves the study folder's files whose base name is `base` (case ignored, any extension)
     // into the backup folder, remembering them for a restore: 0, or 13.
-    int moveFiles(const std::string& base);
+    [[nodiscard]] int moveFiles(const std::string& base);
     // Removes the new tables made so far and moves the moved files back.
     void restore();
     // Creates one new table in the study folder and remembers it for a restore.
-    int createTable(DbfFileManager& table, const char* leadingText);
+    [[nodiscard]] int createTable(DbfFileManager& table, const char* leadingText);
     std::string oldPath(const std::string& table) const;
-    int openOld(OldTable& table, const std::string& name, const char* firstMessage = "\nDatabase File: ");
+    [[nodiscard]] int openOld(OldTable& table, const std::string& name, const char* firstMessage = "\nDatabase File: ");
     void status(const std::string& text);
+    // An old value the new object did not take (a text longer than its field, a number out of its
+    // range): told in the conversion's status lines; the record is carried with what was taken.
+    void noteRefused(int code, std::string_view what = "record");
     void percent(int value);
+    // Keeps the first failure in `first`; answers rc.
     int keepFirst(int& first, int rc);
     void recordNotCarried();
     // openOld's answer for a table the old study does not have.
@@ -92,13 +97,13 @@ protected:
     // Opens the new table and the old one named, hands every old record to `carry` (which adds
     // one object and answers the add's status and the object's name), reports each record not
     // carried, closes both: 0, or the code of a table that could not be opened or read.
-    int carryRecords(DbfFileManager& table, const std::string& oldName, const char* kind,
-                     const std::function<int(const OldTable&, std::string&)>& carry);
+    [[nodiscard]] int carryRecords(DbfFileManager& table, const std::string& oldName, const char* kind,
+                                   const std::function<int(const OldTable&, std::string&)>& carry);
     // The standard fields of a study object from an old record, by the old table's names.
-    static void readStandardFields(const OldTable& old, ZbObjectData& object, const char* id, const char* name,
-                                   const char* desc, const char* sort);
+    void readStandardFields(const OldTable& old, ZbObjectData& object, const char* id, const char* name,
+                            const char* desc, const char* sort);
     // The reach fields beyond the standard ones, shared by the update and the list copy.
-    static void fillReach(const OldTable& old, DamageReach& reach);
+    void fillReach(const OldTable& old, DamageReach& reach);
 
     Study& m_study;
     std::string m_studyFolder;
@@ -125,37 +130,37 @@ public:
 
     // 1 when the study's WspData.dbf has no field FU_STAGES (or no fields), else 0 (a table
     // that does not open is damaged, not of an older layout: 0, as in the checks below).
-    int wspDataNeedsUpdate();
+    [[nodiscard]] int wspDataNeedsUpdate();
     // 1 when the study's ProbData.dbf has no field PROBMATHI (or no fields), else 0.
-    int probDataNeedsUpdate();
+    [[nodiscard]] int probDataNeedsUpdate();
     // The check and the rebuilding: 0, or the code of a rebuilding that failed (that table is
     // then put back as found).
-    int run() override;
+    [[nodiscard]] int run() override;
 
     // 1 when the table must be rebuilt.
-    int studyParametersNeedUpdate();
-    int moduleLookupNeedsUpdate();
-    int structuresNeedUpdate();
+    [[nodiscard]] int studyParametersNeedUpdate();
+    [[nodiscard]] int moduleLookupNeedsUpdate();
+    [[nodiscard]] int structuresNeedUpdate();
     // The number of records the list scan did not reach (0: sound); records with an id below 1
     // or an empty name are marked deleted in the study's own table.
-    int plansNeedCorrection();
-    int yearsNeedCorrection();
-    int streamsNeedCorrection();
-    int reachesNeedCorrection();
-    int categoriesNeedCorrection();
+    [[nodiscard]] int plansNeedCorrection();
+    [[nodiscard]] int yearsNeedCorrection();
+    [[nodiscard]] int streamsNeedCorrection();
+    [[nodiscard]] int reachesNeedCorrection();
+    [[nodiscard]] int categoriesNeedCorrection();
 
-    int copyProfiles();
-    int copyFrequencyFunctions();
+    [[nodiscard]] int copyProfiles();
+    [[nodiscard]] int copyFrequencyFunctions();
     // kind: 0 plans, 1 years, 2 streams, 3 reaches, 4 categories.
-    int copyList(int kind);
+    [[nodiscard]] int copyList(int kind);
 
 private:
-    int tableLacksField(const char* table, const char* field);
-    int scanList(const char* table);
-    int convertModuleLookupAndClose();
-    int copyCurrentList();
-    int rebuild(const char* first, const char* base, const char* second, DbfFileManager& table,
-                const char* createText, const char* third, int (UpdateStudyTo_1_7_01A::*copy)());
+    [[nodiscard]] int tableLacksField(const char* table, const char* field);
+    [[nodiscard]] int scanList(const char* table);
+    [[nodiscard]] int convertModuleLookupAndClose();
+    [[nodiscard]] int copyCurrentList();
+    [[nodiscard]] int rebuild(const char* first, const char* base, const char* second, DbfFileManager& table,
+                              const char* createText, const char* third, int (UpdateStudyTo_1_7_01A::*copy)());
 
     std::unique_ptr<PlanList> mp_plans;
     std::unique_ptr<YearList> mp_years;

@@ -157,7 +157,9 @@ int UpdateStudyTo_1_7_01A::rebuild(const char* first, const char* base, const ch
     if (rc == 0) {
         status(second);
         rc = createTable(table, createText);
-        table.close();
+        // The new table is closed empty, to be opened by the copy: a close that fails fails it.
+        const int closed = table.close();
+        if (rc == 0) rc = closed;
     }
     if (rc == 0) {
         status(third);
@@ -266,7 +268,7 @@ int UpdateStudyTo_1_7_01A::copyProfiles()
         set.setLookupIds(old.intOf("ID_PLAN"), old.intOf("ID_YEAR"), old.intOf("ID_STREAM"), -1, -1);
         set.setNumRefs(old.intOf("ZEB_REF"));
         const int dataType = old.intOf("DATA_TYPE");
-        set.setDataType(dataType);
+        noteRefused(set.setDataType(dataType));
         const int sections = old.intOf("NU_XSECT");
         const int profiles = old.intOf("NU_PROFILE");
         set.setNumSections(sections);
@@ -294,13 +296,13 @@ int UpdateStudyTo_1_7_01A::copyProfiles()
                 return kStatusRecordIncomplete;
             }
             if (const int rc = set.allocate(set.getDataType(), sections, profiles)) return rc;
-            set.setStations(sections, stations.data());
-            set.setInverts(sections, inverts.data());
+            noteRefused(set.setStations(sections, stations.data()));
+            noteRefused(set.setInverts(sections, inverts.data()));
             // Stored column after column (section r, profile c at r + c * sections).
             for (int r = 0; r < sections; ++r)
                 for (int c = 0; c < profiles; ++c) {
                     const std::size_t at = static_cast<std::size_t>(r) + static_cast<std::size_t>(c) * sections;
-                    set.setStageAndDischarge(r, c, stages[at], discharges.size() >= cells ? discharges[at] : -901.0);
+                    noteRefused(set.setStageAndDischarge(r, c, stages[at], discharges.size() >= cells ? discharges[at] : -901.0));
                 }
         }
         name = set.getName();
@@ -317,9 +319,9 @@ int UpdateStudyTo_1_7_01A::copyFrequencyFunctions()
         readStandardFields(old, f, "ID_PROBFU", "NM_PROBFU", "DE_PROBFU", "SORT_KEY");
         f.setLookupIds(old.intOf("ID_PLAN"), old.intOf("ID_YEAR"), old.intOf("ID_STREAM"), old.intOf("ID_IMPAREA"), -1);
         f.setNumRefs(old.intOf("NU_REFER"));
-        f.setFunctionType(old.intOf("CALC_TYPE"));
-        f.setDataType(old.intOf("DATA_TYPE"));
-        f.setEquivalentRecordLength(old.intOf("REC_LENGTH"));
+        noteRefused(f.setFunctionType(old.intOf("CALC_TYPE")));
+        noteRefused(f.setDataType(old.intOf("DATA_TYPE")));
+        noteRefused(f.setEquivalentRecordLength(old.intOf("REC_LENGTH")));
         // The stored values as they stand, whatever the function's type (the checked setter
         // refuses them on a graphical function and changes the data type and source).
         f.setLogMean(old.doubleOf("LOG_MEAN"));
@@ -382,7 +384,7 @@ int UpdateStudyTo_1_7_01A::copyFrequencyFunctions()
                 cols[static_cast<std::size_t>(c)] = column(calc, rows, c);
                 pointers[static_cast<std::size_t>(c)] = cols[static_cast<std::size_t>(c)].data();
             }
-            f.setCalcTable(rows, pointers);
+            noteRefused(f.setCalcTable(rows, pointers));
         }
         name = f.getName();
         return mp_frequencyFunctions->getFunctionData()->appendFunction(f);
@@ -399,7 +401,7 @@ int UpdateStudyTo_1_7_01A::copyList(int kind)
         auto fill = [&](ZbObjectData& object) {
             readStandardFields(old, object, fields.id, fields.name, fields.desc, fields.sort);
             // Cut to the kind's width, as a record read from the table is.
-            object.setShortName(old.textOf(fields.shortName), -1);
+            noteRefused(object.setShortName(old.textOf(fields.shortName), -1));
             name = object.getName();
         };
         switch (kind) {
@@ -427,7 +429,7 @@ int UpdateStudyTo_1_7_01A::copyList(int kind)
         default: {
             DamageCategory category;
             fill(category);
-            if (old.hasField("FACT_PRICE")) category.setPriceFactor(old.doubleOf("FACT_PRICE"));
+            if (old.hasField("FACT_PRICE")) noteRefused(category.setPriceFactor(old.doubleOf("FACT_PRICE")));
             return mp_categories->append(category);
         }
         }

@@ -9,6 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <regex>
+#include <string>
+#include <vector>
+
 namespace {
 
 using namespace analysis_study;
@@ -549,6 +556,78 @@ TEST_F(EadUncertaintyTest, MonteCarloResultCarriesItsStatisticsAndHistograms)
     // expected probabilities put it.
     const double expected = damageFactor(0, 0, 1) * (referenceEad(0) + referenceEad(1));
     EXPECT_NEAR(result.categoryValues()[2], expected, 0.02 * expected);
+}
+
+// What a run did to the files of the working folder (the study's tables, its logs, the numerics
+// files): for a file it added to, the lines added, else the whole file; the dates and times it
+// writes are masked.
+using FolderState = std::map<std::string, std::string>;
+
+FolderState folderState(const fs::path& root)
+{
+    FolderState state;
+    for (const auto& entry : fs::recursive_directory_iterator(root))
+        if (entry.is_regular_file() && entry.path().filename().string().find("_output") == std::string::npos) {
+            std::ifstream in(entry.path(), std::ios::binary);
+            state[fs::relative(entry.path(), root).string()].assign(std::istreambuf_iterator<char>(in), {});
+        }
+    return state;
+}
+
+std::map<std::string, std::string> whatTheRunDid(const FolderState& before, const FolderState& after)
+{
+    static const std::regex kDate("[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}");
+    auto masked = [](const std::string& text) { return std::regex_replace(text, kDate, "<date>"); };
+    std::map<std::string, std::string> did;
+    for (const auto& [name, text] : after) {
+        const auto earlier = before.find(name);
+        const std::string now = masked(text), then = earlier != before.end() ? masked(earlier->second) : "";
+        const bool added = earlier != before.end() && now.compare(0, then.size(), then) == 0;
+        did[name] = added ? "added: " + now.substr(then.size()) : "whole: " + now;
+    }
+    return did;
+}
+
+// The reaches of both plans with uncertainty on 1, 2 and 8 workers: the stored results, every log
+// and numerics file, the progress lines and the console lines are those of the reaches computed
+// in turn. (Each run starts from the state an identical run left in the numerics.)
+TEST_F(EadUncertaintyTest, WorkersStoreAndLogWhatTheReachesInTurnDo)
+{
+    buildStudy();
+    study->getEconCalcParams()->getEconParm()->setEadMaxSim(2000);
+    study->getEconCalcParams()->getEconParm()->setEadMinSim(2000);
+    struct Run {
+        std::map<std::string, std::string> files;
+        std::string console;
+        std::vector<std::string> progress;
+    };
+    auto run = [&](int workers) {
+        const FolderState before = folderState(root);
+        host.clear();
+        EADAnalysis analysis;
+        analysis.setParameters(1, 0.01, 5.0);
+        analysis.setWorkerCount(workers);
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(analysis.calculateExpectedDamage(kWithout, "2020"), 0);
+        EXPECT_EQ(analysis.calculateExpectedDamage(kPlan, "2020"), 0);
+        Run r;
+        r.console = testing::internal::GetCapturedStdout();
+        eadlib::closeAllChannels();
+        r.files = whatTheRunDid(before, folderState(root));
+        for (const auto& call : host.calls()) r.progress.push_back(call.text);
+        return r;
+    };
+    run(1);
+    const Run inTurn = run(1);
+    EXPECT_FALSE(inTurn.console.empty());
+    for (int workers : {2, 8}) {
+        SCOPED_TRACE(workers);
+        const Run parallel = run(workers);
+        EXPECT_EQ(parallel.console, inTurn.console);
+        EXPECT_EQ(parallel.progress, inTurn.progress);
+        ASSERT_EQ(parallel.files.size(), inTurn.files.size());
+        for (const auto& [name, did] : inTurn.files) EXPECT_EQ(parallel.files.at(name), did) << name;
+    }
 }
 
 } // namespace

@@ -79,22 +79,24 @@ struct EadCase {
     }
 
     void run() {
-        EADCMPA(ierr, ichkwn, idebug, ipear, ifreq, igrerr, lmethd, iwave, iunc, itarg, iord, ordDebug, itrtyp,
-                isttyp, iwrtyp, idmtyp, levee, nsyst, ispare, nfreq, ncalc, nevent, ntran, nrtmp, nrunup, nover,
-                nshape, nfail, next, ncat, nstics, nevstp, nrisk, nfr, netbl, kopt, kcat, kfreqp, kfrdp, ktran, krat,
-                krunup, kover, kfail, kext, kdam, kcalc, kevp, kead, kevstp, krisk, ketbl, istics, iopt.data(),
-                ndam.data(), ntable.data(), stlev, tstdup, tstdlw, spare, tlevee, alpha, eadbnd, ptarg, fdmtrg, starg,
-                pargmn, pargmd, qfit.data(), qmom.data(), qfreq.data(), pfreq.data(), fnstd.data(), flnstd.data(),
-                ftrilw.data(), ftriup.data(), pevent.data(), xevent.data(), sevent.data(), untran.data(), tran.data(),
-                tranup.data(), tranlw.data(), tranb.data(), tranr.data(), tranlm.data(), qrat.data(), srat.data(),
-                serrup.data(), serrlw.data(), serrb.data(), serrr.data(), serrlm.data(), sworun.data(), wrun.data(),
-                wrunup.data(), wrunlw.data(), wrunb.data(), wrunr.data(), swlm.data(), wover.data(), wshape.data(),
-                geofel.data(), geofp.data(), sext.data(), sextin.data(), sdstg.data(), sddam.data(), sdup.data(),
-                sdlw.data(), eadcat.data(), pstd.data(), eadqnt.data(), petbl.data(), eadtbl.data(), pfrout.data(),
-                qfrout.data(), tfrout.data(), sfrout.data(), dfrout.data(), eadavg.data(), eadsdv.data(),
-                eadskw.data(), targyr.data(), risk.data(), evcnp.data(), lspar1, lspar2, nsimmn, nsimmx, kclass,
-                nsimHist, nclass, eadHits.data(), aepHits.data(), eadBound.data(), aepBound.data(), eadFreq.data(),
-                aepFreq.data(), kstdh, nstdSaved, stdAepSaved.data(), stdFreqSaved.data());
+        runEadcmpa(*this);
+    }
+
+    // Wave overtopping of a levee of the given top through the interior relationship: run-up
+    // rising from 1 to `runup` over fetches 0 to 40, three overtopping shapes, three exterior-
+    // interior stages.
+    void waveOvertopping(float top, float runup) {
+        iopt[3] = iopt[4] = iopt[5] = 1;
+        tlevee = top;
+        nrunup = 2;
+        sworun[0] = 0, sworun[1] = 40;
+        wrun[0] = 1, wrun[1] = runup;
+        nover = nshape = 3;
+        wshape[0] = 0, wshape[1] = 1, wshape[2] = 4;
+        wover[0] = 0, wover[1] = 0.5f, wover[2] = 1;
+        next = 3;
+        sext[0] = 0, sext[1] = 1, sext[2] = 20;
+        sextin[0] = 9, sextin[1] = 12, sextin[2] = 25;
     }
 
     float total() const { return eadcat[ncat]; }

@@ -208,19 +208,7 @@ TEST_F(EadcmpaTest, GeotechnicalFailureLiesBetweenOvertoppingAndNoLevee) {
 
 TEST_F(EadcmpaTest, WaveOvertoppingThroughInteriorRelationship) {
     EadCase c = baseReach();
-    c.iopt[3] = 1;
-    c.iopt[4] = 1;
-    c.iopt[5] = 1;
-    c.tlevee = 14.0f;
-    c.nrunup = 2;
-    c.sworun[0] = 0, c.sworun[1] = 40;
-    c.wrun[0] = 1, c.wrun[1] = 1;
-    c.nover = c.nshape = 3;
-    c.wshape[0] = 0, c.wshape[1] = 1, c.wshape[2] = 4;
-    c.wover[0] = 0, c.wover[1] = 0.5f, c.wover[2] = 1;
-    c.next = 3;
-    c.sext[0] = 0, c.sext[1] = 1, c.sext[2] = 20;
-    c.sextin[0] = 9, c.sextin[1] = 12, c.sextin[2] = 25;
+    c.waveOvertopping(14.0f, 1.0f);
     c.run();
     EXPECT_EQ(c.iwave, 1);
     expectFilledOutputs(c);

@@ -3,6 +3,7 @@
 #include <boost/math/distributions/normal.hpp>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -577,6 +578,133 @@ TEST(INTPFQ, FromTheStartingElement) {
     INTPFQ(kNoChannel, ierr, start, n, m, n, m, ord, absc, result, asked);
     const float expected[m] = {2.0f, 2.0f, 3.0f, 8.0f, 0.0f};
     for (int j = 0; j < m; ++j) EXPECT_FLOAT_EQ(result[j], expected[j]) << asked[j];
+}
+
+// The look-up as described: each asked value held at the starting element's
+// ordinate at or below that element, 0 beyond the last, otherwise interpolated
+// in the segment ending at the first element (from where the previous value
+// stopped) whose abscissa is not below the value by 1e-37 or more.
+std::vector<float> describedIntpfq(int start, const std::vector<float>& ord, const std::vector<float>& absc,
+                                   const std::vector<float>& asked) {
+    const int n = static_cast<int>(absc.size());
+    std::vector<float> out;
+    int current = start;
+    for (float x : asked) {
+        if (absc[start - 1] >= x) {
+            out.push_back(ord[start - 1]);
+            continue;
+        }
+        if (x > absc[n - 1]) {
+            out.push_back(0.0f);
+            continue;
+        }
+        int i = current;
+        while (i < n && !(x - absc[i - 1] < 1e-37f)) ++i;
+        current = i;
+        out.push_back(i <= 1 ? ord[0]
+                             : ord[i - 2] + (x - absc[i - 2]) / (absc[i - 1] - absc[i - 2]) * (ord[i - 1] - ord[i - 2]));
+    }
+    return out;
+}
+
+// Rising curves (the look-up's usual tables), falling ones and ties, bit for
+// bit as described, including more values than one stretch of the search holds.
+TEST(INTPFQ, GivesTheDescribedValuesBitForBit) {
+    struct Case {
+        const char* name;
+        int start;
+        std::vector<float> absc, asked;
+    };
+    std::vector<Case> cases = {
+        {"rising, interleaved", 1, {1, 2, 3, 5, 8, 13, 21, 34, 55, 89}, {0.5f, 1, 1.5f, 2.5f, 3, 4, 9, 20, 21, 60, 89, 90}},
+        {"rising, from element 3", 3, {1, 2, 3, 5, 8, 13, 21, 34}, {1, 2.5f, 3, 3.5f, 7, 30, 34, 35}},
+        {"equal abscissas", 1, {1, 2, 2, 2, 3, 4}, {1.5f, 2, 2, 2.5f, 3, 3.5f}},
+        {"values far apart", 1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20}, {1.5f, 19.5f}},
+        {"falling asked values", 1, {1, 2, 3, 5, 8, 13}, {12, 7, 2.5f, 9, 1.5f}},
+        {"a falling abscissa", 1, {1, 2, 1.5f, 5, 8, 13}, {1.2f, 1.8f, 3, 9}},
+        {"not a number asked", 1, {1, 2, 3, 5}, {1.5f, std::nanf(""), 4}},
+        {"one element", 1, {5}, {4, 5, 6}},
+    };
+    Case many{"three hundred values", 1, {}, {}};
+    for (int i = 0; i < 200; ++i) many.absc.push_back(10.0f + 1.37f * static_cast<float>(i) + 0.01f * static_cast<float>(i % 7));
+    for (int j = 0; j < 300; ++j) many.asked.push_back(5.0f + 0.93f * static_cast<float>(j));
+    cases.push_back(many);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int n = static_cast<int>(c.absc.size()), m = static_cast<int>(c.asked.size());
+        std::vector<float> ord(c.absc.size());
+        for (int i = 0; i < n; ++i) ord[static_cast<size_t>(i)] = 1.0f / static_cast<float>(i + 2);
+        std::vector<float> result(c.asked.size(), -7.0f);
+        int ierr = 0;
+        INTPFQ(kNoChannel, ierr, c.start, n, m, n, m, ord.data(), c.absc.data(), result.data(), c.asked.data());
+        const std::vector<float> expected = describedIntpfq(c.start, ord, c.absc, c.asked);
+        for (int j = 0; j < m; ++j)
+            EXPECT_EQ(std::memcmp(&result[static_cast<size_t>(j)], &expected[static_cast<size_t>(j)], sizeof(float)), 0)
+                << "value " << j << ": " << result[static_cast<size_t>(j)] << " " << expected[static_cast<size_t>(j)];
+    }
+}
+
+// INTLVD as described: positions above the starting abscissa are left;
+// each other position adds the column interpolated in the segment ending at
+// the first element (from where the previous position stopped) whose
+// abscissa lies below it by more than 1e-20, or the last ordinate beyond the
+// table (and so does every position after it).
+std::vector<float> describedIntlvd(int start, const std::vector<float>& absc, const std::vector<float>& ord,
+                                   const std::vector<float>& positions, std::vector<float> acc) {
+    const int n = static_cast<int>(absc.size()), m = static_cast<int>(positions.size());
+    int first = 1;
+    while (first <= m && positions[first - 1] - absc[start - 1] > 1e-20f) ++first;
+    int i = start + 1;
+    for (int pos = first; pos <= m; ++pos) {
+        const float x = positions[pos - 1];
+        while (i <= n && x - absc[i - 1] <= 1e-20f) ++i;
+        if (i > n) {
+            for (int rest = pos; rest <= m; ++rest) acc[rest - 1] += ord[n - 1];
+            break;
+        }
+        const float d = absc[i - 2] - absc[i - 1];
+        acc[pos - 1] += ord[i - 1] + (ord[i - 2] - ord[i - 1]) * (x - absc[i - 1]) / d;
+    }
+    return acc;
+}
+
+TEST(INTLVD, GivesTheDescribedSumsBitForBit) {
+    struct Case {
+        const char* name;
+        int start;
+        std::vector<float> absc, positions;
+    };
+    std::vector<Case> cases = {
+        {"falling, interleaved", 1, {0.99f, 0.9f, 0.7f, 0.5f, 0.3f, 0.2f, 0.1f, 0.05f, 0.01f},
+         {0.999f, 0.95f, 0.9f, 0.8f, 0.6f, 0.55f, 0.5f, 0.4f, 0.25f, 0.15f, 0.12f, 0.07f, 0.02f, 0.005f}},
+        {"from element 3", 3, {0.99f, 0.9f, 0.7f, 0.5f, 0.3f, 0.2f, 0.1f},
+         {0.95f, 0.8f, 0.7f, 0.65f, 0.4f, 0.3f, 0.15f, 0.12f, 0.11f}},
+        {"positions beyond the table in mid block", 1, {0.9f, 0.5f, 0.3f},
+         {0.85f, 0.6f, 0.45f, 0.35f, 0.2f, 0.1f, 0.05f, 0.01f}},
+        {"equal abscissas", 1, {0.9f, 0.5f, 0.5f, 0.5f, 0.1f}, {0.8f, 0.6f, 0.5f, 0.5f, 0.3f, 0.2f}},
+        {"rising positions", 1, {0.9f, 0.7f, 0.5f, 0.3f}, {0.8f, 0.4f, 0.6f, 0.35f}},
+        {"a rising abscissa", 1, {0.9f, 0.7f, 0.75f, 0.3f}, {0.85f, 0.72f, 0.5f, 0.4f}},
+    };
+    Case many{"two hundred positions", 1, {}, {}};
+    for (int i = 0; i < 173; ++i) many.absc.push_back(1.0f - 0.0057f * static_cast<float>(i) - 0.0001f * static_cast<float>(i % 5));
+    for (int j = 0; j < 200; ++j) many.positions.push_back(1.0f - 0.005f * static_cast<float>(j));
+    cases.push_back(many);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int n = static_cast<int>(c.absc.size()), m = static_cast<int>(c.positions.size());
+        const int ld = m + 3, column = 2;
+        std::vector<float> ord(static_cast<size_t>(ld) * 2, -1.0f), acc(static_cast<size_t>(ld) * 2, 0.0f);
+        std::vector<float> ordColumn, startSums;
+        for (int i = 0; i < n; ++i) ordColumn.push_back(ord[static_cast<size_t>(ld + i)] = 100.0f / static_cast<float>(i + 3));
+        for (int i = 0; i < m; ++i) startSums.push_back(acc[static_cast<size_t>(ld + i)] = 0.25f * static_cast<float>(i));
+        int ierr = 0;
+        INTLVD(kNoChannel, ierr, c.start, m, n, column, ld, 2, c.positions.data(), c.absc.data(), ord.data(), acc.data());
+        const std::vector<float> expected = describedIntlvd(c.start, c.absc, ordColumn, c.positions, startSums);
+        for (int i = 0; i < m; ++i)
+            EXPECT_EQ(std::memcmp(&acc[static_cast<size_t>(ld + i)], &expected[static_cast<size_t>(i)], sizeof(float)), 0)
+                << "position " << i << ": " << acc[static_cast<size_t>(ld + i)] << " " << expected[static_cast<size_t>(i)];
+        for (int i = 0; i < m; ++i) EXPECT_EQ(acc[static_cast<size_t>(i)], 0.0f) << "column 1 untouched";
+    }
 }
 
 TEST(INTLVD, AddsOneColumnReadAtDescendingPositions) {

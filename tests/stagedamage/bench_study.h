@@ -22,7 +22,7 @@
 #include "PlanList.h"
 #include "RatingCurveAssignManager.h"
 #include "RecordingHost.h"
-#include "StageDamageEngine.h"
+#include "StageDamageEngineInternal.h"
 #include "Stream.h"
 #include "StreamList.h"
 #include "Structure.h"

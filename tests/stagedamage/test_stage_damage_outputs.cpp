@@ -1,6 +1,6 @@
 // The five text outputs of a stage-damage run, laid out as the engine writes them.
 
-#include "StageDamageEngine.h"
+#include "StageDamageEngineInternal.h"
 #include "stage_damage_study.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "Process.h"
 #include "RatingCurve.h"
 #include "RatingCurveAssignManager.h"
-#include "StageDamageEngine.h"
+#include "StageDamageEngineInternal.h"
 #include "StructureStatus.h"
 #include "stage_damage_study.h"
 

@@ -12,10 +12,10 @@ TEST(StructureProgress, LineWidthFollowsTheDigitsOfTheTotal)
     const struct {
         int total;
         const char* format;
-    } cases[] = {{9, "\nStructure %1d of %1d. %5.1f%c Complete."},
-                 {250, "\nStructure %3d of %3d. %5.1f%c Complete."},
-                 {50000, "\nStructure %5d of %5d. %5.1f%c Complete."},
-                 {100000, "\nStructure %6d of %6d. %5.1f%c Complete."}};
+    } cases[] = {{9, "\nStructure %1d of %1d. %s%c Complete."},
+                 {250, "\nStructure %3d of %3d. %s%c Complete."},
+                 {50000, "\nStructure %5d of %5d. %s%c Complete."},
+                 {100000, "\nStructure %6d of %6d. %s%c Complete."}};
     for (const auto& c : cases) {
         progress.setTotal(c.total);
         EXPECT_EQ(progress.getFormat(), c.format) << c.total;

@@ -116,7 +116,7 @@ protected:
     {
         setStudyLinks(previousLinks);
         DbfFileManager::setEngineContext(nullptr);
-        code4initUndo(&code);
+        EXPECT_EQ(code4initUndo(&code), 0);
     }
     // Reads a table with dbfread; false (and the test skipped) when dbfread is not available.
     bool dbfreadRows(const std::string& baseName, std::vector<std::string>& rows)

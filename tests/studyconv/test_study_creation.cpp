@@ -119,7 +119,7 @@ TEST_F(StudyCreationTest, NewStudyHoldsCountersProbabilitiesBaseModuleAndWithout
     Study study;
     ASSERT_EQ(create(study), 0) << output;
     EXPECT_TRUE(host.texts(RecordingHost::Kind::Caution).empty());
-    // The working folder is the parent of the study folder afterwards.
+    // The working folder is the one the creation began in afterwards.
     EXPECT_EQ(fs::canonical(fs::current_path()), fs::canonical(root));
 
     // Every table counter was 1 when the base module and the plan took their ids.
@@ -163,6 +163,19 @@ TEST_F(StudyCreationTest, NewStudyHoldsCountersProbabilitiesBaseModuleAndWithout
         EXPECT_NE(output.find(line), std::string::npos) << step;
     }
     EXPECT_NE(trace.find("Exiting the create method."), std::string::npos);
+}
+
+// A creation that fails after it entered the study folder (a folder stands where the stream
+// table must go) gives the working folder back as well.
+TEST_F(StudyCreationTest, FailedCreationGivesTheWorkingFolderBack)
+{
+    const fs::path elsewhere = root / "elsewhere";
+    fs::create_directories(elsewhere);
+    fs::create_directories(studyFolder / "Stream.dbf");
+    fs::current_path(elsewhere);
+    Study study;
+    EXPECT_NE(create(study), 0) << output;
+    EXPECT_EQ(fs::canonical(fs::current_path()), fs::canonical(elsewhere));
 }
 
 TEST_F(StudyCreationTest, ExistingStudyIsOpenedOnlyWhenTheUserAgrees)

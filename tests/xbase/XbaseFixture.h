@@ -19,7 +19,7 @@ protected:
         ASSERT_EQ(code4initLow(&code_, nullptr, 6200), 0);
     }
     void TearDown() override {
-        code4initUndo(&code_);
+        EXPECT_EQ(code4initUndo(&code_), 0);
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);
     }

@@ -16,9 +16,9 @@ protected:
         DATA4* d = d4create(&code_, path("T.dbf").c_str(), fields, tags);
         ASSERT_NE(d, nullptr);
         for (long id = 1; id <= 3; ++id) {
-            d4appendStart(d, 0);
-            f4assignLong(d4field(d, "ID"), id);
-            f4memoAssign(d4field(d, "NOTES"), "memo text");
+            EXPECT_EQ(d4appendStart(d, 0), 0);
+            EXPECT_EQ(f4assignLong(d4field(d, "ID"), id), 0);
+            EXPECT_EQ(f4memoAssign(d4field(d, "NOTES"), "memo text"), 0);
             ASSERT_EQ(d4append(d), 0);
         }
         ASSERT_EQ(d4close(d), 0);
@@ -30,7 +30,7 @@ protected:
         code_.errorCode = 0;
         DATA4* d = d4open(&code_, path("T.dbf").c_str());
         if (d) {
-            d4close(d);
+            EXPECT_EQ(d4close(d), 0);
             return 0;
         }
         return code_.errorCode;
@@ -116,7 +116,7 @@ TEST_F(MalformedTest, MemosOutsideTheMemoFileFailTheReadNeverAnEmptyMemo) {
         EXPECT_EQ(d4memoCompress(d), e4memo);
         ASSERT_EQ(d4go(d, 2), 0);  // the other records are unharmed
         EXPECT_STREQ(f4memoStr(d4field(d, "NOTES")), "memo text");
-        d4close(d);
+        EXPECT_EQ(d4close(d), 0);
         EXPECT_EQ(readFile("T.dbt"), m) << "the memo file is left as it was";
     }
 }
@@ -132,8 +132,8 @@ TEST_F(MalformedTest, AnInterruptedAppendLosesOnlyThatRecord) {
     EXPECT_EQ(d4recCountDo(d), 3);
     d4tagSelect(d, d4tag(d, "ID_TAG"));
     EXPECT_EQ(d4seekDouble(d, 3), 0);
-    d4appendStart(d, 0);
-    f4assignLong(d4field(d, "ID"), 4);
+    EXPECT_EQ(d4appendStart(d, 0), 0);
+    EXPECT_EQ(f4assignLong(d4field(d, "ID"), 4), 0);
     ASSERT_EQ(d4append(d), 0);
     ASSERT_EQ(d4close(d), 0);
     d = d4open(&code_, path("T.dbf").c_str());
@@ -141,7 +141,7 @@ TEST_F(MalformedTest, AnInterruptedAppendLosesOnlyThatRecord) {
     EXPECT_EQ(d4recCountDo(d), 4);
     ASSERT_EQ(d4go(d, 4), 0);
     EXPECT_EQ(f4long(d4field(d, "ID")), 4);
-    d4close(d);
+    EXPECT_EQ(d4close(d), 0);
 }
 
 }  // namespace
@@ -178,9 +178,9 @@ TEST_F(XbaseTest, FailedWritesLeaveEarlierRecordsIntact) {
     DATA4* d = d4create(&code_, path("W.dbf").c_str(), fields, tags);
     ASSERT_NE(d, nullptr);
     auto append = [&](long id) {
-        d4appendStart(d, 0);
-        f4assignLong(d4field(d, "ID"), id);
-        f4assign(d4field(d, "NAME"), ("record " + std::to_string(id)).c_str());
+        EXPECT_EQ(d4appendStart(d, 0), 0);
+        EXPECT_EQ(f4assignLong(d4field(d, "ID"), id), 0);
+        EXPECT_EQ(f4assign(d4field(d, "NAME"), ("record " + std::to_string(id)).c_str()), 0);
         return d4append(d);
     };
     for (long id = 1; id <= 5; ++id) ASSERT_EQ(append(id), 0);

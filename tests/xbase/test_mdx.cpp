@@ -53,6 +53,8 @@ TEST(NumericKeys, PackedDecimalExamples) {
     const Case cases[] = {
         {0, {0x34, 0x01, 0x00}}, {10, {0x36, 0x09, 0x10}}, {12, {0x36, 0x09, 0x12}}, {-12, {0x36, 0x89, 0x12}},
         {1.5, {0x35, 0x09, 0x15}}, {1234, {0x38, 0x11, 0x12, 0x34}}, {0.05, {0x33, 0x09, 0x50}},
+        {100000, {0x3A, 0x09, 0x10}}, {-1e15, {0x44, 0x89, 0x10}},
+        {999999999999999, {0x43, 0x41, 0x99, 0x99, 0x99, 0x99, 0x99, 0x99, 0x99, 0x90}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.v);
@@ -74,12 +76,12 @@ TEST_F(MdxTest, WrittenIndexHoldsEveryKeyInATree) {
     ASSERT_NE(d, nullptr);
     const int n = 5000;
     for (int i = 0; i < n; ++i) {
-        d4appendStart(d, 0);
+        EXPECT_EQ(d4appendStart(d, 0), 0);
         const long id = (i * 7919L) % 10007;  // distinct, unordered
-        f4assignLong(d4field(d, "ID"), id);
+        EXPECT_EQ(f4assignLong(d4field(d, "ID"), id), 0);
         char name[32];
         std::snprintf(name, sizeof name, "name %05d", (i * 31) % 1000);
-        f4assign(d4field(d, "NAME"), name);
+        EXPECT_EQ(f4assign(d4field(d, "NAME"), name), 0);
         ASSERT_EQ(d4append(d), 0);
     }
     ASSERT_EQ(d4go(d, 10), 0);
@@ -146,10 +148,10 @@ TEST_F(MdxTest, ForeignIndexDefinitionsAreReadAndTagsRebuilt) {
     DATA4* d = d4create(&code_, path("Other.dbf").c_str(), fields, nullptr);
     ASSERT_NE(d, nullptr);
     for (long id : {3, 1, 2}) {
-        d4appendStart(d, 0);
-        f4assignLong(d4field(d, "ID"), id);
-        f4assign(d4field(d, "NAME"), id == 1 ? "zed" : (id == 2 ? "amy" : "kim"));
-        d4append(d);
+        EXPECT_EQ(d4appendStart(d, 0), 0);
+        EXPECT_EQ(f4assignLong(d4field(d, "ID"), id), 0);
+        EXPECT_EQ(f4assign(d4field(d, "NAME"), id == 1 ? "zed" : (id == 2 ? "amy" : "kim")), 0);
+        EXPECT_EQ(d4append(d), 0);
     }
     ASSERT_EQ(d4close(d), 0);
     auto dbf = readFile("Other.dbf");
@@ -206,7 +208,7 @@ TEST_F(MdxTest, ForeignIndexDefinitionsAreReadAndTagsRebuilt) {
     d4tagSelect(d, d4tag(d, "BYID"));
     EXPECT_EQ(d4seekDouble(d, 2), 0);
     EXPECT_EQ(trimmed(f4str(d4field(d, "NAME"))), "amy");
-    f4assign(d4field(d, "NAME"), "ann");
+    EXPECT_EQ(f4assign(d4field(d, "NAME"), "ann"), 0);
     ASSERT_EQ(d4close(d), 0);
     EXPECT_EQ(readFile("other.MDX"), m);  // an index with a tag we cannot build is left as found
 }

@@ -51,24 +51,25 @@ protected:
         ASSERT_NE(d, nullptr);
         auto start = [&] { ASSERT_EQ(d4appendStart(d, 0), 0); };
         start();
-        f4assign(d4field(d, "NAME"), "Plan A");
-        f4assignLong(d4field(d, "ID"), 17);
-        f4assignDouble(d4field(d, "VALUE"), 1234.5);
-        f4assignDouble(d4field(d, "COUNT"), 2.5);
-        f4assignChar(d4field(d, "FLAG"), 'T');
-        f4assign(d4field(d, "WHEN"), "20250131");
-        f4memoAssign(d4field(d, "NOTES"), "First memo\r\nsecond line");
+        EXPECT_EQ(f4assign(d4field(d, "NAME"), "Plan A"), 0);
+        EXPECT_EQ(f4assignLong(d4field(d, "ID"), 17), 0);
+        EXPECT_EQ(f4assignDouble(d4field(d, "VALUE"), 1234.5), 0);
+        EXPECT_EQ(f4assignDouble(d4field(d, "COUNT"), 2.5), 0);
+        EXPECT_EQ(f4assignChar(d4field(d, "FLAG"), 'T'), 0);
+        EXPECT_EQ(f4assign(d4field(d, "WHEN"), "20250131"), 0);
+        EXPECT_EQ(f4memoAssign(d4field(d, "NOTES"), "First memo\r\nsecond line"), 0);
         ASSERT_EQ(d4append(d), 0);
         start();
-        f4assignLong(d4field(d, "ID"), -4);
-        f4assignDouble(d4field(d, "VALUE"), -0.125);
-        f4assignLong(d4field(d, "FLAG"), 0);
+        EXPECT_EQ(f4assignLong(d4field(d, "ID"), -4), 0);
+        EXPECT_EQ(f4assignDouble(d4field(d, "VALUE"), -0.125), 0);
+        EXPECT_EQ(f4assignLong(d4field(d, "FLAG"), 0), 0);
         ASSERT_EQ(d4append(d), 0);
         start();
-        f4assign(d4field(d, "NAME"), "Caf\xE9");  // one byte of the Windows code page
-        f4assignLong(d4field(d, "ID"), 0);
-        f4assignDouble(d4field(d, "COUNT"), -901);  // the unset marker, too wide: asterisks
-        f4memoAssign(d4field(d, "NOTES"), std::string(700, 'x').c_str());
+        EXPECT_EQ(f4assign(d4field(d, "NAME"), "Caf\xE9"), 0);  // one byte of the Windows code page
+        EXPECT_EQ(f4assignLong(d4field(d, "ID"), 0), 0);
+        // The unset marker, too wide: asterisks, whatever the assignment answers.
+        static_cast<void>(f4assignDouble(d4field(d, "COUNT"), -901));
+        EXPECT_EQ(f4memoAssign(d4field(d, "NOTES"), std::string(700, 'x').c_str()), 0);
         ASSERT_EQ(d4append(d), 0);
         ASSERT_EQ(d4close(d), 0);
     }

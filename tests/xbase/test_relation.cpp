@@ -23,20 +23,20 @@ protected:
         const struct { long id; const char* name; long type; long sgrp; } rows[] = {
             {1, "delta", 1, 3}, {2, "alpha", 1, 5}, {3, "charlie", 2, 3}, {4, "bravo", 1, 9}};
         for (auto& r : rows) {
-            d4appendStart(data_, 0);
-            f4assignLong(d4field(data_, "ID_WSP"), r.id);
-            f4assign(d4field(data_, "NM_WSP"), r.name);
-            f4assignLong(d4field(data_, "DATA_TYPE"), r.type);
-            f4assignLong(d4field(data_, "ID_SGRP"), r.sgrp);
+            EXPECT_EQ(d4appendStart(data_, 0), 0);
+            EXPECT_EQ(f4assignLong(d4field(data_, "ID_WSP"), r.id), 0);
+            EXPECT_EQ(f4assign(d4field(data_, "NM_WSP"), r.name), 0);
+            EXPECT_EQ(f4assignLong(d4field(data_, "DATA_TYPE"), r.type), 0);
+            EXPECT_EQ(f4assignLong(d4field(data_, "ID_SGRP"), r.sgrp), 0);
             ASSERT_EQ(d4append(data_), 0);
         }
         // (plan, stream, wsp): profile 1 on stream 4 and 6, profile 2 on stream 6, profile 3 on stream 4.
         const long looks[][3] = {{1, 6, 1}, {1, 4, 1}, {1, 6, 2}, {1, 4, 3}};
         for (auto& l : looks) {
-            d4appendStart(look_, 0);
-            f4assignLong(d4field(look_, "ID_PLAN"), l[0]);
-            f4assignLong(d4field(look_, "ID_STREAM"), l[1]);
-            f4assignLong(d4field(look_, "ID_WSP"), l[2]);
+            EXPECT_EQ(d4appendStart(look_, 0), 0);
+            EXPECT_EQ(f4assignLong(d4field(look_, "ID_PLAN"), l[0]), 0);
+            EXPECT_EQ(f4assignLong(d4field(look_, "ID_STREAM"), l[1]), 0);
+            EXPECT_EQ(f4assignLong(d4field(look_, "ID_WSP"), l[2]), 0);
             ASSERT_EQ(d4append(look_), 0);
         }
         d4tagSelect(data_, d4tag(data_, "NAME_TAG"));

@@ -23,11 +23,13 @@ protected:
     DATA4* create(const std::string& name = "Plan.dbf") { return d4create(&code_, path(name).c_str(), kFields, nullptr); }
     void add(DATA4* d, long id, const char* name, double value, const char* memo) {
         ASSERT_EQ(d4appendStart(d, 0), 0);
-        f4assignLong(d4field(d, "ID"), id);
-        f4assign(d4field(d, "NAME"), name);
-        f4assignDouble(d4field(d, "VALUE"), value);
-        f4assignChar(d4field(d, "FLAG"), 'T');
-        if (memo) f4memoAssign(d4field(d, "NOTES"), memo);
+        EXPECT_EQ(f4assignLong(d4field(d, "ID"), id), 0);
+        EXPECT_EQ(f4assign(d4field(d, "NAME"), name), 0);
+        EXPECT_EQ(f4assignDouble(d4field(d, "VALUE"), value), 0);
+        EXPECT_EQ(f4assignChar(d4field(d, "FLAG"), 'T'), 0);
+        if (memo) {
+            EXPECT_EQ(f4memoAssign(d4field(d, "NOTES"), memo), 0);
+        }
         ASSERT_EQ(d4append(d), 0);
     }
 };
@@ -119,14 +121,14 @@ TEST_F(TableTest, NumbersAreRightAlignedAndOnlyTheUnsetMarkerBecomesAsterisks) {
         EXPECT_EQ(f4assign(d4field(d, "VALUE"), text), e4overflow);
         EXPECT_STREQ(f4str(d4field(d, "VALUE")), "  -901.000");
     }
-    f4assign(d4field(d, "ID"), "42");
+    EXPECT_EQ(f4assign(d4field(d, "ID"), "42"), 0);
     EXPECT_STREQ(f4str(d4field(d, "ID")), "        42");
-    f4assignLong(d4field(d, "FLAG"), 0);
+    EXPECT_EQ(f4assignLong(d4field(d, "FLAG"), 0), 0);
     EXPECT_EQ(f4char(d4field(d, "FLAG")), 'F');
-    f4assign(d4field(d, "NAME"), "A name longer than twelve");
+    EXPECT_EQ(f4assign(d4field(d, "NAME"), "A name longer than twelve"), 0);
     EXPECT_STREQ(f4str(d4field(d, "NAME")), "A name longe");
     EXPECT_EQ(d4append(d), 0);
-    d4close(d);
+    EXPECT_EQ(d4close(d), 0);
 
     // The asterisks are stored as such and read back as the unset marker.
     d = d4open(&code_, path("Plan.dbf").c_str());
@@ -134,7 +136,7 @@ TEST_F(TableTest, NumbersAreRightAlignedAndOnlyTheUnsetMarkerBecomesAsterisks) {
     ASSERT_EQ(d4top(d), 0);
     EXPECT_STREQ(f4str(d4field(d, "COUNT")), "****");
     EXPECT_DOUBLE_EQ(f4double(d4field(d, "COUNT")), -901.0);
-    d4close(d);
+    EXPECT_EQ(d4close(d), 0);
 }
 
 TEST_F(TableTest, RawMemosWithZeroBytesRoundTrip) {
@@ -164,7 +166,7 @@ TEST_F(TableTest, RawMemosWithZeroBytesRoundTrip) {
     ASSERT_EQ(d4flush(d), 0);
     EXPECT_EQ(std::filesystem::file_size(path("Plan.dbt")), sizeBefore);
     EXPECT_STREQ(f4memoStr(memo), "short");
-    d4close(d);
+    EXPECT_EQ(d4close(d), 0);
 }
 
 TEST_F(TableTest, PackDropsDeletedRecordsAndMemoCompressDropsUnusedBlocks) {
@@ -200,14 +202,14 @@ TEST_F(TableTest, RecordIsWrittenBackOnMovesAndAbandonedAppendIsDropped) {
     add(d, 1, "one", 1, nullptr);
     add(d, 2, "two", 2, nullptr);
     ASSERT_EQ(d4go(d, 1), 0);
-    f4assign(d4field(d, "NAME"), "uno");
+    EXPECT_EQ(f4assign(d4field(d, "NAME"), "uno"), 0);
     ASSERT_EQ(d4skip(d, 1), 0);  // writes record 1
     ASSERT_EQ(d4appendStart(d, 0), 0);
-    f4assign(d4field(d, "NAME"), "never");
+    EXPECT_EQ(f4assign(d4field(d, "NAME"), "never"), 0);
     ASSERT_EQ(d4top(d), 0);      // drops the append
     EXPECT_EQ(d4recCountDo(d), 2);
     EXPECT_EQ(trimmed(f4str(d4field(d, "NAME"))), "uno");
-    d4close(d);
+    EXPECT_EQ(d4close(d), 0);
 }
 
 TEST_F(TableTest, HeaderFollowsTheFormat) {
@@ -254,8 +256,8 @@ TEST_F(TableTest, NamesWithDollarAndHashAreFieldsAndTags) {
     ASSERT_NE(d, nullptr);
     for (int i = 1; i <= 3; ++i) {
         ASSERT_EQ(d4appendStart(d, 0), 0);
-        f4assignLong(d4field(d, "ID"), i);
-        f4assignLong(d4field(d, "DF_DIRECT$"), 4 - i);
+        EXPECT_EQ(f4assignLong(d4field(d, "ID"), i), 0);
+        EXPECT_EQ(f4assignLong(d4field(d, "DF_DIRECT$"), 4 - i), 0);
         ASSERT_EQ(d4append(d), 0);
     }
     ASSERT_EQ(d4close(d), 0);
@@ -274,7 +276,7 @@ TEST_F(TableTest, ContextCloseWritesOpenTables) {
     DATA4* d = create();
     ASSERT_NE(d, nullptr);
     add(d, 9, "kept", 1, nullptr);
-    f4assign(d4field(d, "NAME"), "changed");
+    EXPECT_EQ(f4assign(d4field(d, "NAME"), "changed"), 0);
     ASSERT_EQ(code4initUndo(&code_), 0);
     ASSERT_EQ(code4initLow(&code_, nullptr, 6200), 0);
     d = d4open(&code_, path("Plan.dbf").c_str());

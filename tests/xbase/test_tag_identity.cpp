@@ -42,10 +42,10 @@ long idOf(long i, long n) { return (i * 7919L) % n + 1; }
 void fill(DATA4* d, long id, long i) {
     char name[32];
     std::snprintf(name, sizeof name, "Item %07ld", (id * 104729L) % 9999991L);
-    f4assignLong(d4field(d, "ID"), id);
-    f4assign(d4field(d, "NAME"), name);
-    f4assignLong(d4field(d, "GRP"), i % 17);
-    f4assignDouble(d4field(d, "STA"), double((i * 31) % 5003) * 0.25);
+    EXPECT_EQ(f4assignLong(d4field(d, "ID"), id), 0);
+    EXPECT_EQ(f4assign(d4field(d, "NAME"), name), 0);
+    EXPECT_EQ(f4assignLong(d4field(d, "GRP"), i % 17), 0);
+    EXPECT_EQ(f4assignDouble(d4field(d, "STA"), double((i * 31) % 5003) * 0.25), 0);
 }
 
 // Every tag walked from the top and from the bottom: record numbers and end codes.
@@ -104,27 +104,27 @@ void seeks(DATA4* d, long n, Digest& g) {
 // Refused duplicates, records given new keys, records deleted.
 void changes(DATA4* d, long n, Digest& g) {
     d4tagSelect(d, nullptr);
-    d4appendStart(d, 0);
+    EXPECT_EQ(d4appendStart(d, 0), 0);
     fill(d, 1, 5);  // the id of an existing record when there is one
     g.add(d4append(d));
     g.add(d4recCountDo(d));
     if (n >= 2) {
-        d4go(d, 2);
+        EXPECT_EQ(d4go(d, 2), 0);
         char name[32];
         std::snprintf(name, sizeof name, "Item %07ld", (idOf(0, n) * 104729L) % 9999991L);
-        f4assign(d4field(d, "NAME"), name);  // the name of record 1
+        EXPECT_EQ(f4assign(d4field(d, "NAME"), name), 0);  // the name of record 1
         g.add(d4flush(d));
         g.add(d4go(d, 2));
     }
     for (long r = 3; r <= n; r += std::max(1L, n / 50)) {
-        d4go(d, r);
-        f4assignLong(d4field(d, "ID"), n + 10 + r);
-        f4assignLong(d4field(d, "GRP"), (r * 3) % 17);
-        f4assignDouble(d4field(d, "STA"), double(r % 97));
+        EXPECT_EQ(d4go(d, r), 0);
+        EXPECT_EQ(f4assignLong(d4field(d, "ID"), n + 10 + r), 0);
+        EXPECT_EQ(f4assignLong(d4field(d, "GRP"), (r * 3) % 17), 0);
+        EXPECT_EQ(f4assignDouble(d4field(d, "STA"), double(r % 97)), 0);
         g.add(d4flush(d));
     }
     for (long r = 4; r <= n; r += std::max(1L, n / 40)) {
-        d4go(d, r);
+        EXPECT_EQ(d4go(d, r), 0);
         d4delete(d);
         g.add(d4flush(d));
     }
@@ -133,12 +133,12 @@ void changes(DATA4* d, long n, Digest& g) {
 std::string runAll(XbaseTest& t, const std::string& file, long n) {
     Digest g;
     CODE4 code;
-    code4initLow(&code, nullptr, 6200);
+    EXPECT_EQ(code4initLow(&code, nullptr, 6200), 0);
     DATA4* d = d4create(&code, file.c_str(), kFields, kTags);
     EXPECT_NE(d, nullptr);
     if (!d) return "";
     for (long i = 0; i < n; ++i) {
-        d4appendStart(d, 0);
+        EXPECT_EQ(d4appendStart(d, 0), 0);
         fill(d, idOf(i, n), i);
         EXPECT_EQ(d4append(d), 0);
     }
@@ -153,9 +153,9 @@ std::string runAll(XbaseTest& t, const std::string& file, long n) {
     if (d) {
         walks(d, g);
         seeks(d, n, g);
-        d4close(d);
+        EXPECT_EQ(d4close(d), 0);
     }
-    code4initUndo(&code);
+    EXPECT_EQ(code4initUndo(&code), 0);
     (void)t;
     return g.hex();
 }

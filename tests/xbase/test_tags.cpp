@@ -28,9 +28,9 @@ protected:
     }
     int add(long plan, long year, long sgrp) {
         if (int rc = d4appendStart(d_, 0)) return rc;
-        f4assignLong(d4field(d_, "ID_PLAN"), plan);
-        f4assignLong(d4field(d_, "ID_YEAR"), year);
-        f4assignLong(d4field(d_, "ID_SGRP"), sgrp);
+        EXPECT_EQ(f4assignLong(d4field(d_, "ID_PLAN"), plan), 0);
+        EXPECT_EQ(f4assignLong(d4field(d_, "ID_YEAR"), year), 0);
+        EXPECT_EQ(f4assignLong(d4field(d_, "ID_SGRP"), sgrp), 0);
         return d4append(d_);
     }
     long sgrp() { return f4long(d4field(d_, "ID_SGRP")); }
@@ -56,7 +56,7 @@ TEST_F(TagTest, UniqueTagRefusesDuplicateOnAppendAndRewrite) {
     EXPECT_EQ(d4recCountDo(d_), 2);
     // A rewrite onto another record's key is refused and the record stays as stored.
     ASSERT_EQ(d4go(d_, 2), 0);
-    f4assignLong(d4field(d_, "ID_SGRP"), 3);
+    EXPECT_EQ(f4assignLong(d4field(d_, "ID_SGRP"), 3), 0);
     EXPECT_EQ(d4flush(d_), r4unique);
     ASSERT_EQ(d4go(d_, 2), 0);
     EXPECT_EQ(sgrp(), 4);
@@ -65,6 +65,22 @@ TEST_F(TagTest, UniqueTagRefusesDuplicateOnAppendAndRewrite) {
     d4delete(d_);
     ASSERT_EQ(d4flush(d_), 0);
     EXPECT_EQ(add(1, 2, 3), 0);
+}
+
+// Appends not yet read through a tag still refuse their duplicates, however many come before
+// the next read, and the tag then holds each key once in order.
+TEST_F(TagTest, ManyAppendsBeforeAReadRefuseTheirDuplicates) {
+    for (long i = 0; i < 300; ++i) ASSERT_EQ(add(1, 1, (i * 7) % 300), 0) << i;
+    for (long i = 0; i < 300; i += 3) EXPECT_EQ(add(1, 1, i), r4unique) << i;
+    ASSERT_EQ(d4go(d_, 5), 0);
+    f4assignLong(d4field(d_, "ID_SGRP"), 299);  // the key of another record
+    EXPECT_EQ(d4flush(d_), r4unique);
+    EXPECT_EQ(d4recCountDo(d_), 300);
+    std::vector<long> expected(300);
+    for (long i = 0; i < 300; ++i) expected[size_t(i)] = i;
+    EXPECT_EQ(walk("LOOKUP_TAG"), expected);
+    EXPECT_EQ(add(1, 1, 150), r4unique);
+    EXPECT_EQ(add(1, 1, 300), 0);
 }
 
 TEST_F(TagTest, OrdersFollowTheKeysAndHideDeletedRecords) {
@@ -96,7 +112,7 @@ TEST_F(TagTest, SkipContinuesFromTheFormerKeyAfterDeleteOrKeyChange) {
     d4delete(d_);                      // leaves the filtered order on write-back
     ASSERT_EQ(d4skip(d_, 1), 0);
     EXPECT_EQ(sgrp(), 30);
-    f4assignLong(d4field(d_, "ID_SGRP"), 5);  // moves to the front of the order
+    EXPECT_EQ(f4assignLong(d4field(d_, "ID_SGRP"), 5), 0);  // moves to the front of the order
     ASSERT_EQ(d4skip(d_, 1), 0);
     EXPECT_EQ(sgrp(), 40);
     EXPECT_EQ(d4skip(d_, 1), r4eof);
@@ -199,7 +215,7 @@ TEST(KeyExpressions, StrUpperValAndConcatenation) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expr);
         CODE4 code;
-        code4initLow(&code, nullptr, 6200);
+        EXPECT_EQ(code4initLow(&code, nullptr, 6200), 0);
         const TAG4INFO tags[] = {{"T", c.expr, "", 0, 0}, {nullptr, nullptr, nullptr, 0, 0}};
         DATA4* d = d4create(&code, (dir / "k.dbf").string().c_str(), fields, tags);
         ASSERT_NE(d, nullptr);
@@ -207,11 +223,11 @@ TEST(KeyExpressions, StrUpperValAndConcatenation) {
         const double sta[] = {2.5, 10.25, -1};
         const char* codes[] = {"3", "1", "2 "};
         for (int i = 0; i < 3; ++i) {
-            d4appendStart(d, 0);
-            f4assign(d4field(d, "NAME"), names[i]);
-            f4assignDouble(d4field(d, "STA"), sta[i]);
-            f4assign(d4field(d, "CODE"), codes[i]);
-            f4assignLong(d4field(d, "ID"), 1);
+            EXPECT_EQ(d4appendStart(d, 0), 0);
+            EXPECT_EQ(f4assign(d4field(d, "NAME"), names[i]), 0);
+            EXPECT_EQ(f4assignDouble(d4field(d, "STA"), sta[i]), 0);
+            EXPECT_EQ(f4assign(d4field(d, "CODE"), codes[i]), 0);
+            EXPECT_EQ(f4assignLong(d4field(d, "ID"), 1), 0);
             ASSERT_EQ(d4append(d), 0);
         }
         d4tagSelect(d, d4tag(d, "T"));
@@ -219,17 +235,17 @@ TEST(KeyExpressions, StrUpperValAndConcatenation) {
         EXPECT_EQ(trimmed(f4str(d4field(d, "NAME"))), c.first);
         ASSERT_EQ(d4bottom(d), 0);
         EXPECT_EQ(trimmed(f4str(d4field(d, "NAME"))), c.last);
-        code4initUndo(&code);
+        EXPECT_EQ(code4initUndo(&code), 0);
     }
     // Expressions that are not understood are refused, never run.
     for (const char* bad : {"STR(NAME,10,0)", "NOPE", "UPPER(STA)", "STR(ID,10", "ID; rm", "SYSTEM(\"x\")", "ID +"}) {
         SCOPED_TRACE(bad);
         CODE4 code;
-        code4initLow(&code, nullptr, 6200);
+        EXPECT_EQ(code4initLow(&code, nullptr, 6200), 0);
         const TAG4INFO tags[] = {{"T", bad, "", 0, 0}, {nullptr, nullptr, nullptr, 0, 0}};
         EXPECT_EQ(d4create(&code, (dir / "bad.dbf").string().c_str(), fields, tags), nullptr);
         EXPECT_EQ(code.errorCode, e4expr);
-        code4initUndo(&code);
+        EXPECT_EQ(code4initUndo(&code), 0);
     }
 }
 
@@ -239,9 +255,9 @@ TEST_F(XbaseTest, DescendingTagReversesTheOrder) {
     DATA4* d = d4create(&code_, path("d.dbf").c_str(), fields, tags);
     ASSERT_NE(d, nullptr);
     for (long v : {2, 9, 4}) {
-        d4appendStart(d, 0);
-        f4assignLong(d4field(d, "N"), v);
-        d4append(d);
+        EXPECT_EQ(d4appendStart(d, 0), 0);
+        EXPECT_EQ(f4assignLong(d4field(d, "N"), v), 0);
+        EXPECT_EQ(d4append(d), 0);
     }
     for (const char* t : {"DOWN", "DOWNC"}) {
         d4tagSelect(d, d4tag(d, t));
@@ -270,9 +286,9 @@ TEST_F(XbaseTest, LargeTableReopensWithEveryTagInOrder) {
     ASSERT_NE(d, nullptr);
     const long n = 20000;
     for (long i = 0; i < n; ++i) {
-        d4appendStart(d, 0);
-        f4assignLong(d4field(d, "ID"), (i * 7919) % n);
-        f4assign(d4field(d, "NAME"), ("n" + std::to_string((i * 31) % 977)).c_str());
+        EXPECT_EQ(d4appendStart(d, 0), 0);
+        EXPECT_EQ(f4assignLong(d4field(d, "ID"), (i * 7919) % n), 0);
+        EXPECT_EQ(f4assign(d4field(d, "NAME"), ("n" + std::to_string((i * 31) % 977)).c_str()), 0);
         ASSERT_EQ(d4append(d), 0);
     }
     ASSERT_EQ(d4close(d), 0);

@@ -236,13 +236,12 @@ TEST_F(MainWindowTest, CommandStatesFollowTheStudyAndTheEditingLock)
     EXPECT_EQ(states(), none);
 }
 
-TEST_F(MainWindowTest, RowsOfWindowsNotBuiltYetStayDisabledAndEmptyRowsDoNothing)
+TEST_F(MainWindowTest, RowsOfTheLastWindowsAreEnabledAndEmptyRowsDoNothing)
 {
     openStudyObject();
-    for (const char* tag : {"economicInventory"}) {
-        EXPECT_FALSE(main->IsCommandEnabled(tag)) << tag;
-        EXPECT_EQ(main->IssueCommand(tag), 0) << tag;
-    }
+    // Every row's window class is registered by now.
+    for (const char* tag : {"economicInventory", "EquivalentResults", "ProjectPerformanceReports"})
+        EXPECT_TRUE(main->IsCommandEnabled(tag)) << tag;
     for (const char* tag : {"fileClone", "fileManagement", "importOld", "economicEAD"}) {
         EXPECT_EQ(main->IssueCommand(tag), 1) << tag;
         EXPECT_EQ(main->FindItem<QAction>(tag), nullptr) << tag << " is in a menu";

@@ -44,6 +44,12 @@
 #include "StartUp.h"
 #include "StatusWindows.h"
 #include "StudyInfoConfirm.h"
+#include "StructImageConfirm.h"
+#include "StructOptionalConfirm.h"
+#include "StructStagesConfirm.h"
+#include "StructureFilterDlg.h"
+#include "StructureInventoryDialog.h"
+#include "StructureNameList.h"
 #include "CopyGlobalDialog.h"
 #include "DamageReachDialog.h"
 #include "DepthDamagePlots.h"
@@ -55,6 +61,7 @@
 #include "ZebResources.h"
 #include "ZebWindows.h"
 
+#include "Structure.h"
 #include "Study.h"
 #include "DamageFunction.h"
 #include "FreqFuncAssignManager.h"
@@ -727,6 +734,82 @@ int main(int argc, char** argv)
 
     // The economic data windows on the demo study.
     saveEconomicDataWindows(main);
+
+    // The structure inventory: the form on the first structure, its companions, the table.
+    main->IssueCommand("economicInventory");
+    if (auto* inventory = dynamic_cast<StructureInventoryDialog*>(main->KeptWindow("StructureInventory"))) {
+        inventory->IssueCommand("editFirst");
+        save(inventory, "StructureInventory-form");
+        Structure& shown = inventory->CurrentStructure();
+        if (auto* stages = dynamic_cast<StructStagesConfirm*>(kit::loadWindow("StructureStages"))) {
+            stages->SetStructure(&shown);
+            stages->Open();
+            save(stages, "StructureStages");
+            stages->Close();
+        }
+        if (auto* optional = dynamic_cast<StructOptionalConfirm*>(kit::loadWindow("OptionalStructureInfo"))) {
+            optional->SetStructure(&shown);
+            optional->Open();
+            save(optional, "OptionalStructureInfo");
+            optional->Close();
+        }
+        Structure noted(shown);
+        noted.setMetaData("Finished basement; flood vents on the north wall.");
+        if (auto* notes = dynamic_cast<StructNotesConfirm*>(kit::loadWindow("StructureNotes"))) {
+            notes->SetStructure(&noted);
+            notes->Open();
+            save(notes, "StructureNotes");
+            notes->Close();
+        }
+        if (auto* image = dynamic_cast<StructImageConfirm*>(kit::loadWindow("Image"))) {
+            image->Open();
+            QImage picture(160, 100, QImage::Format_RGB32);
+            picture.fill(QColor(170, 200, 230));
+            QPainter painter(&picture);
+            painter.fillRect(40, 45, 80, 55, QColor(150, 90, 60));
+            painter.end();
+            image->GetImageItem()->SetImage(picture);
+            save(image, "Image");
+            image->Close();
+        }
+        save(kit::loadWindow("NameDlg"), "NameDlg");
+        // A new structure with a damage function of its own, and its structure table's editor.
+        inventory->IssueCommand("editInsertRecord");
+        for (auto [list, entry] : {std::pair{inventory->GetCategoryList(), "Residential"},
+                                   std::pair{inventory->GetOccupancyTypeList(), "Direct"},
+                                   std::pair{inventory->GetStreamList(), "Bear Creek"},
+                                   std::pair{inventory->GetModuleList(), "Base"}})
+            list->SelectIndex(list->FindValueByText(entry));
+        inventory->GetNameList()->setEditText("B091");
+        inventory->FindItem<QLineEdit>("FirstFloorStageSurveyError")->setText("0.250");
+        save(inventory, "StructureInventory-direct");
+        QTimer::singleShot(300, [inventory] {
+            if (auto* editor = inventory->GetTableEditor()) {
+                save(editor, "StructureInventory-directTable");
+                editor->IssueCommand("CancelCmd");
+            }
+        });
+        inventory->IssueCommand("DepthDollarStructureButton");
+        inventory->CanClose(0);
+        inventory->IssueCommand("CancelCmd");
+        QTimer::singleShot(300, [inventory] {
+            if (auto* filter = inventory->GetFilterWindow()) {
+                save(filter, "StructureFilter");
+                filter->IssueCommand("CancelCmd");
+            }
+        });
+        inventory->IssueCommand("StructureFilter");
+        inventory->IssueCommand("TableCmd");
+        for (kit::Window* window : kit::openWindows())
+            if (qobject_cast<ProgressDialog*>(window)) window->Close();
+        save(inventory, "StructureInventory-table");
+        inventory->GetDirectMenu()->popup(inventory->mapToGlobal(QPoint(200, 200)));
+        settle();
+        save(inventory->GetDirectMenu(), "StructureInventory-directMenu");
+        inventory->GetDirectMenu()->hide();
+        inventory->CanClose(0);
+        inventory->IssueCommand("fileClose");
+    }
 
     std::printf("zebgallery: %d notices came while the windows opened\n", notices.count());
     for (const QString& text : notices.texts()) std::printf("  notice: %s\n", qPrintable(text));

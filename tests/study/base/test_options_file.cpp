@@ -48,8 +48,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SplitCase{"several pairs on a line", "=", "a=1=b=2", {"a", "1", "b", "2"}},
                       SplitCase{"no field", "=", "   ", {}},
                       SplitCase{"line end characters are no field", "=", "a=5\r", {"a", "5"}}),
-    [](const auto& split) {
-        std::string n = split.param.name;
+    [](const auto& paramInfo) {
+        std::string n = paramInfo.param.name;
         for (char& ch : n)
             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
         return n;

@@ -3,6 +3,7 @@
 #include "ProgressStatus.h"
 #include "RecordingHost.h"
 #include "StudyLinks.h"
+#include "test_folders.h"
 #include "Timer.h"
 #include "test_folders.h"
 
@@ -68,9 +69,9 @@ TEST(ProgressFormat, LineFormatFollowsTheDigitsOfTheTotal)
         const char* label;
         const char* format;
     } cases[] = {
-        {250, " Processed ", "\n Processed %3d of %3d. %5.1f%c Complete."},
-        {7, " Exported ", "\n Exported %1d of %1d. %5.1f%c Complete."},
-        {1234567, " Processed ", "\n Processed %7d of %7d. %5.1f%c Complete."},
+        {250, " Processed ", "\n Processed %3d of %3d. %s%c Complete."},
+        {7, " Exported ", "\n Exported %1d of %1d. %s%c Complete."},
+        {1234567, " Processed ", "\n Processed %7d of %7d. %s%c Complete."},
         {-1, " Processed ", "\n%8d Processed "},
         {0, " Records ", "\n%8d Records "},
     };

@@ -49,7 +49,7 @@ TEST_F(PlanYearTest, MarkWithoutPlanRewritesOnlyWrongClasses)
     ASSERT_EQ(readPlan(b).getSortClass(), 1);
     ASSERT_EQ(readPlan(c).getSortClass(), 2);
 
-    plans->markWithoutPlan(c);
+    EXPECT_EQ(plans->markWithoutPlan(c), 0);
     EXPECT_EQ(readPlan(a).getSortClass(), 1);
     EXPECT_EQ(readPlan(b).getSortClass(), 1);
     EXPECT_EQ(readPlan(c).getSortClass(), 0);

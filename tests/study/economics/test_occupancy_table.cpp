@@ -145,6 +145,35 @@ TEST_F(OccupancyTableTest, OnlyDirectDollarTypesAreDeletedById)
     EXPECT_EQ(types->readDamageFunctionById(direct, t), kStatusNotFound);
 }
 
+TEST_F(OccupancyTableTest, AListEntryHoldsNameCategoryAndDirectFlagButNoTables)
+{
+    const int cat = addCategory("Residential");
+    DamageFunction type;
+    type.setName("Split level");
+    type.setDescription("Two levels");
+    type.setCategoryId(cat);
+    type.setComponentTable(0, table(3, 1, 10.0));
+    ASSERT_EQ(types->addDamageFunction(type), 0);
+    const int direct = addType("DIRECT", cat, 1);
+
+    DamageFunction entry;
+    entry.setComponentTable(1, table(2, 0, 1.0));  // what the entry held before is cleared
+    ASSERT_EQ(types->seekId(type.getId()), 0);
+    ASSERT_EQ(types->readCurrentListEntry(entry), 0);
+    EXPECT_EQ(entry.getId(), type.getId());
+    EXPECT_EQ(entry.getName(), "Split level");
+    EXPECT_EQ(entry.getDescription(), "Two levels");
+    EXPECT_EQ(entry.getCategoryId(), cat);
+    EXPECT_EQ(entry.getDirectDollar(), 0);
+    EXPECT_EQ(entry.getComponentTable(0)->getNumRows(), 0);
+    EXPECT_EQ(entry.getComponentTable(1)->getNumRows(), 0);
+
+    ASSERT_EQ(types->seekId(direct), 0);
+    ASSERT_EQ(types->readCurrentListEntry(entry), 0);
+    EXPECT_EQ(entry.getDirectDollar(), 1);
+    EXPECT_EQ(entry.getDisplayName(), "Direct");
+}
+
 TEST_F(OccupancyTableTest, CategoryFilterRestrictsTheList)
 {
     const int a = addCategory("A");

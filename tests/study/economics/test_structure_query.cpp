@@ -151,13 +151,10 @@ TEST_F(StructureInventoryTest, BothWritePathsStoreLogicalLettersAndReadBack)
         ASSERT_EQ(structures->seekId(id), 0);
         for (int i = 0; i < 7; ++i) EXPECT_EQ(f4char(d4field(table, names[i])), expected[i]) << id << " " << names[i];
     }
-    // The handle path: sort class 1, not new, EL_1FLOOR left blank; the field path stores -901.
+    // The record path: sort class 1, not new.
     ASSERT_EQ(structures->seekId(a.getId()), 0);
     EXPECT_EQ(f4long(d4field(table, "SORT_CLASS")), 1);
     EXPECT_EQ(f4long(d4field(table, "NEW_RECORD")), 0);
-    EXPECT_EQ(std::string(f4str(d4field(table, "EL_1FLOOR"))), std::string(10, ' '));
-    ASSERT_EQ(structures->seekId(b.getId()), 0);
-    EXPECT_DOUBLE_EQ(f4double(d4field(table, "EL_1FLOOR")), -901.0);
 
     int recordNo = -1;
     ASSERT_EQ(structures->findRecordById(a.getId(), recordNo), 0);
@@ -170,6 +167,56 @@ TEST_F(StructureInventoryTest, BothWritePathsStoreLogicalLettersAndReadBack)
     EXPECT_EQ(back.getCalculatedReachId(), reach);
     for (int i = 0; i < 7; ++i) EXPECT_EQ(back.autoFlags[static_cast<std::size_t>(i)], expected[i]);
     EXPECT_EQ(structures->readStructureAt(9999, back), kStatusNoCurrentRecord);
+}
+
+// The record path (append, the import's resolve and assign) and the field path (add, replace)
+// write a structure through one field list: the two records differ only where the structures do.
+// An unset first-floor stage is stored as unset by both (the record path once left it blank, which
+// read back as a first floor at 0).
+TEST_F(StructureInventoryTest, BothWritePathsWriteTheSameRecord)
+{
+    for (const int firstFloorFlag : {0, 1}) {
+        SCOPED_TRACE(firstFloorFlag);
+        ASSERT_EQ(structures->deleteByFilter(StructureList::kFilterStream, creek), 0);
+        Structure a = makeStructure("Record path", creek, res, 1, north, 7.5, 1);
+        a.setFirstFloorFlag(firstFloorFlag);
+        if (firstFloorFlag) a.setElevationRaw(Structure::kFirstFloor, 101.25);
+        a.setValue(Structure::kContentValue, 400.0);
+        a.setStreet("1 Main St");
+        a.setZipCode("12345");
+        a.numberOfCars = 3;
+        a.autoFlags = {1, 0, 'T', 'F', 0, 1, 'N'};
+        a.setImageFileName("a.png");
+        a.setMetaData("notes");
+        a.setSortClass(1);
+        Structure b = a;
+        b.setName("Field path");
+        ASSERT_EQ(structures->appendRecord(a), 0);
+        ASSERT_EQ(structures->addStructure(b), 0);
+
+        DATA4* table = structures->getTable();
+        auto record = [&](int id) {
+            std::vector<std::string> fields;
+            EXPECT_EQ(structures->seekId(id), 0);
+            for (short j = 1; j <= d4numFields(table); ++j) {
+                FIELD4* f = d4fieldJ(table, j);
+                const std::string name = f4name(f);
+                // What tells the two structures apart, and the time each was written.
+                if (name == "ID_STRUCT" || name == "NM_STRUCT" || name == "SORT_KEY" || name == "DATE") continue;
+                fields.push_back(name + "=" + f4str(f));
+            }
+            return fields;
+        };
+        EXPECT_EQ(record(a.getId()), record(b.getId()));
+        for (int id : {a.getId(), b.getId()}) {
+            int recordNo = -1;
+            ASSERT_EQ(structures->findRecordById(id, recordNo), 0);
+            Structure back;
+            ASSERT_EQ(structures->readStructureAt(recordNo, back), 0);
+            EXPECT_EQ(back.elevation(Structure::kFirstFloor), firstFloorFlag ? 101.25 : Structure::kUnset) << id;
+            EXPECT_EQ(back.getFirstFloorFlag(), firstFloorFlag) << id;
+        }
+    }
 }
 
 TEST_F(StructureInventoryTest, BothWritePathsRefuseNumbersTheirFieldsCannotHold)

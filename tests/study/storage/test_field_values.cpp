@@ -6,7 +6,6 @@
 #include "FileOutStream.h"
 #include "IdArray.h"
 #include "IntervalLocator.h"
-#include "PointerStack.h"
 #include "StatusCodes.h"
 #include "test_folders.h"
 
@@ -520,25 +519,6 @@ TEST(IntervalLocator, ZeroWidthIntervalAndNoAbscissae)
     lower = upper = 42;
     EXPECT_EQ(empty.locate(2.0, lower, upper), 1.0); // the last fraction, nothing else
     EXPECT_EQ(lower, 42);
-}
-
-TEST(PointerStack, PushPopAndClear)
-{
-    int a = 1, b = 2, c = 3;
-    PointerStack<int> stack;
-    EXPECT_TRUE(stack.empty());
-    EXPECT_EQ(stack.pop(), nullptr); // an empty stack gives nothing rather than failing
-    stack.push(&a);
-    stack.push(&b);
-    stack.push(&c);
-    EXPECT_EQ(stack.size(), 3);
-    EXPECT_EQ(stack.top(), &c);
-    EXPECT_TRUE(stack.contains(&b));
-    EXPECT_EQ(stack.pop(), &c);
-    EXPECT_FALSE(stack.contains(&c));
-    EXPECT_EQ(stack.clear(), &a); // the last value popped
-    EXPECT_TRUE(stack.empty());
-    EXPECT_EQ(stack.clear(), nullptr);
 }
 
 TEST(IdArray, GrowsByStepsAndKeepsEntries)

@@ -1,0 +1,357 @@
+#pragma once
+// The stage-damage engine itself, for the files of this library and its tests; programs and
+// windows run it through StageDamageEngine.h.
+//
+// For one plan and analysis year of the open study the engine walks the structure inventory,
+// samples each structure's first floor and values by Monte Carlo at every stage of its reach's
+// stage grid, accumulates the damages per reach, category and component, and stores one
+// aggregated stage-damage function per reach and category. Beside the functions it writes five
+// text outputs into the study folder: the trace "ZEB_SDmg.txt", the rejected structures
+// "ZEB_SdErrors.txt", the Monte Carlo trace "ZEB_SDev.txt", the structure details
+// "ZEB_StrucDetail.txt" and the expected-annual-damage trace "ZEB_EadTrace.txt".
+//
+// Callers create one engine on the heap per run, call run with the plan and year names and
+// delete it. Status lines go to the stage-damage status service and the cancel query is polled
+// after every structure. The result code is 0 on success.
+
+#include "DamageCategory.h"
+#include "DamageFunction.h"
+#include "DamageReach.h"
+#include "ErrorDistribution.h"
+#include "FrequencyFunction.h"
+#include "Levee.h"
+#include "RatingCurve.h"
+#include "ReachAggregation.h"
+#include "StageDamageEngine.h"
+#include "StatAccumulator.h"
+#include "Stream.h"
+#include "Structure.h"
+#include "UncertainPairedData.h"
+#include "Wsp.h"
+
+#include <array>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class ImportExportOptions;
+class ReachLocator;
+class StructureProgress;
+class StageWorkers;
+class StructureStatus;
+class TextUtil;
+class TextUtilRef;
+class Timer;
+
+class StageDamageEngine : public StageDamageCodes {
+public:
+    enum Output : int { kTrace = 0, kErrors, kStdDev, kStructDetail, kEadTrace, kOutputCount };
+    static const char* const kDefaultNames[kOutputCount];
+    static constexpr int kMaxCategories = ReachAggregation::kMaxCategories;
+
+    // Needs an open study.
+    StageDamageEngine();
+    ~StageDamageEngine();
+    StageDamageEngine(const StageDamageEngine&) = delete;
+    StageDamageEngine& operator=(const StageDamageEngine&) = delete;
+
+    [[nodiscard]] int run(std::string_view planName, std::string_view yearName);
+    [[nodiscard]] int setPlanAndYear(std::string_view planName, std::string_view yearName);
+    [[nodiscard]] int setPlan(std::string_view planName);
+    [[nodiscard]] int compute();
+
+    [[nodiscard]] int setTraceFileName(std::string_view name) { return setOutputName(kTrace, name); }
+    [[nodiscard]] int setErrorFileName(std::string_view name) { return setOutputName(kErrors, name); }
+    [[nodiscard]] int setStdDevFileName(std::string_view name) { return setOutputName(kStdDev, name); }
+    [[nodiscard]] int setStructDetailFileName(std::string_view name) { return setOutputName(kStructDetail, name); }
+    [[nodiscard]] int setEadTraceFileName(std::string_view name) { return setOutputName(kEadTrace, name); }
+    [[nodiscard]] int openTraceFile() { return openOutput(kTrace); }
+    [[nodiscard]] int openErrorFile() { return openOutput(kErrors); }
+    [[nodiscard]] int openStdDevFile() { return openOutput(kStdDev); }
+    [[nodiscard]] int openStructDetailFile() { return openOutput(kStructDetail); }
+    [[nodiscard]] int openEadTraceFile() { return openOutput(kEadTrace); }
+    void closeTraceFile() { closeOutput(kTrace); }
+    void closeErrorFile() { closeOutput(kErrors); }
+    void closeStdDevFile() { closeOutput(kStdDev); }
+    void closeStructDetailFile() { closeOutput(kStructDetail); }
+    void closeEadTraceFile() { closeOutput(kEadTrace); }
+    const std::string& getOutputPath(Output output) const { return m_outputs[output].path; }
+    bool isOutputOpen(Output output) const { return m_outputs[output].stream.is_open(); }
+
+    int getResultCode() const { return m_resultCode; }
+    int getCancelFlag() const { return m_cancel; }
+    int getStructureCount() const { return m_structureCount; }
+    const std::string& getPlanName() const { return m_planName; }
+    const std::string& getYearName() const { return m_yearName; }
+    // The engine's aggregations (one per damage reach after a run) and its structure status.
+    ReachAggregationList* aggregations() { return m_aggregations.get(); }
+    StructureStatus* structureStatus() { return m_status.get(); }
+    // Whether every object the engine owns was created.
+    bool ownedObjectsReady() const;
+    // The threads that share the structures (1, the default: the calling thread alone). Every
+    // structure restarts the deviate sequence at every stage, so the structures are independent:
+    // without trace tables the workers draw batches of structures while the calling thread reads
+    // the next ones, and their damages are added in structure order. Every output is the same
+    // whatever the number.
+    void setWorkerCount(int n) { m_workerCount = n < 1 ? 1 : n; }
+    int getWorkerCount() const { return m_workerCount; }
+
+    // ---- Values of the current structure (public for the checks of the value rules) ---------
+    double firstFloorElevation(int sample);
+    void firstFloorRange(int sample, double& low, double& high);
+    double structureValue(int sample);
+    void contentValue(int sample, double structureValue, double& value, double& ratio);
+    void otherValue(int sample, double structureValue, double& value, double& ratio);
+    void carValue(int sample, double structureValue, double& value, double& ratio);
+    // Sets the values of the current structure directly (first floor, structure, content and
+    // content ratio, other and other ratio, car and car ratio; -901 unset) with its occupancy type.
+    void setStructureValues(const DamageFunction& occupancy, double firstFloor, double structure, double content,
+                            double contentRatio, double other, double otherRatio, double car = -901.0,
+                            double carRatio = -901.0);
+
+private:
+    struct OutputFile {
+        std::string path;
+        std::ofstream stream;
+    };
+    struct CategoryInfo {
+        std::string name;
+        int position = -1;
+        double priceFactor = 1.0;
+    };
+    using Statistics = std::array<std::vector<StatAccumulator>, 11>;
+    // What the Monte Carlo of one structure reads besides its occupancy type and tables.
+    struct SampleInputs {
+        double firstFloor = -901, structureStored = -901, contentStored = -901, contentRatio = -901,
+               otherStored = -901, otherRatio = -901, carStored = -901, carRatio = -901;
+        double priceFactor = 1.0, thresholdDepth = 999999.99;
+        int useRisk = 1, samples = 1, directDollar = 0, stageCount = 0;
+        bool valueStatistics = false;
+    };
+    // The per-stage trace line of the samples (trace level above 99).
+    struct StageTrace {
+        std::ostream* out = nullptr;
+        const std::string* category = nullptr;
+        const std::string* structure = nullptr;
+        int traceLevel = 0;
+    };
+    // One structure drawn by a worker: its own copies of what the draws read and change, and the
+    // statistics they give, added to the aggregation later in structure order.
+    struct StructureJob {
+        SampleInputs inputs;
+        DamageFunction occupancy;
+        std::array<UncertainPairedData, 4> tables;
+        std::vector<double> stages;
+        ReachAggregation* aggregation = nullptr;
+        int categoryRow = -1;
+        int replicas = 1;
+        Statistics statistics;
+        std::vector<double> meanTotalDamage;
+    };
+    struct OccupancyInfo {
+        bool found = false;
+        DamageFunction function;
+    };
+
+    // ---- Run (StageDamageEngine.cpp) --------------------------------------------------------
+    int setOutputName(int output, std::string_view name);
+    [[nodiscard]] int openOutput(int output);
+    void closeOutput(int output);
+    [[nodiscard]] int appendSwitch(int output) const;
+    std::ostream& out(int output) { return m_outputs[output].stream; }
+    void status(const std::string& text);
+    [[nodiscard]] int setupComputation();
+    [[nodiscard]] int checkCounts();
+    // Marks the stored functions and results of the plan and year out of date: 0 or the first
+    // mark that failed.
+    [[nodiscard]] int markResultsOutOfDate();
+    void writeHeadings();
+    void loadStudyTables();
+    void walkStructures();
+
+    // ---- Aggregations and scaling (StageScaling.cpp) ----------------------------------------
+    [[nodiscard]] int prepareAggregations();
+    [[nodiscard]] int createReachAggregations();
+    [[nodiscard]] int scaleStages();
+    int fillReachProbabilities();
+    int writeReachFrequencies();
+    int rangeFromFrequency(const std::string& streamName, const std::string& reachName, int& found,
+                                         double& lowFlow, double& highFlow, double& lowStage, double& highStage);
+    int rangeFromRating(const std::string& streamName, const std::string& reachName, int fromFlows,
+                                      double& lowFlow, double& highFlow, double& lowStage, double& highStage);
+    int rangeFromProfiles(const std::string& streamName, const std::string& reachName, double& lowFlow,
+                                        double& highFlow, double& lowStage, double& highStage, int& profileCount);
+    [[nodiscard]] int widenByLevee(const std::string& streamName, const std::string& reachName, double lowStage,
+                                   double highStage, double& interiorLow, double& interiorHigh);
+    void frequencyStagesAtProfiles(ReachAggregation& aggregation);
+    int buildStageGrid(ReachAggregation& aggregation);
+    void applyTestErrors();
+    void sizeStageArrays(int count);
+
+    // ---- Structure retrieval (StructureRetrieval.cpp) -------------------------------------
+    int retrieveStructure();
+    void locateStructureReach();
+    [[nodiscard]] int loadDepthDamageFunctions();
+    int retrieveProfile();
+    void writeStructureDescription();
+
+    // ---- Monte Carlo (StructureDamage.cpp) --------------------------------------------------
+    int computeStructure();
+    static void resetErrorBand();
+    void selectStatistics(int index);
+    int findZeroDamageDepth();
+    void stagesAtStructure();
+    void stagesFromReach();
+    [[nodiscard]] int checkHighestProfile(int traceLevel);
+    int checkValueDistributions();
+    // The number of samples at a stage, once the value distributions are checked.
+    int prepareSampling();
+    SampleInputs sampleInputs() const;
+    // The samples of every stage from the highest down, until three stages gave no damage.
+    static void sampleStructure(const SampleInputs& in, const double* stages, DamageFunction& occupancy,
+                                std::array<UncertainPairedData, 4>& tables, Statistics& statistics,
+                                std::vector<double>& meanTotalDamage, const StageTrace& trace);
+    static void sampleDamageAtStage(const SampleInputs& in, int index, double stage, DamageFunction& occupancy,
+                                    std::array<UncertainPairedData, 4>& tables, Statistics& statistics,
+                                    const StageTrace& trace);
+    static void resetStatistics(Statistics& statistics, int index);
+    void sampleStages();
+    // Whether the structures go to the workers: more than one, and no trace reads a structure's
+    // samples before the next structure is read.
+    bool structuresDeferred() const { return m_workerCount > 1 && m_traceLevel <= 4; }
+    void deferStructure();
+    // Hands the batch read so far to the workers and adds the batch they finished before.
+    void drawDeferredStructures();
+    // Waits for the workers and adds every structure still outstanding.
+    void finishDeferredStructures();
+    void addFinishedStructures(std::vector<StructureJob>& jobs);
+    void addStageToAggregation(ReachAggregation& aggregation, int row, const Statistics& statistics, int index);
+    void addStageToAggregation(int index);
+    void replicateStructure();
+    void writeDamageTable();
+    void writeDamageTableRow(int index);
+    void writeMonteCarloTable();
+    void structureEadAndLines();
+    static double percentDamage(std::array<UncertainPairedData, 4>& tables, int component, double depth,
+                                int useRisk);
+    double firstFloorFrom(DamageFunction& occupancy, int sample) const;
+    double structureValueFrom(DamageFunction& occupancy, int sample) const;
+
+    // ---- Reports (EngineReports.cpp) --------------------------------------------------------
+    void writeDetailHeaders();
+    void writeStructureDetail(int computable, int inService, int withDamage);
+    void writeAggregatedMatrices(std::ostream& trace, ReachAggregation& aggregation);
+    void writeBadFunctionList(int count, const std::vector<int>& streamIds, const std::vector<int>& reachIds,
+                              const std::vector<int>& categoryIds, const std::vector<int>& notStored,
+                              const std::vector<int>& decreasing);
+    void writeDuration();
+    void storeResults();
+    void writeFloodZoneSummary();
+
+    // ---- Owned objects ------------------------------------------------------------------------
+    std::unique_ptr<Timer> m_timer;
+    std::unique_ptr<StructureProgress> m_progress;
+    std::unique_ptr<ReachAggregationList> m_aggregations;
+    std::unique_ptr<ImportExportOptions> m_options;
+    std::unique_ptr<TextUtil> m_textUtil;
+    std::unique_ptr<StructureStatus> m_status;
+    std::unique_ptr<TextUtilRef> m_sharedText;
+    std::unique_ptr<ReachLocator> m_locator;
+
+    // ---- Plan, year, names and outputs ------------------------------------------------------
+    std::string m_planName;
+    std::string m_yearName;
+    int m_year = 0;
+    std::string m_folder;
+    std::array<OutputFile, kOutputCount> m_outputs;
+    std::string m_streamName, m_reachName, m_categoryName;
+
+    // ---- Run state ----------------------------------------------------------------------------
+    int m_traceLevel = 0;
+    int m_resultCode = 0;
+    int m_structureCount = 0;
+    int m_structureIndex = 0;
+    int m_reachCount = 0;
+    int m_categoryCount = 0;
+    int m_cancel = 0;
+    // An occupancy type could not be read from its damaged table: the run stops and stores nothing.
+    bool m_damagedTable = false;
+    int m_blankSeparator = 0;
+    char m_separator = '\t';
+    int m_writeDetails = 0;
+    int m_useRisk = 1;
+    int m_numSimulations = 1;
+    int m_addDamageFailure = 0;
+    double m_studyPriceFactor = 1.0;
+    double m_priceFactor = 1.0;
+
+    // Study lookups read once per run.
+    std::map<int, std::string> m_streamNames;
+    std::map<int, CategoryInfo> m_categories;
+    std::map<int, OccupancyInfo> m_occupancies;
+    std::map<int, std::string> m_moduleNames;
+    std::map<std::string, double> m_leveeTops;
+    std::vector<std::string> m_categoryNamesInOrder;
+    std::vector<double> m_studyProbabilities;
+
+    // ---- The current structure --------------------------------------------------------------
+    Structure m_structure;
+    Stream m_stream;
+    DamageReach m_reach;
+    DamageCategory m_category;
+    DamageFunction m_occupancy;
+    std::array<UncertainPairedData, 4> m_tables;
+    std::array<ErrorDistribution, 4> m_testErrors;
+    std::string m_structureName, m_occupancyName, m_moduleName, m_street, m_city, m_state, m_zip;
+    std::string m_metaData, m_imageFileName;
+    std::string m_userReachName, m_userStreamName, m_stationReachName, m_stationStreamName;
+    int m_userReachId = -901, m_stationReachId = -901, m_chosenReachId = -901, m_byUser = 0;
+    int m_categoryPosition = -1;
+    int m_directDollar = 0;
+    double m_structureValueStored = -901, m_contentValueStored = -901, m_otherValueStored = -901,
+           m_carValueStored = -901;
+    double m_contentRatioStored = -901, m_otherRatioStored = -901, m_carRatioStored = -901;
+    double m_contentValueUsed = 0, m_otherValueUsed = 0, m_contentRatioUsed = 0, m_otherRatioUsed = 0;
+    double m_firstFloor = -901, m_ground = -901, m_foundation = -901;
+    int m_numberOfStructures = 1;
+    double m_station = -901;
+    int m_yearInService = 1900;
+    int m_rowCounts[3] = {};
+    // Per component: bits 0-3 the missing flags (depth, damage, first and second error), bits 4
+    // and 5 the decreasing flags (depth, damage).
+    int m_componentFlags[3] = {};
+    int m_firstOrdinateDamage = 0;
+    bool m_aggregationFound = false;
+    std::map<int, std::pair<bool, DamageReach>> m_reaches;
+    int m_depthDamageStatus = 0;
+    double m_topOfLevee = -1e30;
+    double m_zeroDamageDepthOwn = -901;
+    double m_thresholdDepth = 999999.99, m_thresholdStage = 999999.99;
+    int m_aboveHighest = 0;
+
+    // Profiles.
+    Wsp m_wsp;
+    int m_wspCached = 0;
+    std::string m_cachedPlan, m_cachedYear, m_cachedStream;
+    double m_lowStation = -901, m_highStation = -901;
+    int m_stagesFromReach = 0;
+    std::vector<double> m_profileStages;
+
+    // Monte Carlo.
+    std::array<std::vector<StatAccumulator>, 11> m_statistics;
+    std::vector<double> m_meanTotalDamage;
+    std::vector<double> m_damageBuffer;
+    std::vector<double> m_stageBuffer;
+    int m_stageCount = 0;
+    ReachAggregation* m_currentAggregation = nullptr;
+    int m_samplesPerStage = 1;
+    int m_workerCount = 1;
+    std::unique_ptr<StageWorkers> m_workers;
+    // Structures read and not yet drawn, and the batch the workers are drawing.
+    std::vector<StructureJob> m_pendingJobs;
+    std::vector<StructureJob> m_drawingJobs;
+    bool m_deferredCurrent = false;
+};

@@ -1,0 +1,14 @@
+#include "StageDamageEngine.h"
+
+#include "StageDamageEngineInternal.h"
+
+StageDamageRun::StageDamageRun() : m_engine(std::make_unique<StageDamageEngine>()) {}
+
+StageDamageRun::~StageDamageRun() = default;
+
+int StageDamageRun::run(std::string_view planName, std::string_view yearName)
+{
+    return m_engine->run(planName, yearName);
+}
+
+bool StageDamageRun::cancelled() const { return m_engine->getCancelFlag() != 0; }
