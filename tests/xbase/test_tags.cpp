@@ -73,7 +73,7 @@ TEST_F(TagTest, ManyAppendsBeforeAReadRefuseTheirDuplicates) {
     for (long i = 0; i < 300; ++i) ASSERT_EQ(add(1, 1, (i * 7) % 300), 0) << i;
     for (long i = 0; i < 300; i += 3) EXPECT_EQ(add(1, 1, i), r4unique) << i;
     ASSERT_EQ(d4go(d_, 5), 0);
-    f4assignLong(d4field(d_, "ID_SGRP"), 299);  // the key of another record
+    ASSERT_EQ(f4assignLong(d4field(d_, "ID_SGRP"), 299), 0);  // the key of another record
     EXPECT_EQ(d4flush(d_), r4unique);
     EXPECT_EQ(d4recCountDo(d_), 300);
     std::vector<long> expected(300);
