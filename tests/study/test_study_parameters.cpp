@@ -33,9 +33,11 @@ protected:
     }
     void TearDown() override
     {
-        if (parameters.isOpen()) parameters.close();
+        if (parameters.isOpen()) {
+            EXPECT_EQ(parameters.close(), 0);
+        }
         DbfFileManager::setEngineContext(nullptr);
-        code4initUndo(&code);
+        EXPECT_EQ(code4initUndo(&code), 0);
     }
 
     void createTable()
@@ -123,7 +125,7 @@ TEST_F(StudyParametersTest, RecordWrittenThroughAndReadBack)
     EXPECT_EQ(read.getProjectLife(), 40);
     EXPECT_NEAR(read.getDiscountRate(), 2.875, 1e-9);
     EXPECT_EQ(read.getWriteThrough(), 0);
-    read.close();
+    ASSERT_EQ(read.close(), 0);
 }
 
 TEST_F(StudyParametersTest, StoredValuesBelowTheirFloorsReadAsDefaults)

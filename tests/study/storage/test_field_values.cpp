@@ -194,9 +194,10 @@ protected:
     }
     void TearDown() override
     {
-        if (table)
-            d4close(table);
-        code4initUndo(&code);
+        if (table) {
+            EXPECT_EQ(d4close(table), 0);
+        }
+        EXPECT_EQ(code4initUndo(&code), 0);
         std::error_code ignored;
         fs::remove_all(folder, ignored);
     }
