@@ -152,7 +152,7 @@ protected:
     void TearDown() override
     {
         trace.close();
-        study.close();
+        EXPECT_EQ(study.close(), 0);
         setStudy(nullptr);
         fs::current_path(previousFolder);
     }
