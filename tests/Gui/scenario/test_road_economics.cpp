@@ -98,7 +98,8 @@ protected:
         for (int s = 0; s < 2; ++s) {
             ASSERT_EQ(set.setStation(s, 100.0 * s), 0);
             ASSERT_EQ(set.setInvert(s, 90.0), 0);
-            for (int p = 0; p < n; ++p) ASSERT_EQ(set.setStageAndDischarge(s, p, stages[static_cast<std::size_t>(p)], 0.0), 0);
+            for (int p = 0; p < n; ++p)
+                ASSERT_EQ(set.setStageAndDischarge(s, p, stages[static_cast<std::size_t>(p)], 0.0), 0);
         }
         const double probabilities[8] = {0.5, 0.2, 0.1, 0.04, 0.02, 0.01, 0.004, 0.002};
         WspProbabilities list;
