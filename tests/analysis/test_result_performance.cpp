@@ -28,7 +28,8 @@ protected:
         Levee levee;
         ASSERT_EQ(levee.setName(std::string("Levee at ") + reach), 0);
         ASSERT_EQ(levee.setGeotechRowCount(geotechRows), 0);
-        for (int row = 0; row < geotechRows; ++row) ASSERT_EQ(levee.setGeotechRow(row, 100.0 + row, 0.1 * (row + 1)), 0);
+        for (int row = 0; row < geotechRows; ++row)
+            ASSERT_EQ(levee.setGeotechRow(row, 100.0 + row, 0.1 * (row + 1)), 0);
         ASSERT_EQ(study->mp_theLeveeAssignedManager->storeAndAssignByNames(levee, "Without", "2000", stream, reach), 0);
     }
     static std::vector<std::string> values(const std::vector<std::string>& row)

@@ -136,7 +136,8 @@ protected:
             if (g.transform) {
                 f.allocateTransform(3, 3);
                 for (int i = 0; i < 3; ++i)
-                    ASSERT_EQ(f.setTransformRow(i, 1000.0 * (i + 1), 900.0 * (i + 1), 850.0 * (i + 1), 950.0 * (i + 1)), 0);
+                    ASSERT_EQ(f.setTransformRow(i, 1000.0 * (i + 1), 900.0 * (i + 1), 850.0 * (i + 1), 950.0 * (i + 1)),
+                              0);
             }
             ASSERT_EQ(f.computeGraphical(30), 0) << g.name;
             storeFrequency(f, g.key);

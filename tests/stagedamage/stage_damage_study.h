@@ -170,7 +170,8 @@ public:
         ASSERT_EQ(set.setInvert(0, 90.0), 0);
         ASSERT_EQ(set.setInvert(1, 90.0), 0);
         for (int s = 0; s < 2; ++s)
-            for (int p = 0; p < n; ++p) ASSERT_EQ(set.setStageAndDischarge(s, p, stages[static_cast<std::size_t>(p)], 0.0), 0);
+            for (int p = 0; p < n; ++p)
+                ASSERT_EQ(set.setStageAndDischarge(s, p, stages[static_cast<std::size_t>(p)], 0.0), 0);
         std::vector<double> probabilities = {0.5, 0.2, 0.1, 0.04, 0.02, 0.01, 0.004, 0.002, 0.001, 0.0005};
         probabilities.resize(static_cast<std::size_t>(n), 0.0001);
         WspProbabilities list;

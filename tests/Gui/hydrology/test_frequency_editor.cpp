@@ -44,7 +44,8 @@ protected:
         for (int s = 0; s < 2; ++s) {
             ASSERT_EQ(set.setStation(s, s * 10.0), 0);
             ASSERT_EQ(set.setInvert(s, 90.0), 0);
-            for (int p = 0; p < 8; ++p) ASSERT_EQ(set.setStageAndDischarge(s, p, 100.0 + p, flows[static_cast<std::size_t>(p)]), 0);
+            for (int p = 0; p < 8; ++p)
+                ASSERT_EQ(set.setStageAndDischarge(s, p, 100.0 + p, flows[static_cast<std::size_t>(p)]), 0);
         }
         ASSERT_EQ(study->mp_theWspAssignedManager->storeAndAssignByNames(set, plan, year, "Creek", ""), 0);
     }

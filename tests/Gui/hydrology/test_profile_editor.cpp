@@ -61,7 +61,8 @@ protected:
         for (int s = 0; s < 3; ++s) {
             ASSERT_EQ(set.setStation(s, 1000.0 * s), 0);
             ASSERT_EQ(set.setInvert(s, 90.0 + s), 0);
-            for (int k = 0; k < profileCount; ++k) ASSERT_EQ(set.setStageAndDischarge(s, k, 92.0 + s + 0.5 * k, 1000.0 * (k + 1)), 0);
+            for (int k = 0; k < profileCount; ++k)
+                ASSERT_EQ(set.setStageAndDischarge(s, k, 92.0 + s + 0.5 * k, 1000.0 * (k + 1)), 0);
         }
         ASSERT_EQ(profiles().storeAndAssignByNames(set, plan, year, "Creek", ""), 0) << name;
     }

@@ -61,7 +61,8 @@ protected:
     FrequencyFunction assigned(const std::string& plan, const std::string& reach)
     {
         FrequencyFunction f;
-        EXPECT_EQ(getStudy()->mp_theFreqFuncAssignedManager->readAssignedByNames(f, plan, "2025", "Creek", reach, ""), 0);
+        EXPECT_EQ(getStudy()->mp_theFreqFuncAssignedManager->readAssignedByNames(f, plan, "2025", "Creek", reach, ""),
+                  0);
         return f;
     }
 };

@@ -100,7 +100,8 @@ protected:
                 ASSERT_EQ(set.setStation(section, 100.0 * section), 0);
                 ASSERT_EQ(set.setInvert(section, 90.0), 0);
                 for (int profile = 0; profile < 8; ++profile)
-                    ASSERT_EQ(set.setStageAndDischarge(section, profile, 95.0 + 0.5 * profile, 1000.0 * (profile + 1)), 0);
+                    ASSERT_EQ(set.setStageAndDischarge(section, profile, 95.0 + 0.5 * profile, 1000.0 * (profile + 1)),
+                              0);
             }
             ASSERT_EQ(s.mp_theWspAssignedManager->storeAndAssignByNames(set, plan, year, stream, ""), 0);
             break;

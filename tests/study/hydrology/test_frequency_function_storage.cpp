@@ -100,7 +100,8 @@ protected:
                 expectRelative(read.calcColumn(c)[static_cast<std::size_t>(r)],
                                stored.calcColumn(c)[static_cast<std::size_t>(r)], 1e-8,
                                "column " + std::to_string(c) + " row " + std::to_string(r));
-        for (int r = 0; r < read.getCalcRowCount(); ++r) EXPECT_EQ(read.calcColumn(6)[static_cast<std::size_t>(r)], -901.0);
+        for (int r = 0; r < read.getCalcRowCount(); ++r)
+            EXPECT_EQ(read.calcColumn(6)[static_cast<std::size_t>(r)], -901.0);
     }
 
     int plan = -1, year = -1, mainStream = -1, upper = -1, lower = -1;
@@ -202,7 +203,8 @@ TEST_F(FreqFuncStorageTest, GraphWithoutRowsAndTransform)
     ASSERT_EQ(f.setName("Empty graph"), 0);
     ASSERT_EQ(f.allocateGraph(1, 0), 0);
     f.allocateTransform(3, 3);
-    for (int i = 0; i < 3; ++i) ASSERT_EQ(f.setTransformRow(i, 100.0 * (i + 1), 90.0 * (i + 1), 85.0 * (i + 1), 95.0 * (i + 1)), 0);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_EQ(f.setTransformRow(i, 100.0 * (i + 1), 90.0 * (i + 1), 85.0 * (i + 1), 95.0 * (i + 1)), 0);
     ASSERT_EQ(manager->storeAndAssignByIds(f, plan, year, mainStream, lower, -1), 0);
     FrequencyFunction read;
     ASSERT_EQ(manager->readAssignedByIds(read, plan, year, mainStream, lower, -1), 0);
@@ -325,7 +327,8 @@ TEST_F(FreqFuncStorageTest, FunctionsBuiltFromTheProfilesOfAReach)
     for (int s = 0; s < 2; ++s) {
         ASSERT_EQ(set.setStation(s, 1000.25 * s), 0);
         ASSERT_EQ(set.setInvert(s, 90.0), 0);
-        for (int p = 0; p < 8; ++p) ASSERT_EQ(set.setStageAndDischarge(s, p, 100.0 + p + s, 1000.0 * (p + 1) + 100.0 * s), 0);
+        for (int p = 0; p < 8; ++p)
+            ASSERT_EQ(set.setStageAndDischarge(s, p, 100.0 + p + s, 1000.0 * (p + 1) + 100.0 * s), 0);
     }
     ASSERT_EQ(wsp->storeAndAssignByIds(set, plan, year, mainStream, -1, -1), 0);
 

@@ -383,7 +383,8 @@ TEST_F(RatingStorageTest, BuildFromProfiles)
         EXPECT_EQ(set.setStations(3, stations), 0);
         EXPECT_EQ(set.setInverts(3, inverts), 0);
         for (int s = 0; s < 3; ++s)
-            for (int p = 0; p < 8; ++p) EXPECT_EQ(set.setStageAndDischarge(s, p, inverts[s] + 1 + p, 100.0 * (p + 1)), 0);
+            for (int p = 0; p < 8; ++p)
+                EXPECT_EQ(set.setStageAndDischarge(s, p, inverts[s] + 1 + p, 100.0 * (p + 1)), 0);
         const double probabilities[] = {0.5, 0.2, 0.1, 0.04, 0.02, 0.01, 0.004, 0.002};
         set.probabilities().setProbabilities(8, probabilities);
         ASSERT_EQ(profiles->storeAndAssignByIds(set, plan, yearId, stream, -1, -1), 0);

@@ -28,7 +28,8 @@ protected:
         for (int s = 0; s < 3; ++s) {
             EXPECT_EQ(set.setStation(s, 10.0 * s), 0);
             EXPECT_EQ(set.setInvert(s, 100.0 + 2.0 * s), 0);
-            for (int p = 0; p < 8; ++p) EXPECT_EQ(set.setStageAndDischarge(s, p, 101.0 + 2.0 * s + p, 1000.0 * (p + 1)), 0);
+            for (int p = 0; p < 8; ++p)
+                EXPECT_EQ(set.setStageAndDischarge(s, p, 101.0 + 2.0 * s + p, 1000.0 * (p + 1)), 0);
         }
         return set;
     }

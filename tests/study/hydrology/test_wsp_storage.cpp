@@ -46,7 +46,8 @@ protected:
         for (int s = 0; s < 3; ++s) {
             EXPECT_EQ(set.setStation(s, 1000.0 * s + 0.125), 0);
             EXPECT_EQ(set.setInvert(s, 100.0 + 2.0 * s), 0);
-            for (int p = 0; p < 8; ++p) EXPECT_EQ(set.setStageAndDischarge(s, p, 101.0 + 2.0 * s + p + 0.333333, 1500.0 * (p + 1)), 0);
+            for (int p = 0; p < 8; ++p)
+                EXPECT_EQ(set.setStageAndDischarge(s, p, 101.0 + 2.0 * s + p + 0.333333, 1500.0 * (p + 1)), 0);
         }
         if (withProbabilities) {
             const double probabilities[] = {0.9, 0.5, 0.2, 0.1, 0.04, 0.02, 0.01, 0.001};
