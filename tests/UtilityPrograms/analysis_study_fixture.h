@@ -47,6 +47,7 @@
 #include "Year.h"
 #include "YearList.h"
 #include "reference_ead.h"
+#include "test_folders.h"
 
 #include <gtest/gtest.h>
 
@@ -166,7 +167,7 @@ inline void createEmptyStudy(const fs::path& folder, const fs::path& sty, const 
         ASSERT_EQ(study.allocateLists(), 0);
         auto create = [](DbfFileManager& table) { ASSERT_EQ(table.create(), 0) << table.getPath(); };
         create(*study.mp_nextIdMgr);
-        study.mp_nextIdMgr->readRecord();
+        ASSERT_EQ(study.mp_nextIdMgr->readRecord(), 0);
         study.mp_nextIdMgr->setWriteThrough(1);
         create(*study.mp_damageCategoryList);
         create(*study.mp_planList);
@@ -193,11 +194,11 @@ inline void createEmptyStudy(const fs::path& folder, const fs::path& sty, const 
         ASSERT_EQ(study.getEconCalcParams()->getEconParm()->createWithDefaults(), 0);
         create(*study.getEconCalcParams()->getEconPy());
         parameters.resetToDefaults();
-        parameters.setStudyName(name);
+        ASSERT_EQ(parameters.setStudyName(name), 0);
         parameters.setProjectLife(kProjectLife);
         parameters.setDiscountRate(kDiscountRate);
         Plan plan;
-        plan.setName(kWithout);
+        ASSERT_EQ(plan.setName(kWithout), 0);
         ASSERT_EQ(study.mp_planList->append(plan), 0);
         parameters.setWithoutPlanIdRaw(plan.getId());
         parameters.setWriteThrough(1);
@@ -211,12 +212,12 @@ inline void createEmptyStudy(const fs::path& folder, const fs::path& sty, const 
 inline FrequencyFunction frequencyFunction(const std::string& name)
 {
     FrequencyFunction f;
-    f.setName(name);
-    f.setFunctionType(FrequencyFunction::kAnalytical);
-    f.setDataType(FrequencyFunction::kDischarge);
-    f.setStatistics(kLogMean, kLogSd, kLogSkew);
+    EXPECT_EQ(f.setName(name), 0);
+    EXPECT_EQ(f.setFunctionType(FrequencyFunction::kAnalytical), 0);
+    EXPECT_EQ(f.setDataType(FrequencyFunction::kDischarge), 0);
+    EXPECT_EQ(f.setStatistics(kLogMean, kLogSd, kLogSkew), 0);
     f.setStatisticsSource(1);
-    f.setEquivalentRecordLength(kRecordLength);
+    EXPECT_EQ(f.setEquivalentRecordLength(kRecordLength), 0);
     EXPECT_EQ(f.computeAnalytical(), 0);
     return f;
 }
@@ -224,8 +225,8 @@ inline FrequencyFunction frequencyFunction(const std::string& name)
 inline RatingCurve ratingCurve(const std::string& name)
 {
     RatingCurve c;
-    c.setName(name);
-    c.allocate(static_cast<int>(kRatingS.size()), 0);
+    EXPECT_EQ(c.setName(name), 0);
+    EXPECT_EQ(c.allocate(static_cast<int>(kRatingS.size()), 0), 0);
     c.setStageColumn(kRatingS.data());
     c.setFlowColumn(kRatingQ.data());
     return c;
@@ -242,8 +243,8 @@ inline AggregateDamageFunction stageDamageFunction(const std::string& name, int 
     total.setTable(static_cast<int>(s.size()), 1, s.data(), d.data(), zeros.data(), zeros.data(), zeros.data(),
                    zeros.data());
     AggregateDamageFunction f;
-    f.setName(name);
-    for (int component : {0, 4}) f.setComponentTable(component, total);
+    EXPECT_EQ(f.setName(name), 0);
+    for (int component : {0, 4}) EXPECT_EQ(f.setComponentTable(component, total), 0);
     f.stampDate();
     f.setValidity(1);
     return f;
@@ -264,29 +265,29 @@ inline std::string categoryName(int k)
 inline void populate(Study& study, int categoryCount = 2)
 {
     Plan plan;
-    plan.setName(kPlan);
+    ASSERT_EQ(plan.setName(kPlan), 0);
     ASSERT_EQ(study.mp_planList->append(plan), 0);
     for (int y : kYears) {
         Year year;
-        year.setYear(y);
+        ASSERT_EQ(year.setYear(y), 0);
         ASSERT_EQ(study.mp_yearList->append(year), 0);
     }
     Stream stream;
-    stream.setName(kStream);
+    ASSERT_EQ(stream.setName(kStream), 0);
     ASSERT_EQ(study.mp_streamList->append(stream), 0);
     for (std::size_t r = 0; r < kReaches.size(); ++r) {
         DamageReach reach;
-        reach.setName(kReaches[r]);
+        ASSERT_EQ(reach.setName(kReaches[r]), 0);
         ASSERT_EQ(reach.setStreamByName(kStream), 0);
         reach.setBank(2);
-        reach.setStation(0, 10.0 * double(r));
-        reach.setStation(1, 10.0 * double(r) + 5.0);
-        reach.setStation(2, 10.0 * double(r) + 9.0);
+        ASSERT_EQ(reach.setStation(0, 10.0 * double(r)), 0);
+        ASSERT_EQ(reach.setStation(1, 10.0 * double(r) + 5.0), 0);
+        ASSERT_EQ(reach.setStation(2, 10.0 * double(r) + 9.0), 0);
         ASSERT_EQ(study.mp_damageReachList->append(reach), 0);
     }
     for (int k = 0; k < categoryCount; ++k) {
         DamageCategory category;
-        category.setName(categoryName(k));
+        ASSERT_EQ(category.setName(categoryName(k)), 0);
         ASSERT_EQ(study.mp_damageCategoryList->append(category), 0);
     }
     const std::vector<std::string> plans = {kWithout, kPlan};
@@ -329,9 +330,8 @@ protected:
 
     void SetUp() override
     {
-        std::random_device seed;
-        root = fs::temp_directory_path() / ("zeb_analysis_" + std::to_string(seed()) + "_" + std::to_string(seed()));
-        fs::create_directories(root);
+        root = testsupport::makeTempFolder("zeb_analysis");
+        ASSERT_FALSE(root.empty());
         root = fs::canonical(root);
         previous = fs::current_path();
         fs::current_path(root);
@@ -387,7 +387,7 @@ protected:
     {
         if (!study) return;
         testing::internal::CaptureStdout();
-        study->close();
+        ASSERT_EQ(study->close(), 0);
         testing::internal::GetCapturedStdout();
         setStudy(nullptr);
         study.reset();

@@ -4,9 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "test_folders.h"
+
 #include <filesystem>
 #include <initializer_list>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -33,10 +34,8 @@ class InTempFolder : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::random_device seed;
-        m_dir = std::filesystem::temp_directory_path() /
-                ("zeb_console_" + std::to_string(seed()) + "_" + std::to_string(seed()));
-        std::filesystem::create_directories(m_dir);
+        m_dir = testsupport::makeTempFolder("zeb_console");
+        ASSERT_FALSE(m_dir.empty());
         m_dir = std::filesystem::canonical(m_dir);
         m_previous = std::filesystem::current_path();
         std::filesystem::current_path(m_dir);

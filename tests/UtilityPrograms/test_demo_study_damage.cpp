@@ -121,7 +121,7 @@ std::vector<double> stageDamageOrdinates(const fs::path& root, const std::string
                     values.push_back(total->getYValues()[r]);
                 }
             }
-        study.close();
+        EXPECT_EQ(study.close(), 0);
         setStudy(nullptr);
     }
     testing::internal::GetCapturedStdout();

@@ -137,7 +137,7 @@ TEST_F(EadProgramsTest, FailedComputationIsPrintedAndIsTheExitStatus)
     // No damage reaches: every computation of the plan and year is refused with 24.
     ASSERT_EQ(openStudy(), 0);
     Year year;
-    year.setYear(2020);
+    ASSERT_EQ(year.setYear(2020), 0);
     ASSERT_EQ(study->mp_yearList->append(year), 0);
     closeStudy();
     ProgramRun run = eadrun(kWithout, "2020");

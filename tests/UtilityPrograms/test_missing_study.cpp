@@ -72,12 +72,12 @@ TEST_F(MissingStudy, AStudyThatMustBeConvertedIsRefusedWithTheWayToConvertIt)
     for (const char* extension : {".dbf", ".dbt", ".mdx"}) fs::remove(m_dir / "Creek" / (std::string("WspData") + extension));
     {
         CODE4 code;
-        code4initLow(&code, nullptr, 6200);
+        ASSERT_EQ(code4initLow(&code, nullptr, 6200), 0);
         const FIELD4INFO oldLayout[] = {{"ID_WSP", 'N', 10, 0, 0}, {"NM_WSP", 'C', 32, 0, 0}, {nullptr, 0, 0, 0, 0}};
         DATA4* old = d4create(&code, (m_dir / "Creek" / "WspData.dbf").c_str(), oldLayout, nullptr);
         ASSERT_NE(old, nullptr);
-        d4close(old);
-        code4initUndo(&code);
+        ASSERT_EQ(d4close(old), 0);
+        ASSERT_EQ(code4initUndo(&code), 0);
     }
     const ProgramRun r = runProgramCaught("tabout", {"Creek"});
     EXPECT_NE(r.result.exitCode, 0) << r.output;

@@ -55,7 +55,7 @@ protected:
     int runTabout(std::vector<std::string> args)
     {
         testing::internal::CaptureStdout();
-        study->close();
+        EXPECT_EQ(study->close(), 0);
         testing::internal::GetCapturedStdout();
         setStudy(nullptr);
         args.insert(args.begin(), "tabout");
@@ -311,7 +311,7 @@ TEST_F(TaboutTest, ProgramPrintsItsUsageAndWritesTheReports)
 
     storeEverything();
     testing::internal::CaptureStdout();
-    study->close();
+    ASSERT_EQ(study->close(), 0);
     testing::internal::GetCapturedStdout();
     setStudy(nullptr);
     EXPECT_EQ(runProgram({studyFolder.string(), "Levee", "2000"}, output, root), 0) << output;

@@ -166,7 +166,7 @@ protected:
     {
         if (!study) return;
         testing::internal::CaptureStdout();
-        study->close();
+        ASSERT_EQ(study->close(), 0);
         testing::internal::GetCapturedStdout();
         setStudy(nullptr);
         study.reset();
@@ -177,7 +177,7 @@ protected:
     void assignProfiles(const std::string& year, int dataType, const std::string& name)
     {
         Wsp set;
-        set.setName(name);
+        ASSERT_EQ(set.setName(name), 0);
         ASSERT_EQ(set.allocate(dataType, 3, 8), 0);
         set.setNumSections(3);
         set.setNumProfiles(8);
@@ -193,11 +193,11 @@ protected:
     void addReach(const std::string& name, double beginning, double index, double ending)
     {
         DamageReach reach;
-        reach.setName(name);
+        ASSERT_EQ(reach.setName(name), 0);
         ASSERT_EQ(reach.setStreamByName("Creek"), 0);
-        reach.setStation(DamageReach::kBeginning, beginning);
-        reach.setStation(DamageReach::kIndex, index);
-        reach.setStation(DamageReach::kEnding, ending);
+        ASSERT_EQ(reach.setStation(DamageReach::kBeginning, beginning), 0);
+        ASSERT_EQ(reach.setStation(DamageReach::kIndex, index), 0);
+        ASSERT_EQ(reach.setStation(DamageReach::kEnding, ending), 0);
         ASSERT_EQ(study->mp_damageReachList->append(reach), 0);
     }
 
@@ -212,7 +212,7 @@ protected:
         testing::internal::GetCapturedStdout();
         ASSERT_EQ(rc, 0) << "the study could not be created (is mkstudy built?)";
         Stream stream;
-        stream.setName("Creek");
+        ASSERT_EQ(stream.setName("Creek"), 0);
         ASSERT_EQ(study->mp_streamList->append(stream), 0);
         for (int number : {1999, 2010}) {
             Year year(number);

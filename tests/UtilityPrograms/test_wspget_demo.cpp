@@ -104,7 +104,7 @@ TEST_F(WspgetDemoTest, FunctionsFromTheProfilesCarryTheDamageComputation)
             << reach;
         EXPECT_EQ(curve.getName().substr(0, 3), "L75");
     }
-    opened.close();
+    ASSERT_EQ(opened.close(), 0);
     setStudy(nullptr);
 }
 

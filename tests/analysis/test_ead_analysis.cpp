@@ -126,13 +126,13 @@ TEST_F(EadAnalysisTest, IncompleteOrOversizedStudiesAreRefused)
         {"a stage-damage function missing",
          [](Study& s) {
              populate(s);
-             s.mp_theAggDamageAssignedManager->unassignByNames(kWithout, "2020", kStream, "Lower", "Residential");
+             EXPECT_EQ(s.mp_theAggDamageAssignedManager->unassignByNames(kWithout, "2020", kStream, "Lower", "Residential"), 0);
          },
          kWithout, kStatusStageDamageErrors, false},
         {"a stage-discharge function missing",
          [](Study& s) {
              populate(s);
-             s.mp_theRatingCurveAssignedManager->unassignByNames(kWithout, "2020", kStream, "Lower");
+             EXPECT_EQ(s.mp_theRatingCurveAssignedManager->unassignByNames(kWithout, "2020", kStream, "Lower"), 0);
          },
          kWithout, kStatusRatingCurveErrors, false},
         {"no damage categories and no levee", [](Study& s) { populate(s, 0); }, kWithout,
@@ -172,7 +172,7 @@ TEST_F(EadAnalysisTest, LeveeLowersTheDamageAndGivesOtherPlansATargetStageOfThei
         // A levee on the upper reach: top at stage 12, exterior and interior stages alike.
         for (const std::string& plan : {kWithout, kPlan}) {
             Levee levee;
-            levee.setName("Wall " + std::to_string(plan.size()));
+            ASSERT_EQ(levee.setName("Wall " + std::to_string(plan.size())), 0);
             levee.setTopOfLevee(12.0);
             ASSERT_EQ(levee.setInteriorExteriorRowCount(3), 0);
             const double stages[3] = {0.0, 12.0, 30.0};
@@ -214,10 +214,10 @@ TEST_F(EadAnalysisTest, LeveeLowersTheDamageAndGivesOtherPlansATargetStageOfThei
 FrequencyFunction graphicalCurve(const std::string& name, const std::vector<double>& p, const std::vector<double>& q)
 {
     FrequencyFunction f;
-    f.setName(name);
+    EXPECT_EQ(f.setName(name), 0);
     EXPECT_EQ(f.allocateGraph(FrequencyFunction::kDischarge, static_cast<int>(p.size())), 0);
     for (std::size_t i = 0; i < p.size(); ++i) EXPECT_EQ(f.setGraphRow(static_cast<int>(i), p[i], q[i]), 0);
-    f.setEquivalentRecordLength(kRecordLength);
+    EXPECT_EQ(f.setEquivalentRecordLength(kRecordLength), 0);
     return f;
 }
 
@@ -288,8 +288,8 @@ TEST_F(EadAnalysisTest, StageDamageFunctionWithMoreOrdinatesThanItsTableHoldsIsN
     UncertainPairedData total;
     total.setTable(2201, 1, s.data(), d.data(), zeros.data(), zeros.data(), zeros.data(), zeros.data());
     AggregateDamageFunction big;
-    big.setName("Dense");
-    big.setComponentTable(4, total);
+    ASSERT_EQ(big.setName("Dense"), 0);
+    ASSERT_EQ(big.setComponentTable(4, total), 0);
     big.stampDate();
     big.setValidity(1);
     EXPECT_EQ(study->mp_theAggDamageAssignedManager->storeFunctionByNames(big, 1, 1, kWithout, "2020", kStream,
@@ -452,7 +452,7 @@ TEST_F(EquivalentDamageTest, MoreThanTwoYearsFillsEveryYearOfBothPlans)
 {
     buildStudy();
     Year third;
-    third.setYear(2060);
+    ASSERT_EQ(third.setYear(2060), 0);
     ASSERT_EQ(study->mp_yearList->append(third), 0);
     const std::vector<std::string> plans = {kWithout, kPlan};
     int serial = 100;
@@ -515,7 +515,7 @@ TEST_F(EquivalentDamageTest, OneAnalysisYearIsRefused)
 {
     ASSERT_EQ(openStudy(), 0);
     Year only;
-    only.setYear(2020);
+    ASSERT_EQ(only.setYear(2020), 0);
     ASSERT_EQ(study->mp_yearList->append(only), 0);
     EXPECT_EQ(runEquivalents(kWithout), kStatusFunctionSetIncomplete);
     EXPECT_NE(printed.find("Error, Only one year, no future year to discount."), std::string::npos);

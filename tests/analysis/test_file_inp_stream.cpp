@@ -1,12 +1,12 @@
 // The input file stream that keeps its name, folder and path.
 
 #include "FileInpStream.h"
+#include "test_folders.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -17,10 +17,8 @@ class FileInpStreamFiles : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::random_device seed;
-        m_dir = fs::temp_directory_path() / ("zeb_file_inp_" + std::to_string(seed()) + "_" +
-                                             std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-        fs::create_directories(m_dir);
+        m_dir = testsupport::makeTempFolder("zeb_file_inp");
+        ASSERT_FALSE(m_dir.empty());
         m_previous = fs::current_path();
         fs::current_path(m_dir);
     }

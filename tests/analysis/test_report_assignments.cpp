@@ -145,8 +145,8 @@ TEST_F(AssignmentReportTest, ModulesOfEveryPlanAndYear)
     const int y2020 = addYear(2020);
     addYear(2030);
     StructureModule added;
-    added.setName("New houses");
-    added.setDescription("built after 2025");
+    ASSERT_EQ(added.setName("New houses"), 0);
+    ASSERT_EQ(added.setDescription("built after 2025"), 0);
     ASSERT_EQ(modules().getModuleData()->addModule(added), 0);
     ASSERT_EQ(modules().assignByIds(added.getId(), leveePlan, y2020), 0);
 

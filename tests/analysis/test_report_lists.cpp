@@ -47,15 +47,15 @@ std::vector<std::string> dropdownNames(QueryObject& report)
 Wsp profileSet(const std::string& name, int dataType)
 {
     Wsp set;
-    set.setName(name);
-    set.setDescription("model run 2019");
+    EXPECT_EQ(set.setName(name), 0);
+    EXPECT_EQ(set.setDescription("model run 2019"), 0);
     EXPECT_EQ(set.allocate(dataType, 3, 8), 0);
     set.setNumSections(3);
     set.setNumProfiles(8);
     for (int s = 0; s < 3; ++s) {
-        set.setStation(s, 1000.0 * s);
-        set.setInvert(s, 100.0 + 2.0 * s);
-        for (int p = 0; p < 8; ++p) set.setStageAndDischarge(s, p, 101.0 + 2.0 * s + p, 1500.0 * (p + 1));
+        EXPECT_EQ(set.setStation(s, 1000.0 * s), 0);
+        EXPECT_EQ(set.setInvert(s, 100.0 + 2.0 * s), 0);
+        for (int p = 0; p < 8; ++p) EXPECT_EQ(set.setStageAndDischarge(s, p, 101.0 + 2.0 * s + p, 1500.0 * (p + 1)), 0);
     }
     const double probabilities[] = {0.9, 0.5, 0.2, 0.1, 0.04, 0.02, 0.01, 0.001};
     WspProbabilities list;

@@ -45,7 +45,9 @@ TEST_F(StudyStatusTest, EachYearColumnShowsTheKindsThatAreComplete)
     completeReach(withoutPlan, y2020, main, upper, residential, "w2020");
     // 2030: a stage-frequency function stands in for the stage-discharge function.
     FrequencyFunction stagesOnly = reporttest::analyticalFunction("Stages 2030");
-    stagesOnly.setDataType(0);
+    // The type is kept though an analytical function of stages answers that it must be graphical;
+    // the report looks at the type only.
+    (void)stagesOnly.setDataType(0);
     ASSERT_EQ(frequencies().storeAndAssignByIds(stagesOnly, withoutPlan, y2030, main, upper, -1), 0);
     completeReach(levee, y2030, main, upper, residential, "l2030");
     ASSERT_EQ(stageDamages().setValidityAt(0, levee, y2030, main, upper, residential), 0);
@@ -96,7 +98,7 @@ TEST_F(StudyStatusTest, DeletedYearsAndPlansNotYetPackedAwayAreNotShown)
         ASSERT_EQ(list->seekId(id), 0);
         d4delete(list->getTable());
         ASSERT_EQ(d4flush(list->getTable()), 0);
-        list->setOrder(DbfFileZbDataManager::kOrderName);
+        ASSERT_EQ(list->setOrder(DbfFileZbDataManager::kOrderName), 0);
     }
     StudyStatusReport report;
     EXPECT_EQ(report.getColumnCount(), 4);

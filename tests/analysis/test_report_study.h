@@ -63,11 +63,11 @@ using testsupport::TempFolder;
 inline FrequencyFunction analyticalFunction(const std::string& name, const std::string& description = "Gauge record")
 {
     FrequencyFunction f;
-    f.setName(name);
-    f.setDescription(description);
-    f.setFunctionType(1);
-    f.setStatistics(3.5, 0.25, -0.1);
-    f.setEquivalentRecordLength(51);
+    EXPECT_EQ(f.setName(name), 0);
+    EXPECT_EQ(f.setDescription(description), 0);
+    EXPECT_EQ(f.setFunctionType(1), 0);
+    EXPECT_EQ(f.setStatistics(3.5, 0.25, -0.1), 0);
+    EXPECT_EQ(f.setEquivalentRecordLength(51), 0);
     EXPECT_EQ(f.computeAnalytical(), 0);
     return f;
 }
@@ -75,11 +75,11 @@ inline FrequencyFunction analyticalFunction(const std::string& name, const std::
 inline RatingCurve ratingCurve(const std::string& name, const std::string& description = "Surveyed")
 {
     RatingCurve c;
-    c.setName(name);
-    c.setDescription(description);
+    EXPECT_EQ(c.setName(name), 0);
+    EXPECT_EQ(c.setDescription(description), 0);
     const std::vector<double> stages = {10, 12, 16};
     const std::vector<double> flows = {0, 100, 200};
-    c.allocate(3, 0);
+    EXPECT_EQ(c.allocate(3, 0), 0);
     c.setStageColumn(stages.data());
     c.setFlowColumn(flows.data());
     return c;
@@ -88,13 +88,13 @@ inline RatingCurve ratingCurve(const std::string& name, const std::string& descr
 inline Levee levee(const std::string& name, double top)
 {
     Levee l;
-    l.setName(name);
-    l.setDescription("ring levee");
+    EXPECT_EQ(l.setName(name), 0);
+    EXPECT_EQ(l.setDescription("ring levee"), 0);
     if (top != -901.0) l.setTopOfLevee(top);
-    l.setInteriorExteriorRowCount(3);
-    l.setInteriorExteriorRow(0, 100, 95);
-    l.setInteriorExteriorRow(1, 103, 96);
-    l.setInteriorExteriorRow(2, 105, 99.5);
+    EXPECT_EQ(l.setInteriorExteriorRowCount(3), 0);
+    EXPECT_EQ(l.setInteriorExteriorRow(0, 100, 95), 0);
+    EXPECT_EQ(l.setInteriorExteriorRow(1, 103, 96), 0);
+    EXPECT_EQ(l.setInteriorExteriorRow(2, 105, 99.5), 0);
     return l;
 }
 
@@ -117,10 +117,10 @@ inline UncertainPairedData damageTable(int rows, int errorType)
 inline AggregateDamageFunction stageDamage(const std::string& name, int totalRows = 3, int errorType = 0)
 {
     AggregateDamageFunction f;
-    f.setName(name);
-    f.setDescription("aggregated");
-    f.setComponentTable(AggregateDamageFunction::kStructure, damageTable(3, 0));
-    f.setComponentTable(AggregateDamageFunction::kTotal, damageTable(totalRows, errorType));
+    EXPECT_EQ(f.setName(name), 0);
+    EXPECT_EQ(f.setDescription("aggregated"), 0);
+    EXPECT_EQ(f.setComponentTable(AggregateDamageFunction::kStructure, damageTable(3, 0)), 0);
+    EXPECT_EQ(f.setComponentTable(AggregateDamageFunction::kTotal, damageTable(totalRows, errorType)), 0);
     return f;
 }
 
@@ -152,7 +152,7 @@ protected:
     {
         if (study) {
             testing::internal::CaptureStdout();
-            study->close();
+            EXPECT_EQ(study->close(), 0);
             testing::internal::GetCapturedStdout();
         }
         setStudy(nullptr);
@@ -163,22 +163,22 @@ protected:
     int addPlan(const std::string& name, const std::string& description = "")
     {
         Plan plan;
-        plan.setName(name);
-        plan.setDescription(description);
+        EXPECT_EQ(plan.setName(name), 0);
+        EXPECT_EQ(plan.setDescription(description), 0);
         EXPECT_EQ(study->mp_planList->append(plan), 0) << name;
         return plan.getId();
     }
     int addYear(int number)
     {
         Year year;
-        year.setName(std::to_string(number));
+        EXPECT_EQ(year.setName(std::to_string(number)), 0);
         EXPECT_EQ(study->mp_yearList->append(year), 0) << number;
         return year.getId();
     }
     int addStream(const std::string& name)
     {
         Stream stream;
-        stream.setName(name);
+        EXPECT_EQ(stream.setName(name), 0);
         EXPECT_EQ(study->mp_streamList->append(stream), 0) << name;
         return stream.getId();
     }
@@ -186,12 +186,12 @@ protected:
                  int bank = 2, const std::string& description = "")
     {
         DamageReach reach;
-        reach.setName(name);
-        reach.setDescription(description);
-        reach.setStreamId(streamId);
-        reach.setStation(0, begin);
-        reach.setStation(1, index);
-        reach.setStation(2, end);
+        EXPECT_EQ(reach.setName(name), 0);
+        EXPECT_EQ(reach.setDescription(description), 0);
+        EXPECT_EQ(reach.setStreamId(streamId), 0);
+        EXPECT_EQ(reach.setStation(0, begin), 0);
+        EXPECT_EQ(reach.setStation(1, index), 0);
+        EXPECT_EQ(reach.setStation(2, end), 0);
         reach.setBank(bank);
         EXPECT_EQ(study->mp_damageReachList->append(reach), 0) << name;
         return reach.getId();
@@ -199,7 +199,7 @@ protected:
     int addCategory(const std::string& name)
     {
         DamageCategory category;
-        category.setName(name);
+        EXPECT_EQ(category.setName(name), 0);
         EXPECT_EQ(study->mp_damageCategoryList->append(category), 0) << name;
         return category.getId();
     }

@@ -44,6 +44,7 @@
 #include "WspStandardProbabilities.h"
 #include "Year.h"
 #include "YearList.h"
+#include "test_folders.h"
 
 #include <gtest/gtest.h>
 
@@ -71,33 +72,33 @@ inline EADResult makeEad(const std::vector<int>& categoryIds, const std::vector<
     r.setRunParameters(1, 0.01, 5.0);
     double total = 0.0;
     for (double v : values) total += v;
-    r.setEadByCategoryTable(static_cast<int>(categoryIds.size()), categoryIds.data(), values.data());
+    EXPECT_EQ(r.setEadByCategoryTable(static_cast<int>(categoryIds.size()), categoryIds.data(), values.data()), 0);
     const double probabilities[] = {0.95, 0.75, 0.5, 0.25, 0.05};
     const double points[] = {0.5 * total, 0.75 * total, total, 1.25 * total, 1.5 * total};
-    r.setEadDistributionTable(5, probabilities, points);
+    EXPECT_EQ(r.setEadDistributionTable(5, probabilities, points), 0);
     r.setTargetStageResults(targetStage, 0.02, 0.015);
     const double years[] = {10, 30, 50}, risks[] = {0.1, 0.3, 0.5};
-    r.setLongTermRiskTable(3, years, risks);
+    EXPECT_EQ(r.setLongTermRiskTable(3, years, risks), 0);
     const double mean[] = {total * 0.9, total * 1.1, total}, sd[] = {1.0, 2.0, 3.0}, skew[] = {0.0, 0.0, 0.0};
-    r.setStatsTable(100, 3, mean, sd, skew);
+    EXPECT_EQ(r.setStatsTable(100, 3, mean, sd, skew), 0);
     // Three calculation ordinates pointing at rows 3, 2 and 1 of a three-row average table.
     const double calcProbabilities[] = {0.5, 0.1, 0.01};
     const int rowsOf[] = {3, 2, 1};
     const double cumulative[] = {0.0, 0.0, 0.0};
-    r.setCumulativeEadTable(3, calcProbabilities, rowsOf, cumulative);
+    EXPECT_EQ(r.setCumulativeEadTable(3, calcProbabilities, rowsOf, cumulative), 0);
     // The conditional non-exceedance table of every event at every ordinate; the table at the
     // target stage is kept with it.
     const std::vector<double> conditional(18, 0.5);
-    r.setEventTable(6, 3, r.calcComplements().data(), conditional.data());
-    r.setTargetEventTable(6, events, notExceeded);
+    EXPECT_EQ(r.setEventTable(6, 3, r.calcComplements().data(), conditional.data()), 0);
+    EXPECT_EQ(r.setTargetEventTable(6, events, notExceeded), 0);
     const int n = static_cast<int>(categoryIds.size());
     const double avgProbability[] = {0.01, 0.1, 0.5}, flow[] = {3000, 2000, 1000}, regulated[] = {2500, 1800, 900},
                  stage[] = {30, 20, 10};
     std::vector<double> damage;
     for (int c = 0; c < n; ++c)
         for (int row = 0; row < 3; ++row) damage.push_back(values[static_cast<std::size_t>(c)] * (3 - row));
-    r.setAverageFunctionTable(3, avgProbability, flow, regulated, stage, n, damage.data());
-    r.setDate("13 Dec 2026 10:00:00");
+    EXPECT_EQ(r.setAverageFunctionTable(3, avgProbability, flow, regulated, stage, n, damage.data()), 0);
+    EXPECT_EQ(r.setDate("13 Dec 2026 10:00:00"), 0);
     return r;
 }
 
@@ -114,23 +115,20 @@ struct StudyTemplate {
 
 inline fs::path freshFolder(const char* prefix)
 {
-    std::random_device seed;
-    fs::path folder = fs::temp_directory_path() / (prefix + std::to_string(seed()) + "_" + std::to_string(seed()));
-    fs::create_directories(folder);
-    return fs::canonical(folder);
+    return fs::canonical(testsupport::makeTempFolder(prefix));
 }
 
 class ResultStudy : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        root = freshFolder("zeb_results_");
+        root = freshFolder("zeb_results");
         previousFolder = fs::current_path();
         setProgramFolder(ZEB_PROGRAM_DIR);
         host.setDefaultAnswer(1);
         static StudyTemplate made;
         if (made.root.empty()) {
-            made.root = freshFolder("zeb_results_template_");
+            made.root = freshFolder("zeb_results_template");
             fs::current_path(made.root);
             studyFolder = made.root / "Creek";
             sty = made.root / "Creek.sty";
@@ -142,7 +140,7 @@ protected:
             }
             describeStudy();
             testing::internal::CaptureStdout();
-            study->close();
+            ASSERT_EQ(study->close(), 0);
             testing::internal::GetCapturedStdout();
             setStudy(nullptr);
             study.reset();
@@ -158,7 +156,7 @@ protected:
     {
         if (study) {
             testing::internal::CaptureStdout();
-            study->close();
+            EXPECT_EQ(study->close(), 0);
             testing::internal::GetCapturedStdout();
         }
         setStudy(nullptr);
@@ -181,7 +179,7 @@ protected:
         ASSERT_EQ(made.allocateLists(), 0);
         auto create = [](DbfFileManager& table) { ASSERT_EQ(table.create(), 0) << table.getPath(); };
         create(*made.mp_nextIdMgr);
-        made.mp_nextIdMgr->readRecord();
+        ASSERT_EQ(made.mp_nextIdMgr->readRecord(), 0);
         made.mp_nextIdMgr->setWriteThrough(1);
         create(*made.mp_damageCategoryList);
         create(*made.mp_planList);
@@ -208,10 +206,10 @@ protected:
         ASSERT_EQ(made.getEconCalcParams()->getEconParm()->createWithDefaults(), 0);
         create(*made.getEconCalcParams()->getEconPy());
         parameters.resetToDefaults();
-        parameters.setStudyName("Creek");
-        parameters.setStudyDescription("Two streams, three reaches");
+        ASSERT_EQ(parameters.setStudyName("Creek"), 0);
+        ASSERT_EQ(parameters.setStudyDescription("Two streams, three reaches"), 0);
         Plan plan;
-        plan.setName("Without");
+        ASSERT_EQ(plan.setName("Without"), 0);
         ASSERT_EQ(made.mp_planList->append(plan), 0);
         parameters.setWithoutPlanIdRaw(plan.getId());
         parameters.setWriteThrough(1);
@@ -238,8 +236,8 @@ protected:
     {
         StudyParameters& parameters = *study->mp_studyParameters;
         parameters.setWriteThrough(1);
-        parameters.setStudyName("Creek");
-        parameters.setStudyDescription("Two streams, three reaches");
+        ASSERT_EQ(parameters.setStudyName("Creek"), 0);
+        ASSERT_EQ(parameters.setStudyDescription("Two streams, three reaches"), 0);
         ASSERT_EQ(parameters.writeRecord(), 0);
     }
 
@@ -257,8 +255,8 @@ protected:
     int addPlan(const char* name, const char* description = "")
     {
         Plan plan;
-        plan.setName(name);
-        plan.setDescription(description);
+        EXPECT_EQ(plan.setName(name), 0);
+        EXPECT_EQ(plan.setDescription(description), 0);
         EXPECT_EQ(study->mp_planList->append(plan), 0) << name;
         return plan.getId();
     }
@@ -271,20 +269,20 @@ protected:
     int addStream(const char* name, const char* description)
     {
         Stream stream;
-        stream.setName(name);
-        stream.setDescription(description);
+        EXPECT_EQ(stream.setName(name), 0);
+        EXPECT_EQ(stream.setDescription(description), 0);
         EXPECT_EQ(study->mp_streamList->append(stream), 0) << name;
         return stream.getId();
     }
     int addReach(const char* name, int streamId, double begin, double end)
     {
         DamageReach reach;
-        reach.setName(name);
-        reach.setDescription(std::string(name) + " reach");
-        reach.setStreamId(streamId);
-        reach.setStation(DamageReach::kBeginning, begin);
-        reach.setStation(DamageReach::kIndex, (begin + end) / 2);
-        reach.setStation(DamageReach::kEnding, end);
+        EXPECT_EQ(reach.setName(name), 0);
+        EXPECT_EQ(reach.setDescription(std::string(name) + " reach"), 0);
+        EXPECT_EQ(reach.setStreamId(streamId), 0);
+        EXPECT_EQ(reach.setStation(DamageReach::kBeginning, begin), 0);
+        EXPECT_EQ(reach.setStation(DamageReach::kIndex, (begin + end) / 2), 0);
+        EXPECT_EQ(reach.setStation(DamageReach::kEnding, end), 0);
         reach.setBank(DamageReach::kBothBanks);
         EXPECT_EQ(study->mp_damageReachList->append(reach), 0) << name;
         return reach.getId();
@@ -292,7 +290,7 @@ protected:
     int addCategory(const char* name)
     {
         DamageCategory category;
-        category.setName(name);
+        EXPECT_EQ(category.setName(name), 0);
         EXPECT_EQ(study->mp_damageCategoryList->append(category), 0) << name;
         return category.getId();
     }
@@ -363,11 +361,11 @@ protected:
         work.setCategoryCount(static_cast<int>(categoryIds.size()));
         work.allocateCategories(static_cast<int>(categoryIds.size()));
         for (std::size_t i = 0; i < categoryIds.size(); ++i)
-            work.setCategoryValue(static_cast<int>(i), categoryIds[i], categoryValues[i]);
+            EXPECT_EQ(work.setCategoryValue(static_cast<int>(i), categoryIds[i], categoryValues[i]), 0);
         const double f = reachFactor(reach);
         const double quantiles[] = {1 * f, 2 * f, 3 * f, 4 * f, 5 * f};
-        work.setQuantiles(5, quantiles);
-        work.setDate("14 Dec 2026 09:00:00");
+        EXPECT_EQ(work.setQuantiles(5, quantiles), 5);
+        EXPECT_EQ(work.setDate("14 Dec 2026 09:00:00"), 0);
         const int located = storage.locate(planId, reachId);
         return located == 0 ? storage.replaceResults(work) : storage.appendResults(work);
     }

@@ -26,9 +26,10 @@ protected:
     void assignLevee(const char* reach, const char* stream, int geotechRows)
     {
         Levee levee;
-        levee.setName(std::string("Levee at ") + reach);
-        levee.setGeotechRowCount(geotechRows);
-        for (int row = 0; row < geotechRows; ++row) levee.setGeotechRow(row, 100.0 + row, 0.1 * (row + 1));
+        ASSERT_EQ(levee.setName(std::string("Levee at ") + reach), 0);
+        ASSERT_EQ(levee.setGeotechRowCount(geotechRows), 0);
+        for (int row = 0; row < geotechRows; ++row)
+            ASSERT_EQ(levee.setGeotechRow(row, 100.0 + row, 0.1 * (row + 1)), 0);
         ASSERT_EQ(study->mp_theLeveeAssignedManager->storeAndAssignByNames(levee, "Without", "2000", stream, reach), 0);
     }
     static std::vector<std::string> values(const std::vector<std::string>& row)
@@ -73,9 +74,9 @@ TEST_F(ProjectPerformanceTest, StoredTablesOfOtherLengthsAreNeverReadPastTheirEn
     // Alpha: four risk periods and two events; its target stage not computed.
     EADResult result = resulttest::makeEad({commId, resId}, {100.0, 10.0}, -901.0);
     const double years[] = {10, 30, 50, 100}, risks[] = {0.1, 0.3, 0.5, 0.7};
-    result.setLongTermRiskTable(4, years, risks);
+    ASSERT_EQ(result.setLongTermRiskTable(4, years, risks), 0);
     const double events[] = {0.1, 0.04}, notExceeded[] = {0.99, 0.9};
-    result.setTargetEventTable(2, events, notExceeded);
+    ASSERT_EQ(result.setTargetEventTable(2, events, notExceeded), 0);
     ASSERT_EQ(study->mp_theEadResultsAssignedManager->saveByNames(result, 1, 0, "Without", "2000", "Creek", "Alpha", ""),
               0);
 

@@ -59,7 +59,7 @@ TEST_F(ReachReportTest, CalculationOrdinatesReadTheRowTheyPointTo)
 TEST_F(ReachReportTest, DischargeIsTheRegulatedFlowWhenTheFrequencyFunctionHasATransform)
 {
     FrequencyFunction function;
-    function.setName("Regulated");
+    ASSERT_EQ(function.setName("Regulated"), 0);
     function.allocateTransform(2, 0);
     const double inflows[] = {1000.0, 3000.0}, outflows[] = {900.0, 2500.0};
     function.setTransformInflows(2, inflows);
@@ -95,7 +95,7 @@ TEST_F(ReachReportTest, WithoutProjectDamageIsReadThroughItsOwnOrdinates)
     const double probabilities[] = {0.5, 0.1};
     const int rowsOf[] = {1, 3};
     const double cumulative[] = {0.0, 0.0};
-    without.setCumulativeEadTable(2, probabilities, rowsOf, cumulative);
+    ASSERT_EQ(without.setCumulativeEadTable(2, probabilities, rowsOf, cumulative), 0);
     ASSERT_EQ(study->mp_theEadResultsAssignedManager->saveByNames(without, 1, 0, "Without", "2000", "Creek", "Beta", ""),
               0);
     ASSERT_EQ(storeEad("Levee", "2000", "Creek", "Beta"), 0);

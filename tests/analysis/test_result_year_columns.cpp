@@ -129,7 +129,7 @@ TEST_F(YearColumnReportTest, RunLeavesTheReachListAsItFoundIt)
     storeEadEverywhere("Without", "2000");
     DamageReachList& reachList = *study->mp_damageReachList;
     ASSERT_EQ(reachList.setStreamFilter(riverId), 0);
-    reachList.setOrder(DbfFileZbDataManager::kOrderId);
+    ASSERT_EQ(reachList.setOrder(DbfFileZbDataManager::kOrderId), 0);
     const int listed = reachList.getListCount();
     host.clear();
     EADByReachesAndYears byReach("Without");

@@ -12,13 +12,13 @@
 #include <vector>
 
 #include "NumericsFrame.h"
+#include "test_folders.h"
 
 class NumericsScratch {
 public:
     NumericsScratch() : previous_(std::filesystem::current_path()) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "eadlib-test-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) std::abort();
-        folder_ = pattern;
+        folder_ = testsupport::makeTempFolder("eadlib-test");
+        if (folder_.empty()) std::abort();
         std::filesystem::current_path(folder_);
         eadlib::closeAllChannels();
         eadlib::setNumericsFolder({});

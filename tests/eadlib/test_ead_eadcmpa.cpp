@@ -450,6 +450,6 @@ TEST_P(UncertaintyStageTest, EveryKindOfReachRunsThroughTheSimulation) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Reaches, UncertaintyStageTest, ::testing::ValuesIn(kUncertainReaches),
-                         [](const ::testing::TestParamInfo<UncertainReach>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<UncertainReach>& reach) { return std::string(reach.param.name); });
 
 }  // namespace

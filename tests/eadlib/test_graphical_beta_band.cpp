@@ -103,7 +103,9 @@ TEST(SEARCH, Cases) {
             EXPECT_EQ(mxbeg, c.mxbeg) << c.name;
             EXPECT_EQ(mxend, c.mxend) << c.name;
         }
-        if (c.mpos != 0) EXPECT_EQ(mpos, c.mpos) << c.name;
+        if (c.mpos != 0) {
+            EXPECT_EQ(mpos, c.mpos) << c.name;
+        }
         EXPECT_TRUE(contains(log, c.message)) << c.name << "\n" << log;
     }
 }

@@ -73,7 +73,9 @@ TEST(EXTFR, FrequentEndTolerance) {
         const Extended r = extend({c.p1, 0.00005f}, {c.x1, c.x1 + 1.0f}, 5);
         EXPECT_EQ(r.ierr, 0);
         EXPECT_EQ(r.nord, c.added ? 3 : 2) << c.p1;
-        if (c.added) EXPECT_FLOAT_EQ(r.x[0], c.newFirst) << c.x1;
+        if (c.added) {
+            EXPECT_FLOAT_EQ(r.x[0], c.newFirst) << c.x1;
+        }
         // A curve reaching below pmin gets no rare-end point.
         EXPECT_FLOAT_EQ(r.p[r.nord - 1], 0.00005f);
     }

@@ -64,53 +64,48 @@ TEST(INTQNT, HalfwayInDeviatesGivesTheMean) {
     EXPECT_NEAR(result[0], 20.0f, 1e-3);
 }
 
-TEST(INTQNT, ProbabilityBelowTheTableFailsInBothFiles) {
-    NumericsScratch scratch;
-    ASSERT_TRUE(openChannel(kLogChannel, NumericsFile::Log, OpenMode::Append));
-    ASSERT_TRUE(openChannel(kWarnChannel, NumericsFile::Warning, OpenMode::Append));
-    NormalCurve curve;
-    const int n = curve.n, m = 2;
-    float asked[m] = {0.5f, 0.0019f};
-    float result[m];
-    int ierr = 0;
-    INTQNT(kLogChannel, kWarnChannel, ierr, n, m, n, m, curve.prob, curve.flow, asked, result);
-    EXPECT_EQ(ierr, 1);
-    closeAllChannels();
-    const std::vector<std::string> expected = {" error intqnt ", " plotting position outside range of ",
-                                               " specified frequency curve p  0.0019"};
-    EXPECT_EQ(scratch.lines("zeblog.txt"), expected);
-    EXPECT_EQ(scratch.lines("warn.txt"), expected);
-}
+// A probability the curve cannot answer fails with the same block in the warning file and the
+// log; the log holds the deviate's own message before it when the deviate fails.
+struct IntqntFailure {
+    const char* name;
+    float asked;
+    std::vector<std::string> logBefore;
+    std::vector<std::string> block;
+};
 
-TEST(INTQNT, DeviateFailureListsTheAskedProbabilities) {
-    NumericsScratch scratch;
-    ASSERT_TRUE(openChannel(kLogChannel, NumericsFile::Log, OpenMode::Append));
-    ASSERT_TRUE(openChannel(kWarnChannel, NumericsFile::Warning, OpenMode::Append));
-    NormalCurve curve;
-    const int n = curve.n, m = 2;
-    float asked[m] = {0.5f, 0.0f};
-    float result[m];
-    int ierr = 0;
-    INTQNT(kLogChannel, kWarnChannel, ierr, n, m, n, m, curve.prob, curve.flow, asked, result);
-    EXPECT_EQ(ierr, 1);
-    closeAllChannels();
-    const std::vector<std::string> block = {
-        " *** error intqnt calling sndisi ",
-        "     input probability   0",
-        "     i =  2",
-        "",
-        "Number of points:      2",
-        "    j         P                P",
-        " ---- --------- ----------------",
-        "    1  0.500000    0.5000000    ",
-        "    2  0.000000     0.000000    ",
+TEST(INTQNT, FailuresWriteTheirBlockInBothFiles) {
+    const IntqntFailure cases[] = {
+        {"below the table",
+         0.0019f,
+         {},
+         {" error intqnt ", " plotting position outside range of ", " specified frequency curve p  0.0019"}},
+        {"no deviate",
+         0.0f,
+         {"", "", " ************************************************************", " ERROR IN FUNCTION SNDISI",
+          " INPUT PROBABABILITY OUTSIDE RANGE (0,1)", " ***** P =    0.00000000000    ",
+          "***** X = ,  -1.00000000000    "},
+         {" *** error intqnt calling sndisi ", "     input probability   0", "     i =  2", "",
+          "Number of points:      2", "    j         P                P", " ---- --------- ----------------",
+          "    1  0.500000    0.5000000    ", "    2  0.000000     0.000000    "}},
     };
-    const auto warn = scratch.lines("warn.txt");
-    EXPECT_EQ(warn, block);
-    const auto log = scratch.lines("zeblog.txt");
-    ASSERT_GE(log.size(), block.size());
-    EXPECT_EQ(log[3], " ERROR IN FUNCTION SNDISI") << "the deviate's own message comes first";
-    EXPECT_EQ(std::vector<std::string>(log.end() - static_cast<long>(block.size()), log.end()), block);
+    for (const IntqntFailure& failure : cases) {
+        SCOPED_TRACE(failure.name);
+        NumericsScratch scratch;
+        ASSERT_TRUE(openChannel(kLogChannel, NumericsFile::Log, OpenMode::Append));
+        ASSERT_TRUE(openChannel(kWarnChannel, NumericsFile::Warning, OpenMode::Append));
+        NormalCurve curve;
+        const int n = curve.n, m = 2;
+        float asked[m] = {0.5f, failure.asked};
+        float result[m];
+        int ierr = 0;
+        INTQNT(kLogChannel, kWarnChannel, ierr, n, m, n, m, curve.prob, curve.flow, asked, result);
+        EXPECT_EQ(ierr, 1);
+        closeAllChannels();
+        std::vector<std::string> log = failure.logBefore;
+        log.insert(log.end(), failure.block.begin(), failure.block.end());
+        EXPECT_EQ(scratch.lines("zeblog.txt"), log);
+        EXPECT_EQ(scratch.lines("warn.txt"), failure.block);
+    }
 }
 
 // Ordered tables are searched by bisection: it must find the same segment as

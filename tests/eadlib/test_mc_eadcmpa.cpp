@@ -1,8 +1,4 @@
 // Expected annual damage with uncertainty, end to end through EADCMPA.
-//
-// These tests need the Monte Carlo stage behind EADCMPA; on a library whose
-// entry point still reports the computation with uncertainty as not
-// available they are skipped.
 
 #include <gtest/gtest.h>
 
@@ -21,9 +17,8 @@ namespace {
 
 bool contains(const std::string& text, const std::string& piece) { return text.find(piece) != std::string::npos; }
 
-// Runs the case; false (and the test is skipped) when the library has no
-// computation with uncertainty.
-bool runWithUncertainty(EadCase& c, const NumericsScratch& s) {
+// Runs the case with uncertainty; a fatal failure when the Monte Carlo stage did not run.
+void runWithUncertainty(EadCase& c, const NumericsScratch& s) {
     c.iunc = 1;
     std::vector<int> counts;
     std::vector<float> percents;
@@ -47,13 +42,8 @@ bool runWithUncertainty(EadCase& c, const NumericsScratch& s) {
             }
         }
     }
-    return !contains(s.read("zeblog.txt"), "computation with uncertainty (iunc = ");
+    ASSERT_TRUE(contains(s.read("zeblog.txt"), "Entering SIM")) << "the Monte Carlo stage did not run";
 }
-
-#define RUN_OR_SKIP(c, s)                                                                  \
-    do {                                                                                   \
-        if (!runWithUncertainty(c, s)) GTEST_SKIP() << "computation with uncertainty not wired"; \
-    } while (0)
 
 // The EAD column of the iteration file.
 std::vector<double> iterationEads(const NumericsScratch& s) {
@@ -155,7 +145,7 @@ TEST(EadcmpaWithUncertainty, AnalyticCurveFillsEveryOutput) {
     c.nsimmx = 3000;
     c.isttyp = 1;
     for (int i = 0; i < c.nrtmp; ++i) c.serrup[i] = 0.5f;
-    RUN_OR_SKIP(c, s);
+    ASSERT_NO_FATAL_FAILURE(runWithUncertainty(c, s));
     expectSimulationOutputs(c);
     EXPECT_GT(c.total(), 0.0f);
     const std::string log = s.read("zeblog.txt");
@@ -179,7 +169,7 @@ TEST(EadcmpaWithUncertainty, SameSeedAndInputsReproduceTheRun) {
     a.isttyp = 1;
     for (int i = 0; i < a.nrtmp; ++i) a.serrup[i] = 0.4f;
     EadCase b = a;
-    RUN_OR_SKIP(a, s);
+    ASSERT_NO_FATAL_FAILURE(runWithUncertainty(a, s));
     const std::string first = s.read("Zeb_ead.txt");
     b.iunc = 1;
     b.run();
@@ -214,7 +204,7 @@ TEST(EadcmpaWithUncertainty, ZeroErrorConvergesAtOnceOnTheResultWithoutUncertain
     ASSERT_GT(without, 0.0f);
 
     EadCase c = base;
-    RUN_OR_SKIP(c, s);
+    ASSERT_NO_FATAL_FAILURE(runWithUncertainty(c, s));
     expectSimulationOutputs(c);
     // The first statistics record at or after the minimum.
     const int first = ((c.nsimmn + c.istics - 1) / c.istics) * c.istics;
@@ -234,7 +224,7 @@ TEST(EadcmpaWithUncertainty, CategoriesAddUpToTheTotal) {
     c.nsimmx = 2000;
     c.idmtyp = 1;
     for (int i = 0; i < 12; ++i) c.sdup[i] = 0.1f * c.sddam[i];
-    RUN_OR_SKIP(c, s);
+    ASSERT_NO_FATAL_FAILURE(runWithUncertainty(c, s));
     expectSimulationOutputs(c);
     ASSERT_EQ(c.ncat, 2);
     EXPECT_GT(c.eadcat[0], 0.0f);
@@ -257,7 +247,7 @@ TEST(EadcmpaWithUncertainty, TooFewRealisationsForCategoriesApportionWithoutUnce
     c.nsimmx = 5;
     c.isttyp = 1;
     for (int i = 0; i < c.nrtmp; ++i) c.serrup[i] = 0.4f;
-    RUN_OR_SKIP(c, s);
+    ASSERT_NO_FATAL_FAILURE(runWithUncertainty(c, s));
     expectSimulationOutputs(c);
     EXPECT_EQ(c.nsimHist, 5);
     ASSERT_GT(c.total(), 0.0f);
@@ -275,7 +265,7 @@ TEST(EadcmpaWithUncertainty, MaximumNotReachedByTheIntervalsStillFitsTheRecords)
     for (int i = 0; i < c.nrtmp; ++i) c.serrup[i] = 2.0f;
     c.idmtyp = 1;
     for (int i = 0; i < 6; ++i) c.sdup[i] = 0.5f * c.sddam[i];
-    RUN_OR_SKIP(c, s);
+    ASSERT_NO_FATAL_FAILURE(runWithUncertainty(c, s));
     expectSimulationOutputs(c);
     EXPECT_LE(c.nsimHist, 1234);
     if (c.nsimHist == 1234 && c.ichkwn == 1) {
@@ -300,7 +290,7 @@ TEST(EadcmpaWithUncertainty, LeveeWithGeotechnicalFailure) {
     c.nsimmx = 2000;
     c.isttyp = 1;
     for (int i = 0; i < c.nrtmp; ++i) c.serrup[i] = 0.4f;
-    RUN_OR_SKIP(c, s);
+    ASSERT_NO_FATAL_FAILURE(runWithUncertainty(c, s));
     expectSimulationOutputs(c);
     EXPECT_TRUE(contains(s.read("zeblog.txt"), "*** debug lvrely***"));
     EXPECT_GE(c.pargmn, 0.0f);
@@ -313,7 +303,7 @@ TEST(EadcmpaWithUncertainty, StageFrequencyCurve) {
     c.graphical({0.99f, 0.5f, 0.2f, 0.1f, 0.04f, 0.02f, 0.01f, 0.002f}, {3, 7, 9, 10, 11.5f, 12.5f, 13.5f, 16}, true);
     c.category({9, 10, 12, 15, 20, 30}, {0, 10, 50, 200, 500, 1000});
     c.nsimmx = 1500;
-    RUN_OR_SKIP(c, s);
+    ASSERT_NO_FATAL_FAILURE(runWithUncertainty(c, s));
     expectSimulationOutputs(c);
     EXPECT_GT(c.total(), 0.0f);
     // A stage curve: the stored stage curve is the derived one.
@@ -328,7 +318,7 @@ TEST(EadcmpaWithUncertainty, AnalyticCurveWithLeveeOvertopping) {
     c.nsimmx = 2000;
     c.isttyp = 1;
     for (int i = 0; i < c.nrtmp; ++i) c.serrup[i] = 0.5f;
-    RUN_OR_SKIP(c, s);
+    ASSERT_NO_FATAL_FAILURE(runWithUncertainty(c, s));
     expectSimulationOutputs(c);
     EXPECT_GT(c.total(), 0.0f);
     // The levee fails in some realisations, never in all.
@@ -346,7 +336,7 @@ TEST(EadcmpaWithUncertainty, TraceLevels) {
         c.nsimmn = 20;
         c.nsimmx = 40;
         c.idebug = idebug;
-        RUN_OR_SKIP(c, s);
+        ASSERT_NO_FATAL_FAILURE(runWithUncertainty(c, s));
         expectSimulationOutputs(c);
         const std::string log = s.read("zeblog.txt");
         EXPECT_TRUE(contains(log, " Compute fhist"));
@@ -388,7 +378,7 @@ TEST(EadcmpaWithUncertainty, RealisationWithoutFiniteDamageFails) {
         c.ftrilw[i] = c.qfreq[i] * 0.7f;
     }
     c.nsimmx = 300;
-    RUN_OR_SKIP(c, s);
+    ASSERT_NO_FATAL_FAILURE(runWithUncertainty(c, s));
     if (c.ierr == 0) {
         // Sampled within range: every output is a number.
         EXPECT_TRUE(std::isfinite(c.total()));

@@ -100,7 +100,7 @@ public:
     }
     ~ImportStudy()
     {
-        if (m_study) quiet([&] { m_study->close(); });
+        if (m_study) quiet([&] { EXPECT_EQ(m_study->close(), 0); });
         setStudy(nullptr);
         m_study.reset();
         setProgramFolder("");
@@ -137,8 +137,8 @@ public:
         const fs::path logPath = m_root / "import-log.txt";
         {
             AsciiImport importer;
-            importer.setInputFile(input.string());
-            importer.setLogFile(logPath.string());
+            EXPECT_EQ(importer.setInputFile(input.string()), 0);
+            EXPECT_EQ(importer.setLogFile(logPath.string()), 0);
             quiet([&] { run.result = importer.run(); });
             for (int k = 0; k < AsciiImport::kCounterCount; ++k)
                 run.counts[static_cast<std::size_t>(k)] = importer.getStoredCount(k);

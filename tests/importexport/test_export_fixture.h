@@ -86,7 +86,7 @@ protected:
     {
         if (study) {
             testing::internal::CaptureStdout();
-            study->close();
+            EXPECT_EQ(study->close(), 0);
             testing::internal::GetCapturedStdout();
         }
         setStudy(nullptr);
@@ -121,93 +121,93 @@ protected:
     void fillStudy()
     {
         Study& s = *study;
-        s.mp_studyParameters->setStudyName("Creek");
+        ASSERT_EQ(s.mp_studyParameters->setStudyName("Creek"), 0);
         Plan plan;
-        plan.setName("Levee Plan");
-        plan.setDescription("A levee of 2 m along reach R1");
+        ASSERT_EQ(plan.setName("Levee Plan"), 0);
+        ASSERT_EQ(plan.setDescription("A levee of 2 m along reach R1"), 0);
         ASSERT_EQ(s.mp_planList->append(plan), 0);
         for (int number : {2010, 2030}) {
             Year year(number);
             ASSERT_EQ(s.mp_yearList->append(year), 0);
         }
         Stream stream;
-        stream.setName("Bear Creek");
-        stream.setDescription("Main stem");
+        ASSERT_EQ(stream.setName("Bear Creek"), 0);
+        ASSERT_EQ(stream.setDescription("Main stem"), 0);
         ASSERT_EQ(s.mp_streamList->append(stream), 0);
         addReach("R1", "Lower town", 100.0, 150.0, 200.0, 2);
         addReach("R2", "Upper town", 200.0, 250.5, 300.0, 0);
 
         DamageCategory category;
-        category.setName("Residential");
-        category.setDescription("Homes");
-        category.setPriceFactor(1.05);
+        ASSERT_EQ(category.setName("Residential"), 0);
+        ASSERT_EQ(category.setDescription("Homes"), 0);
+        ASSERT_EQ(category.setPriceFactor(1.05), 0);
         ASSERT_EQ(s.mp_damageCategoryList->append(category), 0);
 
         DamageFunction type;
         ASSERT_EQ(type.setNameAndDirect("RES1", 0), 0);
-        type.setDescription("One story, no basement");
+        ASSERT_EQ(type.setDescription("One story, no basement"), 0);
         ASSERT_EQ(type.setCategoryByName("Residential"), 0);
         UncertainPairedData structureTable;
-        structureTable.allocate(3, 1);
-        structureTable.setRowWithStdDev(0, -1.0, 0.0, 0.0);
-        structureTable.setRowWithStdDev(1, 0.0, 10.0, 2.0);
-        structureTable.setRowWithStdDev(2, 2.0, 40.0, 5.5);
-        type.setComponentTable(0, structureTable);
+        ASSERT_EQ(structureTable.allocate(3, 1), 0);
+        ASSERT_EQ(structureTable.setRowWithStdDev(0, -1.0, 0.0, 0.0), 0);
+        ASSERT_EQ(structureTable.setRowWithStdDev(1, 0.0, 10.0, 2.0), 0);
+        ASSERT_EQ(structureTable.setRowWithStdDev(2, 2.0, 40.0, 5.5), 0);
+        ASSERT_EQ(type.setComponentTable(0, structureTable), 0);
         UncertainPairedData contentTable;
-        contentTable.allocate(2, 3);
-        contentTable.setRowWithErrors(0, 0.0, 5.0, 4.0, 6.0);
-        contentTable.setRowWithErrors(1, 3.0, 50.0, 45.0, 55.0);
-        type.setComponentTable(1, contentTable);
+        ASSERT_EQ(contentTable.allocate(2, 3), 0);
+        ASSERT_EQ(contentTable.setRowWithErrors(0, 0.0, 5.0, 4.0, 6.0), 0);
+        ASSERT_EQ(contentTable.setRowWithErrors(1, 3.0, 50.0, 45.0, 55.0), 0);
+        ASSERT_EQ(type.setComponentTable(1, contentTable), 0);
         UncertainPairedData otherTable;
-        otherTable.allocate(2, 2);
-        otherTable.setRowWithStdDev(0, 0.0, 1.0, 0.1);
-        otherTable.setRowWithStdDev(1, 4.0, 20.0, 0.2);
-        type.setComponentTable(2, otherTable);
+        ASSERT_EQ(otherTable.allocate(2, 2), 0);
+        ASSERT_EQ(otherTable.setRowWithStdDev(0, 0.0, 1.0, 0.1), 0);
+        ASSERT_EQ(otherTable.setRowWithStdDev(1, 4.0, 20.0, 0.2), 0);
+        ASSERT_EQ(type.setComponentTable(2, otherTable), 0);
         type.setContentRatio(50.0);
         type.setOtherRatio(10.0);
         ErrorDistribution firstFloor;
         firstFloor.setType(1);
-        firstFloor.setStdDev(0.5);
-        type.setErrorDistribution(DamageFunction::kFirstFloor, firstFloor);
+        ASSERT_EQ(firstFloor.setStdDev(0.5), 0);
+        ASSERT_EQ(type.setErrorDistribution(DamageFunction::kFirstFloor, firstFloor), 0);
         ErrorDistribution value;
         value.setType(3);
-        value.setTriangularBounds(90.0, 120.0);
-        type.setErrorDistribution(DamageFunction::kStructureValue, value);
+        ASSERT_EQ(value.setTriangularBounds(90.0, 120.0), 0);
+        ASSERT_EQ(type.setErrorDistribution(DamageFunction::kStructureValue, value), 0);
         ErrorDistribution content;
         content.setType(2);
-        content.setStdDev(0.25);
-        type.setErrorDistribution(DamageFunction::kContentValue, content);
+        ASSERT_EQ(content.setStdDev(0.25), 0);
+        ASSERT_EQ(type.setErrorDistribution(DamageFunction::kContentValue, content), 0);
         ASSERT_EQ(s.mp_damageFunctionList->addDamageFunction(type), 0);
 
         StructureModule module;
-        module.setName("North");
-        module.setDescription("North bank");
+        ASSERT_EQ(module.setName("North"), 0);
+        ASSERT_EQ(module.setDescription("North bank"), 0);
         ASSERT_EQ(s.mp_structureModuleAssignedManager->getModuleData()->addModule(module), 0);
         ASSERT_EQ(s.mp_structureModuleAssignedManager->assignByNames("North", "Levee Plan", "2010"), 0);
 
         Structure house;
-        house.setName("S1");
-        house.setDescription("Corner house");
+        ASSERT_EQ(house.setName("S1"), 0);
+        ASSERT_EQ(house.setDescription("Corner house"), 0);
         ASSERT_EQ(house.setCategoryByName("Residential"), 0);
         ASSERT_EQ(house.setStreamByName("Bear Creek"), 0);
         ASSERT_EQ(house.setOccupancyTypeByName("RES1"), 0);
-        house.setStation(120.5);
-        house.setBank(1);
-        house.setYearInPlace(1975);
-        house.setValue(0, 150.0);
-        house.setValue(1, 75.0);
-        house.setValue(2, 10.0);
-        house.setValue(3, 20.0);
+        ASSERT_EQ(house.setStation(120.5), 0);
+        ASSERT_EQ(house.setBank(1), 0);
+        ASSERT_EQ(house.setYearInPlace(1975), 0);
+        ASSERT_EQ(house.setValue(0, 150.0), 0);
+        ASSERT_EQ(house.setValue(1, 75.0), 0);
+        ASSERT_EQ(house.setValue(2, 10.0), 0);
+        ASSERT_EQ(house.setValue(3, 20.0), 0);
         house.setFirstFloorFlag(1);
-        house.setElevation(0, 101.5);
-        house.setElevation(1, 100.0);
-        house.setElevation(2, 1.5);
-        house.setElevation(3, -0.5);
-        house.setElevation(4, 0.25);
-        house.setStreet("1 Main Street");
-        house.setCity("Rivertown");
+        ASSERT_EQ(house.setElevation(0, 101.5), 0);
+        ASSERT_EQ(house.setElevation(1, 100.0), 0);
+        ASSERT_EQ(house.setElevation(2, 1.5), 0);
+        ASSERT_EQ(house.setElevation(3, -0.5), 0);
+        ASSERT_EQ(house.setElevation(4, 0.25), 0);
+        ASSERT_EQ(house.setStreet("1 Main Street"), 0);
+        ASSERT_EQ(house.setCity("Rivertown"), 0);
         house.setState("OH");
-        house.setZipCode("45000");
+        ASSERT_EQ(house.setZipCode("45000"), 0);
         house.northing = 1000.5;
         house.easting = 2000.25;
         house.zone = 3;
@@ -215,36 +215,36 @@ protected:
         house.setMetaData("first line\nsecond line");
         ASSERT_EQ(house.setModuleByName("North"), 0);
         ASSERT_EQ(house.setUserReachByNames("Bear Creek", "R1"), 0);
-        house.setImageFileName("house.jpg");
+        ASSERT_EQ(house.setImageFileName("house.jpg"), 0);
         house.numberOfCars = 2;
         house.setParcelNumber("P-17");
         ASSERT_EQ(s.mp_structureList->addStructure(house), 0);
 
         Structure shed;
-        shed.setName("S2");
+        ASSERT_EQ(shed.setName("S2"), 0);
         ASSERT_EQ(shed.setCategoryByName("Residential"), 0);
         ASSERT_EQ(shed.setStreamByName("Bear Creek"), 0);
         ASSERT_EQ(shed.setOccupancyTypeByName("RES1"), 0);
-        shed.setBank(0);
-        shed.setStation(-901.0);
-        shed.setValue(0, 10.0);
+        ASSERT_EQ(shed.setBank(0), 0);
+        ASSERT_EQ(shed.setStation(-901.0), 0);
+        ASSERT_EQ(shed.setValue(0, 10.0), 0);
         shed.numberOfCars = 0;
         ASSERT_EQ(shed.setModuleByName("Base"), 0);
         ASSERT_EQ(s.mp_structureList->addStructure(shed), 0);
 
         Wsp set;
-        set.setName("Flood profiles");
-        set.setDescription("Computed 2009");
+        ASSERT_EQ(set.setName("Flood profiles"), 0);
+        ASSERT_EQ(set.setDescription("Computed 2009"), 0);
         set.setNotes("run A\nrun B");
-        set.allocate(1, 2, 8);
+        ASSERT_EQ(set.allocate(1, 2, 8), 0);
         set.setNumSections(2);
         set.setNumProfiles(8);
         set.probabilities().setStandardProbabilities();
         for (int section = 0; section < 2; ++section) {
-            set.setStation(section, 100.0 + 100.0 * section);
-            set.setInvert(section, 90.0 + section);
+            ASSERT_EQ(set.setStation(section, 100.0 + 100.0 * section), 0);
+            ASSERT_EQ(set.setInvert(section, 90.0 + section), 0);
             for (int profile = 0; profile < 8; ++profile)
-                set.setStageAndDischarge(section, profile, 95.0 + section + 0.5 * profile, 1000.0 * (profile + 1));
+                ASSERT_EQ(set.setStageAndDischarge(section, profile, 95.0 + section + 0.5 * profile, 1000.0 * (profile + 1)), 0);
         }
         WspAssignManager& profiles = *s.mp_theWspAssignedManager;
         ASSERT_EQ(profiles.storeAndAssignByNames(set, "Without", "2010", "Bear Creek", ""), 0);
@@ -254,12 +254,12 @@ protected:
     void addReach(const char* name, const char* description, double begin, double index, double end, int bank)
     {
         DamageReach reach;
-        reach.setName(name);
-        reach.setDescription(description);
+        ASSERT_EQ(reach.setName(name), 0);
+        ASSERT_EQ(reach.setDescription(description), 0);
         ASSERT_EQ(reach.setStreamByName("Bear Creek"), 0);
-        reach.setStation(0, begin);
-        reach.setStation(1, index);
-        reach.setStation(2, end);
+        ASSERT_EQ(reach.setStation(0, begin), 0);
+        ASSERT_EQ(reach.setStation(1, index), 0);
+        ASSERT_EQ(reach.setStation(2, end), 0);
         reach.setBank(bank);
         ASSERT_EQ(study->mp_damageReachList->append(reach), 0);
     }

@@ -165,8 +165,8 @@ TEST_F(ExportSectionsTest, SeparatorTextChoosesTheSeparator)
 TEST_F(ExportSectionsTest, TextHoldingTheSeparatorIsToldInTheLog)
 {
     Plan plan;
-    plan.setName("Dam");
-    plan.setDescription("Dam; spillway raised");
+    ASSERT_EQ(plan.setName("Dam"), 0);
+    ASSERT_EQ(plan.setDescription("Dam; spillway raised"), 0);
     ASSERT_EQ(study->mp_planList->append(plan), 0);
     options().setExportPlans(1);
     options().setSeparators(";");

@@ -33,7 +33,7 @@ protected:
         const int streamId = study().mp_streamList->findIdByName(stream);
         const int id = study().mp_damageReachList->findIdByNameInStream(streamId, name);
         EXPECT_GT(id, 0) << stream << " / " << name;
-        study().mp_damageReachList->readById(id, r);
+        EXPECT_EQ(study().mp_damageReachList->readById(id, r), 0);
         return r;
     }
 
@@ -212,16 +212,16 @@ TEST_F(ConfigurationImport, RunResultsForFilesThatCannotBeOpened)
 {
     {
         AsciiImport importer;
-        importer.setInputFile((fixture.root() / "no such file.txt").string());
-        importer.setLogFile((fixture.root() / "log.txt").string());
+        ASSERT_EQ(importer.setInputFile((fixture.root() / "no such file.txt").string()), 0);
+        ASSERT_EQ(importer.setLogFile((fixture.root() / "log.txt").string()), 0);
         EXPECT_EQ(importer.run(), 1);
         EXPECT_FALSE(std::filesystem::exists(fixture.root() / "log.txt"));
     }
     {
         const auto input = fixture.writeFile("plans.txt", line({"Plan_Name"}) + line({"Never"}));
         AsciiImport importer;
-        importer.setInputFile(input.string());
-        importer.setLogFile((fixture.root() / "missing folder" / "log.txt").string());
+        ASSERT_EQ(importer.setInputFile(input.string()), 0);
+        ASSERT_EQ(importer.setLogFile((fixture.root() / "missing folder" / "log.txt").string()), 0);
         EXPECT_EQ(importer.run(), 2);
     }
     EXPECT_LT(study().mp_planList->findIdByName("Never"), 0);

@@ -60,9 +60,9 @@ protected:
     {
         Structure s;
         StructureList& list = *study().mp_structureList;
-        list.selectSortOrder(1);
+        EXPECT_EQ(list.selectSortOrder(1), 0);
         EXPECT_EQ(list.seekName(name), 0) << name;
-        list.readCurrentStructure(s);
+        EXPECT_EQ(list.readCurrentStructure(s), 0);
         return s;
     }
     ImportStudy fixture;
@@ -91,14 +91,14 @@ TEST_F(EconomicsImport, OccupancyTypeKeepsEveryTableAndAllFiveValueUncertainties
     ASSERT_EQ(structureTable->getNumRows(), 4);
     EXPECT_EQ(structureTable->getErrorType(), 1);
     double x = 0, y = 0, sd = 0, low = 0, high = 0;
-    structureTable->getRowWithStdDev(3, x, y, sd);
+    ASSERT_EQ(structureTable->getRowWithStdDev(3, x, y, sd), 0);
     EXPECT_DOUBLE_EQ(x, 4.0);
     EXPECT_DOUBLE_EQ(y, 50.0);
     EXPECT_DOUBLE_EQ(sd, 4.0);
     const UncertainPairedData* content = type.getComponentTable(1);
     ASSERT_EQ(content->getNumRows(), 4);
     EXPECT_EQ(content->getErrorType(), 3);
-    content->getRowWithBounds(2, x, y, low, high);
+    ASSERT_EQ(content->getRowWithBounds(2, x, y, low, high), 0);
     EXPECT_DOUBLE_EQ(y, 15.0);
     EXPECT_DOUBLE_EQ(low, 12.0);
     EXPECT_DOUBLE_EQ(high, 18.0);
@@ -116,7 +116,9 @@ TEST_F(EconomicsImport, OccupancyTypeKeepsEveryTableAndAllFiveValueUncertainties
         ErrorDistribution d;
         ASSERT_EQ(type.getErrorDistribution(e.index, d), 0);
         EXPECT_EQ(d.getType(), e.kind) << "distribution " << e.index;
-        if (e.kind == 1 || e.kind == 2) EXPECT_DOUBLE_EQ(d.getStdDev(), e.p1) << "distribution " << e.index;
+        if (e.kind == 1 || e.kind == 2) {
+            EXPECT_DOUBLE_EQ(d.getStdDev(), e.p1) << "distribution " << e.index;
+        }
         if (e.kind == 3) {
             EXPECT_DOUBLE_EQ(d.getTriangularLow(), e.p1) << "distribution " << e.index;
             EXPECT_DOUBLE_EQ(d.getTriangularHigh(), e.p2) << "distribution " << e.index;
@@ -160,7 +162,7 @@ TEST_F(EconomicsImport, UnrecognisedParameterCodeIsToldWithItsLineAndTheRestIsIm
     const UncertainPairedData* table = type.getComponentTable(0);
     ASSERT_EQ(table->getNumRows(), 2);
     double x = 0, y = 0;
-    table->getRow(1, x, y);
+    ASSERT_EQ(table->getRow(1, x, y), 0);
     EXPECT_DOUBLE_EQ(y, 40.0);
 }
 

@@ -68,7 +68,7 @@ TEST_F(FunctionImport, FrequencyFunctionsAnalyticalAndGraphicalWithTransform)
     EXPECT_EQ(graphical.getDataType(), FrequencyFunction::kDischarge);
     ASSERT_EQ(graphical.getGraphRowCount(), 9);
     double p = 0, q = 0;
-    graphical.getGraphRow(8, p, q);
+    ASSERT_EQ(graphical.getGraphRow(8, p, q), 0);
     EXPECT_DOUBLE_EQ(p, 0.002);
     EXPECT_DOUBLE_EQ(q, 2500.0);
     EXPECT_EQ(graphical.getGraphUncertaintyType(), 1);
@@ -81,7 +81,7 @@ TEST_F(FunctionImport, FrequencyFunctionsAnalyticalAndGraphicalWithTransform)
     ASSERT_EQ(graphical.getTransformRowCount(), 3);
     EXPECT_EQ(graphical.getTransformErrorType(), 1);
     double in = 0, out = 0, sd = 0;
-    graphical.getTransformRowWithStdDev(2, in, out, sd);
+    ASSERT_EQ(graphical.getTransformRowWithStdDev(2, in, out, sd), 0);
     EXPECT_DOUBLE_EQ(in, 3000.0);
     EXPECT_DOUBLE_EQ(out, 2000.0);
     EXPECT_DOUBLE_EQ(sd, 100.0);
@@ -110,7 +110,7 @@ TEST_F(FunctionImport, RatingFunctionsTakeTheirRowsAndErrorAndUniformReadsAsNone
     EXPECT_EQ(one.getErrorType(), 1);
     ASSERT_EQ(one.getRowCount(), 4);
     double stage = 0, flow = 0, sd = 0;
-    one.getRowWithStdDev(3, stage, flow, sd);
+    ASSERT_EQ(one.getRowWithStdDev(3, stage, flow, sd), 0);
     EXPECT_DOUBLE_EQ(stage, 97.0);
     EXPECT_DOUBLE_EQ(flow, 1000.0);
     EXPECT_DOUBLE_EQ(sd, 0.4);
@@ -185,7 +185,7 @@ TEST_F(FunctionImport, StageDamageFunctionKeepsItsComponentTablesAndAssignOnlyRe
     EXPECT_EQ(function.getDescription(), "Computed");
     ASSERT_EQ(function.getComponentTable(4)->getNumRows(), 3);
     double x = 0, y = 0, sd = 0;
-    function.getComponentTable(4)->getRowWithStdDev(2, x, y, sd);
+    ASSERT_EQ(function.getComponentTable(4)->getRowWithStdDev(2, x, y, sd), 0);
     EXPECT_DOUBLE_EQ(x, 100.0);
     EXPECT_DOUBLE_EQ(y, 700.0);
     EXPECT_DOUBLE_EQ(sd, 70.0);

@@ -61,7 +61,7 @@ protected:
                                                                               "Main Creek", "R1", "Res") == 0;
         }
         StructureList& list = *study().mp_structureList;
-        list.selectSortOrder(1);
+        EXPECT_EQ(list.selectSortOrder(1), 0);
         return list.seekName("Bad") == 0;
     }
     ImportStudy fixture;
@@ -102,10 +102,10 @@ TEST_F(NumberImport, TheUnsetMarkerIsStoredAndReadBackAsUnset)
     ASSERT_EQ(run.result, 0);
     EXPECT_EQ(run.failed, 0) << run.log;
     StructureList& list = *study().mp_structureList;
-    list.selectSortOrder(1);
+    ASSERT_EQ(list.selectSortOrder(1), 0);
     ASSERT_EQ(list.seekName("Plain"), 0);
     Structure s;
-    list.readCurrentStructure(s);
+    ASSERT_EQ(list.readCurrentStructure(s), 0);
     EXPECT_DOUBLE_EQ(s.getValueQuiet(Structure::kStructureValue), -901.0);
     for (int k = 0; k < Structure::kValueCount; ++k) EXPECT_TRUE(std::isfinite(s.getValueQuiet(k))) << k;
 }

@@ -86,9 +86,9 @@ TEST_F(ImportRunTest, SecondImportOfAStructureRewritesItsRecord)
     EXPECT_TRUE(run.logHas("Replace record, failToStore: 0\nStructure S1 was successfully stored.")) << run.log;
     EXPECT_EQ(study().mp_structureList->getRecordCount(), 1);
     Structure s;
-    study().mp_structureList->selectSortOrder(1);
+    ASSERT_EQ(study().mp_structureList->selectSortOrder(1), 0);
     ASSERT_EQ(study().mp_structureList->seekName("S1"), 0);
-    study().mp_structureList->readCurrentStructure(s);
+    ASSERT_EQ(study().mp_structureList->readCurrentStructure(s), 0);
     EXPECT_DOUBLE_EQ(s.getStation(), 12.0);
     EXPECT_DOUBLE_EQ(s.getValue(0), 2500.0);
 }

@@ -26,7 +26,7 @@ TEST(OccupancyTypeTable, FindsNamesWithoutRegardToCaseAndRefusesASecondRowOfANam
     // The category takes no part: the same name with another category is the same type.
     EXPECT_EQ(table.add("res1", "Public", 11), 2);
     EXPECT_EQ(table.getCount(), 2);
-    table.find("RES1", id);
+    ASSERT_EQ(table.find("RES1", id), 1);
     EXPECT_EQ(id, 7);
 }
 
@@ -61,8 +61,8 @@ TEST(OccupancyTypeTable, PrintsCountHeaderAndRows)
 TEST(ImportNameRecord, MarkerPutsTheCodesAtTheirPositionsAndReadsThemBack)
 {
     ImportNameRecord record;
-    record.setText(0, "S1");
-    record.setText(2, "O7");
+    ASSERT_EQ(record.setText(0, "S1"), 2);
+    ASSERT_EQ(record.setText(2, "O7"), 2);
     EXPECT_EQ(record.setText(3, "X"), 0);
     std::string marker;
     record.buildMarker(marker, 65);
@@ -97,9 +97,9 @@ TEST(ImportNameTable, WalkLookupsAndTheLimitOfFiveHundred)
     const std::string codes[3] = {"S1", "C1", "O1"};
     for (int i = 0; i < 501; ++i) {
         ImportNameRecord r;
-        r.setId(i + 1);
-        r.setOccupancyName("OCC" + std::to_string(i));
-        r.setText(0, "S" + std::to_string(i));
+        ASSERT_EQ(r.setId(i + 1), 0);
+        ASSERT_EQ(r.setOccupancyName("OCC" + std::to_string(i)), 1);
+        ASSERT_GT(r.setText(0, "S" + std::to_string(i)), 0);
         table.append(r);
     }
     EXPECT_EQ(table.getCount(), 500);
@@ -117,9 +117,9 @@ TEST(ImportNameTable, WalkLookupsAndTheLimitOfFiveHundred)
     // A direct-dollar combination is found only under its own name.
     ImportNameTable direct;
     ImportNameRecord dollar;
-    dollar.setOccupancyName("Direct000001");
+    ASSERT_EQ(dollar.setOccupancyName("Direct000001"), 1);
     dollar.setDirectDollar(1);
-    for (int i = 0; i < 3; ++i) dollar.setText(i, codes[i]);
+    for (int i = 0; i < 3; ++i) ASSERT_EQ(dollar.setText(i, codes[i]), 2);
     direct.append(dollar);
     EXPECT_EQ(direct.findByCodes(record, codes), 1);
     EXPECT_EQ(direct.findByCodesAndName(record, "Other", codes), 0);

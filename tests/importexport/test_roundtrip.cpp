@@ -77,11 +77,11 @@ protected:
         Study& s = *study;
         FreqFuncAssignManager& frequencies = *s.mp_theFreqFuncAssignedManager;
         FrequencyFunction lp3;
-        lp3.setName("LP3 R1");
-        lp3.setDescription("Gauge record 1950-2000");
-        lp3.setFunctionType(1);
-        lp3.setStatistics(3.5, 0.25, -0.1);
-        lp3.setEquivalentRecordLength(51);
+        ASSERT_EQ(lp3.setName("LP3 R1"), 0);
+        ASSERT_EQ(lp3.setDescription("Gauge record 1950-2000"), 0);
+        ASSERT_EQ(lp3.setFunctionType(1), 0);
+        ASSERT_EQ(lp3.setStatistics(3.5, 0.25, -0.1), 0);
+        ASSERT_EQ(lp3.setEquivalentRecordLength(51), 0);
         lp3.setProbMatchHigh(0.01);
         ASSERT_EQ(lp3.computeAnalytical(), 0);
         storeFrequency(lp3, {"Without", "2010", "R1", ""});
@@ -89,9 +89,9 @@ protected:
         frequencyKeys.push_back({"Levee Plan", "2010", "R1", ""});
 
         FrequencyFunction synthetic;
-        synthetic.setName("Synthetic R2");
-        synthetic.setFunctionType(1);
-        synthetic.setDataType(1);
+        ASSERT_EQ(synthetic.setName("Synthetic R2"), 0);
+        ASSERT_EQ(synthetic.setFunctionType(1), 0);
+        ASSERT_EQ(synthetic.setDataType(1), 0);
         const double flows[] = {3000, 5800, 11000};
         ASSERT_EQ(synthetic.computeAnalytical(flows), 0);
         storeFrequency(synthetic, {"Without", "2010", "R2", ""});
@@ -111,8 +111,8 @@ protected:
         for (const auto& g : graphs) {
             const std::vector<double> p = {0.99, 0.5, 0.2, 0.1, 0.04, 0.02, 0.01, 0.002};
             FrequencyFunction f;
-            f.setName(g.name);
-            f.setDescription("Graphical");
+            ASSERT_EQ(f.setName(g.name), 0);
+            ASSERT_EQ(f.setDescription("Graphical"), 0);
             ASSERT_EQ(f.allocateGraph(g.dataType, static_cast<int>(p.size())), 0);
             std::vector<double> sd, lsd, lo, hi;
             for (std::size_t i = 0; i < p.size(); ++i) {
@@ -132,11 +132,12 @@ protected:
                 f.setGraphTriangularHighs(rows, hi.data());
             }
             f.setGraphUncertaintyType(g.uncertainty);
-            f.setEquivalentRecordLength(30);
+            ASSERT_EQ(f.setEquivalentRecordLength(30), 0);
             if (g.transform) {
                 f.allocateTransform(3, 3);
                 for (int i = 0; i < 3; ++i)
-                    f.setTransformRow(i, 1000.0 * (i + 1), 900.0 * (i + 1), 850.0 * (i + 1), 950.0 * (i + 1));
+                    ASSERT_EQ(f.setTransformRow(i, 1000.0 * (i + 1), 900.0 * (i + 1), 850.0 * (i + 1), 950.0 * (i + 1)),
+                              0);
             }
             ASSERT_EQ(f.computeGraphical(30), 0) << g.name;
             storeFrequency(f, g.key);
@@ -155,8 +156,8 @@ protected:
         };
         for (const auto& c : curves) {
             RatingCurve curve;
-            curve.setName(c.name);
-            curve.setDescription("Measured");
+            ASSERT_EQ(curve.setName(c.name), 0);
+            ASSERT_EQ(curve.setDescription("Measured"), 0);
             ASSERT_EQ(curve.allocate(4, c.type), 0);
             for (int r = 0; r < 4; ++r) {
                 const double stage = 100.0 + 2.0 * r, flow = 1000.0 * r;
@@ -170,21 +171,21 @@ protected:
         LeveeAssignManager& levees = *s.mp_theLeveeAssignedManager;
         for (int type : {3, 1}) {
             Levee levee;
-            levee.setName(type == 3 ? "Levee triangular" : "Levee normal");
-            levee.setDescription("Earthen");
+            ASSERT_EQ(levee.setName(type == 3 ? "Levee triangular" : "Levee normal"), 0);
+            ASSERT_EQ(levee.setDescription("Earthen"), 0);
             levee.setTopOfLevee(type == 3 ? 105.5 : 104.0);
-            levee.setInteriorExteriorRowCount(3);
-            levee.setGeotechRowCount(3);
-            levee.setWaveHeightRowCount(3, type);
-            levee.setWaveShapeRowCount(3);
-            levee.setWaveInteriorExteriorRowCount(3);
+            ASSERT_EQ(levee.setInteriorExteriorRowCount(3), 0);
+            ASSERT_EQ(levee.setGeotechRowCount(3), 0);
+            ASSERT_EQ(levee.setWaveHeightRowCount(3, type), 0);
+            ASSERT_EQ(levee.setWaveShapeRowCount(3), 0);
+            ASSERT_EQ(levee.setWaveInteriorExteriorRowCount(3), 0);
             for (int r = 0; r < 3; ++r) {
-                levee.setInteriorExteriorRow(r, 100.0 + 4.0 * r, 99.0 + 3.0 * r);
-                levee.setGeotechRow(r, 102.0 + r, 0.1 * (r + 1));
-                levee.setWaveHeightRowWithErrors(r, 100.0 + r, 1.0 + 0.5 * r, type == 3 ? 0.5 + 0.5 * r : 0.2,
-                                                 type == 3 ? 1.5 + 0.5 * r : -901.0);
-                levee.setWaveShapeRow(r, 1.0 + r, 0.5 + 0.1 * r);
-                levee.setWaveInteriorExteriorRow(r, 0.5 * r, 98.0 + r);
+                ASSERT_EQ(levee.setInteriorExteriorRow(r, 100.0 + 4.0 * r, 99.0 + 3.0 * r), 0);
+                ASSERT_EQ(levee.setGeotechRow(r, 102.0 + r, 0.1 * (r + 1)), 0);
+                ASSERT_EQ(levee.setWaveHeightRowWithErrors(r, 100.0 + r, 1.0 + 0.5 * r, type == 3 ? 0.5 + 0.5 * r : 0.2,
+                                                 type == 3 ? 1.5 + 0.5 * r : -901.0), 0);
+                ASSERT_EQ(levee.setWaveShapeRow(r, 1.0 + r, 0.5 + 0.1 * r), 0);
+                ASSERT_EQ(levee.setWaveInteriorExteriorRow(r, 0.5 * r, 98.0 + r), 0);
             }
             const Key key{"Levee Plan", "2010", type == 3 ? "R1" : "R2", ""};
             ASSERT_EQ(levees.storeAndAssignByNames(levee, key.plan, key.year, "Bear Creek", key.reach), 0);
@@ -196,14 +197,14 @@ protected:
         AggDamgFuncAssignManager& damages = *s.mp_theAggDamageAssignedManager;
         for (const char* reach : {"R1", "R2"}) {
             AggregateDamageFunction function;
-            function.setName(std::string("SD ") + reach);
-            function.setDescription("Aggregated");
+            ASSERT_EQ(function.setName(std::string("SD ") + reach), 0);
+            ASSERT_EQ(function.setDescription("Aggregated"), 0);
             for (int c = 0; c < 5; ++c) {
                 if (c == 3 && std::string(reach) == "R2") continue;  // no car damage
                 UncertainPairedData t;
-                t.allocate(3, 1);
-                for (int r = 0; r < 3; ++r) t.setRowWithStdDev(r, 100.0 + r, (c + 1) * 10.0 * r, 1.5 * r);
-                function.setComponentTable(c, t);
+                ASSERT_EQ(t.allocate(3, 1), 0);
+                for (int r = 0; r < 3; ++r) ASSERT_EQ(t.setRowWithStdDev(r, 100.0 + r, (c + 1) * 10.0 * r, 1.5 * r), 0);
+                ASSERT_EQ(function.setComponentTable(c, t), 0);
             }
             const Key key{"Without", "2010", reach, "Residential"};
             ASSERT_EQ(damages.storeAndAssignByNames(function, key.plan, key.year, "Bear Creek", key.reach, key.category), 0);
@@ -228,49 +229,49 @@ protected:
         DamageFunction type;
         ASSERT_EQ(s.mp_damageFunctionList->readByName("RES1", type), 0);
         UncertainPairedData car;
-        car.allocate(2, 0);
-        car.setRow(0, 0.0, 10.0);
-        car.setRow(1, 2.0, 100.0);
-        type.setComponentTable(3, car);
+        ASSERT_EQ(car.allocate(2, 0), 0);
+        ASSERT_EQ(car.setRow(0, 0.0, 10.0), 0);
+        ASSERT_EQ(car.setRow(1, 2.0, 100.0), 0);
+        ASSERT_EQ(type.setComponentTable(3, car), 0);
         ErrorDistribution carValue;
         carValue.setType(1);
-        carValue.setStdDev(15.0);
-        type.setErrorDistribution(DamageFunction::kCarValue, carValue);
+        ASSERT_EQ(carValue.setStdDev(15.0), 0);
+        ASSERT_EQ(type.setErrorDistribution(DamageFunction::kCarValue, carValue), 0);
         ErrorDistribution otherValue;
         otherValue.setType(3);
-        otherValue.setTriangularBounds(80.0, 130.0);
-        type.setErrorDistribution(DamageFunction::kOtherValue, otherValue);
+        ASSERT_EQ(otherValue.setTriangularBounds(80.0, 130.0), 0);
+        ASSERT_EQ(type.setErrorDistribution(DamageFunction::kOtherValue, otherValue), 0);
         ASSERT_EQ(s.mp_damageFunctionList->replaceDamageFunction(type), 0);
 
         Structure barn;
-        barn.setName("S3");
-        barn.setDescription("Barn across the creek");
+        ASSERT_EQ(barn.setName("S3"), 0);
+        ASSERT_EQ(barn.setDescription("Barn across the creek"), 0);
         ASSERT_EQ(barn.setCategoryByName("Residential"), 0);
         ASSERT_EQ(barn.setStreamByName("Bear Creek"), 0);
         ASSERT_EQ(barn.setOccupancyTypeByName("RES1"), 0);
-        barn.setStation(260.0);
-        barn.setBank(2);
-        barn.setYearInPlace(1990);
-        barn.setValue(0, 40.0);
+        ASSERT_EQ(barn.setStation(260.0), 0);
+        ASSERT_EQ(barn.setBank(2), 0);
+        ASSERT_EQ(barn.setYearInPlace(1990), 0);
+        ASSERT_EQ(barn.setValue(0, 40.0), 0);
         barn.setFirstFloorFlag(0);
-        barn.setElevation(1, 103.0);
+        ASSERT_EQ(barn.setElevation(1, 103.0), 0);
         barn.zone = 17;
         barn.numberOfCars = 0;
         ASSERT_EQ(barn.setModuleByName("North"), 0);
         ASSERT_EQ(s.mp_structureList->addStructure(barn), 0);
 
         Wsp stages;
-        stages.setName("Stage profiles");
-        stages.setDescription("Stage-frequency");
-        stages.allocate(0, 3, 8);
+        ASSERT_EQ(stages.setName("Stage profiles"), 0);
+        ASSERT_EQ(stages.setDescription("Stage-frequency"), 0);
+        ASSERT_EQ(stages.allocate(0, 3, 8), 0);
         stages.setNumSections(3);
         stages.setNumProfiles(8);
         stages.probabilities().setStandardProbabilities();
         for (int section = 0; section < 3; ++section) {
-            stages.setStation(section, 50.0 * (section + 1));
-            stages.setInvert(section, 90.0);
+            ASSERT_EQ(stages.setStation(section, 50.0 * (section + 1)), 0);
+            ASSERT_EQ(stages.setInvert(section, 90.0), 0);
             for (int profile = 0; profile < 8; ++profile)
-                stages.setStageAndDischarge(section, profile, 96.0 + section + 0.25 * profile, 0.0);
+                ASSERT_EQ(stages.setStageAndDischarge(section, profile, 96.0 + section + 0.25 * profile, 0.0), 0);
         }
         ASSERT_EQ(s.mp_theWspAssignedManager->storeAndAssignByNames(stages, "Without", "2030", "Bear Creek", ""), 0);
     }
@@ -292,7 +293,7 @@ protected:
         walk(*s.mp_planList, Plan(), [](Plan& p) { return "plan " + trimmed(p.getName()) + "|" + p.getDescription(); }, lines);
         walk(*s.mp_yearList, Year(), [](Year& y) { return "year " + std::to_string(y.getYear()); }, lines);
         walk(*s.mp_streamList, Stream(), [](Stream& x) { return "stream " + trimmed(x.getName()) + "|" + x.getDescription(); }, lines);
-        s.mp_damageReachList->setStreamFilter(-1);
+        EXPECT_EQ(s.mp_damageReachList->setStreamFilter(-1), 0);
         walk(*s.mp_damageReachList, DamageReach(), [](DamageReach& r) {
             return "reach " + trimmed(r.getName()) + "|" + r.getDescription() + "|" + r.getStreamName() + "|" +
                    number(r.getStation(0)) + " " + number(r.getStation(1)) + " " + number(r.getStation(2)) + "|" +
@@ -309,12 +310,12 @@ protected:
                                "|ratios " + number(type.getContentRatio()) + " " + number(type.getOtherRatio());
             for (int t = 0; t < 4; ++t) {
                 UncertainPairedData component;
-                type.copyComponentTable(t, component);
+                EXPECT_EQ(type.copyComponentTable(t, component), 0);
                 text += "|table " + std::to_string(t) + " " + table(component);
             }
             for (int d = 0; d < DamageFunction::kDistributionCount; ++d) {
                 ErrorDistribution e;
-                type.getErrorDistribution(d, e);
+                EXPECT_EQ(type.getErrorDistribution(d, e), 0);
                 text += "|distribution " + std::to_string(d) + " " + distribution(e);
             }
             lines.push_back(text);
@@ -352,9 +353,9 @@ protected:
                 for (int profile = 0; profile < set.getNumProfiles(); ++profile) {
                     double stage = 0.0, flow = 0.0;
                     if (set.getDataType() == 1)
-                        set.getStageAndDischarge(section, profile, stage, flow);
+                        EXPECT_EQ(set.getStageAndDischarge(section, profile, stage, flow), 0);
                     else
-                        set.getStage(section, profile, stage);
+                        EXPECT_EQ(set.getStage(section, profile, stage), 0);
                     text += " " + number(stage) + (set.getDataType() == 1 ? "/" + number(flow) : std::string());
                 }
             }
@@ -385,7 +386,7 @@ protected:
             text += "|transform " + std::to_string(f.getTransformRowCount()) + " type " + std::to_string(f.getTransformErrorType());
             for (int r = 0; r < f.getTransformRowCount(); ++r) {
                 double in = 0, out = 0, lo = 0, hi = 0;
-                f.getTransformRowWithBounds(r, in, out, lo, hi);
+                EXPECT_EQ(f.getTransformRowWithBounds(r, in, out, lo, hi), 0);
                 text += " " + number(in) + "/" + number(out) + "/" + number(lo) + "/" + number(hi);
             }
             lines.push_back(text);
@@ -411,31 +412,31 @@ protected:
                                l.getDescription() + "|top " + number(l.getTopOfLevee());
             for (int r = 0; r < l.getInteriorExteriorRowCount(); ++r) {
                 double a = 0, b = 0;
-                l.getInteriorExteriorRow(r, a, b);
+                EXPECT_EQ(l.getInteriorExteriorRow(r, a, b), 0);
                 text += " ie " + number(a) + "/" + number(b);
             }
             for (int r = 0; r < l.getGeotechRowCount(); ++r) {
                 double a = 0, b = 0;
-                l.getGeotechRow(r, a, b);
+                EXPECT_EQ(l.getGeotechRow(r, a, b), 0);
                 text += " g " + number(a) + "/" + number(b);
             }
             text += "|wave type " + std::to_string(l.getWaveHeightErrorType());
             for (int r = 0; r < l.getWaveHeightRowCount(); ++r) {
                 double a = 0, b = 0, c = 0, d = 0;
                 if (l.getWaveHeightErrorType() == 3)
-                    l.getWaveHeightRowWithBounds(r, a, b, c, d);
+                    EXPECT_EQ(l.getWaveHeightRowWithBounds(r, a, b, c, d), 0);
                 else
-                    l.getWaveHeightRowWithStdDev(r, a, b, c);
+                    EXPECT_EQ(l.getWaveHeightRowWithStdDev(r, a, b, c), 0);
                 text += " w " + number(a) + "/" + number(b) + "/" + number(c) + "/" + number(d);
             }
             for (int r = 0; r < l.getWaveShapeRowCount(); ++r) {
                 double a = 0, b = 0;
-                l.getWaveShapeRow(r, a, b);
+                EXPECT_EQ(l.getWaveShapeRow(r, a, b), 0);
                 text += " sh " + number(a) + "/" + number(b);
             }
             for (int r = 0; r < l.getWaveInteriorExteriorRowCount(); ++r) {
                 double a = 0, b = 0;
-                l.getWaveInteriorExteriorRow(r, a, b);
+                EXPECT_EQ(l.getWaveInteriorExteriorRow(r, a, b), 0);
                 text += " wie " + number(a) + "/" + number(b);
             }
             lines.push_back(text);
@@ -477,13 +478,13 @@ TEST_F(RoundTripTest, EveryRecordKindExportsImportsAndExportsAgainUnchanged)
     const std::string before = describe();
     // The date the study gave the structure when it stored it; the import keeps it.
     Structure corner;
-    study->mp_structureList->selectSortOrder(1);
+    ASSERT_EQ(study->mp_structureList->selectSortOrder(1), 0);
     ASSERT_EQ(study->mp_structureList->seekName("S1"), 0);
     ASSERT_EQ(study->mp_structureList->readCurrentStructure(corner), 0);
     const std::string storedDate = corner.getDate();
     ASSERT_FALSE(storedDate.empty());
     testing::internal::CaptureStdout();
-    study->close();
+    ASSERT_EQ(study->close(), 0);
     testing::internal::GetCapturedStdout();
     setStudy(nullptr);
     study.reset();

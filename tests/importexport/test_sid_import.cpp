@@ -122,8 +122,8 @@ TEST_F(SidImportTest, EveryRecordCodeIsStoredAsTheFileSays)
     // A category the file names again keeps its price factor; a reach R1 of another stream is
     // not the file's reach.
     DamageCategory residential;
-    residential.setName("RES");
-    residential.setPriceFactor(1.25);
+    ASSERT_EQ(residential.setName("RES"), 0);
+    ASSERT_EQ(residential.setPriceFactor(1.25), 0);
     ASSERT_EQ(study->mp_damageCategoryList->append(residential), 0);
     addStream("Other");
     addReach("Other", "R1", 10.0, -901.0, 20.0, 0);

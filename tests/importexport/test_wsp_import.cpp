@@ -143,9 +143,9 @@ TEST_F(WspImportTest, QuantitiesWithoutAColumnStayUnset)
 TEST_F(WspImportTest, SecnoFileWithoutTitleGives64AndChangesNothing)
 {
     Wsp set;
-    set.setName("Kept");
+    ASSERT_EQ(set.setName("Kept"), 0);
     set.setNotes("earlier notes");
-    set.setDataType(1);
+    ASSERT_EQ(set.setDataType(1), 0);
     ASSERT_EQ(set.setStation(0, 10.0), 0);
     ASSERT_EQ(set.setStageAndDischarge(0, 0, 5.0, 50.0), 0);
     const Wsp before(set);
@@ -175,7 +175,7 @@ TEST_F(WspImportTest, FileWithoutSectionsOrProfilesGives38AndChangesNothing)
     };
     for (const std::string& text : cases) {
         Wsp set;
-        set.setName("Kept");
+        ASSERT_EQ(set.setName("Kept"), 0);
         set.setNotes("earlier notes");
         EXPECT_EQ(importText(text, set), kStatusBadProfile) << text;
         EXPECT_EQ(set.getNotes(), "earlier notes") << text;
@@ -237,7 +237,7 @@ INSTANTIATE_TEST_SUITE_P(Separators, RiverTableTest,
                          ::testing::Values(RiverCase{"Tabs", riverTable("\t", true)},
                                            RiverCase{"Blanks", riverTable("    ", true)},
                                            RiverCase{"TabsWithoutCountLine", riverTable("\t", false)}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& river) { return std::string(river.param.name); });
 
 // A keyword file with one discharge profile set of two sections and the eight standard
 // probabilities, assigned at the stream given.
@@ -286,7 +286,7 @@ TEST_F(WspImportTest, KeywordFileForAnotherStreamFailsAndLeavesTheSet)
 {
     addStream("Dry Run");
     Wsp set;
-    set.setName("Editor set");
+    ASSERT_EQ(set.setName("Editor set"), 0);
     EXPECT_EQ(importText(keywordFile("Dry Run"), set), kStatusNotFound);
     EXPECT_EQ(set.getName(), "Editor set");
 }
@@ -295,13 +295,13 @@ TEST_F(WspImportTest, KeywordFileDoesNotPassAnOlderSetOffAsImported)
 {
     // A set assigned at the editor's key before the import; the file stores its set elsewhere.
     Wsp older;
-    older.setName("Older");
-    older.setDataType(1);
+    ASSERT_EQ(older.setName("Older"), 0);
+    ASSERT_EQ(older.setDataType(1), 0);
     older.setNumProfiles(8);
     for (int s = 0; s < 2; ++s) {
-        older.setStation(s, 500.0 * (s + 1));
-        older.setInvert(s, 80.0);
-        for (int p = 0; p < 8; ++p) older.setStageAndDischarge(s, p, 81.0 + p + s, 100.0 * (p + 1));
+        ASSERT_EQ(older.setStation(s, 500.0 * (s + 1)), 0);
+        ASSERT_EQ(older.setInvert(s, 80.0), 0);
+        for (int p = 0; p < 8; ++p) ASSERT_EQ(older.setStageAndDischarge(s, p, 81.0 + p + s, 100.0 * (p + 1)), 0);
     }
     ASSERT_EQ(study->mp_theWspAssignedManager->saveByNames(older, 1, 0, "Without", "1999", "Creek", "", ""), 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(1100)); // the store dates have whole seconds
@@ -317,7 +317,7 @@ TEST_F(WspImportTest, KeywordFileDoesNotPassAnOlderSetOffAsImported)
 TEST_F(WspImportTest, KeywordFileWithoutAProfileSetFails)
 {
     Wsp set;
-    set.setName("Editor set");
+    ASSERT_EQ(set.setName("Editor set"), 0);
     EXPECT_EQ(importText("WSP_Name\tDescription\n", set), kStatusNotFound);
     EXPECT_EQ(set.getName(), "Editor set");
 }
@@ -325,7 +325,7 @@ TEST_F(WspImportTest, KeywordFileWithoutAProfileSetFails)
 TEST_F(WspImportTest, MissingProfileFileGives15)
 {
     importWSP reader;
-    reader.setFileName("no such file.tbr");
+    ASSERT_EQ(reader.setFileName("no such file.tbr"), 0);
     Wsp set;
     EXPECT_EQ(reader.importFile(set, "Without", "1999", "Creek"), kStatusFileNotOpened);
 }

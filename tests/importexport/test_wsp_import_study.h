@@ -79,7 +79,7 @@ protected:
     {
         if (study) {
             testing::internal::CaptureStdout();
-            study->close();
+            EXPECT_EQ(study->close(), 0);
             testing::internal::GetCapturedStdout();
         }
         setStudy(nullptr);
@@ -94,7 +94,7 @@ protected:
     void addStream(const std::string& name)
     {
         Stream stream;
-        stream.setName(name);
+        ASSERT_EQ(stream.setName(name), 0);
         ASSERT_EQ(study->mp_streamList->append(stream), 0);
     }
 
@@ -103,11 +103,11 @@ protected:
                   int bank = 2)
     {
         DamageReach reach;
-        reach.setName(name);
+        ASSERT_EQ(reach.setName(name), 0);
         ASSERT_EQ(reach.setStreamByName(stream), 0);
-        reach.setStation(DamageReach::kBeginning, beginning);
-        reach.setStation(DamageReach::kIndex, index);
-        reach.setStation(DamageReach::kEnding, ending);
+        ASSERT_EQ(reach.setStation(DamageReach::kBeginning, beginning), 0);
+        ASSERT_EQ(reach.setStation(DamageReach::kIndex, index), 0);
+        ASSERT_EQ(reach.setStation(DamageReach::kEnding, ending), 0);
         reach.setBank(bank);
         ASSERT_EQ(study->mp_damageReachList->append(reach), 0);
     }

@@ -136,7 +136,9 @@ TEST_F(KitTest, NumbersReadBackOnlyWhenTheWholeTextIsANumber)
     for (const Case& c : cases) {
         double value = -1;
         EXPECT_EQ(kit::readNumber(c.text, value), c.reads) << c.text;
-        if (c.reads) EXPECT_DOUBLE_EQ(value, c.value) << c.text;
+        if (c.reads) {
+            EXPECT_DOUBLE_EQ(value, c.value) << c.text;
+        }
     }
     int whole = 0;
     EXPECT_TRUE(kit::readInteger(" 1700 ", whole));

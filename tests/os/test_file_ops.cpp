@@ -1,6 +1,7 @@
 // File and folder operations without a shell; each failure is reported.
 
 #include "FileOps.h"
+#include "test_folders.h"
 
 #include <gtest/gtest.h>
 
@@ -18,9 +19,8 @@ class FileOps : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::string pattern = (fs::temp_directory_path() / "zeb_fileops_XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
+        folder = testsupport::makeTempFolder("zeb_fileops");
+        ASSERT_FALSE(folder.empty());
     }
     void TearDown() override
     {

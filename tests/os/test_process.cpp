@@ -1,6 +1,7 @@
 // Starting programs with an argument vector: no character of an argument changes what runs.
 
 #include "Process.h"
+#include "test_folders.h"
 
 #include <gtest/gtest.h>
 
@@ -56,9 +57,8 @@ class ProcessStart : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::string pattern = (fs::temp_directory_path() / "zeb_process_XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
+        folder = testsupport::makeTempFolder("zeb_process");
+        ASSERT_FALSE(folder.empty());
         const fs::path self = fs::read_symlink("/proc/self/exe");
         fs::create_symlink(self, folder / "echo-args");
         fs::create_symlink(self, folder / "kill-self");

@@ -37,6 +37,8 @@
 #include "WspStandardProbabilities.h"
 #include "Year.h"
 #include "YearList.h"
+#include "../common/status_check.h"
+#include "../common/test_folders.h"
 
 
 #include <cstdint>
@@ -61,9 +63,9 @@ constexpr int kStages = 30;
 inline UncertainPairedData table(const std::vector<std::pair<double, double>>& rows)
 {
     UncertainPairedData t;
-    t.allocate(static_cast<int>(rows.size()), 1);
+    REQUIRE_SUCCESS(t.allocate(static_cast<int>(rows.size()), 1));
     for (std::size_t i = 0; i < rows.size(); ++i)
-        t.setRowWithStdDev(static_cast<int>(i), rows[i].first, rows[i].second, 0.1 * rows[i].second);
+        REQUIRE_SUCCESS(t.setRowWithStdDev(static_cast<int>(i), rows[i].first, rows[i].second, 0.1 * rows[i].second));
     return t;
 }
 
@@ -74,9 +76,7 @@ class BenchStudy {
 public:
     explicit BenchStudy(int structures) : m_structures(structures)
     {
-        std::random_device rd;
-        m_root = fs::temp_directory_path() / ("stagedamage_bench_" + std::to_string(rd()));
-        fs::create_directories(m_root);
+        m_root = testsupport::makeTempFolder("stagedamage_bench");
         m_folder = m_root / "Bench";
         m_sty = m_root / "Bench.sty";
         build();
@@ -87,7 +87,7 @@ public:
     }
     ~BenchStudy()
     {
-        study->close();
+        if (study->close() != 0) std::cerr << "study not closed\n";  // a destructor may not throw
         setStudy(nullptr);
         study.reset();
         std::error_code ec;
@@ -119,7 +119,7 @@ public:
                     add(t ? t->getNumRows() : -2.0);
                     for (int row = 0; t && row < t->getNumRows(); ++row) {
                         double x = 0, y = 0, sd = 0;
-                        t->getRowWithStdDev(row, x, y, sd);
+                        REQUIRE_SUCCESS(t->getRowWithStdDev(row, x, y, sd));
                         add(x);
                         add(y);
                         add(sd);
@@ -143,9 +143,9 @@ private:
         StudyParameters& parameters = *building.mp_studyParameters;
         parameters.setStudyFile(m_folder.string(), m_sty.string());
         parameters.buildPath();
-        building.allocateLists();
-        building.mp_nextIdMgr->create();
-        building.mp_nextIdMgr->readRecord();
+        REQUIRE_SUCCESS(building.allocateLists());
+        REQUIRE_SUCCESS(building.mp_nextIdMgr->create());
+        REQUIRE_SUCCESS(building.mp_nextIdMgr->readRecord());
         building.mp_nextIdMgr->setWriteThrough(1);
         for (DbfFileManager* t : std::initializer_list<DbfFileManager*>{
                  building.mp_damageCategoryList.get(), building.mp_planList.get(), building.mp_streamList.get(),
@@ -153,26 +153,26 @@ private:
                  building.mp_wspStandardProbabilities.get(), building.mp_wspProbabilities.get(),
                  building.mp_damageFunctionList.get(), building.mp_structureList.get(),
                  building.mp_equivalentResults.get(), &parameters})
-            t->create();
+            REQUIRE_SUCCESS(t->create());
         for (DbfFileZbAssignedManager* manager : std::initializer_list<DbfFileZbAssignedManager*>{
                  building.mp_theWspAssignedManager.get(), building.mp_theFreqFuncAssignedManager.get(),
                  building.mp_structureModuleAssignedManager.get(), building.mp_theRatingCurveAssignedManager.get(),
                  building.mp_theLeveeAssignedManager.get(), building.mp_theAggDamageAssignedManager.get(),
                  building.mp_theEadResultsAssignedManager.get()}) {
-            manager->getDataManager()->create();
-            manager->getLookupManager()->create();
+            REQUIRE_SUCCESS(manager->getDataManager()->create());
+            REQUIRE_SUCCESS(manager->getLookupManager()->create());
         }
-        building.getEconCalcParams()->getEconParm()->createWithDefaults();
-        building.getEconCalcParams()->getEconPy()->create();
+        REQUIRE_SUCCESS(building.getEconCalcParams()->getEconParm()->createWithDefaults());
+        REQUIRE_SUCCESS(building.getEconCalcParams()->getEconPy()->create());
         parameters.resetToDefaults();
-        parameters.setStudyName("Bench");
+        REQUIRE_SUCCESS(parameters.setStudyName("Bench"));
         Plan plan;
-        plan.setName("Without");
-        building.mp_planList->append(plan);
+        REQUIRE_SUCCESS(plan.setName("Without"));
+        REQUIRE_SUCCESS(building.mp_planList->append(plan));
         parameters.setWithoutPlanIdRaw(plan.getId());
         parameters.setWriteThrough(1);
-        parameters.writeRecord();
-        building.close();
+        REQUIRE_SUCCESS(parameters.writeRecord());
+        REQUIRE_SUCCESS(building.close());
         setStudy(nullptr);
         std::ofstream(m_sty, std::ios::binary) << "1.701\n";
     }
@@ -182,85 +182,85 @@ private:
         Study& s = *study;
         const int planId = s.mp_planList->findIdByName("Without");
         Year year;
-        year.setName("2020");
-        s.mp_yearList->append(year);
+        REQUIRE_SUCCESS(year.setName("2020"));
+        REQUIRE_SUCCESS(s.mp_yearList->append(year));
         StructureModule module;
-        module.setName("Base");
-        s.mp_structureModuleAssignedManager->getModuleData()->addModule(module);
-        s.mp_structureModuleAssignedManager->assignByIds(module.getId(), planId, year.getId());
+        REQUIRE_SUCCESS(module.setName("Base"));
+        REQUIRE_SUCCESS(s.mp_structureModuleAssignedManager->getModuleData()->addModule(module));
+        REQUIRE_SUCCESS(s.mp_structureModuleAssignedManager->assignByIds(module.getId(), planId, year.getId()));
         Stream stream;
-        stream.setName("Main");
-        s.mp_streamList->append(stream);
+        REQUIRE_SUCCESS(stream.setName("Main"));
+        REQUIRE_SUCCESS(s.mp_streamList->append(stream));
         for (int r = 0; r < kReaches; ++r) {
             DamageReach reach;
-            reach.setName("Reach " + std::to_string(r + 1));
-            reach.setStreamId(stream.getId());
+            REQUIRE_SUCCESS(reach.setName("Reach " + std::to_string(r + 1)));
+            REQUIRE_SUCCESS(reach.setStreamId(stream.getId()));
             reach.setBank(DamageReach::kBothBanks);
-            reach.setStation(DamageReach::kBeginning, 100.0 * r);
-            reach.setStation(DamageReach::kIndex, 100.0 * r + 50.0);
-            reach.setStation(DamageReach::kEnding, 100.0 * r + 99.99);
-            s.mp_damageReachList->append(reach);
+            REQUIRE_SUCCESS(reach.setStation(DamageReach::kBeginning, 100.0 * r));
+            REQUIRE_SUCCESS(reach.setStation(DamageReach::kIndex, 100.0 * r + 50.0));
+            REQUIRE_SUCCESS(reach.setStation(DamageReach::kEnding, 100.0 * r + 99.99));
+            REQUIRE_SUCCESS(s.mp_damageReachList->append(reach));
         }
         int categoryIds[kCategories];
         int typeIds[kCategories];
         for (int c = 0; c < kCategories; ++c) {
             DamageCategory category;
-            category.setName("Category " + std::to_string(c + 1));
-            category.setPriceFactor(1.0);
-            s.mp_damageCategoryList->append(category);
+            REQUIRE_SUCCESS(category.setName("Category " + std::to_string(c + 1)));
+            REQUIRE_SUCCESS(category.setPriceFactor(1.0));
+            REQUIRE_SUCCESS(s.mp_damageCategoryList->append(category));
             categoryIds[c] = category.getId();
             DamageFunction type;
-            type.setNameAndDirect("Type " + std::to_string(c + 1), 0);
+            REQUIRE_SUCCESS(type.setNameAndDirect("Type " + std::to_string(c + 1), 0));
             type.setCategoryId(category.getId());
             type.setContentRatio(50.0 + 10.0 * c);
             ErrorDistribution normal;
             normal.setType(1);
-            normal.setStdDev(0.5);
-            type.setErrorDistribution(DamageFunction::kFirstFloor, normal);
-            normal.setStdDev(10.0);
-            type.setErrorDistribution(DamageFunction::kStructureValue, normal);
-            type.setErrorDistribution(DamageFunction::kContentValue, normal);
-            type.setComponentTable(0, table({{-1, 0}, {0, 10}, {2, 50}, {4, 80}, {10, 100}}));
-            type.setComponentTable(1, table({{-1, 0}, {0, 20}, {4, 100}, {10, 100}}));
-            s.mp_damageFunctionList->addDamageFunction(type);
+            REQUIRE_SUCCESS(normal.setStdDev(0.5));
+            REQUIRE_SUCCESS(type.setErrorDistribution(DamageFunction::kFirstFloor, normal));
+            REQUIRE_SUCCESS(normal.setStdDev(10.0));
+            REQUIRE_SUCCESS(type.setErrorDistribution(DamageFunction::kStructureValue, normal));
+            REQUIRE_SUCCESS(type.setErrorDistribution(DamageFunction::kContentValue, normal));
+            REQUIRE_SUCCESS(type.setComponentTable(0, table({{-1, 0}, {0, 10}, {2, 50}, {4, 80}, {10, 100}})));
+            REQUIRE_SUCCESS(type.setComponentTable(1, table({{-1, 0}, {0, 20}, {4, 100}, {10, 100}})));
+            REQUIRE_SUCCESS(s.mp_damageFunctionList->addDamageFunction(type));
             typeIds[c] = type.getId();
         }
         Wsp set;
-        set.setName("Main profiles");
+        REQUIRE_SUCCESS(set.setName("Main profiles"));
         const double stages[8] = {100.0, 101.5, 103.0, 104.5, 106.0, 107.5, 109.0, 110.5};
-        set.allocate(0, 2, 8);
+        REQUIRE_SUCCESS(set.allocate(0, 2, 8));
         set.setNumSections(2);
         set.setNumProfiles(8);
-        set.setStation(0, 0.0);
-        set.setStation(1, 1000.0);
+        REQUIRE_SUCCESS(set.setStation(0, 0.0));
+        REQUIRE_SUCCESS(set.setStation(1, 1000.0));
         for (int sec = 0; sec < 2; ++sec) {
-            set.setInvert(sec, 90.0);
-            for (int p = 0; p < 8; ++p) set.setStageAndDischarge(sec, p, stages[p] + 0.5 * sec, 0.0);
+            REQUIRE_SUCCESS(set.setInvert(sec, 90.0));
+            for (int p = 0; p < 8; ++p) REQUIRE_SUCCESS(set.setStageAndDischarge(sec, p, stages[p] + 0.5 * sec, 0.0));
         }
         const double probabilities[8] = {0.5, 0.2, 0.1, 0.04, 0.02, 0.01, 0.004, 0.002};
         WspProbabilities list;
         list.setProbabilities(8, probabilities);
         set.setProbabilities(list);
-        s.mp_theWspAssignedManager->storeAndAssignByNames(set, "Without", "2020", "Main", "");
+        REQUIRE_SUCCESS(s.mp_theWspAssignedManager->storeAndAssignByNames(set, "Without", "2020", "Main", ""));
 
         std::mt19937 random(20201207);
         std::uniform_real_distribution<double> station(0.0, 999.0), floor(98.0, 108.0), value(50000.0, 400000.0);
         for (int i = 0; i < m_structures; ++i) {
             Structure st;
             st.setId(s.mp_structureList->newId());
-            st.setName("S" + std::to_string(i + 1));
+            REQUIRE_SUCCESS(st.setName("S" + std::to_string(i + 1)));
             st.setStreamIdRaw(stream.getId());
             const int c = i % kCategories;
             st.setCategoryIdRaw(categoryIds[c]);
             st.setOccupancyTypeIdRaw(typeIds[c]);
             st.setModuleIdRaw(module.getId());
             st.setBankRaw(2);
-            st.setStation(station(random));
+            REQUIRE_SUCCESS(st.setStation(station(random)));
             st.setFirstFloorFlag(1);
             st.setElevationRaw(Structure::kFirstFloor, floor(random));
             st.setValueRaw(Structure::kStructureValue, value(random));
             st.numberOfStructures = 1;
-            s.mp_structureList->appendRecord(st);
+            REQUIRE_SUCCESS(s.mp_structureList->appendRecord(st));
         }
         s.mp_structureList->flush();
 
@@ -270,8 +270,8 @@ private:
         options->setEconSdNumSim(kSamples);
         options->setMinSdOrds(kStages);
         options->setMaxSdOrds(kStages);
-        options->writeAndFlush();
-        s.getEconCalcParams()->getEconPy()->writeByNames("Without", "2020", 0, 0, 1);
+        REQUIRE_SUCCESS(options->writeAndFlush());
+        REQUIRE_SUCCESS(s.getEconCalcParams()->getEconPy()->writeByNames("Without", "2020", 0, 0, 1));
     }
 
     int m_structures;

@@ -63,13 +63,14 @@ inline UncertainPairedData depthDamage(const std::vector<std::pair<double, doubl
                                        double relativeStdDev = 0.0)
 {
     UncertainPairedData table;
-    table.allocate(static_cast<int>(rows.size()), errorType);
+    EXPECT_EQ(table.allocate(static_cast<int>(rows.size()), errorType), 0);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         if (errorType == 1)
-            table.setRowWithStdDev(static_cast<int>(i), rows[i].first, rows[i].second,
-                                   relativeStdDev * rows[i].second);
+            EXPECT_EQ(table.setRowWithStdDev(static_cast<int>(i), rows[i].first, rows[i].second,
+                                             relativeStdDev * rows[i].second),
+                      0);
         else
-            table.setRow(static_cast<int>(i), rows[i].first, rows[i].second);
+            EXPECT_EQ(table.setRow(static_cast<int>(i), rows[i].first, rows[i].second), 0);
     }
     return table;
 }
@@ -93,18 +94,20 @@ public:
         EXPECT_EQ(rc, 0);
         planId = study->mp_planList->findIdByName(kPlan);
         Year year;
-        year.setName(kYear);
+        EXPECT_EQ(year.setName(kYear), 0);
         EXPECT_EQ(study->mp_yearList->append(year), 0);
         yearId = year.getId();
         StructureModule module;
-        module.setName("Base");
+        EXPECT_EQ(module.setName("Base"), 0);
         EXPECT_EQ(study->mp_structureModuleAssignedManager->getModuleData()->addModule(module), 0);
         moduleId = module.getId();
-        study->mp_structureModuleAssignedManager->assignByIds(moduleId, planId, yearId);
+        EXPECT_EQ(study->mp_structureModuleAssignedManager->assignByIds(moduleId, planId, yearId), 0);
     }
     ~StageDamageStudy()
     {
-        if (study) study->close();
+        if (study) {
+            EXPECT_EQ(study->close(), 0);
+        }
         setStudy(nullptr);
         study.reset();
         setProgramFolder("");
@@ -116,27 +119,27 @@ public:
     int addStream(const char* name)
     {
         Stream stream;
-        stream.setName(name);
+        EXPECT_EQ(stream.setName(name), 0);
         EXPECT_EQ(study->mp_streamList->append(stream), 0);
         return stream.getId();
     }
     int addReach(const char* name, int streamId, double begin, double index, double end)
     {
         DamageReach reach;
-        reach.setName(name);
-        reach.setStreamId(streamId);
+        EXPECT_EQ(reach.setName(name), 0);
+        EXPECT_EQ(reach.setStreamId(streamId), 0);
         reach.setBank(DamageReach::kBothBanks);
-        reach.setStation(DamageReach::kBeginning, begin);
-        reach.setStation(DamageReach::kIndex, index);
-        reach.setStation(DamageReach::kEnding, end);
+        EXPECT_EQ(reach.setStation(DamageReach::kBeginning, begin), 0);
+        EXPECT_EQ(reach.setStation(DamageReach::kIndex, index), 0);
+        EXPECT_EQ(reach.setStation(DamageReach::kEnding, end), 0);
         EXPECT_EQ(study->mp_damageReachList->append(reach), 0);
         return reach.getId();
     }
     int addCategory(const char* name, double priceFactor = 1.0)
     {
         DamageCategory category;
-        category.setName(name);
-        category.setPriceFactor(priceFactor);
+        EXPECT_EQ(category.setName(name), 0);
+        EXPECT_EQ(category.setPriceFactor(priceFactor), 0);
         EXPECT_EQ(study->mp_damageCategoryList->append(category), 0);
         return category.getId();
     }
@@ -157,17 +160,18 @@ public:
                          double to)
     {
         Wsp set;
-        set.setName(name);
+        ASSERT_EQ(set.setName(name), 0);
         const int n = static_cast<int>(stages.size());
         ASSERT_EQ(set.allocate(0, 2, n), 0);
         set.setNumSections(2);
         set.setNumProfiles(n);
-        set.setStation(0, from);
-        set.setStation(1, to);
-        set.setInvert(0, 90.0);
-        set.setInvert(1, 90.0);
+        ASSERT_EQ(set.setStation(0, from), 0);
+        ASSERT_EQ(set.setStation(1, to), 0);
+        ASSERT_EQ(set.setInvert(0, 90.0), 0);
+        ASSERT_EQ(set.setInvert(1, 90.0), 0);
         for (int s = 0; s < 2; ++s)
-            for (int p = 0; p < n; ++p) set.setStageAndDischarge(s, p, stages[static_cast<std::size_t>(p)], 0.0);
+            for (int p = 0; p < n; ++p)
+                ASSERT_EQ(set.setStageAndDischarge(s, p, stages[static_cast<std::size_t>(p)], 0.0), 0);
         std::vector<double> probabilities = {0.5, 0.2, 0.1, 0.04, 0.02, 0.01, 0.004, 0.002, 0.001, 0.0005};
         probabilities.resize(static_cast<std::size_t>(n), 0.0001);
         WspProbabilities list;
@@ -201,7 +205,7 @@ public:
         const UncertainPairedData* table = function.getComponentTable(component);
         for (int r = 0; table && r < table->getNumRows(); ++r) {
             double x = 0, y = 0, sd = 0;
-            table->getRowWithStdDev(r, x, y, sd);
+            EXPECT_EQ(table->getRowWithStdDev(r, x, y, sd), 0);
             rows.emplace_back(x, y);
             if (stdDevs) stdDevs->push_back(sd);
         }
@@ -226,7 +230,7 @@ private:
         parameters.buildPath();
         ASSERT_EQ(building.allocateLists(), 0);
         createTable(*building.mp_nextIdMgr);
-        building.mp_nextIdMgr->readRecord();
+        ASSERT_EQ(building.mp_nextIdMgr->readRecord(), 0);
         building.mp_nextIdMgr->setWriteThrough(1);
         createTable(*building.mp_damageCategoryList);
         createTable(*building.mp_planList);
@@ -256,9 +260,9 @@ private:
         ASSERT_EQ(building.getEconCalcParams()->getEconParm()->createWithDefaults(), 0);
         createTable(*building.getEconCalcParams()->getEconPy());
         parameters.resetToDefaults();
-        parameters.setStudyName("Creek");
+        ASSERT_EQ(parameters.setStudyName("Creek"), 0);
         Plan plan;
-        plan.setName(kPlan);
+        ASSERT_EQ(plan.setName(kPlan), 0);
         ASSERT_EQ(building.mp_planList->append(plan), 0);
         parameters.setWithoutPlanIdRaw(plan.getId());
         parameters.setWriteThrough(1);

@@ -65,12 +65,12 @@ class ProbabilityGrid : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        frequency.setFunctionType(FrequencyFunction::kGraphical);
-        frequency.setDataType(FrequencyFunction::kStage);
+        ASSERT_EQ(frequency.setFunctionType(FrequencyFunction::kGraphical), 0);
+        ASSERT_EQ(frequency.setDataType(FrequencyFunction::kStage), 0);
         ASSERT_EQ(a.allocate(2, 1, 0), 0);
         a.setStageGrid(2, 90.0, 120.0, 30.0);
-        a.setStage(0, 90.0);
-        a.setStage(1, 120.0);
+        ASSERT_EQ(a.setStage(0, 90.0), 0);
+        ASSERT_EQ(a.setStage(1, 120.0), 0);
         a.setCategoryName(0, "Residential");
         std::ostringstream none;
         const double probabilities[2] = {0.999, 0.0001};

@@ -35,25 +35,27 @@ protected:
         const int category = s.addCategory("Residential");
         DamageFunction type;
         type.setContentRatio(50.0);
-        type.setComponentTable(0, depthDamage({{-1, 0}, {0, 10}, {2, 50}, {4, 80}, {10, 100}}));
-        type.setComponentTable(1, depthDamage({{-1, 0}, {0, 20}, {4, 100}, {10, 100}}));
+        ASSERT_EQ(type.setComponentTable(0, depthDamage({{-1, 0}, {0, 10}, {2, 50}, {4, 80}, {10, 100}})), 0);
+        ASSERT_EQ(type.setComponentTable(1, depthDamage({{-1, 0}, {0, 20}, {4, 100}, {10, 100}})), 0);
         const int occupancy = s.addOccupancy(type, "Res1", category);
         s.addFlatProfiles("Main profiles", "Main", {100.0, 101.5, 103.0, 104.5, 106.0, 107.5, 109.0, 110.5}, 0.0,
                           100.0);
         for (const char* name : {"House 1", "Too new"}) {
             Structure st;
-            st.setName(name);
+            ASSERT_EQ(st.setName(name), 0);
             st.setStreamIdRaw(stream);
             st.setCategoryIdRaw(category);
             st.setOccupancyTypeIdRaw(occupancy);
             st.setModuleIdRaw(s.moduleId);
             st.setBankRaw(2);
-            st.setStation(50.0);
+            ASSERT_EQ(st.setStation(50.0), 0);
             st.setFirstFloorFlag(1);
             st.setElevationRaw(Structure::kFirstFloor, 100.0);
             st.setValueRaw(Structure::kStructureValue, 100.0);
             st.numberOfStructures = 2;
-            if (std::string(name) == "Too new") st.setYearInPlace(2031);
+            if (std::string(name) == "Too new") {
+                ASSERT_EQ(st.setYearInPlace(2031), 0);
+            }
             s.addStructure(st);
         }
     }

@@ -34,8 +34,8 @@ protected:
         reachId = s.addReach("R1", streamId, 0.0, 50.0, 100.0);
         categoryId = s.addCategory("Residential");
         occupancy.setContentRatio(50.0);
-        occupancy.setComponentTable(0, depthDamage({{-1, 0}, {0, 10}, {2, 50}, {4, 80}, {10, 100}}));
-        occupancy.setComponentTable(1, depthDamage({{-1, 0}, {0, 20}, {4, 100}, {10, 100}}));
+        ASSERT_EQ(occupancy.setComponentTable(0, depthDamage({{-1, 0}, {0, 10}, {2, 50}, {4, 80}, {10, 100}})), 0);
+        ASSERT_EQ(occupancy.setComponentTable(1, depthDamage({{-1, 0}, {0, 20}, {4, 100}, {10, 100}})), 0);
         occupancyId = s.addOccupancy(occupancy, "Res1", categoryId);
         s.addFlatProfiles("Main profiles", "Main", {100.0, 101.5, 103.0, 104.5, 106.0, 107.5, 109.0, 110.5}, 0.0,
                           100.0);
@@ -45,13 +45,13 @@ protected:
     Structure structure(const char* name, double station = 50.0)
     {
         Structure st;
-        st.setName(name);
+        EXPECT_EQ(st.setName(name), 0);
         st.setStreamIdRaw(streamId);
         st.setCategoryIdRaw(categoryId);
         st.setOccupancyTypeIdRaw(occupancyId);
         st.setModuleIdRaw(s.moduleId);
         st.setBankRaw(2);
-        st.setStation(station);
+        EXPECT_EQ(st.setStation(station), 0);
         st.setFirstFloorFlag(1);
         st.setElevationRaw(Structure::kFirstFloor, 100.0);
         st.setValueRaw(Structure::kStructureValue, 100.0);
@@ -148,7 +148,7 @@ TEST_F(HandStudy, StructuresAreRejectedForTheirReasonsAndAddNothing)
     Structure good = structure("Good");
     s.addStructure(good);
     Structure tooNew = structure("Too new");
-    tooNew.setYearInPlace(2030);
+    ASSERT_EQ(tooNew.setYearInPlace(2030), 0);
     s.addStructure(tooNew);
     Structure noCategory = structure("No category");
     noCategory.setCategoryIdRaw(0);
@@ -163,7 +163,7 @@ TEST_F(HandStudy, StructuresAreRejectedForTheirReasonsAndAddNothing)
 TEST_F(HandStudy, AStructureOfAnotherModuleIsNotSelected)
 {
     StructureModule other;
-    other.setName("Other");
+    ASSERT_EQ(other.setName("Other"), 0);
     ASSERT_EQ(s.study->mp_structureModuleAssignedManager->getModuleData()->addModule(other), 0);
     Structure mine = structure("Mine");
     s.addStructure(mine);
@@ -188,13 +188,13 @@ protected:
         ASSERT_EQ(s.study->mp_damageFunctionList->readDamageFunctionById(occupancyId, type), 0);
         ErrorDistribution normal;
         normal.setType(1);
-        normal.setStdDev(firstFloorSd);
-        type.setErrorDistribution(DamageFunction::kFirstFloor, normal);
-        normal.setStdDev(valueSdPercent);
-        type.setErrorDistribution(DamageFunction::kStructureValue, normal);
-        type.setErrorDistribution(DamageFunction::kContentValue, normal);
-        type.setComponentTable(0, depthDamage({{-1, 0}, {0, 10}, {2, 50}, {4, 80}, {10, 100}}, 1, tableShare));
-        type.setComponentTable(1, depthDamage({{-1, 0}, {0, 20}, {4, 100}, {10, 100}}, 1, tableShare));
+        ASSERT_EQ(normal.setStdDev(firstFloorSd), 0);
+        ASSERT_EQ(type.setErrorDistribution(DamageFunction::kFirstFloor, normal), 0);
+        ASSERT_EQ(normal.setStdDev(valueSdPercent), 0);
+        ASSERT_EQ(type.setErrorDistribution(DamageFunction::kStructureValue, normal), 0);
+        ASSERT_EQ(type.setErrorDistribution(DamageFunction::kContentValue, normal), 0);
+        ASSERT_EQ(type.setComponentTable(0, depthDamage({{-1, 0}, {0, 10}, {2, 50}, {4, 80}, {10, 100}}, 1, tableShare)), 0);
+        ASSERT_EQ(type.setComponentTable(1, depthDamage({{-1, 0}, {0, 20}, {4, 100}, {10, 100}}, 1, tableShare)), 0);
         ASSERT_EQ(s.study->mp_damageFunctionList->replaceDamageFunction(type), 0);
     }
 };
@@ -294,7 +294,7 @@ protected:
     void addDischargeFrequency()
     {
         FrequencyFunction function;
-        function.setName("Main flows");
+        ASSERT_EQ(function.setName("Main flows"), 0);
         ASSERT_EQ(function.setFunctionType(FrequencyFunction::kAnalytical), 0);
         ASSERT_EQ(function.setDataType(FrequencyFunction::kDischarge), 0);
         function.setStatisticsSource(1);
@@ -306,7 +306,7 @@ protected:
     void addRating()
     {
         RatingCurve rating;
-        rating.setName("Main rating");
+        ASSERT_EQ(rating.setName("Main rating"), 0);
         ASSERT_EQ(rating.allocate(3, 0), 0);
         ASSERT_EQ(rating.setRowWithErrors(0, 95.0, 10.0, -901.0, -901.0), 0);
         ASSERT_EQ(rating.setRowWithErrors(1, 105.0, 5000.0, -901.0, -901.0), 0);
@@ -426,12 +426,6 @@ TEST_F(HandStudy, OneEngineRunsAgainWithTheSameResult)
     ASSERT_EQ(engine->run(StageDamageStudy::kPlan, StageDamageStudy::kYear), 0);
     EXPECT_NEAR(totals().at(103.0), 210.0, 1e-9);
     EXPECT_EQ(engine->structureStatus()->rejectedStructures(), 1);
-}
-
-TEST_F(HandStudy, EveryOwnedObjectIsReadyBeforeARun)
-{
-    StageDamageEngine engine;
-    EXPECT_TRUE(engine.ownedObjectsReady());
 }
 
 // ---- Values of a structure --------------------------------------------------------------------------

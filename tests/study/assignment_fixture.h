@@ -125,7 +125,7 @@ public:
     {
         int rc = getDataManager()->create();
         if (rc == 0) rc = getLookupManager()->create();
-        getLookupManager()->bindKeyFieldPointers(getLevel());
+        EXPECT_EQ(getLookupManager()->bindKeyFieldPointers(getLevel()), 0);
         return rc;
     }
 };
@@ -147,7 +147,9 @@ public:
     int setWithoutPlanId(int planId) override
     {
         withoutPlanId = planId;
-        if (plans) EXPECT_EQ(plans->markWithoutPlan(planId), 0);
+        if (plans) {
+            EXPECT_EQ(plans->markWithoutPlan(planId), 0);
+        }
         return 0;
     }
     double priceIndex() override { return studyPriceIndex; }
@@ -234,7 +236,7 @@ protected:
         nextIds.reset();
         setStudyLinks(previousLinks);
         DbfFileManager::setEngineContext(nullptr);
-        code4initUndo(&code);
+        EXPECT_EQ(code4initUndo(&code), 0);
     }
 
     template <class List>
@@ -273,7 +275,7 @@ protected:
     int addPlan(const char* name)
     {
         Plan plan;
-        plan.setName(name);
+        EXPECT_EQ(plan.setName(name), 0);
         EXPECT_EQ(plans->append(plan), 0) << name;
         return plan.getId();
     }
@@ -286,7 +288,7 @@ protected:
     int addStream(const char* name)
     {
         Stream stream;
-        stream.setName(name);
+        EXPECT_EQ(stream.setName(name), 0);
         EXPECT_EQ(streams->append(stream), 0) << name;
         return stream.getId();
     }
@@ -294,11 +296,11 @@ protected:
                  int bank = DamageReach::kBothBanks)
     {
         DamageReach reach;
-        reach.setName(name);
-        reach.setStreamId(streamId);
-        reach.setStation(DamageReach::kBeginning, begin);
-        reach.setStation(DamageReach::kIndex, index);
-        reach.setStation(DamageReach::kEnding, end);
+        EXPECT_EQ(reach.setName(name), 0);
+        EXPECT_EQ(reach.setStreamId(streamId), 0);
+        EXPECT_EQ(reach.setStation(DamageReach::kBeginning, begin), 0);
+        EXPECT_EQ(reach.setStation(DamageReach::kIndex, index), 0);
+        EXPECT_EQ(reach.setStation(DamageReach::kEnding, end), 0);
         reach.setBank(bank);
         EXPECT_EQ(reaches->append(reach), 0) << name;
         return reach.getId();
@@ -306,8 +308,8 @@ protected:
     int addCategory(const char* name, double factor = -901.0)
     {
         DamageCategory category;
-        category.setName(name);
-        category.setPriceFactor(factor);
+        EXPECT_EQ(category.setName(name), 0);
+        EXPECT_EQ(category.setPriceFactor(factor), 0);
         EXPECT_EQ(categories->append(category), 0) << name;
         return category.getId();
     }

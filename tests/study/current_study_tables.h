@@ -33,7 +33,7 @@ inline void createTable(DbfFileManager& table) { ASSERT_EQ(table.create(), 0) <<
 inline void createCurrentTables(Study& study)
 {
     createTable(*study.mp_nextIdMgr);
-    study.mp_nextIdMgr->readRecord();
+    ASSERT_EQ(study.mp_nextIdMgr->readRecord(), 0);
     study.mp_nextIdMgr->setWriteThrough(1);
     createTable(*study.mp_damageCategoryList);
     createTable(*study.mp_planList);

@@ -84,8 +84,8 @@ public:
     {
         SampleReach reach;
         reach.setId(id);
-        reach.setName(name);
-        reach.setDescription(description);
+        EXPECT_EQ(reach.setName(name), 0);
+        EXPECT_EQ(reach.setDescription(description), 0);
         reach.setSortOrder(sortOrder);
         reach.setSortClass(sortClass);
         reach.streamId = streamId;

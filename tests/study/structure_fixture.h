@@ -27,7 +27,7 @@ protected:
         modules = std::make_unique<StructureModuleAssignManager>(folder.str());
         ASSERT_EQ(modules->getDataManager()->create(), 0);
         ASSERT_EQ(modules->getLookupManager()->create(), 0);
-        modules->getLookupManager()->bindKeyFieldPointers('Y');
+        ASSERT_EQ(modules->getLookupManager()->bindKeyFieldPointers('Y'), 0);
         links.managers[AssignKind::StructureModule] = modules.get();
         structures = std::make_unique<StructureList>();
         structures->set(folder.str(), StructureList::kTableName);
@@ -57,7 +57,7 @@ protected:
     int addModule(const char* name, int sortClass = 1)
     {
         StructureModule module;
-        module.setName(name);
+        EXPECT_EQ(module.setName(name), 0);
         module.setSortClass(sortClass);
         EXPECT_EQ(modules->getModuleData()->addModule(module), 0) << name;
         return module.getId();
@@ -66,16 +66,16 @@ protected:
                             double station = 5.0, int bank = 0)
     {
         Structure s;
-        s.setName(name);
+        EXPECT_EQ(s.setName(name), 0);
         s.setStreamIdRaw(streamId);
         s.setCategoryIdRaw(categoryId);
         s.setOccupancyTypeIdRaw(typeId);
         s.setModuleIdRaw(moduleId);
-        s.setBank(bank);
-        s.setStation(station);
-        s.setElevation(Structure::kGround, 100.0);
-        s.setElevation(Structure::kFoundationHeight, 1.0);
-        s.setValue(Structure::kStructureValue, 1000.0);
+        EXPECT_EQ(s.setBank(bank), 0);
+        EXPECT_EQ(s.setStation(station), 0);
+        EXPECT_EQ(s.setElevation(Structure::kGround, 100.0), 0);
+        EXPECT_EQ(s.setElevation(Structure::kFoundationHeight, 1.0), 0);
+        EXPECT_EQ(s.setValue(Structure::kStructureValue, 1000.0), 0);
         return s;
     }
     int addStructure(const char* name, int streamId, int categoryId, int typeId, int moduleId, double station = 5.0)

@@ -109,9 +109,9 @@ protected:
             ASSERT_EQ(study.allocateLists(), 0);
             studytest::createCurrentTables(study);
             parameters.resetToDefaults();
-            parameters.setStudyName("Levee Study");
+            ASSERT_EQ(parameters.setStudyName("Levee Study"), 0);
             Plan plan;
-            plan.setName(planName);
+            ASSERT_EQ(plan.setName(planName), 0);
             ASSERT_EQ(study.mp_planList->append(plan), 0);
             parameters.setWithoutPlanIdRaw(std::string(planName) == "Without" ? plan.getId() : -1);
             parameters.setWriteThrough(1);
@@ -241,7 +241,7 @@ TEST_F(StudyOpenTest, OlderDatabaseRefusedLeavesEverythingAsItWas)
     EXPECT_NE(host.texts(Kind::Caution).at(0).find("Do you want to update your database to the new version now?"),
               std::string::npos);
     EXPECT_EQ(upgradeRuns(), 0);
-    study.close();
+    ASSERT_EQ(study.close(), 0);
     EXPECT_EQ(snapshot(root), before);
 }
 
@@ -354,7 +354,7 @@ TEST_F(StudyOpenTest, CurrentStudyWithAnOlderTableLayoutAsksFirst)
         DATA4* old = d4create(DbfFileManager::getEngineContext(), (studyFolder / "WspData.dbf").c_str(), oldLayout,
                               nullptr);
         ASSERT_NE(old, nullptr);
-        d4close(old);
+        ASSERT_EQ(d4close(old), 0);
     }
     Study study;
     host.queueAnswers({0});
@@ -497,14 +497,14 @@ TEST_F(StudyOpenTest, ResultLabelNamesTheStudysMethod)
     Year year(2020);
     ASSERT_EQ(study.mp_yearList->append(year), 0);
     Stream stream;
-    stream.setName("Main");
+    ASSERT_EQ(stream.setName("Main"), 0);
     ASSERT_EQ(study.mp_streamList->append(stream), 0);
     DamageReach reach;
-    reach.setName("R1");
-    reach.setStreamId(stream.getId());
-    reach.setStation(DamageReach::kBeginning, 0.0);
-    reach.setStation(DamageReach::kIndex, 5.0);
-    reach.setStation(DamageReach::kEnding, 10.0);
+    ASSERT_EQ(reach.setName("R1"), 0);
+    ASSERT_EQ(reach.setStreamId(stream.getId()), 0);
+    ASSERT_EQ(reach.setStation(DamageReach::kBeginning, 0.0), 0);
+    ASSERT_EQ(reach.setStation(DamageReach::kIndex, 5.0), 0);
+    ASSERT_EQ(reach.setStation(DamageReach::kEnding, 10.0), 0);
     reach.setBank(DamageReach::kBothBanks);
     ASSERT_EQ(study.mp_damageReachList->append(reach), 0);
     ASSERT_EQ(study.mp_theEadResultsAssignedManager->saveByNames(result, 1, 0, "Without", "2020", "Main", "R1", ""), 0);
@@ -519,12 +519,12 @@ TEST_F(StudyOpenTest, ResultLabelNamesTheStudysMethod)
     EXPECT_EQ(version.getUncertaintyLabel(), "");  // no frequency function assigned
 
     FrequencyFunction function;
-    function.setName("Flow");
+    ASSERT_EQ(function.setName("Flow"), 0);
     function.setGraphUncertaintyType(1);
     ASSERT_EQ(study.mp_theFreqFuncAssignedManager->storeAndAssignByNames(function, "Without", "2020", "Main", "R1"), 0);
     version.getResultLabelForReach("Without", "2020", "Main", "R1");
     EXPECT_EQ(version.getUncertaintyLabel(), "User defined normal distribution of errors about Probability Function");
-    study.close();
+    ASSERT_EQ(study.close(), 0);
     EXPECT_EQ(studyLinks().econTraceLevel(), 0);
 }
 

@@ -33,9 +33,11 @@ protected:
     }
     void TearDown() override
     {
-        if (parameters.isOpen()) parameters.close();
+        if (parameters.isOpen()) {
+            EXPECT_EQ(parameters.close(), 0);
+        }
         DbfFileManager::setEngineContext(nullptr);
-        code4initUndo(&code);
+        EXPECT_EQ(code4initUndo(&code), 0);
     }
 
     void createTable()
@@ -123,7 +125,7 @@ TEST_F(StudyParametersTest, RecordWrittenThroughAndReadBack)
     EXPECT_EQ(read.getProjectLife(), 40);
     EXPECT_NEAR(read.getDiscountRate(), 2.875, 1e-9);
     EXPECT_EQ(read.getWriteThrough(), 0);
-    read.close();
+    ASSERT_EQ(read.close(), 0);
 }
 
 TEST_F(StudyParametersTest, StoredValuesBelowTheirFloorsReadAsDefaults)
@@ -169,9 +171,14 @@ TEST_F(StudyParametersTest, StudyFilesChecked)
         testing::internal::CaptureStdout();
         EXPECT_EQ(fresh.checkStudyFiles(), c.exists) << c.what;
         const std::string out = testing::internal::GetCapturedStdout();
-        if (c.corrupt) EXPECT_EQ(fresh.getVersionInfo().isCorruptMark(), 1) << c.what;
-        else if (c.sty) EXPECT_EQ(fresh.getVersionInfo().getVersionNumber(), c.number) << c.what;
-        if (c.sty) EXPECT_NE(out.find("Number of lines in sty file: "), std::string::npos) << c.what;
+        if (c.corrupt) {
+            EXPECT_EQ(fresh.getVersionInfo().isCorruptMark(), 1) << c.what;
+        } else if (c.sty) {
+            EXPECT_EQ(fresh.getVersionInfo().getVersionNumber(), c.number) << c.what;
+        }
+        if (c.sty) {
+            EXPECT_NE(out.find("Number of lines in sty file: "), std::string::npos) << c.what;
+        }
     }
 
     // No study folder.

@@ -111,7 +111,7 @@ protected:
         parameters.buildPath();
         ASSERT_EQ(study.allocateLists(), 0);
         createTable(*study.mp_nextIdMgr);
-        study.mp_nextIdMgr->readRecord();
+        ASSERT_EQ(study.mp_nextIdMgr->readRecord(), 0);
         study.mp_nextIdMgr->setWriteThrough(1);
         for (DbfFileManager* table :
              {static_cast<DbfFileManager*>(study.mp_damageCategoryList.get()),
@@ -139,9 +139,9 @@ protected:
         ASSERT_EQ(study.getEconCalcParams()->getEconParm()->createWithDefaults(), 0);
         createTable(*study.getEconCalcParams()->getEconPy());
         parameters.resetToDefaults();
-        parameters.setStudyName("Roster Study");
+        ASSERT_EQ(parameters.setStudyName("Roster Study"), 0);
         Plan plan;
-        plan.setName("Without");
+        ASSERT_EQ(plan.setName("Without"), 0);
         ASSERT_EQ(study.mp_planList->append(plan), 0);
         parameters.setWithoutPlanIdRaw(plan.getId());
         parameters.setWriteThrough(1);
@@ -255,17 +255,17 @@ TEST_F(StudyRosterTest, AssigningAnAggregatedFunctionMarksTheDependentResults)
     Year year(2030);
     ASSERT_EQ(study.mp_yearList->append(year), 0);
     Stream stream;
-    stream.setName("Creek");
+    ASSERT_EQ(stream.setName("Creek"), 0);
     ASSERT_EQ(study.mp_streamList->append(stream), 0);
     DamageReach reach;
-    reach.setName("R1");
-    reach.setStreamId(stream.getId());
-    reach.setStation(DamageReach::kBeginning, 0.0);
-    reach.setStation(DamageReach::kIndex, 5.0);
-    reach.setStation(DamageReach::kEnding, 10.0);
+    ASSERT_EQ(reach.setName("R1"), 0);
+    ASSERT_EQ(reach.setStreamId(stream.getId()), 0);
+    ASSERT_EQ(reach.setStation(DamageReach::kBeginning, 0.0), 0);
+    ASSERT_EQ(reach.setStation(DamageReach::kIndex, 5.0), 0);
+    ASSERT_EQ(reach.setStation(DamageReach::kEnding, 10.0), 0);
     ASSERT_EQ(study.mp_damageReachList->append(reach), 0);
     DamageCategory category;
-    category.setName("Residential");
+    ASSERT_EQ(category.setName("Residential"), 0);
     ASSERT_EQ(study.mp_damageCategoryList->append(category), 0);
 
     // A valid result at the key, and the plan's equivalent result after it.
@@ -288,8 +288,8 @@ TEST_F(StudyRosterTest, AssigningAnAggregatedFunctionMarksTheDependentResults)
     const double x[] = {100.0, 101.0, 102.0}, y[] = {0.0, 10.0, 20.0}, zero[] = {0.0, 0.0, 0.0};
     total.setTable(3, 0, x, y, zero, zero, zero, zero);
     AggregateDamageFunction function;
-    function.setName("Creek R1");
-    function.setComponentTable(AggregateDamageFunction::kTotal, total);
+    ASSERT_EQ(function.setName("Creek R1"), 0);
+    ASSERT_EQ(function.setComponentTable(AggregateDamageFunction::kTotal, total), 0);
     ASSERT_EQ(study.mp_theAggDamageAssignedManager->storeAndAssignByIds(function, plan, year.getId(), stream.getId(),
                                                                        reach.getId(), category.getId()),
               0);

@@ -132,10 +132,9 @@ class ConversionTargetTest : public ::testing::Test {
 protected:
     // The study's name, the old study's folder and the trace's folder, both under the temporary
     // folder (an empty trace folder is the temporary folder itself).
-    explicit ConversionTargetTest(std::string studyName = "Old Study",
-                                  fs::path oldRelative = "Old Study_oldDb_Copy_000",
-                                  fs::path traceRelative = "Old Study")
-        : studyName(std::move(studyName)), oldRelative(std::move(oldRelative)), traceRelative(std::move(traceRelative))
+    explicit ConversionTargetTest(std::string name = "Old Study", fs::path oldFolderName = "Old Study_oldDb_Copy_000",
+                                  fs::path traceFolderName = "Old Study")
+        : studyName(std::move(name)), oldRelative(std::move(oldFolderName)), traceRelative(std::move(traceFolderName))
     {
     }
 
@@ -153,7 +152,7 @@ protected:
     void TearDown() override
     {
         trace.close();
-        study.close();
+        EXPECT_EQ(study.close(), 0);
         setStudy(nullptr);
         fs::current_path(previousFolder);
     }

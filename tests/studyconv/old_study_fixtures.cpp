@@ -1,6 +1,7 @@
 #include "old_study_fixtures.h"
 
 #include "../common/reference_ead.h"
+#include "../common/status_check.h"
 
 #include "AggDamgFuncAssignManager.h"
 #include "AggregateDamageFunction.h"
@@ -72,13 +73,6 @@ std::string number(double value)
 
 void fail(const std::string& what) { throw std::runtime_error(what); }
 
-// A model or engine call that answers 0 on success; the failure names the call.
-void require(int rc, const char* call)
-{
-    if (rc != 0) fail(std::string(call) + " answered " + std::to_string(rc));
-}
-#define OLD_STUDY_REQUIRE(call) require((call), #call)
-
 // An old table of `count` records, each filled by `fill` (a study of many records is written
 // without holding them all).
 void writeOldTableOf(const fs::path& path, const std::vector<OldField>& fields, int count,
@@ -99,14 +93,14 @@ void writeOldTableOf(const fs::path& path, const std::vector<OldField>& fields, 
         record = OldRecord{};
         fill(i, record);
         if (d4appendStart(table, 0) != 0) fail("cannot append to " + path.string());
-        d4blank(table);
+        REQUIRE_SUCCESS(d4blank(table));
         for (const auto& [name, value] : record.values) {
             FIELD4* f = d4field(table, name.c_str());
             if (f == nullptr) fail(path.string() + " " + name);
             if (f4type(f) == 'M')
-                f4memoAssignN(f, value.data(), static_cast<unsigned>(value.size()));
+                REQUIRE_SUCCESS(f4memoAssignN(f, value.data(), static_cast<unsigned>(value.size())));
             else
-                f4assign(f, value.c_str());
+                REQUIRE_SUCCESS(f4assign(f, value.c_str()));
         }
         if (d4append(table) != 0) fail("cannot append to " + path.string());
         if (record.deleted) d4delete(table);
@@ -137,12 +131,12 @@ double referenceEad(int category)
 
 void setAnalyticalFlows(FrequencyFunction& f, const std::string& name)
 {
-    f.setName(name);
-    f.setFunctionType(FrequencyFunction::kAnalytical);
-    f.setDataType(FrequencyFunction::kDischarge);
-    f.setStatistics(kLogMean, kLogSd, 0.0);
+    REQUIRE_SUCCESS(f.setName(name));
+    REQUIRE_SUCCESS(f.setFunctionType(FrequencyFunction::kAnalytical));
+    REQUIRE_SUCCESS(f.setDataType(FrequencyFunction::kDischarge));
+    REQUIRE_SUCCESS(f.setStatistics(kLogMean, kLogSd, 0.0));
     f.setStatisticsSource(1);
-    f.setEquivalentRecordLength(kRecordLength);
+    REQUIRE_SUCCESS(f.setEquivalentRecordLength(kRecordLength));
 }
 
 // ---- Version 1.602 ---------------------------------------------------------------------------
@@ -639,22 +633,22 @@ void turnBack(const fs::path& folder, const std::string& base, const std::vector
     if (aged == nullptr) fail("cannot create the older " + base);
     const long records = d4recCountDo(current);
     for (long rec = 1; rec <= records; ++rec) {
-        OLD_STUDY_REQUIRE(d4go(current, rec));
-        OLD_STUDY_REQUIRE(d4appendStart(aged, 0));
-        d4blank(aged);
+        REQUIRE_SUCCESS(d4go(current, rec));
+        REQUIRE_SUCCESS(d4appendStart(aged, 0));
+        REQUIRE_SUCCESS(d4blank(aged));
         for (const Copied& c : copied) {
             FIELD4* from = d4field(current, c.oldName.c_str());
             FIELD4* to = d4field(aged, c.name.c_str());
             if (c.type == 'M')
-                f4memoAssignN(to, f4memoPtr(from), f4memoLen(from));
+                REQUIRE_SUCCESS(f4memoAssignN(to, f4memoPtr(from), f4memoLen(from)));
             else
-                f4assign(to, f4str(from));
+                REQUIRE_SUCCESS(f4assign(to, f4str(from)));
         }
-        OLD_STUDY_REQUIRE(d4append(aged));
+        REQUIRE_SUCCESS(d4append(aged));
         if (d4deleted(current)) d4delete(aged);
     }
-    OLD_STUDY_REQUIRE(d4close(aged));
-    OLD_STUDY_REQUIRE(d4close(current));
+    REQUIRE_SUCCESS(d4close(aged));
+    REQUIRE_SUCCESS(d4close(current));
     // The new files take the place of every file of the table.
     for (const auto& entry : fs::directory_iterator(folder)) {
         std::string stem = entry.path().stem().string(), wanted = base;
@@ -688,90 +682,90 @@ UncertainPairedData table(int errorType, const std::vector<double>& x, const std
 void populate1700(Study& study)
 {
     StudyParameters& parameters = *study.mp_studyParameters;
-    parameters.setStudyName("Muddy Creek Study");
-    parameters.setStudyDescription("A study of 2014");
+    REQUIRE_SUCCESS(parameters.setStudyName("Muddy Creek Study"));
+    REQUIRE_SUCCESS(parameters.setStudyDescription("A study of 2014"));
     parameters.setProjectLife(50);
     parameters.setDiscountRate(3.125);
     parameters.setWriteThrough(1);
-    OLD_STUDY_REQUIRE(parameters.writeRecord());
+    REQUIRE_SUCCESS(parameters.writeRecord());
 
     Plan plan;
-    plan.setName(kLeveePlan);
-    OLD_STUDY_REQUIRE(study.mp_planList->append(plan));
+    REQUIRE_SUCCESS(plan.setName(kLeveePlan));
+    REQUIRE_SUCCESS(study.mp_planList->append(plan));
     for (int y : kYears) {
         Year year;
-        year.setYear(y);
-        OLD_STUDY_REQUIRE(study.mp_yearList->append(year));
+        REQUIRE_SUCCESS(year.setYear(y));
+        REQUIRE_SUCCESS(study.mp_yearList->append(year));
     }
     for (const std::string& name : {kStream, kOtherStream}) {
         Stream stream;
-        stream.setName(name);
-        OLD_STUDY_REQUIRE(study.mp_streamList->append(stream));
+        REQUIRE_SUCCESS(stream.setName(name));
+        REQUIRE_SUCCESS(study.mp_streamList->append(stream));
     }
     for (int r = 0; r < 2; ++r) {
         DamageReach reach;
-        reach.setName(kReaches[static_cast<std::size_t>(r)]);
-        OLD_STUDY_REQUIRE(reach.setStreamByName(kStream));
+        REQUIRE_SUCCESS(reach.setName(kReaches[static_cast<std::size_t>(r)]));
+        REQUIRE_SUCCESS(reach.setStreamByName(kStream));
         reach.setBank(2);
-        reach.setStation(0, 1000.0 * r);
-        reach.setStation(1, 1000.0 * r + 500.0);
-        reach.setStation(2, 1000.0 * r + 1000.0);
-        OLD_STUDY_REQUIRE(study.mp_damageReachList->append(reach));
+        REQUIRE_SUCCESS(reach.setStation(0, 1000.0 * r));
+        REQUIRE_SUCCESS(reach.setStation(1, 1000.0 * r + 500.0));
+        REQUIRE_SUCCESS(reach.setStation(2, 1000.0 * r + 1000.0));
+        REQUIRE_SUCCESS(study.mp_damageReachList->append(reach));
     }
     const double priceFactors[2] = {1.25, 1.5};
     for (int k = 0; k < 2; ++k) {
         DamageCategory category;
-        category.setName(kCategories[static_cast<std::size_t>(k)]);
-        category.setPriceFactor(priceFactors[k]);
-        OLD_STUDY_REQUIRE(study.mp_damageCategoryList->append(category));
+        REQUIRE_SUCCESS(category.setName(kCategories[static_cast<std::size_t>(k)]));
+        REQUIRE_SUCCESS(category.setPriceFactor(priceFactors[k]));
+        REQUIRE_SUCCESS(study.mp_damageCategoryList->append(category));
     }
 
     DamageFunction oneStory;
-    oneStory.setName("One story");
-    OLD_STUDY_REQUIRE(oneStory.setCategoryByName("Residential"));
+    REQUIRE_SUCCESS(oneStory.setName("One story"));
+    REQUIRE_SUCCESS(oneStory.setCategoryByName("Residential"));
     oneStory.setContentRatio(0.5);
-    oneStory.setComponentTable(0, table(1, {0, 2, 4}, {0, 20, 40}, {0, 2, 4}));
-    oneStory.setComponentTable(1, table(3, {0, 4}, {0, 30}, {0, 25}, {0, 35}));
+    REQUIRE_SUCCESS(oneStory.setComponentTable(0, table(1, {0, 2, 4}, {0, 20, 40}, {0, 2, 4})));
+    REQUIRE_SUCCESS(oneStory.setComponentTable(1, table(3, {0, 4}, {0, 30}, {0, 25}, {0, 35})));
     ErrorDistribution contentValue;
     contentValue.setType(3);
-    contentValue.setTriangularBounds(80, 120);
-    OLD_STUDY_REQUIRE(oneStory.setErrorDistribution(2, contentValue));
-    OLD_STUDY_REQUIRE(study.mp_damageFunctionList->addDamageFunction(oneStory));
+    REQUIRE_SUCCESS(contentValue.setTriangularBounds(80, 120));
+    REQUIRE_SUCCESS(oneStory.setErrorDistribution(2, contentValue));
+    REQUIRE_SUCCESS(study.mp_damageFunctionList->addDamageFunction(oneStory));
 
     StructureModule newHomes;
-    newHomes.setName("New homes");
-    OLD_STUDY_REQUIRE(study.mp_structureModuleAssignedManager->getModuleData()->addModule(newHomes));
-    OLD_STUDY_REQUIRE(study.mp_structureModuleAssignedManager->assignByNames("Base", kWithout, "2000"));
-    OLD_STUDY_REQUIRE(study.mp_structureModuleAssignedManager->assignByNames("New homes", kLeveePlan, "2000"));
+    REQUIRE_SUCCESS(newHomes.setName("New homes"));
+    REQUIRE_SUCCESS(study.mp_structureModuleAssignedManager->getModuleData()->addModule(newHomes));
+    REQUIRE_SUCCESS(study.mp_structureModuleAssignedManager->assignByNames("Base", kWithout, "2000"));
+    REQUIRE_SUCCESS(study.mp_structureModuleAssignedManager->assignByNames("New homes", kLeveePlan, "2000"));
 
     Structure house;
-    house.setName("House A");
-    OLD_STUDY_REQUIRE(house.setYearInPlace(1985));
-    OLD_STUDY_REQUIRE(house.setCategoryByName("Residential"));
-    OLD_STUDY_REQUIRE(house.setStreamByName(kStream));
-    OLD_STUDY_REQUIRE(house.setBank(2));
-    OLD_STUDY_REQUIRE(house.setStation(400));
-    OLD_STUDY_REQUIRE(house.setModuleByName("Base"));
-    OLD_STUDY_REQUIRE(house.setOccupancyTypeByName("One story"));
-    OLD_STUDY_REQUIRE(house.setElevation(Structure::kFirstFloor, 101.5));
-    OLD_STUDY_REQUIRE(house.setValue(Structure::kStructureValue, 150000));
-    OLD_STUDY_REQUIRE(house.setStreet("1 River Road"));
-    OLD_STUDY_REQUIRE(house.setParcelNumber("P-17"));
-    OLD_STUDY_REQUIRE(study.mp_structureList->addStructure(house));
+    REQUIRE_SUCCESS(house.setName("House A"));
+    REQUIRE_SUCCESS(house.setYearInPlace(1985));
+    REQUIRE_SUCCESS(house.setCategoryByName("Residential"));
+    REQUIRE_SUCCESS(house.setStreamByName(kStream));
+    REQUIRE_SUCCESS(house.setBank(2));
+    REQUIRE_SUCCESS(house.setStation(400));
+    REQUIRE_SUCCESS(house.setModuleByName("Base"));
+    REQUIRE_SUCCESS(house.setOccupancyTypeByName("One story"));
+    REQUIRE_SUCCESS(house.setElevation(Structure::kFirstFloor, 101.5));
+    REQUIRE_SUCCESS(house.setValue(Structure::kStructureValue, 150000));
+    REQUIRE_SUCCESS(house.setStreet("1 River Road"));
+    REQUIRE_SUCCESS(house.setParcelNumber("P-17"));
+    REQUIRE_SUCCESS(study.mp_structureList->addStructure(house));
 
     for (int r = 0; r < 2; ++r) {
         const std::string& reach = kReaches[static_cast<std::size_t>(r)];
         FrequencyFunction f;
         setAnalyticalFlows(f, reach + " flows");
-        OLD_STUDY_REQUIRE(f.computeAnalytical());
-        OLD_STUDY_REQUIRE(
+        REQUIRE_SUCCESS(f.computeAnalytical());
+        REQUIRE_SUCCESS(
             study.mp_theFreqFuncAssignedManager->storeAndAssignByNames(f, kWithout, "2000", kStream, reach));
         RatingCurve c;
-        c.setName(reach + " rating");
-        c.allocate(static_cast<int>(kRatingStage.size()), 0);
+        REQUIRE_SUCCESS(c.setName(reach + " rating"));
+        REQUIRE_SUCCESS(c.allocate(static_cast<int>(kRatingStage.size()), 0));
         c.setStageColumn(kRatingStage.data());
         c.setFlowColumn(kRatingFlow.data());
-        OLD_STUDY_REQUIRE(
+        REQUIRE_SUCCESS(
             study.mp_theRatingCurveAssignedManager->storeAndAssignByNames(c, kWithout, "2000", kStream, reach));
         for (int k = 0; k < 2; ++k) {
             std::vector<double> damage = kDamageValue[static_cast<std::size_t>(k)];
@@ -780,21 +774,21 @@ void populate1700(Study& study)
             const std::vector<double> zero(damage.size(), 0.0);
             const UncertainPairedData total = table(1, kDamageStage[static_cast<std::size_t>(k)], damage, zero);
             AggregateDamageFunction d;
-            d.setName(reach + " " + kCategories[static_cast<std::size_t>(k)]);
-            for (int component : {0, 4}) d.setComponentTable(component, total);
+            REQUIRE_SUCCESS(d.setName(reach + " " + kCategories[static_cast<std::size_t>(k)]));
+            for (int component : {0, 4}) REQUIRE_SUCCESS(d.setComponentTable(component, total));
             d.stampDate();
             d.setValidity(1);
-            OLD_STUDY_REQUIRE(study.mp_theAggDamageAssignedManager->storeFunctionByNames(
+            REQUIRE_SUCCESS(study.mp_theAggDamageAssignedManager->storeFunctionByNames(
                 d, 1, 1, kWithout, "2000", kStream, reach, kCategories[static_cast<std::size_t>(k)]));
         }
     }
     // A graphical curve of six columns for the "Levee Plan".
     FrequencyFunction graph;
-    graph.setName("Levee flows");
-    graph.setFunctionType(FrequencyFunction::kGraphical);
-    graph.setEquivalentRecordLength(30);
+    REQUIRE_SUCCESS(graph.setName("Levee flows"));
+    REQUIRE_SUCCESS(graph.setFunctionType(FrequencyFunction::kGraphical));
+    REQUIRE_SUCCESS(graph.setEquivalentRecordLength(30));
     graph.setGraphUncertaintyType(2);
-    OLD_STUDY_REQUIRE(graph.allocateGraph(FrequencyFunction::kDischarge, 3));
+    REQUIRE_SUCCESS(graph.allocateGraph(FrequencyFunction::kDischarge, 3));
     const double p[] = {0.5, 0.1, 0.01}, q[] = {1000, 3000, 8000}, normal[] = {50, 150, 400},
                  logNormal[] = {0.1, 0.1, 0.2}, high[] = {1100, 3300, 9000}, low[] = {900, 2700, 7000};
     graph.setGraphProbabilities(3, p);
@@ -803,22 +797,22 @@ void populate1700(Study& study)
     graph.setGraphLogNormalStdDevs(3, logNormal);
     graph.setGraphTriangularHighs(3, high);
     graph.setGraphTriangularLows(3, low);
-    OLD_STUDY_REQUIRE(
+    REQUIRE_SUCCESS(
         study.mp_theFreqFuncAssignedManager->storeAndAssignByNames(graph, kLeveePlan, "2000", kStream, "Lower"));
 
     // A stored result of "Without" in 2000 at "Lower".
     EADResult result;
-    result.setName("Without 2000 Lower");
-    OLD_STUDY_REQUIRE(result.setRunParameters(0, 0.02, 4.0));
+    REQUIRE_SUCCESS(result.setName("Without 2000 Lower"));
+    REQUIRE_SUCCESS(result.setRunParameters(0, 0.02, 4.0));
     const int categoryIds[2] = {study.mp_damageCategoryList->findIdByName(kCategories[0]),
                                 study.mp_damageCategoryList->findIdByName(kCategories[1])};
     const double values[2] = {12.5, 7.5}, calc[2] = {0.5, 0.01}, cumulative[2] = {4, 6},
                  points[5] = {0.95, 0.75, 0.5, 0.25, 0.05}, pointEad[5] = {10, 15, 20, 25, 30};
     const int integers[2] = {7, 8};
-    OLD_STUDY_REQUIRE(result.setProbabilityTable(2, calc, integers));
-    OLD_STUDY_REQUIRE(result.setDistribution(2, categoryIds, values, 2, cumulative, 5, points, pointEad));
-    result.setDate("Mon Sep 01 10:00:00 2014");
-    OLD_STUDY_REQUIRE(
+    REQUIRE_SUCCESS(result.setProbabilityTable(2, calc, integers));
+    REQUIRE_SUCCESS(result.setDistribution(2, categoryIds, values, 2, cumulative, 5, points, pointEad));
+    REQUIRE_SUCCESS(result.setDate("Mon Sep 01 10:00:00 2014"));
+    REQUIRE_SUCCESS(
         study.mp_theEadResultsAssignedManager->saveByNames(result, 1, 1, kWithout, "2000", kStream, "Lower", ""));
 
     // The assignment of the profile set that the table of the older layout will hold (id 7).
@@ -828,13 +822,13 @@ void populate1700(Study& study)
     key.setYearId(study.mp_yearList->findIdByName("2000"));
     key.setStreamId(study.mp_streamList->findIdByName(kStream));
     key.setFunctionId(7);
-    OLD_STUDY_REQUIRE(study.mp_theWspAssignedManager->getLookupManager()->appendKey(key));
+    REQUIRE_SUCCESS(study.mp_theWspAssignedManager->getLookupManager()->appendKey(key));
 
     EconGlobalParameters& econ = *study.getEconCalcParams()->getEconParm();
     econ.setEconSdNumSim(250);
     econ.setExportPlans(1);
     econ.setExportStageDamage(1);
-    OLD_STUDY_REQUIRE(econ.storeRecord());
+    REQUIRE_SUCCESS(econ.storeRecord());
 }
 
 }  // namespace
@@ -846,17 +840,17 @@ void writeStudy1700(const fs::path& folder, const fs::path& sty)
         Study study;
         setStudy(&study);
         try {
-            OLD_STUDY_REQUIRE(study.createAt(folder.string(), sty.string()));
+            REQUIRE_SUCCESS(study.createAt(folder.string(), sty.string()));
             populate1700(study);
         } catch (...) {
-            study.close();
+            (void)study.close();  // the failure on its way out is the one to report
             setStudy(nullptr);
             throw;
         }
         withoutId = study.mp_planList->findIdByName(kWithout);
         yearId = study.mp_yearList->findIdByName("2000");
         streamId = study.mp_streamList->findIdByName(kStream);
-        OLD_STUDY_REQUIRE(study.close());
+        REQUIRE_SUCCESS(study.close());
         setStudy(nullptr);
     }
     Study engine;
@@ -868,9 +862,9 @@ void writeStudy1700(const fs::path& folder, const fs::path& sty)
     {
         DATA4* study = d4open(DbfFileManager::getEngineContext(), (folder / "study.dbf").c_str());
         if (study == nullptr) fail("cannot open study.dbf");
-        OLD_STUDY_REQUIRE(d4go(study, 1));
-        if (FIELD4* version = d4field(study, "STY_DBVER")) f4assign(version, "1.700");
-        OLD_STUDY_REQUIRE(d4close(study));
+        REQUIRE_SUCCESS(d4go(study, 1));
+        if (FIELD4* version = d4field(study, "STY_DBVER")) REQUIRE_SUCCESS(f4assign(version, "1.700"));
+        REQUIRE_SUCCESS(d4close(study));
     }
     // The frequency functions without the newer field, the profiles in the layout of raw arrays.
     turnBack(folder, "ProbData", {"PROBMATHI"});

@@ -30,11 +30,11 @@ bool writeOldPlans(const fs::path& path)
     if (d == nullptr) return false;
     const char* names[] = {"Without", "Levee", "Gone"};
     for (int i = 0; i < 3; ++i) {
-        d4appendStart(d, 0);
-        d4blank(d);
-        f4assignLong(d4field(d, "ZB_ID"), 10 + i);
-        f4assign(d4field(d, "ZB_NAME"), names[i]);
-        f4memoAssign(d4field(d, "ZB_DESC"), "old plan");
+        EXPECT_EQ(d4appendStart(d, 0), 0);
+        EXPECT_EQ(d4blank(d), 0);
+        EXPECT_EQ(f4assignLong(d4field(d, "ZB_ID"), 10 + i), 0);
+        EXPECT_EQ(f4assign(d4field(d, "ZB_NAME"), names[i]), 0);
+        EXPECT_EQ(f4memoAssign(d4field(d, "ZB_DESC"), "old plan"), 0);
         if (d4append(d) != 0) return false;
         if (i == 2) d4delete(d);
     }
@@ -64,7 +64,7 @@ protected:
     }
     void TearDown() override
     {
-        study.close();
+        EXPECT_EQ(study.close(), 0);
         setStudy(nullptr);
         fs::current_path(previousFolder);
     }
@@ -81,7 +81,7 @@ protected:
         DATA4* d = d4open(DbfFileManager::getEngineContext(), table.c_str());
         if (d == nullptr) return -1;
         const long n = d4recCountDo(d);
-        d4close(d);
+        EXPECT_EQ(d4close(d), 0);
         return n;
     }
 

@@ -63,27 +63,27 @@ bool writeOldResults(const fs::path& path, const std::vector<OldResult>& results
     DATA4* d = d4create(DbfFileManager::getEngineContext(), path.c_str(), fields.data(), tags);
     if (d == nullptr) return false;
     for (const OldResult& r : results) {
-        d4appendStart(d, 0);
-        d4blank(d);
-        f4assignLong(d4field(d, "ZB_ID"), r.id);
-        f4assign(d4field(d, "ZB_NAME"), r.name);
-        f4assign(d4field(d, "ZB_DESC"), "old result");
-        f4assignLong(d4field(d, "ZEB_REF"), 3);
-        f4assign(d4field(d, "DATE"), "Mon Jun 03 10:00:00 1996");
-        f4assignLong(d4field(d, "VALIDITY"), r.validity);
-        f4assignDouble(d4field(d, "PTARG"), 0.02);
-        f4assignDouble(d4field(d, "FDMTRG"), 4.0);
-        f4assignDouble(d4field(d, "DRATE"), 7.5);
-        f4assignDouble(d4field(d, "STARG"), 101.5);
-        f4assignDouble(d4field(d, "PARGMN"), 0.012);
-        f4assignDouble(d4field(d, "PARGMD"), 0.011);
-        for (const auto& [name, value] : r.counts) f4assignLong(d4field(d, name.c_str()), value);
+        EXPECT_EQ(d4appendStart(d, 0), 0);
+        EXPECT_EQ(d4blank(d), 0);
+        EXPECT_EQ(f4assignLong(d4field(d, "ZB_ID"), r.id), 0);
+        EXPECT_EQ(f4assign(d4field(d, "ZB_NAME"), r.name), 0);
+        EXPECT_EQ(f4assign(d4field(d, "ZB_DESC"), "old result"), 0);
+        EXPECT_EQ(f4assignLong(d4field(d, "ZEB_REF"), 3), 0);
+        EXPECT_EQ(f4assign(d4field(d, "DATE"), "Mon Jun 03 10:00:00 1996"), 0);
+        EXPECT_EQ(f4assignLong(d4field(d, "VALIDITY"), r.validity), 0);
+        EXPECT_EQ(f4assignDouble(d4field(d, "PTARG"), 0.02), 0);
+        EXPECT_EQ(f4assignDouble(d4field(d, "FDMTRG"), 4.0), 0);
+        EXPECT_EQ(f4assignDouble(d4field(d, "DRATE"), 7.5), 0);
+        EXPECT_EQ(f4assignDouble(d4field(d, "STARG"), 101.5), 0);
+        EXPECT_EQ(f4assignDouble(d4field(d, "PARGMN"), 0.012), 0);
+        EXPECT_EQ(f4assignDouble(d4field(d, "PARGMD"), 0.011), 0);
+        for (const auto& [name, value] : r.counts) EXPECT_EQ(f4assignLong(d4field(d, name.c_str()), value), 0);
         for (const auto& [name, values] : r.singles) {
             const std::string bytes = raw(values);
-            f4memoAssignN(d4field(d, name.c_str()), bytes.data(), static_cast<unsigned>(bytes.size()));
+            EXPECT_EQ(f4memoAssignN(d4field(d, name.c_str()), bytes.data(), static_cast<unsigned>(bytes.size())), 0);
         }
         const std::string ints = raw(r.ntable);
-        f4memoAssignN(d4field(d, "NTABLE"), ints.data(), static_cast<unsigned>(ints.size()));
+        EXPECT_EQ(f4memoAssignN(d4field(d, "NTABLE"), ints.data(), static_cast<unsigned>(ints.size())), 0);
         if (d4append(d) != 0) return false;
         if (r.deleted) d4delete(d);
     }
@@ -224,7 +224,7 @@ TEST_F(ConversionEadResultList, ResultsAreAppendedUnderNewIdsWithTheStudysCatego
     std::vector<int> byName;
     for (const char* name : {"Residential", "Commercial", "Public"}) {
         DamageCategory category;
-        category.setNames(name, "", 32);
+        ASSERT_EQ(category.setNames(name, "", 32), 0);
         ASSERT_EQ(study.mp_damageCategoryList->append(category), 0) << name;
     }
     for (const char* name : {"Commercial", "Public", "Residential"}) {

@@ -341,7 +341,7 @@ TEST(ConversionEquivalentsInTheWholeConversion, TheBackupsOldResultsReachTheNewS
         const std::string trace = studytest::readAll(studyFolder / "Zeb_TraceConversion.txt");
         EXPECT_NE(trace.find("Finished converting the equivalent Annual Damage files."), std::string::npos);
     }
-    study.close();
+    ASSERT_EQ(study.close(), 0);
     setStudy(nullptr);
     fs::current_path(previousFolder);
 }

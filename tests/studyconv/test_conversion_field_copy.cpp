@@ -216,9 +216,9 @@ protected:
         DATA4* d = d4create(DbfFileManager::getEngineContext(), (oldFolder / "Wspexc.dbf").c_str(), fields, nullptr);
         ASSERT_NE(d, nullptr);
         for (double p : values) {
-            d4appendStart(d, 0);
-            d4blank(d);
-            f4assignDouble(d4field(d, "PROB"), p);
+            ASSERT_EQ(d4appendStart(d, 0), 0);
+            ASSERT_EQ(d4blank(d), 0);
+            ASSERT_EQ(f4assignDouble(d4field(d, "PROB"), p), 0);
             ASSERT_EQ(d4append(d), 0);
         }
         ASSERT_EQ(d4close(d), 0);

@@ -51,22 +51,22 @@ bool writeOldCurves(const fs::path& path, const std::vector<OldCurve>& curves)
     DATA4* d = d4create(DbfFileManager::getEngineContext(), path.c_str(), fields, tags);
     if (d == nullptr) return false;
     for (const OldCurve& c : curves) {
-        d4appendStart(d, 0);
-        d4blank(d);
-        f4assignLong(d4field(d, "ZB_ID"), c.id);
-        f4assign(d4field(d, "ZB_NAME"), c.name);
-        f4assign(d4field(d, "ZB_DESC"), "old curve");
-        f4assignLong(d4field(d, "ZEB_REF"), 2);
-        f4assignLong(d4field(d, "RC_NROWS"), c.rows);
-        f4assignLong(d4field(d, "RC_OTYPE"), c.type);
-        f4assignLong(d4field(d, "RC_USE_GL"), c.useGlobal);
-        f4assignDouble(d4field(d, "RC_BSTAGE"), c.baseStage);
-        f4assignDouble(d4field(d, "RC_GL_LO"), c.globalLow);
-        f4assignDouble(d4field(d, "RC_GL_HI"), c.globalHigh);
+        EXPECT_EQ(d4appendStart(d, 0), 0);
+        EXPECT_EQ(d4blank(d), 0);
+        EXPECT_EQ(f4assignLong(d4field(d, "ZB_ID"), c.id), 0);
+        EXPECT_EQ(f4assign(d4field(d, "ZB_NAME"), c.name), 0);
+        EXPECT_EQ(f4assign(d4field(d, "ZB_DESC"), "old curve"), 0);
+        EXPECT_EQ(f4assignLong(d4field(d, "ZEB_REF"), 2), 0);
+        EXPECT_EQ(f4assignLong(d4field(d, "RC_NROWS"), c.rows), 0);
+        EXPECT_EQ(f4assignLong(d4field(d, "RC_OTYPE"), c.type), 0);
+        EXPECT_EQ(f4assignLong(d4field(d, "RC_USE_GL"), c.useGlobal), 0);
+        EXPECT_EQ(f4assignDouble(d4field(d, "RC_BSTAGE"), c.baseStage), 0);
+        EXPECT_EQ(f4assignDouble(d4field(d, "RC_GL_LO"), c.globalLow), 0);
+        EXPECT_EQ(f4assignDouble(d4field(d, "RC_GL_HI"), c.globalHigh), 0);
         for (auto [name, values] : {std::pair{"RC_STAGE", &c.stage}, std::pair{"RC_DISCH", &c.flow},
                                     std::pair{"RC_ERRLO", &c.low}, std::pair{"RC_ERRHI", &c.high}}) {
             const std::string bytes = raw(*values);
-            f4memoAssignN(d4field(d, name), bytes.data(), static_cast<unsigned>(bytes.size()));
+            EXPECT_EQ(f4memoAssignN(d4field(d, name), bytes.data(), static_cast<unsigned>(bytes.size())), 0);
         }
         if (d4append(d) != 0) return false;
         if (c.deleted) d4delete(d);
@@ -162,20 +162,20 @@ bool writeOldAggregated(const fs::path& path, const std::vector<std::pair<int, s
     DATA4* d = d4create(DbfFileManager::getEngineContext(), path.c_str(), fields.data(), tags);
     if (d == nullptr) return false;
     for (const auto& [id, components] : records) {
-        d4appendStart(d, 0);
-        d4blank(d);
-        f4assignLong(d4field(d, "ZB_ID"), id);
-        f4assign(d4field(d, "ZB_NAME"), ("Reach " + std::to_string(id)).c_str());
-        f4assign(d4field(d, "DATE"), "Mon Jun 03 10:00:00 1996");
-        f4assignLong(d4field(d, "VALIDITY"), 1);
+        EXPECT_EQ(d4appendStart(d, 0), 0);
+        EXPECT_EQ(d4blank(d), 0);
+        EXPECT_EQ(f4assignLong(d4field(d, "ZB_ID"), id), 0);
+        EXPECT_EQ(f4assign(d4field(d, "ZB_NAME"), ("Reach " + std::to_string(id)).c_str()), 0);
+        EXPECT_EQ(f4assign(d4field(d, "DATE"), "Mon Jun 03 10:00:00 1996"), 0);
+        EXPECT_EQ(f4assignLong(d4field(d, "VALIDITY"), 1), 0);
         for (std::size_t c = 0; c < components.size(); ++c) {
             const OldComponent& comp = components[c];
-            f4assignLong(d4field(d, names[c * 6].c_str()), comp.rows);
-            f4assignLong(d4field(d, names[c * 6 + 1].c_str()), comp.type);
+            EXPECT_EQ(f4assignLong(d4field(d, names[c * 6].c_str()), comp.rows), 0);
+            EXPECT_EQ(f4assignLong(d4field(d, names[c * 6 + 1].c_str()), comp.type), 0);
             const std::vector<double>* arrays[] = {&comp.depth, &comp.damage, &comp.low, &comp.high};
             for (int a = 0; a < 4; ++a) {
                 const std::string bytes = raw(*arrays[a]);
-                f4memoAssignN(d4field(d, names[c * 6 + 2 + a].c_str()), bytes.data(), static_cast<unsigned>(bytes.size()));
+                EXPECT_EQ(f4memoAssignN(d4field(d, names[c * 6 + 2 + a].c_str()), bytes.data(), static_cast<unsigned>(bytes.size())), 0);
             }
         }
         if (d4append(d) != 0) return false;
@@ -254,8 +254,8 @@ TEST_F(ConversionFunctions, ConvertedFunctionRecordsCarryTheStandardColumns)
         DATA4* old = d4open(DbfFileManager::getEngineContext(), (oldFolder / "Aggdfdat.dbf").c_str());
         ASSERT_NE(old, nullptr);
         ASSERT_EQ(d4go(old, 2), 0);
-        f4assignLong(d4field(old, "VALIDITY"), 0);
-        f4assign(d4field(old, "DATE"), "Tue Jul 09 08:00:00 1996  \x01rest");
+        ASSERT_EQ(f4assignLong(d4field(old, "VALIDITY"), 0), 0);
+        ASSERT_EQ(f4assign(d4field(old, "DATE"), "Tue Jul 09 08:00:00 1996  \x01rest"), 0);
         ASSERT_EQ(d4close(old), 0);
     }
     IdListAgDamg aggregated;
@@ -311,18 +311,18 @@ bool writeOldFrequencies(const fs::path& path, const std::vector<OldFrequency>& 
     if (d == nullptr) return false;
     const char* arrayNames[] = {"FF_EXCEED", "FF_DISCH", "FF_SDUCERT", "FF_LSUCERT", "FF_UPUCERT", "FF_LOUCERT"};
     for (const OldFrequency& r : records) {
-        d4appendStart(d, 0);
-        d4blank(d);
-        f4assignLong(d4field(d, "ZB_ID"), r.id);
-        f4assign(d4field(d, "ZB_NAME"), ("Function " + std::to_string(r.id)).c_str());
-        f4assignLong(d4field(d, "FF_TYPE"), r.type);
-        f4assignLong(d4field(d, "FF_DTYPE"), r.dataType);
-        f4assignLong(d4field(d, "FF_UNCERTY"), r.uncertainty);
-        f4assignLong(d4field(d, "FF_NROWS"), r.rows);
-        for (const auto& [name, text] : r.texts) f4assign(d4field(d, name.c_str()), text.c_str());
+        EXPECT_EQ(d4appendStart(d, 0), 0);
+        EXPECT_EQ(d4blank(d), 0);
+        EXPECT_EQ(f4assignLong(d4field(d, "ZB_ID"), r.id), 0);
+        EXPECT_EQ(f4assign(d4field(d, "ZB_NAME"), ("Function " + std::to_string(r.id)).c_str()), 0);
+        EXPECT_EQ(f4assignLong(d4field(d, "FF_TYPE"), r.type), 0);
+        EXPECT_EQ(f4assignLong(d4field(d, "FF_DTYPE"), r.dataType), 0);
+        EXPECT_EQ(f4assignLong(d4field(d, "FF_UNCERTY"), r.uncertainty), 0);
+        EXPECT_EQ(f4assignLong(d4field(d, "FF_NROWS"), r.rows), 0);
+        for (const auto& [name, text] : r.texts) EXPECT_EQ(f4assign(d4field(d, name.c_str()), text.c_str()), 0);
         for (std::size_t a = 0; a < r.arrays.size(); ++a) {
             const std::string bytes = raw(r.arrays[a]);
-            f4memoAssignN(d4field(d, arrayNames[a]), bytes.data(), static_cast<unsigned>(bytes.size()));
+            EXPECT_EQ(f4memoAssignN(d4field(d, arrayNames[a]), bytes.data(), static_cast<unsigned>(bytes.size())), 0);
         }
         if (d4append(d) != 0) return false;
     }
@@ -356,7 +356,7 @@ TEST_F(ConversionFunctions, FrequencyFunctionsTakeStatisticsGraphsTransformsAndC
     EXPECT_EQ(analytical.getFunctionType(), 1);
     EXPECT_EQ(analytical.getDataType(), 1);  // whatever the old data type said
     double mean = 0, stdDev = 0, skew = 0;
-    analytical.getStatistics(mean, stdDev, skew);
+    ASSERT_EQ(analytical.getStatistics(mean, stdDev, skew), 0);
     EXPECT_DOUBLE_EQ(mean, 3.5);
     EXPECT_DOUBLE_EQ(stdDev, 0.25);
     EXPECT_DOUBLE_EQ(skew, -0.1);

@@ -208,7 +208,7 @@ TEST_F(ConversionIdLists, TheDataFilePassCarriesEveryKindInItsOrder)
     DATA4* old = d4open(DbfFileManager::getEngineContext(), (oldFolder / "Plan.dbf").c_str());
     ASSERT_NE(old, nullptr);
     EXPECT_EQ(d4recCountDo(old), 3);
-    d4close(old);
+    ASSERT_EQ(d4close(old), 0);
 
     std::vector<int> percents;
     for (const RecordingHost::Call& call : host.calls())

@@ -310,8 +310,8 @@ TEST_F(ConversionLookups, OldRecordsWithoutAnOpenNewTableAreAFailureNotASilentLo
     // An old file holding only deleted records has nothing to lose.
     ASSERT_TRUE(writeOldTable(oldFolder / "LevLook.dbf", idFields({"ID_PLAN", "ID_YEAR", "ID_LEVEE"}), {},
                               {ids({{"ID_PLAN", 8}, {"ID_YEAR", 2025}, {"ID_LEVEE", 3}}, true)}));
-    study.mp_theWspAssignedManager->getLookupManager()->close();
-    study.mp_theLeveeAssignedManager->getLookupManager()->close();
+    ASSERT_EQ(study.mp_theWspAssignedManager->getLookupManager()->close(), 0);
+    ASSERT_EQ(study.mp_theLeveeAssignedManager->getLookupManager()->close(), 0);
     runPass();
     const std::string text = traceText();
     EXPECT_NE(text.find("The new table for the records of " + (oldFolder / "WspLook.dbf").string() +

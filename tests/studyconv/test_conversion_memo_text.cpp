@@ -47,8 +47,9 @@ TEST(MemoTextConversion, OldTableTextsReadRowAfterRow)
             ASSERT_NE(values, nullptr) << c.label;
             EXPECT_DOUBLE_EQ(values[i], c.values[i]) << c.label << " value " << i;
         }
-        if (c.values.empty())
+        if (c.values.empty()) {
             EXPECT_EQ(values, nullptr) << c.label;
+        }
     }
 }
 

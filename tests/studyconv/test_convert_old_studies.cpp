@@ -134,7 +134,7 @@ public:
     }
     ~OpenedStudy()
     {
-        study.close();
+        EXPECT_EQ(study.close(), 0);
         setStudy(nullptr);
         setProgramFolder("");
         fs::current_path(m_previous);
@@ -459,7 +459,7 @@ TEST_F(Converted1602, FunctionsAndLeveesArriveAssignedToTheirPlansYearsAndReache
         EXPECT_EQ(f.getFunctionType(), FrequencyFunction::kAnalytical);
         EXPECT_EQ(f.getDataType(), FrequencyFunction::kDischarge);
         double mean = 0, sd = 0, skew = 0;
-        f.getStatistics(mean, sd, skew);
+        ASSERT_EQ(f.getStatistics(mean, sd, skew), 0);
         EXPECT_DOUBLE_EQ(mean, kLogMean);
         EXPECT_DOUBLE_EQ(sd, kLogSd);
         EXPECT_DOUBLE_EQ(skew, 0);
@@ -746,23 +746,23 @@ TEST(Version1602Study, NewObjectsAreAddedBesideTheConvertedOnes)
     Study& s = opened.study;
 
     Plan plan;
-    plan.setName("Channel Plan");
+    ASSERT_EQ(plan.setName("Channel Plan"), 0);
     ASSERT_EQ(s.mp_planList->append(plan), 0);
     EXPECT_EQ(s.mp_planList->getRecordCount(), 3);
     Stream stream;
-    stream.setName("Clear Fork");
+    ASSERT_EQ(stream.setName("Clear Fork"), 0);
     ASSERT_EQ(s.mp_streamList->append(stream), 0);
     DamageCategory category;
-    category.setName("Public");
+    ASSERT_EQ(category.setName("Public"), 0);
     ASSERT_EQ(s.mp_damageCategoryList->append(category), 0);
     EXPECT_EQ(s.mp_damageCategoryList->getRecordCount(), 3);
     DamageReach reach;
-    reach.setName("Middle");
+    ASSERT_EQ(reach.setName("Middle"), 0);
     ASSERT_EQ(reach.setStreamByName(kStream), 0);
     ASSERT_EQ(s.mp_damageReachList->append(reach), 0);
 
     Structure house;
-    house.setName("House C");
+    ASSERT_EQ(house.setName("House C"), 0);
     ASSERT_EQ(house.setCategoryByName("Public"), 0);
     ASSERT_EQ(house.setStreamByName(kStream), 0);
     ASSERT_EQ(house.setOccupancyTypeByName("One story"), 0);
@@ -883,7 +883,7 @@ TEST_F(Converted1700, EveryObjectArrivesWithItsValuesAndAssignments)
     ASSERT_TRUE(oldResults.first());
     EXPECT_EQ(result.getName(), oldResults.textOf("NAME_EADRS"));
     EXPECT_EQ(result.getId(), oldResults.intOf("ID_EADRES"));
-    oldResults.close();
+    ASSERT_EQ(oldResults.close(), 0);
     EXPECT_EQ(result.getVersionLabel(), "Version 1.4, Sep 2014, Less Simple Method (0.010)");
     ASSERT_EQ(result.getCategoryCount(), 2);
     ASSERT_GE(result.categoryValues().size(), 2u);
@@ -900,7 +900,7 @@ TEST_F(Converted1700, EveryObjectArrivesWithItsValuesAndAssignments)
     ASSERT_EQ(s.mp_theFreqFuncAssignedManager->readAssignedByNames(lower, kWithout, "2000", kStream, "Lower", ""), 0);
     EXPECT_EQ(lower.getTrimmedName(), "Lower flows");
     double mean = 0, sd = 0, skew = 0;
-    lower.getStatistics(mean, sd, skew);
+    ASSERT_EQ(lower.getStatistics(mean, sd, skew), 0);
     EXPECT_DOUBLE_EQ(mean, kLogMean);
     EXPECT_DOUBLE_EQ(sd, kLogSd);
     ASSERT_NO_FATAL_FAILURE(expectLeveeFlows(s, 400));

@@ -2,22 +2,20 @@
 #pragma once
 
 #include "xbase.h"
+#include "test_folders.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
 class XbaseTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::random_device rd;
-        dir_ = std::filesystem::temp_directory_path() /
-               ("xbase_test_" + std::to_string(rd()) + "_" + std::to_string(rd()));
-        std::filesystem::create_directories(dir_);
+        dir_ = testsupport::makeTempFolder("xbase_test");
+        ASSERT_FALSE(dir_.empty());
         ASSERT_EQ(code4initLow(&code_, nullptr, 6200), 0);
     }
     void TearDown() override {

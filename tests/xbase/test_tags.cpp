@@ -1,5 +1,6 @@
 // Tags: key expressions, unique keys, orders, skips across changes, and seeks.
 #include "XbaseFixture.h"
+#include "test_folders.h"
 
 #include <cstdio>
 
@@ -72,7 +73,7 @@ TEST_F(TagTest, ManyAppendsBeforeAReadRefuseTheirDuplicates) {
     for (long i = 0; i < 300; ++i) ASSERT_EQ(add(1, 1, (i * 7) % 300), 0) << i;
     for (long i = 0; i < 300; i += 3) EXPECT_EQ(add(1, 1, i), r4unique) << i;
     ASSERT_EQ(d4go(d_, 5), 0);
-    f4assignLong(d4field(d_, "ID_SGRP"), 299);  // the key of another record
+    ASSERT_EQ(f4assignLong(d4field(d_, "ID_SGRP"), 299), 0);  // the key of another record
     EXPECT_EQ(d4flush(d_), r4unique);
     EXPECT_EQ(d4recCountDo(d_), 300);
     std::vector<long> expected(300);
@@ -206,9 +207,9 @@ TEST(KeyExpressions, StrUpperValAndConcatenation) {
         {"VAL(CODE)", "Alpha", "beta"},                       // CODE holds "3", "1", "2 "
         {"STR(ID,10,0) + NAME", "Alpha", "gamma"},            // all ids 1: then NAME
     };
-    std::random_device rd;
-    const auto dir = std::filesystem::temp_directory_path() / ("xbase_keys_" + std::to_string(rd()));
-    std::filesystem::create_directories(dir);
+    const testsupport::TempFolder folder("xbase_keys");
+    ASSERT_FALSE(folder.path().empty());
+    const std::filesystem::path& dir = folder.path();
     const FIELD4INFO fields[] = {{"NAME", 'C', 8, 0, 0}, {"STA", 'F', 14, 4, 0}, {"CODE", 'C', 3, 0, 0},
                                  {"ID", 'N', 10, 0, 0}, {nullptr, 0, 0, 0, 0}};
     for (const Case& c : cases) {
@@ -246,7 +247,6 @@ TEST(KeyExpressions, StrUpperValAndConcatenation) {
         EXPECT_EQ(code.errorCode, e4expr);
         EXPECT_EQ(code4initUndo(&code), 0);
     }
-    std::filesystem::remove_all(dir);
 }
 
 TEST_F(XbaseTest, DescendingTagReversesTheOrder) {

@@ -22,7 +22,7 @@ protected:
     void addPlan(const std::string& name)
     {
         Plan plan;
-        plan.setName(name);
+        ASSERT_EQ(plan.setName(name), 0);
         ASSERT_EQ(study().mp_planList->append(plan), 0);
     }
     void addYear(int number)
@@ -33,15 +33,15 @@ protected:
     void addCategory(const std::string& name, double priceFactor = -901.0)
     {
         DamageCategory category;
-        category.setName(name);
-        category.setShortName(name, -1);
-        category.setPriceFactor(priceFactor);
+        ASSERT_EQ(category.setName(name), 0);
+        ASSERT_EQ(category.setShortName(name, -1), 0);
+        ASSERT_EQ(category.setPriceFactor(priceFactor), 0);
         ASSERT_EQ(study().mp_damageCategoryList->append(category), 0);
     }
     void addModule(const std::string& name)
     {
         StructureModule module;
-        module.setName(name);
+        ASSERT_EQ(module.setName(name), 0);
         ASSERT_EQ(modules().getModuleData()->addModule(module), 0);
     }
     StructureModuleAssignManager& modules() { return *study().mp_structureModuleAssignedManager; }

@@ -27,7 +27,7 @@ protected:
     void SetUp() override
     {
         EconomicsWindowTest::SetUp();
-        study().mp_studyParameters->setSystemUnits(1);
+        ASSERT_EQ(study().mp_studyParameters->setSystemUnits(1), 0);
         addCategory("Residential");
         addCategory("Commercial");
         addType("1-Story", "Residential");
@@ -40,13 +40,16 @@ protected:
     void addType(const std::string& name, const std::string& category, int directDollar = 0)
     {
         DamageFunction type;
-        if (directDollar) ASSERT_EQ(type.setNameAndDirect("", 1), 0);
-        else type.setName(name);
+        if (directDollar) {
+            ASSERT_EQ(type.setNameAndDirect("", 1), 0);
+        } else {
+            ASSERT_EQ(type.setName(name), 0);
+        }
         ASSERT_EQ(type.setCategoryByName(category), 0) << category;
         UncertainPairedData& structure = *type.getComponentTable(0);
-        structure.allocate(2, 0);
-        structure.setRow(0, 0.0, 10.0);
-        structure.setRow(1, 4.0, 60.0);
+        ASSERT_EQ(structure.allocate(2, 0), 0);
+        ASSERT_EQ(structure.setRow(0, 0.0, 10.0), 0);
+        ASSERT_EQ(structure.setRow(1, 4.0, 60.0), 0);
         ASSERT_EQ(types().addDamageFunction(type), 0) << name;
     }
     DamageFunction stored(const std::string& name)

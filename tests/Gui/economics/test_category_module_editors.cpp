@@ -122,7 +122,7 @@ TEST_F(CategoryModuleEditorTest, TheFormShowsTheEffectiveFactorAndUpdateStoresIt
     } cases[] = {{1.1, "1.100"}, {-901.0, "1.000"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shownResidential);
-        study().mp_studyParameters->setPriceIndex(c.studyIndex);
+        ASSERT_EQ(study().mp_studyParameters->setPriceIndex(c.studyIndex), 0);
         auto* categories = open<DamageCategoryDialog>("DamageCategory");
         EXPECT_EQ(categories->GetNameList()->currentText(), "Commercial");
         EXPECT_EQ(priceText(categories), "0.800");

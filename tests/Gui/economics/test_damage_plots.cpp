@@ -30,14 +30,19 @@ namespace {
 UncertainPairedData tableOf(int type)
 {
     UncertainPairedData table;
-    table.allocate(3, type);
+    EXPECT_EQ(table.allocate(3, type), 0);
     for (int row = 0; row < 3; ++row) {
         const double depth = 2.0 * row;
         const double damage = 10.0 + 30.0 * row;
-        if (type == 1) table.setRowWithStdDev(row, depth, damage, 5.0);
-        else if (type == 2) table.setRowWithStdDev(row, depth, damage, 0.1);
-        else if (type == 3) table.setRowWithErrors(row, depth, damage, damage - 8.0, damage + 12.0);
-        else table.setRow(row, depth, damage);
+        if (type == 1) {
+            EXPECT_EQ(table.setRowWithStdDev(row, depth, damage, 5.0), 0);
+        } else if (type == 2) {
+            EXPECT_EQ(table.setRowWithStdDev(row, depth, damage, 0.1), 0);
+        } else if (type == 3) {
+            EXPECT_EQ(table.setRowWithErrors(row, depth, damage, damage - 8.0, damage + 12.0), 0);
+        } else {
+            EXPECT_EQ(table.setRow(row, depth, damage), 0);
+        }
     }
     return table;
 }
@@ -47,9 +52,9 @@ protected:
     void SetUp() override
     {
         EconomicsWindowTest::SetUp();
-        study().mp_studyParameters->setSystemUnits(1);
-        study().mp_studyParameters->setStudyName("Creek Study");
-        study().mp_studyParameters->setMonetaryUnits("$1000");
+        ASSERT_EQ(study().mp_studyParameters->setSystemUnits(1), 0);
+        ASSERT_EQ(study().mp_studyParameters->setStudyName("Creek Study"), 0);
+        ASSERT_EQ(study().mp_studyParameters->setMonetaryUnits("$1000"), 0);
     }
 
     // A new window of the tag, handed what it shows, then opened: the window, none when it did
@@ -202,7 +207,7 @@ TEST_F(DamagePlotTest, ATableWhoseCurvesCannotBeComputedOpensNoWindow)
 {
     // A uniform table: the computations do not offer it, and nothing opens.
     UncertainPairedData uniform = tableOf(3);
-    uniform.setErrorType(4);
+    ASSERT_EQ(uniform.setErrorType(4), 0);
     notices.clear();
     EXPECT_EQ(openOn<DepthDamagePlot>("DepthPercentPlot", uniform), nullptr);
     EXPECT_EQ(openOn<DepthDamageReport>("DepthPercentReport", uniform), nullptr);
@@ -214,7 +219,7 @@ TEST_F(DamagePlotTest, ATableWhoseCurvesCannotBeComputedOpensNoWindow)
 AggregateDamageFunction functionOf(int type)
 {
     AggregateDamageFunction function;
-    function.setName("R1 Residential");
+    EXPECT_EQ(function.setName("R1 Residential"), 0);
     UncertainPairedData table = tableOf(type);
     EXPECT_EQ(function.setComponentTable(AggregateDamageFunction::kTotal, table), 0);
     return function;

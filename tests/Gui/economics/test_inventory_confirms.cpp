@@ -119,7 +119,7 @@ TEST_F(InventoryConfirmsTest, TheFilterWindowRestrictsTheInventoryByWhatItsSwitc
         ASSERT_EQ(own.setCategoryByName("Public"), 0);
         ASSERT_EQ(getStudy()->mp_damageFunctionList->addDamageFunction(own), 0);
         Structure s = stored(name);
-        s.setCategoryByName("Public");
+        ASSERT_EQ(s.setCategoryByName("Public"), 0);
         s.setOccupancyTypeIdRaw(own.getId());
         ASSERT_EQ(getStudy()->mp_structureList->seekId(s.getId()), 0);
         ASSERT_EQ(getStudy()->mp_structureList->replaceStructure(s), 0);
@@ -220,7 +220,7 @@ TEST_F(InventoryConfirmsTest, TheElevationsConfirmWritesTheChosenWayIntoTheStruc
     w->GetNameList()->GetValueCount();
     show(w, "B002");  // first floor 100.29 given
     Structure& s = w->CurrentStructure();
-    s.setElevation(Structure::kZeroDamageDepth, -0.5);
+    ASSERT_EQ(s.setElevation(Structure::kZeroDamageDepth, -0.5), 0);
     auto run = [&](std::function<void(StructStagesConfirm*)> act) {
         whenModalOf<StructStagesConfirm>([act](StructStagesConfirm* c) {
             ASSERT_NE(c, nullptr);
@@ -413,7 +413,7 @@ TEST_F(InventoryConfirmsTest, ThePictureIsReadByThePictureReadersAloneAndKeptAsA
     w->GetNameList()->GetValueCount();
     show(w, "B050");
     Structure& s = w->CurrentStructure();
-    s.setImageFileName(gif.string());
+    ASSERT_EQ(s.setImageFileName(gif.string()), 0);
     whenModalOf<StructOptionalConfirm>([&](StructOptionalConfirm* c) {
         ASSERT_NE(c, nullptr);
         EXPECT_TRUE(c->FindItem<QAbstractButton>("ImageCheck")->isChecked());

@@ -119,7 +119,7 @@ TEST_F(InventoryDirectTest, AStructureThatCannotBeWrittenLeavesNoFunctionBehindA
     // A station of 11 digits is more than its field holds: the structure is refused.
     fillNew(w, "D2", "Residential", "Direct", "12345678901");
     typeInto(item(w, "FirstFloorStageSurveyError"), "0.5");
-    w->CurrentFunction()->getComponentTable(0)->setNumRows(2);
+    ASSERT_EQ(w->CurrentFunction()->getComponentTable(0)->setNumRows(2), 0);
     const int structures = structureCount();
     press(w, "Add");
     EXPECT_EQ(structureCount(), structures);
@@ -222,7 +222,7 @@ TEST_F(InventoryDirectTest, ACopiedDirectRowGetsANewEmptyFunctionAndADeletedRowT
     chooseInCell(w, row, StructureInventoryDialog::kOccupancyType, "Direct");
     const int own = typeOf("B006");
     DamageFunction function = typeById(own);
-    function.getComponentTable(0)->setNumRows(3);
+    ASSERT_EQ(function.getComponentTable(0)->setNumRows(3), 0);
     ASSERT_EQ(getStudy()->mp_damageFunctionList->seekId(own), 0);
     ASSERT_EQ(getStudy()->mp_damageFunctionList->replaceDamageFunction(function), 0);
 
@@ -366,8 +366,9 @@ TEST_F(InventoryDirectTest, TheDepthDollarTablesAndFirstFloorErrorAreEditedInThe
             ASSERT_NE(confirm, nullptr) << "no first-floor error confirm";
             EXPECT_EQ(confirm->FindItem<QLabel>("Label")->text(), "Structure:  D3");
             confirm->ChooseType(c.chosen);
-            if (c.chosen == 1)
+            if (c.chosen == 1) {
                 EXPECT_EQ(confirm->FindItem<QLabel>("ErrorLabel1")->text(), "First Floor Stage Error (stdev in feet)");
+            }
             confirm->FindItem<QLineEdit>("Error1")->setText(c.error1);
             confirm->FindItem<QLineEdit>("Error2")->setText(c.error2);
             confirm->Answer(c.answer);
@@ -375,8 +376,9 @@ TEST_F(InventoryDirectTest, TheDepthDollarTablesAndFirstFloorErrorAreEditedInThe
         w->IssueCommand("editFirstFloorErrCmd");
         const DamageFunction read = typeById(own);
         EXPECT_EQ(read.errorDistribution(DamageFunction::kFirstFloor)->getType(), c.storedType);
-        if (c.storedType == 1)
+        if (c.storedType == 1) {
             EXPECT_DOUBLE_EQ(read.errorDistribution(DamageFunction::kFirstFloor)->getStdDev(), c.stdDev);
+        }
         EXPECT_EQ(typeById(other).errorDistribution(DamageFunction::kFirstFloor)->getStdDev(), 0.5);
         EXPECT_FALSE(w->IsRowMarked(row));
     }

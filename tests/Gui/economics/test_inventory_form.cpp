@@ -325,17 +325,17 @@ TEST_F(InventoryFormTest, TheIndicatorsShowTheDataInMemory)
         {"one structure", [](Structure& s) { s.numberOfStructures = 1; }, false, false},
         {"two structures", [](Structure& s) { s.numberOfStructures = 2; }, true, false},
         {"a zone", [](Structure& s) { s.zone = 3; }, true, false},
-        {"a street of blanks", [](Structure& s) { s.setStreet("   "); }, false, false},
+        {"a street of blanks", [](Structure& s) { EXPECT_EQ(s.setStreet("   "), 0); }, false, false},
         {"notes", [](Structure& s) { s.setMetaData("wet basement"); }, true, false},
         {"a first floor, flag set", [](Structure& s) {
              s.setFirstFloorFlag(1);
-             s.setElevation(Structure::kFirstFloor, 101);
+             EXPECT_EQ(s.setElevation(Structure::kFirstFloor, 101), 0);
          }, false, true},
-        {"a first floor, flag clear", [](Structure& s) { s.setElevation(Structure::kFirstFloor, 101); }, false, false},
-        {"a foundation, flag clear", [](Structure& s) { s.setElevation(Structure::kFoundationHeight, 2); }, false, true},
+        {"a first floor, flag clear", [](Structure& s) { EXPECT_EQ(s.setElevation(Structure::kFirstFloor, 101), 0); }, false, false},
+        {"a foundation, flag clear", [](Structure& s) { EXPECT_EQ(s.setElevation(Structure::kFoundationHeight, 2), 0); }, false, true},
         {"a zero-damage depth", [](Structure& s) {
              s.setFirstFloorFlag(1);
-             s.setElevation(Structure::kZeroDamageDepth, -1);
+             EXPECT_EQ(s.setElevation(Structure::kZeroDamageDepth, -1), 0);
          }, false, true},
     };
     for (const Case& c : cases) {

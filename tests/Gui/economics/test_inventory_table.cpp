@@ -105,9 +105,9 @@ TEST_F(InventoryTableTest, ARowsCellsGiveItsStructureWhatTheyHold)
          [] {
              change("B010", [](Structure& s) {
                  s.setFirstFloorFlag(0);
-                 s.setElevation(Structure::kFirstFloor, Structure::kUnset);
-                 s.setElevation(Structure::kGround, 101.5);
-                 s.setElevation(Structure::kFoundationHeight, 1.0);
+                 EXPECT_EQ(s.setElevation(Structure::kFirstFloor, Structure::kUnset), 0);
+                 EXPECT_EQ(s.setElevation(Structure::kGround, 101.5), 0);
+                 EXPECT_EQ(s.setElevation(Structure::kFoundationHeight, 1.0), 0);
              });
          },
          {{Col::kFirstFloor, "102.75"}},
@@ -119,7 +119,7 @@ TEST_F(InventoryTableTest, ARowsCellsGiveItsStructureWhatTheyHold)
          },
          {{Col::kGround, ""}}},
         {"a ground stage where there was none switches to the ground-and-foundation way", "B011",
-         [] { change("B011", [](Structure& s) { s.setElevation(Structure::kGround, Structure::kUnset); }); },
+         [] { change("B011", [](Structure& s) { EXPECT_EQ(s.setElevation(Structure::kGround, Structure::kUnset), 0); }); },
          {{Col::kGround, "98.5"}, {Col::kFoundation, "2.5"}},
          [](const Structure& s) {
              EXPECT_EQ(s.getFirstFloorFlag(), 0);
@@ -133,7 +133,7 @@ TEST_F(InventoryTableTest, ARowsCellsGiveItsStructureWhatTheyHold)
         {"an emptied year is 1900", "B013", [] {}, {{Col::kYear, ""}},
          [](const Structure& s) { EXPECT_EQ(s.getYearInPlace(), 1900); }, {{Col::kYear, "1900"}}},
         {"both banks become the right bank", "B014",
-         [] { change("B014", [](Structure& s) { s.setBank(2); }); }, {{Col::kStation, "1700"}},
+         [] { change("B014", [](Structure& s) { EXPECT_EQ(s.setBank(2), 0); }); }, {{Col::kStation, "1700"}},
          [](const Structure& s) {
              EXPECT_EQ(s.getBank(), 1);
              EXPECT_EQ(s.getStation(), 1700.0);

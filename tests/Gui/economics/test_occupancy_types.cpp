@@ -244,7 +244,7 @@ TEST_F(OccupancyTypeTest, TheConfirmShowsTheFieldsOfEachType)
     ASSERT_NE(confirm, nullptr);
     ErrorDistribution triangular;
     triangular.setType(3);
-    triangular.setTriangularBounds(0.25, 1.5);
+    ASSERT_EQ(triangular.setTriangularBounds(0.25, 1.5), 0);
     confirm->SetValueName("First Floor Stage Error");
     confirm->SetUnitName("in feet");
     confirm->SetDistribution(triangular);
@@ -433,7 +433,7 @@ TEST_F(TableEditorTest, ASaveAfterTheOwnerLetTheTypeGoStoresNothing)
     DepthPercentFunctionDialog* table = openStructureTable();
     ASSERT_NE(table, nullptr);
     fill(table, {{"0", "1"}, {"9", "99"}});
-    types().close();
+    ASSERT_EQ(types().close(), 0);
     const QByteArray before = [&] {
         QFile file(QString::fromStdString((studies.path() / "Creek" / "OccType.dbf").string()));
         file.open(QIODevice::ReadOnly);
@@ -451,7 +451,7 @@ TEST_F(TableEditorTest, ASaveAfterTheOwnerLetTheTypeGoStoresNothing)
     EXPECT_EQ(notices.texts(), QStringList{messageText("Data_Not_Storable")});
     EXPECT_EQ(editor->IsModified(), 0);
     EXPECT_EQ(editor->GetOccupancyType()->getComponentTable(0)->getXValues()[1], 4.0);
-    types().close();
+    ASSERT_EQ(types().close(), 0);
     QFile file(QString::fromStdString((studies.path() / "Creek" / "OccType.dbf").string()));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), before);

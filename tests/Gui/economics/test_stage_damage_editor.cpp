@@ -43,22 +43,22 @@ protected:
     void SetUp() override
     {
         EconomicsWindowTest::SetUp();
-        study().mp_studyParameters->setSystemUnits(1);
-        study().mp_studyParameters->setMonetaryUnits("$1000");
-        study().mp_studyParameters->setStudyName("Creek Study");
+        ASSERT_EQ(study().mp_studyParameters->setSystemUnits(1), 0);
+        ASSERT_EQ(study().mp_studyParameters->setMonetaryUnits("$1000"), 0);
+        ASSERT_EQ(study().mp_studyParameters->setStudyName("Creek Study"), 0);
         addPlan("With Levee");
         addYear(2025);
         addYear(2075);
         Stream creek;
-        creek.setName("Creek");
+        ASSERT_EQ(creek.setName("Creek"), 0);
         ASSERT_EQ(study().mp_streamList->append(creek), 0);
         for (const char* name : {"R1", "R2"}) {
             DamageReach reach;
-            reach.setName(name);
-            reach.setStreamId(creek.getId());
-            reach.setStation(0, 0.0);
-            reach.setStation(1, 5.0);
-            reach.setStation(2, 10.0);
+            ASSERT_EQ(reach.setName(name), 0);
+            ASSERT_EQ(reach.setStreamId(creek.getId()), 0);
+            ASSERT_EQ(reach.setStation(0, 0.0), 0);
+            ASSERT_EQ(reach.setStation(1, 5.0), 0);
+            ASSERT_EQ(reach.setStation(2, 10.0), 0);
             reach.setBank(2);
             ASSERT_EQ(study().mp_damageReachList->append(reach), 0);
         }
@@ -73,13 +73,13 @@ protected:
     static AggregateDamageFunction functionOf(const std::string& name, int type, const std::vector<Row>& rows)
     {
         AggregateDamageFunction function;
-        function.setName(name);
-        function.setDescription("computed");
+        EXPECT_EQ(function.setName(name), 0);
+        EXPECT_EQ(function.setDescription("computed"), 0);
         UncertainPairedData table;
-        table.allocate(static_cast<int>(rows.size()), type);
+        EXPECT_EQ(table.allocate(static_cast<int>(rows.size()), type), 0);
         for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
             const Row& r = rows[static_cast<std::size_t>(i)];
-            table.setRowWithErrors(i, r.stage, r.damage, r.second, r.third);
+            EXPECT_EQ(table.setRowWithErrors(i, r.stage, r.damage, r.second, r.third), 0);
         }
         EXPECT_EQ(function.setComponentTable(AggregateDamageFunction::kTotal, table), 0);
         return function;
@@ -156,9 +156,9 @@ TEST_F(StageDamageEditorTest, ShowsTheTotalTableOfTheSelectionAndHoldsTheEditing
     AggregateDamageFunction computed = functionOf("R1 Residential", 1, {{100, 0, 0, u}, {102.5, 250.125, 20, u}, {105, 900, u, u}});
     // The structure table differs: the editor shows the total.
     UncertainPairedData structure;
-    structure.allocate(1, 0);
-    structure.setRow(0, 1.0, 2.0);
-    computed.setComponentTable(AggregateDamageFunction::kStructure, structure);
+    ASSERT_EQ(structure.allocate(1, 0), 0);
+    ASSERT_EQ(structure.setRow(0, 1.0, 2.0), 0);
+    ASSERT_EQ(computed.setComponentTable(AggregateDamageFunction::kStructure, structure), 0);
     store(computed, "Without", "2025", "R1", "Residential");
 
     StageDamageDefineDialog* editor = openEditor();

@@ -47,10 +47,13 @@ protected:
         ASSERT_EQ(study.mp_damageReachList->readByName(reachName, reach), 0);
         const int planId = study.mp_planList->findIdByName(plan);
         const int yearId = study.mp_yearList->findIdByName(year);
-        for (int category : study.mp_damageCategoryList->getIdArray())
-            if (category > 0)
-                study.mp_theAggDamageAssignedManager->setValidityAt(0, planId, yearId, reach.getStreamId(), reach.getId(),
-                                                                    category);
+        for (int category : study.mp_damageCategoryList->getIdArray()) {
+            if (category > 0) {
+                ASSERT_EQ(study.mp_theAggDamageAssignedManager->setValidityAt(0, planId, yearId, reach.getStreamId(),
+                                                                              reach.getId(), category),
+                          0);
+            }
+        }
     }
 
     // Whether every reach of the plan and year has a valid function of every category.
@@ -152,7 +155,7 @@ TEST_F(StageDamageWindowTest, ARowIsDoneWhenEveryReachOfEveryStreamHasAValidFunc
          [] {
              invalidate("Without", "2075", "Middle");
              Study& study = *getStudy();
-             study.mp_damageReachList->setStreamFilter(study.mp_streamList->findIdByName("Dry Run"));
+             ASSERT_EQ(study.mp_damageReachList->setStreamFilter(study.mp_streamList->findIdByName("Dry Run")), 0);
          },
          {"True", "False", "True", "True"}, true},
         {"no damage category (and no reach)",

@@ -85,7 +85,9 @@ TEST(FilterSpecTest, InsertionsPassOrAreRefusedWithOrWithoutTheBeep)
         const FilterVerdict verdict = applyFilter(parseFilterSpec(c.filterText), c.current, c.start, c.end, c.insert);
         EXPECT_EQ(verdict.accepted, c.accepted) << c.filterText << " '" << c.current << "' + '" << c.insert << "'";
         EXPECT_EQ(verdict.beep, c.beep) << c.filterText << " '" << c.current << "' + '" << c.insert << "'";
-        if (c.accepted) EXPECT_EQ(verdict.length, c.length) << c.filterText << " '" << c.insert << "'";
+        if (c.accepted) {
+            EXPECT_EQ(verdict.length, c.length) << c.filterText << " '" << c.insert << "'";
+        }
     }
 }
 
@@ -142,14 +144,14 @@ TEST_F(ItemsTest, UnitLabelsShowTheOpenStudysUnitsAndShareTheirTexts)
         const char* flow;
     } cases[] = {{1, "Stage (feet)", "Flow (cfs)"}, {0, "Stage (metres)", "Flow (cms)"}, {2, "Stage (metres)", "Flow (cms)"}};
     for (const Case& c : cases) {
-        study->mp_studyParameters->setSystemUnits(c.units);
+        ASSERT_EQ(study->mp_studyParameters->setSystemUnits(c.units), 0);
         window->Open();
         EXPECT_EQ(distance->text(), c.distance);
         EXPECT_EQ(flow->text(), c.flow);
         EXPECT_EQ(distance->GetTemplate(), "Stage (%s)");
         window->Close();
     }
-    study->mp_studyParameters->setMonetaryUnits("$1,000");
+    ASSERT_EQ(study->mp_studyParameters->setMonetaryUnits("$1,000"), 0);
     window->Open();
     EXPECT_EQ(money->text(), "Damage ($1,000)");
 

@@ -51,7 +51,7 @@ protected:
     Study* namedStudy(const std::string& name)
     {
         auto* study = new Study();
-        study->mp_studyParameters->setStudyName(name);
+        EXPECT_EQ(study->mp_studyParameters->setStudyName(name), 0);
         delete getStudy();
         setStudy(study);
         return study;

@@ -67,6 +67,7 @@
 #include "FreqFuncAssignManager.h"
 
 #include "qt_test_support.h"
+#include "status_check.h"
 #include "test_folders.h"
 
 #include <QApplication>
@@ -180,18 +181,18 @@ void galleryOfProfilesAndLevees(MainDialog* main)
         Wsp shown;
         if (profiles->FormToProfiles(shown) == 1) {
             Wsp stages;
-            stages.setName("Bear Creek stages");
-            stages.allocate(0, shown.getNumSections(), shown.getNumProfiles());
+            REQUIRE_SUCCESS(stages.setName("Bear Creek stages"));
+            REQUIRE_SUCCESS(stages.allocate(0, shown.getNumSections(), shown.getNumProfiles()));
             stages.setNumSections(shown.getNumSections());
             stages.setNumProfiles(shown.getNumProfiles());
             stages.setProbabilities(shown.probabilities());
             for (int section = 0; section < shown.getNumSections(); ++section) {
-                stages.setStation(section, shown.stationAt(section));
-                stages.setInvert(section, shown.invertAt(section));
+                REQUIRE_SUCCESS(stages.setStation(section, shown.stationAt(section)));
+                REQUIRE_SUCCESS(stages.setInvert(section, shown.invertAt(section)));
                 for (int profile = 0; profile < shown.getNumProfiles(); ++profile) {
                     double stage = 0, flow = 0;
-                    shown.getStageAndDischarge(section, profile, stage, flow);
-                    stages.setStageAndDischarge(section, profile, stage, -1);
+                    REQUIRE_SUCCESS(shown.getStageAndDischarge(section, profile, stage, flow));
+                    REQUIRE_SUCCESS(stages.setStageAndDischarge(section, profile, stage, -1));
                 }
             }
             openProfileReport(stages, {"Without", "Bear Creek", "", "2025"}, profiles);
@@ -279,16 +280,20 @@ void galleryOfProfilesAndLevees(MainDialog* main)
         }
         save(levees, "LeveeFeatures-with-functions");
         if (Levee* levee = levees->GetLevee()) {
-            levee->setGeotechRowCount(0);
-            levee->setWaveHeightRowCount(4, Levee::kNormal);
+            REQUIRE_SUCCESS(levee->setGeotechRowCount(0));
+            REQUIRE_SUCCESS(levee->setWaveHeightRowCount(4, Levee::kNormal));
             const double stillwater[4] = {97, 98.5, 100, 101.5}, heights[4] = {0.4, 0.7, 1.0, 1.3};
-            for (int row = 0; row < 4; ++row) levee->setWaveHeightRowWithErrors(row, stillwater[row], heights[row], 0.1 + 0.05 * row, -901);
-            levee->setWaveShapeRowCount(3);
+            for (int row = 0; row < 4; ++row)
+                REQUIRE_SUCCESS(
+                    levee->setWaveHeightRowWithErrors(row, stillwater[row], heights[row], 0.1 + 0.05 * row, -901));
+            REQUIRE_SUCCESS(levee->setWaveShapeRowCount(3));
             const double shapes[3][2] = {{0.5, 0.2}, {1.0, 0.45}, {2.0, 0.8}};
-            for (int row = 0; row < 3; ++row) levee->setWaveShapeRow(row, shapes[row][0], shapes[row][1]);
-            levee->setWaveInteriorExteriorRowCount(3);
+            for (int row = 0; row < 3; ++row)
+                REQUIRE_SUCCESS(levee->setWaveShapeRow(row, shapes[row][0], shapes[row][1]));
+            REQUIRE_SUCCESS(levee->setWaveInteriorExteriorRowCount(3));
             const double depths[3][2] = {{0.0, 94.0}, {0.5, 95.5}, {1.0, 97.0}};
-            for (int row = 0; row < 3; ++row) levee->setWaveInteriorExteriorRow(row, depths[row][0], depths[row][1]);
+            for (int row = 0; row < 3; ++row)
+                REQUIRE_SUCCESS(levee->setWaveInteriorExteriorRow(row, depths[row][0], depths[row][1]));
         }
         auto* wave = dynamic_cast<WaveOvertoppingDialog*>(kit::loadWindow("WaveOvertopping"));
         wave->Prepare(levees->GetLeveeLink(), levees);
@@ -391,9 +396,10 @@ void saveEconomicDataWindows(MainDialog* main)
     // A structure's own depth-dollar table, as the structure inventory hands it over.
     auto direct = std::make_shared<DamageFunction>();
     UncertainPairedData& dollars = *direct->getComponentTable(0);
-    dollars.allocate(4, 2);
+    REQUIRE_SUCCESS(dollars.allocate(4, 2));
     const double depth[4] = {-1, 0, 3, 8}, damage[4] = {0, 12000, 45000, 80000}, logSd[4] = {0, 0.1, 0.12, 0.15};
-    for (int row = 0; row < 4; ++row) dollars.setRowWithStdDev(row, depth[row], damage[row], logSd[row]);
+    for (int row = 0; row < 4; ++row)
+        REQUIRE_SUCCESS(dollars.setRowWithStdDev(row, depth[row], damage[row], logSd[row]));
     if (auto* editor = dynamic_cast<DepthDirectPercentFunctionDialog*>(kit::loadWindow("DepthDirectDollarDamageFunction"))) {
         editor->SetTable(componentTableOf(direct, 0), nullptr);
         editor->SetFunctionName("B001 - STRUCTURE");
@@ -662,7 +668,7 @@ int main(int argc, char** argv)
             FrequencyFunction regulated(*analytical->GetFunction());
             regulated.allocateTransform(4, 1);
             const double in[4] = {500, 2000, 5000, 10000}, out[4] = {500, 1500, 3500, 6000}, sd[4] = {50, 150, 350, 600};
-            for (int i = 0; i < 4; ++i) regulated.setTransformRow(i, in[i], out[i], sd[i], -901);
+            for (int i = 0; i < 4; ++i) REQUIRE_SUCCESS(regulated.setTransformRow(i, in[i], out[i], sd[i], -901));
             analytical->Prepare(regulated, editor->GetKey(), editor);
             analytical->Open();
             analytical->IssueCommand("TransformButton");
@@ -680,9 +686,9 @@ int main(int argc, char** argv)
                 transform->Close();
             }
             FrequencyFunction synthetic;
-            synthetic.setName("Synthetic");
-            synthetic.setFunctionType(FrequencyFunction::kAnalytical);
-            synthetic.setDataType(FrequencyFunction::kDischarge);
+            REQUIRE_SUCCESS(synthetic.setName("Synthetic"));
+            REQUIRE_SUCCESS(synthetic.setFunctionType(FrequencyFunction::kAnalytical));
+            REQUIRE_SUCCESS(synthetic.setDataType(FrequencyFunction::kDischarge));
             analytical->Prepare(synthetic, editor->GetKey(), editor);
             analytical->Open();
             save(analytical, "FrequencyAnalyticalDialog-synthetic");
@@ -720,11 +726,11 @@ int main(int argc, char** argv)
         recordLength->Open();
         save(recordLength, "freqequivn");
         recordLength->Close();
-        auto* chooser = dynamic_cast<FFCopyConfirm*>(kit::loadWindow("CopyFF"));
-        chooser->SetSource(&FrequencyKind::instance(), editor->GetKey());
-        chooser->Open();
-        save(chooser, "CopyFF");
-        chooser->Close();
+        auto* copyConfirm = dynamic_cast<FFCopyConfirm*>(kit::loadWindow("CopyFF"));
+        copyConfirm->SetSource(&FrequencyKind::instance(), editor->GetKey());
+        copyConfirm->Open();
+        save(copyConfirm, "CopyFF");
+        copyConfirm->Close();
         editor->CanClose(0);
         editor->IssueCommand("fileClose");
     }

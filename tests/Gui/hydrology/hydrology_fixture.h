@@ -51,8 +51,8 @@ protected:
         study = getStudy();
         ASSERT_NE(study, nullptr);
         eadlib::setNumericsFolder(studies.path());
-        study->mp_studyParameters->setStudyName("Creek Study");
-        study->mp_studyParameters->setSystemUnits(1);
+        ASSERT_EQ(study->mp_studyParameters->setStudyName("Creek Study"), 0);
+        ASSERT_EQ(study->mp_studyParameters->setSystemUnits(1), 0);
         addPlan("With Levee");
         addYear(2025);
         addYear(2075);
@@ -66,31 +66,31 @@ protected:
     void addPlan(const std::string& name)
     {
         Plan plan;
-        plan.setName(name);
+        ASSERT_EQ(plan.setName(name), 0);
         EXPECT_EQ(study->mp_planList->append(plan), 0) << name;
     }
     void addYear(int number)
     {
         Year year;
-        year.setName(std::to_string(number));
+        ASSERT_EQ(year.setName(std::to_string(number)), 0);
         EXPECT_EQ(study->mp_yearList->append(year), 0) << number;
     }
     int addStream(const std::string& name)
     {
         Stream stream;
-        stream.setName(name);
+        EXPECT_EQ(stream.setName(name), 0);
         EXPECT_EQ(study->mp_streamList->append(stream), 0) << name;
         return stream.getId();
     }
     void addReach(const std::string& name, int streamId, const std::string& description)
     {
         DamageReach reach;
-        reach.setName(name);
-        reach.setDescription(description);
-        reach.setStreamId(streamId);
-        reach.setStation(0, 0.0);
-        reach.setStation(1, 5.0);
-        reach.setStation(2, 10.0);
+        ASSERT_EQ(reach.setName(name), 0);
+        ASSERT_EQ(reach.setDescription(description), 0);
+        ASSERT_EQ(reach.setStreamId(streamId), 0);
+        ASSERT_EQ(reach.setStation(0, 0.0), 0);
+        ASSERT_EQ(reach.setStation(1, 5.0), 0);
+        ASSERT_EQ(reach.setStation(2, 10.0), 0);
         reach.setBank(2);
         EXPECT_EQ(study->mp_damageReachList->append(reach), 0) << name;
     }
@@ -101,20 +101,20 @@ protected:
                                                 double skew = 0.0, int years = 50)
     {
         FrequencyFunction f;
-        f.setName(name);
-        f.setDescription("from the gauge record");
-        f.setFunctionType(FrequencyFunction::kAnalytical);
-        f.setStatistics(mean, sd, skew);
-        f.setEquivalentRecordLength(years);
+        EXPECT_EQ(f.setName(name), 0);
+        EXPECT_EQ(f.setDescription("from the gauge record"), 0);
+        EXPECT_EQ(f.setFunctionType(FrequencyFunction::kAnalytical), 0);
+        EXPECT_EQ(f.setStatistics(mean, sd, skew), 0);
+        EXPECT_EQ(f.setEquivalentRecordLength(years), 0);
         return f;
     }
     static FrequencyFunction syntheticFunction(const std::string& name)
     {
         FrequencyFunction f;
-        f.setName(name);
-        f.setFunctionType(FrequencyFunction::kAnalytical);
-        f.setDataType(FrequencyFunction::kDischarge);
-        f.setEquivalentRecordLength(40);
+        EXPECT_EQ(f.setName(name), 0);
+        EXPECT_EQ(f.setFunctionType(FrequencyFunction::kAnalytical), 0);
+        EXPECT_EQ(f.setDataType(FrequencyFunction::kDischarge), 0);
+        EXPECT_EQ(f.setEquivalentRecordLength(40), 0);
         const double flows[3] = {1000.0, 2500.0, 5200.0};
         EXPECT_EQ(f.computeAnalytical(flows), 0);
         return f;
@@ -122,12 +122,12 @@ protected:
     static FrequencyFunction graphicalFunction(const std::string& name, int dataType = FrequencyFunction::kDischarge)
     {
         FrequencyFunction f;
-        f.setName(name);
-        f.allocateGraph(dataType, 5);
+        EXPECT_EQ(f.setName(name), 0);
+        EXPECT_EQ(f.allocateGraph(dataType, 5), 0);
         const double p[5] = {0.9, 0.5, 0.1, 0.02, 0.005};
         const double q[5] = {300, 900, 2100, 3500, 4800};
         for (int i = 0; i < 5; ++i) EXPECT_EQ(f.setGraphRow(i, p[i], dataType == 1 ? q[i] : 100 + q[i] / 1000), 0);
-        f.setEquivalentRecordLength(30);
+        EXPECT_EQ(f.setEquivalentRecordLength(30), 0);
         return f;
     }
     // Stores the function for plan, year, stream "Creek" and the reach.

@@ -39,12 +39,13 @@ protected:
     void storeProfiles(const std::string& plan, const std::string& year, const std::vector<double>& flows)
     {
         Wsp set;
-        set.setName("Creek profiles " + year);
+        ASSERT_EQ(set.setName("Creek profiles " + year), 0);
         ASSERT_EQ(set.allocate(1, 2, 8), 0);
         for (int s = 0; s < 2; ++s) {
-            set.setStation(s, s * 10.0);
-            set.setInvert(s, 90.0);
-            for (int p = 0; p < 8; ++p) set.setStageAndDischarge(s, p, 100.0 + p, flows[static_cast<std::size_t>(p)]);
+            ASSERT_EQ(set.setStation(s, s * 10.0), 0);
+            ASSERT_EQ(set.setInvert(s, 90.0), 0);
+            for (int p = 0; p < 8; ++p)
+                ASSERT_EQ(set.setStageAndDischarge(s, p, 100.0 + p, flows[static_cast<std::size_t>(p)]), 0);
         }
         ASSERT_EQ(study->mp_theWspAssignedManager->storeAndAssignByNames(set, plan, year, "Creek", ""), 0);
     }

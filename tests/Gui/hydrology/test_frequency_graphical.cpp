@@ -54,7 +54,6 @@ protected:
         editor->IssueCommand("fileClose");
     }
 
-    FreqFuncGraphicalDialog* graphical = nullptr;
     FreqFuncDialog* editor = nullptr;
 };
 
@@ -109,7 +108,7 @@ TEST_F(GraphicalEditorTest, TheTableIsCheckedRowByRow)
             EXPECT_EQ(handed->getGraphRowCount(), c.storedRows) << c.what;
             for (int row = 0; row < handed->getGraphRowCount(); ++row) {
                 double p = 0, v = 0;
-                handed->getGraphRow(row, p, v);
+                ASSERT_EQ(handed->getGraphRow(row, p, v), 0);
                 EXPECT_NE(p, -901.0) << c.what << " row " << row;
                 EXPECT_NE(v, -901.0) << c.what << " row " << row;
             }
@@ -161,9 +160,9 @@ TEST_F(GraphicalEditorTest, TheInflowOutflowTableSurvivesAFailedAndAPassedCheck)
 {
     FrequencyFunction function = graphicalFunction("With transform");
     function.allocateTransform(3, 2);
-    function.setTransformRow(0, 100, 90, 0.05, -901);
-    function.setTransformRow(1, 1000, 800, 0.06, -901);
-    function.setTransformRow(2, 5000, 3000, 0.07, -901);
+    ASSERT_EQ(function.setTransformRow(0, 100, 90, 0.05, -901), 0);
+    ASSERT_EQ(function.setTransformRow(1, 1000, 800, 0.06, -901), 0);
+    ASSERT_EQ(function.setTransformRow(2, 5000, 3000, 0.07, -901), 0);
     store(function, "Without", "2025", "R1");
     FreqFuncGraphicalDialog* graphical = openGraphical();
     EXPECT_TRUE(graphical->FindItem<QCheckBox>("TransformCheck")->isChecked());

@@ -51,7 +51,7 @@ protected:
     void storeSet(const std::string& name, const std::string& plan, const std::string& year, int profileCount = 8)
     {
         Wsp set;
-        set.setName(name);
+        ASSERT_EQ(set.setName(name), 0);
         std::vector<double> p;
         for (int k = 0; k < profileCount; ++k) p.push_back(0.5 / (1 << k));
         WspProbabilities probabilities;
@@ -59,9 +59,10 @@ protected:
         set.setProbabilities(probabilities);
         ASSERT_EQ(set.allocate(1, 3, profileCount), 0);
         for (int s = 0; s < 3; ++s) {
-            set.setStation(s, 1000.0 * s);
-            set.setInvert(s, 90.0 + s);
-            for (int k = 0; k < profileCount; ++k) set.setStageAndDischarge(s, k, 92.0 + s + 0.5 * k, 1000.0 * (k + 1));
+            ASSERT_EQ(set.setStation(s, 1000.0 * s), 0);
+            ASSERT_EQ(set.setInvert(s, 90.0 + s), 0);
+            for (int k = 0; k < profileCount; ++k)
+                ASSERT_EQ(set.setStageAndDischarge(s, k, 92.0 + s + 0.5 * k, 1000.0 * (k + 1)), 0);
         }
         ASSERT_EQ(profiles().storeAndAssignByNames(set, plan, year, "Creek", ""), 0) << name;
     }
@@ -332,15 +333,18 @@ TEST_F(ProfileEditorTest, TheProbabilitiesAreStoredInBothTablesOrNotAtAll)
             if (window->IsOpen()) window->IssueCommand("CancelCmd");
         });
         editor->IssueCommand("EditProbabilities");
-        if (expectedNotice.isEmpty()) EXPECT_EQ(notices.count(), 0) << notices.texts().join("\n").toStdString();
-        else {
+        if (expectedNotice.isEmpty()) {
+            EXPECT_EQ(notices.count(), 0) << notices.texts().join("\n").toStdString();
+        } else {
+            {
+        }
             ASSERT_EQ(notices.count(), 1);
             EXPECT_EQ(notices.records()[0].text, expectedNotice);
         }
     };
     auto tableValues = [](DbfFileManager& table) {
         WspProbabilities read;
-        WspProbabilities::readTableInto(table, read);
+        EXPECT_EQ(WspProbabilities::readTableInto(table, read), 0);
         std::vector<double> values;
         for (int i = 0; i < read.getCount(); ++i) values.push_back(read.getProbability(i));
         return values;

@@ -167,7 +167,7 @@ TEST_P(RiverTableReaderTest, ReadsOrRefusesTheFile)
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, RiverTableReaderTest, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<ReaderCase>& info) { return "case" + std::to_string(info.index); });
+                         [](const ::testing::TestParamInfo<ReaderCase>& reader) { return "case" + std::to_string(reader.index); });
 
 TEST(RiverTableReader, AFileThatCannotBeOpenedIsRefused)
 {
@@ -200,7 +200,7 @@ TEST(RiverTableReader, RiverStaWithoutQTotalReadsTheDataFromColumn18Or35)
         EXPECT_EQ(set.stationAt(0), 100.0) << plans;
         double stage = 0.0;
         double flow = 0.0;
-        set.getStageAndDischarge(0, 7, stage, flow);
+        ASSERT_EQ(set.getStageAndDischarge(0, 7, stage, flow), 0);
         EXPECT_EQ(flow, 8000.0) << plans;
         EXPECT_EQ(stage, 103.0) << plans;
     }

@@ -53,12 +53,13 @@ protected:
     void storeProfiles(const std::string& plan, const std::string& year)
     {
         Wsp set;
-        set.setName("Profiles " + plan + " " + year);
+        ASSERT_EQ(set.setName("Profiles " + plan + " " + year), 0);
         ASSERT_EQ(set.allocate(1, 3, 8), 0);
         for (int s = 0; s < 3; ++s) {
-            set.setStation(s, 1000.0 * s);
-            set.setInvert(s, 90.0 + s);
-            for (int k = 0; k < 8; ++k) set.setStageAndDischarge(s, k, 92.0 + s + 0.37 * k, 1000.0 * (k + 1) + 13 * s);
+            ASSERT_EQ(set.setStation(s, 1000.0 * s), 0);
+            ASSERT_EQ(set.setInvert(s, 90.0 + s), 0);
+            for (int k = 0; k < 8; ++k)
+                ASSERT_EQ(set.setStageAndDischarge(s, k, 92.0 + s + 0.37 * k, 1000.0 * (k + 1) + 13 * s), 0);
         }
         ASSERT_EQ(study->mp_theWspAssignedManager->storeAndAssignByNames(set, plan, year, "Creek", ""), 0);
     }
@@ -270,8 +271,8 @@ TEST_F(StageDischargeEditorTest, TheFunctionFromTheProfilesIsWhatWspgetStores)
     EXPECT_EQ(built.getRowCount(), 9) << "the invert and one row per profile";
     for (int row = 0; row < built.getRowCount(); ++row) {
         double stage = 0, flow = 0, consoleStage = 0, consoleFlow = 0;
-        built.getRow(row, stage, flow);
-        console.getRow(row, consoleStage, consoleFlow);
+        ASSERT_EQ(built.getRow(row, stage, flow), 0);
+        ASSERT_EQ(console.getRow(row, consoleStage, consoleFlow), 0);
         EXPECT_DOUBLE_EQ(stage, consoleStage) << row;
         EXPECT_DOUBLE_EQ(flow, consoleFlow) << row;
         EXPECT_EQ(editor->GetTable()->GetCellText(row, 0), QString::asprintf("%.2f", flow)) << row;
@@ -287,8 +288,8 @@ TEST_F(StageDischargeEditorTest, TheFunctionFromTheProfilesIsWhatWspgetStores)
     ASSERT_EQ(stored.getRowCount(), console.getRowCount());
     for (int row = 0; row < stored.getRowCount(); ++row) {
         double stage = 0, flow = 0, consoleStage = 0, consoleFlow = 0;
-        stored.getRow(row, stage, flow);
-        console.getRow(row, consoleStage, consoleFlow);
+        ASSERT_EQ(stored.getRow(row, stage, flow), 0);
+        ASSERT_EQ(console.getRow(row, consoleStage, consoleFlow), 0);
         EXPECT_NEAR(stage, consoleStage, 0.000501) << row;
         EXPECT_NEAR(flow, consoleFlow, 0.00501) << row;
     }
@@ -306,11 +307,11 @@ TEST_F(StageDischargeEditorTest, TheFunctionFromTheProfilesIsWhatWspgetStores)
 TEST_F(StageDischargeEditorTest, ThePlotGoesHighestFirstAndTheReportLowestFirst)
 {
     RatingCurve function;
-    function.setName("Triangular one");
-    function.allocate(3, RatingCurve::kTriangular);
-    function.setRowWithErrors(0, 90, 0, 89.5, 90.4);
-    function.setRowWithErrors(1, 93, 2000, 92.2, 94.1);
-    function.setRowWithErrors(2, 96, 6000, 95.0, 97.5);
+    ASSERT_EQ(function.setName("Triangular one"), 0);
+    ASSERT_EQ(function.allocate(3, RatingCurve::kTriangular), 0);
+    ASSERT_EQ(function.setRowWithErrors(0, 90, 0, 89.5, 90.4), 0);
+    ASSERT_EQ(function.setRowWithErrors(1, 93, 2000, 92.2, 94.1), 0);
+    ASSERT_EQ(function.setRowWithErrors(2, 96, 6000, 95.0, 97.5), 0);
     ASSERT_EQ(ratings().storeAndAssignByNames(function, "Without", "2025", "Creek", "R1"), 0);
     RatingCurveDefineDialog* editor = openRatings();
     chooseSelection(editor, 0, 0, 0);

@@ -28,9 +28,9 @@ protected:
     {
         FrequencyFunction function = statisticsFunction("Regulated");
         function.allocateTransform(3, 2);
-        function.setTransformRow(0, 100, 100, 0.05, -901);
-        function.setTransformRow(1, 1000, 800, -901, -901);
-        function.setTransformRow(2, 5000, 3000, 0.07, -901);
+        EXPECT_EQ(function.setTransformRow(0, 100, 100, 0.05, -901), 0);
+        EXPECT_EQ(function.setTransformRow(1, 1000, 800, -901, -901), 0);
+        EXPECT_EQ(function.setTransformRow(2, 5000, 3000, 0.07, -901), 0);
         store(function, "Without", "2025", "R1");
         editor = openEditor();
         chooseAll(editor, 0, 0, 0);

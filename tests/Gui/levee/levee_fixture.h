@@ -27,13 +27,13 @@ protected:
     static Levee leveeOf(const std::string& name, double top = 101.5, int waveType = Levee::kNoError)
     {
         Levee levee;
-        levee.setName(name);
-        levee.setDescription("along the lower reach");
+        EXPECT_EQ(levee.setName(name), 0);
+        EXPECT_EQ(levee.setDescription("along the lower reach"), 0);
         levee.setTopOfLevee(top);
-        levee.setInteriorExteriorRowCount(2);
-        levee.setInteriorExteriorRow(0, 95.0, 90.0);
-        levee.setInteriorExteriorRow(1, 102.0, 99.0);
-        levee.setWaveHeightRowCount(3, waveType);
+        EXPECT_EQ(levee.setInteriorExteriorRowCount(2), 0);
+        EXPECT_EQ(levee.setInteriorExteriorRow(0, 95.0, 90.0), 0);
+        EXPECT_EQ(levee.setInteriorExteriorRow(1, 102.0, 99.0), 0);
+        EXPECT_EQ(levee.setWaveHeightRowCount(3, waveType), 0);
         const double stillwater[3] = {96.0, 98.0, 100.0};
         const double heights[3] = {0.5, 0.8, 1.2};
         for (int row = 0; row < 3; ++row) {
@@ -41,15 +41,15 @@ protected:
                                  : waveType == Levee::kLogNormal ? 0.05 * (row + 1)
                                  : waveType == Levee::kTriangular ? heights[row] - 0.2 : Levee::kUnset;
             const double second = waveType == Levee::kTriangular ? heights[row] + 0.3 : Levee::kUnset;
-            levee.setWaveHeightRowWithErrors(row, stillwater[row], heights[row], first, second);
+            EXPECT_EQ(levee.setWaveHeightRowWithErrors(row, stillwater[row], heights[row], first, second), 0);
         }
         return levee;
     }
     // The levee with one geotechnical row.
     static Levee withGeotechRow(Levee levee, double elevation, double probability)
     {
-        levee.setGeotechRowCount(1);
-        levee.setGeotechRow(0, elevation, probability);
+        EXPECT_EQ(levee.setGeotechRowCount(1), 0);
+        EXPECT_EQ(levee.setGeotechRow(0, elevation, probability), 0);
         return levee;
     }
     void storeLevee(Levee levee, const std::string& plan, const std::string& year, const std::string& reach)

@@ -42,7 +42,7 @@ protected:
         std::vector<std::pair<double, double>> rows;
         for (int row = 0; row < levee.getGeotechRowCount(); ++row) {
             double e = 0, p = 0;
-            levee.getGeotechRow(row, e, p);
+            EXPECT_EQ(levee.getGeotechRow(row, e, p), 0);
             rows.emplace_back(e, p);
         }
         return rows;
@@ -131,7 +131,7 @@ TEST_F(LeveeCompanionTest, AOneRowGeotechnicalFunctionPlotsFromZeroToOneAtTheTop
 TEST_F(LeveeCompanionTest, TheExteriorInteriorTableIsWrittenAsTyped)
 {
     Levee levee = leveeOf("Stages");
-    levee.setInteriorExteriorRow(1, 102.0, -901.0);
+    ASSERT_EQ(levee.setInteriorExteriorRow(1, 102.0, -901.0), 0);
     LeveeFeaturesDialog* editor = editorOn(levee);
     editor->IssueCommand("ExtInt");
     auto* window = qobject_cast<ExteriorInteriorDialog*>(editor->GetExteriorInterior());
@@ -154,9 +154,9 @@ TEST_F(LeveeCompanionTest, TheExteriorInteriorTableIsWrittenAsTyped)
     const Levee& edited = *editor->GetLevee();
     ASSERT_EQ(edited.getInteriorExteriorRowCount(), 3);
     double exterior = 0, interior = 0;
-    edited.getInteriorExteriorRow(1, exterior, interior);
+    ASSERT_EQ(edited.getInteriorExteriorRow(1, exterior, interior), 0);
     EXPECT_EQ(interior, -901.0) << "stored back unset";
-    edited.getInteriorExteriorRow(2, exterior, interior);
+    ASSERT_EQ(edited.getInteriorExteriorRow(2, exterior, interior), 0);
     EXPECT_EQ(exterior, 104.0);
     EXPECT_EQ(interior, -901.0) << "a text that is not a number";
     EXPECT_TRUE(editor->IsModified());
@@ -239,7 +239,7 @@ TEST_F(LeveeCompanionTest, UniformKeepsElevationAndHeightWithTheModelsNoticePerR
     EXPECT_EQ(notices.count(), 3);
     EXPECT_EQ(notices.records()[0].text, "Uniform distribution is not available.  Please call KOV.");
     double stillwater = 0, height = 0;
-    editor->GetLevee()->getWaveHeightRow(2, stillwater, height);
+    ASSERT_EQ(editor->GetLevee()->getWaveHeightRow(2, stillwater, height), 0);
     EXPECT_EQ(stillwater, 100.0);
     EXPECT_EQ(height, 1.2);
 }

@@ -26,9 +26,9 @@ protected:
             double stillwater = 0, height = 0, first = -901, second = -901;
             switch (levee.getWaveHeightErrorType()) {
             case Levee::kNormal:
-            case Levee::kLogNormal: levee.getWaveHeightRowWithStdDev(row, stillwater, height, first); break;
-            case Levee::kTriangular: levee.getWaveHeightRowWithBounds(row, stillwater, height, first, second); break;
-            default: levee.getWaveHeightRow(row, stillwater, height); break;
+            case Levee::kLogNormal: EXPECT_EQ(levee.getWaveHeightRowWithStdDev(row, stillwater, height, first), 0); break;
+            case Levee::kTriangular: EXPECT_EQ(levee.getWaveHeightRowWithBounds(row, stillwater, height, first, second), 0); break;
+            default: EXPECT_EQ(levee.getWaveHeightRow(row, stillwater, height), 0); break;
             }
             rows.push_back({stillwater, height, first, second});
         }
@@ -130,7 +130,7 @@ TEST_F(LeveeEditorTest, CompanionsWriteIntoTheEditorsLeveeWhichOnlyTheEditorStor
     const Levee stored = assignedLevee("Without", "2025", "R1");
     ASSERT_EQ(stored.getGeotechRowCount(), 2);
     double elevation = 0, probability = 0;
-    stored.getGeotechRow(1, elevation, probability);
+    ASSERT_EQ(stored.getGeotechRow(1, elevation, probability), 0);
     EXPECT_EQ(elevation, 101.0);
     EXPECT_EQ(probability, 0.6);
 }

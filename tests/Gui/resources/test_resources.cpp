@@ -46,7 +46,9 @@ TEST_F(ResourcesTest, EveryRegisteredClassFindsItsWindowsItemsCommandsAndMessage
             // The window is made as its class and takes its form.
             std::unique_ptr<kit::Window> window;
             EXPECT_NO_THROW(window.reset(kit::loadWindow(windowTag))) << windowTag.toStdString();
-            if (window) EXPECT_TRUE(kit::isKindOf(window.get(), record->name)) << windowTag.toStdString();
+            if (window) {
+                EXPECT_TRUE(kit::isKindOf(window.get(), record->name)) << windowTag.toStdString();
+            }
         }
     }
     EXPECT_GE(windowsChecked, 10);

@@ -51,15 +51,15 @@ TableContents readTable(const fs::path& folder, const std::string& table, const 
             contents.fields.push_back(f4name(field));
         }
         for (long record = 1; record <= d4recCountDo(data); ++record) {
-            d4go(data, record);
+            EXPECT_EQ(d4go(data, record), 0);
             std::vector<std::string> texts{d4deleted(data) ? "*" : " "};
             for (FIELD4* field : kept)
                 texts.emplace_back(f4type(field) == 'M' ? std::string(f4memoPtr(field), f4memoLen(field)) : f4str(field));
             contents.records.push_back(std::move(texts));
         }
-        d4close(data);
+        EXPECT_EQ(d4close(data), 0);
     }
-    code4initUndo(&code);
+    EXPECT_EQ(code4initUndo(&code), 0);
     return contents;
 }
 
@@ -92,7 +92,7 @@ protected:
     {
         std::map<std::string, double> totals;
         Study& study = *getStudy();
-        study.mp_damageReachList->setStreamFilter(-1);
+        EXPECT_EQ(study.mp_damageReachList->setStreamFilter(-1), 0);
         for (DamageReach& reach : readAllEntries<DamageReach>(*study.mp_damageReachList)) {
             EADResult result;
             const std::string name = reach.getName();

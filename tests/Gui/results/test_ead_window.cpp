@@ -97,13 +97,13 @@ TEST_F(EadWindowTest, ARowIsDoneWhenEveryReachHasAValidCurrentResult)
         {"one result not valid", [this] { return copyDemo(DemoStudies::Computed, "Invalid"); },
          [] {
              const Key key = keyOf("Levee", "2025", "Upper");
-             getStudy()->mp_theEadResultsAssignedManager->setResultValidity(0, key.plan, key.year, key.stream, key.reach);
+             ASSERT_EQ(getStudy()->mp_theEadResultsAssignedManager->setResultValidity(0, key.plan, key.year, key.stream, key.reach), 0);
          },
          {"True", "True", "", "True"}, {"False", "False", "True", "False"}, true},
         {"one result out of date", [this] { return copyDemo(DemoStudies::Computed, "OutOfDate"); },
          [] {
              const Key key = keyOf("Without", "2075", "Lower");
-             getStudy()->mp_theEadResultsAssignedManager->setOutOfDateAt(1, key.plan, key.year, key.stream, key.reach, -1);
+             ASSERT_EQ(getStudy()->mp_theEadResultsAssignedManager->setOutOfDateAt(1, key.plan, key.year, key.stream, key.reach, -1), 0);
          },
          {"True", "", "True", "True"}, {"False", "True", "False", "False"}, true},
         {"a stream filter another window left on a stream without reaches",
@@ -114,9 +114,9 @@ TEST_F(EadWindowTest, ARowIsDoneWhenEveryReachHasAValidCurrentResult)
          },
          [] {
              const Key key = keyOf("Without", "2075", "Lower");
-             getStudy()->mp_theEadResultsAssignedManager->setOutOfDateAt(1, key.plan, key.year, key.stream, key.reach, -1);
+             ASSERT_EQ(getStudy()->mp_theEadResultsAssignedManager->setOutOfDateAt(1, key.plan, key.year, key.stream, key.reach, -1), 0);
              Study& study = *getStudy();
-             study.mp_damageReachList->setStreamFilter(study.mp_streamList->findIdByName("Dry Run"));
+             ASSERT_EQ(study.mp_damageReachList->setStreamFilter(study.mp_streamList->findIdByName("Dry Run")), 0);
          },
          {"True", "", "True", "True"}, {"False", "True", "False", "False"}, true},
         // Done without a result: no uncertainty switch was read.

@@ -76,7 +76,7 @@ protected:
                                                                                 s.reachName, ""),
                   0);
         std::string date;
-        result.getDate(date);
+        (void)result.getDate(date);  // answers the result's validity; only the date is wanted
         return date;
     }
 };

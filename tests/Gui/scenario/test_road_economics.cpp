@@ -67,21 +67,21 @@ protected:
     {
         Study& study = *getStudy();
         Plan plan;
-        plan.setName("With Levee");
+        ASSERT_EQ(plan.setName("With Levee"), 0);
         ASSERT_EQ(study.mp_planList->append(plan), 0);
         Year year;
-        year.setName("2025");
+        ASSERT_EQ(year.setName("2025"), 0);
         ASSERT_EQ(study.mp_yearList->append(year), 0);
         Stream stream;
-        stream.setName("Creek");
+        ASSERT_EQ(stream.setName("Creek"), 0);
         ASSERT_EQ(study.mp_streamList->append(stream), 0);
         DamageReach reach;
-        reach.setName("R1");
-        reach.setStreamId(stream.getId());
+        ASSERT_EQ(reach.setName("R1"), 0);
+        ASSERT_EQ(reach.setStreamId(stream.getId()), 0);
         reach.setBank(DamageReach::kBothBanks);
-        reach.setStation(DamageReach::kBeginning, 0.0);
-        reach.setStation(DamageReach::kIndex, 50.0);
-        reach.setStation(DamageReach::kEnding, 100.0);
+        ASSERT_EQ(reach.setStation(DamageReach::kBeginning, 0.0), 0);
+        ASSERT_EQ(reach.setStation(DamageReach::kIndex, 50.0), 0);
+        ASSERT_EQ(reach.setStation(DamageReach::kEnding, 100.0), 0);
         ASSERT_EQ(study.mp_damageReachList->append(reach), 0);
     }
 
@@ -89,16 +89,17 @@ protected:
     void storeProfiles(const char* plan)
     {
         Wsp set;
-        set.setName(std::string("Creek ") + plan);
+        ASSERT_EQ(set.setName(std::string("Creek ") + plan), 0);
         const std::vector<double> stages{100.0, 101.5, 103.0, 104.5, 106.0, 107.5, 109.0, 110.5};
         const int n = static_cast<int>(stages.size());
         ASSERT_EQ(set.allocate(0, 2, n), 0);
         set.setNumSections(2);
         set.setNumProfiles(n);
         for (int s = 0; s < 2; ++s) {
-            set.setStation(s, 100.0 * s);
-            set.setInvert(s, 90.0);
-            for (int p = 0; p < n; ++p) set.setStageAndDischarge(s, p, stages[static_cast<std::size_t>(p)], 0.0);
+            ASSERT_EQ(set.setStation(s, 100.0 * s), 0);
+            ASSERT_EQ(set.setInvert(s, 90.0), 0);
+            for (int p = 0; p < n; ++p)
+                ASSERT_EQ(set.setStageAndDischarge(s, p, stages[static_cast<std::size_t>(p)], 0.0), 0);
         }
         const double probabilities[8] = {0.5, 0.2, 0.1, 0.04, 0.02, 0.01, 0.004, 0.002};
         WspProbabilities list;
@@ -114,13 +115,13 @@ protected:
         DamageFunction type;
         ASSERT_EQ(study.mp_damageFunctionList->readByName("1-Story", type), 0);
         Structure house;
-        house.setName(name);
+        ASSERT_EQ(house.setName(name), 0);
         house.setStreamIdRaw(study.mp_streamList->findIdByName("Creek"));
         house.setCategoryIdRaw(study.mp_damageCategoryList->findIdByName("Residential"));
         house.setOccupancyTypeIdRaw(type.getId());
         house.setModuleIdRaw(study.mp_structureModuleAssignedManager->getModuleData()->findIdByName(module));
         house.setBankRaw(2);
-        house.setStation(50.0);
+        ASSERT_EQ(house.setStation(50.0), 0);
         house.setFirstFloorFlag(1);
         house.setElevationRaw(Structure::kFirstFloor, firstFloor);
         house.setValueRaw(Structure::kStructureValue, 120.0);

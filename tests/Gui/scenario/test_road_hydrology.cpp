@@ -50,18 +50,19 @@ protected:
     void addReach(const std::string& name)
     {
         DamageReach reach;
-        reach.setName(name);
-        reach.setStreamByName("Creek");
-        reach.setStation(0, 0.0);
-        reach.setStation(1, 5.0);
-        reach.setStation(2, 10.0);
+        ASSERT_EQ(reach.setName(name), 0);
+        ASSERT_EQ(reach.setStreamByName("Creek"), 0);
+        ASSERT_EQ(reach.setStation(0, 0.0), 0);
+        ASSERT_EQ(reach.setStation(1, 5.0), 0);
+        ASSERT_EQ(reach.setStation(2, 10.0), 0);
         reach.setBank(2);
         ASSERT_EQ(getStudy()->mp_damageReachList->append(reach), 0);
     }
     FrequencyFunction assigned(const std::string& plan, const std::string& reach)
     {
         FrequencyFunction f;
-        getStudy()->mp_theFreqFuncAssignedManager->readAssignedByNames(f, plan, "2025", "Creek", reach, "");
+        EXPECT_EQ(getStudy()->mp_theFreqFuncAssignedManager->readAssignedByNames(f, plan, "2025", "Creek", reach, ""),
+                  0);
         return f;
     }
 };
@@ -79,13 +80,13 @@ TEST_F(HydrologyRoad, AFrequencyFunctionIsStoredPlottedSharedAndCopied)
     // The study set-up windows make these on their own road; here the model makes them.
     Study* study = getStudy();
     Plan plan;
-    plan.setName("With Levee");
+    ASSERT_EQ(plan.setName("With Levee"), 0);
     ASSERT_EQ(study->mp_planList->append(plan), 0);
     Year year;
-    year.setName("2025");
+    ASSERT_EQ(year.setName("2025"), 0);
     ASSERT_EQ(study->mp_yearList->append(year), 0);
     Stream stream;
-    stream.setName("Creek");
+    ASSERT_EQ(stream.setName("Creek"), 0);
     ASSERT_EQ(study->mp_streamList->append(stream), 0);
     addReach("R1");
 

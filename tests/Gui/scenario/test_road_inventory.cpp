@@ -38,7 +38,7 @@ std::vector<std::vector<std::string>> records(const fs::path& folder, const char
     EXPECT_NE(data, nullptr) << table;
     if (data) {
         for (long record = 1; record <= d4recCountDo(data); ++record) {
-            d4go(data, record);
+            EXPECT_EQ(d4go(data, record), 0);
             std::vector<std::string> texts{d4deleted(data) ? "*" : " "};
             for (short j = 1; j <= d4numFields(data); ++j) {
                 FIELD4* field = d4fieldJ(data, j);
@@ -47,9 +47,9 @@ std::vector<std::vector<std::string>> records(const fs::path& folder, const char
             }
             all.push_back(std::move(texts));
         }
-        d4close(data);
+        EXPECT_EQ(d4close(data), 0);
     }
-    code4initUndo(&code);
+    EXPECT_EQ(code4initUndo(&code), 0);
     return all;
 }
 

@@ -63,7 +63,7 @@ protected:
     {
         std::map<std::string, double> byReach;
         Study& study = *getStudy();
-        study.mp_damageReachList->setStreamFilter(-1);
+        EXPECT_EQ(study.mp_damageReachList->setStreamFilter(-1), 0);
         for (DamageReach& reach : readAllEntries<DamageReach>(*study.mp_damageReachList)) {
             EADResult result;
             if (study.mp_theEadResultsAssignedManager->getResultByNames(result, plan, year, reach.getStreamName(),

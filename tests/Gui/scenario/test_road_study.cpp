@@ -33,7 +33,9 @@ protected:
         main->IssueCommand(command);
         auto* window = dynamic_cast<T*>(main->KeptWindow(tag));
         EXPECT_NE(window, nullptr) << tag;
-        if (window) EXPECT_TRUE(window->IsOpen()) << tag;
+        if (window) {
+            EXPECT_TRUE(window->IsOpen()) << tag;
+        }
         return window;
     }
 };
@@ -90,7 +92,7 @@ TEST_F(StudyRoadTest, PlansYearsAStreamAndAReachOnANewStudy)
     reaches->IssueCommand("fileClose");
     EXPECT_EQ(records(*study.mp_damageReachList), (std::vector<std::string>{"R1"}));
     DamageReach reach;
-    study.mp_damageReachList->setStreamFilter(-1);
+    ASSERT_EQ(study.mp_damageReachList->setStreamFilter(-1), 0);
     ASSERT_EQ(study.mp_damageReachList->readByName("R1", reach), 0);
     EXPECT_EQ(reach.getStation(DamageReach::kBeginning), 0.0);
     EXPECT_EQ(reach.getStation(DamageReach::kIndex), 500.0);

@@ -20,7 +20,7 @@ protected:
     std::vector<int> storedYears()
     {
         YearList& years = *study().mp_yearList;
-        years.setOrder(DbfFileZbDataManager::kOrderName);
+        EXPECT_EQ(years.setOrder(DbfFileZbDataManager::kOrderName), 0);
         std::vector<int> numbers;
         Year year;
         for (int rc = years.goFirst(); rc == 0; rc = years.goNext())
@@ -65,7 +65,7 @@ TEST_F(AnalysisYearsTest, OkChecksAndStoresTheBaseAndTheFutureYear)
         YearList& years = *study().mp_yearList;
         while (years.getRecordCount() > 0) {
             years.goFirst();
-            years.deleteCurrent();
+            ASSERT_EQ(years.deleteCurrent(), 0);
         }
         for (int number : c.before) store(number);
         auto* window = open<AnalysisYearsConfirm>("AnalysisYears");

@@ -55,7 +55,7 @@ protected:
     {
         Study& s = study();
         Plan plan;
-        plan.setName(kPlan);
+        ASSERT_EQ(plan.setName(kPlan), 0);
         ASSERT_EQ(s.mp_planList->append(plan), 0);
         for (int number : {2020, 2050}) {
             Year year(number);
@@ -63,21 +63,21 @@ protected:
         }
         for (int i = 0; i < 2; ++i) {
             Stream stream;
-            stream.setName(kStreams[i]);
+            ASSERT_EQ(stream.setName(kStreams[i]), 0);
             ASSERT_EQ(s.mp_streamList->append(stream), 0);
             DamageReach reach;
-            reach.setName(kReaches[i]);
+            ASSERT_EQ(reach.setName(kReaches[i]), 0);
             ASSERT_EQ(reach.setStreamByName(kStreams[i]), 0);
-            reach.setStation(0, 0.0);
-            reach.setStation(1, 50.0);
-            reach.setStation(2, 100.0);
+            ASSERT_EQ(reach.setStation(0, 0.0), 0);
+            ASSERT_EQ(reach.setStation(1, 50.0), 0);
+            ASSERT_EQ(reach.setStation(2, 100.0), 0);
             reach.setBank(2);
             reach.setNewRecord(0);
             ASSERT_EQ(s.mp_damageReachList->append(reach), 0);
         }
         for (const char* name : kCategories) {
             DamageCategory category;
-            category.setName(name);
+            ASSERT_EQ(category.setName(name), 0);
             ASSERT_EQ(s.mp_damageCategoryList->append(category), 0);
         }
     }
@@ -91,27 +91,28 @@ protected:
         switch (kind) {
         case CopyGlobalDialog::kProfiles: {
             Wsp set;
-            set.setName(name);
-            set.allocate(1, 2, 8);
+            ASSERT_EQ(set.setName(name), 0);
+            ASSERT_EQ(set.allocate(1, 2, 8), 0);
             set.setNumSections(2);
             set.setNumProfiles(8);
             set.probabilities().setStandardProbabilities();
             for (int section = 0; section < 2; ++section) {
-                set.setStation(section, 100.0 * section);
-                set.setInvert(section, 90.0);
+                ASSERT_EQ(set.setStation(section, 100.0 * section), 0);
+                ASSERT_EQ(set.setInvert(section, 90.0), 0);
                 for (int profile = 0; profile < 8; ++profile)
-                    set.setStageAndDischarge(section, profile, 95.0 + 0.5 * profile, 1000.0 * (profile + 1));
+                    ASSERT_EQ(set.setStageAndDischarge(section, profile, 95.0 + 0.5 * profile, 1000.0 * (profile + 1)),
+                              0);
             }
             ASSERT_EQ(s.mp_theWspAssignedManager->storeAndAssignByNames(set, plan, year, stream, ""), 0);
             break;
         }
         case CopyGlobalDialog::kFrequency: {
             FrequencyFunction f;
-            f.setName(name);
-            f.setFunctionType(FrequencyFunction::kAnalytical);
-            f.setDataType(FrequencyFunction::kDischarge);
-            f.setStatistics(3.0, 0.25, 0.0);
-            f.setEquivalentRecordLength(40);
+            ASSERT_EQ(f.setName(name), 0);
+            ASSERT_EQ(f.setFunctionType(FrequencyFunction::kAnalytical), 0);
+            ASSERT_EQ(f.setDataType(FrequencyFunction::kDischarge), 0);
+            ASSERT_EQ(f.setStatistics(3.0, 0.25, 0.0), 0);
+            ASSERT_EQ(f.setEquivalentRecordLength(40), 0);
             ASSERT_EQ(s.mp_theFreqFuncAssignedManager->storeAndAssignByNames(f, plan, year, stream, kReaches[reach]), 0);
             break;
         }
@@ -119,8 +120,8 @@ protected:
             const double stages[] = {0, 5, 8};
             const double flows[] = {10, 500, 1000};
             RatingCurve c;
-            c.setName(name);
-            c.allocate(3, 0);
+            ASSERT_EQ(c.setName(name), 0);
+            ASSERT_EQ(c.allocate(3, 0), 0);
             c.setStageColumn(stages);
             c.setFlowColumn(flows);
             ASSERT_EQ(s.mp_theRatingCurveAssignedManager->storeAndAssignByNames(c, plan, year, stream, kReaches[reach]), 0);
@@ -128,7 +129,7 @@ protected:
         }
         case CopyGlobalDialog::kLevees: {
             Levee levee;
-            levee.setName(name);
+            ASSERT_EQ(levee.setName(name), 0);
             levee.setTopOfLevee(12.0);
             ASSERT_EQ(s.mp_theLeveeAssignedManager->storeAndAssignByNames(levee, plan, year, stream, kReaches[reach]), 0);
             break;
@@ -140,8 +141,8 @@ protected:
             UncertainPairedData total;
             total.setTable(3, 0, stage, damage, zeros, zeros, zeros, zeros);
             AggregateDamageFunction f;
-            f.setName(name);
-            for (int component : {0, 4}) f.setComponentTable(component, total);
+            ASSERT_EQ(f.setName(name), 0);
+            for (int component : {0, 4}) ASSERT_EQ(f.setComponentTable(component, total), 0);
             f.stampDate();
             f.setValidity(1);
             ASSERT_EQ(s.mp_theAggDamageAssignedManager->storeAndAssignByNames(f, plan, year, stream, kReaches[reach],

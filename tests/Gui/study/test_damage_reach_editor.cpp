@@ -27,7 +27,7 @@ protected:
         SetUpWindowTest::SetUp();
         for (const char* name : {"Main Creek", "Tributary"}) {
             Stream stream;
-            stream.setName(name);
+            ASSERT_EQ(stream.setName(name), 0);
             stream.setNewRecord(0);
             ASSERT_EQ(study().mp_streamList->append(stream), 0);
         }
@@ -109,7 +109,9 @@ TEST_F(DamageReachEditorTest, AddChecksTheFormInItsOrder)
                                  : *c.message                      ? messageText(c.message)
                                                                    : QString();
         EXPECT_EQ(notices.texts(), expected.isEmpty() ? QStringList{} : QStringList{expected});
-        if (*c.message && QString(c.message) != "Duplicate") EXPECT_EQ(kit::beepCount(), 1);
+        if (*c.message && QString(c.message) != "Duplicate") {
+            EXPECT_EQ(kit::beepCount(), 1);
+        }
         reaches->IssueCommand("CancelCmd");
     }
     EXPECT_EQ(stored(), (std::vector<std::string>{"Main Creek/R10 10 10 10 0", "Main Creek/R13 0.5 50 100.25 0"}));
@@ -118,7 +120,7 @@ TEST_F(DamageReachEditorTest, AddChecksTheFormInItsOrder)
     EXPECT_EQ(reaches->FindItem<QLineEdit>("Ending")->text(), "100.2500");
 
     // Another window filtering the shared reach list to the other stream changes nothing here.
-    study().mp_damageReachList->setStreamFilterByName("Tributary");
+    ASSERT_EQ(study().mp_damageReachList->setStreamFilterByName("Tributary"), 0);
     reaches->IssueCommand("editFirst");
     EXPECT_EQ(reaches->GetNameList()->currentText(), "R10");
     EXPECT_EQ(reaches->GetNavigator()->GetCount(), 2);

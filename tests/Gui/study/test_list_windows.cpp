@@ -141,7 +141,7 @@ TEST_F(ListWindowsTest, AnInvalidFunctionShowsItsNameWithAStar)
     openDemo();
     // A levee whose interior stages fall where the exterior ones rise fails its check.
     Levee levee;
-    levee.setName("Bad wall");
+    ASSERT_EQ(levee.setName("Bad wall"), 0);
     levee.setTopOfLevee(5.0);
     ASSERT_EQ(levee.setInteriorExteriorRowCount(2), 0);
     ASSERT_EQ(levee.setInteriorExteriorRow(0, 0.0, 10.0), 0);
@@ -163,7 +163,7 @@ TEST_F(ListWindowsTest, WalkedListsSkipThePendingBlankRecordAndFormatTheirNumber
     ReportDialog* plans = show("InputReports", "ListPlans");
     ASSERT_NE(plans, nullptr);
     EXPECT_EQ(cells(*plans->GetTable(), 1), (Cells{{"Without"}, {"Levee"}}));
-    s.mp_planList->deleteNewRecord();
+    ASSERT_EQ(s.mp_planList->deleteNewRecord(), 0);
 
     ReportDialog* streams = show("InputReports", "StreamsReport");
     ASSERT_NE(streams, nullptr);
@@ -186,7 +186,7 @@ TEST_F(ListWindowsTest, OccupancyTypesAndStructures)
     openDemo();
     Study& s = study();
     // In SI units the distance titles name metres.
-    s.mp_studyParameters->setSystemUnits(0);
+    ASSERT_EQ(s.mp_studyParameters->setSystemUnits(0), 0);
     ReportDialog* all = show("InputReports", "ListStructureOccupancyTypesAll");
     ASSERT_NE(all, nullptr);
     EXPECT_TRUE(title(all, 8).contains(messageText("OtherDistance"))) << title(all, 8).toStdString();
@@ -219,7 +219,7 @@ TEST_F(ListWindowsTest, OccupancyTypesAndStructures)
     Structure first;
     ASSERT_EQ(structures.readStructureAt(1, first), 0);
     first.setFirstFloorFlag(1);
-    first.setElevation(0, 101.25);
+    ASSERT_EQ(first.setElevation(0, 101.25), 0);
     ASSERT_EQ(structures.replaceStructureAt(1, first), 0);
     auto* list = dynamic_cast<ListStructuresAll*>(show("InputReports", "ListStructuresAll"));
     ASSERT_NE(list, nullptr);

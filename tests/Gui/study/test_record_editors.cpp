@@ -124,8 +124,9 @@ TEST_F(RecordEditorTest, ThePlanEditorStepByStep)
         EXPECT_EQ(plans->IsAddMode(), step.addMode);
         EXPECT_EQ(shownName(), step.shown);
         // The without-project plan, shown first, is never offered for deletion.
-        if (!step.addMode && plans->GetNavigator()->GetPosition() == 1)
+        if (!step.addMode && plans->GetNavigator()->GetPosition() == 1) {
             EXPECT_FALSE(plans->IsCommandEnabled("editDeleteRecord"));
+        }
     }
     EXPECT_EQ(shownDescription(), "Channel widening");
 

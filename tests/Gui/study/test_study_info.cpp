@@ -104,8 +104,8 @@ TEST_F(StudyInfoTest, OkStoresTheEntriesAnEmptyPriceYearTakesTheBaseYear)
 
 TEST_F(StudyInfoTest, AStoredUnitThatNoEntryHoldsIsShownAndKept)
 {
-    parameters().setMonetaryUnits("CHF 1,000");
-    parameters().setStudyName("Creek");
+    ASSERT_EQ(parameters().setMonetaryUnits("CHF 1,000"), 0);
+    ASSERT_EQ(parameters().setStudyName("Creek"), 0);
     info->SetNewStudy(0);
     info->Open();
     EXPECT_EQ(info->FindItem<QComboBox>("MonetaryUnits")->currentText(), "CHF 1,000");
@@ -113,7 +113,7 @@ TEST_F(StudyInfoTest, AStoredUnitThatNoEntryHoldsIsShownAndKept)
     EXPECT_EQ(parameters().getMonetaryUnits(), "CHF 1,000");
     info->Close();
     // A later study with a listed unit does not keep the added entry.
-    parameters().setMonetaryUnits("$1");
+    ASSERT_EQ(parameters().setMonetaryUnits("$1"), 0);
     info->Open();
     EXPECT_EQ(info->FindItem<QComboBox>("MonetaryUnits")->findText("CHF 1,000"), -1);
     EXPECT_EQ(info->FindItem<QComboBox>("MonetaryUnits")->currentText(), "$1");

@@ -21,7 +21,7 @@ protected:
     void addCategory(const char* name)
     {
         DamageCategory category;
-        category.setName(name);
+        ASSERT_EQ(category.setName(name), 0);
         ASSERT_EQ(study->mp_damageCategoryList->append(category), 0);
     }
     std::string resultsLog()

@@ -36,13 +36,13 @@ public:
     void assignStartingSet(TestAssignManager& manager)
     {
         ZbObjectDataLook shared;
-        shared.setName("F-Shared");
+        ASSERT_EQ(shared.setName("F-Shared"), 0);
         ASSERT_EQ(assignAt(manager, shared, 0), 0);
         ZbObjectDataLook again;
-        again.setName("F-Shared");
+        ASSERT_EQ(again.setName("F-Shared"), 0);
         ASSERT_EQ(saveAt(manager, again, 1), 0);
         ZbObjectDataLook gauge;
-        gauge.setName("Gauge");
+        ASSERT_EQ(gauge.setName("Gauge"), 0);
         ASSERT_EQ(assignAt(manager, gauge, 2), 0);
     }
 
@@ -142,7 +142,7 @@ TEST_F(AssignmentTest, SaveDecisionTable)
         {"same name in another case: rewritten in place whatever its count",
          [](AssignmentTest& t, TestAssignManager& m) {
              ZbObjectDataLook o;
-             o.setName("f-shared");
+             EXPECT_EQ(o.setName("f-shared"), 0);
              return t.saveAt(m, o, 1);
          },
          0, true, Flags{0, 1, 0, 1, 0, 0},
@@ -151,7 +151,7 @@ TEST_F(AssignmentTest, SaveDecisionTable)
         {"new name at an assigned key: a new object; the old one keeps its count",
          [](AssignmentTest& t, TestAssignManager& m) {
              ZbObjectDataLook o;
-             o.setName("Brand New");
+             EXPECT_EQ(o.setName("Brand New"), 0);
              return t.saveAt(m, o, 1);
          },
          0, true, Flags{0, 1, 1, 0, 0, 1},
@@ -160,7 +160,7 @@ TEST_F(AssignmentTest, SaveDecisionTable)
         {"existing name at a key without an assignment: that object is assigned, count raised",
          [](AssignmentTest& t, TestAssignManager& m) {
              ZbObjectDataLook o;
-             o.setName("Gauge");
+             EXPECT_EQ(o.setName("Gauge"), 0);
              return t.saveAt(m, o, 3);
          },
          0, true, Flags{1, 0, 0, 1, 0, 1},
@@ -188,7 +188,7 @@ TEST_F(AssignmentTest, SaveDecisionTable)
         {"adding an assignment at an assigned key: 61, nothing written",
          [](AssignmentTest& t, TestAssignManager& m) {
              ZbObjectDataLook o;
-             o.setName("Other");
+             EXPECT_EQ(o.setName("Other"), 0);
              return t.assignAt(m, o, 0);
          },
          kStatusRecordExists, false, Flags{},
@@ -256,14 +256,14 @@ TEST_F(AssignmentTest, NewObjectsGetDefaultNamesAndCountOne)
     EXPECT_EQ(unnamed.getNumRefs(), 1);
 
     ZbObjectDataLook named;
-    named.setName("Named");
+    ASSERT_EQ(named.setName("Named"), 0);
     named.setNumRefs(4);
     ASSERT_EQ(data.appendLookObject(named), 0);
     EXPECT_EQ(objectOf(manager, named.getId()), (std::pair<int, std::string>{1, "Named"}));
 
     // A replaced record keeps the count the object carries.
     named.setNumRefs(3);
-    named.setDescription("changed");
+    ASSERT_EQ(named.setDescription("changed"), 0);
     ASSERT_EQ(data.replaceLookObjectAt(data.currentRecordNo(), named), 0);
     EXPECT_EQ(objectOf(manager, named.getId()), (std::pair<int, std::string>{3, "Named"}));
 
@@ -303,7 +303,7 @@ TEST_F(AssignmentTest, PlanAndReachTablesKeepNoCount)
     EXPECT_EQ(table.getKeyFieldIndex(DbfFileZbDataLookManager::kNumRefs), -1);
     EXPECT_EQ(table.getKeyFieldIndex(DbfFileZbDataLookManager::kYear), -1);
     ZbObjectDataLook object;
-    object.setName("Equivalent");
+    ASSERT_EQ(object.setName("Equivalent"), 0);
     object.setLookupIds(without, y2010, mainStream, lower, 3);
     ASSERT_EQ(table.appendLookObject(object), 0);
     ZbObjectDataLook read;
@@ -314,7 +314,7 @@ TEST_F(AssignmentTest, PlanAndReachTablesKeepNoCount)
     EXPECT_EQ(read.getStreamId(), -1);
     EXPECT_EQ(read.getCategoryId(), -1);
     EXPECT_EQ(read.getNumRefs(), 0);
-    table.close();
+    ASSERT_EQ(table.close(), 0);
 }
 
 TEST(AssignableObject, CountsNeverGoBelowZero)
@@ -361,7 +361,9 @@ TEST_F(AssignmentTest, LookupKeysAndSeeks)
         key.setIds(c.ids[0], c.ids[1], c.ids[2], c.ids[3], c.ids[4]);
         key.setFunctionId(c.ids[5]);
         EXPECT_EQ(lookup.checkKey(key), c.result);
-        if (c.result != 0) EXPECT_EQ(lookup.appendKey(key), c.result);
+        if (c.result != 0) {
+            EXPECT_EQ(lookup.appendKey(key), c.result);
+        }
     }
     EXPECT_EQ(lookup.countRecords(), 0);
 
@@ -371,12 +373,12 @@ TEST_F(AssignmentTest, LookupKeysAndSeeks)
     ASSERT_EQ(modules.create(), 0);
     EXPECT_EQ(modules.bindKeyFieldPointers('R'), kStatusNoReachIdField);
     EXPECT_EQ(modules.bindKeyFieldPointers('y'), 0);
-    modules.close();
+    ASSERT_EQ(modules.close(), 0);
     EXPECT_EQ(lookup.bindKeyFieldPointers('R'), 0);
 
     EXPECT_EQ(lookup.findFirstByFunctionId(42), -1);
     ZbObjectDataLook gauge;
-    gauge.setName("Gauge");
+    ASSERT_EQ(gauge.setName("Gauge"), 0);
     ASSERT_EQ(assignAt(manager, gauge, 2), 0);
     EXPECT_GT(lookup.findFirstByFunctionId(gauge.getId()), 0);
     EXPECT_EQ(lookup.findNextByFunctionId(gauge.getId()), -1);
@@ -432,14 +434,14 @@ TEST_F(AssignmentTest, AssigningAnObjectInPlaceOfTheAssignedOne)
 
     // A name used by two assignments cannot be assigned over another key: 8, nothing changes.
     ZbObjectDataLook shared;
-    shared.setName("F-Shared");
+    ASSERT_EQ(shared.setName("F-Shared"), 0);
     const auto& k3 = keys[2];
     EXPECT_EQ(manager.assignObject(shared, k3[0], k3[1], k3[2], k3[3], k3[4]), kStatusDuplicateName);
     EXPECT_EQ(objectCounts(manager), (std::vector<std::string>{"F-Shared:2", "Gauge:1"}));
 
     // A new name at K1: the shared object loses one count, the new one is assigned.
     ZbObjectDataLook fresh;
-    fresh.setName("Fresh");
+    ASSERT_EQ(fresh.setName("Fresh"), 0);
     const auto& k1 = keys[0];
     EXPECT_EQ(manager.assignObject(fresh, k1[0], k1[1], k1[2], k1[3], k1[4]), 0);
     EXPECT_EQ(assignedNames(manager), (std::vector<std::string>{"Fresh", "F-Shared", "Gauge", ""}));
@@ -448,7 +450,7 @@ TEST_F(AssignmentTest, AssigningAnObjectInPlaceOfTheAssignedOne)
 
     // A new name at K3, whose object only it uses: that object is overwritten.
     ZbObjectDataLook renamed;
-    renamed.setName("Gauge Two");
+    ASSERT_EQ(renamed.setName("Gauge Two"), 0);
     EXPECT_EQ(manager.assignObject(renamed, k3[0], k3[1], k3[2], k3[3], k3[4]), 0);
     EXPECT_EQ(assignedNames(manager), (std::vector<std::string>{"Fresh", "F-Shared", "Gauge Two", ""}));
     EXPECT_EQ(objectCounts(manager), (std::vector<std::string>{"F-Shared:1", "Fresh:1", "Gauge Two:1"}));

@@ -5,6 +5,7 @@
 #include "StudyLinks.h"
 #include "test_folders.h"
 #include "Timer.h"
+#include "test_folders.h"
 
 #include <gtest/gtest.h>
 

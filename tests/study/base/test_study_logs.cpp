@@ -60,8 +60,6 @@ const bool standInChecked = [] {
     std::_Exit(status ? std::atoi(status) : 0);
 }();
 
-using testsupport::makeTempFolder;
-
 std::string readFile(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -72,7 +70,7 @@ class TempFolder : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        folder = makeTempFolder("zeb_logs_");
+        folder = testsupport::makeTempFolder("zeb_logs");
         ASSERT_FALSE(folder.empty());
     }
     void TearDown() override

@@ -370,7 +370,7 @@ TEST(TextUtilRef, SharedInstanceLivesFromFirstToLastHandle)
     ASSERT_EQ(TextUtilRef::userCount(), 0);
     {
         TextUtilRef first;
-        first->setLineEndMode("unix");
+        ASSERT_EQ(first->setLineEndMode("unix"), 0);
         {
             TextUtilRef second;
             EXPECT_EQ(TextUtilRef::userCount(), 2);

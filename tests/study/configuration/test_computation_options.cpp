@@ -31,7 +31,7 @@ protected:
     // The stored value of a field of record 1, straight from the table.
     static long stored(EconGlobalParameters& options, const char* name)
     {
-        options.positionAt(1);
+        EXPECT_EQ(options.positionAt(1), 0);
         FIELD4* field = d4field(options.getTable(), name);
         return field ? f4long(field) : -12345;
     }
@@ -61,7 +61,7 @@ TEST_F(OptionsTest, NewOptionsAndNewTableHoldTheDefaults)
         for (int n : {5, 9, 11, 14, 36, 37, 38, 39, 40, 41}) EXPECT_EQ(fresh.fieldIndexOf(n), -1) << n;
         EXPECT_EQ(fresh.fieldIndexOf(8), 7);  // the first "ECON TRACE STD-DEV"
     }
-    createOptions()->close();
+    ASSERT_EQ(createOptions()->close(), 0);
     auto options = reopenOptions();
     EXPECT_EQ(options->countRecords(), 1);
     for (const DefaultCase& c : kDefaults) EXPECT_NEAR(options->valueOf(c.field), c.value, 1e-9) << c.field;
@@ -131,10 +131,10 @@ TEST_F(OptionsTest, StoringAddsRecordOneOnceThenReplacesIt)
 TEST_F(OptionsTest, TraceStdDevSetterLeavesTheSecondFieldOfThatDescription)
 {
     auto options = createOptions();
-    options->positionAt(1);
-    f4assignLong(d4field(options->getTable(), "STD_TRACE"), 1);
+    ASSERT_EQ(options->positionAt(1), 0);
+    ASSERT_EQ(f4assignLong(d4field(options->getTable(), "STD_TRACE"), 1), 0);
     options->flush();
-    options->close();
+    ASSERT_EQ(options->close(), 0);
     options = reopenOptions();
     options->setEconTraceStdDev(1);
     ASSERT_EQ(options->storeRecord(), 0);
@@ -192,7 +192,7 @@ TEST_F(OptionsTest, HolderRoundTripAndTheProgressTraceLevel)
     EconCalcParameters holder;
     holder.setDirectory(folder.str());
     ASSERT_EQ(holder.open(), 0);
-    holder.getEconParm()->loadRecord();
+    ASSERT_EQ(holder.getEconParm()->loadRecord(), 0);
     optionLinks.holder = &holder;
     StudyLinks* previous = setStudyLinks(&optionLinks);
     EXPECT_EQ(studyLinks().econTraceLevel(), 6);

@@ -19,7 +19,7 @@ protected:
                int category = -1)
     {
         ZbObjectDataLook object;
-        object.setName(name);
+        EXPECT_EQ(object.setName(name), 0);
         return manager.assignAtKey(object, plan, year, stream, reach, category);
     }
 };
@@ -58,13 +58,13 @@ TEST_F(PlanYearTest, MarkWithoutPlanRewritesOnlyWrongClasses)
 TEST_F(PlanYearTest, ShortNamesOfPlans)
 {
     Plan fromName;
-    fromName.setName("Channel Widening");
+    ASSERT_EQ(fromName.setName("Channel Widening"), 0);
     ASSERT_EQ(plans->append(fromName), 0);
     EXPECT_EQ(readPlan(fromName.getId()).getShortName(), "Channel");
 
     Plan longShort;
-    longShort.setName("Detention");
-    longShort.setShortName("DETENTION1", 10);
+    ASSERT_EQ(longShort.setName("Detention"), 0);
+    ASSERT_EQ(longShort.setShortName("DETENTION1", 10), 0);
     ASSERT_EQ(plans->append(longShort), 0);
     EXPECT_EQ(readPlan(longShort.getId()).getShortName(), "DETENTI");
 }
@@ -157,7 +157,7 @@ TEST(Years, NumberNameAndRange)
     EXPECT_EQ(year.getYearNumber(), 2030);
 
     Year text;
-    text.setYearText("1999 baseline");
+    ASSERT_EQ(text.setYearText("1999 baseline"), 0);
     EXPECT_EQ(text.getYearNumber(), 1999);
     EXPECT_EQ(text.getName(), "1999 baseline");
 
@@ -167,7 +167,7 @@ TEST(Years, NumberNameAndRange)
     } cases[] = {{1700, 0}, {2200, 0}, {1699, kStatusBadYearList}, {2201, kStatusBadYearList}};
     for (const Case& c : cases) {
         Year y;
-        y.setYear(c.number);
+        ASSERT_EQ(y.setYear(c.number), 0);
         EXPECT_EQ(y.validate(), c.result) << c.number;
         EXPECT_EQ(y.getName(), std::to_string(c.number));
     }

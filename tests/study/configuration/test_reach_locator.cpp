@@ -75,7 +75,7 @@ TEST_F(ReachLocatorLoadTest, LoadsEveryReachOnceWithItsStreamName)
     const int b = addStream("Beta");
     const int r1 = addReach("Upper", a, 0.0, 5.0, 10.0, 0);
     const int r2 = addReach("Upper", b, 0.0, 5.0, 10.0, 2);
-    reaches->setStreamFilter(a);
+    ASSERT_EQ(reaches->setStreamFilter(a), 0);
     ReachLocator locator;
     EXPECT_EQ(locator.load(), 2);
     EXPECT_EQ(locator.getCount(), 2);

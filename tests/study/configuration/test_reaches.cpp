@@ -60,11 +60,12 @@ TEST(ReachObject, Validation)
     for (const Case& c : cases) {
         DamageReach reach;
         reach.setId(4);
-        reach.setName("Lower");
-        reach.setStation(DamageReach::kBeginning, c.begin);
-        reach.setStation(DamageReach::kIndex, c.index);
-        reach.setStation(DamageReach::kEnding, c.end);
-        reach.setStreamId(c.stream);
+        ASSERT_EQ(reach.setName("Lower"), 0);
+        ASSERT_EQ(reach.setStation(DamageReach::kBeginning, c.begin), 0);
+        ASSERT_EQ(reach.setStation(DamageReach::kIndex, c.index), 0);
+        ASSERT_EQ(reach.setStation(DamageReach::kEnding, c.end), 0);
+        // A stream id of -1 is refused on purpose: validate() must then find the reach incomplete.
+        (void)reach.setStreamId(c.stream);
         EXPECT_EQ(reach.validate(), c.result) << c.begin << " " << c.index << " " << c.end;
         EXPECT_EQ(reach.getValidity(), c.validity);
     }
@@ -77,13 +78,13 @@ TEST_F(ReachTest, StoredAndReadBack)
 {
     const int stream = addStream("Main");
     DamageReach reach;
-    reach.setName("Lower Reach");
-    reach.setDescription("below the bridge");
-    reach.setStreamId(stream);
+    ASSERT_EQ(reach.setName("Lower Reach"), 0);
+    ASSERT_EQ(reach.setDescription("below the bridge"), 0);
+    ASSERT_EQ(reach.setStreamId(stream), 0);
     reach.setBank(DamageReach::kRightBank);
-    reach.setStation(DamageReach::kBeginning, 100.25);
-    reach.setStation(DamageReach::kIndex, 150.5);
-    reach.setStation(DamageReach::kEnding, 200.125);
+    ASSERT_EQ(reach.setStation(DamageReach::kBeginning, 100.25), 0);
+    ASSERT_EQ(reach.setStation(DamageReach::kIndex, 150.5), 0);
+    ASSERT_EQ(reach.setStation(DamageReach::kEnding, 200.125), 0);
     reach.setNorthing(4512345.123456);
     reach.setEasting(612345.5);
     reach.setMinTableElevation(401.5);
@@ -130,9 +131,9 @@ TEST_F(ReachTest, ReachNamesRepeatAcrossStreamsOnly)
     EXPECT_EQ(readReach(lowerB).getStreamId(), b);
 
     DamageReach again;
-    again.setName("lower");
-    again.setStreamId(a);
-    again.setStation(DamageReach::kEnding, 5);
+    ASSERT_EQ(again.setName("lower"), 0);
+    ASSERT_EQ(again.setStreamId(a), 0);
+    ASSERT_EQ(again.setStation(DamageReach::kEnding, 5), 0);
     EXPECT_NE(reaches->append(again), 0);
     EXPECT_EQ(reaches->getListCount(), 2);
     EXPECT_EQ(readReach(lowerA).getStreamId(), a);
@@ -191,7 +192,7 @@ TEST_F(ReachTest, AReachNameIsResolvedWithinTheStreamNamedWithIt)
 
     // A save and a lookup by names put and find the levee on Beta's reach.
     ZbObjectDataLook levee;
-    levee.setName("Beta levee");
+    ASSERT_EQ(levee.setName("Beta levee"), 0);
     ASSERT_EQ(levees.saveByNames(levee, 1, 0, "Without", "2010", "Beta", "Lower", ""), 0);
     const auto rows = lookupRecords(levees);
     ASSERT_EQ(rows.size(), 1u);
@@ -221,10 +222,10 @@ TEST_F(ReachTest, ReplacingStationsOrBankInvalidatesStageDamage)
         std::function<void(DamageReach&)> apply;
         std::size_t invalidations;
     } cases[] = {
-        {"name and description only", [](DamageReach& r) { r.setName("Lower Main"); r.setDescription("x"); }, 0},
+        {"name and description only", [](DamageReach& r) { EXPECT_EQ(r.setName("Lower Main"), 0); EXPECT_EQ(r.setDescription("x"), 0); }, 0},
         {"bank", [](DamageReach& r) { r.setBank(DamageReach::kBothBanks); }, 8},
-        {"index station", [](DamageReach& r) { r.setStation(DamageReach::kIndex, 6); }, 8},
-        {"ending station", [](DamageReach& r) { r.setStation(DamageReach::kEnding, 12); }, 8},
+        {"index station", [](DamageReach& r) { EXPECT_EQ(r.setStation(DamageReach::kIndex, 6), 0); }, 8},
+        {"ending station", [](DamageReach& r) { EXPECT_EQ(r.setStation(DamageReach::kEnding, 12), 0); }, 8},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.change);
@@ -264,10 +265,10 @@ TEST_F(ReachTest, DeletingAReachWithItsAssignments)
     EXPECT_EQ(host.count(RecordingHost::Kind::Caution), 0);
 
     ZbObjectDataLook levee;
-    levee.setName("Ring levee");
+    ASSERT_EQ(levee.setName("Ring levee"), 0);
     ASSERT_EQ(levees.assignAtKey(levee, plan, year, stream, leveed, -1), 0);
     ZbObjectDataLook other;
-    other.setName("Other levee");
+    ASSERT_EQ(other.setName("Other levee"), 0);
     ASSERT_EQ(levees.assignAtKey(other, plan, year, stream, kept, -1), 0);
     ZbObjectDataLook result;
     ASSERT_EQ(results.assignAtKey(result, plan, year, stream, leveed, -1), 0);
@@ -315,7 +316,9 @@ TEST_F(ReachTest, StationLookup)
         DamageReach found;
         const int rc = reaches->findReachAtStation(c.stream, c.bank, c.station, found);
         EXPECT_EQ(rc, c.reach < 0 ? kStatusUnknownReach : 0) << c.stream << " " << c.bank << " " << c.station;
-        if (c.reach > 0) EXPECT_EQ(found.getId(), c.reach);
+        if (c.reach > 0) {
+            EXPECT_EQ(found.getId(), c.reach);
+        }
     }
 }
 

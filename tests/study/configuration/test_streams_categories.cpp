@@ -42,7 +42,7 @@ TEST_F(StreamCategoryTest, DeletingAStreamTakesItsReachesStructuresAndAssignment
 
     auto assign = [&](TestAssignManager& m, const char* name, int stream, int reach, int cat = -1) {
         ZbObjectDataLook object;
-        object.setName(name);
+        EXPECT_EQ(object.setName(name), 0);
         return m.assignAtKey(object, plan, year, stream, reach, cat);
     };
     ASSERT_EQ(assign(freq, "Upper flow", main, upper), 0);
@@ -100,7 +100,7 @@ TEST_F(StreamCategoryTest, EffectivePriceFactor)
     for (const Case& c : cases) {
         links.studyPriceIndex = c.priceIndex;
         DamageCategory category;
-        category.setPriceFactor(c.factor);
+        ASSERT_EQ(category.setPriceFactor(c.factor), 0);
         EXPECT_DOUBLE_EQ(category.getEffectivePriceFactor(), c.effective) << c.factor << " " << c.priceIndex;
     }
 }
@@ -123,16 +123,16 @@ TEST_F(StreamCategoryTest, CategoriesStoredWithFactorAndListedByName)
 TEST_F(StreamCategoryTest, ShortNamesOfStreamsAndCategories)
 {
     Stream stream;
-    stream.setName("Muddy Creek");
-    stream.setShortName("Muddy", 5);
+    ASSERT_EQ(stream.setName("Muddy Creek"), 0);
+    ASSERT_EQ(stream.setShortName("Muddy", 5), 0);
     ASSERT_EQ(streams->append(stream), 0);
     Stream readStream;
     ASSERT_EQ(streams->readObjectById(stream.getId(), readStream), 0);
     EXPECT_EQ(readStream.getShortName(), "");
 
     DamageCategory category;
-    category.setName("Commercial");
-    category.setShortName("Commer", 6);
+    ASSERT_EQ(category.setName("Commercial"), 0);
+    ASSERT_EQ(category.setShortName("Commer", 6), 0);
     ASSERT_EQ(categories->append(category), 0);
     DamageCategory readCategory;
     ASSERT_EQ(categories->readById(category.getId(), readCategory), 0);

@@ -41,7 +41,7 @@ protected:
         functions = std::make_unique<AggDamgFuncAssignManager>(folder.str());
         ASSERT_EQ(functions->getDataManager()->create(), 0);
         ASSERT_EQ(functions->getLookupManager()->create(), 0);
-        functions->getLookupManager()->bindKeyFieldPointers('C');
+        ASSERT_EQ(functions->getLookupManager()->bindKeyFieldPointers('C'), 0);
         links.managers[AssignKind::AggDamgFunc] = functions.get();
         plan = addPlan("Without");
         year = addYear(2020);
@@ -58,9 +58,9 @@ protected:
     AggregateDamageFunction makeFunction(const char* name)
     {
         AggregateDamageFunction f;
-        f.setName(name);
-        f.setComponentTable(AggregateDamageFunction::kStructure, component(3, 1, 10.0));
-        f.setComponentTable(AggregateDamageFunction::kTotal, component(3, 0, 20.0));
+        EXPECT_EQ(f.setName(name), 0);
+        EXPECT_EQ(f.setComponentTable(AggregateDamageFunction::kStructure, component(3, 1, 10.0)), 0);
+        EXPECT_EQ(f.setComponentTable(AggregateDamageFunction::kTotal, component(3, 0, 20.0)), 0);
         return f;
     }
     AggDamgFuncDataMgr& data() { return *functions->getFunctionData(); }
@@ -78,14 +78,14 @@ protected:
 TEST_F(AggregateDamageTest, AllFiveComponentsRoundTrip)
 {
     AggregateDamageFunction f;
-    f.setName("Full");
+    ASSERT_EQ(f.setName("Full"), 0);
     f.setComputedDate("13 Dec 2026\r\nignored");
     std::string given;
     int computed = 0;
     f.getComputedDate(given, computed);
     EXPECT_EQ(given, "13 Dec 2026");
     EXPECT_EQ(computed, 1);
-    for (int c = 0; c < 5; ++c) f.setComponentTable(c, component(2 + c, c % 4, 5.0 * (c + 1)));
+    for (int c = 0; c < 5; ++c) ASSERT_EQ(f.setComponentTable(c, component(2 + c, c % 4, 5.0 * (c + 1))), 0);
     f.setLookupIds(plan, year, stream, reach, cat);
     ASSERT_EQ(data().appendFunction(f), 0);
     AggregateDamageFunction back;
@@ -120,7 +120,7 @@ TEST_F(AggregateDamageTest, UnnamedFunctionsEmptyComponentsAndValidation)
     nextIds->setNextAggDmgFuncId(41);
     AggregateDamageFunction f;
     f.setComputedDate("today");
-    f.setComponentTable(AggregateDamageFunction::kTotal, component(2, 0, 1.0));
+    ASSERT_EQ(f.setComponentTable(AggregateDamageFunction::kTotal, component(2, 0, 1.0)), 0);
     ASSERT_EQ(data().appendFunction(f), 0);
     EXPECT_EQ(f.getName(), "AggDF00000000042");
     DATA4* t = data().getTable();
@@ -129,18 +129,18 @@ TEST_F(AggregateDamageTest, UnnamedFunctionsEmptyComponentsAndValidation)
 
     // An empty stored component leaves the object's component as it was.
     AggregateDamageFunction back;
-    back.setComponentTable(AggregateDamageFunction::kContent, component(4, 1, 2.0));
+    ASSERT_EQ(back.setComponentTable(AggregateDamageFunction::kContent, component(4, 1, 2.0)), 0);
     ASSERT_EQ(data().readFunctionById(f.getId(), back), 0);
     EXPECT_EQ(back.getComponentTable(AggregateDamageFunction::kContent)->getNumRows(), 4);
 
     AggregateDamageFunction g;
     g.setId(5);
-    g.setName("G");
+    ASSERT_EQ(g.setName("G"), 0);
     EXPECT_EQ(g.validate(), kStatusRecalculationRequired);  // not computed comes first
     g.setComputedDate("now");
-    g.setComponentTable(AggregateDamageFunction::kTotal, component(3, 0, -1.0));
+    ASSERT_EQ(g.setComponentTable(AggregateDamageFunction::kTotal, component(3, 0, -1.0)), 0);
     EXPECT_EQ(g.validate(), kStatusNotMonotonic);
-    g.setComponentTable(AggregateDamageFunction::kTotal, component(3, 0, 1.0));
+    ASSERT_EQ(g.setComponentTable(AggregateDamageFunction::kTotal, component(3, 0, 1.0)), 0);
     EXPECT_EQ(g.validate(), 0);
 }
 
@@ -160,7 +160,7 @@ TEST_F(AggregateDamageTest, StoringAndAssigningMarksTheResultAndKeepsCounts)
     // Under a new name: appended, the key points at it, the shared function keeps one assignment
     // and its grids.
     AggregateDamageFunction fresh = makeFunction("Fresh");
-    fresh.setComponentTable(AggregateDamageFunction::kTotal, component(5, 0, 3.0));
+    ASSERT_EQ(fresh.setComponentTable(AggregateDamageFunction::kTotal, component(5, 0, 3.0)), 0);
     ASSERT_EQ(functions->storeAndAssignByIds(fresh, plan, year, stream, reach2, cat), 0);
     EXPECT_NE(fresh.getId(), shared.getId());
     EXPECT_EQ(countAndValidity(shared.getId()).first, 1);
@@ -219,7 +219,7 @@ TEST_F(AggregateDamageTest, RewritingTheAssignedFunctionMarksEveryKeyThatUsesIt)
     links.eadInvalidations.clear();
     AggregateDamageFunction edit;
     ASSERT_EQ(functions->readAssignedByIds(edit, plan, year, stream, reach, cat), 0);
-    edit.setComponentTable(AggregateDamageFunction::kTotal, component(4, 0, 7.0));
+    ASSERT_EQ(edit.setComponentTable(AggregateDamageFunction::kTotal, component(4, 0, 7.0)), 0);
     ASSERT_EQ(functions->saveAssignedByIds(edit, plan, year, stream, reach, cat), 0);
     auto sorted = links.eadInvalidations;
     std::sort(sorted.begin(), sorted.end());
@@ -229,7 +229,7 @@ TEST_F(AggregateDamageTest, RewritingTheAssignedFunctionMarksEveryKeyThatUsesIt)
     EXPECT_EQ(back.getComponentTable(AggregateDamageFunction::kTotal)->getNumRows(), 4);
 
     // A name another function has: 8, nothing written.
-    edit.setName("Other");
+    ASSERT_EQ(edit.setName("Other"), 0);
     EXPECT_EQ(functions->saveAssignedByIds(edit, plan, year, stream, reach, cat), kStatusDuplicateName);
 }
 
@@ -247,8 +247,8 @@ TEST_F(AggregateDamageTest, AsciiExportWritesFullRecordOnceThenAssign)
 {
     const int reach2 = addReach("R2", stream, 20.0, 25.0, 30.0);
     AggregateDamageFunction f = makeFunction("Export");
-    f.setDescription("Two keys");
-    f.setComponentTable(AggregateDamageFunction::kTotal, component(2, 3, 10.0));
+    ASSERT_EQ(f.setDescription("Two keys"), 0);
+    ASSERT_EQ(f.setComponentTable(AggregateDamageFunction::kTotal, component(2, 3, 10.0)), 0);
     ASSERT_EQ(functions->storeAndAssignByIds(f, plan, year, stream, reach, cat), 0);
     ASSERT_EQ(functions->assignByIds("Export", plan, year, stream, reach2, cat), 0);
 

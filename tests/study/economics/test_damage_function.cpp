@@ -95,7 +95,7 @@ TEST_F(GeneratorTest, TriangularDrawBetweenNormalDrawsAdvancesOnlyTheSeed)
     const int seedAfterPair = errorBandSettings().seed();
     ErrorDistribution triangle;
     triangle.setType(3);
-    triangle.setTriangularBounds(0.0, 10.0);
+    ASSERT_EQ(triangle.setTriangularBounds(0.0, 10.0), 0);
     triangle.sample(5.0);
     EXPECT_NE(errorBandSettings().seed(), seedAfterPair);
     // The second deviate of the pair is still in store.
@@ -112,7 +112,7 @@ TEST_F(GeneratorTest, SamplingRoutinesByType)
 {
     ErrorDistribution normal;
     normal.setType(1);
-    normal.setStdDev(2.0);
+    ASSERT_EQ(normal.setStdDev(2.0), 0);
     const double z = getTwoNormalRandomDeviates();
     errorBandSettings().reset();
     EXPECT_EQ(normal.sample(10.0), 2.0 * z + 10.0);
@@ -135,7 +135,7 @@ TEST_F(GeneratorTest, SamplingRoutinesByType)
     // x = 0 is drawn as 1e-05 and 1e-05 taken off afterwards.
     ErrorDistribution logNormal;
     logNormal.setType(2);
-    logNormal.setStdDev(0.1);
+    ASSERT_EQ(logNormal.setStdDev(0.1), 0);
     errorBandSettings().reset();
     const double z0 = getTwoNormalRandomDeviates();
     errorBandSettings().reset();
@@ -144,7 +144,7 @@ TEST_F(GeneratorTest, SamplingRoutinesByType)
     // A triangle of width 0 returns the value (a uniform is still drawn).
     ErrorDistribution point;
     point.setType(3);
-    point.setTriangularBounds(4.0, 4.0);
+    ASSERT_EQ(point.setTriangularBounds(4.0, 4.0), 0);
     errorBandSettings().reset();
     EXPECT_EQ(point.sample(4.0), 4.0);
     EXPECT_EQ(errorBandSettings().seed(), seedsFromDefault(1)[0]);
@@ -152,7 +152,7 @@ TEST_F(GeneratorTest, SamplingRoutinesByType)
     // The triangle from low through x to high: the inverse distribution function at u.
     ErrorDistribution triangle;
     triangle.setType(3);
-    triangle.setTriangularBounds(0.0, 10.0);
+    ASSERT_EQ(triangle.setTriangularBounds(0.0, 10.0), 0);
     errorBandSettings().reset();
     const double u = static_cast<double>(seedsFromDefault(1)[0]) / 2147483647.0;
     const double expected = u <= 0.5 ? std::sqrt(100.0 * 0.5 * u) : 10.0 - std::sqrt(100.0 * 0.5 * (1.0 - u));
@@ -182,8 +182,8 @@ TEST_F(GeneratorTest, UniformTypeIsRefusedAndValidationChecksParameters)
     for (const Case& c : cases) {
         ErrorDistribution e;
         e.setType(c.type);
-        e.setStdDev(c.sd);
-        e.setTriangularBounds(c.low, c.high);
+        ASSERT_EQ(e.setStdDev(c.sd), 0);
+        ASSERT_EQ(e.setTriangularBounds(c.low, c.high), 0);
         EXPECT_EQ(e.validate(), c.expected) << c.type << " " << c.sd << " " << c.low;
     }
 }
@@ -195,29 +195,29 @@ TEST_F(GeneratorTest, ErrorBandsUseTheSettingsDeviates)
     double low = 0, high = 0;
     ErrorDistribution normal;
     normal.setType(1);
-    normal.setStdDev(0.5);
-    normal.getErrorLimits(10.0, low, high);
+    ASSERT_EQ(normal.setStdDev(0.5), 0);
+    ASSERT_EQ(normal.getErrorLimits(10.0, low, high), 0);
     EXPECT_DOUBLE_EQ(low, 9.0);
     EXPECT_DOUBLE_EQ(high, 11.5);
 
     ErrorDistribution logNormal;
     logNormal.setType(2);
-    logNormal.setStdDev(0.1);
-    logNormal.getErrorLimits(100.0, low, high);
+    ASSERT_EQ(logNormal.setStdDev(0.1), 0);
+    ASSERT_EQ(logNormal.getErrorLimits(100.0, low, high), 0);
     EXPECT_DOUBLE_EQ(low, std::pow(10.0, 2.0 - 0.2));
     EXPECT_DOUBLE_EQ(high, std::pow(10.0, 2.0 + 0.3));
-    logNormal.getErrorLimits(0.0, low, high);
+    ASSERT_EQ(logNormal.getErrorLimits(0.0, low, high), 0);
     EXPECT_EQ(low, 0.0);
     EXPECT_EQ(high, 0.0);
 
     ErrorDistribution triangle;
     triangle.setType(3);
-    triangle.setTriangularBounds(1.0, 7.0);
-    triangle.getErrorLimits(4.0, low, high);
+    ASSERT_EQ(triangle.setTriangularBounds(1.0, 7.0), 0);
+    ASSERT_EQ(triangle.getErrorLimits(4.0, low, high), 0);
     EXPECT_EQ(low, 1.0);
     EXPECT_EQ(high, 7.0);
-    triangle.setTriangularBounds(-901.05, 7.0);
-    triangle.getErrorLimits(4.0, low, high);
+    ASSERT_EQ(triangle.setTriangularBounds(-901.05, 7.0), 0);
+    ASSERT_EQ(triangle.getErrorLimits(4.0, low, high), 0);
     EXPECT_EQ(low, 4.0);
     EXPECT_EQ(high, 4.0);
 }
@@ -226,7 +226,7 @@ TEST_F(GeneratorTest, CopiesKeepParametersButNotTheLastSample)
 {
     ErrorDistribution a;
     a.setType(1);
-    a.setStdDev(1.5);
+    ASSERT_EQ(a.setStdDev(1.5), 0);
     a.setLimits(-3.0, 3.0);
     a.sample(0.0);
     ErrorDistribution b(a);
@@ -253,32 +253,32 @@ TEST_F(GeneratorTest, OccupancyTypeIndexesAndValidation)
     EXPECT_EQ(type.getComponentTable(5), nullptr);
 
     type.setId(3);
-    type.setName("Residential");
+    ASSERT_EQ(type.setName("Residential"), 0);
     EXPECT_EQ(type.validate(), kStatusRecordIncomplete);  // no category
     type.setCategoryId(2);
     EXPECT_EQ(type.validate(), 0);
     // The car-value distribution is not validated; the content-value one is.
     ErrorDistribution bad;
     bad.setType(3);
-    bad.setTriangularBounds(-901.0, 4.0);
-    type.setErrorDistribution(DamageFunction::kCarValue, bad);
+    ASSERT_EQ(bad.setTriangularBounds(-901.0, 4.0), 0);
+    ASSERT_EQ(type.setErrorDistribution(DamageFunction::kCarValue, bad), 0);
     EXPECT_EQ(type.validate(), 0);
-    type.setErrorDistribution(DamageFunction::kContentValue, bad);
+    ASSERT_EQ(type.setErrorDistribution(DamageFunction::kContentValue, bad), 0);
     EXPECT_EQ(type.validate(), kStatusBadDistribution);
 
     // A falling depth-damage table fails the table check.
     DamageFunction falling;
     falling.setId(4);
-    falling.setName("Falling");
+    ASSERT_EQ(falling.setName("Falling"), 0);
     falling.setCategoryId(1);
     UncertainPairedData table;
     const double x[] = {0.0, 1.0}, y[] = {50.0, 10.0};
     table.setTable(2, 0, x, y, nullptr, nullptr, nullptr, nullptr);
-    falling.setComponentTable(DamageFunction::kContent, table);
+    ASSERT_EQ(falling.setComponentTable(DamageFunction::kContent, table), 0);
     EXPECT_EQ(falling.validate(), kStatusNotMonotonic);
 
     // Clear keeps the distributions and empties the tables.
-    falling.setErrorDistribution(DamageFunction::kFirstFloor, bad);
+    ASSERT_EQ(falling.setErrorDistribution(DamageFunction::kFirstFloor, bad), 0);
     falling.clear();
     EXPECT_EQ(falling.getCategoryId(), -1);
     EXPECT_EQ(falling.getContentRatio(), -901.0);

@@ -39,22 +39,22 @@ TEST_F(OccupancyTableTest, TypeWrittenAndReadBackWithTablesAndDistributions)
 {
     const int cat = addCategory("Residential");
     DamageFunction type;
-    type.setName("One story");
+    ASSERT_EQ(type.setName("One story"), 0);
     type.setCategoryId(cat);
     type.setContentRatio(45.5);
     type.setOtherRatio(10.0);
-    type.setComponentTable(0, table(3, 1, 10.0));
-    type.setComponentTable(1, table(4, 3, 5.0));
-    type.setComponentTable(3, table(2, 2, 1.0));
+    ASSERT_EQ(type.setComponentTable(0, table(3, 1, 10.0)), 0);
+    ASSERT_EQ(type.setComponentTable(1, table(4, 3, 5.0)), 0);
+    ASSERT_EQ(type.setComponentTable(3, table(2, 2, 1.0)), 0);
     ErrorDistribution ff;
     ff.setType(3);
-    ff.setStdDev(0.25);
-    ff.setTriangularBounds(-0.5, 0.75);
-    type.setErrorDistribution(DamageFunction::kFirstFloor, ff);
+    ASSERT_EQ(ff.setStdDev(0.25), 0);
+    ASSERT_EQ(ff.setTriangularBounds(-0.5, 0.75), 0);
+    ASSERT_EQ(type.setErrorDistribution(DamageFunction::kFirstFloor, ff), 0);
     ErrorDistribution sv;
     sv.setType(1);
-    sv.setStdDev(12.5);
-    type.setErrorDistribution(DamageFunction::kStructureValue, sv);
+    ASSERT_EQ(sv.setStdDev(12.5), 0);
+    ASSERT_EQ(type.setErrorDistribution(DamageFunction::kStructureValue, sv), 0);
     ASSERT_EQ(types->addDamageFunction(type), 0);
     EXPECT_GT(type.getId(), 0);
 
@@ -113,12 +113,12 @@ TEST_F(OccupancyTableTest, DamagedRecordsReadSafely)
     ASSERT_EQ(types->seekId(id), 0);
     DATA4* t = types->getTable();
     // A distribution type of 4 and an error type for an empty structure grid.
-    f4assignLong(d4field(t, "FL_CVALDIS"), 4);
-    f4assignLong(d4field(t, "FL_STRDIST"), 2);
-    d4flush(t);
+    ASSERT_EQ(f4assignLong(d4field(t, "FL_CVALDIS"), 4), 0);
+    ASSERT_EQ(f4assignLong(d4field(t, "FL_STRDIST"), 2), 0);
+    ASSERT_EQ(d4flush(t), 0);
     host.clear();
     DamageFunction back;
-    back.getComponentTable(0)->setErrorType(3);
+    ASSERT_EQ(back.getComponentTable(0)->setErrorType(3), 0);
     ASSERT_EQ(types->readDamageFunctionById(id, back), 0);
     EXPECT_EQ(back.errorDistribution(DamageFunction::kContentValue)->getType(), 0);
     EXPECT_EQ(host.count(RecordingHost::Kind::Notice), 1);
@@ -149,15 +149,15 @@ TEST_F(OccupancyTableTest, AListEntryHoldsNameCategoryAndDirectFlagButNoTables)
 {
     const int cat = addCategory("Residential");
     DamageFunction type;
-    type.setName("Split level");
-    type.setDescription("Two levels");
+    ASSERT_EQ(type.setName("Split level"), 0);
+    ASSERT_EQ(type.setDescription("Two levels"), 0);
     type.setCategoryId(cat);
-    type.setComponentTable(0, table(3, 1, 10.0));
+    ASSERT_EQ(type.setComponentTable(0, table(3, 1, 10.0)), 0);
     ASSERT_EQ(types->addDamageFunction(type), 0);
     const int direct = addType("DIRECT", cat, 1);
 
     DamageFunction entry;
-    entry.setComponentTable(1, table(2, 0, 1.0));  // what the entry held before is cleared
+    ASSERT_EQ(entry.setComponentTable(1, table(2, 0, 1.0)), 0);  // what the entry held before is cleared
     ASSERT_EQ(types->seekId(type.getId()), 0);
     ASSERT_EQ(types->readCurrentListEntry(entry), 0);
     EXPECT_EQ(entry.getId(), type.getId());
@@ -182,12 +182,12 @@ TEST_F(OccupancyTableTest, CategoryFilterRestrictsTheList)
     addType("TB", b);
     addType("TA2", a);
     ASSERT_EQ(types->setWantedCategory(a), 0);
-    types->setOrder(DbfFileZbDataManager::kOrderName);
+    ASSERT_EQ(types->setOrder(DbfFileZbDataManager::kOrderName), 0);
     std::vector<std::string> names;
     for (const ZbObjectDataIndexed& e : types->getRecordList(DbfFileZbDataManager::kOrderName))
         names.push_back(e.getName().substr(0, e.getName().find_last_not_of(' ') + 1));
     EXPECT_EQ(names, (std::vector<std::string>{"TA", "TA2"}));
-    types->setWantedCategory(-1);
+    ASSERT_EQ(types->setWantedCategory(-1), 0);
     EXPECT_EQ(types->getRecordList(DbfFileZbDataManager::kOrderName).size(), 3u);
 }
 

@@ -133,7 +133,7 @@ TEST_F(StructureModuleTest, SaveByNamesStoresAndAssignsAModule)
     addPlan("Without");
     addYear(2020);
     StructureModule m;
-    m.setName("Saved");
+    ASSERT_EQ(m.setName("Saved"), 0);
     ASSERT_EQ(modules->saveByNames(m, 1, 0, "Without", "2020", "", "", ""), 0);
     EXPECT_GT(m.getId(), 0);
     EXPECT_EQ(modules->countModulesByNames("Without", "2020"), 1);

@@ -43,17 +43,17 @@ TEST_F(StructureInventoryTest, FiltersRestrictTheWalk)
     addStructure("B", creek, com, 2, north);
     addStructure("C", river, res, 2, south);
     addStructure("D", river, com, 3, south);
-    structures->selectSortOrder(1);
+    ASSERT_EQ(structures->selectSortOrder(1), 0);
     EXPECT_EQ(walkNames(), (std::vector<std::string>{"A", "B", "C", "D"}));
 
     using Names = std::vector<std::string>;
-    structures->setFilterId(StructureList::kFilterCategory, res);
+    ASSERT_EQ(structures->setFilterId(StructureList::kFilterCategory, res), 0);
     EXPECT_EQ(sortedWalk(), (Names{"A", "C"}));
-    structures->setFilterId(StructureList::kFilterStream, river);
+    ASSERT_EQ(structures->setFilterId(StructureList::kFilterStream, river), 0);
     EXPECT_EQ(sortedWalk(), (Names{"C"}));
     structures->clearFilters();
-    structures->setFilterId(StructureList::kFilterOccupancyType, 2);
-    structures->setFilterId(StructureList::kFilterOccupancyType, 3);
+    ASSERT_EQ(structures->setFilterId(StructureList::kFilterOccupancyType, 2), 0);
+    ASSERT_EQ(structures->setFilterId(StructureList::kFilterOccupancyType, 3), 0);
     EXPECT_EQ(sortedWalk(), (Names{"B", "C", "D"}));
     EXPECT_EQ(structures->countRecords(), 3);
     int count = 0;
@@ -61,7 +61,7 @@ TEST_F(StructureInventoryTest, FiltersRestrictTheWalk)
     EXPECT_EQ(count, 2);
     EXPECT_EQ(ids[0], 2);
     EXPECT_EQ(ids[1], 3);
-    structures->setFilterId(StructureList::kFilterOccupancyType, -1);
+    ASSERT_EQ(structures->setFilterId(StructureList::kFilterOccupancyType, -1), 0);
     EXPECT_EQ(structures->addFilterByName(StructureList::kFilterModule, "south"), 0);
     EXPECT_EQ(sortedWalk(), (Names{"C", "D"}));
     // A name that is not in the list empties that filter.
@@ -134,9 +134,9 @@ TEST_F(StructureInventoryTest, BothWritePathsStoreLogicalLettersAndReadBack)
 {
     Structure a = makeStructure("Handle", creek, res, 1, north);
     a.autoFlags = {1, 'Y', 't', 0, 'F', 'n', 'T'};
-    a.setValue(Structure::kCarValue, 2500.0);
+    ASSERT_EQ(a.setValue(Structure::kCarValue, 2500.0), 0);
     a.numberOfCars = 2;
-    a.setImageFileName("house.png");
+    ASSERT_EQ(a.setImageFileName("house.png"), 0);
     ASSERT_EQ(structures->appendRecord(a), 0);
     Structure b = makeStructure("Fields", creek, res, 1, north);
     b.autoFlags = a.autoFlags;
@@ -181,16 +181,16 @@ TEST_F(StructureInventoryTest, BothWritePathsWriteTheSameRecord)
         Structure a = makeStructure("Record path", creek, res, 1, north, 7.5, 1);
         a.setFirstFloorFlag(firstFloorFlag);
         if (firstFloorFlag) a.setElevationRaw(Structure::kFirstFloor, 101.25);
-        a.setValue(Structure::kContentValue, 400.0);
-        a.setStreet("1 Main St");
-        a.setZipCode("12345");
+        ASSERT_EQ(a.setValue(Structure::kContentValue, 400.0), 0);
+        ASSERT_EQ(a.setStreet("1 Main St"), 0);
+        ASSERT_EQ(a.setZipCode("12345"), 0);
         a.numberOfCars = 3;
         a.autoFlags = {1, 0, 'T', 'F', 0, 1, 'N'};
-        a.setImageFileName("a.png");
+        ASSERT_EQ(a.setImageFileName("a.png"), 0);
         a.setMetaData("notes");
         a.setSortClass(1);
         Structure b = a;
-        b.setName("Field path");
+        ASSERT_EQ(b.setName("Field path"), 0);
         ASSERT_EQ(structures->appendRecord(a), 0);
         ASSERT_EQ(structures->addStructure(b), 0);
 

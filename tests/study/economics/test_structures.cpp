@@ -18,7 +18,7 @@ TEST_F(StructureTest, NewStructureDefaultsAndSetterRules)
     EXPECT_EQ(s.numberOfStructures, 1);
     for (char flag : s.autoFlags) EXPECT_EQ(flag, 1);
     s.setId(1);
-    s.setName("House");
+    ASSERT_EQ(s.setName("House"), 0);
     EXPECT_EQ(s.validate(), kStatusRecordIncomplete);
 
     s.setYearInPlaceText("1850");
@@ -93,7 +93,7 @@ TEST_F(StructureTest, CalculatedReachByStreamBankAndStation)
         Structure s;
         s.setStreamIdRaw(c.stream);
         s.setBankRaw(c.bank);
-        s.setStation(c.station);
+        ASSERT_EQ(s.setStation(c.station), 0);
         EXPECT_EQ(s.computeCalculatedReach(), c.expected) << c.stream << " " << c.bank << " " << c.station;
     }
     Structure s;
@@ -116,7 +116,7 @@ TEST_F(StructureTest, ValidationSteps)
     const int ordinary = addType("Ranch", cat);
     const int direct = addType("", cat, 1);
     DamageFunction noRatio;
-    noRatio.setName("NoRatio");
+    ASSERT_EQ(noRatio.setName("NoRatio"), 0);
     noRatio.setCategoryId(cat);
     ASSERT_EQ(types->addDamageFunction(noRatio), 0);
 
@@ -127,19 +127,19 @@ TEST_F(StructureTest, ValidationSteps)
     };
     Structure s = base(ordinary);
     EXPECT_EQ(s.validate(), 0);
-    s.setValue(Structure::kStructureValue, -901.0);
+    ASSERT_EQ(s.setValue(Structure::kStructureValue, -901.0), 0);
     EXPECT_EQ(s.validate(), kStatusRecordIncomplete);
     Structure d = base(direct);
-    d.setValue(Structure::kStructureValue, -901.0);
+    ASSERT_EQ(d.setValue(Structure::kStructureValue, -901.0), 0);
     EXPECT_EQ(d.validate(), 0);  // a direct-dollar type needs no values
     Structure r = base(noRatio.getId());
     EXPECT_EQ(r.validate(), kStatusRecordIncomplete);  // no content value and no content ratio
-    r.setValue(Structure::kContentValue, 10.0);
+    ASSERT_EQ(r.setValue(Structure::kContentValue, 10.0), 0);
     EXPECT_EQ(r.validate(), 0);
 
     Structure f = base(ordinary);
-    f.setElevation(Structure::kFoundationHeight, -901.0);
-    f.setElevation(Structure::kFirstFloor, 101.0);
+    ASSERT_EQ(f.setElevation(Structure::kFoundationHeight, -901.0), 0);
+    ASSERT_EQ(f.setElevation(Structure::kFirstFloor, 101.0), 0);
     EXPECT_EQ(f.validate(), kStatusRecordIncomplete);
     f.setFirstFloorFlag(1);
     EXPECT_EQ(f.validate(), 0);

@@ -29,8 +29,8 @@ protected:
     static FrequencyFunction analytical()
     {
         FrequencyFunction f;
-        f.setFunctionType(1);
-        f.setStatistics(3.5, 0.25, 0.0);
+        EXPECT_EQ(f.setFunctionType(1), 0);
+        EXPECT_EQ(f.setStatistics(3.5, 0.25, 0.0), 0);
         return f;
     }
 
@@ -145,8 +145,8 @@ TEST_F(FrequencyFunctionTest, AnalyticalFromStatisticsFollowsTheNormalQuantiles)
 TEST_F(FrequencyFunctionTest, AnalyticalFromThreeFlowsStoresTheStatistics)
 {
     FrequencyFunction f;
-    f.setFunctionType(1);
-    f.setDataType(1);
+    ASSERT_EQ(f.setFunctionType(1), 0);
+    ASSERT_EQ(f.setDataType(1), 0);
     const double flows[] = {std::pow(10.0, 3.5), std::pow(10.0, 3.5 + normalQuantile(0.9) * 0.25),
                             std::pow(10.0, 3.5 + normalQuantile(0.99) * 0.25)};
     ASSERT_EQ(f.computeAnalytical(flows), 0);
@@ -158,8 +158,9 @@ TEST_F(FrequencyFunctionTest, AnalyticalFromThreeFlowsStoresTheStatistics)
     for (int k = 0; k < 3; ++k) {
         const double p = k == 0 ? 0.5 : (k == 1 ? 0.1 : 0.01);
         for (int i = 0; i < f.getCalcRowCount(); ++i)
-            if (std::fabs(f.calcColumn(0)[static_cast<std::size_t>(i)] - p) < 1e-6)
+            if (std::fabs(f.calcColumn(0)[static_cast<std::size_t>(i)] - p) < 1e-6) {
                 EXPECT_NEAR(f.calcColumn(1)[static_cast<std::size_t>(i)], flows[k], 0.01 * flows[k]) << p;
+            }
     }
     EXPECT_EQ(f.getSyntheticFlow10Yr(), flows[1]);
     EXPECT_EQ(f.getCalcRowCount(), 44);
@@ -169,8 +170,8 @@ TEST_F(FrequencyFunctionTest, AnalyticalFromThreeFlowsStoresTheStatistics)
 TEST_F(FrequencyFunctionTest, AnalyticalRefusals)
 {
     FrequencyFunction f;
-    f.setFunctionType(1);
-    f.setDataType(1);
+    ASSERT_EQ(f.setFunctionType(1), 0);
+    ASSERT_EQ(f.setDataType(1), 0);
     EXPECT_EQ(f.computeAnalytical(), kStatusNotAppropriate);
     EXPECT_EQ(host.texts(RecordingHost::Kind::Notice).back(), "Analytical frequency function statistics not set correctly");
     // Falling flows: the routine's error flag is 68; the table stays as it was.
@@ -242,13 +243,13 @@ TEST_F(FrequencyFunctionTest, GraphicalRefusals)
     FrequencyFunction a = analytical();
     EXPECT_EQ(a.computeGraphical(), kStatusNotAppropriate);
     FrequencyFunction f = graphical(-1);
-    f.setEquivalentRecordLength(0);
+    ASSERT_EQ(f.setEquivalentRecordLength(0), 0);
     EXPECT_EQ(f.computeGraphical(), kStatusInvalidArgument);
     EXPECT_EQ(host.texts(RecordingHost::Kind::Notice).back(), "Equivalent record length has not been set.");
     FrequencyFunction bad = graphical(-1);
     bad.setGraphRowCount(8);
     double p = 0, v = 0;
-    bad.getGraphRow(3, p, v);
+    ASSERT_EQ(bad.getGraphRow(3, p, v), 0);
     bad.setGraphValues(1, std::vector<double>{5.0e6}.data());  // the first value above all others
     EXPECT_EQ(bad.computeGraphical(30), kStatusNumericsError);
     EXPECT_EQ(bad.getCalcRowCount(), 0);
@@ -292,7 +293,7 @@ TEST_F(FrequencyFunctionTest, Transform)
     for (int c = 1; c < 6; ++c) EXPECT_EQ(limits[static_cast<std::size_t>(c)][2], 240.0);
 
     f.allocateTransform(3, 1);
-    for (int i = 0; i < 3; ++i) f.setTransformRow(i, 100.0 * (i + 1), 80.0 * (i + 1), 10.0, 0);
+    for (int i = 0; i < 3; ++i) ASSERT_EQ(f.setTransformRow(i, 100.0 * (i + 1), 80.0 * (i + 1), 10.0, 0), 0);
     ASSERT_EQ(f.computeTransformErrorLimits(), 0);
     f.getTransformErrorLimits(rows, limits);
     EXPECT_NEAR(limits[2][1], 160.0 - 20.0, 0.01);
@@ -325,20 +326,20 @@ TEST_F(FrequencyFunctionTest, Validation)
 {
     FrequencyFunction a = analytical();
     a.setId(1);
-    a.setName("LP3");
+    ASSERT_EQ(a.setName("LP3"), 0);
     EXPECT_EQ(a.validate(), 0);
     FrequencyFunction synthetic;
     synthetic.setId(2);
-    synthetic.setName("Synthetic");
-    synthetic.setFunctionType(1);
-    synthetic.setDataType(1);
+    ASSERT_EQ(synthetic.setName("Synthetic"), 0);
+    ASSERT_EQ(synthetic.setFunctionType(1), 0);
+    ASSERT_EQ(synthetic.setDataType(1), 0);
     EXPECT_EQ(synthetic.validate(), kStatusRecordIncomplete);
     synthetic.setSyntheticFlow2Yr(1000.0);
     EXPECT_EQ(synthetic.validate(), 0);
 
     FrequencyFunction g = graphical(3);
     g.setId(3);
-    g.setName("Graph");
+    ASSERT_EQ(g.setName("Graph"), 0);
     EXPECT_EQ(g.validate(), 0);
     // Bounds are compared with the logarithm of the discharge from the second row on.
     g.setGraphTriangularLows(1, std::vector<double>{9.0}.data());
@@ -350,22 +351,22 @@ TEST_F(FrequencyFunctionTest, Validation)
 
     FrequencyFunction one;
     one.setId(4);
-    one.setName("One");
-    one.allocateGraph(1, 1);
-    one.setGraphRow(0, 0.5, 1000.0);
+    ASSERT_EQ(one.setName("One"), 0);
+    ASSERT_EQ(one.allocateGraph(1, 1), 0);
+    ASSERT_EQ(one.setGraphRow(0, 0.5, 1000.0), 0);
     one.setGraphUncertaintyType(3);
     EXPECT_EQ(one.validate(), 0);
 
     FrequencyFunction t = analytical();
     t.setId(5);
-    t.setName("T");
+    ASSERT_EQ(t.setName("T"), 0);
     t.allocateTransform(2, 3);
-    t.setTransformRow(0, 10, 8, 7, 9);
-    t.setTransformRow(1, 20, 16, 17, 15);
+    ASSERT_EQ(t.setTransformRow(0, 10, 8, 7, 9), 0);
+    ASSERT_EQ(t.setTransformRow(1, 20, 16, 17, 15), 0);
     EXPECT_EQ(t.validate(), kStatusTriangularModeOutside);
-    t.setTransformRow(1, 20, 16, 15, 17);
+    ASSERT_EQ(t.setTransformRow(1, 20, 16, 15, 17), 0);
     EXPECT_EQ(t.validate(), 0);
-    t.setTransformRow(1, 5, 16, 15, 17);
+    ASSERT_EQ(t.setTransformRow(1, 5, 16, 15, 17), 0);
     EXPECT_EQ(t.validate(), kStatusNotMonotonic);
 }
 

@@ -32,7 +32,7 @@ protected:
         manager = std::make_unique<FreqFuncAssignManager>(folder.str());
         ASSERT_EQ(manager->getDataManager()->create(), 0);
         ASSERT_EQ(manager->getLookupManager()->create(), 0);
-        manager->getLookupManager()->bindKeyFieldPointers('R');
+        ASSERT_EQ(manager->getLookupManager()->bindKeyFieldPointers('R'), 0);
         links.managers[AssignKind::FreqFunc] = manager.get();
     }
     void TearDown() override
@@ -47,11 +47,11 @@ protected:
     static FrequencyFunction analytical(const char* name)
     {
         FrequencyFunction f;
-        f.setName(name);
-        f.setDescription("Gauge record 1950-2000");
-        f.setFunctionType(1);
-        f.setStatistics(3.512345, 0.2512345, -0.1234);
-        f.setEquivalentRecordLength(51);
+        EXPECT_EQ(f.setName(name), 0);
+        EXPECT_EQ(f.setDescription("Gauge record 1950-2000"), 0);
+        EXPECT_EQ(f.setFunctionType(1), 0);
+        EXPECT_EQ(f.setStatistics(3.512345, 0.2512345, -0.1234), 0);
+        EXPECT_EQ(f.setEquivalentRecordLength(51), 0);
         EXPECT_EQ(f.computeAnalytical(), 0);
         return f;
     }
@@ -60,7 +60,7 @@ protected:
     {
         const std::vector<double> p = {0.99, 0.5, 0.2, 0.1, 0.04, 0.02, 0.01, 0.002};
         FrequencyFunction f;
-        f.setName(name);
+        EXPECT_EQ(f.setName(name), 0);
         EXPECT_EQ(f.allocateGraph(dataType, static_cast<int>(p.size())), 0);
         for (std::size_t i = 0; i < p.size(); ++i) {
             const double v = dataType == 1 ? 1000.0 * std::pow(1.6, static_cast<double>(i)) : 100.0 + 1.5 * static_cast<double>(i);
@@ -100,7 +100,8 @@ protected:
                 expectRelative(read.calcColumn(c)[static_cast<std::size_t>(r)],
                                stored.calcColumn(c)[static_cast<std::size_t>(r)], 1e-8,
                                "column " + std::to_string(c) + " row " + std::to_string(r));
-        for (int r = 0; r < read.getCalcRowCount(); ++r) EXPECT_EQ(read.calcColumn(6)[static_cast<std::size_t>(r)], -901.0);
+        for (int r = 0; r < read.getCalcRowCount(); ++r)
+            EXPECT_EQ(read.calcColumn(6)[static_cast<std::size_t>(r)], -901.0);
     }
 
     int plan = -1, year = -1, mainStream = -1, upper = -1, lower = -1;
@@ -136,9 +137,9 @@ TEST_F(FreqFuncStorageTest, AnalyticalFromStatisticsReadsBackWithinTheStoredDeci
 TEST_F(FreqFuncStorageTest, AnalyticalFromThreeFlows)
 {
     FrequencyFunction f;
-    f.setName("Synthetic");
-    f.setFunctionType(1);
-    f.setDataType(1);
+    ASSERT_EQ(f.setName("Synthetic"), 0);
+    ASSERT_EQ(f.setFunctionType(1), 0);
+    ASSERT_EQ(f.setDataType(1), 0);
     const double flows[] = {3000.25, 5800.5, 11000.75};
     ASSERT_EQ(f.computeAnalytical(flows), 0);
     ASSERT_EQ(manager->storeAndAssignByNames(f, "Without", "2030", "Main", "Lower"), 0);
@@ -199,10 +200,11 @@ TEST_F(FreqFuncStorageTest, GraphicalOfEveryUncertaintyTypeReadsBack)
 TEST_F(FreqFuncStorageTest, GraphWithoutRowsAndTransform)
 {
     FrequencyFunction f;
-    f.setName("Empty graph");
-    f.allocateGraph(1, 0);
+    ASSERT_EQ(f.setName("Empty graph"), 0);
+    ASSERT_EQ(f.allocateGraph(1, 0), 0);
     f.allocateTransform(3, 3);
-    for (int i = 0; i < 3; ++i) f.setTransformRow(i, 100.0 * (i + 1), 90.0 * (i + 1), 85.0 * (i + 1), 95.0 * (i + 1));
+    for (int i = 0; i < 3; ++i)
+        ASSERT_EQ(f.setTransformRow(i, 100.0 * (i + 1), 90.0 * (i + 1), 85.0 * (i + 1), 95.0 * (i + 1)), 0);
     ASSERT_EQ(manager->storeAndAssignByIds(f, plan, year, mainStream, lower, -1), 0);
     FrequencyFunction read;
     ASSERT_EQ(manager->readAssignedByIds(read, plan, year, mainStream, lower, -1), 0);
@@ -238,7 +240,7 @@ TEST_F(FreqFuncStorageTest, NamesAndAssignments)
     EXPECT_EQ(manager->addAtIds(again, plan, year, mainStream, lower), kStatusRecordExists);
 
     FrequencyFunction edited = analytical("Added");
-    edited.setEquivalentRecordLength(77);
+    ASSERT_EQ(edited.setEquivalentRecordLength(77), 0);
     ASSERT_EQ(manager->saveAssignedByNames(edited, "Without", "2030", "Main", "Lower"), 0);
     FrequencyFunction read;
     ASSERT_EQ(manager->readAssignedByIds(read, plan, year, mainStream, lower, -1), 0);
@@ -298,8 +300,8 @@ TEST_F(FreqFuncStorageTest, ExportOfADischargeGraphWithATransform)
 {
     FrequencyFunction f = graphical("Flow Graph", 1, 0);
     f.allocateTransform(2, 1);
-    f.setTransformRow(0, 100, 80, 5, 0);
-    f.setTransformRow(1, 200, 160, 7, 0);
+    ASSERT_EQ(f.setTransformRow(0, 100, 80, 5, 0), 0);
+    ASSERT_EQ(f.setTransformRow(1, 200, 160, 7, 0), 0);
     ASSERT_EQ(manager->storeAndAssignByIds(f, plan, year, mainStream, upper, -1), 0);
     std::ostringstream out;
     EXPECT_EQ(manager->writeAsciiExport(out, 0, ','), 1);
@@ -314,18 +316,19 @@ TEST_F(FreqFuncStorageTest, FunctionsBuiltFromTheProfilesOfAReach)
     wsp = std::make_unique<WspAssignManager>(folder.str());
     ASSERT_EQ(wsp->getDataManager()->create(), 0);
     ASSERT_EQ(wsp->getLookupManager()->create(), 0);
-    wsp->getLookupManager()->bindKeyFieldPointers('S');
+    ASSERT_EQ(wsp->getLookupManager()->bindKeyFieldPointers('S'), 0);
     links.managers[AssignKind::Wsp] = wsp.get();
 
     Wsp set;
-    set.setName("Main profiles");
-    set.allocate(1, 2, 8);
+    ASSERT_EQ(set.setName("Main profiles"), 0);
+    ASSERT_EQ(set.allocate(1, 2, 8), 0);
     set.setNumSections(2);
     set.setNumProfiles(8);
     for (int s = 0; s < 2; ++s) {
-        set.setStation(s, 1000.25 * s);
-        set.setInvert(s, 90.0);
-        for (int p = 0; p < 8; ++p) set.setStageAndDischarge(s, p, 100.0 + p + s, 1000.0 * (p + 1) + 100.0 * s);
+        ASSERT_EQ(set.setStation(s, 1000.25 * s), 0);
+        ASSERT_EQ(set.setInvert(s, 90.0), 0);
+        for (int p = 0; p < 8; ++p)
+            ASSERT_EQ(set.setStageAndDischarge(s, p, 100.0 + p + s, 1000.0 * (p + 1) + 100.0 * s), 0);
     }
     ASSERT_EQ(wsp->storeAndAssignByIds(set, plan, year, mainStream, -1, -1), 0);
 
@@ -343,7 +346,7 @@ TEST_F(FreqFuncStorageTest, FunctionsBuiltFromTheProfilesOfAReach)
     EXPECT_EQ(graph.getDataType(), 1);
     ASSERT_EQ(graph.getGraphRowCount(), 8);
     double p = 0, v = 0;
-    graph.getGraphRow(7, p, v);
+    ASSERT_EQ(graph.getGraphRow(7, p, v), 0);
     EXPECT_EQ(p, 0.002);
     EXPECT_NEAR(v, 8050.0, 1e-6);
 
@@ -356,7 +359,7 @@ TEST_F(FreqFuncStorageTest, FunctionsBuiltFromTheProfilesOfAReach)
     WspProbabilities list;
     list.setProbabilities(8, seven);
     fewer.setProbabilities(list);
-    fewer.setName("Fewer");
+    ASSERT_EQ(fewer.setName("Fewer"), 0);
     ASSERT_EQ(wsp->storeAndAssignByIds(fewer, plan, year, mainStream, -1, -1), 0);
     FrequencyFunction none;
     EXPECT_EQ(none.buildSyntheticFromWsp("Without", "2030", "Main", "Upper"), kStatusProfileNeedsThreeEvents);

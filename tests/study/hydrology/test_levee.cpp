@@ -28,7 +28,7 @@ protected:
     {
         Levee levee;
         levee.setId(1);
-        levee.setName("Levee A");
+        EXPECT_EQ(levee.setName("Levee A"), 0);
         return levee;
     }
 
@@ -164,9 +164,9 @@ TEST_F(LeveeTest, Validation)
     for (const Case& k : cases) {
         Levee levee = named();
         levee.setTopOfLevee(k.top);
-        levee.setInteriorExteriorRowCount(static_cast<int>(k.rows.size()));
+        ASSERT_EQ(levee.setInteriorExteriorRowCount(static_cast<int>(k.rows.size())), 0);
         for (std::size_t r = 0; r < k.rows.size(); ++r)
-            levee.setInteriorExteriorRow(static_cast<int>(r), k.rows[r].first, k.rows[r].second);
+            ASSERT_EQ(levee.setInteriorExteriorRow(static_cast<int>(r), k.rows[r].first, k.rows[r].second), 0);
         EXPECT_EQ(levee.validate(), k.expected) << k.what;
     }
     Levee unnamed;
@@ -179,17 +179,17 @@ TEST_F(LeveeTest, WaveHeightErrorLimits)
     const float *still = nullptr, *height = nullptr, *c1 = nullptr, *c2 = nullptr, *c3 = nullptr, *c4 = nullptr;
 
     Levee none;
-    none.setWaveHeightRowCount(2, 0);
-    none.setWaveHeightRowWithErrors(1, 101.0, 3.0, -901.0, -901.0);
+    ASSERT_EQ(none.setWaveHeightRowCount(2, 0), 0);
+    ASSERT_EQ(none.setWaveHeightRowWithErrors(1, 101.0, 3.0, -901.0, -901.0), 0);
     EXPECT_EQ(none.computeWaveHeightErrorLimits(count, still, height, c1, c2, c3, c4), kStatusNoUncertainty);
     EXPECT_EQ(count, 2);
     ASSERT_NE(height, nullptr);
     EXPECT_EQ(height[1], 3.0f);
 
     Levee normal;
-    normal.setWaveHeightRowCount(2, 1);
-    normal.setWaveHeightRowWithErrors(0, 100.0, 2.0, 0.25, -901.0);
-    normal.setWaveHeightRowWithErrors(1, 101.0, 3.0, 0.5, -901.0);
+    ASSERT_EQ(normal.setWaveHeightRowCount(2, 1), 0);
+    ASSERT_EQ(normal.setWaveHeightRowWithErrors(0, 100.0, 2.0, 0.25, -901.0), 0);
+    ASSERT_EQ(normal.setWaveHeightRowWithErrors(1, 101.0, 3.0, 0.5, -901.0), 0);
     ASSERT_EQ(normal.computeWaveHeightErrorLimits(count, still, height, c1, c2, c3, c4), 0);
     EXPECT_EQ(still[1], 101.0f);
     // Minus two and one, plus one and two deviations (the routine keeps normal curves at or
@@ -203,8 +203,8 @@ TEST_F(LeveeTest, WaveHeightErrorLimits)
 
     // Log-normal errors of a zero wave height cannot be computed.
     Levee logNormal;
-    logNormal.setWaveHeightRowCount(1, 2);
-    logNormal.setWaveHeightRowWithErrors(0, 100.0, 0.0, 0.1, -901.0);
+    ASSERT_EQ(logNormal.setWaveHeightRowCount(1, 2), 0);
+    ASSERT_EQ(logNormal.setWaveHeightRowWithErrors(0, 100.0, 0.0, 0.1, -901.0), 0);
     EXPECT_EQ(logNormal.computeWaveHeightErrorLimits(count, still, height, c1, c2, c3, c4), kStatusNumericsError);
     EXPECT_EQ(still, nullptr);
     EXPECT_EQ(c1, nullptr);
@@ -214,9 +214,9 @@ TEST_F(LeveeTest, Clear)
 {
     Levee levee = named();
     levee.setTopOfLevee(12.0);
-    levee.setGeotechRowCount(2);
-    levee.setWaveHeightRowCount(3, 1);
-    levee.setWaveShapeRowCount(1);
+    ASSERT_EQ(levee.setGeotechRowCount(2), 0);
+    ASSERT_EQ(levee.setWaveHeightRowCount(3, 1), 0);
+    ASSERT_EQ(levee.setWaveShapeRowCount(1), 0);
     levee.clear();
     EXPECT_EQ(levee.getTopOfLevee(), -901.0);
     EXPECT_EQ(levee.getGeotechRowCount(), 0);

@@ -93,7 +93,7 @@ protected:
         levees = std::make_unique<LeveeAssignManager>(folder.str());
         ASSERT_EQ(levees->getDataManager()->create(), 0);
         ASSERT_EQ(levees->getLookupManager()->create(), 0);
-        levees->getLookupManager()->bindKeyFieldPointers('R');
+        ASSERT_EQ(levees->getLookupManager()->bindKeyFieldPointers('R'), 0);
         links.managers[AssignKind::Levee] = levees.get();
         plan = addPlan("Without");
         year = addYear(2020);
@@ -112,29 +112,29 @@ protected:
     static Levee full(const char* name, int waveType)
     {
         Levee levee;
-        levee.setName(name);
-        levee.setDescription("ring levee");
+        EXPECT_EQ(levee.setName(name), 0);
+        EXPECT_EQ(levee.setDescription("ring levee"), 0);
         levee.setTopOfLevee(104.5);
-        levee.setInteriorExteriorRowCount(3);
-        levee.setInteriorExteriorRow(0, 100, 95);
-        levee.setInteriorExteriorRow(1, 103, 96);
-        levee.setInteriorExteriorRow(2, 105, 99.5);
-        levee.setGeotechRowCount(2);
-        levee.setGeotechRow(0, 101, 0.05);
-        levee.setGeotechRow(1, 104, 0.85);
-        levee.setWaveHeightRowCount(2, waveType);
+        EXPECT_EQ(levee.setInteriorExteriorRowCount(3), 0);
+        EXPECT_EQ(levee.setInteriorExteriorRow(0, 100, 95), 0);
+        EXPECT_EQ(levee.setInteriorExteriorRow(1, 103, 96), 0);
+        EXPECT_EQ(levee.setInteriorExteriorRow(2, 105, 99.5), 0);
+        EXPECT_EQ(levee.setGeotechRowCount(2), 0);
+        EXPECT_EQ(levee.setGeotechRow(0, 101, 0.05), 0);
+        EXPECT_EQ(levee.setGeotechRow(1, 104, 0.85), 0);
+        EXPECT_EQ(levee.setWaveHeightRowCount(2, waveType), 0);
         const double first[] = {0.2, 0.3}, logFirst[] = {0.05, 0.07}, low[] = {1.5, 2.1}, high[] = {2.5, 3.6};
         for (int r = 0; r < 2; ++r) {
             const double a = waveType == 2 ? logFirst[r] : waveType == 3 ? low[r] : first[r];
-            levee.setWaveHeightRowWithErrors(r, 100.0 + r, 2.0 + r * 0.75, waveType == 0 ? -901.0 : a,
-                                             waveType == 3 ? high[r] : -901.0);
+            EXPECT_EQ(levee.setWaveHeightRowWithErrors(r, 100.0 + r, 2.0 + r * 0.75, waveType == 0 ? -901.0 : a,
+                                             waveType == 3 ? high[r] : -901.0), 0);
         }
-        levee.setWaveShapeRowCount(2);
-        levee.setWaveShapeRow(0, 0.5, 1.2);
-        levee.setWaveShapeRow(1, 0.8, 1.4);
-        levee.setWaveInteriorExteriorRowCount(2);
-        levee.setWaveInteriorExteriorRow(0, 0.1, 95.5);
-        levee.setWaveInteriorExteriorRow(1, 0.6, 97.0);
+        EXPECT_EQ(levee.setWaveShapeRowCount(2), 0);
+        EXPECT_EQ(levee.setWaveShapeRow(0, 0.5, 1.2), 0);
+        EXPECT_EQ(levee.setWaveShapeRow(1, 0.8, 1.4), 0);
+        EXPECT_EQ(levee.setWaveInteriorExteriorRowCount(2), 0);
+        EXPECT_EQ(levee.setWaveInteriorExteriorRow(0, 0.1, 95.5), 0);
+        EXPECT_EQ(levee.setWaveInteriorExteriorRow(1, 0.6, 97.0), 0);
         return levee;
     }
 
@@ -178,13 +178,13 @@ TEST_F(LeveeStorageTest, EveryTableAndWaveErrorTypeReadsBack)
             EXPECT_EQ(height, 2.0 + r * 0.75);
             if (type == 1 || type == 2) {
                 double expected = 0, stillIn = 0, heightIn = 0;
-                levee.getWaveHeightRowWithStdDev(r, stillIn, heightIn, expected);
+                ASSERT_EQ(levee.getWaveHeightRowWithStdDev(r, stillIn, heightIn, expected), 0);
                 ASSERT_EQ(back.getWaveHeightRowWithStdDev(r, still, height, a), 0);
                 EXPECT_EQ(a, expected) << type << " row " << r;
             }
             if (type == 3) {
                 double lowIn = 0, highIn = 0, stillIn = 0, heightIn = 0;
-                levee.getWaveHeightRowWithBounds(r, stillIn, heightIn, lowIn, highIn);
+                ASSERT_EQ(levee.getWaveHeightRowWithBounds(r, stillIn, heightIn, lowIn, highIn), 0);
                 ASSERT_EQ(back.getWaveHeightRowWithBounds(r, still, height, a, b), 0);
                 EXPECT_EQ(a, lowIn) << r;
                 EXPECT_EQ(b, highIn) << r;
@@ -215,7 +215,7 @@ TEST_F(LeveeStorageTest, WaveHeightGridKeepsThreeColumns)
 TEST_F(LeveeStorageTest, RowCountsAgainstStoredGrids)
 {
     Levee bare;
-    bare.setName("bare");
+    ASSERT_EQ(bare.setName("bare"), 0);
     bare.setTopOfLevee(10.0);
     ASSERT_EQ(levees->storeAndAssignByIds(bare, plan, year, stream, reach, -1), 0);
     LeveeData& data = *levees->getLeveeData();
@@ -229,8 +229,8 @@ TEST_F(LeveeStorageTest, RowCountsAgainstStoredGrids)
     EXPECT_STREQ(f4memoStr(geoTable), "");
 
     // Rows counted without a stored grid come back unset; a wave-height table needs its grid.
-    f4assignLong(geoRows, 3);
-    f4assignLong(waveRows, 4);
+    ASSERT_EQ(f4assignLong(geoRows, 3), 0);
+    ASSERT_EQ(f4assignLong(waveRows, 4), 0);
     ASSERT_EQ(d4flush(data.getTable()), 0);
     ASSERT_EQ(data.readLeveeByName("bare", back), 0);
     ASSERT_EQ(back.getGeotechRowCount(), 3);
@@ -295,7 +295,7 @@ TEST_F(LeveeStorageTest, AssignmentsKeepReferenceCounts)
     Levee back;
     ASSERT_EQ(levees->getLeveeData()->readLeveeById(b.getId(), back), 0);
     EXPECT_EQ(back.getTopOfLevee(), 99.0);
-    edited.setName("A");
+    ASSERT_EQ(edited.setName("A"), 0);
     EXPECT_EQ(levees->saveAssignedByIds(edited, plan, year, stream, second, -1), kStatusDuplicateName);
 }
 
@@ -308,10 +308,10 @@ TEST_F(LeveeStorageTest, AsciiExport)
     ASSERT_EQ(levees->storeAndAssignByIds(tri, plan, year, stream, reach, -1), 0);
     ASSERT_EQ(levees->assignByIds("Tri", plan, year, stream, second), 0);
     Levee falling = full("Falling", 0);
-    falling.setInteriorExteriorRow(1, 99.0, 96.0);
+    ASSERT_EQ(falling.setInteriorExteriorRow(1, 99.0, 96.0), 0);
     ASSERT_EQ(levees->storeAndAssignByIds(falling, plan, year, stream, third, -1), 0);
     Levee noWave = full("No wave", 0);
-    noWave.setWaveHeightRowCount(0, 0);
+    ASSERT_EQ(noWave.setWaveHeightRowCount(0, 0), 0);
     ASSERT_EQ(levees->storeAndAssignByIds(noWave, plan, year, stream, fourth, -1), 0);
 
     std::ostringstream out;
@@ -350,11 +350,11 @@ TEST_F(LeveeStorageTest, EarlierTableLayoutStillStoresLevees)
     {
         EarlierLevData table(earlierFolder.string());
         ASSERT_EQ(table.create(), 0);
-        table.close();
+        ASSERT_EQ(table.close(), 0);
     }
     LeveeAssignManager earlier(earlierFolder.string());
     ASSERT_EQ(earlier.getLookupManager()->create(), 0);
-    earlier.getLookupManager()->bindKeyFieldPointers('R');
+    ASSERT_EQ(earlier.getLookupManager()->bindKeyFieldPointers('R'), 0);
     ASSERT_EQ(earlier.getDataManager()->open(), 0);
     EXPECT_EQ(earlier.getLeveeData()->findFieldByDescription("TABLE WAVE ERRORS") >= 0 &&
                   earlier.getLeveeData()->getFieldHandleByDescription("TABLE WAVE ERRORS") != nullptr,

@@ -27,8 +27,8 @@ protected:
     {
         RatingCurve c;
         c.setId(1);
-        c.setName("Rating A");
-        c.allocate(static_cast<int>(stages.size()), type);
+        EXPECT_EQ(c.setName("Rating A"), 0);
+        EXPECT_EQ(c.allocate(static_cast<int>(stages.size()), type), 0);
         if (!stages.empty()) {
             c.setStageColumn(stages.data());
             c.setFlowColumn(flows.data());
@@ -56,7 +56,7 @@ TEST_F(RatingCurveTest, NewCurveAndAllocation)
     EXPECT_EQ(flow, -901.0);
     EXPECT_EQ(sd, 0.0);
     // The same count keeps the rows; only the error type changes.
-    c.setRowWithErrors(0, 5.0, 50.0, 0.2, -901.0);
+    ASSERT_EQ(c.setRowWithErrors(0, 5.0, 50.0, 0.2, -901.0), 0);
     ASSERT_EQ(c.allocate(3, 2), 0);
     ASSERT_EQ(c.getRow(0, stage, flow), 0);
     EXPECT_EQ(stage, 5.0);
@@ -73,7 +73,7 @@ TEST_F(RatingCurveTest, RowOperationsByErrorType)
     const Case cases[] = {{0, 33, 33}, {1, 0, 33}, {2, 0, 33}, {3, 33, 0}};
     for (const Case& k : cases) {
         RatingCurve c;
-        c.allocate(2, k.type);
+        ASSERT_EQ(c.allocate(2, k.type), 0);
         const double second = k.type == 3 ? 11.0 : -901.0;
         ASSERT_EQ(c.setRowWithErrors(1, 10.0, 100.0, k.type == 3 ? 9.0 : 0.3, second), 0) << k.type;
         double stage = 0, flow = 0, a = 0, b = 0;
@@ -88,7 +88,7 @@ TEST_F(RatingCurveTest, RowOperationsByErrorType)
         }
     }
     RatingCurve c;
-    c.allocate(2, 1);
+    ASSERT_EQ(c.allocate(2, 1), 0);
     double stage = 0, flow = 0;
     EXPECT_EQ(c.getRow(2, stage, flow), kStatusInvalidArgument);
     EXPECT_EQ(c.getRow(-1, stage, flow), kStatusInvalidArgument);
@@ -105,7 +105,7 @@ TEST_F(RatingCurveTest, RowOperationsByErrorType)
 TEST_F(RatingCurveTest, ErrorColumnsWithoutValuesAreUnset)
 {
     RatingCurve c;
-    c.allocate(2, 1);
+    ASSERT_EQ(c.allocate(2, 1), 0);
     const double sd[] = {0.1, 0.2};
     c.setNormalColumn(sd);
     EXPECT_DOUBLE_EQ(c.getNormalColumn()[1], 0.2);
@@ -184,11 +184,11 @@ TEST_F(RatingCurveTest, Validation)
 
     // A normal global error needs its stage and its value (held in the global low).
     RatingCurve global = curve({0, 1, 2}, {0, 10, 20});
-    global.setGlobalError(1, 100.0, 0.5, -901.0);
+    ASSERT_EQ(global.setGlobalError(1, 100.0, 0.5, -901.0), 0);
     EXPECT_EQ(global.validate(), 0);
-    global.setGlobalError(1, -901.0, 0.5, -901.0);
+    ASSERT_EQ(global.setGlobalError(1, -901.0, 0.5, -901.0), 0);
     EXPECT_EQ(global.validate(), kStatusRecordIncomplete);
-    global.setGlobalError(3, 1.0, 0.5, -901.0);
+    ASSERT_EQ(global.setGlobalError(3, 1.0, 0.5, -901.0), 0);
     EXPECT_EQ(global.validate(), kStatusRecordIncomplete);
     RatingCurve uniform = curve({0, 1, 2}, {0, 10, 20}, 4);
     EXPECT_EQ(uniform.validate(), kStatusInvalidRecord);
@@ -197,7 +197,7 @@ TEST_F(RatingCurveTest, Validation)
 TEST_F(RatingCurveTest, NormalGlobalErrorScalesBelowTheGlobalStage)
 {
     RatingCurve c = curve({10, 15, 20, 30}, {0, 100, 200, 400});
-    c.setGlobalError(1, 20.0, 1.0, -901.0);
+    ASSERT_EQ(c.setGlobalError(1, 20.0, 1.0, -901.0), 0);
     ASSERT_EQ(c.applyGlobalError(), 0);
     const double expected[] = {0.0, 0.5, 1.0, 1.0};
     for (int r = 0; r < 4; ++r) EXPECT_NEAR(c.getNormalColumn()[r], expected[r], 1e-6) << r;
@@ -208,7 +208,7 @@ TEST_F(RatingCurveTest, NormalGlobalErrorScalesBelowTheGlobalStage)
         RatingCurve d = curve({10, 15, 20, 30}, {0, 100, 200, 400}, 1);
         const double sd[] = {9, 9, 9, 9};
         d.setNormalColumn(sd);
-        d.setGlobalError(1, level, 1.0, -901.0);
+        ASSERT_EQ(d.setGlobalError(1, level, 1.0, -901.0), 0);
         EXPECT_EQ(d.applyGlobalError(), kStatusNumericsError) << level;
         for (int r = 0; r < 4; ++r) EXPECT_EQ(d.getNormalColumn()[r], 9.0) << level;
     }
@@ -218,7 +218,7 @@ TEST_F(RatingCurveTest, TriangularGlobalErrorGivesStageLimits)
 {
     RatingCurve c = curve({10, 20, 30}, {0, 100, 200});
     // Up 1.5 and down 1.0 at stage 20.
-    c.setGlobalError(3, 20.0, 19.0, 21.5);
+    ASSERT_EQ(c.setGlobalError(3, 20.0, 19.0, 21.5), 0);
     ASSERT_EQ(c.applyGlobalError(), 0);
     const double highs[] = {10.0, 21.5, 31.5}, lows[] = {10.0, 19.0, 29.0};
     for (int r = 0; r < 3; ++r) {
@@ -236,7 +236,7 @@ TEST_F(RatingCurveTest, LongCurveWithGlobalErrorFails)
         flows.push_back(10.0 * r);
     }
     RatingCurve c = curve(stages, flows);
-    c.setGlobalError(1, 150.0, 1.0, -901.0);
+    ASSERT_EQ(c.setGlobalError(1, 150.0, 1.0, -901.0), 0);
     EXPECT_EQ(c.applyGlobalError(), kStatusNumericsError);
     EXPECT_EQ(c.getNormalColumn()[100], 0.0);
 }
@@ -247,7 +247,7 @@ TEST_F(RatingCurveTest, GlobalErrorKeepsStagesInFullPrecision)
 {
     const std::vector<double> stages = {100000.001, 100000.002, 100001.0, 100002.0};
     RatingCurve c = curve(stages, {0, 10, 20, 30});
-    c.setGlobalError(1, 100001.5, 0.4, -901.0);
+    ASSERT_EQ(c.setGlobalError(1, 100001.5, 0.4, -901.0), 0);
     ASSERT_EQ(c.applyGlobalError(), 0);
     for (int r = 0; r < 4; ++r) EXPECT_EQ(c.getStageColumn()[r], stages[static_cast<std::size_t>(r)]) << r;
     EXPECT_EQ(c.validate(), 0);
@@ -279,7 +279,7 @@ TEST_F(RatingCurveTest, ErrorLimitCurves)
 
     // A global error derives the row errors first.
     RatingCurve global = curve({10, 20, 30}, {0, 100, 200});
-    global.setGlobalError(1, 20.0, 1.0, -901.0);
+    ASSERT_EQ(global.setGlobalError(1, 20.0, 1.0, -901.0), 0);
     ASSERT_EQ(global.computeErrorLimitCurves(count, flow, stage, c1, c2, c3, c4), 0);
     EXPECT_NEAR(c1[0], 10.0, 1e-4);
     EXPECT_NEAR(c1[2], 28.0, 2e-3);
@@ -331,7 +331,7 @@ TEST_F(RatingCurveTest, CopyAndClear)
     RatingCurve normal = curve({10, 20}, {0, 100}, 1);
     const double sd[] = {0.1, 0.2};
     normal.setNormalColumn(sd);
-    normal.setGlobalError(1, 15.0, 0.3, -901.0);
+    ASSERT_EQ(normal.setGlobalError(1, 15.0, 0.3, -901.0), 0);
     RatingCurve second(normal);
     EXPECT_EQ(second.getNormalColumn()[1], 0.2);
     EXPECT_EQ(second.getUseGlobalError(), 1);

@@ -26,7 +26,7 @@ int createTables(Manager& manager)
 {
     int rc = manager.getDataManager()->create();
     if (rc == 0) rc = manager.getLookupManager()->create();
-    manager.getLookupManager()->bindKeyFieldPointers(manager.getLevel());
+    EXPECT_EQ(manager.getLookupManager()->bindKeyFieldPointers(manager.getLevel()), 0);
     return rc;
 }
 
@@ -65,8 +65,8 @@ protected:
                              int type = 0)
     {
         RatingCurve c;
-        c.setName(name);
-        c.allocate(static_cast<int>(stages.size()), type);
+        EXPECT_EQ(c.setName(name), 0);
+        EXPECT_EQ(c.allocate(static_cast<int>(stages.size()), type), 0);
         c.setStageColumn(stages.data());
         c.setFlowColumn(flows.data());
         return c;
@@ -90,13 +90,13 @@ protected:
     void storeFrequency(const char* name, int dataType, int reachId)
     {
         FrequencyFunction f;
-        f.setName(name);
-        f.setFunctionType(FrequencyFunction::kGraphical);
+        ASSERT_EQ(f.setName(name), 0);
+        ASSERT_EQ(f.setFunctionType(FrequencyFunction::kGraphical), 0);
         ASSERT_EQ(f.allocateGraph(dataType, 3), 0);
-        f.setDataType(dataType);
-        f.setGraphRow(0, 0.5, 10.0);
-        f.setGraphRow(1, 0.1, 12.0);
-        f.setGraphRow(2, 0.01, 15.0);
+        ASSERT_EQ(f.setDataType(dataType), 0);
+        ASSERT_EQ(f.setGraphRow(0, 0.5, 10.0), 0);
+        ASSERT_EQ(f.setGraphRow(1, 0.1, 12.0), 0);
+        ASSERT_EQ(f.setGraphRow(2, 0.01, 15.0), 0);
         ASSERT_EQ(frequencies->storeAndAssignByIds(f, plan, year, stream, reachId, -1), 0);
     }
 
@@ -120,9 +120,9 @@ TEST_F(RatingStorageTest, EveryErrorTypeReadsBackAsStored)
     for (const Case& k : cases) {
         const int reachId = reachNo++ == 0 ? reach : addReach(k.name, stream);
         RatingCurve c = curve(k.name, {10, 12, 16}, {0, 100, 250}, k.type);
-        c.setDescription("stored");
+        ASSERT_EQ(c.setDescription("stored"), 0);
         if (k.global) {
-            c.setGlobalError(k.type, 12.0, k.type == 3 ? 11.0 : 0.04, k.type == 3 ? 13.5 : -901.0);
+            ASSERT_EQ(c.setGlobalError(k.type, 12.0, k.type == 3 ? 11.0 : 0.04, k.type == 3 ? 13.5 : -901.0), 0);
         } else {
             const double normal[] = {0.1, 0.2, 0.3}, logNormal[] = {0.01, 0.02, 0.03}, low[] = {9.5, 11, 15},
                          high[] = {10.5, 13, 17.5};
@@ -169,7 +169,7 @@ TEST_F(RatingStorageTest, GlobalErrorCurveKeepsItsStagesThroughReadAndSave)
 {
     const std::vector<double> stages = {100000.001, 100000.002, 100001.0, 100002.0};
     RatingCurve c = curve("Fine", stages, {0, 10, 20, 30});
-    c.setGlobalError(1, 100001.5, 0.4, -901.0);
+    ASSERT_EQ(c.setGlobalError(1, 100001.5, 0.4, -901.0), 0);
     ASSERT_EQ(ratings->storeAndAssignByIds(c, plan, year, stream, reach, -1), 0);
     for (int round = 0; round < 2; ++round) {
         RatingCurve back;
@@ -195,7 +195,7 @@ TEST_F(RatingStorageTest, RowCountComesFromTheStoredGrid)
     FIELD4* rows = data.getFieldHandleByDescription("NUM ROWS");
     ASSERT_NE(rows, nullptr);
     EXPECT_EQ(f4long(rows), 7);
-    f4assignLong(rows, 3);
+    ASSERT_EQ(f4assignLong(rows, 3), 0);
     ASSERT_EQ(d4flush(data.getTable()), 0);
     ASSERT_EQ(data.readRatingCurveByName("Seven", back), 0);
     EXPECT_EQ(back.getRowCount(), 7);
@@ -212,7 +212,7 @@ TEST_F(RatingStorageTest, LongCurveKeepsItsStoredRowErrors)
     RatingCurve c = curve("Long", stages, flows, 1);
     std::vector<double> sd(101, 0.7);
     c.setNormalColumn(sd.data());
-    c.setGlobalError(1, 150.0, 1.0, -901.0);
+    ASSERT_EQ(c.setGlobalError(1, 150.0, 1.0, -901.0), 0);
     ASSERT_EQ(ratings->storeAndAssignByIds(c, plan, year, stream, reach, -1), 0);
     RatingCurve back;
     ASSERT_EQ(ratings->readAssignedByIds(back, plan, year, stream, reach, -1), 0);
@@ -274,7 +274,7 @@ TEST_F(RatingStorageTest, AssignmentsKeepReferenceCounts)
     // Renaming the assigned function to another's name writes nothing.
     RatingCurve renamed;
     ASSERT_EQ(ratings->readAssignedByIds(renamed, plan, year, stream, second, -1), 0);
-    renamed.setName("Shared");
+    ASSERT_EQ(renamed.setName("Shared"), 0);
     EXPECT_EQ(ratings->saveAssignedByIds(renamed, plan, year, stream, second, -1), kStatusDuplicateName);
     EXPECT_EQ(objectOf(*ratings, changed.getId()).second, "Changed");
 
@@ -298,7 +298,7 @@ TEST_F(RatingStorageTest, StoredFunctionTakesTheKeysIds)
     ASSERT_EQ(ratings->storeAndAssignByIds(b, plan, year, stream, second, -1), 0);
     RatingCurve copy;
     ASSERT_EQ(ratings->readAssignedByIds(copy, plan, year, stream, reach, -1), 0);
-    copy.setName("Copy of A");
+    ASSERT_EQ(copy.setName("Copy of A"), 0);
     ASSERT_EQ(ratings->storeAndAssignByIds(copy, plan, year, stream, second, -1), 0);
     EXPECT_EQ(copy.getId(), b.getId());
     RatingCurve back;
@@ -322,7 +322,7 @@ TEST_F(RatingStorageTest, AsciiExportWritesEachAssignment)
     const int second = addReach("Reach 2", stream);
     const int third = addReach("Reach 3", stream);
     RatingCurve c = curve("Rate1", {10, 12.5}, {0, 150}, 3);
-    c.setDescription("three keys");
+    ASSERT_EQ(c.setDescription("three keys"), 0);
     const double low[] = {9, 12}, high[] = {11, 13};
     c.setLowColumn(low);
     c.setHighColumn(high);
@@ -330,12 +330,12 @@ TEST_F(RatingStorageTest, AsciiExportWritesEachAssignment)
     ASSERT_EQ(ratings->assignByIds("Rate1", plan, year, stream, second), 0);
     ASSERT_EQ(ratings->assignByIds("Rate1", plan, year, stream, third), 0);
     RatingCurve global = simple("Global");
-    global.setGlobalError(1, 12.0, 0.3, -901.0);
+    ASSERT_EQ(global.setGlobalError(1, 12.0, 0.3, -901.0), 0);
     const int fourth = addReach("Reach 4", stream);
     ASSERT_EQ(ratings->storeAndAssignByIds(global, plan, year, stream, fourth, -1), 0);
     // A global error without a type: its stage only, and no notice.
     RatingCurve plainGlobal = simple("PlainGlobal");
-    plainGlobal.setGlobalError(0, 11.0, -901.0, -901.0);
+    ASSERT_EQ(plainGlobal.setGlobalError(0, 11.0, -901.0, -901.0), 0);
     const int fifth = addReach("Reach 5", stream);
     ASSERT_EQ(ratings->storeAndAssignByIds(plainGlobal, plan, year, stream, fifth, -1), 0);
     RatingCurve unassigned = simple("Loose");
@@ -375,15 +375,16 @@ TEST_F(RatingStorageTest, BuildFromProfiles)
 
     auto storeSet = [&](const char* name, int dataType, int yearId) {
         Wsp set;
-        set.setName(name);
+        EXPECT_EQ(set.setName(name), 0);
         ASSERT_EQ(set.allocate(dataType, 3, 8), 0);
         set.setNumSections(3);
         set.setNumProfiles(8);
         const double stations[] = {0, 5, 10}, inverts[] = {90, 95, 100};
-        set.setStations(3, stations);
-        set.setInverts(3, inverts);
+        EXPECT_EQ(set.setStations(3, stations), 0);
+        EXPECT_EQ(set.setInverts(3, inverts), 0);
         for (int s = 0; s < 3; ++s)
-            for (int p = 0; p < 8; ++p) set.setStageAndDischarge(s, p, inverts[s] + 1 + p, 100.0 * (p + 1));
+            for (int p = 0; p < 8; ++p)
+                EXPECT_EQ(set.setStageAndDischarge(s, p, inverts[s] + 1 + p, 100.0 * (p + 1)), 0);
         const double probabilities[] = {0.5, 0.2, 0.1, 0.04, 0.02, 0.01, 0.004, 0.002};
         set.probabilities().setProbabilities(8, probabilities);
         ASSERT_EQ(profiles->storeAndAssignByIds(set, plan, yearId, stream, -1, -1), 0);

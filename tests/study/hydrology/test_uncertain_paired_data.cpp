@@ -54,7 +54,7 @@ TEST_F(UncertainPairedDataTest, NewTableAndAllocation)
     EXPECT_EQ(host.texts(RecordingHost::Kind::Notice).back(),
               "Your program has attempted to create a function with a negative row count.");
     ASSERT_EQ(t.allocate(3, 2), 0);
-    t.setRowWithStdDev(1, 5.0, 6.0, 0.3);
+    ASSERT_EQ(t.setRowWithStdDev(1, 5.0, 6.0, 0.3), 0);
     // The same row count again wipes the data.
     ASSERT_EQ(t.allocate(3, 2), 0);
     double x = 0, y = 1;
@@ -78,7 +78,7 @@ TEST_F(UncertainPairedDataTest, RowsByErrorType)
     UncertainPairedData triangular = table(3);
     EXPECT_EQ(triangular.setRowWithStdDev(0, 1.5, 11.0, 0.25), kStatusNotAppropriate);
     double x = 0, y = 0, sd = -1;
-    triangular.getRow(0, x, y);
+    ASSERT_EQ(triangular.getRow(0, x, y), 0);
     EXPECT_EQ(x, 1.5);
     EXPECT_EQ(y, 11.0);
     EXPECT_EQ(triangular.getTriangularLows()[0], 8.0);
@@ -206,7 +206,7 @@ TEST_F(UncertainPairedDataTest, SamplesAroundTheInterpolatedValue)
     }
     // The uniform type samples without error.
     host.clear();
-    normal.setErrorType(4);
+    ASSERT_EQ(normal.setErrorType(4), 0);
     EXPECT_EQ(host.count(RecordingHost::Kind::Notice), 1);
     EXPECT_EQ(normal.getErrorDistribution().getType(), 0);
 }
@@ -274,7 +274,7 @@ TEST_F(UncertainPairedDataTest, NumericsFailureIsStatusSix)
     // More rows than the routine takes.
     UncertainPairedData t;
     ASSERT_EQ(t.allocate(101, 1), 0);
-    for (int i = 0; i < 101; ++i) t.setRowWithStdDev(i, i, i, 1.0);
+    for (int i = 0; i < 101; ++i) ASSERT_EQ(t.setRowWithStdDev(i, i, i, 1.0), 0);
     int n = 0;
     std::vector<float> x, median;
     std::array<std::vector<float>, 4> curves;
@@ -317,7 +317,7 @@ TEST_F(UncertainPairedDataTest, StoredStageDamageTableSeparatedText)
 {
     useSeparator("\t");
     UncertainPairedData t = table(1);
-    t.setRow(2, 1.9998, 30.0);  // 0.0002 below the stage before it
+    ASSERT_EQ(t.setRow(2, 1.9998, 30.0), 0);  // 0.0002 below the stage before it
     const double p[] = {0.5, 0.1, 0.01, 0.001}, q[] = {100, 200, 300, 400};
     std::ostringstream out;
     EXPECT_EQ(t.writeStageDamageTable(out, "Plan A", "2030", "Main", "Lower", "Residential", "Structure", p, q), 0);
@@ -334,7 +334,7 @@ TEST_F(UncertainPairedDataTest, StoredStageDamageTableFixedColumns)
 {
     useSeparator("");  // no separator: fixed columns
     UncertainPairedData t = table(3);
-    t.setRowWithErrors(2, 1.9998, 30.0, 26.0, 35.0);
+    ASSERT_EQ(t.setRowWithErrors(2, 1.9998, 30.0, 26.0, 35.0), 0);
     std::ostringstream out;
     EXPECT_EQ(t.writeStageDamageTable(out, "Plan A", "2030", "Main", "Lower", "Residential", "Structure", nullptr,
                                       nullptr),

@@ -21,14 +21,15 @@ protected:
     {
         Wsp set;
         set.setId(1);
-        set.setName("Profiles");
+        EXPECT_EQ(set.setName("Profiles"), 0);
         EXPECT_EQ(set.allocate(type, 3, 8), 0);
         set.setNumSections(3);
         set.setNumProfiles(8);
         for (int s = 0; s < 3; ++s) {
-            set.setStation(s, 10.0 * s);
-            set.setInvert(s, 100.0 + 2.0 * s);
-            for (int p = 0; p < 8; ++p) set.setStageAndDischarge(s, p, 101.0 + 2.0 * s + p, 1000.0 * (p + 1));
+            EXPECT_EQ(set.setStation(s, 10.0 * s), 0);
+            EXPECT_EQ(set.setInvert(s, 100.0 + 2.0 * s), 0);
+            for (int p = 0; p < 8; ++p)
+                EXPECT_EQ(set.setStageAndDischarge(s, p, 101.0 + 2.0 * s + p, 1000.0 * (p + 1)), 0);
         }
         return set;
     }
@@ -58,14 +59,14 @@ TEST_F(WspTest, DataTypeAndProfileNumbers)
     EXPECT_EQ(full.getProfileNumber(7), 8);
     EXPECT_EQ(full.getProfileNumber(8), 0);
     Wsp noType;
-    noType.allocate(-1, 1, 8);  // the invalid type shows its notice and stays -1
+    ASSERT_EQ(noType.allocate(-1, 1, 8), 0);  // the invalid type shows its notice and stays -1
     noType.setNumSections(1);
     noType.setNumProfiles(8);
     EXPECT_EQ(noType.getDataType(), -1);
     EXPECT_EQ(noType.getProfileNumber(7), 0);
     Wsp untyped;
-    untyped.setStageAndDischarge(0, 0, 1.0, 2.0);
-    untyped.setDataType(1);
+    ASSERT_EQ(untyped.setStageAndDischarge(0, 0, 1.0, 2.0), 0);
+    ASSERT_EQ(untyped.setDataType(1), 0);
     EXPECT_EQ(untyped.getProfileNumber(0), 1);
 }
 
@@ -88,7 +89,7 @@ TEST_F(WspTest, GettersCheckBothIndexesAndTheType)
     EXPECT_EQ(set.getStage(0, 0, stage), kStatusInvalidArgument);
     EXPECT_EQ(host.texts(RecordingHost::Kind::Notice).back(),
               "Discharge was not set in a discharge-frequency water surface profile");
-    set.setDataType(0);
+    ASSERT_EQ(set.setDataType(0), 0);
     EXPECT_EQ(set.getStage(0, 0, stage), 0);
     EXPECT_EQ(stage, 101.0);
     EXPECT_EQ(set.getStageAndDischarge(0, 0, stage, discharge), kStatusInvalidArgument);
@@ -122,7 +123,7 @@ TEST_F(WspTest, InterpolationAtAStation)
     stage = 55.0;
     EXPECT_EQ(set.getStageAtStation(5.0, 2, stage), kStatusInvalidArgument);
     EXPECT_EQ(stage, 55.0);
-    set.setDataType(0);
+    ASSERT_EQ(set.setDataType(0), 0);
     EXPECT_EQ(set.getStageAtStation(15.0, 0, stage), 0);
     EXPECT_NEAR(stage, 104.0, 1e-9);
     EXPECT_EQ(set.getStageAndDischargeAtStation(20.0, 0, stage, discharge), kStatusInvalidArgument);
@@ -139,26 +140,26 @@ TEST_F(WspTest, Validation)
     EXPECT_EQ(threeByEight(0).validate(), 0);
 
     Wsp falling = threeByEight(1);
-    falling.setStageAndDischarge(2, 1, 104.5, 2000.0);  // below profile 0's 105
+    ASSERT_EQ(falling.setStageAndDischarge(2, 1, 104.5, 2000.0), 0);  // below profile 0's 105
     EXPECT_EQ(falling.validate(), 66);
     Wsp lessFlow = threeByEight(1);
-    lessFlow.setStageAndDischarge(1, 4, 107.0, 100.0);
+    ASSERT_EQ(lessFlow.setStageAndDischarge(1, 4, 107.0, 100.0), 0);
     EXPECT_EQ(lessFlow.validate(), 67);
     Wsp stageOnly = threeByEight(0);
-    stageOnly.setDataType(1);
-    stageOnly.setStageAndDischarge(1, 4, 107.0, 100.0);
-    stageOnly.setDataType(0);
+    ASSERT_EQ(stageOnly.setDataType(1), 0);
+    ASSERT_EQ(stageOnly.setStageAndDischarge(1, 4, 107.0, 100.0), 0);
+    ASSERT_EQ(stageOnly.setDataType(0), 0);
     EXPECT_EQ(stageOnly.validate(), 0);
     Wsp belowInvert = threeByEight(1);
-    belowInvert.setStageAndDischarge(0, 0, 99.0, 1000.0);
+    ASSERT_EQ(belowInvert.setStageAndDischarge(0, 0, 99.0, 1000.0), 0);
     EXPECT_EQ(belowInvert.validate(), 66);
 
     Wsp noId;
-    noId.setName("x");
+    ASSERT_EQ(noId.setName("x"), 0);
     EXPECT_EQ(noId.validate(), kStatusRecordIncomplete);
     Wsp noSections;
     noSections.setId(3);
-    noSections.setName("x");
+    ASSERT_EQ(noSections.setName("x"), 0);
     EXPECT_EQ(noSections.validate(), kStatusRecordIncomplete);
 }
 
@@ -168,7 +169,7 @@ TEST_F(WspTest, GrowthKeepsValuesAndTurnsTheSetIntoDischargeFrequency)
     EXPECT_EQ(set.reserve(5001, 8, 5000), 0);
     EXPECT_EQ(set.getSectionCapacity(), 5003);
     EXPECT_EQ(set.getDataType(), 1);
-    set.setDataType(0);
+    ASSERT_EQ(set.setDataType(0), 0);
     double stage = 0;
     EXPECT_EQ(set.getStage(2, 7, stage), 0);
     EXPECT_EQ(stage, 112.0);
@@ -201,7 +202,7 @@ TEST_F(WspTest, GrowthKeepsValuesAndTurnsTheSetIntoDischargeFrequency)
 TEST_F(WspTest, BulkSettersRowByRow)
 {
     Wsp set;
-    set.setDataType(1);
+    ASSERT_EQ(set.setDataType(1), 0);
     const double stations[] = {5, 6}, inverts[] = {1, 2}, stages[] = {2, 3, 4, 5, 6, 7}, flows[] = {10, 20, 30, 40, 50, 60};
     EXPECT_EQ(set.setStations(2, stations), 0);
     EXPECT_EQ(set.setInverts(2, inverts), 0);
@@ -220,15 +221,15 @@ TEST_F(WspTest, SortingByStation)
     Wsp set = threeByEight(1);
     EXPECT_EQ(set.sortByStation(), 0);
     Wsp reversed = threeByEight(1);
-    for (int s = 0; s < 3; ++s) reversed.setStation(s, 20.0 - 10.0 * s);
+    for (int s = 0; s < 3; ++s) ASSERT_EQ(reversed.setStation(s, 20.0 - 10.0 * s), 0);
     EXPECT_EQ(reversed.sortByStation(), 1);
     EXPECT_EQ(reversed.stationAt(0), 0.0);
     EXPECT_EQ(reversed.invertAt(0), 104.0);
     double stage = 0, discharge = 0;
-    reversed.getStageAndDischarge(0, 7, stage, discharge);
+    ASSERT_EQ(reversed.getStageAndDischarge(0, 7, stage, discharge), 0);
     EXPECT_EQ(stage, 112.0);
     EXPECT_EQ(discharge, 8000.0);
-    reversed.getStageAndDischarge(2, 0, stage, discharge);
+    ASSERT_EQ(reversed.getStageAndDischarge(2, 0, stage, discharge), 0);
     EXPECT_EQ(stage, 101.0);
 }
 
@@ -266,12 +267,12 @@ TEST_F(WspTest, ProbabilitiesInAndOut)
 TEST_F(WspTest, TextOutput)
 {
     Wsp set;
-    set.allocate(0, 1, 2);
+    ASSERT_EQ(set.allocate(0, 1, 2), 0);
     set.setNumSections(1);
     set.setNumProfiles(2);
-    set.setStation(0, 12.5);
-    set.setStageAndDischarge(0, 0, 101.25, 5.0);
-    set.setStageAndDischarge(0, 1, 102.5, 6.0);
+    ASSERT_EQ(set.setStation(0, 12.5), 0);
+    ASSERT_EQ(set.setStageAndDischarge(0, 0, 101.25, 5.0), 0);
+    ASSERT_EQ(set.setStageAndDischarge(0, 1, 102.5, 6.0), 0);
     std::ostringstream printed, text;
     set.print(printed);
     writeWspText(text, set);

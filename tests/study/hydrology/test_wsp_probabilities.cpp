@@ -85,10 +85,10 @@ protected:
     void TearDown() override
     {
         setStudyStandardProbabilities(nullptr);
-        current.close();
-        standard.close();
+        EXPECT_EQ(current.close(), 0);
+        EXPECT_EQ(standard.close(), 0);
         DbfFileManager::setEngineContext(nullptr);
-        code4initUndo(&code);
+        EXPECT_EQ(code4initUndo(&code), 0);
     }
 
     dbftest::TempFolder folder;
@@ -107,7 +107,7 @@ TEST_F(WspProbabilityTables, WriteAndReadBackInListOrder)
     ASSERT_EQ(again.open(), 0);
     EXPECT_EQ(again.readTable(), 0);
     EXPECT_EQ(valuesOf(again), eight);
-    again.close();
+    ASSERT_EQ(again.close(), 0);
 
     // A shorter list replaces the records.
     const std::vector<double> two = {0.3, 0.03};
@@ -129,9 +129,9 @@ TEST_F(WspProbabilityTables, AListTheUniqueKeyCannotHoldIsRefusedAndTheTableKept
         WspProbabilities read;
         read.set(folder.str(), "WspProbV");
         ASSERT_EQ(read.open(), 0);
-        read.readTable();
+        ASSERT_EQ(read.readTable(), 0);
         EXPECT_EQ(valuesOf(read), stored);
-        read.close();
+        ASSERT_EQ(read.close(), 0);
     }
 }
 

@@ -25,7 +25,7 @@ protected:
         manager = std::make_unique<WspAssignManager>(folder.str());
         ASSERT_EQ(manager->getDataManager()->create(), 0);
         ASSERT_EQ(manager->getLookupManager()->create(), 0);
-        manager->getLookupManager()->bindKeyFieldPointers('S');
+        ASSERT_EQ(manager->getLookupManager()->bindKeyFieldPointers('S'), 0);
         links.managers[AssignKind::Wsp] = manager.get();
     }
     void TearDown() override
@@ -38,15 +38,16 @@ protected:
     static Wsp threeByEight(const char* name, int type = 1, bool withProbabilities = true)
     {
         Wsp set;
-        set.setName(name);
+        EXPECT_EQ(set.setName(name), 0);
         set.setNotes("from the 2019 model run");
         EXPECT_EQ(set.allocate(type, 3, 8), 0);
         set.setNumSections(3);
         set.setNumProfiles(8);
         for (int s = 0; s < 3; ++s) {
-            set.setStation(s, 1000.0 * s + 0.125);
-            set.setInvert(s, 100.0 + 2.0 * s);
-            for (int p = 0; p < 8; ++p) set.setStageAndDischarge(s, p, 101.0 + 2.0 * s + p + 0.333333, 1500.0 * (p + 1));
+            EXPECT_EQ(set.setStation(s, 1000.0 * s + 0.125), 0);
+            EXPECT_EQ(set.setInvert(s, 100.0 + 2.0 * s), 0);
+            for (int p = 0; p < 8; ++p)
+                EXPECT_EQ(set.setStageAndDischarge(s, p, 101.0 + 2.0 * s + p + 0.333333, 1500.0 * (p + 1)), 0);
         }
         if (withProbabilities) {
             const double probabilities[] = {0.9, 0.5, 0.2, 0.1, 0.04, 0.02, 0.01, 0.001};
@@ -104,7 +105,7 @@ TEST_F(WspStorageTest, StoredAndReadBackEqual)
         for (int p = 0; p < 8; ++p) {
             double a = 0, b = 0, c = 0, d = 0;
             ASSERT_EQ(read.getStageAndDischarge(s, p, a, b), 0);
-            set.getStageAndDischarge(s, p, c, d);
+            ASSERT_EQ(set.getStageAndDischarge(s, p, c, d), 0);
             EXPECT_NEAR(a, c, 1e-8);
             EXPECT_EQ(b, d);
         }
@@ -190,7 +191,7 @@ TEST_F(WspStorageTest, CompletenessCheck)
     ASSERT_EQ(manager->storeAndAssignByIds(main, plan, year, mainStream, -1, -1), 0);
     EXPECT_EQ(manager->checkName("Without", "2030"), 0);  // the creek has no set
     Wsp falling = threeByEight("Falling");
-    falling.setStageAndDischarge(1, 5, 90.0, 9000.0);
+    ASSERT_EQ(falling.setStageAndDischarge(1, 5, 90.0, 9000.0), 0);
     ASSERT_EQ(manager->storeAndAssignByIds(falling, plan, year, creek, -1, -1), 0);
     EXPECT_EQ(manager->checkName("Without", "2030"), 0);
     Wsp fixed = threeByEight("Falling");
@@ -219,7 +220,7 @@ TEST_F(WspStorageTest, RewritingTheAssignedSet)
     EXPECT_EQ(read.getNotes(), "edited");
 
     // A key without an assignment gets one.
-    manager->unassignByIds(plan, year, creek, -1, -1);
+    ASSERT_EQ(manager->unassignByIds(plan, year, creek, -1, -1), 0);
     Wsp added = threeByEight("Added");
     EXPECT_EQ(manager->saveAssignedByIds(added, plan, year, creek, -1, -1), 0);
     ASSERT_EQ(manager->readAssignedByIds(read, plan, year, creek), 0);
@@ -231,8 +232,8 @@ TEST_F(WspStorageTest, AFailedReadIsReported)
     Wsp set = threeByEight("Kept");
     ASSERT_EQ(manager->storeAndAssignByIds(set, plan, year, mainStream, -1, -1), 0);
     WspData& data = *manager->getWspData();
-    d4bottom(data.getTable());
-    d4skip(data.getTable(), 1);  // past the last record
+    ASSERT_EQ(d4bottom(data.getTable()), 0);
+    (void)d4skip(data.getTable(), 1);  // past the last record: the skip answers end of file
     Wsp untouched;
     EXPECT_EQ(data.readCurrentWsp(untouched), kStatusNoCurrentRecord);
     EXPECT_EQ(untouched.getNumSections(), 0);

@@ -138,7 +138,7 @@ TEST_F(EadResultTest, HistogramsGrowAndAreCopiedWithOneSpareEntry)
     EXPECT_DOUBLE_EQ(ec[1], 0.5);
 
     EADResult onlyOne;
-    onlyOne.setEadDistributionEx(1, 3, hits, std::vector<double>{1, 2, 3}.data(), std::vector<double>{0, 0, 1}.data());
+    ASSERT_EQ(onlyOne.setEadDistributionEx(1, 3, hits, std::vector<double>{1, 2, 3}.data(), std::vector<double>{0, 0, 1}.data()), 0);
     onlyOne.getDistributionHistograms(parameter, eadCount, aepCount, eadLength, aepLength, eadHits, ev, ef, ec,
                                       aepHits, av, af, ac);
     EXPECT_EQ(eadLength, 0);

@@ -42,26 +42,26 @@ EADResult makeResult(double scale)
     r.setVersionLabel("Version 1.4.3, January 1, 2021;  Less Simple Method  (0.250)");
     const auto mean = series(4, 1234.56789123 * scale, 1.1), sd = series(4, 12.3456789, 0.5),
                skew = series(4, -0.123456789, 0.01);
-    r.setStatsTable(100, 4, mean.data(), sd.data(), skew.data());
+    EXPECT_EQ(r.setStatsTable(100, 4, mean.data(), sd.data(), skew.data()), 0);
     const auto p5 = series(5, 0.5, -0.1);
     const std::vector<int> integers = {1, 2, 3, 4, 5};
     const auto cumulative = series(5, 0.0, 123.456789 * scale);
-    r.setCumulativeEadTable(5, p5.data(), integers.data(), cumulative.data());
+    EXPECT_EQ(r.setCumulativeEadTable(5, p5.data(), integers.data(), cumulative.data()), 0);
     const auto p6 = series(6, 0.99, -0.15), q6 = series(6, 100.0, 333.333333), rq6 = series(6, 90.0, 300.0),
                s6 = series(6, 501.25, 0.75), damage = series(18, 0.0, 1000.0 / 3.0 * scale);
-    r.setAverageFunctionTable(6, p6.data(), q6.data(), rq6.data(), s6.data(), 3, damage.data());
+    EXPECT_EQ(r.setAverageFunctionTable(6, p6.data(), q6.data(), rq6.data(), s6.data(), 3, damage.data()), 0);
     r.setTargetStageResults(123.4567, 0.0123456, 0.0098765);
     const double events[] = {0.1, 0.02}, notExceeded[] = {0.91234, 0.54321};
-    r.setTargetEventTable(2, events, notExceeded);
+    EXPECT_EQ(r.setTargetEventTable(2, events, notExceeded), 0);
     const auto conditional = series(10, 0.05, 0.0951);
-    r.setEventTable(2, 5, r.calcComplements().data(), conditional.data());
+    EXPECT_EQ(r.setEventTable(2, 5, r.calcComplements().data(), conditional.data()), 0);
     const double years[] = {10, 30, 50}, risks[] = {0.1, 0.3, 0.5};
-    r.setLongTermRiskTable(3, years, risks);
+    EXPECT_EQ(r.setLongTermRiskTable(3, years, risks), 0);
     const int ids[] = {11, 12, 13};
     const double byCategory[] = {1000.125 * scale, 2000.25, 3000.5};
-    r.setEadByCategoryTable(3, ids, byCategory);
+    EXPECT_EQ(r.setEadByCategoryTable(3, ids, byCategory), 0);
     const auto da = series(4, 0.1, 0.2), db = series(4, 10.0, 5000.0 / 7.0);
-    r.setEadDistributionTable(4, da.data(), db.data());
+    EXPECT_EQ(r.setEadDistributionTable(4, da.data(), db.data()), 0);
     std::vector<int> hits10(10), hits12(12);
     for (int i = 0; i < 12; ++i) {
         if (i < 10) hits10[static_cast<std::size_t>(i)] = 100 + i;
@@ -69,15 +69,15 @@ EADResult makeResult(double scale)
     }
     const auto v10 = series(10, 1.0, 2.5), f10 = series(10, 0.01, 0.09), v12 = series(12, 0.001, 0.002),
                f12 = series(12, 0.02, 0.07);
-    r.setEadDistributionEx(7, 10, hits10.data(), v10.data(), f10.data());
-    r.setAepDistributionEx(7, 12, hits12.data(), v12.data(), f12.data());
+    EXPECT_EQ(r.setEadDistributionEx(7, 10, hits10.data(), v10.data(), f10.data()), 0);
+    EXPECT_EQ(r.setAepDistributionEx(7, 12, hits12.data(), v12.data(), f12.data()), 0);
     const auto sv = series(6, 0.002, 0.001), sp = series(6, 0.1, 0.15);
-    r.setSimulationTable(6, sv.data(), sp.data());
+    EXPECT_EQ(r.setSimulationTable(6, sv.data(), sp.data()), 0);
     const double withoutValues[] = {900.5, 1800.25, 2700.125};
-    r.setCategoryIds(3, ids, withoutValues);
+    EXPECT_EQ(r.setCategoryIds(3, ids, withoutValues), 0);
     const auto mp = series(4, 0.5, -0.1), mq = series(4, 10.0, 10.0), ms = series(4, 100.0, 0.5),
                md = series(20, 1.0, 1.0 / 3.0);
-    r.setMatrixTables(5, 4, mp.data(), mq.data(), ms.data(), md.data());
+    EXPECT_EQ(r.setMatrixTables(5, 4, mp.data(), mq.data(), ms.data(), md.data()), 0);
     return r;
 }
 
@@ -91,7 +91,7 @@ protected:
         manager->getLookupManager()->set(folder.str(), "EadLook");
         ASSERT_EQ(manager->getDataManager()->create(), 0);
         ASSERT_EQ(manager->getLookupManager()->create(), 0);
-        manager->getLookupManager()->bindKeyFieldPointers('R');
+        ASSERT_EQ(manager->getLookupManager()->bindKeyFieldPointers('R'), 0);
         equivalents = std::make_unique<EquivalentResultsStorage>();
         equivalents->setDirectory(folder.str());
         equivalents->buildPath();
@@ -139,7 +139,7 @@ protected:
         work.clear();
         work.setLookupIds(plan, -1, -1, reach, -1);
         const double five[] = {1, 2, 3, 4, 5};
-        work.setQuantiles(5, five);
+        ASSERT_EQ(work.setQuantiles(5, five), 5);
         work.stampDate();
         ASSERT_EQ(equivalents->appendResults(work), 0);
         ASSERT_EQ(equivalents->isInvalid(plan, reach), 0);
@@ -276,7 +276,7 @@ TEST_F(EadStorageTest, GridsAsWritten)
 
     // A later computation without statistics leaves that grid empty.
     EADResult second = makeResult(2.0);
-    second.setStatsTable(0, 0, nullptr, nullptr, nullptr);
+    ASSERT_EQ(second.setStatsTable(0, 0, nullptr, nullptr, nullptr), 0);
     ASSERT_EQ(save(second), 0);
     EXPECT_EQ(second.getId(), storedId);
     storedGrid("SIMSTATTBL", rows, columns);
@@ -354,7 +354,7 @@ TEST_F(EadStorageTest, ConvertedResultKeepsItsDateAndValidity)
 {
     EADResult old = makeResult(1.0);
     old.setLookupIds(plan, year, stream, reach, -1);
-    old.setDate("1999-06-30 12:00:00");
+    ASSERT_EQ(old.setDate("1999-06-30 12:00:00"), 0);
     old.setValidity(0);
     EadResultData& data = *manager->getResultData();
     ASSERT_EQ(data.appendResultKeepingDate(old, 1), 0);
@@ -366,7 +366,7 @@ TEST_F(EadStorageTest, ConvertedResultKeepsItsDateAndValidity)
     EXPECT_NEAR(read.categoryValues()[3], 6000.875, 1e-6);
 
     EADResult fresh = makeResult(1.0);
-    fresh.setDate("1999-06-30 12:00:00");
+    ASSERT_EQ(fresh.setDate("1999-06-30 12:00:00"), 0);
     ASSERT_EQ(data.appendResultKeepingDate(fresh, 0), 0);
     ASSERT_EQ(data.readLookObjectById(fresh.getId(), read), 0);
     EXPECT_NE(read.getDate(), "1999-06-30 12:00:00");  // dated by the store

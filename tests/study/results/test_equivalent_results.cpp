@@ -79,9 +79,9 @@ protected:
     }
     void TearDown() override
     {
-        storage.close();
+        EXPECT_EQ(storage.close(), 0);
         DbfFileManager::setEngineContext(nullptr);
-        code4initUndo(&code);
+        EXPECT_EQ(code4initUndo(&code), 0);
     }
 
     // A computed result stored as the equivalent-annual-damage computation stores it.
@@ -92,12 +92,12 @@ protected:
         work.setLookupIds(planId, -1, -1, reachId, -1);
         work.setCategoryCount(2);
         work.allocateCategories(2);
-        work.setCategoryValue(0, 1, 10.5 * scale);
-        work.setCategoryValue(1, 2, 20.25 * scale);
+        EXPECT_EQ(work.setCategoryValue(0, 1, 10.5 * scale), 0);
+        EXPECT_EQ(work.setCategoryValue(1, 2, 20.25 * scale), 0);
         const double quantiles[] = {1 * scale, 2 * scale, 3 * scale, 4 * scale, 5 * scale};
-        work.setQuantiles(5, quantiles);
+        EXPECT_EQ(work.setQuantiles(5, quantiles), 5);
         const int located = storage.locate(planId, reachId);
-        work.setDate("2026-12-13 09:00:00");
+        EXPECT_EQ(work.setDate("2026-12-13 09:00:00"), 0);
         return located == 0 ? storage.replaceResults(work) : storage.appendResults(work);
     }
 

@@ -115,9 +115,9 @@ const DbfTagDefinition kGaugeTags[] = {
 
 class GaugeTable : public DbfFileGeneric {
 public:
-    explicit GaugeTable(const std::string& folder, const std::string& name = "Gauge")
+    explicit GaugeTable(const std::string& folder, const std::string& tableName = "Gauge")
     {
-        set(folder, name);
+        set(folder, tableName);
         GaugeTable::defineStructure();
         GaugeTable::bindFields();
     }
@@ -319,7 +319,7 @@ TEST_F(DbfFileManagerTest, RowsWrittenReadBackAndOpenInDbfread)
     auto table = createGauges();
     EXPECT_EQ(table->countRecords(), 3);
     ASSERT_EQ(table->positionAt(3), 0);
-    table->readRecord();
+    ASSERT_EQ(table->readRecord(), 0);
     EXPECT_EQ(table->getField(table->id)->getInt(), 3);
     EXPECT_EQ(table->getField(table->name)->getText().substr(0, 19), "Muddy Creek at Main");
     EXPECT_DOUBLE_EQ(table->getField(table->station)->getDouble(), 14.75);
@@ -352,8 +352,6 @@ TEST_F(DbfFileManagerTest, RowsWrittenReadBackAndOpenInDbfread)
 
 TEST_F(DbfFileManagerTest, ValuesTheTableCannotHoldAreRefusedAndTheRecordIsLeftWhole)
 {
-    RecordingHost host;
-    ScopedHost scoped(host);
     auto table = createGauges();
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
@@ -391,12 +389,12 @@ TEST_F(DbfFileManagerTest, ValuesTheTableCannotHoldAreRefusedAndTheRecordIsLeftW
             << host.texts(RecordingHost::Kind::Notice)[0];
         // Rewritten: refused, the stored record unchanged.
         ASSERT_EQ(table->positionAt(2), 0);
-        table->readRecord();
+        ASSERT_EQ(table->readRecord(), 0);
         table->getField(table->name)->setText("Renamed");
         c.set(*table);
         EXPECT_EQ(table->writeRecord(0), kStatusInvalidArgument);
         ASSERT_EQ(table->positionAt(2), 0);
-        table->readRecord();
+        ASSERT_EQ(table->readRecord(), 0);
         EXPECT_EQ(table->getField(table->name)->getText().substr(0, 8), "Bear Run");
         EXPECT_DOUBLE_EQ(table->getField(table->flow)->getDouble(), 10.0);
         EXPECT_EQ(table->getField(table->curve)->getRows(), 2);
@@ -417,7 +415,7 @@ TEST_F(DbfFileManagerTest, DeletePacksAtOnce)
 
     // The record that followed the deleted one is now record 2.
     ASSERT_EQ(table->positionAt(2), 0);
-    table->readRecord();
+    ASSERT_EQ(table->readRecord(), 0);
     EXPECT_EQ(table->getField(table->id)->getInt(), 3);
 
     // A record number beyond the table deletes nothing.
@@ -471,7 +469,7 @@ TEST_F(DbfFileManagerTest, TheNavigatorWalksTheSelectedOrder)
     std::vector<int> ids;
     int recordNo = -1;
     for (int rc = table->first(recordNo); rc == 0; rc = table->next(0, recordNo)) {
-        table->readRecord();
+        ASSERT_EQ(table->readRecord(), 0);
         ids.push_back(table->getField(table->id)->getInt());
     }
     // Stream 2 first, then stream 4 by upper-case name ("...ELM ST" before "...MAIN").

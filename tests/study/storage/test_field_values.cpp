@@ -188,15 +188,16 @@ class FieldTable : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        folder = makeTempFolder("zeb_fields_");
+        folder = makeTempFolder("zeb_fields");
         ASSERT_FALSE(folder.empty());
         ASSERT_EQ(code4initLow(&code, nullptr, 6200), 0);
     }
     void TearDown() override
     {
-        if (table)
-            d4close(table);
-        code4initUndo(&code);
+        if (table) {
+            EXPECT_EQ(d4close(table), 0);
+        }
+        EXPECT_EQ(code4initUndo(&code), 0);
         std::error_code ignored;
         fs::remove_all(folder, ignored);
     }
@@ -554,7 +555,7 @@ TEST(IdArray, GrowsByStepsAndKeepsEntries)
 
 TEST(IdArray, GrowthIsLogged)
 {
-    const fs::path folder = makeTempFolder("zeb_ids_");
+    const fs::path folder = makeTempFolder("zeb_ids");
     ASSERT_FALSE(folder.empty());
     FileOutStream log;
     log.setDirectory(folder.string());

@@ -34,7 +34,7 @@ protected:
     void TearDown() override
     {
         list.reset();
-        ids.close();
+        EXPECT_EQ(ids.close(), 0);
         dbftest::TableTest::TearDown();
     }
     SampleReach read(int id)
@@ -87,7 +87,7 @@ TEST_F(ListManagerTest, ANewIdWhenTheCounterLagsBehindTheTable)
     ASSERT_EQ(list->add(40, "Cedar Fork", 40, 1, 7), 0);
     ids.setNextReachId(12);
     SampleReach reach;
-    reach.setName("Lower Muddy");
+    ASSERT_EQ(reach.setName("Lower Muddy"), 0);
     reach.streamId = 4;
     ASSERT_EQ(list->appendObject(reach), 0);
     EXPECT_EQ(reach.getId(), 41);
@@ -98,7 +98,7 @@ TEST_F(ListManagerTest, ANewIdWhenTheCounterLagsBehindTheTable)
     // A counter ahead of the table is used as it is.
     ids.setNextReachId(60);
     SampleReach next;
-    next.setName("Bear Run");
+    ASSERT_EQ(next.setName("Bear Run"), 0);
     ASSERT_EQ(list->appendObject(next), 0);
     EXPECT_EQ(next.getId(), 61);
 }
@@ -142,7 +142,7 @@ TEST_F(ListManagerTest, GivingIdsBackOnAnEmptyTableLeavesTheCounter)
 TEST_F(ListManagerTest, AnEmptyShortNameIsCutFromTheName)
 {
     SampleReach reach;
-    reach.setName("Riverside Park");
+    ASSERT_EQ(reach.setName("Riverside Park"), 0);
     ASSERT_EQ(list->appendObject(reach), 0);
     EXPECT_EQ(reach.getShortName(), "Riversi");
     SampleReach stored = read(reach.getId());
@@ -167,8 +167,8 @@ TEST_F(ListManagerTest, ASecondObjectWithAnExistingNameRewritesTheRecord)
     const Case cases[] = {{"Upper Muddy", "second", 5}, {"UPPER MUDDY", "third", 6}, {"  upper muddy ", "fourth", 7}};
     for (const Case& c : cases) {
         SampleReach again;  // a new object: no id of its own
-        again.setName(c.name);
-        again.setDescription(c.description);
+        ASSERT_EQ(again.setName(c.name), 0);
+        ASSERT_EQ(again.setDescription(c.description), 0);
         again.streamId = c.streamId;
         ASSERT_EQ(list->appendObject(again), 0) << c.name;
         EXPECT_EQ(list->getRecordCount(), 2) << c.name;
@@ -241,8 +241,8 @@ TEST_F(ListManagerTest, ReplaceRewritesTheRecordOfTheId)
     ASSERT_EQ(list->add(-1, "Upper Muddy", -1, 1, 4), 0);
     ASSERT_EQ(list->add(-1, "Bear Run", -1, 1, 2), 0);
     SampleReach reach = read(2);
-    reach.setName("Bear Run Creek");
-    reach.setDescription("renamed");
+    ASSERT_EQ(reach.setName("Bear Run Creek"), 0);
+    ASSERT_EQ(reach.setDescription("renamed"), 0);
     reach.setSortOrder(-1);
     ASSERT_EQ(list->replaceObjectAt(list->currentRecordNo(), reach), 0);
     EXPECT_EQ(list->getRecordCount(), 2);
@@ -252,7 +252,7 @@ TEST_F(ListManagerTest, ReplaceRewritesTheRecordOfTheId)
 
     // A name another record holds is refused by the unique name tag; nothing changes.
     SampleReach clash = read(2);
-    clash.setName("upper muddy");
+    ASSERT_EQ(clash.setName("upper muddy"), 0);
     EXPECT_EQ(list->replaceObjectAt(list->currentRecordNo(), clash), kStatusFileError);
     EXPECT_EQ(read(2).getName(), "Bear Run Creek");
     EXPECT_EQ(read(1).getName(), "Upper Muddy");
@@ -354,7 +354,7 @@ TEST_F(ListManagerTest, AListWithoutValidityCannotBeInvalidated)
     PlainList items(folder.str());
     ASSERT_EQ(items.create(), 0);
     ZbObjectData item;
-    item.setName("Only");
+    ASSERT_EQ(item.setName("Only"), 0);
     ASSERT_EQ(items.appendObject(item), 0);
     EXPECT_EQ(item.getId(), 1);  // no counter: the table's highest id decides
     EXPECT_EQ(items.invalidateAll(), kStatusFileError);
@@ -428,7 +428,7 @@ TEST_F(ListManagerTest, SelectedIdAndPositionByName)
 {
     for (const char* name : {"Upper Muddy", "Bear Run", "Cedar Fork"})
         ASSERT_EQ(list->add(-1, name, -1, 1, 1), 0);
-    list->setOrder(DbfFileZbDataManager::kOrderName);
+    ASSERT_EQ(list->setOrder(DbfFileZbDataManager::kOrderName), 0);
     struct Case {
         const char* name;
         int position;
@@ -446,7 +446,7 @@ TEST_F(ListManagerTest, SelectedIdAndPositionByName)
     // The key read takes the record's id and new-record flag into an object that holds its
     // name; an object without a name does not validate.
     ZbObjectData key;
-    key.setName("Bear Run");
+    ASSERT_EQ(key.setName("Bear Run"), 0);
     ASSERT_EQ(list->readKeyAt(2, key), 0);
     EXPECT_EQ(key.getId(), 2);
     EXPECT_EQ(key.getNewRecord(), 0);

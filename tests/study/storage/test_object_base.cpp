@@ -125,13 +125,13 @@ TEST_F(ObjectBase, Validation)
     EXPECT_EQ(object.getValidity(), 0);
 
     object.setId(5);
-    object.setName("A");
+    ASSERT_EQ(object.setName("A"), 0);
     EXPECT_EQ(object.validate(), 0);
     EXPECT_EQ(object.getValidity(), 1);
 
-    object.setName("");
+    ASSERT_EQ(object.setName(""), 0);
     EXPECT_EQ(object.checkValid(), kStatusRecordIncomplete); // a single blank
-    object.setName("B");
+    ASSERT_EQ(object.setName("B"), 0);
     object.setId(0);
     EXPECT_EQ(object.validateFields(), kStatusRecordIncomplete);
 }
@@ -145,7 +145,7 @@ TEST_F(ObjectBase, ValidateFieldsRunsTheBaseAndCheckValidTheOverride)
 {
     StrictObject object;
     object.setId(3);
-    object.setName("ok");
+    ASSERT_EQ(object.setName("ok"), 0);
     EXPECT_EQ(object.validateFields(), 0);
     EXPECT_EQ(object.checkValid(), 99);
 }
@@ -154,9 +154,9 @@ TEST_F(ObjectBase, ClearBlanksTheName)
 {
     ZbObjectData object;
     object.setId(4);
-    object.setName("Plan");
-    object.setShortName("P", 1);
-    object.setDate("2026-01-01");
+    ASSERT_EQ(object.setName("Plan"), 0);
+    ASSERT_EQ(object.setShortName("P", 1), 0);
+    ASSERT_EQ(object.setDate("2026-01-01"), 0);
     object.setMetaData(std::string(300, 'm'));
     object.clear();
     EXPECT_EQ(object.getId(), -1);
@@ -179,10 +179,10 @@ TEST_F(ObjectBase, DateTexts)
     EXPECT_EQ(object.getValidity(), 1);
     EXPECT_EQ(object.getOutOfDate(), 0);
 
-    object.setDate(std::string(100, '9'));
+    ASSERT_EQ(object.setDate(std::string(100, '9')), 0);
     EXPECT_EQ(object.getDate().size(), 80u);
 
-    object.setDate(std::string("ab\xe9z", 4)); // stops at a byte with a negative signed value
+    ASSERT_EQ(object.setDate(std::string("ab\xe9z", 4)), 0); // stops at a byte with a negative signed value
     EXPECT_EQ(object.getDate(), "ab");
 
     object.setOutOfDate(1);
@@ -195,7 +195,7 @@ TEST_F(ObjectBase, DateTexts)
 TEST_F(ObjectBase, TrimmedName)
 {
     ZbObjectData object;
-    object.setName("Main");
+    ASSERT_EQ(object.setName("Main"), 0);
     ZbObjectData copy(object); // padded to 32
     EXPECT_EQ(copy.getName().size(), 32u);
     EXPECT_EQ(copy.getTrimmedName(), "Main");
@@ -206,12 +206,12 @@ TEST_F(ObjectBase, CopyKeepsEverythingAssignmentKeepsTargetsShortNameDateAndFlag
 {
     ZbObjectData filled;
     filled.setId(12);
-    filled.setName("Upper Reach");
-    filled.setShortName("UpR", 3);
-    filled.setDescription("upstream of the bridge");
+    ASSERT_EQ(filled.setName("Upper Reach"), 0);
+    ASSERT_EQ(filled.setShortName("UpR", 3), 0);
+    ASSERT_EQ(filled.setDescription("upstream of the bridge"), 0);
     filled.setSortOrder(4);
     filled.setSortClass(0);
-    filled.setDate("2026-12-13");
+    ASSERT_EQ(filled.setDate("2026-12-13"), 0);
     filled.setOutOfDate(1);
     filled.setMetaData("meta");
 
@@ -272,7 +272,7 @@ TEST_F(ObjectBase, IndexedObjectsKeepRecordAndPosition)
     EXPECT_EQ(entries[1].getListPosition(), -1);
     entries[1].setRecordNo(17);
     entries[1].setListPosition(2);
-    entries[1].setName("Reach 2");
+    ASSERT_EQ(entries[1].setName("Reach 2"), 0);
     ZbObjectDataIndexed copy(entries[1]);
     EXPECT_EQ(copy.getRecordNo(), 17);
     EXPECT_EQ(copy.getListPosition(), 2);

@@ -143,7 +143,7 @@ TEST_F(RecordNavigationTest, ANewFilterValueListsOtherRecords)
     EXPECT_EQ(host.texts(RecordingHost::Kind::Notice)[0].rfind("Your program has", 0), 0u);
     ASSERT_EQ(navigator->setFilterCount(1), 0);
     ASSERT_EQ(navigator->setFilter(0, streamFilter(list, 4)), 0);
-    list.setOrder(DbfFileZbDataManager::kOrderId);
+    ASSERT_EQ(list.setOrder(DbfFileZbDataManager::kOrderId), 0);
     EXPECT_EQ(listedIds(list), (std::vector<int>{1, 3}));
     EXPECT_EQ(list.setFilterValue(0, 2), 0);
     EXPECT_EQ(listedIds(list), (std::vector<int>{2}));
@@ -158,7 +158,7 @@ TEST_F(RecordNavigationTest, MovingPastTheEnds)
     SampleReachList list(folder.str());
     ASSERT_EQ(list.create(), 0);
     fill(list);
-    list.setOrder(DbfFileZbDataManager::kOrderId);
+    ASSERT_EQ(list.setOrder(DbfFileZbDataManager::kOrderId), 0);
     int recordNo = -1;
     int position = 0;
     ASSERT_EQ(list.last(recordNo), 0);
@@ -218,20 +218,20 @@ TEST_F(RecordNavigationTest, SavedPositionsRestoreDownToTheUnbalancedStack)
     ASSERT_EQ(list.create(), 0);
     fill(list);
     RecordNavigatorDataManager* navigator = list.getNavigator();
-    list.setOrder(DbfFileZbDataManager::kOrderSort);
+    ASSERT_EQ(list.setOrder(DbfFileZbDataManager::kOrderSort), 0);
     int position = 0;
-    list.goFirst();
-    list.next(0, position);  // position 2 in "SORT" order: reach 3
+    ASSERT_EQ(list.goFirst(), 0);
+    ASSERT_EQ(list.next(0, position), 0);  // position 2 in "SORT" order: reach 3
     const int firstRecord = list.currentRecordNo();
     ASSERT_EQ(list.savePosition(), 0);
 
-    list.setOrder(DbfFileZbDataManager::kOrderName);
-    list.goLast();  // reach 1
+    ASSERT_EQ(list.setOrder(DbfFileZbDataManager::kOrderName), 0);
+    ASSERT_EQ(list.goLast(), 0);  // reach 1
     const int secondRecord = list.currentRecordNo();
     ASSERT_EQ(list.savePosition(), 0);
 
-    list.setOrder(DbfFileZbDataManager::kOrderId);
-    list.goFirst();
+    ASSERT_EQ(list.setOrder(DbfFileZbDataManager::kOrderId), 0);
+    ASSERT_EQ(list.goFirst(), 0);
 
     struct Step {
         int expectedCode;
@@ -281,13 +281,13 @@ TEST_F(RecordNavigationTest, ARestoredPositionGivesBackTheRecordOrder)
         ASSERT_EQ(list.add(row.id, row.name, row.sortOrder, row.sortClass, row.streamId), 0) << row.name;
     RecordNavigatorDataManager* navigator = list.getNavigator();
     d4tagSelect(list.getTable(), nullptr);
-    navigator->selectTag(-1);
+    (void)navigator->selectTag(-1);  // -1 leaves record order and answers -1
     navigator->buildList(1);
     ASSERT_EQ(listedIds(list), (std::vector<int>{3, 1, 4, 2}));
 
     // A walk in name order between a save and a restore (as an import does) leaves the record order.
     ASSERT_EQ(list.savePosition(), 0);
-    list.setOrder(DbfFileZbDataManager::kOrderName);
+    ASSERT_EQ(list.setOrder(DbfFileZbDataManager::kOrderName), 0);
     EXPECT_EQ(listedIds(list), (std::vector<int>{2, 4, 3, 1}));
     ASSERT_EQ(list.restorePosition(), 0);
     EXPECT_EQ(navigator->getTagIndex(), -1);

@@ -41,15 +41,15 @@ bool writeOldTable(CODE4* code, const std::string& path, const std::vector<FIELD
     for (const OldRecord& record : records) {
         if (d4appendStart(d, 0) != 0)
             return false;
-        d4blank(d);
+        EXPECT_EQ(d4blank(d), 0);
         for (const auto& [name, value] : record.values) {
             FIELD4* f = d4field(d, name.c_str());
             if (f == nullptr)
                 return false;
             if (f4type(f) == 'M')
-                f4memoAssignN(f, value.data(), static_cast<unsigned>(value.size()));
+                EXPECT_EQ(f4memoAssignN(f, value.data(), static_cast<unsigned>(value.size())), 0);
             else
-                f4assign(f, value.c_str());
+                EXPECT_EQ(f4assign(f, value.c_str()), 0);
         }
         if (d4append(d) != 0)
             return false;
@@ -115,7 +115,7 @@ protected:
     {
         trace.close();
         target.reset();
-        ids.close();
+        EXPECT_EQ(ids.close(), 0);
         dbftest::TableTest::TearDown();
     }
     std::string oldPath(const char* name) const { return (folder.path() / "old" / name).string(); }
@@ -191,7 +191,7 @@ TEST_F(IdListTest, RecordsCarryNewIdsAndMergeByNameWhileDeletedOnesStayBehind)
     DATA4* old = d4open(&code, path.c_str());
     ASSERT_NE(old, nullptr);
     EXPECT_EQ(d4recCountDo(old), 4);
-    d4close(old);
+    ASSERT_EQ(d4close(old), 0);
 
     const std::string text = readText(folder.path() / "Zeb_TraceConversion.txt");
     EXPECT_NE(text.find("Reallocate for the number of records: 4\n"), std::string::npos) << text;
@@ -214,8 +214,9 @@ TEST_F(IdListTest, OldFieldsAreNamedByTheirOldNamesInAnyCase)
     ASSERT_EQ(list.openOldFile(), 1);
     ASSERT_EQ(list.getNumTags(), 3);  // two tags and the closing entry
     for (const DbfFieldValue& f : list.getFields())
-        if (!f.getName().empty())
+        if (!f.getName().empty()) {
             EXPECT_EQ(trimmedBlanks(f.getDescription()), "UNKNOWN") << f.getName();
+        }
     // The engine keeps names in upper case; a name as another writer stored it compares the same.
     list.getField(1)->setName("Zb_Name");
     list.describeOldFields();
@@ -233,7 +234,7 @@ TEST_F(IdListTest, OldFieldsAreNamedByTheirOldNamesInAnyCase)
     EXPECT_EQ(list.matchOldFields(), target->getNumFields());
     EXPECT_EQ(list.getOldFieldOf(target->findFieldByDescription("NAME")), name);
     EXPECT_EQ(list.getOldFieldOf(target->findFieldByDescription("ID STREAM")), -1);
-    list.close();
+    ASSERT_EQ(list.close(), 0);
 }
 
 TEST_F(IdListTest, AnOldTableWithoutRecordsOrWithoutAFileCarriesNothing)
@@ -293,7 +294,7 @@ TEST_F(IdListTest, MemoLengthIsCheckedBeforeRawValuesAreCopied)
     EXPECT_EQ(IdList::checkMemoLength(memo, 3), 0);
     EXPECT_EQ(IdList::checkMemoLength(memo, 4), kStatusCopyTooLong);
     EXPECT_EQ(IdList::checkMemoLength(memo, 0), 0);
-    list.close();
+    ASSERT_EQ(list.close(), 0);
 }
 
 TEST_F(IdListTest, TheYearPortDrawsIdsFromTheYearCounter)

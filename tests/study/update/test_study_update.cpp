@@ -89,20 +89,20 @@ void writeOldTable(const fs::path& path, const std::vector<OldField>& fields, co
     DATA4* table = d4create(DbfFileManager::getEngineContext(), path.c_str(), info.data(), nullptr);
     ASSERT_NE(table, nullptr) << path;
     for (std::size_t r = 0; r < records.size(); ++r) {
-        d4appendStart(table, 0);
-        d4blank(table);
+        ASSERT_EQ(d4appendStart(table, 0), 0);
+        ASSERT_EQ(d4blank(table), 0);
         for (const auto& [name, value] : records[r]) {
             FIELD4* f = d4field(table, name.c_str());
             ASSERT_NE(f, nullptr) << name;
             if (f4type(f) == 'M')
-                f4memoAssignN(f, value.data(), static_cast<unsigned>(value.size()));
+                ASSERT_EQ(f4memoAssignN(f, value.data(), static_cast<unsigned>(value.size())), 0);
             else
-                f4assign(f, value.c_str());
+                ASSERT_EQ(f4assign(f, value.c_str()), 0);
         }
         ASSERT_EQ(d4append(table), 0);
         if (r < deleted.size() && deleted[r]) d4delete(table);
     }
-    d4close(table);
+    ASSERT_EQ(d4close(table), 0);
 }
 
 class StudyUpdateTest : public ::testing::Test {
@@ -132,18 +132,18 @@ protected:
         studytest::createCurrentTables(*study);
         StudyParameters& parameters = *study->mp_studyParameters;
         parameters.resetToDefaults();
-        parameters.setStudyName("River");
+        ASSERT_EQ(parameters.setStudyName("River"), 0);
         Plan plan;
-        plan.setName("Without");
+        ASSERT_EQ(plan.setName("Without"), 0);
         ASSERT_EQ(study->mp_planList->append(plan), 0);
         parameters.setWithoutPlanIdRaw(plan.getId());
         parameters.setWriteThrough(1);
         ASSERT_EQ(parameters.writeRecord(), 0);
         Stream stream;
-        stream.setName("Main");
+        ASSERT_EQ(stream.setName("Main"), 0);
         ASSERT_EQ(study->mp_streamList->append(stream), 0);
         DamageCategory category;
-        category.setName("Residential");
+        ASSERT_EQ(category.setName("Residential"), 0);
         ASSERT_EQ(study->mp_damageCategoryList->append(category), 0);
         ASSERT_EQ(study->close(), 0);
         host.clear();
@@ -199,12 +199,12 @@ TEST_F(StudyUpdateTest, ListRecordWithoutIdIsMarkedDeletedWithoutRebuilding)
     // A record with id 0 appended behind the study's back.
     DATA4* plans = d4open(DbfFileManager::getEngineContext(), (studyFolder / "Plan.dbf").c_str());
     ASSERT_NE(plans, nullptr);
-    d4appendStart(plans, 0);
-    d4blank(plans);
-    f4assign(d4field(plans, "ID_PLAN"), "0");
-    f4assign(d4field(plans, "NM_PLAN"), "Orphan");
+    ASSERT_EQ(d4appendStart(plans, 0), 0);
+    ASSERT_EQ(d4blank(plans), 0);
+    ASSERT_EQ(f4assign(d4field(plans, "ID_PLAN"), "0"), 0);
+    ASSERT_EQ(f4assign(d4field(plans, "NM_PLAN"), "Orphan"), 0);
     ASSERT_EQ(d4append(plans), 0);
-    d4close(plans);
+    ASSERT_EQ(d4close(plans), 0);
 
     UpdateStudyTo_1_7_01A check(*study);
     EXPECT_EQ(check.plansNeedCorrection(), 0);
@@ -261,7 +261,7 @@ TEST_F(StudyUpdateTest, ProfileTableOfTheOlderLayoutIsRebuiltWithItsProfiles)
     ASSERT_EQ(set.getStageAndDischarge(1, 2, stage, flow), 0);
     EXPECT_DOUBLE_EQ(stage, 106);
     EXPECT_DOUBLE_EQ(flow, 31);
-    data.close();
+    ASSERT_EQ(data.close(), 0);
 }
 
 // The frequency-function table as the older layout kept it: no PROBMATHI.
@@ -360,7 +360,7 @@ TEST_F(StudyUpdateTest, FrequencyTableOfTheOlderLayoutIsRebuiltWithItsFunctionsW
     EXPECT_DOUBLE_EQ(normal[1], 0.4);
     EXPECT_DOUBLE_EQ(logNormal[1], 0.4);
     EXPECT_DOUBLE_EQ(highs[1], 0.8);
-    data.close();
+    ASSERT_EQ(data.close(), 0);
 }
 
 TEST_F(StudyUpdateTest, ProfileSetWhoseStoredTablesAreShortIsReportedAndCounted)
@@ -399,13 +399,13 @@ TEST_F(StudyUpdateTest, ListCopyCarriesShortNamesAndSortOrder)
         plans.set(studyFolder.string(), PlanList::kTableName);
         ASSERT_EQ(plans.open(), 0);
         Plan plan;
-        plan.setName("Levee");
-        plan.setShortName("LV2", -1);
-        plan.setDescription("raised levee");
+        ASSERT_EQ(plan.setName("Levee"), 0);
+        ASSERT_EQ(plan.setShortName("LV2", -1), 0);
+        ASSERT_EQ(plan.setDescription("raised levee"), 0);
         plan.setSortOrder(5);
         ASSERT_EQ(plans.append(plan), 0);
         leveeId = plan.getId();
-        plans.close();
+        ASSERT_EQ(plans.close(), 0);
     }
     ListCopyProbe probe(*study);
     ASSERT_EQ(probe.makeBackupFolder(), 0);
@@ -414,7 +414,7 @@ TEST_F(StudyUpdateTest, ListCopyCarriesShortNamesAndSortOrder)
         PlanList fresh;
         fresh.set(studyFolder.string(), PlanList::kTableName);
         ASSERT_EQ(fresh.create(), 0);
-        fresh.close();
+        ASSERT_EQ(fresh.close(), 0);
     }
     EXPECT_EQ(probe.copyList(0), 0);
 
@@ -428,7 +428,7 @@ TEST_F(StudyUpdateTest, ListCopyCarriesShortNamesAndSortOrder)
     EXPECT_EQ(plan.getDescription(), "raised levee");
     EXPECT_EQ(plan.getSortOrder(), 5);
     ASSERT_EQ(plans.readObjectByName("Without", plan), 0);
-    plans.close();
+    ASSERT_EQ(plans.close(), 0);
 }
 
 // ---- The 1.700 update ---------------------------------------------------------------------------
@@ -527,7 +527,7 @@ TEST_F(Update1700Test, EveryOldTableIsCarriedIntoTheCurrentLayout)
     EXPECT_EQ(parameters.getStudyDescription(), "Old study");
     EXPECT_EQ(parameters.getProjectLife(), 50);
     EXPECT_DOUBLE_EQ(parameters.getDiscountRate(), 3.125);
-    parameters.close();
+    ASSERT_EQ(parameters.close(), 0);
 
     EconGlobalParameters econ;
     econ.set(studyFolder.string(), EconGlobalParameters::kTableName);
@@ -539,7 +539,7 @@ TEST_F(Update1700Test, EveryOldTableIsCarriedIntoTheCurrentLayout)
     EXPECT_EQ(econ.getExportStageDamage(), 0);
     EXPECT_DOUBLE_EQ(econ.getEadProbMatchHi(), 0.02);
     EXPECT_EQ(econ.getMinSdOrds(), 0);  // not in the old table: 0
-    econ.close();
+    ASSERT_EQ(econ.close(), 0);
 
     EadResultData results;
     results.set(studyFolder.string(), EadResultData::kTableName);
@@ -556,7 +556,7 @@ TEST_F(Update1700Test, EveryOldTableIsCarriedIntoTheCurrentLayout)
     EXPECT_EQ(result.categoryIds()[1], 2);
     EXPECT_DOUBLE_EQ(result.categoryValues()[0], 250);
     EXPECT_EQ(results.findRecordById(5, recordNo), 0);
-    results.close();
+    ASSERT_EQ(results.close(), 0);
 
     StructureModuleData modules;
     modules.set(studyFolder.string(), StructureModuleData::kTableName);
@@ -566,7 +566,7 @@ TEST_F(Update1700Test, EveryOldTableIsCarriedIntoTheCurrentLayout)
     EXPECT_EQ(module.getNumRefs(), 2);  // two lookup records carried, the one of plan 0 dropped
     ASSERT_EQ(modules.readModuleById(2, module), 0);
     EXPECT_EQ(module.getNumRefs(), 0);
-    modules.close();
+    ASSERT_EQ(modules.close(), 0);
 
     OldTable structures;
     ASSERT_TRUE(structures.open((studyFolder / "struct.dbf").string()));
@@ -578,7 +578,7 @@ TEST_F(Update1700Test, EveryOldTableIsCarriedIntoTheCurrentLayout)
     EXPECT_DOUBLE_EQ(structures.doubleOf("VAL_STRUC"), 125000);
     EXPECT_EQ(structures.textOf("STREET"), "1 River Road");
     EXPECT_EQ(structures.intOf("NUM_STRUCT"), 2);
-    structures.close();
+    ASSERT_EQ(structures.close(), 0);
 
     DamageFunctionList types;
     types.set(studyFolder.string(), DamageFunctionList::kTableName);
@@ -595,7 +595,7 @@ TEST_F(Update1700Test, EveryOldTableIsCarriedIntoTheCurrentLayout)
     content.getTriangularBounds(low, high);
     EXPECT_DOUBLE_EQ(low, 80);  // read under the misspelt field name as well
     EXPECT_DOUBLE_EQ(high, 120);
-    types.close();
+    ASSERT_EQ(types.close(), 0);
 }
 
 TEST_F(Update1700Test, OccupancyTypeUnderTheTrueFieldNamesKeepsItsTriangularTable)
@@ -630,7 +630,7 @@ TEST_F(Update1700Test, OccupancyTypeUnderTheTrueFieldNamesKeepsItsTriangularTabl
     content.getTriangularBounds(low, high);
     EXPECT_DOUBLE_EQ(low, 70);
     EXPECT_DOUBLE_EQ(high, 130);
-    types.close();
+    ASSERT_EQ(types.close(), 0);
 }
 
 TEST_F(Update1700Test, NoFreeBackupNameMovesNothing)
