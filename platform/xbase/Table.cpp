@@ -220,8 +220,9 @@ void DATA4::startTagBuild() {
     const size_t n = dbf.recordCount();
     tagBuild.clear();
     tagBuildFailed = false;
-    // Every slot is written by the run that holds its record.
-    for (auto& t : tags) tagBuild.push_back(xb::allocateLargeBlock(std::max<size_t>(1, n * t->entries.stride()), true));
+    // Every slot is written by the run that holds its record; the room is that of the tag's
+    // blocks, which are then made where the entries lie.
+    for (auto& t : tags) tagBuild.push_back(xb::allocateLargeBlock(t->entries.buildBytes(n), true));
 }
 
 void DATA4::buildTagEntries(const char* records, uint32_t first, uint32_t count) try {
@@ -284,7 +285,7 @@ int DATA4::finishTagBuild() {
                 if (kept != r) std::memcpy(all + kept * stride, slot, stride);
                 ++kept;
             }
-            tags[i]->rebuild(all, kept);
+            tags[i]->rebuild(std::move(tagBuild[i]), kept);
         } catch (...) {
             failed = true;
         }

@@ -101,16 +101,58 @@ void TagIndex::freeBlock(Block& b) const {
 }
 
 void TagIndex::buildFrom(const char* flat, size_t count) {
+    LargeBlock storage = allocateLargeBlock(buildBytes(count), true);
+    if (count) std::memcpy(storage.get(), flat, count * stride_);
+    buildIn(std::move(storage), count);
+}
+
+void TagIndex::buildIn(LargeBlock storage, size_t count) {
     clear();
-    const char* base = flat;
+    if (count == 0) return;
+    char* const base = storage.get();
     if (numeric_)
         for (size_t i = 0; i < count && !oneByOne_; ++i) {
             double x;
             std::memcpy(&x, base + i * stride_, sizeof x);
             oneByOne_ = x != x;
         }
-    const LargeBlock order = sortedOrder(base, count);
-    fillBlocks(base, orderOf(order), count);
+    // The entries are moved into key order where they lie, one cycle of the order at a time
+    // (an entry whose place is taken is marked by its place's own number)...
+    {
+        const LargeBlock sorted = sortedOrder(base, count);
+        uint32_t* const order = orderOf(sorted);
+        char spare[kMaxStride];
+        for (size_t i = 0; i < count; ++i) {
+            if (order[i] == i) continue;
+            std::memcpy(spare, base + i * stride_, stride_);
+            size_t at = i;
+            for (;;) {
+                const size_t from = order[at];
+                order[at] = uint32_t(at);
+                if (from == i) {
+                    std::memcpy(base + at * stride_, spare, stride_);
+                    break;
+                }
+                std::memcpy(base + at * stride_, base + from * stride_, stride_);
+                at = from;
+            }
+        }
+    }
+    // ...then spread over blocks of kFill, the last first, so that no run is overwritten
+    // before it is moved (a block starts at or after the run it takes).
+    const size_t blocks = (count + kFill - 1) / kFill;
+    blocks_.resize(blocks);
+    for (size_t b = blocks; b-- > 0;) {
+        const size_t first = b * kFill;
+        const size_t n = std::min<size_t>(kFill, count - first);
+        char* data = base + b * kBlock * stride_;
+        std::memmove(data, base + first * stride_, n * stride_);
+        blocks_[b].data = data;
+        blocks_[b].count = uint32_t(n);
+    }
+    slabs_.push_back(std::move(storage));
+    slabBlocks_ = blocks;
+    count_ = count;
 }
 
 void TagIndex::fillBlocks(const char* base, const uint32_t* order, size_t count) const {

@@ -5,6 +5,7 @@
 // are placed one by one, many are sorted and merged in one pass.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -37,6 +38,11 @@ public:
 
     // Puts `count` encoded entries (see encode), in any order, in key order at once.
     void buildFrom(const char* flat, size_t count);
+    // Room for `count` encoded entries that buildIn orders where they lie: the blocks they fill.
+    size_t buildBytes(size_t count) const { return std::max<size_t>(1, (count + kFill - 1) / kFill) * kBlock * stride_; }
+    // The same on `count` entries at the start of `storage` (of buildBytes(count) bytes), which
+    // becomes the blocks' slab: no second copy of the entries is made.
+    void buildIn(LargeBlock storage, size_t count);
     void insert(const TagEntry& e);
     bool erase(const TagEntry& e);  // false when the entry is not there
     // The same on entries in their fixed-width form (see encode).
