@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstddef>
 #include <cstring>
 #include <numeric>
 
@@ -263,20 +264,22 @@ void TagIndex::settle() const {
 }
 
 LargeBlock TagIndex::sortedOrder(const char* base, size_t count) const {
-    // The order and the sort's working arrays in one block: fresh memory costs a page fault a
-    // page, so a large one takes huge pages.
-    struct Pair {
+    // The sort's working arrays in one block, the order written over them at the end: fresh
+    // memory costs a page fault a page, so a large one takes huge pages.
+    struct __attribute__((packed)) Pair {
         uint64_t word;
         uint32_t entry;
     };
-    const size_t orderBytes = (count * sizeof(uint32_t) + 15) / 16 * 16;
-    LargeBlock block = allocateLargeBlock(std::max<size_t>(1, orderBytes + 2 * count * sizeof(Pair)), true);
+    static_assert(sizeof(Pair) == 12);
+    LargeBlock block = allocateLargeBlock(std::max<size_t>(sizeof(uint32_t), 2 * count * sizeof(Pair)), true);
     uint32_t* const order = orderOf(block);
-    Pair* const pairs = reinterpret_cast<Pair*>(block.get() + orderBytes);
+    Pair* const pairs = reinterpret_cast<Pair*>(block.get());
     Pair* const other = pairs + count;
-    std::iota(order, order + count, 0u);
     auto byEntries = [&](uint32_t a, uint32_t b) { return compare(base + a * stride_, base + b * stride_) < 0; };
-    if (count < 2) return block;
+    if (count < 2) {
+        if (count) order[0] = 0;
+        return block;
+    }
     // Each entry's sort word (in its pair): for numbers the key's order as an unsigned integer (equal numbers
     // equal words), for text the first eight bytes at which keys differ at all (bytes where every
     // key holds the same byte cannot order two keys).
@@ -286,6 +289,7 @@ LargeBlock TagIndex::sortedOrder(const char* base, size_t count) const {
             double x;
             std::memcpy(&x, base + i * stride_, sizeof x);
             if (x != x) {  // a key that is not a number: the comparisons decide
+                std::iota(order, order + count, 0u);
                 std::sort(order, order + count, byEntries);
                 return block;
             }
@@ -327,7 +331,8 @@ LargeBlock TagIndex::sortedOrder(const char* base, size_t count) const {
     size_t counts[8][256] = {};
     for (size_t i = 0; i < count; ++i) {
         pairs[i].entry = uint32_t(i);
-        for (int d = 0; d < 8; ++d) ++counts[d][(pairs[i].word >> (8 * d)) & 0xFF];
+        const uint64_t word = pairs[i].word;
+        for (int d = 0; d < 8; ++d) ++counts[d][(word >> (8 * d)) & 0xFF];
     }
     Pair* from = pairs;
     Pair* to = other;
@@ -343,7 +348,6 @@ LargeBlock TagIndex::sortedOrder(const char* base, size_t count) const {
         for (size_t i = 0; i < count; ++i) to[c[(from[i].word >> (8 * d)) & 0xFF]++] = from[i];
         std::swap(from, to);
     }
-    for (size_t i = 0; i < count; ++i) order[i] = from[i].entry;
     // Equal words: the whole keys and the records decide, unless the words decide the keys and
     // the entries came in record order.
     bool recordOrder = true;
@@ -353,12 +357,22 @@ LargeBlock TagIndex::sortedOrder(const char* base, size_t count) const {
         std::memcpy(&b, base + i * stride_ + width_, sizeof b);
         recordOrder = a < b;
     }
-    if (decisive && recordOrder) return block;
-    for (size_t i = 0; i < count;) {
-        size_t j = i + 1;
-        while (j < count && from[j].word == from[i].word) ++j;
-        if (j - i > 1) std::sort(order + i, order + j, byEntries);
-        i = j;
+    if (!(decisive && recordOrder))
+        for (size_t i = 0; i < count;) {
+            size_t j = i + 1;
+            while (j < count && from[j].word == from[i].word) ++j;
+            if (j - i > 1)
+                std::sort(from + i, from + j, [&](const Pair& a, const Pair& b) { return byEntries(a.entry, b.entry); });
+            i = j;
+        }
+    // The order over the pairs from the block's start: an entry number is written only where
+    // pairs already read lay.
+    char* const out = block.get();
+    const char* const in = reinterpret_cast<const char*>(from);
+    for (size_t i = 0; i < count; ++i) {
+        uint32_t e;
+        std::memcpy(&e, in + i * sizeof(Pair) + offsetof(Pair, entry), sizeof e);
+        std::memcpy(out + i * sizeof e, &e, sizeof e);
     }
     return block;
 }

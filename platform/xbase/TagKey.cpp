@@ -61,6 +61,21 @@ double fieldNumber(const char* p, size_t n) {
 }
 
 void fieldNumberText(const char* p, size_t n, int width, int dec, char* out) {
+    if (dec == 0 && size_t(width) == n) {
+        // The commonest case: a whole number written right-aligned in the field's own width, as
+        // STR writes it (no leading zeros, no sign on zero): the field's bytes are the text.
+        size_t i = 0;
+        while (i < n && p[i] == ' ') ++i;
+        const bool minus = i < n && p[i] == '-';
+        const size_t digitsAt = i + (minus ? 1 : 0);
+        size_t end = digitsAt;
+        while (end < n && p[end] >= '0' && p[end] <= '9') ++end;
+        const size_t digits = end - digitsAt;
+        if (end == n && digits >= 1 && digits <= 15 && (p[digitsAt] != '0' || (digits == 1 && !minus))) {
+            std::memcpy(out, p, n);
+            return;
+        }
+    }
     PlainNumber v;
     bool plain = plainNumber(p, n, v) && dec >= 0 && width > 0;
     int skip = 0;  // leading zeros of the whole part
