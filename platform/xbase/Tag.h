@@ -38,5 +38,5 @@ struct TAG4 {
     // both in the fixed-width form.
     void place(const char* before, const char* after);
     // Rebuilds from the encoded entries of every record (TagIndex::encode), in any order.
-    void rebuild(xb::LargeBlock storage, size_t count);
+    void rebuild(xb::LargeBlock storage, size_t count, char* scratch);
 };

@@ -107,7 +107,7 @@ void TagIndex::buildFrom(const char* flat, size_t count) {
     buildIn(std::move(storage), count);
 }
 
-void TagIndex::buildIn(LargeBlock storage, size_t count) {
+void TagIndex::buildIn(LargeBlock storage, size_t count, char* scratch) {
     clear();
     if (count == 0) return;
     char* const base = storage.get();
@@ -120,8 +120,13 @@ void TagIndex::buildIn(LargeBlock storage, size_t count) {
     // The entries are moved into key order where they lie, one cycle of the order at a time
     // (an entry whose place is taken is marked by its place's own number)...
     {
-        const LargeBlock sorted = sortedOrder(base, count);
-        uint32_t* const order = orderOf(sorted);
+        LargeBlock own;
+        if (!scratch) {
+            own = allocateLargeBlock(sortBytes(count), true);
+            scratch = own.get();
+        }
+        sortIn(base, count, scratch);
+        uint32_t* const order = reinterpret_cast<uint32_t*>(scratch);
         char spare[kMaxStride];
         for (size_t i = 0; i < count; ++i) {
             if (order[i] == i) continue;
@@ -264,21 +269,26 @@ void TagIndex::settle() const {
 }
 
 LargeBlock TagIndex::sortedOrder(const char* base, size_t count) const {
-    // The sort's working arrays in one block, the order written over them at the end: fresh
-    // memory costs a page fault a page, so a large one takes huge pages.
+    // Fresh memory costs a page fault a page, so a large block takes huge pages.
+    LargeBlock block = allocateLargeBlock(sortBytes(count), true);
+    sortIn(base, count, block.get());
+    return block;
+}
+
+void TagIndex::sortIn(const char* base, size_t count, char* scratch) const {
+    // The sort's working arrays, the order written over them at the end.
     struct __attribute__((packed)) Pair {
         uint64_t word;
         uint32_t entry;
     };
-    static_assert(sizeof(Pair) == 12);
-    LargeBlock block = allocateLargeBlock(std::max<size_t>(sizeof(uint32_t), 2 * count * sizeof(Pair)), true);
-    uint32_t* const order = orderOf(block);
-    Pair* const pairs = reinterpret_cast<Pair*>(block.get());
+    static_assert(2 * sizeof(Pair) == kSortPairBytes);
+    uint32_t* const order = reinterpret_cast<uint32_t*>(scratch);
+    Pair* const pairs = reinterpret_cast<Pair*>(scratch);
     Pair* const other = pairs + count;
     auto byEntries = [&](uint32_t a, uint32_t b) { return compare(base + a * stride_, base + b * stride_) < 0; };
     if (count < 2) {
         if (count) order[0] = 0;
-        return block;
+        return;
     }
     // Each entry's sort word (in its pair): for numbers the key's order as an unsigned integer (equal numbers
     // equal words), for text the first eight bytes at which keys differ at all (bytes where every
@@ -291,7 +301,7 @@ LargeBlock TagIndex::sortedOrder(const char* base, size_t count) const {
             if (x != x) {  // a key that is not a number: the comparisons decide
                 std::iota(order, order + count, 0u);
                 std::sort(order, order + count, byEntries);
-                return block;
+                return;
             }
             if (x == 0) x = 0.0;  // -0 sorts with 0
             uint64_t u;
@@ -367,14 +377,13 @@ LargeBlock TagIndex::sortedOrder(const char* base, size_t count) const {
         }
     // The order over the pairs from the block's start: an entry number is written only where
     // pairs already read lay.
-    char* const out = block.get();
+    char* const out = scratch;
     const char* const in = reinterpret_cast<const char*>(from);
     for (size_t i = 0; i < count; ++i) {
         uint32_t e;
         std::memcpy(&e, in + i * sizeof(Pair) + offsetof(Pair, entry), sizeof e);
         std::memcpy(out + i * sizeof e, &e, sizeof e);
     }
-    return block;
 }
 
 TagIndex::Place TagIndex::lowerPlace(const char* probe, bool strict) const {
