@@ -49,6 +49,12 @@ const FieldText kTexts[] = {
     {"whole, minus zero", "        -0"},
     {"whole, minus and a leading zero", "      -012"},
     {"whole, sixteen digits", "1234567890123456"},
+    {"decimals, full width", "    32412.2500"},
+    {"decimals, below one", "    0.2500"},
+    {"decimals, negative below one", "   -0.2500"},
+    {"decimals, leading zero", "   03.2500"},
+    {"decimals, fifteen digits", "12345678901.2500"},
+    {"decimals, sixteen digits", "123456789012.2500"},
 };
 
 TEST(TagKeyNumbers, ReadAsTheGeneralReaderReads) {
