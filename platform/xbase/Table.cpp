@@ -289,7 +289,7 @@ int DATA4::finishTagBuild() {
                 if (kept != r) std::memcpy(all + kept * stride, slot, stride);
                 ++kept;
             }
-            tags[i]->rebuild(std::move(tagBuild[i]), kept, scratch.get() + i * scratchBytes);
+            tags[i]->rebuild(std::move(tagBuild[i]), kept, n, scratch.get() + i * scratchBytes);
         } catch (...) {
             failed = true;
         }

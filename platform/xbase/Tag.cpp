@@ -71,6 +71,6 @@ void TAG4::place(const char* before, const char* after) {
     if (after) entries.insertEncoded(after);
 }
 
-void TAG4::rebuild(xb::LargeBlock storage, size_t count, char* scratch) {
-    entries.buildIn(std::move(storage), count, scratch);
+void TAG4::rebuild(xb::LargeBlock storage, size_t count, size_t room, char* scratch) {
+    entries.buildIn(std::move(storage), count, room, scratch);
 }

@@ -104,10 +104,10 @@ void TagIndex::freeBlock(Block& b) const {
 void TagIndex::buildFrom(const char* flat, size_t count) {
     LargeBlock storage = allocateLargeBlock(buildBytes(count), true);
     if (count) std::memcpy(storage.get(), flat, count * stride_);
-    buildIn(std::move(storage), count);
+    buildIn(std::move(storage), count, count);
 }
 
-void TagIndex::buildIn(LargeBlock storage, size_t count, char* scratch) {
+void TagIndex::buildIn(LargeBlock storage, size_t count, size_t room, char* scratch) {
     clear();
     if (count == 0) return;
     char* const base = storage.get();
@@ -156,8 +156,11 @@ void TagIndex::buildIn(LargeBlock storage, size_t count, char* scratch) {
         blocks_[b].data = data;
         blocks_[b].count = uint32_t(n);
     }
+    // The blocks of the room beyond the entries' are kept for the entries to come.
+    const size_t roomBlocks = buildBytes(room) / (kBlock * stride_);
+    for (size_t b = roomBlocks; b-- > blocks;) free_.push_back(base + b * kBlock * stride_);
     slabs_.push_back(std::move(storage));
-    slabBlocks_ = blocks;
+    slabBlocks_ = roomBlocks;
     count_ = count;
 }
 

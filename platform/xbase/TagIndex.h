@@ -40,10 +40,10 @@ public:
     void buildFrom(const char* flat, size_t count);
     // Room for `count` encoded entries that buildIn orders where they lie: the blocks they fill.
     size_t buildBytes(size_t count) const { return std::max<size_t>(1, (count + kFill - 1) / kFill) * kBlock * stride_; }
-    // The same on `count` entries at the start of `storage` (of buildBytes(count) bytes), which
-    // becomes the blocks' slab: no second copy of the entries is made. The sort works in
-    // `scratch` (sortBytes(count) bytes) when given, else in memory of its own.
-    void buildIn(LargeBlock storage, size_t count, char* scratch = nullptr);
+    // The same on `count` entries at the start of `storage` (of buildBytes(room) bytes, room not
+    // below count), which becomes the blocks' slab: no second copy of the entries is made. The
+    // sort works in `scratch` (sortBytes(count) bytes) when given, else in memory of its own.
+    void buildIn(LargeBlock storage, size_t count, size_t room, char* scratch = nullptr);
     static size_t sortBytes(size_t count) { return std::max<size_t>(sizeof(uint32_t), count * kSortPairBytes); }
     void insert(const TagEntry& e);
     bool erase(const TagEntry& e);  // false when the entry is not there
