@@ -220,8 +220,9 @@ void DATA4::startTagBuild() {
     const size_t n = dbf.recordCount();
     tagBuild.clear();
     tagBuildFailed = false;
-    // Every slot is written by the run that holds its record.
-    for (auto& t : tags) tagBuild.push_back(xb::allocateLargeBlock(std::max<size_t>(1, n * t->entries.stride()), true));
+    // Every slot is written by the run that holds its record; the room is that of the tag's
+    // blocks, which are then made where the entries lie.
+    for (auto& t : tags) tagBuild.push_back(xb::allocateLargeBlock(t->entries.buildBytes(n), true));
 }
 
 void DATA4::buildTagEntries(const char* records, uint32_t first, uint32_t count) try {
@@ -270,6 +271,10 @@ int DATA4::finishTagBuild() {
     std::iota(byWidth.begin(), byWidth.end(), size_t(0));
     std::stable_sort(byWidth.begin(), byWidth.end(),
                      [&](size_t a, size_t b) { return tags[a]->entries.stride() > tags[b]->entries.stride(); });
+    // The sorts' working memory in one block for all tags, given back once at the end: a block
+    // given back while other threads still fill theirs would stall them.
+    const size_t scratchBytes = xb::TagIndex::sortBytes(n);
+    const xb::LargeBlock scratch = xb::allocateLargeBlock(scratchBytes * tags.size(), true);
     xb::forEachInParallel(byWidth.size(), n >= 16384, [&](size_t k) {
         const size_t i = byWidth[k];
         try {
@@ -284,7 +289,7 @@ int DATA4::finishTagBuild() {
                 if (kept != r) std::memcpy(all + kept * stride, slot, stride);
                 ++kept;
             }
-            tags[i]->rebuild(all, kept);
+            tags[i]->rebuild(std::move(tagBuild[i]), kept, n, scratch.get() + i * scratchBytes);
         } catch (...) {
             failed = true;
         }

@@ -71,4 +71,6 @@ void TAG4::place(const char* before, const char* after) {
     if (after) entries.insertEncoded(after);
 }
 
-void TAG4::rebuild(const char* flat, size_t count) { entries.buildFrom(flat, count); }
+void TAG4::rebuild(xb::LargeBlock storage, size_t count, size_t room, char* scratch) {
+    entries.buildIn(std::move(storage), count, room, scratch);
+}

@@ -37,6 +37,7 @@ struct TAG4 {
     // Replaces the record's entry `before` (null: it had none) by `after` (null: it has none),
     // both in the fixed-width form.
     void place(const char* before, const char* after);
-    // Rebuilds from the encoded entries of every record (TagIndex::encode), in any order.
-    void rebuild(const char* flat, size_t count);
+    // Rebuilds from the encoded entries of every record (TagIndex::encode), in any order, where
+    // they lie (see TagIndex::buildIn).
+    void rebuild(xb::LargeBlock storage, size_t count, size_t room, char* scratch);
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstddef>
 #include <cstring>
 #include <numeric>
 
@@ -101,16 +102,66 @@ void TagIndex::freeBlock(Block& b) const {
 }
 
 void TagIndex::buildFrom(const char* flat, size_t count) {
+    LargeBlock storage = allocateLargeBlock(buildBytes(count), true);
+    if (count) std::memcpy(storage.get(), flat, count * stride_);
+    buildIn(std::move(storage), count, count);
+}
+
+void TagIndex::buildIn(LargeBlock storage, size_t count, size_t room, char* scratch) {
     clear();
-    const char* base = flat;
+    if (count == 0) return;
+    char* const base = storage.get();
     if (numeric_)
         for (size_t i = 0; i < count && !oneByOne_; ++i) {
             double x;
             std::memcpy(&x, base + i * stride_, sizeof x);
             oneByOne_ = x != x;
         }
-    const LargeBlock order = sortedOrder(base, count);
-    fillBlocks(base, orderOf(order), count);
+    // The entries are moved into key order where they lie, one cycle of the order at a time
+    // (an entry whose place is taken is marked by its place's own number)...
+    {
+        LargeBlock own;
+        if (!scratch) {
+            own = allocateLargeBlock(sortBytes(count), true);
+            scratch = own.get();
+        }
+        sortIn(base, count, scratch);
+        uint32_t* const order = reinterpret_cast<uint32_t*>(scratch);
+        char spare[kMaxStride];
+        for (size_t i = 0; i < count; ++i) {
+            if (order[i] == i) continue;
+            std::memcpy(spare, base + i * stride_, stride_);
+            size_t at = i;
+            for (;;) {
+                const size_t from = order[at];
+                order[at] = uint32_t(at);
+                if (from == i) {
+                    std::memcpy(base + at * stride_, spare, stride_);
+                    break;
+                }
+                std::memcpy(base + at * stride_, base + from * stride_, stride_);
+                at = from;
+            }
+        }
+    }
+    // ...then spread over blocks of kFill, the last first, so that no run is overwritten
+    // before it is moved (a block starts at or after the run it takes).
+    const size_t blocks = (count + kFill - 1) / kFill;
+    blocks_.resize(blocks);
+    for (size_t b = blocks; b-- > 0;) {
+        const size_t first = b * kFill;
+        const size_t n = std::min<size_t>(kFill, count - first);
+        char* data = base + b * kBlock * stride_;
+        std::memmove(data, base + first * stride_, n * stride_);
+        blocks_[b].data = data;
+        blocks_[b].count = uint32_t(n);
+    }
+    // The blocks of the room beyond the entries' are kept for the entries to come.
+    const size_t roomBlocks = buildBytes(room) / (kBlock * stride_);
+    for (size_t b = roomBlocks; b-- > blocks;) free_.push_back(base + b * kBlock * stride_);
+    slabs_.push_back(std::move(storage));
+    slabBlocks_ = roomBlocks;
+    count_ = count;
 }
 
 void TagIndex::fillBlocks(const char* base, const uint32_t* order, size_t count) const {
@@ -221,20 +272,27 @@ void TagIndex::settle() const {
 }
 
 LargeBlock TagIndex::sortedOrder(const char* base, size_t count) const {
-    // The order and the sort's working arrays in one block: fresh memory costs a page fault a
-    // page, so a large one takes huge pages.
-    struct Pair {
+    // Fresh memory costs a page fault a page, so a large block takes huge pages.
+    LargeBlock block = allocateLargeBlock(sortBytes(count), true);
+    sortIn(base, count, block.get());
+    return block;
+}
+
+void TagIndex::sortIn(const char* base, size_t count, char* scratch) const {
+    // The sort's working arrays, the order written over them at the end.
+    struct __attribute__((packed)) Pair {
         uint64_t word;
         uint32_t entry;
     };
-    const size_t orderBytes = (count * sizeof(uint32_t) + 15) / 16 * 16;
-    LargeBlock block = allocateLargeBlock(std::max<size_t>(1, orderBytes + 2 * count * sizeof(Pair)), true);
-    uint32_t* const order = orderOf(block);
-    Pair* const pairs = reinterpret_cast<Pair*>(block.get() + orderBytes);
+    static_assert(2 * sizeof(Pair) == kSortPairBytes);
+    uint32_t* const order = reinterpret_cast<uint32_t*>(scratch);
+    Pair* const pairs = reinterpret_cast<Pair*>(scratch);
     Pair* const other = pairs + count;
-    std::iota(order, order + count, 0u);
     auto byEntries = [&](uint32_t a, uint32_t b) { return compare(base + a * stride_, base + b * stride_) < 0; };
-    if (count < 2) return block;
+    if (count < 2) {
+        if (count) order[0] = 0;
+        return;
+    }
     // Each entry's sort word (in its pair): for numbers the key's order as an unsigned integer (equal numbers
     // equal words), for text the first eight bytes at which keys differ at all (bytes where every
     // key holds the same byte cannot order two keys).
@@ -244,8 +302,9 @@ LargeBlock TagIndex::sortedOrder(const char* base, size_t count) const {
             double x;
             std::memcpy(&x, base + i * stride_, sizeof x);
             if (x != x) {  // a key that is not a number: the comparisons decide
+                std::iota(order, order + count, 0u);
                 std::sort(order, order + count, byEntries);
-                return block;
+                return;
             }
             if (x == 0) x = 0.0;  // -0 sorts with 0
             uint64_t u;
@@ -285,7 +344,8 @@ LargeBlock TagIndex::sortedOrder(const char* base, size_t count) const {
     size_t counts[8][256] = {};
     for (size_t i = 0; i < count; ++i) {
         pairs[i].entry = uint32_t(i);
-        for (int d = 0; d < 8; ++d) ++counts[d][(pairs[i].word >> (8 * d)) & 0xFF];
+        const uint64_t word = pairs[i].word;
+        for (int d = 0; d < 8; ++d) ++counts[d][(word >> (8 * d)) & 0xFF];
     }
     Pair* from = pairs;
     Pair* to = other;
@@ -301,7 +361,6 @@ LargeBlock TagIndex::sortedOrder(const char* base, size_t count) const {
         for (size_t i = 0; i < count; ++i) to[c[(from[i].word >> (8 * d)) & 0xFF]++] = from[i];
         std::swap(from, to);
     }
-    for (size_t i = 0; i < count; ++i) order[i] = from[i].entry;
     // Equal words: the whole keys and the records decide, unless the words decide the keys and
     // the entries came in record order.
     bool recordOrder = true;
@@ -311,14 +370,23 @@ LargeBlock TagIndex::sortedOrder(const char* base, size_t count) const {
         std::memcpy(&b, base + i * stride_ + width_, sizeof b);
         recordOrder = a < b;
     }
-    if (decisive && recordOrder) return block;
-    for (size_t i = 0; i < count;) {
-        size_t j = i + 1;
-        while (j < count && from[j].word == from[i].word) ++j;
-        if (j - i > 1) std::sort(order + i, order + j, byEntries);
-        i = j;
+    if (!(decisive && recordOrder))
+        for (size_t i = 0; i < count;) {
+            size_t j = i + 1;
+            while (j < count && from[j].word == from[i].word) ++j;
+            if (j - i > 1)
+                std::sort(from + i, from + j, [&](const Pair& a, const Pair& b) { return byEntries(a.entry, b.entry); });
+            i = j;
+        }
+    // The order over the pairs from the block's start: an entry number is written only where
+    // pairs already read lay.
+    char* const out = scratch;
+    const char* const in = reinterpret_cast<const char*>(from);
+    for (size_t i = 0; i < count; ++i) {
+        uint32_t e;
+        std::memcpy(&e, in + i * sizeof(Pair) + offsetof(Pair, entry), sizeof e);
+        std::memcpy(out + i * sizeof e, &e, sizeof e);
     }
-    return block;
 }
 
 TagIndex::Place TagIndex::lowerPlace(const char* probe, bool strict) const {

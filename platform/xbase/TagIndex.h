@@ -5,6 +5,7 @@
 // are placed one by one, many are sorted and merged in one pass.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -37,6 +38,13 @@ public:
 
     // Puts `count` encoded entries (see encode), in any order, in key order at once.
     void buildFrom(const char* flat, size_t count);
+    // Room for `count` encoded entries that buildIn orders where they lie: the blocks they fill.
+    size_t buildBytes(size_t count) const { return std::max<size_t>(1, (count + kFill - 1) / kFill) * kBlock * stride_; }
+    // The same on `count` entries at the start of `storage` (of buildBytes(room) bytes, room not
+    // below count), which becomes the blocks' slab: no second copy of the entries is made. The
+    // sort works in `scratch` (sortBytes(count) bytes) when given, else in memory of its own.
+    void buildIn(LargeBlock storage, size_t count, size_t room, char* scratch = nullptr);
+    static size_t sortBytes(size_t count) { return std::max<size_t>(sizeof(uint32_t), count * kSortPairBytes); }
     void insert(const TagEntry& e);
     bool erase(const TagEntry& e);  // false when the entry is not there
     // The same on entries in their fixed-width form (see encode).
@@ -113,6 +121,9 @@ private:
     void growHeld();
     // The order of `count` encoded entries at base: by key, then by record (see orderOf).
     LargeBlock sortedOrder(const char* base, size_t count) const;
+    // The same in `scratch` of sortBytes(count) bytes: the order is left at its start.
+    void sortIn(const char* base, size_t count, char* scratch) const;
+    static constexpr size_t kSortPairBytes = 2 * 12;  // two arrays of a sort word and an entry
     static uint32_t* orderOf(const LargeBlock& sorted) { return reinterpret_cast<uint32_t*>(sorted.get()); }
     int compareKeys(const char* a, const char* b) const;
     Block newBlock() const;

@@ -61,6 +61,30 @@ double fieldNumber(const char* p, size_t n) {
 }
 
 void fieldNumberText(const char* p, size_t n, int width, int dec, char* out) {
+    if (size_t(width) == n && dec >= 0) {
+        // The commonest case: a number written right-aligned in the field's own width with the
+        // decimals asked for, as STR writes it (a whole digit, no leading zeros, no sign on
+        // zero): the field's bytes are the text.
+        size_t i = 0;
+        while (i < n && p[i] == ' ') ++i;
+        const bool minus = i < n && p[i] == '-';
+        const size_t wholeAt = i + (minus ? 1 : 0);
+        size_t end = wholeAt;
+        bool nonzero = false;
+        while (end < n && p[end] >= '0' && p[end] <= '9') nonzero |= p[end++] != '0';
+        const size_t whole = end - wholeAt;
+        bool same = whole >= 1 && (p[wholeAt] != '0' || whole == 1) && whole + size_t(dec) <= 15;
+        if (same && dec > 0) {
+            same = end < n && p[end] == '.';
+            const size_t fractionAt = ++end;
+            while (end < n && p[end] >= '0' && p[end] <= '9') nonzero |= p[end++] != '0';
+            same = same && end - fractionAt == size_t(dec);
+        }
+        if (same && end == n && (nonzero || !minus)) {
+            std::memcpy(out, p, n);
+            return;
+        }
+    }
     PlainNumber v;
     bool plain = plainNumber(p, n, v) && dec >= 0 && width > 0;
     int skip = 0;  // leading zeros of the whole part

@@ -42,6 +42,19 @@ const FieldText kTexts[] = {
     {"junk after", "    12abc "},
     {"tiny", "0.00000001"},
     {"large", "99999999999999"},
+    // Whole numbers that fill the field: some are already the text STR writes, some not.
+    {"whole, full width", "1234567890"},
+    {"whole, leading zeros", "0000000012"},
+    {"whole, two zeros", "        00"},
+    {"whole, minus zero", "        -0"},
+    {"whole, minus and a leading zero", "      -012"},
+    {"whole, sixteen digits", "1234567890123456"},
+    {"decimals, full width", "    32412.2500"},
+    {"decimals, below one", "    0.2500"},
+    {"decimals, negative below one", "   -0.2500"},
+    {"decimals, leading zero", "   03.2500"},
+    {"decimals, fifteen digits", "12345678901.2500"},
+    {"decimals, sixteen digits", "123456789012.2500"},
 };
 
 TEST(TagKeyNumbers, ReadAsTheGeneralReaderReads) {
@@ -54,7 +67,7 @@ TEST(TagKeyNumbers, ReadAsTheGeneralReaderReads) {
 }
 
 TEST(TagKeyNumbers, StrWritesAsTheGeneralWriterWrites) {
-    const int widths[] = {1, 4, 8, 10, 14, 20};
+    const int widths[] = {1, 4, 8, 10, 14, 16, 20};
     const int decimals[] = {0, 1, 2, 4, 6, 15, 16, 18};
     for (const FieldText& f : kTexts) {
         for (int width : widths) {
