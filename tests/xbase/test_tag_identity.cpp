@@ -1,5 +1,5 @@
-// Seeks and walks through the tags give the results of the reference engine, for an empty table,
-// one record and 100,000: every walk in both directions, seeks that hit, miss and run past the
+// Seeks and walks through the tags give the results the earlier set-based tags gave (their digests
+// are kept below), for an empty table, one record and 100,000: every walk in both directions, seeks that hit, miss and run past the
 // end, unique refusals on append and rewrite, re-keyed and deleted records, and the tags rebuilt
 // from the records on reopening. The outcome of every step is folded into one digest.
 #include "XbaseFixture.h"
@@ -162,7 +162,7 @@ std::string runAll(XbaseTest& t, const std::string& file, long n) {
 
 class TagIdentity : public XbaseTest {};
 
-TEST_F(TagIdentity, SeeksAndWalksAreThoseOfTheReferenceEngine) {
+TEST_F(TagIdentity, SeeksAndWalksAreThoseOfTheSetBasedTags) {
     const struct {
         long records;
         const char* digest;
