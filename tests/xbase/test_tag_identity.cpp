@@ -1,7 +1,8 @@
 // Seeks and walks through the tags give the results the earlier set-based tags gave (their digests
-// are kept below), for an empty table, one record and 100,000: every walk in both directions, seeks that hit, miss and run past the
-// end, unique refusals on append and rewrite, re-keyed and deleted records, and the tags rebuilt
-// from the records on reopening. The outcome of every step is folded into one digest.
+// are kept below), for an empty table, one record and 100,000: every walk in both directions, seeks
+// that hit, miss and run past the end, unique refusals on append and rewrite, re-keyed and deleted
+// records, and the tags rebuilt from the records on reopening. The outcome of every step is folded
+// into one digest.
 #include "XbaseFixture.h"
 
 #include <cstdint>
