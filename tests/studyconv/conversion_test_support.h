@@ -73,6 +73,25 @@ inline bool writeOldTable(const fs::path& path, const std::vector<FIELD4INFO>& f
     return true;
 }
 
+// Creates an old table written field by field, tagged by id alone; null when the engine refuses.
+inline DATA4* createOldIdTable(const fs::path& path, const FIELD4INFO* fields)
+{
+    const TAG4INFO tags[] = {{"ID_TAG", "STR(ZB_ID,10,0)", "", 0, 0}, {nullptr, nullptr, nullptr, 0, 0}};
+    return d4create(DbfFileManager::getEngineContext(), path.c_str(), fields, tags);
+}
+
+// Starts a blank record of such a table with the columns every old list table has; the caller
+// assigns the rest and appends it.
+inline void startOldRecord(DATA4* d, long id, const char* name, const char* description, long references)
+{
+    EXPECT_EQ(d4appendStart(d, 0), 0);
+    EXPECT_EQ(d4blank(d), 0);
+    EXPECT_EQ(f4assignLong(d4field(d, "ZB_ID"), id), 0);
+    EXPECT_EQ(f4assign(d4field(d, "ZB_NAME"), name), 0);
+    EXPECT_EQ(f4assign(d4field(d, "ZB_DESC"), description), 0);
+    EXPECT_EQ(f4assignLong(d4field(d, "ZEB_REF"), references), 0);
+}
+
 // The tags of an old list table: by id and by name.
 inline const std::vector<TAG4INFO> kOldTags = {
     {"ID_TAG", "STR(ZB_ID,10,0)", "", 0, 0},

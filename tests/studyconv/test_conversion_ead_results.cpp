@@ -59,16 +59,10 @@ bool writeOldResults(const fs::path& path, const std::vector<OldResult>& results
     for (const char* name : kCountFields) fields.push_back({const_cast<char*>(name), 'N', 6, 0, 0});
     for (const char* name : kSingleFields) fields.push_back({const_cast<char*>(name), 'M', 10, 0, 0});
     fields.push_back({nullptr, 0, 0, 0, 0});
-    const TAG4INFO tags[] = {{"ID_TAG", "STR(ZB_ID,10,0)", "", 0, 0}, {nullptr, nullptr, nullptr, 0, 0}};
-    DATA4* d = d4create(DbfFileManager::getEngineContext(), path.c_str(), fields.data(), tags);
+    DATA4* d = createOldIdTable(path, fields.data());
     if (d == nullptr) return false;
     for (const OldResult& r : results) {
-        EXPECT_EQ(d4appendStart(d, 0), 0);
-        EXPECT_EQ(d4blank(d), 0);
-        EXPECT_EQ(f4assignLong(d4field(d, "ZB_ID"), r.id), 0);
-        EXPECT_EQ(f4assign(d4field(d, "ZB_NAME"), r.name), 0);
-        EXPECT_EQ(f4assign(d4field(d, "ZB_DESC"), "old result"), 0);
-        EXPECT_EQ(f4assignLong(d4field(d, "ZEB_REF"), 3), 0);
+        startOldRecord(d, r.id, r.name, "old result", 3);
         EXPECT_EQ(f4assign(d4field(d, "DATE"), "Mon Jun 03 10:00:00 1996"), 0);
         EXPECT_EQ(f4assignLong(d4field(d, "VALIDITY"), r.validity), 0);
         EXPECT_EQ(f4assignDouble(d4field(d, "PTARG"), 0.02), 0);

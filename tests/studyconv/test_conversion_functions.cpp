@@ -47,16 +47,10 @@ bool writeOldCurves(const fs::path& path, const std::vector<OldCurve>& curves)
         {"RC_BSTAGE", 'N', 12, 3, 0}, {"RC_GL_LO", 'N', 12, 3, 0},  {"RC_GL_HI", 'N', 12, 3, 0},
         {"RC_ERRLO", 'M', 10, 0, 0},  {"RC_ERRHI", 'M', 10, 0, 0},  {nullptr, 0, 0, 0, 0},
     };
-    const TAG4INFO tags[] = {{"ID_TAG", "STR(ZB_ID,10,0)", "", 0, 0}, {nullptr, nullptr, nullptr, 0, 0}};
-    DATA4* d = d4create(DbfFileManager::getEngineContext(), path.c_str(), fields, tags);
+    DATA4* d = createOldIdTable(path, fields);
     if (d == nullptr) return false;
     for (const OldCurve& c : curves) {
-        EXPECT_EQ(d4appendStart(d, 0), 0);
-        EXPECT_EQ(d4blank(d), 0);
-        EXPECT_EQ(f4assignLong(d4field(d, "ZB_ID"), c.id), 0);
-        EXPECT_EQ(f4assign(d4field(d, "ZB_NAME"), c.name), 0);
-        EXPECT_EQ(f4assign(d4field(d, "ZB_DESC"), "old curve"), 0);
-        EXPECT_EQ(f4assignLong(d4field(d, "ZEB_REF"), 2), 0);
+        startOldRecord(d, c.id, c.name, "old curve", 2);
         EXPECT_EQ(f4assignLong(d4field(d, "RC_NROWS"), c.rows), 0);
         EXPECT_EQ(f4assignLong(d4field(d, "RC_OTYPE"), c.type), 0);
         EXPECT_EQ(f4assignLong(d4field(d, "RC_USE_GL"), c.useGlobal), 0);
