@@ -36,7 +36,7 @@ Plot::Plot(QWidget* parent) : QChartView(parent)
     setMinimumSize(320, 220);
 }
 
-void Plot::SetData(const PlotData& data)
+void Plot::SetData(const PlotData& shown)
 {
     QChart* plot = chart();
     plot->removeAllSeries();
@@ -44,17 +44,17 @@ void Plot::SetData(const PlotData& data)
         plot->removeAxis(axis);
         delete axis;
     }
-    plot->setTitle(data.Setting("Header"));
+    plot->setTitle(shown.Setting("Header"));
 
     QAbstractAxis* xAxis = nullptr;
-    if (data.XLabels().empty()) {
+    if (shown.XLabels().empty()) {
         xAxis = new QValueAxis();
     } else {
         auto* labelled = new QCategoryAxis();
         labelled->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-        double low = data.XLabels().front().second;
+        double low = shown.XLabels().front().second;
         double high = low;
-        for (const auto& [label, at] : data.XLabels()) {
+        for (const auto& [label, at] : shown.XLabels()) {
             labelled->append(label, at);
             low = std::min(low, at);
             high = std::max(high, at);
@@ -63,7 +63,7 @@ void Plot::SetData(const PlotData& data)
         xAxis = labelled;
     }
     QAbstractAxis* yAxis = nullptr;
-    if (data.LogY()) {
+    if (shown.LogY()) {
         auto* log = new QLogValueAxis();
         log->setBase(10);
         log->setLabelFormat("%g");
@@ -71,8 +71,8 @@ void Plot::SetData(const PlotData& data)
     } else {
         yAxis = new QValueAxis();
     }
-    xAxis->setTitleText(data.Setting("XTitle"));
-    yAxis->setTitleText(data.Setting("YTitle"));
+    xAxis->setTitleText(shown.Setting("XTitle"));
+    yAxis->setTitleText(shown.Setting("YTitle"));
     plot->addAxis(xAxis, Qt::AlignBottom);
     plot->addAxis(yAxis, Qt::AlignLeft);
 
@@ -80,15 +80,15 @@ void Plot::SetData(const PlotData& data)
     // The y axis covers every series, not only the first one attached.
     double yLow = 0.0, yHigh = 0.0;
     bool anyY = false;
-    for (const Series& series : data.series()) {
+    for (const Series& series : shown.series()) {
         QXYSeries* drawn = series.kind == Series::Kind::Points ? static_cast<QXYSeries*>(new QScatterSeries())
                                                                 : static_cast<QXYSeries*>(new QLineSeries());
-        const std::size_t n = std::min(series.y.size(), data.x().size());
+        const std::size_t n = std::min(series.y.size(), shown.x().size());
         for (std::size_t i = 0; i < n; ++i) {
             // A log axis cannot show values at or below zero; such points are left out.
-            if (data.LogY() && !(series.y[i] > 0)) continue;
-            if (!std::isfinite(series.y[i]) || !std::isfinite(data.x()[i])) continue;
-            drawn->append(data.x()[i], series.y[i]);
+            if (shown.LogY() && !(series.y[i] > 0)) continue;
+            if (!std::isfinite(series.y[i]) || !std::isfinite(shown.x()[i])) continue;
+            drawn->append(shown.x()[i], series.y[i]);
             yLow = anyY ? std::min(yLow, series.y[i]) : series.y[i];
             yHigh = anyY ? std::max(yHigh, series.y[i]) : series.y[i];
             anyY = true;
@@ -111,10 +111,10 @@ void Plot::SetData(const PlotData& data)
             values->applyNiceNumbers();
         }
     }
-    if (auto* values = qobject_cast<QValueAxis*>(xAxis); values && data.XLabels().empty()) values->applyNiceNumbers();
+    if (auto* values = qobject_cast<QValueAxis*>(xAxis); values && shown.XLabels().empty()) values->applyNiceNumbers();
     plot->legend()->setVisible(anyLegend);
     // A legend of many series stands at the right, one series a line, where its texts fit.
-    plot->legend()->setAlignment(data.Setting("LegendAlignment") == QLatin1String("Right") ? Qt::AlignRight : Qt::AlignBottom);
+    plot->legend()->setAlignment(shown.Setting("LegendAlignment") == QLatin1String("Right") ? Qt::AlignRight : Qt::AlignBottom);
 }
 
 Plot* Plot::FromTag(QWidget* windowOrGroup, const QString& tag)

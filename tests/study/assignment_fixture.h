@@ -147,7 +147,9 @@ public:
     int setWithoutPlanId(int planId) override
     {
         withoutPlanId = planId;
-        if (plans) EXPECT_EQ(plans->markWithoutPlan(planId), 0);
+        if (plans) {
+            EXPECT_EQ(plans->markWithoutPlan(planId), 0);
+        }
         return 0;
     }
     double priceIndex() override { return studyPriceIndex; }

@@ -366,8 +366,9 @@ TEST_F(InventoryDirectTest, TheDepthDollarTablesAndFirstFloorErrorAreEditedInThe
             ASSERT_NE(confirm, nullptr) << "no first-floor error confirm";
             EXPECT_EQ(confirm->FindItem<QLabel>("Label")->text(), "Structure:  D3");
             confirm->ChooseType(c.chosen);
-            if (c.chosen == 1)
+            if (c.chosen == 1) {
                 EXPECT_EQ(confirm->FindItem<QLabel>("ErrorLabel1")->text(), "First Floor Stage Error (stdev in feet)");
+            }
             confirm->FindItem<QLineEdit>("Error1")->setText(c.error1);
             confirm->FindItem<QLineEdit>("Error2")->setText(c.error2);
             confirm->Answer(c.answer);
@@ -375,8 +376,9 @@ TEST_F(InventoryDirectTest, TheDepthDollarTablesAndFirstFloorErrorAreEditedInThe
         w->IssueCommand("editFirstFloorErrCmd");
         const DamageFunction read = typeById(own);
         EXPECT_EQ(read.errorDistribution(DamageFunction::kFirstFloor)->getType(), c.storedType);
-        if (c.storedType == 1)
+        if (c.storedType == 1) {
             EXPECT_DOUBLE_EQ(read.errorDistribution(DamageFunction::kFirstFloor)->getStdDev(), c.stdDev);
+        }
         EXPECT_EQ(typeById(other).errorDistribution(DamageFunction::kFirstFloor)->getStdDev(), 0.5);
         EXPECT_FALSE(w->IsRowMarked(row));
     }
