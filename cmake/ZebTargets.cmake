@@ -42,7 +42,16 @@ function(zeb_test name)
   if(ZEB_TEST_LAUNCHER)
     set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR ${ZEB_TEST_LAUNCHER})
   endif()
-  if(ARG_ENVIRONMENT)
+  if(ZEB_SANITIZE)
+    # Instrumented, each test program runs whole as one test: starting it (and its leak check
+    # at exit) once per case took most of the suite's time. A failing case is named in the
+    # program's output.
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES TIMEOUT 3600)
+    if(ARG_ENVIRONMENT)
+      set_tests_properties(${name} PROPERTIES ENVIRONMENT "${ARG_ENVIRONMENT}")
+    endif()
+  elseif(ARG_ENVIRONMENT)
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600 ENVIRONMENT "${ARG_ENVIRONMENT}")
   else()
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)
