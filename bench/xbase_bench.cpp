@@ -237,11 +237,16 @@ void BM_Cleanup(benchmark::State& state) {
 }
 
 #define STEP(fn) BENCHMARK(fn)->Arg(25000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond)
-STEP(BM_CreateAndAppend);
-STEP(BM_CreateAndAppendWithoutTags);
-STEP(BM_ReopenRebuildingTags);
-STEP(BM_ReopenWithoutTags);
-STEP(BM_ReadEveryRecord);
+// The steps whose ratios are the engine's measures (tags against none, opening against one full
+// read) run several times, each on its own, and report the median as well: one run of a few
+// milliseconds swings with whatever else the machine does. The steps after them change the table
+// and run once.
+#define REPEATED_STEP(fn, times) STEP(fn)->Repetitions(times)->ReportAggregatesOnly(true)
+REPEATED_STEP(BM_CreateAndAppend, 3);
+REPEATED_STEP(BM_CreateAndAppendWithoutTags, 3);
+REPEATED_STEP(BM_ReopenRebuildingTags, 9);
+REPEATED_STEP(BM_ReopenWithoutTags, 9);
+REPEATED_STEP(BM_ReadEveryRecord, 9);
 STEP(BM_WalkEveryTag);
 STEP(BM_SeekEveryId);
 STEP(BM_RewriteTenPercent);
