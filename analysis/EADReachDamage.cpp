@@ -64,6 +64,11 @@ int failWithNotice(int code, std::string_view notice)
     return failWith(code);
 }
 
+// The gathering reads a table's rows by index within the table's own count, each with the getter
+// of the table's own error type (a table without errors leaves the error at 0): such a read has
+// nothing to tell, and its code is not looked at.
+void readRow(int) {}
+
 } // namespace
 
 // What the gathering of one reach reads once and hands from section to section: the reach's
@@ -270,13 +275,11 @@ void EADAnalysis::gatherTransform(EadArguments& a, ReachFunctions& functions)
         const std::size_t k = static_cast<std::size_t>(i);
         double in = 0, out = 0, first = 0, second = 0;
         if (a.itrtyp == 1 || a.itrtyp == 2) {
-            // Rows within the table's count, read by its own error type (a table without errors leaves
-            // the error at 0): the getters have nothing to tell here.
-            static_cast<void>(frequency.getTransformRowWithStdDev(i, in, out, first));
+            readRow(frequency.getTransformRowWithStdDev(i, in, out, first));
         } else if (a.itrtyp == 3) {
-            static_cast<void>(frequency.getTransformRowWithBounds(i, in, out, second, first));
+            readRow(frequency.getTransformRowWithBounds(i, in, out, second, first));
         } else {
-            static_cast<void>(frequency.getTransformRow(i, in, out));
+            readRow(frequency.getTransformRow(i, in, out));
         }
         a.untran[k] = static_cast<float>(in);
         a.tran[k] = static_cast<float>(out);
@@ -300,17 +303,14 @@ int EADAnalysis::gatherRatingCurve(EadArguments& a, ReachFunctions& functions)
     a.isttyp = type + (global && type != 0 ? 4 : 0);
     if (global) {
         double stage = 0, first = 0, second = 0;
+        // The getter of the curve's own error type: it has nothing to tell here.
         if (type == 1 || type == 2) {
-            // Rows within the table's count, read by its own error type (a table without errors leaves
-            // the error at 0): the getters have nothing to tell here.
-            static_cast<void>(rating.getGlobalStdDev(stage, first));
+            readRow(rating.getGlobalStdDev(stage, first));
             a.stlev = static_cast<float>(stage);
             a.tstdup = static_cast<float>(first);
             a.tstdlw = static_cast<float>(kUnset);
         } else if (type == 3) {
-            // Rows within the table's count, read by its own error type (a table without errors leaves
-            // the error at 0): the getters have nothing to tell here.
-            static_cast<void>(rating.getGlobalBounds(stage, second, first));
+            readRow(rating.getGlobalBounds(stage, second, first));
             a.stlev = static_cast<float>(stage);
             a.tstdup = static_cast<float>(first);
             a.tstdlw = static_cast<float>(second);
@@ -325,13 +325,11 @@ int EADAnalysis::gatherRatingCurve(EadArguments& a, ReachFunctions& functions)
         const std::size_t k = static_cast<std::size_t>(i);
         double stage = 0, flow = 0, first = 0, second = 0;
         if (!global && (type == 1 || type == 2)) {
-            // Rows within the table's count, read by its own error type (a table without errors leaves
-            // the error at 0): the getters have nothing to tell here.
-            static_cast<void>(rating.getRowWithStdDev(i, stage, flow, first));
+            readRow(rating.getRowWithStdDev(i, stage, flow, first));
         } else if (!global && type == 3) {
-            static_cast<void>(rating.getRowWithBounds(i, stage, flow, second, first));
+            readRow(rating.getRowWithBounds(i, stage, flow, second, first));
         } else {
-            static_cast<void>(rating.getRow(i, stage, flow));
+            readRow(rating.getRow(i, stage, flow));
         }
         a.srat[k] = static_cast<float>(stage);
         a.qrat[k] = static_cast<float>(flow);
@@ -385,9 +383,7 @@ int EADAnalysis::gatherLevee(EadArguments& a, ReachFunctions& functions)
         a.levee = 1;
         for (int i = 0; i < geoRows; ++i) {
             double elevation = 0, probability = 0;
-            // Rows within the table's count, read by its own error type (a table without errors leaves
-            // the error at 0): the getters have nothing to tell here.
-            static_cast<void>(levee.getGeotechRow(i, elevation, probability));
+            readRow(levee.getGeotechRow(i, elevation, probability));
             a.geofel[static_cast<std::size_t>(i)] = static_cast<float>(elevation);
             a.geofp[static_cast<std::size_t>(i)] = static_cast<float>(probability);
         }
@@ -404,13 +400,11 @@ int EADAnalysis::gatherLevee(EadArguments& a, ReachFunctions& functions)
             const std::size_t k = static_cast<std::size_t>(i);
             double stillwater = 0, height = 0, first = 0, second = 0;
             if (a.iwrtyp == 1 || a.iwrtyp == 2)
-                // Rows within the table's count, read by its own error type (a table without errors leaves
-                // the error at 0): the getters have nothing to tell here.
-                static_cast<void>(levee.getWaveHeightRowWithStdDev(i, stillwater, height, first));
+                readRow(levee.getWaveHeightRowWithStdDev(i, stillwater, height, first));
             else if (a.iwrtyp == 3)
-                static_cast<void>(levee.getWaveHeightRowWithBounds(i, stillwater, height, second, first));
+                readRow(levee.getWaveHeightRowWithBounds(i, stillwater, height, second, first));
             else
-                static_cast<void>(levee.getWaveHeightRow(i, stillwater, height));
+                readRow(levee.getWaveHeightRow(i, stillwater, height));
             a.sworun[k] = static_cast<float>(stillwater);
             a.wrun[k] = static_cast<float>(height);
             a.wrunup[k] = static_cast<float>(first);
@@ -422,9 +416,7 @@ int EADAnalysis::gatherLevee(EadArguments& a, ReachFunctions& functions)
         a.wshape = EadArguments::v(shapeRows);
         for (int i = 0; i < shapeRows; ++i) {
             double shape = 0, overtopping = 0;
-            // Rows within the table's count, read by its own error type (a table without errors leaves
-            // the error at 0): the getters have nothing to tell here.
-            static_cast<void>(levee.getWaveShapeRow(i, shape, overtopping));
+            readRow(levee.getWaveShapeRow(i, shape, overtopping));
             a.wshape[static_cast<std::size_t>(i)] = static_cast<float>(shape);
             a.wover[static_cast<std::size_t>(i)] = static_cast<float>(overtopping);
         }
@@ -438,11 +430,9 @@ int EADAnalysis::gatherLevee(EadArguments& a, ReachFunctions& functions)
     for (int i = 0; i < relationRows; ++i) {
         double exterior = 0, interior = 0;
         if (fromWaves)
-            // Rows within the table's count, read by its own error type (a table without errors leaves
-            // the error at 0): the getters have nothing to tell here.
-            static_cast<void>(levee.getWaveInteriorExteriorRow(i, exterior, interior));
+            readRow(levee.getWaveInteriorExteriorRow(i, exterior, interior));
         else
-            static_cast<void>(levee.getInteriorExteriorRow(i, exterior, interior));
+            readRow(levee.getInteriorExteriorRow(i, exterior, interior));
         a.sext[static_cast<std::size_t>(i)] = static_cast<float>(exterior);
         a.sextin[static_cast<std::size_t>(i)] = static_cast<float>(interior);
     }
@@ -496,8 +486,7 @@ int EADAnalysis::gatherDamageCategories(Study& study, ReachComputation& reach, R
             ++a.ncat;
             for (int i = 0; i < rows; ++i) {
                 double stage = 0, damage = 0, stdDev = 0;
-                // Rows within the table's count; a table without errors leaves the deviation at 0.
-                static_cast<void>(total->getRowWithStdDev(i, stage, damage, stdDev));
+                readRow(total->getRowWithStdDev(i, stage, damage, stdDev));
                 const std::size_t k = static_cast<std::size_t>(used + i);
                 a.sdstg[k] = static_cast<float>(stage);
                 a.sddam[k] = static_cast<float>(damage);

@@ -14,7 +14,7 @@
 #include "Structure.h"
 #include "StructureModule.h"
 #include "StructureModuleData.h"
-#include "setup_step.h"
+#include "../tests/common/status_check.h"
 
 #include <string>
 #include <vector>
@@ -39,39 +39,39 @@ struct ListIds {
 inline ListIds fillLists(StreamList& streams, DamageReachList& reaches, DamageCategoryList& categories,
                          DamageFunctionList& types, StructureModuleData& modules)
 {
-    using benchsetup::require;
+    using testsupport::requireSuccess;
     ListIds ids;
     for (int s = 0; s < kStreams; ++s) {
         Stream stream;
-        require(stream.setName("Stream " + std::to_string(s)), "naming a stream");
-        require(streams.append(stream), "adding a stream");
+        requireSuccess(stream.setName("Stream " + std::to_string(s)), "naming a stream");
+        requireSuccess(streams.append(stream), "adding a stream");
         ids.streams.push_back(stream.getId());
         for (int r = 0; r < kReachesPerStream; ++r) {
             DamageReach reach;
-            require(reach.setName("Reach " + std::to_string(s) + "-" + std::to_string(r)), "naming a damage reach");
-            require(reach.setStreamId(stream.getId()), "setting a damage reach's stream");
-            require(reach.setStation(DamageReach::kBeginning, r * 1000.0), "setting a damage reach's stations");
-            require(reach.setStation(DamageReach::kIndex, r * 1000.0 + 500.0), "setting a damage reach's stations");
-            require(reach.setStation(DamageReach::kEnding, r * 1000.0 + 999.0), "setting a damage reach's stations");
+            requireSuccess(reach.setName("Reach " + std::to_string(s) + "-" + std::to_string(r)), "naming a damage reach");
+            requireSuccess(reach.setStreamId(stream.getId()), "setting a damage reach's stream");
+            requireSuccess(reach.setStation(DamageReach::kBeginning, r * 1000.0), "setting a damage reach's stations");
+            requireSuccess(reach.setStation(DamageReach::kIndex, r * 1000.0 + 500.0), "setting a damage reach's stations");
+            requireSuccess(reach.setStation(DamageReach::kEnding, r * 1000.0 + 999.0), "setting a damage reach's stations");
             reach.setBank(DamageReach::kBothBanks);
-            require(reaches.append(reach), "adding a damage reach");
+            requireSuccess(reaches.append(reach), "adding a damage reach");
         }
     }
     for (int c = 0; c < kCategories; ++c) {
         DamageCategory category;
-        require(category.setName("Category " + std::to_string(c)), "naming a damage category");
-        require(categories.append(category), "adding a damage category");
+        requireSuccess(category.setName("Category " + std::to_string(c)), "naming a damage category");
+        requireSuccess(categories.append(category), "adding a damage category");
         DamageFunction type;
-        require(type.setNameAndDirect("Type " + std::to_string(c), 0), "naming an occupancy type");
+        requireSuccess(type.setNameAndDirect("Type " + std::to_string(c), 0), "naming an occupancy type");
         type.setCategoryId(category.getId());
-        require(types.addDamageFunction(type), "adding an occupancy type");
+        requireSuccess(types.addDamageFunction(type), "adding an occupancy type");
         ids.categories.push_back(category.getId());
         ids.types.push_back(type.getId());
     }
     for (int m = 0; m < kModules; ++m) {
         StructureModule module;
-        require(module.setName("Module " + std::to_string(m)), "naming a structure module");
-        require(modules.addModule(module), "adding a structure module");
+        requireSuccess(module.setName("Module " + std::to_string(m)), "naming a structure module");
+        requireSuccess(modules.addModule(module), "adding a structure module");
         ids.modules.push_back(module.getId());
     }
     return ids;
@@ -81,22 +81,22 @@ inline ListIds fillLists(StreamList& streams, DamageReachList& reaches, DamageCa
 // value the structure refuses stops the program.
 inline Structure structure(int i, const ListIds& ids)
 {
-    using benchsetup::require;
+    using testsupport::requireSuccess;
     auto at = [](const std::vector<int>& list, int index) { return list[static_cast<std::size_t>(index)]; };
     Structure s;
-    require(s.setName("Structure " + std::to_string(i)), "naming a structure");
+    requireSuccess(s.setName("Structure " + std::to_string(i)), "naming a structure");
     s.setStreamIdRaw(at(ids.streams, i % kStreams));
     s.setCategoryIdRaw(at(ids.categories, i % kCategories));
     s.setOccupancyTypeIdRaw(at(ids.types, (i / 7) % kCategories));
     s.setModuleIdRaw(at(ids.modules, (i / 3) % kModules));
     s.setBankRaw(i % 3);
-    require(s.setStation((i * 37) % (kReachesPerStream * 1000)), "setting a structure's station");
-    require(s.setElevation(Structure::kGround, 100.0 + (i % 50) * 0.1), "setting a structure's elevations");
-    require(s.setElevation(Structure::kFoundationHeight, 1.0), "setting a structure's elevations");
-    require(s.setValue(Structure::kStructureValue, 100000.0 + i), "setting a structure's values");
-    require(s.setValue(Structure::kContentValue, 50000.0 + i), "setting a structure's values");
-    require(s.setStreet(std::to_string(i) + " Main Street"), "setting a structure's address");
-    require(s.setCity("Rivertown"), "setting a structure's address");
+    requireSuccess(s.setStation((i * 37) % (kReachesPerStream * 1000)), "setting a structure's station");
+    requireSuccess(s.setElevation(Structure::kGround, 100.0 + (i % 50) * 0.1), "setting a structure's elevations");
+    requireSuccess(s.setElevation(Structure::kFoundationHeight, 1.0), "setting a structure's elevations");
+    requireSuccess(s.setValue(Structure::kStructureValue, 100000.0 + i), "setting a structure's values");
+    requireSuccess(s.setValue(Structure::kContentValue, 50000.0 + i), "setting a structure's values");
+    requireSuccess(s.setStreet(std::to_string(i) + " Main Street"), "setting a structure's address");
+    requireSuccess(s.setCity("Rivertown"), "setting a structure's address");
     return s;
 }
 

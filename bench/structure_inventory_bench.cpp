@@ -2,7 +2,7 @@
 // engine handles (and a smaller batch through the field objects), counted under the category,
 // module and occupancy-type filters, and walked, each record read, in every sort order.
 #include "inventory_shape.h"
-#include "setup_step.h"
+#include "../tests/common/status_check.h"
 
 #include "DamageCategoryList.h"
 #include "DamageFunctionList.h"
@@ -57,7 +57,7 @@ public:
         std::random_device rd;
         m_folder = (std::filesystem::temp_directory_path() / ("structure_bench_" + std::to_string(rd()))).string();
         std::filesystem::create_directories(m_folder);
-        benchsetup::require(code4initLow(&m_code, nullptr, 6200), "starting the storage engine");
+        testsupport::requireSuccess(code4initLow(&m_code, nullptr, 6200), "starting the storage engine");
         DbfFileManager::setEngineContext(&m_code);
         setStudyLinks(&m_links);
         nextIds = make<NextIdMgr>(NextIdMgr::kTableName);
@@ -75,9 +75,9 @@ public:
         reaches = make<DamageReachList>(DamageReachList::kTableName);
         m_links.reaches = reaches.get();
         modules = std::make_unique<StructureModuleAssignManager>(m_folder);
-        benchsetup::require(modules->getDataManager()->create(), "creating the structure module table");
-        benchsetup::require(modules->getLookupManager()->create(), "creating the structure module lookup table");
-        benchsetup::require(modules->getLookupManager()->bindKeyFieldPointers('Y'), "binding the structure module lookup");
+        testsupport::requireSuccess(modules->getDataManager()->create(), "creating the structure module table");
+        testsupport::requireSuccess(modules->getLookupManager()->create(), "creating the structure module lookup table");
+        testsupport::requireSuccess(modules->getLookupManager()->bindKeyFieldPointers('Y'), "binding the structure module lookup");
         m_links.modules = modules.get();
         types = make<DamageFunctionList>(DamageFunctionList::kTableName);
         setStudyDamageFunctionList(types.get());
@@ -131,7 +131,7 @@ public:
     {
         auto list = std::make_unique<List>();
         list->set(m_folder, name);
-        benchsetup::require(list->create(), std::string("creating the table ") + name);
+        testsupport::requireSuccess(list->create(), std::string("creating the table ") + name);
         return list;
     }
 

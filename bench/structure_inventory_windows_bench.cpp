@@ -3,7 +3,7 @@
 // store of the form, one store of a grid row, and 100 keystrokes in a form item. The keystrokes
 // and the single stores must cost the same at both sizes.
 #include "inventory_shape.h"
-#include "setup_step.h"
+#include "../tests/common/status_check.h"
 
 #include "HostWindows.h"
 #include "Messages.h"
@@ -84,17 +84,17 @@ public:
             setStudy(study);
             if (!fs::exists(folder)) {
                 // Made in this process, as mkstudy makes a study.
-                benchsetup::require(createStudyAt(*study, folder.string(), styPathOf(folder.string())), "creating the study");
+                testsupport::requireSuccess(createStudyAt(*study, folder.string(), styPathOf(folder.string())), "creating the study");
                 const inventoryshape::ListIds ids = inventoryshape::fillLists(*study->mp_streamList, *study->mp_damageReachList, *study->mp_damageCategoryList,
                                           *study->mp_damageFunctionList,
                                           *study->mp_structureModuleAssignedManager->getModuleData());
                 for (int i = 0; i < structures; ++i) {
                     Structure s = inventoryshape::structure(i, ids);
-                    benchsetup::require(study->mp_structureList->appendRecord(s), "appending a structure");
+                    testsupport::requireSuccess(study->mp_structureList->appendRecord(s), "appending a structure");
                 }
-                benchsetup::require(study->mp_structureList->flush(), "flushing the inventory");
+                testsupport::requireSuccess(study->mp_structureList->flush(), "flushing the inventory");
             } else {
-                benchsetup::require(study->openAt(folder.string(), folder.string() + ".sty"), "opening the study again");
+                testsupport::requireSuccess(study->openAt(folder.string(), folder.string() + ".sty"), "opening the study again");
             }
             m_editor = dynamic_cast<StructureInventoryDialog*>(kit::loadWindow("StructureInventory"));
             m_editor->Open();
@@ -116,7 +116,7 @@ private:
         }
         if (Study* study = getStudy()) {
             // The study is opened again by a later benchmark: it must be whole on disk.
-            benchsetup::require(study->close(), "closing the study");
+            testsupport::requireSuccess(study->close(), "closing the study");
             delete study;
             setStudy(nullptr);
         }

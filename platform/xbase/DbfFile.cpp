@@ -121,23 +121,27 @@ int DbfFile::open(const std::string& path) {
     return 0;
 }
 
-int DbfFile::loadRecords(const RecordVisitor& visit) {
-    const size_t bytes = size_t(count_) * size_t(recLen_);
-    if (!fd_.isOpen() || bytes > kCacheLimit) return 0;
-    cache_.reset(size_t(recLen_), count_);
-    cache_.allocate(count_);
-    // Runs of a few thousand records that stay within one of the cache's blocks.
-    struct Run {
-        uint32_t first, count;
-    };
+std::vector<DbfFile::Run> DbfFile::keptRuns() const {
+    // Runs of about 1 MiB that stay within one of the cache's blocks.
     std::vector<Run> runs;
     const size_t perBlock = cache_.perBlock();
     const size_t perRun = std::max<size_t>(1, std::min<size_t>(perBlock, (size_t(1) << 20) / size_t(recLen_)));
     for (size_t block = 0; block < count_; block += perBlock)
         for (size_t first = block; first < std::min<size_t>(block + perBlock, count_); first += perRun)
             runs.push_back({uint32_t(first), uint32_t(std::min<size_t>({perRun, block + perBlock - first, count_ - first}))});
+    return runs;
+}
+
+bool DbfFile::worthThreads() const { return size_t(count_) * size_t(recLen_) >= (size_t(4) << 20); }
+
+int DbfFile::loadRecords(const RecordVisitor& visit) {
+    if (!fd_.isOpen()) return 0;
+    if (size_t(count_) * size_t(recLen_) > kCacheLimit) return visit ? visitRecords(visit) : 0;
+    cache_.reset(size_t(recLen_), count_);
+    cache_.allocate(count_);
+    const std::vector<Run> runs = keptRuns();
     std::atomic<int> failed{0};
-    forEachInParallel(runs.size(), bytes >= (size_t(4) << 20), [&](size_t i) {
+    forEachInParallel(runs.size(), worthThreads(), [&](size_t i) {
         const Run r = runs[i];
         char* at = cache_.at(r.first);
         if (readFull(fd_.get(), at, size_t(r.count) * size_t(recLen_), headerLen_ + (long long)r.first * recLen_) != 0) {
@@ -151,6 +155,28 @@ int DbfFile::loadRecords(const RecordVisitor& visit) {
         return failed;
     }
     cached_ = true;
+    return 0;
+}
+
+int DbfFile::visitRecords(const RecordVisitor& visit) const {
+    if (cached_) {
+        const std::vector<Run> runs = keptRuns();
+        forEachInParallel(runs.size(), worthThreads(), [&](size_t i) { visit(cache_.at(runs[i].first), runs[i].first + 1, runs[i].count); });
+        return 0;
+    }
+    if (!fd_.isOpen()) return e4parm;
+    // Records too many to keep in memory: read in large blocks, each spread over threads.
+    const uint32_t chunk = 8192, run = 1024;
+    const size_t len = size_t(recLen_);
+    std::vector<char> block(len * std::min(chunk, count_));
+    for (uint32_t first = 0; first < count_; first += chunk) {
+        const uint32_t count = std::min(chunk, count_ - first);
+        if (int rc = readFull(fd_.get(), block.data(), len * count, headerLen_ + (long long)first * recLen_)) return rc;
+        forEachInParallel((count + run - 1) / run, true, [&](size_t k) {
+            const uint32_t from = uint32_t(k) * run;
+            visit(block.data() + from * len, first + from + 1, std::min(run, count - from));
+        });
+    }
     return 0;
 }
 
@@ -216,15 +242,6 @@ int DbfFile::readRecord(uint32_t rec, char* buf) const {
         return 0;
     }
     return readFull(fd_.get(), buf, size_t(recLen_), headerLen_ + (long long)(rec - 1) * recLen_);
-}
-
-int DbfFile::readRecords(uint32_t first, uint32_t n, char* buf) const {
-    if (!fd_.isOpen() || first < 1 || first + n - 1 > count_) return e4parm;
-    if (cached_) {
-        for (uint32_t k = 0; k < n; ++k) std::memcpy(buf + size_t(k) * size_t(recLen_), cache_.at(first - 1 + k), size_t(recLen_));
-        return 0;
-    }
-    return readFull(fd_.get(), buf, size_t(recLen_) * n, headerLen_ + (long long)(first - 1) * recLen_);
 }
 
 int DbfFile::writeRecord(uint32_t rec, const char* buf) {

@@ -35,8 +35,12 @@ public:
     using RecordVisitor = std::function<void(const char* records, uint32_t first, uint32_t count)>;
     // Reads the records into memory when the table is not too large, in runs on several threads,
     // and hands each run to visit (when given) on the thread that read it, while it is fresh in
-    // the processor's cache. visit must not throw. 0 or a negative code.
+    // the processor's cache; a larger table's records are handed on as visitRecords does. visit
+    // must not throw. 0 or a negative code.
     [[nodiscard]] int loadRecords(const RecordVisitor& visit);
+    // Hands every record to visit, in runs on several threads: from memory when the records are
+    // kept, else read from the file in large blocks. 0 or a negative code.
+    [[nodiscard]] int visitRecords(const RecordVisitor& visit) const;
     // Creates an empty table file (overwriting); 0 or a negative code.
     [[nodiscard]] int create(const std::string& path, const std::vector<FieldDef>& fields);
     void close();
@@ -49,12 +53,6 @@ public:
 
     // Writes the records that keep (by 1-based number) to a new file and puts it in place.
     [[nodiscard]] int rewriteWith(const std::vector<uint32_t>& keep);
-    // Reads many records at once (for rebuilding tags); count records starting at first.
-    [[nodiscard]] int readRecords(uint32_t first, uint32_t count, char* buf) const;
-    // The record as kept in memory (1-based), or null when the records are not kept.
-    const char* keptRecord(uint32_t rec) const {
-        return cached_ && rec >= 1 && rec <= cache_.count() ? cache_.at(rec - 1) : nullptr;
-    }
 
     const std::vector<FieldDef>& fields() const { return fields_; }
     std::vector<FieldDef>& fields() { return fields_; }
@@ -87,6 +85,12 @@ private:
     bool cached_ = false;
     RecordCache cache_;
     void dropCache();
+    // Runs of neighbouring kept records (0-based first) that lie together in memory.
+    struct Run {
+        uint32_t first, count;
+    };
+    std::vector<Run> keptRuns() const;
+    bool worthThreads() const;  // the records are many enough to spread over threads
 };
 
 }  // namespace xb

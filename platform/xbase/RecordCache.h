@@ -32,23 +32,21 @@ public:
     char* at(size_t i) const { return blocks_[i / perBlock_].get() + (i % perBlock_) * len_; }
     // Room for one more record at the end; its bytes are to be filled by the caller.
     char* grow() {
-        // Not cleared: every record is written before it is read.
-        if (count_ % perBlock_ == 0)
-            blocks_.push_back(allocateLargeBlock(perBlock_ * len_, hugeFirst_ || !blocks_.empty()));
+        if (count_ % perBlock_ == 0) addBlock();
         return at(count_++);
     }
     void push(const char* record) { std::memcpy(grow(), record, len_); }
-    // Room for count records at once, every block allocated but not yet touched, so that the
-    // records can be filled by several threads.
+    // Room for count records at once (after reset), every block allocated but not yet touched, so
+    // that the records can be filled by several threads.
     void allocate(size_t count) {
-        count_ = 0;
-        blocks_.clear();
-        for (size_t i = 0; i < count; i += perBlock_)
-            blocks_.push_back(allocateLargeBlock(perBlock_ * len_, hugeFirst_ || !blocks_.empty()));
+        while (blocks_.size() * perBlock_ < count) addBlock();
         count_ = count;
     }
 
 private:
+    // Not cleared: every record is written before it is read.
+    void addBlock() { blocks_.push_back(allocateLargeBlock(perBlock_ * len_, hugeFirst_ || !blocks_.empty())); }
+
     size_t len_ = 0;
     size_t perBlock_ = 1;
     size_t count_ = 0;

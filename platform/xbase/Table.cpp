@@ -204,16 +204,15 @@ int DATA4::sync() {
 
 int DATA4::rebuildTags() {
     startTagBuild();
-    if (const uint32_t n = dbf.recordCount(); n > 0 && dbf.keptRecord(1)) {
-        // The records are in memory: runs of them are spread over threads, as when they were read.
-        const uint32_t run = 2048;
-        xb::forEachInParallel((n + run - 1) / run, n >= 16384, [&](size_t k) {
-            const uint32_t first = uint32_t(k) * run + 1;
-            const uint32_t count = std::min(run, n - first + 1);
-            for (uint32_t r = first; r < first + count; ++r) buildTagEntries(dbf.keptRecord(r), r, 1);
-        });
+    if (int rc = dbf.visitRecords(tagEntryBuilder())) {
+        tagBuild.clear();
+        return fail(rc);
     }
     return finishTagBuild();
+}
+
+xb::DbfFile::RecordVisitor DATA4::tagEntryBuilder() {
+    return [this](const char* records, uint32_t first, uint32_t count) { buildTagEntries(records, first, count); };
 }
 
 void DATA4::startTagBuild() {
@@ -243,23 +242,6 @@ void DATA4::buildTagEntries(const char* records, uint32_t first, uint32_t count)
 int DATA4::finishTagBuild() {
     const uint32_t n = dbf.recordCount();
     std::atomic<bool>& failed = tagBuildFailed;
-    if (n > 0 && !dbf.keptRecord(1)) {
-        // Records too many to keep in memory: read in large blocks, each spread over threads.
-        const uint32_t chunk = 8192, run = 1024;
-        const size_t len = size_t(dbf.recordLength());
-        std::vector<char> block(len * std::min(chunk, n));
-        for (uint32_t first = 1; first <= n; first += chunk) {
-            const uint32_t count = std::min(chunk, n - first + 1);
-            if (int rc = dbf.readRecords(first, count, block.data())) {
-                tagBuild.clear();
-                return fail(rc);
-            }
-            xb::forEachInParallel((count + run - 1) / run, true, [&](size_t k) {
-                const uint32_t from = uint32_t(k) * run;
-                buildTagEntries(block.data() + from * len, first + from, std::min(run, count - from));
-            });
-        }
-    }
     if (failed) {
         tagBuild.clear();
         return fail(e4fail);
@@ -472,9 +454,7 @@ DATA4* d4open(CODE4* c, const char* path) {
         }
         // The records are read, and the tags' entries built from them, in one pass.
         if (!d->tags.empty()) d->startTagBuild();
-        const int read = d->dbf.loadRecords(d->tags.empty() ? xb::DbfFile::RecordVisitor() : [d](const char* records, uint32_t first, uint32_t count) {
-            d->buildTagEntries(records, first, count);
-        });
+        const int read = d->dbf.loadRecords(d->tags.empty() ? xb::DbfFile::RecordVisitor() : d->tagEntryBuilder());
         if (read != 0) return openFailed(c, d, read);
         if (!d->tags.empty())
             if (int rc = d->finishTagBuild()) return openFailed(c, d, rc);

@@ -71,6 +71,7 @@ struct DATA4 {
     // entries of a run of records (on any thread; runs do not overlap), then each tag sorted.
     void startTagBuild();
     void buildTagEntries(const char* records, uint32_t first, uint32_t count);
+    xb::DbfFile::RecordVisitor tagEntryBuilder();  // buildTagEntries as a visitor of the records
     int finishTagBuild();
     std::vector<xb::LargeBlock> tagBuild;  // per tag, an entry per record (record 0: left out)
     std::atomic<bool> tagBuildFailed{false};
