@@ -5,6 +5,7 @@
 #include "computed_study_fixture.h"
 
 #include "CompAggregateStageDialog.h"
+#include "ComputationWindows.h"
 #include "PlanYearTable.h"
 
 #include "AggDamgFuncAssignManager.h"
@@ -19,6 +20,7 @@
 
 #include <QDateTime>
 #include <QPlainTextEdit>
+#include <QThread>
 
 using namespace testsupport;
 
@@ -224,6 +226,9 @@ TEST_F(StageDamageWindowTest, CancelInTheSecondOfThreeRowsKeepsTheFirstRowsFunct
         cancelled = true;
         return true;
     });
+    // The stamps shown name the second of the study's own computation, which may be this one: the
+    // run waits for the next, so that the stamp it stores can differ.
+    while (normalFormatNow() == datesBefore[kWithout2075]) QThread::msleep(20);
     window->IssueCommand("ComputeCmd");
     EXPECT_TRUE(probed);
     EXPECT_TRUE(cancelled);
