@@ -3,14 +3,17 @@
 #include "ConsoleHostBodies.h"
 #include "EADAnalysis.h"
 #include "HostServices.h"
+#include "MissingStepHints.h"
 #include "StatusCodes.h"
 #include "Study.h"
 #include "StudyLogs.h"
 #include "Timer.h"
 
+#include <algorithm>
 #include <iostream>
 #include <string>
 #include <thread>
+#include <vector>
 
 // ---- Shared steps ----------------------------------------------------------------------------
 
@@ -78,6 +81,12 @@ int runEadProgram(int argc, const char* const* argv, std::ostream& out)
                                       "Problem:   " + std::string(statusCodeText(rc))};
         for (const std::string& line : lines) printConsoleLine(out, line);
         for (const std::string& line : lines) trace.writeLine(line);
+        const std::vector<std::string> optional(argv + std::min(argc, 4), argv + argc);
+        const std::string missing = eadrunMissingStep(options.studyName, options.planName, options.year, rc, optional);
+        if (!missing.empty()) {
+            printConsoleLine(out, missing);
+            trace.writeLine(missing);
+        }
     } else {
         printConsoleLine(out, "Calculation successful");
         trace.writeLine("Calculation successful");
@@ -116,6 +125,10 @@ int runEqadProgram(int argc, const char* const* argv, std::ostream& out)
     }
 
     rc = analysis.calculateEquivalents(options.planName);
+    if (rc != 0) {
+        const std::string missing = eqadrunMissingStep(options.studyName, options.planName, rc);
+        if (!missing.empty()) printConsoleLine(out, missing);
+    }
     const int closed = closeConsoleStudy(options);
     return options.exitStatus(rc != 0 ? rc : closed);
 }

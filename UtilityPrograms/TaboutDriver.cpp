@@ -8,10 +8,12 @@
 #include "FreqFuncAssignManager.h"
 #include "FrequencyFunction.h"
 #include "HostServices.h"
+#include "MissingStepHints.h"
 #include "StatusCodes.h"
 #include "Study.h"
 #include "StudyParameters.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <filesystem>
@@ -273,8 +275,23 @@ int ResultReportWriter::note(std::string_view report, int rc)
         m_lastFailure = rc;
         const std::string line = "Report " + std::string(report) + " not written: " + std::string(statusCodeText(rc));
         printAndTrace(line);
+        if (rc == kStatusWithoutNotDefined) printWithoutResultsMissing(report);
     }
     return rc;
+}
+
+void ResultReportWriter::printWithoutResultsMissing(std::string_view report)
+{
+    const std::vector<std::string> lines = report.starts_with("Equiv")
+                                               ? std::vector<std::string>{withoutEquivalentMissing(m_studyName)}
+                                               : withoutEadMissing(m_studyName);
+    for (const std::string& line : lines) {
+        if (line.empty() || std::find(m_missingStepLines.begin(), m_missingStepLines.end(), line) !=
+                                m_missingStepLines.end())
+            continue;
+        m_missingStepLines.push_back(line);
+        printAndTrace(line);
+    }
 }
 
 int ResultReportWriter::readPlanEquivalent(EquivalentResults& result, const ListEntry& plan, const ReachEntry& reach,
@@ -1065,6 +1082,7 @@ int runTabout(int argc, const char* const* argv, std::ostream& out)
     }
     ResultReportWriter writer(out);
     writer.setOutputFolder(options.folder);
+    writer.setStudyName(options.studyName);
     if (!options.planName.empty() && !options.year.empty())
         rc = writer.reportPlanYear(options.planName, options.year);
     else

@@ -28,6 +28,9 @@ public:
 
     // The folder the report files are written into (the study folder).
     void setOutputFolder(const std::string& folder) { m_folder = folder; }
+    // The study's name as the command line gave it, for the commands a report that lacks the
+    // "Without" plan's results names.
+    void setStudyName(const std::string& name) { m_studyName = name; }
 
     // The reports of plan P and year Y with the study-wide totals.
     int reportPlanYear(std::string_view plan, std::string_view year);
@@ -74,6 +77,9 @@ private:
     // Flushes and closes the report file: true when it holds every line written to it.
     bool closeAndCheck();
     int note(std::string_view report, int rc);
+    // Under a report that lacks the "Without" plan's results: the command that makes each of
+    // them, each line once in the run.
+    void printWithoutResultsMissing(std::string_view report);
     // Reads the plan's equivalent-annual-damage result at the reach after its progress line
     // (the indent, then the plan and the reach): 0 or the read's code.
     int readPlanEquivalent(EquivalentResults& result, const ListEntry& plan, const ReachEntry& reach,
@@ -107,6 +113,8 @@ private:
 
     std::ostream* m_out;
     std::string m_folder;
+    std::string m_studyName;
+    std::vector<std::string> m_missingStepLines;
     std::string m_planName;
     std::string m_yearName;
     int m_allMode = 0;

@@ -237,6 +237,32 @@ TEST_F(TaboutTest, WithoutPlanAndYearEveryReportAndTheAllFilesAreWritten)
     EXPECT_EQ(report("EadByCats&Reaches_All"), all);
 }
 
+// The page that tells the reader every report (docs/reading-results.md) names every report
+// file tabout writes, each as code ("`Zeb_Results_" and the report's name), so it cannot fall
+// behind the reports.
+TEST_F(TaboutTest, ReadingResultsPageNamesEveryReportFile)
+{
+    const fs::path page = fs::path(ZEB_TEST_DATA_DIR).parent_path().parent_path().parent_path() / "docs" /
+                          "reading-results.md";
+    ASSERT_TRUE(fs::exists(page)) << page;
+    const std::string text = readFile(page);
+    storeEverything();
+    std::set<std::string> files;
+    for (const std::vector<std::string>& plan : {std::vector<std::string>{}, {"Levee", "2000"}}) {
+        if (!plan.empty()) openStudy();
+        std::vector<std::string> args = {studyFolder.string()};
+        args.insert(args.end(), plan.begin(), plan.end());
+        ASSERT_EQ(runTabout(args), 0) << printed;
+        for (const std::string& name : reportFiles()) files.insert(name);
+    }
+    EXPECT_GE(files.size(), 15u);
+    for (const std::string& file : files) {
+        // The report's name ends before its plan, year or "All" suffix.
+        const std::string report = file.substr(0, file.find_first_of("_.", std::string("Zeb_Results_").size()));
+        EXPECT_NE(text.find("`" + report), std::string::npos) << file;
+    }
+}
+
 TEST_F(TaboutTest, ProbabilityFunctionsFollowTheCalculationOrdinates)
 {
     storeEverything();

@@ -1,0 +1,136 @@
+#include "MissingStepHints.h"
+
+#include "EadResultAssignManager.h"
+#include "StatusCodes.h"
+#include "StudyParameters.h"
+#include "StudyResultReader.h"
+
+namespace {
+
+std::string quotedName(std::string_view name) { return commandLine({std::string(name)}); }
+
+// "A, B, C": the names of the entries.
+std::string namesOf(const std::vector<ListEntry>& entries)
+{
+    std::string names;
+    for (const ListEntry& entry : entries) names += (names.empty() ? "" : ", ") + quotedName(entry.name);
+    return names.empty() ? "none" : names;
+}
+
+bool holdsName(const std::vector<ListEntry>& entries, std::string_view name)
+{
+    for (const ListEntry& entry : entries)
+        if (entry.name == name) return true;
+    return false;
+}
+
+std::string importCommand(std::string_view study) { return commandLine({"econload", std::string(study), "1", "FILE"}); }
+
+std::string noPlan(StudyResultReader& reader, std::string_view study, std::string_view plan)
+{
+    return "The study has no plan " + quotedName(plan) + " (its plans: " + namesOf(reader.plans()) +
+           "): check the name, or add the plan with a Plan_Name record through " + importCommand(study) + ".";
+}
+
+std::string noYear(StudyResultReader& reader, std::string_view study, std::string_view year)
+{
+    return "The study has no analysis year " + quotedName(year) + " (its years: " + namesOf(reader.years()) +
+           "): check the name, or add the year with a Year_Name record through " + importCommand(study) + ".";
+}
+
+std::string eadMissing(std::string_view study, const std::string& plan, const std::string& year,
+                       const std::vector<std::string>& optional, std::string_view state = "missing")
+{
+    std::vector<std::string> command = {"eadrun", std::string(study), plan, year};
+    command.insert(command.end(), optional.begin(), optional.end());
+    return "The expected annual damage of plan " + quotedName(plan) + ", year " + year + " is " + std::string(state) +
+           ": run " + commandLine(command) + " first.";
+}
+
+// True when some damage reach has no stored expected-annual-damage result of the plan and year.
+bool eadResultMissing(StudyResultReader& reader, std::string_view plan, std::string_view year)
+{
+    for (const ReachEntry& reach : reader.everyReach(StudyResultReader::kCurrentOrder)) {
+        EADResult result;
+        if (reader.readEad(result, plan, year, reach.streamName, reach.name) != 0) return true;
+    }
+    return false;
+}
+
+// The first analysis year whose expected-annual-damage results of the plan are not all there
+// and valid; empty when there is none.
+std::string firstIncompleteYear(StudyResultReader& reader, std::string_view plan)
+{
+    for (const ListEntry& year : reader.years())
+        if (!reader.eadResults()->checkName(plan, year.name)) return year.name;
+    return {};
+}
+
+} // namespace
+
+std::string commandLine(const std::vector<std::string>& words)
+{
+    std::string line;
+    for (const std::string& word : words) {
+        if (!line.empty()) line += ' ';
+        const bool quote = word.empty() || word.find_first_of(" \t\"'") != std::string::npos;
+        line += quote ? "\"" + word + "\"" : word;
+    }
+    return line;
+}
+
+std::string eadrunMissingStep(std::string_view study, std::string_view plan, std::string_view year, int code,
+                              const std::vector<std::string>& optional)
+{
+    if (plan.empty() || year.empty()) return {};
+    StudyResultReader reader;
+    if (!reader.isBound() || !reader.parameters()) return {};
+    if (code == kStatusUnknownPlan) return noPlan(reader, study, plan);
+    if (code == kStatusNotFound && !holdsName(reader.years(), year)) return noYear(reader, study, year);
+    if (code == kStatusStageDamageErrors)
+        return "The stage-damage functions of plan " + quotedName(plan) + ", year " + std::string(year) +
+               " are missing or out of date: run " +
+               commandLine({"stagedmg", std::string(study), std::string(plan), std::string(year)}) + " first.";
+    // A plan other than "Without" takes its target stage from the "Without" plan's result of
+    // the same year and reach.
+    const std::string without = reader.withoutPlanName();
+    if (code == kStatusNotFound && !without.empty() && reader.parameters()->isWithoutPlan(std::string(plan)) <= 0 &&
+        eadResultMissing(reader, without, year))
+        return eadMissing(study, without, std::string(year), optional);
+    return {};
+}
+
+std::string eqadrunMissingStep(std::string_view study, std::string_view plan, int code)
+{
+    if (plan.empty()) return {};
+    StudyResultReader reader;
+    if (!reader.isBound()) return {};
+    if (code == kStatusUnknownPlan) return noPlan(reader, study, plan);
+    const std::string lacking = code == kStatusWithoutPlanIncomplete ? reader.withoutPlanName()
+                                : code == kStatusPlanIncomplete     ? std::string(plan)
+                                                                    : std::string();
+    if (lacking.empty()) return {};
+    const std::string year = firstIncompleteYear(reader, lacking);
+    if (year.empty()) return {};
+    return eadMissing(study, lacking, year, {}, "missing or out of date");
+}
+
+std::vector<std::string> withoutEadMissing(std::string_view study)
+{
+    StudyResultReader reader;
+    const std::string without = reader.withoutPlanName();
+    std::vector<std::string> lines;
+    if (without.empty() || !reader.isBound()) return lines;
+    for (const ListEntry& year : reader.years())
+        if (eadResultMissing(reader, without, year.name)) lines.push_back(eadMissing(study, without, year.name, {}));
+    return lines;
+}
+
+std::string withoutEquivalentMissing(std::string_view study)
+{
+    StudyResultReader reader;
+    const std::string without = reader.withoutPlanName();
+    if (without.empty()) return {};
+    return "The equivalent annual damage of plan " + quotedName(without) + " is missing: run " +
+           commandLine({"eqadrun", std::string(study), without}) + " first.";
+}

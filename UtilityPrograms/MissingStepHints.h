@@ -1,0 +1,32 @@
+#pragma once
+// The line a console program adds to a failure that comes from a step not yet taken: it names
+// what the study lacks and the command that makes it, as a user types it, e.g.
+//
+//     The stage-damage functions of plan Without, year 2030 are missing or out of date: run stagedmg MillCreek Without 2030 first.
+//
+// Each function reads the open study to tell which step is missing, and answers an empty text
+// when the failure is none it knows, or when the command line lacked the plan or year (the
+// usage text follows then).
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The words as one command line: a word that holds a blank, a tab or a quote, or is empty, is
+// put in double quotes.
+std::string commandLine(const std::vector<std::string>& words);
+
+// After a failed eadrun of the plan and year with its code; `optional` are the arguments the
+// user gave after the year (repeated in an eadrun command of the line, so that the "Without"
+// plan is computed as the plan was asked to be).
+std::string eadrunMissingStep(std::string_view study, std::string_view plan, std::string_view year, int code,
+                              const std::vector<std::string>& optional);
+
+// After a failed eqadrun of the plan with its code.
+std::string eqadrunMissingStep(std::string_view study, std::string_view plan, int code);
+
+// For tabout, under a damage-reduced report that lacks the "Without" plan's results: a line
+// for every analysis year whose expected annual damage of that plan is missing, or the line of
+// its missing equivalent annual damage.
+std::vector<std::string> withoutEadMissing(std::string_view study);
+std::string withoutEquivalentMissing(std::string_view study);

@@ -1,0 +1,148 @@
+// A run that fails because a step before it was not taken keeps its own lines and exit status,
+// and adds one line naming what is missing and the command that makes it. The programs run as
+// processes on the small study, whose state grows step by step.
+
+#include "analysis_study_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace analysis_study;
+
+// The study as the cases find it; each state is the one before with one more step.
+enum class State {
+    NothingComputed,        // the functions are there, no result
+    WithoutComputed,        // "Without" computed for both years, without uncertainty
+    StageDamageOutOfDate,   // and a stage-damage function of "Without" 2020 marked not valid
+};
+
+struct Case {
+    State state;
+    std::string program;
+    std::vector<std::string> arguments;
+    int status;
+    std::string partLine;           // the failure's own line, kept before ours
+    std::vector<std::string> added; // our lines, each printed once
+};
+
+const std::string kStudy = "\"Flood Study\"";
+const std::string kPlanQuoted = "\"" + kPlan + "\"";
+const std::string kPlans = "(its plans: Without, " + kPlanQuoted + ")";
+
+std::string eadMissing(const std::string& plan, const std::string& year, const std::string& state,
+                       const std::string& command)
+{
+    return "The expected annual damage of plan " + plan + ", year " + year + " is " + state + ": run " + command +
+           " first.";
+}
+
+class MissingStepTest : public AnalysisStudyTest {
+protected:
+    void SetUp() override
+    {
+        AnalysisStudyTest::SetUp();
+        buildStudy();
+        closeStudy();
+    }
+
+    void reach(State state)
+    {
+        if (state == State::WithoutComputed) {
+            for (int year : kYears) {
+                const ProgramRun run = runProgramCaught("eadrun", {kStudyName, kWithout, std::to_string(year), "0"});
+                ASSERT_EQ(run.result.exitCode, 0) << run.output;
+            }
+        }
+        if (state == State::StageDamageOutOfDate) {
+            ASSERT_EQ(openStudy(), 0);
+            ASSERT_EQ(study->mp_theAggDamageAssignedManager->setValidityAt(
+                          0, study->mp_planList->findIdByName(kWithout), study->mp_yearList->findIdByName("2020"),
+                          study->mp_streamList->findIdByName(kStream),
+                          study->mp_damageReachList->findIdByName(kReaches[1]),
+                          study->mp_damageCategoryList->findIdByName(kCategories[0])),
+                      0);
+            closeStudy();
+        }
+    }
+};
+
+TEST_F(MissingStepTest, FailureNamesTheMissingStepAndItsCommand)
+{
+    const std::string noPlan = "The study has no plan Nope " + kPlans +
+                               ": check the name, or add the plan with a Plan_Name record through econload " +
+                               kStudy + " 1 FILE.";
+    const std::string withoutEquivalent =
+        "The equivalent annual damage of plan Without is missing: run eqadrun " + kStudy + " Without first.";
+    const std::string notWritten = "Report EquivDamageReducedByPlan not written: " +
+                                   std::string(statusCodeText(kStatusWithoutNotDefined));
+    const Case cases[] = {
+        {State::NothingComputed, "eadrun", {kStudyName, "Nope", "2020"}, kStatusUnknownPlan,
+         "Problem:   " + std::string(statusCodeText(kStatusUnknownPlan)), {noPlan}},
+        {State::NothingComputed, "eadrun", {kStudyName, kWithout, "2099"}, kStatusNotFound,
+         "Problem:   " + std::string(statusCodeText(kStatusNotFound)),
+         {"The study has no analysis year 2099 (its years: 2020, 2040): check the name, or add the year with a "
+          "Year_Name record through econload " + kStudy + " 1 FILE."}},
+        // The other plans take their target stage from the "Without" plan's results; the command
+        // repeats the arguments given after the year.
+        {State::NothingComputed, "eadrun", {kStudyName, kPlan, "2040", "0", "0.02"}, kStatusNotFound,
+         "Problem:   " + std::string(statusCodeText(kStatusNotFound)),
+         {eadMissing("Without", "2040", "missing", "eadrun " + kStudy + " Without 2040 0 0.02")}},
+        {State::NothingComputed, "eqadrun", {kStudyName, "Nope"}, kStatusUnknownPlan, "     Plan: Nope", {noPlan}},
+        {State::NothingComputed, "eqadrun", {kStudyName, kWithout}, kStatusWithoutPlanIncomplete, "\tPlan: Without",
+         {eadMissing("Without", "2020", "missing or out of date", "eadrun " + kStudy + " Without 2020")}},
+        // Every report that lacks the "Without" plan's results names the same commands: each once.
+        {State::NothingComputed, "tabout", {kStudyName}, kStatusWithoutNotDefined, notWritten,
+         {withoutEquivalent, eadMissing("Without", "2020", "missing", "eadrun " + kStudy + " Without 2020"),
+          eadMissing("Without", "2040", "missing", "eadrun " + kStudy + " Without 2040")}},
+        {State::WithoutComputed, "eqadrun", {kStudyName, kPlan}, kStatusPlanIncomplete, "\tPlan: " + kPlan,
+         {eadMissing(kPlanQuoted, "2020", "missing or out of date",
+                     "eadrun " + kStudy + " " + kPlanQuoted + " 2020")}},
+        {State::WithoutComputed, "tabout", {kStudyName, kWithout, "2020"}, kStatusWithoutNotDefined, notWritten,
+         {withoutEquivalent}},
+        {State::StageDamageOutOfDate, "eadrun", {kStudyName, kWithout, "2020", "0"}, kStatusStageDamageErrors,
+         "Problem:   " + std::string(statusCodeText(kStatusStageDamageErrors)),
+         {"The stage-damage functions of plan Without, year 2020 are missing or out of date: run stagedmg " + kStudy +
+          " Without 2020 first."}},
+    };
+    State reached = State::NothingComputed;
+    for (const Case& c : cases) {
+        while (reached != c.state) {
+            reached = State(int(reached) + 1);
+            reach(reached);
+        }
+        std::string command = c.program;
+        for (const std::string& argument : c.arguments) command += " " + argument;
+        SCOPED_TRACE(command);
+        const ProgramRun run = runProgramCaught(c.program, c.arguments);
+        ASSERT_EQ(run.result.outcome, zebos::ProcessResult::Outcome::Exited);
+        EXPECT_EQ(run.result.exitCode, c.status) << run.output;
+        const std::vector<std::string> lines = linesOf(run.output);
+        const auto own = std::find(lines.begin(), lines.end(), c.partLine);
+        ASSERT_NE(own, lines.end()) << run.output;
+        for (const std::string& added : c.added) {
+            EXPECT_EQ(std::count(lines.begin(), lines.end(), added), 1) << added << "\n" << run.output;
+            EXPECT_GT(std::find(lines.begin(), lines.end(), added), own) << added;
+        }
+    }
+}
+
+TEST_F(MissingStepTest, NoLineWhereNothingIsMissing)
+{
+    // A run that succeeds, and one whose command line lacks the plan (its usage text follows).
+    const std::vector<std::vector<std::string>> commands = {
+        {"eadrun", kStudyName, kWithout, "2020", "0"}, {"eadrun", kStudyName}, {"eqadrun", kStudyName}};
+    for (const std::vector<std::string>& command : commands) {
+        SCOPED_TRACE(command.size());
+        const ProgramRun run =
+            runProgramCaught(command.front(), std::vector<std::string>(command.begin() + 1, command.end()));
+        EXPECT_EQ(run.output.find(": run "), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find("The study has no"), std::string::npos) << run.output;
+    }
+}
+
+} // namespace
