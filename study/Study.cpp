@@ -369,7 +369,8 @@ int Study::open()
     if (version.isCorruptMark()) {
         const std::string& styPath = parameters.getStyFile().getPath();
         m_openRefusal = styFolderRefusal(styPath);
-        showNoticeOverMain(m_openRefusal.empty() ? corruptStudyFileNotice(styPath) : "ZEB Error, " + m_openRefusal + "\n");
+        showNoticeOverMain(m_openRefusal.empty() ? corruptStudyFileNotice(styPath)
+                                                 : "ZEB Error, " + m_openRefusal + "\n");
         return failWith(kStatusUnknownDatabaseVersion);
     }
 

@@ -4,11 +4,11 @@
 #include "EquivalentResultsStorage.h"
 #include "FileOps.h"
 #include "HostServices.h"
+#include "NumberConversion.h"
 #include "PlanList.h"
 #include "StatusCodes.h"
 #include "Study.h"
 #include "StudyLinks.h"
-#include "NumberConversion.h"
 #include "TextUtil.h"
 
 #include <algorithm>

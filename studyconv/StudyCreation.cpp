@@ -35,7 +35,9 @@
 
 #include <cctype>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <system_error>
@@ -185,7 +187,14 @@ public:
     PlaceBeforeCreation(const std::string& folder, const std::string& styPath) : m_folder(folder), m_sty(styPath)
     {
         std::error_code error;
-        m_styThere = fs::exists(zebos::existingNoCase(styPath), error);
+        const fs::path sty = zebos::existingNoCase(styPath);
+        m_styThere = fs::exists(sty, error);
+        // A study file there (of no complete study) is written over by the creation.
+        if (fs::is_regular_file(sty, error)) {
+            std::ifstream in(sty, std::ios::binary);
+            m_styText.assign(std::istreambuf_iterator<char>(in), {});
+            m_styKept = !in.bad();
+        }
         m_folderThere = fs::exists(folder, error);
         if (fs::is_directory(folder, error)) {
             const std::vector<std::string> names = zebos::listFolder(folder, error);
@@ -197,7 +206,9 @@ public:
     void restore(const StudyParameters& parameters) const
     {
         std::error_code error;
-        if (!m_styThere) fs::remove(zebos::existingNoCase(m_sty), error);
+        const fs::path sty = zebos::existingNoCase(m_sty);
+        if (!m_styThere) fs::remove(sty, error);
+        if (m_styKept) std::ofstream(sty, std::ios::binary | std::ios::trunc) << m_styText;
         if (!m_folderThere) {
             fs::remove_all(m_folder, error);
         } else if (fs::is_directory(m_folder, error)) {
@@ -216,10 +227,12 @@ private:
         const std::string& copyFolder = parameters.getCopyFolder();
         std::error_code error;
         if (copyFolder.empty() || !fs::is_directory(copyPath, error)) return;
-        for (const std::string& name : zebos::listFolder(copyPath, error))
-            if (const std::error_code moved = zebos::moveReplacing(fs::path(copyPath) / name, fs::path(m_folder) / name))
+        for (const std::string& name : zebos::listFolder(copyPath, error)) {
+            const std::error_code moved = zebos::moveReplacing(fs::path(copyPath) / name, fs::path(m_folder) / name);
+            if (moved)
                 conversionStatusMessage("The table " + name + " of the earlier study stays in " + copyPath + ": " +
                                         moved.message());
+        }
         // Only folders left empty go.
         fs::remove(copyPath, error);
         fs::remove(copyFolder, error);
@@ -228,6 +241,8 @@ private:
     std::string m_folder;
     std::string m_sty;
     bool m_styThere = false;
+    bool m_styKept = false;
+    std::string m_styText;
     bool m_folderThere = false;
     std::set<std::string> m_entries;
 };
