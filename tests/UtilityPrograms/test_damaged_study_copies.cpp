@@ -7,13 +7,11 @@
 
 #include "DamagedFiles.h"
 #include "analysis_study_fixture.h"
+#include "console_test_support.h"
 #include "dbf_field_bytes.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <functional>
@@ -49,38 +47,8 @@ std::map<std::string, fs::file_time_type> tableTimes(const fs::path& folder)
     return times;
 }
 
-// A program of the build started with its output in a file; as the user "nobody" when asked.
-pid_t startProgram(const std::string& program, const std::vector<std::string>& arguments, const fs::path& output,
-                   bool asNobody = false)
-{
-    const std::string path = (fs::path(ZEB_PROGRAM_DIR) / program).string();
-    std::vector<std::string> all = {path};
-    all.insert(all.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    const int out = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (out < 0) return -1;
-    std::cout.flush();
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        constexpr uid_t kNobody = 65534;
-        if (asNobody && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) ::_exit(126);
-        ::dup2(out, STDOUT_FILENO);
-        ::execv(path.c_str(), argv.data());
-        ::_exit(127);
-    }
-    ::close(out);
-    return pid;
-}
-
-// Its exit status, or -1 when it did not exit.
-int waitFor(pid_t pid)
-{
-    int status = 0;
-    if (pid <= 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
-    return WEXITSTATUS(status);
-}
+using console_test::startProgram;
+using console_test::waitForProgram;
 
 class DamagedStudyCopies : public AnalysisStudyTest {
 protected:
@@ -119,7 +87,7 @@ protected:
                                     bool asNobody = false)
     {
         const fs::path output = root / (program + "_output.txt");
-        const int status = waitFor(startProgram(program, arguments, output, asNobody));
+        const int status = waitForProgram(startProgram(program, arguments, output, -1, asNobody));
         return {status, testsupport::readAll(output)};
     }
 
@@ -240,8 +208,8 @@ TEST_F(DamagedStudyCopies, TwoReportRunsAtOnceEachWriteEveryReportWhole)
         SCOPED_TRACE("round " + std::to_string(round));
         const pid_t first = startProgram("tabout", {kStudyName}, root / "first.txt");
         const pid_t second = startProgram("tabout", {kStudyName}, root / "second.txt");
-        EXPECT_EQ(waitFor(first), 0) << testsupport::readAll(root / "first.txt");
-        EXPECT_EQ(waitFor(second), 0) << testsupport::readAll(root / "second.txt");
+        EXPECT_EQ(waitForProgram(first), 0) << testsupport::readAll(root / "first.txt");
+        EXPECT_EQ(waitForProgram(second), 0) << testsupport::readAll(root / "second.txt");
         for (const auto& [name, text] : reports) EXPECT_EQ(testsupport::readAll(studyFolder / name), text) << name;
     }
     // Nothing written beside the reports is left behind.
