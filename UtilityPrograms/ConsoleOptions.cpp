@@ -185,10 +185,12 @@ bool ConsoleOptions::lacksRequiredArguments() const
 int ConsoleOptions::exitStatus(int runStatus)
 {
     int rc = runStatus;
-    // A run that met a damaged file of its study names it, and is no success.
+    // A run that met a damaged file of its study, or could not write one, names it and is no
+    // success: once the study opened, that is the run's failure whatever else failed after it
+    // (a report that could not read a damaged result says only that it could not).
     if (study) {
         printDamagedFiles();
-        if (rc == 0 && !damagedFileMessages().empty()) rc = failWith(kStatusFileError);
+        if (m_studyOpened && !damagedFileMessages().empty()) rc = failWith(kStatusFileError);
     }
     if (status == kUsage) {
         rc = m_usageAsked ? 0 : kStatusInvalidArgument;
@@ -491,6 +493,7 @@ int ConsoleOptions::openStudy()
     if (!study->getOpenRefusal().empty()) printLine(study->getOpenRefusal());
     if (rc == 0 && !study->getTablesNotOpened().empty()) rc = failWith(kStatusFileNotOpened);
     printDamagedFiles();
+    m_studyOpened = rc == 0;
     return rc;
 }
 

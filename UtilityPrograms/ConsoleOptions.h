@@ -92,8 +92,8 @@ public:
     //     the arguments given let it, and its lines are followed by the usage text and the stop
     //     line; the run's failure code, or 27 when the run itself did not fail;
     //   - otherwise the run's status.
-    // A study file found damaged since the study was opened is named in a line of its own, and a
-    // status of 0 then becomes 13. A status outside 0 to 255 becomes 1, so that no failure wraps
+    // A study file found damaged, or not written, is named in a line of its own; once the study
+    // opened, such a file makes the status 13. A status outside 0 to 255 becomes 1, so that no failure wraps
     // to success.
     int exitStatus(int runStatus);
 
@@ -206,6 +206,7 @@ private:
 
     StudyLock m_lock;
     std::size_t m_damageTold = 0;
+    bool m_studyOpened = false;
     bool m_numericsFolderSet = false;
     std::filesystem::path m_previousNumericsFolder;
     int m_program = -1;      // the ConsoleProgram of the banner; -1 before it

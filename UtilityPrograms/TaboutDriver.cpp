@@ -13,6 +13,8 @@
 #include "Study.h"
 #include "StudyParameters.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -108,6 +110,8 @@ std::string reportNumber(double value)
 ResultReportWriter::ResultReportWriter() : m_out(&std::cout) {}
 
 ResultReportWriter::ResultReportWriter(std::ostream& out) : m_out(&out) {}
+
+ResultReportWriter::~ResultReportWriter() { discardReportFile(); }
 
 // ---- Output ---------------------------------------------------------------------------------
 
@@ -208,9 +212,12 @@ int ResultReportWriter::openReport(std::string_view report, std::string_view pla
 
 bool ResultReportWriter::createReportFile(const std::string& fileName)
 {
-    m_file.close();
+    discardReportFile();
+    m_reportPath = (std::filesystem::path(m_folder) / fileName).string();
+    // Written beside its file and put in its place whole once complete: a run that fails, or
+    // another run writing the same report at the same time, never leaves a report half written.
     m_file.setDirectory(m_folder);
-    m_file.setFileName(fileName);
+    m_file.setFileName(fileName + ".tmp" + std::to_string(::getpid()));
     m_file.buildPath();
     m_bytesWritten = 0;
     if (m_file.open()) return true;
@@ -218,18 +225,32 @@ bool ResultReportWriter::createReportFile(const std::string& fileName)
     return false;
 }
 
+void ResultReportWriter::discardReportFile()
+{
+    if (!m_file.isOpen()) return;
+    m_file.close();
+    std::error_code ec;
+    std::filesystem::remove(m_file.getPath(), ec);
+}
+
 bool ResultReportWriter::closeAndCheck()
 {
     if (!m_file.isOpen()) return true;
     m_file.flush();
-    const std::string path = m_file.getPath();
+    const std::string written = m_file.getPath();
     m_file.close();
     // A file that holds fewer bytes than were written to it (a full disk), or that is no file
-    // at all, lost lines of its report.
+    // at all, lost lines of its report: the report there stays as it was.
     std::error_code ec;
-    const std::uintmax_t size = std::filesystem::file_size(path, ec);
-    if (!ec && size == m_bytesWritten) return true;
-    print("The report file could not be written completely: " + path);
+    const std::uintmax_t size = std::filesystem::file_size(written, ec);
+    if (!ec && size == m_bytesWritten) {
+        std::filesystem::rename(written, m_reportPath, ec);
+        if (!ec) return true;
+        print("The report file could not be written: " + m_reportPath + ": " + ec.message());
+    } else {
+        print("The report file could not be written completely: " + m_reportPath);
+    }
+    std::filesystem::remove(written, ec);
     return false;
 }
 
@@ -252,10 +273,9 @@ void ResultReportWriter::endAllFile(std::string_view report)
     // An "All" file that got no section (every section's results missing) is not left behind
     // empty.
     if (m_file.isOpen() && m_bytesWritten == 0) {
-        const std::string path = m_file.getPath();
-        m_file.close();
+        discardReportFile();
         std::error_code ec;
-        std::filesystem::remove(path, ec);
+        std::filesystem::remove(m_reportPath, ec);
         m_reportStale = false;
         return;
     }

@@ -25,6 +25,10 @@ public:
     // Progress and outcome lines go to standard output (or the given stream).
     ResultReportWriter();
     explicit ResultReportWriter(std::ostream& out);
+    // A report file still being written is dropped.
+    ~ResultReportWriter();
+    ResultReportWriter(const ResultReportWriter&) = delete;
+    ResultReportWriter& operator=(const ResultReportWriter&) = delete;
 
     // The folder the report files are written into (the study folder).
     void setOutputFolder(const std::string& folder) { m_folder = folder; }
@@ -65,16 +69,20 @@ private:
     int bindStudy();
     // Opens the report's file (in all mode the "All" file is already open): 0, 35 or 13.
     int openReport(std::string_view report, std::string_view plan, std::string_view year);
-    // Creates the report file of the given name in the output folder anew: false (with a line
-    // saying so) when it cannot be created.
+    // Starts the report file of the given name in the output folder: its lines go to a file
+    // beside it until closeAndCheck puts them in its place. False (with a line saying so) when
+    // that file cannot be created.
     bool createReportFile(const std::string& fileName);
+    // A report file being written is dropped (the report there stays as it was).
+    void discardReportFile();
     // Closes a file the report opened itself; 13 when its lines did not all reach it.
     int closeReport(int rc);
     // Starts an "All" file: it is created anew and every section is appended to it.
     int beginAllFile(std::string_view report);
     // Closes the "All" file; a file whose lines did not all reach it fails the report.
     void endAllFile(std::string_view report);
-    // Flushes and closes the report file: true when it holds every line written to it.
+    // Flushes and closes the report file and puts it in its place: true when it held every line
+    // written to it and took its place.
     bool closeAndCheck();
     int note(std::string_view report, int rc);
     // Under a report that lacks the "Without" plan's results: the command that makes each of
@@ -119,6 +127,8 @@ private:
     std::string m_yearName;
     int m_allMode = 0;
     FileOutStream m_file;
+    // The report file m_file is written for.
+    std::string m_reportPath;
     // The bytes written to the open report file, to tell a file that lost lines (a full disk).
     std::uintmax_t m_bytesWritten = 0;
     StudyResultReader m_reader;

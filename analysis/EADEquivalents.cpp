@@ -144,6 +144,8 @@ int EADAnalysis::calculateEquivalents(std::string_view planName)
     for (int i = 0; i < n; ++i) yearNumbers[static_cast<std::size_t>(i)] = years[static_cast<std::size_t>(i)].getYear();
 
     EquivalentResults equivalent;
+    // A result that could not be stored fails the run; the other reaches are still computed.
+    int notStored = 0;
     for (DamageReach reach : reaches) {
         const std::string reachName = trimmedTrailingBlanks(reach.getName());
         const std::string streamName = trimmedTrailingBlanks(reach.getStreamName());
@@ -251,6 +253,7 @@ int EADAnalysis::calculateEquivalents(std::string_view planName)
                                                                       : storage.appendResults(equivalent);
         say(*study, written == 0 ? "               Record written to database"
                                  : "               Failure to write record to database");
+        if (written != 0) notStored = written;
     }
-    return 0;
+    return notStored == 0 ? 0 : failWith(notStored);
 }

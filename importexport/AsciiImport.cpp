@@ -24,6 +24,7 @@
 #include "YearList.h"
 #include "NumberFields.h"
 #include "CurrentDate.h"
+#include "DamagedFiles.h"
 
 #include <algorithm>
 #include <cctype>
@@ -135,6 +136,7 @@ bool AsciiImport::keywordsMatch(std::string_view a, std::string_view b)
 int AsciiImport::run()
 {
     m_occCode = -1;
+    m_filesTold = damagedFileMessages().size();
     if (const int rc = openRun()) return rc;
     m_timer.start();
 
@@ -549,4 +551,8 @@ void AsciiImport::logFailure(std::string_view message, std::string_view name, in
     countFailed();
     log() << message << "\t" << name << "\n" << statusCodeText(code) << "\n";
     logInputLine(lineNumber);
+    // A file of the study that could not be written (a full disk) is the cause of this failure
+    // and of those that follow it: told once, where it first shows.
+    const std::vector<std::string>& files = damagedFileMessages();
+    for (; m_filesTold < files.size(); ++m_filesTold) log() << files[m_filesTold] << "\n";
 }

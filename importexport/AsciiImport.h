@@ -234,6 +234,8 @@ private:
     int m_rejectedCount = 0;
     int m_warningCount = 0;
     int m_failedCount = 0;
+    // The files found damaged or not written that the log has told.
+    std::size_t m_filesTold = 0;
     int m_storedTotal = 0;
     bool m_lineRefused = false;                         // the current line held a refused number
     std::array<bool, kRecordKindCount> m_kindRefused{}; // per kind: its pending object is refused

@@ -1,7 +1,16 @@
 #include "DamagedFiles.h"
 
+#include "FileOps.h"
+#include "xbase.h"
+
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -32,6 +41,16 @@ void noteDamagedFile(const std::string& message)
 
 void noteTableNotOpened(const std::string& tablePath)
 {
+    // A table the program may not write is not damaged: said as what it is, naming the file.
+    const std::string table = tableFilePath(tablePath);
+    for (const char* extension : {".dbf", ".dbt", ".mdx"}) {
+        const fs::path file = zebos::existingNoCase(fs::path(table).replace_extension(extension));
+        if (::access(file.c_str(), F_OK) == 0 && ::access(file.c_str(), R_OK | W_OK) != 0 && errno == EACCES) {
+            noteDamagedFile("The table " + table + " could not be opened: permission denied for " + file.string() +
+                            ".");
+            return;
+        }
+    }
     noteDamagedFile("The table " + tableFilePath(tablePath) + " could not be opened: it, or its memo or index file, is missing "
                     "or damaged.");
 }
@@ -41,6 +60,37 @@ void noteMemoNotReadable(const std::string& tablePath, const std::string& fieldN
     const std::string memoFile = std::filesystem::path(tablePath).replace_extension(".dbt").string();
     noteDamagedFile("The memo file " + memoFile + " is damaged: the memo of field " + trimmedName(fieldName) +
                     " of record " + std::to_string(recordNo) + " lies outside it.");
+}
+
+namespace {
+
+std::string systemReason(int systemError)
+{
+    return systemError != 0 ? std::strerror(systemError) : "the write failed";
+}
+
+} // namespace
+
+void noteFileNotWritten(const std::string& path, int systemError)
+{
+    noteDamagedFile("The file " + path + " could not be written: " + systemReason(systemError) + ".");
+}
+
+void noteTableNotWritten(const std::string& tablePath, int systemError)
+{
+    // The table stands for its memo and index files too: the engine writes all three.
+    noteDamagedFile("The table " + tableFilePath(tablePath) + " could not be written: " + systemReason(systemError) +
+                    ".");
+}
+
+int writeChecked(const std::string& tablePath, const std::function<int()>& write)
+{
+    // Cleared first: the number read afterwards is the one of this call's failure.
+    errno = 0;
+    const int rc = write();
+    const int systemError = errno;
+    if (rc == e4write || rc == e4create) noteTableNotWritten(tablePath, systemError);
+    return rc;
 }
 
 const std::vector<std::string>& damagedFileMessages() { return messages(); }

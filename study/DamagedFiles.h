@@ -1,9 +1,11 @@
 #pragma once
-// The study files a program found damaged while it ran: a table that did not open, a memo that
-// lies outside its memo file. The model notes each one where it meets it (the code it returns
-// only says a file failed); a program tells them by name when its work ends, and a run that met
-// one never ends as a success.
+// The study files a program found damaged while it ran, or could not write: a table that did not
+// open, a memo that lies outside its memo file, a write the file system refused (a full disk).
+// The model notes each one where it meets it (the code it returns only says a file failed); a
+// program tells them by name when its work ends, and a run that met one never ends as a
+// success.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,17 @@ void noteTableNotOpened(const std::string& tablePath);
 // The memo file of the table (its ".dbt" beside it) holds no readable memo for the field of the
 // record: its block, or its length, lies outside the memo file.
 void noteMemoNotReadable(const std::string& tablePath, const std::string& fieldName, long recordNo);
+
+// "The file PATH could not be written: REASON." with the system's reason for the error number
+// (a generic reason for 0).
+void noteFileNotWritten(const std::string& path, int systemError);
+// "The table PATH.dbf could not be written: REASON." (the table, its memo or its index file).
+void noteTableNotWritten(const std::string& tablePath, int systemError);
+
+// Runs an engine call that writes the table and returns its code; a failure of the file system
+// (a full disk, a file that cannot be made) is noted by the table's name with the system's
+// reason. A key a unique tag refused is no such failure.
+int writeChecked(const std::string& tablePath, const std::function<int()>& write);
 
 // The messages in the order they were noted.
 const std::vector<std::string>& damagedFileMessages();

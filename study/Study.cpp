@@ -273,10 +273,9 @@ int Study::openAt(const std::string& studyFolder, const std::string& styPath)
     parameters.setStudyFile(studyFolder, styPath);
     parameters.buildPath();
     const int rc = open();
-    if (rc == 0) {
-        parameters.setWriteThrough(1);
-        return parameters.writeRecord();
-    }
+    // Opening reads the record and writes nothing back: a program that only reads the study
+    // leaves its table as it was. Changes from here on are written at once.
+    if (rc == 0) parameters.setWriteThrough(1);
     return rc;
 }
 
@@ -368,7 +367,10 @@ int Study::open()
     }
 
     if (version.isCorruptMark()) {
-        showNoticeOverMain(corruptStudyFileNotice(parameters.getStyFile().getPath()));
+        const std::string& styPath = parameters.getStyFile().getPath();
+        m_openRefusal = styFolderRefusal(styPath);
+        showNoticeOverMain(m_openRefusal.empty() ? corruptStudyFileNotice(styPath)
+                                                 : "ZEB Error, " + m_openRefusal + "\n");
         return failWith(kStatusUnknownDatabaseVersion);
     }
 

@@ -3,7 +3,9 @@
 // opening (the programs that start the outside converter and the study-creation program that
 // converts in process).
 
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 // A database older than any this system can bring forward.
 inline constexpr const char* kOlderDatabaseRefusal =
@@ -30,6 +32,15 @@ inline std::string corruptStudyFileNotice(const std::string& styPath)
     return std::string("ZEB Error, It appears that the *.sty file has been corrupted.\n") +
            "           Check file for errors and replace with your backup\n" +
            "           *.sty file if necessary.\n" + "           " + styPath + "\n";
+}
+
+// A ".sty" path that names a folder: no study file, not a database to convert. Empty for any
+// other path.
+inline std::string styFolderRefusal(const std::string& styPath)
+{
+    std::error_code error;
+    if (!std::filesystem::is_directory(styPath, error)) return {};
+    return "The study file " + styPath + " is a folder, not a study file.";
 }
 
 // The question before a study is created at a place that holds none.

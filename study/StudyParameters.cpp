@@ -1,14 +1,19 @@
 #include "StudyParameters.h"
 
+#include "DamagedFiles.h"
 #include "EquivalentResultsStorage.h"
 #include "FileOps.h"
 #include "HostServices.h"
+#include "NumberConversion.h"
 #include "PlanList.h"
 #include "StatusCodes.h"
 #include "Study.h"
 #include "StudyLinks.h"
 #include "TextUtil.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -50,6 +55,20 @@ std::string trailingBlanksCut(std::string_view text)
     return copy;
 }
 
+// Whether a numeric field's stored text reads as a number: blanks (no value) and the asterisks
+// of a number too wide for its field read as the engine reads them; anything else must be a
+// number from its first character to its last.
+bool readsAsNumber(std::string_view stored)
+{
+    // Zero bytes pad a number as blanks do.
+    std::string text(stored);
+    std::replace(text.begin(), text.end(), '\0', ' ');
+    text = trimmedBlanks(text);
+    if (text.empty() || text.find_first_not_of('*') == std::string::npos) return true;
+    const numconv::Reading number = numconv::readDouble(text);
+    return number.complete() && std::isfinite(number.value);
+}
+
 PlanList* openPlanList()
 {
     PlanList* plans = studyLinks().planList();
@@ -60,11 +79,15 @@ PlanList* openPlanList()
 // no entry matches.
 int writeVersionFile(const fs::path& file)
 {
+    errno = 0;
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (!out) return failWith(kStatusFileError);
-    out << VersionInfo::kCurrentVersionId;
-    out.close();
-    return out ? 0 : failWith(kStatusFileError);
+    if (out) {
+        out << VersionInfo::kCurrentVersionId;
+        out.close();
+    }
+    if (out) return 0;
+    noteFileNotWritten(file.string(), errno);
+    return failWith(kStatusFileError);
 }
 
 } // namespace
@@ -93,7 +116,19 @@ int StudyParameters::readRecord()
     if (positionAt(1) != 0) return 0;  // no record yet: the values stay
     const int kept = m_writeThrough;
     m_writeThrough = 0;
-    const int rc = DbfFileManager::readRecord();
+    int rc = DbfFileManager::readRecord();
+    // The period and rate discount every equivalent annual damage: bytes that do not read as a
+    // number are damage, not a value to replace with another.
+    for (Field which : {kProjectLife, kDiscountRate}) {
+        const DbfFieldValue* field = getField(m_fieldIndex[which]);
+        FIELD4* handle = field ? field->getHandle() : nullptr;
+        if (rc != 0 || !handle) continue;
+        const char* stored = f4str(handle);
+        if (readsAsNumber(std::string_view(stored, f4len(handle)))) continue;
+        noteDamagedFile("The table " + tableFilePath(getPath()) + " is damaged: its field " +
+                        trailingBlanksCut(field->getName()) + " does not hold a number.");
+        rc = kStatusFileNotOpened;
+    }
     if (rc == 0) getValues();
     m_writeThrough = kept;
     return rc == 0 ? 0 : failWith(rc);

@@ -31,7 +31,8 @@ public:
 
     // ---- Record ------------------------------------------------------------------------------
     // Reads the record (none: the values stay) without writing it back; a project life below 1
-    // becomes 51 and a discount rate below 0.01 becomes 7.5.
+    // becomes 51 and a discount rate below 0.01 becomes 7.5. A project life or discount rate
+    // whose stored text is not a number is damage: noted by the table's name, 15, nothing taken.
     [[nodiscard]] int readRecord();
     // While the write-through flag is set: every value into the record (added when missing).
     [[nodiscard]] int writeRecord();

@@ -2,6 +2,7 @@
 
 #include "AggDamgFuncAssignManager.h"
 #include "DamageCategoryList.h"
+#include "DamagedFiles.h"
 #include "DamageFunctionList.h"
 #include "DamageReachList.h"
 #include "DbfFileManager.h"
@@ -34,7 +35,10 @@
 
 #include <cctype>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <iterator>
+#include <set>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -166,13 +170,82 @@ int addBaseModuleAndWithoutPlan(Study& study)
 // change's scope.
 int enterStudyFolder(const std::string& folder, zebos::WorkingFolderChange& workingFolder)
 {
-    std::error_code error;
-    fs::create_directory(folder, error);
-    error = workingFolder.enter(folder);
-    if (!error) return 0;
+    std::error_code made;
+    fs::create_directory(folder, made);
+    const std::error_code entered = workingFolder.enter(folder);
+    if (!entered) return 0;
+    noteDamagedFile("The study folder " + folder + " could not be made: " + (made ? made : entered).message() + ".");
     std::error_code existsError;
     return failWith(fs::exists(folder, existsError) ? kStatusFileError : kStatusBadPath);
 }
+
+// What a place held before a new study was made there, so that a creation that cannot be
+// completed takes away what it made and gives back what it moved, and leaves the place as it
+// found it.
+class PlaceBeforeCreation {
+public:
+    PlaceBeforeCreation(const std::string& folder, const std::string& styPath) : m_folder(folder), m_sty(styPath)
+    {
+        std::error_code error;
+        const fs::path sty = zebos::existingNoCase(styPath);
+        m_styThere = fs::exists(sty, error);
+        // A study file there (of no complete study) is written over by the creation.
+        if (fs::is_regular_file(sty, error)) {
+            std::ifstream in(sty, std::ios::binary);
+            m_styText.assign(std::istreambuf_iterator<char>(in), {});
+            m_styKept = !in.bad();
+        }
+        m_folderThere = fs::exists(folder, error);
+        if (fs::is_directory(folder, error)) {
+            const std::vector<std::string> names = zebos::listFolder(folder, error);
+            m_entries.insert(names.begin(), names.end());
+        }
+    }
+
+    // The study must be closed first: its tables would be written back after their removal.
+    void restore(const StudyParameters& parameters) const
+    {
+        std::error_code error;
+        const fs::path sty = zebos::existingNoCase(m_sty);
+        if (!m_styThere) fs::remove(sty, error);
+        if (m_styKept) std::ofstream(sty, std::ios::binary | std::ios::trunc) << m_styText;
+        if (!m_folderThere) {
+            fs::remove_all(m_folder, error);
+        } else if (fs::is_directory(m_folder, error)) {
+            for (const std::string& name : zebos::listFolder(m_folder, error))
+                if (!m_entries.count(name)) fs::remove_all(fs::path(m_folder) / name, error);
+            giveBackEarlierTables(parameters);
+        }
+        conversionStatusMessage("The study could not be completed: what was made of it was removed: " + m_folder);
+    }
+
+private:
+    // The tables of an earlier study that the creation moved into a backup folder go back.
+    void giveBackEarlierTables(const StudyParameters& parameters) const
+    {
+        const std::string& copyPath = parameters.getCopyPath();
+        const std::string& copyFolder = parameters.getCopyFolder();
+        std::error_code error;
+        if (copyFolder.empty() || !fs::is_directory(copyPath, error)) return;
+        for (const std::string& name : zebos::listFolder(copyPath, error)) {
+            const std::error_code moved = zebos::moveReplacing(fs::path(copyPath) / name, fs::path(m_folder) / name);
+            if (moved)
+                conversionStatusMessage("The table " + name + " of the earlier study stays in " + copyPath + ": " +
+                                        moved.message());
+        }
+        // Only folders left empty go.
+        fs::remove(copyPath, error);
+        fs::remove(copyFolder, error);
+    }
+
+    std::string m_folder;
+    std::string m_sty;
+    bool m_styThere = false;
+    bool m_styKept = false;
+    std::string m_styText;
+    bool m_folderThere = false;
+    std::set<std::string> m_entries;
+};
 
 } // namespace
 
@@ -224,6 +297,11 @@ int keepEarlierTables(StudyParameters& parameters, const std::string& folder)
     return 0;
 }
 
+namespace {
+// Makes the study's files and tables at the place set, with no check of what was there.
+int makeStudy(Study& study, CreationKind kind);
+} // namespace
+
 int createStudy(Study& study, CreationKind kind)
 {
     CODE4* context = DbfFileManager::getEngineContext();
@@ -237,9 +315,31 @@ int createStudy(Study& study, CreationKind kind)
         if (showCaution(question) == 0) return failWith(kStatusFileNotCreated);
         return openStudyInProcess(study);
     }
+    // The target of a conversion is put back by the conversion itself when it fails.
+    if (kind != CreationKind::kNewStudy) return makeStudy(study, kind);
+
+    const PlaceBeforeCreation before(folder, parameters.getStyFile().getPath());
+    const int rc = makeStudy(study, kind);
+    if (rc != 0) {
+        // Nothing half made stays behind: its failure is the code returned.
+        static_cast<void>(study.close());
+        before.restore(parameters);
+        lastStatusCode = rc;
+    }
+    return rc;
+}
+
+namespace {
+
+int makeStudy(Study& study, CreationKind kind)
+{
+    CODE4* context = DbfFileManager::getEngineContext();
+    StudyParameters& parameters = *study.mp_studyParameters;
+    const std::string folder = study.getDirectory();
 
     // A place without a complete study is made anew; tables found there are kept in a backup.
-    if (kind == CreationKind::kNewStudy && fs::is_directory(folder))
+    std::error_code folderError;
+    if (kind == CreationKind::kNewStudy && fs::is_directory(folder, folderError))
         if (const int keepRc = keepEarlierTables(parameters, folder)) return keepRc;
     if (parameters.writeStyVersion() != 0) return failWith(kStatusFileError);
     // The tables are made in the study folder; the working folder the creation began in is the
@@ -297,3 +397,5 @@ int createStudy(Study& study, CreationKind kind)
     study.trace("Exiting the create method.");
     return result;
 }
+
+} // namespace

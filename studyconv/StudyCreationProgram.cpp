@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <iostream>
+#include <exception>
 #include <memory>
 #include <system_error>
 
@@ -189,7 +190,14 @@ int runStudyCreationProgram(const std::vector<std::string>& arguments)
             return arguments.empty() ? kStatusInvalidArgument : 0;
         }
         const std::string& studyName = arguments[0];
-        rc = createStudyFromArgument(studyName);
+        try {
+            rc = createStudyFromArgument(studyName);
+        } catch (const std::exception& error) {
+            // A failure of the file system that a step did not expect still ends the run with a
+            // line that names the path and the reason, never with an abort.
+            printLine(error.what());
+            rc = lastStatusCode = kStatusFileError;
+        }
         if (rc != 0) {
             printLine("\n\nProblem creating study: " + std::string(statusCodeText(rc)));
             printLine("Subdirectory: \n\t" + studyName);

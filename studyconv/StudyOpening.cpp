@@ -80,7 +80,10 @@ int openStudyInProcess(Study& study)
 
     VersionInfo& version = parameters.getVersionInfo();
     if (version.isCorruptMark()) {
-        showNoticeOverMain(corruptStudyFileNotice(parameters.getStyFile().getPath()));
+        const std::string& styPath = parameters.getStyFile().getPath();
+        // The notices are dropped in this program: a folder in place of the study file is told.
+        if (const std::string folder = styFolderRefusal(styPath); !folder.empty()) conversionStatusMessage(folder);
+        showNoticeOverMain(corruptStudyFileNotice(styPath));
         return failWith(kStatusUnknownDatabaseVersion);
     }
 

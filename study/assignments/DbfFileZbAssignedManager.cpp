@@ -1,5 +1,6 @@
 #include "DbfFileZbAssignedManager.h"
 
+#include "DamagedFiles.h"
 #include "DamageReach.h"
 #include "DamageReachList.h"
 #include "ListTables.h"
@@ -146,11 +147,12 @@ int DbfFileZbAssignedManager::pack()
     if (!tablesReady()) return failWith(kStatusInvalidRecord);
     int rc = 0;
     if (DATA4* lookup = mp_lookup->getTable()) {
-        if (d4pack(lookup) != 0) rc = kStatusFileError;
+        if (writeChecked(mp_lookup->getPath(), [lookup]() { return d4pack(lookup); }) != 0) rc = kStatusFileError;
         d4unlock(lookup);
     }
     if (DATA4* data = mp_data->getTable()) {
-        if (d4pack(data) != 0 || d4memoCompress(data) != 0) {
+        if (writeChecked(mp_data->getPath(), [data]() { return d4pack(data); }) != 0 ||
+            writeChecked(mp_data->getPath(), [data]() { return d4memoCompress(data); }) != 0) {
             if (rc == 0) rc = kStatusIntegrity;
         }
         d4unlock(data);

@@ -1,6 +1,7 @@
 #include "DbfFileZbDataLookManager.h"
 
 #include "CurrentDate.h"
+#include "DamagedFiles.h"
 #include "StatusCodes.h"
 
 namespace {
@@ -166,6 +167,8 @@ int DbfFileZbDataLookManager::invalidateByReach(int reachId)
     invalidateList();
     // A mark that was not taken or not written back (a failed move) fails the marking.
     if (marked != 0 || rc < 0) return failWith(kStatusFileError);
-    if (d4pack(m_table) != 0 || d4memoCompress(m_table) != 0) return failWith(kStatusFileError);
+    if (writeChecked(getPath(), [this]() { return d4pack(m_table); }) != 0 ||
+        writeChecked(getPath(), [this]() { return d4memoCompress(m_table); }) != 0)
+        return failWith(kStatusFileError);
     return 0;
 }

@@ -22,7 +22,9 @@ int EconCalcParameters::open(int)
 
 int EconCalcParameters::close(int mode)
 {
-    const int storeRc = mp_econParm->saveAndClose(mode);
+    // A record that holds the values already is not written again: a program that only reads the
+    // study leaves its tables as they were.
+    const int storeRc = mp_econParm->changedSinceStored() ? mp_econParm->saveAndClose(mode) : mp_econParm->close();
     const int pyRc = mp_econPy->close();
     return pyRc != 0 ? pyRc : storeRc;
 }

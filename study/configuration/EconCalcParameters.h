@@ -18,8 +18,8 @@ public:
     void setDirectory(const std::string& folder);
     // Opens both tables (both are tried): the EconParm code when not 0, else the EconPy code.
     [[nodiscard]] int open(int mode = 0);
-    // Stores and closes EconParm.dbf, closes EconPy.dbf: the EconPy close code when not 0,
-    // else the code of the first store.
+    // Stores (when a value changed since it was loaded or stored) and closes EconParm.dbf, closes
+    // EconPy.dbf: the EconPy close code when not 0, else the code of the store or close.
     [[nodiscard]] int close(int mode = 0);
 
     EconGlobalParameters* getEconParm() const { return mp_econParm.get(); }

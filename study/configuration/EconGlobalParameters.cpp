@@ -179,6 +179,8 @@ int EconGlobalParameters::loadRecord()
     // Only the first character of a stored separator text is kept.
     if (DbfFieldValue* field = getField(m_fieldIndex[kSeparatorsField]))
         setSeparators(field->getText().substr(0, 1));
+    m_storedValues = m_values;
+    m_storedSeparators = m_separators;
     return rc;
 }
 
@@ -187,6 +189,8 @@ int EconGlobalParameters::storeRecord(int)
     if (!isOpen()) return failWith(kStatusFileError);
     putValues();
     if (const int rc = writeSingleRecord()) return failWith(rc);
+    m_storedValues = m_values;
+    m_storedSeparators = m_separators;
     return flush() == 0 ? 0 : failWith(kStatusFileError);
 }
 

@@ -36,6 +36,8 @@ public:
     [[nodiscard]] int writeAndFlush(int mode = 0);
     // writeAndFlush, then closes the table; 0.
     [[nodiscard]] int saveAndClose(int mode = 0);
+    // Whether a value held differs from the record as last loaded or stored.
+    bool changedSinceStored() const { return m_values != m_storedValues || m_separators != m_storedSeparators; }
 
     int getEconSdNumSim() const { return intOf(1); }
     int getMinSdOrds() const { return intOf(2); }
@@ -140,4 +142,7 @@ private:
     std::array<double, kFieldCount + 1> m_values{};
     std::array<int, kFieldCount + 1> m_fieldIndex{};
     std::string m_separators;
+    // The values of the record as last loaded or stored.
+    std::array<double, kFieldCount + 1> m_storedValues{};
+    std::string m_storedSeparators;
 };

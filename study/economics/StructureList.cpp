@@ -1,6 +1,7 @@
 #include "StructureList.h"
 
 #include "DamageCategoryList.h"
+#include "DamagedFiles.h"
 #include "DamageFunctionList.h"
 #include "NextIdMgr.h"
 #include "PlanList.h"
@@ -522,9 +523,15 @@ int StructureList::appendRecord(Structure& s)
     DATA4* table = getTable();
     if (rc == 0 && !table) rc = kStatusFileError;
     if (rc == 0) {
-        if (d4appendStart(table, 0) != r4success || d4blank(table) != r4success) rc = kStatusFileError;
+        if (writeChecked(getPath(), [table]() { return d4appendStart(table, 0); }) != r4success ||
+            d4blank(table) != r4success)
+            rc = kStatusFileError;
         if (rc == 0) rc = structureToRecord(s);
-        if (rc == 0 && d4append(table) != 0) rc = kStatusDuplicateName;
+        if (rc == 0) {
+            // A key the unique tag holds already is a name taken; anything else a failed write.
+            const int appended = writeChecked(getPath(), [table]() { return d4append(table); });
+            if (appended != 0) rc = appended == r4unique ? kStatusDuplicateName : kStatusFileError;
+        }
         if (rc != 0) abandonAppend();
     }
     invalidateNavigatorList();

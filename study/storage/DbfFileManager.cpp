@@ -7,6 +7,7 @@
 #include "StudyLinks.h"
 #include "NumberConversion.h"
 
+
 #include <cctype>
 #include <cstdio>
 
@@ -182,7 +183,12 @@ int DbfFileManager::create()
     buildFieldInfo();
     buildTagInfo();
     const TAG4INFO* tags = m_tagInfo.size() > 1 ? m_tagInfo.data() : nullptr;
-    m_table = d4create(context, getPath().c_str(), m_fieldInfo.data(), tags);
+    m_table = nullptr;
+    static_cast<void>(writeChecked(getPath(), [&]() {
+        context->errorCode = 0;
+        m_table = d4create(context, getPath().c_str(), m_fieldInfo.data(), tags);
+        return m_table ? 0 : context->errorCode;
+    }));
     int rc = bind();
     bindExtraFields();
     if (rc == 0 && mp_navigator != nullptr) {
@@ -229,7 +235,8 @@ int DbfFileManager::close()
         showNotice(kCloseFailure);
         return failWith(kStatusFileError);
     }
-    int rc = d4close(m_table);
+    DATA4* table = m_table;
+    int rc = writeChecked(getPath(), [table]() { return d4close(table); });
     m_table = nullptr;
     for (DbfFieldValue& field : m_fields)
         field.setHandle(nullptr);
@@ -437,7 +444,7 @@ int DbfFileManager::writeRecord(int append)
     if (const int rc = refuseUnstorable())
         return rc;
     bool appending = append != 0 || !hasCurrentRecord();
-    if (appending && d4appendStart(m_table, 0) != r4success)
+    if (appending && writeChecked(getPath(), [this]() { return d4appendStart(m_table, 0); }) != r4success)
         return failWith(kStatusFileError);
     int rc = 0;
     for (DbfFieldValue& field : m_fields) {
@@ -448,7 +455,7 @@ int DbfFileManager::writeRecord(int append)
             rc = fieldRc;
     }
     if (appending) {
-        if (rc == 0 && d4append(m_table) != r4success)
+        if (rc == 0 && writeChecked(getPath(), [this]() { return d4append(m_table); }) != r4success)
             rc = kStatusFileError;
         if (rc != 0) {
             abandonAppend();
@@ -460,7 +467,7 @@ int DbfFileManager::writeRecord(int append)
             int recNo = static_cast<int>(d4recNo(m_table));
             static_cast<void>(mp_navigator->positionAt(recNo));
         }
-    } else if (rc == 0 && d4flush(m_table) != r4success) {
+    } else if (rc == 0 && writeChecked(getPath(), [this]() { return d4flush(m_table); }) != r4success) {
         // The rewrite is written back at once, so that a refusal (a key a unique tag already
         // holds) reaches the caller; the engine has kept the stored record.
         rc = kStatusFileError;
@@ -587,11 +594,11 @@ int DbfFileManager::pack()
     if (m_table == nullptr)
         return 0;
     trace("Pack the database, file: " + getPath());
-    int rcPack = d4pack(m_table);
+    int rcPack = writeChecked(getPath(), [this]() { return d4pack(m_table); });
     if (rcPack != 0)
         trace("\nError, failure to pack the database. rcPack = " + std::to_string(rcPack));
     else
-        rcPack = d4memoCompress(m_table);
+        rcPack = writeChecked(getPath(), [this]() { return d4memoCompress(m_table); });
     d4unlock(m_table);
     if (mp_navigator != nullptr)
         mp_navigator->setListValid(0);
@@ -600,12 +607,15 @@ int DbfFileManager::pack()
 
 int DbfFileManager::flush()
 {
-    if (m_table == nullptr || d4flush(m_table) != 0)
+    if (m_table == nullptr || writeChecked(getPath(), [this]() { return d4flush(m_table); }) != 0)
         return failWith(kStatusFileError);
     return 0;
 }
 
-int DbfFileManager::flushTable() { return m_table ? d4flush(m_table) : e4parm; }
+int DbfFileManager::flushTable()
+{
+    return m_table ? writeChecked(getPath(), [this]() { return d4flush(m_table); }) : e4parm;
+}
 
 // ---- Navigation --------------------------------------------------------------------------
 

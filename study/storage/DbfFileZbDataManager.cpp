@@ -1,5 +1,6 @@
 #include "DbfFileZbDataManager.h"
 
+#include "DamagedFiles.h"
 #include "HostServices.h"
 #include "IdArray.h"
 #include "StatusCodes.h"
@@ -754,9 +755,9 @@ int DbfFileZbDataManager::invalidateAll()
     if (rcPack == 0 && rc < 0)
         rcPack = rc;
     if (rcPack == 0)
-        rcPack = d4pack(d);
+        rcPack = writeChecked(getPath(), [d]() { return d4pack(d); });
     if (rcPack == 0)
-        rcPack = d4memoCompress(d);
+        rcPack = writeChecked(getPath(), [d]() { return d4memoCompress(d); });
     invalidateList();
     int current = mp_dataNavigator->getCurrentRecord();
     mp_dataNavigator->goToRecord(current);

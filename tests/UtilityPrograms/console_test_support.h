@@ -6,7 +6,12 @@
 
 #include "test_folders.h"
 
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <iostream>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -50,5 +55,41 @@ protected:
     std::filesystem::path m_dir;
     std::filesystem::path m_previous;
 };
+
+// A program of the build started with its standard output in a file, its standard input from
+// the descriptor when one is given, and as the user "nobody" when asked; its process id, -1 when
+// it could not be started.
+inline pid_t startProgram(const std::string& program, const std::vector<std::string>& arguments,
+                          const std::filesystem::path& output, int input = -1, bool asNobody = false)
+{
+    const std::string path = (std::filesystem::path(ZEB_PROGRAM_DIR) / program).string();
+    std::vector<std::string> all = {path};
+    all.insert(all.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const int out = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (out < 0) return -1;
+    std::cout.flush();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        constexpr uid_t kNobody = 65534;
+        if (asNobody && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) ::_exit(126);
+        ::dup2(out, STDOUT_FILENO);
+        if (input >= 0) ::dup2(input, STDIN_FILENO);
+        ::execv(path.c_str(), argv.data());
+        ::_exit(127);
+    }
+    ::close(out);
+    return pid;
+}
+
+// The exit status of a started program, or -1 when it did not exit.
+inline int waitForProgram(pid_t pid)
+{
+    int status = 0;
+    if (pid <= 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
 
 } // namespace console_test

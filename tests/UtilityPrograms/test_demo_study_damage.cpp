@@ -15,9 +15,7 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,8 +25,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -59,19 +55,8 @@ public:
     // input: a descriptor that becomes the program's standard input (-1: the test's own).
     Started(const std::string& program, const std::vector<std::string>& arguments, const fs::path& output,
             int input = -1)
+        : m_pid(console_test::startProgram(program, arguments, output, input))
     {
-        const std::string path = (fs::path(ZEB_PROGRAM_DIR) / program).string();
-        std::vector<std::string> all = {path};
-        all.insert(all.end(), arguments.begin(), arguments.end());
-        std::vector<char*> argv;
-        for (std::string& a : all) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (input >= 0) posix_spawn_file_actions_adddup2(&actions, input, 0);
-        if (posix_spawn(&m_pid, path.c_str(), &actions, nullptr, argv.data(), environ) != 0) m_pid = -1;
-        posix_spawn_file_actions_destroy(&actions);
     }
     ~Started()
     {

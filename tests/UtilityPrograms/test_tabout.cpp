@@ -191,21 +191,28 @@ TEST_F(TaboutTest, MissingWithoutProjectResultsLeaveTheReducedReportsOutAndFailT
 
 TEST_F(TaboutTest, ReportFileThatCannotHoldItsLinesFailsTheRun)
 {
-    // A report file on a full device takes no line: the report is not written, and the run
-    // says so and fails.
+    // A report file on a full device takes no line: the report is not written, the report that
+    // was there stays whole, and the run says so and fails. A report is written beside its file
+    // (the file's name with ".tmp" and the number of the process) before it takes its place.
     if (!fs::exists("/dev/full")) GTEST_SKIP() << "no full device";
     storeEverything();
-    fs::create_symlink("/dev/full", studyFolder / "Zeb_Results_EadByPlansAndYears.txt");
+    auto fillUp = [&](const std::string& report) {
+        fs::create_symlink("/dev/full", studyFolder / (report + ".tmp" + std::to_string(::getpid())));
+    };
+    std::ofstream(studyFolder / "Zeb_Results_EadByPlansAndYears.txt") << "an earlier report";
+    fillUp("Zeb_Results_EadByPlansAndYears.txt");
     EXPECT_EQ(runTabout({studyFolder.string(), "Levee", "2000"}), kStatusFileError);
     EXPECT_NE(printed.find("Report EadByPlansAndYears not written: File error"), std::string::npos) << printed;
     EXPECT_FALSE(report("EadByCats&Plans_2000").empty());
+    EXPECT_EQ(report("EadByPlansAndYears"), "an earlier report");
 
-    fs::remove(studyFolder / "Zeb_Results_EadByPlansAndYears.txt");
-    fs::create_symlink("/dev/full", studyFolder / "Zeb_Results_EadReducedByPlans_All.txt");
+    fillUp("Zeb_Results_EadReducedByPlans_All.txt");
     openStudy();
     EXPECT_EQ(runTabout({studyFolder.string()}), kStatusFileError);
     EXPECT_NE(printed.find("Report EadReducedByPlans not written: File error"), std::string::npos) << printed;
     EXPECT_EQ(printed.find("Report EadByPlansAndYears not written"), std::string::npos) << printed;
+    // Nothing written beside a report stays behind.
+    for (const std::string& name : reportFiles()) EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
 }
 
 TEST_F(TaboutTest, WithoutPlanAndYearEveryReportAndTheAllFilesAreWritten)

@@ -1,11 +1,13 @@
 // Study parameters: the one record of study.dbf, its setters and write-through, and the study
 // place on disk (the ".sty" file, the study folder, the copy folder of an old database).
 
+#include "DamagedFiles.h"
 #include "RecordingHost.h"
 #include "StatusCodes.h"
 #include "StudyParameters.h"
 #include "dbf_table_check.h"
 
+#include "dbf_field_bytes.h"
 #include "test_folders.h"
 
 #include <gtest/gtest.h>
@@ -137,6 +139,56 @@ TEST_F(StudyParametersTest, StoredValuesBelowTheirFloorsReadAsDefaults)
     ASSERT_EQ(parameters.readRecord(), 0);
     EXPECT_EQ(parameters.getProjectLife(), 51);
     EXPECT_DOUBLE_EQ(parameters.getDiscountRate(), 7.5);
+}
+
+TEST_F(StudyParametersTest, StoredRateOrPeriodThatIsNoNumberIsDamageNotADefault)
+{
+    // Blanks and the asterisks of a number too wide read as the engine reads them (and then as
+    // the defaults); bytes that are no number fail the read, naming the table and the field.
+    struct Case {
+        const char* field;
+        std::string stored;
+        int status;
+        double value;  // the rate or period read
+    };
+    const Case cases[] = {
+        {"STY_DRATE", "    2.8750", 0, 2.875},
+        {"STY_DRATE", "          ", 0, 7.5},
+        {"STY_DRATE", "**********", 0, 7.5},
+        {"STY_DRATE", std::string("3.5\0\0\0\0\0\0\0", 10), 0, 3.5},
+        {"STY_DRATE", "  4.0#?x!1", kStatusFileNotOpened, 0.0},
+        {"STY_DRATE", std::string("4\0\0\0\0\0\0\0x0", 10), kStatusFileNotOpened, 0.0},
+        {"STY_PLIFE", " 40", 0, 40},
+        {"STY_PLIFE", "5 0", kStatusFileNotOpened, 0.0},
+        {"STY_PLIFE", "\x01\x7fz", kStatusFileNotOpened, 0.0},
+    };
+    createTable();
+    parameters.setWriteThrough(1);
+    parameters.setProjectLife(40);
+    parameters.setDiscountRate(2.875);
+    ASSERT_EQ(parameters.close(), 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " \"" + c.stored + "\"");
+        testsupport::overwriteField(studyFolder / "study.dbf", c.field, c.stored);
+        clearDamagedFiles();
+        StudyParameters read;
+        read.setStudyFile(studyFolder.string(), sty.string());
+        read.buildPath();
+        ASSERT_EQ(read.open(), 0);
+        EXPECT_EQ(read.readRecord(), c.status);
+        if (c.status == 0) {
+            const bool rate = std::string(c.field) == "STY_DRATE";
+            EXPECT_DOUBLE_EQ(rate ? read.getDiscountRate() : read.getProjectLife(), c.value);
+            EXPECT_TRUE(damagedFileMessages().empty());
+        } else {
+            ASSERT_EQ(damagedFileMessages().size(), 1u);
+            EXPECT_EQ(damagedFileMessages()[0], "The table " + (studyFolder / "study.dbf").string() +
+                                                     " is damaged: its field " + c.field + " does not hold a number.");
+        }
+        ASSERT_EQ(read.close(), 0);
+        testsupport::overwriteField(studyFolder / "study.dbf", c.field,
+                                    std::string(c.field) == "STY_DRATE" ? "    2.8750" : " 40");
+    }
 }
 
 TEST_F(StudyParametersTest, StudyFilesChecked)

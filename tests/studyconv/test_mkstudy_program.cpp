@@ -9,6 +9,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -222,12 +224,17 @@ TEST_F(MkstudyProgramTest, StudyFolderThatCannotBeMadeFails)
     EXPECT_EQ(run.status, 13) << run.output;
     EXPECT_FALSE(fs::exists(work() / "missing"));
 
-    // A file holds the folder's name: the ".sty" is written, the folder cannot be entered.
+    // A file holds the folder's name: the folder cannot be made, and the ".sty" written before
+    // it goes again.
     std::ofstream(work() / "Rio") << "a file";
     run = mkstudy({"Rio"});
     EXPECT_EQ(run.status, 13) << run.output;
-    EXPECT_NE(run.output.find("Subdirectory: \n\tRio\nPrepare to close the study.\n"), std::string::npos);
+    EXPECT_NE(run.output.find("Subdirectory: \n\tRio\nThe study folder " + (work() / "Rio").string() +
+                              " could not be made: File exists.\nPrepare to close the study.\n"),
+              std::string::npos)
+        << run.output;
     EXPECT_EQ(readAll(work() / "Rio"), "a file");
+    EXPECT_FALSE(fs::exists(work() / "Rio.sty"));
 }
 
 TEST_F(MkstudyProgramTest, OlderOrCorruptedStudyIsRefusedUnchanged)
@@ -290,6 +297,55 @@ TEST_F(MkstudyProgramTest, StudyWhoseStudyFileWasLostIsKeptInABackup)
         << run.output;
     EXPECT_EQ(studytest::filesWithExtension(work() / "Rio_oldDb_Copy_000" / "Rio", ".dbf"), before);
     EXPECT_EQ(readAll(work() / "Rio.sty"), "1.701");
+}
+
+// Every entry under the folder by its relative path, with the bytes of each file.
+std::map<std::string, std::string> placeContents(const fs::path& folder)
+{
+    std::map<std::string, std::string> contents;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder))
+        contents[fs::relative(entry.path(), folder).string()] = entry.is_regular_file() ? readAll(entry.path()) : "/";
+    return contents;
+}
+
+TEST_F(MkstudyProgramTest, ACreationThatCannotBeCompletedLeavesThePlaceAsItFoundIt)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> prepare;  // what the place holds before
+        std::string name;
+        std::string line;  // names the path and the system's reason
+    };
+    const std::string longName(300, 'a');
+    const std::string nameWithoutRoomForItsBackup(251, 'b');
+    const Case cases[] = {
+        {"a name longer than a file name may be", [] {}, longName,
+         "The file " + (work() / longName).string() + ".sty could not be written: File name too long."},
+        {"a name too long for the backup of its study file", [] {}, nameWithoutRoomForItsBackup,
+         "The file " + (work() / nameWithoutRoomForItsBackup / nameWithoutRoomForItsBackup).string() +
+             ".styBackup could not be written: File name too long."},
+        {"the study file of a study beside it", [&] { ASSERT_EQ(mkstudy({"Rio"}).status, 0); }, "Rio.sty",
+         "The study folder " + (work() / "Rio.sty").string() + " could not be made: File exists."},
+        {"a study file, an earlier table and a folder named like a table",
+         [&] {
+             fs::create_directories(work() / "Rio" / "Category.dbf");
+             std::ofstream(work() / "Rio" / "Plan.dbf", std::ios::binary) << "an earlier table";
+             std::ofstream(work() / "Rio.sty", std::ios::binary) << "1.602";
+         },
+         "Rio", "The table " + (work() / "Rio" / "Category.dbf").string() + " could not be written: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(work());
+        fs::create_directory(work());
+        c.prepare();
+        const auto before = placeContents(work());
+        const auto run = mkstudy({c.name});
+        EXPECT_EQ(run.status, 13) << run.output;
+        EXPECT_NE(run.output.find(c.line), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find("Problem creating study: File error"), std::string::npos) << run.output;
+        EXPECT_EQ(placeContents(work()), before);
+    }
 }
 
 } // namespace
