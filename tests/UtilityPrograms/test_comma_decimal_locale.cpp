@@ -97,6 +97,8 @@ Files runDemoUnder(const char* locale, const fs::path& root)
         for (std::size_t at = bytes.find(folder); at != std::string::npos; at = bytes.find(folder, at))
             bytes.replace(at, folder.size(), std::string(folder.size(), '#'));
         bytes = std::regex_replace(bytes, std::regex("[0-9][0-9]:[0-9][0-9]:[0-9][0-9]"), "##:##:##");
+        bytes = std::regex_replace(bytes, std::regex("[0-9]+ hours +[0-9]+ minutes +[0-9]+ seconds"),
+                                   "# hours # minutes # seconds");
         files[name] = std::regex_replace(bytes, std::regex(" +[0-9.]+ duration"), " # duration");
     }
     return files;
