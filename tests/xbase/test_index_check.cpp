@@ -33,6 +33,13 @@ protected:
         }
         ASSERT_EQ(d4close(d), 0);
     }
+    // T opened with its index file as written and then damaged; placed receives the damaged bytes.
+    DATA4* openDamaged(const Bytes& written, const std::function<void(Bytes&)>& damage, Bytes& placed) {
+        placed = written;
+        damage(placed);
+        writeFile("T.mdx", placed);
+        return d4open(&code_, path("T.dbf").c_str());
+    }
     // The header offset of a tag's header block in an index file's bytes.
     static size_t tagHeader(const Bytes& mdx, int slot) { return size_t(u32(mdx, 544 + 32 * size_t(slot))) * 512; }
 };
@@ -68,10 +75,8 @@ TEST_F(IndexCheckTest, TheIndexMustBeTheTablesOwnAndHoldEachDefinedTagAsDefined)
     const Bytes written = readFile("T.mdx");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Bytes mdx = written;
-        c.damage(mdx);
-        writeFile("T.mdx", mdx);
-        DATA4* d = d4open(&code_, path("T.dbf").c_str());
+        Bytes mdx;
+        DATA4* d = openDamaged(written, c.damage, mdx);
         ASSERT_NE(d, nullptr);
         const TAG4INFO* differs = &end;
         EXPECT_EQ(d4indexMatches(d, c.definition.data(), &differs), c.code);
@@ -147,10 +152,8 @@ TEST_F(IndexCheckTest, StoredKeysMustAgreeWithTheRecords) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Bytes mdx = written;
-        c.damage(mdx);
-        writeFile("T.mdx", mdx);
-        DATA4* d = d4open(&code_, path("T.dbf").c_str());
+        Bytes mdx;
+        DATA4* d = openDamaged(written, c.damage, mdx);
         ASSERT_NE(d, nullptr) << "the open does not read the stored keys";
         EXPECT_EQ(d4check(d), c.code);
         EXPECT_EQ(d4close(d), 0);
