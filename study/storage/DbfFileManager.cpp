@@ -184,6 +184,7 @@ int DbfFileManager::create()
     buildFieldInfo();
     buildTagInfo();
     const TAG4INFO* tags = m_tagInfo.size() > 1 ? m_tagInfo.data() : nullptr;
+    m_indexDamaged = false;
     m_table = d4create(context, getPath().c_str(), m_fieldInfo.data(), tags);
     int rc = bind();
     bindExtraFields();
