@@ -55,6 +55,14 @@ void noteTableNotOpened(const std::string& tablePath)
                     "or damaged.");
 }
 
+void noteIndexDamaged(const std::string& tablePath, const std::string& tagName)
+{
+    const std::string indexFile = std::filesystem::path(tableFilePath(tablePath)).replace_extension(".mdx").string();
+    noteDamagedFile("The index file " + indexFile + " is damaged: " +
+                    (tagName.empty() ? "it is the index of another table."
+                                     : "its tag " + tagName + " is missing or is not the one the table defines."));
+}
+
 void noteMemoNotReadable(const std::string& tablePath, const std::string& fieldName, long recordNo)
 {
     const std::string memoFile = std::filesystem::path(tablePath).replace_extension(".dbt").string();

@@ -16,6 +16,9 @@ std::string tableFilePath(const std::string& tablePath);
 void noteDamagedFile(const std::string& message);
 // "The table PATH could not be opened.", the file named by its path.
 void noteTableNotOpened(const std::string& tablePath);
+// The production index of the table (its ".mdx" beside it) is not the one its definition gives:
+// it lacks the named tag or holds it otherwise, or (no tag named) it is another table's index.
+void noteIndexDamaged(const std::string& tablePath, const std::string& tagName);
 // The memo file of the table (its ".dbt" beside it) holds no readable memo for the field of the
 // record: its block, or its length, lies outside the memo file.
 void noteMemoNotReadable(const std::string& tablePath, const std::string& fieldName, long recordNo);

@@ -151,10 +151,13 @@ int createStudyFromArgument(const std::string& studyName)
     }
     if (rc == 0) rc = createStudyAt(*g_programStudy, studyFolder, styPath);
     if (rc == 0 && !g_studyLock.isHeld()) rc = lockStudy();
-    // The other programs use a study only when every table of it opens (a plan table that did
-    // not open also hides the "Without" plan).
-    if ((rc == 0 || rc == kStatusUnknownPlan) && !g_programStudy->getTablesNotOpened().empty())
-        rc = checkStudyTables(*g_programStudy);
+    // The other programs use a study only when every table of it opens and its memos are there
+    // (a plan table that did not open also hides the "Without" plan).
+    if (rc == 0 || rc == kStatusUnknownPlan) {
+        const bool tablesNotOpened = !g_programStudy->getTablesNotOpened().empty();
+        const int checked = checkStudyTables(*g_programStudy);
+        if (checked != 0 || tablesNotOpened) rc = checked;
+    }
     if (rc != 0) lastStatusCode = rc;
     return rc;
 }

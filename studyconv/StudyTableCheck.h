@@ -1,17 +1,21 @@
 #pragma once
 // The study-creation program's check of the tables of an opened study: the other programs use a
-// study only when every table of it opens. A table whose production index is missing is given a
-// new one made from the tags its manager defines, and the check says so; any other table that
-// does not open fails the check with its file named.
+// study only when every table of it opens and every memo it points at is there. A production index
+// that is missing, is not the one the table's manager defines, or stores keys that do not agree
+// with the records is made anew from the manager's tags, and the check says so; a memo file whose
+// next-free block lies below its end is set to its end, in one line. Any other table that does not
+// open, and any memo pointer that leads outside its memo file, fails the check with its file named.
 
 class DbfFileManager;
 class Study;
 
-// 0 when every table of the open study opens (after rebuilding missing production indexes);
-// else 15 with a status line naming each table that does not open.
+// 0 when every table of the open study opens (after rebuilding its production index where
+// needed) and every memo lies inside its memo file; else 15 with a status line naming each table
+// that does not open, or 13 with the damaged memo file noted (DamagedFiles.h).
 int checkStudyTables(Study& study);
 
-// Makes the missing production index of the table from its manager's tag definitions: true when
-// the table opens with it. A table whose index is there, whose file is not, or whose manager
-// defines no tags is left as found (false).
-bool rebuildMissingIndex(DbfFileManager& table);
+// Makes the production index of the table anew from its manager's tag definitions and the table's
+// records: true when the table opens with it. A table whose file is not there, that does not open
+// with the new index, or whose manager defines no tags is left as found (false), its old index
+// with it.
+bool rebuildIndex(DbfFileManager& table);

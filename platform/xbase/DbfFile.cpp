@@ -118,6 +118,10 @@ int DbfFile::open(const std::string& path) {
     if (!terminated || fields_.empty() || offset != recLen_) return e4data;
     const long long available = (size - headerLen_) / recLen_;
     if (count_ > available) return e4data;
+    // One record past the count is what an append stopped before it raised the count leaves
+    // (appendRecord writes the record first): the next append takes its place. Two or more are
+    // records the count lost.
+    if (available - count_ >= 2) return e4data;
     return 0;
 }
 

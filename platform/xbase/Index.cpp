@@ -6,6 +6,32 @@
 
 #include <cstdlib>
 
+namespace {
+
+// An expression as it is compared with another: upper case, blanks left out except inside quotes
+// (dBASE takes "a+b" and "A + B" for one key).
+std::string expressionKey(const char* text) {
+    std::string key;
+    char quote = 0;
+    for (const char* p = text ? text : ""; *p; ++p) {
+        const char c = *p;
+        if (quote) {
+            key += c;
+            if (c == quote) quote = 0;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+            key += c;
+        } else if (c != ' ' && c != '\t') {
+            key += (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
+        }
+    }
+    return key;
+}
+
+bool sameKeyByte(char a, char b) { return a == b || ((a == 0 || a == ' ') && (b == 0 || b == ' ')); }
+
+}  // namespace
+
 INDEX4* d4index(DATA4* d, const char* name) {
     try {
         if (!d || !d->index) return nullptr;
@@ -72,3 +98,72 @@ void d4tagSelect(DATA4* d, TAG4* t) {
 TAG4* d4tagSelected(DATA4* d) { return d ? d->selected : nullptr; }
 
 const char* t4alias(TAG4* t) { return t ? t->def.name.c_str() : ""; }
+
+int d4indexMatches(DATA4* d, const TAG4INFO* tags, const TAG4INFO** differs) {
+    if (differs) *differs = nullptr;
+    if (!d) return e4parm;
+    try {
+        if (d->index && !d->index->tableName.empty() && d->index->tableName != xb::mdxTableName(xb::baseName(d->dbfPath)))
+            return d->fail(e4index);
+        for (const TAG4INFO* t = tags; t && t->name; ++t) {
+            const std::string name = xb::upper(xb::trim(t->name));
+            const xb::TagDef* held = nullptr;
+            if (d->index)
+                for (const xb::TagDef& def : d->index->defs)
+                    if (def.name == name) held = &def;
+            const bool same = held && d4tag(d, name.c_str()) &&
+                              expressionKey(held->expression.c_str()) == expressionKey(t->expression) &&
+                              expressionKey(held->filter.c_str()) == expressionKey(t->filter) &&
+                              held->unique == (t->unique != 0);
+            if (!same) {
+                if (differs) *differs = t;
+                return d->fail(e4index);
+            }
+        }
+        return 0;
+    } catch (...) {
+        return d->fail(e4fail);
+    }
+}
+
+int d4check(DATA4* d) {
+    if (!d) return e4parm;
+    try {
+        if (!d->index || d->tags.empty()) return 0;
+        // Records written since the index file was: it is brought up to date, from the records.
+        if (d->dirty && d->allTagsUsable) return d->writeIndex();
+        for (const auto& t : d->tags) {
+            xb::MdxStoredKeys stored;
+            if (xb::readMdxKeys(d->mdxPath, t->def.name, stored) != 0) return d->fail(e4index);
+            const bool numeric = t->numeric();
+            if (stored.keyType != (numeric ? 'N' : 'C') || stored.keyLength != t->def.keyLength ||
+                stored.keys.size() != t->entries.size())
+                return d->fail(e4index);
+            const size_t width = t->entries.width();
+            size_t k = 0;
+            bool agree = true;
+            t->entries.forEachEncoded([&](const char* e) {
+                if (!agree) return;
+                uint32_t rec;
+                std::memcpy(&rec, e + width, sizeof rec);
+                const std::string& key = stored.keys[k];
+                if (numeric) {
+                    double v;
+                    std::memcpy(&v, e, sizeof v);
+                    // Writers differ in the digit count they store: the numbers are compared.
+                    const std::string ours = xb::encodeNumericKey(v);
+                    agree = xb::decodeNumericKey(reinterpret_cast<const unsigned char*>(key.data())) ==
+                            xb::decodeNumericKey(reinterpret_cast<const unsigned char*>(ours.data()));
+                } else {
+                    for (size_t i = 0; agree && i < width; ++i) agree = sameKeyByte(e[i], key[i]);
+                }
+                agree = agree && rec == stored.records[k];
+                ++k;
+            });
+            if (!agree) return d->fail(e4index);
+        }
+        return 0;
+    } catch (...) {
+        return d->fail(e4fail);
+    }
+}

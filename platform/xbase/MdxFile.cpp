@@ -99,8 +99,9 @@ double decodeNumericKey(const unsigned char* p) {
     return (p[1] & 0x80) ? -v : v;
 }
 
-int readMdxTags(const std::string& path, std::vector<TagDef>& tags) {
+int readMdxTags(const std::string& path, std::vector<TagDef>& tags, std::string& tableName) {
     tags.clear();
+    tableName.clear();
     const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (!fd.isOpen()) return e4index;
     struct stat st {};
@@ -113,6 +114,7 @@ int readMdxTags(const std::string& path, std::vector<TagDef>& tags) {
         const unsigned pagesPerBlock = get16(&head[20]);
         const unsigned count = get16(&head[28]);
         if (head[0] != 2 || head[26] != 32 || pagesPerBlock < 1 || pagesPerBlock > 64 || count > kMaxTags) rc = e4index;
+        tableName = upper(textAt(&head[4], 16));
         for (unsigned i = 0; rc == 0 && i < count; ++i) {
             const unsigned char* slot = &head[544 + 32 * i];
             const uint32_t page = get32(slot);
@@ -135,8 +137,70 @@ int readMdxTags(const std::string& path, std::vector<TagDef>& tags) {
             tags.push_back(std::move(t));
         }
     }
-    if (rc != 0) tags.clear();
+    if (rc != 0) {
+        tags.clear();
+        tableName.clear();
+    }
     return rc;
+}
+
+int readMdxKeys(const std::string& path, const std::string& tagName, MdxStoredKeys& out) {
+    out = MdxStoredKeys{};
+    const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd.isOpen()) return e4index;
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0 || st.st_size < 2048) return e4index;
+    const long long size = st.st_size;
+    auto readAt = [&](unsigned char* p, size_t n, long long off) { return preadAll(fd.get(), p, n, off, e4index) == 0; };
+    std::vector<unsigned char> head(2048);
+    if (!readAt(head.data(), head.size(), 0)) return e4index;
+    const unsigned pagesPerBlock = get16(&head[20]);
+    const unsigned count = get16(&head[28]);
+    if (head[0] != 2 || head[26] != 32 || pagesPerBlock < 1 || pagesPerBlock > 64 || count > kMaxTags) return e4index;
+    uint32_t headerPage = 0;
+    for (unsigned i = 0; i < count && headerPage == 0; ++i)
+        if (upper(textAt(&head[544 + 32 * i] + 4, 11)) == upper(tagName)) headerPage = get32(&head[544 + 32 * i]);
+    std::vector<unsigned char> th(1024);
+    if (headerPage < 4 || ((long long)headerPage + 2) * kPage > size || !readAt(th.data(), th.size(), (long long)headerPage * kPage))
+        return e4index;
+    const size_t blockBytes = size_t(pagesPerBlock) * kPage;
+    out.keyType = char(th[9]);
+    out.keyLength = get16(&th[12]);
+    const size_t maxKeys = get16(&th[14]), item = get16(&th[18]);
+    if (out.keyLength < 1 || out.keyLength > 100 || item < size_t(4 + out.keyLength) || maxKeys < 1) return e4index;
+
+    // Every node is read once at most: a tree of this file has no more nodes than the file has
+    // blocks, and a walk that meets more went round a loop.
+    size_t nodesLeft = size_t(size / (long long)blockBytes) + 1;
+    int leafDepth = -1;
+    std::function<bool(uint32_t, int)> walk = [&](uint32_t page, int depth) {
+        if (depth > 32 || nodesLeft == 0 || page < 4 || (long long)page * kPage + (long long)blockBytes > size) return false;
+        --nodesLeft;
+        std::vector<unsigned char> node(blockBytes);
+        if (!readAt(node.data(), node.size(), (long long)page * kPage)) return false;
+        const size_t n = get32(node.data());
+        if (n > maxKeys || 8 + n * item > blockBytes) return false;
+        // An interior node has a last child after its keys; a leaf has nothing there.
+        const bool interior = 8 + n * item + 4 <= blockBytes && get32(&node[8 + n * item]) != 0;
+        if (!interior) {
+            if (leafDepth < 0) leafDepth = depth;
+            if (leafDepth != depth) return false;
+            for (size_t j = 0; j < n; ++j) {
+                const unsigned char* it = &node[8 + j * item];
+                out.records.push_back(get32(it));
+                out.keys.emplace_back(reinterpret_cast<const char*>(it + 4), size_t(out.keyLength));
+            }
+            return true;
+        }
+        for (size_t j = 0; j <= n; ++j)
+            if (!walk(get32(&node[8 + j * item]), depth + 1)) return false;
+        return true;
+    };
+    if (!walk(get32(&th[0]), 0)) {
+        out = MdxStoredKeys{};
+        return e4index;
+    }
+    return 0;
 }
 
 namespace {
@@ -252,6 +316,8 @@ private:
 
 }  // namespace
 
+std::string mdxTableName(const std::string& tableName) { return upper(tableName).substr(0, 15); }
+
 int writeMdx(const std::string& path, const std::string& tableName, unsigned char ldid,
              const std::vector<TagDef>& tags,
              const std::function<void(size_t, std::vector<MdxKey>&)>& keysOf) {
@@ -262,7 +328,7 @@ int writeMdx(const std::string& path, const std::string& tableName, unsigned cha
     std::vector<unsigned char> head(2048, 0);
     head[0] = 2;
     putDate(&head[1]);
-    const std::string name = upper(tableName).substr(0, 15);
+    const std::string name = mdxTableName(tableName);
     std::memcpy(&head[4], name.data(), name.size());
     put16(&head[20], kPagesPerBlock);
     put16(&head[22], kBlock);

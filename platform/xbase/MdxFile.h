@@ -29,8 +29,24 @@ struct MdxKey {
     uint32_t record = 0;
 };
 
-// Reads the tag definitions; 0 or e4index.
-[[nodiscard]] int readMdxTags(const std::string& path, std::vector<TagDef>& tags);
+// Reads the tag definitions, and the name of the table the header names (upper case; empty when
+// blank); 0 or e4index.
+[[nodiscard]] int readMdxTags(const std::string& path, std::vector<TagDef>& tags, std::string& tableName);
+
+// Reads the keys a tag stores in its key pages, in the order of its leaves: each key's bytes
+// (keyLength of them) and its record. e4index when the tag is not in the file or its pages do
+// not form a tree (a page outside the file, more keys than a node holds, a loop, leaves at
+// different depths).
+struct MdxStoredKeys {
+    char keyType = 'C';
+    int keyLength = 0;
+    std::vector<std::string> keys;
+    std::vector<uint32_t> records;
+};
+[[nodiscard]] int readMdxKeys(const std::string& path, const std::string& tagName, MdxStoredKeys& out);
+
+// A table's name as an index header holds it.
+std::string mdxTableName(const std::string& tableName);
 
 // Writes a complete index for the tags (at most 47); keysOf(i, out) fills tag i's keys in
 // order. The file is built beside the target and then put in place. 0 or a negative code.

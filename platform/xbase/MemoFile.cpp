@@ -4,6 +4,7 @@
 #include "Bytes.h"
 #include "xbase.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -43,8 +44,20 @@ int MemoFile::open(const std::string& path, bool dbase3) {
     tableName_ = fixedText(h + 8, 8);
     blockSize_ = dbase3 ? 512 : get16(h + 20);
     if (blockSize_ == 0 || blockSize_ % 512 != 0 || blockSize_ > 32 * 512) return e4memo;
-    const long long blocksInFile = (size_ + blockSize_ - 1) / blockSize_;
-    if (nextBlock_ < 1 || nextBlock_ > blocksInFile + 1) nextBlock_ = uint32_t(blocksInFile > 0 ? blocksInFile : 1);
+    return 0;
+}
+
+uint32_t MemoFile::endBlock() const {
+    const long long blocks = (size_ + blockSize_ - 1) / blockSize_;
+    return uint32_t(std::clamp<long long>(blocks, 1, 0xFFFFFFFFLL));
+}
+
+int MemoFile::resetNextBlock() {
+    if (!fd_.isOpen()) return e4memo;
+    unsigned char n[4];
+    put32(n, endBlock());
+    if (int rc = pwriteFull(fd_.get(), n, sizeof n, 0)) return rc;
+    nextBlock_ = endBlock();
     return 0;
 }
 
@@ -135,7 +148,7 @@ int MemoFile::write(uint32_t& block, const std::string& data) {
     bytes[8 + data.size()] = 0x1F;  // readers that ignore the length stop here
     uint32_t target = block;
     const bool reuse = target != 0 && blocksHeld(target) >= need;
-    if (!reuse) target = nextBlock_;
+    if (!reuse) target = endBlock();
     if (int rc = pwriteFull(fd_.get(), bytes.data(), bytes.size(), (long long)target * blockSize_)) return rc;
     if (!reuse) {
         nextBlock_ = target + need;

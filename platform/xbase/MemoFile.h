@@ -24,14 +24,20 @@ public:
 
     // Reads the memo starting at block; e4memo when the block or its length lies outside the file.
     [[nodiscard]] int read(uint32_t block, std::string& out) const;
-    // Writes data; reuses the blocks at block (0 = none) when it fits, else appends.
-    // block receives the memo's first block (0 for empty data).
+    // Writes data; reuses the blocks at block (0 = none) when it fits, else appends past the last
+    // block of the file, whatever the header's next-free block says (other dBASE programs may
+    // keep freed blocks there, which this engine does not follow), and the header then points
+    // past it. block receives the memo's first block (0 for empty data).
     [[nodiscard]] int write(uint32_t& block, const std::string& data);
     // Copies the memos at the given blocks to a fresh file and puts it in place; blocks
     // receives the new block numbers (0 stays 0). e4memo, the file untouched, when a memo cannot
     // be read.
     [[nodiscard]] int compress(std::vector<uint32_t>& blocks);
     [[nodiscard]] int sync() const;  // what was written reaches the disk
+
+    uint32_t headerNextBlock() const { return nextBlock_; }  // as the header holds it
+    uint32_t endBlock() const;                                // the first block past the end of the file
+    [[nodiscard]] int resetNextBlock();                       // the header's next-free block to endBlock()
 
 private:
     uint32_t blocksHeld(uint32_t block) const;
@@ -42,7 +48,7 @@ private:
     std::string path_;
     std::string tableName_;
     uint32_t blockSize_ = 512;
-    uint32_t nextBlock_ = 1;
+    uint32_t nextBlock_ = 1;  // the header's next-free block
     long long size_ = 0;
     bool dbase3_ = false;
 };

@@ -401,6 +401,7 @@ DATA4* d4create(CODE4* c, const char* path, const FIELD4INFO* fieldInfo, const T
             d->index = std::make_unique<INDEX4>();
             d->index->data = d;
             d->index->defs = tagDefs;
+            d->index->tableName = xb::mdxTableName(d->alias);
             for (auto& t : d->tags) t->entries.clear();
             if (int rc = d->writeIndex()) return openFailed(c, d, rc);
         }
@@ -442,7 +443,7 @@ DATA4* d4open(CODE4* c, const char* path) {
             d->mdxPath = mdx;
             d->index = std::make_unique<INDEX4>();
             d->index->data = d;
-            if (int rc = xb::readMdxTags(mdx, d->index->defs)) return openFailed(c, d, rc);
+            if (int rc = xb::readMdxTags(mdx, d->index->defs, d->index->tableName)) return openFailed(c, d, rc);
             for (const auto& td : d->index->defs) {
                 auto tag = std::make_unique<TAG4>();
                 tag->data = d;
@@ -560,6 +561,47 @@ int d4memoCompress(DATA4* d) {
     } catch (...) {
         return d->fail(e4fail);
     }
+}
+
+int d4memoCheck(DATA4* d, long* recordNo, short* fieldNo) {
+    if (recordNo) *recordNo = 0;
+    if (fieldNo) *fieldNo = 0;
+    if (!d) return e4parm;
+    try {
+        if (!d->dbf.hasMemo()) return 0;
+        if (!d->memo.isOpen()) return d->fail(e4memo);
+        const uint32_t n = d->dbf.recordCount();
+        std::vector<char> r(size_t(d->dbf.recordLength()));
+        std::string memo;
+        for (uint32_t i = 1; i <= n; ++i) {
+            if (int rc = d->dbf.readRecord(i, r.data())) return d->fail(rc);
+            for (auto& f : d->fields) {
+                if (f->def().type != 'M') continue;
+                const uint32_t block = d->memoBlock(*f, r);
+                if (block == 0 || d->memo.read(block, memo) == 0) continue;
+                if (recordNo) *recordNo = long(i);
+                if (fieldNo) *fieldNo = short(f->index + 1);
+                return d->fail(e4memo);
+            }
+        }
+        return 0;
+    } catch (...) {
+        return d->fail(e4fail);
+    }
+}
+
+void d4memoBlocks(DATA4* d, unsigned long* headerNext, unsigned long* fileEnd) {
+    const bool open = d && d->memo.isOpen();
+    if (headerNext) *headerNext = open ? d->memo.headerNextBlock() : 0;
+    if (fileEnd) *fileEnd = open ? d->memo.endBlock() : 0;
+}
+
+int d4memoResetNext(DATA4* d) {
+    if (!d) return e4parm;
+    if (!d->memo.isOpen()) return d->fail(e4memo);
+    if (int rc = d->memo.resetNextBlock()) return d->fail(rc);
+    d->unsynced = true;
+    return 0;
 }
 
 int d4unlock(DATA4* d) { return d ? 0 : e4parm; }

@@ -30,6 +30,7 @@ struct FIELD4 {
 struct INDEX4 {
     DATA4* data = nullptr;
     std::vector<xb::TagDef> defs;  // every tag the index file names
+    std::string tableName;         // the table its header names (upper case; empty when blank)
 };
 
 struct DATA4 {

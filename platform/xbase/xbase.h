@@ -100,6 +100,15 @@ using List4 = LIST4;
 [[nodiscard]] int d4flush(DATA4* d);           // write back the current record and the header; 0 = written
 [[nodiscard]] int d4pack(DATA4* d);            // drop deleted records, renumber, rebuild tags and the .mdx; 0 = packed
 [[nodiscard]] int d4memoCompress(DATA4* d);    // rewrite the .dbt with only the memos the records refer to
+// Follows the memo pointer of every memo field of every stored record: 0 when each memo lies
+// inside the memo file, else e4memo with the first record and field (1-based) whose memo does not.
+[[nodiscard]] int d4memoCheck(DATA4* d, long* recordNo, short* fieldNo);
+// The next-free block the memo file's header holds, and the first block past the end of the file,
+// where every new memo goes (a next-free block below it is not trusted); both 0 without a memo file.
+void d4memoBlocks(DATA4* d, unsigned long* headerNext, unsigned long* fileEnd);
+// Sets the memo file header's next-free block to the end of the file; 0, or e4memo without a memo
+// file, or e4write.
+[[nodiscard]] int d4memoResetNext(DATA4* d);
 int d4unlock(DATA4* d);          // no-op (single user); 0
 const char* d4alias(DATA4* d);   // table alias: the base file name as opened
 unsigned long d4recWidth(DATA4* d);  // record length including the deletion flag
@@ -138,6 +147,17 @@ int f4numberFits(FIELD4* f, double v);      // 1 when f4assignDouble would store
 INDEX4* d4index(DATA4* d, const char* name);  // production index (name null or the base name); null if none
 TAG4INFO* i4tagInfo(INDEX4* i);  // tag descriptions, null-name ended; free with u4freeDefault
 void u4freeDefault(void* p);     // free memory handed out by the engine
+// 0 when the production index is the table's own and defines each given tag (null-name ended) as
+// given: its header names this table or no table, and each tag is there, usable, with the given
+// expression, filter and unique flag (expressions compared without regard to case and to blanks
+// outside quotes). Tags it holds besides are not looked at. Otherwise e4index, and *differs (when
+// given) the first given tag that is missing or differs, or null when the index is another
+// table's. A table without a production index holds no tag.
+[[nodiscard]] int d4indexMatches(DATA4* d, const TAG4INFO* tags, const TAG4INFO** differs);
+// 0 when every key the production index file stores (each usable tag's keys and their records,
+// in the tag's order) agrees with the records; e4index when not. A table written since its index
+// file was written has the index file written first.
+[[nodiscard]] int d4check(DATA4* d);
 TAG4* d4tag(DATA4* d, const char* name);  // tag by name (case ignored); null if none or not usable
 void d4tagSelect(DATA4* d, TAG4* t);      // order of every move and seek; null = record order
 TAG4* d4tagSelected(DATA4* d);            // selected tag, null = record order

@@ -103,6 +103,7 @@ bool DbfFileManager::hasCurrentRecord() const
 void DbfFileManager::defineFields(int count, const DbfFieldDefinition* definitions)
 {
     m_fields.clear();
+    m_layoutDefined = true;
     if (count < 0 || definitions == nullptr)
         count = 0;
     m_fields.resize(count);
@@ -134,6 +135,7 @@ void DbfFileManager::buildFieldInfo()
 void DbfFileManager::defineTags(int count, const DbfTagDefinition* definitions)
 {
     m_tags.clear();
+    m_layoutDefined = true;
     if (count < 0 || definitions == nullptr)
         count = 0;
     for (int i = 0; i < count; ++i) {
@@ -183,6 +185,7 @@ int DbfFileManager::create()
     buildFieldInfo();
     buildTagInfo();
     const TAG4INFO* tags = m_tagInfo.size() > 1 ? m_tagInfo.data() : nullptr;
+    m_indexDamaged = false;
     m_table = nullptr;
     static_cast<void>(writeChecked(getPath(), [&]() {
         context->errorCode = 0;
@@ -211,7 +214,15 @@ int DbfFileManager::open()
     if (m_table != nullptr)
         if (const int rc = close())
             return rc;
+    // The engine's code of a failed open tells an index that is missing or unreadable.
+    const int earlierCode = context->errorCode;
+    context->errorCode = 0;
     m_table = d4open(context, getPath().c_str());
+    m_indexDamaged = m_table == nullptr && context->errorCode == e4index;
+    if (m_table != nullptr)
+        context->errorCode = earlierCode;
+    if (m_table != nullptr && m_layoutDefined)
+        static_cast<void>(indexMatchesDefinition());
     int rc = bind();
     bindExtraFields();
     if (rc == 0 && mp_navigator != nullptr) {
@@ -220,6 +231,22 @@ int DbfFileManager::open()
         static_cast<void>(mp_navigator->top());
     }
     return rc;
+}
+
+bool DbfFileManager::indexMatchesDefinition()
+{
+    // An index of another table, or one whose tags are not the definition's, would order, seek
+    // and refuse duplicates by keys this table does not have: the table is not used with it.
+    const TAG4INFO* differs = nullptr;
+    if (d4indexMatches(m_table, getTagInfo(), &differs) == 0)
+        return true;
+    noteIndexDamaged(getPath(), differs != nullptr ? textOf(differs->name) : std::string());
+    trace("The production index of the table does not match its definition: " + getPath());
+    // Only read: the close writes nothing.
+    static_cast<void>(d4close(m_table));
+    m_table = nullptr;
+    m_indexDamaged = true;
+    return false;
 }
 
 int DbfFileManager::close()
@@ -714,6 +741,7 @@ const FIELD4INFO* DbfFileManager::openAndDescribe()
     if (m_table == nullptr)
         return nullptr;
     m_everOpened = true;
+    m_layoutDefined = false;
     if (m_describedFields != nullptr)
         u4freeDefault(m_describedFields);
     m_describedFields = d4fieldInfo(m_table);
@@ -766,6 +794,7 @@ const TAG4INFO* DbfFileManager::loadTagsFromIndex()
     m_indexTagInfo = i4tagInfo(index);
     if (m_indexTagInfo == nullptr)
         return nullptr;
+    m_layoutDefined = false;
     int count = 0;
     while (count < kMaxIndexTags - 1 && m_indexTagInfo[count].name != nullptr && m_indexTagInfo[count].name[0] != '\0')
         ++count;

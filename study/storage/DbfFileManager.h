@@ -85,10 +85,16 @@ public:
 
     // ---- Table life -----------------------------------------------------------------------
     [[nodiscard]] int create();
+    // A table whose layout this class defines opens only with the production index of its
+    // definition: the index must be the table's own and hold each defined tag as defined (the
+    // damaged index is noted, DamagedFiles.h). Its stored keys are not compared with the records.
     [[nodiscard]] int open();
     [[nodiscard]] int close();
     [[nodiscard]] int bind();
     bool isOpen() const { return m_table != nullptr; }
+    // The last open failed on the production index: missing, unreadable, or not the one the
+    // definition gives.
+    bool indexDamaged() const { return m_indexDamaged; }
     DATA4* getTable() const { return m_table; }
 
     // ---- Fields and tags by description (case ignored, first 20 characters) ---------------
@@ -172,6 +178,8 @@ protected:
     void resetMembers();
     void buildFieldInfo();
     void buildTagInfo();
+    // False (the open table closed, the damage noted) when its index is not the definition's.
+    bool indexMatchesDefinition();
     // Pads or cuts a description to 20 characters and upper-cases it, for comparisons.
     static std::string descriptionKey(std::string_view description);
     // True while the table has a current record (not before the first or after the last).
@@ -199,4 +207,7 @@ protected:
     std::vector<DbfTagInfo> m_tags;
     int m_readMode = 0;
     bool m_everOpened = false;
+    // The layout comes from the class's definition arrays, not from the table's own file.
+    bool m_layoutDefined = false;
+    bool m_indexDamaged = false;
 };

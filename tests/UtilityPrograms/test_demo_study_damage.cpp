@@ -21,7 +21,11 @@
 
 #include <chrono>
 #include <filesystem>
+#include <cstring>
+#include <fstream>
 #include <functional>
+#include <map>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -209,6 +213,165 @@ TEST_F(DemoStudyRuns, EveryProgramRefusesADamagedTableNamingItsFile)
         const ProgramRun again = run("stagedmg", {"Without", "2025"});
         ASSERT_EQ(exitCode(again), 0) << again.output;
         EXPECT_EQ(stageDamageOrdinates(root, "Without", "2025"), undamaged);
+    }
+}
+
+// The tables, memo files and indexes of a study folder, and its study file, by name.
+std::map<std::string, std::string> storedFiles(const fs::path& folder)
+{
+    std::map<std::string, std::string> files;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+        std::string extension = entry.path().extension().string();
+        for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (extension == ".dbf" || extension == ".dbt" || extension == ".mdx")
+            files[entry.path().filename().string()] = readAll(entry.path());
+    }
+    files[std::string(kStudy) + ".sty"] = readAll(folder.parent_path() / (std::string(kStudy) + ".sty"));
+    return files;
+}
+
+std::uint32_t u32At(const std::string& bytes, std::size_t at)
+{
+    std::uint32_t v = 0;
+    for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(bytes.at(at + static_cast<std::size_t>(i)));
+    return v;
+}
+
+void writeBytes(const fs::path& file, const std::string& bytes)
+{
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// The lines of a text that begin with the text given.
+std::vector<std::string> linesStarting(const std::string& text, const std::string& start)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind(start, 0) == 0) lines.push_back(line);
+    return lines;
+}
+
+TEST_F(DemoStudyRuns, DamagedFilesFailTheProgramsOrAreSetRightByTheCheck)
+{
+    const fs::path folder = studyFolder();
+    // The first key of the first tag of an index, in its first leaf.
+    const auto changeFirstKey = [](const fs::path& index) {
+        std::string m = readAll(index);
+        const std::size_t header = std::size_t(u32At(m, 544)) * 512, item = u32At(m, header + 18) & 0xFFFF;
+        std::size_t node = std::size_t(u32At(m, header)) * 512;
+        while (u32At(m, node + 8 + u32At(m, node) * item) != 0) node = std::size_t(u32At(m, node + 8)) * 512;
+        m[node + 8 + 4] ^= 0x01;
+        writeBytes(index, m);
+    };
+    const auto setCount = [](const fs::path& table, std::uint32_t count) {
+        std::string f = readAll(table);
+        for (int i = 0; i < 4; ++i) f[4 + static_cast<std::size_t>(i)] = static_cast<char>((count >> (8 * i)) & 0xFF);
+        writeBytes(table, f);
+    };
+    const fs::path newType = root / "new-type.txt";
+    {
+        const std::string demo = readAll(demoFile());
+        std::string lines = "Occ_Name\tOcc_Description\tCat_Name\tParameter\tStart_Data\t\n";
+        for (std::string line : linesStarting(demo, "RES1\t")) lines += "RES9" + line.substr(4) + "\n";
+        writeBytes(newType, lines);
+    }
+    const ProgramRun baseline = run("econload", {"0", (root / "baseline.txt").string()});
+    ASSERT_EQ(exitCode(baseline), 0) << baseline.output;
+    const std::string exported = readAll(root / "baseline.txt");
+    ASSERT_EQ(linesStarting(exported, "Rate_Name").size(), 12u) << exported;
+    const std::vector<double> undamaged = stageDamageOrdinates(root, "Without", "2025");
+    ASSERT_FALSE(undamaged.empty());
+
+    struct Run {
+        std::string program;
+        std::vector<std::string> arguments;
+        int status;
+        std::string named;        // a text its output holds
+        std::string absent = {};  // a text it does not
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> damage;
+        std::vector<Run> before;  // runs on the damaged study: a failed one changes none of its files
+        Run check;                // the study-creation program's check
+        std::vector<Run> after;   // runs once the check is done
+        std::function<void()> verify = [] {};
+    };
+    const std::string export0 = (root / "export.txt").string();
+    const auto firstMemoNext = [&] {
+        std::string m = readAll(folder / "OccType.dbt");
+        m.replace(0, 4, std::string("\x01\0\0\0", 4));
+        writeBytes(folder / "OccType.dbt", m);
+    };
+    const Case cases[] = {
+        {"the index of the expected-annual-damage assignments over that of the stage-damage ones",
+         [&] { fs::copy_file(folder / "EadLook.mdx", folder / "SdmgLook.mdx", fs::copy_options::overwrite_existing); },
+         {{"eadrun", {"Without", "2025"}, 15, (folder / "SdmgLook.mdx").string() + " is damaged: it is the index of another table"}},
+         {"mkstudy", {}, 0, "The production index of the table " + (folder / "SdmgLook.dbf").string() + " was damaged: it was rebuilt"},
+         {{"eadrun", {"Without", "2025"}, 0, "Calculation successful"}},
+         [&] { EXPECT_EQ(stageDamageOrdinates(root, "Without", "2025"), undamaged); }},
+        {"the index of the frequency-function assignments over that of the rating curves",
+         [&] { fs::copy_file(folder / "ProbLook.mdx", folder / "RatLook.mdx", fs::copy_options::overwrite_existing); },
+         {{"econload", {"0", export0}, 15, (folder / "RatLook.mdx").string() + " is damaged"}},
+         {"mkstudy", {}, 0, "The production index of the table " + (folder / "RatLook.dbf").string() + " was damaged: it was rebuilt"},
+         {{"econload", {"0", export0}, 0, ""}},
+         [&] { EXPECT_EQ(readAll(export0), exported); }},
+        // The programs build their keys from the records; other dBASE programs read the stored ones.
+        {"a stored key of the plans' index that is not the record's",
+         [&] { changeFirstKey(folder / "Plan.mdx"); },
+         {{"econload", {"0", export0}, 0, ""}},
+         {"mkstudy", {}, 0, "The production index of the table " + (folder / "Plan.dbf").string() +
+                                 " did not agree with the table's records: it was rebuilt"},
+         {{"mkstudy", {}, 0, "", "did not agree"}}},
+        {"a memo file whose next-free block is the first memo's, written to",
+         firstMemoNext,
+         {{"econload", {"1", newType.string()}, 0, ""}, {"econload", {"0", export0}, 0, ""}},
+         {"mkstudy", {}, 0, "", "next free block"},
+         {},
+         // The new occupancy type took none of the blocks of the others, which are as they were.
+         [&] {
+             const std::string types = readAll(export0);
+             EXPECT_EQ(linesStarting(types, "RES1\t"), linesStarting(exported, "RES1\t"));
+             EXPECT_EQ(linesStarting(types, "RES9\t").size(), linesStarting(exported, "RES1\t").size());
+         }},
+        {"a memo file whose next-free block is the first memo's, checked",
+         firstMemoNext,
+         {},
+         {"mkstudy", {}, 0, "The memo file " + (folder / "OccType.dbt").string() + " gave 1 as its next free block, below its end"},
+         {{"mkstudy", {}, 0, "", "next free block"}}},
+        {"a memo file cut to its header",
+         [&] { cut("EadData.dbt", 512); },
+         {},
+         {"mkstudy", {}, 13, "The memo file " + (folder / "EadData.dbt").string() + " is damaged"},
+         {}},
+        {"records past the record count of the structures",
+         [&] { setCount(folder / "STRUCT.dbf", 0); },
+         {{"stagedmg", {"Without", "2025"}, 15, (folder / "STRUCT.dbf").string()},
+          {"eadrun", {"Without", "2025"}, 15, (folder / "STRUCT.dbf").string()}},
+         {"mkstudy", {}, 15, "The table " + (folder / "STRUCT.dbf").string() + " could not be opened"},
+         {}},
+    };
+    const auto runAndCheck = [&](const Run& r) {
+        const ProgramRun done = run(r.program, r.arguments);
+        EXPECT_EQ(exitCode(done), r.status) << r.program << "\n" << done.output;
+        EXPECT_NE(done.output.find(r.named), std::string::npos) << r.program << "\n" << done.output;
+        if (!r.absent.empty()) EXPECT_EQ(done.output.find(r.absent), std::string::npos) << r.program << "\n" << done.output;
+        return exitCode(done);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(folder);
+        fs::copy(s_computed / kStudy, folder, fs::copy_options::recursive);
+        c.damage();
+        for (const Run& r : c.before) {
+            const std::map<std::string, std::string> held = storedFiles(folder);
+            if (runAndCheck(r) != 0) EXPECT_TRUE(storedFiles(folder) == held) << r.program << " changed the study";
+        }
+        const std::map<std::string, std::string> held = storedFiles(folder);
+        if (runAndCheck(c.check) != 0) EXPECT_TRUE(storedFiles(folder) == held) << "the check changed the study";
+        for (const Run& r : c.after) runAndCheck(r);
+        c.verify();
     }
 }
 

@@ -51,6 +51,9 @@ TEST_F(MalformedTest, EachBadFileGivesItsFailureCode) {
         {"truncated inside the records", [&](Bytes& f, Bytes&, Bytes&) { f.resize(headerLen + 40); }, e4data},
         {"record length disagrees", [](Bytes& f, Bytes&, Bytes&) { f[10] = 40; }, e4data},
         {"record count beyond the file", [](Bytes& f, Bytes&, Bytes&) { f[4] = 200; }, e4data},
+        // One record past the count is an append stopped before it raised the count; two are
+        // records the count lost.
+        {"two whole records past the count", [](Bytes& f, Bytes&, Bytes&) { f[4] = 1; }, e4data},
         {"no descriptor terminator", [&](Bytes& f, Bytes&, Bytes&) { f[headerLen - 1] = 'X'; }, e4data},
         {"header length beyond the file", [](Bytes& f, Bytes&, Bytes&) { f[8] = 0xFF; f[9] = 0x7F; }, e4data},
         {"field width 0", [](Bytes& f, Bytes&, Bytes&) { f[32 + 16] = 0; }, e4data},
@@ -104,6 +107,11 @@ TEST_F(MalformedTest, MemosOutsideTheMemoFileFailTheReadNeverAnEmptyMemo) {
         writeFile("T.dbt", m);
         DATA4* d = d4open(&code_, path("T.dbf").c_str());
         ASSERT_NE(d, nullptr);
+        long record = 0;
+        short field = 0;
+        EXPECT_EQ(d4memoCheck(d, &record, &field), e4memo);
+        EXPECT_EQ(record, 1);
+        EXPECT_EQ(field, 3);
         code_.errorCode = 0;
         FIELD4* notes = d4field(d, "NOTES");
         EXPECT_EQ(f4memoPtr(notes), nullptr);
@@ -122,26 +130,112 @@ TEST_F(MalformedTest, MemosOutsideTheMemoFileFailTheReadNeverAnEmptyMemo) {
 }
 
 TEST_F(MalformedTest, AnInterruptedAppendLosesOnlyThatRecord) {
-    // The record was being written when the program stopped: its bytes are there, the count is not.
-    auto f = dbf_;
-    f.pop_back();  // end mark
-    for (int i = 0; i < 20; ++i) f.push_back(' ');
-    writeFile("T.dbf", f);
+    // The record was being written when the program stopped: its bytes are there, the count is
+    // not. The next append takes its place.
+    using Bytes = std::vector<unsigned char>;
+    struct Case {
+        const char* what;
+        std::function<void(Bytes& dbf)> stop;
+        long kept;  // records the count holds
+    };
+    const Case cases[] = {
+        {"a whole record and its end mark", [](Bytes& f) { f[4] = 2; }, 2},
+        {"a whole record without its end mark", [](Bytes& f) { f.pop_back(); f[4] = 2; }, 2},
+        {"a torn record", [](Bytes& f) { f.pop_back(); f.insert(f.end(), 20, ' '); }, 3},
+        {"a torn record and its end mark", [](Bytes& f) { f.insert(f.end() - 1, 20, ' '); }, 3},
+    };
+    const size_t headerLen = 32 + 3 * 32 + 1, recLen = 31;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bytes f = dbf_;
+        c.stop(f);
+        writeFile("T.dbf", f);
+        writeFile("T.dbt", dbt_);
+        writeFile("T.mdx", mdx_);
+        DATA4* d = d4open(&code_, path("T.dbf").c_str());
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d4recCountDo(d), c.kept);
+        d4tagSelect(d, d4tag(d, "ID_TAG"));
+        EXPECT_EQ(d4seekDouble(d, double(c.kept)), 0);
+        EXPECT_EQ(d4appendStart(d, 0), 0);
+        EXPECT_EQ(f4assignLong(d4field(d, "ID"), 10), 0);
+        ASSERT_EQ(d4append(d), 0);
+        ASSERT_EQ(d4close(d), 0);
+        EXPECT_EQ(readFile("T.dbf").size(), headerLen + size_t(c.kept + 1) * recLen + 1);
+        d = d4open(&code_, path("T.dbf").c_str());
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d4recCountDo(d), c.kept + 1);
+        ASSERT_EQ(d4go(d, c.kept + 1), 0);
+        EXPECT_EQ(f4long(d4field(d, "ID")), 10);
+        EXPECT_EQ(d4close(d), 0);
+    }
+}
+
+TEST_F(MalformedTest, ANewMemoGoesPastTheEndOfTheMemoFileWhateverItsHeaderSays) {
+    // Records 1 to 3 hold their memos in blocks 1 to 3; the file ends with block 3. Another dBASE
+    // program may keep a chain of freed blocks at the header's next-free block.
+    struct Case {
+        const char* what;
+        uint32_t next;
+    };
+    const Case cases[] = {{"the first memo's block", 1}, {"the last memo's block", 3}, {"the end", 4},
+                          {"past the end", 9},           {"none", 0}};
+    const size_t headerLen = 32 + 3 * 32 + 1, recLen = 31, memoAt = 1 + 10 + 10;
+    const std::string longer(600, 'x');  // two blocks: no longer fits its one
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto m = dbt_;
+        const unsigned char next[4] = {uint8_t(c.next), 0, 0, 0};
+        std::memcpy(&m[0], next, 4);
+        writeFile("T.dbf", dbf_);
+        writeFile("T.dbt", m);
+        writeFile("T.mdx", mdx_);
+        DATA4* d = d4open(&code_, path("T.dbf").c_str());
+        ASSERT_NE(d, nullptr);
+        unsigned long header = 99, end = 99;
+        d4memoBlocks(d, &header, &end);
+        EXPECT_EQ(header, c.next);
+        EXPECT_EQ(end, 4u);
+        EXPECT_EQ(d4appendStart(d, 0), 0);
+        EXPECT_EQ(f4assignLong(d4field(d, "ID"), 4), 0);
+        EXPECT_EQ(f4memoAssign(d4field(d, "NOTES"), "new memo"), 0);
+        ASSERT_EQ(d4append(d), 0);
+        ASSERT_EQ(d4go(d, 2), 0);
+        EXPECT_EQ(f4memoAssign(d4field(d, "NOTES"), longer.c_str()), 0);
+        ASSERT_EQ(d4close(d), 0);
+
+        const auto f = readFile("T.dbf");
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(&f[headerLen + 3 * recLen + memoAt]), 10), "         4");
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(&f[headerLen + recLen + memoAt]), 10), "         5");
+        const auto written = readFile("T.dbt");
+        EXPECT_EQ(written.size(), 7u * 512);
+        EXPECT_EQ(written[0], 7);
+        d = d4open(&code_, path("T.dbf").c_str());
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d4memoCheck(d, nullptr, nullptr), 0);
+        const std::string expected[] = {"memo text", longer, "memo text", "new memo"};
+        for (long r = 1; r <= 4; ++r) {
+            ASSERT_EQ(d4go(d, r), 0);
+            EXPECT_EQ(f4memoStr(d4field(d, "NOTES")), expected[r - 1]) << r;
+        }
+        EXPECT_EQ(d4close(d), 0);
+    }
+
+    // The study-creation program's check sets a header's next-free block below the end to the end.
+    auto m = dbt_;
+    m[0] = 1;
+    writeFile("T.dbf", dbf_);
+    writeFile("T.dbt", m);
     DATA4* d = d4open(&code_, path("T.dbf").c_str());
     ASSERT_NE(d, nullptr);
-    EXPECT_EQ(d4recCountDo(d), 3);
-    d4tagSelect(d, d4tag(d, "ID_TAG"));
-    EXPECT_EQ(d4seekDouble(d, 3), 0);
-    EXPECT_EQ(d4appendStart(d, 0), 0);
-    EXPECT_EQ(f4assignLong(d4field(d, "ID"), 4), 0);
-    ASSERT_EQ(d4append(d), 0);
-    ASSERT_EQ(d4close(d), 0);
-    d = d4open(&code_, path("T.dbf").c_str());
-    ASSERT_NE(d, nullptr);
-    EXPECT_EQ(d4recCountDo(d), 4);
-    ASSERT_EQ(d4go(d, 4), 0);
-    EXPECT_EQ(f4long(d4field(d, "ID")), 4);
+    EXPECT_EQ(d4memoResetNext(d), 0);
+    unsigned long header = 0, end = 0;
+    d4memoBlocks(d, &header, &end);
+    EXPECT_EQ(header, 4u);
+    EXPECT_EQ(end, 4u);
     EXPECT_EQ(d4close(d), 0);
+    m[0] = 4;
+    EXPECT_EQ(readFile("T.dbt"), m) << "only the next-free block changed";
 }
 
 }  // namespace

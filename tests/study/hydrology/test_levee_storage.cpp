@@ -77,6 +77,12 @@ public:
             {"YEAR_ID", "ID_YEAR", assigntest::kNotDeleted, 0, 0, "YEAR ID             "},
             {"STREAM_ID", "ID_STREAM", assigntest::kNotDeleted, 0, 0, "STREAM ID           "},
             {"REACH_ID", "ID_IMPAREA", assigntest::kNotDeleted, 0, 0, "REACH ID            "},
+            {"EL_TOP_LEV", "EL_TOP", assigntest::kNotDeleted, 0, 0, "TOP OF LEVEE        "},
+            {"NROW_GEO", "NUORD_GEO", assigntest::kNotDeleted, 0, 0, "NUM ROW GEOTECH     "},
+            {"NROW_INTEX", "NUORD_EXIN", assigntest::kNotDeleted, 0, 0, "NUM ROW INT/EXT     "},
+            {"NROWWAVEHT", "NUORD_WAVE", assigntest::kNotDeleted, 0, 0, "NUM ROW WAVE HEIGHT "},
+            {"NROWSHAPE", "NUORD_SHAP", assigntest::kNotDeleted, 0, 0, "NUM ROW SHAPE FAC   "},
+            {"NROWWAVEIE", "NUORD_INT", assigntest::kNotDeleted, 0, 0, "NUM ROW WAVE INT/EXT"},
             {"", "", "", 0, 0, ""},
         };
         defineFields(static_cast<int>(std::size(fields)), fields);

@@ -1,6 +1,7 @@
 // Table wrapper: where a table lives, its layout from definition arrays, create and open,
 // fields and tags by description, records, delete and pack.
 
+#include "DamagedFiles.h"
 #include "DbfFileGeneric.h"
 #include "FileNameManager.h"
 #include "HostServices.h"
@@ -10,7 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <string>
@@ -303,6 +307,74 @@ TEST_F(DbfFileManagerTest, AMissingTableDoesNotOpen)
     EXPECT_EQ(table.open(), kStatusFileError);
     EXPECT_FALSE(table.isOpen());
     EXPECT_EQ(host.count(RecordingHost::Kind::Notice), 1);
+}
+
+TEST_F(DbfFileManagerTest, AnIndexThatIsNotTheDefinitionsFailsTheOpenNamingItsFile)
+{
+    namespace fs = std::filesystem;
+    const fs::path dir = folder.path();
+    // The same layout under two names, and the gauge table of an older definition without its
+    // stream tag.
+    ASSERT_EQ(createGauges()->close(), 0);
+    fs::create_directory(dir / "older");
+    {
+        GaugeTable other(folder.str(), "Other");
+        ASSERT_EQ(other.create(), 0);
+        ASSERT_EQ(other.close(), 0);
+        GaugeTable older((dir / "older").string());
+        older.defineTags(2, kGaugeTags);
+        ASSERT_EQ(older.create(), 0);
+        ASSERT_EQ(older.close(), 0);
+    }
+    const auto bytes = [](const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    fs::copy_file(dir / "Gauge.mdx", dir / "Own.mdx");
+    const std::string indexFile = (dir / "Gauge.mdx").string();
+    struct Case {
+        const char* what;
+        const char* index;    // the index file put in place of the gauge table's
+        const char* message;  // the damaged-file line, empty: none but the failure
+    };
+    const Case cases[] = {
+        {"the table's own", "Own.mdx", nullptr},
+        {"another table's of the same layout", "Other.mdx", "it is the index of another table."},
+        {"one without a tag the table defines", "older/Gauge.mdx", "its tag STREAM_T is missing or is not the one the table defines."},
+        {"none", nullptr, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(dir / "Gauge.mdx");
+        if (c.index) fs::copy_file(dir / c.index, dir / "Gauge.mdx");
+        const std::string placed = bytes(dir / "Gauge.mdx");
+        clearDamagedFiles();
+        GaugeTable table(folder.str());
+        if (!c.message) {
+            EXPECT_EQ(table.open(), 0);
+            EXPECT_FALSE(table.indexDamaged());
+            EXPECT_EQ(table.close(), 0);
+            continue;
+        }
+        EXPECT_EQ(table.open(), kStatusFileError);
+        EXPECT_FALSE(table.isOpen());
+        EXPECT_TRUE(table.indexDamaged());
+        const std::vector<std::string> expected =
+            *c.message ? std::vector<std::string>{"The index file " + indexFile + " is damaged: " + c.message}
+                       : std::vector<std::string>{};
+        EXPECT_EQ(damagedFileMessages(), expected);
+        EXPECT_EQ(bytes(dir / "Gauge.mdx"), placed) << "nothing is written";
+
+        // Read as its own file describes it, the table opens with whatever index it has.
+        if (c.index) {
+            DbfFileManager described;
+            described.set(folder.str(), "Gauge");
+            ASSERT_NE(described.openAndDescribe(), nullptr);
+            EXPECT_NE(described.loadTagsFromIndex(), nullptr);
+            EXPECT_EQ(described.close(), 0);
+        }
+    }
+    clearDamagedFiles();
 }
 
 TEST_F(DbfFileManagerTest, ASecondCloseIsQuiet)
