@@ -2,6 +2,7 @@
 
 #include "ConsoleHostBodies.h"
 #include "EADAnalysis.h"
+#include "FreqFuncAssignManager.h"
 #include "HostServices.h"
 #include "MissingStepHints.h"
 #include "StatusCodes.h"
@@ -77,8 +78,10 @@ int runEadProgram(int argc, const char* const* argv, std::ostream& out)
     analysis.setWorkerCount(static_cast<int>(std::thread::hardware_concurrency()));
     const int rc = analysis.calculateExpectedDamage(options.planName, options.year);
     if (rc != 0) {
-        const std::string lines[3] = {"\n\nError, failure to calculate EAD", "Exception: " + std::to_string(rc),
-                                      "Problem:   " + std::string(statusCodeText(rc))};
+        std::vector<std::string> lines = {"\n\nError, failure to calculate EAD", "Exception: " + std::to_string(rc),
+                                          "Problem:   " + std::string(statusCodeText(rc))};
+        if (rc == kStatusProbabilityFunctionErrors)
+            lines.push_back(study.mp_theFreqFuncAssignedManager->describeFailedCheck());
         for (const std::string& line : lines) printConsoleLine(out, line);
         for (const std::string& line : lines) trace.writeLine(line);
         const std::vector<std::string> optional(argv + std::min(argc, 4), argv + argc);

@@ -23,6 +23,7 @@
 #include "WspAssignManager.h"
 #include "YearList.h"
 #include "NumberFields.h"
+#include "CharacterCut.h"
 #include "CurrentDate.h"
 #include "DamagedFiles.h"
 
@@ -32,6 +33,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <iomanip>
+#include <limits>
 #include <sstream>
 
 namespace {
@@ -144,9 +146,11 @@ int AsciiImport::run()
     while (std::getline(m_input, raw)) {
         ++m_lineNumber;
         if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+        // An editor that saves with a byte-order mark puts it before the first key record.
+        if (m_lineNumber == 1 && raw.compare(0, 3, "\xEF\xBB\xBF") == 0) raw.erase(0, 3);
         m_line = raw;
         if (m_line.size() > static_cast<std::size_t>(kLineBufferSize - 1)) {
-            m_line.resize(static_cast<std::size_t>(kLineBufferSize - 1));
+            m_line = std::string(cutAtCharacter(m_line, static_cast<std::size_t>(kLineBufferSize - 1)));
             logWarning(m_lineNumber, "the line is longer than 4,999 characters; the characters after the 4,999th "
                                      "were not read.");
         }
@@ -470,11 +474,12 @@ std::string AsciiImport::readText(std::string_view text, std::size_t width, std:
 {
     std::string value = trimmed(text);
     if (value.size() > width) {
+        // The cut never splits a character of several bytes.
+        const std::string cut = trimmed(cutAtCharacter(value, width));
         std::ostringstream warning;
         warning << "the " << what << " \"" << value << "\" is longer than " << width << " characters; it was cut to \""
-                << value.substr(0, width) << "\".";
-        value.resize(width);
-        value = trimmed(value);
+                << cut << "\".";
+        value = cut;
         logWarning(m_lineNumber, warning.str());
     }
     return value;
@@ -486,6 +491,10 @@ double AsciiImport::readNumber(std::string_view text, std::string_view keyword)
     if (value.empty()) return 0.0;
     // Read as the C locale reads it, whatever locale the program runs under.
     const numconv::Reading reading = numconv::readDouble(value);
+    if (!reading.found()) {
+        refuseText(keyword, value);
+        return -901.0;
+    }
     const double number = reading.value;
     if (!std::isfinite(number)) {
         refuseNumber(keyword, value, "is not a finite number");
@@ -495,15 +504,22 @@ double AsciiImport::readNumber(std::string_view text, std::string_view keyword)
     return number;
 }
 
-int AsciiImport::readInteger(std::string_view text)
+int AsciiImport::readInteger(std::string_view text, std::string_view keyword)
 {
     const std::string value = trimmed(text);
     if (value.empty()) return 0;
     const numconv::IntegerReading reading = numconv::readInteger(value);
-    long number = reading.value;
-    if (reading.outOfRange || number > 2147483647L || number < -2147483647L) number = 0;
-    if (!reading.rest.empty()) logWarning(m_lineNumber, wholeNumberFieldWarning(value, reading, number));
-    return static_cast<int>(number);
+    if (!reading.found()) {
+        refuseText(keyword, value);
+        return 0;
+    }
+    if (reading.outOfRange || reading.value > std::numeric_limits<int>::max() ||
+        reading.value < -std::numeric_limits<int>::max()) {
+        refuseNumber(keyword, value, "does not fit a whole-number field");
+        return 0;
+    }
+    if (!reading.rest.empty()) logWarning(m_lineNumber, wholeNumberFieldWarning(value, reading, reading.value));
+    return static_cast<int>(reading.value);
 }
 
 void AsciiImport::noteRefused(int code, std::string_view what)
@@ -517,6 +533,19 @@ void AsciiImport::refuseNumber(std::string_view keyword, std::string_view text, 
     m_lineRefused = true;
     logWarning(m_lineNumber, "the number \"" + std::string(text) + "\" of " + std::string(keyword) + " " +
                                  std::string(why) + "; the record is refused.");
+}
+
+void AsciiImport::refuseText(std::string_view keyword, std::string_view text)
+{
+    m_lineRefused = true;
+    logWarning(m_lineNumber, "the field \"" + std::string(text) + "\" of " + std::string(keyword) +
+                                 " holds no number; the record is refused.");
+}
+
+void AsciiImport::warnNegativeSpread(std::string_view what, std::string_view name, int line)
+{
+    logWarning(line, "the " + std::string(what) + " \"" + std::string(name) +
+                         "\" holds a standard deviation below 0, which no spread can be; it is refused.");
 }
 
 bool AsciiImport::refusedPending(std::initializer_list<int> kinds, std::string_view what, std::string_view name,
@@ -544,6 +573,25 @@ void AsciiImport::logWarning(int lineNumber, std::string_view text)
 {
     ++m_warningCount;
     log() << "Warning, line " << lineNumber << ": " << text << "\n";
+}
+
+void AsciiImport::logAdded(std::string_view kind, std::string_view added, std::string_view structure)
+{
+    log() << "The " << kind << " " << added << " was not in the study; it was added for the structure " << structure
+          << " (input line " << m_lineNumber << ").\n";
+}
+
+void AsciiImport::logNotMarked(std::string_view what, std::string_view name, int code, int lineNumber)
+{
+    countFailed();
+    log() << what << " " << name << " was stored, but the results computed from it could not be marked out of date.\n"
+          << statusCodeText(code) << "\n";
+    logInputLine(lineNumber);
+}
+
+int AsciiImport::invalidateResultsOfStored(DbfFileZbAssignedManager* manager)
+{
+    return manager ? manager->invalidateEadResultsOf(manager->getChosenId()) : 0;
 }
 
 void AsciiImport::logFailure(std::string_view message, std::string_view name, int code, int lineNumber)

@@ -34,6 +34,7 @@ class FreqFuncAssignManager;
 class RatingCurveAssignManager;
 class LeveeAssignManager;
 class AggDamgFuncAssignManager;
+class DbfFileZbAssignedManager;
 
 class AsciiImport : public AsciiImportExport {
 public:
@@ -131,20 +132,27 @@ private:
     {
         return readText(text, ZbObjectData::kDescriptionWidth, "description");
     }
-    // The number at the start of the text (0 when there is none); characters after it are told
-    // in the log. A number that is not finite ("nan", "inf", "1e309") is refused: a warning
-    // with the line and the keyword, the record of the line refused, and -901 in its place.
+    // The number at the start of the text (0 for an empty text); characters after it are told
+    // in the log. A text that begins with no number ("abc") and a number that is not finite
+    // ("nan", "inf", "1e309") are refused: a warning with the line and the keyword, the record
+    // of the line refused, and -901 in its place.
     double readNumber(std::string_view text, std::string_view keyword);
+    // The same for a whole number (0 for an empty text); one that does not fit an int is refused
+    // too, and a refused one reads 0.
+    [[nodiscard]] int readInteger(std::string_view text, std::string_view keyword);
     // The warning of a number that cannot be stored; the record of the line is refused.
     void refuseNumber(std::string_view keyword, std::string_view text, std::string_view why);
+    // The warning of a field that holds no number; the record of the line is refused.
+    void refuseText(std::string_view keyword, std::string_view text);
     // Whether the structure field of the keyword holds the number; refused with its warning when not.
     bool fitsStructureField(int keyword, double value, std::string_view text);
     // True (once) when a line of the pending object of the kind held a refused number: the
     // object is refused whole, told in the log and counted.
     bool refusedPending(std::initializer_list<int> kinds, std::string_view what, std::string_view name, int line);
+    // The warning of a function or type the model refuses for a standard deviation below 0.
+    void warnNegativeSpread(std::string_view what, std::string_view name, int line);
     // A record refused or failed, told in the log: counted.
     void countFailed() { ++m_failedCount; }
-    [[nodiscard]] int readInteger(std::string_view text);
 
     // ---- Log ---------------------------------------------------------------------------------
     std::ostream& log() { return logStream(); }
@@ -158,6 +166,18 @@ private:
     void noteRefused(int code, std::string_view what = "a value was not taken");
     // "<message>\t<name>", the code text and the input line.
     void logFailure(std::string_view message, std::string_view name, int code, int lineNumber);
+    // An object the study lacked, added for a structure that names it.
+    void logAdded(std::string_view kind, std::string_view added, std::string_view structure);
+    // An object stored whose dependent results could not be marked out of date: told and counted.
+    void logNotMarked(std::string_view what, std::string_view name, int code, int lineNumber);
+
+    // ---- Results the stored data make out of date --------------------------------------------
+    // The aggregated stage-damage functions the structure counts in (its module's plans and years,
+    // its stream, reach and category) and the results computed from them: 0 or the failed mark.
+    [[nodiscard]] int invalidateStructure(Structure& structure);
+    // The expected-annual-damage result (and the plan's equivalent result) of every key that uses
+    // the function the manager last stored: 0 or the failed mark.
+    [[nodiscard]] static int invalidateResultsOfStored(DbfFileZbAssignedManager* manager);
 
     // ---- Configuration records and creating lookups -----------------------------------------
     void importPlan();
@@ -167,12 +187,13 @@ private:
     void importCategory();
     void importModule();
     void importModuleAssignment();
+    // The id of the name, the object added when the study lacks it (created tells whether it was).
     int ensurePlan(std::string_view name);
     int ensureYear(std::string_view text);
-    int ensureStream(std::string_view name);
+    int ensureStream(std::string_view name, bool* created = nullptr);
     int ensureReach(std::string_view streamName, std::string_view reachName);
-    int ensureCategory(std::string_view name);
-    int ensureOccupancyType(std::string_view name, std::string_view categoryName);
+    int ensureCategory(std::string_view name, bool* created = nullptr);
+    int ensureOccupancyType(std::string_view name, std::string_view categoryName, bool* created = nullptr);
     std::vector<int> firstYearNumbers(int limit);
 
     // ---- Occupancy types and structures -----------------------------------------------------
@@ -294,6 +315,8 @@ private:
     // ---- Function accumulators --------------------------------------------------------------
     struct FrequencyRows {
         int ordinates = 0;
+        // The input line of the row the curve is computed from ("PROB", "LP3" or "SYN"); 0 for none.
+        int curveLine = 0;
         std::vector<double> probabilities, flows, stages;
         bool statisticsGiven = false, syntheticGiven = false, graphical = false, stageGraph = false;
         std::array<double, 3> statistics{-901.0, -901.0, -901.0};

@@ -182,9 +182,16 @@ void AsciiImport::importYear()
 {
     if (!mp_years) return;
     const std::string text = trimmedBlanks(field(kYear, 0));
-    // A field without a leading number (or a number below 1) drops the record without a word.
-    if (numconv::toInt(text) < 1) return;
-    const int number = readInteger(text);
+    // An empty field or a number below 1 drops the record without a word; a field that holds no
+    // number, or one no year can hold, is refused with its warning.
+    if (text.empty()) return;
+    const int number = readInteger(text, getKeyword(kYear, 0));
+    if (m_lineRefused) {
+        logFailure("Failure to store the following Year in Configuration: ", text, kStatusInvalidArgument,
+                   m_lineNumber);
+        return;
+    }
+    if (number < 1) return;
     mp_years->savePosition();
     const int count = mp_years->getRecordCount();
     m_workYear.clear();
@@ -334,8 +341,9 @@ int AsciiImport::ensureYear(std::string_view text)
     return id;
 }
 
-int AsciiImport::ensureStream(std::string_view name)
+int AsciiImport::ensureStream(std::string_view name, bool* created)
 {
+    if (created) *created = false;
     const std::string wanted = trimmedBlanks(name);
     if (wanted.empty() || !mp_streams) return -1;
     int id = mp_streams->findIdByName(wanted);
@@ -346,12 +354,14 @@ int AsciiImport::ensureStream(std::string_view name)
         // A text of ours that fits its field.
         static_cast<void>(stream.setDescription("Stream added during import"));
         if (mp_streams->append(stream) == 0) id = mp_streams->findIdByName(wanted);
+        if (created) *created = id >= 0;
     }
     return id;
 }
 
-int AsciiImport::ensureCategory(std::string_view name)
+int AsciiImport::ensureCategory(std::string_view name, bool* created)
 {
+    if (created) *created = false;
     const std::string wanted = trimmedBlanks(name);
     if (wanted.empty() || !mp_categories) return -1;
     int id = mp_categories->findIdByName(wanted);
@@ -362,6 +372,7 @@ int AsciiImport::ensureCategory(std::string_view name)
         // A text of ours that fits its field.
         static_cast<void>(category.setDescription("Category added during import of Economics"));
         if (mp_categories->append(category) == 0) id = mp_categories->findIdByName(wanted);
+        if (created) *created = id >= 0;
     }
     return id;
 }
@@ -394,8 +405,9 @@ int AsciiImport::ensureReach(std::string_view streamName, std::string_view reach
     return id;
 }
 
-int AsciiImport::ensureOccupancyType(std::string_view name, std::string_view categoryName)
+int AsciiImport::ensureOccupancyType(std::string_view name, std::string_view categoryName, bool* created)
 {
+    if (created) *created = false;
     const std::string wanted = trimmedBlanks(name);
     if (wanted.empty() || !mp_occupancyTypes) return -1;
     int id = -1;
@@ -423,6 +435,7 @@ int AsciiImport::ensureOccupancyType(std::string_view name, std::string_view cat
         }
         type.setContentRatio(0.5);
         if (mp_occupancyTypes->addDamageFunction(type) == 0) id = type.getId();
+        if (created) *created = id >= 0;
     }
     // The position saved above is taken back.
     static_cast<void>(mp_occupancyTypes->restorePosition());

@@ -116,7 +116,8 @@ void AsciiImport::importOccupancyRecord()
     bool pending = false;
     for (const OccupancyComponent& component : m_occComponents)
         pending = pending || (component.stageCount > 0 && component.valueCount > 0);
-    if (startsAnother && pending) storeOccupancyType();
+    // A refused type is told when the next begins, even when it collected no values.
+    if (startsAnother && (pending || m_kindRefused[kOccupancyType])) storeOccupancyType();
     if (startsAnother) startOccupancyType();
     if (!readOccupancyHeader()) return;
     if (m_occCode == kStructCode)
@@ -288,7 +289,6 @@ void AsciiImport::storeOccupancyType()
 {
     bool pending = false;
     for (const OccupancyComponent& component : m_occComponents) pending = pending || component.stageCount > 0;
-    if (!pending || !mp_occupancyTypes) return;
     DamageFunction& type = m_workDamageFunction;
     if (refusedPending({kOccupancyType}, "Occupancy Type", trimmedBlanks(type.getName()), m_occLine)) {
         for (OccupancyComponent& component : m_occComponents) {
@@ -297,6 +297,7 @@ void AsciiImport::storeOccupancyType()
         }
         return;
     }
+    if (!pending || !mp_occupancyTypes) return;
     for (int i = 0; i < 4; ++i) {
         const OccupancyComponent& component = m_occComponents[static_cast<std::size_t>(i)];
         const int rows = std::max(0, std::min(component.stageCount, component.valueCount));
@@ -317,25 +318,29 @@ void AsciiImport::storeOccupancyType()
     }
 
     const std::string name = trimmedBlanks(type.getName());
-    mp_occupancyTypes->savePosition();
-    // No category filter: nothing to refuse.
-    static_cast<void>(mp_occupancyTypes->setWantedCategory(-1));
-    int knownId = -1;
-    int rc = 0;
-    if (m_occupancyTable.find(name, knownId) > 0 && knownId > 0) {
-        // The table's own order, which it has.
-        static_cast<void>(mp_occupancyTypes->setOrder(DbfFileZbDataManager::kOrderId));
-        rc = mp_occupancyTypes->seekId(knownId) == 0 ? mp_occupancyTypes->replaceCurrent(type)
-                                                    : mp_occupancyTypes->replaceDamageFunction(type);
+    int rc = type.checkSpreads();
+    if (rc != 0) {
+        warnNegativeSpread("occupancy type", name, m_occLine);
     } else {
-        // The table's own order, which it has.
-        static_cast<void>(mp_occupancyTypes->setOrder(DbfFileZbDataManager::kOrderName));
-        rc = mp_occupancyTypes->seekName(name) == 0 ? mp_occupancyTypes->replaceCurrent(type)
-                                                   : mp_occupancyTypes->addDamageFunction(type);
-        if (rc == 0) m_occupancyTable.add(name, type.getCategoryName(), type.getId());
+        mp_occupancyTypes->savePosition();
+        // No category filter: nothing to refuse.
+        static_cast<void>(mp_occupancyTypes->setWantedCategory(-1));
+        int knownId = -1;
+        if (m_occupancyTable.find(name, knownId) > 0 && knownId > 0) {
+            // The table's own order, which it has.
+            static_cast<void>(mp_occupancyTypes->setOrder(DbfFileZbDataManager::kOrderId));
+            rc = mp_occupancyTypes->seekId(knownId) == 0 ? mp_occupancyTypes->replaceCurrent(type)
+                                                        : mp_occupancyTypes->replaceDamageFunction(type);
+        } else {
+            // The table's own order, which it has.
+            static_cast<void>(mp_occupancyTypes->setOrder(DbfFileZbDataManager::kOrderName));
+            rc = mp_occupancyTypes->seekName(name) == 0 ? mp_occupancyTypes->replaceCurrent(type)
+                                                       : mp_occupancyTypes->addDamageFunction(type);
+            if (rc == 0) m_occupancyTable.add(name, type.getCategoryName(), type.getId());
+        }
+        // The position saved above is taken back.
+        static_cast<void>(mp_occupancyTypes->restorePosition());
     }
-    // The position saved above is taken back.
-    static_cast<void>(mp_occupancyTypes->restorePosition());
     if (rc != 0) {
         countFailed();
         log() << "Failure to store Occupancy Type " << name << "\n" << statusCodeText(rc) << "\n";
@@ -371,6 +376,13 @@ void AsciiImport::importStructure()
         return;
     }
     const bool exists = mp_structures->seekName(name) == 0;
+    // The structure as it was stored: the functions it counted in are out of date once it changes.
+    Structure previous;
+    bool previousRead = false;
+    if (exists) {
+        mp_structures->goToRecord(mp_structures->currentRecordNo());
+        previousRead = mp_structures->readCurrentStructure(previous) == 0;
+    }
     if (exists && m_updateSwitch) {
         mp_structures->goToRecord(mp_structures->currentRecordNo());
         noteRefused(mp_structures->readCurrentStructure(s), "the stored structure could not be read");
@@ -393,7 +405,12 @@ void AsciiImport::importStructure()
             const double value = readNumber(dropCommas ? withoutCommas(text) : text, getKeyword(kStructure, k));
             return fitsStructureField(k, value, text) ? value : -901.0;
         };
-        auto integer = [&](int unset) { return given ? readInteger(withoutCommas(text)) : unset; };
+        // A whole number is refused when it holds none, or its structure field cannot hold it.
+        auto integer = [&](int unset) {
+            if (!given) return unset;
+            const int value = readInteger(withoutCommas(text), getKeyword(kStructure, k));
+            return fitsStructureField(k, value, text) ? value : unset;
+        };
         switch (k) {
         case 0: noteRefused(s.setName(name)); break;
         case 1: noteRefused(s.setDescription(given ? readDescription(text) : std::string())); break;
@@ -402,17 +419,26 @@ void AsciiImport::importStructure()
             fileDate = given ? s.getDate() : std::string();
             break;
         case 3: {
-            const int id = given ? ensureCategory(readName(text)) : -1;
+            bool created = false;
+            const std::string named = given ? readName(text) : std::string();
+            const int id = given ? ensureCategory(named, &created) : -1;
+            if (created) logAdded("damage category", named, name);
             if (id > 0) noteRefused(s.setCategoryId(id)); else s.setCategoryIdRaw(-1);
             break;
         }
         case 4: {
-            const int id = given ? ensureStream(readName(text)) : -1;
+            bool created = false;
+            const std::string named = given ? readName(text) : std::string();
+            const int id = given ? ensureStream(named, &created) : -1;
+            if (created) logAdded("stream", named, name);
             if (id > 0) noteRefused(s.setStreamId(id)); else s.setStreamIdRaw(-1);
             break;
         }
         case 5: {
-            const int id = given ? ensureOccupancyType(readName(text), s.getCategoryName()) : -1;
+            bool created = false;
+            const std::string named = given ? readName(text) : std::string();
+            const int id = given ? ensureOccupancyType(named, s.getCategoryName(), &created) : -1;
+            if (created) logAdded("occupancy type", named, name);
             if (id > 0) noteRefused(s.setOccupancyTypeId(id)); else s.setOccupancyTypeIdRaw(-1);
             break;
         }
@@ -457,7 +483,10 @@ void AsciiImport::importStructure()
                     noteRefused(module.setName(moduleName));
                     // A text of ours that fits its field.
                     static_cast<void>(module.setDescription("Added during import of Economics"));
-                    if (mp_modules->addModule(module) == 0) moduleId = module.getId();
+                    if (mp_modules->addModule(module) == 0) {
+                        moduleId = module.getId();
+                        logAdded("structure module", moduleName, name);
+                    }
                 }
             } else if (mp_moduleManager) {
                 moduleId = mp_moduleManager->getBaseModuleId();
@@ -525,6 +554,12 @@ void AsciiImport::importStructure()
     if (rc == 0 && !fileDate.empty() && keepStructureDate(*mp_structures, fileDate) != 0)
         logWarning(m_lineNumber, "the date \"" + fileDate + "\" of the structure \"" + name +
                                      "\" could not be kept; the structure holds the date it was stored on.");
+    // Where it counts now and where it counted before.
+    FirstFailure marked;
+    if (rc == 0) {
+        marked(invalidateStructure(s));
+        if (previousRead) marked(invalidateStructure(previous));
+    }
     // The position saved above is taken back.
     static_cast<void>(mp_structures->restorePosition());
     if (rc != 0) {
@@ -533,19 +568,40 @@ void AsciiImport::importStructure()
     } else {
         logLine("Structure " + name + " was successfully stored.");
         countStored(kCountStructures);
+        if (marked.code() != 0) logNotMarked("Structure", name, marked.code(), m_lineNumber);
     }
     resetWorkStructure(0);
     checkCancel();
 }
 
-// The structure fields of the keywords that hold numbers, by keyword index.
+// The aggregated stage-damage functions of its module's plans and years at its stream, reach (by
+// station, and the inventory reach when it has another) and category are out of date; marking
+// them also marks the expected-annual-damage results that use them.
+int AsciiImport::invalidateStructure(Structure& structure)
+{
+    if (structure.getModuleId() < 1 || structure.getStreamId() < 1 || structure.getCategoryId() < 1) return 0;
+    const int calculated = structure.computeCalculatedReach();
+    const int inventory = structure.getUserReachId();
+    FirstFailure noted;
+    if (calculated > 0)
+        noted(mp_structures->invalidateAggregatedFunctions(structure.getModuleId(), structure.getStreamId(), calculated,
+                                                           structure.getCategoryId()));
+    if (inventory > 0 && inventory != calculated)
+        noted(mp_structures->invalidateAggregatedFunctions(structure.getModuleId(), structure.getStreamId(), inventory,
+                                                           structure.getCategoryId()));
+    return noted.code();
+}
+
+// The structure fields of the keywords that hold numbers, by keyword index (the year in place
+// is a text field of 4 characters, which holds the year's digits).
 bool AsciiImport::fitsStructureField(int keyword, double value, std::string_view text)
 {
     static const std::pair<int, const char*> kFields[] = {
-        {6, "STREAM STATION"},      {9, "STRUCTURE VALUE"},  {10, "CONTENT VALUE"},      {11, "OTHER VALUE"},
-        {12, "CAR VALUE"},          {14, "FIRST FLOOR STAGE"}, {15, "GROUND STAGE"},     {16, "FOUNDATION HEIGHT"},
-        {17, "ZERO DAMAGE DEPTH"},  {18, "AUTOMOBILE EL DIFF"}, {23, "NORTHING"},        {24, "EASTING"},
-        {25, "ZONE"},
+        {6, "STREAM STATION"},      {8, "YEAR IN PLACE"},      {9, "STRUCTURE VALUE"},   {10, "CONTENT VALUE"},
+        {11, "OTHER VALUE"},        {12, "CAR VALUE"},         {13, "FIRST FLOOR FLAG"}, {14, "FIRST FLOOR STAGE"},
+        {15, "GROUND STAGE"},       {16, "FOUNDATION HEIGHT"}, {17, "ZERO DAMAGE DEPTH"}, {18, "AUTOMOBILE EL DIFF"},
+        {23, "NORTHING"},           {24, "EASTING"},           {25, "ZONE"},             {26, "NUMBER OF STRUCTURES"},
+        {31, "NUM CARS"},
     };
     if (!mp_structures || value == -901.0) return true;
     for (const auto& [index, description] : kFields) {

@@ -10,6 +10,7 @@
 #include "FreqFuncAssignManager.h"
 #include "LeveeAssignManager.h"
 #include "RatingCurveAssignManager.h"
+#include "NumberConversion.h"
 #include "StatusCodes.h"
 
 #include <algorithm>
@@ -25,6 +26,13 @@ std::string upper(std::string_view text)
     std::string result(text);
     for (char& c : result) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return result;
+}
+
+// The text of a status code, or its number where the text is blank.
+std::string codeDescription(int code)
+{
+    const std::string text = trimmedBlanks(statusCodeText(code));
+    return text.empty() ? "status " + std::to_string(code) : text;
 }
 
 // Puts the row's values into a column of the capacity; returns how many were taken.
@@ -163,7 +171,7 @@ void AsciiImport::importFrequencyHeader()
         if (years == "ASSIGN")
             assignOnly = true;
         else
-            noteRefused(f.setEquivalentRecordLength(readInteger(years)));
+            noteRefused(f.setEquivalentRecordLength(readInteger(years, getKeyword(kFrequencyFunction, 5))));
     }
     if (hasColumn(kFrequencyFunction, 6)) {
         const std::string type = upper(trimmedBlanks(field(kFrequencyFunction, 6)));
@@ -184,7 +192,8 @@ void AsciiImport::importFrequencyHeader()
         m_freq.dataType = discharge ? FrequencyFunction::kDischarge : FrequencyFunction::kStage;
     }
     if (hasColumn(kFrequencyFunction, 8))
-        f.setGraphUncertaintyType(readInteger(trimmedBlanks(field(kFrequencyFunction, 8)).substr(0, 10)));
+        f.setGraphUncertaintyType(
+            readInteger(trimmedBlanks(field(kFrequencyFunction, 8)).substr(0, 10), getKeyword(kFrequencyFunction, 8)));
     if (hasColumn(kFrequencyFunction, 9)) {
         const std::string text = trimmedBlanks(field(kFrequencyFunction, 9)).substr(0, 10);
         f.setProbMatchHigh(text.empty() ? kUnset : readNumber(text, getKeyword(kFrequencyFunction, 9)));
@@ -219,12 +228,14 @@ void AsciiImport::readFrequencyRow()
     switch (code) {
     case 0:
         threeValues(r.statistics);
+        r.curveLine = m_lineNumber;
         r.statisticsGiven = true;
         r.functionType = FrequencyFunction::kAnalytical;
         r.dataType = FrequencyFunction::kDischarge;
         break;
     case 1:
         threeValues(r.synthetic);
+        r.curveLine = m_lineNumber;
         r.syntheticGiven = true;
         r.functionType = FrequencyFunction::kAnalytical;
         r.dataType = FrequencyFunction::kDischarge;
@@ -234,6 +245,7 @@ void AsciiImport::readFrequencyRow()
     case 4: {
         std::vector<double>& column = code == 2 ? r.probabilities : code == 3 ? r.flows : r.stages;
         r.ordinates = std::max(r.ordinates, fillColumn(column, values));
+        if (code == 2) r.curveLine = m_lineNumber;
         r.functionType = FrequencyFunction::kGraphical;
         r.graphical = true;
         if (code == 3) {
@@ -267,16 +279,30 @@ void AsciiImport::storeFrequencyFunction()
 {
     FrequencyRows& r = m_freq;
     FrequencyFunction& f = m_workFrequencyFunction;
-    if (r.ordinates == 0 && !r.statisticsGiven && !r.syntheticGiven) {
-        resetFrequency();
-        return;
-    }
     const std::string name = trimmedBlanks(f.getName());
+    // A refused header is told even when no row followed it.
     if (refusedPending({kFrequencyFunction}, "Frequency Curve", name, m_freqLine)) {
         f.clear();
         resetFrequency();
         return;
     }
+    if (r.ordinates == 0 && !r.statisticsGiven && !r.syntheticGiven) {
+        resetFrequency();
+        return;
+    }
+    // That its curve cannot be computed is told once, at the row the curve comes from, with the
+    // first reason: an ordinate the function did not take, or the computation's failure.
+    const int curveLine = r.curveLine > 0 ? r.curveLine : m_freqLine;
+    bool toldNotComputed = false;
+    auto notComputed = [&](const std::string& why) {
+        if (toldNotComputed) return;
+        toldNotComputed = true;
+        logWarning(curveLine, "the frequency function \"" + name + "\" cannot be computed: " + why +
+                                  "; it is stored as it stands.");
+    };
+    auto curveNotComputed = [&](int code) {
+        if (code != 0) notComputed(codeDescription(code));
+    };
     if (r.functionType == FrequencyFunction::kAnalytical || r.functionType == FrequencyFunction::kGraphical)
         noteRefused(f.setFunctionType(r.functionType));
     noteRefused(f.setDataType(r.dataType));
@@ -284,14 +310,18 @@ void AsciiImport::storeFrequencyFunction()
         noteRefused(f.setStatisticsArray(r.statistics.data()));
         f.setStatisticsSource(1);
     } else if (r.syntheticGiven) {
-        noteRefused(f.computeAnalytical(r.synthetic.data()), "the statistics could not be computed from the synthetic points");
+        curveNotComputed(f.computeAnalytical(r.synthetic.data()));
         f.setStatisticsSource(2);
     }
     if (r.functionType == FrequencyFunction::kGraphical && r.ordinates > 0) {
         noteRefused(f.allocateGraph(r.stageGraph ? FrequencyFunction::kStage : FrequencyFunction::kDischarge, r.ordinates));
         for (int i = 0; i < r.ordinates; ++i) {
             const auto k = static_cast<std::size_t>(i);
-            noteRefused(f.setGraphRow(i, r.probabilities[k], r.stageGraph ? r.stages[k] : r.flows[k]));
+            const double value = r.stageGraph ? r.stages[k] : r.flows[k];
+            if (const int rc = f.setGraphRow(i, r.probabilities[k], value))
+                notComputed("its ordinate " + std::to_string(i + 1) + " (probability " +
+                            numconv::shortest(r.probabilities[k]) + ", value " + numconv::shortest(value) +
+                            ") was not taken (" + codeDescription(rc) + ")");
         }
         switch (f.getGraphUncertaintyType()) {
         case 1: f.setGraphNormalStdDevs(r.normalCount, r.normal.data()); break;
@@ -320,10 +350,9 @@ void AsciiImport::storeFrequencyFunction()
     if (mp_frequencyManager) {
         mp_frequencyManager->setFunctionName(name);
         if (f.getFunctionType() == FrequencyFunction::kAnalytical && f.getDataType() == FrequencyFunction::kDischarge)
-            noteRefused(f.computeAnalytical(f.getStatisticsSource() == 2 ? r.synthetic.data() : nullptr),
-                        "the frequency curve could not be computed");
+            curveNotComputed(f.computeAnalytical(f.getStatisticsSource() == 2 ? r.synthetic.data() : nullptr));
         else
-            noteRefused(f.computeGraphical(f.getEquivalentRecordLength()), "the frequency curve could not be computed");
+            curveNotComputed(f.computeGraphical(f.getEquivalentRecordLength()));
         rc = mp_frequencyManager->saveByNames(f, 1, 0, m_currentPlan, m_currentYear, m_currentStream, m_currentReach,
                                               "");
     }
@@ -332,6 +361,8 @@ void AsciiImport::storeFrequencyFunction()
     } else {
         logLine("Frequency Curve " + name + " was successfully stored.");
         countStored(kCountFrequencyFunctions);
+        if (const int marked = invalidateResultsOfStored(mp_frequencyManager))
+            logNotMarked("Frequency Curve", name, marked, m_freqLine);
     }
     f.clear();
     resetFrequency();
@@ -427,14 +458,15 @@ void AsciiImport::readRatingRow()
 void AsciiImport::storeRatingFunction()
 {
     RatingRows& r = m_rating;
-    if (r.rows == 0) return;
     RatingCurve& curve = m_workRatingCurve;
     const std::string name = trimmedBlanks(curve.getName());
+    // A refused header is told even when no row followed it.
     if (refusedPending({kRatingFunction}, "Rating Curve", name, m_ratingLine)) {
         curve.clear();
         resetRating();
         return;
     }
+    if (r.rows == 0) return;
     noteRefused(curve.allocate(r.rows, r.errorType));
     for (int i = 0; i < r.rows; ++i) {
         const auto k = static_cast<std::size_t>(i);
@@ -443,6 +475,13 @@ void AsciiImport::storeRatingFunction()
     if (r.baseGiven) {
         noteRefused(curve.setAll(r.errorType, r.baseStage, r.baseSd, r.baseSdl, r.baseLo, r.baseHi));
         noteRefused(curve.applyGlobalError(), "the global error could not be applied to the rating");
+    }
+    if (const int spreads = curve.checkSpreads()) {
+        warnNegativeSpread("rating curve", name, m_ratingLine);
+        logFailure("Failure to store the following Rating Curve: ", name, spreads, m_ratingLine);
+        curve.clear();
+        resetRating();
+        return;
     }
     int rc = 0;
     if (mp_ratingManager) {
@@ -455,6 +494,8 @@ void AsciiImport::storeRatingFunction()
     } else {
         logLine("Rating Curve " + name + " was successfully stored.");
         countStored(kCountRatingFunctions);
+        if (const int marked = invalidateResultsOfStored(mp_ratingManager))
+            logNotMarked("Rating Curve", name, marked, m_ratingLine);
     }
     curve.clear();
     resetRating();
@@ -603,6 +644,8 @@ void AsciiImport::storeLevee()
         } else {
             logLine("Levee Data " + name + " was successfully stored.");
             countStored(kCountLevees);
+            if (const int marked = invalidateResultsOfStored(mp_leveeManager))
+                logNotMarked("Levee Data", name, marked, m_leveeLine);
         }
         checkCancel();
     }
@@ -684,6 +727,13 @@ void AsciiImport::storeStageDamageFunction()
 {
     StageDamageRows& r = m_stageDamage;
     AggregateDamageFunction& f = m_workStageDamage;
+    // A refused header is told even when no row followed it.
+    if (refusedPending({kStageDamageFunction}, "Stage-Aggregated Damage Function", trimmedBlanks(f.getName()),
+                       m_stageDamageLine)) {
+        f.clear();
+        resetStageDamage();
+        return;
+    }
     bool anyRows = false;
     for (int c = 0; c < 5; ++c) {
         const auto k = static_cast<std::size_t>(c);
@@ -701,7 +751,10 @@ void AsciiImport::storeStageDamageFunction()
     }
     if (!anyRows) return;
     const std::string name = trimmedBlanks(f.getName());
-    if (refusedPending({kStageDamageFunction}, "Stage-Aggregated Damage Function", name, m_stageDamageLine)) {
+    if (const int spreads = f.checkSpreads()) {
+        warnNegativeSpread("stage-damage function", name, m_stageDamageLine);
+        logFailure("Failure to store the following Stage-Aggregated Damage Function. ", name, spreads,
+                   m_stageDamageLine);
         f.clear();
         resetStageDamage();
         return;
@@ -715,6 +768,8 @@ void AsciiImport::storeStageDamageFunction()
     } else {
         logLine("Stage-Aggregated Damage Function " + name + " was successfully stored.");
         countStored(kCountStageDamageFunctions);
+        if (const int marked = invalidateResultsOfStored(mp_stageDamageManager))
+            logNotMarked("Stage-Aggregated Damage Function", name, marked, m_stageDamageLine);
     }
     f.clear();
     resetStageDamage();

@@ -3,6 +3,7 @@
 
 #include "AsciiImport.h"
 
+#include "CharacterCut.h"
 #include "StatusCodes.h"
 #include "Study.h"
 #include "WspAssignManager.h"
@@ -58,7 +59,7 @@ void AsciiImport::importProfileSet()
         if (notes.size() > static_cast<std::size_t>(Wsp::kNotesWidth)) {
             logWarning(m_lineNumber, "the notes of the profile set \"" + name + "\" are longer than 255 characters; "
                                      "they were cut to 255.");
-            notes.resize(Wsp::kNotesWidth);
+            notes = std::string(cutAtCharacter(notes, static_cast<std::size_t>(Wsp::kNotesWidth)));
         }
         std::replace(notes.begin(), notes.end(), '|', '\n');
         set.setNotes(notes);

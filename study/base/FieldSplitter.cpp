@@ -1,7 +1,13 @@
 #include "FieldSplitter.h"
 
 namespace {
-bool isFieldCharacter(char c) { return c >= '!' && c <= 'z'; }
+// Every character but blanks, tabs and other control characters belongs to a field, so that
+// letters beyond ASCII ("É", "é" in UTF-8) at a field's start or end are kept.
+bool isFieldCharacter(char c)
+{
+    const auto code = static_cast<unsigned char>(c);
+    return code > ' ' && code != 127;
+}
 // A delimiter that stands for a field of its own when met between fields.
 bool delimiterCountsAsField(char c) { return c == '\t' || (c > ' ' && c < 127); }
 }  // namespace

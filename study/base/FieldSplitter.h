@@ -1,8 +1,9 @@
 #pragma once
 // Splits one line of text into fields at delimiter characters. A field is the run from its first
-// character in the range "!" to "z" to the last such character before the next delimiter, so
-// blanks around a field are not part of it; a visible or tab delimiter met outside a field gives
-// an empty field; characters between quote characters form one field.
+// character that is neither a blank, a tab nor another control character to the last such
+// character before the next delimiter, so blanks around a field are not part of it; a visible or
+// tab delimiter met outside a field gives an empty field; characters between quote characters
+// form one field.
 
 #include <string>
 #include <string_view>

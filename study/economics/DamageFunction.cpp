@@ -45,6 +45,14 @@ int DamageFunction::validate()
     return 0;
 }
 
+int DamageFunction::checkSpreads() const
+{
+    if (const int rc = DamageFunctionBase::checkSpreads()) return rc;
+    for (const ErrorDistribution& distribution : m_distributions)
+        if (const int rc = distribution.checkSpread()) return rc;
+    return 0;
+}
+
 int DamageFunction::setNameAndDirect(std::string_view name, int direct)
 {
     name = name.substr(0, std::min<std::size_t>(name.size(), kNameWidth));

@@ -29,6 +29,9 @@ public:
     // The base validation; 25 without a damage category; then the distributions of the first
     // floor and of the structure, content and other values.
     [[nodiscard]] int validate() override;
+    // The standard deviations of the depth-damage tables and of the five value uncertainties (the
+    // first floor's, the structure's, the content's, the other's and the car's): 0 or 28.
+    [[nodiscard]] int checkSpreads() const;
 
     // A blank name or "DIRECT" (any case) names a direct-dollar type "Direct" followed by a new
     // occupancy-type id in six digits, and is refused (25) for any other type. 0.

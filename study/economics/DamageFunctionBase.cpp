@@ -21,6 +21,13 @@ int DamageFunctionBase::validate()
     return 0;
 }
 
+int DamageFunctionBase::checkSpreads() const
+{
+    for (const UncertainPairedData& table : m_components)
+        if (const int rc = table.checkSpreads()) return rc;
+    return 0;
+}
+
 UncertainPairedData* DamageFunctionBase::getComponentTable(int index)
 {
     return validComponent(index) ? &m_components[static_cast<std::size_t>(index)] : nullptr;

@@ -22,6 +22,8 @@ public:
     void clear() override;
     // The object's own check, then the table check of components 0 to 4; the first code not 0.
     [[nodiscard]] int validate() override;
+    // The standard deviations of the component tables (UncertainPairedData::checkSpreads): 0 or 28.
+    [[nodiscard]] int checkSpreads() const;
 
     // The table of index 0-4; none for another index.
     UncertainPairedData* getComponentTable(int index);

@@ -4,6 +4,7 @@
 #include "HostServices.h"
 #include "StatusCodes.h"
 #include "UniformGenerator.h"
+#include "UnsetValue.h"
 
 #include <cmath>
 
@@ -47,13 +48,19 @@ int ErrorDistribution::validate() const
     switch (m_type) {
     case 0: return 0;
     case 1:
-    case 2: return m_stdDev < 0.0 ? failWith(kStatusBadDistribution) : 0;
+    case 2: return checkSpread();
     case 3: return (m_low == kUnset || m_high == kUnset) ? failWith(kStatusBadDistribution) : 0;
     case 4:
         if (m_low != kUnset && m_high != kUnset) showNotice(kUniformNotAvailable);
         return failWith(kStatusBadDistribution);
     default: return failWith(kStatusBadDistribution);
     }
+}
+
+int ErrorDistribution::checkSpread() const
+{
+    if (m_type != 1 && m_type != 2) return 0;
+    return isNegativeSpread(m_stdDev) ? failWith(kStatusBadDistribution) : 0;
 }
 
 double ErrorDistribution::sample(double value)

@@ -48,9 +48,12 @@ public:
     double getUpperLimit() const { return m_upperLimit; }
     double getLastSample() const { return m_lastSample; }
 
-    // 0, or 28 for a type outside 0-4, a negative standard deviation (types 1, 2), a triangular
-    // end left unset (type 3), or the uniform type.
+    // 0, or 28 for a type outside 0-4, a standard deviation below 0 (types 1, 2; -901 is one not
+    // given), a triangular end left unset (type 3), or the uniform type.
     [[nodiscard]] int validate() const;
+    // 28 for a normal or log-normal distribution whose standard deviation is below 0 and not the
+    // unset -901 (a spread is never negative); else 0. Triangular bounds are values, not spreads.
+    [[nodiscard]] int checkSpread() const;
     // A value drawn around value by the type's routine; also kept as the last sample.
     double sample(double value);
     // The standard deviation and the triangular low become p1, the triangular high p2; then sample.

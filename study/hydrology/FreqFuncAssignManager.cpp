@@ -34,15 +34,32 @@ int FreqFuncAssignManager::checkName(std::string_view planName, std::string_view
     for (const ZbObjectDataIndexed& entry : reaches->getRecordList(DbfFileZbDataManager::kOrderId))
         reachIds.push_back(entry.getId());
     int answer = 1;
+    m_failedCheck.clear();
     for (int reachId : reachIds) {
         DamageReach reach;
-        if (reaches->readById(reachId, reach) != 0) {
+        if (const int rc = reaches->readById(reachId, reach)) {
+            m_failedCheck = "The damage reach " + std::to_string(reachId) + " cannot be read: " +
+                            std::string(statusCodeText(rc));
             answer = 0;
             break;
         }
+        const std::string where = "plan " + std::string(planName) + ", year " + std::string(yearName) + ", reach " +
+                                  trimmedTrailingBlanks(reach.getName());
         FrequencyFunction function;
-        if (locateAssignmentByIds(planId, yearId, reach.getStreamId(), reachId, -1) != 0 ||
-            getFunctionData()->readCurrentFunction(function) != 0 || function.validate() != 0) {
+        if (locateAssignmentByIds(planId, yearId, reach.getStreamId(), reachId, -1) != 0) {
+            m_failedCheck = "No frequency function is assigned to the " + where + ".";
+            answer = 0;
+            break;
+        }
+        if (const int rc = getFunctionData()->readCurrentFunction(function)) {
+            m_failedCheck = "The frequency function of the " + where + " cannot be read: " +
+                            std::string(statusCodeText(rc));
+            answer = 0;
+            break;
+        }
+        if (const int rc = function.validate()) {
+            m_failedCheck = "The frequency function \"" + trimmedTrailingBlanks(function.getName()) + "\" of the " +
+                            where + " cannot be computed: " + std::string(statusCodeText(rc));
             answer = 0;
             break;
         }

@@ -9,6 +9,7 @@
 #include "StudyLinks.h"
 #include "StudySelection.h"
 #include "TextUtil.h"
+#include "UnsetValue.h"
 #include "Wsp.h"
 #include "WspAssignManager.h"
 
@@ -516,9 +517,24 @@ int RatingCurve::validate()
         showNotice(kUniformNotice);
         return failWith(kStatusInvalidRecord);
     }
+    if (const int rc = checkSpreads()) return rc;
     if (!(m_stage[0] > kUnset) || !(m_flow[0] > kUnset)) return failWith(kStatusInvalidRecord);
     for (std::size_t r = 1; r < n; ++r)
         if (!(m_stage[r] > m_stage[r - 1]) || !(m_flow[r] > m_flow[r - 1])) return failWith(kStatusInvalidRecord);
+    return 0;
+}
+
+int RatingCurve::checkSpreads() const
+{
+    if (m_errorType != kNormal && m_errorType != kLogNormal) return 0;
+    // The global low holds the deviation of a curve read back; the typed member that of one set.
+    const double global = m_errorType == kNormal ? m_globalNormal : m_globalLogNormal;
+    if (m_useGlobal && (isNegativeSpread(m_globalLow) || isNegativeSpread(global)))
+        return failWith(kStatusBadDistribution);
+    const std::vector<double>& spreads = m_errorType == kNormal ? m_normal : m_logNormal;
+    const std::size_t rows = std::min(spreads.size(), static_cast<std::size_t>(std::max(m_rows, 0)));
+    for (std::size_t r = 0; r < rows; ++r)
+        if (isNegativeSpread(spreads[r])) return failWith(kStatusBadDistribution);
     return 0;
 }
 

@@ -27,9 +27,12 @@ public:
     // The base clear, use-global 0, error type 0, global stage -901, no rows and no error-limit
     // arrays. The other four global values stay.
     void clear() override;
-    // The base validation, then completeness (25, 40), the error type (36 for uniform) and
-    // strictly rising stages and flows (36).
+    // The base validation, then completeness (25, 40), the error type (36 for uniform), the
+    // standard deviations (28, checkSpreads) and strictly rising stages and flows (36).
     [[nodiscard]] int validate() override;
+    // 28 when a normal or log-normal curve holds a standard deviation below 0 that is not the
+    // unset -901 (one not given), in a row or in its global error; else 0.
+    [[nodiscard]] int checkSpreads() const;
 
     // ---- Table shape and rows ------------------------------------------------------------
     // Stores the error type; a new row count gives new columns: stage and flow -901, the four

@@ -8,6 +8,7 @@
 #include "StatusCodes.h"
 #include "UnsetValue.h"
 
+#include <algorithm>
 #include <iomanip>
 #include <new>
 #include <sstream>
@@ -341,6 +342,7 @@ int UncertainPairedData::checkTable() const
             showNotice(kUniformNotAvailable);
             return failWith(kStatusBadDistribution);
         }
+        if (const int rc = checkSpreads()) return rc;
     }
     double previousX = kUnsetValue;
     double previousY = kUnsetValue;
@@ -351,6 +353,16 @@ int UncertainPairedData::checkTable() const
         previousX = x;
         previousY = y;
     }
+    return 0;
+}
+
+int UncertainPairedData::checkSpreads() const
+{
+    if (m_errorType != 1 && m_errorType != 2) return 0;
+    const std::vector<double>& spreads = m_errorType == 1 ? m_normal : m_logNormal;
+    const std::size_t rows = std::min(spreads.size(), static_cast<std::size_t>(std::max(m_rows, 0)));
+    for (std::size_t r = 0; r < rows; ++r)
+        if (isNegativeSpread(spreads[r])) return failWith(kStatusBadDistribution);
     return 0;
 }
 

@@ -37,6 +37,7 @@
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -67,6 +68,34 @@ inline std::string line(std::initializer_list<std::string> fields)
     return text + "\r\n";
 }
 
+// Structure records with every keyword of the kind, in the order the export writes them.
+inline const std::vector<std::string> kStructureKeywords = {
+    "Struc_Name", "Struc_Desc", "Date",      "Cat_Name",   "Stream_Name", "Occ_Name",   "Station",
+    "Bank",       "Year",       "Struc_Val", "Cont_Val",   "Other_Val",   "Car_Val",    "Use_FF",
+    "1F_Stage",   "Grnd_Stage", "Found_Ht",  "Begin_Damg", "Auto_Diff",   "Street",     "City",
+    "State",      "Zip",        "North",     "East",       "Zone",        "Num_Struct", "Notes",
+    "Mod_Name",   "SID_Rch",    "ImageFName", "NUM_CARS",  "PARCEL_NUM"};
+
+inline std::string joined(const std::vector<std::string>& fields)
+{
+    std::string text;
+    for (const std::string& f : fields) text += f + "\t";
+    return text + "\r\n";
+}
+
+inline std::string structureKey() { return joined(kStructureKeywords); }
+
+// A structure record from keyword values; keywords not given are empty fields.
+inline std::string structureRecord(const std::map<std::string, std::string>& values)
+{
+    std::vector<std::string> fields;
+    for (const std::string& keyword : kStructureKeywords) {
+        const auto it = values.find(keyword);
+        fields.push_back(it == values.end() ? std::string() : it->second);
+    }
+    return joined(fields);
+}
+
 // The result and log of one import run.
 struct ImportRun {
     int result = -1;
@@ -82,7 +111,10 @@ struct ImportRun {
 
 class ImportStudy {
 public:
-    explicit ImportStudy(const std::string& name = "Import Study")
+    explicit ImportStudy(const std::string& name = "Import Study") : ImportStudy(fs::path(), name) {}
+    // A copy of the study of that name in the folder (its folder and its study file), opened; a
+    // new study when the folder is empty.
+    ImportStudy(const fs::path& copyFrom, const std::string& name)
     {
         m_root = m_scratch.path();
         m_studyFolder = m_root / name;
@@ -95,7 +127,13 @@ public:
         setProgramFolder(ZEB_PROGRAM_DIR);
         m_study = std::make_unique<Study>();
         setStudy(m_study.get());
-        quiet([&] { m_openResult = m_study->createAt(m_studyFolder.string(), m_sty.string()); });
+        if (copyFrom.empty()) {
+            quiet([&] { m_openResult = m_study->createAt(m_studyFolder.string(), m_sty.string()); });
+        } else {
+            fs::copy(copyFrom / name, m_studyFolder, fs::copy_options::recursive);
+            fs::copy_file(copyFrom / (name + ".sty"), m_sty);
+            quiet([&] { m_openResult = m_study->openAt(m_studyFolder.string(), m_sty.string()); });
+        }
         m_host.clear();
     }
     ~ImportStudy()

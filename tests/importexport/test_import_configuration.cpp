@@ -122,10 +122,15 @@ TEST_F(ConfigurationImport, YearFieldsReadTheirLeadingNumberAndAThirdYearIsRefus
     EXPECT_GT(study().mp_yearList->findIdByName("2020"), 0);
     EXPECT_LT(study().mp_yearList->findIdByName("2030"), 0);
     EXPECT_EQ(study().mp_yearList->getRecordCount(), 2);
-    // 2010x reads 2010 with a warning on its line; abc and 0 are dropped without a word.
+    // 2010x reads 2010 with a warning on its line; abc is refused with a warning, 0 is dropped
+    // without a word.
     EXPECT_TRUE(run.logHas("Warning, line 2: the number field \"2010x\"")) << run.log;
     EXPECT_TRUE(run.logHas("it was read as 2010.")) << run.log;
-    EXPECT_EQ(run.warnings, 1) << run.log;
+    EXPECT_TRUE(run.logHas("Warning, line 3: the field \"abc\" of Year_Name holds no number; the record is refused.\n"
+                           "Failure to store the following Year in Configuration: \tabc\n"))
+        << run.log;
+    EXPECT_EQ(run.warnings, 2) << run.log;
+    EXPECT_EQ(run.failed, 2) << run.log;  // abc and the third year
     EXPECT_TRUE(run.logHas("Maximum number of years is limited to 2 years.\n"
                            "Failure to store the following Year in Configuration: \t2030\n"
                            "The number of years is at the maximum. Another year cannot be added.\n"
@@ -146,6 +151,25 @@ TEST_F(ConfigurationImport, LongNamesAndDescriptionsAreCutWithAWarning)
     EXPECT_EQ(stored.getDescription(), std::string(64, 'd'));
     EXPECT_TRUE(run.logHas("Warning, line 2: the name \"" + longName + "\" is longer than 32 characters")) << run.log;
     EXPECT_TRUE(run.logHas("Warning, line 2: the description \"" + longDescription + "\" is longer than 64")) << run.log;
+}
+
+TEST_F(ConfigurationImport, NamesKeepTheirLettersAndAreCutBetweenCharacters)
+{
+    // "É" and "é" take two bytes each in UTF-8; the name of 31 letters and an "é" takes 33 bytes.
+    const std::string longName = std::string(31, 'N') + "\xC3\xA9";
+    const auto run =
+        fixture.runImport(line({"Plan_Name", "Plan_Desc"}) + line({"\xC3\x89tat", "\xC3\x89tat du projet"}) +
+                          line({"Caf\xC3\xA9", "Caf\xC3\xA9 au bord"}) + line({longName, ""}));
+    ASSERT_EQ(run.result, 0);
+    EXPECT_EQ(run.failed, 0) << run.log;
+    EXPECT_EQ(plan("\xC3\x89tat").getDescription(), "\xC3\x89tat du projet");
+    EXPECT_EQ(plan("Caf\xC3\xA9").getDescription(), "Caf\xC3\xA9 au bord");
+    // Cut to 31 bytes, not inside the "é", with the warning of a name longer than its field.
+    EXPECT_GT(study().mp_planList->findIdByName(std::string(31, 'N')), 0) << run.log;
+    EXPECT_TRUE(run.logHas("Warning, line 4: the name \"" + longName + "\" is longer than 32 characters; it was cut "
+                           "to \"" + std::string(31, 'N') + "\"."))
+        << run.log;
+    EXPECT_EQ(run.warnings, 1) << run.log;
 }
 
 TEST_F(ConfigurationImport, RecordsBeforeAnyKeyRecordAreToldTenTimesWithTheirLines)

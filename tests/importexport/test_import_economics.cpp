@@ -16,33 +16,8 @@ namespace {
 
 using importtest::ImportStudy;
 using importtest::line;
-
-const std::vector<std::string> kStructureKeywords = {
-    "Struc_Name", "Struc_Desc", "Date",      "Cat_Name",   "Stream_Name", "Occ_Name",   "Station",
-    "Bank",       "Year",       "Struc_Val", "Cont_Val",   "Other_Val",   "Car_Val",    "Use_FF",
-    "1F_Stage",   "Grnd_Stage", "Found_Ht",  "Begin_Damg", "Auto_Diff",   "Street",     "City",
-    "State",      "Zip",        "North",     "East",       "Zone",        "Num_Struct", "Notes",
-    "Mod_Name",   "SID_Rch",    "ImageFName", "NUM_CARS",  "PARCEL_NUM"};
-
-std::string joined(const std::vector<std::string>& fields)
-{
-    std::string text;
-    for (const std::string& f : fields) text += f + "\t";
-    return text + "\r\n";
-}
-
-std::string structureKey() { return joined(kStructureKeywords); }
-
-// A structure record from keyword values; keywords not given are empty fields.
-std::string structureRecord(const std::map<std::string, std::string>& values)
-{
-    std::vector<std::string> fields;
-    for (const std::string& keyword : kStructureKeywords) {
-        const auto it = values.find(keyword);
-        fields.push_back(it == values.end() ? std::string() : it->second);
-    }
-    return joined(fields);
-}
+using importtest::structureKey;
+using importtest::structureRecord;
 
 const std::string kOccupancyKey = line({"Occ_Name", "Occ_Description", "Cat_Name", "Parameter", "Start_Data"});
 
@@ -278,6 +253,68 @@ TEST_F(EconomicsImport, StructureRulesBanksFirstFloorAndRefusedRecords)
     EXPECT_EQ(b.getFirstFloorFlag(), 0);
     EXPECT_TRUE(run.logHas("Structure has no name and was not written to the database. Record Number 3\n")) << run.log;
     EXPECT_EQ(study().mp_structureList->getRecordCount(), 2);
+}
+
+// A standard deviation below 0 that is not -901 (one not given) refuses the occupancy type: in a
+// depth-damage row, or in the uncertainty of the first floor or of a value.
+TEST_F(EconomicsImport, NegativeStandardDeviationsRefuseTheOccupancyType)
+{
+    const struct {
+        const char* name;
+        std::vector<std::string> row;  // after the name and two empty fields
+        bool refused;
+    } cases[] = {
+        {"RowSd", {"SN", "0", "-2", "4"}, true},                                   // a depth-damage row
+        {"RowSdl", {"SL", "0", "0.1", "-0.1"}, true},                              // a log-normal one
+        {"FloorSd", {"Struct", "N", "", "-0.5", ""}, true},                        // the first floor
+        {"ContentSd", {"Struct", "", "", "", "", "", "", "", "", "L", "0.5", "-0.1", ""}, true}, // the content value
+        {"FloorUnset", {"Struct", "N", "", "", ""}, false},                        // a deviation not given
+        {"Bounds", {"Struct", "T", "", "-1", "1"}, false},                         // triangular bounds are stages
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string row = std::string(c.name) + "\t\t";
+        for (const std::string& field : c.row) row += "\t" + field;
+        const auto run = fixture.runImport(kOccupancyKey + line({c.name, "Homes", "Res", "Stage", "0", "1", "2"}) +
+                                           line({c.name, "", "", "S", "0", "20", "40"}) + row + "\r\n");
+        ASSERT_EQ(run.result, 0);
+        DamageFunction stored;
+        EXPECT_EQ(study().mp_damageFunctionList->readByName(c.name, stored) == 0, !c.refused) << run.log;
+        EXPECT_EQ(run.failed, c.refused ? 1 : 0) << run.log;
+        if (c.refused) {
+            EXPECT_TRUE(run.logHas("Warning, line 2: the occupancy type \"" + std::string(c.name) +
+                                   "\" holds a standard deviation below 0, which no spread can be; it is refused.\n"
+                                   "Failure to store Occupancy Type " + c.name +
+                                   "\nInvalid probability distribution or distribution type\n    Input line 2.\n"))
+                << run.log;
+        }
+    }
+}
+
+// A structure that names a category, stream, occupancy type or module the study lacks adds it,
+// and the log names what was added.
+TEST_F(EconomicsImport, WhatAStructureAddsToTheStudyIsNamedInTheLog)
+{
+    const std::map<std::string, std::string> names = {{"Cat_Name", "Com"}, {"Stream_Name", "New Creek"},
+                                                      {"Occ_Name", "COM1"}, {"Mod_Name", "Shops"},
+                                                      {"Station", "10"},   {"Struc_Val", "100"}};
+    auto record = [&](const std::string& structure) {
+        std::map<std::string, std::string> values = names;
+        values["Struc_Name"] = structure;
+        return structureRecord(values);
+    };
+    const auto run = fixture.runImport(structureKey() + record("S1") + record("S2"));
+    ASSERT_EQ(run.result, 0);
+    EXPECT_EQ(run.count(AsciiImport::kCountStructures), 2) << run.log;
+    for (const std::string added : {"damage category Com", "stream New Creek", "occupancy type COM1",
+                                     "structure module Shops"}) {
+        const std::string told = "The " + added + " was not in the study; it was added for the structure S1 (input "
+                                                  "line 2).\n";
+        EXPECT_TRUE(run.logHas(told)) << run.log;
+        EXPECT_EQ(run.log.find(told), run.log.rfind(told)) << "told once";
+    }
+    EXPECT_FALSE(run.logHas("for the structure S2")) << run.log;
+    EXPECT_GT(study().mp_damageFunctionList->findIdByName("COM1"), 0);
 }
 
 }  // namespace

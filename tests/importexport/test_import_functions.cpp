@@ -221,4 +221,90 @@ TEST_F(FunctionImport, AssignOnlyRecordOfAnUnknownFunctionIsToldWithItsLine)
               0);
 }
 
+// A standard deviation is a spread and never below 0; -901 (a field left empty) is one not
+// given. Triangular bounds are stages, which may be negative.
+TEST_F(FunctionImport, NegativeStandardDeviationsRefuseTheirFunction)
+{
+    auto rating = [](const std::string& name, const std::string& type, const std::string& baseSd,
+                     const std::string& row) {
+        return kRatingKey +
+               line({name, "", "Without", "", "2010", "", "Main Creek", "", "R1", "", type, "",
+                     baseSd.empty() ? "" : "95", "", baseSd, "", "", "", "", "", "", "", "", ""}) +
+               line({"", "", "Q", "0", "100", "500"}) + line({"", "", "S", "90", "92", "95"}) + row + "\r\n";
+    };
+    auto stageDamage = [](const std::string& name, const std::string& deviation) {
+        return kStageDamageKey +
+               line({name, "", "Without", "", "2010", "", "Main Creek", "", "R1", "", "Res", "", "", ""}) +
+               line({"", "", "TStage", "90", "95", "100"}) + line({"", "", "T", "0", "100", "700"}) +
+               line({"", "", "TN", "0", deviation, "10"}) + "\r\n";
+    };
+    const struct {
+        const char* what;
+        std::string text;
+        const char* kind;        // the function's kind in the warning; none when it is stored
+        const char* failure;
+    } cases[] = {
+        {"a rating row", rating("RowSd", "N", "", line({"", "", "SN", "0", "-150", "0.3"})), "rating curve",
+         "Failure to store the following Rating Curve: \tRowSd\n"},
+        {"a log-normal rating row", rating("RowSdl", "L", "", line({"", "", "SL", "0", "0.01", "-0.02"})),
+         "rating curve", "Failure to store the following Rating Curve: \tRowSdl\n"},
+        {"a rating's global error", rating("GlobalSd", "N", "-0.5", ""), "rating curve",
+         "Failure to store the following Rating Curve: \tGlobalSd\n"},
+        {"a stage-damage row", stageDamage("DamageSd", "-5"), "stage-damage function",
+         "Failure to store the following Stage-Aggregated Damage Function. \tDamageSd\n"},
+        {"a rating row not given", rating("Unset", "N", "", line({"", "", "SN", "0", "", "0.3"})), nullptr, nullptr},
+        {"a stage-damage row of zero", stageDamage("Zero", "0"), nullptr, nullptr},
+        {"triangular bounds below 0", rating("Bounds", "T", "", line({"", "", "STL", "-1", "-2", "-3"}) +
+                                                                  line({"", "", "STU", "1", "2", "3"})),
+         nullptr, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto run = fixture.runImport(c.text);
+        ASSERT_EQ(run.result, 0);
+        if (!c.kind) {
+            EXPECT_EQ(run.failed, 0) << run.log;
+            EXPECT_EQ(run.stored, 1) << run.log;
+            continue;
+        }
+        EXPECT_TRUE(run.logHas(std::string("holds a standard deviation below 0, which no spread can be; it is "
+                                           "refused.\n") + c.failure +
+                               "Invalid probability distribution or distribution type\n    Input line 2.\n"))
+            << run.log;
+        EXPECT_TRUE(run.logHas(std::string("Warning, line 2: the ") + c.kind)) << run.log;
+        EXPECT_EQ(run.failed, 1) << run.log;
+        EXPECT_EQ(run.stored, 0) << run.log;
+    }
+}
+
+// A graphical function whose probabilities rise (non-exceedance) is stored as it is given; the
+// warning names it and the line of its probabilities, and the computation's check names its plan,
+// year and reach.
+TEST_F(FunctionImport, GraphicalFunctionThatCannotBeComputedIsToldAtItsProbabilities)
+{
+    const std::string text =
+        kFrequencyKey +
+        line({"Rising", "", "Without", "", "2010", "", "Main Creek", "", "R1", "", "40", "", "G", "", "Q", "", "", "",
+              "", "", "", ""}) +
+        line({"", "", "FLOW", "100", "500", "800", "1000"}) + line({"", "", "PROB", "0.5", "0.9", "0.99", "0.999"}) +
+        "\r\n" +
+        line({"Plan_Name"}) + line({"Later"});
+    const auto run = fixture.runImport(text);
+    ASSERT_EQ(run.result, 0);
+    EXPECT_EQ(run.count(AsciiImport::kCountFrequencyFunctions), 1) << run.log;
+    EXPECT_TRUE(run.logHas("Warning, line 4: the frequency function \"Rising\" cannot be computed: its ordinate 2 "
+                           "(probability 0.9, value 500) was not taken (Invalid function.  Values not monotonically "
+                           "increasing or decreasing.); it is stored as it stands.\n"))
+        << run.log;
+    EXPECT_EQ(run.warnings, 1) << run.log;
+
+    FreqFuncAssignManager& manager = *study().mp_theFreqFuncAssignedManager;
+    EXPECT_EQ(manager.checkName("Without", "2010"), 0);
+    EXPECT_EQ(manager.describeFailedCheck().rfind("The frequency function \"Rising\" of the plan Without, year 2010, "
+                                                  "reach R1 cannot be computed: ",
+                                                  0),
+              0u)
+        << manager.describeFailedCheck();
+}
+
 }  // namespace

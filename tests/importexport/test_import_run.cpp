@@ -52,6 +52,18 @@ TEST_F(ImportRunTest, WithoutSeparatorsBlanksSeparateTheFields)
     EXPECT_DOUBLE_EQ(category.getPriceFactor(), 1.5);
 }
 
+TEST_F(ImportRunTest, ByteOrderMarkBeforeTheFirstKeyRecordIsPassedOver)
+{
+    const auto run =
+        fixture.runImport("\xEF\xBB\xBF" + line({"Plan_Name", "Plan_Desc"}) + line({"Marked", "Saved with a mark"}));
+    ASSERT_EQ(run.result, 0);
+    EXPECT_EQ(run.failed, 0) << run.log;
+    EXPECT_EQ(run.count(AsciiImport::kCountPlans), 1) << run.log;
+    Plan plan;
+    ASSERT_EQ(study().mp_planList->readObjectByName("Marked", plan), 0) << run.log;
+    EXPECT_EQ(plan.getDescription(), "Saved with a mark");
+}
+
 TEST_F(ImportRunTest, CancelStopsAfterTheLineInHandAndStoresWhatIsPending)
 {
     CancellingHost cancelling(3);

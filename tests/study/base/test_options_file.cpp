@@ -47,7 +47,12 @@ INSTANTIATE_TEST_SUITE_P(
                       SplitCase{"a trailing delimiter ends the field", "=", "key=", {"key"}},
                       SplitCase{"several pairs on a line", "=", "a=1=b=2", {"a", "1", "b", "2"}},
                       SplitCase{"no field", "=", "   ", {}},
-                      SplitCase{"line end characters are no field", "=", "a=5\r", {"a", "5"}}),
+                      SplitCase{"line end characters are no field", "=", "a=5\r", {"a", "5"}},
+                      SplitCase{"letters beyond ASCII at a field's ends are kept", nullptr,
+                                "\t\xC3\x89tat\tCaf\xC3\xA9", {"", "\xC3\x89tat", "Caf\xC3\xA9"}},
+                      SplitCase{"control characters at a field's ends are cut", nullptr, "\x01 ab \x7f\tc",
+                                {"ab", "c"}},
+                      SplitCase{"braces, bar and tilde belong to a field", nullptr, "~a}\t{b|", {"~a}", "{b|"}}),
     [](const auto& paramInfo) {
         std::string n = paramInfo.param.name;
         for (char& ch : n)

@@ -1,5 +1,7 @@
-// Fixed-width texts, token scanning, table interpolation and the axis scale.
+// Fixed-width texts, cuts on a character boundary, token scanning, table interpolation and the
+// axis scale.
 
+#include "CharacterCut.h"
 #include "RecordingHost.h"
 #include "TextUtil.h"
 
@@ -98,6 +100,24 @@ TEST(CopyIntoField, NeverGrowsTheDestination)
     destination = "          ";
     copyIntoField(destination, "ab", 20);
     EXPECT_EQ(destination, "ab");
+}
+
+TEST(CutAtCharacter, NeverSplitsACharacterOfSeveralBytes)
+{
+    const struct {
+        const char* text;
+        std::size_t width;
+        const char* cut;
+    } cases[] = {
+        {"abc", 5, "abc"},                       // fits: whole
+        {"abcdef", 3, "abc"},                    // ASCII: at the width
+        {"Caf\xC3\xA9s", 4, "Caf"},              // the cut would fall inside the two bytes of "é"
+        {"Caf\xC3\xA9s", 5, "Caf\xC3\xA9"},       // after "é": whole
+        {"\xE2\x82\xAC\xE2\x82\xAC", 5, "\xE2\x82\xAC"}, // inside the second three-byte "€"
+        {"a\xF0\x9F\x8C\x8A", 4, "a"},           // inside a four-byte character
+        {"\xE9t\xE9", 1, "\xE9"},                 // bytes that are no UTF-8 are cut at the width
+    };
+    for (const auto& c : cases) EXPECT_EQ(cutAtCharacter(c.text, c.width), c.cut) << c.text << " " << c.width;
 }
 
 TEST(TextUtil, LineEndModeIsUpperCased)

@@ -1,0 +1,221 @@
+// A keyword import into a computed study leaves no result looking current that its data changed:
+// a stored structure makes the stage-damage functions it counts in out of date, a stored
+// frequency, rating, levee or stage-damage function the expected annual damage of every key that
+// uses it, and each of those the plan's equivalent annual damage of the reach. Results the import
+// did not touch stay valid. The study is the README's first study, computed once by the programs;
+// each case imports into a copy of it.
+
+#include "AggDamgFuncAssignManager.h"
+#include "AggregateDamageFunction.h"
+#include "EADResult.h"
+#include "EadResultAssignManager.h"
+#include "EquivalentResultsStorage.h"
+#include "Process.h"
+#include "import_study_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <iostream>
+#include <set>
+
+namespace {
+
+namespace fs = std::filesystem;
+using importtest::ImportStudy;
+using importtest::line;
+
+const std::string kStudy = "MillCreek";
+const std::string kStream = "Mill Creek";
+const std::vector<std::string> kPlans = {"Without", "Levee"};
+const std::vector<std::string> kYears = {"2030", "2080"};
+const std::vector<std::string> kReaches = {"Lower", "Upper"};
+
+fs::path firstStudyFile()
+{
+    return fs::path(ZEB_TEST_DATA_DIR).parent_path().parent_path().parent_path() / "docs" / "first-study.txt";
+}
+
+// A program of the build run in the folder with its output kept: its exit status and output.
+int runInFolder(const fs::path& folder, const std::string& program, const std::vector<std::string>& arguments,
+               std::string* output = nullptr)
+{
+    const fs::path caught = folder / (program + "_output.txt");
+    std::cout.flush();
+    std::fflush(stdout);
+    const int saved = dup(STDOUT_FILENO);
+    const int file = open(caught.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (saved < 0 || file < 0) return -1;
+    dup2(file, STDOUT_FILENO);
+    close(file);
+    const fs::path previous = fs::current_path();
+    fs::current_path(folder);
+    const zebos::ProcessResult result = zebos::runProgram(fs::path(ZEB_PROGRAM_DIR) / program, arguments);
+    fs::current_path(previous);
+    std::fflush(stdout);
+    dup2(saved, STDOUT_FILENO);
+    close(saved);
+    if (output) *output = importtest::readFile(caught);
+    return result.outcome == zebos::ProcessResult::Outcome::Exited ? result.exitCode : -1;
+}
+
+// The results of the study that are not current, each named "plan year reach" (expected annual
+// damage), "plan year reach category" (stage-damage function) or "plan reach" (equivalent annual
+// damage).
+std::set<std::string> resultsOutOfDate(Study& study)
+{
+    std::set<std::string> stale;
+    EadResultAssignManager& results = *study.mp_theEadResultsAssignedManager;
+    AggDamgFuncAssignManager& functions = *study.mp_theAggDamageAssignedManager;
+    const int streamId = study.mp_streamList->findIdByName(kStream);
+    for (const std::string& plan : kPlans)
+        for (const std::string& reach : kReaches) {
+            for (const std::string& year : kYears) {
+                const std::string key = plan + " " + year + " " + reach;
+                EADResult result;
+                EXPECT_EQ(results.getResultByNames(result, plan, year, kStream, reach, ""), 0) << key;
+                if (result.validate() != 0) stale.insert(key);
+                AggregateDamageFunction function;
+                EXPECT_EQ(functions.readAssignedByNames(function, plan, year, kStream, reach, "Residential"), 0) << key;
+                if (function.getValidity() == 0) stale.insert(key + " Residential");
+            }
+            const int planId = study.mp_planList->findIdByName(plan);
+            const int reachId = study.mp_damageReachList->findIdByNameInStream(streamId, reach);
+            if (study.mp_equivalentResults->isInvalid(planId, reachId) != 0) stale.insert(plan + " " + reach);
+        }
+    return stale;
+}
+
+// Every result of the reach: its stage-damage functions, expected and equivalent annual damage.
+std::set<std::string> everyResultOf(const std::string& reach)
+{
+    std::set<std::string> all;
+    for (const std::string& plan : kPlans) {
+        for (const std::string& year : kYears) {
+            all.insert(plan + " " + year + " " + reach);
+            all.insert(plan + " " + year + " " + reach + " Residential");
+        }
+        all.insert(plan + " " + reach);
+    }
+    return all;
+}
+
+std::set<std::string> both(std::set<std::string> a, const std::set<std::string>& b)
+{
+    a.insert(b.begin(), b.end());
+    return a;
+}
+
+const std::string kStructureKey =
+    line({"Struc_Name", "Struc_Desc", "Cat_Name", "Stream_Name", "Occ_Name", "Station", "Struc_Val", "1F_Stage"});
+
+class ImportInvalidation : public ::testing::Test {
+protected:
+    // The README's first study computed once for the suite, every plan and year (without
+    // uncertainty, which the validity of the results does not depend on).
+    static void SetUpTestSuite()
+    {
+        s_computed = testsupport::makeTempFolder("zebinvalid");
+        const std::string study = kStudy;
+        std::vector<std::pair<std::string, std::vector<std::string>>> steps = {
+            {"mkstudy", {study}}, {"econload", {study, "1", firstStudyFile().string()}}};
+        for (const std::string& plan : kPlans)
+            for (const std::string& year : kYears) steps.push_back({"stagedmg", {study, plan, year, "0"}});
+        for (const std::string& plan : kPlans)
+            for (const std::string& year : kYears) steps.push_back({"eadrun", {study, plan, year, "0"}});
+        for (const std::string& plan : kPlans) steps.push_back({"eqadrun", {study, plan}});
+        for (const auto& [program, arguments] : steps) {
+            std::string output;
+            if (runInFolder(s_computed, program, arguments, &output) != 0) {
+                s_failure = program + " failed:\n" + output;
+                return;
+            }
+        }
+    }
+    static void TearDownTestSuite()
+    {
+        std::error_code ec;
+        fs::remove_all(s_computed, ec);
+    }
+    void SetUp() override { ASSERT_TRUE(s_failure.empty()) << s_failure; }
+
+    static inline fs::path s_computed;
+    static inline std::string s_failure;
+};
+
+TEST_F(ImportInvalidation, ChangedInputsMakeTheResultsThatUseThemOutOfDateAndNoOthers)
+{
+    const struct {
+        const char* change;
+        std::string text;
+        std::set<std::string> outOfDate;
+    } cases[] = {
+        {"nothing the results use (a plan's description)",
+         line({"Plan_Name", "Plan_Desc"}) + line({"Levee", "A levee of another description"}),
+         {}},
+        {"a structure's value in the lower reach",
+         kStructureKey + line({"M01", "Lower house 1", "Residential", kStream, "RES", "400", "99999", "105.4"}),
+         everyResultOf("Lower")},
+        {"a structure's value in the upper reach",
+         kStructureKey + line({"M09", "Upper house 9", "Residential", kStream, "RES", "5800", "170", "112.3"}),
+         everyResultOf("Upper")},
+        {"a structure moved from the lower reach to the upper",
+         kStructureKey + line({"M06", "Lower house 6", "Residential", kStream, "RES", "4600", "130", "109.0"}),
+         both(everyResultOf("Lower"), everyResultOf("Upper"))},
+        {"the frequency function of the lower reach in 2030, which both plans use",
+         line({"Freq_Name", "Plan", "Year", "Stream", "Reach", "Yrs", "FFtype", "DataType", "Desc"}) +
+             line({"Lower 2030", "Without", "2030", kStream, "Lower", "40", "L", "Q", "Another mean"}) +
+             line({"", "LP3", "3.5", "0.25", "0"}),
+         {"Without 2030 Lower", "Levee 2030 Lower", "Without Lower", "Levee Lower"}},
+        {"the rating of the lower reach, which every plan and year uses",
+         line({"Rate_Name", "Plan", "Year", "Stream", "Reach", "ErrType"}) +
+             line({"Lower rating", "Without", "2030", kStream, "Lower", "N"}) +
+             line({"", "Q", "0", "1000", "4000", "30000"}) + line({"", "S", "102", "104.5", "107", "117.39"}) +
+             line({"", "SN", "0", "0.3", "0.3", "0.3"}),
+         {"Without 2030 Lower", "Levee 2030 Lower", "Without 2080 Lower", "Levee 2080 Lower", "Without Lower",
+          "Levee Lower"}},
+        {"the top of the levee, which both years of the levee plan use",
+         line({"Levee_Name", "Plan", "Year", "Stream", "Reach", "ElTop"}) +
+             line({"Lower levee", "Levee", "2030", kStream, "Lower", "105"}),
+         {"Levee 2030 Lower", "Levee 2080 Lower", "Levee Lower"}},
+        {"a stage-damage function typed for one plan, year and reach",
+         line({"SD_Name", "Plan", "Year", "Stream", "Reach", "Category", "Desc"}) +
+             line({"Typed upper 2080", "Without", "2080", kStream, "Upper", "Residential", "Typed"}) +
+             line({"", "TStage", "108", "110", "112", "114"}) + line({"", "T", "0", "10", "50", "200"}),
+         {"Without 2080 Upper", "Without Upper"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        ImportStudy copy(s_computed, kStudy);
+        ASSERT_EQ(copy.openResult(), 0);
+        ASSERT_TRUE(resultsOutOfDate(copy.study()).empty()) << "the computed study's results are current";
+        const auto run = copy.runImport(c.text);
+        ASSERT_EQ(run.result, 0);
+        ASSERT_EQ(run.failed, 0) << run.log;
+        ASSERT_GT(run.stored, 0) << run.log;
+        EXPECT_EQ(resultsOutOfDate(copy.study()), c.outOfDate);
+    }
+}
+
+TEST_F(ImportInvalidation, ReportsOfResultsTheImportMadeOutOfDateAreMarkedAndTheRunFails)
+{
+    const testsupport::TempFolder folder("zebinvalidrun");
+    fs::copy(s_computed / kStudy, folder.path() / kStudy, fs::copy_options::recursive);
+    fs::copy_file(s_computed / (kStudy + ".sty"), folder.path() / (kStudy + ".sty"));
+    std::string output;
+    ASSERT_EQ(runInFolder(folder.path(), "tabout", {kStudy}, &output), 0) << output;
+    testsupport::writeFile(folder.path() / "changed.txt",
+                           kStructureKey +
+                               line({"M01", "Lower house 1", "Residential", kStream, "RES", "400", "99999", "105.4"}));
+    ASSERT_EQ(runInFolder(folder.path(), "econload", {kStudy, "1", "./changed.txt"}, &output), 0) << output;
+    EXPECT_EQ(runInFolder(folder.path(), "tabout", {kStudy}, &output), kStatusRecalculationRequired) << output;
+    // A row of each plan: the lower reach counts in both.
+    const std::string report = importtest::readFile(folder.path() / kStudy / "Zeb_Results_EadByPlansAndYears.txt");
+    for (const std::string& plan : kPlans) EXPECT_NE(report.find("\n+" + plan + "\t"), std::string::npos) << report;
+}
+
+} // namespace
