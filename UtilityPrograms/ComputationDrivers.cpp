@@ -3,6 +3,7 @@
 #include "ConsoleHostBodies.h"
 #include "EADAnalysis.h"
 #include "HostServices.h"
+#include "Processors.h"
 #include "StatusCodes.h"
 #include "Study.h"
 #include "StudyLogs.h"
@@ -10,7 +11,6 @@
 
 #include <iostream>
 #include <string>
-#include <thread>
 
 // ---- Shared steps ----------------------------------------------------------------------------
 
@@ -71,7 +71,7 @@ int runEadProgram(int argc, const char* const* argv, std::ostream& out)
     trace.flush();
 
     // The reaches of the plan and year are computed on every core.
-    analysis.setWorkerCount(static_cast<int>(std::thread::hardware_concurrency()));
+    analysis.setWorkerCount(zebos::usableProcessors());
     const int rc = analysis.calculateExpectedDamage(options.planName, options.year);
     if (rc != 0) {
         const std::string lines[3] = {"\n\nError, failure to calculate EAD", "Exception: " + std::to_string(rc),

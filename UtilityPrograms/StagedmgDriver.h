@@ -13,5 +13,8 @@
 
 #include <iosfwd>
 
+// The structures are shared among as many threads as the program has processors (workers: that
+// number of threads); every output is that of one thread.
+int runStagedmgProgram(int argc, const char* const* argv, std::ostream& out, int workers);
 int runStagedmgProgram(int argc, const char* const* argv, std::ostream& out);
 int runStagedmgProgram(int argc, const char* const* argv);

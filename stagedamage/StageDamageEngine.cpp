@@ -284,6 +284,9 @@ void StageDamageEngine::walkStructures()
     StructureList* structures = study->mp_structureList.get();
     for (int rc = structures->goFirst(); rc == 0; rc = structures->goNext()) {
         m_progress->setCurrent(m_structureIndex);
+        // A line tells the structures computed before this one, and its timing sets when the
+        // next is due: the workers finish those they hold first.
+        if (m_progress->lineDue()) finishDeferredStructures();
         m_progress->report();
         m_status->addCounted();
         m_status->resetStructure();

@@ -42,6 +42,9 @@ public:
     [[nodiscard]] int run(std::string_view planName, std::string_view yearName);
     // Whether the user cancelled the run.
     bool cancelled() const;
+    // The threads that share the structures (1, the default: the calling thread alone); the
+    // results, outputs and status lines are those of one thread whatever the number.
+    void setWorkerCount(int workers);
 
 private:
     std::unique_ptr<StageDamageEngine> m_engine;

@@ -12,3 +12,5 @@ int StageDamageRun::run(std::string_view planName, std::string_view yearName)
 }
 
 bool StageDamageRun::cancelled() const { return m_engine->getCancelFlag() != 0; }
+
+void StageDamageRun::setWorkerCount(int workers) { m_engine->setWorkerCount(workers); }

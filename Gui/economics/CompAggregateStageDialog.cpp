@@ -16,6 +16,7 @@
 #include "DamageCategory.h"
 #include "DamageCategoryList.h"
 #include "EconCalcParameters.h"
+#include "Processors.h"
 #include "StageDamageEngine.h"
 #include "Study.h"
 
@@ -159,6 +160,9 @@ int CompAggregateStageDialog::ComputeCmd()
     int counter = 0;
     for (int row : rows) {
         StageDamageRun engine;
+        // The structures are drawn on every processor; this thread reads them, shows the lines
+        // and hears Cancel.
+        engine.setWorkerCount(zebos::usableProcessors());
         const int useRisk = isCheckOn(*m_table, row, kUseRisk) ? 1 : 0;
         const int useReachNames = isCheckOn(*m_table, row, kUseReachNames) ? 1 : 0;
         const int useReferenceFlood = isCheckOn(*m_table, row, kUseReferenceFlood) ? 1 : 0;

@@ -16,6 +16,7 @@
 #include "EADResult.h"
 #include "EadResultAssignManager.h"
 #include "EadResultData.h"
+#include "Processors.h"
 #include "StatusCodes.h"
 #include "Study.h"
 #include "UnsetValue.h"
@@ -195,6 +196,9 @@ int EvalPlansByYearDialog::ComputeCmd()
         status->Redraw();
 
         analysis->setParameters(uncertainty, chance, residual);
+        // The reaches are computed on every processor; this thread gathers and stores them and
+        // shows their lines in reach order.
+        analysis->setWorkerCount(zebos::usableProcessors());
         const int code = analysis->calculateExpectedDamage(plan, year);
         m_selection->UnselectRow(row);
         if (code == 0) {

@@ -234,7 +234,9 @@ std::string outputsWithoutTimes(const fs::path& folder)
 TEST_F(UncertainStudy, WorkersGiveTheSerialResultsAndOutputs)
 {
     makeUncertain(0.5, 10.0, 0.1);
-    s.setOptions(50, 1, 100, 1);
+    // Trace level 4: above it the samples of each structure are traced as they are drawn, and
+    // the structures stay on one thread.
+    s.setOptions(4, 1, 100, 1);
     for (int i = 0; i < 6; ++i) {
         Structure st = structure(("House " + std::to_string(i + 1)).c_str(), 10.0 + 15.0 * i);
         st.setElevationRaw(Structure::kFirstFloor, 99.0 + 2.0 * i);  // the top ones stop at zero damage
