@@ -206,7 +206,7 @@ int EvalPlansByYearDialog::ComputeCmd()
             m_table->SetCellText(row, kDone, checkText(true));
             m_table->SetCellText(row, kDate, normalFormatNow());
         } else {
-            status->RowFailed(code);
+            status->RowFailed(code, statusCodeText(code));
             showMessageBox(this, "zeb Error", QString::fromUtf8(statusCodeText(code).data(),
                                                                static_cast<int>(statusCodeText(code).size())));
             kit::beep();

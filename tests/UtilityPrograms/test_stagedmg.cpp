@@ -1,17 +1,22 @@
 // stagedmg in this process on the demo study with four times its structures (360): the structures
 // shared among several threads give every file of the study folder and every printed line that
-// one thread gives, byte for byte.
+// one thread gives, byte for byte; a plan and year whose every structure was rejected for bad data
+// fails, counts the rejections by reason, stores no function as valid and leaves eadrun nothing to
+// compute, while structures rejected only as too new are no failure.
 
+#include "ComputationDrivers.h"
 #include "EconCalcParameters.h"
 #include "EconGlobalParameters.h"
 #include "EconloadDriver.h"
 #include "NumericsFrame.h"
+#include "AggDamgFuncAssignManager.h"
 #include "RecordingHost.h"
 #include "StagedmgDriver.h"
 #include "Study.h"
 #include "StudyCreationProgram.h"
 #include "console_test_support.h"
 #include "in_process_runs.h"
+#include "rejected_structures.h"
 
 #include <gtest/gtest.h>
 
@@ -167,6 +172,59 @@ TEST_F(StagedmgRuns, SharedAmongThreadsTheRunWritesAndPrintsWhatOneThreadDoes)
         }
         expectSameFiles(expected, studyFolderFiles(shared / "BearCreek", shared),
                         "by " + std::to_string(c.workers) + " threads");
+    }
+}
+
+TEST_F(StagedmgRuns, ARunWhoseEveryStructureHadBadDataFailsAndTooNewStructuresAreNoFailure)
+{
+    struct Case {
+        const char* what;
+        std::function<void(Study&)> change;
+        int status;
+        const char* line;             // printed
+        bool stored;                  // every function of Without 2025 stored and valid
+        int eadrun;                   // the status of eadrun afterwards
+    };
+    const std::string all = std::to_string(kStructures);
+    const std::string rejected = "Error, all " + all + " structures were rejected for bad data (no water surface "
+                                 "profiles " + all + "); no stage-damage function was stored. The file "
+                                 "ZEB_SdErrors.txt lists them.\n";
+    const Case cases[] = {
+        {"no profiles for the plan and year",
+         [](Study& study) { testsupport::removeProfiles(study, "Without", "2025", "Bear Creek"); }, 47,
+         rejected.c_str(), false, 89},
+        {"every structure built after the analysis year",
+         [](Study& study) { testsupport::putEveryStructureInServiceIn(study, 2100); }, 0,
+         "are too new to be in service.\n", true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path root = copy(c.status == 0 ? "new" : "bad", c.change);
+        std::string printed;
+        EXPECT_EQ(stagedmg(root, 8, printed), c.status) << printed;
+        EXPECT_NE(printed.find(c.line), std::string::npos) << printed;
+        // The note of the rejected structures stays.
+        EXPECT_NE(printed.find("Note, " + all + " of " + all + " structures were rejected.\n"), std::string::npos);
+        EXPECT_EQ(printed.find("Calculations complete.") != std::string::npos, c.stored) << printed;
+        const fs::path kept = fs::current_path();
+        fs::current_path(root);
+        testing::internal::CaptureStdout();
+        {
+            RecordingHost host;
+            ScopedHost scoped(host);
+            Study study;
+            setStudy(&study);
+            EXPECT_EQ(study.openAt((root / "BearCreek").string(), (root / "BearCreek.sty").string()), 0);
+            EXPECT_EQ(study.mp_theAggDamageAssignedManager->checkName("Without", "2025") == 1, c.stored);
+            EXPECT_EQ(study.close(), 0);
+            setStudy(nullptr);
+        }
+        std::string eadPrinted;
+        const int eadrun =
+            runDriver(runEadProgram, {"eadrun", (root / "BearCreek").string(), "Without", "2025"}, &eadPrinted);
+        testing::internal::GetCapturedStdout();
+        fs::current_path(kept);
+        EXPECT_EQ(eadrun, c.eadrun) << eadPrinted;
     }
 }
 
