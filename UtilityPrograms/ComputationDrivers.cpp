@@ -5,6 +5,7 @@
 #include "FreqFuncAssignManager.h"
 #include "HostServices.h"
 #include "MissingStepHints.h"
+#include "Processors.h"
 #include "StatusCodes.h"
 #include "Study.h"
 #include "StudyLogs.h"
@@ -13,7 +14,6 @@
 #include <algorithm>
 #include <iostream>
 #include <string>
-#include <thread>
 #include <vector>
 
 // ---- Shared steps ----------------------------------------------------------------------------
@@ -75,7 +75,7 @@ int runEadProgram(int argc, const char* const* argv, std::ostream& out)
     trace.flush();
 
     // The reaches of the plan and year are computed on every core.
-    analysis.setWorkerCount(static_cast<int>(std::thread::hardware_concurrency()));
+    analysis.setWorkerCount(zebos::usableProcessors());
     const int rc = analysis.calculateExpectedDamage(options.planName, options.year);
     if (rc != 0) {
         std::vector<std::string> lines = {"\n\nError, failure to calculate EAD", "Exception: " + std::to_string(rc),

@@ -5,6 +5,7 @@
 #include "EconCalcParameters.h"
 #include "EconPyParameters.h"
 #include "HostServices.h"
+#include "Processors.h"
 #include "StageDamageEngine.h"
 #include "Study.h"
 #include "TextUtil.h"
@@ -22,7 +23,7 @@ void printLine(std::ostream& out, const std::string& text)
 
 }  // namespace
 
-int runStagedmgProgram(int argc, const char* const* argv, std::ostream& out)
+int runStagedmgProgram(int argc, const char* const* argv, std::ostream& out, int workers)
 {
     TextUtilRef textUtil;
     StageDamageConsoleHost consoleHost(out);
@@ -49,6 +50,7 @@ int runStagedmgProgram(int argc, const char* const* argv, std::ostream& out)
 
     {
         StageDamageRun engine;
+        engine.setWorkerCount(workers);
         // The engine's options read these flags back for the plan and year.
         EconCalcParameters* parameters = options.study->getEconCalcParams();
         EconPyParameters* flags = parameters ? parameters->getEconPy() : nullptr;
@@ -60,6 +62,11 @@ int runStagedmgProgram(int argc, const char* const* argv, std::ostream& out)
         if (rc == 0) rc = closed;
     }
     return options.exitStatus(rc);
+}
+
+int runStagedmgProgram(int argc, const char* const* argv, std::ostream& out)
+{
+    return runStagedmgProgram(argc, argv, out, zebos::usableProcessors());
 }
 
 int runStagedmgProgram(int argc, const char* const* argv) { return runStagedmgProgram(argc, argv, std::cout); }

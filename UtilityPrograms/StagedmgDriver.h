@@ -9,9 +9,12 @@
 //
 // Exit status (ConsoleOptions::exitStatus): 0 when the functions were computed and stored; else
 // the code of what failed (a refused or missing argument, the study opening, the flags' store,
-// the engine's result code), never 0.
+// the engine's result code: 47 when every structure was rejected for bad data), never 0.
 
 #include <iosfwd>
 
+// The structures are shared among as many threads as the program has processors (workers: that
+// number of threads); every output is that of one thread.
+int runStagedmgProgram(int argc, const char* const* argv, std::ostream& out, int workers);
 int runStagedmgProgram(int argc, const char* const* argv, std::ostream& out);
 int runStagedmgProgram(int argc, const char* const* argv);

@@ -280,7 +280,8 @@ int EADAnalysis::calculateExpectedDamage(std::string_view planName, std::string_
         ReachComputation& computation = computations[k];
         if (onWorker[k]) {
             rc = computeReach(computation, true, [&] {
-                if (workers.finish(tickets[k])) return;
+                // The window program keeps its status window alive while a worker computes.
+                if (workers.finish(tickets[k], [] { waitingForWorkers(); })) return;
                 computation.a = pristine[k];
                 workers.runHere(tickets[k], [&] { computation.a.run(); });
             });

@@ -12,9 +12,10 @@
 // reaches' functions are read and their results stored on the caller's thread, in reach order,
 // and only the numerics run on the workers, each in a working state and a scratch folder of its
 // own. Logs, numerics files, progress lines and stored results come out as the reaches computed
-// one after the other write them; the window program computes with one worker, on its own
-// thread. Status lines go to the host's progress service, notices to its notice service. Names
-// are written into every log as they stand: nothing in them is expanded.
+// one after the other write them. While the caller's thread waits for a worker it calls the
+// host's waitingForWorkers, where the window program lets its events through. Status lines go
+// to the host's progress service, notices to its notice service. Names are written into every
+// log as they stand: nothing in them is expanded.
 
 #include "EADResult.h"
 #include "ZbObjectDataLook.h"

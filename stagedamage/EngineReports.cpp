@@ -282,6 +282,15 @@ void StageDamageEngine::storeResults()
         status("\nCalculations canceled by user.  Results not stored");
         m_resultCode = 0;
         if (eadTable) writeFloodZoneSummary();
+    } else if (m_status->everyStructureHadBadData()) {
+        // Nothing of the plan and year could be computed: no function is stored, and those of an
+        // earlier run stay marked out of date.
+        m_status->writeNote(out(kTrace), m_traceLevel);
+        const std::string line = everyStructureRejectedLine();
+        status(line);
+        if (m_traceLevel != 0) out(kTrace) << line << '\n';
+        m_resultCode = kAllRejected;
+        if (eadTable) writeFloodZoneSummary();
     } else {
         m_status->writeNote(out(kTrace), m_traceLevel);
         status("\nCalculations complete. \nStore Results in DataBase.");
@@ -321,7 +330,7 @@ void StageDamageEngine::storeResults()
         }
         if (badCount > 0) {
             writeBadFunctionList(badCount, streamIds, reachIds, categoryIds, notStored, decreasing);
-            m_resultCode = badCount;
+            m_resultCode = m_badFunctionCount = badCount;
         }
         // Damage that could not be added to its reach's functions makes the run a failure.
         if (m_addDamageFailure != 0 && m_resultCode == 0) {
@@ -334,6 +343,19 @@ void StageDamageEngine::storeResults()
     static_cast<void>(study->mp_damageReachList->setStreamFilter(-1));
     // The table's own order, which it has.
     static_cast<void>(study->mp_planList->setOrder(DbfFileZbDataManager::kOrderNameSort));
+}
+
+std::string StageDamageEngine::everyStructureRejectedLine() const
+{
+    const int counted = m_status->countedStructures();
+    std::string line = "\nError, " + (counted == 1 ? std::string("the one structure was") :
+                                                    "all " + std::to_string(counted) + " structures were") +
+                       " rejected for bad data (" + m_status->rejectionsByReason() +
+                       "); no stage-damage function was stored.";
+    // The error file lists the structures only above trace level 0.
+    line += m_traceLevel != 0 ? " The file ZEB_SdErrors.txt lists them."
+                              : " Set the trace level above 0 to have them listed in ZEB_SdErrors.txt.";
+    return line;
 }
 
 void StageDamageEngine::writeFloodZoneSummary()

@@ -191,6 +191,40 @@ int StageDamageEngine::run(std::string_view planName, std::string_view yearName)
     return m_resultCode;
 }
 
+std::string StageDamageEngine::resultText() const
+{
+    const int code = m_resultCode;
+    if (code == 0) return std::string();
+    // The two results that are counts or codes of another table, told apart by what set them.
+    if (m_badFunctionCount > 0 && code == m_badFunctionCount)
+        return std::to_string(code) + " stage-damage function(s) are bad: they could not be stored, or their "
+                                      "damage falls as the stage rises.";
+    if (m_addDamageFailure != 0 && code == m_addDamageFailure)
+        return "The damage of a structure could not be added to the functions of its reach.";
+    if (code > 30 && code < 38) return "Not enough memory for the stage-damage data of the reaches.";
+    switch (code) {
+    case kPlanYearNotSet: return "The plan or the analysis year is not given, or the study does not hold it.";
+    case kNotSetUp: return "The plan or the analysis year was not set when the computation began.";
+    case kTraceNotOpened: return "The trace ZEB_SDmg.txt or the error file ZEB_SdErrors.txt could not be opened.";
+    case kStdDevTraceNotOpened: return "The Monte Carlo trace ZEB_SDev.txt could not be opened.";
+    case kDetailNotOpened:
+        return "The structure details ZEB_StrucDetail.txt or the trace ZEB_EadTrace.txt could not be opened.";
+    case kStructuresNotFiltered: return "The structures of the plan and year could not be selected.";
+    case kNoStreamsOrReaches: return "The study has no stream or no damage reach.";
+    case kCategoryCountBad: return "The study has no damage category, or more than 20.";
+    case kNoModules: return "The study has no structure module.";
+    case kNoMemory: return "Not enough memory for the stage-damage computation.";
+    case kNoGridMemory: return "Not enough memory for the stage grid of a damage reach.";
+    case kNoStageRange:
+        return "The range of stages of a damage reach could not be found: it needs an exceedance probability "
+               "function, a stage-discharge function or water surface profiles for the plan and year.";
+    case kDamagedTable: return "A table of the study could not be read or written; no function was stored.";
+    case kAllRejected:
+        return "Every structure was rejected for bad data; no function was stored (see ZEB_SdErrors.txt).";
+    default: return "The stage-damage computation failed.";
+    }
+}
+
 // ---- Outputs ------------------------------------------------------------------------------------
 
 int StageDamageEngine::setOutputName(int output, std::string_view name)
@@ -284,6 +318,9 @@ void StageDamageEngine::walkStructures()
     StructureList* structures = study->mp_structureList.get();
     for (int rc = structures->goFirst(); rc == 0; rc = structures->goNext()) {
         m_progress->setCurrent(m_structureIndex);
+        // A line tells the structures computed before this one, and its timing sets when the
+        // next is due: the workers finish those they hold first.
+        if (m_progress->lineDue()) finishDeferredStructures();
         m_progress->report();
         m_status->addCounted();
         m_status->resetStructure();

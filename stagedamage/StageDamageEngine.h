@@ -5,6 +5,7 @@
 // cancel query is polled after every structure.
 
 #include <memory>
+#include <string>
 #include <string_view>
 
 // The result codes of a run.
@@ -24,6 +25,7 @@ struct StageDamageCodes {
         kNoGridMemory = 42,
         kNoStageRange = 45,
         kDamagedTable = 46,  // a table of the study could not be read: nothing stored
+        kAllRejected = 47,   // every structure was rejected for bad data: nothing stored
     };
 };
 
@@ -42,6 +44,11 @@ public:
     [[nodiscard]] int run(std::string_view planName, std::string_view yearName);
     // Whether the user cancelled the run.
     bool cancelled() const;
+    // What the result code of the run means, in the user's words (empty for success).
+    std::string resultText() const;
+    // The threads that share the structures (1, the default: the calling thread alone); the
+    // results, outputs and status lines are those of one thread whatever the number.
+    void setWorkerCount(int workers);
 
 private:
     std::unique_ptr<StageDamageEngine> m_engine;

@@ -82,6 +82,8 @@ public:
     bool isOutputOpen(Output output) const { return m_outputs[output].stream.is_open(); }
 
     int getResultCode() const { return m_resultCode; }
+    // What the result code means, in the user's words (empty for success).
+    std::string resultText() const;
     int getCancelFlag() const { return m_cancel; }
     int getStructureCount() const { return m_structureCount; }
     const std::string& getPlanName() const { return m_planName; }
@@ -249,6 +251,8 @@ private:
                               const std::vector<int>& decreasing);
     void writeDuration();
     void storeResults();
+    // The line that tells a run whose every structure had bad data, with the reasons counted.
+    std::string everyStructureRejectedLine() const;
     void writeFloodZoneSummary();
 
     // ---- Owned objects ------------------------------------------------------------------------
@@ -285,6 +289,8 @@ private:
     int m_useRisk = 1;
     int m_numSimulations = 1;
     int m_addDamageFailure = 0;
+    // The functions found bad by the store step, whose number becomes the result code.
+    int m_badFunctionCount = 0;
     double m_studyPriceFactor = 1.0;
     double m_priceFactor = 1.0;
 

@@ -12,3 +12,7 @@ int StageDamageRun::run(std::string_view planName, std::string_view yearName)
 }
 
 bool StageDamageRun::cancelled() const { return m_engine->getCancelFlag() != 0; }
+
+std::string StageDamageRun::resultText() const { return m_engine->resultText(); }
+
+void StageDamageRun::setWorkerCount(int workers) { m_engine->setWorkerCount(workers); }

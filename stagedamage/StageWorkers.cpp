@@ -1,5 +1,7 @@
 #include "StageWorkers.h"
 
+#include <chrono>
+
 StageWorkers::StageWorkers(int count)
 {
     for (int w = 1; w < count; ++w) m_threads.emplace_back([this, w] { loop(w); });
@@ -17,7 +19,10 @@ StageWorkers::~StageWorkers()
 
 void StageWorkers::work(int worker)
 {
-    for (int item = m_next.fetch_add(1); item < m_items; item = m_next.fetch_add(1)) m_task(worker, item);
+    for (int item = m_next.fetch_add(1); item < m_items; item = m_next.fetch_add(1)) {
+        m_task(worker, item);
+        if (worker == 0 && m_waiting) m_waiting();
+    }
 }
 
 void StageWorkers::loop(int worker)
@@ -58,7 +63,12 @@ void StageWorkers::finish()
     if (!m_started) return;
     work(0);
     std::unique_lock<std::mutex> lock(m_mutex);
-    m_done.wait(lock, [&] { return m_pending == 0; });
+    while (!m_done.wait_for(lock, std::chrono::milliseconds(20), [&] { return m_pending == 0; })) {
+        if (!m_waiting) continue;
+        lock.unlock();
+        m_waiting();
+        lock.lock();
+    }
     m_task = nullptr;
     m_started = false;
 }

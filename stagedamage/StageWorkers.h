@@ -2,7 +2,9 @@
 // A small pool of threads that share the items of one task: the stage-damage engine hands it a
 // batch of structures, whose Monte Carlo draws are independent of one another (the deviate
 // sequence restarts at every stage). The calling thread works as worker 0 when it finishes the
-// task; every other worker draws its deviates from error-band settings of its own.
+// task; every other worker draws its deviates from error-band settings of its own. While the
+// calling thread finishes a task it calls the waiting hook after each item it drew and now and
+// then while it waits for the others (the window program lets its events through there).
 
 #include "ErrorBandSettings.h"
 
@@ -34,6 +36,8 @@ public:
     void start(int items, std::function<void(int, int)> task);
     // The calling thread takes the items still left, then waits until every item is done.
     void finish();
+    // Called on the calling thread only, from finish (none: nothing is called).
+    void setWaitingHook(std::function<void()> hook) { m_waiting = std::move(hook); }
 
 private:
     void loop(int worker);
@@ -44,6 +48,7 @@ private:
     std::condition_variable m_start;
     std::condition_variable m_done;
     std::function<void(int, int)> m_task;
+    std::function<void()> m_waiting;
     bool m_started = false;
     int m_items = 0;
     std::atomic<int> m_next{0};

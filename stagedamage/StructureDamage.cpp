@@ -478,6 +478,9 @@ void StageDamageEngine::drawDeferredStructures()
             addFinishedStructures(m_drawingJobs);
         }
         m_workers = std::make_unique<StageWorkers>(m_workerCount);
+        // The structures are read and their lines shown on this thread: while it waits for the
+        // workers, the window program keeps its status window alive.
+        m_workers->setWaitingHook([] { waitingForWorkers(); });
     }
     // The batch in the workers' hands is finished and added first: structure order.
     m_workers->finish();
@@ -494,15 +497,11 @@ void StageDamageEngine::drawDeferredStructures()
 
 void StageDamageEngine::finishDeferredStructures()
 {
-    if (m_workers) {
-        m_workers->finish();
-        addFinishedStructures(m_drawingJobs);
-    }
-    if (m_pendingJobs.empty()) return;
-    for (StructureJob& job : m_pendingJobs)
-        sampleStructure(job.inputs, job.stages.data(), job.occupancy, job.tables, job.statistics,
-                        job.meanTotalDamage, StageTrace());
-    addFinishedStructures(m_pendingJobs);
+    // The last batch goes to the workers as well (an inventory smaller than a batch is all of it).
+    if (!m_pendingJobs.empty()) drawDeferredStructures();
+    if (!m_workers) return;
+    m_workers->finish();
+    addFinishedStructures(m_drawingJobs);
 }
 
 void StageDamageEngine::addFinishedStructures(std::vector<StructureJob>& jobs)

@@ -102,11 +102,17 @@ void StructureProgress::adaptInterval(double elapsedSeconds)
     m_previousElapsed = elapsed;
 }
 
+bool StructureProgress::lineDue() const
+{
+    const int i = m_current;
+    return i == 0 || m_total - i == 1 || (m_interval > 0 && (i + 1) % m_interval == 0);
+}
+
 void StructureProgress::report()
 {
     const int i = m_current;
     const int n = m_total;
-    if (!(i == 0 || n - i == 1 || (m_interval > 0 && (i + 1) % m_interval == 0))) return;
+    if (!lineDue()) return;
     const double elapsed = i >= 9 ? m_timer.elapsedSoFar() : 0.0;
     m_line = buildLine(elapsed);
     if (i >= 9) {

@@ -25,6 +25,8 @@ public:
     void setInterval(int n) { m_baseInterval = n < 1 ? 1 : n; }
     // Opens the status file (trace level above 4), starts the timer and the interval adaptation.
     void start();
+    // Whether the current structure's line is due: the first, the last and every interval.
+    bool lineDue() const;
     // Shows the line of the current structure when it is due.
     void report();
     // A status line of the engine.

@@ -285,6 +285,22 @@ int StructureStatus::computationErrorCount() const
     return n;
 }
 
+std::string StructureStatus::rejectionsByReason() const
+{
+    static constexpr const char* kReasonNames[kReasonCount] = {
+        "not read", "stream not valid", "no damage reach", "occupancy type not found",
+        "damage category not valid", "structure module not found", "no first-floor elevation", "too new",
+        "no stage grid for the reach", "no water surface profiles", "station outside the profiles",
+        "out of the floodplain", "bad depth-damage data"};
+    std::string text;
+    for (int r = 0; r < kReasonCount; ++r) {
+        if (m_counts[r] < 1) continue;
+        if (!text.empty()) text += ", ";
+        text += std::string(kReasonNames[r]) + " " + std::to_string(m_counts[r]);
+    }
+    return text;
+}
+
 void StructureStatus::countStructure()
 {
     if (m_flags[kNotRetrieved] != 0) {

@@ -16,7 +16,9 @@
 #include "DamageCategory.h"
 #include "DamageCategoryList.h"
 #include "EconCalcParameters.h"
+#include "Processors.h"
 #include "StageDamageEngine.h"
+#include "StatusCodes.h"
 #include "Study.h"
 
 #include <QCoreApplication>
@@ -159,6 +161,9 @@ int CompAggregateStageDialog::ComputeCmd()
     int counter = 0;
     for (int row : rows) {
         StageDamageRun engine;
+        // The structures are drawn on every processor; this thread reads them, shows the lines
+        // and hears Cancel.
+        engine.setWorkerCount(zebos::usableProcessors());
         const int useRisk = isCheckOn(*m_table, row, kUseRisk) ? 1 : 0;
         const int useReachNames = isCheckOn(*m_table, row, kUseReachNames) ? 1 : 0;
         const int useReferenceFlood = isCheckOn(*m_table, row, kUseReferenceFlood) ? 1 : 0;
@@ -171,11 +176,15 @@ int CompAggregateStageDialog::ComputeCmd()
         int code = 0;
         if (EconPyParameters* switches = switchParameters())
             code = switches->writeByNames(plan, year, useReachNames, useReferenceFlood, useRisk);
+        std::string failure = code != 0 ? std::string(statusCodeText(code)) : std::string();
 
         status->BeginRow(plan, year, ++counter, total);
         status->Redraw();
 
-        if (code == 0) code = engine.run(plan, year);
+        if (code == 0) {
+            code = engine.run(plan, year);
+            failure = engine.resultText();
+        }
         m_selection->UnselectRow(row);
         if (code == 0 && engine.cancelled()) {
             // A cancelled run stores nothing although it answers 0: the row keeps what it showed.
@@ -186,7 +195,7 @@ int CompAggregateStageDialog::ComputeCmd()
             m_table->SetCellText(row, kDone, checkText(true));
             m_table->SetCellText(row, kDate, normalFormatNow());
         } else {
-            status->RowFailed(code);
+            status->RowFailed(code, failure);
             kit::beep();
         }
     }

@@ -134,9 +134,10 @@ void ComputationStatusDialog::RowSucceeded()
     Redraw();
 }
 
-void ComputationStatusDialog::RowFailed(int code)
+void ComputationStatusDialog::RowFailed(int code, std::string_view text)
 {
-    AppendText(QString::asprintf("\nError in Calculation, result code: %d\n", code));
+    AppendText(QString::asprintf("\nError in Calculation, result code: %d\n", code) +
+               QString::fromUtf8(text.data(), static_cast<int>(text.size())) + "\n");
     Redraw();
 }
 

@@ -62,9 +62,9 @@ public:
     void StartRun(QWidget& owner);
     // A row starts: its "Calculating" line and the run's count.
     void BeginRow(const std::string& plan, const std::string& year, int current, int total);
-    // The row's outcome: "Calculation Successful", or the failure's code.
+    // The row's outcome: "Calculation Successful", or the failure's code followed by its text.
     void RowSucceeded();
-    void RowFailed(int code);
+    void RowFailed(int code, std::string_view text);
     // "Calculation" shows "%d of %d".
     void SetCount(int current, int total);
     // Draws the window now and lets the program handle its pending events (a press of "Cancel").

@@ -84,3 +84,8 @@ int WindowHostServices::importStatusAppend(std::string_view text)
 int WindowHostServices::exportStatusAppend(std::string_view text) { return appendExportStatus(fromView(text)); }
 
 bool WindowHostServices::cancelRequested() { return g_running && g_running->cancelRequested(); }
+
+void WindowHostServices::waitingForWorkers()
+{
+    if (g_running) QCoreApplication::processEvents();
+}

@@ -69,4 +69,6 @@ public:
     int importStatusAppend(std::string_view text) override;
     int exportStatusAppend(std::string_view text) override;
     bool cancelRequested() override;
+    // During a run the program's events are let through (only the status window takes input).
+    void waitingForWorkers() override;
 };

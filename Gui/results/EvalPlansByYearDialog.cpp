@@ -16,6 +16,7 @@
 #include "EADResult.h"
 #include "EadResultAssignManager.h"
 #include "EadResultData.h"
+#include "Processors.h"
 #include "StatusCodes.h"
 #include "Study.h"
 #include "UnsetValue.h"
@@ -195,6 +196,9 @@ int EvalPlansByYearDialog::ComputeCmd()
         status->Redraw();
 
         analysis->setParameters(uncertainty, chance, residual);
+        // The reaches are computed on every processor; this thread gathers and stores them and
+        // shows their lines in reach order.
+        analysis->setWorkerCount(zebos::usableProcessors());
         const int code = analysis->calculateExpectedDamage(plan, year);
         m_selection->UnselectRow(row);
         if (code == 0) {
@@ -202,7 +206,7 @@ int EvalPlansByYearDialog::ComputeCmd()
             m_table->SetCellText(row, kDone, checkText(true));
             m_table->SetCellText(row, kDate, normalFormatNow());
         } else {
-            status->RowFailed(code);
+            status->RowFailed(code, statusCodeText(code));
             showMessageBox(this, "zeb Error", QString::fromUtf8(statusCodeText(code).data(),
                                                                static_cast<int>(statusCodeText(code).size())));
             kit::beep();

@@ -1,6 +1,7 @@
 #include "ead/EadWorkers.h"
 
 #include <cassert>
+#include <chrono>
 #include <condition_variable>
 #include <cstdlib>
 #include <deque>
@@ -200,7 +201,7 @@ EadWorkers::Ticket EadWorkers::hold() {
     return impl_->add(std::move(slot));
 }
 
-bool EadWorkers::finish(Ticket ticket) {
+bool EadWorkers::finish(Ticket ticket, const std::function<void()>& whileWaiting) {
     Impl& m = *impl_;
     assert(ticket == m.nextToTake);
     if (!m.parallel()) {
@@ -216,7 +217,13 @@ bool EadWorkers::finish(Ticket ticket) {
     std::exception_ptr failure;
     {
         std::unique_lock<std::mutex> guard(m.lock);
-        m.changed.wait(guard, [&] { return m.slots[ticket].stage == Slot::Stage::Done; });
+        const auto done = [&] { return m.slots[ticket].stage == Slot::Stage::Done; };
+        while (!m.changed.wait_for(guard, std::chrono::milliseconds(20), done)) {
+            if (!whileWaiting) continue;
+            guard.unlock();
+            whileWaiting();
+            guard.lock();
+        }
         space = m.slots[ticket].workspace;
         failure = m.slots[ticket].failure;
     }

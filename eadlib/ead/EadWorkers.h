@@ -51,8 +51,9 @@ public:
 
     // In the order of the tickets: waits for the computation and puts what it did in place on the
     // calling thread. false when the computation must run again on the caller's thread (see
-    // above); nothing of it is then put in place.
-    bool finish(Ticket ticket);
+    // above); nothing of it is then put in place. While it waits for a worker it calls
+    // whileWaiting (when given) now and then on the calling thread.
+    bool finish(Ticket ticket, const std::function<void()>& whileWaiting = {});
     // Runs a computation on the calling thread in the ticket's place of the order (a held place, or
     // one finish refused); the values it keeps are handed on to the computations after it.
     void runHere(Ticket ticket, const std::function<void()>& computation);

@@ -32,6 +32,11 @@ public:
 
     // True when the user asked to stop the running computation.
     virtual bool cancelRequested() = 0;
+
+    // Called now and then while a computation waits for its worker threads: the window program
+    // lets its events through, so that its windows redraw and a press of Cancel is seen. Nothing
+    // else has anything to do then.
+    virtual void waitingForWorkers() {}
 };
 
 // The current host of the process (the console body until a program installs its own).
@@ -64,3 +69,4 @@ inline int importStatusAppend(std::string_view text) { return host().importStatu
 inline int exportStatusAppend(std::string_view text) { return host().exportStatusAppend(text); }
 inline void progressLine(std::string_view text) { host().progressLine(text); }
 inline bool cancelRequested() { return host().cancelRequested(); }
+inline void waitingForWorkers() { host().waitingForWorkers(); }

@@ -10,62 +10,34 @@
 #include "StagedmgDriver.h"
 #include "StudyCreationProgram.h"
 #include "TaboutDriver.h"
+#include "in_process_runs.h"
 #include "test_folders.h"
 
 #include <gtest/gtest.h>
 
 #include <clocale>
 #include <filesystem>
-#include <map>
-#include <regex>
-#include <sstream>
 #include <string>
-#include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
+using namespace console_test;
 
 const char* const kCommaLocale = "de_DE.UTF-8";
-
-fs::path demoFile()
-{
-    return fs::path(ZEB_TEST_DATA_DIR).parent_path().parent_path().parent_path() / "scripts" / "demo" /
-           "demo-study.txt";
-}
-
-// One driver on its arguments (the program name first), its printed lines kept apart.
-int runDriver(int (*driver)(int, const char* const*, std::ostream&), std::vector<std::string> arguments)
-{
-    std::vector<const char*> argv;
-    for (const std::string& a : arguments) argv.push_back(a.c_str());
-    argv.push_back(nullptr);
-    std::ostringstream printed;
-    return driver(static_cast<int>(arguments.size()), argv.data(), printed);
-}
-
-// The files of the study folder, by name, with what they hold.
-using Files = std::map<std::string, std::string>;
-
-// Files whose contents differ from one run to the next in any locale: the trace and the
-// numerics log tell the time of the run and how long it took.
-bool changesFromRunToRun(const std::string& name)
-{
-    return name == "Zeb_Trace.txt" || name == "zeblog.txt" || name == "zeblog.out";
-}
 
 // The demo study made, imported, computed and written out in a fresh folder under the C library's
 // locale: every file of its folder and the keyword text written by the export.
 Files runDemoUnder(const char* locale, const fs::path& root)
 {
-    Files files;
     if (std::setlocale(LC_ALL, locale) == nullptr) {
         ADD_FAILURE() << "the locale " << locale << " is not installed (scripts/install-deps.sh generates it)";
-        return files;
+        return {};
     }
     const fs::path previous = fs::current_path();
     fs::current_path(root);
     const std::string study = (root / "BearCreek").string();
+    std::string taboutCode;
     testing::internal::CaptureStdout();
     eadlib::setStudyCreationFileNames(true);
     const int created = runStudyCreationProgram({study});
@@ -79,28 +51,15 @@ Files runDemoUnder(const char* locale, const fs::path& root)
         EXPECT_EQ(runDriver(runEconload, {"econload", study, "1", demoFile().string()}), 0);
         EXPECT_EQ(runDriver(runStagedmgProgram, {"stagedmg", study, "Without", "2025"}), 0);
         EXPECT_EQ(runDriver(runEadProgram, {"eadrun", study, "Without", "2025"}), 0);
-        files["tabout's code"] = std::to_string(runDriver(runTabout, {"tabout", study, "Without", "2025"}));
+        taboutCode = std::to_string(runDriver(runTabout, {"tabout", study, "Without", "2025"}));
         EXPECT_EQ(runDriver(runEconload, {"econload", study, "0", (root / "exported.txt").string()}), 0);
     }
     fs::current_path(previous);
     std::setlocale(LC_ALL, "C");
 
-    std::vector<fs::path> paths = {root / "exported.txt"};
-    for (const auto& entry : fs::directory_iterator(root / "BearCreek")) paths.push_back(entry.path());
-    for (const fs::path& path : paths) {
-        const std::string name = path.filename().string();
-        if (changesFromRunToRun(name)) continue;
-        // The folder of the run (as long in both runs), the time of day and the time a step took
-        // may be written.
-        std::string bytes = testsupport::readAll(path);
-        const std::string folder = root.string();
-        for (std::size_t at = bytes.find(folder); at != std::string::npos; at = bytes.find(folder, at))
-            bytes.replace(at, folder.size(), std::string(folder.size(), '#'));
-        bytes = std::regex_replace(bytes, std::regex("[0-9][0-9]:[0-9][0-9]:[0-9][0-9]"), "##:##:##");
-        bytes = std::regex_replace(bytes, std::regex("[0-9]+ hours +[0-9]+ minutes +[0-9]+ seconds"),
-                                   "# hours # minutes # seconds");
-        files[name] = std::regex_replace(bytes, std::regex(" +[0-9.]+ duration"), " # duration");
-    }
+    Files files = studyFolderFiles(root / "BearCreek", root);
+    files["exported.txt"] = maskedRunDetails(testsupport::readAll(root / "exported.txt"), root);
+    files["tabout's code"] = taboutCode;
     return files;
 }
 
@@ -114,22 +73,7 @@ TEST(CommaDecimalLocale, ImportComputationAndExportWriteTheSameBytesAsInTheCLoca
     ASSERT_FALSE(HasFailure());
     ASSERT_TRUE(expected.count("exported.txt"));
     ASSERT_TRUE(expected.count("Zeb_Results.txt")) << "tabout wrote no report";
-    for (const auto& [name, bytes] : expected) {
-        const auto found = written.find(name);
-        if (found == written.end()) {
-            ADD_FAILURE() << name << " was not written under " << kCommaLocale;
-            continue;
-        }
-        if (found->second == bytes) continue;
-        std::size_t at = 0;
-        while (at < bytes.size() && at < found->second.size() && bytes[at] == found->second[at]) ++at;
-        const std::size_t from = at < 24 ? 0 : at - 24;
-        ADD_FAILURE() << name << " differs under " << kCommaLocale << " from byte " << at << ": \""
-                      << found->second.substr(from, 48) << "\" where the C locale wrote \"" << bytes.substr(from, 48)
-                      << "\"";
-    }
-    for (const auto& [name, bytes] : written)
-        EXPECT_TRUE(expected.count(name)) << name << " was written under " << kCommaLocale << " alone";
+    expectSameFiles(expected, written, std::string("under ") + kCommaLocale);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 
 #include "analysis_study_fixture.h"
 #include "console_test_support.h"
+#include "in_process_runs.h"
 #include "test_folders.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +35,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using analysis_study::ProgramRun;
+using console_test::demoFile;
 using analysis_study::runProgramCaught;
 using testsupport::readAll;
 
@@ -41,12 +43,6 @@ const char* const kStudy = "BearCreek";
 const char* const kStream = "Bear Creek";
 const std::vector<std::string> kReaches = {"Lower", "Middle", "Upper"};
 const std::vector<std::string> kCategories = {"Commercial", "Public", "Residential"};
-
-fs::path demoFile()
-{
-    return fs::path(ZEB_TEST_DATA_DIR).parent_path().parent_path().parent_path() / "scripts" / "demo" /
-           "demo-study.txt";
-}
 
 int exitCode(const ProgramRun& run)
 {

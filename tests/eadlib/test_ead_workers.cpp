@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -117,6 +119,28 @@ TEST(EadWorkers, ComputationThatPrintedEarlierFrequenciesRunsAgainHere) {
     eadlib::setHistogramState(nullptr);
     EXPECT_EQ(runs, 2);
     EXPECT_EQ(scratch.read("zeblog.txt"), "run 2\n");
+}
+
+// The window program lets its events through in the hook: it runs on the caller's thread only,
+// while the caller waits for a worker's computation.
+TEST(EadWorkers, TheWaitingHookRunsOnTheCallersThreadWhileAWorkerComputes) {
+    NumericsScratch scratch;
+    eadlib::EadWorkers workers(2);
+    const std::thread::id caller = std::this_thread::get_id();
+    std::atomic<bool> computing{true};
+    int calls = 0, elsewhere = 0, afterward = 0;
+    const eadlib::EadWorkers::Ticket ticket = workers.start([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        computing = false;
+    });
+    EXPECT_TRUE(workers.finish(ticket, [&] {
+        ++calls;
+        if (std::this_thread::get_id() != caller) ++elsewhere;
+        if (!computing) ++afterward;
+    }));
+    EXPECT_GE(calls, 2);
+    EXPECT_EQ(elsewhere, 0);
+    EXPECT_LE(afterward, 1);
 }
 
 TEST(EadWorkers, OneWorkerRunsEverythingOnTheCallersThread) {

@@ -160,6 +160,50 @@ TEST_F(HandStudy, StructuresAreRejectedForTheirReasonsAndAddNothing)
     EXPECT_NEAR(totals().at(103.0), 210.0, 1e-9);
 }
 
+TEST_F(HandStudy, ARunWhoseEveryStructureHadBadDataFailsAndStoresNothing)
+{
+    struct Case {
+        const char* what;
+        std::vector<Structure> structures;
+        int code;
+        const char* reasons;
+    };
+    Structure tooNew = structure("Too new");
+    ASSERT_EQ(tooNew.setYearInPlace(2030), 0);
+    Structure noCategory = structure("No category");
+    noCategory.setCategoryIdRaw(0);
+    Structure tooNewWithoutCategory = noCategory;
+    ASSERT_EQ(tooNewWithoutCategory.setYearInPlace(2030), 0);
+    const Case cases[] = {
+        {"bad data only", {noCategory, structure("Off the reach", 500.0)}, StageDamageEngine::kAllRejected,
+         "no damage reach 1, damage category not valid 1, no stage grid for the reach 1"},
+        {"too new and bad data", {tooNewWithoutCategory}, StageDamageEngine::kAllRejected,
+         "damage category not valid 1, too new 1"},
+        // Structures rejected only as too new have no damage that year: no failure.
+        {"bad data beside too new", {noCategory, tooNew}, 0, "damage category not valid 1, too new 1"},
+        {"bad data beside a good structure", {noCategory, structure("Good")}, 0, "damage category not valid 1"},
+    };
+    StructureList& list = *s.study->mp_structureList;
+    // The failures first: a function stored by an earlier case would stay there.
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The structures of the case alone.
+        ASSERT_EQ(list.deleteByFilter(StructureList::kFilterModule, s.moduleId), 0);
+        for (Structure st : c.structures) s.addStructure(st);
+        s.host().clear();
+        auto engine = std::make_unique<StageDamageEngine>();
+        EXPECT_EQ(engine->run(StageDamageStudy::kPlan, StageDamageStudy::kYear), c.code);
+        EXPECT_EQ(engine->structureStatus()->rejectionsByReason(), c.reasons);
+        EXPECT_EQ(engine->structureStatus()->countedStructures(), static_cast<int>(c.structures.size()));
+        EXPECT_EQ(s.storedFunction("Main", "R1", "Residential").empty(), c.code != 0);
+        const auto lines = s.host().texts(RecordingHost::Kind::ProgressLine);
+        const bool told = std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+            return line.find("rejected for bad data") != std::string::npos;
+        });
+        EXPECT_EQ(told, c.code != 0);
+    }
+}
+
 TEST_F(HandStudy, AStructureOfAnotherModuleIsNotSelected)
 {
     StructureModule other;
@@ -234,7 +278,9 @@ std::string outputsWithoutTimes(const fs::path& folder)
 TEST_F(UncertainStudy, WorkersGiveTheSerialResultsAndOutputs)
 {
     makeUncertain(0.5, 10.0, 0.1);
-    s.setOptions(50, 1, 100, 1);
+    // Trace level 4: above it the samples of each structure are traced as they are drawn, and
+    // the structures stay on one thread.
+    s.setOptions(4, 1, 100, 1);
     for (int i = 0; i < 6; ++i) {
         Structure st = structure(("House " + std::to_string(i + 1)).c_str(), 10.0 + 15.0 * i);
         st.setElevationRaw(Structure::kFirstFloor, 99.0 + 2.0 * i);  // the top ones stop at zero damage

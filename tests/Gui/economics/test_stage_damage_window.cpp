@@ -1,8 +1,10 @@
 // The stage-damage computation window on the demo study: its plan x year table (done marks,
-// switches, selection rule), a run with its status window (a failed row, a Cancel in the second of
-// three rows, input held off), and the status window's silence outside a run.
+// switches, selection rule), a run with its status window (the outcome of a row, a failure with its
+// code's text, a Cancel in the second of three rows, input held off), and the status window's
+// silence outside a run.
 
 #include "computed_study_fixture.h"
+#include "rejected_structures.h"
 
 #include "CompAggregateStageDialog.h"
 #include "ComputationWindows.h"
@@ -272,30 +274,86 @@ TEST_F(StageDamageWindowTest, CancelInTheSecondOfThreeRowsKeepsTheFirstRowsFunct
     EXPECT_EQ(column(table, CompAggregateStageDialog::kDone), (std::vector<QString>{"True", "True", "False", "False"}));
 }
 
-TEST_F(StageDamageWindowTest, AFailedRowShowsItsCodeAndBeepsAndTheStatusWindowHearsNothingOutsideARun)
+TEST_F(StageDamageWindowTest, ARowShowsItsOutcomeAFailureWithItsCodesTextAndTheStatusWindowHearsNothingOutsideARun)
 {
-    openStudy(makeStudyFrom("Bare", kPlansAndYears));
-    CompAggregateStageDialog* window = openWindow();
-    ASSERT_NE(window, nullptr);
-    // Before the first run there is no status window: the model's lines go nowhere.
-    ::progressLine("\nbefore any run");
-    EXPECT_FALSE(::cancelRequested());
-    EXPECT_EQ(CompAggregateStageDialog::StatusWindow(), nullptr);
+    struct Case {
+        const char* what;
+        std::function<fs::path()> study;    // made, not opened
+        std::function<void()> afterOpen;    // a change made in the open study
+        std::vector<const char*> lines;     // in the status window, in this order
+        bool succeeded;
+        bool valid;                         // every reach has a valid function afterwards
+    };
+    const std::vector<Case> cases = {
+        {"a study without streams", [this] { return makeStudyFrom("Bare", kPlansAndYears); }, [] {},
+         {"\nError in Calculation, result code: 22\nThe study has no stream or no damage reach.\n"}, false, true},
+        {"a reach without functions or profiles",
+         [this] {
+             const fs::path study = copyDemo(DemoStudies::Staged, "DryReach");
+             importInto(study, std::string(kDryRun) +
+                                   "Rch_Name\tRch_Desc\tStream_Nme\tBeg_Sta\tEnd_Sta\tBank\tIndex_Sta\n"
+                                   "Dry\tA reach without functions\tDry Run\t0\t1000\tBoth\t500\n");
+             return study;
+         },
+         [] {},
+         {"\nFailure to determine the range of stages for stage-damage aggregation\n",
+          "\nError in Calculation, result code: 45\nThe range of stages of a damage reach could not be found: it "
+          "needs an exceedance probability function, a stage-discharge function or water surface profiles for the "
+          "plan and year.\n"},
+         false, false},
+        {"no profiles for the plan and year", [this] { return copyDemo(DemoStudies::Staged, "NoProfiles"); },
+         [] { removeProfiles(*getStudy(), "Without", "2025", "Bear Creek"); },
+         {"\nNote, 90 of 90 structures were rejected.\n",
+          "\nError, all 90 structures were rejected for bad data (no water surface profiles 90); no stage-damage "
+          "function was stored. The file ZEB_SdErrors.txt lists them.",
+          "\nError in Calculation, result code: 47\nEvery structure was rejected for bad data; no function was "
+          "stored (see ZEB_SdErrors.txt).\n"},
+         false, false},
+        {"every structure built after the analysis year", [this] { return copyDemo(DemoStudies::Staged, "TooNew"); },
+         [] { putEveryStructureInServiceIn(*getStudy(), 2100); },
+         {"\nNote, 90 of 90 structures were rejected.\n", "90 are too new to be in service.\n",
+          "\nCalculation Successful\n"},
+         true, true},
+    };
+    bool first = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        openStudy(c.study());
+        c.afterOpen();
+        CompAggregateStageDialog* window = openWindow();
+        ASSERT_NE(window, nullptr);
+        if (first) {
+            // Before the first run there is no status window: the model's lines go nowhere.
+            ::progressLine("\nbefore any run");
+            EXPECT_FALSE(::cancelRequested());
+            EXPECT_EQ(CompAggregateStageDialog::StatusWindow(), nullptr);
+            first = false;
+        }
+        const int beeps = kit::beepCount();
+        Table& table = *window->GetTable();
+        clickCell(table, kWithout2025, CompAggregateStageDialog::kPlan);
+        window->IssueCommand("ComputeCmd");
+        ASSERT_NE(CompAggregateStageDialog::StatusWindow(), nullptr);
+        const QString text = statusText();
+        EXPECT_TRUE(text.startsWith("\nCalculating Plan: Without  - Year: 2025\n\n")) << text.toStdString();
+        qsizetype at = 0;
+        for (const char* line : c.lines) {
+            at = text.indexOf(line, at);
+            EXPECT_GE(at, 0) << line << "\nin\n" << text.toStdString();
+        }
+        EXPECT_EQ(text.contains("Calculation Successful"), c.succeeded) << text.toStdString();
+        EXPECT_EQ(text.contains("Error in Calculation"), !c.succeeded) << text.toStdString();
+        EXPECT_EQ(kit::beepCount() - beeps, c.succeeded ? 0 : 1);
+        EXPECT_EQ(notices.count(), 0);
+        EXPECT_EQ(getStudy()->mp_theAggDamageAssignedManager->checkName("Without", "2025") == 1, c.valid);
+        if (c.succeeded) {
+            EXPECT_EQ(table.FindCellText(kWithout2025, CompAggregateStageDialog::kDone), "True");
+        }
+        window->Close();
+    }
 
-    Table& table = *window->GetTable();
-    clickCell(table, kWithout2025, CompAggregateStageDialog::kPlan);
-    window->IssueCommand("ComputeCmd");
-    ASSERT_NE(CompAggregateStageDialog::StatusWindow(), nullptr);
+    // After the runs the status window stays, and hears nothing more.
     const QString text = statusText();
-    EXPECT_TRUE(text.startsWith("\nCalculating Plan: Without  - Year: 2025\n\n")) << text.toStdString();
-    EXPECT_TRUE(text.contains("\nError in Calculation, result code: ")) << text.toStdString();
-    EXPECT_FALSE(text.contains("Calculation Successful"));
-    EXPECT_EQ(kit::beepCount(), 1);
-    EXPECT_EQ(notices.count(), 0);
-    EXPECT_EQ(table.FindCellText(kWithout2025, CompAggregateStageDialog::kDone), "False");
-    EXPECT_TRUE(table.FindCellText(kWithout2025, CompAggregateStageDialog::kDate).isEmpty());
-
-    // After the run the status window stays, and hears nothing more.
     ::progressLine("\nafter the run");
     EXPECT_EQ(statusText(), text);
     EXPECT_FALSE(::cancelRequested());

@@ -1,0 +1,90 @@
+#pragma once
+// What the runs of the console programs in the test's own process share: a driver run on its
+// arguments, every file of a study folder with what changes from one run to the next masked (the
+// folder of the run, clock times and the durations of steps), and the report of the files that
+// differ.
+
+#include "test_folders.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace console_test {
+
+namespace fs = std::filesystem;
+
+// The demo study's keyword text file.
+inline fs::path demoFile()
+{
+    return fs::path(ZEB_TEST_DATA_DIR).parent_path().parent_path().parent_path() / "scripts" / "demo" /
+           "demo-study.txt";
+}
+
+// One driver on its arguments (the program name first); what it printed goes into printed when
+// given.
+inline int runDriver(int (*driver)(int, const char* const*, std::ostream&), const std::vector<std::string>& arguments,
+                     std::string* printed = nullptr)
+{
+    std::vector<const char*> argv;
+    for (const std::string& a : arguments) argv.push_back(a.c_str());
+    argv.push_back(nullptr);
+    std::ostringstream out;
+    const int rc = driver(static_cast<int>(arguments.size()), argv.data(), out);
+    if (printed) *printed = out.str();
+    return rc;
+}
+
+// The text with the folder of the run (replaced by as many "#"), every clock time and every
+// duration masked.
+inline std::string maskedRunDetails(std::string text, const fs::path& root)
+{
+    const std::string folder = root.string();
+    for (std::size_t at = text.find(folder); at != std::string::npos; at = text.find(folder, at))
+        text.replace(at, folder.size(), std::string(folder.size(), '#'));
+    text = std::regex_replace(text, std::regex("[0-9][0-9]:[0-9][0-9]:[0-9][0-9]"), "##:##:##");
+    text = std::regex_replace(text, std::regex(" +[0-9.e+-]+ duration"), " # duration");
+    return std::regex_replace(text, std::regex("[0-9]+ hours +[0-9]+ minutes +[0-9]+ seconds"), "# duration");
+}
+
+// The files of a study folder, by name, with what they hold (masked). The study's trace and the
+// numerics log tell the time of every step and are left out.
+using Files = std::map<std::string, std::string>;
+
+inline Files studyFolderFiles(const fs::path& folder, const fs::path& root)
+{
+    Files files;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name == "Zeb_Trace.txt" || name == "zeblog.txt" || name == "zeblog.out") continue;
+        files[name] = maskedRunDetails(testsupport::readAll(entry.path()), root);
+    }
+    return files;
+}
+
+// Every file of the expected set written alike, and no other: a file that differs is named with
+// the place where it first differs.
+inline void expectSameFiles(const Files& expected, const Files& written, const std::string& how)
+{
+    for (const auto& [name, bytes] : expected) {
+        const auto found = written.find(name);
+        if (found == written.end()) {
+            ADD_FAILURE() << name << " was not written " << how;
+            continue;
+        }
+        if (found->second == bytes) continue;
+        std::size_t at = 0;
+        while (at < bytes.size() && at < found->second.size() && bytes[at] == found->second[at]) ++at;
+        const std::size_t from = at < 24 ? 0 : at - 24;
+        ADD_FAILURE() << name << " differs " << how << " from byte " << at << ": \"" << found->second.substr(from, 48)
+                      << "\" where it should read \"" << bytes.substr(from, 48) << "\"";
+    }
+    for (const auto& [name, bytes] : written) EXPECT_TRUE(expected.count(name)) << name << " was written " << how << " alone";
+}
+
+} // namespace console_test

@@ -1,0 +1,231 @@
+// stagedmg in this process on the demo study with four times its structures (360): the structures
+// shared among several threads give every file of the study folder and every printed line that
+// one thread gives, byte for byte; a plan and year whose every structure was rejected for bad data
+// fails, counts the rejections by reason, stores no function as valid and leaves eadrun nothing to
+// compute, while structures rejected only as too new are no failure.
+
+#include "ComputationDrivers.h"
+#include "EconCalcParameters.h"
+#include "EconGlobalParameters.h"
+#include "EconloadDriver.h"
+#include "NumericsFrame.h"
+#include "AggDamgFuncAssignManager.h"
+#include "RecordingHost.h"
+#include "StagedmgDriver.h"
+#include "Study.h"
+#include "StudyCreationProgram.h"
+#include "console_test_support.h"
+#include "in_process_runs.h"
+#include "rejected_structures.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace console_test;
+
+constexpr int kCopies = 4;
+constexpr int kStructures = 90 * kCopies;
+
+// The demo file with every structure there kCopies times, the copies named "B001-1" and so on.
+std::string demoWithCopiedStructures()
+{
+    std::istringstream in(testsupport::readAll(demoFile()));
+    std::string text;
+    bool structures = false;
+    for (std::string line; std::getline(in, line);) {
+        text += line + "\n";
+        if (line.rfind("Struc_Name", 0) == 0) structures = true;
+        else if (line.rfind("WSP_Name", 0) == 0) structures = false;
+        else if (structures)
+            for (int copy = 1; copy < kCopies; ++copy)
+                text += line.substr(0, line.find('\t')) + "-" + std::to_string(copy) + line.substr(line.find('\t')) + "\n";
+    }
+    return text;
+}
+
+// The printed lines without the progress lines, whose number follows the time the structures
+// take; the structure numbers they showed go into shown.
+std::string withoutProgressLines(const std::string& printed, std::vector<int>& shown)
+{
+    std::istringstream in(printed);
+    std::string kept;
+    for (std::string line; std::getline(in, line);) {
+        int number = 0, total = 0;
+        if (std::sscanf(line.c_str(), "Structure %d of %d.", &number, &total) == 2) shown.push_back(number);
+        else kept += line + "\n";
+    }
+    return kept;
+}
+
+class StagedmgRuns : public ::testing::Test {
+protected:
+    // The study imported once for the suite; each run works on a copy of it.
+    static void SetUpTestSuite()
+    {
+        s_root = testsupport::makeTempFolder("zebstagedmg");
+        const std::string study = (s_root / "BearCreek").string();
+        testsupport::writeFile(s_root / "study.txt", demoWithCopiedStructures());
+        testing::internal::CaptureStdout();
+        eadlib::setStudyCreationFileNames(true);
+        s_ready = runStudyCreationProgram({study}) == 0;
+        eadlib::setStudyCreationFileNames(false);
+        testing::internal::GetCapturedStdout();
+        s_ready = s_ready && runDriver(runEconload, {"econload", study, "1", (s_root / "study.txt").string()}) == 0;
+    }
+    static void TearDownTestSuite()
+    {
+        std::error_code ec;
+        fs::remove_all(s_root, ec);
+    }
+    void SetUp() override { ASSERT_TRUE(s_ready) << "the study could not be imported"; }
+
+    // A copy of the imported study in a folder of the name, changed in the model as given: the
+    // copy's folder (the study is closed again).
+    fs::path copy(const std::string& name, const std::function<void(Study&)>& change)
+    {
+        const fs::path root = m_folders.path() / name;
+        fs::create_directories(root);
+        fs::copy(s_root / "BearCreek", root / "BearCreek", fs::copy_options::recursive);
+        fs::copy_file(s_root / "BearCreek.sty", root / "BearCreek.sty");
+        RecordingHost host;
+        ScopedHost scoped(host);
+        testing::internal::CaptureStdout();
+        Study study;
+        setStudy(&study);
+        EXPECT_EQ(study.openAt((root / "BearCreek").string(), (root / "BearCreek.sty").string()), 0);
+        change(study);
+        EXPECT_EQ(study.close(), 0);
+        setStudy(nullptr);
+        testing::internal::GetCapturedStdout();
+        return root;
+    }
+
+    // stagedmg on the study of the root for Without 2025 with that many threads: its exit status,
+    // what it printed into printed.
+    static int stagedmg(const fs::path& root, int workers, std::string& printed)
+    {
+        const fs::path kept = fs::current_path();
+        fs::current_path(root);
+        const Argv argv{"stagedmg", (root / "BearCreek").string(), "Without", "2025"};
+        std::ostringstream out;
+        const int rc = runStagedmgProgram(argv.argc(), argv.argv(), out, workers);
+        fs::current_path(kept);
+        printed = out.str();
+        return rc;
+    }
+
+    static inline fs::path s_root;
+    static inline bool s_ready = false;
+    testsupport::TempFolder m_folders{"zebstagedmg"};
+};
+
+TEST_F(StagedmgRuns, SharedAmongThreadsTheRunWritesAndPrintsWhatOneThreadDoes)
+{
+    struct Case {
+        const char* what;
+        int traceLevel;
+        int structureDetails;
+        int workers;
+    };
+    const Case cases[] = {
+        {"the options of the study", 1, 0, 8},
+        // Every output but the Monte Carlo trace, whose samples are written structure by
+        // structure on one thread.
+        {"trace level 4 with the structure details", 4, 1, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto options = [&c](Study& study) {
+            EconGlobalParameters& parameters = *study.getEconCalcParams()->getEconParm();
+            parameters.setEconTraceLevel(c.traceLevel);
+            parameters.setEconStrucDetails(c.structureDetails);
+            ASSERT_EQ(parameters.writeAndFlush(), 0);
+        };
+        const std::string name = std::to_string(c.workers) + "-" + std::to_string(c.traceLevel);
+        const fs::path alone = copy(name + "a", options);
+        const fs::path shared = copy(name + "s", options);
+        std::string printedAlone, printedShared;
+        ASSERT_EQ(stagedmg(alone, 1, printedAlone), 0) << printedAlone;
+        ASSERT_EQ(stagedmg(shared, c.workers, printedShared), 0) << printedShared;
+        // The progress lines of the shared run go from the first structure to the last in order.
+        std::vector<int> shownAlone, shownShared;
+        EXPECT_EQ(withoutProgressLines(maskedRunDetails(printedShared, shared), shownShared),
+                  withoutProgressLines(maskedRunDetails(printedAlone, alone), shownAlone));
+        ASSERT_GE(shownShared.size(), 2u);
+        EXPECT_EQ(shownShared.front(), 1);
+        EXPECT_EQ(shownShared.back(), kStructures);
+        EXPECT_TRUE(std::is_sorted(shownShared.begin(), shownShared.end()));
+        const Files expected = studyFolderFiles(alone / "BearCreek", alone);
+        EXPECT_TRUE(expected.count("ZEB_SdErrors.txt"));
+        EXPECT_TRUE(expected.count("SdmgData.dbt"));
+        if (c.structureDetails) {
+            EXPECT_GT(expected.at("ZEB_StrucDetail.txt").size(), 10000u);
+        }
+        expectSameFiles(expected, studyFolderFiles(shared / "BearCreek", shared),
+                        "by " + std::to_string(c.workers) + " threads");
+    }
+}
+
+TEST_F(StagedmgRuns, ARunWhoseEveryStructureHadBadDataFailsAndTooNewStructuresAreNoFailure)
+{
+    struct Case {
+        const char* what;
+        std::function<void(Study&)> change;
+        int status;
+        const char* line;             // printed
+        bool stored;                  // every function of Without 2025 stored and valid
+        int eadrun;                   // the status of eadrun afterwards
+    };
+    const std::string all = std::to_string(kStructures);
+    const std::string rejected = "Error, all " + all + " structures were rejected for bad data (no water surface "
+                                 "profiles " + all + "); no stage-damage function was stored. The file "
+                                 "ZEB_SdErrors.txt lists them.\n";
+    const Case cases[] = {
+        {"no profiles for the plan and year",
+         [](Study& study) { testsupport::removeProfiles(study, "Without", "2025", "Bear Creek"); }, 47,
+         rejected.c_str(), false, 89},
+        {"every structure built after the analysis year",
+         [](Study& study) { testsupport::putEveryStructureInServiceIn(study, 2100); }, 0,
+         "are too new to be in service.\n", true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path root = copy(c.status == 0 ? "new" : "bad", c.change);
+        std::string printed;
+        EXPECT_EQ(stagedmg(root, 8, printed), c.status) << printed;
+        EXPECT_NE(printed.find(c.line), std::string::npos) << printed;
+        // The note of the rejected structures stays.
+        EXPECT_NE(printed.find("Note, " + all + " of " + all + " structures were rejected.\n"), std::string::npos);
+        EXPECT_EQ(printed.find("Calculations complete.") != std::string::npos, c.stored) << printed;
+        const fs::path kept = fs::current_path();
+        fs::current_path(root);
+        testing::internal::CaptureStdout();
+        {
+            RecordingHost host;
+            ScopedHost scoped(host);
+            Study study;
+            setStudy(&study);
+            EXPECT_EQ(study.openAt((root / "BearCreek").string(), (root / "BearCreek.sty").string()), 0);
+            EXPECT_EQ(study.mp_theAggDamageAssignedManager->checkName("Without", "2025") == 1, c.stored);
+            EXPECT_EQ(study.close(), 0);
+            setStudy(nullptr);
+        }
+        std::string eadPrinted;
+        const int eadrun =
+            runDriver(runEadProgram, {"eadrun", (root / "BearCreek").string(), "Without", "2025"}, &eadPrinted);
+        testing::internal::GetCapturedStdout();
+        fs::current_path(kept);
+        EXPECT_EQ(eadrun, c.eadrun) << eadPrinted;
+    }
+}
+
+} // namespace
