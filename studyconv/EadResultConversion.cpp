@@ -232,7 +232,9 @@ void IdListEad::transferRecordsZbData(FileOutStream& log)
         const int newId = target->newId();
         result.setId(newId);
         result.setSortOrder(newId);
-        const int rc = target->resultToRecord(result) != 0 ? kStatusFileError : target->writeRecord(1);
+        const int rc = target->resultToRecord(result, EadResultData::TargetEvents::withEvents) != 0
+                           ? kStatusFileError
+                           : target->writeRecord(1);
         if (rc != 0) {
             log.writeLine("Result \"" + result.getName() + "\" (old id " + std::to_string(oldId) +
                           ") could not be written (code " + std::to_string(rc) + ").");

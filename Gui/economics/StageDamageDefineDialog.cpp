@@ -351,6 +351,20 @@ int StageDamageDefineDialog::TypeChosen()
     return 1;
 }
 
+int StageDamageDefineDialog::CancelChanges()
+{
+    FunctionEditorDialog::CancelChanges();
+    // Changes kept at the question keep the store button as it was.
+    if (IsModified() == 0) SetUpdateMode();
+    return 1;
+}
+
+void StageDamageDefineDialog::SetUpdateMode()
+{
+    labelAddCommand(*this, 0);
+    UpdateCommandStates();
+}
+
 int StageDamageDefineDialog::InsertRecord()
 {
     if (IsModified() && askUser(this, messageText("ChangesLost"), 1, 0) != kit::kAnswerOk) return 1;

@@ -78,11 +78,15 @@ protected:
     void CommitKindEdits() override;
     // The table read into the current function: "Add" stores what the form holds.
     bool ReadFormForStore() override;
+    // The shared cancel, then the update mode when the changes went.
+    int CancelChanges() override;
 
 private:
     // The "Type" choice from the current function's error type, and the error columns for it.
     void ShowErrorType();
     void SetColumnHeadings();
+    // "Add" titled with the message "Update", the commands' states asked again.
+    void SetUpdateMode();
     // The table emptied, then 100 empty rows.
     void EmptyTable();
     void SetTableEditable(bool editable);

@@ -1,5 +1,6 @@
 #include "StructureInventoryWindows.h"
 
+#include "StructDirectConfirm.h"
 #include "StructImageConfirm.h"
 #include "StructOptionalConfirm.h"
 #include "StructStagesConfirm.h"
@@ -55,4 +56,11 @@ void registerStructureInventoryWindows()
     registerClass<StructImageConfirm>("StructImageConfirm", "Confirm",
                                       {{"Image"}, {"Image", "OK", "Cancel"}, {"Import", "ClearCmd"}, {"PickImage"}});
     registerClass<ImageItem>("ImageItem", "vdialogBoxItem");
+    registerClass<StructDirectConfirm>(
+        "StructDirectConfirm", "Confirm",
+        {{"DirectDepthDollar"},
+         {"Container", "Type", "None", "Normal", "LogNormal", "Triangular", "Uniform", "DirectDepthDollarTable",
+          "DepthError", "OK", "Cancel"},
+         {"InsertRow", "DeleteRow"},
+         {"StdDev", "LogStdDev", "MaxLimit", "MinLimit", "WSPEC10.2"}});
 }

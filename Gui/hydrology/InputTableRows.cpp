@@ -40,8 +40,13 @@ int insertRowBeforeSelected(Table& table)
     const int selected = selectedRowOf(table);
     const int at = selected >= 0 ? selected : table.GetRowCount();
     table.GetCellStore()->Insert(at, 1, kDimensionRows);
-    table.GetCellView()->clearSelection();
-    table.GetCellView()->selectRow(at);
+    QTableView* view = table.GetCellView();
+    view->clearSelection();
+    // Chosen through the selection itself: the view's selectRow does nothing in a table that
+    // chooses one cell at a time.
+    if (QItemSelectionModel* selection = view->selectionModel())
+        selection->setCurrentIndex(view->model()->index(at, 0),
+                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     return at;
 }
 

@@ -363,6 +363,13 @@ void registerStudyWindows()
           "PriceInfo", "BasePriceYear", "PriceYear", "PriceIndex", "OK", "Cancel"},
          {},
          {"NeedTitle", "BadYear", "ChangesLost"}});
+    kit::registerClass<StudyConfigReport>(
+        "StudyConfigReport", "OkConfirm",
+        {{"StudyConfigReport"},
+         {"StudyName", "StudyDescription", "StudyNotes", "MonetaryUnits", "SystemUnits", "PriceInfo", "BasePriceYear",
+          "PriceYear", "PriceIndex", "OK"},
+         {},
+         {}});
     // The file commands' messages are checked with the main window's.
     if (const kit::ClassRecord* main = kit::ClassRegistry::instance().find("MainDialog")) {
         kit::ClassRecord record = *main;

@@ -15,6 +15,7 @@
 #include "Year.h"
 
 #include <QComboBox>
+#include <QGroupBox>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 
@@ -24,6 +25,22 @@ StudyParameters* parametersOfStudy()
 {
     Study* study = getStudy();
     return study ? study->mp_studyParameters.get() : nullptr;
+}
+
+// Puts the text into the item the way its kind shows one: a list selects it (added when it has
+// no such entry), a group takes it as its title.
+void showText(QWidget* item, const QString& text)
+{
+    if (auto* notes = qobject_cast<QPlainTextEdit*>(item)) {
+        notes->setPlainText(text);
+    } else if (auto* list = qobject_cast<QComboBox*>(item)) {
+        if (list->findText(text, Qt::MatchExactly) < 0) list->addItem(text);
+        list->setCurrentIndex(list->findText(text, Qt::MatchExactly));
+    } else if (auto* group = qobject_cast<QGroupBox*>(item)) {
+        group->setTitle(text);
+    } else if (item) {
+        item->setProperty("text", text);
+    }
 }
 
 // A year entry as a whole number; 0 when it does not read.
@@ -157,4 +174,20 @@ int StudyInfoConfirm::storeForm()
     }
     if (MainDialog* main = MainDialog::Instance()) main->UpdateStudyItems();
     return answer;
+}
+
+// ---- The trial form ---------------------------------------------------------------------------------
+
+int StudyConfigReport::CanClose(int flag)
+{
+    if (flag == 0) {
+        const QString trial = QStringLiteral("Testing");
+        for (const char* tag : {"StudyName", "MonetaryUnits", "StudyDescription", "StudyNotes"})
+            showText(FindItem(tag), trial);
+        if (QWidget* prices = FindItem("PriceInfo"))
+            for (const char* tag : {"BasePriceYear", "PriceYear", "PriceIndex"})
+                showText(prices->findChild<QWidget*>(tag), trial);
+        showText(FindItem("SystemUnits"), QStringLiteral("English"));
+    }
+    return Confirm::CanClose(flag);
 }

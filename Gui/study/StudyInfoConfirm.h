@@ -36,3 +36,13 @@ private:
     QRadioButton* m_si = nullptr;
     QRadioButton* m_english = nullptr;
 };
+
+// A study information form that shows how a resource lays the entries out: opened, it puts
+// "Testing" into every entry and "English" as the title of the system of units, and answers as a
+// confirm does. It reads and stores nothing; no command opens it.
+class StudyConfigReport : public OkConfirm {
+    Q_OBJECT
+public:
+    // With 0 (the opening) the form is filled first.
+    int CanClose(int flag) override;
+};

@@ -336,7 +336,7 @@ int EadResultData::invalidateByReach(int reachId)
     return rc;
 }
 
-int EadResultData::resultToRecord(EADResult& result)
+int EadResultData::resultToRecord(EADResult& result, TargetEvents targetEvents)
 {
     std::string name = result.getName();
     trimBlanks(name);
@@ -411,7 +411,8 @@ int EadResultData::resultToRecord(EADResult& result)
         setGrid(kAverageTable, rows, columns);
     }
     const bool withEvents = result.getEventCount() >= 1 && result.getConditionalCount() >= 1;
-    setGrid(kEventTargetTable, withEvents ? result.getEventCount() : 0,
+    const bool withTargetEvents = withEvents || targetEvents == TargetEvents::withEvents;
+    setGrid(kEventTargetTable, withTargetEvents ? result.getEventCount() : 0,
             {result.eventProbabilities(), result.probNotExceeded()});
     {
         const int rows = withEvents ? result.getCalcCount() : 0;

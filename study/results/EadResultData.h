@@ -31,7 +31,11 @@ public:
     void setEquivalentResults(EquivalentResultsStorage* equivalents) { mp_equivalents = equivalents; }
     EquivalentResultsStorage* getEquivalentResults() const { return mp_equivalents; }
 
-    [[nodiscard]] int resultToRecord(EADResult& result);
+    // Which results write their target-event table ("PP EVENT TABLE TARG"): a computed result
+    // only beside its conditional values; a result converted from an older study whenever it has
+    // events, since its old record kept them apart.
+    enum class TargetEvents { withConditionalValues, withEvents };
+    [[nodiscard]] int resultToRecord(EADResult& result, TargetEvents targetEvents = TargetEvents::withConditionalValues);
     [[nodiscard]] int recordToResult(EADResult& result);
     [[nodiscard]] int readResultAt(int recordNo, EADResult& result);
     [[nodiscard]] int readResultAtCurrent(EADResult& result);

@@ -235,7 +235,14 @@ TEST_F(ConversionEadResultList, ResultsAreAppendedUnderNewIdsWithTheStudysCatego
     gone.deleted = true;
     OldResult wide = fullResult(6, "Wide");
     wide.counts["NCAT"] = 21;
-    ASSERT_TRUE(writeOldResults(oldFolder / "Eaddata.dbf", {fullResult(4, "Three"), gone, wide, twoCategories}));
+    // Events at the target without conditional values: the target-event table is kept alone.
+    OldResult eventsOnly = fullResult(12, "Events only");
+    eventsOnly.counts["NEVSTP"] = 0;
+    eventsOnly.singles.erase("SEVENT");
+    eventsOnly.singles["PEVENT"] = {0.2f, 0.02f};
+    eventsOnly.singles["TARGEV"] = {0.8f, 0.3f};
+    ASSERT_TRUE(writeOldResults(oldFolder / "Eaddata.dbf",
+                                {fullResult(4, "Three"), gone, wide, twoCategories, eventsOnly}));
 
     converter.buildIdLists();
     IdList& list = *converter.getIdList(UpdateStudyTo_1_7_00::kEad);
@@ -249,9 +256,9 @@ TEST_F(ConversionEadResultList, ResultsAreAppendedUnderNewIdsWithTheStudysCatego
     list.transferRecordsZbData(trace);
     trace.close();
 
-    EXPECT_EQ(list.getWrittenCount(), 2);
+    EXPECT_EQ(list.getWrittenCount(), 3);
     EadResultData& results = *study.mp_theEadResultsAssignedManager->getResultData();
-    EXPECT_EQ(results.getRecordCount(), 2);
+    EXPECT_EQ(results.getRecordCount(), 3);
     const int three = converter.newEadId(4);
     const int two = converter.newEadId(9);
     EXPECT_GT(three, 0);
@@ -287,6 +294,17 @@ TEST_F(ConversionEadResultList, ResultsAreAppendedUnderNewIdsWithTheStudysCatego
     EXPECT_EQ(stored.getValidity(), 1);
     ASSERT_GE(stored.categoryIds().size(), 2u);
     EXPECT_EQ(stored.categoryIds()[0], -1);
+
+    ASSERT_EQ(results.findRecordByName("Events only", recordNo), 0);
+    EADResult eventsStored;
+    ASSERT_EQ(results.readResultAt(recordNo, eventsStored), 0);
+    EXPECT_EQ(eventsStored.getConditionalCount(), 0);
+    EXPECT_EQ(eventsStored.getEventCount(), 2);
+    ASSERT_EQ(eventsStored.eventProbabilities().size(), 2u);
+    ASSERT_EQ(eventsStored.probNotExceeded().size(), 2u);
+    EXPECT_NEAR(eventsStored.eventProbabilities()[1], 0.02, 1e-9);
+    EXPECT_NEAR(eventsStored.probNotExceeded()[0], 0.8, 1e-7);
+    EXPECT_NEAR(eventsStored.probNotExceeded()[1], 0.3, 1e-7);
 
     EXPECT_NE(studytest::readAll(root / "Rio" / "Zeb_TraceConversion.txt")
                   .find("Result \"Wide\" (old id 6) left out: NCAT 21 exceeds 20 categories."),

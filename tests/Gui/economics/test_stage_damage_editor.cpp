@@ -303,6 +303,36 @@ TEST_F(StageDamageEditorTest, AnotherTypeEmptiesTheErrorColumnsAndTitlesThemAnew
     EXPECT_EQ(table.GetColumnWidth(3), 0);
 }
 
+TEST_F(StageDamageEditorTest, CancelKeepsTheChangesUnlessDroppedThenTheStoreIsTitledUpdate)
+{
+    const double u = kUnsetValue;
+    store(functionOf("R1 Residential", 1, {{100, 0, 1, u}, {105, 90, 9, u}}), "Without", "2025", "R1", "Residential");
+    StageDamageDefineDialog* editor = openEditor();
+    chooseAll(editor, "Without", "2025", "R1", "Residential");
+    auto* storeButton = editor->FindItem<QAbstractButton>("Add");
+    auto* cancelButton = editor->FindItem<QAbstractButton>("CancelCmd");
+    const QString loadedTitle = storeButton->text();
+    fill(editor, {{"100", "5", "1"}});
+
+    // Kept at the question: the form and the store button stay as they were.
+    notices.queueAnswers({kit::kAnswerCancel});
+    cancelButton->click();
+    EXPECT_EQ(notices.texts(), QStringList{messageText("ChangesLost")});
+    EXPECT_EQ(editor->GetFormState(), FunctionEditorDialog::kChanged);
+    EXPECT_EQ(storeButton->text(), loadedTitle);
+
+    // Dropped: the stored function shown again, the store titled for an update, cancel off.
+    notices.clear();
+    notices.queueAnswers({kit::kAnswerOk});
+    cancelButton->click();
+    EXPECT_EQ(notices.texts(), QStringList{messageText("ChangesLost")});
+    EXPECT_EQ(editor->GetFormState(), FunctionEditorDialog::kShown);
+    EXPECT_EQ(shownRows(editor, 3).front(), (QStringList{"100.00", "0.00", "1.00"}));
+    EXPECT_EQ(storeButton->text(), messageText("Update"));
+    EXPECT_FALSE(editor->IsCommandEnabled("CancelCmd"));
+    EXPECT_TRUE(editor->IsCommandEnabled("editDeleteRecord"));
+}
+
 TEST_F(StageDamageEditorTest, ASharedFunctionIsStoredForAllUsesOrForThisUseOnly)
 {
     const double u = kUnsetValue;

@@ -44,6 +44,7 @@
 #include "StartUp.h"
 #include "StatusWindows.h"
 #include "StudyInfoConfirm.h"
+#include "StructDirectConfirm.h"
 #include "StructImageConfirm.h"
 #include "StructOptionalConfirm.h"
 #include "StructStagesConfirm.h"
@@ -75,6 +76,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
+#include <QAbstractButton>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
@@ -500,6 +502,8 @@ int main(int argc, char** argv)
     info->Open();
     save(info, "StudyInfo-new");
     info->Close();
+    // The trial form of the study information, which no command opens.
+    save(load("StudyConfigReport"), "StudyConfigReport");
 
     // The set-up editors on the study: plans, analysis years, streams, and the damage reaches of
     // the first stream; the copy window; the status report, the input lists and the assignment
@@ -779,6 +783,16 @@ int main(int argc, char** argv)
             image->Close();
         }
         save(kit::loadWindow("NameDlg"), "NameDlg");
+        // The direct depth-dollar table confirm, which no command opens, with a triangular table.
+        if (auto* direct = dynamic_cast<StructDirectConfirm*>(load("DirectDepthDollar"))) {
+            direct->FindItem<QAbstractButton>("Triangular")->click();
+            const char* const rows[3][4] = {{"0", "12000", "15000", "9000"}, {"2", "30000", "36000", "24000"},
+                                            {"6", "52000", "60000", "45000"}};
+            for (int row = 0; row < 3; ++row)
+                for (int column = 0; column < 4; ++column) direct->GetTable()->SetCellText(row, column, rows[row][column]);
+            save(direct, "DirectDepthDollar");
+            direct->Close();
+        }
         // A new structure with a damage function of its own, and its structure table's editor.
         inventory->IssueCommand("editInsertRecord");
         for (auto [list, entry] : {std::pair{inventory->GetCategoryList(), "Residential"},

@@ -1,7 +1,11 @@
 // The study information window: the blank form of a new study, the stored values, the checks of
-// OK and what is stored.
+// OK and what is stored; and the trial form that no command opens.
 
 #include "study_window_fixture.h"
+
+#include "ClassRegistry.h"
+
+#include <QLabel>
 
 using testsupport::StudyWindowTest;
 
@@ -117,6 +121,26 @@ TEST_F(StudyInfoTest, AStoredUnitThatNoEntryHoldsIsShownAndKept)
     info->Open();
     EXPECT_EQ(info->FindItem<QComboBox>("MonetaryUnits")->findText("CHF 1,000"), -1);
     EXPECT_EQ(info->FindItem<QComboBox>("MonetaryUnits")->currentText(), "$1");
+}
+
+TEST_F(StudyInfoTest, TheTrialFormShowsItsTextsWithOkAloneAndStoresNothing)
+{
+    ASSERT_EQ(parameters().setStudyName("Creek"), 0);
+    std::unique_ptr<kit::Window> loaded(kit::loadWindow("StudyConfigReport"));
+    auto* report = qobject_cast<StudyConfigReport*>(loaded.get());
+    ASSERT_NE(report, nullptr);
+    EXPECT_TRUE(kit::isKindOf(report, "OkConfirm"));
+    EXPECT_EQ(report->FindItem<QAbstractButton>("Cancel"), nullptr);
+    report->Open();
+    for (const char* tag : {"StudyName", "MonetaryUnits", "StudyDescription", "BasePriceYear", "PriceYear", "PriceIndex"})
+        EXPECT_EQ(report->FindItem<QLineEdit>(tag)->text(), "Testing") << tag;
+    EXPECT_EQ(report->FindItem<QPlainTextEdit>("StudyNotes")->toPlainText(), "Testing");
+    EXPECT_EQ(report->FindItem<QLabel>("SystemUnits")->text(), "English");
+    EXPECT_EQ(report->IsModified(), 0);
+    report->Answer(kit::kAnswerOk);
+    EXPECT_FALSE(report->IsOpen());
+    EXPECT_EQ(parameters().getStudyName(), "Creek");
+    EXPECT_EQ(notices.count(), 0) << notices.texts().join("\n").toStdString();
 }
 
 } // namespace
