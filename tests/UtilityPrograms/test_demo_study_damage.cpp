@@ -352,7 +352,9 @@ TEST_F(DemoStudyRuns, DamagedFilesFailTheProgramsOrAreSetRightByTheCheck)
         const ProgramRun done = run(r.program, r.arguments);
         EXPECT_EQ(exitCode(done), r.status) << r.program << "\n" << done.output;
         EXPECT_NE(done.output.find(r.named), std::string::npos) << r.program << "\n" << done.output;
-        if (!r.absent.empty()) EXPECT_EQ(done.output.find(r.absent), std::string::npos) << r.program << "\n" << done.output;
+        if (!r.absent.empty()) {
+            EXPECT_EQ(done.output.find(r.absent), std::string::npos) << r.program << "\n" << done.output;
+        }
         return exitCode(done);
     };
     for (const Case& c : cases) {
@@ -362,10 +364,14 @@ TEST_F(DemoStudyRuns, DamagedFilesFailTheProgramsOrAreSetRightByTheCheck)
         c.damage();
         for (const Run& r : c.before) {
             const std::map<std::string, std::string> held = storedFiles(folder);
-            if (runAndCheck(r) != 0) EXPECT_TRUE(storedFiles(folder) == held) << r.program << " changed the study";
+            if (runAndCheck(r) != 0) {
+                EXPECT_TRUE(storedFiles(folder) == held) << r.program << " changed the study";
+            }
         }
         const std::map<std::string, std::string> held = storedFiles(folder);
-        if (runAndCheck(c.check) != 0) EXPECT_TRUE(storedFiles(folder) == held) << "the check changed the study";
+        if (runAndCheck(c.check) != 0) {
+            EXPECT_TRUE(storedFiles(folder) == held) << "the check changed the study";
+        }
         for (const Run& r : c.after) runAndCheck(r);
         c.verify();
     }
