@@ -797,9 +797,11 @@ int StructureInventoryDialog::Cancel()
 int StructureInventoryDialog::Navigate(int move)
 {
     if (!ChangesMayBeLost()) return 1;
+    // The position before the name list is loaded: loading it counts the names and moves the
+    // navigator from 0 (nothing shown yet) to 1, and "editNext" would skip the first structure.
+    const int position = m_navigator->GetPosition();
     const int count = m_names->GetValueCount();
     if (count > 0) {
-        const int position = m_navigator->GetPosition();
         int index = 0;
         switch (move) {
         case 0: index = 0; break;

@@ -76,6 +76,11 @@ public:
     // event loop: 1.
     int Quit();
 
+protected:
+    // Escape does not close the main window: the program ends only through "fileQuit" or the
+    // close box, which ask what they must.
+    void reject() override {}
+
 private:
     void applyLock();
     int openKept(const QString& tag);

@@ -85,62 +85,45 @@ int AnalysisYearsConfirm::storeYear(int storedId, int number)
     return years->append(year);
 }
 
-void AnalysisYearsConfirm::refuseWith(const QString& text, bool withCancel)
+int AnalysisYearsConfirm::refuse(const QString& text, bool withCancel)
 {
     kit::beep();
     askUser(this, text, withCancel ? 1 : 0, 0);
+    return 0;
 }
 
 int AnalysisYearsConfirm::storeForm()
 {
     const StoredYears before = storedYears();
-    // The years as the study holds them after each write (0: none).
-    int baseNow = before.baseId > 0 ? before.base : 0;
-    int futureNow = before.futureId > 0 ? before.future : 0;
-    int answer = 1;
-    auto store = [this, &answer](int storedId, int number, int& now) {
-        if (const int rc = storeYear(storedId, number)) {
-            refuseWith(messageText("YearNotStored", {number, QString::fromUtf8(statusCodeText(rc).data(),
-                                                                                 static_cast<int>(statusCodeText(rc).size()))}));
-            answer = 0;
-            return false;
-        }
-        now = number;
-        return true;
-    };
     const int base = yearOf(m_base);
     const int future = yearOf(m_future);
-    const bool futureFits = future != 0 && Year(future).validate() == 0 && future != base;
-    if (Year(base).validate() != 0) {
-        refuseWith(messageText("BadYear", {m_base ? m_base->text() : QString()}));
-        answer = 0;
-    } else if (futureFits && before.futureId > 0 && base == before.future) {
-        // The base year moves to the stored future year: the future year is written first, as the
-        // study holds each year once.
-        if (store(before.futureId, future, futureNow)) store(before.baseId, base, baseNow);
-    } else if (store(before.baseId, base, baseNow)) {
-        if (future == 0) {
-            // Removing the stored future year would orphan what is assigned to it and its results.
-            if (before.futureId > 0) {
-                refuseWith(messageText("FutureYearNeeded"), true);
-                answer = 0;
-            }
-        } else if (Year(future).validate() != 0) {
-            refuseWith(messageText("BadYear", {m_future ? m_future->text() : QString()}));
-            answer = 0;
-        } else if (future == base) {
-            // The year table holds each year once: the future year would overwrite the base year.
-            refuseWith(messageText("FutureYearIsBaseYear", {future}));
-            answer = 0;
-        } else {
-            store(before.futureId, future, futureNow);
-        }
+    // Both years are checked before either is written: a refused entry leaves the study's years
+    // as they were, so Cancel after a refusal changes nothing.
+    if (Year(base).validate() != 0) return refuse(messageText("BadYear", {m_base ? m_base->text() : QString()}));
+    if (future == 0) {
+        // Removing the stored future year would orphan what is assigned to it and its results.
+        if (before.futureId > 0) return refuse(messageText("FutureYearNeeded"), true);
+    } else if (Year(future).validate() != 0) {
+        return refuse(messageText("BadYear", {m_future ? m_future->text() : QString()}));
+    } else if (future == base) {
+        // The year table holds each year once: the future year would overwrite the base year.
+        return refuse(messageText("FutureYearIsBaseYear", {future}));
+    } else if (future < base) {
+        return refuse(messageText("FutureYearLess"), true);
     }
-    // Checked on the years written: a refusal here leaves both stored for the correction.
-    if (futureNow > 0 && baseNow > 0 && futureNow < baseNow) {
-        refuseWith(messageText("FutureYearLess"), true);
-        answer = 0;
-    }
-    if (answer) SetModified(0);
-    return answer;
+    auto store = [this](int storedId, int number) {
+        const int rc = storeYear(storedId, number);
+        if (rc == 0) return true;
+        const std::string_view reason = statusCodeText(rc);
+        refuse(messageText("YearNotStored", {number, QString::fromUtf8(reason.data(), static_cast<int>(reason.size()))}));
+        return false;
+    };
+    // When the base year moves to the stored future year, the future year is written first, as
+    // the study holds each year once.
+    const bool futureFirst = future != 0 && before.futureId > 0 && base == before.future;
+    const bool stored = futureFirst ? store(before.futureId, future) && store(before.baseId, base)
+                                    : store(before.baseId, base) && (future == 0 || store(before.futureId, future));
+    if (!stored) return 0;
+    SetModified(0);
+    return 1;
 }

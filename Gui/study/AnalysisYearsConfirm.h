@@ -1,9 +1,9 @@
 #pragma once
 // The analysis years window: the base year and the future year of the study, the first two
-// records of the year table in name order. OK checks each year (1700 to 2200), stores the base
-// year, then the future year, and refuses (the window stays open) a year that does not fit, a
-// future year the study cannot hold beside the base year, an emptied future year while one is
-// stored, and a future year below the base year (both already stored then, for the correction).
+// records of the year table in name order. OK checks both years first and refuses (the window
+// stays open, nothing written) a year that does not fit (1700 to 2200), a future year the study
+// cannot hold beside the base year, an emptied future year while one is stored, and a future year
+// below the base year; then it stores the base year and the future year.
 
 #include "WindowBases.h"
 
@@ -31,8 +31,8 @@ private:
     // Writes the year number over the stored year of the id, or appends it when there is none:
     // 0, or the model's code.
     static int storeYear(int storedId, int number);
-    // Shows the notice of a refused step, after the beep.
-    void refuseWith(const QString& text, bool withCancel = false);
+    // Shows the notice of a refusal, after the beep: 0, the answer that keeps the window open.
+    int refuse(const QString& text, bool withCancel = false);
 
     TextItem* m_base = nullptr;
     TextItem* m_future = nullptr;

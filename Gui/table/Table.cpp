@@ -2,6 +2,7 @@
 
 #include "TableViews.h"
 #include "kColumnGroup.h"
+#include "ktableModel.h"
 
 #include "ClassRegistry.h"
 #include "Window.h"
@@ -35,7 +36,93 @@ int Table::LoadInit()
     QPalette palette = GetCellView()->palette();
     palette.setColor(QPalette::Base, Qt::white);
     GetCellView()->setPalette(palette);
+    followCells();
     return loaded;
+}
+
+void Table::followCells()
+{
+    m_contentWidths.assign(static_cast<std::size_t>(GetColumnCount()), 0);
+    m_unmeasured.clear();
+    noteChangedCells(0, GetRowCount() - 1, 0, GetColumnCount() - 1);
+    ktableModel* model = GetModel();
+    connect(model, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& from, const QModelIndex& to) {
+        noteChangedCells(from.row(), to.row(), from.column(), to.column());
+    });
+    connect(model, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first, int last) {
+        noteChangedCells(first, last, 0, GetColumnCount() - 1);
+    });
+    connect(model, &QAbstractItemModel::columnsInserted, this, [this](const QModelIndex&, int first, int last) {
+        const auto at = m_contentWidths.begin() + std::min<std::ptrdiff_t>(first, std::ssize(m_contentWidths));
+        m_contentWidths.insert(at, static_cast<std::size_t>(last - first + 1), 0);
+        // What was waiting to be measured moves with its columns.
+        std::map<int, std::pair<int, int>> moved;
+        for (const auto& [column, rows] : m_unmeasured) moved[column < first ? column : column + last - first + 1] = rows;
+        m_unmeasured = std::move(moved);
+        noteChangedCells(0, GetRowCount() - 1, first, last);
+    });
+    connect(model, &QAbstractItemModel::columnsRemoved, this, [this](const QModelIndex&, int first, int last) {
+        if (first < std::ssize(m_contentWidths))
+            m_contentWidths.erase(m_contentWidths.begin() + first,
+                                  m_contentWidths.begin() + std::min<std::ptrdiff_t>(last + 1, std::ssize(m_contentWidths)));
+        std::map<int, std::pair<int, int>> kept;
+        for (const auto& [column, rows] : m_unmeasured)
+            if (column < first || column > last) kept[column < first ? column : column - (last - first + 1)] = rows;
+        m_unmeasured = std::move(kept);
+    });
+    connect(model, &QAbstractItemModel::modelReset, this, [this] {
+        noteChangedCells(0, GetRowCount() - 1, 0, GetColumnCount() - 1);
+    });
+}
+
+void Table::noteChangedCells(int firstRow, int lastRow, int firstColumn, int lastColumn)
+{
+    if (firstRow > lastRow || firstColumn > lastColumn || lastRow < 0 || lastColumn < 0) return;
+    for (int column = std::max(firstColumn, 0); column <= lastColumn; ++column) {
+        auto [waiting, added] = m_unmeasured.try_emplace(column, firstRow, lastRow);
+        if (!added) waiting->second = {std::min(waiting->second.first, firstRow), std::max(waiting->second.second, lastRow)};
+    }
+    // A shown table fits once the event loop is back, after the whole fill; a hidden one when it
+    // is shown.
+    if (!isVisible() || m_fitQueued) return;
+    m_fitQueued = true;
+    QMetaObject::invokeMethod(this, [this] { fitColumnsToContent(); }, Qt::QueuedConnection);
+}
+
+int Table::ContentWidth(int column) const
+{
+    return column >= 0 && column < std::ssize(m_contentWidths) ? m_contentWidths[static_cast<std::size_t>(column)] : 0;
+}
+
+void Table::fitColumnsToContent()
+{
+    m_fitQueued = false;
+    const int columns = GetColumnCount();
+    const int rows = GetRowCount();
+    m_contentWidths.resize(static_cast<std::size_t>(std::max(columns, 0)), 0);
+    for (const auto& [column, range] : m_unmeasured) {
+        if (column >= columns) continue;
+        int& widest = m_contentWidths[static_cast<std::size_t>(column)];
+        for (int row = std::max(range.first, 0); row <= std::min(range.second, rows - 1); ++row) {
+            const QString text = ResolvedText(row, column);
+            if (text.isEmpty()) continue;
+            // The text stands inside the cell's margins on both sides, and the grid line.
+            widest = std::max(widest, QFontMetrics(ResolvedFont(row, column)).horizontalAdvance(text) +
+                                          2 * kMainView::kCellMargin + 1);
+        }
+    }
+    m_unmeasured.clear();
+    // Only into the room the columns leave empty in the cells' view: a widened column never
+    // pushes another out of sight.
+    int room = GetCellView()->viewport()->width() - GetColumnHeaderView()->length();
+    for (int column = 0; column < columns && room > 0; ++column) {
+        const int width = GetColumnWidth(column);
+        const int wanted = m_contentWidths[static_cast<std::size_t>(column)];
+        if (width == 0 || wanted <= width || IsColumnWidthGiven(column)) continue;
+        const int wider = std::min(wanted, width + room);
+        FitColumnWidth(column, wider);
+        room -= wider - width;
+    }
 }
 
 void Table::Open()
@@ -47,7 +134,7 @@ void Table::Open()
         const QFontMetrics metrics(FindColumnTitleFont(i));
         int widest = 0;
         for (const QString& line : titleLines(QString::fromUtf8(title))) widest = std::max(widest, metrics.horizontalAdvance(line));
-        if (widest > GetColumnWidth(i)) SetColumnWidth(i, widest);
+        if (widest > GetColumnWidth(i)) FitColumnWidth(i, widest);
     }
     fitGroupTitles();
     m_headerFit = 1;
@@ -71,7 +158,7 @@ void Table::fitGroupTitles()
         const int columns = group->End - group->Start + 1;
         const int extra = needed - sum;
         for (int c = group->Start; c <= group->End; ++c)
-            SetColumnWidth(c, GetColumnWidth(c) + extra / columns + (c - group->Start < extra % columns ? 1 : 0));
+            FitColumnWidth(c, GetColumnWidth(c) + extra / columns + (c - group->Start < extra % columns ? 1 : 0));
     }
 }
 
@@ -79,6 +166,14 @@ void Table::showEvent(QShowEvent* event)
 {
     Open();
     ktable::showEvent(event);
+    fitColumnsToContent();
+}
+
+void Table::resizeEvent(QResizeEvent* event)
+{
+    ktable::resizeEvent(event);
+    // More room may take more of a column's text.
+    if (isVisible()) fitColumnsToContent();
 }
 
 void markTableWindowModified(const QWidget& widget, bool dialogsOnly)

@@ -1,6 +1,8 @@
 #pragma once
 // The input table: the table of most input windows and of every report window. At load its cells
 // become white; at its first opening after a load its columns widen once to fit their titles.
+// A column whose width the program did not give widens to fit its cells' texts into the room the
+// columns leave empty in the cells' view (never narrowed, a hidden column stays hidden).
 // Cells are edited by the program's text editor TableTextEditor (with the column's filter spec)
 // and, in check columns, by TableCheckEditor.
 
@@ -8,7 +10,10 @@
 #include "ktable.h"
 
 #include <functional>
+#include <map>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace kit {
 class Window;
@@ -32,14 +37,25 @@ public:
     // while the column header is hidden.
     void Open();
     int HasFittedHeaders() const { return m_headerFit; }
+    // The widest cell text of the column met so far, with the cell's margins (0 for none).
+    int ContentWidth(int column) const;
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void fitGroupTitles();
+    void followCells();
+    // Cells whose texts were not measured yet: rows first to last of the columns.
+    void noteChangedCells(int firstRow, int lastRow, int firstColumn, int lastColumn);
+    void fitColumnsToContent();
 
     int m_headerFit = 0;
+    std::vector<int> m_contentWidths;
+    // Per column, the first and last row not measured yet.
+    std::map<int, std::pair<int, int>> m_unmeasured;
+    bool m_fitQueued = false;
 };
 
 // ---- The text entry of the table ---------------------------------------------------------------

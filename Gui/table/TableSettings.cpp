@@ -9,6 +9,7 @@
 #include "Resources.h"
 
 #include <QJsonArray>
+#include <QScopeGuard>
 
 #include <functional>
 
@@ -153,6 +154,9 @@ OwnValues ownRowValues(const ktable& table, int row)
 
 void ktable::LoadSettings(const QJsonObject& entry)
 {
+    // The widths of the settings are the table's own, not given by the program.
+    m_widthsGiven = false;
+    const auto givenAgain = qScopeGuard([this] { m_widthsGiven = true; });
     readInt(entry, "ColumnCount", [this](int n) { SetColumnCount(n); });
     readInt(entry, "RowCount", [this](int n) { SetRowCount(n); });
     readBool(entry, "DoubleClickEdit", [this](int on) { SetDoubleClickEdit(on); });

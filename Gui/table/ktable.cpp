@@ -70,6 +70,7 @@ void ktable::CreateChildren()
     m_horzGrid = m_vertGrid = 1;
     m_pendingColumnWidths.clear();
     m_pendingRowHeights.clear();
+    m_givenColumnWidths.clear();
 
     std::unique_ptr<klist> cells = NewCellStore();
     std::unique_ptr<kheaderList> rowHeaders = NewRowHeaderStore();
@@ -117,7 +118,15 @@ void ktable::buildViews()
 
     SetHorzBar(m_horzBar);
     SetVertBar(m_vertBar);
-    connect(m_model.get(), &QAbstractItemModel::columnsInserted, this, [this] { applyPendingSizes(); });
+    connect(m_model.get(), &QAbstractItemModel::columnsInserted, this, [this](const QModelIndex&, int first, int last) {
+        const int count = last - first + 1;
+        shiftGivenWidths(first, count, m_model->columnCount() - count);
+        applyPendingSizes();
+    });
+    connect(m_model.get(), &QAbstractItemModel::columnsRemoved, this, [this](const QModelIndex&, int first, int last) {
+        const int count = last - first + 1;
+        shiftGivenWidths(first, -count, m_model->columnCount() + count);
+    });
     connect(m_model.get(), &QAbstractItemModel::rowsInserted, this, [this] { applyPendingSizes(); });
     connect(m_model.get(), &QAbstractItemModel::modelReset, this, [this] { applyPendingSizes(); });
     m_cellView->show();
@@ -147,6 +156,7 @@ void ktable::CopyFrom(const ktable& source)
     m_vertBar = source.m_vertBar;
     m_pendingColumnWidths = source.m_pendingColumnWidths;
     m_pendingRowHeights = source.m_pendingRowHeights;
+    m_givenColumnWidths = source.m_givenColumnWidths;
 
     // Copies of the stores and their records (without editors); no observer on the copy.
     m_model = std::make_unique<ktableModel>(*this, std::make_unique<klist>(*source.GetCellStore()),
@@ -321,6 +331,24 @@ void ktable::SetColumnWidth(int column, int width)
     // The width unless set is the style's, as a header has it before any is set.
     const int restored = m_columnView->style()->pixelMetric(QStyle::PM_HeaderDefaultSectionSizeHorizontal, nullptr, m_columnView);
     setSectionSize(*m_columnView, m_pendingColumnWidths, column, column == -2, width, restored);
+    if (m_widthsGiven && column >= 0) m_givenColumnWidths.insert(column);
+}
+
+void ktable::FitColumnWidth(int column, int width)
+{
+    m_widthsGiven = false;
+    SetColumnWidth(column, width);
+    m_widthsGiven = true;
+}
+
+void ktable::shiftGivenWidths(int first, int count, int oldCount)
+{
+    std::set<int> shifted;
+    for (int column : m_givenColumnWidths) {
+        if (column < first || column >= oldCount) shifted.insert(column);
+        else if (count > 0 || column >= first - count) shifted.insert(column + count);
+    }
+    m_givenColumnWidths = std::move(shifted);
 }
 
 int ktable::GetColumnWidth(int column) const

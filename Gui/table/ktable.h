@@ -33,6 +33,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 
 class QMouseEvent;
 class QKeyEvent;
@@ -138,6 +139,9 @@ public:
     int AreColumnsSelectable() const { return m_columnsSelectable; }
     int AreColumnsResizable() const { return m_columnsResizable; }
     int GetColumnWidth(int column) const;
+    // Whether the program gave the column its width (SetColumnWidth after the table's settings
+    // were read); a width the settings or the table's own fitting gave is not given.
+    bool IsColumnWidthGiven(int column) const { return m_givenColumnWidths.count(column) > 0; }
     int GetColumnCount() const;
 
     // The column's own values (the unset value when it has none).
@@ -343,6 +347,8 @@ public:
 
 protected:
     virtual void CreateChildren();
+    // Sets the width as the table's own fitting does: the column's width is not given by it.
+    void FitColumnWidth(int column, int width);
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -361,6 +367,9 @@ private:
     void growRowsForColumnFont(const QFont& font);
     void growRowForFont(int row, const QFont& font);
     void applyPendingSizes();
+    // Keeps the given widths with their columns when columns come or go before them (columns
+    // beyond the old count are still to come and keep their place).
+    void shiftGivenWidths(int first, int count, int oldCount);
     // The height of a row unless set: the cells' font with the margins.
     int defaultRowSection() const;
     void watchOutsidePresses(QWidget* widget);
@@ -417,4 +426,7 @@ private:
     // Widths (heights) set for columns (rows) that do not exist yet, applied when they come.
     std::map<int, int> m_pendingColumnWidths;
     std::map<int, int> m_pendingRowHeights;
+    // Columns whose width the program gave; widths set while this is false are the table's own.
+    std::set<int> m_givenColumnWidths;
+    bool m_widthsGiven = true;
 };

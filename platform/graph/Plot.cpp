@@ -13,9 +13,60 @@
 #include <QValueAxis>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace graph {
+
+namespace {
+
+// Colours far apart from one another, in the order the series of a plot take them; a plot with
+// more series takes them round again, each round with its own line style (or point shape).
+const std::array<QColor, 10> kSeriesColours = {
+    QColor(0x1f, 0x77, 0xb4), QColor(0xd6, 0x27, 0x28), QColor(0x2c, 0xa0, 0x2c), QColor(0xff, 0x7f, 0x0e),
+    QColor(0x94, 0x67, 0xbd), QColor(0x8c, 0x56, 0x4b), QColor(0xe3, 0x77, 0xc2), QColor(0x7f, 0x7f, 0x7f),
+    QColor(0xbc, 0xbd, 0x22), QColor(0x17, 0xbe, 0xcf)};
+constexpr std::array<Qt::PenStyle, 5> kLineStyles = {Qt::SolidLine, Qt::DashLine, Qt::DotLine, Qt::DashDotLine,
+                                                     Qt::DashDotDotLine};
+constexpr std::array<QScatterSeries::MarkerShape, 2> kPointShapes = {QScatterSeries::MarkerShapeCircle,
+                                                                     QScatterSeries::MarkerShapeRectangle};
+
+void drawAsSeries(QXYSeries& drawn, std::size_t index)
+{
+    const QColor colour = kSeriesColours[index % kSeriesColours.size()];
+    const std::size_t round = index / kSeriesColours.size();
+    if (auto* points = qobject_cast<QScatterSeries*>(&drawn)) {
+        points->setColor(colour);
+        points->setBorderColor(colour);
+        points->setMarkerShape(kPointShapes[round % kPointShapes.size()]);
+        return;
+    }
+    QPen pen(colour);
+    pen.setWidth(2);
+    pen.setStyle(kLineStyles[round % kLineStyles.size()]);
+    drawn.setPen(pen);
+}
+
+bool isWhole(double value) { return std::fabs(value - std::round(value)) <= 1e-9 * std::max(1.0, std::fabs(value)); }
+
+// The fewest decimals that write every label from low in steps of step exactly: "20000", not
+// "20000.0"; "%g" when six do not.
+QString roundLabelFormat(double low, double step)
+{
+    double scale = 1.0;
+    for (int decimals = 0; decimals <= 6; ++decimals, scale *= 10.0)
+        if (isWhole(low * scale) && isWhole(step * scale)) return QStringLiteral("%.%1f").arg(decimals);
+    return QStringLiteral("%g");
+}
+
+void useRoundLabels(QValueAxis& axis)
+{
+    const int ticks = axis.tickCount();
+    const double step = ticks > 1 ? (axis.max() - axis.min()) / (ticks - 1) : 0.0;
+    axis.setLabelFormat(roundLabelFormat(axis.min(), step));
+}
+
+}  // namespace
 
 int PlotData::AddSeries(const QString& legend, std::vector<double> y, Series::Kind kind)
 {
@@ -66,7 +117,6 @@ void Plot::SetData(const PlotData& shown)
     if (shown.LogY()) {
         auto* log = new QLogValueAxis();
         log->setBase(10);
-        log->setLabelFormat("%g");
         yAxis = log;
     } else {
         yAxis = new QValueAxis();
@@ -80,7 +130,8 @@ void Plot::SetData(const PlotData& shown)
     // The y axis covers every series, not only the first one attached.
     double yLow = 0.0, yHigh = 0.0;
     bool anyY = false;
-    for (const Series& series : shown.series()) {
+    for (std::size_t index = 0; index < shown.series().size(); ++index) {
+        const Series& series = shown.series()[index];
         QXYSeries* drawn = series.kind == Series::Kind::Points ? static_cast<QXYSeries*>(new QScatterSeries())
                                                                 : static_cast<QXYSeries*>(new QLineSeries());
         const std::size_t n = std::min(series.y.size(), shown.x().size());
@@ -96,6 +147,8 @@ void Plot::SetData(const PlotData& shown)
         drawn->setName(series.legend);
         anyLegend = anyLegend || !series.legend.isEmpty();
         plot->addSeries(drawn);
+        // After adding: the chart's theme colours a series as it is added.
+        drawAsSeries(*drawn, index);
         drawn->attachAxis(xAxis);
         drawn->attachAxis(yAxis);
         // A series without a legend text has no entry in the legend.
@@ -104,14 +157,20 @@ void Plot::SetData(const PlotData& shown)
     }
     if (anyY) {
         if (auto* log = qobject_cast<QLogValueAxis*>(yAxis)) {
-            // Whole decades around the values.
-            log->setRange(std::pow(10.0, std::floor(std::log10(yLow))), std::pow(10.0, std::ceil(std::log10(yHigh))));
+            // Whole decades around the values; from 1 up written in full ("1000000", not "1e+06").
+            const double lowDecade = std::floor(std::log10(yLow));
+            log->setRange(std::pow(10.0, lowDecade), std::pow(10.0, std::ceil(std::log10(yHigh))));
+            log->setLabelFormat(lowDecade >= 0 ? QStringLiteral("%.0f") : QStringLiteral("%g"));
         } else if (auto* values = qobject_cast<QValueAxis*>(yAxis)) {
             values->setRange(yLow, yHigh > yLow ? yHigh : yLow + 1.0);
             values->applyNiceNumbers();
         }
     }
-    if (auto* values = qobject_cast<QValueAxis*>(xAxis); values && shown.XLabels().empty()) values->applyNiceNumbers();
+    if (auto* values = qobject_cast<QValueAxis*>(yAxis)) useRoundLabels(*values);
+    if (auto* values = qobject_cast<QValueAxis*>(xAxis); values && shown.XLabels().empty()) {
+        values->applyNiceNumbers();
+        useRoundLabels(*values);
+    }
     plot->legend()->setVisible(anyLegend);
     // A legend of many series stands at the right, one series a line, where its texts fit.
     plot->legend()->setAlignment(shown.Setting("LegendAlignment") == QLatin1String("Right") ? Qt::AlignRight : Qt::AlignBottom);

@@ -269,6 +269,35 @@ TEST_F(InventoryFormTest, NavigationAsksBeforeChangesAreLostAndDroppingChangesSh
     EXPECT_EQ(stored("B001").getValue(Structure::kStructureValue), 150.0);
 }
 
+TEST_F(InventoryFormTest, TheFirstMoveAfterOpeningStartsFromNoStructureShown)
+{
+    // The form opens empty at "0 of 0": Next and Previous show the first structure, not the one
+    // after it.
+    const struct {
+        const char* command;
+        const char* shown;
+        const char* position;
+    } cases[] = {
+        {"editNext", "B001", "1 of 90"},
+        {"editPrevious", "B001", "1 of 90"},
+        {"editFirst", "B001", "1 of 90"},
+        {"editLast", "B090", "90 of 90"},
+    };
+    openDemoInventory();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        StructureInventoryDialog* w = openEditor();
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->GetNavigator()->PositionText(), "0 of 0");
+        w->IssueCommand(c.command);
+        EXPECT_EQ(w->GetNameList()->currentText(), c.shown);
+        EXPECT_EQ(w->GetNavigator()->PositionText(), c.position);
+        EXPECT_FALSE(w->IsNewMode());
+        w->IssueCommand("fileClose");
+        ASSERT_FALSE(w->IsOpen());
+    }
+}
+
 TEST_F(InventoryFormTest, DeletingShowsTheStructureBeforeAndTheLastDeletionLeavesAnEmptyForm)
 {
     const fs::path study = makeStudyFrom("Two", std::string(kPlansAndYears) + kOneCategory +

@@ -292,6 +292,47 @@ TEST_F(MainWindowTest, TheCloseBoxQuitsUnlessTheUserKeepsUnsavedChanges)
     EXPECT_EQ(MainDialog::Instance(), nullptr);
 }
 
+TEST_F(MainWindowTest, EscapeNeverClosesTheMainWindowNorEndsTheProgram)
+{
+    const struct {
+        bool studyOpen;
+        bool unsavedEdits;
+    } cases[] = {{false, false}, {true, false}, {true, true}};
+    std::unique_ptr<kit::Window> editor(kit::loadWindow("TestCounted"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.studyOpen) + std::to_string(c.unsavedEdits));
+        if (c.studyOpen && !getStudy()) openStudyObject();
+        if (c.unsavedEdits) {
+            editor->Open();
+            editor->SetModified(1);
+        }
+        notices.clear();
+        QTest::keyClick(main, Qt::Key_Escape);
+        settle();
+        EXPECT_EQ(MainDialog::Instance(), main);
+        EXPECT_TRUE(main->IsOpen());
+        EXPECT_EQ(notices.count(), 0);
+        EXPECT_EQ(getStudy() != nullptr, c.studyOpen);
+    }
+    // Quit still ends it.
+    editor->SetModified(0);
+    main->IssueCommand("fileQuit");
+    settle();
+    EXPECT_EQ(MainDialog::Instance(), nullptr);
+}
+
+TEST_F(MainWindowTest, TheStudyItemsAreShownReadOnly)
+{
+    for (const char* tag : {"FileName", "Title", "Description"}) {
+        auto* item = main->FindItem<QLineEdit>(tag);
+        ASSERT_NE(item, nullptr) << tag;
+        EXPECT_TRUE(item->isReadOnly()) << tag;
+        // Drawn on the window's own colour, not as a field one types into.
+        EXPECT_EQ(item->palette().color(QPalette::Base), main->palette().color(QPalette::Window)) << tag;
+        EXPECT_FALSE(item->hasFrame()) << tag;
+    }
+}
+
 // ---- Plot and report windows ---------------------------------------------------------------------
 
 TEST_F(WindowBasesTest, HeaderPlaceholdersAreReplacedAtTheirFirstOccurrenceOnly)

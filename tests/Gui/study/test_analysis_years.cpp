@@ -47,16 +47,19 @@ TEST_F(AnalysisYearsTest, OkChecksAndStoresTheBaseAndTheFutureYear)
         {{}, "2020", "", {2020}, "", false},
         {{}, "1700", "2200", {1700, 2200}, "", false},
         {{}, "1699", "2020", {}, "BadYear:1699", true},
-        {{}, "2020", "2201", {2020}, "BadYear:2201", true},
+        {{}, "2020", "2201", {}, "BadYear:2201", true},
         {{}, "abc", "2050", {}, "BadYear:abc", true},
-        {{}, "2020", "2020", {2020}, "FutureYearIsBaseYear:2020", true},
-        // Below the base year: refused after both are stored, for the correction.
-        {{}, "2050", "2020", {2020, 2050}, "FutureYearLess", true},
+        {{}, "2020", "2020", {}, "FutureYearIsBaseYear:2020", true},
+        // Both years are checked before either is written: a refusal stores nothing.
+        {{}, "2050", "2020", {}, "FutureYearLess", true},
+        {{2025, 2075}, "2050", "1999", {2025, 2075}, "FutureYearLess", true},
+        {{2025, 2075}, "2050", "2201", {2025, 2075}, "BadYear:2201", true},
+        {{2025, 2075}, "2050", "2050", {2025, 2075}, "FutureYearIsBaseYear:2050", true},
         {{2020, 2050}, "2025", "2075", {2025, 2075}, "", false},
         // The base year moves to the stored future year.
         {{2020, 2050}, "2050", "2075", {2050, 2075}, "", false},
         // An emptied future year while one is stored is refused; nothing assigned to it goes.
-        {{2020, 2050}, "2020", "", {2020, 2050}, "FutureYearNeeded", true},
+        {{2020, 2050}, "2030", "", {2020, 2050}, "FutureYearNeeded", true},
         {{2020}, "2030", "", {2030}, "", false},
     };
     for (const Case& c : cases) {
@@ -90,6 +93,12 @@ TEST_F(AnalysisYearsTest, OkChecksAndStoresTheBaseAndTheFutureYear)
                                                                    : messageText(tag, {argument});
             EXPECT_EQ(notices.texts(), QStringList{expected});
             EXPECT_EQ(kit::beepCount(), 1);
+        }
+        if (window->IsOpen()) {
+            // Cancel after a refusal leaves the study's years as they were before OK.
+            window->FindItem<QAbstractButton>("Cancel")->click();
+            EXPECT_FALSE(window->IsOpen());
+            EXPECT_EQ(storedYears(), c.after);
         }
         delete window;
     }

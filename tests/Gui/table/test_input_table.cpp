@@ -88,6 +88,83 @@ TEST_F(InputTable, AGroupTitleWiderThanItsColumnsWidensThemAtTheFirstOpening)
         << "the title is not cut off";
 }
 
+TEST_F(InputTable, ColumnsLeftToTheResourceWidenToTheirTextsIntoTheEmptyRoom)
+{
+    const QString description = "Earthen levee along the lower reach";
+    const int resource = table->GetColumnWidth(2);
+    enum Width { Kept, Text };
+    const struct {
+        int given;  // the width the program gives the column, -1 none
+        QString text;
+        Width width;
+    } cases[] = {
+        {-1, "1", Kept},          // a text that fits changes nothing
+        {-1, description, Text},  // a description is shown whole
+        {60, description, Kept},  // a width the program gave stays
+        {0, description, Kept},   // a hidden column stays hidden
+    };
+    const int first = table->GetColumnCount();
+    table->SetColumnCount(first + static_cast<int>(std::size(cases)));
+    for (std::size_t k = 0; k < std::size(cases); ++k) {
+        const int column = first + static_cast<int>(k);
+        if (cases[k].given >= 0) table->SetColumnWidth(column, cases[k].given);
+        table->SetCellText(0, column, cases[k].text);
+    }
+    window->resize(1200, 300);
+    window->Open();
+    QApplication::processEvents();
+    auto textWidth = [this](int column, const QString& text) {
+        return QFontMetrics(table->ResolvedFont(0, column)).horizontalAdvance(text) + 2 * kMainView::kCellMargin;
+    };
+    for (std::size_t k = 0; k < std::size(cases); ++k) {
+        SCOPED_TRACE(k);
+        const int column = first + static_cast<int>(k);
+        if (cases[k].width == Kept)
+            EXPECT_EQ(table->GetColumnWidth(column), cases[k].given >= 0 ? cases[k].given : resource);
+        else
+            EXPECT_GE(table->GetColumnWidth(column), textWidth(column, cases[k].text));
+    }
+
+    // A longer text filled while the window is shown widens its column too; a shorter one never
+    // narrows it.
+    table->SetCellText(1, first, description);
+    QApplication::processEvents();
+    const int widened = table->GetColumnWidth(first);
+    EXPECT_GE(widened, textWidth(first, description));
+    table->SetCellText(1, first, "2");
+    QApplication::processEvents();
+    EXPECT_EQ(table->GetColumnWidth(first), widened);
+    // A column that comes before them takes their widths along, given or not.
+    table->GetCellStore()->Insert(0, 1, kDimensionColumns);
+    QApplication::processEvents();
+    EXPECT_EQ(table->GetColumnWidth(first + 1), widened);
+    EXPECT_FALSE(table->IsColumnWidthGiven(first + 1));
+    EXPECT_EQ(table->GetColumnWidth(first + 3), 60);
+    EXPECT_TRUE(table->IsColumnWidthGiven(first + 3));
+
+    // A text longer than the room left takes only that room: no column is pushed out of sight,
+    // and a wider window gives it more.
+    table->SetColumnCount(table->GetColumnCount() + 1);
+    QApplication::processEvents();
+    ASSERT_LT(table->GetColumnHeaderView()->length(), table->GetCellView()->viewport()->width());
+    const int last = table->GetColumnCount() - 1;
+    const std::vector<int> before = [&] {
+        std::vector<int> widths;
+        for (int column = 0; column < last; ++column) widths.push_back(table->GetColumnWidth(column));
+        return widths;
+    }();
+    table->SetCellText(0, last, description.repeated(10));
+    QApplication::processEvents();
+    const auto filled = [this] { return table->GetColumnHeaderView()->length() == table->GetCellView()->viewport()->width(); };
+    EXPECT_TRUE(filled());
+    for (int column = 0; column < last; ++column) EXPECT_EQ(table->GetColumnWidth(column), before[static_cast<std::size_t>(column)]);
+    const int cut = table->GetColumnWidth(last);
+    window->resize(1400, 300);
+    QApplication::processEvents();
+    EXPECT_GT(table->GetColumnWidth(last), cut);
+    EXPECT_TRUE(filled());
+}
+
 TEST_F(InputTable, TypingAndCheckingMarkTheDialogModified)
 {
     table->SetColumnEditor(0, newTableTextEditor(*table));
