@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 namespace {
 
 using tabletest::cellText;
@@ -106,6 +109,61 @@ TEST_F(InputTable, TypingAndCheckingMarkTheDialogModified)
     EXPECT_EQ(window->IsModified(), 1) << "a check edit marks the Dialog";
     table->CommitEdit();
     EXPECT_EQ(cellText(*table, 1, 1), "True");
+}
+
+TEST_F(InputTable, DeleteEmptiesAChosenCellNotBeingEditedAndInsideAnEditDeletesAsATextField)
+{
+    using tabletest::pressKey;
+    struct Case {
+        const char* what;
+        std::function<void()> choose;
+        const char* left;  // the first cell's text once the edit (if any) is over
+        int modified;
+    };
+    const std::vector<Case> cases = {
+        {"a cell chosen again after its edit was abandoned",
+         [this] {
+             clickCell(*table, 0, 0);
+             pressKey(Qt::Key_Escape);
+         },
+         "", 1},
+        {"a cell whose edit just began: its whole text is chosen", [this] { clickCell(*table, 0, 0); }, "", 1},
+        {"inside an edit, the caret before the text",
+         [this] {
+             clickCell(*table, 0, 0);
+             pressKey(Qt::Key_Home);
+         },
+         "0000", 1},
+        {"a read-only cell", [this] { clickCell(*table, 0, 1); }, "30000", 0},
+        {"two chosen cells",
+         [this] {
+             clickCell(*table, 0, 0);
+             pressKey(Qt::Key_Escape);
+             clickCell(*table, 1, 0, Qt::ShiftModifier);
+         },
+         "30000", 0},
+    };
+    table->SetRowCount(2);
+    table->SetColumnEditor(-2, newTableTextEditor(*table));
+    table->SetColumnReadOnly(0, 0);
+    table->SetColumnReadOnly(1, 1);
+    window->Open();
+    QApplication::setActiveWindow(window.get());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        table->CancelEdit();
+        table->GetCellView()->clearSelection();
+        for (int row = 0; row < 2; ++row)
+            for (int column = 0; column < 2; ++column) table->SetCellText(row, column, "30000");
+        window->SetModified(0);
+        c.choose();
+        pressKey(Qt::Key_Delete);
+        table->CommitEdit();
+        EXPECT_EQ(cellText(*table, 0, 0), c.left);
+        EXPECT_EQ(cellText(*table, 1, 0), "30000");
+        EXPECT_EQ(cellText(*table, 0, 1), "30000");
+        EXPECT_EQ(window->IsModified(), c.modified);
+    }
 }
 
 TEST_F(InputTable, AReportWindowKeepsNoModifiedState)
