@@ -166,6 +166,34 @@ TEST_F(InputTable, DeleteEmptiesAChosenCellNotBeingEditedAndInsideAnEditDeletesA
     }
 }
 
+TEST_F(InputTable, AReadOnlyCellThatHasAnEditorShowsTheReadOnlyFace)
+{
+    // A report's cells have no editor: read-only as they all are, they keep the table's white.
+    const struct {
+        const char* what;
+        bool editor;
+        bool readOnly;
+        bool readOnlyFace;
+    } cases[] = {
+        {"an input cell", true, false, false},
+        {"an input cell Tab passes over", true, true, true},
+        {"a report cell", false, true, false},
+        {"a cell without editor", false, false, false},
+    };
+    window->Open();
+    const kMainView& cells = *table->GetCellView();
+    const QColor face = cells.palette().color(QPalette::Window);
+    ASSERT_NE(face, QColor(Qt::white)) << "the faces cannot be told apart";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        table->SetColumnEditor(-2, c.editor ? newTableTextEditor(*table) : nullptr);
+        table->SetColumnReadOnly(-2, c.readOnly ? 1 : 0);
+        const QImage drawn = cells.viewport()->grab().toImage();
+        EXPECT_EQ(drawn.pixelColor(cells.CellRect(0, 0).topLeft() + QPoint(3, 3)),
+                  c.readOnlyFace ? face : QColor(Qt::white));
+    }
+}
+
 TEST_F(InputTable, AReportWindowKeepsNoModifiedState)
 {
     ReportDialog report;

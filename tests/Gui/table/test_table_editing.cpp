@@ -393,34 +393,6 @@ TEST_F(Editing, TheTextFieldTakesTheCellsLook)
     EXPECT_EQ(entry->geometry(), table->GetCellView()->CellRect(1, 2).adjusted(-3, -3, 3, 3));
 }
 
-TEST_F(Editing, AReadOnlyCellThatHasAnEditorShowsTheReadOnlyFace)
-{
-    // A report's cells have no editor: read-only as they all are, they keep the table's face.
-    const struct {
-        const char* what;
-        bool editor;
-        bool readOnly;
-        bool readOnlyFace;
-    } cases[] = {
-        {"an input cell", true, false, false},
-        {"an input cell Tab passes over", true, true, true},
-        {"a report cell", false, true, false},
-        {"a cell without editor", false, false, false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        tabletest::ShownTable<> shown(1, 1, {200, 100});
-        if (c.editor) shown->SetColumnEditor(-2, createKtableTextEditor(*shown));
-        shown->SetColumnReadOnly(-2, c.readOnly ? 1 : 0);
-        shown.show();
-        const kMainView& cells = *shown->GetCellView();
-        ASSERT_NE(cells.Colour(3), shown->ResolvedBackground(0, 0)) << "the faces cannot be told apart";
-        const QImage drawn = cells.viewport()->grab().toImage();
-        const QColor face = drawn.pixelColor(cells.CellRect(0, 0).topLeft() + QPoint(3, 3));
-        EXPECT_EQ(face, c.readOnlyFace ? cells.Colour(3) : shown->ResolvedBackground(0, 0));
-    }
-}
-
 TEST_F(Editing, EditorsOfAKindShareOneItemPerTable)
 {
     ktable other;
