@@ -13,9 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <vector>
-
 namespace {
 
 using tabletest::cellText;
@@ -114,34 +111,21 @@ TEST_F(InputTable, TypingAndCheckingMarkTheDialogModified)
 TEST_F(InputTable, DeleteEmptiesAChosenCellNotBeingEditedAndInsideAnEditDeletesAsATextField)
 {
     using tabletest::pressKey;
-    struct Case {
+    // The first cell of a column is clicked, a key pressed (none: 0), the choice perhaps
+    // stretched to the second row; then Delete.
+    const struct {
         const char* what;
-        std::function<void()> choose;
+        int column;
+        int key;
+        bool twoCells;
         const char* left;  // the first cell's text once the edit (if any) is over
         int modified;
-    };
-    const std::vector<Case> cases = {
-        {"a cell chosen again after its edit was abandoned",
-         [this] {
-             clickCell(*table, 0, 0);
-             pressKey(Qt::Key_Escape);
-         },
-         "", 1},
-        {"a cell whose edit just began: its whole text is chosen", [this] { clickCell(*table, 0, 0); }, "", 1},
-        {"inside an edit, the caret before the text",
-         [this] {
-             clickCell(*table, 0, 0);
-             pressKey(Qt::Key_Home);
-         },
-         "0000", 1},
-        {"a read-only cell", [this] { clickCell(*table, 0, 1); }, "30000", 0},
-        {"two chosen cells",
-         [this] {
-             clickCell(*table, 0, 0);
-             pressKey(Qt::Key_Escape);
-             clickCell(*table, 1, 0, Qt::ShiftModifier);
-         },
-         "30000", 0},
+    } cases[] = {
+        {"a cell chosen again after its edit was abandoned", 0, Qt::Key_Escape, false, "", 1},
+        {"a cell whose edit just began: its whole text is chosen", 0, 0, false, "", 1},
+        {"inside an edit, the caret before the text", 0, Qt::Key_Home, false, "0000", 1},
+        {"a read-only cell", 1, 0, false, "30000", 0},
+        {"two chosen cells", 0, Qt::Key_Escape, true, "30000", 0},
     };
     table->SetRowCount(2);
     table->SetColumnEditor(-2, newTableTextEditor(*table));
@@ -149,14 +133,16 @@ TEST_F(InputTable, DeleteEmptiesAChosenCellNotBeingEditedAndInsideAnEditDeletesA
     table->SetColumnReadOnly(1, 1);
     window->Open();
     QApplication::setActiveWindow(window.get());
-    for (const Case& c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         table->CancelEdit();
         table->GetCellView()->clearSelection();
         for (int row = 0; row < 2; ++row)
             for (int column = 0; column < 2; ++column) table->SetCellText(row, column, "30000");
         window->SetModified(0);
-        c.choose();
+        clickCell(*table, 0, c.column);
+        if (c.key) pressKey(static_cast<Qt::Key>(c.key));
+        if (c.twoCells) clickCell(*table, 1, c.column, Qt::ShiftModifier);
         pressKey(Qt::Key_Delete);
         table->CommitEdit();
         EXPECT_EQ(cellText(*table, 0, 0), c.left);
