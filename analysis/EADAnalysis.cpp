@@ -61,6 +61,22 @@ const std::string kFailureRule = "\n\t" + std::string(78, '!');
 // next line of the log.
 constexpr std::size_t kWarningLineLength = 511;
 
+// The lines of a text that hold more than blanks.
+int countTextLines(std::string_view text)
+{
+    int lines = 0;
+    bool blank = true;
+    for (char c : text) {
+        if (c == '\n' || c == '\r') {
+            if (!blank) ++lines;
+            blank = true;
+        } else if (c != ' ' && c != '\t') {
+            blank = false;
+        }
+    }
+    return blank ? lines : lines + 1;
+}
+
 } // namespace
 
 EADAnalysis::EADAnalysis() = default;
@@ -84,7 +100,10 @@ FileOutStream* EADAnalysis::warnings()
 void EADAnalysis::warningLine(std::string_view text)
 {
     if (m_quiet) return;
-    if (FileOutStream* log = warnings()) log->writeLine(text);
+    if (FileOutStream* log = warnings()) {
+        log->writeLine(text);
+        m_warningLines += countTextLines(text);
+    }
 }
 
 void EADAnalysis::statusLine(std::string_view text, bool alsoWarningLog)
@@ -123,6 +142,7 @@ void EADAnalysis::copyNumericsWarnings()
     std::string line;
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
+        m_warningLines += countTextLines(line);
         std::size_t start = 0;
         do {
             log->writeLine(std::string_view(line).substr(start, kWarningLineLength));
@@ -164,6 +184,7 @@ int EADAnalysis::calculateExpectedDamage(std::string_view planName, std::string_
     const int planId = study->mp_planList->findIdByName(plan);
     const int yearId = study->mp_yearList->findIdByName(year);
     m_noCategories = 0;
+    m_warningLines = 0;
     int code = 0;
 
     StudyLogs& logs = study->logs();

@@ -75,6 +75,10 @@ public:
     // The result of the last reach computed (kept until the next reach clears it).
     const EADResult& getResult() const { return m_result; }
     int getNoCategories() const { return m_noCategories; }
+    // The lines of warnings and errors the last calculateExpectedDamage wrote into the study's
+    // warning-message log (its banners and outcome lines not counted), so that a run that
+    // succeeded can still point the user at them.
+    int getWarningLineCount() const { return m_warningLines; }
 
 private:
     // One reach's computation in three sections: its functions gathered into the numerics'
@@ -128,4 +132,5 @@ private:
     float m_fFdmtrg = 5.0f;
     EADResult m_result;
     int m_noCategories = 0;
+    int m_warningLines = 0;
 };

@@ -703,8 +703,11 @@ int StructureInventoryDialog::StoreNew()
         s.setId(-1);
         return 1;
     }
-    // A filled list takes the one name; a list still to be filled will hold it.
-    if (!m_names->IsStale()) {
+    // A filled list takes the one name; a list still to be filled is filled now, so that the
+    // navigator counts the stored structures.
+    if (m_names->IsStale()) {
+        LoadNameList();
+    } else {
         m_names->AppendName(shownText(s.getName()));
         m_navigator->SetCount(m_navigator->GetCount() + 1);
     }

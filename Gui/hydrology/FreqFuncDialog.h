@@ -47,7 +47,7 @@ public:
     // event the table is filled with the computed curve.
     void ObserveTypeChoice(bool event);
     // Sets the titles of column 1 and of the limits' column group from the kept ones.
-    void SetTableTitles();
+    void SetTableTitles() override;
 
     FrequencyFunction* GetFrequencyFunction() const { return static_cast<FrequencyFunction*>(GetFunction()); }
     Table* GetTable() const { return m_table; }

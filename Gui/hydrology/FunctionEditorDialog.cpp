@@ -162,6 +162,7 @@ void FunctionEditorDialog::Open()
     Trace("Delete the current probability function and create a new one.");
     NewCurrentFunction();
     Trace("Get ready to setup the Table.");
+    SetTableTitles();
     ClearForm(1);
     Trace("We have returned from ClearForm to Open().");
     m_copiedName.clear();

@@ -135,6 +135,8 @@ protected:
     // Shows the current function in the kind's items (the shared part has shown its name and
     // description).
     virtual void DisplayFunction() = 0;
+    // Opening, before the form is cleared: the titles of the kind's tables take their units.
+    virtual void SetTableTitles() {}
     // Clearing the whole form: empties and disables the kind's items.
     virtual void ClearKindItems() {}
     // A complete selection without an assigned function: the kind's items emptied.

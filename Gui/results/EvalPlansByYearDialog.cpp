@@ -211,6 +211,12 @@ int EvalPlansByYearDialog::ComputeCmd()
                                                                static_cast<int>(statusCodeText(code).size())));
             kit::beep();
         }
+        // The outcome alone would hide what the run noted on its way.
+        if (const int lines = analysis->getWarningLineCount(); lines > 0) {
+            const std::string log = getStudy() ? getStudy()->logs().warnings().getPath() : std::string();
+            status->AppendText(messageText("EadWarningsWritten", {lines, log}));
+            status->Redraw();
+        }
     }
     status->EndRun();
     m_selection->Apply();

@@ -269,7 +269,7 @@ void registerResultsWindows()
                                          {{"EvalPlansByYear"},
                                           {"Container", "Chance", "Residual", "EvalPlansByYear"},
                                           {"CloseCmd", "SelectAllCmd", "ComputeCmd"},
-                                          {"EadRowSkipped"}});
+                                          {"EadRowSkipped", "EadWarningsWritten"}});
     registerClass<EquivalAnnualDamgDialog>("EquivalAnnualDamgDialog", "Dialog",
                                            {{"EquivalAnnualDamg"},
                                             {"EquivAnnualDamage", "ProjectLife", "DiscountRate"},

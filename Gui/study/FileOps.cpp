@@ -313,7 +313,9 @@ int fileDeleteCommand(kit::Window& window)
     Study* study = getStudy();
     if (!main || !study) return 1;
     if (!main->CloseKeptWindows()) return 1;
-    const QString name = QString::fromStdString(study->mp_studyParameters->getStudyName());
+    // A study without a name is named by its study file, the file about to go.
+    QString name = QString::fromStdString(study->mp_studyParameters->getStudyName());
+    if (name.trimmed().isEmpty()) name = QFileInfo(main->GetStudyFilePath()).fileName();
     const QString answer = kit::runNotice({main, messageText("DeleteStudyTitle"), messageText("DeleteStudyText", {name, main->GetStudyFolderPath()}),
                                            kit::yesNoButtons(), kit::Notice::Placement::OverParent});
     if (answer != kit::kAnswerOk) return 1;

@@ -149,10 +149,16 @@ void kMainView::DrawCell(QPainter& painter, int row, int column, int selected, c
 
 void kMainView::DrawCellBackground(QPainter& painter, int row, int column, int selected, const QRect& rect) const
 {
-    if (ktableEditor* editor = m_table.ResolvedEditor(row, column);
-        editor && editor->DrawBackground(painter, row, column, selected, rect))
-        return;
-    const QColor colour = !isEnabled() ? Colour(3) : selected ? Colour(10) : m_table.ResolvedBackground(row, column);
+    ktableEditor* editor = m_table.ResolvedEditor(row, column);
+    if (editor && editor->DrawBackground(painter, row, column, selected, rect)) return;
+    // A cell that has an editor but is read-only shows the desktop's read-only face, the window's
+    // colour, so that a user typing a row sees which cells Tab passes over (an input table's cells
+    // are white in every state, so its dimmed background would not show).
+    const bool readOnlyInput = editor && m_table.ResolvedReadOnly(row, column) != 0;
+    const QColor colour = !isEnabled()     ? Colour(3)
+                          : selected      ? Colour(10)
+                          : readOnlyInput ? palette().color(QPalette::Window)
+                                          : m_table.ResolvedBackground(row, column);
     painter.fillRect(rect, colour);
 }
 

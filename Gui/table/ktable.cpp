@@ -1,5 +1,6 @@
 #include "ktable.h"
 
+#include "Table.h"
 #include "TableEditors.h"
 #include "TableViews.h"
 #include "kColumnGroup.h"
@@ -11,6 +12,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QStyle>
 
@@ -723,9 +725,28 @@ bool ktable::KeyDown(QKeyEvent* event)
         // A chosen editable cell that is not edited yet (double-click editing) begins its edit.
         if (m_editing || !currentCell(row, column) || modifiers != Qt::NoModifier) return false;
         return BeginEditAt(row, column) != 0;
+    case Qt::Key_Delete:
+        // Inside an edit the entry deletes as a text field does; a chosen text cell that is not
+        // being edited is emptied, as table users expect.
+        if (m_editing || modifiers != Qt::NoModifier) return false;
+        return clearChosenCell();
     default:
         return false;
     }
+}
+
+bool ktable::clearChosenCell()
+{
+    int row = -1;
+    int column = -1;
+    const QModelIndexList chosen = m_cellView->selectionModel()->selectedIndexes();
+    if (chosen.size() != 1 || !currentCell(row, column) || chosen.first() != m_cellView->currentIndex()) return false;
+    ktableEditor* editor = ResolvedEditor(row, column);
+    if (ResolvedReadOnly(row, column) != 0 || !editor || !qobject_cast<QLineEdit*>(editor->GetItem())) return false;
+    if (FindCellText(row, column).isEmpty()) return true;
+    SetCellTextString(row, column, "");
+    markTableWindowModified(*this);
+    return true;
 }
 
 bool ktable::eventFilter(QObject* watched, QEvent* event)

@@ -328,8 +328,8 @@ public:
     int ButtonUp(const ktablePointer& pointer);
     int Detail(const ktablePointer& pointer);
     int Drag(const ktablePointer& pointer);
-    // The table's keys ("Abandon", "Confirm", "Begin", "End", "FocusNext", "FocusPrev" and the
-    // arrows); true when the key was taken.
+    // The table's keys ("Abandon", "Confirm", "Begin", "End", "FocusNext", "FocusPrev", the
+    // arrows and Delete); true when the key was taken.
     bool KeyDown(QKeyEvent* event);
 
     QSize sizeHint() const override;
@@ -364,6 +364,9 @@ private:
     void clearEditState();
     void selectSingleCell(int row, int column);
     bool currentCell(int& row, int& column) const;
+    // Empties the one chosen cell when it is an editable text cell (the window marked modified);
+    // false when the choice is not one such cell.
+    bool clearChosenCell();
     void growRowsForColumnFont(const QFont& font);
     void growRowForFont(int row, const QFont& font);
     void applyPendingSizes();

@@ -24,13 +24,16 @@ std::string yearText(int index) { return std::to_string(kYears[static_cast<std::
 
 class EadAnalysisTest : public AnalysisStudyTest {
 protected:
-    int runExpected(const std::string& plan, const std::string& year, int useUncertainty = 0)
+    // The run's code; warningLines, when given, takes the lines of warnings it logged.
+    int runExpected(const std::string& plan, const std::string& year, int useUncertainty = 0,
+                    int* warningLines = nullptr)
     {
         EADAnalysis analysis;
         analysis.setParameters(useUncertainty, 0.01, 5.0);
         testing::internal::CaptureStdout();
         const int rc = analysis.calculateExpectedDamage(plan, year);
         testing::internal::GetCapturedStdout();
+        if (warningLines) *warningLines = analysis.getWarningLineCount();
         return rc;
     }
     int stored(EADResult& result, const std::string& plan, const std::string& year, int reach)
@@ -90,9 +93,12 @@ TEST_F(EadAnalysisTest, WithoutPlanStoresEveryReachAndAgreesWithIndependentInteg
 TEST_F(EadAnalysisTest, OtherPlanTakesTheTargetStageOfTheWithoutPlan)
 {
     buildStudy();
-    // Before the Without plan is computed, there is no target stage to take: every reach fails.
-    const int early = runExpected(kPlan, "2020");
+    // Before the Without plan is computed, there is no target stage to take: every reach fails,
+    // each with two lines of warnings (its banner and outcome lines are not counted).
+    int warningLines = 0;
+    const int early = runExpected(kPlan, "2020", 0, &warningLines);
     EXPECT_NE(early, 0);
+    EXPECT_EQ(warningLines, 4);
     EXPECT_NE(warningLog().find("Error, there are not valid results for the Without plan Without, year 2020"),
               std::string::npos);
     EXPECT_NE(warningLog().find("Calculation failed for " + kPlan + ",   2020,   Lower"), std::string::npos);

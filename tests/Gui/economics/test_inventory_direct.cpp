@@ -270,7 +270,7 @@ TEST_F(InventoryDirectTest, TheGridsCommandsActOnlyOnAFunctionOfTheStructuresOwn
     QTest::mouseClick(grid.GetCellView()->viewport(), Qt::RightButton, Qt::NoModifier, at);
     ASSERT_TRUE(w->GetDirectMenu()->isVisible());
     EXPECT_EQ(w->GetDirectMenu()->actions().size(), 4);
-    EXPECT_EQ(w->GetDirectMenu()->actions().at(1)->text(), "Edit Stucture Damage Function...");
+    EXPECT_EQ(w->GetDirectMenu()->actions().at(1)->text(), "Edit &Stucture Damage Function...");
     w->GetDirectMenu()->hide();
     for (const char* command : {"editFirstFloorErrCmd", "editStructDamageCmd", "editContentDamageCmd", "editOtherDamageCmd"}) {
         notices.clear();

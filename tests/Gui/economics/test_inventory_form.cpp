@@ -172,6 +172,24 @@ TEST_F(InventoryFormTest, NewStructuresStoreWhatTheFormHoldsAndKeepItsFieldsForT
     EXPECT_EQ(n2.getCategoryId(), n1.getCategoryId());
 }
 
+TEST_F(InventoryFormTest, TheNavigatorCountsEveryStoreAlsoBeforeTheNameListIsFirstWanted)
+{
+    StructureInventoryDialog* w = openDemoEditor();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->GetNameList()->IsStale());
+    for (int n = 1; n <= 5; ++n) {
+        fillNew(w, QString("N%1").arg(n), "Residential", "RES1");
+        press(w, "Add");
+        ASSERT_EQ(notices.count(), 0) << lastNotice().toStdString();
+        EXPECT_EQ(w->GetNavigator()->GetCount(), 90 + n);
+    }
+    EXPECT_TRUE(w->GetNavigator()->PositionText().endsWith(" of 95"))
+        << w->GetNavigator()->PositionText().toStdString();
+    w->IssueCommand("editLast");
+    EXPECT_EQ(w->GetNavigator()->PositionText(), "95 of 95");
+    EXPECT_EQ(w->GetNameList()->currentText(), "N5");
+}
+
 TEST_F(InventoryFormTest, AShownStructureIsStoredUnderItsOwnNameAndNotUnderAnothers)
 {
     StructureInventoryDialog* w = openDemoEditor();

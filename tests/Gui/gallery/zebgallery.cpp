@@ -38,6 +38,7 @@
 #include "TableViews.h"
 #include "HostWindows.h"
 #include "MainDialog.h"
+#include "ProgramState.h"
 #include "Messages.h"
 #include "Notices.h"
 #include "Resources.h"
@@ -161,6 +162,18 @@ void fillRows(Table& table, const std::vector<std::pair<double, double>>& rows)
     }
 }
 
+// Runs the step once the modal window of class T is up (saving it, then closing it), while the
+// command that opens it runs.
+template <class T>
+void whenModalSave(const QString& name, std::function<void(T*)> close)
+{
+    testsupport::whenModalOf<T>([name, close](T* window) {
+        if (!window) return;
+        save(window, name);
+        close(window);
+    });
+}
+
 void galleryOfProfilesAndLevees(MainDialog* main)
 {
     auto chooseAll = [](FunctionEditorDialog* editor, int plan, int reach) {
@@ -230,6 +243,11 @@ void galleryOfProfilesAndLevees(MainDialog* main)
     if (auto* ratings = dynamic_cast<RatingCurveDefineDialog*>(main->KeptWindow("StageDischargeDefine"))) {
         chooseAll(ratings, 0, 0);
         save(ratings, "StageDischargeDefine");
+        // The rows' error columns read-only under a global error (its value window cancelled).
+        whenModalSave<DistributionTypeConfirm>("DistributionType-global",
+                                               [](DistributionTypeConfirm* global) { global->Answer(kit::kAnswerCancel); });
+        if (auto* global = ratings->FindItem<QAbstractButton>("Global")) global->click();
+        save(ratings, "StageDischargeDefine-global");
         ratings->IssueCommand("viewPlot");
         saveOpen<RatingCurvePlot>("RatingCurvePlot");
         ratings->IssueCommand("viewReport");
@@ -325,18 +343,6 @@ void galleryOfProfilesAndLevees(MainDialog* main)
         levees->CanClose(0);
         levees->IssueCommand("CloseCmd");
     }
-}
-
-// Runs the step once the modal window of class T is up (saving it, then closing it), while the
-// command that opens it runs.
-template <class T>
-void whenModalSave(const QString& name, std::function<void(T*)> close)
-{
-    testsupport::whenModalOf<T>([name, close](T* window) {
-        if (!window) return;
-        save(window, name);
-        close(window);
-    });
 }
 
 // The economic data windows on the study: categories, modules and their assignment, the
@@ -597,7 +603,9 @@ int main(int argc, char** argv)
     auto* ead = dynamic_cast<EvalPlansByYearDialog*>(load("EvalPlansByYear"));
     save(ead, "EvalPlansByYear");
     auto* eadStatus = dynamic_cast<EADStatusDialog*>(load("EADStatus"));
-    eadStatus->AppendText("\nCalculating Plan: Without  - Year: 2025\n\nNumber of Simulations = 500\n");
+    eadStatus->AppendText("\nCalculating Plan: Without  - Year: 2025\n\nNumber of Simulations = 500\n"
+                          "\nCalculation Successful\n");
+    eadStatus->AppendText(messageText("EadWarningsWritten", {12, paths.studyFolder + "/Zeb_WarningMsg.txt"}));
     eadStatus->SetPercent(37.0f);
     eadStatus->SetCount(1, 4);
     save(eadStatus, "EADStatus");
@@ -643,9 +651,12 @@ int main(int argc, char** argv)
             }
     }
 
-    // The frequency function windows on the demo study's first reach and its graphical reach.
+    // The frequency function windows as they open with nothing chosen, on the demo study's first
+    // reach and on its graphical reach.
+    setLastIndexes(-1);
     main->IssueCommand("FreqFuncCmd");
     if (auto* editor = dynamic_cast<FreqFuncDialog*>(main->KeptWindow("FreqFunc"))) {
+        save(editor, "FreqFunc-nothing-chosen");
         auto chooseAt = [editor](FunctionEditorDialog::Level level, int index) { editor->GetList(level)->SelectIndex(index); };
         chooseAt(FunctionEditorDialog::kPlanLevel, 0);
         chooseAt(FunctionEditorDialog::kYearLevel, 0);

@@ -1,6 +1,7 @@
 // The resource file against the code: every registered class finds its windows, and in them the
 // items and commands its code looks up by tag; every message tag it asks for is in "Messages";
-// every window file names a registered class; the dictionaries the start-up reads are there.
+// every window file names a registered class; menus have their access keys; the dictionaries the
+// start-up reads are there.
 
 #include "gui_test_support.h"
 
@@ -10,7 +11,11 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QDir>
+#include <QKeySequence>
 #include <QMenu>
+#include <QMenuBar>
+
+#include <map>
 
 using testsupport::GuiTest;
 
@@ -65,6 +70,36 @@ TEST_F(ResourcesTest, EveryWindowFileNamesARegisteredClass)
         EXPECT_TRUE(kit::ClassRegistry::instance().isRegistered(name)) << file.toStdString() << " names " << name.toStdString();
         EXPECT_FALSE(form->windowTitle().isEmpty()) << file.toStdString() << " has no title";
     }
+}
+
+// A typed menu path (Alt and a letter, then a letter) opens the one menu and item it names: every
+// menu title of a window has an access key of its own, and so has every item within a menu.
+TEST_F(ResourcesTest, EveryMenuTitleAndMenuItemHasAnAccessKeyOfItsOwn)
+{
+    auto checkKeys = [](const QList<QAction*>& actions, const std::string& where) {
+        std::map<QString, QString> taken;
+        for (const QAction* action : actions) {
+            if (action->isSeparator() || !action->isVisible()) continue;
+            const QString key = QKeySequence::mnemonic(action->text()).toString();
+            EXPECT_FALSE(key.isEmpty()) << where << ": \"" << action->text().toStdString() << "\" has no access key";
+            if (key.isEmpty()) continue;
+            const auto [holder, added] = taken.emplace(key, action->text());
+            EXPECT_TRUE(added) << where << ": \"" << action->text().toStdString() << "\" and \""
+                               << holder->second.toStdString() << "\" share " << key.toStdString();
+        }
+    };
+    const QStringList files = QDir(kit::resourceRoot() + "/windows").entryList({"*.ui"});
+    int menus = 0;
+    for (const QString& file : files) {
+        const QString tag = file.chopped(3);
+        std::unique_ptr<kit::Window> window(kit::loadWindow(tag));
+        for (const QMenuBar* bar : window->findChildren<QMenuBar*>()) checkKeys(bar->actions(), tag.toStdString());
+        for (const QMenu* menu : window->findChildren<QMenu*>()) {
+            ++menus;
+            checkKeys(menu->actions(), tag.toStdString() + " " + menu->title().toStdString());
+        }
+    }
+    EXPECT_GE(menus, 50);
 }
 
 TEST_F(ResourcesTest, TheDictionariesOfStartUpAreThere)

@@ -8,6 +8,8 @@
 
 #include "DamageReachList.h"
 #include "EadResultAssignManager.h"
+#include "EconCalcParameters.h"
+#include "EconGlobalParameters.h"
 #include "HostServices.h"
 #include "StatusCodes.h"
 #include "PlanList.h"
@@ -15,6 +17,7 @@
 #include "YearList.h"
 
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 
 using namespace testsupport;
 
@@ -228,6 +231,46 @@ TEST_F(EadWindowTest, CancelInTheFirstOfThreeRowsLeavesTheOtherRowsNotComputed)
     EXPECT_TRUE(selectedCells(table).count({kWithout2075, Dialog::kPlan}));
     EXPECT_FALSE(selectedCells(table).count({kWithout2025, Dialog::kPlan}));
     EXPECT_TRUE(window->IsCommandEnabled("ComputeCmd"));
+}
+
+TEST_F(EadWindowTest, ARowThatLoggedWarningsSaysHowManyAndWhereToReadThem)
+{
+    // A simulation held to too few draws warns that it did not reach its accuracy.
+    const struct {
+        const char* what;
+        bool uncertainty;
+        int maximumSimulations;
+        bool warned;
+    } cases[] = {
+        {"without uncertainty", false, 0, false},
+        {"with too few draws", true, 100, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path study = openDemo(DemoStudies::Staged, c.warned ? "Warned" : "Quiet");
+        if (c.maximumSimulations > 0)
+            getStudy()->getEconCalcParams()->getEconParm()->setEadMaxSim(c.maximumSimulations);
+        Dialog* window = openWindow();
+        ASSERT_NE(window, nullptr);
+        Table& table = *window->GetTable();
+        if (table.FindCellText(kWithout2025, Dialog::kUncertainty) != (c.uncertainty ? "True" : "False"))
+            clickCell(table, kWithout2025, Dialog::kUncertainty);
+        clickCell(table, kWithout2025, Dialog::kPlan);
+        window->IssueCommand("ComputeCmd");
+        const QString text = statusText();
+        ASSERT_TRUE(text.contains("Calculation Successful")) << text.toStdString();
+        static const QRegularExpression told("Warning lines written: (\\d+), into (.*);");
+        const QRegularExpressionMatch match = told.match(text);
+        EXPECT_EQ(match.hasMatch(), c.warned) << text.toStdString();
+        if (match.hasMatch()) {
+            EXPECT_GT(match.captured(1).toInt(), 0);
+            EXPECT_EQ(match.captured(2).toStdString(), (study / "Zeb_WarningMsg.txt").string());
+            EXPECT_GT(match.capturedStart(), text.indexOf("Calculation Successful"));
+            EXPECT_TRUE(
+                text.contains(messageText("EadWarningsWritten", {match.captured(1).toInt(), match.captured(2)})));
+        }
+        closeStudy();
+    }
 }
 
 TEST_F(EadWindowTest, StatusLinesAreCutTo127CharactersAndGoNowhereBeforeTheFirstRun)

@@ -134,6 +134,36 @@ TEST_F(FileCommandsTest, AStudyThatCannotBeRemovedWholeSaysWhatStays)
     EXPECT_FALSE(main->IsCommandEnabled("fileDelete"));
 }
 
+TEST_F(FileCommandsTest, TheDeleteQuestionNamesTheStudyOrWithoutANameItsStudyFile)
+{
+    const struct {
+        const char* what;
+        const char* file;
+        const char* name;  // none: the name mkstudy gives
+        QString asked;
+    } cases[] = {
+        {"a named study", "Creek", "Creek Study", "Creek Study"},
+        {"a study mkstudy made", "Bare", nullptr, "Bare.sty"},
+        {"a name of blanks", "Blank", "   ", "Blank.sty"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path study = studies.path() / c.file;
+        ASSERT_TRUE(zebos::runProgram(std::string(ZEB_PROGRAM_DIR) + "/mkstudy", {study.string()}).succeeded());
+        runWithChooser("fileOpen", {QString::fromStdString(study.string() + ".sty")});
+        ASSERT_NE(getStudy(), nullptr);
+        if (c.name) {
+            ASSERT_EQ(getStudy()->mp_studyParameters->setStudyName(c.name), 0);
+        }
+        notices.clear();
+        notices.queueAnswers({"No"});
+        main->IssueCommand("fileDelete");
+        ASSERT_EQ(notices.count(), 1);
+        EXPECT_EQ(notices.records()[0].text, messageText("DeleteStudyText", {c.asked, main->GetStudyFolderPath()}));
+        EXPECT_TRUE(fs::exists(study.string() + ".sty"));
+    }
+}
+
 TEST_F(FileCommandsTest, CancellingTheInformationOfANewStudyClosesItAndKeepsItsFiles)
 {
     runWithChooser("fileNew", {at("Creek.txt")});

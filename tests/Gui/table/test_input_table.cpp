@@ -185,6 +185,78 @@ TEST_F(InputTable, TypingAndCheckingMarkTheDialogModified)
     EXPECT_EQ(cellText(*table, 1, 1), "True");
 }
 
+TEST_F(InputTable, DeleteEmptiesAChosenCellNotBeingEditedAndInsideAnEditDeletesAsATextField)
+{
+    using tabletest::pressKey;
+    // The first cell of a column is clicked, a key pressed (none: 0), the choice perhaps
+    // stretched to the second row; then Delete.
+    const struct {
+        const char* what;
+        int column;
+        int key;
+        bool twoCells;
+        const char* left;  // the first cell's text once the edit (if any) is over
+        int modified;
+    } cases[] = {
+        {"a cell chosen again after its edit was abandoned", 0, Qt::Key_Escape, false, "", 1},
+        {"a cell whose edit just began: its whole text is chosen", 0, 0, false, "", 1},
+        {"inside an edit, the caret before the text", 0, Qt::Key_Home, false, "0000", 1},
+        {"a read-only cell", 1, 0, false, "30000", 0},
+        {"two chosen cells", 0, Qt::Key_Escape, true, "30000", 0},
+    };
+    table->SetRowCount(2);
+    table->SetColumnEditor(-2, newTableTextEditor(*table));
+    table->SetColumnReadOnly(0, 0);
+    table->SetColumnReadOnly(1, 1);
+    window->Open();
+    QApplication::setActiveWindow(window.get());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        table->CancelEdit();
+        table->GetCellView()->clearSelection();
+        for (int row = 0; row < 2; ++row)
+            for (int column = 0; column < 2; ++column) table->SetCellText(row, column, "30000");
+        window->SetModified(0);
+        clickCell(*table, 0, c.column);
+        if (c.key) pressKey(static_cast<Qt::Key>(c.key));
+        if (c.twoCells) clickCell(*table, 1, c.column, Qt::ShiftModifier);
+        pressKey(Qt::Key_Delete);
+        table->CommitEdit();
+        EXPECT_EQ(cellText(*table, 0, 0), c.left);
+        EXPECT_EQ(cellText(*table, 1, 0), "30000");
+        EXPECT_EQ(cellText(*table, 0, 1), "30000");
+        EXPECT_EQ(window->IsModified(), c.modified);
+    }
+}
+
+TEST_F(InputTable, AReadOnlyCellThatHasAnEditorShowsTheReadOnlyFace)
+{
+    // A report's cells have no editor: read-only as they all are, they keep the table's white.
+    const struct {
+        const char* what;
+        bool editor;
+        bool readOnly;
+        bool readOnlyFace;
+    } cases[] = {
+        {"an input cell", true, false, false},
+        {"an input cell Tab passes over", true, true, true},
+        {"a report cell", false, true, false},
+        {"a cell without editor", false, false, false},
+    };
+    window->Open();
+    const kMainView& cells = *table->GetCellView();
+    const QColor face = cells.palette().color(QPalette::Window);
+    ASSERT_NE(face, QColor(Qt::white)) << "the faces cannot be told apart";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        table->SetColumnEditor(-2, c.editor ? newTableTextEditor(*table) : nullptr);
+        table->SetColumnReadOnly(-2, c.readOnly ? 1 : 0);
+        const QImage drawn = cells.viewport()->grab().toImage();
+        EXPECT_EQ(drawn.pixelColor(cells.CellRect(0, 0).topLeft() + QPoint(3, 3)),
+                  c.readOnlyFace ? face : QColor(Qt::white));
+    }
+}
+
 TEST_F(InputTable, AReportWindowKeepsNoModifiedState)
 {
     ReportDialog report;
