@@ -1,8 +1,5 @@
 #include "CompanionWindows.h"
 
-
-#include "DbfFileZbDataManager.h"
-
 #include <QEventLoop>
 #include <QPointer>
 
@@ -18,16 +15,6 @@ void runModally(kit::Window& window, QEventLoop*& slot, const std::function<void
     slot = nullptr;
     if (window.isVisible()) window.hide();
     window.setWindowModality(Qt::NonModal);
-}
-
-KeptListPosition::KeptListPosition(DbfFileZbDataManager* list) : m_list(list)
-{
-    if (m_list) m_list->savePosition();
-}
-
-KeptListPosition::~KeptListPosition()
-{
-    if (m_list) m_list->restorePosition();
 }
 
 void ModalDialog::RunUntilClosed(const std::function<void()>& open) { runModally(*this, m_loop, open); }

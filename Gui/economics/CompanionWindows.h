@@ -1,14 +1,12 @@
 #pragma once
-// What the structure inventory windows share with their companions: a companion run modally, and a
-// study list's position kept across a lookup, so that no window disturbs the lists other windows
-// walk.
+// What the structure inventory windows share with their companions: a companion run modally.
+
+#include "WindowBases.h"
 
 #include "KitFailure.h"
-#include "WindowBases.h"
 
 #include <functional>
 
-class DbfFileZbDataManager;
 class QEventLoop;
 
 // Makes the window modal, opens it (the window's own opening steps) and runs an event loop, kept in
@@ -31,16 +29,4 @@ protected:
 
 private:
     QEventLoop* m_loop = nullptr;
-};
-
-// Saves the list's position (order and record) and restores it when it goes (nothing for none).
-class KeptListPosition {
-public:
-    explicit KeptListPosition(DbfFileZbDataManager* list);
-    ~KeptListPosition();
-    KeptListPosition(const KeptListPosition&) = delete;
-    KeptListPosition& operator=(const KeptListPosition&) = delete;
-
-private:
-    DbfFileZbDataManager* m_list;
 };

@@ -1,18 +1,19 @@
 #include "StageDamageDefineDialog.h"
 
 #include "ErrorColumns.h"
-#include "HydrologyTexts.h"
-#include "InputTableRows.h"
-#include "RecordEditorDialog.h"
-#include "ReportFilling.h"
 #include "StageDamagePlots.h"
+
+#include "InputTableRows.h"
 
 #include "Comboboxes.h"
 #include "HostWindows.h"
 #include "Messages.h"
+#include "RecordEditorDialog.h"
+#include "ReportFilling.h"
 #include "Table.h"
 #include "TableViews.h"
 #include "TextItem.h"
+#include "WindowTexts.h"
 
 #include "KitFailure.h"
 #include "Notices.h"

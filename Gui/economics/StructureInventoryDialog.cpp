@@ -1,8 +1,8 @@
 #include "StructureInventoryDialog.h"
 
 #include "CompanionWindows.h"
-#include "KeptCompanion.h"
 #include "EconomicLists.h"
+#include "KeptCompanion.h"
 #include "OccupancyTypeEntries.h"
 #include "StructOptionalConfirm.h"
 #include "StructStagesConfirm.h"
@@ -16,19 +16,22 @@
 #include "InputListReports.h"
 #include "MainDialog.h"
 #include "Messages.h"
-#include "Notices.h"
-#include "NumberFormat.h"
 #include "ProgramState.h"
-#include "RecordNavigator.h"
 #include "RecordEditorDialog.h"
+#include "RecordNavigator.h"
 #include "ReportFilling.h"
-#include "Resources.h"
 #include "Table.h"
 #include "TextItem.h"
+#include "WindowTexts.h"
+
+#include "Notices.h"
+#include "NumberFormat.h"
+#include "Resources.h"
 
 #include "DamageCategoryList.h"
 #include "DamageFunction.h"
 #include "DamageFunctionList.h"
+#include "KeptListPosition.h"
 #include "StatusCodes.h"
 #include "StreamList.h"
 #include "Structure.h"
@@ -369,7 +372,7 @@ std::shared_ptr<DamageFunction> StructureInventoryDialog::NewDirectFunction(cons
     auto function = std::make_shared<DamageFunction>();
     if (!getStudy()) return function;
     if (const int rc = function->setNameAndDirect("", 1)) {
-        showMessageBox(this, "ZEB Error", statusMessage(rc));
+        showMessageBox(this, "ZEB Error", statusCodeMessage(rc));
         return function;
     }
     // The category comes from the study's list; it is set again, and checked, when the form is stored.
@@ -458,7 +461,7 @@ void StructureInventoryDialog::ListChanged(DescriptionCombobox& box)
             // an empty function of its own.
             m_function = NewDirectFunction(selectedName(m_category));
         } else if (const int rc = m_function->setNameAndDirect("", 1)) {
-            showMessageBox(this, "ZEB Error", statusMessage(rc));
+            showMessageBox(this, "ZEB Error", statusCodeMessage(rc));
         } else {
             // Set again, and checked, when the form is stored.
             static_cast<void>(m_function->setCategoryByName(storedText(selectedName(m_category))));
@@ -585,7 +588,7 @@ void StructureInventoryDialog::ChooseEntry(int index)
             return;
         if (types->seekId(structure->getOccupancyTypeId()) == 0)
             if (const int rc = types->readCurrentDamageFunction(*function)) {
-                showMessageBox(this, "ZEB Error", statusMessage(rc));
+                showMessageBox(this, "ZEB Error", statusCodeMessage(rc));
                 return;
             }
     }
@@ -685,7 +688,7 @@ int StructureInventoryDialog::StoreNew()
     } else {
         // The structure's own function is a record of its own: a new id, whatever it held.
         if (const int rc = m_function->setCategoryByName(storedText(selectedName(m_category)))) {
-            showMessageBox(this, "ZEB Error", statusMessage(rc));
+            showMessageBox(this, "ZEB Error", statusCodeMessage(rc));
             return 1;
         }
         m_function->setId(-1);
@@ -735,7 +738,7 @@ int StructureInventoryDialog::StoreShown()
     int written = -1;
     if (!direct) {
         if (const int rc = s.setOccupancyTypeByName(storedText(selectedName(m_occupancy)))) {
-            showMessageBox(this, "ZEB Error", statusMessage(rc));
+            showMessageBox(this, "ZEB Error", statusCodeMessage(rc));
             return 1;
         }
     } else {
@@ -747,7 +750,7 @@ int StructureInventoryDialog::StoreShown()
         m_function->setId(-1);
         if (rc == 0) rc = types->addDamageFunction(*m_function);
         if (rc != 0) {
-            showMessageBox(this, "ZEB Error", statusMessage(rc));
+            showMessageBox(this, "ZEB Error", statusCodeMessage(rc));
             return 1;
         }
         written = m_function->getId();
@@ -767,7 +770,7 @@ int StructureInventoryDialog::StoreShown()
             m_function->setId(-1);
         }
         s.setOccupancyTypeIdRaw(previousType);
-        showMessageBox(this, "ZEB Error", statusMessage(rc));
+        showMessageBox(this, "ZEB Error", statusCodeMessage(rc));
         return 1;
     }
     if (previousDirect > 0 && previousDirect != written) {

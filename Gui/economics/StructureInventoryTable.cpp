@@ -2,33 +2,35 @@
 // rows stored and read again one by one, the copy of a row into a new structure and the deletion
 // of a row's structure.
 
-#include "StructureInventoryDialog.h"
-
 #include "CompanionWindows.h"
-#include "KeptCompanion.h"
-#include "ComputationWindows.h"
 #include "EconomicLists.h"
+#include "KeptCompanion.h"
 #include "OccupancyTypeEntries.h"
 #include "StructOptionalConfirm.h"
+#include "StructureInventoryDialog.h"
 #include "StructureNameDlg.h"
 #include "StructureTexts.h"
 
+#include "ComputationWindows.h"
 #include "HostWindows.h"
 #include "Messages.h"
-#include "Notices.h"
-#include "NumberFormat.h"
 #include "ReportFilling.h"
 #include "StatusWindows.h"
 #include "Table.h"
 #include "TableEditors.h"
 #include "TableViews.h"
+#include "WindowTexts.h"
 #include "ktableModel.h"
+
+#include "Notices.h"
+#include "NumberFormat.h"
 
 #include "DamageCategoryList.h"
 #include "DamageFunction.h"
 #include "DamageFunctionList.h"
 #include "DamageReach.h"
 #include "DamageReachList.h"
+#include "KeptListPosition.h"
 #include "StatusCodes.h"
 #include "StreamList.h"
 #include "Structure.h"
@@ -594,7 +596,7 @@ int StructureInventoryDialog::SaveRow(int row)
         if (moved == 0) moved = types->seekId(presentType);
         if (moved == 0) moved = types->replaceDamageFunction(function);
         // The structure is stored; only its function keeps the category it had.
-        if (moved != 0) showMessageBox(this, "ZEB Error", statusMessage(moved));
+        if (moved != 0) showMessageBox(this, "ZEB Error", statusCodeMessage(moved));
     } else if (presentDirect) {
         DeleteUnusedFunction(*types, presentType);
     }
@@ -707,7 +709,7 @@ int StructureInventoryDialog::CopyRow()
     const QString userReach = cellText(grid, row, kUserReach);
     if (!userReach.isEmpty()) refused(s.setUserReachByNames(storedText(stream), storedText(userReach)));
     if (refused.code() != 0) {
-        showMessageBox(this, "ZEB Error", statusMessage(refused.code()));
+        showMessageBox(this, "ZEB Error", statusCodeMessage(refused.code()));
         return 1;
     }
 

@@ -1,8 +1,9 @@
 #include "FreqFuncPlotDialog.h"
 
-#include "HydrologyTexts.h"
+#include "FrequencyTables.h"
 
 #include "HostWindows.h"
+#include "WindowTexts.h"
 
 #include "KitFailure.h"
 #include "NormalProbability.h"

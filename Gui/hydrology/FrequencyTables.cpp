@@ -1,9 +1,9 @@
 #include "FrequencyTables.h"
 
-#include "HydrologyTexts.h"
-
 #include "HostWindows.h"
+#include "ReportFilling.h"
 #include "Table.h"
+#include "WindowTexts.h"
 #include "kColumnGroup.h"
 
 #include "ClassRegistry.h"
@@ -103,4 +103,14 @@ void openFrequencyTable(const QString& tag, bool graphicalVariant, const Frequen
     } catch (const kit::Failure& failure) {
         showMessageBox(over, "ZEB Error", QString::fromStdString(failure.what()));
     }
+}
+
+void replaceFunctionPlaceholders(QWidget* header, const FrequencyFunction& function, bool replaceType, bool discharge)
+{
+    replaceHeaderText(header, "%StudyTitle%", studyTitleText());
+    replaceHeaderText(header, "%FreqFuncName%", QString::fromStdString(function.getName()));
+    if (replaceType)
+        replaceHeaderText(header, "%FreqFuncType%",
+                          function.getFunctionType() == FrequencyFunction::kAnalytical ? "Analytical" : "Graphical");
+    replaceHeaderText(header, "%Stage%", discharge ? "Discharge" : "Stage");
 }

@@ -1,13 +1,13 @@
 #include "TransformFlowDialog.h"
 
-#include "HydrologyTexts.h"
-#include "ReportFilling.h"
 #include "InputTableRows.h"
 
 #include "HostWindows.h"
 #include "Messages.h"
+#include "ReportFilling.h"
 #include "Table.h"
 #include "TableViews.h"
+#include "WindowTexts.h"
 #include "kColumnGroup.h"
 
 #include "KitFailure.h"
