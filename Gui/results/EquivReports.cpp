@@ -1,6 +1,7 @@
 #include "EquivReports.h"
 
 #include "Table.h"
+#include "CategoryColumns.h"
 #include "WindowTexts.h"
 
 #include "ClassRegistry.h"

@@ -3,6 +3,7 @@
 #include "ExpectPlots.h"
 #include "ResultChoosers.h"
 
+#include "CategoryColumns.h"
 #include "ComputationWindows.h"
 #include "HostWindows.h"
 #include "MainDialog.h"

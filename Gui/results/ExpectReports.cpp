@@ -1,5 +1,6 @@
 #include "ExpectReports.h"
 
+#include "CategoryColumns.h"
 #include "PlanYearTable.h"
 #include "Table.h"
 #include "TableEditors.h"
