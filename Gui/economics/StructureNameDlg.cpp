@@ -6,6 +6,7 @@
 #include "HostWindows.h"
 #include "TextItem.h"
 
+#include "KeptListPosition.h"
 #include "StructureList.h"
 #include "Study.h"
 
