@@ -18,7 +18,7 @@ class Table;
 class kColumnGroupItem;
 
 // The open study's discharge unit text: "EnglishQ" / "OtherQ" (English when the study's system of
-// units is 1); the distance unit text is distanceUnitsText of the study windows.
+// units is 1); the distance unit text is distanceUnitsText of the report filling.
 QString dischargeUnitText();
 // Discharge (true) or stage: its unit text, and its word ("DischargeWord" / "StageWord").
 QString unitTextOf(bool discharge);

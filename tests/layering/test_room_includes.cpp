@@ -36,7 +36,7 @@ bool isSource(const fs::path& file) { return file.extension() == ".h" || file.ex
 
 std::vector<std::string> includesOf(const fs::path& file)
 {
-    static const std::regex quoted(R"(^\s*#\s*include\s*"([^"]+)")");
+    static const std::regex quoted(R"re(^\s*#\s*include\s*"([^"]+)")re");
     std::vector<std::string> found;
     std::ifstream in(file);
     std::smatch match;
