@@ -15,6 +15,12 @@ namespace {
 
 constexpr const char* kDefaultDateFormat = "yyyy-MM-dd HH:mm:ss";
 
+DateStampClock& dateStampClock()
+{
+    static DateStampClock clock;
+    return clock;
+}
+
 bool isInputEvent(QEvent::Type type)
 {
     switch (type) {
@@ -47,8 +53,11 @@ QString normalFormatNow()
 {
     QString format = kit::hasDictionary("DateFormats") ? kit::dictionaryText("DateFormats", "NormalFormat") : QString();
     if (format.isEmpty()) format = kDefaultDateFormat;
-    return QDateTime::currentDateTime().toString(format);
+    const DateStampClock& clock = dateStampClock();
+    return (clock ? clock() : QDateTime::currentDateTime()).toString(format);
 }
+
+void setDateStampClock(DateStampClock clock) { dateStampClock() = std::move(clock); }
 
 void placeAtOffset(QWidget& window, const QWidget& other, int dx, int dy)
 {

@@ -161,7 +161,7 @@ void StageDamageDefineDialog::BindKindItems()
     if (!type) throw kit::Failure("The stage-damage function editor has no \"Type\" choice.");
     m_type = new QButtonGroup(this);
     for (int i = 0; i < 5; ++i)
-        if (auto* choice = type->findChild<QAbstractButton*>(kTypeTags[i])) m_type->addButton(choice, i);
+        if (auto* choice = kit::findItem<QAbstractButton>(type, kTypeTags[i])) m_type->addButton(choice, i);
     // Each choice of the group issues the group's command.
     connect(m_type, &QButtonGroup::idClicked, this, [this] { IssueCommand("Type"); });
 

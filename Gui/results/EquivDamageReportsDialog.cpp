@@ -32,10 +32,10 @@ const QStringList& EquivDamageReportsDialog::ToggleTags()
 
 void EquivDamageReportsDialog::LoadInit(QWidget* form)
 {
-    QWidget* info = form->findChild<QWidget*>("ReportInfo");
+    QWidget* info = kit::findItem<QWidget>(form, "ReportInfo");
     if (info) m_plan = DescriptionCombobox::FromTag(info, "Plan");
     Dialog::LoadInit(form);
-    if (info) m_planLabel = info->findChild<QLabel*>("pTag");
+    if (info) m_planLabel = kit::findItem<QLabel>(info, "pTag");
     if (m_plan) m_plan->SetNotify([this](ComboboxBase&, int kind) {
             if (kind != 0) UpdateCommandStates();
         });
