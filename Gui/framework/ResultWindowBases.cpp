@@ -41,7 +41,8 @@ void PlotDialog::LoadInit(QWidget* form)
 {
     Dialog::LoadInit(form);
     m_header = FindItem("Header");
-    if (FindItem("Plot")) m_plot = graph::Plot::FromTag(form, "Plot");
+    // A plot window may hold its plot in its own way.
+    if (HasItem("Plot")) m_plot = graph::Plot::FromTag(form, "Plot");
     InstallCommands({
         {"SaveToDisk", [](kit::Window&) { return 1; }, {}},
         {"PrintReport", [](kit::Window&) { return 1; }, {}},

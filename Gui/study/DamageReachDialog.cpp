@@ -68,7 +68,7 @@ void DamageReachDialog::LoadInit(QWidget* form)
         m_beginning = TextItem::FromTag(stations, "Beginning");
         m_ending = TextItem::FromTag(stations, "Ending");
         m_index = TextItem::FromTag(stations, "IndexLocation");
-        if (kit::findItem<QWidget>(stations, "StationUnits")) LabelItem::FromTag<DistanceLabelItem>(stations, "StationUnits");
+        if (kit::hasItem(stations, "StationUnits")) LabelItem::FromTag<DistanceLabelItem>(stations, "StationUnits");
     }
     m_left = FindItem<QRadioButton>("Left");
     m_right = FindItem<QRadioButton>("Right");

@@ -78,7 +78,8 @@ void RecordEditorDialog::LoadInit(QWidget* form)
     Dialog::LoadInit(form);
     const ItemTags tags = Tags();
     m_names = ComboboxPopdown::FromTag(this, tags.names);
-    if (FindItem(tags.description)) m_description = TextItem::FromTag(this, tags.description);
+    // Some record windows have no description.
+    if (HasItem(tags.description)) m_description = TextItem::FromTag(this, tags.description);
     m_navigator = RecordNavigator::FromTag(this, tags.navigator);
     m_navigator->SetFirstCommand("editFirst");
     m_navigator->SetPreviousCommand("editPrevious");

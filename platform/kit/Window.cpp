@@ -350,8 +350,9 @@ Window* loadWindow(const QString& tag)
     return window;
 }
 
-void recordMissedItem(const QWidget* container, const QString& tag)
+void noteItemLookup(const QWidget* container, const QString& tag, bool found)
 {
+    if (found) return;
     QString where;
     for (const QWidget* at = container; at && where.isEmpty(); at = at->parentWidget())
         if (const auto* window = qobject_cast<const Window*>(at)) where = window->placeName();

@@ -145,9 +145,9 @@ private:
     QEventLoop* m_loop = nullptr;
 };
 
-// Records a miss of the item of the tag in the container (the window that holds it names the
-// place).
-void recordMissedItem(const QWidget* container, const QString& tag);
+// Notes a lookup of the item of the tag in the container: a miss is recorded, named by the
+// window that holds the container.
+void noteItemLookup(const QWidget* container, const QString& tag, bool found);
 
 // The item of the tag inside the container (a window's form or a group of it), none when it has
 // none of that kind: a miss is recorded.
@@ -155,7 +155,7 @@ template <class T = QWidget>
 T* findItem(const QWidget* container, const QString& tag)
 {
     T* item = container ? container->findChild<T*>(tag) : nullptr;
-    if (!item) recordMissedItem(container, tag);
+    noteItemLookup(container, tag, item != nullptr);
     return item;
 }
 
@@ -170,7 +170,7 @@ template <class T>
 T* Window::FindItem(const QString& tag) const
 {
     T* item = m_form ? m_form->findChild<T*>(tag) : nullptr;
-    if (!item) recordMissedItem(m_form ? m_form : this, tag);
+    noteItemLookup(m_form ? m_form : this, tag, item != nullptr);
     return item;
 }
 
