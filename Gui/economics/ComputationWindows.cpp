@@ -103,7 +103,8 @@ void ComputationStatusDialog::LoadInit(QWidget* form)
 {
     Dialog::LoadInit(form);
     m_text = FindItem<QPlainTextEdit>("Text");
-    m_calculation = FindItem<QLineEdit>("Calculation");
+    // The import and export status windows count no rows.
+    m_calculation = FindOptionalItem<QLineEdit>("Calculation");
     InstallCommands({
         {"Cancel", [this](kit::Window&) { return m_cancelRequested = 1, 1; }, {}},
         {"CloseCmd", [this](kit::Window&) { return Close(), 1; }, {}},

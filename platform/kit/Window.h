@@ -64,10 +64,12 @@ public:
     // recorded (Lookups.h).
     template <class T = QWidget>
     T* FindItem(const QString& tag) const;
-    // Whether the window has an item of the tag and kind; for items only some windows have, so
-    // nothing is recorded.
+    // Whether the window has an item of the tag and kind, and the item when it has one: for items
+    // only some windows of a class have, so nothing is recorded.
     template <class T = QWidget>
-    bool HasItem(const QString& tag) const { return m_form && m_form->findChild<T*>(tag); }
+    bool HasItem(const QString& tag) const { return FindOptionalItem<T>(tag) != nullptr; }
+    template <class T = QWidget>
+    T* FindOptionalItem(const QString& tag) const { return m_form ? m_form->findChild<T*>(tag) : nullptr; }
     // Puts the replacement in place of the item of the tag (same place in its layout, same
     // object name, size policy, limits, tool tip, enabled and shown state) and deletes the item.
     // kit::Failure when the window has no such item.

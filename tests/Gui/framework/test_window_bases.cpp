@@ -149,7 +149,7 @@ TEST_F(WindowBasesTest, AnOkConfirmShowsOnlyItsOkButton)
 {
     std::unique_ptr<kit::Window> window(kit::loadWindow("TestOkConfirm"));
     EXPECT_NE(window->FindItem<QAbstractButton>("OK"), nullptr);
-    EXPECT_EQ(window->FindItem<QAbstractButton>("Cancel"), nullptr);
+    EXPECT_FALSE(window->HasItem<QAbstractButton>("Cancel"));
 }
 
 // ---- The version gate ----------------------------------------------------------------------------
@@ -287,7 +287,7 @@ TEST_F(MainWindowTest, RowsOfTheLastWindowsAreEnabledAndEmptyRowsDoNothing)
         EXPECT_TRUE(main->IsCommandEnabled(tag)) << tag;
     for (const char* tag : {"fileClone", "fileManagement", "importOld", "economicEAD"}) {
         EXPECT_EQ(main->IssueCommand(tag), 1) << tag;
-        EXPECT_EQ(main->FindItem<QAction>(tag), nullptr) << tag << " is in a menu";
+        EXPECT_FALSE(main->HasItem<QAction>(tag)) << tag << " is in a menu";
     }
     EXPECT_EQ(MainDialog::CommandTags().size(), 41);
 }
