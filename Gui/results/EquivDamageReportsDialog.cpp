@@ -117,10 +117,6 @@ int EquivDamageReportsDialog::DisplayReport()
 
 void registerEquivalentReportWindows()
 {
-    QStringList items = {"ReportInfo", "pTag", "Plan", "GeneralInfo", "SummaryType", "SummaryInfo", "Plans", "Reaches"};
-    items << EquivDamageReportsDialog::ToggleTags();
-    kit::registerClass<EquivDamageReportsDialog>(
-        "EquivDamageReportsDialog", "Dialog",
-        {{"EquivDamageReports"}, items, {"DisplayReport", "CloseCmd"}, {"NoDamageCategories"}});
+    kit::registerClass<EquivDamageReportsDialog>("EquivDamageReportsDialog", "Dialog");
     registerEquivReports();
 }

@@ -263,29 +263,10 @@ void ExpectDamageReportsDialog::openWarningLog()
 void registerResultsWindows()
 {
     using kit::registerClass;
-    registerClass<EADStatusDialog>("EADStatusDialog", "Dialog",
-                                   {{"EADStatus"}, {"Text", "Percent", "Calculation"}, {"CloseCmd", "Cancel"}, {}});
-    registerClass<EvalPlansByYearDialog>("EvalPlansByYearDialog", "Dialog",
-                                         {{"EvalPlansByYear"},
-                                          {"Container", "Chance", "Residual", "EvalPlansByYear"},
-                                          {"CloseCmd", "SelectAllCmd", "ComputeCmd"},
-                                          {"EadRowSkipped", "EadWarningsWritten"}});
-    registerClass<EquivalAnnualDamgDialog>("EquivalAnnualDamgDialog", "Dialog",
-                                           {{"EquivalAnnualDamg"},
-                                            {"EquivAnnualDamage", "ProjectLife", "DiscountRate"},
-                                            {"CloseCmd", "SelectAllCmd", "ComputeCmd"},
-                                            {}});
-    QStringList items = {"ReportInfo", "pTag",          "sTag",    "rTag",   "yTag",   "Plan",  "Stream",
-                         "Reach",      "Year",          "GeneralInfo", "DmgRchSummary", "Damage", "SummaryType",
-                         "SummaryInfo", "Plans",        "Reaches"};
-    items << ExpectDamageReportsDialog::ToggleTags();
-    registerClass<ExpectDamageReportsDialog>(
-        "ExpectDamageReportsDialog", "Dialog",
-        {{"ExpectedDamageReports"},
-         items,
-         {"DisplayReport", "CloseCmd"},
-         {"PlanNotOpened", "MonteCarloNeedsUncertainty", "NoCategoriesNoReport", "NoDamageCategories", "NoWarningLog",
-          "WarningLogNotOpened"}});
+    registerClass<EADStatusDialog>("EADStatusDialog", "Dialog");
+    registerClass<EvalPlansByYearDialog>("EvalPlansByYearDialog", "Dialog");
+    registerClass<EquivalAnnualDamgDialog>("EquivalAnnualDamgDialog", "Dialog");
+    registerClass<ExpectDamageReportsDialog>("ExpectDamageReportsDialog", "Dialog");
     registerExpectReports();
     registerImportExportWindows();
     registerImportSidWindow();

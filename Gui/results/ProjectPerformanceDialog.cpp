@@ -133,9 +133,6 @@ int ProjectPerformanceDialog::DisplayReport()
 
 void registerProjectPerformanceWindows()
 {
-    QStringList items = {"Info", "Plan", "Year", "pTag", "yTag", "sTag", "Reports", "Performance"};
-    items << ProjectPerformanceDialog::ToggleTags();
-    kit::registerClass<ProjectPerformanceDialog>(
-        "ProjectPerformanceDialog", "Dialog", {{"ProjectPerformance"}, items, {"DisplayReport", "CloseCmd"}, {"NoYears"}});
+    kit::registerClass<ProjectPerformanceDialog>("ProjectPerformanceDialog", "Dialog");
     registerPerformanceReports();
 }

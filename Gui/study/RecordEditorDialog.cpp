@@ -51,17 +51,6 @@ void openNewWindowOver(kit::Window& over, const QString& tag, const std::functio
     }
 }
 
-QStringList recordEditorCommandTags()
-{
-    return {"fileClose",        "editFirst",        "editLast", "editNext", "editPrevious",
-            "editInsertRecord", "editDeleteRecord", "Add",      "CancelCmd", "viewList"};
-}
-
-QStringList recordEditorMessageTags()
-{
-    return {"ChangesLost", "Duplicate", "Delete", "CannotDelete", "Add", "Update", "RecordNotFound"};
-}
-
 void labelAddCommand(kit::Window& window, int addMode)
 {
     const QString label = messageText(addMode ? "Add" : "Update");

@@ -353,10 +353,14 @@ Window* loadWindow(const QString& tag)
 void noteItemLookup(const QWidget* container, const QString& tag, bool found)
 {
     if (found) return;
+    // A form not yet taken by its window is named by its top widget, which bears the window's tag.
     QString where;
-    for (const QWidget* at = container; at && where.isEmpty(); at = at->parentWidget())
+    const QWidget* top = container;
+    for (const QWidget* at = container; at && where.isEmpty(); at = at->parentWidget()) {
         if (const auto* window = qobject_cast<const Window*>(at)) where = window->placeName();
-    if (where.isEmpty() && container) where = container->objectName();
+        top = at;
+    }
+    if (where.isEmpty() && top) where = top->objectName();
     recordMissedLookup(LookupKind::Item, tag, where);
 }
 

@@ -39,14 +39,6 @@ inline void expectNoMissedLookups()
     kit::clearMissedLookups();
 }
 
-// The misses so far, forgotten: for a test that makes one on purpose and checks it.
-inline std::vector<kit::MissedLookup> takeMissedLookups()
-{
-    std::vector<kit::MissedLookup> misses = kit::missedLookups();
-    kit::clearMissedLookups();
-    return misses;
-}
-
 class GuiTest : public ::testing::Test {
 protected:
     void SetUp() override
