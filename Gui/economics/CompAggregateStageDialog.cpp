@@ -235,20 +235,7 @@ int CompAggregateStageDialog::SdOptions()
 void registerEconomicsWindows()
 {
     using kit::registerClass;
-    registerClass<CompAggregateStageDialog>(
-        "CompAggregateStageDialog", "Dialog",
-        {{"CompAggregateStage"},
-         {"CompAggregateStageDamage"},
-         {"CloseCmd", "SelectAllCmd", "ComputeCmd", "SdOptions", "viewLog"},
-         {"StageDamageCancelled"}});
-    registerClass<AggDamStatusDialog>("AggDamStatusDialog", "Dialog",
-                                      {{kStatusTag}, {"Text", "Calculation"}, {"CloseCmd", "Cancel"}, {}});
-    registerClass<SdOptionsConfirm>(
-        "SdOptionsConfirm", "Confirm",
-        {{kOptionsTag},
-         {"NuSimulation", "MinNumIntervals", "MaxNumIntervals", "TraceLevel", "WriteStructDetails", "AppendTrace",
-          "AppendStdDevTrace", "AppendStructDetail", "Separator_tab", "Separator_semicolon", "Separator_comma",
-          "Separator_space", "Separator_other", "OtherCharacter", "OK", "Cancel"},
-         {},
-         {"ExtraTextAfterInteger", "NotAnInteger"}});
+    registerClass<CompAggregateStageDialog>("CompAggregateStageDialog", "Dialog");
+    registerClass<AggDamStatusDialog>("AggDamStatusDialog", "Dialog");
+    registerClass<SdOptionsConfirm>("SdOptionsConfirm", "Confirm");
 }

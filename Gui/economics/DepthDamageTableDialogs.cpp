@@ -50,13 +50,13 @@ std::weak_ptr<UncertainPairedData> componentTableOf(const std::shared_ptr<Damage
 
 void DepthDamageTableDialog::LoadInit(QWidget* form)
 {
-    QWidget* type = form->findChild<QWidget*>("Type");
+    QWidget* type = kit::findItem<QWidget>(form, "Type");
     if (!type) throw kit::Failure("The depth-damage table editor has no \"Type\" choice.");
-    m_name = form->findChild<QLabel*>("Name");
+    m_name = kit::findItem<QLabel>(form, "Name");
     Dialog::LoadInit(form);
     m_type = new QButtonGroup(this);
     for (int i = 0; i < 5; ++i)
-        if (auto* choice = type->findChild<QAbstractButton*>(kTypeTags[i])) m_type->addButton(choice, i);
+        if (auto* choice = kit::findItem<QAbstractButton>(type, kTypeTags[i])) m_type->addButton(choice, i);
     // Each choice of the group issues the group's command.
     connect(m_type, &QButtonGroup::idClicked, this, [this] { IssueCommand("Type"); });
 

@@ -66,7 +66,7 @@ DepthPercentDamageDialog::~DepthPercentDamageDialog() = default;
 void DepthPercentDamageDialog::LoadInit(QWidget* form)
 {
     m_categories = DescriptionCombobox::FromTag(form, "DamageCategory");
-    m_container = form->findChild<QWidget*>("Container");
+    m_container = kit::findItem<QWidget>(form, "Container");
     if (!m_container) throw kit::Failure("The occupancy type editor has no \"Container\".");
     m_names = ComboboxPopdown::FromTag(m_container, "Name");
     m_description = TextItem::FromTag(m_container, "Description");
@@ -74,12 +74,12 @@ void DepthPercentDamageDialog::LoadInit(QWidget* form)
     m_otherRatio = TextItem::FromTag(m_container, "OtherStructureRatio");
     // The indicators show the data; the user does not change them.
     for (const TableCommand& table : kTables)
-        if (auto* toggle = m_container->findChild<QAbstractButton*>(table.toggle)) {
+        if (auto* toggle = kit::findItem<QAbstractButton>(m_container, table.toggle)) {
             toggle->setAttribute(Qt::WA_TransparentForMouseEvents);
             toggle->setFocusPolicy(Qt::NoFocus);
         }
     for (const ErrorCommand& error : kErrors)
-        if (auto* check = m_container->findChild<QAbstractButton*>(error.check)) {
+        if (auto* check = kit::findItem<QAbstractButton>(m_container, error.check)) {
             check->setAttribute(Qt::WA_TransparentForMouseEvents);
             check->setFocusPolicy(Qt::NoFocus);
         }

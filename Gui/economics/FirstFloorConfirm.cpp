@@ -20,16 +20,16 @@ QString printed(const char* format, double value) { return isMissing(value) ? QS
 
 void FirstFloorConfirm::LoadInit(QWidget* form)
 {
-    m_label = form->findChild<QLabel*>("Label");
+    m_label = kit::findItem<QLabel>(form, "Label");
     m_error1 = TextItem::FromTag(form, "Error1");
     m_error2 = TextItem::FromTag(form, "Error2");
-    m_errorLabel1 = form->findChild<QLabel*>("ErrorLabel1");
-    m_errorLabel2 = form->findChild<QLabel*>("ErrorLabel2");
+    m_errorLabel1 = kit::findItem<QLabel>(form, "ErrorLabel1");
+    m_errorLabel2 = kit::findItem<QLabel>(form, "ErrorLabel2");
     Confirm::LoadInit(form);
     m_type = new QButtonGroup(this);
     if (QWidget* group = FindItem("Type"))
         for (int type = 0; type < 4; ++type)
-            if (auto* button = group->findChild<QAbstractButton*>(kTypeTags[type])) m_type->addButton(button, type);
+            if (auto* button = kit::findItem<QAbstractButton>(group, kTypeTags[type])) m_type->addButton(button, type);
     connect(m_type, &QButtonGroup::idToggled, this, [this](int, bool checked) {
         if (checked) RefreshFields();
     });

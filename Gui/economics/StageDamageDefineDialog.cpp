@@ -29,7 +29,8 @@
 
 namespace {
 
-const char* const kTypeTags[5] = {"None", "Normal", "LogNormal", "Triangular", "Uniform"};
+// A stage-damage function's damage uncertainty is normal, log-normal or triangular, never uniform.
+const char* const kTypeTags[4] = {"None", "Normal", "LogNormal", "Triangular"};
 constexpr int kTableRows = 100;
 
 FunctionEditorWords stageDamageWords()
@@ -161,8 +162,8 @@ void StageDamageDefineDialog::BindKindItems()
     QWidget* type = FindItem("Type");
     if (!type) throw kit::Failure("The stage-damage function editor has no \"Type\" choice.");
     m_type = new QButtonGroup(this);
-    for (int i = 0; i < 5; ++i)
-        if (auto* choice = type->findChild<QAbstractButton*>(kTypeTags[i])) m_type->addButton(choice, i);
+    for (int i = 0; i < 4; ++i)
+        if (auto* choice = kit::findItem<QAbstractButton>(type, kTypeTags[i])) m_type->addButton(choice, i);
     // Each choice of the group issues the group's command.
     connect(m_type, &QButtonGroup::idClicked, this, [this] { IssueCommand("Type"); });
 

@@ -26,13 +26,13 @@ constexpr int kErrorColumnWidth = 185;
 
 void StructDirectConfirm::LoadInit(QWidget* form)
 {
-    QWidget* container = form->findChild<QWidget*>("Container");
-    QWidget* type = container ? container->findChild<QWidget*>("Type") : nullptr;
+    QWidget* container = kit::findItem<QWidget>(form, "Container");
+    QWidget* type = container ? kit::findItem<QWidget>(container, "Type") : nullptr;
     if (!type) throw kit::Failure("The depth-dollar table confirm has no \"Type\" choice in its \"Container\".");
     Confirm::LoadInit(form);
     m_type = new QButtonGroup(this);
     for (int i = 0; i < 5; ++i)
-        if (auto* choice = type->findChild<QAbstractButton*>(kTypeTags[i])) m_type->addButton(choice, i);
+        if (auto* choice = kit::findItem<QAbstractButton>(type, kTypeTags[i])) m_type->addButton(choice, i);
     connect(m_type, &QButtonGroup::idToggled, this, [this](int, bool checked) {
         if (checked) SetErrorColumns();
     });

@@ -33,7 +33,7 @@ bool isValidYear(int year)
 
 void StructNotesConfirm::LoadInit(QWidget* form)
 {
-    m_notes = form->findChild<QPlainTextEdit*>("notes_textitemNotes");
+    m_notes = kit::findItem<QPlainTextEdit>(form, "notes_textitemNotes");
     Confirm::LoadInit(form);
     m_structure = nullptr;
 }

@@ -10,10 +10,10 @@
 
 void StructStagesConfirm::LoadInit(QWidget* form)
 {
-    m_firstFloor = form->findChild<QRadioButton*>("FirstFloor");
-    m_groundStage = form->findChild<QRadioButton*>("GroundStage");
-    m_firstFloorContainer = form->findChild<QGroupBox*>("FirstFloorContainer");
-    m_groundContainer = form->findChild<QGroupBox*>("GroundStageContainer");
+    m_firstFloor = kit::findItem<QRadioButton>(form, "FirstFloor");
+    m_groundStage = kit::findItem<QRadioButton>(form, "GroundStage");
+    m_firstFloorContainer = kit::findItem<QGroupBox>(form, "FirstFloorContainer");
+    m_groundContainer = kit::findItem<QGroupBox>(form, "GroundStageContainer");
     Confirm::LoadInit(form);
     m_firstFloorStage = TextItem::FromTag(m_firstFloorContainer, "Stage");
     m_firstFloorBeginning = TextItem::FromTag(m_firstFloorContainer, "Beginning");

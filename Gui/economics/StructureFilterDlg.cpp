@@ -36,9 +36,9 @@ QString StructureFilterDlg::PairText(const CategoryTypePair& pair)
 
 void StructureFilterDlg::LoadInit(QWidget* form)
 {
-    m_pairs = {form->findChild<QAbstractButton*>("FilterCategory"), form->findChild<QListWidget*>("CatOcctypeList")};
-    m_streams = {form->findChild<QAbstractButton*>("FilterStream"), form->findChild<QListWidget*>("StreamList")};
-    m_modules = {form->findChild<QAbstractButton*>("FilterModule"), form->findChild<QListWidget*>("ModuleList")};
+    m_pairs = {kit::findItem<QAbstractButton>(form, "FilterCategory"), kit::findItem<QListWidget>(form, "CatOcctypeList")};
+    m_streams = {kit::findItem<QAbstractButton>(form, "FilterStream"), kit::findItem<QListWidget>(form, "StreamList")};
+    m_modules = {kit::findItem<QAbstractButton>(form, "FilterModule"), kit::findItem<QListWidget>(form, "ModuleList")};
     Dialog::LoadInit(form);
     for (const Filter* filter : {&m_pairs, &m_streams, &m_modules}) {
         const Filter f = *filter;

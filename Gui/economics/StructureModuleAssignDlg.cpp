@@ -36,8 +36,8 @@ StructureModuleAssignManager* moduleManager()
 void StructureModuleAssignDlg::LoadInit(QWidget* form)
 {
     m_plans = DescriptionCombobox::FromTag(form, "Plans");
-    m_years = form->findChild<QComboBox*>("Years");
-    m_modules = form->findChild<QListWidget*>("StructureModuleList");
+    m_years = kit::findItem<QComboBox>(form, "Years");
+    m_modules = kit::findItem<QListWidget>(form, "StructureModuleList");
     Dialog::LoadInit(form);
     // A plan or year chosen by the user shows its assignments; pending changes go without a word.
     m_plans->SetNotify([this](ComboboxBase&, int kind) {

@@ -21,7 +21,7 @@ StructureNameList::StructureNameList(QWidget* parent) : ComboboxPopdown(parent)
 
 StructureNameList* StructureNameList::FromTag(QWidget* windowOrGroup, const QString& tag)
 {
-    auto* old = windowOrGroup->findChild<QWidget*>(tag);
+    auto* old = kit::findItem<QWidget>(windowOrGroup, tag);
     const QString filterText = old ? old->property("filterSpec").toString() : QString();
     auto* box = new StructureNameList();
     kit::replaceItem(windowOrGroup, tag, box);

@@ -16,7 +16,7 @@ constexpr int kIdRole = Qt::UserRole + 1;
 template <class T>
 T* replaceCombobox(QWidget* windowOrGroup, const QString& tag, T* replacement)
 {
-    auto* old = windowOrGroup->findChild<QWidget*>(tag);
+    auto* old = kit::findItem<QWidget>(windowOrGroup, tag);
     if (!old) {
         delete replacement;
         throw kit::Failure("There is no combo box \"" + tag.toStdString() + "\".");

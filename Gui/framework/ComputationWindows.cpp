@@ -16,6 +16,12 @@ namespace {
 
 constexpr const char* kDefaultDateFormat = "yyyy-MM-dd HH:mm:ss";
 
+DateStampClock& dateStampClock()
+{
+    static DateStampClock clock;
+    return clock;
+}
+
 bool isInputEvent(QEvent::Type type)
 {
     switch (type) {
@@ -48,8 +54,11 @@ QString normalFormatNow()
 {
     QString format = kit::hasDictionary("DateFormats") ? kit::dictionaryText("DateFormats", "NormalFormat") : QString();
     if (format.isEmpty()) format = kDefaultDateFormat;
-    return QDateTime::currentDateTime().toString(format);
+    const DateStampClock& clock = dateStampClock();
+    return (clock ? clock() : QDateTime::currentDateTime()).toString(format);
 }
+
+void setDateStampClock(DateStampClock clock) { dateStampClock() = std::move(clock); }
 
 void placeAtOffset(QWidget& window, const QWidget& other, int dx, int dy)
 {
@@ -95,7 +104,8 @@ void ComputationStatusDialog::LoadInit(QWidget* form)
 {
     Dialog::LoadInit(form);
     m_text = FindItem<QPlainTextEdit>("Text");
-    m_calculation = FindItem<QLineEdit>("Calculation");
+    // The import and export status windows count no rows.
+    m_calculation = FindOptionalItem<QLineEdit>("Calculation");
     InstallCommands({
         {"Cancel", [this](kit::Window&) { return m_cancelRequested = 1, 1; }, {}},
         {"CloseCmd", [this](kit::Window&) { return Close(), 1; }, {}},

@@ -12,8 +12,10 @@
 
 #include "KitFailure.h"
 
+#include <QDateTime>
 #include <QPointer>
 
+#include <functional>
 #include <string>
 
 class QLineEdit;
@@ -22,6 +24,11 @@ class QPlainTextEdit;
 // The current local date and time in the program's date format "NormalFormat" (resource
 // dictionary "DateFormats").
 QString normalFormatNow();
+
+// The clock the date stamps read: the local wall clock unless set (a test sets one it steps
+// itself); an empty clock restores the wall clock.
+using DateStampClock = std::function<QDateTime()>;
+void setDateStampClock(DateStampClock clock);
 
 // Places the window at the offset from the top left corner of the other window.
 void placeAtOffset(QWidget& window, const QWidget& other, int dx = 6, int dy = 6);

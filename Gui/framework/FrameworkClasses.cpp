@@ -23,9 +23,7 @@ void registerFrameworkClasses()
     registerClass<OkConfirm>("OkConfirm", "Confirm");
     registerClass<ErrorConfirm>("ErrorConfirm", "Confirm");
     registerClass<PlotDialog>("PlotDialog", "Dialog");
-    registerClass<ReportDialog>("ReportDialog", "vdialog",
-                                {{}, {"Header", "Table"}, {"SaveToDisk", "Plot", "CloseCmd", "PrintReport", "PrintSetup"},
-                                 {"PrintFailed"}});
+    registerClass<ReportDialog>("ReportDialog", "vdialog");
 
     // The table widget's classes, and the program's text item as the input tables' text entry.
     registerTableClasses();
@@ -39,33 +37,19 @@ void registerFrameworkClasses()
         },
     });
 
-    QStringList mainCommands = MainDialog::CommandTags();
-    for (const char* unlisted : {"fileClone", "fileManagement", "importOld", "economicEAD"})
-        mainCommands.removeAll(unlisted);
-    mainCommands << "helpAbout" << "helpContents" << "helpSearch" << "helpUsing" << "Cut" << "Copy" << "Paste";
-    registerClass<MainDialog>("MainDialog", "Dialog",
-                              {{"MainDialog"},
-                               {"FileName", "Title", "Description", "menubar", "File", "Configure", "Hydrology",
-                                "Economics", "View", "Evaluation"},
-                               mainCommands,
-                               {"ChangesLost"}});
-    registerClass<AboutBox>("AboutBox", "Dialog", {{"AboutBox"}, {"Container", "OK", "viewLicenseButton", "Image"}, {}, {}});
-    registerClass<LicenseAbout>("LicenseAbout", "Dialog",
-                                {{"LicenseAbout"}, {"LicenseTextContainer", "OK", "Cancel"}, {}, {"PreferenceNotStored"}});
-    registerClass<LicenseOnly>("LicenseOnly", "Dialog", {{"LicenseOnly"}, {"OK"}, {}, {}});
-    registerClass<HelpPage>("HelpPage", "Dialog", {{"HelpPage"}, {"HelpText", "OK"}, {}, {}});
-    registerClass<ConversionStatusDialog>("ConversionStatusDialog", "Dialog",
-                                          {{"ConversionStatus"}, {"Text", "Percent", "Calculation"}, {"CloseCmd", "Cancel"}, {}});
-    registerClass<ExportStatusDialog>("ExportStatusDialog", "Dialog",
-                                      {{"ExportStatus"}, {"Text"}, {"CloseCmd", "Cancel"}, {}});
-    registerClass<ProgressDialog>("ProgressDialog", "Dialog",
-                                  {{"ProgressDialog"}, {"DialogLabel", "ProgressGauge"}, {"CloseButton", "CancelButton"}, {}});
-    registerClass<RenameFunctionConfirm>("RenameFunctionConfirm", "Confirm",
-                                         {{"RenameFunctionConfirm"}, {"Name", "NameLabel", "MessageLabel", "OK", "Cancel"}, {}, {}});
+    registerClass<MainDialog>("MainDialog", "Dialog");
+    registerClass<AboutBox>("AboutBox", "Dialog");
+    registerClass<LicenseAbout>("LicenseAbout", "Dialog");
+    registerClass<LicenseOnly>("LicenseOnly", "Dialog");
+    registerClass<HelpPage>("HelpPage", "Dialog");
+    registerClass<ConversionStatusDialog>("ConversionStatusDialog", "Dialog");
+    registerClass<ExportStatusDialog>("ExportStatusDialog", "Dialog");
+    registerClass<ProgressDialog>("ProgressDialog", "Dialog");
+    registerClass<RenameFunctionConfirm>("RenameFunctionConfirm", "Confirm");
 
     registerClass<LabelItem>("LabelItem", "vdialogLabelItem");
-    registerClass<DistanceLabelItem>("DistanceLabelItem", "LabelItem", {{}, {}, {}, {"EnglishDistance", "OtherDistance"}});
-    registerClass<QLabelItem>("QLabelItem", "LabelItem", {{}, {}, {}, {"EnglishQ", "OtherQ"}});
+    registerClass<DistanceLabelItem>("DistanceLabelItem", "LabelItem");
+    registerClass<QLabelItem>("QLabelItem", "LabelItem");
     registerClass<MonetaryLabelItem>("MonetaryLabelItem", "LabelItem");
     registerClass<TextItem>("TextItem", "filteredTextitem");
     registerClass<ComboboxPopdown>("ComboboxPopdown", "vcomboboxPopdown");

@@ -304,30 +304,19 @@ bool ListStructuresAll::Fill(Table& table)
 
 // ---- Registration ----------------------------------------------------------------------------------
 
-namespace {
-
-template <class List>
-void addList(const char* name, QStringList messages)
-{
-    kit::registerClass<List>(name, "ReportDialog", {{name}, {"Header", "Table"}, {"CloseCmd", "PrintReport"}, messages});
-}
-
-} // namespace
-
 void registerInputListReports()
 {
-    const QStringList distance = {"EnglishDistance", "OtherDistance"};
-    addList<StreamsReport>("StreamsReport", {"ListStreamsError"});
-    addList<ListPlans>("ListPlans", {"ListPlansError"});
-    addList<ListDamageReaches>("ListDamageReaches", {"ListDamageReachesError"});
-    addList<ListWSP>("ListWSP", {"ListWaterSurfaceProfilesError"});
-    addList<ListFrequencyFunctions>("ListFrequencyFunctions", {"ListExceedanceProbabilityFunctionsError"});
-    addList<ListStageDischargeFunctions>("ListStageDischargeFunctions", {"ListStageDischargeFunctionsError"});
-    addList<ListLevees>("ListLevees", {"ListLeveesError"});
-    addList<ListStageDamageFunctions>("ListStageDamageFunctions", {"ListStageDamageFunctionsError"});
-    addList<ListDamageCategories>("ListDamageCategories", {});
-    addList<ListStructureModules>("ListStructureModules", {});
-    addList<ListStructureOccupancyTypesAll>("ListStructureOccupancyTypesAll", distance);
-    addList<ListStructureOccupancyTypesDC>("ListStructureOccupancyTypesDC", distance);
-    addList<ListStructuresAll>("ListStructuresAll", distance);
+    kit::registerClass<StreamsReport>("StreamsReport", "ReportDialog");
+    kit::registerClass<ListPlans>("ListPlans", "ReportDialog");
+    kit::registerClass<ListDamageReaches>("ListDamageReaches", "ReportDialog");
+    kit::registerClass<ListWSP>("ListWSP", "ReportDialog");
+    kit::registerClass<ListFrequencyFunctions>("ListFrequencyFunctions", "ReportDialog");
+    kit::registerClass<ListStageDischargeFunctions>("ListStageDischargeFunctions", "ReportDialog");
+    kit::registerClass<ListLevees>("ListLevees", "ReportDialog");
+    kit::registerClass<ListStageDamageFunctions>("ListStageDamageFunctions", "ReportDialog");
+    kit::registerClass<ListDamageCategories>("ListDamageCategories", "ReportDialog");
+    kit::registerClass<ListStructureModules>("ListStructureModules", "ReportDialog");
+    kit::registerClass<ListStructureOccupancyTypesAll>("ListStructureOccupancyTypesAll", "ReportDialog");
+    kit::registerClass<ListStructureOccupancyTypesDC>("ListStructureOccupancyTypesDC", "ReportDialog");
+    kit::registerClass<ListStructuresAll>("ListStructuresAll", "ReportDialog");
 }

@@ -46,7 +46,7 @@ void LabelItem::ShowWith(const QString& text)
 
 QLabel* replaceLabel(QWidget* windowOrGroup, const QString& tag, LabelItem* replacement)
 {
-    auto* old = windowOrGroup->findChild<QLabel*>(tag);
+    auto* old = kit::findItem<QLabel>(windowOrGroup, tag);
     if (!old) {
         delete replacement;
         throw kit::Failure("There is no label \"" + tag.toStdString() + "\".");

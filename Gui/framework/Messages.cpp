@@ -1,6 +1,7 @@
 #include "Messages.h"
 
 #include "KitFailure.h"
+#include "Lookups.h"
 #include "Resources.h"
 
 #include <QJsonObject>
@@ -124,5 +125,6 @@ QString messageText(const QString& tag, const MessageArgs& args)
         if (std::optional<QString> message = getMessage(kMessageFacility, tag, args)) return *message;
     } catch (const kit::Failure&) {
     }
+    kit::recordMissedLookup(kit::LookupKind::Message, tag, kMessageFacility);
     return tag;
 }

@@ -33,13 +33,14 @@ void registerMessageFacility(const QString& facility, const QString& dictionaryN
 // Forgets every facility (the end of the program).
 void releaseMessageFacilities();
 
-// The formatted message; none when the facility has no such tag. kit::Failure with "Could not
+// The formatted message; none when the facility has no such tag (the caller decides, so nothing
+// is recorded). kit::Failure with "Could not
 // find the resource in the facility" when the facility is not registered.
 std::optional<QString> getMessage(const QString& facility, const QString& tag, const MessageArgs& args = {});
 std::optional<std::string> getMessageText(const QString& facility, const QString& tag, const MessageArgs& args = {});
 
 // The message of "Messages" for window code: the formatted text, or the tag itself when the
-// dictionary lacks it (so a missing text still says something).
+// dictionary lacks it (so a missing text still says something; the miss is recorded, Lookups.h).
 QString messageText(const QString& tag, const MessageArgs& args = {});
 
 // printf-style formatting of a text with the arguments (a directive without an argument left

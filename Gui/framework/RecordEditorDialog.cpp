@@ -47,17 +47,6 @@ void openNewWindowOver(kit::Window& over, const QString& tag, const std::functio
     }
 }
 
-QStringList recordEditorCommandTags()
-{
-    return {"fileClose",        "editFirst",        "editLast", "editNext", "editPrevious",
-            "editInsertRecord", "editDeleteRecord", "Add",      "CancelCmd", "viewList"};
-}
-
-QStringList recordEditorMessageTags()
-{
-    return {"ChangesLost", "Duplicate", "Delete", "CannotDelete", "Add", "Update", "RecordNotFound"};
-}
-
 void labelAddCommand(kit::Window& window, int addMode)
 {
     const QString label = messageText(addMode ? "Add" : "Update");
@@ -74,7 +63,8 @@ void RecordEditorDialog::LoadInit(QWidget* form)
     Dialog::LoadInit(form);
     const ItemTags tags = Tags();
     m_names = ComboboxPopdown::FromTag(this, tags.names);
-    if (FindItem(tags.description)) m_description = TextItem::FromTag(this, tags.description);
+    // Some record windows have no description.
+    if (HasItem(tags.description)) m_description = TextItem::FromTag(this, tags.description);
     m_navigator = RecordNavigator::FromTag(this, tags.navigator);
     m_navigator->SetFirstCommand("editFirst");
     m_navigator->SetPreviousCommand("editPrevious");

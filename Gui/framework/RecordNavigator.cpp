@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QMouseEvent>
+#include <QTimer>
 
 #include <map>
 
@@ -15,6 +16,30 @@ namespace {
 
 constexpr int kFirstRepeatMs = 250;
 constexpr int kRepeatMs = 10;
+
+class QtRepeatTimer : public RepeatTimer {
+public:
+    QtRepeatTimer()
+    {
+        m_timer.setSingleShot(false);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            if (onTimeout) onTimeout();
+        });
+    }
+    void start(int ms) override { m_timer.start(ms); }
+    void setInterval(int ms) override { m_timer.setInterval(ms); }
+    void stop() override { m_timer.stop(); }
+    bool isActive() const override { return m_timer.isActive(); }
+
+private:
+    QTimer m_timer;
+};
+
+RepeatTimerMaker& repeatTimerMaker()
+{
+    static RepeatTimerMaker maker;
+    return maker;
+}
 
 int g_liveNavigators = 0;
 std::map<QString, QIcon>& sharedImages()
@@ -36,22 +61,25 @@ QIcon arrowImage(const QString& tag)
 
 } // namespace
 
-recnavButton::recnavButton(QWidget* parent) : QPushButton(parent)
+void setRepeatTimerMaker(RepeatTimerMaker maker) { repeatTimerMaker() = std::move(maker); }
+
+recnavButton::recnavButton(QWidget* parent)
+    : QPushButton(parent),
+      m_repeat(repeatTimerMaker() ? repeatTimerMaker()() : std::make_unique<QtRepeatTimer>())
 {
-    m_repeat.setSingleShot(false);
-    connect(&m_repeat, &QTimer::timeout, this, &recnavButton::fire);
+    m_repeat->onTimeout = [this] { fire(); };
     connect(this, &QPushButton::clicked, this, [this] { emit issue(command); });
 }
 
 void recnavButton::mousePressEvent(QMouseEvent* event)
 {
     QPushButton::mousePressEvent(event);
-    if (event->button() == Qt::LeftButton) m_repeat.start(kFirstRepeatMs);
+    if (event->button() == Qt::LeftButton) m_repeat->start(kFirstRepeatMs);
 }
 
 void recnavButton::mouseReleaseEvent(QMouseEvent* event)
 {
-    m_repeat.stop();
+    m_repeat->stop();
     QPushButton::mouseReleaseEvent(event);
 }
 
@@ -59,14 +87,14 @@ void recnavButton::fire()
 {
     // A modal window took the mouse: its release never reaches this button.
     if (QApplication::activeModalWidget() || !isDown()) {
-        m_repeat.stop();
+        m_repeat->stop();
         setDown(false);
         return;
     }
-    m_repeat.setInterval(kRepeatMs);
+    m_repeat->setInterval(kRepeatMs);
     emit issue(command);
     if (QApplication::activeModalWidget()) {
-        m_repeat.stop();
+        m_repeat->stop();
         setDown(false);
     }
 }

@@ -6,12 +6,32 @@
 // until a modal window opens (a question of the command's handler takes the release).
 
 #include <QPushButton>
-#include <QTimer>
 #include <QWidget>
+
+#include <functional>
+#include <memory>
 
 namespace kit {
 class Window;
 }
+
+// The timer behind a held arrow's repeats: started with the delay to the first repeat, then given
+// the repeat interval. The program's runs on a QTimer; a test puts in one it fires itself.
+class RepeatTimer {
+public:
+    virtual ~RepeatTimer() = default;
+    // Runs onTimeout after ms, then every interval, until stopped.
+    virtual void start(int ms) = 0;
+    virtual void setInterval(int ms) = 0;
+    virtual void stop() = 0;
+    virtual bool isActive() const = 0;
+    std::function<void()> onTimeout;
+};
+
+using RepeatTimerMaker = std::function<std::unique_ptr<RepeatTimer>()>;
+// What makes the repeat timer of every arrow button made from now on; an empty maker restores
+// the program's own.
+void setRepeatTimerMaker(RepeatTimerMaker maker);
 
 class recnavButton : public QPushButton {
     Q_OBJECT
@@ -19,6 +39,7 @@ public:
     explicit recnavButton(QWidget* parent = nullptr);
     // The command the button issues.
     QString command;
+    RepeatTimer& Repeat() const { return *m_repeat; }
 
 signals:
     void issue(const QString& command);
@@ -29,7 +50,7 @@ protected:
 
 private:
     void fire();
-    QTimer m_repeat;
+    std::unique_ptr<RepeatTimer> m_repeat;
 };
 
 class recnavInsertButton : public QPushButton {

@@ -41,7 +41,8 @@ void PlotDialog::LoadInit(QWidget* form)
 {
     Dialog::LoadInit(form);
     m_header = FindItem("Header");
-    if (FindItem("Plot")) m_plot = graph::Plot::FromTag(form, "Plot");
+    // A plot window may hold its plot in its own way.
+    if (HasItem("Plot")) m_plot = graph::Plot::FromTag(form, "Plot");
     InstallCommands({
         {"SaveToDisk", [](kit::Window&) { return 1; }, {}},
         {"PrintReport", [](kit::Window&) { return 1; }, {}},
@@ -106,9 +107,9 @@ void ReportDialog::ReplaceHeaderText(const QString& placeholder, const QString& 
 
 void ErrorConfirm::LoadInit(QWidget* form)
 {
-    m_pages = form->findChild<QTabWidget*>("Notebook");
+    m_pages = kit::findItem<QTabWidget>(form, "Notebook");
     if (m_pages) {
-        auto page = [this](const char* name) { return m_pages->findChild<QWidget*>(name); };
+        auto page = [this](const char* name) { return kit::findItem<QWidget>(m_pages, name); };
         if (QWidget* normal = page("Normal")) m_standard = TextItem::FromTag(normal, "Standard");
         if (QWidget* triangular = page("Triangular")) {
             m_triangularMax = TextItem::FromTag(triangular, "Maximum");
@@ -135,7 +136,7 @@ int ErrorConfirm::CanClose(int flag)
 {
     auto showPage = [this](const char* name) {
         if (!m_pages) return;
-        if (QWidget* page = m_pages->findChild<QWidget*>(name)) m_pages->setCurrentWidget(page);
+        if (QWidget* page = kit::findItem<QWidget>(m_pages, name)) m_pages->setCurrentWidget(page);
     };
     if (flag == 0) {
         for (TextItem* item : {m_standard, m_log, m_triangularMax, m_triangularMin, m_uniformMax, m_uniformMin})

@@ -124,9 +124,9 @@ void LicenseAbout::LoadInit(QWidget* form)
     Dialog::LoadInit(form);
     QWidget* container = FindItem("LicenseTextContainer");
     if (!container) container = form;
-    if (auto* ok = container->findChild<QAbstractButton*>("OK"))
+    if (auto* ok = kit::findItem<QAbstractButton>(container, "OK"))
         connect(ok, &QAbstractButton::clicked, this, &LicenseAbout::Accept);
-    if (auto* cancel = container->findChild<QAbstractButton*>("Cancel"))
+    if (auto* cancel = kit::findItem<QAbstractButton>(container, "Cancel"))
         connect(cancel, &QAbstractButton::clicked, this, &LicenseAbout::Quit);
 }
 

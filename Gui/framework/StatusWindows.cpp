@@ -205,7 +205,7 @@ ProgressDialog::ProgressDialog(kit::Window* owner, const QString& title) : m_own
 
 void ProgressDialog::LoadInit(QWidget* form)
 {
-    m_label = form->findChild<QLabel*>("DialogLabel");
+    m_label = kit::findItem<QLabel>(form, "DialogLabel");
     Dialog::LoadInit(form);
     m_gauge = ProgressPercentGauge::FromTag(this, "ProgressGauge");
     InstallCommands({

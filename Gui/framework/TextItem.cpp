@@ -24,7 +24,7 @@ TextItem::TextItem(QWidget* parent) : QLineEdit(parent)
 
 TextItem* TextItem::FromTag(QWidget* windowOrGroup, const QString& tag)
 {
-    QWidget* old = windowOrGroup->findChild<QWidget*>(tag);
+    QWidget* old = kit::findItem<QWidget>(windowOrGroup, tag);
     if (!old) throw kit::Failure("There is no item \"" + tag.toStdString() + "\" to make a text item of.");
     auto* item = new TextItem();
     if (auto* line = qobject_cast<QLineEdit*>(old)) {

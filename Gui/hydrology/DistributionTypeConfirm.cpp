@@ -18,10 +18,10 @@ const char* const kSpreadTags[DistributionTypeConfirm::kPageCount] = {"Standard"
 
 void DistributionTypeConfirm::LoadInit(QWidget* form)
 {
-    m_notebook = form->findChild<QTabWidget*>("Notebook");
+    m_notebook = kit::findItem<QTabWidget>(form, "Notebook");
     if (!m_notebook) throw kit::Failure("The distribution window has no \"Notebook\".");
     for (int page = 0; page < kPageCount; ++page) {
-        m_pages[page] = m_notebook->findChild<QWidget*>(kPageTags[page]);
+        m_pages[page] = kit::findItem<QWidget>(m_notebook, kPageTags[page]);
         if (!m_pages[page]) throw kit::Failure(std::string("The distribution window has no page \"") + kPageTags[page] + "\".");
         m_items[page].reference = TextItem::FromTag(m_pages[page], "Discharge");
         m_items[page].spread = TextItem::FromTag(m_pages[page], kSpreadTags[page]);

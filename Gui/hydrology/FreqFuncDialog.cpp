@@ -81,10 +81,10 @@ void FreqFuncDialog::BindKindItems()
 {
     QWidget* type = FindItem("Type");
     if (!type) throw kit::Failure("The frequency function editor has no \"Type\" group.");
-    m_analyticalToggle = type->findChild<QRadioButton*>("AToggle");
-    m_graphicalToggle = type->findChild<QRadioButton*>("GToggle");
-    m_analyticalButton = type->findChild<QAbstractButton*>("Analytical");
-    m_graphicalButton = type->findChild<QAbstractButton*>("Graphical");
+    m_analyticalToggle = kit::findItem<QRadioButton>(type, "AToggle");
+    m_graphicalToggle = kit::findItem<QRadioButton>(type, "GToggle");
+    m_analyticalButton = kit::findItem<QAbstractButton>(type, "Analytical");
+    m_graphicalButton = kit::findItem<QAbstractButton>(type, "Graphical");
     m_typeChoice = new QButtonGroup(this);
     m_typeChoice->addButton(m_analyticalToggle, 1);
     m_typeChoice->addButton(m_graphicalToggle, 2);

@@ -99,8 +99,8 @@ void FreqFuncGraphicalDialog::LoadInit(QWidget* form)
     Dialog::LoadInit(form);
     QWidget* type = FindItem("Type");
     if (!type) throw kit::Failure("The graphical frequency editor has no \"Type\" choice.");
-    m_discharge = type->findChild<QRadioButton*>("Discharge");
-    m_stage = type->findChild<QRadioButton*>("Stage");
+    m_discharge = kit::findItem<QRadioButton>(type, "Discharge");
+    m_stage = kit::findItem<QRadioButton>(type, "Stage");
     m_type = new QButtonGroup(this);
     m_type->addButton(m_discharge, 1);
     m_type->addButton(m_stage, 0);

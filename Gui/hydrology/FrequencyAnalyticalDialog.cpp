@@ -52,13 +52,13 @@ constexpr FailureWords kFailureWords[] = {
 
 void FrequencyAnalyticalDialog::LoadInit(QWidget* form)
 {
-    m_notebook = form->findChild<QTabWidget*>("Notebook");
+    m_notebook = kit::findItem<QTabWidget>(form, "Notebook");
     if (!m_notebook) throw kit::Failure("The analytical frequency editor has no \"Notebook\".");
-    m_statisticsPage = m_notebook->findChild<QWidget*>("LogIII");
-    m_syntheticPage = m_notebook->findChild<QWidget*>("CompSynStats");
+    m_statisticsPage = kit::findItem<QWidget>(m_notebook, "LogIII");
+    m_syntheticPage = kit::findItem<QWidget>(m_notebook, "CompSynStats");
     if (!m_statisticsPage || !m_syntheticPage) throw kit::Failure("The analytical frequency editor lacks a page.");
-    QWidget* statistics = m_statisticsPage->findChild<QWidget*>("Container");
-    QWidget* synthetic = m_syntheticPage->findChild<QWidget*>("Container");
+    QWidget* statistics = kit::findItem<QWidget>(m_statisticsPage, "Container");
+    QWidget* synthetic = kit::findItem<QWidget>(m_syntheticPage, "Container");
     m_meanItem = TextItem::FromTag(statistics, "Mean");
     m_standardItem = TextItem::FromTag(statistics, "Standard");
     m_skewItem = TextItem::FromTag(statistics, "Skew");
@@ -83,8 +83,8 @@ void FrequencyAnalyticalDialog::LoadInit(QWidget* form)
     m_description->clear();
     QWidget* type = FindItem("Type");
     if (!type) throw kit::Failure("The analytical frequency editor has no \"Type\" choice.");
-    m_statisticsChoice = type->findChild<QRadioButton*>("LogIII");
-    m_syntheticChoice = type->findChild<QRadioButton*>("CompSynStats");
+    m_statisticsChoice = kit::findItem<QRadioButton>(type, "LogIII");
+    m_syntheticChoice = kit::findItem<QRadioButton>(type, "CompSynStats");
     m_type = new QButtonGroup(this);
     m_type->addButton(m_statisticsChoice, kStatisticsView);
     m_type->addButton(m_syntheticChoice, kSyntheticView);

@@ -23,10 +23,10 @@ void FrequencyStatisticsConfirm::Refuse(kit::ConfirmWindow& confirm)
 
 void FreqStatsAnalyticalConfirm::LoadInit(QWidget* form)
 {
-    QWidget* container = form->findChild<QWidget*>("Container");
+    QWidget* container = kit::findItem<QWidget>(form, "Container");
     if (!container) throw kit::Failure("The statistics window has no \"Container\".");
-    m_entered = container->findChild<QRadioButton*>("LPIII");
-    m_synthetic = container->findChild<QRadioButton*>("CompSynStats");
+    m_entered = kit::findItem<QRadioButton>(container, "LPIII");
+    m_synthetic = kit::findItem<QRadioButton>(container, "CompSynStats");
     m_mean = TextItem::FromTag(form, "MeanLog");
     m_standard = TextItem::FromTag(form, "StandardDeviation");
     m_skew = TextItem::FromTag(form, "Skew");

@@ -92,10 +92,10 @@ void RatingCurveDefineDialog::BindKindItems()
     if (!type || !define) throw kit::Failure("The stage-discharge editor has no \"Type\" or \"Define\" choice.");
     m_type = new QButtonGroup(this);
     for (int i = 0; i < 4; ++i)
-        if (auto* choice = type->findChild<QAbstractButton*>(kTypeTags[i])) m_type->addButton(choice, i);
+        if (auto* choice = kit::findItem<QAbstractButton>(type, kTypeTags[i])) m_type->addButton(choice, i);
     m_define = new QButtonGroup(this);
-    if (auto* enter = define->findChild<QAbstractButton*>("Enter")) m_define->addButton(enter, 0);
-    if (auto* global = define->findChild<QAbstractButton*>("Global")) m_define->addButton(global, 1);
+    if (auto* enter = kit::findItem<QAbstractButton>(define, "Enter")) m_define->addButton(enter, 0);
+    if (auto* global = kit::findItem<QAbstractButton>(define, "Global")) m_define->addButton(global, 1);
     // Each choice of a group issues the group's command.
     connect(m_type, &QButtonGroup::idClicked, this, [this] { IssueCommand("Type"); });
     connect(m_define, &QButtonGroup::idClicked, this, [this] { IssueCommand("Define"); });

@@ -42,12 +42,12 @@ int computeTransformLimits(FrequencyFunction& function, QWidget* over)
 
 void TransformFlowDialog::LoadInit(QWidget* form)
 {
-    QWidget* type = form->findChild<QWidget*>("Type");
+    QWidget* type = kit::findItem<QWidget>(form, "Type");
     if (!type) throw kit::Failure("The inflow-outflow editor has no \"Type\" choice.");
     Dialog::LoadInit(form);
     m_type = new QButtonGroup(this);
     for (int i = 0; i < 5; ++i)
-        if (auto* choice = type->findChild<QAbstractButton*>(kTypeTags[i])) m_type->addButton(choice, i);
+        if (auto* choice = kit::findItem<QAbstractButton>(type, kTypeTags[i])) m_type->addButton(choice, i);
     // Each choice of the group issues the group's command.
     connect(m_type, &QButtonGroup::idClicked, this, [this] { IssueCommand("Type"); });
 

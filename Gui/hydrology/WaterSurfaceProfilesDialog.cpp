@@ -145,8 +145,8 @@ void WaterSurfaceProfilesDialog::BindKindItems()
 {
     m_notebook = FindItem<QTabWidget>("Notebook");
     if (!m_notebook) throw kit::Failure("The profile editor has no \"Notebook\".");
-    m_dischargePage = m_notebook->findChild<QWidget*>("Discharge");
-    m_stagePage = m_notebook->findChild<QWidget*>("Stage");
+    m_dischargePage = kit::findItem<QWidget>(m_notebook, "Discharge");
+    m_stagePage = kit::findItem<QWidget>(m_notebook, "Stage");
     m_dischargeTable = Table::FromTag(*this, "DischargeFrequency");
     m_stageTable = Table::FromTag(*this, "StageFrequency");
     for (Table* table : {m_dischargeTable, m_stageTable}) {

@@ -69,13 +69,13 @@ void WaveOvertoppingDialog::LoadInit(QWidget* form)
     Dialog::LoadInit(form);
     m_notebook = FindItem<QTabWidget>("Notebook");
     if (!m_notebook) throw kit::Failure("The wave-overtopping window has no \"Notebook\".");
-    m_heightPage = m_notebook->findChild<QWidget*>("HeightFunctions");
-    m_overtoppingPage = m_notebook->findChild<QWidget*>("OvertoppingParameters");
+    m_heightPage = kit::findItem<QWidget>(m_notebook, "HeightFunctions");
+    m_overtoppingPage = kit::findItem<QWidget>(m_notebook, "OvertoppingParameters");
     QWidget* group = FindItem("DistributionGroup");
     if (!m_heightPage || !m_overtoppingPage || !group) throw kit::Failure("The wave-overtopping window lacks a page or its distribution.");
     m_distribution = new QButtonGroup(this);
     for (int i = 0; i < 5; ++i)
-        if (auto* choice = group->findChild<QAbstractButton*>(kTypeTags[i])) m_distribution->addButton(choice, i);
+        if (auto* choice = kit::findItem<QAbstractButton>(group, kTypeTags[i])) m_distribution->addButton(choice, i);
     connect(m_distribution, &QButtonGroup::idClicked, this, [this] { ErrorTypeChanged(); });
 
     m_heights = Table::FromTag(*this, "WaveHeightTable");

@@ -33,10 +33,10 @@ const QStringList& EquivDamageReportsDialog::ToggleTags()
 
 void EquivDamageReportsDialog::LoadInit(QWidget* form)
 {
-    QWidget* info = form->findChild<QWidget*>("ReportInfo");
+    QWidget* info = kit::findItem<QWidget>(form, "ReportInfo");
     if (info) m_plan = DescriptionCombobox::FromTag(info, "Plan");
     Dialog::LoadInit(form);
-    if (info) m_planLabel = info->findChild<QLabel*>("pTag");
+    if (info) m_planLabel = kit::findItem<QLabel>(info, "pTag");
     if (m_plan) m_plan->SetNotify([this](ComboboxBase&, int kind) {
             if (kind != 0) UpdateCommandStates();
         });
@@ -119,10 +119,6 @@ int EquivDamageReportsDialog::DisplayReport()
 
 void registerEquivalentReportWindows()
 {
-    QStringList items = {"ReportInfo", "pTag", "Plan", "GeneralInfo", "SummaryType", "SummaryInfo", "Plans", "Reaches"};
-    items << EquivDamageReportsDialog::ToggleTags();
-    kit::registerClass<EquivDamageReportsDialog>(
-        "EquivDamageReportsDialog", "Dialog",
-        {{"EquivDamageReports"}, items, {"DisplayReport", "CloseCmd"}, {"NoDamageCategories"}});
+    kit::registerClass<EquivDamageReportsDialog>("EquivDamageReportsDialog", "Dialog");
     registerEquivReports();
 }

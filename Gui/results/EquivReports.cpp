@@ -220,11 +220,11 @@ void EquivReport8::Open()
 void registerEquivReports()
 {
     using kit::registerClass;
-    registerClass<EquivReport1>("EquivReport1", "ReportDialog", reportClassTags("EquivReport1"));
-    registerClass<EquivReport3>("EquivReport3", "ReportDialog", reportClassTags("EquivReport3"));
-    registerClass<EquivReport4>("EquivReport4", "ReportDialog", reportClassTags("EquivReport4"));
-    registerClass<EquivReport5>("EquivReport5", "ReportDialog", reportClassTags("EquivReport5"));
-    registerClass<EquivReport6>("EquivReport6", "ReportDialog", reportClassTags("EquivReport6"));
-    registerClass<EquivReport7>("EquivReport7", "ReportDialog", reportClassTags("EquivReport7"));
-    registerClass<EquivReport8>("EquivReport8", "ReportDialog", reportClassTags("EquivReport8"));
+    registerClass<EquivReport1>("EquivReport1", "ReportDialog");
+    registerClass<EquivReport3>("EquivReport3", "ReportDialog");
+    registerClass<EquivReport4>("EquivReport4", "ReportDialog");
+    registerClass<EquivReport5>("EquivReport5", "ReportDialog");
+    registerClass<EquivReport6>("EquivReport6", "ReportDialog");
+    registerClass<EquivReport7>("EquivReport7", "ReportDialog");
+    registerClass<EquivReport8>("EquivReport8", "ReportDialog");
 }

@@ -69,19 +69,19 @@ const QStringList& ExpectDamageReportsDialog::ToggleTags()
 
 void ExpectDamageReportsDialog::LoadInit(QWidget* form)
 {
-    QWidget* info = form->findChild<QWidget*>("ReportInfo");
+    QWidget* info = kit::findItem<QWidget>(form, "ReportInfo");
     if (info) {
         m_plan = DescriptionCombobox::FromTag(info, "Plan");
         m_stream = DescriptionCombobox::FromTag(info, "Stream");
         m_reach = DescriptionCombobox::FromTag(info, "Reach");
-        m_year = info->findChild<QComboBox*>("Year");
+        m_year = kit::findItem<QComboBox>(info, "Year");
     }
     Dialog::LoadInit(form);
     if (info) {
-        m_planLabel = info->findChild<QLabel*>("pTag");
-        m_streamLabel = info->findChild<QLabel*>("sTag");
-        m_reachLabel = info->findChild<QLabel*>("rTag");
-        m_yearLabel = info->findChild<QLabel*>("yTag");
+        m_planLabel = kit::findItem<QLabel>(info, "pTag");
+        m_streamLabel = kit::findItem<QLabel>(info, "sTag");
+        m_reachLabel = kit::findItem<QLabel>(info, "rTag");
+        m_yearLabel = kit::findItem<QLabel>(info, "yTag");
     }
     for (DescriptionCombobox* box : {m_plan, m_stream, m_reach})
         if (box) box->SetNotify([this](ComboboxBase& changed, int kind) {
@@ -263,29 +263,10 @@ void ExpectDamageReportsDialog::openWarningLog()
 void registerResultsWindows()
 {
     using kit::registerClass;
-    registerClass<EADStatusDialog>("EADStatusDialog", "Dialog",
-                                   {{"EADStatus"}, {"Text", "Percent", "Calculation"}, {"CloseCmd", "Cancel"}, {}});
-    registerClass<EvalPlansByYearDialog>("EvalPlansByYearDialog", "Dialog",
-                                         {{"EvalPlansByYear"},
-                                          {"Container", "Chance", "Residual", "EvalPlansByYear"},
-                                          {"CloseCmd", "SelectAllCmd", "ComputeCmd"},
-                                          {"EadRowSkipped", "EadWarningsWritten"}});
-    registerClass<EquivalAnnualDamgDialog>("EquivalAnnualDamgDialog", "Dialog",
-                                           {{"EquivalAnnualDamg"},
-                                            {"EquivAnnualDamage", "ProjectLife", "DiscountRate"},
-                                            {"CloseCmd", "SelectAllCmd", "ComputeCmd"},
-                                            {}});
-    QStringList items = {"ReportInfo", "pTag",          "sTag",    "rTag",   "yTag",   "Plan",  "Stream",
-                         "Reach",      "Year",          "GeneralInfo", "DmgRchSummary", "Damage", "SummaryType",
-                         "SummaryInfo", "Plans",        "Reaches"};
-    items << ExpectDamageReportsDialog::ToggleTags();
-    registerClass<ExpectDamageReportsDialog>(
-        "ExpectDamageReportsDialog", "Dialog",
-        {{"ExpectedDamageReports"},
-         items,
-         {"DisplayReport", "CloseCmd"},
-         {"PlanNotOpened", "MonteCarloNeedsUncertainty", "NoCategoriesNoReport", "NoDamageCategories", "NoWarningLog",
-          "WarningLogNotOpened"}});
+    registerClass<EADStatusDialog>("EADStatusDialog", "Dialog");
+    registerClass<EvalPlansByYearDialog>("EvalPlansByYearDialog", "Dialog");
+    registerClass<EquivalAnnualDamgDialog>("EquivalAnnualDamgDialog", "Dialog");
+    registerClass<ExpectDamageReportsDialog>("ExpectDamageReportsDialog", "Dialog");
     registerExpectReports();
     registerImportExportWindows();
     registerImportSidWindow();

@@ -147,12 +147,11 @@ QString ExpectPlot15::SeriesLegend(int k)
 
 void registerExpectPlots()
 {
-    auto tagsOf = [](QStringList windows) { return kit::ClassTags{windows, {"Header", "Plot"}, {"PrintReport", "CloseCmd"}, {}}; };
     using kit::registerClass;
-    registerClass<ExpectPlot2>("ExpectPlot2", "PlotDialog", tagsOf({"ExpectPlot2"}));
-    registerClass<ExpectPlot7>("ExpectPlot7", "PlotDialog", tagsOf({"ExpectPlot7"}));
-    registerClass<ExpectPlot14>("ExpectPlot14", "PlotDialog", tagsOf({"ExpectPlot14"}));
-    registerClass<ExpectPlot15>("ExpectPlot15", "PlotDialog", tagsOf({"ExpectPlot15", "ExpectPlot3"}));
-    registerClass<ExpectPlot16>("ExpectPlot16", "PlotDialog", tagsOf({"ExpectPlot16"}));
-    registerClass<ExpectPlot17>("ExpectPlot17", "PlotDialog", tagsOf({"ExpectPlot17"}));
+    registerClass<ExpectPlot2>("ExpectPlot2", "PlotDialog");
+    registerClass<ExpectPlot7>("ExpectPlot7", "PlotDialog");
+    registerClass<ExpectPlot14>("ExpectPlot14", "PlotDialog");
+    registerClass<ExpectPlot15>("ExpectPlot15", "PlotDialog");
+    registerClass<ExpectPlot16>("ExpectPlot16", "PlotDialog");
+    registerClass<ExpectPlot17>("ExpectPlot17", "PlotDialog");
 }

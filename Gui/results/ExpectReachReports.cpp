@@ -328,13 +328,12 @@ void ExpectReport15::Open()
 void registerExpectReachReports()
 {
     using kit::registerClass;
-    const QStringList plot = {"PlotReport"};
-    registerClass<ExpectReport2>("ExpectReport2", "ReportDialog", reportClassTags("ExpectReport2", plot));
-    registerClass<ExpectReport3>("ExpectReport3", "ReportDialog", reportClassTags("ExpectReport3", plot));
-    registerClass<ExpectReport4>("ExpectReport4", "ReportDialog", reportClassTags("ExpectReport4"));
-    registerClass<ExpectReport7>("ExpectReport7", "ReportDialog", reportClassTags("ExpectReport7", plot));
-    registerClass<ExpectReport14>("ExpectReport14", "ReportDialog", reportClassTags("ExpectReport14", plot));
-    registerClass<ExpectReport15>("ExpectReport15", "ReportDialog", reportClassTags("ExpectReport15", plot));
-    registerClass<ExpectReprot16>("ExpectReprot16", "ReportDialog", reportClassTags("ExpectReport16", plot));
-    registerClass<ExpectReport17>("ExpectReport17", "ReportDialog", reportClassTags("ExpectReport17", plot));
+    registerClass<ExpectReport2>("ExpectReport2", "ReportDialog");
+    registerClass<ExpectReport3>("ExpectReport3", "ReportDialog");
+    registerClass<ExpectReport4>("ExpectReport4", "ReportDialog");
+    registerClass<ExpectReport7>("ExpectReport7", "ReportDialog");
+    registerClass<ExpectReport14>("ExpectReport14", "ReportDialog");
+    registerClass<ExpectReport15>("ExpectReport15", "ReportDialog");
+    registerClass<ExpectReprot16>("ExpectReprot16", "ReportDialog");
+    registerClass<ExpectReport17>("ExpectReport17", "ReportDialog");
 }

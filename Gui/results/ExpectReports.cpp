@@ -446,20 +446,15 @@ void ExpectReport13::WriteHistograms(const std::string& planName, const std::str
     }
 }
 
-kit::ClassTags reportClassTags(const QString& window, const QStringList& commands, const QStringList& messages)
-{
-    return {{window}, {"Header", "Table"}, commands, messages};
-}
-
 void registerExpectReports()
 {
-    kit::registerClass<ExpectReport1>("ExpectReport1", "ReportDialog", reportClassTags("ExpectReport1"));
-    kit::registerClass<ExpectReport5>("ExpectReport5", "ReportDialog", reportClassTags("ExpectReport5"));
-    kit::registerClass<ExpectReport6>("ExpectReport6", "ReportDialog", reportClassTags("ExpectReport6"));
-    kit::registerClass<ExpectReport8>("ExpectReport8", "ReportDialog", reportClassTags("ExpectReport8"));
-    kit::registerClass<ExpectReport9>("ExpectReport9", "ReportDialog", reportClassTags("ExpectReport9"));
-    kit::registerClass<ExpectReport10>("ExpectReport10", "ReportDialog", reportClassTags("ExpectReport10"));
-    kit::registerClass<ExpectReport11>("ExpectReport11", "ReportDialog", reportClassTags("ExpectReport11"));
-    kit::registerClass<ExpectReport12>("ExpectReport12", "ReportDialog", reportClassTags("ExpectReport12"));
-    kit::registerClass<ExpectReport13>("ExpectReport13", "ReportDialog", reportClassTags("ExpectReport13"));
+    kit::registerClass<ExpectReport1>("ExpectReport1", "ReportDialog");
+    kit::registerClass<ExpectReport5>("ExpectReport5", "ReportDialog");
+    kit::registerClass<ExpectReport6>("ExpectReport6", "ReportDialog");
+    kit::registerClass<ExpectReport8>("ExpectReport8", "ReportDialog");
+    kit::registerClass<ExpectReport9>("ExpectReport9", "ReportDialog");
+    kit::registerClass<ExpectReport10>("ExpectReport10", "ReportDialog");
+    kit::registerClass<ExpectReport11>("ExpectReport11", "ReportDialog");
+    kit::registerClass<ExpectReport12>("ExpectReport12", "ReportDialog");
+    kit::registerClass<ExpectReport13>("ExpectReport13", "ReportDialog");
 }

@@ -180,9 +180,5 @@ public:
     virtual void WriteHistograms(const std::string& planName, const std::string& year);
 };
 
-// The tags a report window class is checked for: its window, "Header" and "Table", its
-// commands and the messages it asks for.
-kit::ClassTags reportClassTags(const QString& window, const QStringList& commands = {}, const QStringList& messages = {});
-
 // The classes of the summary reports in the class registry.
 void registerExpectReports();

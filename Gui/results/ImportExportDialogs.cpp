@@ -285,21 +285,7 @@ void ExportDataDialog::ExportFile(const QString& path)
 void registerImportExportWindows()
 {
     using kit::registerClass;
-    QStringList separatorItems = {"OtherCharacter"};
-    for (const char* tag : SeparatorBlock::ToggleTags()) separatorItems << tag;
-    registerClass<ImportStatusDialog>("ImportStatusDialog", "Dialog", {{"ImportStatus"}, {"Text"}, {"CloseCmd", "Cancel"}, {}});
-    QStringList importItems = separatorItems;
-    importItems << "Update_check";
-    registerClass<ImportDataDialog>("ImportDataDialog", "Dialog",
-                                    {{"ImportData"},
-                                     importItems,
-                                     {"CloseCmd", "Import"},
-                                     {"ImportInputNotOpened", "ImportLogNotOpened", "ImportNoStudy"}});
-    QStringList exportItems = separatorItems;
-    for (const ExportDataDialog::TableToggle& toggle : ExportDataDialog::TableToggles()) exportItems << toggle.tag;
-    registerClass<ExportDataDialog>("ExportDataDialog", "Dialog",
-                                    {{"ExportData"},
-                                     exportItems,
-                                     {"CloseCmd", "Export", "SelectAll", "DeselectAll"},
-                                     {"ExportFileNotOpened", "ExportLogNotOpened", "ExportNoStudy"}});
+    registerClass<ImportStatusDialog>("ImportStatusDialog", "Dialog");
+    registerClass<ImportDataDialog>("ImportDataDialog", "Dialog");
+    registerClass<ExportDataDialog>("ExportDataDialog", "Dialog");
 }

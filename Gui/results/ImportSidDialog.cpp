@@ -91,6 +91,5 @@ void ImportSidDialog::ImportFile(const QString& path)
 
 void registerImportSidWindow()
 {
-    kit::registerClass<ImportSidDialog>("ImportSidDialog", "Dialog",
-                                        {{"ImportSID"}, {"StructureModules", "Streams"}, {"CloseCmd", "Import"}, {}});
+    kit::registerClass<ImportSidDialog>("ImportSidDialog", "Dialog");
 }

@@ -144,8 +144,7 @@ void plnDmgRchReport::Open()
 
 void registerPerformanceReports()
 {
-    const QStringList units = {"EnglishDistance", "OtherDistance"};
-    kit::registerClass<StagesReport>("StagesReport", "ReportDialog", reportClassTags("StagesReport", {}, units));
-    kit::registerClass<ReachReport>("ReachReport", "ReportDialog", reportClassTags("ReachReport", {}, units));
-    kit::registerClass<plnDmgRchReport>("plnDmgRchReport", "ReportDialog", reportClassTags("plnDmgRchReport", {}, units));
+    kit::registerClass<StagesReport>("StagesReport", "ReportDialog");
+    kit::registerClass<ReachReport>("ReachReport", "ReportDialog");
+    kit::registerClass<plnDmgRchReport>("plnDmgRchReport", "ReportDialog");
 }

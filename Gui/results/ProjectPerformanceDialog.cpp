@@ -34,15 +34,15 @@ const QStringList& ProjectPerformanceDialog::ToggleTags()
 
 void ProjectPerformanceDialog::LoadInit(QWidget* form)
 {
-    QWidget* info = form->findChild<QWidget*>("Info");
+    QWidget* info = kit::findItem<QWidget>(form, "Info");
     if (info) {
         m_plan = DescriptionCombobox::FromTag(info, "Plan");
-        m_year = info->findChild<QComboBox*>("Year");
+        m_year = kit::findItem<QComboBox>(info, "Year");
     }
     Dialog::LoadInit(form);
     if (info) {
-        m_planLabel = info->findChild<QLabel*>("pTag");
-        m_yearLabel = info->findChild<QLabel*>("yTag");
+        m_planLabel = kit::findItem<QLabel>(info, "pTag");
+        m_yearLabel = kit::findItem<QLabel>(info, "yTag");
     }
     if (m_plan) m_plan->SetNotify([this](ComboboxBase&, int kind) {
             if (kind != 0) UpdateCommandStates();
@@ -134,9 +134,6 @@ int ProjectPerformanceDialog::DisplayReport()
 
 void registerProjectPerformanceWindows()
 {
-    QStringList items = {"Info", "Plan", "Year", "pTag", "yTag", "sTag", "Reports", "Performance"};
-    items << ProjectPerformanceDialog::ToggleTags();
-    kit::registerClass<ProjectPerformanceDialog>(
-        "ProjectPerformanceDialog", "Dialog", {{"ProjectPerformance"}, items, {"DisplayReport", "CloseCmd"}, {"NoYears"}});
+    kit::registerClass<ProjectPerformanceDialog>("ProjectPerformanceDialog", "Dialog");
     registerPerformanceReports();
 }

@@ -16,17 +16,6 @@
 #include "Study.h"
 #include "WspAssignManager.h"
 
-namespace {
-
-template <class Report>
-void addReport(const char* name, const char* window, const char* message)
-{
-    kit::registerClass<Report>(name, "ReportDialog",
-                               {{window}, {"Header", "Table"}, {"CloseCmd", "PrintReport"}, {message}});
-}
-
-} // namespace
-
 void AssignmentReportDialog::Open()
 {
     ReplaceHeaderText("%StudyTitle%", studyTitleText());
@@ -76,11 +65,10 @@ std::unique_ptr<QueryObject> StructureModuleAssignments::BuildReport() const
 
 void registerAssignmentReports()
 {
-    addReport<WSPAssignments>("WSPAssignments", "WSPAssignments", "WSPAssignmentReportError");
-    addReport<FFAssignments>("FFAssignments", "FFAssignments", "EPAssignmentReportError");
-    addReport<RCAssignments>("RCAssignments", "StageDischargeAssignments", "RCAssignmentReportError");
-    addReport<LAssignments>("LAssignments", "LeveeAssignments", "LVAssignmentReportError");
-    addReport<SDAssignments>("SDAssignments", "StageDamageAssignments", "SDAssignmentReportError");
-    addReport<StructureModuleAssignments>("StructureModuleAssignments", "StructureModuleAssignments",
-                                          "SMAssignmentReportError");
+    kit::registerClass<WSPAssignments>("WSPAssignments", "ReportDialog");
+    kit::registerClass<FFAssignments>("FFAssignments", "ReportDialog");
+    kit::registerClass<RCAssignments>("RCAssignments", "ReportDialog");
+    kit::registerClass<LAssignments>("LAssignments", "ReportDialog");
+    kit::registerClass<SDAssignments>("SDAssignments", "ReportDialog");
+    kit::registerClass<StructureModuleAssignments>("StructureModuleAssignments", "ReportDialog");
 }

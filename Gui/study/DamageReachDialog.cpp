@@ -60,8 +60,8 @@ void DamageReachDialog::LoadInit(QWidget* form)
     RecordEditorDialog::LoadInit(form);
     m_notebook = FindItem<QTabWidget>("Notebook");
     if (m_notebook) {
-        m_tablePage = m_notebook->findChild<QWidget*>("Table");
-        m_formPage = m_notebook->findChild<QWidget*>("Form");
+        m_tablePage = kit::findItem<QWidget>(m_notebook, "Table");
+        m_formPage = kit::findItem<QWidget>(m_notebook, "Form");
     }
     m_container = FindItem("Container");
     m_streams = DescriptionCombobox::FromTag(this, "Streams");
@@ -69,7 +69,7 @@ void DamageReachDialog::LoadInit(QWidget* form)
         m_beginning = TextItem::FromTag(stations, "Beginning");
         m_ending = TextItem::FromTag(stations, "Ending");
         m_index = TextItem::FromTag(stations, "IndexLocation");
-        if (stations->findChild<QWidget*>("StationUnits")) LabelItem::FromTag<DistanceLabelItem>(stations, "StationUnits");
+        if (kit::hasItem(stations, "StationUnits")) LabelItem::FromTag<DistanceLabelItem>(stations, "StationUnits");
     }
     m_left = FindItem<QRadioButton>("Left");
     m_right = FindItem<QRadioButton>("Right");

@@ -358,27 +358,8 @@ int configurationReportCommand(kit::Window& window)
 
 void registerStudyWindows()
 {
-    kit::registerClass<StudyInfoConfirm>(
-        "StudyInfoConfirm", "Confirm",
-        {{kStudyInfoTag},
-         {"StudyName", "StudyDescription", "StudyNotes", "MonetaryUnits", "SystemUnits", "SIToggle", "EnglishToggle",
-          "PriceInfo", "BasePriceYear", "PriceYear", "PriceIndex", "OK", "Cancel"},
-         {},
-         {"NeedTitle", "BadYear", "ChangesLost"}});
-    kit::registerClass<StudyConfigReport>(
-        "StudyConfigReport", "OkConfirm",
-        {{"StudyConfigReport"},
-         {"StudyName", "StudyDescription", "StudyNotes", "MonetaryUnits", "SystemUnits", "PriceInfo", "BasePriceYear",
-          "PriceYear", "PriceIndex", "OK"},
-         {},
-         {}});
-    // The file commands' messages are checked with the main window's.
-    if (const kit::ClassRecord* main = kit::ClassRegistry::instance().find("MainDialog")) {
-        kit::ClassRecord record = *main;
-        record.tags.messages << "NewStudy" << "OpenStudy" << "CannotDeleteStudy" << "DeleteStudyText" << "DeleteStudyTitle"
-                             << "ReplaceStudy" << "StudyNameEmpty" << "StudyInUseTitle" << "StudyInUse";
-        kit::ClassRegistry::instance().add(record);
-    }
+    kit::registerClass<StudyInfoConfirm>("StudyInfoConfirm", "Confirm");
+    kit::registerClass<StudyConfigReport>("StudyConfigReport", "OkConfirm");
     MainDialog::ProvideCommand({"fileNew", fileNewCommand, {}});
     MainDialog::ProvideCommand({"fileOpen", fileOpenCommand, {}});
     MainDialog::ProvideCommand({"fileDelete", fileDeleteCommand, fileDeleteQuery});

@@ -18,9 +18,6 @@
 
 namespace {
 
-const QStringList kRecordEditorCommands = recordEditorCommandTags();
-const QStringList kRecordEditorMessages = recordEditorMessageTags();
-
 // "fileStatus" and "StudyStatusReport": a new status report window over the main window.
 int openStudyStatus(kit::Window& window)
 {
@@ -45,42 +42,12 @@ bool studyOpen(kit::Window&) { return getStudy() != nullptr; }
 void registerSetUpWindows()
 {
     using kit::registerClass;
-    registerClass<PlanDefinitionDialog>(
-        "PlanDefinitionDialog", "Dialog",
-        {{"PlanDefinition"},
-         {"PlanName", "PlanDescription", "recordnavigate"},
-         kRecordEditorCommands,
-         kRecordEditorMessages + QStringList{"DeletePlan", "CannotDeleteWithout", "NeedPlanName"}});
-    registerClass<StudyStreamDialog>("StudyStreamDialog", "Dialog",
-                                     {{"StudyStreams"},
-                                      {"Name", "Description", "recordnavigate"},
-                                      kRecordEditorCommands,
-                                      kRecordEditorMessages + QStringList{"DeleteStream", "NeedStreamName"}});
-    registerClass<DamageReachDialog>(
-        "DamageReachDialog", "Dialog",
-        {{"DamageReach"},
-         {"Notebook", "Table", "Form", "Container", "recordnavigate", "DamageReachTable", "Streams", "Name",
-          "Description", "Stations", "Beginning", "Ending", "IndexLocation", "Bank", "Left", "Right", "Both"},
-         kRecordEditorCommands + QStringList{"Form", "Table"},
-         kRecordEditorMessages + QStringList{"DeleteReach", "BlankDamageReachName", "BlankBeginningStation",
-                                             "BlankEndingStation", "EndingStationLessThanBeginningStation",
-                                             "BlankIndexLocationStation", "IndexLocationStationCheck"}});
-    registerClass<AnalysisYearsConfirm>(
-        "AnalysisYearsConfirm", "Confirm",
-        {{"AnalysisYears"},
-         {"BaseYear", "FutureYear", "OK", "Cancel"},
-         {},
-         {"BadYear", "FutureYearNeeded", "FutureYearLess", "FutureYearIsBaseYear", "YearNotStored"}});
-    registerClass<CopyGlobalDialog>(
-        "CopyGlobalDialog", "Dialog",
-        {{"CopyGlobal"},
-         {"FromPlan", "ToPlan", "Stream", "FromYear", "ToYear", "CopyLabel"},
-         {"CancelCmd", "CopyCmd"},
-         {"CopyProfilesTitle", "CopyFrequencyTitle", "CopyStageDischargeTitle", "CopyLeveesTitle", "CopyStageDamageTitle",
-          "CopyProfilesMissing", "CopyFrequencyMissing", "CopyStageDischargeMissing", "CopyMissingSelection",
-          "CopyQuestion", "CopyFailed"}});
-    registerClass<StudyStatusDialog>("StudyStatusDialog", "ReportDialog",
-                                     {{"StudyStatusReport"}, {"Header", "Table"}, {"CloseCmd", "PrintReport"}, {}});
+    registerClass<PlanDefinitionDialog>("PlanDefinitionDialog", "Dialog");
+    registerClass<StudyStreamDialog>("StudyStreamDialog", "Dialog");
+    registerClass<DamageReachDialog>("DamageReachDialog", "Dialog");
+    registerClass<AnalysisYearsConfirm>("AnalysisYearsConfirm", "Confirm");
+    registerClass<CopyGlobalDialog>("CopyGlobalDialog", "Dialog");
+    registerClass<StudyStatusDialog>("StudyStatusDialog", "ReportDialog");
     registerInputListReports();
     registerAssignmentReports();
 

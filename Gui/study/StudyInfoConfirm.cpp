@@ -184,7 +184,7 @@ int StudyConfigReport::CanClose(int flag)
             showText(FindItem(tag), trial);
         if (QWidget* prices = FindItem("PriceInfo"))
             for (const char* tag : {"BasePriceYear", "PriceYear", "PriceIndex"})
-                showText(prices->findChild<QWidget*>(tag), trial);
+                showText(kit::findItem<QWidget>(prices, tag), trial);
         showText(FindItem("SystemUnits"), QStringLiteral("English"));
     }
     return Confirm::CanClose(flag);

@@ -1,5 +1,5 @@
-// The table's attribute operations: set, read and resolve an attribute of a cell, a row or a
-// column (with the header and default levels reached through row -1 and column -2).
+// The table's attribute operations: set and read an attribute of a cell, a row or a column (with
+// the header and default levels reached through row -1 and column -2); the model resolves them.
 
 #include "ktable.h"
 
@@ -12,68 +12,6 @@
 
 #include <stdexcept>
 #include <type_traits>
-
-// ---- Fallbacks: what an attribute resolves to when no level sets it ---------------------------
-
-template <class A>
-struct ktableFallback {
-    static typename A::Value column(const ktable&) { return A::unset(); }
-    static typename A::Value row(const ktable&) { return A::unset(); }
-};
-
-template <>
-struct ktableFallback<ktableattr::Font> {
-    static TableFont column(const ktable& t) { return tableFont(t.m_cellView->font()); }
-    static TableFont row(const ktable& t) { return tableFont(t.font()); }
-};
-
-template <>
-struct ktableFallback<ktableattr::Foreground> {
-    static TableColour column(const ktable& t) { return tableColour(t.m_cellView->Colour(0)); }
-    static TableColour row(const ktable& t) { return tableColour(t.palette().color(QPalette::Text)); }
-};
-
-template <>
-struct ktableFallback<ktableattr::Background> {
-    static TableColour column(const ktable& t) { return tableColour(t.m_cellView->Colour(2)); }
-    static TableColour row(const ktable& t) { return tableColour(t.palette().color(QPalette::Base)); }
-};
-
-template <>
-struct ktableFallback<ktableattr::Justify> {
-    static int column(const ktable&) { return kJustifyLeft; }
-    static int row(const ktable&) { return kJustifyLeft; }
-};
-
-template <>
-struct ktableFallback<ktableattr::ReadOnly> {
-    static int column(const ktable&) { return 1; }
-    static int row(const ktable&) { return 1; }
-};
-
-template <>
-struct ktableFallback<ktableattr::TitleFont> {
-    static TableFont column(const ktable& t) { return tableFont(t.m_columnView->font()); }
-    static TableFont row(const ktable& t) { return tableFont(t.m_rowView->font()); }
-};
-
-template <>
-struct ktableFallback<ktableattr::TitleJustify> {
-    static int column(const ktable&) { return kJustifyCentre; }
-    static int row(const ktable&) { return kJustifyCentre; }
-};
-
-template <>
-struct ktableFallback<ktableattr::TitleForeground> {
-    static TableColour column(const ktable& t) { return tableColour(t.m_columnView->Colour(0)); }
-    static TableColour row(const ktable& t) { return tableColour(t.m_rowView->Colour(0)); }
-};
-
-template <>
-struct ktableFallback<ktableattr::TitleBackground> {
-    static TableColour column(const ktable& t) { return tableColour(t.m_columnView->Colour(2)); }
-    static TableColour row(const ktable& t) { return tableColour(t.m_rowView->Colour(2)); }
-};
 
 namespace {
 
@@ -126,40 +64,6 @@ void ktable::checkCellRead(int row, int column) const
 }
 
 // ---- Columns and rows --------------------------------------------------------------------------
-
-template <class A>
-typename A::Value ktable::ownColumnValue(int column) const
-{
-    const kheaderList& store = *GetColumnHeaderStore();
-    if (column == -2) return A::get(store.GetDefault());
-    const ktableHeaderAttributes* record = store.GetCell(0, column);
-    return record ? A::get(*record) : A::unset();
-}
-
-template <class A>
-typename A::Value ktable::ownRowValue(int row) const
-{
-    const kheaderList& store = *GetRowHeaderStore();
-    if (row == -1) return A::get(store.GetDefault());
-    const ktableHeaderAttributes* record = store.GetCell(row, 0);
-    return record ? A::get(*record) : A::unset();
-}
-
-template <class A>
-typename A::Value ktable::resolveColumn(int column) const
-{
-    if (const auto own = ownColumnValue<A>(column); A::isSet(own)) return own;
-    if (const auto all = A::get(GetColumnHeaderStore()->GetDefault()); A::isSet(all)) return all;
-    return ktableFallback<A>::column(*this);
-}
-
-template <class A>
-typename A::Value ktable::resolveRow(int row) const
-{
-    if (const auto own = ownRowValue<A>(row); A::isSet(own)) return own;
-    if (const auto all = A::get(GetRowHeaderStore()->GetDefault()); A::isSet(all)) return all;
-    return ktableFallback<A>::row(*this);
-}
 
 template <class A>
 void ktable::setColumnAttribute(int column, typename A::Value value)
@@ -223,28 +127,28 @@ template <class A>
 typename A::Value ktable::getColumnAttribute(int column) const
 {
     checkColumnAddress(column);
-    return ownColumnValue<A>(column);
+    return m_model->OwnColumnValue<A>(column);
 }
 
 template <class A>
 typename A::Value ktable::findColumnAttribute(int column) const
 {
     checkColumnAddress(column);
-    return resolveColumn<A>(column);
+    return m_model->ResolveColumn<A>(column);
 }
 
 template <class A>
 typename A::Value ktable::getRowAttribute(int row) const
 {
     checkRowAddress(row);
-    return ownRowValue<A>(row);
+    return m_model->OwnRowValue<A>(row);
 }
 
 template <class A>
 typename A::Value ktable::findRowAttribute(int row) const
 {
     checkRowAddress(row);
-    return resolveRow<A>(row);
+    return m_model->ResolveRow<A>(row);
 }
 
 void ktable::growRowsForColumnFont(const QFont& font)
@@ -317,52 +221,30 @@ template <class A>
 typename A::Value ktable::getCellAttribute(int row, int column) const
 {
     checkCellRead(row, column);
-    if (row == -1) return ownColumnValue<A>(column);
-    if (column == -2) return ownRowValue<A>(row);
+    if (row == -1) return m_model->OwnColumnValue<A>(column);
+    if (column == -2) return m_model->OwnRowValue<A>(row);
     const ktableCellAttributes* record = GetCellStore()->GetCell(row, column);
     return record ? A::get(*record) : A::unset();
-}
-
-template <class A>
-typename A::Value ktable::resolveCell(int row, int column) const
-{
-    if (row == -1) return resolveColumn<A>(column);
-    if (column == -2) return resolveRow<A>(row);
-    if (const ktableCellAttributes* record = GetCellStore()->GetCell(row, column)) {
-        if (const auto own = A::get(*record); A::isSet(own)) return own;
-    }
-    if (const auto ofRow = ownRowValue<A>(row); A::isSet(ofRow)) return ofRow;
-    return resolveColumn<A>(column);
 }
 
 template <class A>
 typename A::Value ktable::findCellAttribute(int row, int column) const
 {
     checkCellRead(row, column);
-    return resolveCell<A>(row, column);
+    return m_model->ResolveCell<A>(row, column);
 }
 
 // ---- Resolution for the views (no checks: a cell outside the stores takes the row, column and
 // default values) ---------------------------------------------------------------------------------
 
-QString ktable::ResolvedText(int row, int column) const { return qtText(resolveCell<ktableattr::Text>(row, column)); }
-int ktable::ResolvedReadOnly(int row, int column) const { return resolveCell<ktableattr::ReadOnly>(row, column); }
-ktableEditor* ktable::ResolvedEditor(int row, int column) const { return resolveCell<ktableattr::Editor>(row, column); }
-QFont ktable::ResolvedFont(int row, int column) const { return *resolveCell<ktableattr::Font>(row, column); }
-QColor ktable::ResolvedForeground(int row, int column) const
-{
-    return colourOf(resolveCell<ktableattr::Foreground>(row, column));
-}
-QColor ktable::ResolvedBackground(int row, int column) const
-{
-    return colourOf(resolveCell<ktableattr::Background>(row, column));
-}
-int ktable::ResolvedJustify(int row, int column) const { return resolveCell<ktableattr::Justify>(row, column); }
-bool ktable::ResolvedTrue(int row, int column) const
-{
-    const char* text = resolveCell<ktableattr::Text>(row, column);
-    return text && std::string_view(text) == "True";
-}
+QString ktable::ResolvedText(int row, int column) const { return m_model->CellText(row, column); }
+int ktable::ResolvedReadOnly(int row, int column) const { return m_model->CellReadOnly(row, column); }
+ktableEditor* ktable::ResolvedEditor(int row, int column) const { return m_model->CellEditor(row, column); }
+QFont ktable::ResolvedFont(int row, int column) const { return m_model->CellFont(row, column); }
+QColor ktable::ResolvedForeground(int row, int column) const { return m_model->CellForeground(row, column); }
+QColor ktable::ResolvedBackground(int row, int column) const { return m_model->CellBackground(row, column); }
+int ktable::ResolvedJustify(int row, int column) const { return m_model->CellJustify(row, column); }
+bool ktable::ResolvedTrue(int row, int column) const { return m_model->IsCellTrue(row, column); }
 
 // ---- Column operations ----
 void ktable::SetColumnTitleString(int column, const char* value)

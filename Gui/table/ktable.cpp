@@ -18,7 +18,51 @@
 
 #include <algorithm>
 
-ktable::ktable(QWidget* parent) : QWidget(parent) {}
+namespace {
+
+// The model's look: the fonts and palette colours of the table's views, the table's own for rows.
+class ktableViewsLook : public ktableLook {
+public:
+    explicit ktableViewsLook(const ktable& table) : m_table(table) {}
+
+    QFont LookFont(Part part) const override
+    {
+        switch (part) {
+        case Part::Cells: return m_table.GetCellView()->font();
+        case Part::Table: return m_table.font();
+        case Part::ColumnTitles: return m_table.GetColumnHeaderView()->font();
+        case Part::RowTitles: return m_table.GetRowHeaderView()->font();
+        }
+        return m_table.font();
+    }
+    QColor LookForeground(Part part) const override
+    {
+        switch (part) {
+        case Part::Cells: return m_table.GetCellView()->Colour(0);
+        case Part::Table: return m_table.palette().color(QPalette::Text);
+        case Part::ColumnTitles: return m_table.GetColumnHeaderView()->Colour(0);
+        case Part::RowTitles: return m_table.GetRowHeaderView()->Colour(0);
+        }
+        return m_table.palette().color(QPalette::Text);
+    }
+    QColor LookBackground(Part part) const override
+    {
+        switch (part) {
+        case Part::Cells: return m_table.GetCellView()->Colour(2);
+        case Part::Table: return m_table.palette().color(QPalette::Base);
+        case Part::ColumnTitles: return m_table.GetColumnHeaderView()->Colour(2);
+        case Part::RowTitles: return m_table.GetRowHeaderView()->Colour(2);
+        }
+        return m_table.palette().color(QPalette::Base);
+    }
+
+private:
+    const ktable& m_table;
+};
+
+} // namespace
+
+ktable::ktable(QWidget* parent) : QWidget(parent), m_look(std::make_unique<ktableViewsLook>(*this)) {}
 
 ktable::~ktable() { destroyChildren(); }
 
@@ -82,7 +126,7 @@ void ktable::CreateChildren()
     // The header stores follow the cells before the views hear of a change.
     m_observer = std::make_unique<ktablemainObserver>(*this);
     cells->AddObserver(m_observer.get());
-    m_model = std::make_unique<ktableModel>(*this, std::move(cells), std::move(rowHeaders), std::move(columnHeaders));
+    m_model = std::make_unique<ktableModel>(*m_look, std::move(cells), std::move(rowHeaders), std::move(columnHeaders));
     buildViews();
 
     SetColumnHeaderShown(1);
@@ -103,6 +147,7 @@ void ktable::buildViews()
     m_cellView->setHorizontalHeader(m_columnView);
     m_cellView->setVerticalHeader(m_rowView);
     m_cellView->setModel(m_model.get());
+    m_model->SetBeforeStructureChange([this] { CommitEdit(); });
     m_corner = NewCornerButton();
     m_corner->setParent(m_cellView);
     m_corner->setFocusPolicy(Qt::NoFocus);
@@ -161,7 +206,7 @@ void ktable::CopyFrom(const ktable& source)
     m_givenColumnWidths = source.m_givenColumnWidths;
 
     // Copies of the stores and their records (without editors); no observer on the copy.
-    m_model = std::make_unique<ktableModel>(*this, std::make_unique<klist>(*source.GetCellStore()),
+    m_model = std::make_unique<ktableModel>(*m_look, std::make_unique<klist>(*source.GetCellStore()),
                                             std::make_unique<kheaderList>(*source.GetRowHeaderStore()),
                                             std::make_unique<kheaderList>(*source.GetColumnHeaderStore()));
     buildViews();
@@ -548,9 +593,8 @@ int ktable::BeginEditAt(int row, int column)
     if (!m_cellView || row < 0 || column < 0 || row >= GetRowCount() || column >= GetColumnCount()) return 0;
     if (m_editing && m_editRow == row && m_editColumn == column) return 1;
     CommitEdit();
-    if (ResolvedReadOnly(row, column) != 0) return 0;
+    if (!m_model->IsCellEditable(row, column)) return 0;
     ktableEditor* editor = ResolvedEditor(row, column);
-    if (!editor) return 0;
     int dx = 0;
     int dy = 0;
     ScrollOffsetForCell(row, column, dx, dy);
@@ -741,8 +785,8 @@ bool ktable::clearChosenCell()
     int column = -1;
     const QModelIndexList chosen = m_cellView->selectionModel()->selectedIndexes();
     if (chosen.size() != 1 || !currentCell(row, column) || chosen.first() != m_cellView->currentIndex()) return false;
-    ktableEditor* editor = ResolvedEditor(row, column);
-    if (ResolvedReadOnly(row, column) != 0 || !editor || !qobject_cast<QLineEdit*>(editor->GetItem())) return false;
+    if (!m_model->IsCellEditable(row, column)) return false;
+    if (!qobject_cast<QLineEdit*>(ResolvedEditor(row, column)->GetItem())) return false;
     if (FindCellText(row, column).isEmpty()) return true;
     SetCellTextString(row, column, "");
     markTableWindowModified(*this);

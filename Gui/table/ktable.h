@@ -13,8 +13,8 @@
 // kNoSuchRow, kNoSuchColumnInHeader, kNoSuchColumn; so do rows below -1, columns below -2 and
 // column -1 for any operation. Writes grow the stores to reach the addressed record.
 //
-// On Qt: a QAbstractTableModel (ktableModel) owns the three stores and answers data and flags by
-// the resolution; the cell view kMainView is a QTableView whose headers are the column header
+// On Qt: a QAbstractTableModel (ktableModel) owns the three stores and the resolution, and
+// answers data and flags by it (the table's reads and writes of attributes go through it); the cell view kMainView is a QTableView whose headers are the column header
 // view kcolumnListView and the row header view krowListView; the corner button ktablebutton sits
 // where the two meet. Edits run through cell editors (ktableEditor): the view hands a cell to its
 // resolved editor, whose kind keeps one shared editing item per table.
@@ -44,6 +44,7 @@ class kcolumnListView;
 class krowListView;
 class ktablebutton;
 class ktableEditor;
+class ktableLook;
 class ktableModel;
 struct ktablePointer;
 
@@ -334,7 +335,7 @@ public:
 
     QSize sizeHint() const override;
 
-    // Internal resolution without the index checks (views and the model use it).
+    // The model's resolution without the index checks (for the views and editors).
     QString ResolvedText(int row, int column) const;
     int ResolvedReadOnly(int row, int column) const;
     ktableEditor* ResolvedEditor(int row, int column) const;
@@ -355,7 +356,6 @@ protected:
 
 private:
     friend class kMainView;
-    template <class A> friend struct ktableFallback;
 
     void destroyChildren();
     void buildViews();
@@ -387,18 +387,15 @@ private:
     template <class A> void setCellAttribute(int row, int column, typename A::Value value);
     template <class A> typename A::Value getCellAttribute(int row, int column) const;
     template <class A> typename A::Value findCellAttribute(int row, int column) const;
-    template <class A> typename A::Value resolveCell(int row, int column) const;
     template <class A> void setColumnAttribute(int column, typename A::Value value);
     template <class A> typename A::Value getColumnAttribute(int column) const;
     template <class A> typename A::Value findColumnAttribute(int column) const;
-    template <class A> typename A::Value resolveColumn(int column) const;
     template <class A> void setRowAttribute(int row, typename A::Value value);
     template <class A> typename A::Value getRowAttribute(int row) const;
     template <class A> typename A::Value findRowAttribute(int row) const;
-    template <class A> typename A::Value resolveRow(int row) const;
-    template <class A> typename A::Value ownRowValue(int row) const;
-    template <class A> typename A::Value ownColumnValue(int column) const;
 
+    // The fonts and colours of the views, for the model's fallbacks.
+    std::unique_ptr<ktableLook> m_look;
     std::unique_ptr<ktableModel> m_model;
     std::unique_ptr<ktablemainObserver> m_observer;
     std::unique_ptr<kColumnGroup> m_groups;

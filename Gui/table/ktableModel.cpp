@@ -1,12 +1,12 @@
 #include "ktableModel.h"
 
-#include "ktable.h"
-
 #include <QBrush>
 
-ktableModel::ktableModel(ktable& table, std::unique_ptr<klist> cells, std::unique_ptr<kheaderList> rowHeaders,
+#include <string_view>
+
+ktableModel::ktableModel(const ktableLook& look, std::unique_ptr<klist> cells, std::unique_ptr<kheaderList> rowHeaders,
                          std::unique_ptr<kheaderList> columnHeaders)
-    : m_table(table), m_cells(std::move(cells)), m_rowHeaders(std::move(rowHeaders)), m_columnHeaders(std::move(columnHeaders))
+    : m_look(look), m_cells(std::move(cells)), m_rowHeaders(std::move(rowHeaders)), m_columnHeaders(std::move(columnHeaders))
 {
     m_cells->AddObserver(this);
 }
@@ -28,15 +28,15 @@ QVariant ktableModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
-        return m_table.ResolvedText(row, column);
+        return CellText(row, column);
     case Qt::FontRole:
-        return m_table.ResolvedFont(row, column);
+        return CellFont(row, column);
     case Qt::ForegroundRole:
-        return QBrush(m_table.ResolvedForeground(row, column));
+        return QBrush(CellForeground(row, column));
     case Qt::BackgroundRole:
-        return QBrush(m_table.ResolvedBackground(row, column));
+        return QBrush(CellBackground(row, column));
     case Qt::TextAlignmentRole:
-        switch (m_table.ResolvedJustify(row, column)) {
+        switch (CellJustify(row, column)) {
         case kJustifyRight: return QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignTop));
         case kJustifyCentre: return QVariant::fromValue(Qt::Alignment(Qt::AlignHCenter | Qt::AlignTop));
         default: return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignTop));
@@ -69,9 +69,36 @@ Qt::ItemFlags ktableModel::flags(const QModelIndex& index) const
 {
     if (!index.isValid()) return Qt::NoItemFlags;
     Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    if (m_table.ResolvedReadOnly(index.row(), index.column()) == 0 && m_table.ResolvedEditor(index.row(), index.column()))
-        flags |= Qt::ItemIsEditable;
+    if (IsCellEditable(index.row(), index.column())) flags |= Qt::ItemIsEditable;
     return flags;
+}
+
+// ---- Resolution of the cells ---------------------------------------------------------------------
+
+QString ktableModel::CellText(int row, int column) const { return qtText(ResolveCell<ktableattr::Text>(row, column)); }
+int ktableModel::CellReadOnly(int row, int column) const { return ResolveCell<ktableattr::ReadOnly>(row, column); }
+ktableEditor* ktableModel::CellEditor(int row, int column) const
+{
+    return ResolveCell<ktableattr::Editor>(row, column);
+}
+QFont ktableModel::CellFont(int row, int column) const { return *ResolveCell<ktableattr::Font>(row, column); }
+QColor ktableModel::CellForeground(int row, int column) const
+{
+    return colourOf(ResolveCell<ktableattr::Foreground>(row, column));
+}
+QColor ktableModel::CellBackground(int row, int column) const
+{
+    return colourOf(ResolveCell<ktableattr::Background>(row, column));
+}
+int ktableModel::CellJustify(int row, int column) const { return ResolveCell<ktableattr::Justify>(row, column); }
+bool ktableModel::IsCellTrue(int row, int column) const
+{
+    const char* text = ResolveCell<ktableattr::Text>(row, column);
+    return text && std::string_view(text) == "True";
+}
+bool ktableModel::IsCellEditable(int row, int column) const
+{
+    return CellReadOnly(row, column) == 0 && CellEditor(row, column) != nullptr;
 }
 
 // ---- Redrawing ------------------------------------------------------------------------------
@@ -117,9 +144,14 @@ void ktableModel::rowTitleChanged(int row)
 // ---- Following the cell store ----------------------------------------------------------------
 // An edit in progress is written before the rows or columns change under it.
 
+void ktableModel::beforeStructureChange()
+{
+    if (m_beforeStructureChange) m_beforeStructureChange();
+}
+
 void ktableModel::AboutToInsert(int position, int count, int dimension)
 {
-    m_table.CommitEdit();
+    beforeStructureChange();
     m_pending = Pending::Insert;
     if (dimension == kDimensionRows)
         beginInsertRows({}, position, position + count - 1);
@@ -129,7 +161,7 @@ void ktableModel::AboutToInsert(int position, int count, int dimension)
 
 void ktableModel::AboutToRemove(int position, int count, int dimension)
 {
-    m_table.CommitEdit();
+    beforeStructureChange();
     m_pending = Pending::Remove;
     if (dimension == kDimensionRows)
         beginRemoveRows({}, position, position + count - 1);
@@ -139,7 +171,7 @@ void ktableModel::AboutToRemove(int position, int count, int dimension)
 
 void ktableModel::AboutToMove(int from, int to, int count, int dimension)
 {
-    m_table.CommitEdit();
+    beforeStructureChange();
     // Qt names the place before which the block goes, counted before the move.
     const int destination = to < from ? to : to + count;
     const bool moving = dimension == kDimensionRows
@@ -155,7 +187,7 @@ void ktableModel::AboutToMove(int from, int to, int count, int dimension)
 
 void ktableModel::AboutToExchange(int, int, int, int)
 {
-    m_table.CommitEdit();
+    beforeStructureChange();
     m_pending = Pending::Layout;
     emit layoutAboutToBeChanged();
 }

@@ -2,12 +2,10 @@
 // The class registry: every window and item class of the program is registered under its class
 // name with a creator and the name of its base, so that a window file naming the class (its top
 // widget's "class" property) or an item binding (FromTag) gets an object of the program's class.
-//
-// Each record also lists the resource tags the class's code uses (its windows, items, commands
-// and messages), so that one test can check them all against the resource files.
+// What a class looks up in its windows is not listed here: the kit records every lookup that
+// misses (Lookups.h).
 
 #include <QString>
-#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -18,19 +16,10 @@ class QWidget;
 
 namespace kit {
 
-// The tags a class's code looks up in the resources.
-struct ClassTags {
-    QStringList windows;   // window tags the class is created from
-    QStringList items;     // item tags it binds in those windows
-    QStringList commands;  // command tags that must be items (actions, buttons) of those windows
-    QStringList messages;  // message tags it asks for in "Messages"
-};
-
 struct ClassRecord {
     QString name;
     QString baseName;      // empty for a root class
     std::function<QWidget*()> creator;
-    ClassTags tags;
 };
 
 class ClassRegistry {
@@ -55,9 +44,9 @@ private:
 
 // Registers T under the name with the base's name (T must be default-constructible).
 template <class T>
-void registerClass(const QString& name, const QString& baseName, ClassTags tags = {})
+void registerClass(const QString& name, const QString& baseName)
 {
-    ClassRegistry::instance().add({name, baseName, [] { return static_cast<QWidget*>(new T()); }, std::move(tags)});
+    ClassRegistry::instance().add({name, baseName, [] { return static_cast<QWidget*>(new T()); }});
 }
 
 // The registered class name an object was made as (empty for objects the registry did not make).

@@ -110,7 +110,7 @@ void Window::SetLeader(Window* leader)
 
 QWidget* Window::ReplaceItem(const QString& tag, QWidget* replacement)
 {
-    if (!FindItem(tag)) {
+    if (!HasItem(tag)) {
         delete replacement;
         throw Failure("The window \"" + m_tag.toStdString() + "\" has no item \"" + tag.toStdString() + "\".");
     }
@@ -198,6 +198,7 @@ int Window::IssueCommand(const QString& tag)
 {
     emit commandAboutToRun(tag);
     const CommandRow* row = findRow(tag);
+    if (!row) recordMissedLookup(LookupKind::Command, tag, placeName());
     if (!row || !row->handler || !IsCommandEnabled(tag)) return 0;
     // The handler may replace the table or close and delete the window.
     const auto handler = row->handler;
@@ -211,6 +212,7 @@ void Window::SetCommandState(const QString& tag, bool enabled)
 {
     m_states[tag] = enabled;
     const CommandRow* row = findRow(tag);
+    if (!row && !hasCommandItem(tag)) recordMissedLookup(LookupKind::Command, tag, placeName());
     applyState(tag, enabled && (!row || !row->query || row->query(*this)));
 }
 
@@ -228,6 +230,19 @@ void Window::UpdateCommandStates()
     for (const CommandRow& row : m_commands) applyState(row.tag, IsCommandEnabled(row.tag));
     for (const auto& [tag, enabled] : m_states)
         if (!findRow(tag)) applyState(tag, enabled);
+}
+
+bool Window::hasCommandItem(const QString& tag) const
+{
+    return m_form && (m_form->findChild<QAction*>(tag) || m_form->findChild<QAbstractButton*>(tag) ||
+                      m_form->findChild<QMenu*>(tag));
+}
+
+QString Window::placeName() const
+{
+    if (!m_tag.isEmpty()) return m_tag;
+    const QString name = className(this);
+    return name.isEmpty() ? QString::fromLatin1(metaObject()->className()) : name;
 }
 
 void Window::applyState(const QString& tag, bool enabled)
@@ -262,11 +277,12 @@ void Window::reject() { close(); }
 void ConfirmWindow::LoadInit(QWidget* form)
 {
     Window::LoadInit(form);
-    if (auto* ok = FindItem<QAbstractButton>("OK")) {
+    // Some confirm windows answer by OK alone.
+    if (auto* ok = form->findChild<QAbstractButton*>("OK")) {
         connect(ok, &QAbstractButton::clicked, this, [this] { Answer(QStringLiteral("Ok")); });
         if (auto* push = qobject_cast<QPushButton*>(ok)) push->setDefault(true);
     }
-    if (auto* cancel = FindItem<QAbstractButton>("Cancel"))
+    if (auto* cancel = form->findChild<QAbstractButton*>("Cancel"))
         connect(cancel, &QAbstractButton::clicked, this, [this] { Answer(QStringLiteral("Cancel")); });
 }
 
@@ -306,7 +322,7 @@ void ConfirmWindow::finish(const QString& answer)
 
 void ConfirmWindow::RemoveButton(const QString& tag)
 {
-    if (QAbstractButton* button = FindItem<QAbstractButton>(tag)) delete button;
+    if (QAbstractButton* button = Form() ? Form()->findChild<QAbstractButton*>(tag) : nullptr) delete button;
 }
 
 // ---- Loading and finding -----------------------------------------------------------------------
@@ -332,6 +348,20 @@ Window* loadWindow(const QString& tag)
     window->m_tag = tag;
     window->LoadInit(form.release());
     return window;
+}
+
+void noteItemLookup(const QWidget* container, const QString& tag, bool found)
+{
+    if (found) return;
+    // A form not yet taken by its window is named by its top widget, which bears the window's tag.
+    QString where;
+    const QWidget* top = container;
+    for (const QWidget* at = container; at && where.isEmpty(); at = at->parentWidget()) {
+        if (const auto* window = qobject_cast<const Window*>(at)) where = window->placeName();
+        top = at;
+    }
+    if (where.isEmpty() && top) where = top->objectName();
+    recordMissedLookup(LookupKind::Item, tag, where);
 }
 
 Window* windowOf(QWidget* widget)

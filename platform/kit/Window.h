@@ -10,6 +10,7 @@
 // refusal keeps the window open; RunModal runs it modally until it is answered.
 
 #include "Commands.h"
+#include "Lookups.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -59,9 +60,16 @@ public:
     void SetLeader(Window* leader);
     Window* GetLeader() const { return m_leader; }
 
-    // The item of the tag (object name), none when the window has none of that kind.
+    // The item of the tag (object name), none when the window has none of that kind: a miss is
+    // recorded (Lookups.h).
     template <class T = QWidget>
-    T* FindItem(const QString& tag) const { return m_form ? m_form->findChild<T*>(tag) : nullptr; }
+    T* FindItem(const QString& tag) const;
+    // Whether the window has an item of the tag and kind, and the item when it has one: for items
+    // only some windows of a class have, so nothing is recorded.
+    template <class T = QWidget>
+    bool HasItem(const QString& tag) const { return FindOptionalItem<T>(tag) != nullptr; }
+    template <class T = QWidget>
+    T* FindOptionalItem(const QString& tag) const { return m_form ? m_form->findChild<T*>(tag) : nullptr; }
     // Puts the replacement in place of the item of the tag (same place in its layout, same
     // object name, size policy, limits, tool tip, enabled and shown state) and deletes the item.
     // kit::Failure when the window has no such item.
@@ -79,6 +87,8 @@ public:
     bool IsCommandEnabled(const QString& tag) const;
     // Asks every query again and sets the items.
     void UpdateCommandStates();
+    // The window's tag, else its class name: where its lookups are reported.
+    QString placeName() const;
 
 signals:
     // Before a command of the window runs (an editing table commits its cell).
@@ -99,6 +109,7 @@ protected:
 private:
     friend Window* loadWindow(const QString& tag);
     const CommandRow* findRow(const QString& tag) const;
+    bool hasCommandItem(const QString& tag) const;
     void applyState(const QString& tag, bool enabled);
 
     QString m_tag;
@@ -135,6 +146,35 @@ private:
     QString m_answer;
     QEventLoop* m_loop = nullptr;
 };
+
+// Notes a lookup of the item of the tag in the container: a miss is recorded, named by the
+// window that holds the container.
+void noteItemLookup(const QWidget* container, const QString& tag, bool found);
+
+// The item of the tag inside the container (a window's form or a group of it), none when it has
+// none of that kind: a miss is recorded.
+template <class T = QWidget>
+T* findItem(const QWidget* container, const QString& tag)
+{
+    T* item = container ? container->findChild<T*>(tag) : nullptr;
+    noteItemLookup(container, tag, item != nullptr);
+    return item;
+}
+
+// Whether the container has an item of the tag and kind (nothing is recorded).
+template <class T = QWidget>
+bool hasItem(const QWidget* container, const QString& tag)
+{
+    return container && container->findChild<T*>(tag);
+}
+
+template <class T>
+T* Window::FindItem(const QString& tag) const
+{
+    T* item = m_form ? m_form->findChild<T*>(tag) : nullptr;
+    noteItemLookup(m_form ? m_form : this, tag, item != nullptr);
+    return item;
+}
 
 // Puts the replacement in place of the item of the tag inside the container (a window's form or
 // a group of it): same place in its layout and tab order, same object name, size policy, limits,

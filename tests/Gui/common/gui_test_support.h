@@ -2,12 +2,13 @@
 // The fixture of the window tests: an application on the offscreen platform, zebmain's resources
 // and classes, the message facility, the window body of the host services, a scripted notice
 // runner that records every notice, settings in a temporary folder, and the program-wide state
-// reset.
+// reset. A test during which an item, command or message lookup missed fails.
 
 #include "qt_test_support.h"
 #include "test_folders.h"
 
 #include "HostWindows.h"
+#include "Lookups.h"
 #include "MainDialog.h"
 #include "Messages.h"
 #include "Notices.h"
@@ -29,6 +30,15 @@
 
 namespace testsupport {
 
+// Fails the running test once for every lookup that missed since the last check (a tag the code
+// asks for that its window or the "Messages" dictionary lacks), and forgets them.
+inline void expectNoMissedLookups()
+{
+    for (const kit::MissedLookup& miss : kit::missedLookups())
+        ADD_FAILURE() << "A lookup missed: " << kit::describeMissedLookup(miss).toStdString();
+    kit::clearMissedLookups();
+}
+
 class GuiTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -47,6 +57,7 @@ protected:
         openChildCount = 0;
         setLastIndexes(-1);
         kit::resetBeepCount();
+        kit::clearMissedLookups();
     }
 
     void TearDown() override
@@ -65,6 +76,7 @@ protected:
         kit::setNoticeRunner(m_previousRunner);
         setProgramFolder("");
         eadlib::setNumericsFolder({});
+        expectNoMissedLookups();
     }
 
     // Runs queued events (posted steps, deferred deletions) for a while.

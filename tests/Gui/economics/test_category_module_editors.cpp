@@ -42,15 +42,8 @@ TEST_F(CategoryModuleEditorTest, TheCategoryEditorStepByStep)
     EXPECT_EQ(categories->GetNavigator()->GetCount(), 0);
     EXPECT_EQ(priceText(categories), "");
 
-    struct Step {
-        const char* what;
-        std::function<void()> act;
-        Names stored;          // Category.dbf afterwards, record by record
-        QStringList messages;  // the notices shown
-        int addMode;
-        QString shown;         // the name list's text afterwards
-    };
-    const Step steps[] = {
+    // Category.dbf is read back after every step.
+    const std::vector<RecordEditorStep> steps = {
         {"an empty name is refused",
          [&] {
              typeDescription(categories, "no name");
@@ -95,15 +88,7 @@ TEST_F(CategoryModuleEditorTest, TheCategoryEditorStepByStep)
          },
          {"Residential", "COMMERCIAL"}, {}, 1, ""},
     };
-    for (const Step& step : steps) {
-        SCOPED_TRACE(step.what);
-        notices.clear();
-        step.act();
-        EXPECT_EQ(records(table), step.stored);
-        EXPECT_EQ(notices.texts(), step.messages);
-        EXPECT_EQ(categories->IsAddMode(), step.addMode);
-        EXPECT_EQ(categories->GetNameList()->currentText(), step.shown);
-    }
+    walk(*categories, table, steps);
     // "Residential" gives the short name "Resid"; a renamed category keeps its short name.
     EXPECT_EQ(trimmedBlanks(storedCategory("Residential").getShortName()), "Resid");
     EXPECT_EQ(storedCategory("Residential").getPriceFactor(), 1.25);
@@ -155,15 +140,7 @@ TEST_F(CategoryModuleEditorTest, TheModuleEditorNeverDeletesTheBaseModule)
     StructureModuleData& table = *modules().getModuleData();
     const std::string base = records(table).front();
 
-    struct Step {
-        const char* what;
-        std::function<void()> act;
-        Names stored;
-        QStringList messages;
-        int addMode;
-        QString shown;
-    };
-    const Step steps[] = {
+    const std::vector<RecordEditorStep> steps = {
         {"the new study's base module is shown first", [] {}, {base}, {}, 0, QString::fromStdString(base)},
         {"a module, stored in add mode",
          [&] {
@@ -207,20 +184,13 @@ TEST_F(CategoryModuleEditorTest, TheModuleEditorNeverDeletesTheBaseModule)
          },
          {base}, {}, 1, ""},
     };
-    for (const Step& step : steps) {
-        SCOPED_TRACE(step.what);
-        notices.clear();
-        step.act();
-        EXPECT_EQ(records(table), step.stored);
-        EXPECT_EQ(notices.texts(), step.messages);
-        EXPECT_EQ(modulesEditor->IsAddMode(), step.addMode);
-        EXPECT_EQ(modulesEditor->GetNameList()->currentText(), step.shown);
+    walk(*modulesEditor, table, steps, [&](const RecordEditorStep& step) {
         // The base module, first, is never offered for deletion.
         if (!step.addMode && modulesEditor->GetNavigator()->GetPosition() == 1) {
             EXPECT_FALSE(modulesEditor->IsCommandEnabled("editDeleteRecord"));
             EXPECT_EQ(modulesEditor->IssueCommand("editDeleteRecord"), 0);
         }
-    }
+    });
 }
 
 } // namespace

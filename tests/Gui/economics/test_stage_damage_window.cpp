@@ -22,7 +22,6 @@
 
 #include <QDateTime>
 #include <QPlainTextEdit>
-#include <QThread>
 
 using namespace testsupport;
 
@@ -228,9 +227,11 @@ TEST_F(StageDamageWindowTest, CancelInTheSecondOfThreeRowsKeepsTheFirstRowsFunct
         cancelled = true;
         return true;
     });
-    // The stamps shown name the second of the study's own computation, which may be this one: the
-    // run waits for the next, so that the stamp it stores can differ.
-    while (normalFormatNow() == datesBefore[kWithout2075]) QThread::msleep(20);
+    // The stamps shown name the second of the study's own computation: the run reads a clock set
+    // years later, so that the stamp it stores differs.
+    const QDateTime runTime(QDate(2041, 5, 6), QTime(7, 8, 9));
+    setDateStampClock([runTime] { return runTime; });
+    const std::shared_ptr<void> wallClockAgain(nullptr, [](void*) { setDateStampClock({}); });
     window->IssueCommand("ComputeCmd");
     EXPECT_TRUE(probed);
     EXPECT_TRUE(cancelled);
@@ -255,6 +256,7 @@ TEST_F(StageDamageWindowTest, CancelInTheSecondOfThreeRowsKeepsTheFirstRowsFunct
     EXPECT_NE(datesAfter[kWithout2075], datesBefore[kWithout2075]);
     EXPECT_EQ(datesAfter[kWithout2075], QDateTime::fromString(datesAfter[kWithout2075], "yyyy-MM-dd HH:mm:ss")
                                              .toString("yyyy-MM-dd HH:mm:ss"));
+    EXPECT_EQ(datesAfter[kWithout2075], "2041-05-06 07:08:09");
     EXPECT_EQ(datesAfter[kLevee2025], datesBefore[kLevee2025]);
     EXPECT_EQ(datesAfter[kLevee2075], datesBefore[kLevee2075]);
     EXPECT_TRUE(storedAndValid("Without", "2075"));

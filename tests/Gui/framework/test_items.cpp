@@ -221,9 +221,32 @@ TEST_F(ItemsTest, TheNavigatorClampsItsPositionToItsCount)
     EXPECT_EQ(row->itemAt(4)->widget(), navigator->LastButton());
 }
 
+// A repeat timer the test fires itself, as the event loop would once its interval passed.
+class SteppedRepeatTimer : public RepeatTimer {
+public:
+    void start(int ms) override
+    {
+        active = true;
+        interval = ms;
+    }
+    void setInterval(int ms) override { interval = ms; }
+    void stop() override { active = false; }
+    bool isActive() const override { return active; }
+    void elapse()
+    {
+        if (active && onTimeout) onTimeout();
+    }
+
+    bool active = false;
+    int interval = 0;
+};
+
 TEST_F(ItemsTest, AHeldButtonRepeatsItsCommandUntilAModalWindowOpens)
 {
+    setRepeatTimerMaker([] { return std::make_unique<SteppedRepeatTimer>(); });
     RecordNavigator* navigator = RecordNavigator::FromTag(window.get(), "recordnavigate");
+    setRepeatTimerMaker({});
+    auto& repeat = dynamic_cast<SteppedRepeatTimer&>(navigator->NextButton()->Repeat());
     navigator->SetNextCommand("editNext");
     int nexts = 0;
     std::unique_ptr<kit::Window> question(kit::loadWindow("TestOkConfirm"));
@@ -239,19 +262,29 @@ TEST_F(ItemsTest, AHeldButtonRepeatsItsCommandUntilAModalWindowOpens)
                               }, {}}});
     window->Open();
     QTest::mousePress(navigator->NextButton(), Qt::LeftButton);
-    QTest::qWait(500);
+    // The first repeat comes a quarter second after the press, the next ones every hundredth.
+    EXPECT_TRUE(repeat.active);
+    EXPECT_EQ(repeat.interval, 250);
+    EXPECT_EQ(nexts, 0);
+    repeat.elapse();
+    EXPECT_EQ(nexts, 1);
+    EXPECT_EQ(repeat.interval, 10);
+    repeat.elapse();
+    repeat.elapse();
     const int whenAsked = nexts;
     EXPECT_GE(whenAsked, 3);
-    QTest::qWait(300);
+    for (int tick = 0; tick < 5; ++tick) repeat.elapse();
     EXPECT_EQ(nexts, whenAsked);  // no repeat after the question
+    EXPECT_FALSE(repeat.active);
     EXPECT_FALSE(navigator->NextButton()->isDown());
 
     // A short click issues the command once, without a repeat.
     nexts = 0;
-    QTest::mouseClick(navigator->PreviousButton(), Qt::LeftButton);
+    auto& previousRepeat = dynamic_cast<SteppedRepeatTimer&>(navigator->PreviousButton()->Repeat());
     navigator->SetPreviousCommand("editNext");
     QTest::mouseClick(navigator->PreviousButton(), Qt::LeftButton);
-    QTest::qWait(400);
+    EXPECT_FALSE(previousRepeat.active);
+    previousRepeat.elapse();
     EXPECT_EQ(nexts, 1);
 }
 

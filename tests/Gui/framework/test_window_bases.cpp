@@ -18,7 +18,10 @@
 #include <QTest>
 #include <QTimer>
 
+#include <gtest/gtest-spi.h>
+
 #include <clocale>
+#include <functional>
 
 using testsupport::GuiTest;
 
@@ -88,6 +91,46 @@ TEST_F(WindowBasesTest, TitlesCarryTheOpenStudysNameBeforeTheWindowsOwnTitle)
     }
 }
 
+// A tag the window or the "Messages" dictionary lacks fails the test that looked it up, naming
+// what missed; the lookups that may miss by design record nothing.
+TEST_F(WindowBasesTest, ALookupThatMissesFailsTheTestThatMadeIt)
+{
+    std::unique_ptr<kit::Window> window(kit::loadWindow("TestCounted"));
+    window->InstallCommands({{"CloseCmd", [](kit::Window&) { return 1; }, {}}});
+    struct Case {
+        const char* what;
+        std::function<void()> lookup;
+        const char* named;  // in the failure
+    };
+    const Case cases[] = {
+        {"an item the window lacks", [&] { window->FindItem("Entri"); }, "item \"Entri\" of window \"TestCounted\""},
+        {"an item of another kind", [&] { window->FindItem<QAbstractButton>("Entry"); },
+         "item \"Entry\" of window \"TestCounted\""},
+        {"an item inside a part of the window", [&] { kit::findItem<QLineEdit>(window->Form(), "CloseCmd"); },
+         "item \"CloseCmd\" of window \"TestCounted\""},
+        {"a command no row answers", [&] { window->IssueCommand("fileClos"); },
+         "command \"fileClos\" of window \"TestCounted\""},
+        {"a command switched that has neither a row nor an item",
+         [&] { window->SetCommandState("fileClos", false); }, "command \"fileClos\" of window \"TestCounted\""},
+        {"a message the dictionary lacks", [] { EXPECT_EQ(messageText("BadYaer"), "BadYaer"); },
+         "message \"BadYaer\" of \"Messages\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.lookup();
+        EXPECT_NONFATAL_FAILURE(testsupport::expectNoMissedLookups(), c.named);
+    }
+
+    // Found, or asked for by a form that may miss, nothing is recorded.
+    EXPECT_NE(window->FindItem<QLineEdit>("Entry"), nullptr);
+    EXPECT_FALSE(window->HasItem("Entri"));
+    EXPECT_FALSE(kit::hasItem(window->Form(), "Entri"));
+    EXPECT_EQ(window->IssueCommand("CloseCmd"), 1);
+    window->SetCommandState("CloseCmd", true);
+    EXPECT_FALSE(getMessage(kMessageFacility, "BadYaer").has_value());
+    EXPECT_TRUE(kit::missedLookups().empty());
+}
+
 TEST_F(WindowBasesTest, OpeningClearsTheModifiedFlagAndTheCloseTestKeepsEdits)
 {
     std::unique_ptr<kit::Window> window(kit::loadWindow("TestCounted"));
@@ -106,7 +149,7 @@ TEST_F(WindowBasesTest, AnOkConfirmShowsOnlyItsOkButton)
 {
     std::unique_ptr<kit::Window> window(kit::loadWindow("TestOkConfirm"));
     EXPECT_NE(window->FindItem<QAbstractButton>("OK"), nullptr);
-    EXPECT_EQ(window->FindItem<QAbstractButton>("Cancel"), nullptr);
+    EXPECT_FALSE(window->HasItem<QAbstractButton>("Cancel"));
 }
 
 // ---- The version gate ----------------------------------------------------------------------------
@@ -244,7 +287,7 @@ TEST_F(MainWindowTest, RowsOfTheLastWindowsAreEnabledAndEmptyRowsDoNothing)
         EXPECT_TRUE(main->IsCommandEnabled(tag)) << tag;
     for (const char* tag : {"fileClone", "fileManagement", "importOld", "economicEAD"}) {
         EXPECT_EQ(main->IssueCommand(tag), 1) << tag;
-        EXPECT_EQ(main->FindItem<QAction>(tag), nullptr) << tag << " is in a menu";
+        EXPECT_FALSE(main->HasItem<QAction>(tag)) << tag << " is in a menu";
     }
     EXPECT_EQ(MainDialog::CommandTags().size(), 41);
 }

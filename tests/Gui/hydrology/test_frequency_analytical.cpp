@@ -250,7 +250,7 @@ TEST_F(AnalyticalEditorTest, TheStatisticsConfirmsShowTheFunctionTheyAreGiven)
         EXPECT_EQ(shown->FindItem<QLineEdit>("Discharge")->text(), QString::asprintf("%.4lf", std::pow(10.0, synthetic.getLogMean())));
         EXPECT_EQ(shown->FindItem<QLineEdit>("EquivalentN")->text(), "40");
         EXPECT_TRUE(shown->FindItem<QLineEdit>("MeanLog")->isReadOnly());
-        EXPECT_EQ(shown->FindItem("Cancel"), nullptr) << "one answer";
+        EXPECT_FALSE(shown->HasItem("Cancel")) << "one answer";
         shown->Answer(kit::kAnswerOk);
     });
     EXPECT_EQ(statistics->RunModal(), kit::kAnswerOk);

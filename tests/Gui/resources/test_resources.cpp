@@ -1,6 +1,6 @@
-// The resource file against the code: every registered class finds its windows, and in them the
-// items and commands its code looks up by tag; every message tag it asks for is in "Messages";
-// every window file names a registered class; menus have their access keys; the dictionaries the
+// The resource file against the code: every window file loads as the registered class it names,
+// and its class finds every item it binds (the fixture fails a test during which a lookup of an
+// item, a command or a message missed); menus have their access keys; the dictionaries the
 // start-up reads are there.
 
 #include "gui_test_support.h"
@@ -23,52 +23,22 @@ namespace {
 
 class ResourcesTest : public GuiTest {};
 
-TEST_F(ResourcesTest, EveryRegisteredClassFindsItsWindowsItemsCommandsAndMessages)
-{
-    const QJsonObject messages = kit::dictionary("Messages");
-    int windowsChecked = 0;
-    for (const kit::ClassRecord* record : kit::ClassRegistry::instance().records()) {
-        for (const QString& tag : record->tags.messages)
-            EXPECT_TRUE(messages.value(tag).isString()) << record->name.toStdString() << ": message " << tag.toStdString();
-        for (const QString& windowTag : record->tags.windows) {
-            ++windowsChecked;
-            std::unique_ptr<QWidget> form;
-            try {
-                form.reset(kit::loadForm(windowTag));
-            } catch (const kit::Failure& failure) {
-                ADD_FAILURE() << failure.what();
-                continue;
-            }
-            EXPECT_EQ(form->property("class").toString(), record->name) << windowTag.toStdString();
-            for (const QString& item : record->tags.items)
-                EXPECT_NE(form->findChild<QObject*>(item), nullptr)
-                    << record->name.toStdString() << ": item " << item.toStdString() << " of " << windowTag.toStdString();
-            for (const QString& command : record->tags.commands) {
-                const bool found = form->findChild<QAction*>(command) || form->findChild<QAbstractButton*>(command);
-                EXPECT_TRUE(found) << record->name.toStdString() << ": command " << command.toStdString() << " of "
-                                   << windowTag.toStdString();
-            }
-            // The window is made as its class and takes its form.
-            std::unique_ptr<kit::Window> window;
-            EXPECT_NO_THROW(window.reset(kit::loadWindow(windowTag))) << windowTag.toStdString();
-            if (window) {
-                EXPECT_TRUE(kit::isKindOf(window.get(), record->name)) << windowTag.toStdString();
-            }
-        }
-    }
-    EXPECT_GE(windowsChecked, 10);
-}
-
-TEST_F(ResourcesTest, EveryWindowFileNamesARegisteredClass)
+TEST_F(ResourcesTest, EveryWindowFileLoadsAsTheRegisteredClassItNames)
 {
     const QStringList files = QDir(kit::resourceRoot() + "/windows").entryList({"*.ui"});
-    EXPECT_FALSE(files.isEmpty());
+    EXPECT_GE(files.size(), 100);
     for (const QString& file : files) {
         const QString tag = file.chopped(3);
         std::unique_ptr<QWidget> form(kit::loadForm(tag));
         const QString name = form->property("class").toString();
         EXPECT_TRUE(kit::ClassRegistry::instance().isRegistered(name)) << file.toStdString() << " names " << name.toStdString();
         EXPECT_FALSE(form->windowTitle().isEmpty()) << file.toStdString() << " has no title";
+        // The window is made as its class and takes its form, binding its items.
+        std::unique_ptr<kit::Window> window;
+        EXPECT_NO_THROW(window.reset(kit::loadWindow(tag))) << tag.toStdString();
+        if (window) {
+            EXPECT_TRUE(kit::isKindOf(window.get(), name)) << tag.toStdString();
+        }
     }
 }
 

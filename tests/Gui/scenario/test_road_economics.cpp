@@ -144,12 +144,7 @@ protected:
 
 TEST_F(EconomicsRoad, ACategoryAModuleAnOccupancyTypeThenTheStageDamageFunctionOfTheReach)
 {
-    runWithChooser("fileNew", {at("Creek")});
-    answerInfo([](StudyInfoConfirm* info) {
-        fillInfo(info, "Creek Study", "2020", "2020", "1.000");
-        press(info, "OK");
-    });
-    ASSERT_NE(getStudy(), nullptr);
+    ASSERT_NE(newStudyThroughTheWindows(), nullptr);
     Study& study = *getStudy();
     setUpThroughTheModel();
 

@@ -70,12 +70,7 @@ protected:
 TEST_F(HydrologyRoad, AFrequencyFunctionIsStoredPlottedSharedAndCopied)
 {
     // A new study.
-    runWithChooser("fileNew", {at("Creek")});
-    answerInfo([](StudyInfoConfirm* info) {
-        fillInfo(info, "Creek Study", "2020", "2020", "1.000");
-        press(info, "OK");
-    });
-    ASSERT_NE(getStudy(), nullptr);
+    ASSERT_NE(newStudyThroughTheWindows(), nullptr);
 
     // The study set-up windows make these on their own road; here the model makes them.
     Study* study = getStudy();

@@ -66,12 +66,7 @@ TEST_F(ResultsRoad, ExportImportAStructureInventoryAndTheReportsOfTheResults)
     press(exporter->GetStatusWindow(), "CloseCmd");
 
     // File > New Study, then File > Import Data of the exported file.
-    runWithChooser("fileNew", {at("Creek")});
-    answerInfo([](StudyInfoConfirm* info) {
-        fillInfo(info, "Creek Study", "2020", "2020", "1.000");
-        press(info, "OK");
-    });
-    ASSERT_NE(getStudy(), nullptr);
+    ASSERT_NE(newStudyThroughTheWindows(), nullptr);
     auto* import = openFromMain<ImportDataDialog>("importData", "ImportData");
     ASSERT_NE(import, nullptr);
     pressWithFile(*import, "Import", exported);

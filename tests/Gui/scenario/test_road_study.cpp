@@ -42,12 +42,7 @@ protected:
 
 TEST_F(StudyRoadTest, PlansYearsAStreamAndAReachOnANewStudy)
 {
-    runWithChooser("fileNew", {at("Creek")});
-    answerInfo([](StudyInfoConfirm* info) {
-        fillInfo(info, "Creek Study", "2020", "2020", "1.000");
-        press(info, "OK");
-    });
-    ASSERT_NE(getStudy(), nullptr);
+    ASSERT_NE(newStudyThroughTheWindows(), nullptr);
     Study& study = *getStudy();
 
     // The plans: the new study's "Without", and "With Levee".

@@ -188,10 +188,14 @@ protected:
     void walkTheMenus()
     {
         m_modals.start(10);
-        // The study's own file commands and the clipboard open no window of the study.
-        const QStringList left = {"fileNew", "fileOpen", "fileDelete", "fileQuit", "Cut", "Copy", "Paste"};
+        // The study's own file commands and the clipboard open no window of the study; the help
+        // commands are the program's, installed by its start-up.
+        const QStringList left = {"fileNew", "fileOpen",  "fileDelete", "fileQuit",   "Cut",
+                                  "Copy",    "Paste",     "helpAbout",  "helpContents", "helpSearch",
+                                  "helpUsing"};
         QList<QAction*> commands;
-        for (QMenu* menu : main->findChildren<QMenu*>())
+        // The main window's own menus (the windows it leads hold theirs).
+        for (QMenu* menu : main->Form()->findChildren<QMenu*>())
             for (QAction* action : menu->actions())
                 if (!action->isSeparator() && !action->menu() && !left.contains(action->objectName()))
                     commands << action;

@@ -13,6 +13,7 @@
 
 #include <QTest>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,17 @@ inline std::vector<std::string> records(DbfFileZbDataManager& list)
     return names;
 }
 
+// One step of a record editor's walk: what the user does, then what the table, the notices and
+// the window show afterwards.
+struct RecordEditorStep {
+    const char* what;
+    std::function<void()> act;
+    std::vector<std::string> stored;  // the table afterwards, record by record (see records)
+    QStringList messages;             // the notices the step showed, by text
+    int addMode;                      // 1 add mode, 0 update mode
+    QString shown;                    // the name list's text afterwards
+};
+
 // The open window of the class (the last one found), none when none is open.
 template <class T>
 T* openWindowOf()
@@ -94,6 +106,23 @@ protected:
     }
 
     Study& study() { return *getStudy(); }
+
+    // Walks the record editor through the steps in order, each checked against the table read back
+    // and the notices it showed; `after` adds checks of the caller's own after every step.
+    void walk(RecordEditorDialog& editor, DbfFileZbDataManager& table, const std::vector<RecordEditorStep>& steps,
+              const std::function<void(const RecordEditorStep&)>& after = {})
+    {
+        for (const RecordEditorStep& step : steps) {
+            SCOPED_TRACE(step.what);
+            notices.clear();
+            step.act();
+            EXPECT_EQ(records(table), step.stored);
+            EXPECT_EQ(notices.texts(), step.messages);
+            EXPECT_EQ(editor.IsAddMode(), step.addMode);
+            EXPECT_EQ(editor.GetNameList()->currentText(), step.shown);
+            if (after) after(step);
+        }
+    }
 
     // The window of the tag as its class, opened.
     template <class T>

@@ -80,6 +80,19 @@ protected:
     }
     static void press(kit::Window* window, const char* button) { window->FindItem<QAbstractButton>(button)->click(); }
 
+    // File > New Study as a user goes it: the chooser given the name in the studies' folder, the
+    // study information window filled with "Creek Study", base and price year 2020 and index
+    // 1.000, then OK. Answers the open study, none when it did not open.
+    Study* newStudyThroughTheWindows(const std::string& name = "Creek")
+    {
+        runWithChooser("fileNew", {at(name)});
+        answerInfo([](StudyInfoConfirm* info) {
+            fillInfo(info, "Creek Study", "2020", "2020", "1.000");
+            press(info, "OK");
+        });
+        return getStudy();
+    }
+
     // A study made by the console programs: mkstudy, then the demo keyword file imported.
     std::filesystem::path makeDemoStudy(const std::string& name)
     {

@@ -15,8 +15,6 @@
 #include "StreamList.h"
 #include "StudyParameters.h"
 
-#include <functional>
-
 using namespace testsupport;
 
 namespace {
@@ -37,15 +35,8 @@ TEST_F(RecordEditorTest, ThePlanEditorStepByStep)
     ASSERT_NE(plans, nullptr);
     PlanList& table = *study().mp_planList;
 
-    struct Step {
-        const char* what;
-        std::function<void()> act;
-        Names stored;          // Plan.dbf afterwards, record by record
-        QStringList messages;  // the notices shown, by message text
-        int addMode;           // 1 add mode, 0 update mode
-        QString shown;         // the name list's text afterwards
-    };
-    const Step steps[] = {
+    // Plan.dbf is read back after every step.
+    const std::vector<RecordEditorStep> steps = {
         {"the new study's plan is shown; it cannot be deleted",
          [] {}, {"Without"}, {}, 0, "Without"},
         {"its own name in another case is accepted",
@@ -115,19 +106,12 @@ TEST_F(RecordEditorTest, ThePlanEditorStepByStep)
          },
          {"without", "Channel"}, {}, 0, "Channel"},
     };
-    for (const Step& step : steps) {
-        SCOPED_TRACE(step.what);
-        notices.clear();
-        step.act();
-        EXPECT_EQ(records(table), step.stored);
-        EXPECT_EQ(notices.texts(), step.messages);
-        EXPECT_EQ(plans->IsAddMode(), step.addMode);
-        EXPECT_EQ(shownName(), step.shown);
+    walk(*plans, table, steps, [&](const RecordEditorStep& step) {
         // The without-project plan, shown first, is never offered for deletion.
         if (!step.addMode && plans->GetNavigator()->GetPosition() == 1) {
             EXPECT_FALSE(plans->IsCommandEnabled("editDeleteRecord"));
         }
-    }
+    });
     EXPECT_EQ(shownDescription(), "Channel widening");
 
     // "viewList" lists the stored plans in a window of their own.
@@ -205,38 +189,32 @@ TEST_F(RecordEditorTest, TheStreamEditorTracesItsCommandsAndLeavesNoNewRecord)
     EXPECT_EQ(streams->IsAddMode(), 1);
     EXPECT_EQ(streams->GetNavigator()->GetCount(), 0);
 
-    struct Step {
-        const char* what;
-        std::function<void()> act;
-        Names stored;
-        int addMode;
-        QString shown;
-    } steps[] = {
-        {"an empty name is refused", [&] {
-             typeDescription(streams, "no name");
-             streams->IssueCommand("Add");
-         }, {}, 1, ""},
-        {"a stream", [&] {
-             typeName(streams, "Main Creek");
-             typeDescription(streams, "The main stem");
-             streams->IssueCommand("Add");
-         }, {"Main Creek", "<NEW>"}, 1, ""},
-        {"editNext from the new record deletes it first", [&] { streams->IssueCommand("editNext"); },
-         {"Main Creek"}, 0, "Main Creek"},
-        {"a second stream, then Cancel", [&] {
-             streams->IssueCommand("editInsertRecord");
-             typeName(streams, "Tributary");
-             streams->IssueCommand("CancelCmd");
-         }, {"Main Creek"}, 0, "Main Creek"},
-    };
-    for (const Step& step : steps) {
-        SCOPED_TRACE(step.what);
-        step.act();
-        EXPECT_EQ(records(table), step.stored);
-        EXPECT_EQ(streams->IsAddMode(), step.addMode);
-        EXPECT_EQ(streams->GetNameList()->currentText(), step.shown);
-    }
-    EXPECT_EQ(notices.texts(), QStringList{messageText("NeedStreamName")});
+    // Only the empty name shows a notice.
+    walk(*streams, table,
+         {
+             {"an empty name is refused",
+              [&] {
+                  typeDescription(streams, "no name");
+                  streams->IssueCommand("Add");
+              },
+              {}, {messageText("NeedStreamName")}, 1, ""},
+             {"a stream",
+              [&] {
+                  typeName(streams, "Main Creek");
+                  typeDescription(streams, "The main stem");
+                  streams->IssueCommand("Add");
+              },
+              {"Main Creek", "<NEW>"}, {}, 1, ""},
+             {"editNext from the new record deletes it first", [&] { streams->IssueCommand("editNext"); },
+              {"Main Creek"}, {}, 0, "Main Creek"},
+             {"a second stream, then Cancel",
+              [&] {
+                  streams->IssueCommand("editInsertRecord");
+                  typeName(streams, "Tributary");
+                  streams->IssueCommand("CancelCmd");
+              },
+              {"Main Creek"}, {}, 0, "Main Creek"},
+         });
 
     // Deleting the only stream leaves the window in add mode with an empty form.
     streams->IssueCommand("editDeleteRecord");

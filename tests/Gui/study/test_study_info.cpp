@@ -130,7 +130,7 @@ TEST_F(StudyInfoTest, TheTrialFormShowsItsTextsWithOkAloneAndStoresNothing)
     auto* report = qobject_cast<StudyConfigReport*>(loaded.get());
     ASSERT_NE(report, nullptr);
     EXPECT_TRUE(kit::isKindOf(report, "OkConfirm"));
-    EXPECT_EQ(report->FindItem<QAbstractButton>("Cancel"), nullptr);
+    EXPECT_FALSE(report->HasItem<QAbstractButton>("Cancel"));
     report->Open();
     for (const char* tag : {"StudyName", "MonetaryUnits", "StudyDescription", "BasePriceYear", "PriceYear", "PriceIndex"})
         EXPECT_EQ(report->FindItem<QLineEdit>(tag)->text(), "Testing") << tag;

@@ -1,5 +1,6 @@
 // The table's stores: records only where set, the header stores following the cell store's rows
-// and columns, copies without editors, and the column groups.
+// and columns, copies without editors, the model's notifications under Qt's model checker and its
+// fallbacks, and the column groups.
 
 #include "TableStores.h"
 #include "kColumnGroup.h"
@@ -8,7 +9,14 @@
 
 #include "table_test_support.h"
 
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <string>
 
 namespace {
 
@@ -134,6 +142,168 @@ TEST_F(StoreMirroring, ACopiedTableFollowsNoRowsOfItsCells)
     EXPECT_EQ(copy.GetCellStore()->GetRowCount(), 5);
     EXPECT_EQ(copy.GetRowHeaderStore()->GetRowCount(), 4) << "a copied store has no observer";
     EXPECT_EQ(copy.GetRowTitle(0).toStdString(), "r0");
+}
+
+// ---- The model on its own -------------------------------------------------------------------------
+
+// Fonts and colours told apart by the part that gives them.
+class PartLook : public ktableLook {
+public:
+    QFont LookFont(Part part) const override
+    {
+        QFont font(QStringLiteral("Sans"));
+        font.setPointSize(8 + static_cast<int>(part));
+        return font;
+    }
+    QColor LookForeground(Part part) const override { return QColor(10 + static_cast<int>(part), 20, 30); }
+    QColor LookBackground(Part part) const override { return QColor(200, 210, 220 + static_cast<int>(part)); }
+};
+
+// What Qt's model checker reports while it lives, besides its debug lines.
+class ModelCheckReports {
+public:
+    ModelCheckReports() : m_previous(qInstallMessageHandler(&record)) { reports().clear(); }
+    ~ModelCheckReports() { qInstallMessageHandler(m_previous); }
+    static QStringList& reports()
+    {
+        static QStringList kept;
+        return kept;
+    }
+
+private:
+    static void record(QtMsgType type, const QMessageLogContext&, const QString& text)
+    {
+        if (type != QtDebugMsg && type != QtInfoMsg) reports() << text;
+    }
+    QtMessageHandler m_previous;
+};
+
+// Where the model shows "x0" to "x3", as "row,column".
+std::string diagonalOf(const ktableModel& model)
+{
+    QStringList places;
+    for (int i = 0; i < 4; ++i)
+        for (int r = 0; r < model.rowCount(); ++r)
+            for (int c = 0; c < model.columnCount(); ++c)
+                if (model.data(model.index(r, c)).toString() == QString("x%1").arg(i))
+                    places << QString("%1,%2").arg(r).arg(c);
+    return places.join(' ').toStdString();
+}
+
+// A model of 4 rows and 4 columns whose diagonal cells hold "x0" to "x3", under Qt's checker.
+class CheckedModel : public TableTest {
+protected:
+    CheckedModel()
+        : model(look, std::make_unique<klist>(), std::make_unique<kheaderList>(), std::make_unique<kheaderList>())
+    {
+        model.cells().SetSize(4, kDimensionRows);
+        model.cells().SetSize(4, kDimensionColumns);
+        for (int i = 0; i < 4; ++i) model.cells().SetCellTextString(i, i, QString("x%1").arg(i).toUtf8().constData());
+    }
+    PartLook look;
+    ktableModel model;
+};
+
+TEST_F(CheckedModel, EveryChangeOfRowsAndColumnsIsAnnouncedAsQtsCheckerExpects)
+{
+    struct Case {
+        const char* what;
+        std::function<void(klist&)> operation;
+        const char* announced;  // the one signal of the change the views heard ("" none)
+        const char* diagonal;   // afterwards
+    };
+    const Case cases[] = {
+        {"insert two rows at 1", [](klist& s) { s.Insert(1, 2, kDimensionRows); }, "rowsInserted", "0,0 3,1 4,2 5,3"},
+        {"insert a column at 0", [](klist& s) { s.Insert(0, 1, kDimensionColumns); }, "columnsInserted",
+         "0,1 1,2 2,3 3,4"},
+        {"remove rows 1 and 2", [](klist& s) { s.Remove(1, 2, kDimensionRows); }, "rowsRemoved", "0,0 1,3"},
+        {"remove column 3", [](klist& s) { s.Remove(3, 1, kDimensionColumns); }, "columnsRemoved", "0,0 1,1 2,2"},
+        {"move row 0 down to 2", [](klist& s) { s.Move(0, 2, 1, kDimensionRows); }, "rowsMoved", "2,0 0,1 1,2 3,3"},
+        {"move row 3 up to 1", [](klist& s) { s.Move(3, 1, 1, kDimensionRows); }, "rowsMoved", "0,0 2,1 3,2 1,3"},
+        {"move columns 2-3 to 0", [](klist& s) { s.Move(2, 0, 2, kDimensionColumns); }, "columnsMoved",
+         "0,2 1,3 2,0 3,1"},
+        {"move rows 1-2 down by one", [](klist& s) { s.Move(1, 2, 2, kDimensionRows); }, "rowsMoved",
+         "0,0 2,1 3,2 1,3"},
+        {"move row 1 onto itself: nothing to tell", [](klist& s) { s.Move(1, 1, 1, kDimensionRows); }, "",
+         "0,0 1,1 2,2 3,3"},
+        {"exchange rows 0 and 3", [](klist& s) { s.Exchange(0, 3, 1, kDimensionRows); }, "layoutChanged",
+         "3,0 1,1 2,2 0,3"},
+        {"exchange columns 0-1 with 2-3", [](klist& s) { s.Exchange(0, 2, 2, kDimensionColumns); }, "layoutChanged",
+         "0,2 1,3 2,0 3,1"},
+        {"grow to 6 rows", [](klist& s) { s.SetSize(6, kDimensionRows); }, "rowsInserted", "0,0 1,1 2,2 3,3"},
+        {"shrink to 2 rows", [](klist& s) { s.SetSize(2, kDimensionRows); }, "rowsRemoved", "0,0 1,1"},
+        {"grow to 5 columns", [](klist& s) { s.SetSize(5, kDimensionColumns); }, "columnsInserted",
+         "0,0 1,1 2,2 3,3"},
+        {"shrink to 2 columns", [](klist& s) { s.SetSize(2, kDimensionColumns); }, "columnsRemoved", "0,0 1,1"},
+    };
+    const char* const signalNames[] = {"rowsInserted",  "columnsInserted", "rowsRemoved",  "columnsRemoved",
+                                       "rowsMoved",     "columnsMoved",    "layoutChanged", "modelReset"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PartLook caseLook;
+        ktableModel checked(caseLook, std::make_unique<klist>(model.cells()), std::make_unique<kheaderList>(),
+                            std::make_unique<kheaderList>());
+        ModelCheckReports reports;
+        QAbstractItemModelTester tester(&checked, QAbstractItemModelTester::FailureReportingMode::Warning);
+        std::map<std::string, std::unique_ptr<QSignalSpy>> spies;
+        for (const char* name : signalNames) {
+            const QByteArray signal = QByteArray("2") + name +
+                                      (std::string(name) == "layoutChanged"
+                                           ? "(QList<QPersistentModelIndex>,QAbstractItemModel::LayoutChangeHint)"
+                                       : std::string(name) == "modelReset"        ? "()"
+                                       : std::string(name).find("Moved") != std::string::npos
+                                           ? "(QModelIndex,int,int,QModelIndex,int)"
+                                           : "(QModelIndex,int,int)");
+            spies[name] = std::make_unique<QSignalSpy>(&checked, signal.constData());
+        }
+        int calls = 0;
+        checked.SetBeforeStructureChange([&calls] { ++calls; });
+
+        c.operation(checked.cells());
+        EXPECT_EQ(ModelCheckReports::reports(), QStringList());
+        EXPECT_FALSE(checked.isChangingStructure());
+        EXPECT_EQ(checked.rowCount(), checked.cells().GetRowCount());
+        EXPECT_EQ(checked.columnCount(), checked.cells().GetColumnCount());
+        for (const char* name : signalNames)
+            EXPECT_EQ(spies[name]->count(), std::string(name) == c.announced ? 1 : 0) << name;
+        EXPECT_EQ(calls, *c.announced ? 1 : 0) << "the edit in progress is written once, before a change";
+        EXPECT_EQ(diagonalOf(checked), c.diagonal);
+    }
+}
+
+TEST_F(CheckedModel, WhatNoLevelSetsFallsBackToTheRulesAndTheLookOfItsPart)
+{
+    using Part = ktableLook::Part;
+    EXPECT_EQ(diagonalOf(model), "0,0 1,1 2,2 3,3");
+    // A cell: read-only, left, the cell view's font and colours, so not editable.
+    EXPECT_EQ(model.CellReadOnly(1, 2), 1);
+    EXPECT_EQ(model.CellJustify(1, 2), kJustifyLeft);
+    EXPECT_EQ(model.CellFont(1, 2), look.LookFont(Part::Cells));
+    EXPECT_EQ(model.CellForeground(1, 2), look.LookForeground(Part::Cells));
+    EXPECT_EQ(model.CellBackground(1, 2), look.LookBackground(Part::Cells));
+    EXPECT_EQ(model.data(model.index(1, 2), Qt::FontRole).value<QFont>(), look.LookFont(Part::Cells));
+    EXPECT_FALSE(model.flags(model.index(1, 2)) & Qt::ItemIsEditable);
+    EXPECT_TRUE(model.flags(model.index(1, 2)) & Qt::ItemIsSelectable);
+    // A row falls back on the table's own look, the titles on their header's; titles are centred.
+    EXPECT_EQ(model.CellFont(1, -2), look.LookFont(Part::Table));
+    EXPECT_EQ(colourOf(model.ResolveRow<ktableattr::Background>(1)), look.LookBackground(Part::Table));
+    EXPECT_EQ(*model.ResolveColumn<ktableattr::TitleFont>(2), look.LookFont(Part::ColumnTitles));
+    EXPECT_EQ(*model.ResolveRow<ktableattr::TitleFont>(1), look.LookFont(Part::RowTitles));
+    EXPECT_EQ(colourOf(model.ResolveColumn<ktableattr::TitleForeground>(2)), look.LookForeground(Part::ColumnTitles));
+    EXPECT_EQ(colourOf(model.ResolveRow<ktableattr::TitleBackground>(1)), look.LookBackground(Part::RowTitles));
+    EXPECT_EQ(model.ResolveColumn<ktableattr::TitleJustify>(2), kJustifyCentre);
+
+    // The levels before the fallback: the cell's own, its row's own, its column's, the defaults.
+    model.columnHeaders().GetDefault().SetReadOnly(0);
+    EXPECT_EQ(model.CellReadOnly(1, 2), 0);
+    EXPECT_FALSE(model.IsCellEditable(1, 2)) << "no editor";
+    model.columnHeaders().RecordAt(0, 2).SetJustify(kJustifyRight);
+    EXPECT_EQ(model.CellJustify(1, 2), kJustifyRight);
+    model.rowHeaders().RecordAt(1, 0).SetJustify(kJustifyCentre);
+    EXPECT_EQ(model.CellJustify(1, 2), kJustifyCentre);
+    model.cells().SetCellJustify(1, 2, kJustifyLeft);
+    EXPECT_EQ(model.CellJustify(1, 2), kJustifyLeft);
+    EXPECT_EQ(model.CellJustify(0, 2), kJustifyRight);
 }
 
 // ---- Column groups -------------------------------------------------------------------------------
