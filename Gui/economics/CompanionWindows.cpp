@@ -3,23 +3,6 @@
 
 #include "DbfFileZbDataManager.h"
 
-#include <QEventLoop>
-#include <QPointer>
-
-void runModally(kit::Window& window, QEventLoop*& slot, const std::function<void()>& open)
-{
-    window.setWindowModality(Qt::ApplicationModal);
-    open();
-    QEventLoop loop;
-    slot = &loop;
-    QPointer<kit::Window> self(&window);
-    loop.exec(QEventLoop::DialogExec);
-    if (!self) return;
-    slot = nullptr;
-    if (window.isVisible()) window.hide();
-    window.setWindowModality(Qt::NonModal);
-}
-
 KeptListPosition::KeptListPosition(DbfFileZbDataManager* list) : m_list(list)
 {
     if (m_list) m_list->savePosition();
@@ -28,18 +11,4 @@ KeptListPosition::KeptListPosition(DbfFileZbDataManager* list) : m_list(list)
 KeptListPosition::~KeptListPosition()
 {
     if (m_list) m_list->restorePosition();
-}
-
-void ModalDialog::RunUntilClosed(const std::function<void()>& open) { runModally(*this, m_loop, open); }
-
-void ModalDialog::Finish()
-{
-    Close();
-    if (m_loop) m_loop->quit();
-}
-
-int ModalDialog::HookClose()
-{
-    if (m_loop) m_loop->quit();
-    return 0;
 }

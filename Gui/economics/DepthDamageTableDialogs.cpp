@@ -23,7 +23,6 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QEventLoop>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QPointer>
@@ -278,7 +277,6 @@ int DepthDamageTableDialog::Save()
     Close();
     Unbind();
     if (opener) opener->SetModified(1);
-    Finished();
     return 1;
 }
 
@@ -288,7 +286,6 @@ int DepthDamageTableDialog::CloseCommand()
     CanClose(0);
     Close();
     Unbind();
-    Finished();
     return 1;
 }
 
@@ -297,7 +294,6 @@ int DepthDamageTableDialog::HookClose()
     if (IsModified() && askUser(this, messageText("ChangesLost"), 1, 0) != kit::kAnswerOk) return 1;
     Dialog::SetModified(0);
     Unbind();
-    Finished();
     return 0;
 }
 
@@ -398,26 +394,5 @@ void DepthDirectPercentFunctionDialog::Open()
         DepthDamageTableDialog::Open();
         return;
     }
-    setWindowModality(Qt::ApplicationModal);
-    DepthDamageTableDialog::Open();
-    if (m_loop) return;
-    QEventLoop loop;
-    m_loop = &loop;
-    QPointer<DepthDirectPercentFunctionDialog> self(this);
-    loop.exec(QEventLoop::DialogExec);
-    if (self) {
-        m_loop = nullptr;
-        setWindowModality(Qt::NonModal);
-    }
-}
-
-void DepthDirectPercentFunctionDialog::Close()
-{
-    DepthDamageTableDialog::Close();
-    Finished();
-}
-
-void DepthDirectPercentFunctionDialog::Finished()
-{
-    if (m_loop) m_loop->quit();
+    RunModal([this] { DepthDamageTableDialog::Open(); });
 }
