@@ -5,11 +5,11 @@
 #include "HydrologyTexts.h"
 #include "KeptCompanion.h"
 #include "InputTableRows.h"
-#include "RecordEditorDialog.h"
 #include "ReportFilling.h"
 
 #include "HostWindows.h"
 #include "Messages.h"
+#include "OpeningWindows.h"
 #include "Table.h"
 #include "TableViews.h"
 
@@ -324,11 +324,12 @@ int DepthDamageTableDialog::ShowCurves(bool report)
 {
     UncertainPairedData scratch;
     if (!BuildScratch(scratch)) return 1;
-    openNewWindowOver(*this, CurvesTag(report), [&](kit::Window& window) {
+    openNewWindow(CurvesTag(report), this, [&](kit::Window& window) {
         if (auto* source = dynamic_cast<DepthDamageSource*>(&window)) {
             source->SetTable(&scratch);
             source->SetFunctionName(GetFunctionName());
         }
+        return true;
     });
     return 1;
 }
