@@ -19,6 +19,7 @@
 
 #include "HostServices.h"
 #include "NumericsFrame.h"
+#include "OpenStudy.h"
 #include "ProgramFolder.h"
 #include "Study.h"
 
@@ -55,10 +56,7 @@ protected:
             window->CanClose(0);
             window->Close();
         }
-        if (Study* study = getStudy()) {
-            delete study;
-            setStudy(nullptr);
-        }
+        programStudy().close();
         delete MainDialog::Instance();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         setHost(m_previousHost);
