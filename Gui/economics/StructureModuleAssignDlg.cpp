@@ -192,6 +192,8 @@ int StructureModuleAssignDlg::HookClose()
 
 void StructureModuleAssignDlg::Finish()
 {
+    // Modeless first: the lock counts no modal window.
+    setWindowModality(Qt::NonModal);
     if (m_counted) MainDialog::ChildClosed(this);
     m_counted = false;
 }

@@ -81,13 +81,11 @@ bool Window::RunModal(const std::function<void()>& open)
     setWindowModality(Qt::ApplicationModal);
     open();
     if (!self) return false;
-    if (isVisible()) {
-        QEventLoop loop;
-        m_modalLoop = &loop;
-        loop.exec(QEventLoop::DialogExec);
-        if (!self) return false;
-        m_modalLoop = nullptr;
-    }
+    QEventLoop loop;
+    m_modalLoop = &loop;
+    loop.exec(QEventLoop::DialogExec);
+    if (!self) return false;
+    m_modalLoop = nullptr;
     if (isVisible()) hide();
     setWindowModality(Qt::NonModal);
     return true;
@@ -96,7 +94,12 @@ bool Window::RunModal(const std::function<void()>& open)
 void Window::setVisible(bool visible)
 {
     QDialog::setVisible(visible);
-    if (!visible && m_modalLoop) m_modalLoop->quit();
+    if (!visible) EndModalRun();
+}
+
+void Window::EndModalRun()
+{
+    if (m_modalLoop) m_modalLoop->quit();
 }
 
 void Window::SetTitle(const QString& title) { setWindowTitle(title); }
@@ -324,7 +327,12 @@ void ConfirmWindow::Answer(const QString& answer)
 
 void ConfirmWindow::ClosedByUser() { finish(QStringLiteral("Close")); }
 
-void ConfirmWindow::finish(const QString& answer) { m_answer = answer; }
+void ConfirmWindow::finish(const QString& answer)
+{
+    m_answer = answer;
+    // A confirm whose opening refused to show it is answered without being hidden.
+    EndModalRun();
+}
 
 void ConfirmWindow::RemoveButton(const QString& tag)
 {

@@ -48,11 +48,10 @@ public:
     void DeferDelete();
 
     // Runs the window modally: makes it application-modal, runs the opening (which shows it) and
-    // then a nested event loop until the window is no longer shown (closed by the user or by
-    // code, hidden by code) or is deleted; modeless again afterwards. An opening that leaves the
-    // window unshown runs no loop. Called while the window runs modally, the opening runs again
-    // and returns at once, inside the run that goes on. Answers false when the window was
-    // deleted meanwhile (nothing of it may be touched then).
+    // then a nested event loop until the window is hidden (closed by the user or by code, hidden
+    // by code) or deleted, or EndModalRun is called; modeless again afterwards. Called while the
+    // window runs modally, the opening runs again and returns at once, inside the run that goes
+    // on. Answers false when the window was deleted meanwhile (nothing of it may be touched then).
     bool RunModal(const std::function<void()>& open);
     bool IsRunningModal() const { return m_modalLoop != nullptr; }
     // Hiding the window, by any way, ends its modal run.
@@ -108,6 +107,9 @@ protected:
     void reject() override;
     // After the user closed the window by its close box (and HookClose let it).
     virtual void ClosedByUser() {}
+    // Ends the modal run without hiding the window (a window whose opening left it unshown,
+    // answered from a posted step).
+    void EndModalRun();
     void BindCommandItems();
 
 private:

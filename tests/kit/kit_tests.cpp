@@ -322,9 +322,9 @@ TEST_F(KitTest, AModalRunEndsHoweverItsWindowGoes)
     }
 }
 
-// Opened again while it runs, a window runs no second loop; an opening that leaves it unshown runs
-// none at all.
-TEST_F(KitTest, AModalRunHasOneLoopAndOnlyForAShownWindow)
+// Opened again while it runs, a window runs no second loop: the opening runs and returns inside
+// the run that goes on.
+TEST_F(KitTest, AModalRunHasOneLoop)
 {
     std::unique_ptr<kit::Window> window(kit::loadWindow("TestMain"));
     int openings = 0;
@@ -339,9 +339,6 @@ TEST_F(KitTest, AModalRunHasOneLoopAndOnlyForAShownWindow)
         window->Open();
     }));
     EXPECT_EQ(openings, 2);
-
-    EXPECT_TRUE(window->RunModal([&] { ++openings; }));
-    EXPECT_EQ(openings, 3);
     EXPECT_FALSE(window->IsRunningModal());
     EXPECT_EQ(window->windowModality(), Qt::NonModal);
 }
