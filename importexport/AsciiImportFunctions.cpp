@@ -346,6 +346,14 @@ void AsciiImport::storeFrequencyFunction()
             }
         }
     }
+    if (const int spreads = f.checkSpreads()) {
+        warnNegativeSpread("frequency function", name, m_freqLine);
+        logFailure("Failure to store the following Frequency Curve: ", name, spreads, m_freqLine);
+        f.clear();
+        resetFrequency();
+        checkCancel();
+        return;
+    }
     int rc = 0;
     if (mp_frequencyManager) {
         mp_frequencyManager->setFunctionName(name);

@@ -3,6 +3,8 @@
 // the grid's right-click menu (stored at once).
 
 #include "StructureInventoryDialog.h"
+#include "StructureInventoryForm.h"
+#include "StructureInventoryGrid.h"
 
 #include "CompanionWindows.h"
 #include "KeptCompanion.h"
@@ -29,15 +31,15 @@ const char* const kComponentSuffixes[3] = {" - STRUCTURE", " - CONTENT", " - OTH
 
 } // namespace
 
-int StructureInventoryDialog::DepthDollarButton(int component)
+int StructureInventoryForm::DepthDollarButton(int component)
 {
     if (!m_function) return 1;
     // The edited table lives in the current function; the form's store writes it.
-    RunTableEditor(m_function, component, shownText(m_structure->getName()) + kComponentSuffixes[component]);
+    m_editor.RunTableEditor(m_function, component, shownText(m_structure->getName()) + kComponentSuffixes[component]);
     return 1;
 }
 
-int StructureInventoryDialog::ReadRowFunction(Structure& structure, DamageFunction& function)
+int StructureInventoryGrid::ReadRowFunction(Structure& structure, DamageFunction& function)
 {
     DamageFunctionList* types = studyDamageFunctionList();
     const QString name = shownText(structure.getName());
@@ -46,13 +48,13 @@ int StructureInventoryDialog::ReadRowFunction(Structure& structure, DamageFuncti
     if (!types || types->readDamageFunctionById(structure.getOccupancyTypeId(), function) != 0 ||
         !function.getDirectDollar()) {
         kit::beep();
-        showMessageBox(this, "ZEB Notice", QString("Error getting damage function for structure %1").arg(name));
+        showMessageBox(&m_editor, "ZEB Notice", QString("Error getting damage function for structure %1").arg(name));
         return kStatusNotFound;
     }
     return 0;
 }
 
-int StructureInventoryDialog::ReadSelectedFunction(Structure& structure, DamageFunction& function)
+int StructureInventoryGrid::ReadSelectedFunction(Structure& structure, DamageFunction& function)
 {
     const int row = SelectedRow();
     if (row < 0 || RowName(row).isEmpty()) return kStatusInvalidArgument;
@@ -60,14 +62,14 @@ int StructureInventoryDialog::ReadSelectedFunction(Structure& structure, DamageF
     return ReadRowFunction(structure, function);
 }
 
-void StructureInventoryDialog::StoreRowFunction(DamageFunction& function)
+void StructureInventoryGrid::StoreRowFunction(DamageFunction& function)
 {
     DamageFunctionList* types = studyDamageFunctionList();
     if (!types || types->seekId(function.getId()) != 0) return;
-    if (const int rc = types->replaceDamageFunction(function)) showMessageBox(this, "ZEB Error", statusMessage(rc));
+    if (const int rc = types->replaceDamageFunction(function)) showMessageBox(&m_editor, "ZEB Error", statusMessage(rc));
 }
 
-int StructureInventoryDialog::EditFirstFloorError()
+int StructureInventoryGrid::EditFirstFloorError()
 {
     const KeptListPosition keptStructures(studyStructureList());
     const KeptListPosition keptTypes(studyDamageFunctionList());
@@ -77,13 +79,13 @@ int StructureInventoryDialog::EditFirstFloorError()
     ErrorDistribution firstFloor;
     // The first floor is one of the function's own distributions: neither call is refused.
     static_cast<void>(function.getErrorDistribution(DamageFunction::kFirstFloor, firstFloor));
-    if (!RunFirstFloorConfirm(shownText(structure.getName()), firstFloor)) return 1;
+    if (!m_editor.RunFirstFloorConfirm(shownText(structure.getName()), firstFloor)) return 1;
     static_cast<void>(function.setErrorDistribution(DamageFunction::kFirstFloor, firstFloor));
     StoreRowFunction(function);
     return 1;
 }
 
-int StructureInventoryDialog::EditDirectTable(int component)
+int StructureInventoryGrid::EditDirectTable(int component)
 {
     const KeptListPosition keptStructures(studyStructureList());
     const KeptListPosition keptTypes(studyDamageFunctionList());
@@ -91,7 +93,7 @@ int StructureInventoryDialog::EditDirectTable(int component)
     auto function = std::make_shared<DamageFunction>();
     if (ReadSelectedFunction(structure, *function) != 0) return 1;
     // A saved table is stored at once; the row itself is not changed.
-    if (RunTableEditor(function, component, shownText(structure.getName()) + kComponentSuffixes[component]))
+    if (m_editor.RunTableEditor(function, component, shownText(structure.getName()) + kComponentSuffixes[component]))
         StoreRowFunction(*function);
     return 1;
 }

@@ -744,6 +744,28 @@ int FrequencyFunction::validate()
             }
         }
     }
+    return checkSpreads();
+}
+
+int FrequencyFunction::checkSpreads() const
+{
+    if (m_functionType == kAnalytical && isNegativeSpread(m_statistics[1])) return failWith(kStatusBadDistribution);
+    const auto negativeIn = [](const std::vector<double>& column, int rows) {
+        const auto n = std::min(column.size(), static_cast<std::size_t>(std::max(rows, 0)));
+        return std::any_of(column.begin(), column.begin() + static_cast<std::ptrdiff_t>(n),
+                           [](double v) { return isNegativeSpread(v); });
+    };
+    if (m_functionType == kGraphical) {
+        if ((m_graphUncertainty == 1 || m_graphUncertainty == 4) && negativeIn(m_graph[2], m_graphRows))
+            return failWith(kStatusBadDistribution);
+        if (m_graphUncertainty == 2 && negativeIn(m_graph[3], m_graphRows)) return failWith(kStatusBadDistribution);
+    }
+    if (m_transformRows > 0) {
+        if (m_transformErrorType == 1 && negativeIn(m_transform[2], m_transformRows))
+            return failWith(kStatusBadDistribution);
+        if (m_transformErrorType == 2 && negativeIn(m_transform[3], m_transformRows))
+            return failWith(kStatusBadDistribution);
+    }
     return 0;
 }
 

@@ -35,6 +35,10 @@ public:
     // every table cleared.
     void clear() override;
     [[nodiscard]] int validate() override;
+    // 28 when a standard deviation the function uses is negative (the log-Pearson one, the
+    // normal or log-normal ones of the graph rows, those of the inflow-outflow transform);
+    // unset ones pass.
+    [[nodiscard]] int checkSpreads() const;
 
     // ---- Type and scalars ------------------------------------------------------------------
     [[nodiscard]] int setFunctionType(int type);

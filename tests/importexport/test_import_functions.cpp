@@ -238,6 +238,16 @@ TEST_F(FunctionImport, NegativeStandardDeviationsRefuseTheirFunction)
                line({"", "", "TStage", "90", "95", "100"}) + line({"", "", "T", "0", "100", "700"}) +
                line({"", "", "TN", "0", deviation, "10"}) + "\r\n";
     };
+    auto frequency = [](const std::string& name, const std::string& type, const std::string& uncertainty,
+                        const std::string& rows) {
+        return kFrequencyKey +
+               line({name, "", "Without", "", "2010", "", "Main Creek", "", "R1", "", "50", "", type, "", "Q", "",
+                     uncertainty, "", "", "", "", ""}) +
+               rows + "\r\n";
+    };
+    const std::string graph = line({"", "", "PROB", "0.5", "0.1", "0.01"}) + line({"", "", "FLOW", "100", "500", "900"});
+    const std::string transform = line({"", "", "LP3", "3.5", "0.25", "0"}) + line({"", "", "Qin", "0", "1000", "3000"}) +
+                                  line({"", "", "Qout", "0", "900", "2000"});
     const struct {
         const char* what;
         std::string text;
@@ -252,6 +262,16 @@ TEST_F(FunctionImport, NegativeStandardDeviationsRefuseTheirFunction)
          "Failure to store the following Rating Curve: \tGlobalSd\n"},
         {"a stage-damage row", stageDamage("DamageSd", "-5"), "stage-damage function",
          "Failure to store the following Stage-Aggregated Damage Function. \tDamageSd\n"},
+        {"a log-Pearson deviation", frequency("Lp3Sd", "L", "-1", line({"", "", "LP3", "3.5", "-0.25", "0"})),
+         "frequency function", "Failure to store the following Frequency Curve: \tLp3Sd\n"},
+        {"a graph row", frequency("GraphSd", "G", "1", graph + line({"", "", "UDFN", "10", "-20", "30"})),
+         "frequency function", "Failure to store the following Frequency Curve: \tGraphSd\n"},
+        {"a log-normal graph row", frequency("GraphSdl", "G", "2", graph + line({"", "", "UDFL", "0.1", "0.1", "-0.1"})),
+         "frequency function", "Failure to store the following Frequency Curve: \tGraphSdl\n"},
+        {"a transform row", frequency("TransformSd", "L", "-1", transform + line({"", "", "QN", "0", "-50", "100"})),
+         "frequency function", "Failure to store the following Frequency Curve: \tTransformSd\n"},
+        {"a log-Pearson deviation of zero", frequency("Lp3Zero", "L", "-1", line({"", "", "LP3", "3.5", "0", "0"})),
+         nullptr, nullptr},
         {"a rating row not given", rating("Unset", "N", "", line({"", "", "SN", "0", "", "0.3"})), nullptr, nullptr},
         {"a stage-damage row of zero", stageDamage("Zero", "0"), nullptr, nullptr},
         {"triangular bounds below 0", rating("Bounds", "T", "", line({"", "", "STL", "-1", "-2", "-3"}) +

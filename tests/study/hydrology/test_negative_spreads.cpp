@@ -1,11 +1,13 @@
 // Standard deviations are spreads: the validation refuses one below 0 (28) wherever it lies, in a
-// stage-discharge function's rows or global error, a stage-damage or depth-damage table, or the
+// frequency function's statistics, graph rows or transform, a stage-discharge function's rows or
+// global error, a stage-damage or depth-damage table, or the
 // uncertainty of a first floor or a value; -901 is one not given. Triangular bounds are stages
 // or values and may lie below 0.
 
 #include "AggregateDamageFunction.h"
 #include "DamageFunction.h"
 #include "ErrorDistribution.h"
+#include "FrequencyFunction.h"
 #include "RatingCurve.h"
 #include "RecordingHost.h"
 #include "StatusCodes.h"
@@ -54,6 +56,44 @@ ErrorDistribution distributionWithSpread(int type, double spread)
     return d;
 }
 
+// A named log-Pearson type III function of mean 3.5 and skew 0 with the standard deviation.
+FrequencyFunction analyticalWithSpread(double spread)
+{
+    FrequencyFunction f;
+    f.setId(1);
+    EXPECT_EQ(f.setName("Flow"), 0);
+    EXPECT_EQ(f.setFunctionType(FrequencyFunction::kAnalytical), 0);
+    EXPECT_EQ(f.setDataType(FrequencyFunction::kDischarge), 0);
+    EXPECT_EQ(f.setStatistics(3.5, spread, 0.0), 0);
+    return f;
+}
+
+// A graphical discharge function of three rows with normal (1) or log-normal (2) row errors
+// whose middle row has the spread.
+FrequencyFunction graphicalWithSpread(int type, double spread)
+{
+    FrequencyFunction f;
+    EXPECT_EQ(f.setFunctionType(FrequencyFunction::kGraphical), 0);
+    EXPECT_EQ(f.allocateGraph(FrequencyFunction::kDischarge, 3), 0);
+    const double p[] = {0.5, 0.1, 0.01}, q[] = {1000, 3000, 8000}, spreads[] = {0.05, spread, 0.05};
+    for (int r = 0; r < 3; ++r) EXPECT_EQ(f.setGraphRow(r, p[r], q[r]), 0);
+    f.setGraphUncertaintyType(type);
+    f.setGraphNormalStdDevs(3, spreads);
+    f.setGraphLogNormalStdDevs(3, spreads);
+    return f;
+}
+
+// A log-Pearson function with an inflow-outflow transform of three rows, normal (1) or
+// log-normal (2) errors, whose middle row has the spread.
+FrequencyFunction transformWithSpread(int type, double spread)
+{
+    FrequencyFunction f = analyticalWithSpread(0.25);
+    f.allocateTransform(3, type);
+    for (int r = 0; r < 3; ++r)
+        EXPECT_EQ(f.setTransformRow(r, 100.0 * (r + 1), 80.0 * (r + 1), r == 1 ? spread : 10.0, 0.0), 0);
+    return f;
+}
+
 // The spread check of an occupancy type whose value uncertainty of the index is the distribution.
 int occupancyTypeSpreads(int index, const ErrorDistribution& distribution)
 {
@@ -70,6 +110,12 @@ TEST(NegativeSpreads, AreRefusedWhereverTheyLie)
         const char* where;
         std::function<int(double)> check;  // the validation the computations rely on
     } places[] = {
+        {"frequency function's log-Pearson deviation", [](double v) { return analyticalWithSpread(v).validate(); }},
+        {"frequency function's graph, normal", [](double v) { return graphicalWithSpread(1, v).checkSpreads(); }},
+        {"frequency function's graph, log-normal", [](double v) { return graphicalWithSpread(2, v).checkSpreads(); }},
+        {"frequency function's transform, normal", [](double v) { return transformWithSpread(1, v).checkSpreads(); }},
+        {"frequency function's transform, log-normal",
+         [](double v) { return transformWithSpread(2, v).checkSpreads(); }},
         {"rating row, normal", [](double v) { return ratingWithRowSpread(1, v).validate(); }},
         {"rating row, log-normal", [](double v) { return ratingWithRowSpread(2, v).validate(); }},
         {"rating global error, normal", [](double v) { return ratingWithGlobalSpread(1, v).checkSpreads(); }},

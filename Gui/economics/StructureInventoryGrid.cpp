@@ -2,6 +2,8 @@
 // rows stored and read again one by one, the copy of a row into a new structure and the deletion
 // of a row's structure.
 
+#include "StructureInventoryGrid.h"
+
 #include "StructureInventoryDialog.h"
 
 #include "CompanionWindows.h"
@@ -13,6 +15,7 @@
 #include "StructureNameDlg.h"
 #include "StructureTexts.h"
 
+#include "Comboboxes.h"
 #include "HostWindows.h"
 #include "Messages.h"
 #include "Notices.h"
@@ -35,9 +38,11 @@
 #include "StructureList.h"
 #include "StructureModuleAssignManager.h"
 #include "StructureModuleData.h"
+#include "StructureStore.h"
 #include "Study.h"
 #include "StudyParameters.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QItemSelectionModel>
 #include <QMenu>
@@ -83,6 +88,8 @@ struct GridLookups {
         return found == names.end() ? QString() : found->second;
     }
 };
+
+using enum StructureInventoryDialog::Column;
 
 namespace {
 
@@ -186,10 +193,14 @@ int takeAddress(const Table& table, int row, Structure& s)
 
 // ---- The grid's layout ------------------------------------------------------------------------------
 
-void StructureInventoryDialog::PrepareGrid()
+StructureInventoryGrid::StructureInventoryGrid(StructureInventoryDialog& editor) : m_editor(editor) {}
+
+StructureInventoryGrid::~StructureInventoryGrid() = default;
+
+void StructureInventoryGrid::Prepare()
 {
     if (!m_grid) {
-        m_grid = Table::FromTag(*this, "StructureTable");
+        m_grid = Table::FromTag(m_editor, "StructureTable");
         m_grid->SetColumnCount(kColumnCount);
         m_grid->SetRowTitleFont(-1, QFont("Arial"));
         // Text cells with the entry format of their column.
@@ -222,61 +233,71 @@ void StructureInventoryDialog::PrepareGrid()
                                                                  }));
             m_grid->SetColumnReadOnly(column, 0);
         };
-        auto listed = [this](DescriptionCombobox*& box) {
-            return [this, &box](int) -> std::optional<QStringList> {
+        auto listed = [](std::function<DescriptionCombobox*()> list) {
+            return [list](int) -> std::optional<QStringList> {
+                DescriptionCombobox* box = list();
                 QStringList names;
                 for (int i = 0; i < box->count(); ++i) names << box->ValueAt(i).title;
                 return names;
             };
         };
-        choice(kCategory, listed(m_category));
+        choice(kCategory, listed([this] { return m_editor.GetCategoryList(); }));
         choice(kOccupancyType, [this](int row) -> std::optional<QStringList> {
-            const auto found = m_categoryTypes.find(m_grid->FindCellText(row, kCategory));
-            if (found == m_categoryTypes.end()) return std::nullopt;
-            return found->second;
+            // Every category of the category table offers "Direct": an empty list is a category
+            // the table does not hold.
+            const QStringList offered = m_editor.OccupancyTypesOf(m_grid->FindCellText(row, kCategory));
+            if (offered.isEmpty()) return std::nullopt;
+            return offered;
         });
-        choice(kModule, listed(m_module));
-        choice(kStream, listed(m_stream));
+        choice(kModule, listed([this] { return m_editor.GetModuleList(); }));
+        choice(kStream, listed([this] { return m_editor.GetStreamList(); }));
         choice(kBank, [](int) -> std::optional<QStringList> { return QStringList{"left", "right"}; });
         m_grid->SetColumnReadOnly(kCalculatedReach, 1);
         for (int column : {kNotes, kPicture}) {
             m_grid->SetColumnEditor(column, newktableCheckEditor(*m_grid));
             m_grid->SetColumnReadOnly(column, 1);
         }
-        connect(m_grid->GetCellView()->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
+        QObject::connect(m_grid->GetCellView()->selectionModel(), &QItemSelectionModel::currentChanged, &m_editor, [this] {
             if (m_loadingTable || m_rowLeavePending) return;
             m_rowLeavePending = true;
-            QTimer::singleShot(0, this, [this] {
+            QTimer::singleShot(0, &m_editor, [this] {
                 m_rowLeavePending = false;
                 RowLeft();
             });
         });
-        m_grid->GetCellView()->viewport()->installEventFilter(this);
+        m_grid->GetCellView()->viewport()->installEventFilter(&m_editor);
     }
 }
 
-QString StructureInventoryDialog::RowName(int row) const
+void StructureInventoryGrid::CreateDirectMenu()
+{
+    m_directMenu = new QMenu(&m_editor);
+    for (const char* tag : {"editFirstFloorErrCmd", "editStructDamageCmd", "editContentDamageCmd", "editOtherDamageCmd"})
+        if (QAction* action = m_editor.FindItem<QAction>(tag)) m_directMenu->addAction(action);
+}
+
+QString StructureInventoryGrid::RowName(int row) const
 {
     QString title = m_grid->GetRowTitle(row);
     if (title.endsWith(kMarked)) title.chop(2);
     return title;
 }
 
-void StructureInventoryDialog::MarkRow(int row)
+void StructureInventoryGrid::MarkRow(int row)
 {
     if (row < 0 || row >= m_grid->GetRowCount() || IsRowMarked(row)) return;
     m_markedRows.insert(row);
     m_grid->SetRowTitle(row, RowName(row) + kMarked);
 }
 
-void StructureInventoryDialog::UnmarkRow(int row)
+void StructureInventoryGrid::UnmarkRow(int row)
 {
     if (!IsRowMarked(row)) return;
     m_markedRows.erase(row);
     m_grid->SetRowTitle(row, RowName(row));
 }
 
-int StructureInventoryDialog::SelectedRow() const
+int StructureInventoryGrid::SelectedRow() const
 {
     if (!m_grid) return -1;
     if (m_grid->IsEditing()) return m_grid->GetEditRow();
@@ -284,7 +305,7 @@ int StructureInventoryDialog::SelectedRow() const
     return current.isValid() && current.row() < m_grid->GetRowCount() ? current.row() : -1;
 }
 
-void StructureInventoryDialog::RowLeft()
+void StructureInventoryGrid::RowLeft()
 {
     const int row = SelectedRow();
     if (row == m_selectedRow) return;
@@ -295,12 +316,12 @@ void StructureInventoryDialog::RowLeft()
 
 // ---- Loading --------------------------------------------------------------------------------------
 
-void StructureInventoryDialog::LoadTable()
+void StructureInventoryGrid::LoadTable()
 {
     trace("Entering StructureInventoryDialog::LoadTable()");
-    SetFormNavigation(false);
+    m_editor.SetFormNavigation(false);
     m_loadingTable = true;
-    auto* progress = new ProgressDialog(this, "Structure Inventory Table");
+    auto* progress = new ProgressDialog(&m_editor, "Structure Inventory Table");
     progress->SetMessage("Loading Table ...");
     progress->Open();
     const ComputationInputBlock blocked(progress);
@@ -322,8 +343,8 @@ void StructureInventoryDialog::LoadTable()
     if (structures) {
         const KeptListPosition kept(structures);
         // The sort commands set only the list's own orders 0-7: not refused.
-        static_cast<void>(structures->selectSortOrder(m_sortIndex));
-        ApplyFilters();
+        static_cast<void>(structures->selectSortOrder(m_editor.GetSortIndex()));
+        m_editor.ApplyFilters();
         const int count = structures->countRecords();
         m_grid->SetRowCount(count);
         GridLookups lookups = GridLookups::read();
@@ -360,12 +381,12 @@ void StructureInventoryDialog::LoadTable()
     m_markedRows.clear();
     m_selectedRow = -1;
     m_loadingTable = false;
-    CanClose(0);
-    UpdateCommandStates();
+    m_editor.CanClose(0);
+    m_editor.UpdateCommandStates();
     trace("Leaving StructureInventoryDialog::LoadTable()");
 }
 
-void StructureInventoryDialog::FillRow(int row, Structure& s, const GridLookups& lookups)
+void StructureInventoryGrid::FillRow(int row, Structure& s, const GridLookups& lookups)
 {
     Table& grid = *m_grid;
     auto put = [&grid, row](int column, const QString& text) {
@@ -407,46 +428,46 @@ void StructureInventoryDialog::FillRow(int row, Structure& s, const GridLookups&
 
 // ---- Changes of the drop-down cells --------------------------------------------------------------------
 
-void StructureInventoryDialog::ChoiceChanged(int row, int column, const QString& before)
+void StructureInventoryGrid::ChoiceChanged(int row, int column, const QString& before)
 {
     MarkRow(row);
-    SetModified(1);
+    m_editor.SetModified(1);
     if (column == kCategory) {
         const bool wasDirect = m_grid->FindCellText(row, kOccupancyType) == kDirect;
-        const QStringList offered = OccupancyTypesOf(m_grid->FindCellText(row, kCategory));
+        const QStringList offered = m_editor.OccupancyTypesOf(m_grid->FindCellText(row, kCategory));
         QString type = kDirect;
         if (!wasDirect && offered.size() > 1) type = offered.at(1);
         m_grid->SetCellText(row, kOccupancyType, type);
     }
     if (column == kCategory || column == kOccupancyType) {
         SaveRow(row);
-        if (m_markedRows.empty()) CanClose(0);
-        UpdateCommandStates();
+        if (m_markedRows.empty()) m_editor.CanClose(0);
+        m_editor.UpdateCommandStates();
     }
     static_cast<void>(before);
 }
 
 // ---- Storing a row ------------------------------------------------------------------------------------
 
-int StructureInventoryDialog::ReadRowStructure(int row, Structure& structure)
+int StructureInventoryGrid::ReadRowStructure(int row, Structure& structure)
 {
     StructureList* structures = studyStructureList();
     const QString name = RowName(row);
     if (!structures) return kStatusFileError;
     if (structures->seekName(name.toStdString()) != 0) {
         kit::beep();
-        showMessageBox(this, "ZEB Notice", QString("Error finding structure %1").arg(name));
+        showMessageBox(&m_editor, "ZEB Notice", QString("Error finding structure %1").arg(name));
         return kStatusNotFound;
     }
     if (const int rc = structures->readCurrentStructure(structure)) {
         kit::beep();
-        showMessageBox(this, "ZEB Notice", QString("Error getting structure %1").arg(name));
+        showMessageBox(&m_editor, "ZEB Notice", QString("Error getting structure %1").arg(name));
         return rc;
     }
     return 0;
 }
 
-int StructureInventoryDialog::SaveRow(int row)
+int StructureInventoryGrid::SaveRow(int row)
 {
     if (row < 0 || row >= m_grid->GetRowCount()) return 2;
     if (!IsRowMarked(row)) return 0;
@@ -468,7 +489,7 @@ int StructureInventoryDialog::SaveRow(int row)
     const QString type = cellText(grid, row, kOccupancyType);
     const bool toDirect = type == kDirect;
     if (presentDirect && !toDirect) {
-        if (askUser(this,
+        if (askUser(&m_editor,
                     QString("The direct damage function for structure %1 will be lost.\nDo you want to continue?").arg(name),
                     0, 1) != kit::kAnswerOk)
             return 7;
@@ -523,11 +544,11 @@ int StructureInventoryDialog::SaveRow(int row)
         }
     } else if (stream.isEmpty()) {
         kit::beep();
-        showMessageBox(this, "ZEB Notice", messageText("NoValidStreamName"));
+        showMessageBox(&m_editor, "ZEB Notice", messageText("NoValidStreamName"));
         return kStatusInvalidArgument;
     } else if (const int rc = s.setUserReachByNames(storedText(stream), storedText(userReach))) {
         kit::beep();
-        showMessageBox(this, "ZEB Notice", messageText("InvalidDamageReachName", {userReach, stream}));
+        showMessageBox(&m_editor, "ZEB Notice", messageText("InvalidDamageReachName", {userReach, stream}));
         return rc;
     }
     for (int kind = 0; kind < 3; ++kind)
@@ -569,23 +590,16 @@ int StructureInventoryDialog::SaveRow(int row)
 
     // Then the writes: a new direct function as a record of its own, the structure, and last the
     // function the structure no longer uses.
-    int written = -1;
+    StructureStore store;
+    DamageFunction ownFunction;
     if (toDirect && !presentDirect) {
-        DamageFunction function;
-        if (const int rc = function.setNameAndDirect("", 1)) return rc;
+        if (const int rc = ownFunction.setNameAndDirect("", 1)) return rc;
         // The category was taken by the structure above: the function takes it too.
-        static_cast<void>(function.setCategoryByName(storedText(category)));
-        function.setId(-1);
-        if (const int rc = types->addDamageFunction(function)) return rc;
-        written = function.getId();
-        s.setOccupancyTypeIdRaw(written);
+        static_cast<void>(ownFunction.setCategoryByName(storedText(category)));
+        store.newFunction = &ownFunction;
     }
-    int rc = structures->seekId(s.getId());
-    if (rc == 0) rc = structures->replaceStructure(s);
-    if (rc != 0) {
-        if (written > 0) DeleteUnusedFunction(*types, written);
-        return rc;
-    }
+    if (presentDirect && !toDirect) store.previousFunctionId = presentType;
+    if (const int rc = storeStructure(*structures, *types, s, store)) return rc;
     if (presentDirect && toDirect) {
         // The structure's own function follows its category.
         DamageFunction function;
@@ -594,28 +608,40 @@ int StructureInventoryDialog::SaveRow(int row)
         if (moved == 0) moved = types->seekId(presentType);
         if (moved == 0) moved = types->replaceDamageFunction(function);
         // The structure is stored; only its function keeps the category it had.
-        if (moved != 0) showMessageBox(this, "ZEB Error", statusMessage(moved));
-    } else if (presentDirect) {
-        DeleteUnusedFunction(*types, presentType);
+        if (moved != 0) showMessageBox(&m_editor, "ZEB Error", statusMessage(moved));
     }
     for (const auto& [column, text] : shown) m_grid->SetCellText(row, column, text);
     UnmarkRow(row);
     return 0;
 }
 
-int StructureInventoryDialog::SaveModifiedRows()
+int StructureInventoryGrid::Store()
+{
+    m_grid->CommitEdit();
+    SaveModifiedRows();
+    return 1;
+}
+
+int StructureInventoryGrid::Revert()
+{
+    m_grid->CommitEdit();
+    RevertModifiedRows();
+    return 1;
+}
+
+int StructureInventoryGrid::SaveModifiedRows()
 {
     bool failed = false;
     // A copy: storing a row unmarks it.
     const std::set<int> marked = m_markedRows;
     for (int row : marked)
         if (SaveRow(row) != 0) failed = true;
-    if (!failed) CanClose(0);
-    UpdateCommandStates();
+    if (!failed) m_editor.CanClose(0);
+    m_editor.UpdateCommandStates();
     return failed ? 1 : 0;
 }
 
-int StructureInventoryDialog::RevertModifiedRows()
+int StructureInventoryGrid::RevertModifiedRows()
 {
     StructureList* structures = studyStructureList();
     if (!structures) return 1;
@@ -635,24 +661,24 @@ int StructureInventoryDialog::RevertModifiedRows()
             m_markedRows.erase(row);
         }
     }
-    if (!failed) CanClose(0);
-    UpdateCommandStates();
+    if (!failed) m_editor.CanClose(0);
+    m_editor.UpdateCommandStates();
     return failed ? 1 : 0;
 }
 
 // ---- Copying and deleting rows ----------------------------------------------------------------------
 
-int StructureInventoryDialog::CopyRow()
+int StructureInventoryGrid::CopyRow()
 {
     m_grid->CommitEdit();
     SaveModifiedRows();
-    if (!keptCompanion(*this, m_nameWindow, "NameDlg")) return 1;
-    m_nameWindow->PlaceOver(this);
+    if (!keptCompanion(m_editor, m_nameWindow, "NameDlg")) return 1;
+    m_nameWindow->PlaceOver(&m_editor);
     int row = SelectedRow();
     if (row < 0) row = m_grid->GetRowCount() - 1;
     if (row < 0) {
         kit::beep();
-        showMessageBox(this, "ZEB Notice", messageText("StructInventoryTableNewError"));
+        showMessageBox(&m_editor, "ZEB Notice", messageText("StructInventoryTableNewError"));
         return 1;
     }
     m_nameWindow->Open();
@@ -707,33 +733,28 @@ int StructureInventoryDialog::CopyRow()
     const QString userReach = cellText(grid, row, kUserReach);
     if (!userReach.isEmpty()) refused(s.setUserReachByNames(storedText(stream), storedText(userReach)));
     if (refused.code() != 0) {
-        showMessageBox(this, "ZEB Error", statusMessage(refused.code()));
+        showMessageBox(&m_editor, "ZEB Error", statusMessage(refused.code()));
         return 1;
     }
 
     // A "Direct" row's copy gets a new, empty function of its own.
-    int written = -1;
+    StructureStore store;
+    store.write = StructureWrite::Append;
+    DamageFunction function;
+    int rc = 0;
     if (direct) {
-        DamageFunction function;
-        const int named = function.setNameAndDirect("", 1);
+        rc = function.setNameAndDirect("", 1);
         // The category was taken by the structure above: the function takes it too.
         static_cast<void>(function.setCategoryByName(storedText(category)));
-        function.setId(-1);
-        if (named != 0 || types->addDamageFunction(function) != 0) {
-            showMessageBox(this, "ZEB Notice", "Error saving new structure to database.");
-            return 1;
-        }
-        written = function.getId();
-        s.setOccupancyTypeIdRaw(written);
+        store.newFunction = &function;
     }
-    s.setId(-1);
-    if (structures->addStructure(s) != 0) {
-        if (written > 0) DeleteUnusedFunction(*types, written);
-        showMessageBox(this, "ZEB Notice", "Error saving new structure to database.");
+    if (rc == 0) rc = storeStructure(*structures, *types, s, store);
+    if (rc != 0) {
+        showMessageBox(&m_editor, "ZEB Notice", "Error saving new structure to database.");
         return 1;
     }
     structures->flush();
-    if (written > 0) types->flush();
+    if (direct) types->flush();
     const int added = m_grid->GetRowCount();
     m_grid->SetRowCount(added + 1);
     FillRow(added, s, GridLookups::read());
@@ -743,7 +764,7 @@ int StructureInventoryDialog::CopyRow()
     return 1;
 }
 
-int StructureInventoryDialog::DeleteRow()
+int StructureInventoryGrid::DeleteRow()
 {
     StructureList* structures = studyStructureList();
     DamageFunctionList* types = studyDamageFunctionList();
@@ -752,7 +773,7 @@ int StructureInventoryDialog::DeleteRow()
     if (row < 0 || row >= m_grid->GetRowCount()) return 1;
     const QString name = RowName(row);
     if (name.isEmpty()) return 1;
-    if (askUser(this, QString("Delete structure %1?").arg(name), 0, 1) != kit::kAnswerOk) return 1;
+    if (askUser(&m_editor, QString("Delete structure %1?").arg(name), 0, 1) != kit::kAnswerOk) return 1;
     int typeId = -1;
     int rc = 0;
     {
@@ -765,13 +786,14 @@ int StructureInventoryDialog::DeleteRow()
         rc = structures->deleteCurrent();
     }
     if (rc != 0) {
-        showMessageBox(this, "ZEB Notice", messageText("CannotDelete", {name}));
+        showMessageBox(&m_editor, "ZEB Notice", messageText("CannotDelete", {name}));
         return 1;
     }
-    // The structure's own function goes with it, once the structure is gone.
+    // The structure's own function goes with it, once the structure is gone. A function that
+    // stays behind is named by no structure, so a failed delete is not told.
     {
         const KeptListPosition kept(types);
-        DeleteUnusedFunction(*types, typeId);
+        static_cast<void>(types->deleteDirectDollarById(typeId));
     }
     m_grid->CancelEdit();
     m_grid->GetCellStore()->Remove(row, 1, kDimensionRows);
@@ -780,23 +802,24 @@ int StructureInventoryDialog::DeleteRow()
         if (marked != row) shifted.insert(marked > row ? marked - 1 : marked);
     m_markedRows = shifted;
     m_selectedRow = -1;
-    if (m_markedRows.empty()) CanClose(0);
-    UpdateCommandStates();
+    if (m_markedRows.empty()) m_editor.CanClose(0);
+    m_editor.UpdateCommandStates();
     return 1;
 }
 
 // ---- The right-click menu --------------------------------------------------------------------------------
 
-bool StructureInventoryDialog::eventFilter(QObject* watched, QEvent* event)
+bool StructureInventoryGrid::DirectMenuPress(QObject* watched, QEvent* event, bool& consumed)
 {
-    if (m_grid && watched == m_grid->GetCellView()->viewport() && event->type() == QEvent::MouseButtonPress) {
-        auto* press = static_cast<QMouseEvent*>(event);
-        if (press->button() == Qt::RightButton) return ShowDirectMenu(press->position().toPoint());
-    }
-    return Dialog::eventFilter(watched, event);
+    if (!m_grid || watched != m_grid->GetCellView()->viewport() || event->type() != QEvent::MouseButtonPress)
+        return false;
+    auto* press = static_cast<QMouseEvent*>(event);
+    if (press->button() != Qt::RightButton) return false;
+    consumed = ShowDirectMenu(press->position().toPoint());
+    return true;
 }
 
-bool StructureInventoryDialog::ShowDirectMenu(const QPoint& at)
+bool StructureInventoryGrid::ShowDirectMenu(const QPoint& at)
 {
     int row = -1;
     int column = -1;

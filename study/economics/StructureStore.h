@@ -1,0 +1,34 @@
+#pragma once
+// Storing a structure that may own a damage function of its own (a direct-dollar occupancy type
+// that lives exactly as long as the structure names it). One order holds for every store, so
+// that the study never holds a structure naming a function that is not there, and never loses
+// the function a structure names until its replacement is safe:
+//   1. the new function, when there is one, is appended as a record of its own and the structure
+//      takes its id;
+//   2. the structure is written (appended as a new record, or rewritten over the record of its id);
+//   3. when the structure could not be written, the new function's record is deleted again, the
+//      function holds no id, and the structure names what it named before: the study is as it was;
+//   4. when it was written, the function the structure named before is deleted.
+// The list positions are the caller's to keep.
+
+class DamageFunction;
+class DamageFunctionList;
+class Structure;
+class StructureList;
+
+// How the structure reaches its table: a new record under a new id, or the record of its id.
+enum class StructureWrite : int { Append, Rewrite };
+
+struct StructureStore {
+    StructureWrite write = StructureWrite::Rewrite;
+    // The structure's new function of its own, appended before the structure (none: the structure
+    // keeps the occupancy type it names).
+    DamageFunction* newFunction = nullptr;
+    // The structure's own function before this store (below 1: none). Deleted once the structure
+    // is written; it stays when the store fails or when it is the function just written.
+    int previousFunctionId = -1;
+};
+
+// 0, or the status of the step that failed (the new function's append or the structure's write).
+[[nodiscard]] int storeStructure(StructureList& structures, DamageFunctionList& types, Structure& structure,
+                                 const StructureStore& store);
