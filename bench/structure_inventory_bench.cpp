@@ -12,7 +12,7 @@
 #include "StreamList.h"
 #include "StructureList.h"
 #include "StructureModuleAssignManager.h"
-#include "StudyLinks.h"
+#include "StudyListLinks.h"
 #include "YearList.h"
 
 #include <benchmark/benchmark.h>
@@ -27,7 +27,7 @@ namespace {
 
 constexpr int kStructures = 100000;
 
-class BenchLinks : public StudyLinks {
+class BenchLinks : public StudyListLinks {
 public:
     PlanList* planList() override { return plans; }
     YearList* yearList() override { return years; }

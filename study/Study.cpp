@@ -22,6 +22,7 @@
 #include "StreamList.h"
 #include "StructureList.h"
 #include "StructureModuleAssignManager.h"
+#include "StudyListLinks.h"
 #include "StudyParameters.h"
 #include "StudyPrograms.h"
 #include "TableHandle.h"
@@ -78,13 +79,78 @@ std::unique_ptr<Manager> makeManager()
 
 } // namespace
 
+namespace {
+
+// Fills the values from an options holder's EconParm manager: false, the values untouched, when
+// there is none.
+bool readOptions(const EconCalcParameters* options, ComputationOptionValues& values)
+{
+    const EconGlobalParameters* parm = options ? options->getEconParm() : nullptr;
+    if (!parm) return false;
+    values.econSdNumSim = parm->getEconSdNumSim();
+    values.minSdOrds = parm->getMinSdOrds();
+    values.maxSdOrds = parm->getMaxSdOrds();
+    values.econTraceLevel = parm->getEconTraceLevel();
+    values.econStrucDetails = parm->getEconStrucDetails();
+    values.appendStrucDetail = parm->getAppendStrucDetail();
+    values.econTraceStdDev = parm->getEconTraceStdDev();
+    values.econTraceStageDamage = parm->getEconTraceStageDamage();
+    values.separators = parm->getSeparators();
+    values.eadTraceLevel = parm->getEadTraceLevel();
+    values.eadUseNewOrder = parm->getEadUseNewOrder();
+    values.eadUseMatch = parm->getEadUseMatch();
+    values.eadProbMatchLo = parm->getEadProbMatchLo();
+    values.eadProbMatchHi = parm->getEadProbMatchHi();
+    return true;
+}
+
+// The computation options of the program's open study (getStudy), whichever it is when they are
+// read: what the model reads while no other source is installed.
+class OpenStudyOptions : public ComputationOptionsSource {
+public:
+    bool read(ComputationOptionValues& values) override
+    {
+        Study* study = getStudy();
+        return readOptions(study ? study->getEconCalcParams() : nullptr, values);
+    }
+    int readPlanYearSwitches(std::string_view planName, std::string_view yearName, int& useReachName,
+                             int& useReferenceFlood, int& useRisk) override
+    {
+        useReachName = 0;
+        useReferenceFlood = 0;
+        useRisk = 1;
+        Study* study = getStudy();
+        EconCalcParameters* options = study ? study->getEconCalcParams() : nullptr;
+        EconPyParameters* py = options ? options->getEconPy() : nullptr;
+        if (!py) return kStatusNotFound;
+        return py->readByNames(planName, yearName, useReachName, useReferenceFlood, useRisk);
+    }
+    std::string studyFolder() override
+    {
+        Study* study = getStudy();
+        return study ? study->getDirectory() : std::string();
+    }
+};
+
+OpenStudyOptions& openStudyOptions()
+{
+    static OpenStudyOptions source;
+    return source;
+}
+
+} // namespace
+
 Study* getStudy() { return g_study; }
 
-void setStudy(Study* study) { g_study = study; }
+void setStudy(Study* study)
+{
+    g_study = study;
+    setOpenStudyOptionsSource(&openStudyOptions());
+}
 
 // ---- What the model reaches of this study -----------------------------------------------------
 
-class Study::Links : public StudyLinks {
+class Study::Links : public StudyListLinks {
 public:
     explicit Links(Study& study) : m_study(study) {}
 
@@ -95,10 +161,20 @@ public:
     DamageCategoryList* categoryList() override { return m_study.mp_damageCategoryList.get(); }
     NextIdMgr* nextIdManager() override { return m_study.mp_nextIdMgr.get(); }
     EconCalcParameters* econCalcParams() override { return m_study.mp_econCalcParams.get(); }
-    int econTraceLevel() override
+    std::vector<AssignKind> assignKindsHolding(std::span<const AssignKind> tested, int id, std::string_view description,
+                                               std::span<const AssignKind> dataTableKinds) override
     {
-        EconCalcParameters* options = m_study.mp_econCalcParams.get();
-        return options && options->getEconParm() ? options->getEconParm()->getEconTraceLevel() : 0;
+        return ::assignKindsHolding(tested, id, description, dataTableKinds);
+    }
+    int removeAssignmentsFrom(std::span<const AssignKind> order, const std::vector<AssignKind>& holders, StudyList key,
+                              int id) override
+    {
+        return ::removeAssignmentsFrom(order, holders, key, id);
+    }
+    int invalidateReachStageDamage(int reachId) override
+    {
+        DbfFileZbAssignedManager* stageDamage = m_study.mp_theAggDamageAssignedManager.get();
+        return stageDamage ? stageDamage->invalidateReach(reachId) : 0;
     }
     DbfFileZbAssignedManager* assignManager(AssignKind kind) override
     {
@@ -170,7 +246,7 @@ public:
 
     bool read(ComputationOptionValues& values) override
     {
-        return readFrom(m_study.mp_econCalcParams.get(), values);
+        return readOptions(m_study.mp_econCalcParams.get(), values);
     }
     int readPlanYearSwitches(std::string_view planName, std::string_view yearName, int& useReachName,
                              int& useReferenceFlood, int& useRisk) override
@@ -178,8 +254,8 @@ public:
         EconCalcParameters* options = m_study.mp_econCalcParams.get();
         EconPyParameters* py = options ? options->getEconPy() : nullptr;
         if (!py || !py->isOpen())
-            return ComputationOptionsSource::readPlanYearSwitches(planName, yearName, useReachName,
-                                                                   useReferenceFlood, useRisk);
+            return openStudyOptions().readPlanYearSwitches(planName, yearName, useReachName, useReferenceFlood,
+                                                           useRisk);
         return py->readByNames(planName, yearName, useReachName, useReferenceFlood, useRisk);
     }
     std::string studyFolder() override { return m_study.getDirectory(); }

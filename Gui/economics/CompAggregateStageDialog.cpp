@@ -1,22 +1,23 @@
 #include "CompAggregateStageDialog.h"
 
+#include "Messages.h"
 #include "PlanYearTable.h"
-
 #include "Table.h"
 #include "TableEditors.h"
 #include "TableViews.h"
+#include "WindowTexts.h"
 
 #include "ClassRegistry.h"
 #include "KitFailure.h"
-#include "Messages.h"
 #include "Notices.h"
+#include "Processors.h"
 
 #include "AggDamgFuncAssignManager.h"
 #include "AggregateDamageFunction.h"
 #include "DamageCategory.h"
 #include "DamageCategoryList.h"
 #include "EconCalcParameters.h"
-#include "Processors.h"
+#include "KeptListPosition.h"
 #include "StageDamageEngine.h"
 #include "StatusCodes.h"
 #include "Study.h"
@@ -45,17 +46,13 @@ EconPyParameters* switchParameters()
     return holder ? holder->getEconPy() : nullptr;
 }
 
-QString toQt(const std::string& text) { return QString::fromStdString(text); }
-
 // The first damage category of the category list: false when the study has none.
 bool firstCategory(Study& study, DamageCategory& category)
 {
     DamageCategoryList* categories = study.mp_damageCategoryList.get();
     if (!categories || categories->getRecordCount() < 1) return false;
-    categories->savePosition();
-    const bool read = categories->goFirst() == 0 && categories->readCurrent(category) == 0;
-    categories->restorePosition();
-    return read;
+    const KeptListPosition kept(categories);
+    return categories->goFirst() == 0 && categories->readCurrent(category) == 0;
 }
 
 } // namespace

@@ -1,13 +1,11 @@
 #include "DamageCurves.h"
 
-#include "HydrologyTexts.h"
-#include "TransformFlowDialog.h"
-
 #include "HostWindows.h"
 #include "Messages.h"
 #include "ReportFilling.h"
 #include "ResultWindowBases.h"
 #include "Table.h"
+#include "WindowTexts.h"
 #include "kColumnGroup.h"
 
 #include "Plot.h"

@@ -1,9 +1,10 @@
 #include "DepthDamagePlots.h"
 
 #include "DamageCurves.h"
-#include "HydrologyTexts.h"
+
 #include "ReportFilling.h"
 #include "Table.h"
+#include "WindowTexts.h"
 
 #include "Plot.h"
 

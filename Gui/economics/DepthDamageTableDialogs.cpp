@@ -2,16 +2,17 @@
 
 #include "DepthDamagePlots.h"
 #include "ErrorColumns.h"
-#include "HydrologyTexts.h"
 #include "KeptCompanion.h"
+
 #include "InputTableRows.h"
-#include "ReportFilling.h"
 
 #include "HostWindows.h"
 #include "Messages.h"
 #include "OpeningWindows.h"
+#include "ReportFilling.h"
 #include "Table.h"
 #include "TableViews.h"
+#include "WindowTexts.h"
 
 #include "KitFailure.h"
 #include "Notices.h"

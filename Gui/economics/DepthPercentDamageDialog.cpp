@@ -1,20 +1,19 @@
 #include "DepthPercentDamageDialog.h"
 
-#include "StatusCodes.h"
-
 #include "DepthDamageTableDialogs.h"
 #include "EconomicLists.h"
 #include "FirstFloorConfirm.h"
 #include "KeptCompanion.h"
-#include "ReportFilling.h"
-#include "RecordEditorDialog.h"
 
 #include "Comboboxes.h"
 #include "HostWindows.h"
 #include "Messages.h"
 #include "ProgramState.h"
+#include "RecordEditorDialog.h"
 #include "RecordNavigator.h"
+#include "ReportFilling.h"
 #include "TextItem.h"
+#include "WindowTexts.h"
 
 #include "KitFailure.h"
 #include "Notices.h"
@@ -22,6 +21,8 @@
 
 #include "DamageCategoryList.h"
 #include "DamageFunctionList.h"
+#include "KeptListPosition.h"
+#include "StatusCodes.h"
 #include "Study.h"
 #include "TextUtil.h"
 #include "UnsetValue.h"
@@ -55,8 +56,6 @@ const ErrorCommand kErrors[4] = {
     {"ContentStructure", "ContentCheck", "Error Associated with Content/Structure Value", "Structure Value Ratio Error"},
     {"OtherStructure", "OtherCheck", "Error Associated with Other/Structure Value", "Other/Structure Value Ratio Error"},
 };
-
-QString fromStd(const std::string& text) { return QString::fromStdString(text); }
 
 } // namespace
 
@@ -217,7 +216,7 @@ int DepthPercentDamageDialog::FillNameList(const QString& category)
     if (types && !wanted.empty()) {
         // The orders the windows choose are tags of the table's own: the order cannot be refused.
         static_cast<void>(types->setOrder(DbfFileZbDataManager::kOrderName));
-        types->savePosition();
+        const KeptListPosition kept(types);
         // -1 lifts the category filter: it cannot be refused.
         static_cast<void>(types->setWantedCategory(-1));
         DamageFunction scratch;
@@ -225,11 +224,10 @@ int DepthPercentDamageDialog::FillNameList(const QString& category)
             if (types->readCurrentDamageFunction(scratch) != 0 || scratch.getDirectDollar() != 0) continue;
             const std::string& name = scratch.getCategoryName();
             if (name.empty() || name != wanted) continue;
-            m_names->AppendValue({fromStd(scratch.getTrimmedName()), types->currentRecordNo(),
-                                  fromStd(trimmedTrailingBlanks(scratch.getDescription()))});
+            m_names->AppendValue({toQt(scratch.getTrimmedName()), types->currentRecordNo(),
+                                  toQt(trimmedTrailingBlanks(scratch.getDescription()))});
             ++listed;
         }
-        types->restorePosition();
     }
     const int shown = m_addMode ? -1 : EntryOfRecord(m_shownRecord);
     m_names->setCurrentIndex(shown);
@@ -265,9 +263,9 @@ void DepthPercentDamageDialog::ShowOccupancyType()
         const QSignalBlocker quiet(m_names);
         const int entry = EntryOfRecord(m_shownRecord);
         m_names->setCurrentIndex(entry);
-        if (entry < 0) m_names->setEditText(fromStd(m_type->getTrimmedName()));
+        if (entry < 0) m_names->setEditText(toQt(m_type->getTrimmedName()));
     }
-    m_description->setText(fromStd(trimmedTrailingBlanks(m_type->getDescription())));
+    m_description->setText(toQt(trimmedTrailingBlanks(m_type->getDescription())));
     m_description->setCursorPosition(0);
     m_contentRatio->setText(isMissing(m_type->getContentRatio()) ? QString()
                                                                   : QString::asprintf("%.3lf", m_type->getContentRatio()));
@@ -387,7 +385,7 @@ void DepthPercentDamageDialog::NameChosen()
         const QSignalBlocker quiet(m_names);
         const int shown = m_addMode ? -1 : EntryOfRecord(m_shownRecord);
         m_names->setCurrentIndex(shown);
-        if (shown < 0 && m_type) m_names->setEditText(fromStd(m_type->getTrimmedName()));
+        if (shown < 0 && m_type) m_names->setEditText(toQt(m_type->getTrimmedName()));
         return;
     }
     ShowEntry(index);
@@ -433,7 +431,7 @@ int DepthPercentDamageDialog::Delete()
 {
     DamageFunctionList* types = Types();
     if (!types || m_navigator->GetCount() == 0 || m_addMode || !m_type) return 1;
-    const QString name = fromStd(m_type->getTrimmedName());
+    const QString name = toQt(m_type->getTrimmedName());
     const QString answer = kit::runNotice({this, messageText("Delete"), messageText("DeleteDepthPercent", {name}),
                                            kit::yesNoButtons(), kit::Notice::Placement::OverParent});
     if (answer == kit::kAnswerOk) {
@@ -486,12 +484,14 @@ bool DepthPercentDamageDialog::StoreForm()
     // would otherwise rewrite the type that holds the name. A stored type may keep its own.
     // The orders the windows choose are tags of the table's own: the order cannot be refused.
     static_cast<void>(types->setOrder(DbfFileZbDataManager::kOrderName));
-    types->savePosition();
     int holder = -1;
-    const bool taken = types->findRecordByName(name, holder) == 0 && holder > 0;
-    types->restorePosition();
+    bool taken = false;
+    {
+        const KeptListPosition kept(types);
+        taken = types->findRecordByName(name, holder) == 0 && holder > 0;
+    }
     if (taken && (m_addMode || holder != m_shownRecord)) {
-        showMessageBox(this, "ZEB Notice", messageText("Duplicate", {fromStd(name)}));
+        showMessageBox(this, "ZEB Notice", messageText("Duplicate", {toQt(name)}));
         return false;
     }
     int named = m_type->setName(name);
@@ -499,8 +499,7 @@ bool DepthPercentDamageDialog::StoreForm()
     if (named == 0) named = m_type->setDescription(trimmedTrailingBlanks(m_description->text().toStdString()));
     if (named != 0) {
         kit::beep();
-        const std::string_view reason = statusCodeText(named);
-        showMessageBox(this, "ZEB Notice", QString::fromUtf8(reason.data(), static_cast<int>(reason.size())));
+        showMessageBox(this, "ZEB Notice", statusCodeMessage(named));
         return false;
     }
     auto ratio = [](const TextItem* item) {
@@ -587,7 +586,7 @@ int DepthPercentDamageDialog::EditTable(int component)
         return 1;
     }
     m_tableEditor->SetTable(componentTableOf(m_type, component), this);
-    m_tableEditor->SetFunctionName(fromStd(m_type->getTrimmedName()) + kTables[component].suffix);
+    m_tableEditor->SetFunctionName(toQt(m_type->getTrimmedName()) + kTables[component].suffix);
     m_tableEditor->SetTitle(kTables[component].title);
     m_tableEditor->PlaceOver(this);
     m_tableEditor->Open();
@@ -601,7 +600,7 @@ int DepthPercentDamageDialog::EditError(int index)
     if (!m_type) return 1;
     if (!keptCompanion(*this, m_confirm, "FirstFloorConfirm")) return 1;
     m_confirm->SetTitle(kErrors[index].title);
-    m_confirm->SetLabelText("Structure Occupancy Type:  " + fromStd(m_type->getTrimmedName()));
+    m_confirm->SetLabelText("Structure Occupancy Type:  " + toQt(m_type->getTrimmedName()));
     m_confirm->SetValueName(kErrors[index].valueName);
     QString unit = "in percent increment";
     if (index == 0) unit = "in " + distanceUnitsText();
@@ -619,8 +618,7 @@ int DepthPercentDamageDialog::EditError(int index)
     if (m_confirm->RunModal() == kit::kAnswerOk) {
         if (const int named = m_type->setErrorDistribution(index, m_confirm->GetDistribution())) {
             kit::beep();
-            const std::string_view reason = statusCodeText(named);
-            showMessageBox(this, "ZEB Notice", QString::fromUtf8(reason.data(), static_cast<int>(reason.size())));
+            showMessageBox(this, "ZEB Notice", statusCodeMessage(named));
         } else {
             SetModified(1);
         }

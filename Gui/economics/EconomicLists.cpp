@@ -1,13 +1,14 @@
 #include "EconomicLists.h"
 
 #include "DbfFileZbDataManager.h"
+#include "KeptListPosition.h"
 #include "TextUtil.h"
 
 std::vector<ComboboxValue> namesInOrder(DbfFileZbDataManager* list, int order)
 {
     std::vector<ComboboxValue> names;
     if (!list) return names;
-    list->savePosition();
+    const KeptListPosition kept(list);
     const std::vector<ZbObjectDataIndexed>& entries = list->getRecordList(order);
     const int count = list->getListCount();
     for (int i = 0; i < count && i < static_cast<int>(entries.size()); ++i) {
@@ -16,6 +17,5 @@ std::vector<ComboboxValue> namesInOrder(DbfFileZbDataManager* list, int order)
         names.push_back({QString::fromStdString(trimmedBlanks(entry.getName())), entry.getId(),
                          QString::fromStdString(trimmedTrailingBlanks(entry.getDescription()))});
     }
-    list->restorePosition();
     return names;
 }

@@ -1,10 +1,10 @@
 #include "OccupancyTypeEntries.h"
 
-#include "CompanionWindows.h"
 #include "StructureTexts.h"
 
 #include "DamageFunction.h"
 #include "DamageFunctionList.h"
+#include "KeptListPosition.h"
 #include "NavigatorFilter.h"
 
 std::vector<OccupancyTypeEntry> occupancyTypeEntries(DamageFunctionList* types, int order)

@@ -1,19 +1,20 @@
 #include "StageDamageDefineDialog.h"
 
 #include "ErrorColumns.h"
-#include "HydrologyTexts.h"
-#include "InputTableRows.h"
-#include "RecordEditorDialog.h"
-#include "ReportFilling.h"
 #include "StageDamagePlots.h"
+
+#include "InputTableRows.h"
 
 #include "Comboboxes.h"
 #include "HostWindows.h"
 #include "Messages.h"
 #include "OpeningWindows.h"
+#include "RecordEditorDialog.h"
+#include "ReportFilling.h"
 #include "Table.h"
 #include "TableViews.h"
 #include "TextItem.h"
+#include "WindowTexts.h"
 
 #include "KitFailure.h"
 #include "Notices.h"

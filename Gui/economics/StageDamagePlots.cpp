@@ -1,13 +1,13 @@
 #include "StageDamagePlots.h"
 
 #include "DamageCurves.h"
-#include "HydrologyTexts.h"
+
 #include "ReportFilling.h"
 #include "Table.h"
-
-#include "Plot.h"
+#include "WindowTexts.h"
 
 #include "Notices.h"
+#include "Plot.h"
 
 #include "AggregateDamageFunction.h"
 #include "TextUtil.h"

@@ -1,18 +1,19 @@
 #include "StructOptionalConfirm.h"
 
-#include "CompanionWindows.h"
 #include "KeptCompanion.h"
 #include "StructImageConfirm.h"
 #include "StructureTexts.h"
 
 #include "HostWindows.h"
-#include "KitFailure.h"
 #include "Messages.h"
-#include "Notices.h"
 #include "TextItem.h"
+
+#include "KitFailure.h"
+#include "Notices.h"
 
 #include "DamageReach.h"
 #include "DamageReachList.h"
+#include "KeptListPosition.h"
 #include "Structure.h"
 #include "Study.h"
 #include "Year.h"

@@ -2,24 +2,25 @@
 // depth-dollar tables and first-floor error edited from the form (stored with the form) and from
 // the grid's right-click menu (stored at once).
 
+#include "DepthDamageTableDialogs.h"
+#include "FirstFloorConfirm.h"
+#include "KeptCompanion.h"
 #include "StructureInventoryDialog.h"
 #include "StructureInventoryForm.h"
 #include "StructureInventoryGrid.h"
-
-#include "CompanionWindows.h"
-#include "KeptCompanion.h"
-#include "DepthDamageTableDialogs.h"
-#include "FirstFloorConfirm.h"
 #include "StructureTexts.h"
 
 #include "HostWindows.h"
 #include "Messages.h"
-#include "Notices.h"
 #include "ReportFilling.h"
 #include "Table.h"
+#include "WindowTexts.h"
+
+#include "Notices.h"
 
 #include "DamageFunction.h"
 #include "DamageFunctionList.h"
+#include "KeptListPosition.h"
 #include "StatusCodes.h"
 #include "Structure.h"
 #include "StructureList.h"
@@ -66,7 +67,7 @@ void StructureInventoryGrid::StoreRowFunction(DamageFunction& function)
 {
     DamageFunctionList* types = studyDamageFunctionList();
     if (!types || types->seekId(function.getId()) != 0) return;
-    if (const int rc = types->replaceDamageFunction(function)) showMessageBox(&m_editor, "ZEB Error", statusMessage(rc));
+    if (const int rc = types->replaceDamageFunction(function)) showMessageBox(&m_editor, "ZEB Error", statusCodeMessage(rc));
 }
 
 int StructureInventoryGrid::EditFirstFloorError()

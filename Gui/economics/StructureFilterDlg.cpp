@@ -1,6 +1,5 @@
 #include "StructureFilterDlg.h"
 
-#include "CompanionWindows.h"
 #include "EconomicLists.h"
 #include "OccupancyTypeEntries.h"
 

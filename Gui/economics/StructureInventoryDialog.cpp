@@ -1,6 +1,5 @@
 #include "StructureInventoryDialog.h"
 
-#include "CompanionWindows.h"
 #include "KeptCompanion.h"
 #include "StructureInventoryForm.h"
 #include "StructureInventoryGrid.h"
@@ -11,11 +10,12 @@
 #include "InputListReports.h"
 #include "MainDialog.h"
 #include "Messages.h"
-#include "Notices.h"
 #include "RecordEditorDialog.h"
 #include "RecordNavigator.h"
 #include "ReportFilling.h"
 #include "Table.h"
+
+#include "Notices.h"
 
 #include "DamageFunction.h"
 #include "Structure.h"

@@ -3,9 +3,8 @@
 
 #include "StructureInventoryForm.h"
 
-#include "CompanionWindows.h"
-#include "KeptCompanion.h"
 #include "EconomicLists.h"
+#include "KeptCompanion.h"
 #include "OccupancyTypeEntries.h"
 #include "StructOptionalConfirm.h"
 #include "StructStagesConfirm.h"
@@ -16,16 +15,19 @@
 #include "Comboboxes.h"
 #include "HostWindows.h"
 #include "Messages.h"
-#include "Notices.h"
-#include "NumberFormat.h"
 #include "ProgramState.h"
 #include "RecordNavigator.h"
 #include "ReportFilling.h"
 #include "TextItem.h"
+#include "WindowTexts.h"
+
+#include "Notices.h"
+#include "NumberFormat.h"
 
 #include "DamageCategoryList.h"
 #include "DamageFunction.h"
 #include "DamageFunctionList.h"
+#include "KeptListPosition.h"
 #include "StatusCodes.h"
 #include "StreamList.h"
 #include "Structure.h"
@@ -237,7 +239,7 @@ std::shared_ptr<DamageFunction> StructureInventoryForm::NewDirectFunction(const 
     auto function = std::make_shared<DamageFunction>();
     if (!getStudy()) return function;
     if (const int rc = function->setNameAndDirect("", 1)) {
-        showMessageBox(&m_editor, "ZEB Error", statusMessage(rc));
+        showMessageBox(&m_editor, "ZEB Error", statusCodeMessage(rc));
         return function;
     }
     // The category comes from the study's list; it is set again, and checked, when the form is stored.
@@ -319,7 +321,7 @@ void StructureInventoryForm::ListChanged(DescriptionCombobox& box)
             // an empty function of its own.
             m_function = NewDirectFunction(selectedName(m_category));
         } else if (const int rc = m_function->setNameAndDirect("", 1)) {
-            showMessageBox(&m_editor, "ZEB Error", statusMessage(rc));
+            showMessageBox(&m_editor, "ZEB Error", statusCodeMessage(rc));
         } else {
             // Set again, and checked, when the form is stored.
             static_cast<void>(m_function->setCategoryByName(storedText(selectedName(m_category))));
@@ -425,7 +427,7 @@ void StructureInventoryForm::ChooseEntry(int index)
             return;
         if (types->seekId(structure->getOccupancyTypeId()) == 0)
             if (const int rc = types->readCurrentDamageFunction(*function)) {
-                showMessageBox(&m_editor, "ZEB Error", statusMessage(rc));
+                showMessageBox(&m_editor, "ZEB Error", statusCodeMessage(rc));
                 return;
             }
     }
@@ -522,7 +524,7 @@ int StructureInventoryForm::StoreNew()
         if (s.setOccupancyTypeByName(storedText(selectedName(m_occupancy))) != 0) return 1;
     } else {
         if (const int rc = m_function->setCategoryByName(storedText(selectedName(m_category)))) {
-            showMessageBox(&m_editor, "ZEB Error", statusMessage(rc));
+            showMessageBox(&m_editor, "ZEB Error", statusCodeMessage(rc));
             return 1;
         }
         // The structure's own function is a record of its own.
@@ -563,7 +565,7 @@ int StructureInventoryForm::StoreShown()
     const int previousType = s.getOccupancyTypeId();
     if (!direct) {
         if (const int rc = s.setOccupancyTypeByName(storedText(selectedName(m_occupancy)))) {
-            showMessageBox(&m_editor, "ZEB Error", statusMessage(rc));
+            showMessageBox(&m_editor, "ZEB Error", statusCodeMessage(rc));
             return 1;
         }
     } else {
@@ -574,7 +576,7 @@ int StructureInventoryForm::StoreShown()
         if (rc == 0) rc = m_function->setNameAndDirect("", 1);
         if (rc != 0) {
             m_function->setId(-1);
-            showMessageBox(&m_editor, "ZEB Error", statusMessage(rc));
+            showMessageBox(&m_editor, "ZEB Error", statusCodeMessage(rc));
             return 1;
         }
         store.newFunction = m_function.get();
@@ -589,7 +591,7 @@ int StructureInventoryForm::StoreShown()
         // The structure keeps its function; the form keeps its tables and first-floor error, and
         // stays modified.
         s.setOccupancyTypeIdRaw(previousType);
-        showMessageBox(&m_editor, "ZEB Error", statusMessage(rc));
+        showMessageBox(&m_editor, "ZEB Error", statusCodeMessage(rc));
         return 1;
     }
     m_names->SetStale(1);

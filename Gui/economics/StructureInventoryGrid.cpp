@@ -4,34 +4,35 @@
 
 #include "StructureInventoryGrid.h"
 
-#include "StructureInventoryDialog.h"
-
-#include "CompanionWindows.h"
-#include "KeptCompanion.h"
-#include "ComputationWindows.h"
 #include "EconomicLists.h"
+#include "KeptCompanion.h"
 #include "OccupancyTypeEntries.h"
 #include "StructOptionalConfirm.h"
+#include "StructureInventoryDialog.h"
 #include "StructureNameDlg.h"
 #include "StructureTexts.h"
 
 #include "Comboboxes.h"
+#include "ComputationWindows.h"
 #include "HostWindows.h"
 #include "Messages.h"
-#include "Notices.h"
-#include "NumberFormat.h"
 #include "ReportFilling.h"
 #include "StatusWindows.h"
 #include "Table.h"
 #include "TableEditors.h"
 #include "TableViews.h"
+#include "WindowTexts.h"
 #include "ktableModel.h"
+
+#include "Notices.h"
+#include "NumberFormat.h"
 
 #include "DamageCategoryList.h"
 #include "DamageFunction.h"
 #include "DamageFunctionList.h"
 #include "DamageReach.h"
 #include "DamageReachList.h"
+#include "KeptListPosition.h"
 #include "StatusCodes.h"
 #include "StreamList.h"
 #include "Structure.h"
@@ -608,7 +609,7 @@ int StructureInventoryGrid::SaveRow(int row)
         if (moved == 0) moved = types->seekId(presentType);
         if (moved == 0) moved = types->replaceDamageFunction(function);
         // The structure is stored; only its function keeps the category it had.
-        if (moved != 0) showMessageBox(&m_editor, "ZEB Error", statusMessage(moved));
+        if (moved != 0) showMessageBox(&m_editor, "ZEB Error", statusCodeMessage(moved));
     }
     for (const auto& [column, text] : shown) m_grid->SetCellText(row, column, text);
     UnmarkRow(row);
@@ -733,7 +734,7 @@ int StructureInventoryGrid::CopyRow()
     const QString userReach = cellText(grid, row, kUserReach);
     if (!userReach.isEmpty()) refused(s.setUserReachByNames(storedText(stream), storedText(userReach)));
     if (refused.code() != 0) {
-        showMessageBox(&m_editor, "ZEB Error", statusMessage(refused.code()));
+        showMessageBox(&m_editor, "ZEB Error", statusCodeMessage(refused.code()));
         return 1;
     }
 

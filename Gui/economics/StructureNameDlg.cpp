@@ -1,11 +1,11 @@
 #include "StructureNameDlg.h"
 
-#include "CompanionWindows.h"
 #include "StructureTexts.h"
 
 #include "HostWindows.h"
 #include "TextItem.h"
 
+#include "KeptListPosition.h"
 #include "StructureList.h"
 #include "Study.h"
 

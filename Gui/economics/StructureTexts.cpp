@@ -2,7 +2,6 @@
 
 #include "NumberFormat.h"
 
-#include "StatusCodes.h"
 #include "Structure.h"
 #include "TextUtil.h"
 
@@ -26,9 +25,3 @@ int integerOr(const QString& text, int fallback)
 QString shownText(const std::string& stored) { return QString::fromStdString(trimmedTrailingBlanks(stored)); }
 
 std::string storedText(const QString& shown) { return trimmedTrailingBlanks(shown.toStdString()); }
-
-QString statusMessage(int code)
-{
-    const std::string_view text = statusCodeText(code);
-    return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
-}

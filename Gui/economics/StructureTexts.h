@@ -17,5 +17,3 @@ int integerOr(const QString& text, int fallback);
 QString shownText(const std::string& stored);
 // A text of the window as the model takes it: trailing blanks cut.
 std::string storedText(const QString& shown);
-// The text of a status code, as the model gives it.
-QString statusMessage(int code);

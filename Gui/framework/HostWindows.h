@@ -59,7 +59,8 @@ void setImportStatusAppend(std::function<int(const QString&)> append);
 class WindowHostServices : public HostServices {
 public:
     void showNotice(std::string_view text) override;
-    // The Part's showNoticeCentered: centred on the screen whatever window has the focus.
+    // A "ZEB Notice" box with OK alone, owned by no window and centred on the screen, whatever
+    // window has the focus.
     void showNoticeOverMain(std::string_view text) override;
     int showCaution(std::string_view text) override;
     void conversionStatusMessage(std::string_view text) override;

@@ -1,12 +1,12 @@
 #include "EditProbabilitiesDialog.h"
 
-#include "HydrologyTexts.h"
 #include "ProfileTableEditor.h"
 
 #include "HostWindows.h"
 #include "ResultWindowBases.h"
 #include "Table.h"
 #include "TableViews.h"
+#include "WindowTexts.h"
 
 #include "NumberFormat.h"
 

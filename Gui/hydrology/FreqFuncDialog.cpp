@@ -5,12 +5,12 @@
 #include "FrequencyAnalyticalDialog.h"
 #include "FrequencyStatisticsConfirms.h"
 #include "FrequencyTables.h"
-#include "HydrologyTexts.h"
 
 #include "HostWindows.h"
 #include "Messages.h"
 #include "Table.h"
 #include "TextItem.h"
+#include "WindowTexts.h"
 #include "kColumnGroup.h"
 
 #include "KitFailure.h"

@@ -2,7 +2,7 @@
 
 #include "FreqFuncPlotDialog.h"
 #include "FrequencyTables.h"
-#include "HydrologyTexts.h"
+
 #include "InputTableRows.h"
 
 #include "HostWindows.h"
@@ -10,6 +10,7 @@
 #include "Table.h"
 #include "TableViews.h"
 #include "TextItem.h"
+#include "WindowTexts.h"
 
 #include "KitFailure.h"
 #include "Notices.h"

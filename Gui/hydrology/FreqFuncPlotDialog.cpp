@@ -1,9 +1,10 @@
 #include "FreqFuncPlotDialog.h"
 
-#include "HydrologyTexts.h"
-#include "NewWindow.h"
+#include "FrequencyTables.h"
 
 #include "HostWindows.h"
+#include "NewWindow.h"
+#include "WindowTexts.h"
 
 #include "NormalProbability.h"
 #include "Notices.h"

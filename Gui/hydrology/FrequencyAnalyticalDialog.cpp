@@ -3,12 +3,12 @@
 #include "FreqFuncPlotDialog.h"
 #include "FrequencyStatisticsConfirms.h"
 #include "FrequencyTables.h"
-#include "HydrologyTexts.h"
 
 #include "HostWindows.h"
 #include "Messages.h"
 #include "Table.h"
 #include "TextItem.h"
+#include "WindowTexts.h"
 
 #include "KitFailure.h"
 #include "Notices.h"

@@ -1,10 +1,10 @@
 #include "FrequencyTables.h"
 
-#include "HydrologyTexts.h"
-
 #include "HostWindows.h"
 #include "OpeningWindows.h"
+#include "ReportFilling.h"
 #include "Table.h"
+#include "WindowTexts.h"
 #include "kColumnGroup.h"
 
 #include "ClassRegistry.h"
@@ -104,4 +104,14 @@ void openFrequencyTable(const QString& tag, bool graphicalVariant, const Frequen
             return true;
         },
         options);
+}
+
+void replaceFunctionPlaceholders(QWidget* header, const FrequencyFunction& function, bool replaceType, bool discharge)
+{
+    replaceHeaderText(header, "%StudyTitle%", studyTitleText());
+    replaceHeaderText(header, "%FreqFuncName%", QString::fromStdString(function.getName()));
+    if (replaceType)
+        replaceHeaderText(header, "%FreqFuncType%",
+                          function.getFunctionType() == FrequencyFunction::kAnalytical ? "Analytical" : "Graphical");
+    replaceHeaderText(header, "%Stage%", discharge ? "Discharge" : "Stage");
 }

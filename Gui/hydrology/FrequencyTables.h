@@ -47,6 +47,10 @@ protected:
     QString ValueText(double value, bool discharge) const override;
 };
 
+// The placeholders of a frequency function's header: "%StudyTitle%", "%FreqFuncName%", then
+// "%FreqFuncType%" (unless kept) and "%Stage%" ("Discharge" or "Stage"), each replaced once.
+void replaceFunctionPlaceholders(QWidget* header, const FrequencyFunction& function, bool replaceType, bool discharge);
+
 // A new table window of the function over the window, opened: from the report window of the
 // tag, as the graphical editor's variant or as FrequencyTabulateDialog.
 void openFrequencyTable(const QString& tag, bool graphicalVariant, const FrequencyFunction& function,

@@ -1,11 +1,12 @@
 #include "ProfilePlots.h"
 
-#include "ErrorLimitCurves.h"
-#include "HydrologyTexts.h"
-#include "NewWindow.h"
 #include "ProfileReports.h"
 
+#include "ErrorLimitCurves.h"
+
+#include "NewWindow.h"
 #include "ReportFilling.h"
+#include "WindowTexts.h"
 
 #include "Notices.h"
 #include "Plot.h"

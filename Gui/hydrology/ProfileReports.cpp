@@ -1,12 +1,12 @@
 #include "ProfileReports.h"
 
 #include "ErrorLimitCurves.h"
-#include "HydrologyTexts.h"
-#include "NewWindow.h"
-#include "WaterSurfaceProfilesDialog.h"
 
+#include "Messages.h"
+#include "NewWindow.h"
 #include "ReportFilling.h"
 #include "Table.h"
+#include "WindowTexts.h"
 #include "kColumnGroup.h"
 
 #include "Notices.h"
@@ -95,6 +95,12 @@ void StageFrequencyReport::FillProfiles(Table& table, int section)
         double stage = -901.0;
         if (Set().getStage(section, k, stage) == 0) table.SetCellText(section, k + 2, QString::asprintf("%12.3f", stage));
     }
+}
+
+QString profileColumnTitle(bool discharge)
+{
+    if (!getStudy()) return {};
+    return messageText(discharge ? "Q" : "Stage", {unitTextOf(discharge)});
 }
 
 void openProfileReport(const Wsp& set, const SelectionNames& names, kit::Window* over)

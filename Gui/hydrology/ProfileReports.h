@@ -51,6 +51,10 @@ public:
     void Open() override;
 };
 
+// The title of a discharge or stage column: the message "Q" or "Stage" with the unit text of the
+// open study's system of units; empty when no study is open.
+QString profileColumnTitle(bool discharge);
+
 // The frequency report of a set: "DischargeFrequencyReport" for data type 1, else
 // "StageFrequencyReport".
 void openProfileReport(const Wsp& set, const SelectionNames& names, kit::Window* over);

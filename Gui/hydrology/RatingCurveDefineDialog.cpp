@@ -1,10 +1,10 @@
 #include "RatingCurveDefineDialog.h"
 
 #include "DistributionTypeConfirm.h"
-#include "HydrologyTexts.h"
-#include "InputTableRows.h"
 #include "ProfilePlots.h"
 #include "ProfileReports.h"
+
+#include "InputTableRows.h"
 
 #include "Comboboxes.h"
 #include "HostWindows.h"
@@ -13,6 +13,7 @@
 #include "Table.h"
 #include "TableViews.h"
 #include "TextItem.h"
+#include "WindowTexts.h"
 
 #include "KitFailure.h"
 #include "Notices.h"

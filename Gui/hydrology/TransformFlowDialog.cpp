@@ -1,14 +1,14 @@
 #include "TransformFlowDialog.h"
 
-#include "HydrologyTexts.h"
-#include "ReportFilling.h"
 #include "InputTableRows.h"
 
 #include "HostWindows.h"
 #include "OpeningWindows.h"
 #include "Messages.h"
+#include "ReportFilling.h"
 #include "Table.h"
 #include "TableViews.h"
+#include "WindowTexts.h"
 #include "kColumnGroup.h"
 
 #include "KitFailure.h"

@@ -1,22 +1,23 @@
 #include "WaterSurfaceProfilesDialog.h"
 
 #include "EditProbabilitiesDialog.h"
-#include "HydrologyTexts.h"
-#include "InputTableRows.h"
-#include "NewWindow.h"
 #include "ProfilePlots.h"
 #include "ProfileReports.h"
 #include "ProfileTableEditor.h"
 #include "RiverTableReader.h"
 
+#include "InputTableRows.h"
+
 #include "Comboboxes.h"
 #include "HostWindows.h"
 #include "Messages.h"
+#include "NewWindow.h"
 #include "ReportFilling.h"
 #include "ResultWindowBases.h"
 #include "Table.h"
 #include "TableViews.h"
 #include "TextItem.h"
+#include "WindowTexts.h"
 #include "kColumnGroup.h"
 
 #include "FileChooser.h"
@@ -113,12 +114,6 @@ int ProfileKind::readByName(std::string_view name, ZbObjectDataLook& function)
     WspAssignManager* m = manager();
     if (!m || !m->getWspData()) return kStatusNoStudyOpen;
     return m->getWspData()->readWspByName(name, typed(function));
-}
-
-QString profileColumnTitle(bool discharge)
-{
-    if (!getStudy()) return {};
-    return messageText(discharge ? "Q" : "Stage", {unitTextOf(discharge)});
 }
 
 // ---- The copy chooser and the notes -------------------------------------------------------------------

@@ -36,10 +36,6 @@ protected:
     WspAssignManager* manager() const override;
 };
 
-// The title of a discharge or stage column: the message "Q" or "Stage" with the unit text of the
-// open study's system of units; empty when no study is open.
-QString profileColumnTitle(bool discharge);
-
 // The copy chooser: the sets of the stream of one data type (1 discharge-frequency, 0 stage).
 class WSPCopyConfirm : public FunctionCopyConfirm {
     Q_OBJECT

@@ -3,15 +3,15 @@
 #include "LeveePlots.h"
 #include "LeveeReports.h"
 
-#include "HydrologyTexts.h"
 #include "InputTableRows.h"
-#include "NewWindow.h"
 
 #include "HostWindows.h"
 #include "Messages.h"
+#include "NewWindow.h"
 #include "ReportFilling.h"
 #include "Table.h"
 #include "TableViews.h"
+#include "WindowTexts.h"
 
 #include "Notices.h"
 

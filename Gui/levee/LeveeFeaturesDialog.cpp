@@ -2,9 +2,9 @@
 
 #include "Comboboxes.h"
 #include "HostWindows.h"
-#include "HydrologyTexts.h"
 #include "Messages.h"
 #include "TextItem.h"
+#include "WindowTexts.h"
 
 #include "KitFailure.h"
 #include "Notices.h"

@@ -1,9 +1,9 @@
 #include "LeveePlots.h"
 
 #include "ErrorLimitCurves.h"
-#include "HydrologyTexts.h"
 
 #include "ReportFilling.h"
+#include "WindowTexts.h"
 
 #include "Notices.h"
 #include "Plot.h"

@@ -1,10 +1,10 @@
 #include "LeveeReports.h"
 
 #include "ErrorLimitCurves.h"
-#include "HydrologyTexts.h"
 
 #include "ReportFilling.h"
 #include "Table.h"
+#include "WindowTexts.h"
 #include "kColumnGroup.h"
 
 #include "Notices.h"

@@ -3,16 +3,16 @@
 #include "LeveePlots.h"
 #include "LeveeReports.h"
 
-#include "HydrologyTexts.h"
 #include "InputTableRows.h"
-#include "NewWindow.h"
 
 #include "HostWindows.h"
 #include "Messages.h"
+#include "NewWindow.h"
 #include "ReportFilling.h"
 #include "Table.h"
 #include "TableViews.h"
 #include "TextItem.h"
+#include "WindowTexts.h"
 
 #include "KitFailure.h"
 #include "Notices.h"

@@ -14,6 +14,7 @@
 #include "Resources.h"
 
 #include "DamageCategoryList.h"
+#include "KeptListPosition.h"
 #include "PlanList.h"
 #include "Study.h"
 #include "TextUtil.h"
@@ -48,9 +49,10 @@ void EquivDamageReportsDialog::Open()
 {
     Study* study = getStudy();
     PlanList* plans = study ? study->mp_planList.get() : nullptr;
-    if (plans) plans->savePosition();
-    fillDescriptionBox(m_plan, plans, DbfFileZbDataManager::kOrderNameSort);
-    if (plans) plans->restorePosition();
+    {
+        const KeptListPosition kept(plans);
+        fillDescriptionBox(m_plan, plans, DbfFileZbDataManager::kOrderNameSort);
+    }
     UpdateCommandStates();
     Dialog::Open();
 }

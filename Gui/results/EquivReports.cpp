@@ -1,8 +1,8 @@
 #include "EquivReports.h"
 
-#include "HydrologyTexts.h"
-
 #include "Table.h"
+#include "CategoryColumns.h"
+#include "WindowTexts.h"
 
 #include "ClassRegistry.h"
 #include "Notices.h"
@@ -17,8 +17,6 @@
 #include "YearList.h"
 
 namespace {
-
-QString toQt(const std::string& text) { return QString::fromStdString(text); }
 
 StudyParameters* studyParameters()
 {

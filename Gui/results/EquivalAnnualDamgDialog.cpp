@@ -1,19 +1,20 @@
 #include "EquivalAnnualDamgDialog.h"
 
 #include "ComputationWindows.h"
+#include "HostWindows.h"
 #include "PlanYearTable.h"
-
 #include "Table.h"
 #include "TableEditors.h"
 #include "TableViews.h"
 #include "TextItem.h"
+#include "WindowTexts.h"
 
-#include "HostWindows.h"
 #include "Notices.h"
 #include "NumberFormat.h"
 
 #include "EADAnalysis.h"
 #include "EquivalentResultsStorage.h"
+#include "KeptListPosition.h"
 #include "ListWalk.h"
 #include "Plan.h"
 #include "PlanList.h"
@@ -65,11 +66,13 @@ void EquivalAnnualDamgDialog::fillTable()
     Study* study = getStudy();
     if (!study || !study->mp_planList) return;
     PlanList& planList = *study->mp_planList;
-    planList.savePosition();
-    // The orders the windows choose are tags of the table's own: the order cannot be refused.
-    static_cast<void>(planList.setOrder(DbfFileZbDataManager::kOrderNameSort));
-    const std::vector<Plan> plans = readAllEntries<Plan>(planList);
-    planList.restorePosition();
+    std::vector<Plan> plans;
+    {
+        const KeptListPosition kept(&planList);
+        // The orders the windows choose are tags of the table's own: the order cannot be refused.
+        static_cast<void>(planList.setOrder(DbfFileZbDataManager::kOrderNameSort));
+        plans = readAllEntries<Plan>(planList);
+    }
     const std::vector<DamageReach> reaches = readEveryReach(*study);
     EquivalentResultsStorage* results = study->mp_equivalentResults.get();
     m_table->SetRowCount(static_cast<int>(plans.size()));
@@ -123,8 +126,7 @@ int EquivalAnnualDamgDialog::ComputeCmd()
             m_table->SetCellText(row, kDate, normalFormatNow());
         } else {
             kit::beep();
-            const std::string_view text = statusCodeText(code);
-            showMessageBox(this, "zeb Error", QString::fromUtf8(text.data(), static_cast<int>(text.size())));
+            showMessageBox(this, "zeb Error", statusCodeMessage(code));
         }
     }
     m_selection->Apply();

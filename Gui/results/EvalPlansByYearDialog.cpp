@@ -1,26 +1,26 @@
 #include "EvalPlansByYearDialog.h"
 
+#include "Messages.h"
 #include "PlanYearTable.h"
-
 #include "Table.h"
 #include "TableEditors.h"
 #include "TableViews.h"
 #include "TextItem.h"
+#include "WindowTexts.h"
 
 #include "KitFailure.h"
-#include "Messages.h"
 #include "Notices.h"
 #include "NumberFormat.h"
+#include "Processors.h"
+#include "xbase.h"
 
 #include "EADAnalysis.h"
 #include "EADResult.h"
 #include "EadResultAssignManager.h"
 #include "EadResultData.h"
-#include "Processors.h"
 #include "StatusCodes.h"
 #include "Study.h"
 #include "UnsetValue.h"
-#include "xbase.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -32,8 +32,6 @@ constexpr int kStatusTextLength = 127;
 
 // Kept once per program run, destroyed with the computation window.
 QPointer<EADStatusDialog> g_status;
-
-QString toQt(const std::string& text) { return QString::fromStdString(text); }
 
 // A number of an entry, the unset value when it does not read.
 double numberOrUnset(const TextItem* item)
@@ -207,8 +205,7 @@ int EvalPlansByYearDialog::ComputeCmd()
             m_table->SetCellText(row, kDate, normalFormatNow());
         } else {
             status->RowFailed(code, statusCodeText(code));
-            showMessageBox(this, "zeb Error", QString::fromUtf8(statusCodeText(code).data(),
-                                                               static_cast<int>(statusCodeText(code).size())));
+            showMessageBox(this, "zeb Error", statusCodeMessage(code));
             kit::beep();
         }
         // The outcome alone would hide what the run noted on its way.

@@ -2,8 +2,8 @@
 
 #include "ExpectReachReports.h"
 
-#include "HydrologyTexts.h"
 #include "ReportFilling.h"
+#include "WindowTexts.h"
 
 #include "ClassRegistry.h"
 #include "NormalProbability.h"
@@ -12,6 +12,7 @@
 
 #include "DamageCategory.h"
 #include "DamageCategoryList.h"
+#include "KeptListPosition.h"
 #include "ListWalk.h"
 #include "QueryObject.h"
 #include "Study.h"
@@ -22,8 +23,6 @@
 #include <limits>
 
 namespace {
-
-QString toQt(const std::string& text) { return QString::fromStdString(text); }
 
 constexpr double kSmallestProbability = 0.000099;
 constexpr double kNoValue = std::numeric_limits<double>::quiet_NaN();
@@ -135,11 +134,13 @@ QString ExpectPlot15::SeriesLegend(int k)
     Study* study = getStudy();
     if (!study || !study->mp_damageCategoryList) return {};
     DamageCategoryList& categories = *study->mp_damageCategoryList;
-    categories.savePosition();
-    // The orders the windows choose are tags of the table's own: the order cannot be refused.
-    static_cast<void>(categories.setOrder(DbfFileZbDataManager::kOrderName));
-    const std::vector<DamageCategory> all = readAllEntries<DamageCategory>(categories);
-    categories.restorePosition();
+    std::vector<DamageCategory> all;
+    {
+        const KeptListPosition kept(&categories);
+        // The orders the windows choose are tags of the table's own: the order cannot be refused.
+        static_cast<void>(categories.setOrder(DbfFileZbDataManager::kOrderName));
+        all = readAllEntries<DamageCategory>(categories);
+    }
     return k <= static_cast<int>(all.size()) ? toQt(trimmedTrailingBlanks(all[static_cast<std::size_t>(k - 1)].getName()))
                                              : QString();
 }

@@ -3,13 +3,13 @@
 #include "ExpectPlots.h"
 #include "ResultChoosers.h"
 
+#include "CategoryColumns.h"
 #include "ComputationWindows.h"
 #include "HostWindows.h"
-#include "HydrologyTexts.h"
 #include "MainDialog.h"
 #include "ReportFilling.h"
-
 #include "Table.h"
+#include "WindowTexts.h"
 #include "kColumnGroup.h"
 
 #include "ClassRegistry.h"
@@ -27,8 +27,6 @@
 #include <charconv>
 
 namespace {
-
-QString toQt(const std::string& text) { return QString::fromStdString(text); }
 
 // Below this exceedance probability a row is not shown.
 constexpr double kSmallestProbability = 0.000099;

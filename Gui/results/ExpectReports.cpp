@@ -1,17 +1,18 @@
 #include "ExpectReports.h"
 
+#include "CategoryColumns.h"
 #include "PlanYearTable.h"
-
 #include "Table.h"
 #include "TableEditors.h"
+#include "WindowTexts.h"
 
 #include "ClassRegistry.h"
 #include "Notices.h"
 
 #include "DamageReachList.h"
 #include "EADResult.h"
-#include "EconCalcParameters.h"
 #include "EadResultAssignManager.h"
+#include "EconCalcParameters.h"
 #include "ListWalk.h"
 #include "QueryObject.h"
 #include "Stream.h"
@@ -24,8 +25,6 @@
 #include "YearList.h"
 
 namespace {
-
-QString toQt(const std::string& text) { return QString::fromStdString(text); }
 
 // The heading line of the damage-reduced columns, after the name and description headings.
 const char* const kReducedHeadings = "Total Without Project\tTotal With Project\tDamage Reduced\t"

@@ -2,15 +2,16 @@
 
 #include "Messages.h"
 #include "StatusWindows.h"
+#include "WindowTexts.h"
 
 #include "ClassRegistry.h"
 #include "FileChooser.h"
 #include "Notices.h"
-#include "HostServices.h"
 
 #include "AsciiExport.h"
 #include "AsciiImport.h"
 #include "EconCalcParameters.h"
+#include "HostServices.h"
 #include "ImportExportOptions.h"
 #include "Study.h"
 
@@ -21,8 +22,6 @@
 namespace {
 
 QPointer<ImportStatusDialog> g_importStatus;
-
-QString fromStd(const std::string& text) { return QString::fromStdString(text); }
 
 // The outcome line of a run that could not start (its file or its log not opened, no study):
 // the reason, or empty for a run that ran.
@@ -104,7 +103,7 @@ int ImportDataDialog::Import()
     ApplyChoices();
     {
         const AsciiImport defaults;
-        m_chooser->SetFolder(QFileInfo(fromStd(defaults.getInputPath())).absolutePath());
+        m_chooser->SetFolder(QFileInfo(toQt(defaults.getInputPath())).absolutePath());
     }
     return closeAndChoose(*this, *m_chooser, kit::FileChooser::Mode::OpenFile, "Import Data",
                           [this](const QString& path) { ImportFile(path); });
@@ -235,7 +234,7 @@ int ExportDataDialog::Export()
     ApplyChoices();
     {
         const AsciiExport defaults;
-        m_chooser->SetPresetFile(fromStd(defaults.getOutputPath()));
+        m_chooser->SetPresetFile(toQt(defaults.getOutputPath()));
     }
     return closeAndChoose(*this, *m_chooser, kit::FileChooser::Mode::NewFile, "Export Data",
                           [this](const QString& path) { ExportFile(path); });

@@ -1,8 +1,8 @@
 #include "PerformanceReports.h"
 
 #include "ReportFilling.h"
-
 #include "Table.h"
+#include "WindowTexts.h"
 
 #include "ClassRegistry.h"
 
@@ -16,8 +16,6 @@
 #include "YearList.h"
 
 namespace {
-
-QString toQt(const std::string& text) { return QString::fromStdString(text); }
 
 // The analysis years of the study in "NAME" order, as their numbers' texts.
 std::vector<std::string> yearTexts()

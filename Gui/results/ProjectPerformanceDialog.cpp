@@ -3,9 +3,8 @@
 #include "PerformanceReports.h"
 #include "ResultChoosers.h"
 
-#include "ComputationWindows.h"
-
 #include "Comboboxes.h"
+#include "ComputationWindows.h"
 #include "HostWindows.h"
 #include "MainDialog.h"
 #include "Messages.h"
@@ -15,6 +14,7 @@
 #include "Notices.h"
 #include "Resources.h"
 
+#include "KeptListPosition.h"
 #include "PlanList.h"
 #include "Study.h"
 #include "TextUtil.h"
@@ -58,9 +58,10 @@ void ProjectPerformanceDialog::Open()
 {
     Study* study = getStudy();
     PlanList* plans = study ? study->mp_planList.get() : nullptr;
-    if (plans) plans->savePosition();
-    fillDescriptionBox(m_plan, plans, DbfFileZbDataManager::kOrderNameSort);
-    if (plans) plans->restorePosition();
+    {
+        const KeptListPosition kept(plans);
+        fillDescriptionBox(m_plan, plans, DbfFileZbDataManager::kOrderNameSort);
+    }
     fillYearBox(m_year);
     for (const QString& tag : ToggleTags())
         if (auto* toggle = FindItem<QAbstractButton>(tag)) {

@@ -2,9 +2,11 @@
 
 #include "HostWindows.h"
 #include "Messages.h"
+#include "TextItem.h"
+#include "WindowTexts.h"
+
 #include "Notices.h"
 #include "NumberFormat.h"
-#include "TextItem.h"
 
 #include "StatusCodes.h"
 #include "Study.h"
@@ -114,8 +116,7 @@ int AnalysisYearsConfirm::storeForm()
     auto store = [this](int storedId, int number) {
         const int rc = storeYear(storedId, number);
         if (rc == 0) return true;
-        const std::string_view reason = statusCodeText(rc);
-        refuse(messageText("YearNotStored", {number, QString::fromUtf8(reason.data(), static_cast<int>(reason.size()))}));
+        refuse(messageText("YearNotStored", {number, statusCodeMessage(rc)}));
         return false;
     };
     // When the base year moves to the stored future year, the future year is written first, as

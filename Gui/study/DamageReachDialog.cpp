@@ -1,20 +1,21 @@
 #include "DamageReachDialog.h"
 
-#include "StatusCodes.h"
-
 #include "Comboboxes.h"
 #include "HostWindows.h"
 #include "LabelItems.h"
 #include "Messages.h"
-#include "Notices.h"
-#include "NumberFormat.h"
 #include "RecordNavigator.h"
-#include "Resources.h"
 #include "Table.h"
 #include "TableEditors.h"
 #include "TextItem.h"
+#include "WindowTexts.h"
+
+#include "Notices.h"
+#include "NumberFormat.h"
+#include "Resources.h"
 
 #include "DamageReachList.h"
+#include "StatusCodes.h"
 #include "StreamList.h"
 #include "Study.h"
 #include "TextUtil.h"
@@ -239,8 +240,7 @@ int DamageReachDialog::TakeFields()
     // A value the reach refuses is told with the model's reason, and nothing is stored.
     auto refused = [this](int rc) {
         kit::beep();
-        const std::string_view reason = statusCodeText(rc);
-        showMessageBox(this, "ZEB Notice", QString::fromUtf8(reason.data(), static_cast<int>(reason.size())));
+        showMessageBox(this, "ZEB Notice", statusCodeMessage(rc));
         return rc;
     };
     if (const int rc = reach.setStreamByName(m_streams->currentText().toStdString())) return refused(rc);

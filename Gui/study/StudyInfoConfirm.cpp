@@ -1,14 +1,15 @@
 #include "StudyInfoConfirm.h"
 
-#include "StatusCodes.h"
-
 #include "HostWindows.h"
 #include "MainDialog.h"
 #include "Messages.h"
+#include "TextItem.h"
+#include "WindowTexts.h"
+
 #include "Notices.h"
 #include "NumberFormat.h"
-#include "TextItem.h"
 
+#include "StatusCodes.h"
 #include "Study.h"
 #include "StudyParameters.h"
 #include "TextUtil.h"
@@ -166,10 +167,7 @@ int StudyInfoConfirm::storeForm()
         } else {
             // The window stays open with what was typed; the study keeps what it had stored.
             kit::beep();
-            const std::string_view reason = statusCodeText(rc);
-            showMessageBox(this, "ZEB Notice",
-                           "The study information was not stored: " +
-                               QString::fromUtf8(reason.data(), static_cast<int>(reason.size())));
+            showMessageBox(this, "ZEB Notice", "The study information was not stored: " + statusCodeMessage(rc));
         }
     }
     if (MainDialog* main = MainDialog::Instance()) main->UpdateStudyItems();

@@ -1,8 +1,6 @@
 #include "DbfFileZbAssignedManager.h"
 
 #include "DamagedFiles.h"
-#include "DamageReach.h"
-#include "DamageReachList.h"
 #include "ListTables.h"
 #include "StatusCodes.h"
 #include "StudyLinks.h"
@@ -357,11 +355,7 @@ int DbfFileZbAssignedManager::invalidateReach(int reachId)
     if (!tablesReady()) return 0;
     LookupKey& key = mp_lookup->getKey();
     key.setReachId(reachId);
-    int streamId = -1;
-    if (DamageReachList* reaches = studyLinks().reachList()) {
-        DamageReach reach;
-        if (reaches->readById(reachId, reach) == 0) streamId = reach.getStreamId();
-    }
+    const int streamId = studyLinks().streamOfReach(reachId);
     key.setStreamId(streamId);
     const std::vector<int> plans = listedIds(studyList(StudyList::Plan));
     const std::vector<int> years = listedIds(studyList(StudyList::Year));
@@ -900,7 +894,14 @@ std::vector<AssignKind> assignKindsHolding(std::span<const AssignKind> tested, i
     return holders;
 }
 
-int removeAssignmentsFrom(std::span<const AssignKind> order, const std::vector<AssignKind>& holders, int keyKind,
+// The key parts of the lists are the key kinds of removeAssignmentsOf.
+static_assert(DbfFileZbAssignedManager::kKeyPlan == static_cast<int>(StudyList::Plan) &&
+              DbfFileZbAssignedManager::kKeyYear == static_cast<int>(StudyList::Year) &&
+              DbfFileZbAssignedManager::kKeyStream == static_cast<int>(StudyList::Stream) &&
+              DbfFileZbAssignedManager::kKeyReach == static_cast<int>(StudyList::Reach) &&
+              DbfFileZbAssignedManager::kKeyCategory == static_cast<int>(StudyList::Category));
+
+int removeAssignmentsFrom(std::span<const AssignKind> order, const std::vector<AssignKind>& holders, StudyList key,
                           int id)
 {
     // Every manager removes its assignments; the first that failed is passed on.
@@ -908,7 +909,7 @@ int removeAssignmentsFrom(std::span<const AssignKind> order, const std::vector<A
     for (AssignKind kind : order) {
         if (std::find(holders.begin(), holders.end(), kind) == holders.end()) continue;
         if (DbfFileZbAssignedManager* manager = studyLinks().assignManager(kind))
-            noted(manager->removeAssignmentsOf(keyKind, id));
+            noted(manager->removeAssignmentsOf(static_cast<int>(key), id));
     }
     return noted.code();
 }

@@ -210,7 +210,7 @@ protected:
 // `dataTableKinds`, data table) holds a record with the id in the field of that description.
 std::vector<AssignKind> assignKindsHolding(std::span<const AssignKind> tested, int id, std::string_view description,
                                            std::span<const AssignKind> dataTableKinds = {});
-// Removes the assignments naming the id (key kind of removeAssignmentsOf) from each manager
-// of `order` that is among `holders`.
+// Removes the assignments naming the id of the list's kind from each manager of `order` that is
+// among `holders`.
 [[nodiscard]] int removeAssignmentsFrom(std::span<const AssignKind> order, const std::vector<AssignKind>& holders,
-                                       int keyKind, int id);
+                                       StudyList key, int id);

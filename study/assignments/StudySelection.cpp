@@ -1,11 +1,6 @@
 #include "StudySelection.h"
 
-#include "DamageCategoryList.h"
-#include "DamageReachList.h"
-#include "PlanList.h"
-#include "StreamList.h"
-#include "StudyLinks.h"
-#include "YearList.h"
+#include "DbfFileZbDataManager.h"
 
 #include <cstdio>
 
@@ -24,46 +19,6 @@ std::string cutOrPad(std::string_view text, int width)
 }
 
 }  // namespace
-
-DbfFileZbDataManager* studyList(StudyList kind)
-{
-    StudyLinks& links = studyLinks();
-    switch (kind) {
-    case StudyList::Plan: return links.planList();
-    case StudyList::Year: return links.yearList();
-    case StudyList::Stream: return links.streamList();
-    case StudyList::Reach: return links.reachList();
-    case StudyList::Category: return links.categoryList();
-    }
-    return nullptr;
-}
-
-int studyIdByName(StudyList kind, std::string_view name)
-{
-    if (name.empty()) return -1;
-    DbfFileZbDataManager* list = studyList(kind);
-    if (!list) return -1;
-    return list->findIdByName(name);
-}
-
-std::string studyNameById(StudyList kind, int id)
-{
-    std::string name(StudySelection::kNameWidth, ' ');
-    // An id without a record leaves the blank name.
-    if (DbfFileZbDataManager* list = studyList(kind)) static_cast<void>(list->findNameById(id, name));
-    return cutOrPad(name, StudySelection::kNameWidth);
-}
-
-int studyReachIdByName(std::string_view reachName, std::string_view streamName, int streamId)
-{
-    if (reachName.empty()) return -1;
-    DamageReachList* reaches = studyLinks().reachList();
-    if (!reaches) return -1;
-    // Reach names repeat across streams; with a stream in the same call the reach must be
-    // that stream's, else a key could pair one stream with another stream's reach.
-    if (!streamName.empty()) return reaches->findIdByNameInStream(streamId, reachName);
-    return reaches->findIdByName(reachName);
-}
 
 StudySelection::StudySelection()
 {

@@ -1,29 +1,15 @@
 #pragma once
 // The current plan, analysis year, stream, damage reach and damage category of one
 // table, with their names as the study's lists give them; it also builds the default
-// name of a new object. The study's five lists are reached through the study links.
+// name of a new object. The study's five lists are reached through the study links
+// (StudyLists.h).
+
+#include "StudyLists.h"
 
 #include <string>
 #include <string_view>
 
 class DbfFileZbDataManager;
-class DamageReachList;
-
-// The five lists that key assignments.
-enum class StudyList { Plan, Year, Stream, Reach, Category };
-
-// The study's list of that kind; none when no study (or no such list) is open.
-DbfFileZbDataManager* studyList(StudyList kind);
-// The id the study's list of that kind gives for a name: -1 for an empty name, a
-// name the list does not hold, or a missing list.
-[[nodiscard]] int studyIdByName(StudyList kind, std::string_view name);
-// The name of an id, blank-filled to 32 characters (32 blanks when absent).
-std::string studyNameById(StudyList kind, int id);
-// The id of a reach name. A reach name is unique only within its stream: when a
-// stream name comes with it, the reach is sought within that stream (stream id), and
-// a stream without a reach of that name (or an unknown stream) gives -1; without a
-// stream name, the first reach of that name.
-[[nodiscard]] int studyReachIdByName(std::string_view reachName, std::string_view streamName, int streamId);
 
 class StudySelection {
 public:

@@ -4,13 +4,11 @@
 // level, method and matching probabilities here, the stage-damage options their settings and
 // separator, and the study folder that holds the options file.
 //
-// The default source answers from the open study (its EconParm and EconPy managers and its
-// folder); a program or a test may install its own.
+// Unless a program or a test installs its own source, the program's open study answers (its
+// EconParm and EconPy managers and its folder); with no study open the defaults below answer.
 
 #include <string>
 #include <string_view>
-
-class EconCalcParameters;
 
 // The values the model reads of EconParm.dbf, with the defaults of a new options table.
 struct ComputationOptionValues {
@@ -34,24 +32,22 @@ class ComputationOptionsSource {
 public:
     virtual ~ComputationOptionsSource() = default;
     // The options of the open study: true with the values filled; false when no study (or no
-    // options holder) is open, the values untouched.
+    // options holder) is open, the values untouched. This base answers for no study.
     virtual bool read(ComputationOptionValues& values);
     // The three switches of a plan and year (EconPy.dbf): 0, or a failure code with 0, 0, 1.
     [[nodiscard]] virtual int readPlanYearSwitches(std::string_view planName, std::string_view yearName,
                                                    int& useReachName, int& useReferenceFlood, int& useRisk);
     // The folder of the open study; empty when none is open.
     virtual std::string studyFolder();
-
-protected:
-    // Fills the values from an options holder's EconParm manager: false, the values untouched, when
-    // there is none.
-    static bool readFrom(const EconCalcParameters* options, ComputationOptionValues& values);
 };
 
-// The installed source (the study's until a program or a test installs another).
+// The installed source (the open study's until a program or a test installs another).
 ComputationOptionsSource& computationOptionsSource();
-// Installs a source and returns the previous one; nullptr restores the study's.
+// Installs a source and returns the previous one; nullptr restores the open study's.
 ComputationOptionsSource* setComputationOptionsSource(ComputationOptionsSource* source);
+// The source that answers for the program's open study while no other is installed (none: the
+// answers of no study). The study sets it when it becomes the program's open study.
+void setOpenStudyOptionsSource(ComputationOptionsSource* source);
 
 // The options as the model reads them: the study's values, or the defaults without a study.
 ComputationOptionValues currentComputationOptions();

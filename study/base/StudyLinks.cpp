@@ -1,9 +1,5 @@
 #include "StudyLinks.h"
 
-#include "DbfFileZbDataManager.h"
-#include "EconCalcParameters.h"
-#include "NextIdMgr.h"
-
 namespace {
 
 StudyLinks g_noStudy;
@@ -20,20 +16,7 @@ StudyLinks* setStudyLinks(StudyLinks* links)
     return old;
 }
 
-int StudyLinks::econTraceLevel()
-{
-    EconCalcParameters* options = econCalcParams();
-    return options && options->getEconParm() ? options->getEconParm()->getEconTraceLevel() : 0;
-}
-
 int StudyLinks::setWithoutPlanId(int /*planId*/)
 {
     return 0;
-}
-
-void useStudyIdCounter(DbfFileZbDataManager& list, NextIdCounter counter)
-{
-    if (list.getNextIdManager() && list.getIdCounter() == counter) return;
-    if (NextIdMgr* nextIds = list.getNextIdManager() ? list.getNextIdManager() : studyLinks().nextIdManager())
-        list.setNextIdSource(nextIds, counter);
 }

@@ -5,7 +5,10 @@
 // allocates its managers and removes them at close; tests install their own.
 // With no study open every link is empty and every operation does nothing.
 
+#include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
 class PlanList;
 class YearList;
@@ -16,7 +19,9 @@ class DbfFileZbAssignedManager;
 class EconCalcParameters;
 class DbfFileZbDataManager;
 class NextIdMgr;
-enum class NextIdCounter : int;
+
+// The five lists that key assignments.
+enum class StudyList { Plan, Year, Stream, Reach, Category };
 
 // The assignment managers of a study, by kind.
 enum class AssignKind {
@@ -38,12 +43,40 @@ public:
     virtual StreamList* streamList() { return nullptr; }
     virtual DamageReachList* reachList() { return nullptr; }
     virtual DamageCategoryList* categoryList() { return nullptr; }
+    // One of the five lists above as a list of study objects (the same list the typed accessor
+    // gives), for the names and ids of an assignment key.
+    virtual DbfFileZbDataManager* list(StudyList) { return nullptr; }
     virtual DbfFileZbAssignedManager* assignManager(AssignKind) { return nullptr; }
     virtual EconCalcParameters* econCalcParams() { return nullptr; }
     virtual NextIdMgr* nextIdManager() { return nullptr; }
 
     // The trace level of the computation options ("ECON TRACE LEVEL"); 0 without options.
-    [[nodiscard]] virtual int econTraceLevel();
+    [[nodiscard]] virtual int econTraceLevel() { return 0; }
+
+    // DamageReachList::findIdByNameInStream: the id of the stream's reach of that name, -1 when
+    // the stream has none.
+    [[nodiscard]] virtual int reachIdInStream(int /*streamId*/, std::string_view /*reachName*/) { return -1; }
+    // The stream id of the reach, -1 when there is no such reach.
+    [[nodiscard]] virtual int streamOfReach(int /*reachId*/) { return -1; }
+
+    // What a list asks of the assignment managers before and when one of its records goes
+    // (assignKindsHolding and removeAssignmentsFrom of the assignment managers): the kinds among
+    // `tested` whose tables name the id, and the removal of those assignments (the key part
+    // being the list's) from each manager of `order` that is among `holders`.
+    virtual std::vector<AssignKind> assignKindsHolding(std::span<const AssignKind> /*tested*/, int /*id*/,
+                                                       std::string_view /*description*/,
+                                                       std::span<const AssignKind> /*dataTableKinds*/)
+    {
+        return {};
+    }
+    [[nodiscard]] virtual int removeAssignmentsFrom(std::span<const AssignKind> /*order*/,
+                                                    const std::vector<AssignKind>& /*holders*/, StudyList /*key*/,
+                                                    int /*id*/)
+    {
+        return 0;
+    }
+    // DbfFileZbAssignedManager::invalidateReach of the stage-damage functions' manager.
+    [[nodiscard]] virtual int invalidateReachStageDamage(int /*reachId*/) { return 0; }
 
     // StudyParameters::setWithoutPlanId: makes the plan the without-project plan.
     [[nodiscard]] virtual int setWithoutPlanId(int planId);
@@ -71,8 +104,6 @@ public:
 
 // The links of the open study; never none (an empty set when no study is open).
 StudyLinks& studyLinks();
-// Gives a list the study's next-id counter of its kind when it has no next-id table yet.
-void useStudyIdCounter(DbfFileZbDataManager& list, NextIdCounter counter);
 
 // Installs the links of a study (none: no study); returns the links installed before.
 StudyLinks* setStudyLinks(StudyLinks* links);

@@ -3,7 +3,7 @@
 #include "DbfFileZbDataManager.h"
 #include "HostServices.h"
 #include "StatusCodes.h"
-#include "StudySelection.h"
+#include "StudyLists.h"
 
 namespace {
 

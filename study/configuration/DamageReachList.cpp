@@ -1,12 +1,11 @@
 #include "DamageReachList.h"
 
-#include "DbfFileZbAssignedManager.h"
 #include "HostServices.h"
 #include "NavigatorFilter.h"
 #include "StatusCodes.h"
 #include "StreamList.h"
 #include "StudyLinks.h"
-#include "StudySelection.h"
+#include "StudyLists.h"
 
 #include <cctype>
 #include <cmath>
@@ -402,8 +401,7 @@ int DamageReachList::replace(DamageReach& reach)
 
 int DamageReachList::invalidateReachStageDamage(int reachId)
 {
-    DbfFileZbAssignedManager* stageDamage = studyLinks().assignManager(AssignKind::AggDamgFunc);
-    return stageDamage ? stageDamage->invalidateReach(reachId) : 0;
+    return studyLinks().invalidateReachStageDamage(reachId);
 }
 
 int DamageReachList::deleteCurrent() { return deleteAtRecord(currentRecordNo()); }
@@ -419,10 +417,10 @@ int DamageReachList::deleteAtRecord(int recordNo)
     const AssignKind inDataTables[] = {AssignKind::AggDamgFunc, AssignKind::EadResult};
     const AssignKind removal[] = {AssignKind::EadResult, AssignKind::FreqFunc, AssignKind::RatingCurve,
                                   AssignKind::Levee, AssignKind::AggDamgFunc};
-    const std::vector<AssignKind> holders = assignKindsHolding(tested, reachId, "REACH ID", inDataTables);
+    const std::vector<AssignKind> holders = studyLinks().assignKindsHolding(tested, reachId, "REACH ID", inDataTables);
     if (!holders.empty()) {
         if (!showCaution(kAskReach)) return failWith(kStatusReferenced);
-        if (const int rc = removeAssignmentsFrom(removal, holders, DbfFileZbAssignedManager::kKeyReach, reachId)) return rc;
+        if (const int rc = studyLinks().removeAssignmentsFrom(removal, holders, StudyList::Reach, reachId)) return rc;
     }
     return deleteRecordAt(recordNo);
 }

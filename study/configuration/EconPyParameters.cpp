@@ -1,7 +1,7 @@
 #include "EconPyParameters.h"
 
 #include "StatusCodes.h"
-#include "StudySelection.h"
+#include "StudyLists.h"
 
 #include <cstdio>
 #include <string>

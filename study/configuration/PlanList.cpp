@@ -1,6 +1,5 @@
 #include "PlanList.h"
 
-#include "DbfFileZbAssignedManager.h"
 #include "HostServices.h"
 #include "ListTables.h"
 #include "YearList.h"
@@ -62,10 +61,10 @@ int PlanList::deleteAtRecord(int recordNo)
     const AssignKind removal[] = {AssignKind::EadResult, AssignKind::AggDamgFunc, AssignKind::Wsp,
                                   AssignKind::FreqFunc, AssignKind::RatingCurve, AssignKind::Levee,
                                   AssignKind::StructureModule};
-    const std::vector<AssignKind> holders = assignKindsHolding(tested, planId, "PLAN ID");
+    const std::vector<AssignKind> holders = studyLinks().assignKindsHolding(tested, planId, "PLAN ID", {});
     if (!holders.empty()) {
         if (!showCaution(kAskPlan)) return failWith(kStatusReferenced);
-        if (const int rc = removeAssignmentsFrom(removal, holders, DbfFileZbAssignedManager::kKeyPlan, planId)) return rc;
+        if (const int rc = studyLinks().removeAssignmentsFrom(removal, holders, StudyList::Plan, planId)) return rc;
     }
     return deleteRecordAt(recordNo);
 }

@@ -1,7 +1,6 @@
 #include "StreamList.h"
 
 #include "DamageReachList.h"
-#include "DbfFileZbAssignedManager.h"
 #include "HostServices.h"
 #include "ListTables.h"
 #include "StatusCodes.h"
@@ -48,13 +47,13 @@ int StreamList::deleteAtRecord(int recordNo)
                                  AssignKind::Levee, AssignKind::AggDamgFunc, AssignKind::EadResult};
     const AssignKind removal[] = {AssignKind::EadResult, AssignKind::FreqFunc, AssignKind::RatingCurve,
                                   AssignKind::Levee, AssignKind::AggDamgFunc, AssignKind::Wsp};
-    const std::vector<AssignKind> holders = assignKindsHolding(tested, streamId, "STREAM ID");
+    const std::vector<AssignKind> holders = studyLinks().assignKindsHolding(tested, streamId, "STREAM ID", {});
     DamageReachList* reaches = studyLinks().reachList();
     const bool hasReaches = reaches && reaches->isOpen() && reaches->streamHasReaches(streamId) == 1;
     const bool hasStructures = studyLinks().structuresOnStream(streamId);
     if (!holders.empty() || hasReaches || hasStructures) {
         if (!showCaution(kAskStream)) return failWith(kStatusReferenced);
-        if (const int rc = removeAssignmentsFrom(removal, holders, DbfFileZbAssignedManager::kKeyStream, streamId)) return rc;
+        if (const int rc = studyLinks().removeAssignmentsFrom(removal, holders, StudyList::Stream, streamId)) return rc;
         if (hasReaches) reaches->deleteReachesOfStream(streamId);
         if (hasStructures) studyLinks().deleteStructuresOfStream(streamId);
     }

@@ -134,7 +134,11 @@ void DbfFileZbDataManager::setNextIdSource(NextIdMgr* nextIds, NextIdCounter cou
 
 void DbfFileZbDataManager::bindStudyIdCounter()
 {
-    if (m_studyIdKind) useStudyIdCounter(*this, *m_studyIdKind);
+    // The list's own next-id table, or the study's when it has none yet.
+    if (!m_studyIdKind) return;
+    const NextIdCounter counter = *m_studyIdKind;
+    if (mp_nextIds && m_idCounter == counter) return;
+    if (NextIdMgr* nextIds = mp_nextIds ? mp_nextIds : studyLinks().nextIdManager()) setNextIdSource(nextIds, counter);
 }
 
 int DbfFileZbDataManager::setNextId(int value)

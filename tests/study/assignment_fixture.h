@@ -12,7 +12,7 @@
 #include "RecordingHost.h"
 #include "StatusCodes.h"
 #include "StreamList.h"
-#include "StudyLinks.h"
+#include "StudyListLinks.h"
 #include "YearList.h"
 #include "dbf_table_check.h"
 
@@ -131,7 +131,7 @@ public:
 };
 
 // The links of the test study: its lists and managers, and a record of what it was asked.
-class TestLinks : public StudyLinks {
+class TestLinks : public StudyListLinks {
 public:
     PlanList* planList() override { return plans; }
     YearList* yearList() override { return years; }
@@ -143,6 +143,21 @@ public:
     {
         auto it = managers.find(kind);
         return it == managers.end() ? nullptr : it->second;
+    }
+    std::vector<AssignKind> assignKindsHolding(std::span<const AssignKind> tested, int id, std::string_view description,
+                                               std::span<const AssignKind> dataTableKinds) override
+    {
+        return ::assignKindsHolding(tested, id, description, dataTableKinds);
+    }
+    int removeAssignmentsFrom(std::span<const AssignKind> order, const std::vector<AssignKind>& holders, StudyList key,
+                              int id) override
+    {
+        return ::removeAssignmentsFrom(order, holders, key, id);
+    }
+    int invalidateReachStageDamage(int reachId) override
+    {
+        DbfFileZbAssignedManager* stageDamage = assignManager(AssignKind::AggDamgFunc);
+        return stageDamage ? stageDamage->invalidateReach(reachId) : 0;
     }
     int setWithoutPlanId(int planId) override
     {

@@ -7,7 +7,7 @@
 #include "hydrology_fixture.h"
 
 #include "EditProbabilitiesDialog.h"
-#include "HydrologyTexts.h"
+#include "WindowTexts.h"
 #include "ProfilePlots.h"
 #include "ProfileReports.h"
 #include "WaterSurfaceProfilesDialog.h"

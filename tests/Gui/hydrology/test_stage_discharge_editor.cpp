@@ -6,7 +6,7 @@
 #include "hydrology_fixture.h"
 
 #include "DistributionTypeConfirm.h"
-#include "HydrologyTexts.h"
+#include "WindowTexts.h"
 #include "ProfilePlots.h"
 #include "ProfileReports.h"
 #include "RatingCurveDefineDialog.h"

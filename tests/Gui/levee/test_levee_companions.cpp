@@ -5,7 +5,7 @@
 
 #include "levee_fixture.h"
 
-#include "HydrologyTexts.h"
+#include "WindowTexts.h"
 #include "LeveePlots.h"
 #include "LeveeReports.h"
 

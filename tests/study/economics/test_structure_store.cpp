@@ -152,7 +152,9 @@ TEST_F(StructureStoreTest, AFailedStructureWriteTakesTheNewFunctionBackAndKeepsT
         int old = -1;
         Structure s = storedWithOwnFunction("House" + std::to_string(index), "Direct00090" + std::to_string(index), old);
         const int id = s.getId();
-        if (c.write == StructureWrite::Append) ASSERT_EQ(s.setName("Copy" + std::to_string(index)), 0);
+        if (c.write == StructureWrite::Append) {
+            ASSERT_EQ(s.setName("Copy" + std::to_string(index)), 0);
+        }
         if (c.unknownId) s.setId(4242);
         else s.setValueRaw(Structure::kStructureValue, 1e12);
         const std::vector<std::string> typesBefore = storedTypes();
@@ -173,7 +175,9 @@ TEST_F(StructureStoreTest, AFailedStructureWriteTakesTheNewFunctionBackAndKeepsT
         // The caller's objects are as they came, for another try.
         EXPECT_EQ(function.getId(), -1);
         EXPECT_EQ(s.getOccupancyTypeId(), old);
-        if (c.write == StructureWrite::Append) EXPECT_EQ(s.getId(), -1);
+        if (c.write == StructureWrite::Append) {
+            EXPECT_EQ(s.getId(), -1);
+        }
     }
 }
 

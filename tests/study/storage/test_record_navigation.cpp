@@ -1,7 +1,9 @@
 // Record navigation: lists in tag order with filters, moves and their codes, saved positions
-// down to the unbalanced restore, and the id-name look-ups of the list managers.
+// down to the unbalanced restore and kept across a scope, and the id-name look-ups of the list
+// managers.
 
 #include "DbfFileGeneric.h"
+#include "KeptListPosition.h"
 #include "RecordNavigatorDataManager.h"
 #include "StatusCodes.h"
 #include "dbf_table_check.h"
@@ -270,6 +272,39 @@ TEST_F(RecordNavigationTest, SavedPositionsRestoreDownToTheUnbalancedStack)
     EXPECT_EQ(plain.getCurrentRecord(), 2);
     EXPECT_EQ(plain.restorePosition(), kStatusPositionStackEmpty);
     EXPECT_EQ(host.count(RecordingHost::Kind::Notice), 2);
+}
+
+TEST_F(RecordNavigationTest, KeptPositionsComeBackInnermostFirstWhenTheirKeepersGo)
+{
+    SampleReachList list(folder.str());
+    ASSERT_EQ(list.create(), 0);
+    fill(list);
+    RecordNavigatorDataManager* navigator = list.getNavigator();
+    ASSERT_EQ(list.setOrder(DbfFileZbDataManager::kOrderSort), 0);
+    int position = 0;
+    ASSERT_EQ(list.goFirst(), 0);
+    ASSERT_EQ(list.next(0, position), 0);  // position 2 in "SORT" order: reach 3
+    const int sortRecord = list.currentRecordNo();
+    {
+        const KeptListPosition outer(&list);
+        ASSERT_EQ(list.setOrder(DbfFileZbDataManager::kOrderName), 0);
+        ASSERT_EQ(list.goLast(), 0);
+        const int nameRecord = list.currentRecordNo();
+        {
+            const KeptListPosition inner(&list);
+            ASSERT_EQ(list.setOrder(DbfFileZbDataManager::kOrderId), 0);
+            ASSERT_EQ(list.goFirst(), 0);
+        }
+        EXPECT_EQ(navigator->getTagIndex(), DbfFileZbDataManager::kOrderName);
+        EXPECT_EQ(list.currentRecordNo(), nameRecord);
+        EXPECT_EQ(list.getListPosition(), 4);
+    }
+    EXPECT_EQ(navigator->getTagIndex(), DbfFileZbDataManager::kOrderSort);
+    EXPECT_EQ(list.currentRecordNo(), sortRecord);
+    EXPECT_EQ(list.getListPosition(), 2);
+    { const KeptListPosition none(nullptr); }
+    // Every save had its restore: no restore met an empty stack.
+    EXPECT_EQ(host.count(RecordingHost::Kind::Notice), 0);
 }
 
 TEST_F(RecordNavigationTest, ARestoredPositionGivesBackTheRecordOrder)

@@ -1,15 +1,17 @@
 #include "RecordEditorDialog.h"
 
-#include "ClassRegistry.h"
 #include "Comboboxes.h"
 #include "HostWindows.h"
-#include "KitFailure.h"
 #include "Messages.h"
-#include "Notices.h"
 #include "OpeningWindows.h"
 #include "RecordNavigator.h"
-#include "Resources.h"
 #include "TextItem.h"
+#include "WindowTexts.h"
+
+#include "ClassRegistry.h"
+#include "KitFailure.h"
+#include "Notices.h"
+#include "Resources.h"
 
 #include "DbfFileZbDataManager.h"
 #include "Study.h"
@@ -19,12 +21,6 @@
 #include <QAction>
 #include <QJsonObject>
 #include <QSignalBlocker>
-
-namespace {
-
-QString fromStd(const std::string& text) { return QString::fromStdString(text); }
-
-} // namespace
 
 void openReportEntry(kit::Window& over, const QString& dictionary, const QString& entry,
                      const std::function<void(kit::Window&)>& prepare)
@@ -231,8 +227,8 @@ void RecordEditorDialog::RefillNames()
             const ZbObjectDataIndexed& entry = entries[static_cast<std::size_t>(i)];
             // The blank new record has no name to choose.
             if (entry.getId() < 1) continue;
-            m_names->AppendValue({fromStd(trimmedBlanks(entry.getName())), entry.getRecordNo(),
-                                  fromStd(trimmedTrailingBlanks(entry.getDescription()))});
+            m_names->AppendValue({toQt(trimmedBlanks(entry.getName())), entry.getRecordNo(),
+                                  toQt(trimmedTrailingBlanks(entry.getDescription()))});
         }
     }
     int selected = -1;
@@ -309,7 +305,7 @@ int RecordEditorDialog::ShowCurrent()
         }
     }
     if (m_description) {
-        m_description->setText(fromStd(trimmedTrailingBlanks(object.getDescription())));
+        m_description->setText(toQt(trimmedTrailingBlanks(object.getDescription())));
         m_description->setCursorPosition(0);
     }
     ShowFields();
@@ -481,7 +477,7 @@ int RecordEditorDialog::Add()
     // shown record may keep its own.
     const int holder = name.empty() ? -1 : FindIdByName(name);
     if (holder > 0 && (m_addMode || holder != m_shownId)) {
-        showMessageBox(this, "ZEB Notice", messageText("Duplicate", {fromStd(name)}));
+        showMessageBox(this, "ZEB Notice", messageText("Duplicate", {toQt(name)}));
         return 1;
     }
     AddReached(AddStage::DuplicateChecked);
@@ -564,7 +560,7 @@ int RecordEditorDialog::Delete()
     if (!list || m_addMode || list->getListCount() == 0) return 1;
     if (!ReturnToShown() || ReadCurrentObject() != 0) return 1;
     if (!MayDeleteShown()) return 1;
-    const QString name = fromStd(Object().getTrimmedName());
+    const QString name = toQt(Object().getTrimmedName());
     const QString answer = kit::runNotice({this, messageText("Delete"), messageText(DeleteQuestion(), {name}),
                                            kit::yesNoButtons(), kit::Notice::Placement::OverParent});
     if (answer != kit::kAnswerOk) return 1;

@@ -1,9 +1,10 @@
-#include "HydrologyTexts.h"
+#include "WindowTexts.h"
 
 #include "HostWindows.h"
 #include "Messages.h"
 #include "ReportFilling.h"
 #include "ResultWindowBases.h"
+
 #include "Table.h"
 #include "kColumnGroup.h"
 
@@ -13,7 +14,6 @@
 #include "Plot.h"
 #include "Resources.h"
 
-#include "FrequencyFunction.h"
 #include "StatusCodes.h"
 #include "Study.h"
 #include "StudyParameters.h"
@@ -55,11 +55,9 @@ void beepAndTell(QWidget* over, const QString& text)
     askUser(over, text, 0, 0);
 }
 
-QString statusCodeMessage(int code)
-{
-    const std::string_view text = statusCodeText(code);
-    return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
-}
+QString statusCodeMessage(int code) { return toQt(statusCodeText(code)); }
+
+QString toQt(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 QString printedOrEmpty(const char* format, double value)
 {
@@ -97,16 +95,6 @@ double cellNumber(const Table& table, int row, int column)
     double value = kUnsetValue;
     if (row >= table.GetRowCount() || !kit::readNumber(table.GetCellText(row, column), value)) return kUnsetValue;
     return value;
-}
-
-void replaceFunctionPlaceholders(QWidget* header, const FrequencyFunction& function, bool replaceType, bool discharge)
-{
-    replaceHeaderText(header, "%StudyTitle%", studyTitleText());
-    replaceHeaderText(header, "%FreqFuncName%", QString::fromStdString(function.getName()));
-    if (replaceType)
-        replaceHeaderText(header, "%FreqFuncType%",
-                          function.getFunctionType() == FrequencyFunction::kAnalytical ? "Analytical" : "Graphical");
-    replaceHeaderText(header, "%Stage%", discharge ? "Discharge" : "Stage");
 }
 
 bool errorLimitsShown(int code, QWidget* over)

@@ -1,8 +1,8 @@
 #include "InputTableRows.h"
 
-#include "HydrologyTexts.h"
 #include "Table.h"
 #include "TableViews.h"
+#include "WindowTexts.h"
 
 #include "NumberFormat.h"
 #include "Window.h"

@@ -2,9 +2,10 @@
 
 #include "Comboboxes.h"
 #include "HostWindows.h"
-#include "KitFailure.h"
 #include "Messages.h"
 #include "ProgramState.h"
+
+#include "KitFailure.h"
 
 #include "AggDamgFuncAssignManager.h"
 #include "AggregateDamageFunction.h"

@@ -7,6 +7,7 @@
 #include "Window.h"
 
 #include "DamageReachList.h"
+#include "KeptListPosition.h"
 #include "ListWalk.h"
 #include "Plan.h"
 #include "PlanList.h"
@@ -28,11 +29,13 @@ std::vector<PlanYearPair> readPlanYearPairs(Study& study)
     // The orders the windows choose are tags of the table's own: the order cannot be refused.
     static_cast<void>(yearList.setOrder(DbfFileZbDataManager::kOrderName));
     std::vector<Year> years = readAllEntries<Year>(yearList);
-    planList.savePosition();
-    // The orders the windows choose are tags of the table's own: the order cannot be refused.
-    static_cast<void>(planList.setOrder(DbfFileZbDataManager::kOrderNameSort));
-    const std::vector<Plan> plans = readAllEntries<Plan>(planList);
-    planList.restorePosition();
+    std::vector<Plan> plans;
+    {
+        const KeptListPosition kept(&planList);
+        // The orders the windows choose are tags of the table's own: the order cannot be refused.
+        static_cast<void>(planList.setOrder(DbfFileZbDataManager::kOrderNameSort));
+        plans = readAllEntries<Plan>(planList);
+    }
     for (const Plan& plan : plans) {
         for (Year& year : years) {
             PlanYearPair pair;

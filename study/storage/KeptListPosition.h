@@ -1,16 +1,15 @@
 #pragma once
-// What the structure inventory windows share with their companions: a study list's position kept
-// across a lookup, so that no window disturbs the lists other windows walk.
-
-#include "KitFailure.h"
-#include "WindowBases.h"
+// A list's position kept across a walk or a lookup: the position (order and record) is saved when
+// the keeper is made and restored when it goes, so that whoever walks the list meanwhile leaves
+// it where the other users of the list had it.
 
 class DbfFileZbDataManager;
 
-// Saves the list's position (order and record) and restores it when it goes (nothing for none).
 class KeptListPosition {
 public:
+    // Saves the list's position (nothing for none).
     explicit KeptListPosition(DbfFileZbDataManager* list);
+    // Restores it.
     ~KeptListPosition();
     KeptListPosition(const KeptListPosition&) = delete;
     KeptListPosition& operator=(const KeptListPosition&) = delete;

@@ -1,7 +1,8 @@
 #include "ComputationWindows.h"
 
-#include "Resources.h"
 #include "StatusWindows.h"
+
+#include "Resources.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -1,6 +1,7 @@
 // One report column per damage category of the open study, in name order, with the names and
 // "Total" in the study's results log.
 
+#include "CategoryColumns.h"
 #include "Table.h"
 #include "kColumnGroup.h"
 

@@ -7,7 +7,6 @@
 // ReachFunctionKind.
 
 #include "ReportBuilders.h"
-
 #include "StatusCodes.h"
 #include "Study.h"
 #include "ZbObjectDataLook.h"

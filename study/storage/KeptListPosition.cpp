@@ -1,5 +1,4 @@
-#include "CompanionWindows.h"
-
+#include "KeptListPosition.h"
 
 #include "DbfFileZbDataManager.h"
 
@@ -10,5 +9,6 @@ KeptListPosition::KeptListPosition(DbfFileZbDataManager* list) : m_list(list)
 
 KeptListPosition::~KeptListPosition()
 {
-    if (m_list) m_list->restorePosition();
+    // A position that cannot be given back was told by the list; the keeper has no one to tell.
+    if (m_list) static_cast<void>(m_list->restorePosition());
 }

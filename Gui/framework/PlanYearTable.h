@@ -4,9 +4,9 @@
 // with every analysis year (the year list's "NAME" order), the walk over every damage reach that
 // decides a row's done mark, and the selection rule of the table with its check-box columns.
 
-#include "DamageReach.h"
-
 #include "Commands.h"
+
+#include "DamageReach.h"
 
 #include <QObject>
 #include <QPointer>

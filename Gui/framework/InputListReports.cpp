@@ -1,12 +1,14 @@
 #include "InputListReports.h"
 
-#include "ClassRegistry.h"
 #include "HostWindows.h"
 #include "Messages.h"
+#include "ReportFilling.h"
+
+#include "Table.h"
+
+#include "ClassRegistry.h"
 #include "Notices.h"
 #include "NumberFormat.h"
-#include "ReportFilling.h"
-#include "Table.h"
 
 #include "AggDamgFuncAssignManager.h"
 #include "DamageCategory.h"
@@ -16,6 +18,7 @@
 #include "DamageReachList.h"
 #include "ErrorDistribution.h"
 #include "FreqFuncAssignManager.h"
+#include "KeptListPosition.h"
 #include "LeveeAssignManager.h"
 #include "PlanList.h"
 #include "RatingCurveAssignManager.h"
@@ -58,7 +61,7 @@ template <class Object, class Read>
 void listStored(Table& table, DbfFileZbDataManager& list, int order, Read read,
                 const std::function<void(int row, Object&)>& more = {})
 {
-    list.savePosition();
+    const KeptListPosition kept(&list);
     // The orders the windows choose are tags of the table's own: the order cannot be refused.
     static_cast<void>(list.setOrder(order));
     Object object;
@@ -70,7 +73,6 @@ void listStored(Table& table, DbfFileZbDataManager& list, int order, Read read,
         if (more) more(row, object);
         ++row;
     }
-    list.restorePosition();
 }
 
 } // namespace
@@ -260,7 +262,7 @@ bool ListStructuresAll::Fill(Table& table)
     StructureList* structures = getStudy()->mp_structureList.get();
     if (!structures) return true;
     const kit::NumberFormat whole(0);
-    structures->savePosition();
+    const KeptListPosition kept(structures);
     // The orders the windows choose are tags of the table's own: the order cannot be refused.
     static_cast<void>(structures->selectSortOrder(m_sortOrder));
     Structure structure;
@@ -297,7 +299,6 @@ bool ListStructuresAll::Fill(Table& table)
         table.SetCellText(row, 13, text(structure.getCalculatedReachName()));
         table.SetCellText(row, 14, text(structure.getStreamName()));
     }
-    structures->restorePosition();
     return true;
 }
 

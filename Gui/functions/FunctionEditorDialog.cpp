@@ -1,30 +1,29 @@
 #include "FunctionEditorDialog.h"
 
-#include "FunctionCopyConfirm.h"
-
 #include "CopyGlobalDialog.h"
-#include "RecordEditorDialog.h"
-#include "HydrologyTexts.h"
+#include "FunctionCopyConfirm.h"
 
 #include "Comboboxes.h"
 #include "HostWindows.h"
 #include "MainDialog.h"
 #include "Messages.h"
 #include "ProgramState.h"
+#include "RecordEditorDialog.h"
 #include "ResultWindowBases.h"
 #include "TextItem.h"
+#include "WindowTexts.h"
 
 #include "ClassRegistry.h"
 #include "KitFailure.h"
 #include "Notices.h"
 
+#include "DamageCategoryList.h"
 #include "DamageReachList.h"
 #include "PlanList.h"
 #include "StatusCodes.h"
 #include "StreamList.h"
 #include "Study.h"
 #include "TextUtil.h"
-#include "DamageCategoryList.h"
 #include "YearList.h"
 
 #include <QAbstractItemView>

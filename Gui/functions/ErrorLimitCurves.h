@@ -3,7 +3,7 @@
 // (a stage-discharge function's stages, a levee's wave heights): the number of points, the x
 // values, the median values and the four curves, lowest first.
 
-#include "HydrologyTexts.h"
+#include "WindowTexts.h"
 
 #include "Window.h"
 

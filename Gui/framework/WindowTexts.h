@@ -1,21 +1,24 @@
 #pragma once
-// The texts the hydrology windows put into their titles, headers and cells: the unit texts of the
-// open study's system of units, the quantity words, placeholder replacement, numbers printed as
-// the windows print them (unset values as empty cells), and the graph settings of "PlotSetup".
+// The texts the windows put into their titles, headers, cells and notices: the unit texts of the
+// open study's system of units, the quantity words, placeholder replacement, the text of a status
+// code, numbers printed as the windows print them (unset values as empty cells), and the graph
+// settings of "PlotSetup"; with them the column helpers of input tables and the drawing of a plot
+// window's data.
 
 #include <QString>
+
+#include <string_view>
 
 namespace graph {
 class PlotData;
 }
-class FrequencyFunction;
 class PlotDialog;
 class QWidget;
 class Table;
 class kColumnGroupItem;
 
 // The open study's discharge unit text: "EnglishQ" / "OtherQ" (English when the study's system of
-// units is 1); the distance unit text is distanceUnitsText of the study windows.
+// units is 1); the distance unit text is distanceUnitsText of the report filling.
 QString dischargeUnitText();
 // Discharge (true) or stage: its unit text, and its word ("DischargeWord" / "StageWord").
 QString unitTextOf(bool discharge);
@@ -28,6 +31,8 @@ QString titleWithUnits(const QString& title, bool discharge);
 void beepAndTell(QWidget* over, const QString& text);
 // The text of a status code of the study model.
 QString statusCodeMessage(int code);
+// Model text (UTF-8) as window text.
+QString toQt(std::string_view text);
 // A number with a printf format ("%.3f"), empty when it is unset (-901).
 QString printedOrEmpty(const char* format, double value);
 // A number in a format of "NumberFormats" ("10", "10.2", "10.3").
@@ -39,9 +44,6 @@ void applyPlotSetup(graph::PlotData& data, const QString& entry);
 void setTextEditorColumn(Table& table, int column, const QString& formatMessage);
 // A table cell read as a number: -901 when it is empty or not a number.
 double cellNumber(const Table& table, int row, int column);
-// The placeholders of a frequency function's header: "%StudyTitle%", "%FreqFuncName%", then
-// "%FreqFuncType%" (unless kept) and "%Stage%" ("Discharge" or "Stage"), each replaced once.
-void replaceFunctionPlaceholders(QWidget* header, const FrequencyFunction& function, bool replaceType, bool discharge);
 // Whether the error-limit curves of a function can be shown: 0, or 53 (no uncertainty, the curves
 // are the values themselves); any other code is told in an error box with the beep (false).
 bool errorLimitsShown(int code, QWidget* over);
