@@ -8,7 +8,7 @@
 
 #include "HostWindows.h"
 #include "Messages.h"
-#include "RecordEditorDialog.h"
+#include "OpeningWindows.h"
 #include "ReportFilling.h"
 #include "Table.h"
 #include "TableViews.h"
@@ -24,7 +24,6 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QEventLoop>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QPointer>
@@ -279,7 +278,6 @@ int DepthDamageTableDialog::Save()
     Close();
     Unbind();
     if (opener) opener->SetModified(1);
-    Finished();
     return 1;
 }
 
@@ -289,7 +287,6 @@ int DepthDamageTableDialog::CloseCommand()
     CanClose(0);
     Close();
     Unbind();
-    Finished();
     return 1;
 }
 
@@ -298,7 +295,6 @@ int DepthDamageTableDialog::HookClose()
     if (IsModified() && askUser(this, messageText("ChangesLost"), 1, 0) != kit::kAnswerOk) return 1;
     Dialog::SetModified(0);
     Unbind();
-    Finished();
     return 0;
 }
 
@@ -329,11 +325,12 @@ int DepthDamageTableDialog::ShowCurves(bool report)
 {
     UncertainPairedData scratch;
     if (!BuildScratch(scratch)) return 1;
-    openNewWindowOver(*this, CurvesTag(report), [&](kit::Window& window) {
+    openNewWindow(CurvesTag(report), this, [&](kit::Window& window) {
         if (auto* source = dynamic_cast<DepthDamageSource*>(&window)) {
             source->SetTable(&scratch);
             source->SetFunctionName(GetFunctionName());
         }
+        return true;
     });
     return 1;
 }
@@ -399,26 +396,5 @@ void DepthDirectPercentFunctionDialog::Open()
         DepthDamageTableDialog::Open();
         return;
     }
-    setWindowModality(Qt::ApplicationModal);
-    DepthDamageTableDialog::Open();
-    if (m_loop) return;
-    QEventLoop loop;
-    m_loop = &loop;
-    QPointer<DepthDirectPercentFunctionDialog> self(this);
-    loop.exec(QEventLoop::DialogExec);
-    if (self) {
-        m_loop = nullptr;
-        setWindowModality(Qt::NonModal);
-    }
-}
-
-void DepthDirectPercentFunctionDialog::Close()
-{
-    DepthDamageTableDialog::Close();
-    Finished();
-}
-
-void DepthDirectPercentFunctionDialog::Finished()
-{
-    if (m_loop) m_loop->quit();
+    RunModal([this] { DepthDamageTableDialog::Open(); });
 }

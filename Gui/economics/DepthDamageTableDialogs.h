@@ -77,8 +77,6 @@ protected:
     virtual void TriangularTitles(QString& low, QString& high) const = 0;
     virtual QString DamageTitle(const QString& loaded) const { return loaded; }
     virtual kit::CommandTable MoreCommands() { return {}; }
-    // After the window closed by a command or its close box (the modal editor ends its run).
-    virtual void Finished() {}
 
 private:
     void SetErrorColumns(int type);
@@ -112,10 +110,9 @@ protected:
 class DepthDirectPercentFunctionDialog : public DepthDamageTableDialog {
     Q_OBJECT
 public:
-    // The editor's opening, then its run until it closes.
+    // The editor's opening, then its run until it closes (by its commands, its close box or the
+    // program).
     void Open() override;
-    // A close by the program (the main window quitting) also ends the run.
-    void Close() override;
 
 protected:
     QString GridTag() const override { return "DepthDirectDollarTable"; }
@@ -125,8 +122,4 @@ protected:
     void TriangularTitles(QString& low, QString& high) const override;
     QString DamageTitle(const QString& loaded) const override;
     kit::CommandTable MoreCommands() override;
-    void Finished() override;
-
-private:
-    class QEventLoop* m_loop = nullptr;
 };

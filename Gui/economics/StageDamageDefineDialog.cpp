@@ -8,6 +8,7 @@
 #include "Comboboxes.h"
 #include "HostWindows.h"
 #include "Messages.h"
+#include "OpeningWindows.h"
 #include "RecordEditorDialog.h"
 #include "ReportFilling.h"
 #include "Table.h"
@@ -394,12 +395,13 @@ int StageDamageDefineDialog::ShowCurves(bool report)
         beepAndTell(this, messageText(report ? "SDReportNameError" : "SDPlotNameError"));
         return 1;
     }
-    openNewWindowOver(*this, report ? "StageDamageReport" : "StageDamagePlot", [&](kit::Window& window) {
+    openNewWindow(report ? "StageDamageReport" : "StageDamagePlot", this, [&](kit::Window& window) {
         if (auto* source = dynamic_cast<StageDamageSource*>(&window)) {
             source->SetFunction(function);
             for (int level = 0; level < kLevelCount; ++level)
                 source->SetSelectionText(level, GetList(static_cast<Level>(level))->currentText());
         }
+        return true;
     });
     return 1;
 }

@@ -2,7 +2,6 @@
 // depth-dollar tables and first-floor error edited from the form (stored with the form) and from
 // the grid's right-click menu (stored at once).
 
-#include "CompanionWindows.h"
 #include "DepthDamageTableDialogs.h"
 #include "FirstFloorConfirm.h"
 #include "KeptCompanion.h"

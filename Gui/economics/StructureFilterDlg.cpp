@@ -1,6 +1,5 @@
 #include "StructureFilterDlg.h"
 
-#include "CompanionWindows.h"
 #include "EconomicLists.h"
 #include "OccupancyTypeEntries.h"
 
@@ -112,7 +111,7 @@ void StructureFilterDlg::Run(const StructureFilters& current)
     m_filling = false;
     SetModified(0);
     m_accepted = 0;
-    RunUntilClosed([this] { Dialog::Open(); });
+    RunModal([this] { Dialog::Open(); });
 }
 
 StructureFilters StructureFilterDlg::GetFilters() const
@@ -142,12 +141,12 @@ StructureFilters StructureFilterDlg::GetFilters() const
 int StructureFilterDlg::OkCmd()
 {
     m_accepted = 1;
-    Finish();
+    Close();
     return 1;
 }
 
 int StructureFilterDlg::CancelCmd()
 {
-    Finish();
+    Close();
     return 1;
 }

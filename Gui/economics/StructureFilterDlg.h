@@ -4,7 +4,7 @@
 // that is on, the rows selected say what the inventory shows; a list that is off, or on with no
 // row selected, does not restrict. The window runs modally: Run returns when it has closed.
 
-#include "CompanionWindows.h"
+#include "WindowBases.h"
 
 #include <QString>
 #include <QStringList>
@@ -29,7 +29,7 @@ struct StructureFilters {
     std::optional<QStringList> modules;
 };
 
-class StructureFilterDlg : public ModalDialog {
+class StructureFilterDlg : public Dialog {
     Q_OBJECT
 public:
     void LoadInit(QWidget* form) override;

@@ -1,6 +1,5 @@
 #include "StructureInventoryDialog.h"
 
-#include "CompanionWindows.h"
 #include "KeptCompanion.h"
 #include "StructureInventoryForm.h"
 #include "StructureInventoryGrid.h"

@@ -3,7 +3,6 @@
 
 #include "StructureInventoryForm.h"
 
-#include "CompanionWindows.h"
 #include "EconomicLists.h"
 #include "KeptCompanion.h"
 #include "OccupancyTypeEntries.h"

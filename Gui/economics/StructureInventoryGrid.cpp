@@ -4,7 +4,6 @@
 
 #include "StructureInventoryGrid.h"
 
-#include "CompanionWindows.h"
 #include "EconomicLists.h"
 #include "KeptCompanion.h"
 #include "OccupancyTypeEntries.h"

@@ -18,9 +18,7 @@
 #include "YearList.h"
 
 #include <QComboBox>
-#include <QEventLoop>
 #include <QListWidget>
-#include <QPointer>
 #include <QSignalBlocker>
 
 namespace {
@@ -103,14 +101,7 @@ void StructureModuleAssignDlg::Open()
     if (m_counted) MainDialog::ChildOpened(this);
     FillLists();
     ReadAssignments();
-    setWindowModality(Qt::ApplicationModal);
-    Dialog::Open();
-    if (m_loop) return;
-    QEventLoop loop;
-    m_loop = &loop;
-    QPointer<StructureModuleAssignDlg> self(this);
-    loop.exec(QEventLoop::DialogExec);
-    if (self) m_loop = nullptr;
+    RunModal([this] { Dialog::Open(); });
 }
 
 bool StructureModuleAssignDlg::ChosenNames(std::string& plan, std::string& year) const
@@ -201,10 +192,10 @@ int StructureModuleAssignDlg::HookClose()
 
 void StructureModuleAssignDlg::Finish()
 {
+    // Modeless first: the lock counts no modal window.
     setWindowModality(Qt::NonModal);
     if (m_counted) MainDialog::ChildClosed(this);
     m_counted = false;
-    if (m_loop) m_loop->quit();
 }
 
 int StructureModuleAssignDlg::ViewAssignments()

@@ -12,7 +12,6 @@
 
 class DescriptionCombobox;
 class QComboBox;
-class QEventLoop;
 class QListWidget;
 
 class StructureModuleAssignDlg : public Dialog {
@@ -22,9 +21,9 @@ public:
     // Fills the lists, selects the remembered plan and year, reads their assignments, opens and
     // runs until the window closes.
     void Open() override;
-    // The close box: no question; the lock released and the run ended.
+    // The close box: no question; the lock released (the close ends the run).
     int HookClose() override;
-    // Closing by the program (the main window quitting) also ends the run.
+    // Closing by the program (the main window quitting) releases the lock too.
     void Close() override;
 
     // Reads the stored assignments of the chosen plan and year into the list's selection (nothing
@@ -43,7 +42,7 @@ public:
 
 private:
     void FillLists();
-    // The lock released (when it was taken) and the run of Open ended.
+    // The lock released (when it was taken).
     void Finish();
     // The chosen plan's name and year's text, empty when either is not chosen.
     bool ChosenNames(std::string& plan, std::string& year) const;
@@ -51,7 +50,6 @@ private:
     DescriptionCombobox* m_plans = nullptr;
     QComboBox* m_years = nullptr;
     QListWidget* m_modules = nullptr;
-    QEventLoop* m_loop = nullptr;
     bool m_counted = false;
     bool m_quiet = false;
 };

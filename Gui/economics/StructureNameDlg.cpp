@@ -1,6 +1,5 @@
 #include "StructureNameDlg.h"
 
-#include "CompanionWindows.h"
 #include "StructureTexts.h"
 
 #include "HostWindows.h"
@@ -26,7 +25,7 @@ void StructureNameDlg::Open()
 {
     m_name->clear();
     m_accepted = 0;
-    RunUntilClosed([this] {
+    RunModal([this] {
         Dialog::Open();
         m_name->setFocus();
     });
@@ -56,12 +55,12 @@ int StructureNameDlg::OkCmd()
         return 1;
     }
     m_accepted = 1;
-    Finish();
+    Close();
     return 1;
 }
 
 int StructureNameDlg::CancelCmd()
 {
-    Finish();
+    Close();
     return 1;
 }

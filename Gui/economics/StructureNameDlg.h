@@ -3,11 +3,11 @@
 // refuses a name the inventory already holds (compared without regard to case). Open returns when
 // the window has closed; IsAccepted tells whether a name was taken.
 
-#include "CompanionWindows.h"
+#include "WindowBases.h"
 
 class TextItem;
 
-class StructureNameDlg : public ModalDialog {
+class StructureNameDlg : public Dialog {
     Q_OBJECT
 public:
     void LoadInit(QWidget* form) override;

@@ -11,8 +11,7 @@
 
 #include <QJsonObject>
 
-#include "HostServices.h"
-#include "StatusCodes.h"
+#include "OpenStudy.h"
 #include "Study.h"
 #include "StudyParameters.h"
 
@@ -380,7 +379,7 @@ int MainDialog::Quit()
             window->Close();
         }
     }
-    closeAndEndStudy();
+    programStudy().close();
     Close();
     DeferDelete();
     QApplication::quit();
@@ -388,14 +387,3 @@ int MainDialog::Quit()
 }
 
 int MainDialog::HookClose() { return Quit() ? 0 : 1; }
-
-void closeAndEndStudy()
-{
-    Study* study = getStudy();
-    if (!study) return;
-    if (const int rc = study->close())
-        showNotice("The study could not be closed completely (" + std::string(statusCodeText(rc)) +
-                   "); what it could not write is not in its tables.");
-    delete study;
-    setStudy(nullptr);
-}

@@ -99,6 +99,3 @@ private:
 
 // Whether a window class is registered (its row is enabled only then).
 bool isWindowClassRegistered(const QString& className);
-// Closes the open study and ends it (none open: nothing). A close that fails is told: what the
-// study could not write is not in its tables.
-void closeAndEndStudy();

@@ -3,6 +3,7 @@
 #include "Comboboxes.h"
 #include "HostWindows.h"
 #include "Messages.h"
+#include "OpeningWindows.h"
 #include "RecordNavigator.h"
 #include "TextItem.h"
 #include "WindowTexts.h"
@@ -31,20 +32,10 @@ void openReportEntry(kit::Window& over, const QString& dictionary, const QString
         showMessageBox(&over, "ZEB Error", QString::fromStdString(failure.what()));
         return;
     }
-    openNewWindowOver(over, tag, prepare);
-}
-
-void openNewWindowOver(kit::Window& over, const QString& tag, const std::function<void(kit::Window&)>& prepare)
-{
-    try {
-        kit::Window* window = kit::loadWindow(tag);
-        if (prepare) prepare(*window);
-        window->SetLeader(&over);
-        window->PlaceOver(&over);
-        window->Open();
-    } catch (const kit::Failure& failure) {
-        showMessageBox(&over, "ZEB Error", QString::fromStdString(failure.what()));
-    }
+    openNewWindow(tag, &over, [&prepare](kit::Window& window) {
+        if (prepare) prepare(window);
+        return true;
+    });
 }
 
 void labelAddCommand(kit::Window& window, int addMode)

@@ -201,9 +201,6 @@ private:
 // the new window before it opens (a list's order).
 void openReportEntry(kit::Window& over, const QString& dictionary, const QString& entry,
                      const std::function<void(kit::Window&)>& prepare = {});
-// Opens a new window of the tag over the window, after prepare (when given) handed it what it
-// shows; a notice when no window of the tag can be made.
-void openNewWindowOver(kit::Window& over, const QString& tag, const std::function<void(kit::Window&)>& prepare = {});
 // Labels the window's "Add" buttons and actions with the message text of "Add" (add mode) or
 // "Update".
 void labelAddCommand(kit::Window& window, int addMode);

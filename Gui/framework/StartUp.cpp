@@ -11,6 +11,7 @@
 #include "Resources.h"
 
 #include "HostServices.h"
+#include "OpenStudy.h"
 #include "Study.h"
 
 #include <QAbstractButton>
@@ -244,7 +245,7 @@ bool startZebmain(const std::function<void()>& registerWindows)
 
 void finishZebmain()
 {
-    closeAndEndStudy();
+    programStudy().close();
     freeNumberFormats();
     delete g_about;
     delete g_help.data();

@@ -27,9 +27,7 @@
 #include "YearList.h"
 
 #include <QComboBox>
-#include <QEventLoop>
 #include <QLabel>
-#include <QPointer>
 #include <QSignalBlocker>
 
 namespace {
@@ -170,20 +168,10 @@ void CopyGlobalDialog::Prepare(int kind)
     m_kind = kind;
     if (m_label) m_label->setText(messageText(kKindTexts[kind].title));
     UpdateCommandStates();
-    setWindowModality(Qt::ApplicationModal);
-    Dialog::Open();
-    QEventLoop loop;
-    m_loop = &loop;
-    QPointer<CopyGlobalDialog> self(this);
-    loop.exec(QEventLoop::DialogExec);
-    if (self) m_loop = nullptr;
+    RunModal([this] { Dialog::Open(); });
 }
 
-void CopyGlobalDialog::finish()
-{
-    if (m_loop) m_loop->quit();
-    DeferDelete();
-}
+void CopyGlobalDialog::finish() { DeferDelete(); }
 
 int CopyGlobalDialog::HookClose()
 {

@@ -18,7 +18,6 @@
 
 class DescriptionCombobox;
 class QComboBox;
-class QEventLoop;
 class QLabel;
 
 class CopyGlobalDialog : public Dialog {
@@ -74,5 +73,4 @@ private:
     QComboBox* m_toYear = nullptr;
     QLabel* m_label = nullptr;
     int m_kind = -1;
-    QEventLoop* m_loop = nullptr;
 };

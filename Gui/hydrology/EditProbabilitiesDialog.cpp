@@ -14,8 +14,6 @@
 #include "WspProbabilities.h"
 #include "WspStandardProbabilities.h"
 
-#include <QEventLoop>
-#include <QPointer>
 
 void EditProbabilitiesDialog::LoadInit(QWidget* form)
 {
@@ -38,13 +36,7 @@ void EditProbabilitiesDialog::Open()
     // One row more than the list, so a probability can be added below the last one.
     m_table->SetRowCount(count + 1);
     for (int row = 0; row < count; ++row) m_table->SetCellText(row, 0, ErrorConfirm::FormatValue(current->getProbability(row)));
-    setWindowModality(Qt::ApplicationModal);
-    Dialog::Open();
-    QEventLoop loop;
-    m_loop = &loop;
-    QPointer<EditProbabilitiesDialog> self(this);
-    loop.exec(QEventLoop::DialogExec);
-    if (self) m_loop = nullptr;
+    RunModal([this] { Dialog::Open(); });
 }
 
 std::vector<double> EditProbabilitiesDialog::TableProbabilities() const
@@ -95,14 +87,12 @@ int EditProbabilitiesDialog::Finish()
 {
     CanClose(0);
     Close();
-    if (m_loop) m_loop->quit();
     DeferDelete();
     return 1;
 }
 
 int EditProbabilitiesDialog::HookClose()
 {
-    if (m_loop) m_loop->quit();
     DeferDelete();
     return 0;
 }

@@ -7,7 +7,6 @@
 
 #include "WindowBases.h"
 
-class QEventLoop;
 class Table;
 
 class EditProbabilitiesDialog : public Dialog {
@@ -29,5 +28,4 @@ private:
     int Finish();
 
     Table* m_table = nullptr;
-    QEventLoop* m_loop = nullptr;
 };

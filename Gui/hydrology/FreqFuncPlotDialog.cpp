@@ -3,9 +3,9 @@
 #include "FrequencyTables.h"
 
 #include "HostWindows.h"
+#include "NewWindow.h"
 #include "WindowTexts.h"
 
-#include "KitFailure.h"
 #include "NormalProbability.h"
 #include "Notices.h"
 #include "Plot.h"
@@ -64,15 +64,5 @@ void FreqFuncPlotDialog::Open()
 
 void openFrequencyPlot(const FrequencyFunction& function, kit::Window* over)
 {
-    try {
-        auto* plot = qobject_cast<FreqFuncPlotDialog*>(kit::loadWindow("FreqFuncPlot"));
-        if (!plot) return;
-        plot->SetFunction(function);
-        plot->SetLeader(over);
-        plot->PlaceOver(over);
-        plot->Open();
-        plot->raise();
-    } catch (const kit::Failure& failure) {
-        showMessageBox(over, "ZEB Error", QString::fromStdString(failure.what()));
-    }
+    openNewWindow<FreqFuncPlotDialog>("FreqFuncPlot", over, [&function](FreqFuncPlotDialog& plot) { plot.SetFunction(function); });
 }

@@ -1,6 +1,7 @@
 #include "FrequencyTables.h"
 
 #include "HostWindows.h"
+#include "OpeningWindows.h"
 #include "ReportFilling.h"
 #include "Table.h"
 #include "WindowTexts.h"
@@ -89,20 +90,20 @@ void FrequencyTabulateDialog::Open()
 void openFrequencyTable(const QString& tag, bool graphicalVariant, const FrequencyFunction& function,
                         const FunctionKey& names, kit::Window* over)
 {
-    try {
-        FrequencyTabulateDialog* window = nullptr;
-        if (graphicalVariant) window = qobject_cast<FreqFuncGraphicalTable*>(kit::loadWindow(tag));
-        else window = FrequencyTabulateDialog::FromResource(tag);
-        if (!window) return;
-        window->SetFunction(function);
-        window->SetNames(names);
-        window->SetLeader(over);
-        window->PlaceOver(over);
-        window->Open();
-        window->raise();
-    } catch (const kit::Failure& failure) {
-        showMessageBox(over, "ZEB Error", QString::fromStdString(failure.what()));
-    }
+    NewWindowOptions options;
+    // The plain table is this class whatever class the tag's form names.
+    if (!graphicalVariant) options.make = [](const QString& plain) { return FrequencyTabulateDialog::FromResource(plain); };
+    openNewWindow(
+        tag, over,
+        [&](kit::Window& made) {
+            FrequencyTabulateDialog* window = graphicalVariant ? qobject_cast<FreqFuncGraphicalTable*>(&made)
+                                                               : qobject_cast<FrequencyTabulateDialog*>(&made);
+            if (!window) return false;
+            window->SetFunction(function);
+            window->SetNames(names);
+            return true;
+        },
+        options);
 }
 
 void replaceFunctionPlaceholders(QWidget* header, const FrequencyFunction& function, bool replaceType, bool discharge)

@@ -3,6 +3,7 @@
 #include "InputTableRows.h"
 
 #include "HostWindows.h"
+#include "OpeningWindows.h"
 #include "Messages.h"
 #include "ReportFilling.h"
 #include "Table.h"
@@ -255,17 +256,11 @@ int TransformFlowDialog::ShowPlot(bool report)
     // A row the function refuses is not drawn; the store tells it.
     static_cast<void>(ReadTable(shown));
     if (shown.getTransformRowCount() < 1) return 1;
-    try {
-        kit::Window* window = kit::loadWindow(report ? "TransformFlowReport" : "TransformFlowPlot");
-        if (auto* plot = qobject_cast<TransformFlowPlot*>(window)) plot->SetFunction(shown);
-        if (auto* table = qobject_cast<TransformFlowReport*>(window)) table->SetFunction(shown);
-        window->SetLeader(this);
-        window->PlaceOver(this);
-        window->Open();
-        if (window->IsOpen()) window->raise();
-    } catch (const kit::Failure& failure) {
-        showMessageBox(this, "ZEB Error", QString::fromStdString(failure.what()));
-    }
+    openNewWindow(report ? "TransformFlowReport" : "TransformFlowPlot", this, [&shown](kit::Window& window) {
+        if (auto* plot = qobject_cast<TransformFlowPlot*>(&window)) plot->SetFunction(shown);
+        if (auto* table = qobject_cast<TransformFlowReport*>(&window)) table->SetFunction(shown);
+        return true;
+    });
     return 1;
 }
 

@@ -6,6 +6,7 @@
 #include "Comboboxes.h"
 #include "HostWindows.h"
 #include "MainDialog.h"
+#include "OpeningWindows.h"
 
 #include "KitFailure.h"
 #include "Resources.h"
@@ -105,20 +106,23 @@ kit::CommandTable chooserCommands(kit::Window& window, std::function<int()> disp
 kit::Window* openResultWindow(const QString& dictionary, const QString& entry, kit::Window& opener,
                               const std::function<void(kit::Window&)>& prepare, ResultPlacement placement)
 {
+    QString tag;
     try {
-        QString tag = kit::hasDictionary(dictionary) ? kit::dictionaryText(dictionary, entry) : QString();
-        if (tag.isEmpty()) tag = entry;
-        kit::Window* window = kit::loadWindow(tag);
-        if (prepare) prepare(*window);
-        if (MainDialog* main = MainDialog::Instance()) window->SetLeader(main);
-        if (placement == ResultPlacement::Centred)
-            window->PlaceOver(&opener);
-        else
-            placeAtOffset(*window, opener);
-        window->Open();
-        return window;
+        tag = kit::hasDictionary(dictionary) ? kit::dictionaryText(dictionary, entry) : QString();
     } catch (const kit::Failure& failure) {
         showMessageBox(&opener, "ZEB Error", QString::fromStdString(failure.what()));
         return nullptr;
     }
+    if (tag.isEmpty()) tag = entry;
+    NewWindowOptions options;
+    // Result windows belong to the main window: they stay when their chooser closes.
+    options.leader = MainDialog::Instance();
+    if (placement == ResultPlacement::AtOffset) options.place = [&opener](kit::Window& window) { placeAtOffset(window, opener); };
+    return openNewWindow(
+        tag, &opener,
+        [&prepare](kit::Window& window) {
+            if (prepare) prepare(window);
+            return true;
+        },
+        options);
 }

@@ -13,9 +13,9 @@
 #include "ProgramState.h"
 
 #include "NumericsFrame.h"
+#include "OpenStudy.h"
 #include "StatusCodes.h"
 #include "Study.h"
-#include "StudyLock.h"
 #include "StudyParameters.h"
 
 #include <QApplication>
@@ -37,27 +37,10 @@ MainDialog* mainOf(kit::Window& window)
     return MainDialog::Instance();
 }
 
-// While a study is open zebmain holds its write lock, so that a console program started on it
-// meanwhile is refused, and zebmain is refused a study a console program works on.
-StudyLock& openStudyLock()
-{
-    static StudyLock lock;
-    return lock;
-}
-
-void closeStudy()
-{
-    if (Study* study = getStudy()) {
-        delete study;
-        setStudy(nullptr);
-    }
-    openStudyLock().release();
-}
-
 // Takes the study's write lock; a study another program holds is told and refused.
 bool lockStudyFile(MainDialog& main, const QString& studyFile)
 {
-    if (openStudyLock().acquire(studyFile.toStdString(), StudyLock::Use::Write) != kStatusFileLocked) return true;
+    if (programStudy().lock(studyFile.toStdString()) != kStatusFileLocked) return true;
     kit::beep();
     showMessageBox(&main, messageText("StudyInUseTitle"), messageText("StudyInUse", {studyFile}));
     return false;
@@ -152,12 +135,6 @@ QStringList deleteStudyFiles(const QString& studyFile, const QString& studyFolde
     return stays;
 }
 
-void closeOpenStudy()
-{
-    closeAndEndStudy();
-    closeStudy();
-}
-
 // ---- fileNew ---------------------------------------------------------------------------------------
 
 int fileNewCommand(kit::Window& window)
@@ -178,7 +155,7 @@ int fileNewCommand(kit::Window& window)
 
 void newStudyApply(MainDialog& main, const QString& chosen)
 {
-    closeStudy();
+    programStudy().close();
     main.SetStudyPaths({}, {});
     const StudyPaths paths = studyPathsFrom(chosen);
     if (!paths.valid) {
@@ -201,13 +178,12 @@ void newStudyApply(MainDialog& main, const QString& chosen)
         }
     }
     useNumericsFolderOf(paths.studyFile);
-    auto* study = new Study();
-    setStudy(study);
+    Study* study = &programStudy().make();
     int rc = study->createAt(paths.studyFolder.toStdString(), paths.studyFile.toStdString());
     if (rc == 0 && !lockStudyFile(main, paths.studyFile)) rc = kStatusFileLocked;
     if (rc != 0) {
         // A study that could not be made is not kept open.
-        closeStudy();
+        programStudy().close();
         main.SetStudyCommands(false);
         main.UpdateStudyItems();
         return;
@@ -235,7 +211,7 @@ void newStudyApply(MainDialog& main, const QString& chosen)
             mainWindow->SetStudyCommands(true);
         } else {
             // The new study closes; its files stay.
-            if (getStudy() == study) closeStudy();
+            if (getStudy() == study) programStudy().close();
             mainWindow->SetStudyPaths({}, {});
             mainWindow->SetStudyCommands(false);
         }
@@ -265,7 +241,7 @@ void openStudyApply(MainDialog& main, const QString& chosen)
 {
     const QString previousFile = getStudy() ? main.GetStudyFilePath() : QString();
     const QString previousFolder = getStudy() ? main.GetStudyFolderPath() : QString();
-    closeStudy();
+    programStudy().close();
     main.SetStudyPaths({}, {});
     const StudyPaths paths = studyPathsFrom(chosen);
     int rc = kStatusFileNotCreated;
@@ -273,9 +249,7 @@ void openStudyApply(MainDialog& main, const QString& chosen)
         rc = kStatusFileLocked;
     } else if (paths.valid) {
         useNumericsFolderOf(paths.studyFile);
-        auto* study = new Study();
-        setStudy(study);
-        rc = study->openAt(paths.studyFolder.toStdString(), paths.studyFile.toStdString());
+        rc = programStudy().make().openAt(paths.studyFolder.toStdString(), paths.studyFile.toStdString());
     }
     if (rc == 0) {
         main.SetStudyPaths(paths.studyFile, paths.studyFolder);
@@ -283,20 +257,18 @@ void openStudyApply(MainDialog& main, const QString& chosen)
         main.UpdateStudyItems();
         return;
     }
-    closeStudy();
+    programStudy().close();
     const bool refusedAndTold = rc == kStatusUnknownDatabaseVersion || rc == kStatusFileLocked;
     if (refusedAndTold && !previousFile.isEmpty() && previousFile != paths.studyFile && lockStudyFile(main, previousFile)) {
         // The study that was open before comes back; when it cannot, none is open.
         useNumericsFolderOf(previousFile);
-        auto* previous = new Study();
-        setStudy(previous);
-        if (previous->openAt(previousFolder.toStdString(), previousFile.toStdString()) == 0) {
+        if (programStudy().make().openAt(previousFolder.toStdString(), previousFile.toStdString()) == 0) {
             main.SetStudyPaths(previousFile, previousFolder);
             main.SetStudyCommands(true);
             main.UpdateStudyItems();
             return;
         }
-        closeStudy();
+        programStudy().close();
     }
     main.SetStudyCommands(false);
     main.UpdateStudyItems();
@@ -320,10 +292,8 @@ int fileDeleteCommand(kit::Window& window)
                                            kit::yesNoButtons(), kit::Notice::Placement::OverParent});
     if (answer != kit::kAnswerOk) return 1;
     // The lock is held until the files are gone, so no other program starts on them meanwhile.
-    delete study;
-    setStudy(nullptr);
-    const QStringList stays = deleteStudyFiles(main->GetStudyFilePath(), main->GetStudyFolderPath());
-    openStudyLock().release();
+    QStringList stays;
+    programStudy().close([&stays, main] { stays = deleteStudyFiles(main->GetStudyFilePath(), main->GetStudyFolderPath()); });
     if (!stays.isEmpty()) {
         kit::beep();
         noticeWhatStays(*main, stays);

@@ -1,7 +1,8 @@
 #pragma once
 // The study file commands of the main window: "fileNew", "fileOpen", "fileDelete" and
-// "configurationReport" with their queries. They choose paths, replace the open Study and drive
-// its creating and opening; the questions on the way are the Study's own.
+// "configurationReport" with their queries. They choose paths, replace the open Study (through the
+// program's OpenStudy, which also holds its lock) and drive its creating and opening; the
+// questions on the way are the Study's own.
 
 #include <QString>
 #include <QStringList>
@@ -38,9 +39,6 @@ int configurationReportCommand(kit::Window& window);
 // The chooser's apply steps, with the chosen path.
 void newStudyApply(MainDialog& main, const QString& chosen);
 void openStudyApply(MainDialog& main, const QString& chosen);
-// Closes the open study as the program's end closes it (its parameters stored) and gives its
-// lock back to other programs.
-void closeOpenStudy();
 
 // The study windows in the class registry, and their commands given to the main window.
 void registerStudyWindows();

@@ -11,8 +11,8 @@
 
 #include "ClassRegistry.h"
 #include "HostWindows.h"
-#include "KitFailure.h"
 #include "MainDialog.h"
+#include "OpeningWindows.h"
 
 #include "Study.h"
 
@@ -24,14 +24,7 @@ int openStudyStatus(kit::Window& window)
     MainDialog* main = dynamic_cast<MainDialog*>(&window);
     if (!main) main = MainDialog::Instance();
     if (!main || !getStudy()) return 1;
-    try {
-        kit::Window* status = kit::loadWindow("StudyStatusReport");
-        status->SetLeader(main);
-        status->PlaceOver(main);
-        status->Open();
-    } catch (const kit::Failure& failure) {
-        showMessageBox(main, "ZEB Error", QString::fromStdString(failure.what()));
-    }
+    openNewWindow("StudyStatusReport", main, {});
     return 1;
 }
 

@@ -29,7 +29,11 @@ Window::Window()
     setAttribute(Qt::WA_DeleteOnClose, false);
 }
 
-Window::~Window() = default;
+Window::~Window()
+{
+    // A window deleted during its modal run ends the run; the loop belongs to RunModal's frame.
+    if (m_modalLoop) m_modalLoop->quit();
+}
 
 void Window::LoadInit(QWidget* form)
 {
@@ -64,6 +68,39 @@ void Window::Close()
 int Window::HookClose() { return 0; }
 
 void Window::DeferDelete() { deleteLater(); }
+
+bool Window::RunModal(const std::function<void()>& open)
+{
+    if (m_modalLoop) {
+        open();
+        return true;
+    }
+    QPointer<Window> self(this);
+    // The modality of a shown window takes effect only when it is shown again.
+    if (isVisible()) hide();
+    setWindowModality(Qt::ApplicationModal);
+    open();
+    if (!self) return false;
+    QEventLoop loop;
+    m_modalLoop = &loop;
+    loop.exec(QEventLoop::DialogExec);
+    if (!self) return false;
+    m_modalLoop = nullptr;
+    if (isVisible()) hide();
+    setWindowModality(Qt::NonModal);
+    return true;
+}
+
+void Window::setVisible(bool visible)
+{
+    QDialog::setVisible(visible);
+    if (!visible) EndModalRun();
+}
+
+void Window::EndModalRun()
+{
+    if (m_modalLoop) m_modalLoop->quit();
+}
 
 void Window::SetTitle(const QString& title) { setWindowTitle(title); }
 
@@ -290,18 +327,10 @@ int ConfirmWindow::Accept() { return CanClose(1); }
 
 QString ConfirmWindow::RunModal()
 {
-    if (isVisible()) hide();
     m_answer.clear();
-    setWindowModality(Qt::ApplicationModal);
-    Open();
-    QEventLoop loop;
-    m_loop = &loop;
-    QPointer<ConfirmWindow> self(this);
-    loop.exec(QEventLoop::DialogExec);
-    if (!self) return QStringLiteral("Close");
-    m_loop = nullptr;
-    if (isVisible()) hide();
-    setWindowModality(Qt::NonModal);
+    if (!RunModal([this] { Open(); })) return QStringLiteral("Close");
+    // Hidden by code without an answer: the window went as its close box would have taken it.
+    if (m_answer.isEmpty()) m_answer = QStringLiteral("Close");
     return m_answer;
 }
 
@@ -317,7 +346,8 @@ void ConfirmWindow::ClosedByUser() { finish(QStringLiteral("Close")); }
 void ConfirmWindow::finish(const QString& answer)
 {
     m_answer = answer;
-    if (m_loop) m_loop->quit();
+    // A confirm whose opening refused to show it is answered without being hidden.
+    EndModalRun();
 }
 
 void ConfirmWindow::RemoveButton(const QString& tag)

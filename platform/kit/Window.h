@@ -6,8 +6,10 @@
 //
 // Window: open, close, the close hook (the close box asks HookClose; non-zero keeps the window
 // open), the modified flag, placement, a leader (the window that owns it), the command table.
+// A window runs modally through RunModal: its opening, then a nested event loop until the window
+// is closed, hidden or deleted.
 // ConfirmWindow: a window answered by its "OK" and "Cancel" buttons; OK asks Accept, and a
-// refusal keeps the window open; RunModal runs it modally until it is answered.
+// refusal keeps the window open; its RunModal runs it modally until it is answered.
 
 #include "Commands.h"
 #include "Lookups.h"
@@ -16,6 +18,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
 #include <map>
 
 class QEventLoop;
@@ -44,6 +47,16 @@ public:
     bool IsOpen() const { return isVisible(); }
     // Hands the window to the event loop for deletion.
     void DeferDelete();
+
+    // Runs the window modally: makes it application-modal, runs the opening (which shows it) and
+    // then a nested event loop until the window is hidden (closed by the user or by code, hidden
+    // by code) or deleted, or EndModalRun is called; modeless again afterwards. Called while the
+    // window runs modally, the opening runs again and returns at once, inside the run that goes
+    // on. Answers false when the window was deleted meanwhile (nothing of it may be touched then).
+    bool RunModal(const std::function<void()>& open);
+    bool IsRunningModal() const { return m_modalLoop != nullptr; }
+    // Hiding the window, by any way, ends its modal run.
+    void setVisible(bool visible) override;
 
     virtual void SetTitle(const QString& title);
     QString GetTitle() const { return windowTitle(); }
@@ -104,6 +117,9 @@ protected:
     void reject() override;
     // After the user closed the window by its close box (and HookClose let it).
     virtual void ClosedByUser() {}
+    // Ends the modal run without hiding the window (a window whose opening left it unshown,
+    // answered from a posted step).
+    void EndModalRun();
     void BindCommandItems();
 
 private:
@@ -118,6 +134,7 @@ private:
     QPointer<Window> m_leader;
     CommandTable m_commands;
     std::map<QString, bool> m_states;
+    QEventLoop* m_modalLoop = nullptr;
 };
 
 class ConfirmWindow : public Window {
@@ -128,9 +145,9 @@ public:
     // Run when the user confirms: answers CanClose with 1; 0 keeps the window open.
     virtual int Accept();
     // Shows the window modally (through Open) until it is answered; answers "Ok", "Cancel" or
-    // "Close".
+    // "Close" (also when the window was hidden by code or deleted without an answer).
     QString RunModal();
-    bool IsRunningModal() const { return m_loop != nullptr; }
+    using Window::RunModal;
     // Answers the window as its button of that answer would.
     void Answer(const QString& answer);
     const QString& LastAnswer() const { return m_answer; }
@@ -144,7 +161,6 @@ private:
     void finish(const QString& answer);
 
     QString m_answer;
-    QEventLoop* m_loop = nullptr;
 };
 
 // Notes a lookup of the item of the tag in the container: a miss is recorded, named by the

@@ -20,11 +20,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QFileInfo>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -272,6 +276,71 @@ TEST_F(KitTest, ModalConfirmWaitsWhileAcceptRefuses)
 
     confirm->RemoveButton("Cancel");
     EXPECT_EQ(confirm->FindItem<QPushButton>("Cancel"), nullptr);
+}
+
+// However its window goes while it runs, a modal run ends: by the user, by the program's close,
+// hidden by code or deleted; a confirm that went without an answer answers "Close".
+TEST_F(KitTest, AModalRunEndsHoweverItsWindowGoes)
+{
+    const struct {
+        const char* what;
+        std::function<void(kit::Window*)> end;
+        bool deletes;
+    } cases[] = {
+        {"the close box", [](kit::Window* window) { window->close(); }, false},
+        {"the program's close", [](kit::Window* window) { window->Close(); }, false},
+        {"hidden by code", [](kit::Window* window) { window->hide(); }, false},
+        {"deleted", [](kit::Window* window) { delete window; }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QPointer<kit::Window> window(kit::loadWindow("TestMain"));
+        bool wasRunning = false;
+        testsupport::whenModalOf<TestMain>([&](TestMain* shown) {
+            ASSERT_NE(shown, nullptr);
+            wasRunning = shown->IsRunningModal();
+            c.end(shown);
+        });
+        EXPECT_EQ(window->RunModal([&window] { window->Open(); }), !c.deletes);
+        EXPECT_TRUE(wasRunning);
+        EXPECT_EQ(window.isNull(), c.deletes);
+        if (window) {
+            EXPECT_FALSE(window->IsOpen());
+            EXPECT_FALSE(window->IsRunningModal());
+            EXPECT_EQ(window->windowModality(), Qt::NonModal);
+            delete window;
+        }
+
+        QPointer<kit::Window> confirm(kit::loadWindow("TestConfirm"));
+        testsupport::whenModalOf<TestConfirm>([&](TestConfirm* shown) {
+            ASSERT_NE(shown, nullptr);
+            c.end(shown);
+        });
+        EXPECT_EQ(qobject_cast<kit::ConfirmWindow*>(confirm.data())->RunModal(), "Close");
+        EXPECT_EQ(confirm.isNull(), c.deletes);
+        delete confirm;
+    }
+}
+
+// Opened again while it runs, a window runs no second loop: the opening runs and returns inside
+// the run that goes on.
+TEST_F(KitTest, AModalRunHasOneLoop)
+{
+    std::unique_ptr<kit::Window> window(kit::loadWindow("TestMain"));
+    int openings = 0;
+    testsupport::whenModalOf<TestMain>([&](TestMain* shown) {
+        ASSERT_NE(shown, nullptr);
+        EXPECT_TRUE(shown->RunModal([&] { ++openings; }));
+        EXPECT_TRUE(shown->IsRunningModal());
+        shown->Close();
+    });
+    EXPECT_TRUE(window->RunModal([&] {
+        ++openings;
+        window->Open();
+    }));
+    EXPECT_EQ(openings, 2);
+    EXPECT_FALSE(window->IsRunningModal());
+    EXPECT_EQ(window->windowModality(), Qt::NonModal);
 }
 
 TEST_F(KitTest, FileChooserGivesTheTypedNameWithTheTypeExtension)

@@ -295,8 +295,8 @@ protected:
         return texts;
     }
 
-    // The study closes as the program's end closes it (its parameters stored).
-    static void closeStudy() { closeOpenStudy(); }
+    // The study closes as the program's end closes it (its parameters stored, its lock given back).
+    static void closeStudy() { programStudy().close(); }
 };
 
 } // namespace testsupport

@@ -20,6 +20,7 @@
 
 #include "HostServices.h"
 #include "NumericsFrame.h"
+#include "OpenStudy.h"
 #include "ProgramFolder.h"
 #include "Study.h"
 
@@ -66,10 +67,7 @@ protected:
             window->CanClose(0);
             window->Close();
         }
-        if (Study* study = getStudy()) {
-            delete study;
-            setStudy(nullptr);
-        }
+        programStudy().close();
         delete MainDialog::Instance();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         setHost(m_previousHost);

@@ -4,6 +4,7 @@
 #include "gui_test_support.h"
 
 #include "ClassRegistry.h"
+#include "NewWindow.h"
 #include "Preferences.h"
 #include "ResultWindowBases.h"
 #include "StatusWindows.h"
@@ -13,6 +14,7 @@
 #include "TextItem.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -416,6 +418,48 @@ TEST_F(WindowBasesTest, AReportWindowsTableSelectsNothingAndCarriesThePrintComma
     report->IssueCommand("CloseCmd");
     settle();
     EXPECT_TRUE(window.isNull());
+}
+
+// A window made anew for a command opens owned by and over its opener; one of another class than
+// the opener takes is deleted unopened, and a tag without a window is told.
+TEST_F(WindowBasesTest, ANewWindowOpensOverItsOpenerOrGoesWhole)
+{
+    std::unique_ptr<kit::Window> opener(kit::loadWindow("TestItems"));
+    opener->Open();
+    auto windowCount = [] {
+        int count = 0;
+        for (QWidget* widget : QApplication::allWidgets())
+            if (qobject_cast<kit::Window*>(widget)) ++count;
+        return count;
+    };
+    const struct {
+        const char* tag;
+        bool opens;
+        bool told;
+    } cases[] = {
+        {"TestPlot", true, false},
+        {"TestReport", false, false},  // a report, not a plot
+        {"NoSuchWindow", false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tag);
+        notices.clear();
+        const int before = windowCount();
+        bool filled = false;
+        PlotDialog* plot = openNewWindow<PlotDialog>(c.tag, opener.get(), [&filled](PlotDialog&) { filled = true; });
+        EXPECT_EQ(plot != nullptr, c.opens);
+        EXPECT_EQ(filled, c.opens);
+        EXPECT_EQ(windowCount(), before + (c.opens ? 1 : 0));
+        EXPECT_EQ(notices.count(), c.told ? 1 : 0);
+        if (c.told) {
+            EXPECT_EQ(notices.records()[0].title, "ZEB Error");
+        }
+        if (plot) {
+            EXPECT_TRUE(plot->IsOpen());
+            EXPECT_EQ(plot->GetLeader(), opener.get());
+            plot->Close();
+        }
+    }
 }
 
 TEST_F(WindowBasesTest, InputTablesTypeThroughTheProgramsTextItemAndItsFilter)

@@ -64,6 +64,7 @@
 #include "ZebWindows.h"
 
 #include "Structure.h"
+#include "OpenStudy.h"
 #include "Study.h"
 #include "DamageFunction.h"
 #include "FreqFuncAssignManager.h"
@@ -844,10 +845,7 @@ int main(int argc, char** argv)
 
     std::printf("zebgallery: %d notices came while the windows opened\n", notices.count());
     for (const QString& text : notices.texts()) std::printf("  notice: %s\n", qPrintable(text));
-    if (Study* study = getStudy()) {
-        delete study;
-        setStudy(nullptr);
-    }
+    programStudy().close();
     delete main;
     return 0;
 }

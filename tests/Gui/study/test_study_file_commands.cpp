@@ -4,12 +4,16 @@
 
 #include "study_window_fixture.h"
 
+#include "DbfFileManager.h"
 #include "NumericsFrame.h"
+#include "OpenStudy.h"
 #include "Process.h"
 #include "StatusCodes.h"
 #include "StudyLock.h"
 
 #include <filesystem>
+#include <functional>
+#include <string>
 
 namespace fs = std::filesystem;
 using testsupport::StudyWindowTest;
@@ -284,6 +288,55 @@ TEST_F(FileCommandsTest, AnOpenStudyIsHeldAgainstOtherProgramsAndAStudyInUseIsRe
     ASSERT_NE(getStudy(), nullptr);
     StudyLock after;
     EXPECT_EQ(after.acquire(demo.string() + ".sty", StudyLock::Use::Write), 0);
+}
+
+// However the open study goes (a new study or another one in its place, deleted, the program
+// quitting), a close that fails is told and the study's lock goes back to other programs.
+TEST_F(FileCommandsTest, AFailedCloseIsToldOnEveryPathAndTheLockGoesBack)
+{
+    const std::string bin = ZEB_PROGRAM_DIR;
+    const fs::path other = studies.path() / "Other";
+    ASSERT_TRUE(zebos::runProgram(bin + "/mkstudy", {other.string()}).succeeded());
+    const struct {
+        const char* what;
+        std::function<void()> path;
+    } cases[] = {
+        {"a new study", [this] {
+             runWithChooser("fileNew", {at("Fresh")});
+             answerInfo([](StudyInfoConfirm* info) { press(info, "Cancel"); });
+         }},
+        {"another study", [&] { runWithChooser("fileOpen", {QString::fromStdString(other.string() + ".sty")}); }},
+        {"deleting it", [this] {
+             notices.queueAnswers({"Ok"});
+             main->IssueCommand("fileDelete");
+         }},
+        // Last: the main window goes with it.
+        {"quitting", [this] {
+             main->IssueCommand("fileQuit");
+             settle();
+         }},
+    };
+    int made = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path study = studies.path() / ("Closing" + std::to_string(++made));
+        const std::string styFile = study.string() + ".sty";
+        ASSERT_TRUE(zebos::runProgram(bin + "/mkstudy", {study.string()}).succeeded());
+        runWithChooser("fileOpen", {QString::fromStdString(styFile)});
+        ASSERT_NE(getStudy(), nullptr);
+        notices.clear();
+        // The database engine gone under the study: its close cannot write its tables back.
+        DbfFileManager::setEngineContext(nullptr);
+        c.path();
+        EXPECT_EQ(notices.texts().filter("The study could not be closed completely").size(), 1)
+            << notices.texts().join("\n").toStdString();
+        if (fs::exists(styFile)) {
+            StudyLock after;
+            EXPECT_EQ(after.acquire(styFile, StudyLock::Use::Write), 0);
+        } else {
+            EXPECT_FALSE(programStudy().isLocked());
+        }
+    }
 }
 
 TEST_F(FileCommandsTest, KeptWindowsWithUnsavedEditsAskBeforeTheyAreDroppedOrReplaced)
