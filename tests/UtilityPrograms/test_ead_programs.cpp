@@ -184,8 +184,9 @@ TEST_F(EadProgramsTest, ReachesThatFailAreNamedWithTheLogOfTheirCause)
                                    "Problem:   " + std::string(statusCodeText(kStatusReachErrors)));
     ASSERT_NE(problem, lines.end()) << run.output;
     ASSERT_NE(problem + 1, lines.end()) << run.output;
-    EXPECT_EQ(*(problem + 1), "The computation failed for plan Without, year 2020, reaches " + kReaches[0] + ", " +
-                                  kReaches[1] + ": the cause is told in " + std::string(kStudyName) +
+    // The reaches in the order they were computed (the reach list's).
+    EXPECT_EQ(*(problem + 1), "The computation failed for plan Without, year 2020, reaches " + kReaches[1] + ", " +
+                                  kReaches[0] + ": the cause is told in " + std::string(kStudyName) +
                                   "/Zeb_WarningMsg.txt.");
     EXPECT_TRUE(contains(readFile(studyFolder / "Zeb_WarningMsg.txt"), "record length to small for algorithm"));
 }
