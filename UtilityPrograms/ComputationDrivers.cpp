@@ -12,6 +12,7 @@
 #include "Timer.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -37,6 +38,22 @@ int closeConsoleStudy(ConsoleOptions& options)
 }
 
 // ---- eadrun ----------------------------------------------------------------------------------
+
+namespace {
+
+// The reaches whose computation failed, with the plan and year, and the log where each one's
+// cause stands.
+std::string failedReachesLine(const ConsoleOptions& options, const std::vector<std::string>& reaches)
+{
+    if (reaches.empty()) return {};
+    std::string names;
+    for (const std::string& reach : reaches) names += (names.empty() ? "" : ", ") + reach;
+    const std::string log = (std::filesystem::path(options.studyName) / StudyLogs::kWarningFileName).string();
+    return "The computation failed for plan " + options.planName + ", year " + options.year +
+           (reaches.size() == 1 ? ", reach " : ", reaches ") + names + ": the cause is told in " + log + ".";
+}
+
+} // namespace
 
 int runEadProgram(int argc, const char* const* argv, std::ostream& out)
 {
@@ -82,6 +99,8 @@ int runEadProgram(int argc, const char* const* argv, std::ostream& out)
                                           "Problem:   " + std::string(statusCodeText(rc))};
         if (rc == kStatusProbabilityFunctionErrors)
             lines.push_back(study.mp_theFreqFuncAssignedManager->describeFailedCheck());
+        if (const std::string failed = failedReachesLine(options, analysis.getFailedReaches()); !failed.empty())
+            lines.push_back(failed);
         for (const std::string& line : lines) printConsoleLine(out, line);
         for (const std::string& line : lines) trace.writeLine(line);
         const std::vector<std::string> optional(argv + std::min(argc, 4), argv + argc);

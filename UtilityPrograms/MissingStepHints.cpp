@@ -1,9 +1,11 @@
 #include "MissingStepHints.h"
 
 #include "EadResultAssignManager.h"
+#include "PlanList.h"
 #include "StatusCodes.h"
 #include "StudyParameters.h"
 #include "StudyResultReader.h"
+#include "YearList.h"
 
 namespace {
 
@@ -28,7 +30,9 @@ std::string importCommand(std::string_view study) { return commandLine({"econloa
 
 std::string noPlan(StudyResultReader& reader, std::string_view study, std::string_view plan)
 {
-    return "The study has no plan " + quotedName(plan) + " (its plans: " + namesOf(reader.plans()) +
+    // The plans as the reports list them: the "Without" plan first.
+    return "The study has no plan " + quotedName(plan) +
+           " (its plans: " + namesOf(reader.plans(DbfFileZbDataManager::kOrderNameSort)) +
            "): check the name, or add the plan with a Plan_Name record through " + importCommand(study) + ".";
 }
 
@@ -97,6 +101,17 @@ std::string eadrunMissingStep(std::string_view study, std::string_view plan, std
     if (code == kStatusNotFound && !without.empty() && reader.parameters()->isWithoutPlan(std::string(plan)) <= 0 &&
         eadResultMissing(reader, without, year))
         return eadMissing(study, without, std::string(year), optional);
+    return {};
+}
+
+UnknownName unknownPlanOrYear(std::string_view study, std::string_view plan, std::string_view year)
+{
+    if (plan.empty() || year.empty()) return {};
+    StudyResultReader reader;
+    if (!reader.isBound()) return {};
+    // Found as the computations find them: letter case ignored.
+    if (reader.planList()->findIdByName(plan) < 0) return {noPlan(reader, study, plan), kStatusUnknownPlan};
+    if (reader.yearList()->findIdByName(year) < 0) return {noYear(reader, study, year), kStatusNotFound};
     return {};
 }
 

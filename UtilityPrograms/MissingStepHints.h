@@ -22,6 +22,15 @@ std::string commandLine(const std::vector<std::string>& words);
 std::string eadrunMissingStep(std::string_view study, std::string_view plan, std::string_view year, int code,
                               const std::vector<std::string>& optional);
 
+// Before or after a run of the plan and year: when the open study has no plan of that name, the
+// line that says so and names its plans, and status 50; else when it has no analysis year of
+// that name, the same of its years, and status 43; else an empty line and 0.
+struct UnknownName {
+    std::string line;
+    int code = 0;
+};
+UnknownName unknownPlanOrYear(std::string_view study, std::string_view plan, std::string_view year);
+
 // After a failed eqadrun of the plan with its code.
 std::string eqadrunMissingStep(std::string_view study, std::string_view plan, int code);
 

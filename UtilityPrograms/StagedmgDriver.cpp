@@ -5,8 +5,10 @@
 #include "EconCalcParameters.h"
 #include "EconPyParameters.h"
 #include "HostServices.h"
+#include "MissingStepHints.h"
 #include "Processors.h"
 #include "StageDamageEngine.h"
+#include "StatusCodes.h"
 #include "Study.h"
 #include "TextUtil.h"
 
@@ -58,6 +60,15 @@ int runStagedmgProgram(int argc, const char* const* argv, std::ostream& out, int
             flags ? flags->writeByNames(options.planName, options.year, useSidReaches, 0, compWithRisk) : 44;
         rc = engine.run(options.planName, options.year);
         if (rc == 0 && stored != 0) rc = stored;
+        // A plan or year the study does not have: after the engine's line, the study's own names
+        // and the status the other programs give for it.
+        if (rc != 0) {
+            const UnknownName unknown = unknownPlanOrYear(options.studyName, options.planName, options.year);
+            if (unknown.code != 0) {
+                printLine(out, unknown.line);
+                rc = failWith(unknown.code);
+            }
+        }
         const int closed = options.study ? options.study->close() : 0;
         if (rc == 0) rc = closed;
     }

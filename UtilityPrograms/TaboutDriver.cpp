@@ -2,6 +2,7 @@
 
 #include "ConsoleHostBodies.h"
 #include "ConsoleOptions.h"
+#include "DamagedFiles.h"
 #include "DamageReachList.h"
 #include "EADResult.h"
 #include "EquivalentResults.h"
@@ -221,7 +222,7 @@ bool ResultReportWriter::createReportFile(const std::string& fileName)
     m_file.buildPath();
     m_bytesWritten = 0;
     if (m_file.open()) return true;
-    print("The report file could not be created: " + m_file.getPath());
+    print("The report file could not be created: " + m_file.getPath() + ": " + systemReason(m_file.systemError()));
     return false;
 }
 
@@ -243,12 +244,13 @@ bool ResultReportWriter::closeAndCheck()
     // at all, lost lines of its report: the report there stays as it was.
     std::error_code ec;
     const std::uintmax_t size = std::filesystem::file_size(written, ec);
-    if (!ec && size == m_bytesWritten) {
+    if (!ec && size == m_bytesWritten && m_file.systemError() == 0) {
         std::filesystem::rename(written, m_reportPath, ec);
         if (!ec) return true;
         print("The report file could not be written: " + m_reportPath + ": " + ec.message());
     } else {
-        print("The report file could not be written completely: " + m_reportPath);
+        print("The report file could not be written completely: " + m_reportPath + ": " +
+              systemReason(m_file.systemError()));
     }
     std::filesystem::remove(written, ec);
     return false;
@@ -387,7 +389,8 @@ int ResultReportWriter::reportPlanYear(std::string_view plan, std::string_view y
     }
     if (planLookup != 0) {
         printAndTrace("\nNo plan " + p + " in the study: no report of that plan is written.");
-        m_lastFailure = planLookup;
+        // A plan the study does not have fails as in the other programs.
+        m_lastFailure = planLookup == kStatusNotFound ? kStatusUnknownPlan : planLookup;
     }
 
     if (yearFound) {

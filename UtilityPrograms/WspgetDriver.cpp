@@ -6,6 +6,7 @@
 #include "FieldSplitter.h"
 #include "FreqFuncAssignManager.h"
 #include "FrequencyFunction.h"
+#include "MissingStepHints.h"
 #include "RatingCurve.h"
 #include "RatingCurveAssignManager.h"
 #include "StatusCodes.h"
@@ -288,7 +289,14 @@ int runWspget(int argc, const char* const* argv, std::ostream& out)
         builder.setEquivalentRecordLength(options.EquivRecLen);
         builder.setRatingOrdinate(options.OrdRating);
         builder.setRatingError(options.ErrOrdRating);
-
+    }
+    // No function can be built for a plan or year the study does not have: said first, by name.
+    const UnknownName unknown =
+        result == 0 ? unknownPlanOrYear(options.studyName, options.planName, options.year) : UnknownName{};
+    if (unknown.code != 0) {
+        print(unknown.line);
+        result = failWith(unknown.code);
+    } else if (result == 0) {
         builder.listReaches();
         builder.readNameCodes(fs::path(options.studyFile).parent_path());
 

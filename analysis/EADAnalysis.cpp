@@ -185,6 +185,7 @@ int EADAnalysis::calculateExpectedDamage(std::string_view planName, std::string_
     const int yearId = study->mp_yearList->findIdByName(year);
     m_noCategories = 0;
     m_warningLines = 0;
+    m_failedReaches.clear();
     int code = 0;
 
     StudyLogs& logs = study->logs();
@@ -319,6 +320,7 @@ int EADAnalysis::calculateExpectedDamage(std::string_view planName, std::string_
             log.writeLine(kWarningRule);
             log.flush();
             progressLine("\nError in Calculation, result code: " + std::to_string(rc) + "\n");
+            m_failedReaches.push_back(reachName);
             result = rc;
         } else {
             log.writeLine("\nCalculation successful for " + names);

@@ -79,6 +79,9 @@ public:
     // warning-message log (its banners and outcome lines not counted), so that a run that
     // succeeded can still point the user at them.
     int getWarningLineCount() const { return m_warningLines; }
+    // The damage reaches whose computation failed in the last calculateExpectedDamage, in the
+    // order they were computed; their causes stand in the warning-message log.
+    const std::vector<std::string>& getFailedReaches() const { return m_failedReaches; }
 
 private:
     // One reach's computation in three sections: its functions gathered into the numerics'
@@ -133,4 +136,5 @@ private:
     EADResult m_result;
     int m_noCategories = 0;
     int m_warningLines = 0;
+    std::vector<std::string> m_failedReaches;
 };

@@ -581,6 +581,12 @@ void AsciiImport::logAdded(std::string_view kind, std::string_view added, std::s
           << " (input line " << m_lineNumber << ").\n";
 }
 
+void AsciiImport::logAddedFor(int recordKind, std::string_view what, std::string_view added, int lineNumber)
+{
+    log() << "The " << what << " " << added << " was not in the study; it was added for the "
+          << getKeyword(recordKind, 0) << " record (input line " << lineNumber << ").\n";
+}
+
 void AsciiImport::logNotMarked(std::string_view what, std::string_view name, int code, int lineNumber)
 {
     countFailed();

@@ -168,6 +168,9 @@ private:
     void logFailure(std::string_view message, std::string_view name, int code, int lineNumber);
     // An object the study lacked, added for a structure that names it.
     void logAdded(std::string_view kind, std::string_view added, std::string_view structure);
+    // An object the study lacked, added for a record of another kind that names it (a plan a
+    // typo in a function record creates shows here): the kind's keyword and the input line.
+    void logAddedFor(int recordKind, std::string_view what, std::string_view added, int lineNumber);
     // An object stored whose dependent results could not be marked out of date: told and counted.
     void logNotMarked(std::string_view what, std::string_view name, int code, int lineNumber);
 
@@ -188,10 +191,10 @@ private:
     void importModule();
     void importModuleAssignment();
     // The id of the name, the object added when the study lacks it (created tells whether it was).
-    int ensurePlan(std::string_view name);
-    int ensureYear(std::string_view text);
+    int ensurePlan(std::string_view name, bool* created = nullptr);
+    int ensureYear(std::string_view text, bool* created = nullptr);
     int ensureStream(std::string_view name, bool* created = nullptr);
-    int ensureReach(std::string_view streamName, std::string_view reachName);
+    int ensureReach(std::string_view streamName, std::string_view reachName, bool* created = nullptr);
     int ensureCategory(std::string_view name, bool* created = nullptr);
     int ensureOccupancyType(std::string_view name, std::string_view categoryName, bool* created = nullptr);
     std::vector<int> firstYearNumbers(int limit);
@@ -235,6 +238,9 @@ private:
     void importStageDamageRecord();
     void importStageDamageHeader();
     void readStageDamageRow();
+    // After a stage-damage function was refused: the keys whose function holds its name, when
+    // they are not the key it was stored for (a name is one function's alone).
+    void logNameHolders(const std::string& name);
     void storeStageDamageFunction();
     void resetStageDamage();
     // The values after the row code of an 8-character code match: the code's index in the
@@ -243,7 +249,9 @@ private:
     // The assignment line after an assign-only record.
     void logAssignment(bool withReach, bool withCategory);
     void readCurrentNames(int kind, int planKeyword, int yearKeyword, int streamKeyword, int reachKeyword);
-    void ensureCurrentNames(bool withReach);
+    // The current plan, year, stream (and reach) made sure of for a record of the kind read from
+    // the input line; each one added is told in the log.
+    void ensureCurrentNames(int recordKind, bool withReach, int lineNumber);
 
     // ---- State of the run ----------------------------------------------------------------------
     std::string m_line;

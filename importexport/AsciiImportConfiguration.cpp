@@ -227,7 +227,9 @@ void AsciiImport::importReach()
     const std::string streamName = readName(field(kReach, 2));
     m_workReach.clear();
     noteRefused(m_workReach.setName(name));
-    if (!streamName.empty()) ensureStream(streamName);
+    bool streamAdded = false;
+    if (!streamName.empty()) ensureStream(streamName, &streamAdded);
+    if (streamAdded) logAddedFor(kReach, "stream", streamName, m_lineNumber);
     noteRefused(m_workReach.setStreamByName(streamName));
     if (streamName.empty() || name.empty()) return;
 
@@ -293,8 +295,9 @@ void AsciiImport::importReach()
 
 // ---- Creating lookups ---------------------------------------------------------------------------
 
-int AsciiImport::ensurePlan(std::string_view name)
+int AsciiImport::ensurePlan(std::string_view name, bool* created)
 {
+    if (created) *created = false;
     const std::string wanted = trimmedBlanks(name);
     if (wanted.empty() || !mp_plans) return -1;
     mp_plans->savePosition();
@@ -308,14 +311,16 @@ int AsciiImport::ensurePlan(std::string_view name)
         // A text of ours that fits its field.
         static_cast<void>(plan.setDescription("Plan added during import"));
         if (mp_plans->append(plan) == 0) id = mp_plans->findIdByName(wanted);
+        if (created) *created = id >= 0;
     }
     // The position saved above is taken back.
     static_cast<void>(mp_plans->restorePosition());
     return id;
 }
 
-int AsciiImport::ensureYear(std::string_view text)
+int AsciiImport::ensureYear(std::string_view text, bool* created)
 {
+    if (created) *created = false;
     const std::string wanted = trimmedBlanks(text);
     if (wanted.size() <= 3 || !mp_years) return -1;
     const int number = numconv::toInt(wanted);
@@ -335,6 +340,7 @@ int AsciiImport::ensureYear(std::string_view text)
         year.clear();
         noteRefused(year.setYear(number));
         if (mp_years->append(year) == 0) id = mp_years->findIdByName(name);
+        if (created) *created = id >= 0;
     }
     // The position saved above is taken back.
     static_cast<void>(mp_years->restorePosition());
@@ -377,8 +383,9 @@ int AsciiImport::ensureCategory(std::string_view name, bool* created)
     return id;
 }
 
-int AsciiImport::ensureReach(std::string_view streamName, std::string_view reachName)
+int AsciiImport::ensureReach(std::string_view streamName, std::string_view reachName, bool* created)
 {
+    if (created) *created = false;
     const std::string stream = trimmedBlanks(streamName);
     const std::string name = trimmedBlanks(reachName);
     const int streamId = ensureStream(stream);
@@ -402,6 +409,7 @@ int AsciiImport::ensureReach(std::string_view streamName, std::string_view reach
     id = reach.getId();
     int added = id;
     m_reachLocator.add(stream, name, streamId, added, DamageReach::kLeftBank, -901.0, -901.0);
+    if (created) *created = true;
     return id;
 }
 

@@ -191,7 +191,9 @@ bool AsciiImport::readOccupancyHeader()
     if (hasColumn(kOccupancyType, 2)) {
         const std::string category = readName(field(kOccupancyType, 2));
         if (!category.empty()) {
-            ensureCategory(category);
+            bool added = false;
+            ensureCategory(category, &added);
+            if (added) logAddedFor(kOccupancyType, "damage category", category, m_lineNumber);
             noteRefused(type.setCategoryByName(category));
         }
     }

@@ -109,12 +109,18 @@ void AsciiImport::readCurrentNames(int kind, int planKeyword, int yearKeyword, i
     if (reachKeyword >= 0 && hasColumn(kind, reachKeyword)) m_currentReach = readName(field(kind, reachKeyword));
 }
 
-void AsciiImport::ensureCurrentNames(bool withReach)
+void AsciiImport::ensureCurrentNames(int recordKind, bool withReach, int lineNumber)
 {
-    ensurePlan(m_currentPlan);
-    ensureYear(m_currentYear);
-    ensureStream(m_currentStream);
-    if (withReach) ensureReach(m_currentStream, m_currentReach);
+    bool added = false;
+    ensurePlan(m_currentPlan, &added);
+    if (added) logAddedFor(recordKind, "plan", m_currentPlan, lineNumber);
+    ensureYear(m_currentYear, &added);
+    if (added) logAddedFor(recordKind, "analysis year", m_currentYear, lineNumber);
+    ensureStream(m_currentStream, &added);
+    if (added) logAddedFor(recordKind, "stream", m_currentStream, lineNumber);
+    if (!withReach) return;
+    ensureReach(m_currentStream, m_currentReach, &added);
+    if (added) logAddedFor(recordKind, "damage reach", m_currentStream + ", " + m_currentReach, lineNumber);
 }
 
 void AsciiImport::logAssignment(bool withReach, bool withCategory)
@@ -199,7 +205,7 @@ void AsciiImport::importFrequencyHeader()
         f.setProbMatchHigh(text.empty() ? kUnset : readNumber(text, getKeyword(kFrequencyFunction, 9)));
     }
     if (hasColumn(kFrequencyFunction, 10)) noteRefused(f.setDescription(readDescription(field(kFrequencyFunction, 10))));
-    ensureCurrentNames(true);
+    ensureCurrentNames(kFrequencyFunction, true, m_lineNumber);
     if (assignOnly && mp_frequencyManager) {
         const int rc =
             mp_frequencyManager->assignByNames(name, m_currentPlan, m_currentYear, m_currentStream, m_currentReach);
@@ -433,7 +439,7 @@ void AsciiImport::importRatingHeader()
     value(9, m_rating.baseLo);
     value(10, m_rating.baseHi);
     if (hasColumn(kRatingFunction, 11)) noteRefused(curve.setDescription(readDescription(field(kRatingFunction, 11))));
-    ensureCurrentNames(true);
+    ensureCurrentNames(kRatingFunction, true, m_lineNumber);
     if (assignOnly && mp_ratingManager) {
         const int rc =
             mp_ratingManager->assignByNames(name, m_currentPlan, m_currentYear, m_currentStream, m_currentReach);
@@ -554,7 +560,7 @@ void AsciiImport::importLeveeHeader()
             m_levee.top = text.empty() ? kUnset : readNumber(text, getKeyword(kLevee, 5));
     }
     if (hasColumn(kLevee, 6)) noteRefused(levee.setDescription(readDescription(field(kLevee, 6))));
-    ensureCurrentNames(true);
+    ensureCurrentNames(kLevee, true, m_lineNumber);
     if (assignOnly && mp_leveeManager) {
         const int rc =
             mp_leveeManager->assignByNames(name, m_currentPlan, m_currentYear, m_currentStream, m_currentReach);
@@ -701,8 +707,10 @@ void AsciiImport::importStageDamageHeader()
         else
             noteRefused(f.setDescription(readDescription(text)));
     }
-    ensureCurrentNames(true);
-    ensureCategory(m_currentCategory);
+    ensureCurrentNames(kStageDamageFunction, true, m_lineNumber);
+    bool categoryAdded = false;
+    ensureCategory(m_currentCategory, &categoryAdded);
+    if (categoryAdded) logAddedFor(kStageDamageFunction, "damage category", m_currentCategory, m_lineNumber);
     if (assignOnly && mp_stageDamageManager) {
         const int rc = mp_stageDamageManager->assignByNames(name, m_currentPlan, m_currentYear, m_currentStream,
                                                             m_currentReach, m_currentCategory);
@@ -714,6 +722,27 @@ void AsciiImport::importStageDamageHeader()
         }
         logAssignment(true, true);
     }
+}
+
+void AsciiImport::logNameHolders(const std::string& name)
+{
+    if (!mp_stageDamageManager) return;
+    LookupKey own;
+    own.setNames(m_currentPlan, m_currentYear, m_currentStream, m_currentReach, m_currentCategory);
+    std::string holders;
+    for (const LookupKey& key : mp_stageDamageManager->keysAssigningName(name)) {
+        if (key.getPlanId() == own.getPlanId() && key.getYearId() == own.getYearId() &&
+            key.getStreamId() == own.getStreamId() && key.getReachId() == own.getReachId() &&
+            key.getCategoryId() == own.getCategoryId())
+            continue;
+        holders += std::string(holders.empty() ? "" : "; ") + "plan " + trimmedBlanks(key.getPlanName()) +
+                   ", year " + trimmedBlanks(key.getYearName()) + ", stream " + trimmedBlanks(key.getStreamName()) +
+                   ", reach " + trimmedBlanks(key.getReachName()) + ", category " +
+                   trimmedBlanks(key.getCategoryName());
+    }
+    if (!holders.empty())
+        log() << "The name " << name << " is held by the stage-damage function of " << holders
+              << "; a function of another plan, year, reach or category cannot take it.\n";
 }
 
 void AsciiImport::readStageDamageRow()
@@ -773,6 +802,7 @@ void AsciiImport::storeStageDamageFunction()
                                                          m_currentReach, m_currentCategory);
     if (rc != 0) {
         logFailure("Failure to store the following Stage-Aggregated Damage Function. ", name, rc, m_stageDamageLine);
+        logNameHolders(name);
     } else {
         logLine("Stage-Aggregated Damage Function " + name + " was successfully stored.");
         countStored(kCountStageDamageFunctions);

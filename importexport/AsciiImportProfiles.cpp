@@ -65,9 +65,7 @@ void AsciiImport::importProfileSet()
         set.setNotes(notes);
     }
     logLine("\nPrepare to assign Water Surface Profile.");
-    ensurePlan(m_currentPlan);
-    ensureYear(m_currentYear);
-    ensureStream(m_currentStream);
+    ensureCurrentNames(kProfileSet, false, m_lineNumber);
     if (m_profileTypeState == -1 && mp_wspManager) {
         const int rc = mp_wspManager->assignByNames(name, m_currentPlan, m_currentYear, m_currentStream, "");
         if (rc != 0) {
@@ -178,9 +176,8 @@ void AsciiImport::storeProfileSet()
         m_sectionIndex = 0;
         return;
     }
-    ensurePlan(m_currentPlan);
+    ensureCurrentNames(kProfileSet, false, m_profileLine);
     const int yearId = ensureYear(m_currentYear);
-    ensureStream(m_currentStream);
     if (m_traceLevel > 9) set.print(log());
     if (m_profileTypeState >= 0) noteRefused(set.setDataType(m_profileTypeState == 1 ? 1 : 0));
     // The set answers how many probabilities it took, not a status: nothing to note.

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -41,13 +42,16 @@ void noteDamagedFile(const std::string& message)
 
 void noteTableNotOpened(const std::string& tablePath)
 {
-    // A table the program may not write is not damaged: said as what it is, naming the file.
+    // A table the program may not write (no permission, a read-only file system) is not
+    // damaged: said as what it is, with the system's reason, naming the file.
     const std::string table = tableFilePath(tablePath);
     for (const char* extension : {".dbf", ".dbt", ".mdx"}) {
         const fs::path file = zebos::existingNoCase(fs::path(table).replace_extension(extension));
-        if (::access(file.c_str(), F_OK) == 0 && ::access(file.c_str(), R_OK | W_OK) != 0 && errno == EACCES) {
-            noteDamagedFile("The table " + table + " could not be opened: permission denied for " + file.string() +
-                            ".");
+        if (::access(file.c_str(), F_OK) == 0 && ::access(file.c_str(), R_OK | W_OK) != 0 && errno != ENOENT &&
+            errno != 0) {
+            std::string reason = systemReason(errno);
+            if (!reason.empty()) reason[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(reason[0])));
+            noteDamagedFile("The table " + table + " could not be opened: " + reason + " for " + file.string() + ".");
             return;
         }
     }
@@ -70,14 +74,10 @@ void noteMemoNotReadable(const std::string& tablePath, const std::string& fieldN
                     " of record " + std::to_string(recordNo) + " lies outside it.");
 }
 
-namespace {
-
 std::string systemReason(int systemError)
 {
     return systemError != 0 ? std::strerror(systemError) : "the write failed";
 }
-
-} // namespace
 
 void noteFileNotWritten(const std::string& path, int systemError)
 {

@@ -14,7 +14,8 @@ std::string tableFilePath(const std::string& tablePath);
 
 // Keeps the message once (a second note of the same text is dropped).
 void noteDamagedFile(const std::string& message);
-// "The table PATH could not be opened.", the file named by its path.
+// "The table PATH could not be opened: ...": missing or damaged, or the system's reason (permission
+// denied, a read-only file system) with the file it refused.
 void noteTableNotOpened(const std::string& tablePath);
 // The production index of the table (its ".mdx" beside it) is not the one its definition gives:
 // it lacks the named tag or holds it otherwise, or (no tag named) it is another table's index.
@@ -22,6 +23,9 @@ void noteIndexDamaged(const std::string& tablePath, const std::string& tagName);
 // The memo file of the table (its ".dbt" beside it) holds no readable memo for the field of the
 // record: its block, or its length, lies outside the memo file.
 void noteMemoNotReadable(const std::string& tablePath, const std::string& fieldName, long recordNo);
+
+// The system's reason for the error number ("No space left on device"); a generic reason for 0.
+std::string systemReason(int systemError);
 
 // "The file PATH could not be written: REASON." with the system's reason for the error number
 // (a generic reason for 0).

@@ -223,6 +223,19 @@ std::vector<LookupKey> AssignedFunctionManager::keysAssigning(int functionId)
     return keys;
 }
 
+std::vector<LookupKey> AssignedFunctionManager::keysAssigningName(std::string_view name)
+{
+    if (!tablesReady()) return {};
+    const int id = getDataManager()->findIdByName(name);
+    if (id < 1) return {};
+    DbfFileZbLookupManager& lookup = *getLookupManager();
+    const int kept = lookup.refreshCurrentRecordNo();
+    std::vector<LookupKey> keys = keysAssigning(id);
+    // Back on the record the walk began on.
+    static_cast<void>(lookup.positionAt(kept));
+    return keys;
+}
+
 std::string AssignedFunctionManager::exportNumber(double value, bool fixedColumns)
 {
     std::ostringstream text;

@@ -1,5 +1,7 @@
 #include "FileOutStream.h"
 
+#include <cerrno>
+
 namespace {
 
 void cutTrailingBlanks(std::string& text)
@@ -38,10 +40,17 @@ bool FileOutStream::openWith(std::ios::openmode mode)
         buildPath();
     if (m_path.empty())
         return false;
-    m_out.open(m_path, mode);
+    m_systemError = 0;
+    checked([&] { m_out.open(m_path, mode); });
     if (!m_out.is_open())
         m_out.clear();
     return m_out.is_open();
+}
+
+void FileOutStream::noteFailure(int error)
+{
+    // A failure the system gave no number for is still one.
+    if (m_systemError == 0) m_systemError = error != 0 ? error : EIO;
 }
 
 bool FileOutStream::open() { return openWith(std::ios::out | std::ios::trunc); }
@@ -51,24 +60,24 @@ bool FileOutStream::openAppend() { return openWith(std::ios::out | std::ios::app
 void FileOutStream::flush()
 {
     if (m_out.is_open())
-        m_out.flush();
+        checked([&] { m_out.flush(); });
 }
 
 void FileOutStream::close()
 {
     if (m_out.is_open())
-        m_out.close();
+        checked([&] { m_out.close(); });
     m_out.clear();
 }
 
 void FileOutStream::write(std::string_view text)
 {
     if (m_out.is_open())
-        m_out << text;
+        checked([&] { m_out << text; });
 }
 
 void FileOutStream::writeLine(std::string_view text)
 {
     if (m_out.is_open())
-        m_out << text << '\n';
+        checked([&] { m_out << text << '\n'; });
 }

@@ -2,6 +2,7 @@
 // A text output file that carries one study log. A stream that could not be opened stays
 // closed; writing to a closed stream does nothing.
 
+#include <cerrno>
 #include <fstream>
 #include <string>
 #include <string_view>
@@ -33,9 +34,13 @@ public:
     FileOutStream& operator<<(const T& value)
     {
         if (m_out.is_open())
-            m_out << value;
+            checked([&] { m_out << value; });
         return *this;
     }
+
+    // The system's error number of the first open, write or flush that failed since the last
+    // open (ENOSPC on a full disk); 0 when none failed.
+    int systemError() const { return m_systemError; }
 
     const std::string& getFileName() const { return m_fileName; }
     const std::string& getDirectory() const { return m_directory; }
@@ -43,9 +48,25 @@ public:
 
 private:
     bool openWith(std::ios::openmode mode);
+    // Keeps the error number of a failure of the stream (the first one).
+    void noteFailure(int error);
+    // Runs the operation on the stream and keeps the error number it failed with; the caller's
+    // error number stays as it was when the operation did not fail.
+    template <typename Operation>
+    void checked(Operation&& operation)
+    {
+        const int kept = errno;
+        errno = 0;
+        operation();
+        if (m_out.fail())
+            noteFailure(errno);
+        else
+            errno = kept;
+    }
 
     std::ofstream m_out;
     std::string m_fileName;
     std::string m_path;
     std::string m_directory;
+    int m_systemError = 0;
 };

@@ -13,7 +13,8 @@ public:
 
     // A notice ("ZEB Notice") over the active window; returns when the user has read it.
     virtual void showNotice(std::string_view text) = 0;
-    // The same notice, placed over the application's main window.
+    // The same notice with no parent window, in the middle of the screen (the study-opening
+    // notices: a damaged study file, a database too old); returns when the user has read it.
     virtual void showNoticeOverMain(std::string_view text) = 0;
     // A question ("ZEB Caution"): 1 when the user answers yes, else 0.
     [[nodiscard]] virtual int showCaution(std::string_view text) = 0;

@@ -7,6 +7,8 @@
 #include "test_folders.h"
 
 #include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -56,11 +58,27 @@ protected:
     std::filesystem::path m_previous;
 };
 
+// The exit status of a program started to see a folder on a read-only file system, when the
+// system does not let the test make one.
+inline constexpr int kNoReadOnlyMount = 125;
+
+// In a child about to run a program: the folder becomes a read-only file system for it alone
+// (a read-only bind mount of itself in a mount namespace of its own); false when the system
+// does not allow it (no right to make mount namespaces).
+inline bool mountReadOnly(const std::filesystem::path& folder)
+{
+    return ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+           ::mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) == 0 &&
+           ::mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
+}
+
 // A program of the build started with its standard output in a file, its standard input from
-// the descriptor when one is given, and as the user "nobody" when asked; its process id, -1 when
-// it could not be started.
+// the descriptor when one is given, as the user "nobody" when asked, and seeing the folder
+// readOnly (when one is given) on a read-only file system (exit status kNoReadOnlyMount when the
+// system does not allow that); its process id, -1 when it could not be started.
 inline pid_t startProgram(const std::string& program, const std::vector<std::string>& arguments,
-                          const std::filesystem::path& output, int input = -1, bool asNobody = false)
+                          const std::filesystem::path& output, int input = -1, bool asNobody = false,
+                          const std::filesystem::path& readOnly = {})
 {
     const std::string path = (std::filesystem::path(ZEB_PROGRAM_DIR) / program).string();
     std::vector<std::string> all = {path};
@@ -74,6 +92,7 @@ inline pid_t startProgram(const std::string& program, const std::vector<std::str
     const pid_t pid = ::fork();
     if (pid == 0) {
         constexpr uid_t kNobody = 65534;
+        if (!readOnly.empty() && !mountReadOnly(readOnly)) ::_exit(kNoReadOnlyMount);
         if (asNobody && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) ::_exit(126);
         ::dup2(out, STDOUT_FILENO);
         if (input >= 0) ::dup2(input, STDIN_FILENO);

@@ -1,7 +1,7 @@
 // The console programs on copies of a small computed study, each copy damaged or made hostile in
 // one way: a field of the study record that holds no number, a study file that is a folder, a
-// study the user may not write, a disk that fills while a result is written, a memo file cut
-// short. Each run fails with its code and a line that says what happened, never on a success
+// study the user may not write or one on a read-only file system, a disk that fills while a
+// result is written, a memo file cut short. Each run fails with its code and a line that says what happened, never on a success
 // line, and a run that only read the study leaves its tables as they were. Programs that only
 // read a study write none of its tables, and two of them may write their reports at once.
 
@@ -180,6 +180,22 @@ TEST_F(DamagedStudyCopies, EachDamagedCopyFailsWithItsCodeAndALineSayingWhatHapp
         EXPECT_TRUE(damagedFileMessages().empty());
         closeStudy();
     }
+}
+
+// A study on a read-only file system is no damaged study: each table's line gives the system's
+// reason and names the file.
+TEST_F(DamagedStudyCopies, AStudyOnAReadOnlyFileSystemIsToldWithTheSystemsReason)
+{
+    const fs::path output = root / "tabout_output.txt";
+    const int status = waitForProgram(startProgram("tabout", {kStudyName}, output, -1, false, studyFolder));
+    if (status == console_test::kNoReadOnlyMount) GTEST_SKIP() << "no read-only file system can be made here";
+    const std::string printed = testsupport::readAll(output);
+    EXPECT_EQ(status, kStatusFileNotOpened) << printed;
+    const std::string table = (studyFolder / "study.dbf").string();
+    EXPECT_NE(printed.find("The table " + table + " could not be opened: read-only file system for " + table + "."),
+              std::string::npos)
+        << printed;
+    EXPECT_EQ(printed.find("missing or damaged"), std::string::npos) << printed;
 }
 
 TEST_F(DamagedStudyCopies, ProgramsThatOnlyReadTheStudyWriteNoneOfItsTables)

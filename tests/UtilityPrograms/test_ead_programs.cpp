@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using namespace analysis_study;
@@ -159,6 +161,34 @@ TEST_F(EadProgramsTest, FailedComputationIsPrintedAndIsTheExitStatus)
     const ProgramRun equivalent = runProgramCaught("eqadrun", {kStudyName, kPlan});
     EXPECT_EQ(equivalent.result.exitCode, kStatusWithoutPlanIncomplete);
     EXPECT_TRUE(contains(equivalent.output, "\nError, The without plan data set is not complete.\n\tPlan: Without\n"));
+}
+
+// A reach whose computation fails (92) keeps the code's own lines, and one more names the plan,
+// year and reaches that failed and the log that tells why.
+TEST_F(EadProgramsTest, ReachesThatFailAreNamedWithTheLogOfTheirCause)
+{
+    // A record of 5 years is too short for the uncertainty of an analytical curve.
+    buildStudy();
+    for (const std::string& reach : kReaches) {
+        FrequencyFunction shortRecord = frequencyFunction("Short " + reach);
+        ASSERT_EQ(shortRecord.setEquivalentRecordLength(5), 0);
+        ASSERT_EQ(study->mp_theFreqFuncAssignedManager->storeAndAssignByNames(shortRecord, kWithout, "2020", kStream,
+                                                                              reach),
+                  0);
+    }
+    closeStudy();
+    const ProgramRun run = runProgramCaught("eadrun", {kStudyName, kWithout, "2020", "1"});
+    EXPECT_EQ(run.result.exitCode, kStatusReachErrors) << run.output;
+    const std::vector<std::string> lines = linesOf(run.output);
+    const auto problem = std::find(lines.begin(), lines.end(),
+                                   "Problem:   " + std::string(statusCodeText(kStatusReachErrors)));
+    ASSERT_NE(problem, lines.end()) << run.output;
+    ASSERT_NE(problem + 1, lines.end()) << run.output;
+    // The reaches in the order they were computed (the reach list's).
+    EXPECT_EQ(*(problem + 1), "The computation failed for plan Without, year 2020, reaches " + kReaches[1] + ", " +
+                                  kReaches[0] + ": the cause is told in " + std::string(kStudyName) +
+                                  "/Zeb_WarningMsg.txt.");
+    EXPECT_TRUE(contains(readFile(studyFolder / "Zeb_WarningMsg.txt"), "record length to small for algorithm"));
 }
 
 TEST_F(EadProgramsTest, StudyThatCannotBeOpenedIsAFailure)

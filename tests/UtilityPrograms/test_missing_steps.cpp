@@ -80,13 +80,22 @@ TEST_F(MissingStepTest, FailureNamesTheMissingStepAndItsCommand)
         "The equivalent annual damage of plan Without is missing: run eqadrun " + kStudy + " Without first.";
     const std::string notWritten = "Report EquivDamageReducedByPlan not written: " +
                                    std::string(statusCodeText(kStatusWithoutNotDefined));
+    const std::string noYear = "The study has no analysis year 2099 (its years: 2020, 2040): check the name, or add "
+                               "the year with a Year_Name record through econload " + kStudy + " 1 FILE.";
     const Case cases[] = {
         {State::NothingComputed, "eadrun", {kStudyName, "Nope", "2020"}, kStatusUnknownPlan,
          "Problem:   " + std::string(statusCodeText(kStatusUnknownPlan)), {noPlan}},
         {State::NothingComputed, "eadrun", {kStudyName, kWithout, "2099"}, kStatusNotFound,
-         "Problem:   " + std::string(statusCodeText(kStatusNotFound)),
-         {"The study has no analysis year 2099 (its years: 2020, 2040): check the name, or add the year with a "
-          "Year_Name record through econload " + kStudy + " 1 FILE."}},
+         "Problem:   " + std::string(statusCodeText(kStatusNotFound)), {noYear}},
+        // stagedmg and wspget give a plan or year the study lacks the same status and line.
+        {State::NothingComputed, "stagedmg", {kStudyName, "Nope", "2020"}, kStatusUnknownPlan,
+         "Selected Plan (Nope) is not valid.", {noPlan}},
+        {State::NothingComputed, "stagedmg", {kStudyName, kWithout, "2099"}, kStatusNotFound,
+         "Selected Year (2099) is not valid.", {noYear}},
+        {State::NothingComputed, "wspget", {kStudyName, "Nope", "2020"}, kStatusUnknownPlan,
+         "Plan of data      :Nope", {noPlan}},
+        {State::NothingComputed, "wspget", {kStudyName, kWithout, "2099"}, kStatusNotFound,
+         "Year of data      :2099", {noYear}},
         // The other plans take their target stage from the "Without" plan's results; the command
         // repeats the arguments given after the year.
         {State::NothingComputed, "eadrun", {kStudyName, kPlan, "2040", "0", "0.02"}, kStatusNotFound,

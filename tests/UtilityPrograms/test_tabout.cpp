@@ -202,6 +202,12 @@ TEST_F(TaboutTest, ReportFileThatCannotHoldItsLinesFailsTheRun)
     std::ofstream(studyFolder / "Zeb_Results_EadByPlansAndYears.txt") << "an earlier report";
     fillUp("Zeb_Results_EadByPlansAndYears.txt");
     EXPECT_EQ(runTabout({studyFolder.string(), "Levee", "2000"}), kStatusFileError);
+    // The line names the report's file and the system's reason.
+    EXPECT_NE(printed.find("The report file could not be written completely: " +
+                           (studyFolder / "Zeb_Results_EadByPlansAndYears.txt").string() +
+                           ": No space left on device\n"),
+              std::string::npos)
+        << printed;
     EXPECT_NE(printed.find("Report EadByPlansAndYears not written: File error"), std::string::npos) << printed;
     EXPECT_FALSE(report("EadByCats&Plans_2000").empty());
     EXPECT_EQ(report("EadByPlansAndYears"), "an earlier report");
@@ -287,7 +293,7 @@ TEST_F(TaboutTest, ProbabilityFunctionsFollowTheCalculationOrdinates)
 TEST_F(TaboutTest, UnknownPlanOrAPlanNameThatWouldLeaveTheStudyFolderFailsTheRun)
 {
     storeEverything();
-    EXPECT_NE(runTabout({studyFolder.string(), "Nowhere", "2000"}), 0);
+    EXPECT_EQ(runTabout({studyFolder.string(), "Nowhere", "2000"}), kStatusUnknownPlan);
     EXPECT_EQ(reportFiles().count("Zeb_Results_EadByCats&Reaches_Nowhere_2000.txt"), 0u);
     EXPECT_NE(printed.find("No plan Nowhere in the study: no report of that plan is written."), std::string::npos)
         << printed;

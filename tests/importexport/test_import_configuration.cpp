@@ -112,6 +112,67 @@ TEST_F(ConfigurationImport, ReachesTakeStationsAndBankWordsAndCreateTheirStream)
     EXPECT_EQ(stream.getDescription(), "Stream added during import");
 }
 
+// A record of any kind that names a plan, year, stream, reach or category the study lacks adds
+// it (a typo such as "Levy" for "Levee" makes a plan of its own): the log names each one added,
+// once, with the record's keyword and its input line.
+TEST_F(ConfigurationImport, WhatARecordAddsToTheStudyIsNamedInTheLog)
+{
+    const std::string text =
+        line({"Rch_Name", "Stream_Nme"}) + line({"Upper", "Otter River"}) +                                  // 1-2
+        line({"WSP_Name", "Plan", "Year", "Stream", "Type"}) + line({"Profiles", "Levy", "2030", "Mill Creek", "ASSIGN"}) +
+        line({"Freq_Name", "Plan", "Year", "Stream", "Reach", "Yrs"}) +                                      // 5
+        line({"F", "Without", "2080", "Mill Creek", "Lower", "ASSIGN"}) +
+        line({"Rate_Name", "Plan", "Year", "Stream", "Reach", "ErrType"}) +                                  // 7
+        line({"R", "Alt", "2030", "Mill Creek", "Middle", "ASSIGN"}) +
+        line({"Levee_Name", "Plan", "Year", "Stream", "Reach", "ElTop"}) +                                   // 9
+        line({"L", "Levee", "2030", "Cedar Run", "Lower", "107"}) +
+        line({"SD_Name", "Plan", "Year", "Stream", "Reach", "Category", "Desc"}) +                           // 11
+        line({"S", "Levy", "2030", "Mill Creek", "Upper", "Resi", "ASSIGN"}) +
+        line({"Occ_Name", "Occ_Description", "Cat_Name", "Parameter", "Start_Data"}) +                       // 13
+        line({"RES", "Homes", "Com", "Stage", "0", "1", "2"}) +
+        // Names the records above added: nothing more is told.
+        line({"Levee_Name", "Plan", "Year", "Stream", "Reach", "ElTop"}) +                                   // 15
+        line({"L2", "Levy", "2080", "Otter River", "Upper", "108"});
+    const auto run = fixture.runImport(text);
+    ASSERT_EQ(run.result, 0) << run.log;
+
+    struct Added {
+        const char* what;
+        const char* name;
+        const char* keyword;
+        int line;
+    };
+    const Added added[] = {
+        {"stream", "Otter River", "Rch_Name", 2},
+        {"plan", "Levy", "WSP_Name", 4},
+        {"analysis year", "2030", "WSP_Name", 4},
+        {"stream", "Mill Creek", "WSP_Name", 4},
+        {"analysis year", "2080", "Freq_Name", 6},
+        {"damage reach", "Mill Creek, Lower", "Freq_Name", 6},
+        {"plan", "Alt", "Rate_Name", 8},
+        {"damage reach", "Mill Creek, Middle", "Rate_Name", 8},
+        {"plan", "Levee", "Levee_Name", 10},
+        {"stream", "Cedar Run", "Levee_Name", 10},
+        {"damage reach", "Cedar Run, Lower", "Levee_Name", 10},
+        {"damage reach", "Mill Creek, Upper", "SD_Name", 12},
+        {"damage category", "Resi", "SD_Name", 12},
+        {"damage category", "Com", "Occ_Name", 14},
+    };
+    std::size_t told = 0;
+    for (std::size_t at = run.log.find("was not in the study"); at != std::string::npos;
+         at = run.log.find("was not in the study", at + 1))
+        ++told;
+    EXPECT_EQ(told, std::size(added)) << run.log;
+    for (const Added& a : added) {
+        const std::string expected = "The " + std::string(a.what) + " " + a.name +
+                                     " was not in the study; it was added for the " + a.keyword +
+                                     " record (input line " + std::to_string(a.line) + ").\n";
+        EXPECT_TRUE(run.logHas(expected)) << expected << run.log;
+    }
+    // The plan stays added, with the description that says how it came.
+    EXPECT_EQ(plan("Levy").getDescription(), "Plan added during import");
+}
+
 TEST_F(ConfigurationImport, YearFieldsReadTheirLeadingNumberAndAThirdYearIsRefused)
 {
     const std::string text = line({"Year_Name"}) + line({"2010x"}) + line({"abc"}) + line({"0"}) + line({"2020"}) +

@@ -198,6 +198,33 @@ TEST_F(FunctionImport, StageDamageFunctionKeepsItsComponentTablesAndAssignOnlyRe
     EXPECT_EQ(manager.readAssignedByNames(assigned, "Without", "2010", "Main Creek", "R2", "Res"), 0);
 }
 
+// A name is one stored function's alone: a function stored under the name of the function of
+// another key is refused with the store's own lines, and the log says which key holds the name.
+TEST_F(FunctionImport, StageDamageFunctionUnderANameAnotherKeyHoldsIsRefusedNamingThatKey)
+{
+    auto function = [](const std::string& name, const std::string& reach) {
+        return kStageDamageKey + line({name, "", "Without", "", "2010", "", "Main Creek", "", reach, "", "Res", "", ""}) +
+               line({"", "", "SStage", "90", "95", "100"}) + line({"", "", "S", "0", "100", "500"}) + "\r\n";
+    };
+    // Five lines each (the header on lines 2, 7 and 12); the third names R2's function at R1.
+    const auto run = fixture.runImport(function("SD1", "R1") + function("SD2", "R2") + function("SD2", "R1"));
+    ASSERT_EQ(run.result, 0);
+    EXPECT_EQ(run.count(AsciiImport::kCountStageDamageFunctions), 2) << run.log;
+    EXPECT_EQ(run.failed, 1) << run.log;
+    EXPECT_TRUE(run.logHas("Failure to store the following Stage-Aggregated Damage Function. \tSD2\n" +
+                           std::string(statusCodeText(kStatusFileError)) +
+                           "\n    Input line 12.\nThe name SD2 is held by the stage-damage function of plan Without, "
+                           "year 2010, stream Main Creek, reach R2, category Res; a function of another plan, year, "
+                           "reach or category cannot take it.\n"))
+        << run.log;
+    // Both functions stay as they were.
+    AggregateDamageFunction kept;
+    ASSERT_EQ(study().mp_theAggDamageAssignedManager->readAssignedByNames(kept, "Without", "2010", "Main Creek", "R1",
+                                                                         "Res"),
+              0);
+    EXPECT_EQ(kept.getName(), "SD1");
+}
+
 TEST_F(FunctionImport, AssignOnlyRecordOfAnUnknownFunctionIsToldWithItsLine)
 {
     const std::string text =
