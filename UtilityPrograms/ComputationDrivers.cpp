@@ -37,6 +37,17 @@ int closeConsoleStudy(ConsoleOptions& options)
     return options.study->close();
 }
 
+namespace {
+
+// The lines of a failed computation: what failed, its code and the code's text.
+std::vector<std::string> failureLines(const std::string& what, int rc)
+{
+    return {"\n\nError, failure to calculate " + what, "Exception: " + std::to_string(rc),
+            "Problem:   " + std::string(statusCodeText(rc))};
+}
+
+} // namespace
+
 // ---- eadrun ----------------------------------------------------------------------------------
 
 namespace {
@@ -95,8 +106,7 @@ int runEadProgram(int argc, const char* const* argv, std::ostream& out)
     analysis.setWorkerCount(zebos::usableProcessors());
     const int rc = analysis.calculateExpectedDamage(options.planName, options.year);
     if (rc != 0) {
-        std::vector<std::string> lines = {"\n\nError, failure to calculate EAD", "Exception: " + std::to_string(rc),
-                                          "Problem:   " + std::string(statusCodeText(rc))};
+        std::vector<std::string> lines = failureLines("EAD", rc);
         if (rc == kStatusProbabilityFunctionErrors)
             lines.push_back(study.mp_theFreqFuncAssignedManager->describeFailedCheck());
         if (const std::string failed = failedReachesLine(options, analysis.getFailedReaches()); !failed.empty())
@@ -148,8 +158,14 @@ int runEqadProgram(int argc, const char* const* argv, std::ostream& out)
 
     rc = analysis.calculateEquivalents(options.planName);
     if (rc != 0) {
+        // Every failure is told with its code: the computation's own lines may say nothing of it.
+        std::vector<std::string> lines = failureLines("equivalent annual damage", rc);
         const std::string missing = eqadrunMissingStep(options.studyName, options.planName, rc);
-        if (!missing.empty()) printConsoleLine(out, missing);
+        if (!missing.empty()) lines.push_back(missing);
+        for (const std::string& line : lines) printConsoleLine(out, line);
+        FileOutStream& trace = options.study->logs().trace();
+        for (const std::string& line : lines) trace.writeLine(line);
+        trace.flush();
     }
     const int closed = closeConsoleStudy(options);
     return options.exitStatus(rc != 0 ? rc : closed);

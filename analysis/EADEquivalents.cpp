@@ -16,6 +16,7 @@
 #include "EquivalentResultsStorage.h"
 #include "HostServices.h"
 #include "ListWalk.h"
+#include "NumericsFrame.h"
 #include "PlanList.h"
 #include "StatusCodes.h"
 #include "Study.h"
@@ -64,6 +65,16 @@ private:
     DamageReachList& m_reaches;
     int m_kept;
 };
+
+// The numerics refused the values of a reach and category: the line says which, and where the
+// numerics told why; 6.
+int numericsFailed(Study& study, const std::string& what, const std::string& reachName, const DamageCategory& category)
+{
+    say(study, "\nError, the " + what + " of reach " + reachName + ", category " +
+                   trimmedTrailingBlanks(category.getName()) + " could not be computed: the numerics log " +
+                   eadlib::numericsFileName(eadlib::NumericsFile::Log) + " tells why.");
+    return failWith(kStatusNumericsError);
+}
 
 } // namespace
 
@@ -196,7 +207,7 @@ int EADAnalysis::calculateEquivalents(std::string_view planName)
             double equivalentDamage = 0.0;
             EQADAM(traceLevel, ierr, n, life, n, yearNumbers.data(), discountRate, equivalentDamage, ead.data());
             say(*study, "                        " + number(equivalentDamage));
-            if (ierr != 0) return failWith(kStatusNumericsError);
+            if (ierr != 0) return numericsFailed(*study, "equivalent annual damage", reachName, category);
             if (const int rc = equivalent.setCategoryValue(p, category.getId(), equivalentDamage)) return failWith(rc);
 
             if (isWithout) {
@@ -240,7 +251,7 @@ int EADAnalysis::calculateEquivalents(std::string_view planName)
             double quantiles[kQuantiles] = {0.0, 0.0, 0.0, 0.0, 0.0};
             BENFIT(traceLevel, ierr, plans, ordinates, life, yearsPerPlan, benefitYears.data(), plans, yearsLength,
                    eadLength, discountRate, benefitEad.data(), quantiles);
-            if (ierr != 0) return failWith(kStatusNumericsError);
+            if (ierr != 0) return numericsFailed(*study, "benefit distribution", reachName, category);
             // The result answers how many quantiles it keeps, not a status.
             static_cast<void>(equivalent.setQuantiles(kQuantiles, quantiles));
         }

@@ -74,6 +74,24 @@ void noteMemoNotReadable(const std::string& tablePath, const std::string& fieldN
                     " of record " + std::to_string(recordNo) + " lies outside it.");
 }
 
+void noteMemoOverlap(const std::string& tablePath, const std::string& fieldName, long recordNo,
+                     const std::string& otherFieldName, long otherRecordNo)
+{
+    const std::string memoFile = std::filesystem::path(tablePath).replace_extension(".dbt").string();
+    noteDamagedFile("The memo file " + memoFile + " is damaged: the memo of field " + trimmedName(fieldName) +
+                    " of record " + std::to_string(recordNo) + " runs over the memo of field " +
+                    trimmedName(otherFieldName) + " of record " + std::to_string(otherRecordNo) + ".");
+}
+
+void noteGridRowsDisagree(const std::string& tablePath, long recordNo, const std::string& countFieldName,
+                          long counted, const std::string& gridFieldName, int held)
+{
+    noteDamagedFile("The table " + tableFilePath(tablePath) + " is damaged: record " + std::to_string(recordNo) +
+                    " counts " + std::to_string(counted) + " rows in its field " + trimmedName(countFieldName) +
+                    ", but the memo grid of its field " + trimmedName(gridFieldName) + " holds " +
+                    std::to_string(held) + ".");
+}
+
 std::string systemReason(int systemError)
 {
     return systemError != 0 ? std::strerror(systemError) : "the write failed";

@@ -23,6 +23,13 @@ void noteIndexDamaged(const std::string& tablePath, const std::string& tagName);
 // The memo file of the table (its ".dbt" beside it) holds no readable memo for the field of the
 // record: its block, or its length, lies outside the memo file.
 void noteMemoNotReadable(const std::string& tablePath, const std::string& fieldName, long recordNo);
+// The memo of the field of the record runs, by its length, over the memo of the other field and
+// record (or both lead to one memo): a rewrite of either would take the other's blocks.
+void noteMemoOverlap(const std::string& tablePath, const std::string& fieldName, long recordNo,
+                     const std::string& otherFieldName, long otherRecordNo);
+// The record's count field counts rows its memo grid field does not hold.
+void noteGridRowsDisagree(const std::string& tablePath, long recordNo, const std::string& countFieldName,
+                          long counted, const std::string& gridFieldName, int held);
 
 // The system's reason for the error number ("No space left on device"); a generic reason for 0.
 std::string systemReason(int systemError);

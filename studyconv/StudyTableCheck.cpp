@@ -4,6 +4,7 @@
 #include "DbfFileManager.h"
 #include "FileOps.h"
 #include "HostServices.h"
+#include "MemoGridText.h"
 #include "StatusCodes.h"
 #include "Study.h"
 #include "TableHandle.h"
@@ -11,7 +12,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -91,19 +94,71 @@ std::string indexFault(DbfFileManager& table, const std::vector<std::string>& no
     return {};
 }
 
-// 0 when every memo pointer of every open table leads to a memo inside its memo file; else 13,
-// each damaged memo file noted with the first record that points outside it.
+std::string fieldName(DATA4* table, short field)
+{
+    FIELD4* handle = field > 0 ? d4fieldJ(table, field) : nullptr;
+    return handle ? f4name(handle) : "";
+}
+
+// 0 when every memo pointer of every open table leads to a memo inside its memo file and no memo
+// runs over another's; else 13, each damaged memo file noted with the first record that points
+// outside it, or the first two whose memos overlap.
 int checkMemoPointers(Study& study)
 {
     int rc = 0;
     for (DbfFileManager* table : study.tableManagers()) {
         if (!table->isOpen()) continue;
-        long record = 0;
-        short field = 0;
-        if (d4memoCheck(table->getTable(), &record, &field) == 0) continue;
-        FIELD4* handle = field > 0 ? d4fieldJ(table->getTable(), field) : nullptr;
-        noteMemoNotReadable(table->getPath(), handle ? f4name(handle) : "", record);
-        rc = failWith(kStatusFileError);
+        DATA4* data = table->getTable();
+        long record = 0, other = 0;
+        short field = 0, otherField = 0;
+        if (d4memoCheck(data, &record, &field) != 0) {
+            noteMemoNotReadable(table->getPath(), fieldName(data, field), record);
+            rc = failWith(kStatusFileError);
+        } else if (d4memoOverlap(data, &record, &field, &other, &otherField) != 0) {
+            noteMemoOverlap(table->getPath(), fieldName(data, field), record, fieldName(data, otherField), other);
+            rc = failWith(kStatusFileError);
+        }
+    }
+    return rc;
+}
+
+// 0 when the memo grid of every counted grid field of every record holds the rows its count
+// field counts; else 13, each damaged table noted with its first such record. The programs read
+// the rows of the grid and never the count: a grid damaged to fewer rows, an empty one too,
+// reads as a smaller table without a word.
+int checkGridRowCounts(Study& study)
+{
+    int rc = 0;
+    MemoGridText grid;
+    for (DbfFileManager* table : study.tableManagers()) {
+        if (!table->isOpen() || table->countedGrids().empty()) continue;
+        DATA4* data = table->getTable();
+        std::vector<std::pair<FIELD4*, FIELD4*>> fields;
+        for (const CountedGrid& counted : table->countedGrids()) {
+            FIELD4* count = table->getFieldHandleByDescription(counted.countDescription);
+            FIELD4* memo = table->getFieldHandleByDescription(counted.gridDescription);
+            if (count && memo) fields.emplace_back(count, memo);
+        }
+        const long current = d4recNo(data);
+        const long records = d4recCountDo(data);
+        bool damaged = false;
+        for (long r = 1; r <= records && !damaged; ++r) {
+            if (d4go(data, r) != 0) break;
+            if (d4deleted(data)) continue;
+            for (const auto& [count, memo] : fields) {
+                const char* text = f4memoPtr(memo);
+                if (!text) continue;  // a memo outside its file is told by the memo check
+                int rows = 0, columns = 0;
+                static_cast<void>(grid.parse(std::string_view(text, f4memoLen(memo)), rows, columns));
+                const long counted = std::max(f4long(count), 0L);
+                if (counted == rows) continue;
+                noteGridRowsDisagree(table->getPath(), r, f4name(count), counted, f4name(memo), rows);
+                rc = failWith(kStatusFileError);
+                damaged = true;
+                break;
+            }
+        }
+        if (current >= 1 && current <= records) static_cast<void>(d4go(data, current));
     }
     return rc;
 }
@@ -168,6 +223,7 @@ int checkStudyTables(Study& study)
     }
     // Nothing is set right in a study whose memos are not all there.
     if (const int memoRc = checkMemoPointers(study)) return memoRc;
+    if (const int gridRc = checkGridRowCounts(study)) return gridRc;
     if (const int nextRc = resetMemoNextBlocks(study)) return nextRc;
     return rc;
 }

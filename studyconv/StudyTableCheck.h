@@ -4,14 +4,17 @@
 // that is missing, is not the one the table's manager defines, or stores keys that do not agree
 // with the records is made anew from the manager's tags, and the check says so; a memo file whose
 // next-free block lies below its end is set to its end, in one line. Any other table that does not
-// open, and any memo pointer that leads outside its memo file, fails the check with its file named.
+// open, any memo pointer that leads outside its memo file, any memo whose length runs over another
+// pointer's memo, and any memo grid that holds another number of rows than its record's count
+// field counts fails the check with its file named.
 
 class DbfFileManager;
 class Study;
 
 // 0 when every table of the open study opens (after rebuilding its production index where
-// needed) and every memo lies inside its memo file; else 15 with a status line naming each table
-// that does not open, or 13 with the damaged memo file noted (DamagedFiles.h).
+// needed), every memo lies inside its memo file apart from every other, and every counted grid
+// holds its count of rows; else 15 with a status line naming each table that does not open, or 13
+// with the damaged memo file or table noted (DamagedFiles.h).
 int checkStudyTables(Study& study);
 
 // Makes the production index of the table anew from its manager's tag definitions and the table's

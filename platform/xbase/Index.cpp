@@ -114,7 +114,7 @@ int d4indexMatches(DATA4* d, const TAG4INFO* tags, const TAG4INFO** differs) {
             const bool same = held && d4tag(d, name.c_str()) &&
                               expressionKey(held->expression.c_str()) == expressionKey(t->expression) &&
                               expressionKey(held->filter.c_str()) == expressionKey(t->filter) &&
-                              held->unique == (t->unique != 0);
+                              held->unique == (t->unique != 0) && held->descending == (t->descending != 0);
             if (!same) {
                 if (differs) *differs = t;
                 return d->fail(e4index);

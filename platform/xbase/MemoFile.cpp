@@ -122,17 +122,27 @@ int MemoFile::read(uint32_t block, std::string& out) const {
     return e4memo;
 }
 
-uint32_t MemoFile::blocksHeld(uint32_t block) const {
-    if (block == 0 || dbase3_) return 0;
+uint32_t MemoFile::memoLength(uint32_t block) const {
+    if (block == 0 || dbase3_ || !fd_.isOpen()) return 0;
     const long long off = (long long)block * blockSize_;
     unsigned char h[8];
     if (off + 8 > size_ || preadFull(fd_.get(), h, 8, off) != 0 || get32(h) != kSignature) return 0;
     const uint32_t len = get32(h + 4);
     if (len < 8 || len > kMaxMemo || off + len > size_) return 0;
-    return (len + 1 + blockSize_ - 1) / blockSize_;  // the stored 0x1F after the data counts
+    return len;
 }
 
-int MemoFile::write(uint32_t& block, const std::string& data) {
+uint32_t MemoFile::lengthBlocks(uint32_t block) const {
+    const uint32_t len = memoLength(block);
+    return (len + blockSize_ - 1) / blockSize_;
+}
+
+uint32_t MemoFile::blocksHeld(uint32_t block) const {
+    const uint32_t len = memoLength(block);
+    return len == 0 ? 0 : (len + 1 + blockSize_ - 1) / blockSize_;  // the stored 0x1F after the data counts
+}
+
+int MemoFile::write(uint32_t& block, const std::string& data, uint32_t reusable) {
     if (!fd_.isOpen() || dbase3_) return e4memo;
     if (data.empty()) {
         block = 0;
@@ -147,7 +157,7 @@ int MemoFile::write(uint32_t& block, const std::string& data) {
     std::memcpy(&bytes[8], data.data(), data.size());
     bytes[8 + data.size()] = 0x1F;  // readers that ignore the length stop here
     uint32_t target = block;
-    const bool reuse = target != 0 && blocksHeld(target) >= need;
+    const bool reuse = target != 0 && need <= reusable && blocksHeld(target) >= need;
     if (!reuse) target = endBlock();
     if (int rc = pwriteFull(fd_.get(), bytes.data(), bytes.size(), (long long)target * blockSize_)) return rc;
     if (!reuse) {
@@ -180,7 +190,7 @@ int MemoFile::compress(std::vector<uint32_t>& blocks) {
         MemoFile fresh;
         if (int rc = fresh.create(replacement.path(), tableName_)) return rc;
         for (size_t i = 0; i < blocks.size(); ++i)
-            if (int rc = fresh.write(moved[i], memos[i])) return rc;
+            if (int rc = fresh.write(moved[i], memos[i], 0)) return rc;
         if (::fsync(fresh.fd_.get()) != 0) return e4write;
         fresh.close();
         if (int rc = replacement.commit(e4write)) return rc;

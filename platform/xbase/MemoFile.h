@@ -24,23 +24,31 @@ public:
 
     // Reads the memo starting at block; e4memo when the block or its length lies outside the file.
     [[nodiscard]] int read(uint32_t block, std::string& out) const;
-    // Writes data; reuses the blocks at block (0 = none) when it fits, else appends past the last
-    // block of the file, whatever the header's next-free block says (other dBASE programs may
-    // keep freed blocks there, which this engine does not follow), and the header then points
-    // past it. block receives the memo's first block (0 for empty data).
-    [[nodiscard]] int write(uint32_t& block, const std::string& data);
+    // Writes data; rewrites the memo at block (0 = none) in place when the data fits both the
+    // blocks that memo's length holds and the reusable blocks there that no other memo uses (the
+    // caller knows the other pointers), else appends past the last block of the file, whatever
+    // the header's next-free block says (other dBASE programs may keep freed blocks there, which
+    // this engine does not follow), and the header then points past it. block receives the
+    // memo's first block (0 for empty data).
+    [[nodiscard]] int write(uint32_t& block, const std::string& data, uint32_t reusable);
     // Copies the memos at the given blocks to a fresh file and puts it in place; blocks
     // receives the new block numbers (0 stays 0). e4memo, the file untouched, when a memo cannot
     // be read.
     [[nodiscard]] int compress(std::vector<uint32_t>& blocks);
     [[nodiscard]] int sync() const;  // what was written reaches the disk
 
+    // The blocks the memo at block holds by its length; 0 when no readable memo starts there.
+    uint32_t lengthBlocks(uint32_t block) const;
+    // The blocks a memo of size data bytes written here holds by its length.
+    uint32_t blocksFor(size_t size) const { return uint32_t((size + 8 + blockSize_ - 1) / blockSize_); }
+
     uint32_t headerNextBlock() const { return nextBlock_; }  // as the header holds it
     uint32_t endBlock() const;                                // the first block past the end of the file
     [[nodiscard]] int resetNextBlock();                       // the header's next-free block to endBlock()
 
 private:
-    uint32_t blocksHeld(uint32_t block) const;
+    uint32_t memoLength(uint32_t block) const;  // the length word of the memo at block; 0 when none
+    uint32_t blocksHeld(uint32_t block) const;   // lengthBlocks with room for the 0x1F written after the data
     [[nodiscard]] int writeAt(const void* p, size_t n, long long off) const;
     [[nodiscard]] int writeHeader() const;
 

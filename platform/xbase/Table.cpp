@@ -103,6 +103,28 @@ uint32_t DATA4::memoBlock(const FIELD4& f, const std::vector<char>& record) cons
     return uint32_t(v);
 }
 
+int DATA4::forEachMemoPointer(const std::function<void(uint32_t rec, int field, uint32_t block)>& visit) {
+    std::vector<const FIELD4*> memoFields;
+    for (auto& f : fields)
+        if (f->def().type == 'M') memoFields.push_back(f.get());
+    if (memoFields.empty()) return 0;
+    const uint32_t n = dbf.recordCount();
+    std::vector<char> r(size_t(dbf.recordLength()));
+    for (uint32_t i = 1; i <= n; ++i) {
+        if (int rc = dbf.readRecord(i, r.data())) return fail(rc);
+        for (const FIELD4* f : memoFields)
+            if (const uint32_t block = memoBlock(*f, r)) visit(i, f->index, block);
+    }
+    return 0;
+}
+
+int DATA4::fillMemoUse() {
+    memoUse.startFill();
+    const int rc = forEachMemoPointer([&](uint32_t, int, uint32_t block) { memoUse.add(block, memo.lengthBlocks(block)); });
+    if (rc) memoUse.forget();
+    return rc;
+}
+
 xb::FieldResolver DATA4::resolver() {
     return [this](const std::string& a, const std::string& name, xb::FieldRef& out) {
         if (!a.empty() && xb::upper(a) != xb::upper(alias)) return false;
@@ -159,11 +181,24 @@ int DATA4::writeBack() {
     const char* const* keys = newEntries(buf.data(), rec);
     for (size_t i = 0; i < tags.size(); ++i)
         if (keys[i] && tags[i]->def.unique && tags[i]->duplicates(keys[i])) return revert(r4unique);
+    // A stored memo is rewritten in place only into blocks no other pointer's memo uses: which
+    // those are is learnt from every record at the first such rewrite.
+    std::vector<uint32_t> rewritten;  // per field: the blocks of a memo written in place, else 0
     for (auto& f : fields) {
         if (!f->memoChanged) continue;
         if (!memo.isOpen()) return revert(e4memo);
         uint32_t block = memoBlock(*f, saved);
-        if (int rc = memo.write(block, f->memo)) return revert(rc);
+        if (block != 0 && !f->memo.empty() && !memoUse.known())
+            if (int rc = fillMemoUse()) return revert(rc);
+        const uint32_t stored = block;
+        if (int rc = memo.write(block, f->memo, block ? memoUse.reusable(block) : 0)) {
+            memoUse.forget();
+            return revert(rc);
+        }
+        if (block != 0 && block == stored) {
+            rewritten.resize(fields.size(), 0);
+            rewritten[size_t(f->index)] = memo.blocksFor(f->memo.size());
+        }
         const std::string ptr = block ? xb::formatNumber(block, f->def().len, 0) : std::string(size_t(f->def().len), ' ');
         std::memcpy(f->bytes(), ptr.data(), ptr.size());
         f->memoChanged = false;
@@ -171,7 +206,21 @@ int DATA4::writeBack() {
     if (int rc = dbf.writeRecord(rec, buf.data())) {
         // Best effort: put the stored record back whole. The first failure is the one handed on.
         static_cast<void>(dbf.writeRecord(rec, saved.data()));
+        memoUse.forget();
         return revert(rc);
+    }
+    if (memoUse.known()) {
+        for (auto& f : fields) {
+            if (f->def().type != 'M') continue;
+            const uint32_t before = memoBlock(*f, saved), after = memoBlock(*f, buf);
+            const uint32_t inPlace = size_t(f->index) < rewritten.size() ? rewritten[size_t(f->index)] : 0;
+            if (before == after) {
+                if (inPlace) memoUse.setBlocks(after, inPlace);
+                continue;
+            }
+            memoUse.remove(before);
+            memoUse.add(after, memo.lengthBlocks(after));
+        }
     }
     char before[xb::TagIndex::kMaxStride];
     for (size_t i = 0; i < tags.size(); ++i) {
@@ -516,6 +565,7 @@ int d4pack(DATA4* d) {
             if (int rc = d->dbf.readRecord(i, r.data())) return d->fail(rc);
             if (r[0] != '*') keep.push_back(i);
         }
+        d->memoUse.forget();
         if (int rc = d->dbf.rewriteWith(keep)) return d->fail(rc);
         if (int rc = d->rebuildTags()) return rc;
         d->dirty = true;
@@ -543,6 +593,7 @@ int d4memoCompress(DATA4* d) {
             if (int rc = d->dbf.readRecord(i, r.data())) return d->fail(rc);
             for (FIELD4* f : memoFields) blocks.push_back(d->memoBlock(*f, r));
         }
+        d->memoUse.forget();
         if (int rc = d->memo.compress(blocks)) return d->fail(rc);
         size_t k = 0;
         for (uint32_t i = 1; i <= n; ++i) {
@@ -583,6 +634,46 @@ int d4memoCheck(DATA4* d, long* recordNo, short* fieldNo) {
                 if (fieldNo) *fieldNo = short(f->index + 1);
                 return d->fail(e4memo);
             }
+        }
+        return 0;
+    } catch (...) {
+        return d->fail(e4fail);
+    }
+}
+
+int d4memoOverlap(DATA4* d, long* recordNo, short* fieldNo, long* otherRecordNo, short* otherFieldNo) {
+    for (long* r : {recordNo, otherRecordNo})
+        if (r) *r = 0;
+    for (short* f : {fieldNo, otherFieldNo})
+        if (f) *f = 0;
+    if (!d) return e4parm;
+    try {
+        if (!d->dbf.hasMemo()) return 0;
+        if (!d->memo.isOpen()) return d->fail(e4memo);
+        struct Memo {
+            uint32_t first, blocks, rec;
+            int field;
+        };
+        std::vector<Memo> memos;
+        if (int rc = d->forEachMemoPointer([&](uint32_t rec, int field, uint32_t block) {
+                memos.push_back({block, d->memo.lengthBlocks(block), rec, field});
+            }))
+            return rc;
+        std::sort(memos.begin(), memos.end(), [](const Memo& a, const Memo& b) {
+            return a.first != b.first ? a.first < b.first : a.rec != b.rec ? a.rec < b.rec : a.field < b.field;
+        });
+        // In the order of their first blocks, a memo that starts before the furthest end of the
+        // memos before it starts inside the memo that reaches furthest.
+        const Memo* furthest = nullptr;
+        for (const Memo& m : memos) {
+            if (furthest && uint64_t(furthest->first) + furthest->blocks > m.first) {
+                if (recordNo) *recordNo = long(furthest->rec);
+                if (fieldNo) *fieldNo = short(furthest->field + 1);
+                if (otherRecordNo) *otherRecordNo = long(m.rec);
+                if (otherFieldNo) *otherFieldNo = short(m.field + 1);
+                return d->fail(e4memo);
+            }
+            if (!furthest || uint64_t(m.first) + m.blocks > uint64_t(furthest->first) + furthest->blocks) furthest = &m;
         }
         return 0;
     } catch (...) {
@@ -658,12 +749,19 @@ int d4append(DATA4* d) {
             if (!f->memoChanged) continue;
             if (!d->memo.isOpen()) return d->fail(e4memo);
             uint32_t block = 0;
-            if (int rc = d->memo.write(block, f->memo)) return d->fail(rc);
+            if (int rc = d->memo.write(block, f->memo, 0)) return d->fail(rc);
             const std::string ptr = block ? xb::formatNumber(block, f->def().len, 0) : std::string(size_t(f->def().len), ' ');
             std::memcpy(f->bytes(), ptr.data(), ptr.size());
             f->memoChanged = false;
         }
-        if (int rc = d->dbf.appendRecord(d->buf.data())) return d->fail(rc);
+        if (int rc = d->dbf.appendRecord(d->buf.data())) {
+            d->memoUse.forget();
+            return d->fail(rc);
+        }
+        if (d->memoUse.known())
+            for (auto& f : d->fields)
+                if (f->def().type == 'M')
+                    if (const uint32_t block = d->memoBlock(*f, d->buf)) d->memoUse.add(block, d->memo.lengthBlocks(block));
         for (size_t i = 0; i < d->tags.size(); ++i) d->tags[i]->place(nullptr, keys[i]);
         d->appending = false;
         d->rec = newRec;

@@ -4,10 +4,12 @@
 
 #include "DbfFile.h"
 #include "MemoFile.h"
+#include "MemoUse.h"
 #include "Tag.h"
 #include "xbase.h"
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,6 +41,9 @@ struct DATA4 {
     std::string dbfPath, dbtPath, mdxPath;
     xb::DbfFile dbf;
     xb::MemoFile memo;
+    // Which memo pointers lead where: filled at the first rewrite of a stored memo, kept up to
+    // date by every write of a record, forgotten when the records are renumbered or moved.
+    xb::MemoUse memoUse;
     std::vector<std::unique_ptr<FIELD4>> fields;
     std::vector<std::unique_ptr<TAG4>> tags;  // the usable tags
     std::unique_ptr<INDEX4> index;            // null without a production index
@@ -81,6 +86,10 @@ struct DATA4 {
     int positionFromEntry(const std::optional<xb::TagEntry>& entry);  // eof without one
     void syncPosition();                   // pos from the current record in the selected tag
     uint32_t memoBlock(const FIELD4& f, const std::vector<char>& record) const;
+    // Hands visit every stored record's memo pointers that are not blank: record (1-based),
+    // field (0-based) and first block. 0 or the failed read's code.
+    int forEachMemoPointer(const std::function<void(uint32_t rec, int field, uint32_t block)>& visit);
+    int fillMemoUse();  // memoUse from every stored record
 };
 
 struct Xb4Context {

@@ -103,6 +103,11 @@ using List4 = LIST4;
 // Follows the memo pointer of every memo field of every stored record: 0 when each memo lies
 // inside the memo file, else e4memo with the first record and field (1-based) whose memo does not.
 [[nodiscard]] int d4memoCheck(DATA4* d, long* recordNo, short* fieldNo);
+// 0 when no memo runs over another pointer's memo: the blocks each memo holds by its length
+// (from its first block) hold no other pointer's first block, and no two pointers lead to one
+// memo. Else e4memo with the record and field (1-based) of the memo that runs over the other's
+// and of the other. Pointers that lead to no readable memo are d4memoCheck's.
+[[nodiscard]] int d4memoOverlap(DATA4* d, long* recordNo, short* fieldNo, long* otherRecordNo, short* otherFieldNo);
 // The next-free block the memo file's header holds, and the first block past the end of the file,
 // where every new memo goes (a next-free block below it is not trusted); both 0 without a memo file.
 void d4memoBlocks(DATA4* d, unsigned long* headerNext, unsigned long* fileEnd);
@@ -149,8 +154,8 @@ TAG4INFO* i4tagInfo(INDEX4* i);  // tag descriptions, null-name ended; free with
 void u4freeDefault(void* p);     // free memory handed out by the engine
 // 0 when the production index is the table's own and defines each given tag (null-name ended) as
 // given: its header names this table or no table, and each tag is there, usable, with the given
-// expression, filter and unique flag (expressions compared without regard to case and to blanks
-// outside quotes). Tags it holds besides are not looked at. Otherwise e4index, and *differs (when
+// expression, filter, unique flag and order (expressions compared without regard to case and to
+// blanks outside quotes). Tags it holds besides are not looked at. Otherwise e4index, and *differs (when
 // given) the first given tag that is missing or differs, or null when the index is another
 // table's. A table without a production index holds no tag.
 [[nodiscard]] int d4indexMatches(DATA4* d, const TAG4INFO* tags, const TAG4INFO** differs);

@@ -123,6 +123,9 @@ void AggDamgFuncDataMgr::defineStructure()
 {
     defineFields(static_cast<int>(std::size(kFields)), kFields);
     defineTags(static_cast<int>(std::size(kTags)), kTags);
+    std::vector<CountedGrid> grids;
+    for (int c = 0; c < 5; ++c) grids.push_back({kRowDescriptions[c], kGridDescriptions[c]});
+    defineCountedGrids(std::move(grids));
 }
 
 void AggDamgFuncDataMgr::bindFields()

@@ -121,6 +121,9 @@ void DamageFunctionList::defineStructure()
 {
     defineFields(kFieldCount, kFields);
     defineTags(kTagCount, kTags);
+    std::vector<CountedGrid> grids;
+    for (int c = 0; c < 4; ++c) grids.push_back({kRowCountDescriptions[c], kGridDescriptions[c]});
+    defineCountedGrids(std::move(grids));
 }
 
 void DamageFunctionList::bindFields()

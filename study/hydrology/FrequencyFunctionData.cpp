@@ -95,6 +95,8 @@ void FrequencyFunctionData::defineStructure()
 {
     defineFields(kFieldCount, kFields);
     defineTags(kTagCount, kTags);
+    // The graph and transform counts stay with a function that holds no such table.
+    defineCountedGrids({{"CALC NROWS", "CALC TABLE"}});
 }
 
 void FrequencyFunctionData::bindFields()

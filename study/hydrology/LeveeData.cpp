@@ -79,6 +79,12 @@ void LeveeData::defineStructure()
 {
     defineFields(kFieldCount, kFields);
     defineTags(kTagCount, kTags);
+    // The wave errors have rows only with some error types of the wave heights.
+    defineCountedGrids({{"GEOTECH NROWS", "TABLE GEOTECH"},
+                        {"INTEXT NROWS", "TABLE INTEXT"},
+                        {"WAVEHT NROWS", "TABLE WAVE HEIGHT"},
+                        {"WSHAPE NROWS", "TABLE WAVE SHAPE"},
+                        {"WINTEXT NROWS", "TABLE WAVE INTEXT"}});
 }
 
 void LeveeData::bindFields()

@@ -70,6 +70,7 @@ void RatingCurveData::defineStructure()
 {
     defineFields(kFieldCount, kFields);
     defineTags(kTagCount, kTags);
+    defineCountedGrids({{"NUM ROWS", "RATING CURVE TABLE"}});
 }
 
 void RatingCurveData::bindFields()

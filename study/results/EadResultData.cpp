@@ -302,6 +302,12 @@ void EadResultData::defineStructure()
 {
     defineFields(kEadFieldEntries, kEadFields);
     defineTags(kEadTagEntries, kEadTags);
+    // The other tables have rows by more than one count, or not always.
+    defineCountedGrids({{"STATS NUM INTERVALS", "STATS TABLE"},
+                        {"CALC EAD NUM ORD", "CALC EAD CUM TABLE"},
+                        {"AVG FUNC NUM ORD", "AVG FUNC TABLE"},
+                        {"LT RISK NUM PERIODS", "LONG TERM RISK TABLE"},
+                        {"EAD DISTRIB NUM PTS", "EAD DISTRIB TABLE"}});
 }
 
 void EadResultData::bindFields()

@@ -72,6 +72,7 @@ void EquivalentResultsStorage::defineStructure()
 {
     defineFields(kEquivalentFieldCount, kEquivalentFields);
     defineTags(kEquivalentTagCount, kEquivalentTags);
+    defineCountedGrids({{"EQUIVAD NROWS", "EQUIV ANLDAMG BY CAT"}, {"BENEFIT NROWS", "BENEFIT TABLE"}});
 }
 
 void EquivalentResultsStorage::bindFields()

@@ -18,6 +18,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class RecordNavigatorManager;
@@ -41,6 +42,13 @@ struct DbfTagDefinition {
     int unique;               // 20 for tags whose keys must be distinct, else 0
     int descending;           // 0
     const char* description;  // 20 characters: the key by which managers select the tag
+};
+
+// A count field of a layout and the memo grid whose rows it counts, by description: the two are
+// written together, and a stored record whose grid holds another number of rows is damaged.
+struct CountedGrid {
+    const char* countDescription;
+    const char* gridDescription;
 };
 
 class DbfFileManager : public FileNameManager {
@@ -82,6 +90,8 @@ public:
     // count includes the closing empty entry of the array.
     void defineFields(int count, const DbfFieldDefinition* definitions);
     void defineTags(int count, const DbfTagDefinition* definitions);
+    void defineCountedGrids(std::vector<CountedGrid> grids) { m_countedGrids = std::move(grids); }
+    const std::vector<CountedGrid>& countedGrids() const { return m_countedGrids; }
 
     // ---- Table life -----------------------------------------------------------------------
     [[nodiscard]] int create();
@@ -192,6 +202,7 @@ protected:
     static void trace(const std::string& line);
 
     DATA4* m_table = nullptr;
+    std::vector<CountedGrid> m_countedGrids;
     FIELD4INFO* m_describedFields = nullptr;
     TAG4INFO* m_indexTagInfo = nullptr;
     RecordNavigatorManager* mp_navigator = nullptr;

@@ -132,6 +132,19 @@ TEST_F(DamagedStudyCopies, EachDamagedCopyFailsWithItsCodeAndALineSayingWhatHapp
         {"a project life whose bytes are no number", [&] { testsupport::overwriteField(studyTable, "STY_PLIFE", "5 0"); },
          "eqadrun", {kStudyName, kWithout}, kStatusFileNotOpened,
          "The table " + studyTable.string() + " is damaged: its field STY_PLIFE does not hold a number.", "", true},
+        // Two analysis years of one number: the numerics refuse to discount over no years between
+        // them, and the program says so, and where to read why.
+        {"two analysis years of one number",
+         [&] {
+             const fs::path years = studyFolder / "Year.dbf";
+             testsupport::overwriteField(years, "NM_YEAR", "2020 again",
+                                         testsupport::findRecord(years, "NM_YEAR", std::to_string(kYears[1])));
+         },
+         "eqadrun", {kStudyName, kWithout}, kStatusNumericsError,
+         "Error, the equivalent annual damage of reach Lower, category Commercial could not be computed: the numerics "
+         "log zeblog.txt tells why.\n\n\nError, failure to calculate equivalent annual damage\nException: 6\nProblem:   " +
+             std::string(statusCodeText(kStatusNumericsError)) + "\n",
+         "Record written to database", true},
         {"a study file that is a folder", [&] {
              fs::remove(sty);
              fs::create_directory(sty);

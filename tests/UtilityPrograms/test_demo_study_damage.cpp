@@ -11,6 +11,7 @@
 
 #include "analysis_study_fixture.h"
 #include "console_test_support.h"
+#include "dbf_field_bytes.h"
 #include "in_process_runs.h"
 #include "test_folders.h"
 
@@ -266,12 +267,51 @@ TEST_F(DemoStudyRuns, DamagedFilesFailTheProgramsOrAreSetRightByTheCheck)
         writeBytes(table, f);
     };
     const fs::path newType = root / "new-type.txt";
+    const fs::path largerType = root / "larger-type.txt";
     {
         const std::string demo = readAll(demoFile());
-        std::string lines = "Occ_Name\tOcc_Description\tCat_Name\tParameter\tStart_Data\t\n";
+        const std::string heading = "Occ_Name\tOcc_Description\tCat_Name\tParameter\tStart_Data\t\n";
+        std::string lines = heading;
         for (std::string line : linesStarting(demo, "RES1\t")) lines += "RES9" + line.substr(4) + "\n";
         writeBytes(newType, lines);
+        // RES1 with 30 depths: its structure memo takes three blocks, as many as the damaged length
+        // below holds.
+        std::string stages = "RES1\tOne story residence, no basement\tResidential\tStage\t", damages = "RES1\t\t\tS \t",
+                    deviations = "RES1\t\t\tSN\t";
+        for (int depth = 0; depth < 30; ++depth) {
+            stages += std::to_string(depth - 1) + ".25\t";
+            damages += std::to_string(depth * 2) + ".125\t";
+            deviations += "2.0625\t";
+        }
+        std::string contents = damages;
+        contents.replace(contents.find("\tS \t"), 5, "\tC \t");
+        std::string contentDeviations = deviations;
+        contentDeviations.replace(contentDeviations.find("\tSN\t"), 5, "\tCN\t");
+        std::string larger = heading + stages + "\n" + damages + "\n" + deviations + "\n" + contents + "\n" +
+                             contentDeviations + "\n";
+        for (const std::string& line : linesStarting(demo, "RES1\t\t\tStruct")) larger += line + "\n";
+        writeBytes(largerType, larger);
     }
+    // The tables the cases damage, and what they held.
+    const fs::path types = folder / "OccType.dbf", functions = folder / "SdmgData.dbf", years = folder / "Year.mdx";
+    const long res1 = testsupport::findRecord(types, "NM_OCCTYPE", "RES1");
+    ASSERT_GT(res1, 0);
+    const std::string totalRows = testsupport::readField(functions, "NORD_TOTL", 1);
+    ASSERT_NE(totalRows, "0");
+    // The length word of the memo a field of a record leads to.
+    const auto setMemoLength = [](const fs::path& table, const std::string& field, long record, std::uint32_t length) {
+        const std::size_t block = std::stoul(testsupport::readField(table, field, record));
+        const fs::path memo = fs::path(table).replace_extension(".dbt");
+        std::string m = readAll(memo);
+        for (std::size_t i = 0; i < 4; ++i) m[block * 512 + 4 + i] = static_cast<char>((length >> (8 * i)) & 0xFF);
+        writeBytes(memo, m);
+    };
+    // 1527 bytes: three blocks, those of RES1's content memo and RES2's structure memo with its own.
+    const auto res1OverTheNext = [&] { setMemoLength(types, "FU_STRUC", res1, 1527); };
+    const ProgramRun baselineReports = run("tabout", {"Without", "2025"});
+    const int reportsStatus = exitCode(baselineReports);
+    const std::string reportByYears = readAll(folder / "Zeb_Results_EadByPlansAndYears.txt");
+    ASSERT_FALSE(reportByYears.empty()) << baselineReports.output;
     const ProgramRun baseline = run("econload", {"0", (root / "baseline.txt").string()});
     ASSERT_EQ(exitCode(baseline), 0) << baseline.output;
     const std::string exported = readAll(root / "baseline.txt");
@@ -341,6 +381,43 @@ TEST_F(DemoStudyRuns, DamagedFilesFailTheProgramsOrAreSetRightByTheCheck)
          {},
          {"mkstudy", {}, 13, "The memo file " + (folder / "EadData.dbt").string() + " is damaged"},
          {}},
+        {"the length of RES1's structure memo over the memos after it",
+         res1OverTheNext,
+         {},
+         {"mkstudy", {}, 13, "The memo file " + (folder / "OccType.dbt").string() + " is damaged: the memo of field FU_STRUC of record " +
+                                  std::to_string(res1) + " runs over the memo of field FU_CONT of record " + std::to_string(res1) + "."},
+         {}},
+        // Rewritten past the end: RES2's memo, which the damaged length covers, is left whole, and
+        // nothing points at the damaged memo any longer.
+        {"the length of RES1's structure memo over the memos after it, a larger RES1 imported",
+         res1OverTheNext,
+         {{"econload", {"1", largerType.string()}, 0, ""}, {"econload", {"0", export0}, 0, ""}},
+         {"mkstudy", {}, 0, "", "is damaged"},
+         {},
+         [&] {
+             const std::string typesExported = readAll(export0);
+             EXPECT_EQ(linesStarting(typesExported, "RES2\t"), linesStarting(exported, "RES2\t"));
+             EXPECT_NE(typesExported.find("\t28.25\t"), std::string::npos) << typesExported;
+         }},
+        // The programs read the rows of the grid, the empty one as no table at all.
+        {"a stage-damage function's total memo empty under its count of rows",
+         [&] { setMemoLength(functions, "FU_TOTL", 1, 8); },
+         {},
+         {"mkstudy", {}, 13, "The table " + functions.string() + " is damaged: record 1 counts " + totalRows +
+                                  " rows in its field NORD_TOTL, but the memo grid of its field FU_TOTL holds 0."},
+         {}},
+        {"the tags of the years' index descending",
+         [&] {
+             std::string m = readAll(years);
+             for (std::size_t slot = 0; slot < static_cast<unsigned char>(m[28]); ++slot)
+                 m[std::size_t(u32At(m, 544 + 32 * slot)) * 512 + 8] |= 0x08;
+             writeBytes(years, m);
+         },
+         {{"eqadrun", {"Without"}, 15, "The index file " + years.string() + " is damaged"},
+          {"tabout", {"Without", "2025"}, 15, "The index file " + years.string() + " is damaged"}},
+         {"mkstudy", {}, 0, "The production index of the table " + (folder / "Year.dbf").string() + " was damaged: it was rebuilt"},
+         {{"tabout", {"Without", "2025"}, reportsStatus, ""}},
+         [&] { EXPECT_EQ(readAll(folder / "Zeb_Results_EadByPlansAndYears.txt"), reportByYears); }},
         {"records past the record count of the structures",
          [&] { setCount(folder / "STRUCT.dbf", 0); },
          {{"stagedmg", {"Without", "2025"}, 15, (folder / "STRUCT.dbf").string()},

@@ -70,6 +70,10 @@ TEST_F(IndexCheckTest, TheIndexMustBeTheTablesOwnAndHoldEachDefinedTagAsDefined)
          {kTags[0], {"NAME_TAG", "UPPER(NAME)", ".NOT. DELETED()", 20, 0}, end}, e4index, "NAME_TAG"},
         {"not unique where the index is", [](Bytes& m) { m[tagHeader(m, 0) + 23] = 0; m[tagHeader(m, 0) + 8] &= 0xBF; },
          defined, e4index, "ID_TAG"},
+        {"descending where the definition is not", [](Bytes& m) { m[tagHeader(m, 1) + 8] |= 0x08; }, defined, e4index,
+         "NAME_TAG"},
+        {"ascending where the definition is descending", [](Bytes&) {},
+         {kTags[0], {"NAME_TAG", "UPPER(NAME)", ".NOT. DELETED()", 0, 1}, end}, e4index, "NAME_TAG"},
     };
     make("T", kTags, 5);
     const Bytes written = readFile("T.mdx");

@@ -129,6 +129,78 @@ TEST_F(MalformedTest, MemosOutsideTheMemoFileFailTheReadNeverAnEmptyMemo) {
     }
 }
 
+TEST_F(MalformedTest, AMemoThatRunsOverAnotherIsFoundAndNoRewriteTakesTheOthersBlocks) {
+    // Records 1 to 3 point at blocks 1 to 3, one block each, the file ending with block 3.
+    using Bytes = std::vector<unsigned char>;
+    const size_t headerLen = 32 + 3 * 32 + 1, recLen = 31, memoAt = 1 + 10 + 10;
+    const auto pointer = [&](const Bytes& f, long rec) {
+        return std::string(reinterpret_cast<const char*>(&f[headerLen + size_t(rec - 1) * recLen + memoAt]), 10);
+    };
+    struct Case {
+        const char* what;
+        std::function<void(Bytes& dbf, Bytes& dbt)> damage;
+        long over, under;  // records of the memo that runs over the other's, and of the other (0: none)
+        long rewritten;    // the record whose memo is then written anew
+        size_t length;     // with this many bytes
+        const char* at;    // its memo pointer afterwards
+    };
+    // 1527 bytes: three blocks, those of records 2 and 3 with the first.
+    const auto firstOverTheOthers = [](Bytes&, Bytes& m) { const uint32_t n = 1527; std::memcpy(&m[512 + 4], &n, 4); };
+    const Case cases[] = {
+        {"as written, a memo that fits its block", [](Bytes&, Bytes&) {}, 0, 0, 1, 400, "         1"},
+        {"as written, a memo that does not", [](Bytes&, Bytes&) {}, 0, 0, 1, 900, "         4"},
+        {"the first memo's length over the two after it", firstOverTheOthers, 1, 2, 1, 900, "         4"},
+        {"the first memo's length over the two after it, one block written", firstOverTheOthers, 1, 2, 1, 400,
+         "         4"},
+        {"the first memo's length over the two after it, the second rewritten", firstOverTheOthers, 1, 2, 2, 400,
+         "         4"},
+        // Two blocks of a longer file, which no other memo uses.
+        {"the last memo's length over its block",
+         [](Bytes&, Bytes& m) { m.resize(6 * 512); const uint32_t n = 1000; std::memcpy(&m[3 * 512 + 4], &n, 4); },
+         0, 0, 3, 900, "         3"},
+        {"two records pointing at one memo",
+         [&](Bytes& f, Bytes&) { std::memcpy(&f[headerLen + recLen + memoAt], "         1", 10); }, 1, 2, 1, 400,
+         "         4"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bytes f = dbf_, m = dbt_;
+        c.damage(f, m);
+        writeFile("T.dbf", f);
+        writeFile("T.dbt", m);
+        writeFile("T.mdx", mdx_);
+        DATA4* d = d4open(&code_, path("T.dbf").c_str());
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d4memoCheck(d, nullptr, nullptr), 0) << "every memo is inside the memo file";
+        long over = -1, under = -1;
+        short overField = -1, underField = -1;
+        EXPECT_EQ(d4memoOverlap(d, &over, &overField, &under, &underField), c.over ? e4memo : 0);
+        EXPECT_EQ(over, c.over);
+        EXPECT_EQ(under, c.under);
+        EXPECT_EQ(overField, c.over ? 3 : 0);
+        EXPECT_EQ(underField, c.under ? 3 : 0);
+        std::vector<std::string> before;
+        for (long r = 1; r <= 3; ++r) {
+            ASSERT_EQ(d4go(d, r), 0);
+            before.emplace_back(f4memoStr(d4field(d, "NOTES")));
+        }
+        const std::string text(c.length, 'x');
+        ASSERT_EQ(d4go(d, c.rewritten), 0);
+        EXPECT_EQ(f4memoAssign(d4field(d, "NOTES"), text.c_str()), 0);
+        ASSERT_EQ(d4close(d), 0);
+
+        EXPECT_EQ(pointer(readFile("T.dbf"), c.rewritten), c.at);
+        d = d4open(&code_, path("T.dbf").c_str());
+        ASSERT_NE(d, nullptr);
+        // The other records read what they read before.
+        for (long r = 1; r <= 3; ++r) {
+            ASSERT_EQ(d4go(d, r), 0);
+            EXPECT_EQ(f4memoStr(d4field(d, "NOTES")), r == c.rewritten ? text : before[size_t(r - 1)]) << r;
+        }
+        EXPECT_EQ(d4close(d), 0);
+    }
+}
+
 TEST_F(MalformedTest, AnInterruptedAppendLosesOnlyThatRecord) {
     // The record was being written when the program stopped: its bytes are there, the count is
     // not. The next append takes its place.
