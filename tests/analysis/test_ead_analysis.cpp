@@ -9,6 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <boost/math/distributions/normal.hpp>
+#include <boost/math/distributions/students_t.hpp>
+
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -214,6 +218,74 @@ TEST_F(EadAnalysisTest, LeveeLowersTheDamageAndGivesOtherPlansATargetStageOfThei
         EXPECT_GT(leveed.categoryValues()[2], 0.0);
         EXPECT_LT(leveed.categoryValues()[2], 0.9 * open);
     }
+}
+
+// The expected annual damage of a category of the base damage behind a levee that fails only by
+// overtopping, with wave runup, computed as referenceEad is: the levee is overtopped where the
+// stage raised by its wave height (interpolated in the wave table) reaches the top; from that
+// point of the curve on the damages at the stillwater stages count.
+double referenceWithWaves(int category, double top, const std::vector<double>& waveStage,
+                          const std::vector<double>& waveHeight)
+{
+    using testsupport::interpolateHeld;
+    const boost::math::normal_distribution<double> normal;
+    const boost::math::students_t_distribution<double> t(kRecordLength - 1);
+    const double scale = std::sqrt(kRecordLength / (kRecordLength + 1.0));
+    const auto& ds = kDamageS[static_cast<std::size_t>(category)];
+    const auto& dd = kDamageD[static_cast<std::size_t>(category)];
+    auto expected = [&](double z) { return boost::math::cdf(boost::math::complement(t, z * scale)); };
+    auto stage = [&](double z) { return interpolateHeld(kRatingQ, kRatingS, std::pow(10.0, kLogMean + kLogSd * z)); };
+    auto raised = [&](double s) { return s + interpolateHeld(waveStage, waveHeight, s); };
+    const double z0 = boost::math::quantile(boost::math::complement(normal, 0.999));
+    const double z1 = boost::math::quantile(boost::math::complement(normal, 0.0001));
+    const int steps = 20000;
+    double sum = 0.0, pPrev = expected(z0), sPrev = stage(z0);
+    for (int i = 1; i <= steps; ++i) {
+        const double z = z0 + (z1 - z0) * i / steps;
+        const double p = expected(z), s = stage(z);
+        if (raised(s) > top) {
+            // From the point where the raised stage meets the top, or the whole interval.
+            const double f = raised(sPrev) > top ? 0.0 : (top - raised(sPrev)) / (raised(s) - raised(sPrev));
+            const double pFrom = pPrev + f * (p - pPrev), sFrom = sPrev + f * (s - sPrev);
+            sum += (interpolateHeld(ds, dd, sFrom) + interpolateHeld(ds, dd, s)) / 2.0 * (pFrom - p);
+        }
+        pPrev = p;
+        sPrev = s;
+    }
+    return raised(sPrev) > top ? sum + pPrev * interpolateHeld(ds, dd, sPrev) : sum;
+}
+
+// A levee without an overtopping table takes the wave heights as runup: the Parts' case that
+// ended in a negative damage. Each category agrees with the hand computation of the stages
+// raised by their wave heights, and the waves let the levee fail more often than without them.
+TEST_F(EadAnalysisTest, LeveeWithWaveRunupAgreesWithStagesRaisedByTheirWaveHeights)
+{
+    buildStudy();
+    const double top = 12.0;
+    const std::vector<double> waveStage = {0.0, 30.0}, waveHeight = {1.0, 4.0};
+    Levee levee;
+    ASSERT_EQ(levee.setName("Wave wall"), 0);
+    levee.setTopOfLevee(top);
+    ASSERT_EQ(levee.setWaveHeightRowCount(2, Levee::kNoError), 0);
+    for (int i = 0; i < 2; ++i)
+        ASSERT_EQ(levee.setWaveHeightRowWithErrors(i, waveStage[static_cast<std::size_t>(i)],
+                                                   waveHeight[static_cast<std::size_t>(i)], -901.0, -901.0),
+                  0);
+    ASSERT_EQ(study->mp_theLeveeAssignedManager->storeAndAssignByNames(levee, kWithout, "2020", kStream, kReaches[0]),
+              0);
+    ASSERT_EQ(runExpected(kWithout, "2020"), 0) << warningLog();
+    EADResult result;
+    ASSERT_EQ(stored(result, kWithout, "2020", 0), 0);
+    double total = 0.0;
+    for (int k = 0; k < 2; ++k) {
+        const double expected = referenceWithWaves(k, top, waveStage, waveHeight);
+        EXPECT_NEAR(result.categoryValues()[static_cast<std::size_t>(k)], expected, 0.005 * expected)
+            << kCategories[static_cast<std::size_t>(k)];
+        total += expected;
+    }
+    EXPECT_NEAR(result.categoryValues()[2], total, 0.005 * total);
+    const std::vector<double> calm = {0.0, 0.0};
+    EXPECT_GT(total, referenceWithWaves(0, top, waveStage, calm) + referenceWithWaves(1, top, waveStage, calm));
 }
 
 // A graphical discharge-frequency curve of the given points (exceedance probabilities falling).
