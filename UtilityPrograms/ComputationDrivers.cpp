@@ -6,6 +6,7 @@
 #include "HostServices.h"
 #include "MissingStepHints.h"
 #include "Processors.h"
+#include "RatingCurveAssignManager.h"
 #include "StatusCodes.h"
 #include "Study.h"
 #include "StudyLogs.h"
@@ -82,6 +83,7 @@ int runEadProgram(int argc, const char* const* argv, std::ostream& out)
                                           "Problem:   " + std::string(statusCodeText(rc))};
         if (rc == kStatusProbabilityFunctionErrors)
             lines.push_back(study.mp_theFreqFuncAssignedManager->describeFailedCheck());
+        if (rc == kStatusRatingCurveErrors) lines.push_back(study.mp_theRatingCurveAssignedManager->describeFailedCheck());
         for (const std::string& line : lines) printConsoleLine(out, line);
         for (const std::string& line : lines) trace.writeLine(line);
         const std::vector<std::string> optional(argv + std::min(argc, 4), argv + argc);
