@@ -9,10 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <boost/math/distributions/normal.hpp>
-#include <boost/math/distributions/students_t.hpp>
-
-#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -221,38 +217,14 @@ TEST_F(EadAnalysisTest, LeveeLowersTheDamageAndGivesOtherPlansATargetStageOfThei
 }
 
 // The expected annual damage of a category of the base damage behind a levee that fails only by
-// overtopping, with wave runup, computed as referenceEad is: the levee is overtopped where the
-// stage raised by its wave height (interpolated in the wave table) reaches the top; from that
-// point of the curve on the damages at the stillwater stages count.
+// overtopping, with wave runup (the stage raised by its wave height meets the top).
 double referenceWithWaves(int category, double top, const std::vector<double>& waveStage,
                           const std::vector<double>& waveHeight)
 {
-    using testsupport::interpolateHeld;
-    const boost::math::normal_distribution<double> normal;
-    const boost::math::students_t_distribution<double> t(kRecordLength - 1);
-    const double scale = std::sqrt(kRecordLength / (kRecordLength + 1.0));
-    const auto& ds = kDamageS[static_cast<std::size_t>(category)];
-    const auto& dd = kDamageD[static_cast<std::size_t>(category)];
-    auto expected = [&](double z) { return boost::math::cdf(boost::math::complement(t, z * scale)); };
-    auto stage = [&](double z) { return interpolateHeld(kRatingQ, kRatingS, std::pow(10.0, kLogMean + kLogSd * z)); };
-    auto raised = [&](double s) { return s + interpolateHeld(waveStage, waveHeight, s); };
-    const double z0 = boost::math::quantile(boost::math::complement(normal, 0.999));
-    const double z1 = boost::math::quantile(boost::math::complement(normal, 0.0001));
-    const int steps = 20000;
-    double sum = 0.0, pPrev = expected(z0), sPrev = stage(z0);
-    for (int i = 1; i <= steps; ++i) {
-        const double z = z0 + (z1 - z0) * i / steps;
-        const double p = expected(z), s = stage(z);
-        if (raised(s) > top) {
-            // From the point where the raised stage meets the top, or the whole interval.
-            const double f = raised(sPrev) > top ? 0.0 : (top - raised(sPrev)) / (raised(s) - raised(sPrev));
-            const double pFrom = pPrev + f * (p - pPrev), sFrom = sPrev + f * (s - sPrev);
-            sum += (interpolateHeld(ds, dd, sFrom) + interpolateHeld(ds, dd, s)) / 2.0 * (pFrom - p);
-        }
-        pPrev = p;
-        sPrev = s;
-    }
-    return raised(sPrev) > top ? sum + pPrev * interpolateHeld(ds, dd, sPrev) : sum;
+    return testsupport::referenceAnnualDamageBehindLevee(kLogMean, kLogSd, kRecordLength, kRatingQ, kRatingS,
+                                                         kDamageS[static_cast<std::size_t>(category)],
+                                                         kDamageD[static_cast<std::size_t>(category)], top,
+                                                         waveStage, waveHeight);
 }
 
 // A levee without an overtopping table takes the wave heights as runup: the Parts' case that

@@ -32,6 +32,36 @@ const std::string kLeveeKey =
 const std::string kStageDamageKey =
     line({"SD_Name", "", "Plan", "", "Year", "", "Stream", "", "Reach", "", "Category", "", "Desc", ""});
 
+// A rating function of Without 2010 R1 with the error type, three rows of discharges and stages
+// and the further rows; with baseSd a global error at stage 92.
+std::string ratingRecord(const std::string& name, const std::string& type, const std::string& baseSd,
+                         const std::string& rows)
+{
+    return kRatingKey +
+           line({name, "", "Without", "", "2010", "", "Main Creek", "", "R1", "", type, "", baseSd.empty() ? "" : "92",
+                 "", baseSd, "", "", "", "", "", "", "", "", ""}) +
+           line({"", "", "Q", "0", "100", "500"}) + line({"", "", "S", "90", "92", "95"}) + rows + "\r\n";
+}
+
+// A discharge-frequency function of Without 2010 R1 of the type and uncertainty type with its rows.
+std::string frequencyRecord(const std::string& name, const std::string& type, const std::string& uncertainty,
+                            const std::string& rows)
+{
+    return kFrequencyKey +
+           line({name, "", "Without", "", "2010", "", "Main Creek", "", "R1", "", "50", "", type, "", "Q", "",
+                 uncertainty, "", "", "", "", ""}) +
+           rows + "\r\n";
+}
+
+// A levee of Without 2010 R1, top 106, with its rows.
+std::string leveeRecord(const std::string& name, const std::string& rows)
+{
+    return kLeveeKey + line({name, "", "Without", "", "2010", "", "Main Creek", "", "R1", "", "106", "", "", ""}) +
+           rows + "\r\n";
+}
+
+const std::string kWaveRows = line({"", "", "WSE", "95", "100", "105"}) + line({"", "", "WHT", "1", "2", "3"});
+
 TEST_F(FunctionImport, FrequencyFunctionsAnalyticalAndGraphicalWithTransform)
 {
     const std::string text =
@@ -225,29 +255,14 @@ TEST_F(FunctionImport, AssignOnlyRecordOfAnUnknownFunctionIsToldWithItsLine)
 // given. Triangular bounds are stages, which may be negative.
 TEST_F(FunctionImport, NegativeStandardDeviationsRefuseTheirFunction)
 {
-    auto rating = [](const std::string& name, const std::string& type, const std::string& baseSd,
-                     const std::string& row) {
-        return kRatingKey +
-               line({name, "", "Without", "", "2010", "", "Main Creek", "", "R1", "", type, "",
-                     baseSd.empty() ? "" : "95", "", baseSd, "", "", "", "", "", "", "", "", ""}) +
-               line({"", "", "Q", "0", "100", "500"}) + line({"", "", "S", "90", "92", "95"}) + row + "\r\n";
-    };
+    const auto& rating = ratingRecord;
+    const auto& frequency = frequencyRecord;
+    auto levee = [](const std::string& name, const std::string& errors) { return leveeRecord(name, kWaveRows + errors); };
     auto stageDamage = [](const std::string& name, const std::string& deviation) {
         return kStageDamageKey +
                line({name, "", "Without", "", "2010", "", "Main Creek", "", "R1", "", "Res", "", "", ""}) +
                line({"", "", "TStage", "90", "95", "100"}) + line({"", "", "T", "0", "100", "700"}) +
                line({"", "", "TN", "0", deviation, "10"}) + "\r\n";
-    };
-    auto frequency = [](const std::string& name, const std::string& type, const std::string& uncertainty,
-                        const std::string& rows) {
-        return kFrequencyKey +
-               line({name, "", "Without", "", "2010", "", "Main Creek", "", "R1", "", "50", "", type, "", "Q", "",
-                     uncertainty, "", "", "", "", ""}) +
-               rows + "\r\n";
-    };
-    auto levee = [](const std::string& name, const std::string& errors) {
-        return kLeveeKey + line({name, "", "Without", "", "2010", "", "Main Creek", "", "R1", "", "106", "", "", ""}) +
-               line({"", "", "WSE", "95", "100", "105"}) + line({"", "", "WHT", "1", "2", "3"}) + errors + "\r\n";
     };
     const std::string graph = line({"", "", "PROB", "0.5", "0.1", "0.01"}) + line({"", "", "FLOW", "100", "500", "900"});
     const std::string transform = line({"", "", "LP3", "3.5", "0.25", "0"}) + line({"", "", "Qin", "0", "1000", "3000"}) +
@@ -311,25 +326,10 @@ TEST_F(FunctionImport, NegativeStandardDeviationsRefuseTheirFunction)
 // taken from a global error, a field left empty is a value not given.
 TEST_F(FunctionImport, RowsWithoutTheirErrorAndProbabilitiesOutsideZeroToOneRefuseTheirFunction)
 {
-    auto rating = [](const std::string& name, const std::string& type, const std::string& baseSd,
-                     const std::string& rows) {
-        return kRatingKey +
-               line({name, "", "Without", "", "2010", "", "Main Creek", "", "R1", "", type, "",
-                     baseSd.empty() ? "" : "92", "", baseSd, "", "", "", "", "", "", "", "", ""}) +
-               line({"", "", "Q", "0", "100", "500"}) + line({"", "", "S", "90", "92", "95"}) + rows + "\r\n";
-    };
-    auto frequency = [](const std::string& name, const std::string& type, const std::string& uncertainty,
-                        const std::string& rows) {
-        return kFrequencyKey +
-               line({name, "", "Without", "", "2010", "", "Main Creek", "", "R1", "", "50", "", type, "", "Q", "",
-                     uncertainty, "", "", "", "", ""}) +
-               rows + "\r\n";
-    };
-    auto levee = [](const std::string& name, const std::string& rows) {
-        return kLeveeKey + line({name, "", "Without", "", "2010", "", "Main Creek", "", "R1", "", "106", "", "", ""}) +
-               rows + "\r\n";
-    };
-    const std::string waves = line({"", "", "WSE", "95", "100", "105"}) + line({"", "", "WHT", "1", "2", "3"});
+    const auto& rating = ratingRecord;
+    const auto& frequency = frequencyRecord;
+    const auto& levee = leveeRecord;
+    const std::string& waves = kWaveRows;
     const std::string geotech = line({"", "", "GSE", "100", "101", "102", "103", "104"});
     const std::string transform = line({"", "", "LP3", "3.5", "0.25", "0"}) + line({"", "", "Qin", "0", "1000", "3000"}) +
                                   line({"", "", "Qout", "0", "900", "2000"});

@@ -85,14 +85,18 @@ FrequencyFunction graphicalWithSpread(int type, double spread)
     return f;
 }
 
-// A log-Pearson function with an inflow-outflow transform of three rows, normal (1) or
-// log-normal (2) errors, whose middle row has the spread.
-FrequencyFunction transformWithSpread(int type, double spread)
+// A log-Pearson function with an inflow-outflow transform of three rows of the error type whose
+// middle row has the value as its deviation (normal 1, log-normal 2), or as its triangular low
+// (3, the other limits 10 about each outflow).
+FrequencyFunction transformWithSpread(int type, double value)
 {
     FrequencyFunction f = analyticalWithSpread(0.25);
     f.allocateTransform(3, type);
-    for (int r = 0; r < 3; ++r)
-        EXPECT_EQ(f.setTransformRow(r, 100.0 * (r + 1), 80.0 * (r + 1), r == 1 ? spread : 10.0, 0.0), 0);
+    for (int r = 0; r < 3; ++r) {
+        const double out = 80.0 * (r + 1);
+        const double first = r == 1 ? value : type == 3 ? out - 10.0 : 10.0;
+        EXPECT_EQ(f.setTransformRow(r, 100.0 * (r + 1), out, first, type == 3 ? out + 10.0 : 0.0), 0);
+    }
     return f;
 }
 
@@ -183,20 +187,6 @@ FrequencyFunction graphicalWithRowError(int type, double value)
     return f;
 }
 
-// A log-Pearson function whose inflow-outflow transform of the error type has the value as the
-// middle row's deviation (types 1 and 2), or as its triangular low (type 3).
-FrequencyFunction transformWithRowError(int type, double value)
-{
-    FrequencyFunction f = analyticalWithSpread(0.25);
-    f.allocateTransform(3, type);
-    for (int r = 0; r < 3; ++r) {
-        const double out = 80.0 * (r + 1);
-        const double first = type == 3 ? (r == 1 ? value : out - 10.0) : (r == 1 ? value : 10.0);
-        EXPECT_EQ(f.setTransformRow(r, 100.0 * (r + 1), out, first, type == 3 ? out + 10.0 : 0.0), 0);
-    }
-    return f;
-}
-
 TEST(UnsetDeviations, AreRefusedWhereTheErrorTypeNeedsThemInEveryRow)
 {
     RecordingHost host;
@@ -239,13 +229,13 @@ TEST(UnsetDeviations, AreRefusedWhereTheErrorTypeNeedsThemInEveryRow)
         {"graph row, triangular", [](double v) { return graphicalWithRowError(3, v).validate(); },
          kStatusRecordIncomplete},
         {"graph of order statistics", [](double v) { return graphicalWithRowError(-1, v).validate(); }, 0},
-        {"transform row, normal", [](double v) { return transformWithRowError(1, v).validate(); },
+        {"transform row, normal", [](double v) { return transformWithSpread(1, v).validate(); },
          kStatusRecordIncomplete},
-        {"transform row, log-normal", [](double v) { return transformWithRowError(2, v).validate(); },
+        {"transform row, log-normal", [](double v) { return transformWithSpread(2, v).validate(); },
          kStatusRecordIncomplete},
-        {"transform row, triangular", [](double v) { return transformWithRowError(3, v).validate(); },
+        {"transform row, triangular", [](double v) { return transformWithSpread(3, v).validate(); },
          kStatusRecordIncomplete},
-        {"transform without uncertainty", [](double v) { return transformWithRowError(0, v).validate(); }, 0},
+        {"transform without uncertainty", [](double v) { return transformWithSpread(0, v).validate(); }, 0},
     };
     for (const auto& place : places) {
         // A value given passes (a triangular low of 0.1 lies below every outflow and stage).
