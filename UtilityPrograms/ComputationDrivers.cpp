@@ -6,6 +6,7 @@
 #include "HostServices.h"
 #include "MissingStepHints.h"
 #include "Processors.h"
+#include "RatingCurveAssignManager.h"
 #include "StatusCodes.h"
 #include "Study.h"
 #include "StudyLogs.h"
@@ -109,6 +110,7 @@ int runEadProgram(int argc, const char* const* argv, std::ostream& out)
         std::vector<std::string> lines = failureLines("EAD", rc);
         if (rc == kStatusProbabilityFunctionErrors)
             lines.push_back(study.mp_theFreqFuncAssignedManager->describeFailedCheck());
+        if (rc == kStatusRatingCurveErrors) lines.push_back(study.mp_theRatingCurveAssignedManager->describeFailedCheck());
         if (const std::string failed = failedReachesLine(options, analysis.getFailedReaches()); !failed.empty())
             lines.push_back(failed);
         for (const std::string& line : lines) printConsoleLine(out, line);

@@ -93,6 +93,21 @@ std::string valueText(double value)
     return out.str();
 }
 
+// The first expected annual damage of the numerics' outputs that lies below 0 (by category and
+// in total, the mean after each interval of simulations, the distribution); 0 when none does.
+float firstNegativeDamage(const EadArguments& a)
+{
+    auto first = [](const std::vector<float>& values, int count) {
+        const auto n = std::min(values.size(), static_cast<std::size_t>(std::max(count, 0)));
+        const auto found = std::find_if(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(n),
+                                        [](float v) { return v < 0.0f; });
+        return found != values.begin() + static_cast<std::ptrdiff_t>(n) ? *found : 0.0f;
+    };
+    for (const float v : {first(a.eadcat, a.ncat + 1), first(a.eadavg, a.nstics), first(a.eadtbl, a.netbl)})
+        if (v < 0.0f) return v;
+    return 0.0f;
+}
+
 } // namespace
 
 int EADAnalysis::calculateReachDamage(std::string_view planName, std::string_view yearName,
@@ -193,6 +208,15 @@ int EADAnalysis::readReachFunctions(Study& study, ReachComputation& reach, Reach
     functions.haveLevee = study.mp_theLeveeAssignedManager->readAssignedByNames(
                               functions.levee, reach.plan, reach.year, reach.stream, reach.reach, "") == 0;
     const bool haveLevee = functions.haveLevee;
+    // The numerics take the levee's tables as they stand: a failure probability outside 0 to 1,
+    // or a wave height without its deviation, would end as a plausible but wrong damage.
+    if (haveLevee && functions.levee.checkTables() != 0) {
+        statusLine("\nError, the levee \"" + trimmedTrailingBlanks(functions.levee.getName()) + "\" of plan " +
+                       reach.plan + ", year " + reach.year + ", reach " + reach.reach +
+                       " cannot be used: " + functions.levee.describeTableFault() + ".\n",
+                   true);
+        return failWith(kStatusInputIncomplete);
+    }
 
     switch (frequency.getDataType()) {
     case FrequencyFunction::kStage: a.iopt[0] = 1; break;
@@ -516,6 +540,16 @@ int EADAnalysis::storeReachResult(ReachComputation& reach)
     const std::vector<int>& categoryIds = reach.categoryIds;
     const std::string_view planName = reach.plan, yearName = reach.year, streamName = reach.stream,
                            reachName = reach.reach;
+
+    // No damage is below 0: one that is comes from inputs the numerics took without a check, and
+    // is not stored as a result.
+    if (const float negative = firstNegativeDamage(a); negative < 0.0f) {
+        statusLine("\nError, the expected annual damage of plan " + reach.plan + ", year " + reach.year + ", reach " +
+                       reach.reach + " came out below 0 (" + valueText(negative) +
+                       "); no result is stored for the reach.\n",
+                   true);
+        return failWith(kStatusReachErrors);
+    }
 
     // ---- The result ----------------------------------------------------------------------
     EADResult& result = m_result;

@@ -548,6 +548,14 @@ void AsciiImport::warnNegativeSpread(std::string_view what, std::string_view nam
                          "\" holds a standard deviation below 0, which no spread can be; it is refused.");
 }
 
+void AsciiImport::warnUnsetError(std::string_view what, std::string_view name, std::string_view keyword, int row,
+                                 int line)
+{
+    logWarning(line, "the " + std::string(what) + " \"" + std::string(name) + "\" gives no " + std::string(keyword) +
+                         " value for ordinate " + std::to_string(row + 1) +
+                         " (its error type needs one in every row); it is refused.");
+}
+
 bool AsciiImport::refusedPending(std::initializer_list<int> kinds, std::string_view what, std::string_view name,
                                  int line)
 {

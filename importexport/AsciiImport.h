@@ -16,6 +16,7 @@
 
 #include <array>
 #include <initializer_list>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -151,6 +152,12 @@ private:
     bool refusedPending(std::initializer_list<int> kinds, std::string_view what, std::string_view name, int line);
     // The warning of a function or type the model refuses for a standard deviation below 0.
     void warnNegativeSpread(std::string_view what, std::string_view name, int line);
+    // The warning of a function the model refuses because the row of `keyword`, whose values its
+    // error type needs in every row, gives none for the ordinate (from 0).
+    void warnUnsetError(std::string_view what, std::string_view name, std::string_view keyword, int row, int line);
+    // Refuses the levee being stored whose tables do not validate (the code of Levee::checkTables):
+    // the warning at the line of the row at fault, then the failure line.
+    void refuseLeveeTables(const std::string& name, int code);
     // A record refused or failed, told in the log: counted.
     void countFailed() { ++m_failedCount; }
 
@@ -336,6 +343,8 @@ private:
         int transformRows = 0;
         std::vector<double> inflows, outflows, errors, transformHighs;
         int transformErrorType = 0;
+        // The input line of the last row of each code read (by the code's index).
+        std::map<int, int> lines;
     } m_freq;
     int m_freqLine = 0;
 
@@ -345,6 +354,8 @@ private:
         int errorType = 0;
         bool baseGiven = false;
         double baseStage = -901.0, baseSd = -901.0, baseSdl = -901.0, baseLo = -901.0, baseHi = -901.0;
+        // The input line of the last row of each code read (by the code's index).
+        std::map<int, int> lines;
     } m_rating;
     int m_ratingLine = 0;
 
@@ -354,6 +365,8 @@ private:
         std::vector<double> exterior, interior, geoStage, geoProbability, stillwater, waveHeight, waveFirst,
             waveSecond, shapeFactor, overtoppingFactor, overtoppingDepth, overtoppingInterior;
         int waveErrorType = 0;
+        // The input line of the last row of each code read (by the code's index).
+        std::map<int, int> lines;
     } m_levee;
     int m_leveeLine = 0;
 

@@ -12,9 +12,11 @@
 #include "RatingCurveAssignManager.h"
 #include "NumberConversion.h"
 #include "StatusCodes.h"
+#include "UnsetValue.h"
 
 #include <algorithm>
 #include <cctype>
+#include <map>
 #include <sstream>
 
 namespace {
@@ -51,6 +53,13 @@ const std::vector<std::string_view> kLeveeCodes = {"SE",   "SI",   "GSE",   "GPF
                                                    "WHTL", "WHTTU", "WHTTL", "WSHZ", "WSHK", "WEHT", "WESI"};
 const std::vector<std::string_view> kStageDamageCodes = {"SStage", "S", "SN", "CStage", "C", "CN", "OStage", "O",
                                                          "ON",     "AStage", "A", "AN", "TStage", "T", "TN"};
+
+// The input line of the last row of the code read; the header's line when none was.
+int rowLine(const std::map<int, int>& lines, int code, int headerLine)
+{
+    const auto found = lines.find(code);
+    return found != lines.end() ? found->second : headerLine;
+}
 
 }  // namespace
 
@@ -225,6 +234,7 @@ void AsciiImport::readFrequencyRow()
     const int code = findRowCode(kFrequencyCodes, true, values);
     if (code < 0) return;
     FrequencyRows& r = m_freq;
+    r.lines[code] = m_lineNumber;
     std::string warning;
     warnCapacity(values.size(), kFrequencyRows, warning);
     if (!warning.empty()) logWarning(m_lineNumber, warning);
@@ -352,9 +362,25 @@ void AsciiImport::storeFrequencyFunction()
             }
         }
     }
-    if (const int spreads = f.checkSpreads()) {
-        warnNegativeSpread("frequency function", name, m_freqLine);
-        logFailure("Failure to store the following Frequency Curve: ", name, spreads, m_freqLine);
+    // A deviation or limit the uncertainty needs in every row, and one not given (the code of
+    // the row that lacks it): the graph's, then the inflow-outflow transform's.
+    int unsetRow = f.firstGraphRowWithoutError(), unsetCode = -1;
+    if (unsetRow >= 0) {
+        const int type = f.getGraphUncertaintyType();
+        unsetCode = type == 2 ? 6 : type == 3 ? (isMissing(r.lows[static_cast<std::size_t>(unsetRow)]) ? 7 : 8) : 5;
+    } else if ((unsetRow = f.firstTransformRowWithoutError()) >= 0) {
+        const int type = r.transformErrorType;
+        unsetCode = type == 1 ? 11 : type == 2 ? 12 : isMissing(r.errors[static_cast<std::size_t>(unsetRow)]) ? 14 : 13;
+    }
+    const int spreads = f.checkSpreads();
+    if (spreads != 0 || unsetRow >= 0) {
+        if (spreads != 0)
+            warnNegativeSpread("frequency function", name, m_freqLine);
+        else
+            warnUnsetError("frequency function", name, kFrequencyCodes[static_cast<std::size_t>(unsetCode)], unsetRow,
+                           rowLine(r.lines, unsetCode, m_freqLine));
+        logFailure("Failure to store the following Frequency Curve: ", name,
+                   spreads != 0 ? spreads : kStatusRecordIncomplete, m_freqLine);
         f.clear();
         resetFrequency();
         checkCancel();
@@ -462,6 +488,7 @@ void AsciiImport::readRatingRow()
     warnCapacity(values.size(), kRatingRows, warning);
     if (!warning.empty()) logWarning(m_lineNumber, warning);
     RatingRows& r = m_rating;
+    r.lines[code] = m_lineNumber;
     std::vector<double>& column = code == 0 ? r.flows : code == 1 ? r.stages : code == 5 ? r.highs : r.errors;
     r.rows = std::max(r.rows, fillColumn(column, values));
     if (code == 2) r.errorType = 1;
@@ -490,9 +517,22 @@ void AsciiImport::storeRatingFunction()
         noteRefused(curve.setAll(r.errorType, r.baseStage, r.baseSd, r.baseSdl, r.baseLo, r.baseHi));
         noteRefused(curve.applyGlobalError(), "the global error could not be applied to the rating");
     }
-    if (const int spreads = curve.checkSpreads()) {
-        warnNegativeSpread("rating curve", name, m_ratingLine);
-        logFailure("Failure to store the following Rating Curve: ", name, spreads, m_ratingLine);
+    const int spreads = curve.checkSpreads();
+    const int unsetRow = curve.firstRowWithoutError();
+    if (spreads != 0 || unsetRow >= 0) {
+        if (spreads != 0) {
+            warnNegativeSpread("rating curve", name, m_ratingLine);
+        } else {
+            // The row code that lacks the value: "SN", "SL", "STL" or "STU".
+            const int code = r.errorType == RatingCurve::kNormal      ? 2
+                             : r.errorType == RatingCurve::kLogNormal ? 3
+                             : isMissing(r.errors[static_cast<std::size_t>(unsetRow)]) ? 4
+                                                                                        : 5;
+            warnUnsetError("rating curve", name, kRatingCodes[static_cast<std::size_t>(code)], unsetRow,
+                           rowLine(r.lines, code, m_ratingLine));
+        }
+        logFailure("Failure to store the following Rating Curve: ", name,
+                   spreads != 0 ? spreads : kStatusRecordIncomplete, m_ratingLine);
         curve.clear();
         resetRating();
         return;
@@ -583,6 +623,7 @@ void AsciiImport::readLeveeRow()
     warnCapacity(values.size(), kLeveeRows, warning);
     if (!warning.empty()) logWarning(m_lineNumber, warning);
     LeveeRows& r = m_levee;
+    r.lines[code] = m_lineNumber;
     struct Target {
         std::vector<double>* column;
         int* rows;
@@ -601,6 +642,33 @@ void AsciiImport::readLeveeRow()
     if (code == 6) r.waveErrorType = Levee::kNormal;
     if (code == 7) r.waveErrorType = Levee::kLogNormal;
     if (code == 8 || code == 9) r.waveErrorType = Levee::kTriangular;
+}
+
+void AsciiImport::refuseLeveeTables(const std::string& name, int code)
+{
+    const LeveeRows& r = m_levee;
+    const Levee& levee = m_workLevee;
+    if (const int row = levee.firstGeotechRowOutOfRange(); row >= 0) {
+        // "GPF", the row of the probabilities.
+        const double probability = r.geoProbability[static_cast<std::size_t>(row)];
+        const std::string given = isMissing(probability) ? "no failure probability"
+                                                         : "the failure probability " + numconv::shortest(probability);
+        logWarning(rowLine(r.lines, 3, m_leveeLine),
+                   "the levee \"" + name + "\" gives " + given + " for ordinate " + std::to_string(row + 1) +
+                       " of GPF, which holds probabilities from 0 to 1; it is refused.");
+    } else if (const int unset = levee.firstWaveHeightRowWithoutError(); unset >= 0 && code == kStatusRecordIncomplete) {
+        // "WHTN", "WHTL", or of the triangular limits "WHTTU" (the lows) and "WHTTL" (the highs).
+        const int type = levee.getWaveHeightErrorType();
+        const int rowCode = type == Levee::kNormal      ? 6
+                            : type == Levee::kLogNormal ? 7
+                            : isMissing(r.waveFirst[static_cast<std::size_t>(unset)]) ? 8
+                                                                                       : 9;
+        warnUnsetError("levee", name, kLeveeCodes[static_cast<std::size_t>(rowCode)], unset,
+                       rowLine(r.lines, rowCode, m_leveeLine));
+    } else {
+        warnNegativeSpread("levee", name, m_leveeLine);
+    }
+    logFailure("Failure to store the following Levee Data: ", name, code, m_leveeLine);
 }
 
 void AsciiImport::storeLevee()
@@ -646,6 +714,12 @@ void AsciiImport::storeLevee()
             for (int i = 0; i < r.waveIntExtRows; ++i)
                 noteRefused(levee.setWaveInteriorExteriorRow(i, r.overtoppingDepth[static_cast<std::size_t>(i)],
                                                  r.overtoppingInterior[static_cast<std::size_t>(i)]));
+        }
+        if (const int tables = levee.checkTables()) {
+            refuseLeveeTables(name, tables);
+            resetLevee();
+            checkCancel();
+            return;
         }
         int rc = 0;
         if (mp_leveeManager) {

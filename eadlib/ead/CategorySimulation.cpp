@@ -202,7 +202,9 @@ void CATSIM(EadCall& c, int& ncsim, double& eadMean) {
             if (ifail == 1) categoryEad(isim, ibeg, k.pdam);
         } else {
             if (iopt(6) == 0) {
-                damageAt(ibeg, c.levee == 1 ? w.enfail : c.tlevee);
+                damageAt(ibeg, c.levee == 1
+                                   ? w.enfail
+                                   : overtoppingPoint(k.sp, k.swave, ibeg, c.nsfr, c.tlevee, iopt(4) == 1).stage);
                 for (int j = ibeg + 1; j <= c.nsfr; ++j) damageAt(j, sp(j));
             } else {
                 for (int j = ibeg; j <= c.nsfr; ++j) damageAt(j, sinter(j));

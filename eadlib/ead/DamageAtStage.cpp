@@ -54,6 +54,27 @@ float crossing(float s1, float s2, float p1, float p2, float s) {
 
 }  // namespace
 
+OvertoppingPoint overtoppingPoint(const float* sp, const float* swave, int i, int nsfr, float tlevee, bool withWave) {
+    Vec1<const float> s(sp);
+    OvertoppingPoint point;
+    if (i >= nsfr) {
+        // No interval above the last point.
+        point.stage = withWave ? s(i) : tlevee;
+        return point;
+    }
+    if (!withWave) {
+        const float ds = s(i + 1) - s(i);
+        point.fraction = ds != 0.0f ? (tlevee - s(i)) / ds : 0.0f;
+        point.stage = tlevee;
+        return point;
+    }
+    Vec1<const float> sw(swave);
+    const float dw = sw(i + 1) - sw(i);
+    point.fraction = std::clamp(dw != 0.0f ? (tlevee - sw(i)) / dw : 0.0f, 0.0f, 1.0f);
+    point.stage = s(i) + point.fraction * (s(i + 1) - s(i));
+    return point;
+}
+
 void WAVE(int& ilog, int& idebug, int& ibeg, int& ifail, int& ierr, int& nsfr, int& nrunup, int& nover, int& next,
           int& kfr, int& krunup, int& kover, int& kext, float& tlevee, float* sworun, float* wrun, float* wshape,
           float* wover, float* sext, float* sextin, float* sp, float* swave, float* sinter, float* seff) {
@@ -209,10 +230,14 @@ void LEVPRBGEO(int& ilog, int& ierr, int& idebug, int& isim, int& ibeg, int& ifa
         int i = 2;
         while (i < nsfr && !(testStage(i) > tlevee)) ++i;
         ibeg = i - 1;
-        const float p = crossing(s(i - 1), s(i), pl(i - 1), pl(i), tlevee);
+        // With wave runup the point where the stage plus its wave height reaches the top lies
+        // below the top in stillwater stage: the probability and the stage there are taken at
+        // that point of the interval, so that the probabilities keep falling.
+        const OvertoppingPoint top = overtoppingPoint(sp, swave, ibeg, nsfr, tlevee, withWave);
+        const float p = pl(i - 1) + top.fraction * (pl(i) - pl(i - 1));
         pl(ibeg) = p;
         const float saved = s(ibeg);
-        s(ibeg) = tlevee;
+        s(ibeg) = top.stage;
         rlevee = 1.0f - p;
         damagesAtPoints(ibeg);
         CEAD(ibeg, ilog, traceLevel, isimLocal, nsfr, kfr, ead, d.column(jcat).data(), pdamlv);

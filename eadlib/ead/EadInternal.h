@@ -263,6 +263,18 @@ void LEVPRBGEO(int& ilog, int& ierr, int& idebug, int& isim, int& ibeg, int& ifa
                float* pdam, float* pdamlv, float* sdampt, float* damage, float* dp, int& iext1, int& iext2,
                int& iext3, float* qpu, float* qp, float& aepgeo);
 
+// Where a levee that fails only by overtopping is overtopped within the interval from point i to
+// point i + 1 of a curve of `nsfr` stillwater stages `sp` (from 1): the fraction of the interval
+// at which the tested stage meets the top of levee, and the stillwater stage there. Without
+// waves the tested stage is the stillwater stage, and the stage there the top itself; with wave
+// runup it is the stillwater stage raised by its wave height (`swave`), and the fraction is kept
+// within the interval. At the last point there is no interval: fraction 0.
+struct OvertoppingPoint {
+    float fraction = 0.0f;
+    float stage = 0.0f;
+};
+OvertoppingPoint overtoppingPoint(const float* sp, const float* swave, int i, int nsfr, float tlevee, bool withWave);
+
 // One DAMQNT call on the working state: the curves and tables that differ
 // from caller to caller, the rest from the call record.
 struct DamqntCurves {

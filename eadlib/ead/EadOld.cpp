@@ -162,7 +162,10 @@ void EADOLD(EadCall& c, int ipqsd) {
     if (withLevee) {
         if (!waveOvertopping) {
             if (iopt(6) == 0) {
-                categoriesAt(ibeg, c.levee == 1 ? w.enfail : c.tlevee);
+                categoriesAt(ibeg, c.levee == 1 ? w.enfail
+                                                : overtoppingPoint(w.sfr.data(), k.swave, ibeg, nsfr, c.tlevee,
+                                                                   iopt(4) == 1)
+                                                      .stage);
                 // The first point at or above the elevation of certain
                 // failure carries the damage at that elevation, as the total.
                 int m = 0;

@@ -403,11 +403,15 @@ void EADACC(EadCall& c) {
                 Vec1<float> s(drawnS), pc(w.pcalc.data());
                 const float savedS = s(ibeg), savedP = pc(ibeg);
                 if (ibeg > 1 && ibeg < c.nsfr) {
-                    const float target = c.levee == 1 ? w.enfail : c.tlevee;
-                    const float ds = s(ibeg + 1) - s(ibeg);
-                    const float f = ds != 0.0f ? (target - s(ibeg)) / ds : 0.0f;
-                    pc(ibeg) = pc(ibeg) + f * (pc(ibeg + 1) - pc(ibeg));
-                    s(ibeg) = target;
+                    OvertoppingPoint target{0.0f, w.enfail};
+                    if (c.levee == 1) {
+                        const float ds = s(ibeg + 1) - s(ibeg);
+                        target.fraction = ds != 0.0f ? (w.enfail - s(ibeg)) / ds : 0.0f;
+                    } else {
+                        target = overtoppingPoint(drawnS, w.swave(), ibeg, c.nsfr, c.tlevee, c.iopt(4) == 1);
+                    }
+                    pc(ibeg) = pc(ibeg) + target.fraction * (pc(ibeg + 1) - pc(ibeg));
+                    s(ibeg) = target.stage;
                 }
                 int n = c.nsfr - ibeg + 1, maxpts = kEadPoints - ibeg + 1 - c.nevent, iestim = k;
                 NUMEAD(ilog, ierr, inew, n, ndum, maxpts, iestim, iter, kfr, eadNumead, pdamlv + (ibeg - 1),

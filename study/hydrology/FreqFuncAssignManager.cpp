@@ -58,8 +58,15 @@ int FreqFuncAssignManager::checkName(std::string_view planName, std::string_view
             break;
         }
         if (const int rc = function.validate()) {
+            const int graphRow = function.firstGraphRowWithoutError();
+            const int transformRow = function.firstTransformRowWithoutError();
+            std::string why(statusCodeText(rc));
+            if (rc == kStatusRecordIncomplete && graphRow >= 0)
+                why = unsetErrorText(function.getGraphUncertaintyType(), graphRow, "graph row") + ".";
+            else if (rc == kStatusRecordIncomplete && transformRow >= 0)
+                why = unsetErrorText(function.getTransformErrorType(), transformRow, "inflow-outflow row") + ".";
             m_failedCheck = "The frequency function \"" + trimmedTrailingBlanks(function.getName()) + "\" of the " +
-                            where + " cannot be computed: " + std::string(statusCodeText(rc));
+                            where + " cannot be computed: " + why;
             answer = 0;
             break;
         }

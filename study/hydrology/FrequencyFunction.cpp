@@ -697,6 +697,7 @@ int FrequencyFunction::validate()
             showNotice("Your program has an improperly allocated graphical frequency function");
             return failWith(kStatusInvalidRecord);
         }
+        if (firstGraphRowWithoutError() >= 0) return failWith(kStatusRecordIncomplete);
         const auto& p = m_graph[0];
         const auto& v = m_graph[1];
         for (int i = 1; i < m_graphRows; ++i) {
@@ -733,6 +734,7 @@ int FrequencyFunction::validate()
             showNotice(kUniformNotAvailable);
             return failWith(kStatusInvalidRecord);
         }
+        if (firstTransformRowWithoutError() >= 0) return failWith(kStatusRecordIncomplete);
         for (std::size_t r = 1; r < n; ++r)
             if (m_transform[0][r] < m_transform[0][r - 1] || m_transform[1][r] < m_transform[1][r - 1])
                 return failWith(kStatusNotMonotonic);
@@ -751,9 +753,7 @@ int FrequencyFunction::checkSpreads() const
 {
     if (m_functionType == kAnalytical && isNegativeSpread(m_statistics[1])) return failWith(kStatusBadDistribution);
     const auto negativeIn = [](const std::vector<double>& column, int rows) {
-        const auto n = std::min(column.size(), static_cast<std::size_t>(std::max(rows, 0)));
-        return std::any_of(column.begin(), column.begin() + static_cast<std::ptrdiff_t>(n),
-                           [](double v) { return isNegativeSpread(v); });
+        return firstNegativeSpreadRow(column, rows) >= 0;
     };
     if (m_functionType == kGraphical) {
         if ((m_graphUncertainty == 1 || m_graphUncertainty == 4) && negativeIn(m_graph[2], m_graphRows))
@@ -767,6 +767,28 @@ int FrequencyFunction::checkSpreads() const
             return failWith(kStatusBadDistribution);
     }
     return 0;
+}
+
+int FrequencyFunction::firstGraphRowWithoutError() const
+{
+    if (m_functionType != kGraphical) return -1;
+    switch (m_graphUncertainty) {
+    case 1:
+    case 4: return firstUnsetRow(m_graph[2], m_graphRows);
+    case 2: return firstUnsetRow(m_graph[3], m_graphRows);
+    case 3: return firstUnsetRow(m_graph[5], m_graph[4], m_graphRows);
+    default: return -1;
+    }
+}
+
+int FrequencyFunction::firstTransformRowWithoutError() const
+{
+    switch (m_transformErrorType) {
+    case 1: return firstUnsetRow(m_transform[2], m_transformRows);
+    case 2: return firstUnsetRow(m_transform[3], m_transformRows);
+    case 3: return firstUnsetRow(m_transform[4], m_transform[5], m_transformRows);
+    default: return -1;
+    }
 }
 
 // ---- From profiles ----------------------------------------------------------------------------

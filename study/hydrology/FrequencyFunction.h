@@ -39,6 +39,12 @@ public:
     // normal or log-normal ones of the graph rows, those of the inflow-outflow transform);
     // unset ones pass.
     [[nodiscard]] int checkSpreads() const;
+    // The first graph row (from 0) of a graphical function that leaves unset (-901) the
+    // deviation (normal, log-normal) or a limit (triangular) its uncertainty type needs; -1 when
+    // every row has them or the type needs none. The same for the inflow-outflow rows and the
+    // transform's error type. The validation refuses such a function (25).
+    int firstGraphRowWithoutError() const;
+    int firstTransformRowWithoutError() const;
 
     // ---- Type and scalars ------------------------------------------------------------------
     [[nodiscard]] int setFunctionType(int type);

@@ -3,7 +3,9 @@
 #include "ComputationOptionsSource.h"
 #include "ErrorLimits.h"
 #include "HostServices.h"
+#include "NumberConversion.h"
 #include "StatusCodes.h"
+#include "UnsetValue.h"
 
 #include <new>
 
@@ -300,9 +302,59 @@ int Levee::computeWaveHeightErrorLimits(int& count, const float*& stillwater, co
     return 0;
 }
 
+int Levee::firstGeotechRowOutOfRange() const
+{
+    const auto n = std::min(m_geoProbability.size(), static_cast<std::size_t>(std::max(m_geoRows, 0)));
+    for (std::size_t r = 0; r < n; ++r)
+        if (!(m_geoProbability[r] >= 0.0 && m_geoProbability[r] <= 1.0)) return static_cast<int>(r);
+    return -1;
+}
+
+int Levee::firstWaveHeightRowWithoutError() const
+{
+    switch (m_waveErrorType) {
+    case kNormal: return firstUnsetRow(m_waveNormal, m_waveRows);
+    case kLogNormal: return firstUnsetRow(m_waveLogNormal, m_waveRows);
+    case kTriangular: return firstUnsetRow(m_waveLow, m_waveHigh, m_waveRows);
+    default: return -1;
+    }
+}
+
+const std::vector<double>* Levee::waveDeviations() const
+{
+    return m_waveErrorType == kNormal ? &m_waveNormal : m_waveErrorType == kLogNormal ? &m_waveLogNormal : nullptr;
+}
+
+int Levee::checkTables() const
+{
+    if (firstGeotechRowOutOfRange() >= 0) return failWith(kStatusBadDistribution);
+    if (waveDeviations() && firstNegativeSpreadRow(*waveDeviations(), m_waveRows) >= 0)
+        return failWith(kStatusBadDistribution);
+    if (firstWaveHeightRowWithoutError() >= 0) return failWith(kStatusRecordIncomplete);
+    return 0;
+}
+
+std::string Levee::describeTableFault() const
+{
+    if (const int row = firstGeotechRowOutOfRange(); row >= 0) {
+        const double probability = m_geoProbability[static_cast<std::size_t>(row)];
+        if (isMissing(probability))
+            return "its geotechnical failure function gives no probability in row " + std::to_string(row + 1);
+        return "its geotechnical failure probability " + numconv::shortest(probability) + " of row " +
+               std::to_string(row + 1) + " lies outside 0 to 1";
+    }
+    if (waveDeviations())
+        if (const int row = firstNegativeSpreadRow(*waveDeviations(), m_waveRows); row >= 0)
+            return "its wave-height row " + std::to_string(row + 1) + " holds a standard deviation below 0";
+    if (const int row = firstWaveHeightRowWithoutError(); row >= 0)
+        return unsetErrorText(m_waveErrorType, row, "wave-height row");
+    return {};
+}
+
 int Levee::validate()
 {
     if (const int rc = validateFields()) return rc;
+    if (const int rc = checkTables()) return rc;
     if (m_intExtRows < 1) return 0;
     const auto n = static_cast<std::size_t>(m_intExtRows);
     if (m_exterior.size() < n || m_interior.size() < n) return failWith(kStatusInvalidRecord);

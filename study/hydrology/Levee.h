@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 #include <vector>
 
 class Levee : public ZbObjectDataLook {
@@ -19,9 +20,22 @@ public:
 
     // The base clear, top -901, every table empty, wave-height error type 0, no error-limit arrays.
     void clear() override;
-    // The base validation, then the interior-exterior table: both columns present (36), neither
-    // stage falling nor below 0 (36), and the top not above the last exterior stage (25).
+    // The base validation, the geotechnical and wave-height tables (checkTables), then the
+    // interior-exterior table: both columns present (36), neither stage falling nor below 0
+    // (36), and the top not above the last exterior stage (25).
     [[nodiscard]] int validate() override;
+    // 28 when a probability of geotechnical failure lies outside 0 to 1 (one not given among
+    // them) or a wave-height standard deviation below 0; 25 when a wave-height row leaves
+    // unset (-901) the deviation or limit its error type needs; else 0.
+    [[nodiscard]] int checkTables() const;
+    // The first geotechnical row whose probability lies outside 0 to 1; -1 when none does.
+    int firstGeotechRowOutOfRange() const;
+    // The first wave-height row without the deviation (normal, log-normal) or the two limits
+    // (triangular) of the table's error type; -1 when every row has them, or the table has none.
+    int firstWaveHeightRowWithoutError() const;
+    // What checkTables finds, in words ("its geotechnical failure probability 1.5 of row 5 lies
+    // outside 0 to 1"); empty when it finds nothing.
+    std::string describeTableFault() const;
 
     double getTopOfLevee() const { return m_top; }
     void setTopOfLevee(double top) { m_top = top; }
@@ -112,6 +126,8 @@ private:
     [[nodiscard]] int shapeTable(int& count, int rows, std::vector<double>& a, std::vector<double>& b);
     [[nodiscard]] int checkRow(int row, int count) const;
     bool badWaveRow(int row) const;
+    // The deviation column of a normal or log-normal wave-height table; none for other types.
+    const std::vector<double>* waveDeviations() const;
     void releaseLimits();
 
     double m_top = kUnset;

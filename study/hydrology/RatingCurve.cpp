@@ -518,6 +518,7 @@ int RatingCurve::validate()
         return failWith(kStatusInvalidRecord);
     }
     if (const int rc = checkSpreads()) return rc;
+    if (firstRowWithoutError() >= 0) return failWith(kStatusRecordIncomplete);
     if (!(m_stage[0] > kUnset) || !(m_flow[0] > kUnset)) return failWith(kStatusInvalidRecord);
     for (std::size_t r = 1; r < n; ++r)
         if (!(m_stage[r] > m_stage[r - 1]) || !(m_flow[r] > m_flow[r - 1])) return failWith(kStatusInvalidRecord);
@@ -532,10 +533,19 @@ int RatingCurve::checkSpreads() const
     if (m_useGlobal && (isNegativeSpread(m_globalLow) || isNegativeSpread(global)))
         return failWith(kStatusBadDistribution);
     const std::vector<double>& spreads = m_errorType == kNormal ? m_normal : m_logNormal;
-    const std::size_t rows = std::min(spreads.size(), static_cast<std::size_t>(std::max(m_rows, 0)));
-    for (std::size_t r = 0; r < rows; ++r)
-        if (isNegativeSpread(spreads[r])) return failWith(kStatusBadDistribution);
+    if (firstNegativeSpreadRow(spreads, m_rows) >= 0) return failWith(kStatusBadDistribution);
     return 0;
+}
+
+int RatingCurve::firstRowWithoutError() const
+{
+    if (m_useGlobal) return -1;
+    switch (m_errorType) {
+    case kNormal: return firstUnsetRow(m_normal, m_rows);
+    case kLogNormal: return firstUnsetRow(m_logNormal, m_rows);
+    case kTriangular: return firstUnsetRow(m_low, m_high, m_rows);
+    default: return -1;
+    }
 }
 
 int RatingCurve::buildFromProfiles(std::string_view planName, std::string_view yearName, std::string_view streamName,

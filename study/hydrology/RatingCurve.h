@@ -28,11 +28,16 @@ public:
     // arrays. The other four global values stay.
     void clear() override;
     // The base validation, then completeness (25, 40), the error type (36 for uniform), the
-    // standard deviations (28, checkSpreads) and strictly rising stages and flows (36).
+    // standard deviations (28, checkSpreads), the row errors (25, firstRowWithoutError) and
+    // strictly rising stages and flows (36).
     [[nodiscard]] int validate() override;
     // 28 when a normal or log-normal curve holds a standard deviation below 0 that is not the
     // unset -901 (one not given), in a row or in its global error; else 0.
     [[nodiscard]] int checkSpreads() const;
+    // The first row (from 0) that leaves unset (-901) the deviation (normal, log-normal) or a
+    // limit (triangular) of the curve's error type; -1 when every row has them, when the type
+    // needs none, and when the rows take their errors from the global error.
+    int firstRowWithoutError() const;
 
     // ---- Table shape and rows ------------------------------------------------------------
     // Stores the error type; a new row count gives new columns: stage and flow -901, the four

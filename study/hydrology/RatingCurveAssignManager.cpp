@@ -11,6 +11,7 @@
 #include "StudyLinks.h"
 #include "StudySelection.h"
 #include "TextUtil.h"
+#include "UnsetValue.h"
 
 #include <vector>
 
@@ -28,18 +29,39 @@ int RatingCurveAssignManager::checkName(std::string_view planName, std::string_v
     const int yearId = studyIdByName(StudyList::Year, yearName);
     getLookupManager()->getKey().setIds(planId, yearId, -1, -1, -1);
     auto* frequencies = dynamic_cast<FreqFuncAssignManager*>(studyLinks().assignManager(AssignKind::FreqFunc));
+    m_failedCheck.clear();
     return everyStudyReachPasses([&](const DamageReach& reach) {
         const int streamId = reach.getStreamId();
         const int reachId = reach.getId();
+        const std::string where = "plan " + std::string(planName) + ", year " + std::string(yearName) + ", reach " +
+                                  trimmedTrailingBlanks(reach.getName());
         const int located = locateAssignmentByIds(planId, yearId, streamId, reachId, -1);
         if (located == kStatusNotFound) {
             // A reach whose frequency function gives stages needs no stage-discharge function.
             FrequencyFunction function;
-            return frequencies && frequencies->readAssignedByIds(function, planId, yearId, streamId, reachId, -1) == 0 &&
-                   function.getDataType() == FrequencyFunction::kStage;
+            const bool stages =
+                frequencies && frequencies->readAssignedByIds(function, planId, yearId, streamId, reachId, -1) == 0 &&
+                function.getDataType() == FrequencyFunction::kStage;
+            if (!stages) m_failedCheck = "No stage-discharge function is assigned to the " + where + ".";
+            return stages;
         }
         RatingCurve curve;
-        return located == 0 && getCurveData()->readCurrentCurve(curve) == 0 && curve.validate() == 0;
+        const int read = located != 0 ? located : getCurveData()->readCurrentCurve(curve);
+        if (read != 0) {
+            m_failedCheck = "The stage-discharge function of the " + where + " cannot be read: " +
+                            std::string(statusCodeText(read));
+            return false;
+        }
+        if (const int rc = curve.validate()) {
+            const int unset = curve.firstRowWithoutError();
+            m_failedCheck = "The stage-discharge function \"" + trimmedTrailingBlanks(curve.getName()) + "\" of the " +
+                            where + " cannot be used: " +
+                            (rc == kStatusRecordIncomplete && unset >= 0 ? unsetErrorText(curve.getErrorType(), unset)
+                                                                         : std::string(statusCodeText(rc))) +
+                            ".";
+            return false;
+        }
+        return true;
     }) ? 1 : 0;
 }
 

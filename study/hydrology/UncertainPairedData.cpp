@@ -360,9 +360,7 @@ int UncertainPairedData::checkSpreads() const
 {
     if (m_errorType != 1 && m_errorType != 2) return 0;
     const std::vector<double>& spreads = m_errorType == 1 ? m_normal : m_logNormal;
-    const std::size_t rows = std::min(spreads.size(), static_cast<std::size_t>(std::max(m_rows, 0)));
-    for (std::size_t r = 0; r < rows; ++r)
-        if (isNegativeSpread(spreads[r])) return failWith(kStatusBadDistribution);
+    if (firstNegativeSpreadRow(spreads, m_rows) >= 0) return failWith(kStatusBadDistribution);
     return 0;
 }
 

@@ -191,6 +191,88 @@ TEST_F(EadProgramsTest, ReachesThatFailAreNamedWithTheLogOfTheirCause)
     EXPECT_TRUE(contains(readFile(studyFolder / "Zeb_WarningMsg.txt"), "record length to small for algorithm"));
 }
 
+// Inputs the numerics would take as they stand and turn into a plausible but wrong damage: a
+// levee's failure probability above 1 fails the reach, a stage-discharge function whose row lacks
+// the deviation of its error type fails the plan and year before any reach, and a damage below
+// 0 is not stored. Each is named with its plan, year and reach, and nothing says "successful".
+TEST_F(EadProgramsTest, InputsTheNumericsCannotUseFailNamingTheirFunctionAndReach)
+{
+    const std::string& reach = kReaches[1];
+    struct Case {
+        const char* what;
+        std::function<void(Study&)> change;
+        int code;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"a failure probability above 1",
+         [&](Study& s) {
+             Levee levee;
+             ASSERT_EQ(levee.setName("Geo wall"), 0);
+             levee.setTopOfLevee(20.0);
+             const double elevations[] = {10, 12, 14, 16, 18}, probabilities[] = {0, 0.3, 0.6, 1.0, 1.5};
+             ASSERT_EQ(levee.setGeotechRowCount(5), 0);
+             for (int i = 0; i < 5; ++i) ASSERT_EQ(levee.setGeotechRow(i, elevations[i], probabilities[i]), 0);
+             ASSERT_EQ(s.mp_theLeveeAssignedManager->storeAndAssignByNames(levee, kWithout, "2020", kStream, reach),
+                       0);
+         },
+         kStatusInputIncomplete,
+         "\nError, the levee \"Geo wall\" of plan Without, year 2020, reach Lower cannot be used: its geotechnical "
+         "failure probability 1.5 of row 5 lies outside 0 to 1.\n"},
+        {"a stage-discharge row without its deviation",
+         [&](Study& s) {
+             RatingCurve c = ratingCurve("Rating gap");
+             std::vector<double> deviations(kRatingS.size(), 0.3);
+             deviations[2] = -901.0;
+             ASSERT_EQ(c.allocate(static_cast<int>(kRatingS.size()), RatingCurve::kNormal), 0);
+             c.setNormalColumn(deviations.data());
+             ASSERT_EQ(s.mp_theRatingCurveAssignedManager->storeAndAssignByNames(c, kWithout, "2020", kStream, reach),
+                       0);
+         },
+         kStatusRatingCurveErrors,
+         "\nThe stage-discharge function \"Rating gap\" of the plan Without, year 2020, reach Lower cannot be used: "
+         "its row 3 gives no standard deviation, which its error type needs in every row.\n"},
+        {"a damage below 0",
+         [&](Study& s) {
+             // Damages that rise, as a stage-damage function's must, but below 0.
+             for (int k = 0; k < 2; ++k) {
+                 const std::vector<double>& stages = kDamageS[static_cast<std::size_t>(k)];
+                 std::vector<double> damages = kDamageD[static_cast<std::size_t>(k)];
+                 for (double& v : damages) v = v / 10.0 - 800.0;
+                 const std::vector<double> zeros(stages.size(), 0.0);
+                 UncertainPairedData total;
+                 total.setTable(static_cast<int>(stages.size()), 1, stages.data(), damages.data(), zeros.data(),
+                                zeros.data(), zeros.data(), zeros.data());
+                 AggregateDamageFunction d;
+                 ASSERT_EQ(d.setName("Negative " + std::to_string(k)), 0);
+                 ASSERT_EQ(d.setComponentTable(AggregateDamageFunction::kTotal, total), 0);
+                 d.stampDate();
+                 d.setValidity(1);
+                 ASSERT_EQ(s.mp_theAggDamageAssignedManager->storeFunctionByNames(d, 1, 1, kWithout, "2020", kStream,
+                                                                                  reach, kCategories[k]),
+                           0);
+             }
+         },
+         kStatusReachErrors,
+         "\nError, the expected annual damage of plan Without, year 2020, reach Lower came out below 0 ("},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        makeEmptyStudy();
+        buildStudy();
+        c.change(*study);
+        closeStudy();
+        const ProgramRun run = eadrun(kWithout, "2020");
+        EXPECT_EQ(run.result.exitCode, c.code) << run.output;
+        EXPECT_TRUE(contains(run.output, c.line)) << run.output;
+        EXPECT_FALSE(contains(run.output, "Calculation successful")) << run.output;
+        ASSERT_EQ(openStudy(), 0);
+        EADResult result;
+        EXPECT_NE(study->mp_theEadResultsAssignedManager->getResultByNames(result, kWithout, "2020", kStream, reach, ""),
+                  0);
+    }
+}
+
 TEST_F(EadProgramsTest, StudyThatCannotBeOpenedIsAFailure)
 {
     // A study database of a version this program does not know.

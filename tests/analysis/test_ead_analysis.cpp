@@ -216,6 +216,50 @@ TEST_F(EadAnalysisTest, LeveeLowersTheDamageAndGivesOtherPlansATargetStageOfThei
     }
 }
 
+// The expected annual damage of a category of the base damage behind a levee that fails only by
+// overtopping, with wave runup (the stage raised by its wave height meets the top).
+double referenceWithWaves(int category, double top, const std::vector<double>& waveStage,
+                          const std::vector<double>& waveHeight)
+{
+    return testsupport::referenceAnnualDamageBehindLevee(kLogMean, kLogSd, kRecordLength, kRatingQ, kRatingS,
+                                                         kDamageS[static_cast<std::size_t>(category)],
+                                                         kDamageD[static_cast<std::size_t>(category)], top,
+                                                         waveStage, waveHeight);
+}
+
+// A levee without an overtopping table takes the wave heights as runup: the Parts' case that
+// ended in a negative damage. Each category agrees with the hand computation of the stages
+// raised by their wave heights, and the waves let the levee fail more often than without them.
+TEST_F(EadAnalysisTest, LeveeWithWaveRunupAgreesWithStagesRaisedByTheirWaveHeights)
+{
+    buildStudy();
+    const double top = 12.0;
+    const std::vector<double> waveStage = {0.0, 30.0}, waveHeight = {1.0, 4.0};
+    Levee levee;
+    ASSERT_EQ(levee.setName("Wave wall"), 0);
+    levee.setTopOfLevee(top);
+    ASSERT_EQ(levee.setWaveHeightRowCount(2, Levee::kNoError), 0);
+    for (int i = 0; i < 2; ++i)
+        ASSERT_EQ(levee.setWaveHeightRowWithErrors(i, waveStage[static_cast<std::size_t>(i)],
+                                                   waveHeight[static_cast<std::size_t>(i)], -901.0, -901.0),
+                  0);
+    ASSERT_EQ(study->mp_theLeveeAssignedManager->storeAndAssignByNames(levee, kWithout, "2020", kStream, kReaches[0]),
+              0);
+    ASSERT_EQ(runExpected(kWithout, "2020"), 0) << warningLog();
+    EADResult result;
+    ASSERT_EQ(stored(result, kWithout, "2020", 0), 0);
+    double total = 0.0;
+    for (int k = 0; k < 2; ++k) {
+        const double expected = referenceWithWaves(k, top, waveStage, waveHeight);
+        EXPECT_NEAR(result.categoryValues()[static_cast<std::size_t>(k)], expected, 0.005 * expected)
+            << kCategories[static_cast<std::size_t>(k)];
+        total += expected;
+    }
+    EXPECT_NEAR(result.categoryValues()[2], total, 0.005 * total);
+    const std::vector<double> calm = {0.0, 0.0};
+    EXPECT_GT(total, referenceWithWaves(0, top, waveStage, calm) + referenceWithWaves(1, top, waveStage, calm));
+}
+
 // A graphical discharge-frequency curve of the given points (exceedance probabilities falling).
 FrequencyFunction graphicalCurve(const std::string& name, const std::vector<double>& p, const std::vector<double>& q)
 {

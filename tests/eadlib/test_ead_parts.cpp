@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -383,6 +384,44 @@ TEST_F(EadPartsTest, OvertoppingBetweenTwoPointsStartsAtTheLeveeTop) {
     EXPECT_FLOAT_EQ(c.rlevee, 1.0f - c.pdamlv[2]);
     const float ref = (40 + 50) / 2.0f * (c.pdamlv[2] - 0.02f) + (50 + 90) / 2.0f * (0.02f - 0.005f) + 0.005f * 90;
     EXPECT_NEAR(c.ead, ref, 1e-5f);
+}
+
+// Wave runup without an overtopping table: the levee is overtopped where the stage raised by its
+// wave height reaches the top. By hand: raise each stage by its wave height, find the point of
+// the interval where the raised stage meets the top, take the probability and the stillwater
+// stage there, and integrate the damages at the stillwater stages from that point on. The
+// waves are large enough that the top lies above the next stillwater stage as well.
+TEST_F(EadPartsTest, WaveRunupOvertopsWhereTheStageRaisedByItsWaveReachesTheTop) {
+    StageCurve c;
+    c.iopt[3] = 1;
+    c.iopt[4] = 1;
+    c.tlevee = 14.0f;
+    c.nrunup = 2, c.sworun[0] = 0, c.sworun[1] = 40, c.wrun[0] = 4, c.wrun[1] = 8;
+    c.run(ilog);
+
+    const double s[] = {8, 11, 13, 15, 19}, p[] = {0.5, 0.2, 0.1, 0.02, 0.005};
+    auto wave = [](double stage) { return 4.0 + stage / 10.0; };
+    auto damage = [](double stage) { return std::clamp((stage - 10.0) * 10.0, 0.0, 100.0); };
+    int i = 0;
+    while (s[i] + wave(s[i]) <= 14.0) ++i;  // the first point overtopped
+    const double below = s[i - 1] + wave(s[i - 1]), above = s[i] + wave(s[i]);
+    const double f = (14.0 - below) / (above - below);
+    const double pTop = p[i - 1] + f * (p[i] - p[i - 1]);
+    const double sTop = s[i - 1] + f * (s[i] - s[i - 1]);
+    double ead = (damage(sTop) + damage(s[i])) / 2 * (pTop - p[i]);
+    for (int k = i; k < 4; ++k) ead += (damage(s[k]) + damage(s[k + 1])) / 2 * (p[k] - p[k + 1]);
+    ead += p[4] * damage(s[4]);
+
+    EXPECT_EQ(c.ifail, 1);
+    EXPECT_EQ(c.ibeg, i);  // the point below the crossing (from 1)
+    EXPECT_LT(sTop, s[i]);  // the top (14) lies above the stillwater stage of point i + 1 (13)
+    EXPECT_FLOAT_EQ(c.pdamlv[i - 1], static_cast<float>(pTop));
+    EXPECT_FLOAT_EQ(c.d(i), static_cast<float>(damage(sTop)));
+    EXPECT_FLOAT_EQ(c.sp[i - 1], static_cast<float>(s[i - 1]));  // put back
+    for (int k = i; k < 5; ++k) EXPECT_LE(c.pdamlv[k], c.pdamlv[k - 1]);
+    EXPECT_FLOAT_EQ(c.rlevee, static_cast<float>(1.0 - pTop));
+    EXPECT_GT(c.ead, 0.0f);
+    EXPECT_NEAR(c.ead, ead, 1e-5);
 }
 
 TEST_F(EadPartsTest, LeveeTopAtTheLastStageDoesNotFail) {

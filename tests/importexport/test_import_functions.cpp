@@ -32,6 +32,36 @@ const std::string kLeveeKey =
 const std::string kStageDamageKey =
     line({"SD_Name", "", "Plan", "", "Year", "", "Stream", "", "Reach", "", "Category", "", "Desc", ""});
 
+// A rating function of Without 2010 R1 with the error type, three rows of discharges and stages
+// and the further rows; with baseSd a global error at stage 92.
+std::string ratingRecord(const std::string& name, const std::string& type, const std::string& baseSd,
+                         const std::string& rows)
+{
+    return kRatingKey +
+           line({name, "", "Without", "", "2010", "", "Main Creek", "", "R1", "", type, "", baseSd.empty() ? "" : "92",
+                 "", baseSd, "", "", "", "", "", "", "", "", ""}) +
+           line({"", "", "Q", "0", "100", "500"}) + line({"", "", "S", "90", "92", "95"}) + rows + "\r\n";
+}
+
+// A discharge-frequency function of Without 2010 R1 of the type and uncertainty type with its rows.
+std::string frequencyRecord(const std::string& name, const std::string& type, const std::string& uncertainty,
+                            const std::string& rows)
+{
+    return kFrequencyKey +
+           line({name, "", "Without", "", "2010", "", "Main Creek", "", "R1", "", "50", "", type, "", "Q", "",
+                 uncertainty, "", "", "", "", ""}) +
+           rows + "\r\n";
+}
+
+// A levee of Without 2010 R1, top 106, with its rows.
+std::string leveeRecord(const std::string& name, const std::string& rows)
+{
+    return kLeveeKey + line({name, "", "Without", "", "2010", "", "Main Creek", "", "R1", "", "106", "", "", ""}) +
+           rows + "\r\n";
+}
+
+const std::string kWaveRows = line({"", "", "WSE", "95", "100", "105"}) + line({"", "", "WHT", "1", "2", "3"});
+
 TEST_F(FunctionImport, FrequencyFunctionsAnalyticalAndGraphicalWithTransform)
 {
     const std::string text =
@@ -252,25 +282,14 @@ TEST_F(FunctionImport, AssignOnlyRecordOfAnUnknownFunctionIsToldWithItsLine)
 // given. Triangular bounds are stages, which may be negative.
 TEST_F(FunctionImport, NegativeStandardDeviationsRefuseTheirFunction)
 {
-    auto rating = [](const std::string& name, const std::string& type, const std::string& baseSd,
-                     const std::string& row) {
-        return kRatingKey +
-               line({name, "", "Without", "", "2010", "", "Main Creek", "", "R1", "", type, "",
-                     baseSd.empty() ? "" : "95", "", baseSd, "", "", "", "", "", "", "", "", ""}) +
-               line({"", "", "Q", "0", "100", "500"}) + line({"", "", "S", "90", "92", "95"}) + row + "\r\n";
-    };
+    const auto& rating = ratingRecord;
+    const auto& frequency = frequencyRecord;
+    auto levee = [](const std::string& name, const std::string& errors) { return leveeRecord(name, kWaveRows + errors); };
     auto stageDamage = [](const std::string& name, const std::string& deviation) {
         return kStageDamageKey +
                line({name, "", "Without", "", "2010", "", "Main Creek", "", "R1", "", "Res", "", "", ""}) +
                line({"", "", "TStage", "90", "95", "100"}) + line({"", "", "T", "0", "100", "700"}) +
                line({"", "", "TN", "0", deviation, "10"}) + "\r\n";
-    };
-    auto frequency = [](const std::string& name, const std::string& type, const std::string& uncertainty,
-                        const std::string& rows) {
-        return kFrequencyKey +
-               line({name, "", "Without", "", "2010", "", "Main Creek", "", "R1", "", "50", "", type, "", "Q", "",
-                     uncertainty, "", "", "", "", ""}) +
-               rows + "\r\n";
     };
     const std::string graph = line({"", "", "PROB", "0.5", "0.1", "0.01"}) + line({"", "", "FLOW", "100", "500", "900"});
     const std::string transform = line({"", "", "LP3", "3.5", "0.25", "0"}) + line({"", "", "Qin", "0", "1000", "3000"}) +
@@ -297,9 +316,12 @@ TEST_F(FunctionImport, NegativeStandardDeviationsRefuseTheirFunction)
          "frequency function", "Failure to store the following Frequency Curve: \tGraphSdl\n"},
         {"a transform row", frequency("TransformSd", "L", "-1", transform + line({"", "", "QN", "0", "-50", "100"})),
          "frequency function", "Failure to store the following Frequency Curve: \tTransformSd\n"},
+        {"a levee's normal wave height", levee("WaveSd", line({"", "", "WHTN", "0.2", "-0.5", "0.2"})), "levee",
+         "Failure to store the following Levee Data: \tWaveSd\n"},
+        {"a levee's log-normal wave height", levee("WaveSdl", line({"", "", "WHTL", "-0.001", "0.1", "0.1"})),
+         "levee", "Failure to store the following Levee Data: \tWaveSdl\n"},
         {"a log-Pearson deviation of zero", frequency("Lp3Zero", "L", "-1", line({"", "", "LP3", "3.5", "0", "0"})),
          nullptr, nullptr},
-        {"a rating row not given", rating("Unset", "N", "", line({"", "", "SN", "0", "", "0.3"})), nullptr, nullptr},
         {"a stage-damage row of zero", stageDamage("Zero", "0"), nullptr, nullptr},
         {"triangular bounds below 0", rating("Bounds", "T", "", line({"", "", "STL", "-1", "-2", "-3"}) +
                                                                   line({"", "", "STU", "1", "2", "3"})),
@@ -319,6 +341,85 @@ TEST_F(FunctionImport, NegativeStandardDeviationsRefuseTheirFunction)
                                "Invalid probability distribution or distribution type\n    Input line 2.\n"))
             << run.log;
         EXPECT_TRUE(run.logHas(std::string("Warning, line 2: the ") + c.kind)) << run.log;
+        EXPECT_EQ(run.failed, 1) << run.log;
+        EXPECT_EQ(run.stored, 0) << run.log;
+    }
+}
+
+// A table whose error type needs a deviation (or triangular limits) in every row refuses its
+// function when a row gives none (a field left empty, or no such row), and a levee's failure
+// probabilities lie from 0 to 1: the warning names the line and keyword at fault, the function is
+// not stored, and the run counts it as refused. Without uncertainty, or with the rows' errors
+// taken from a global error, a field left empty is a value not given.
+TEST_F(FunctionImport, RowsWithoutTheirErrorAndProbabilitiesOutsideZeroToOneRefuseTheirFunction)
+{
+    const auto& rating = ratingRecord;
+    const auto& frequency = frequencyRecord;
+    const auto& levee = leveeRecord;
+    const std::string& waves = kWaveRows;
+    const std::string geotech = line({"", "", "GSE", "100", "101", "102", "103", "104"});
+    const std::string transform = line({"", "", "LP3", "3.5", "0.25", "0"}) + line({"", "", "Qin", "0", "1000", "3000"}) +
+                                  line({"", "", "Qout", "0", "900", "2000"});
+    const std::string refused = "A data record is not complete.\n    Input line 2.\n";
+    const std::string outOfRange = "Invalid probability distribution or distribution type\n    Input line 2.\n";
+    const struct {
+        const char* what;
+        std::string text;
+        std::string warning;  // none when the function is stored
+        std::string failure;
+    } cases[] = {
+        {"an empty SN field", rating("Sn", "N", "", line({"", "", "SN", "0", "", "0.3"})),
+         "Warning, line 5: the rating curve \"Sn\" gives no SN value for ordinate 2 (its error type needs one in "
+         "every row); it is refused.\n",
+         "Failure to store the following Rating Curve: \tSn\n" + refused},
+        {"no SN row", rating("NoSn", "N", "", ""),
+         "Warning, line 2: the rating curve \"NoSn\" gives no SN value for ordinate 1",
+         "Failure to store the following Rating Curve: \tNoSn\n" + refused},
+        {"an SL row too short", rating("Sl", "L", "", line({"", "", "SL", "0.01", "0.01"})),
+         "Warning, line 5: the rating curve \"Sl\" gives no SL value for ordinate 3",
+         "Failure to store the following Rating Curve: \tSl\n" + refused},
+        {"an empty STU field", rating("Stu", "T", "", line({"", "", "STL", "89", "91", "94"}) +
+                                                       line({"", "", "STU", "91", "", "96"})),
+         "Warning, line 6: the rating curve \"Stu\" gives no STU value for ordinate 2",
+         "Failure to store the following Rating Curve: \tStu\n" + refused},
+        {"an empty QN field", frequency("Qn", "L", "-1", transform + line({"", "", "QN", "0", "", "100"})),
+         "Warning, line 6: the frequency function \"Qn\" gives no QN value for ordinate 2",
+         "Failure to store the following Frequency Curve: \tQn\n" + refused},
+        {"a UDFN row too short", frequency("Udfn", "G", "1", line({"", "", "PROB", "0.5", "0.1", "0.01"}) +
+                                                               line({"", "", "FLOW", "100", "500", "900"}) +
+                                                               line({"", "", "UDFN", "10", "20"})),
+         "Warning, line 5: the frequency function \"Udfn\" gives no UDFN value for ordinate 3",
+         "Failure to store the following Frequency Curve: \tUdfn\n" + refused},
+        {"an empty WHTN field", levee("Whtn", waves + line({"", "", "WHTN", "0.2", "", "0.2"})),
+         "Warning, line 5: the levee \"Whtn\" gives no WHTN value for ordinate 2",
+         "Failure to store the following Levee Data: \tWhtn\n" + refused},
+        {"a failure probability above 1", levee("Geo", geotech + line({"", "", "GPF", "0", "0.3", "0.6", "1.0", "1.5"})),
+         "Warning, line 4: the levee \"Geo\" gives the failure probability 1.5 for ordinate 5 of GPF, which holds "
+         "probabilities from 0 to 1; it is refused.\n",
+         "Failure to store the following Levee Data: \tGeo\n" + outOfRange},
+        {"a failure probability below 0", levee("GeoLow", geotech + line({"", "", "GPF", "-0.2", "0", "0.5", "0.8", "1"})),
+         "Warning, line 4: the levee \"GeoLow\" gives the failure probability -0.2 for ordinate 1 of GPF",
+         "Failure to store the following Levee Data: \tGeoLow\n" + outOfRange},
+        {"a failure probability not given", levee("GeoShort", geotech + line({"", "", "GPF", "0", "0.5", "1"})),
+         "Warning, line 4: the levee \"GeoShort\" gives no failure probability for ordinate 4 of GPF",
+         "Failure to store the following Levee Data: \tGeoShort\n" + outOfRange},
+        {"no uncertainty", rating("None", "", "", ""), "", ""},
+        {"rows from a global error", rating("Global", "N", "0.3", ""), "", ""},
+        {"failure probabilities from 0 to 1", levee("GeoOk", geotech + line({"", "", "GPF", "0", "0.3", "0.6", "1", "1"})),
+         "", ""},
+        {"wave heights without uncertainty", levee("Plain", waves), "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto run = fixture.runImport(c.text);
+        ASSERT_EQ(run.result, 0);
+        if (c.warning.empty()) {
+            EXPECT_EQ(run.failed, 0) << run.log;
+            EXPECT_EQ(run.stored, 1) << run.log;
+            continue;
+        }
+        EXPECT_TRUE(run.logHas(c.warning)) << run.log;
+        EXPECT_TRUE(run.logHas(c.failure)) << run.log;
         EXPECT_EQ(run.failed, 1) << run.log;
         EXPECT_EQ(run.stored, 0) << run.log;
     }

@@ -34,6 +34,10 @@ protected:
         store(function, "Without", "2025", "R1");
         editor = openEditor();
         chooseAll(editor, 0, 0, 0);
+        // A log-normal row without its error value fails the function's validation, which the
+        // editor tells as it loads the function.
+        EXPECT_EQ(notices.texts(), QStringList{QString::fromUtf8(statusCodeText(kStatusRecordIncomplete).data())});
+        notices.clear();
         editor->IssueCommand("Analytical");
         analytical = editor->GetAnalyticalEditor();
         EXPECT_TRUE(analytical->FindItem<QCheckBox>("TransformCheck")->isChecked());

@@ -355,6 +355,9 @@ TEST_F(FrequencyFunctionTest, Validation)
     ASSERT_EQ(one.allocateGraph(1, 1), 0);
     ASSERT_EQ(one.setGraphRow(0, 0.5, 1000.0), 0);
     one.setGraphUncertaintyType(3);
+    // Limits the first row's discharge does not lie between: no row is compared.
+    one.setGraphTriangularLows(1, std::vector<double>{9.0}.data());
+    one.setGraphTriangularHighs(1, std::vector<double>{10.0}.data());
     EXPECT_EQ(one.validate(), 0);
 
     FrequencyFunction t = analytical();

@@ -1,5 +1,6 @@
 // Levees: shaping and rows of the five tables, the wave-height uncertainty, its error limits
-// through the numerics, and validation of the interior-exterior table against the top.
+// through the numerics, and validation: the interior-exterior table against the top, the
+// probabilities of geotechnical failure and the wave heights' deviations.
 
 #include "Levee.h"
 #include "NumericsFrame.h"
@@ -171,6 +172,55 @@ TEST_F(LeveeTest, Validation)
     }
     Levee unnamed;
     EXPECT_EQ(unnamed.validate(), kStatusRecordIncomplete);
+}
+
+// The geotechnical failure function holds probabilities, and a wave-height table of a type with
+// uncertainty its deviation or limits in every row; the validation refuses the levee otherwise.
+TEST_F(LeveeTest, ValidationOfTheGeotechnicalAndWaveHeightTables)
+{
+    struct Case {
+        const char* what;
+        std::vector<double> probabilities;  // of the geotechnical rows at 100, 101, ...
+        int waveType;
+        std::vector<std::pair<double, double>> waveErrors;  // first and second error of each row
+        int expected;
+        const char* fault;  // describeTableFault
+    };
+    const Case cases[] = {
+        {"probabilities 0 to 1", {0, 0.3, 0.6, 1.0}, 0, {}, 0, ""},
+        {"a probability above 1", {0, 0.3, 0.6, 1.0, 1.5}, 0, {}, kStatusBadDistribution,
+         "its geotechnical failure probability 1.5 of row 5 lies outside 0 to 1"},
+        {"a probability below 0", {-0.1, 0.5, 1.0}, 0, {}, kStatusBadDistribution,
+         "its geotechnical failure probability -0.1 of row 1 lies outside 0 to 1"},
+        {"a probability not given", {0, -901, 1.0}, 0, {}, kStatusBadDistribution,
+         "its geotechnical failure function gives no probability in row 2"},
+        {"normal deviations", {}, 1, {{0.2, -901}, {0, -901}, {0.3, -901}}, 0, ""},
+        {"a normal deviation below 0", {}, 1, {{0.2, -901}, {-0.5, -901}, {0.3, -901}}, kStatusBadDistribution,
+         "its wave-height row 2 holds a standard deviation below 0"},
+        {"a log-normal deviation below 0", {}, 2, {{-0.001, -901}, {0.1, -901}, {0.1, -901}}, kStatusBadDistribution,
+         "its wave-height row 1 holds a standard deviation below 0"},
+        {"a normal deviation not given", {}, 1, {{0.2, -901}, {0.2, -901}, {-901, -901}}, kStatusRecordIncomplete,
+         "its wave-height row 3 gives no standard deviation, which its error type needs in every row"},
+        {"a triangular limit not given", {}, 3, {{0.5, 1.5}, {-901, 2.5}, {2.5, 3.5}}, kStatusRecordIncomplete,
+         "its wave-height row 2 gives no lower and upper limit, which its error type needs in every row"},
+        {"triangular limits below 0 are heights", {}, 3, {{-0.5, 1.5}, {0.5, 2.5}, {1.5, 3.5}}, 0, ""},
+        {"no uncertainty keeps -901 as not given", {}, 0, {{-901, -901}, {-901, -901}, {-901, -901}}, 0, ""},
+    };
+    for (const Case& k : cases) {
+        Levee levee = named();
+        levee.setTopOfLevee(105.0);
+        ASSERT_EQ(levee.setGeotechRowCount(static_cast<int>(k.probabilities.size())), 0);
+        for (std::size_t r = 0; r < k.probabilities.size(); ++r)
+            ASSERT_EQ(levee.setGeotechRow(static_cast<int>(r), 100.0 + double(r), k.probabilities[r]), 0);
+        ASSERT_EQ(levee.setWaveHeightRowCount(static_cast<int>(k.waveErrors.size()), k.waveType), 0);
+        for (std::size_t r = 0; r < k.waveErrors.size(); ++r)
+            ASSERT_EQ(levee.setWaveHeightRowWithErrors(static_cast<int>(r), 95.0 + 5.0 * double(r), 1.0 + double(r),
+                                                       k.waveErrors[r].first, k.waveErrors[r].second),
+                      0);
+        EXPECT_EQ(levee.checkTables(), k.expected) << k.what;
+        EXPECT_EQ(levee.validate(), k.expected) << k.what;
+        EXPECT_EQ(levee.describeTableFault(), k.fault) << k.what;
+    }
 }
 
 TEST_F(LeveeTest, WaveHeightErrorLimits)

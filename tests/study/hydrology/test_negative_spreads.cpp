@@ -2,7 +2,9 @@
 // frequency function's statistics, graph rows or transform, a stage-discharge function's rows or
 // global error, a stage-damage or depth-damage table, or the
 // uncertainty of a first floor or a value; -901 is one not given. Triangular bounds are stages
-// or values and may lie below 0.
+// or values and may lie below 0. A table whose error is given row by row and whose error type
+// needs it is refused (25) when a row does not give it; without uncertainty, or with the rows'
+// errors taken from a global error, -901 stays "not given".
 
 #include "AggregateDamageFunction.h"
 #include "DamageFunction.h"
@@ -83,14 +85,18 @@ FrequencyFunction graphicalWithSpread(int type, double spread)
     return f;
 }
 
-// A log-Pearson function with an inflow-outflow transform of three rows, normal (1) or
-// log-normal (2) errors, whose middle row has the spread.
-FrequencyFunction transformWithSpread(int type, double spread)
+// A log-Pearson function with an inflow-outflow transform of three rows of the error type whose
+// middle row has the value as its deviation (normal 1, log-normal 2), or as its triangular low
+// (3, the other limits 10 about each outflow).
+FrequencyFunction transformWithSpread(int type, double value)
 {
     FrequencyFunction f = analyticalWithSpread(0.25);
     f.allocateTransform(3, type);
-    for (int r = 0; r < 3; ++r)
-        EXPECT_EQ(f.setTransformRow(r, 100.0 * (r + 1), 80.0 * (r + 1), r == 1 ? spread : 10.0, 0.0), 0);
+    for (int r = 0; r < 3; ++r) {
+        const double out = 80.0 * (r + 1);
+        const double first = r == 1 ? value : type == 3 ? out - 10.0 : 10.0;
+        EXPECT_EQ(f.setTransformRow(r, 100.0 * (r + 1), out, first, type == 3 ? out + 10.0 : 0.0), 0);
+    }
     return f;
 }
 
@@ -109,6 +115,7 @@ TEST(NegativeSpreads, AreRefusedWhereverTheyLie)
     const struct {
         const char* where;
         std::function<int(double)> check;  // the validation the computations rely on
+        int unset = 0;                      // its answer for -901, a deviation not given
     } places[] = {
         {"frequency function's log-Pearson deviation", [](double v) { return analyticalWithSpread(v).validate(); }},
         {"frequency function's graph, normal", [](double v) { return graphicalWithSpread(1, v).checkSpreads(); }},
@@ -116,8 +123,9 @@ TEST(NegativeSpreads, AreRefusedWhereverTheyLie)
         {"frequency function's transform, normal", [](double v) { return transformWithSpread(1, v).checkSpreads(); }},
         {"frequency function's transform, log-normal",
          [](double v) { return transformWithSpread(2, v).checkSpreads(); }},
-        {"rating row, normal", [](double v) { return ratingWithRowSpread(1, v).validate(); }},
-        {"rating row, log-normal", [](double v) { return ratingWithRowSpread(2, v).validate(); }},
+        {"rating row, normal", [](double v) { return ratingWithRowSpread(1, v).validate(); }, kStatusRecordIncomplete},
+        {"rating row, log-normal", [](double v) { return ratingWithRowSpread(2, v).validate(); },
+         kStatusRecordIncomplete},
         {"rating global error, normal", [](double v) { return ratingWithGlobalSpread(1, v).checkSpreads(); }},
         {"rating global error, log-normal", [](double v) { return ratingWithGlobalSpread(2, v).checkSpreads(); }},
         {"table, normal", [](double v) { return tableWithSpread(1, v).checkTable(); }},
@@ -146,7 +154,94 @@ TEST(NegativeSpreads, AreRefusedWhereverTheyLie)
         int expected;
     } spreads[] = {{-150.0, kStatusBadDistribution}, {-0.01, kStatusBadDistribution}, {-901.0, 0}, {0.0, 0}, {0.3, 0}};
     for (const auto& place : places)
-        for (const auto& s : spreads) EXPECT_EQ(place.check(s.spread), s.expected) << place.where << ", " << s.spread;
+        for (const auto& s : spreads)
+            EXPECT_EQ(place.check(s.spread), s.spread == -901.0 ? place.unset : s.expected)
+                << place.where << ", " << s.spread;
+}
+
+// A rising triangular curve of three rows whose limits are all given (0 and 0).
+RatingCurve triangularRating()
+{
+    RatingCurve c = ratingWithRowSpread(0, 0.0);
+    EXPECT_EQ(c.allocate(3, RatingCurve::kTriangular), 0);
+    for (int r = 0; r < 3; ++r) {
+        double stage = 0, flow = 0;
+        EXPECT_EQ(c.getRow(r, stage, flow), 0);
+        EXPECT_EQ(c.setRowWithErrors(r, stage, flow, 0.0, 0.0), 0);
+    }
+    return c;
+}
+
+// A named graphical discharge function of three rows with the uncertainty type whose middle row's
+// deviation (types 1 and 2), or triangular low (type 3), is the value.
+FrequencyFunction graphicalWithRowError(int type, double value)
+{
+    FrequencyFunction f = graphicalWithSpread(type, type == 3 ? 0.05 : value);
+    f.setId(1);
+    EXPECT_EQ(f.setName("Graph"), 0);
+    if (type == 3) {
+        const double lows[] = {2.9, value, 3.8}, highs[] = {3.1, 3.6, 4.0};
+        f.setGraphTriangularLows(3, lows);
+        f.setGraphTriangularHighs(3, highs);
+    }
+    return f;
+}
+
+TEST(UnsetDeviations, AreRefusedWhereTheErrorTypeNeedsThemInEveryRow)
+{
+    RecordingHost host;
+    ScopedHost scoped(host);
+    const struct {
+        const char* where;
+        std::function<int(double)> validate;
+        int unset;  // the answer for -901 in the middle row
+    } places[] = {
+        {"rating row, normal", [](double v) { return ratingWithRowSpread(1, v).validate(); }, kStatusRecordIncomplete},
+        {"rating row, log-normal", [](double v) { return ratingWithRowSpread(2, v).validate(); },
+         kStatusRecordIncomplete},
+        {"rating row, triangular low",
+         [](double v) {
+             RatingCurve c = triangularRating();
+             EXPECT_EQ(c.setRowWithErrors(1, 101, 500, v, 101.5), 0);
+             return c.validate();
+         },
+         kStatusRecordIncomplete},
+        {"rating row, triangular high",
+         [](double v) {
+             RatingCurve c = triangularRating();
+             EXPECT_EQ(c.setRowWithErrors(1, 101, 500, 100.5, v == -901.0 ? v : 101.5), 0);
+             return c.validate();
+         },
+         kStatusRecordIncomplete},
+        {"rating without uncertainty", [](double v) { return ratingWithRowSpread(0, v).validate(); }, 0},
+        {"rating rows of a global error",
+         [](double v) {
+             // As the profiles' curves are made: rows without errors, then the global error.
+             RatingCurve c = ratingWithGlobalSpread(1, 0.3);
+             const double rows[] = {0.2, v, 0.2};
+             c.setNormalColumn(rows);
+             return c.validate();
+         },
+         0},
+        {"graph row, normal", [](double v) { return graphicalWithRowError(1, v).validate(); }, kStatusRecordIncomplete},
+        {"graph row, log-normal", [](double v) { return graphicalWithRowError(2, v).validate(); },
+         kStatusRecordIncomplete},
+        {"graph row, triangular", [](double v) { return graphicalWithRowError(3, v).validate(); },
+         kStatusRecordIncomplete},
+        {"graph of order statistics", [](double v) { return graphicalWithRowError(-1, v).validate(); }, 0},
+        {"transform row, normal", [](double v) { return transformWithSpread(1, v).validate(); },
+         kStatusRecordIncomplete},
+        {"transform row, log-normal", [](double v) { return transformWithSpread(2, v).validate(); },
+         kStatusRecordIncomplete},
+        {"transform row, triangular", [](double v) { return transformWithSpread(3, v).validate(); },
+         kStatusRecordIncomplete},
+        {"transform without uncertainty", [](double v) { return transformWithSpread(0, v).validate(); }, 0},
+    };
+    for (const auto& place : places) {
+        // A value given passes (a triangular low of 0.1 lies below every outflow and stage).
+        EXPECT_EQ(place.validate(place.unset == 0 ? -901.0 : 0.1), 0) << place.where << ", given";
+        EXPECT_EQ(place.validate(-901.0), place.unset) << place.where << ", not given";
+    }
 }
 
 TEST(NegativeSpreads, TriangularBoundsBelowZeroAreNoSpreads)
