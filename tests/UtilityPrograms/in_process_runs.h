@@ -13,6 +13,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace console_test {
@@ -62,7 +63,12 @@ inline Files studyFolderFiles(const fs::path& folder, const fs::path& root)
     for (const auto& entry : fs::directory_iterator(folder)) {
         const std::string name = entry.path().filename().string();
         if (name == "Zeb_Trace.txt" || name == "zeblog.txt" || name == "zeblog.out") continue;
-        files[name] = maskedRunDetails(testsupport::readAll(entry.path()), root);
+        std::string bytes = maskedRunDetails(testsupport::readAll(entry.path()), root);
+        // A table's and an index's header hold the day of their last change (bytes 1 to 3): runs on
+        // either side of midnight write different days.
+        const std::string extension = entry.path().extension().string();
+        if ((extension == ".dbf" || extension == ".mdx") && bytes.size() > 3) bytes.replace(1, 3, "###");
+        files[name] = std::move(bytes);
     }
     return files;
 }
