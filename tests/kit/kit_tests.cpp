@@ -375,6 +375,37 @@ TEST_F(KitTest, FileChooserGivesTheTypedNameWithTheTypeExtension)
     EXPECT_THROW(kit::FileChooser("NoSuchType"), kit::Failure);
 }
 
+// A chooser that only picks a file to read offers no delete, rename or new folder (the folder it
+// opens in may hold the open study); one that names a file to write keeps them. One chooser
+// switched between its forms, as the study chooser is, takes each form's state anew.
+TEST_F(KitTest, FileChooserToReadIsReadOnlyAndOneToWriteIsNot)
+{
+    struct Case {
+        kit::FileChooser::Mode mode;
+        bool readOnly;
+    };
+    const Case cases[] = {
+        {kit::FileChooser::Mode::OpenFile, true},
+        {kit::FileChooser::Mode::NewFile, false},
+        {kit::FileChooser::Mode::OpenFile, true},
+    };
+    kit::FileChooser chooser("Study");
+    for (const Case& c : cases) {
+        chooser.SetMode(c.mode);
+        bool shown = false;
+        bool readOnly = !c.readOnly;
+        testsupport::whenModalOf<kit::FileChooserDialog>([&](kit::FileChooserDialog* dialog) {
+            ASSERT_NE(dialog, nullptr);
+            shown = true;
+            readOnly = dialog->testOption(QFileDialog::ReadOnly);
+            dialog->reject();
+        });
+        EXPECT_TRUE(chooser.Run(nullptr).isEmpty());
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(readOnly, c.readOnly) << (c.mode == kit::FileChooser::Mode::OpenFile ? "open" : "new");
+    }
+}
+
 TEST_F(KitTest, FileChooserOfAnotherDictionaryStartsOnItsPresetFileOrFolder)
 {
     testsupport::TempFolder folder("kitpreset");
