@@ -1,7 +1,7 @@
 // The resource file against the code: every window file loads as the registered class it names,
 // and its class finds every item it binds (the fixture fails a test during which a lookup of an
-// item, a command or a message missed); menus have their access keys; the dictionaries the
-// start-up reads are there.
+// item, a command or a message missed); menus have their access keys, and so have the items a
+// window shows together; the dictionaries the start-up reads are there.
 
 #include "gui_test_support.h"
 
@@ -11,9 +11,13 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QDir>
+#include <QGroupBox>
 #include <QKeySequence>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStackedWidget>
+#include <QTabBar>
 
 #include <map>
 
@@ -70,6 +74,88 @@ TEST_F(ResourcesTest, EveryMenuTitleAndMenuItemHasAnAccessKeyOfItsOwn)
         }
     }
     EXPECT_GE(menus, 50);
+}
+
+// An item's access key within its window, with what it needs to tell clashes: the pages that
+// hold it (none: it is shown whatever page is in front).
+struct AccessKey {
+    QKeySequence key;
+    std::string item;
+    // Page holder -> the page: a stack (of a tab widget or a stack widget) by its address, or a
+    // set of containers that the window shows one at a time (the dynamic property "pageSet" of
+    // each container, which names the set) by the set's name.
+    std::map<QString, const QWidget*> pages;
+};
+
+std::map<QString, const QWidget*> pagesHolding(const QWidget* item, const QWidget* window)
+{
+    std::map<QString, const QWidget*> pages;
+    for (const QWidget* w = item; w && w != window; w = w->parentWidget()) {
+        const QWidget* parent = w->parentWidget();
+        if (qobject_cast<const QStackedWidget*>(parent))
+            pages.emplace(QString::number(reinterpret_cast<quintptr>(parent)), w);
+        const QString set = w->property("pageSet").toString();
+        if (!set.isEmpty()) pages.emplace("set " + set, w);
+    }
+    return pages;
+}
+
+// Whether two items can be shown at the same time: no stack or set holds them on different pages.
+bool shownTogether(const AccessKey& a, const AccessKey& b)
+{
+    for (const auto& [holder, page] : a.pages) {
+        const auto other = b.pages.find(holder);
+        if (other != b.pages.end() && other->second != page) return false;
+    }
+    return true;
+}
+
+// The access keys of the window: those of its buttons, choices and check boxes, of its labels
+// (through their buddies), group titles, tab titles and menu bar titles.
+std::vector<AccessKey> accessKeysOf(const QWidget* window, const std::string& tag)
+{
+    std::vector<AccessKey> keys;
+    auto add = [&](const QString& text, const QWidget* holder, const char* kind) {
+        const QKeySequence key = QKeySequence::mnemonic(text);
+        if (key.isEmpty()) return;
+        keys.push_back({key, std::string(kind) + " \"" + text.toStdString() + "\"", pagesHolding(holder, window)});
+    };
+    for (const QAbstractButton* button : window->findChildren<QAbstractButton*>()) add(button->text(), button, "button");
+    for (const QLabel* label : window->findChildren<QLabel*>()) {
+        if (QKeySequence::mnemonic(label->text()).isEmpty()) continue;
+        // Without a buddy the key reaches nothing and the label shows its "&".
+        EXPECT_NE(label->buddy(), nullptr) << tag << ": label \"" << label->text().toStdString() << "\" has no buddy";
+        if (label->buddy()) add(label->text(), label, "label");
+    }
+    for (const QGroupBox* group : window->findChildren<QGroupBox*>()) add(group->title(), group, "group");
+    for (const QTabBar* tabs : window->findChildren<QTabBar*>()) {
+        if (tabs->isHidden()) continue;  // a notebook whose pages the window turns itself
+        for (int i = 0; i < tabs->count(); ++i) add(tabs->tabText(i), tabs, "tab");
+    }
+    for (const QMenuBar* bar : window->findChildren<QMenuBar*>())
+        for (const QAction* action : bar->actions())
+            if (!action->isSeparator() && action->isVisible()) add(action->text(), bar, "menu");
+    return keys;
+}
+
+// Alt and a letter reaches one item: within each window, the items shown at the same time have
+// access keys of their own (the same key may serve items on pages never shown together).
+TEST_F(ResourcesTest, TheItemsAWindowShowsTogetherHaveAccessKeysOfTheirOwn)
+{
+    const QStringList files = QDir(kit::resourceRoot() + "/windows").entryList({"*.ui"});
+    int keys = 0;
+    for (const QString& file : files) {
+        const std::string tag = file.chopped(3).toStdString();
+        std::unique_ptr<kit::Window> window(kit::loadWindow(file.chopped(3)));
+        const std::vector<AccessKey> found = accessKeysOf(window.get(), tag);
+        keys += static_cast<int>(found.size());
+        for (std::size_t i = 0; i < found.size(); ++i)
+            for (std::size_t j = i + 1; j < found.size(); ++j)
+                if (found[i].key == found[j].key && shownTogether(found[i], found[j]))
+                    ADD_FAILURE() << tag << ": " << found[i].item << " and " << found[j].item << " share "
+                                  << found[i].key.toString().toStdString();
+    }
+    EXPECT_GE(keys, 500);
 }
 
 TEST_F(ResourcesTest, TheDictionariesOfStartUpAreThere)
