@@ -11,6 +11,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QDir>
+#include <QDirIterator>
 #include <QGroupBox>
 #include <QKeySequence>
 #include <QLabel>
@@ -27,16 +28,28 @@ namespace {
 
 class ResourcesTest : public GuiTest {};
 
+// The tag of every window file of the resource, those in sub-folders ("Exterior/InteriorPlot")
+// included.
+QStringList windowTags()
+{
+    const QString root = kit::resourceRoot() + "/windows";
+    QStringList tags;
+    QDirIterator files(root, {"*.ui"}, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) tags << QDir(root).relativeFilePath(files.next()).chopped(3);
+    tags.sort();
+    return tags;
+}
+
 TEST_F(ResourcesTest, EveryWindowFileLoadsAsTheRegisteredClassItNames)
 {
-    const QStringList files = QDir(kit::resourceRoot() + "/windows").entryList({"*.ui"});
-    EXPECT_GE(files.size(), 100);
-    for (const QString& file : files) {
-        const QString tag = file.chopped(3);
+    const QStringList tags = windowTags();
+    EXPECT_GE(tags.size(), 100);
+    EXPECT_TRUE(tags.contains("Exterior/InteriorPlot"));
+    for (const QString& tag : tags) {
         std::unique_ptr<QWidget> form(kit::loadForm(tag));
         const QString name = form->property("class").toString();
-        EXPECT_TRUE(kit::ClassRegistry::instance().isRegistered(name)) << file.toStdString() << " names " << name.toStdString();
-        EXPECT_FALSE(form->windowTitle().isEmpty()) << file.toStdString() << " has no title";
+        EXPECT_TRUE(kit::ClassRegistry::instance().isRegistered(name)) << tag.toStdString() << " names " << name.toStdString();
+        EXPECT_FALSE(form->windowTitle().isEmpty()) << tag.toStdString() << " has no title";
         // The window is made as its class and takes its form, binding its items.
         std::unique_ptr<kit::Window> window;
         EXPECT_NO_THROW(window.reset(kit::loadWindow(tag))) << tag.toStdString();
@@ -62,10 +75,8 @@ TEST_F(ResourcesTest, EveryMenuTitleAndMenuItemHasAnAccessKeyOfItsOwn)
                                << holder->second.toStdString() << "\" share " << key.toStdString();
         }
     };
-    const QStringList files = QDir(kit::resourceRoot() + "/windows").entryList({"*.ui"});
     int menus = 0;
-    for (const QString& file : files) {
-        const QString tag = file.chopped(3);
+    for (const QString& tag : windowTags()) {
         std::unique_ptr<kit::Window> window(kit::loadWindow(tag));
         for (const QMenuBar* bar : window->findChildren<QMenuBar*>()) checkKeys(bar->actions(), tag.toStdString());
         for (const QMenu* menu : window->findChildren<QMenu*>()) {
@@ -142,11 +153,10 @@ std::vector<AccessKey> accessKeysOf(const QWidget* window, const std::string& ta
 // access keys of their own (the same key may serve items on pages never shown together).
 TEST_F(ResourcesTest, TheItemsAWindowShowsTogetherHaveAccessKeysOfTheirOwn)
 {
-    const QStringList files = QDir(kit::resourceRoot() + "/windows").entryList({"*.ui"});
     int keys = 0;
-    for (const QString& file : files) {
-        const std::string tag = file.chopped(3).toStdString();
-        std::unique_ptr<kit::Window> window(kit::loadWindow(file.chopped(3)));
+    for (const QString& windowTag : windowTags()) {
+        const std::string tag = windowTag.toStdString();
+        std::unique_ptr<kit::Window> window(kit::loadWindow(windowTag));
         const std::vector<AccessKey> found = accessKeysOf(window.get(), tag);
         keys += static_cast<int>(found.size());
         for (std::size_t i = 0; i < found.size(); ++i)
