@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -392,17 +393,21 @@ TEST_F(KitTest, FileChooserToReadIsReadOnlyAndOneToWriteIsNot)
     kit::FileChooser chooser("Study");
     for (const Case& c : cases) {
         chooser.SetMode(c.mode);
+        const char* form = c.mode == kit::FileChooser::Mode::OpenFile ? "open" : "new";
         bool shown = false;
         bool readOnly = !c.readOnly;
+        bool filesReadOnly = !c.readOnly;  // the dialog's files: its delete key looks at them
         testsupport::whenModalOf<kit::FileChooserDialog>([&](kit::FileChooserDialog* dialog) {
             ASSERT_NE(dialog, nullptr);
             shown = true;
             readOnly = dialog->testOption(QFileDialog::ReadOnly);
+            if (auto* files = dialog->findChild<QFileSystemModel*>()) filesReadOnly = files->isReadOnly();
             dialog->reject();
         });
         EXPECT_TRUE(chooser.Run(nullptr).isEmpty());
         EXPECT_TRUE(shown);
-        EXPECT_EQ(readOnly, c.readOnly) << (c.mode == kit::FileChooser::Mode::OpenFile ? "open" : "new");
+        EXPECT_EQ(readOnly, c.readOnly) << form;
+        EXPECT_EQ(filesReadOnly, c.readOnly) << form;
     }
 }
 
