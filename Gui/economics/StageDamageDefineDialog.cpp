@@ -52,6 +52,9 @@ FunctionEditorWords stageDamageWords()
     words.copyErrorText = "Error Copying Damage Function";
     words.allUsesMessage = "SavePYSRC";
     words.refusalBeeps = true;
+    // The removal asks before it acts, so it is offered with the form changed too; the copy of
+    // all assignments would drop the changes without a question, so it waits for them.
+    words.deleteWhileChanged = true;
     return words;
 }
 

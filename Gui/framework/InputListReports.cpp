@@ -274,11 +274,13 @@ bool ListStructuresAll::Fill(Table& table)
             continue;
         }
         table.SetCellText(row, 0, text(structure.getName()));
-        table.SetCellText(row, 1, format("10.3", structure.getStation()));
+        // An unset number (-901) is an empty cell, as in the structure editor.
+        table.SetCellText(row, 1, formatOrEmpty("10.3", structure.getStation()));
         const int bank = structure.getBank();
         table.SetCellText(row, 2, bank == 0 ? "Left" : bank == 1 ? "Right" : "Both");
         table.SetCellText(row, 3, whole.format(structure.getYearInPlace()));
-        for (int kind = 0; kind < 3; ++kind) table.SetCellText(row, 4 + kind, format("10.2", structure.getValue(kind)));
+        for (int kind = 0; kind < 3; ++kind)
+            table.SetCellText(row, 4 + kind, formatOrEmpty("10.2", structure.getValue(kind)));
         double first = 0, ground = 0, foundation = 0, zeroDamage = 0;
         // Indexes 0 to 3 are the structure's four elevations: none is refused.
         static_cast<void>(structure.getElevation(0, first));
@@ -286,12 +288,12 @@ bool ListStructuresAll::Fill(Table& table)
         static_cast<void>(structure.getElevation(2, foundation));
         static_cast<void>(structure.getElevation(3, zeroDamage));
         if (structure.getFirstFloorFlag() == 0) {
-            table.SetCellText(row, 7, format("10.2", ground));
-            table.SetCellText(row, 8, format("10.2", foundation));
+            table.SetCellText(row, 7, formatOrEmpty("10.2", ground));
+            table.SetCellText(row, 8, formatOrEmpty("10.2", foundation));
         } else {
-            table.SetCellText(row, 7, format("10.2", first));
+            table.SetCellText(row, 7, formatOrEmpty("10.2", first));
         }
-        table.SetCellText(row, 9, format("10.2", zeroDamage));
+        table.SetCellText(row, 9, formatOrEmpty("10.2", zeroDamage));
         table.SetCellText(row, 10, whole.format(structure.numberOfStructures));
         table.SetCellText(row, 11, text(structure.getOccupancyTypeName()));
         const std::string category = trimmedTrailingBlanks(structure.getCategoryName());

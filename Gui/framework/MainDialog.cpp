@@ -7,6 +7,7 @@
 #include "Messages.h"
 #include "Notices.h"
 #include "ProgramState.h"
+#include "WindowTextFields.h"
 #include "Resources.h"
 
 #include <QJsonObject>
@@ -137,16 +138,8 @@ void MainDialog::LoadInit(QWidget* form)
     m_fileName = FindItem<QLineEdit>("FileName");
     m_title = FindItem<QLineEdit>("Title");
     m_description = FindItem<QLineEdit>("Description");
-    // The study's file, name and description are changed through their commands, never here:
-    // they are drawn as text on the window, still selectable to copy.
-    for (QLineEdit* shown : {m_fileName, m_title, m_description}) {
-        if (!shown) continue;
-        shown->setReadOnly(true);
-        shown->setFrame(false);
-        QPalette colours = shown->palette();
-        colours.setColor(QPalette::Base, palette().color(QPalette::Window));
-        shown->setPalette(colours);
-    }
+    // The study's file, name and description are changed through their commands, never here.
+    for (QLineEdit* shown : {m_fileName, m_title, m_description}) drawAsWindowText(shown);
     kit::CommandTable table;
     for (const TableRow& row : tableRows()) {
         const QString tag = row.tag;

@@ -4,6 +4,7 @@
 #include "MainDialog.h"
 #include "Messages.h"
 #include "TextItem.h"
+#include "WindowTextFields.h"
 #include "WindowTexts.h"
 
 #include "Notices.h"
@@ -17,6 +18,7 @@
 
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 
@@ -175,6 +177,15 @@ int StudyInfoConfirm::storeForm()
 }
 
 // ---- The trial form ---------------------------------------------------------------------------------
+
+void StudyConfigReport::LoadInit(QWidget* form)
+{
+    OkConfirm::LoadInit(form);
+    for (QLineEdit* line : findChildren<QLineEdit*>())
+        if (line->isReadOnly()) drawAsWindowText(line);
+    for (QPlainTextEdit* lines : findChildren<QPlainTextEdit*>())
+        if (lines->isReadOnly()) drawAsWindowText(lines);
+}
 
 int StudyConfigReport::CanClose(int flag)
 {

@@ -43,6 +43,8 @@ private:
 class StudyConfigReport : public OkConfirm {
     Q_OBJECT
 public:
+    // Its read-only fields are drawn as text on the window, as the main window's study fields.
+    void LoadInit(QWidget* form) override;
     // With 0 (the opening) the form is filled first.
     int CanClose(int flag) override;
 };

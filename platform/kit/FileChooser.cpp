@@ -82,6 +82,9 @@ QString FileChooser::Run(QWidget* owner)
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFile);
     }
+    // A chooser that only picks a file to read offers no delete, rename or new folder: the file
+    // it opens in may be the open study's own folder.
+    dialog.setOption(QFileDialog::ReadOnly, m_mode == Mode::OpenFile);
     if (!m_preset.isEmpty()) dialog.selectFile(QFileInfo(m_preset).fileName());
     dialog.checkChoice = m_check;
     dialog.typeExtension = m_extension;

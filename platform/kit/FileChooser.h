@@ -1,9 +1,10 @@
 #pragma once
 // The file chooser, on Qt's own file dialog. Its new-file form takes a name that need not exist;
-// its open form an existing file. The file types come from the resource dictionary "File Types"
-// ({"Study": {"label": "Studies", "patterns": ["*.sty"], "extension": "sty"}}). The dialog's own
-// overwrite prompt is off: the caller may check a choice before it is taken, and a refusal
-// returns to the chooser.
+// its open form an existing file, and being only a way to pick a file to read it is read-only
+// (no delete, rename or new folder). The file types come from the resource dictionary "File
+// Types" ({"Study": {"label": "Studies", "patterns": ["*.sty"], "extension": "sty"}}). The
+// dialog's own overwrite prompt is off: the caller may check a choice before it is taken, and a
+// refusal returns to the chooser.
 
 #include <QFileDialog>
 #include <QString>

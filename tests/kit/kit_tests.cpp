@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -373,6 +374,41 @@ TEST_F(KitTest, FileChooserGivesTheTypedNameWithTheTypeExtension)
     });
     EXPECT_TRUE(chooser.Run(nullptr).isEmpty());
     EXPECT_THROW(kit::FileChooser("NoSuchType"), kit::Failure);
+}
+
+// A chooser that only picks a file to read offers no delete, rename or new folder (the folder it
+// opens in may hold the open study); one that names a file to write keeps them. One chooser
+// switched between its forms, as the study chooser is, takes each form's state anew.
+TEST_F(KitTest, FileChooserToReadIsReadOnlyAndOneToWriteIsNot)
+{
+    struct Case {
+        kit::FileChooser::Mode mode;
+        bool readOnly;
+    };
+    const Case cases[] = {
+        {kit::FileChooser::Mode::OpenFile, true},
+        {kit::FileChooser::Mode::NewFile, false},
+        {kit::FileChooser::Mode::OpenFile, true},
+    };
+    kit::FileChooser chooser("Study");
+    for (const Case& c : cases) {
+        chooser.SetMode(c.mode);
+        const char* form = c.mode == kit::FileChooser::Mode::OpenFile ? "open" : "new";
+        bool shown = false;
+        bool readOnly = !c.readOnly;
+        bool filesReadOnly = !c.readOnly;  // the dialog's files: its delete key looks at them
+        testsupport::whenModalOf<kit::FileChooserDialog>([&](kit::FileChooserDialog* dialog) {
+            ASSERT_NE(dialog, nullptr);
+            shown = true;
+            readOnly = dialog->testOption(QFileDialog::ReadOnly);
+            if (auto* files = dialog->findChild<QFileSystemModel*>()) filesReadOnly = files->isReadOnly();
+            dialog->reject();
+        });
+        EXPECT_TRUE(chooser.Run(nullptr).isEmpty());
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(readOnly, c.readOnly) << form;
+        EXPECT_EQ(filesReadOnly, c.readOnly) << form;
+    }
 }
 
 TEST_F(KitTest, FileChooserOfAnotherDictionaryStartsOnItsPresetFileOrFolder)

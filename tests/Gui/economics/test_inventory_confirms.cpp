@@ -8,6 +8,8 @@
 #include "StructStagesConfirm.h"
 #include "StructureFilterDlg.h"
 
+#include "FileChooser.h"
+
 #include "DamageReachList.h"
 
 #include <QImage>
@@ -424,6 +426,18 @@ TEST_F(InventoryConfirmsTest, ThePictureIsReadByThePictureReadersAloneAndKeptAsA
             ASSERT_TRUE(image->GetImageItem()->HasImage());
             EXPECT_EQ(image->GetImageItem()->GetImage().size(), QSize(40, 20));
             EXPECT_EQ(image->GetImageItem()->sizeHint(), QSize(400, 300));
+            // "Import" picks another picture in a chooser that deletes, renames and makes nothing.
+            bool readOnly = false;
+            whenModalOf<kit::FileChooserDialog>([&](kit::FileChooserDialog* chooser) {
+                ASSERT_NE(chooser, nullptr) << "no chooser";
+                readOnly = chooser->testOption(QFileDialog::ReadOnly);
+                typeFileName(chooser, QString::fromStdString(ppm.string()));
+                chooser->accept();
+            });
+            image->IssueCommand("Import");
+            EXPECT_TRUE(readOnly);
+            EXPECT_EQ(image->GetImageFile(), QString::fromStdString(ppm.string()));
+            EXPECT_TRUE(image->GetImageItem()->HasImage());
             // Cleared, OK is refused with the beep.
             image->IssueCommand("ClearCmd");
             EXPECT_FALSE(image->GetImageItem()->HasImage());

@@ -333,6 +333,46 @@ TEST_F(StageDamageEditorTest, CancelKeepsTheChangesUnlessDroppedThenTheStoreIsTi
     EXPECT_TRUE(editor->IsCommandEnabled("editDeleteRecord"));
 }
 
+// The removal is offered whenever the five lists show a selection, also with the form changed, and
+// asks first; copying all assignments stays refused while the form is changed, since the copy
+// window would drop the changes without a word.
+TEST_F(StageDamageEditorTest, TheAssignmentIsRemovedAfterTheQuestionAlsoWhileTheFormIsChanged)
+{
+    const double u = kUnsetValue;
+    store(functionOf("R1 Residential", 0, {{100, 0, u, u}, {105, 90, u, u}}), "Without", "2025", "R1", "Residential");
+    StageDamageDefineDialog* editor = openEditor();
+    chooseAll(editor, "Without", "2025", "R1", "Residential");
+    EXPECT_TRUE(editor->IsCommandEnabled("editDeleteRecord"));
+    EXPECT_TRUE(editor->IsCommandEnabled("CopyGlobal"));
+    fill(editor, {{"100", "5"}, {"105", "95"}});
+    ASSERT_EQ(editor->GetFormState(), FunctionEditorDialog::kChanged);
+    EXPECT_TRUE(editor->IsCommandEnabled("editDeleteRecord"));
+    EXPECT_FALSE(editor->IsCommandEnabled("CopyGlobal"));
+
+    // Cancel on the question: still assigned, the changes still in the form.
+    notices.queueAnswers({kit::kAnswerCancel});
+    editor->IssueCommand("editDeleteRecord");
+    ASSERT_EQ(notices.count(), 1);
+    EXPECT_EQ(notices.records()[0].title, "ZEB Warning");
+    EXPECT_EQ(notices.records()[0].text, "Delete Stage-Damage Function \"R1 Residential\"?");
+    EXPECT_EQ(notices.records()[0].buttons, QStringList({kit::kAnswerOk, kit::kAnswerCancel}));
+    EXPECT_EQ(assigned("Without", "2025", "R1", "Residential").getName(), "R1 Residential");
+    EXPECT_EQ(editor->GetFormState(), FunctionEditorDialog::kChanged);
+    EXPECT_EQ(shownRows(editor, 2).front(), (QStringList{"100", "5"}));
+
+    // OK: the assignment is gone, the selection shows an empty form and nothing asks again.
+    notices.clear();
+    notices.queueAnswers({kit::kAnswerOk});
+    editor->IssueCommand("editDeleteRecord");
+    EXPECT_EQ(notices.count(), 1) << notices.texts().join("\n").toStdString();
+    AggregateDamageFunction none;
+    EXPECT_NE(functions().readAssignedByNames(none, "Without", "2025", "Creek", "R1", "Residential"), 0);
+    EXPECT_EQ(editor->GetNameItem()->text(), "");
+    EXPECT_TRUE(shownRows(editor).empty());
+    EXPECT_NE(editor->GetFormState(), FunctionEditorDialog::kChanged);
+    EXPECT_TRUE(editor->IsCommandEnabled("CopyGlobal"));
+}
+
 TEST_F(StageDamageEditorTest, ASharedFunctionIsStoredForAllUsesOrForThisUseOnly)
 {
     const double u = kUnsetValue;

@@ -102,6 +102,7 @@ protected:
             ASSERT_NE(dialog, nullptr) << "no chooser";
             shown = true;
             EXPECT_EQ(dialog->windowTitle(), "Import Water Surface Profile");
+            EXPECT_TRUE(dialog->testOption(QFileDialog::ReadOnly));
             EXPECT_TRUE(dialog->selectedNameFilter().startsWith("River-hydraulics profile tables"));
             typeFileName(dialog, QString::fromStdString(file.string()));
             dialog->accept();

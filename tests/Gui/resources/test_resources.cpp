@@ -1,7 +1,7 @@
 // The resource file against the code: every window file loads as the registered class it names,
 // and its class finds every item it binds (the fixture fails a test during which a lookup of an
-// item, a command or a message missed); menus have their access keys; the dictionaries the
-// start-up reads are there.
+// item, a command or a message missed); menus have their access keys, and so have the items a
+// window shows together; the dictionaries the start-up reads are there.
 
 #include "gui_test_support.h"
 
@@ -11,9 +11,14 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QDir>
+#include <QDirIterator>
+#include <QGroupBox>
 #include <QKeySequence>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStackedWidget>
+#include <QTabBar>
 
 #include <map>
 
@@ -23,16 +28,28 @@ namespace {
 
 class ResourcesTest : public GuiTest {};
 
+// The tag of every window file of the resource, those in sub-folders ("Exterior/InteriorPlot")
+// included.
+QStringList windowTags()
+{
+    const QString root = kit::resourceRoot() + "/windows";
+    QStringList tags;
+    QDirIterator files(root, {"*.ui"}, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) tags << QDir(root).relativeFilePath(files.next()).chopped(3);
+    tags.sort();
+    return tags;
+}
+
 TEST_F(ResourcesTest, EveryWindowFileLoadsAsTheRegisteredClassItNames)
 {
-    const QStringList files = QDir(kit::resourceRoot() + "/windows").entryList({"*.ui"});
-    EXPECT_GE(files.size(), 100);
-    for (const QString& file : files) {
-        const QString tag = file.chopped(3);
+    const QStringList tags = windowTags();
+    EXPECT_GE(tags.size(), 100);
+    EXPECT_TRUE(tags.contains("Exterior/InteriorPlot"));
+    for (const QString& tag : tags) {
         std::unique_ptr<QWidget> form(kit::loadForm(tag));
         const QString name = form->property("class").toString();
-        EXPECT_TRUE(kit::ClassRegistry::instance().isRegistered(name)) << file.toStdString() << " names " << name.toStdString();
-        EXPECT_FALSE(form->windowTitle().isEmpty()) << file.toStdString() << " has no title";
+        EXPECT_TRUE(kit::ClassRegistry::instance().isRegistered(name)) << tag.toStdString() << " names " << name.toStdString();
+        EXPECT_FALSE(form->windowTitle().isEmpty()) << tag.toStdString() << " has no title";
         // The window is made as its class and takes its form, binding its items.
         std::unique_ptr<kit::Window> window;
         EXPECT_NO_THROW(window.reset(kit::loadWindow(tag))) << tag.toStdString();
@@ -58,10 +75,8 @@ TEST_F(ResourcesTest, EveryMenuTitleAndMenuItemHasAnAccessKeyOfItsOwn)
                                << holder->second.toStdString() << "\" share " << key.toStdString();
         }
     };
-    const QStringList files = QDir(kit::resourceRoot() + "/windows").entryList({"*.ui"});
     int menus = 0;
-    for (const QString& file : files) {
-        const QString tag = file.chopped(3);
+    for (const QString& tag : windowTags()) {
         std::unique_ptr<kit::Window> window(kit::loadWindow(tag));
         for (const QMenuBar* bar : window->findChildren<QMenuBar*>()) checkKeys(bar->actions(), tag.toStdString());
         for (const QMenu* menu : window->findChildren<QMenu*>()) {
@@ -70,6 +85,87 @@ TEST_F(ResourcesTest, EveryMenuTitleAndMenuItemHasAnAccessKeyOfItsOwn)
         }
     }
     EXPECT_GE(menus, 50);
+}
+
+// An item's access key within its window, with what it needs to tell clashes: the pages that
+// hold it (none: it is shown whatever page is in front).
+struct AccessKey {
+    QKeySequence key;
+    std::string item;
+    // Page holder -> the page: a stack (of a tab widget or a stack widget) by its address, or a
+    // set of containers that the window shows one at a time (the dynamic property "pageSet" of
+    // each container, which names the set) by the set's name.
+    std::map<QString, const QWidget*> pages;
+};
+
+std::map<QString, const QWidget*> pagesHolding(const QWidget* item, const QWidget* window)
+{
+    std::map<QString, const QWidget*> pages;
+    for (const QWidget* w = item; w && w != window; w = w->parentWidget()) {
+        const QWidget* parent = w->parentWidget();
+        if (qobject_cast<const QStackedWidget*>(parent))
+            pages.emplace(QString::number(reinterpret_cast<quintptr>(parent)), w);
+        const QString set = w->property("pageSet").toString();
+        if (!set.isEmpty()) pages.emplace("set " + set, w);
+    }
+    return pages;
+}
+
+// Whether two items can be shown at the same time: no stack or set holds them on different pages.
+bool shownTogether(const AccessKey& a, const AccessKey& b)
+{
+    for (const auto& [holder, page] : a.pages) {
+        const auto other = b.pages.find(holder);
+        if (other != b.pages.end() && other->second != page) return false;
+    }
+    return true;
+}
+
+// The access keys of the window: those of its buttons, choices and check boxes, of its labels
+// (through their buddies), group titles, tab titles and menu bar titles.
+std::vector<AccessKey> accessKeysOf(const QWidget* window, const std::string& tag)
+{
+    std::vector<AccessKey> keys;
+    auto add = [&](const QString& text, const QWidget* holder, const char* kind) {
+        const QKeySequence key = QKeySequence::mnemonic(text);
+        if (key.isEmpty()) return;
+        keys.push_back({key, std::string(kind) + " \"" + text.toStdString() + "\"", pagesHolding(holder, window)});
+    };
+    for (const QAbstractButton* button : window->findChildren<QAbstractButton*>()) add(button->text(), button, "button");
+    for (const QLabel* label : window->findChildren<QLabel*>()) {
+        if (QKeySequence::mnemonic(label->text()).isEmpty()) continue;
+        // Without a buddy the key reaches nothing and the label shows its "&".
+        EXPECT_NE(label->buddy(), nullptr) << tag << ": label \"" << label->text().toStdString() << "\" has no buddy";
+        if (label->buddy()) add(label->text(), label, "label");
+    }
+    for (const QGroupBox* group : window->findChildren<QGroupBox*>()) add(group->title(), group, "group");
+    for (const QTabBar* tabs : window->findChildren<QTabBar*>()) {
+        if (tabs->isHidden()) continue;  // a notebook whose pages the window turns itself
+        for (int i = 0; i < tabs->count(); ++i) add(tabs->tabText(i), tabs, "tab");
+    }
+    for (const QMenuBar* bar : window->findChildren<QMenuBar*>())
+        for (const QAction* action : bar->actions())
+            if (!action->isSeparator() && action->isVisible()) add(action->text(), bar, "menu");
+    return keys;
+}
+
+// Alt and a letter reaches one item: within each window, the items shown at the same time have
+// access keys of their own (the same key may serve items on pages never shown together).
+TEST_F(ResourcesTest, TheItemsAWindowShowsTogetherHaveAccessKeysOfTheirOwn)
+{
+    int keys = 0;
+    for (const QString& windowTag : windowTags()) {
+        const std::string tag = windowTag.toStdString();
+        std::unique_ptr<kit::Window> window(kit::loadWindow(windowTag));
+        const std::vector<AccessKey> found = accessKeysOf(window.get(), tag);
+        keys += static_cast<int>(found.size());
+        for (std::size_t i = 0; i < found.size(); ++i)
+            for (std::size_t j = i + 1; j < found.size(); ++j)
+                if (found[i].key == found[j].key && shownTogether(found[i], found[j]))
+                    ADD_FAILURE() << tag << ": " << found[i].item << " and " << found[j].item << " share "
+                                  << found[i].key.toString().toStdString();
+    }
+    EXPECT_GE(keys, 500);
 }
 
 TEST_F(ResourcesTest, TheDictionariesOfStartUpAreThere)

@@ -42,9 +42,10 @@ protected:
     // Runs the window's command with the chooser given the path (none: the chooser is cancelled).
     void runWithFile(kit::Window& window, const char* command, const QString& path, QString* title = nullptr)
     {
-        whenModalOf<kit::FileChooserDialog>([path, title](kit::FileChooserDialog* chooser) {
+        whenModalOf<kit::FileChooserDialog>([this, path, title](kit::FileChooserDialog* chooser) {
             ASSERT_NE(chooser, nullptr) << "no chooser";
             if (title) *title = chooser->windowTitle();
+            chooserReadOnly = chooser->testOption(QFileDialog::ReadOnly);
             if (path.isEmpty()) return chooser->reject();
             typeFileName(chooser, path);
             chooser->accept();
@@ -52,6 +53,8 @@ protected:
         window.IssueCommand(command);
     }
     QString in(const std::string& name) const { return QString::fromStdString((studies.path() / name).string()); }
+
+    bool chooserReadOnly = false;  // the last chooser offered no delete, rename or new folder
 };
 
 TEST(SeparatorChoiceTest, TheStoredTextReadsAsTogglesAndTheTogglesAsText)
@@ -150,6 +153,8 @@ TEST_F(ImportExportWindowsTest, TheExportTablesAndTheImportUpdateSwitchGoWhereTh
     QString title;
     runWithFile(*import, "Import", {}, &title);
     EXPECT_EQ(title, "Import Data");
+    // It opens in the study's folder: the file to read is picked there, nothing deleted.
+    EXPECT_TRUE(chooserReadOnly);
     EXPECT_EQ(options().getEconUpdateImport(), 1);
     EXPECT_NE(readAll(study / ImportExportOptions::kFileName).find("UpdateDataByImport  =  1"), std::string::npos);
     import = openImport();
@@ -230,6 +235,7 @@ TEST_F(ImportExportWindowsTest, AnExportWithoutExtensionGetsTxtAndFailuresSayWhy
     QString title;
     runWithFile(*exporter, "Export", in("plain"), &title);
     EXPECT_EQ(title, "Export Data");
+    EXPECT_FALSE(chooserReadOnly);
     EXPECT_TRUE(fs::exists(studies.path() / "plain.txt"));
     ExportStatusDialog* status = exporter->GetStatusWindow();
     ASSERT_NE(status, nullptr);

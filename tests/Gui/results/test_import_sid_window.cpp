@@ -67,6 +67,7 @@ TEST_F(ImportSidWindowTest, AnInventoryLandsInTheModuleAndStreamChosenAndACancel
     whenModalOf<kit::FileChooserDialog>([&title](kit::FileChooserDialog* chooser) {
         ASSERT_NE(chooser, nullptr);
         title = chooser->windowTitle();
+        EXPECT_TRUE(chooser->testOption(QFileDialog::ReadOnly));
         chooser->reject();
     });
     window->IssueCommand("Import");

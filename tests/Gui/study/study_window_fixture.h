@@ -43,6 +43,7 @@ protected:
         testsupport::whenModalOf<kit::FileChooserDialog>([this, typed](kit::FileChooserDialog* dialog) {
             ASSERT_NE(dialog, nullptr) << "no chooser";
             chooserTitle = dialog->windowTitle();
+            chooserReadOnly = dialog->testOption(QFileDialog::ReadOnly);
             if (typed.isEmpty()) {
                 dialog->reject();
                 return;
@@ -111,6 +112,7 @@ protected:
     MainDialog* main = nullptr;
     TempFolder studies{"zebstudies"};
     QString chooserTitle;
+    bool chooserReadOnly = false;  // the last chooser offered no delete, rename or new folder
 };
 
 } // namespace testsupport

@@ -237,6 +237,42 @@ TEST_F(ListWindowsTest, OccupancyTypesAndStructures)
     EXPECT_EQ(list->GetTable()->GetRowCount(), 90);
 }
 
+// An unset number (-901) of a structure is an empty cell in every number column of the list, as
+// the structure editor shows it; the numbers that are set keep their formats.
+TEST_F(ListWindowsTest, AStructuresUnsetNumbersAreEmptyCells)
+{
+    openDemo();
+    StructureList& structures = *study().mp_structureList;
+    Structure shed;
+    ASSERT_EQ(structures.readStructureAt(2, shed), 0);
+    shed.setFirstFloorFlag(0);
+    ASSERT_EQ(shed.setValue(0, 85.5), 0);
+    for (int kind : {1, 2}) ASSERT_EQ(shed.setValue(kind, Structure::kUnset), 0);
+    ASSERT_EQ(shed.setStation(Structure::kUnset), 0);
+    for (int elevation : {1, 2, 3}) ASSERT_EQ(shed.setElevation(elevation, Structure::kUnset), 0);
+    ASSERT_EQ(structures.replaceStructureAt(2, shed), 0);
+    auto* list = dynamic_cast<ListStructuresAll*>(show("InputReports", "ListStructuresAll"));
+    ASSERT_NE(list, nullptr);
+    int row = -1;
+    for (int r = 0; r < list->GetTable()->GetRowCount(); ++r)
+        if (cell(list, r, 0) == shed.getTrimmedName()) row = r;
+    ASSERT_GE(row, 0);
+    struct Case {
+        int column;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {1, ""},       // station
+        {4, "85.50"},  // structure value
+        {5, ""},       // content value
+        {6, ""},       // other value
+        {7, ""},       // ground stage
+        {8, ""},       // foundation height
+        {9, ""},       // zero-damage depth
+    };
+    for (const Case& c : cases) EXPECT_EQ(cell(list, row, c.column), c.shown) << "column " << c.column;
+}
+
 TEST_F(ListWindowsTest, TheStatusReportTitlesItsYearColumns)
 {
     openDemo();

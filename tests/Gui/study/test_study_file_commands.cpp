@@ -44,6 +44,7 @@ TEST_F(FileCommandsTest, ANewUsersFirstRoad)
     // for the new study, refuses an empty name, then stores.
     runWithChooser("fileNew", {at("Creek")});
     EXPECT_EQ(chooserTitle, messageText("NewStudy"));
+    EXPECT_FALSE(chooserReadOnly);
     EXPECT_TRUE(fs::exists(studies.path() / "Creek.sty"));
     EXPECT_TRUE(fs::is_directory(studies.path() / "Creek"));
     answerInfo([this](StudyInfoConfirm* info) {
@@ -74,6 +75,7 @@ TEST_F(FileCommandsTest, ANewUsersFirstRoad)
     const fs::path demo = makeDemoStudy("BearCreek");
     runWithChooser("fileOpen", {QString::fromStdString(demo.string() + ".sty")});
     EXPECT_EQ(chooserTitle, messageText("OpenStudy"));
+    EXPECT_TRUE(chooserReadOnly);  // it opens in a study's folder: nothing there can be deleted
     EXPECT_EQ(notices.count(), 0) << notices.texts().join("\n").toStdString();
     ASSERT_NE(getStudy(), nullptr);
     EXPECT_EQ(shownFile(), QString::fromStdString(demo.string() + ".sty"));

@@ -136,6 +136,19 @@ TEST_F(StudyInfoTest, TheTrialFormShowsItsTextsWithOkAloneAndStoresNothing)
         EXPECT_EQ(report->FindItem<QLineEdit>(tag)->text(), "Testing") << tag;
     EXPECT_EQ(report->FindItem<QPlainTextEdit>("StudyNotes")->toPlainText(), "Testing");
     EXPECT_EQ(report->FindItem<QLabel>("SystemUnits")->text(), "English");
+    // Its fields take no typing and are drawn as the main window's study fields are: as text on
+    // the window's own colour, without the frame of a field one types into.
+    const QColor window = report->palette().color(QPalette::Window);
+    for (const char* tag : {"StudyName", "MonetaryUnits", "StudyDescription", "BasePriceYear", "PriceYear", "PriceIndex"}) {
+        auto* field = report->FindItem<QLineEdit>(tag);
+        EXPECT_TRUE(field->isReadOnly()) << tag;
+        EXPECT_FALSE(field->hasFrame()) << tag;
+        EXPECT_EQ(field->palette().color(QPalette::Base), window) << tag;
+    }
+    auto* notes = report->FindItem<QPlainTextEdit>("StudyNotes");
+    EXPECT_TRUE(notes->isReadOnly());
+    EXPECT_EQ(notes->frameShape(), QFrame::NoFrame);
+    EXPECT_EQ(notes->viewport()->palette().color(QPalette::Base), window);
     EXPECT_EQ(report->IsModified(), 0);
     report->Answer(kit::kAnswerOk);
     EXPECT_FALSE(report->IsOpen());
