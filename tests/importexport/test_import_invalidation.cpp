@@ -15,6 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <iostream>
@@ -192,6 +195,33 @@ TEST_F(ImportInvalidation, AStageDamageFunctionStoredAfterAStructureIsMarkedAgai
     ASSERT_EQ(run.result, 0);
     ASSERT_EQ(run.failed, 0) << run.log;
     EXPECT_EQ(run.count(AsciiImport::kCountStageDamageFunctions), 1) << run.log;
+    EXPECT_EQ(resultsOutOfDate(copy.study()), everyResultOf("Upper"));
+}
+
+TEST_F(ImportInvalidation, TheFunctionsOfAStructureAreMarkedBeforeItsWriteSoAFailedWriteLeavesThemOutOfDate)
+{
+    // No file may grow beyond the size of the structure table: the marks rewrite their records in
+    // place, the new structure's append is refused. An import stopped between the write and the
+    // marks would leave them current over a changed inventory; marked first, they are out of date
+    // whatever becomes of the write.
+    ImportStudy copy(s_computed, kStudy);
+    ASSERT_EQ(copy.openResult(), 0);
+    const std::string text =
+        kStructureKey + line({"M20", "Upper house 20", "Residential", kStream, "RES", "5900", "150", "112.5"});
+    const fs::path input = copy.writeFile("refused.txt", text);
+    rlimit kept{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &kept), 0);
+    rlimit limited = kept;
+    limited.rlim_cur = static_cast<rlim_t>(fs::file_size(copy.studyFolder() / "STRUCT.dbf"));
+    const auto keptSignal = signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const auto run = copy.runImportFile(input);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &kept), 0);
+    signal(SIGXFSZ, keptSignal);
+
+    EXPECT_EQ(run.failed, 1) << run.log;
+    EXPECT_TRUE(run.logHas("Failure to append the following Structure Information")) << run.log;
+    EXPECT_LT(copy.study().mp_structureList->findIdByName("M20"), 1);
     EXPECT_EQ(resultsOutOfDate(copy.study()), everyResultOf("Upper"));
 }
 
