@@ -198,6 +198,7 @@ int AsciiImport::openRun()
     m_fieldSplitter.setDelimiters(delimiters.empty() ? std::string(" ") : delimiters);
     m_fieldSplitter.setQuotes("");
 
+    m_markedFunctions.forget();
     if (openInput() != 0) return kFileNotOpened;
     if (openLog() != 0) {
         closeLog();

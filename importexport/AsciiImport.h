@@ -13,6 +13,7 @@
 
 #include "AsciiImportExport.h"
 #include "ImportTables.h"
+#include "StructureList.h"
 
 #include <array>
 #include <initializer_list>
@@ -184,6 +185,7 @@ private:
     // ---- Results the stored data make out of date --------------------------------------------
     // The aggregated stage-damage functions the structure counts in (its module's plans and years,
     // its stream, reach and category) and the results computed from them: 0 or the failed mark.
+    // A function this run marked already is passed over.
     [[nodiscard]] int invalidateStructure(Structure& structure);
     // The expected-annual-damage result (and the plan's equivalent result) of every key that uses
     // the function the manager last stored: 0 or the failed mark.
@@ -296,6 +298,9 @@ private:
     AggDamgFuncAssignManager* mp_stageDamageManager = nullptr;
     // Whether restoring the saved positions is owed at the finish.
     bool m_positionsSaved = false;
+    // The aggregated stage-damage functions the run's structures marked out of date; forgotten
+    // when the run stores or assigns a stage-damage function, which may make one current again.
+    MarkedFunctionKeys m_markedFunctions;
 
     OccupancyTypeTable m_occupancyTable;
 

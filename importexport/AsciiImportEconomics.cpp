@@ -542,6 +542,12 @@ void AsciiImport::importStructure()
         resetWorkStructure(0);
         return;
     }
+    // The functions it counts in now and counted in before are out of date before the write that
+    // changes them, so that a run stopped after the write leaves no result looking current; each
+    // is marked once in the run, at the first structure that counts in it.
+    FirstFailure marked;
+    marked(invalidateStructure(s));
+    if (previousRead) marked(invalidateStructure(previous));
     int rc = 0;
     const char* word = "append";
     if (!exists) {
@@ -556,12 +562,6 @@ void AsciiImport::importStructure()
     if (rc == 0 && !fileDate.empty() && keepStructureDate(*mp_structures, fileDate) != 0)
         logWarning(m_lineNumber, "the date \"" + fileDate + "\" of the structure \"" + name +
                                      "\" could not be kept; the structure holds the date it was stored on.");
-    // Where it counts now and where it counted before.
-    FirstFailure marked;
-    if (rc == 0) {
-        marked(invalidateStructure(s));
-        if (previousRead) marked(invalidateStructure(previous));
-    }
     // The position saved above is taken back.
     static_cast<void>(mp_structures->restorePosition());
     if (rc != 0) {
@@ -587,10 +587,10 @@ int AsciiImport::invalidateStructure(Structure& structure)
     FirstFailure noted;
     if (calculated > 0)
         noted(mp_structures->invalidateAggregatedFunctions(structure.getModuleId(), structure.getStreamId(), calculated,
-                                                           structure.getCategoryId()));
+                                                           structure.getCategoryId(), &m_markedFunctions));
     if (inventory > 0 && inventory != calculated)
         noted(mp_structures->invalidateAggregatedFunctions(structure.getModuleId(), structure.getStreamId(), inventory,
-                                                           structure.getCategoryId()));
+                                                           structure.getCategoryId(), &m_markedFunctions));
     return noted.code();
 }
 

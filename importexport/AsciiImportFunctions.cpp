@@ -788,6 +788,7 @@ void AsciiImport::importStageDamageHeader()
     if (assignOnly && mp_stageDamageManager) {
         const int rc = mp_stageDamageManager->assignByNames(name, m_currentPlan, m_currentYear, m_currentStream,
                                                             m_currentReach, m_currentCategory);
+        m_markedFunctions.forget();
         if (rc != 0) {
             logFailure("Failure to assign the following Stage-Damage Function: ", name, rc, m_lineNumber);
         } else {
@@ -871,9 +872,11 @@ void AsciiImport::storeStageDamageFunction()
         return;
     }
     int rc = 0;
-    if (mp_stageDamageManager)
+    if (mp_stageDamageManager) {
         rc = mp_stageDamageManager->storeFunctionByNames(f, 1, 0, m_currentPlan, m_currentYear, m_currentStream,
                                                          m_currentReach, m_currentCategory);
+        m_markedFunctions.forget();
+    }
     if (rc != 0) {
         logFailure("Failure to store the following Stage-Aggregated Damage Function. ", name, rc, m_stageDamageLine);
         logNameHolders(name);

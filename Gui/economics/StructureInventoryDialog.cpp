@@ -14,6 +14,7 @@
 #include "RecordNavigator.h"
 #include "ReportFilling.h"
 #include "Table.h"
+#include "WindowTexts.h"
 
 #include "Notices.h"
 
@@ -201,6 +202,13 @@ void StructureInventoryDialog::LoadNameList() { m_form->LoadNameList(); }
 QStringList StructureInventoryDialog::OccupancyTypesOf(const QString& category) const
 {
     return m_form->OccupancyTypesOf(category);
+}
+
+void StructureInventoryDialog::TellResultsNotMarked(const Structure& structure, int code)
+{
+    if (code == 0) return;
+    showMessageBox(this, "ZEB Error",
+                   messageText("StructureNotMarked", {shownText(structure.getName()), statusCodeMessage(code)}));
 }
 
 void StructureInventoryDialog::LoadTable() { m_grid->LoadTable(); }

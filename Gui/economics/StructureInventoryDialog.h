@@ -87,6 +87,10 @@ public:
     // the grid both load through them.
     void ApplyFilters();
 
+    // A structure stored whose out-of-date mark failed (code not 0) is told as such: it stays
+    // stored, and the results computed from it may still look current. Nothing for 0.
+    void TellResultsNotMarked(const Structure& structure, int code);
+
     // ---- The grid (StructureInventoryGrid) -------------------------------------------------------
     void LoadTable();
     void FillRow(int row, Structure& structure, const GridLookups& lookups);

@@ -532,7 +532,9 @@ int StructureInventoryForm::StoreNew()
     }
     // Nothing of a failed store stays: the form keeps its own function (tables and first-floor
     // error) for another try.
-    if (storeStructure(*structures, *types, s, store) != 0) return 1;
+    const StoredStructure stored = storeStructure(*structures, *types, s, store);
+    if (stored.written != 0) return 1;
+    m_editor.TellResultsNotMarked(s, stored.marked);
     // A filled list takes the one name; a list still to be filled is filled now, so that the
     // navigator counts the stored structures.
     if (m_names->IsStale()) {
@@ -581,19 +583,20 @@ int StructureInventoryForm::StoreShown()
         }
         store.newFunction = m_function.get();
     }
-    int rc = 0;
+    StoredStructure stored;
     {
         const KeptListPosition keptStructures(structures);
         const KeptListPosition keptTypes(types);
-        rc = storeStructure(*structures, *types, s, store);
+        stored = storeStructure(*structures, *types, s, store);
     }
-    if (rc != 0) {
+    if (stored.written != 0) {
         // The structure keeps its function; the form keeps its tables and first-floor error, and
         // stays modified.
         s.setOccupancyTypeIdRaw(previousType);
-        showMessageBox(&m_editor, "ZEB Error", statusCodeMessage(rc));
+        showMessageBox(&m_editor, "ZEB Error", statusCodeMessage(stored.written));
         return 1;
     }
+    m_editor.TellResultsNotMarked(s, stored.marked);
     m_names->SetStale(1);
     m_editor.CanClose(0);
     return 1;

@@ -600,7 +600,9 @@ int StructureInventoryGrid::SaveRow(int row)
         store.newFunction = &ownFunction;
     }
     if (presentDirect && !toDirect) store.previousFunctionId = presentType;
-    if (const int rc = storeStructure(*structures, *types, s, store)) return rc;
+    const StoredStructure stored = storeStructure(*structures, *types, s, store);
+    if (stored.written != 0) return stored.written;
+    m_editor.TellResultsNotMarked(s, stored.marked);
     if (presentDirect && toDirect) {
         // The structure's own function follows its category.
         DamageFunction function;
@@ -749,11 +751,13 @@ int StructureInventoryGrid::CopyRow()
         static_cast<void>(function.setCategoryByName(storedText(category)));
         store.newFunction = &function;
     }
-    if (rc == 0) rc = storeStructure(*structures, *types, s, store);
-    if (rc != 0) {
+    StoredStructure stored;
+    if (rc == 0) stored = storeStructure(*structures, *types, s, store);
+    if (rc != 0 || stored.written != 0) {
         showMessageBox(&m_editor, "ZEB Notice", "Error saving new structure to database.");
         return 1;
     }
+    m_editor.TellResultsNotMarked(s, stored.marked);
     structures->flush();
     if (direct) types->flush();
     const int added = m_grid->GetRowCount();

@@ -335,8 +335,10 @@ int DamageFunctionList::replaceDamageFunction(DamageFunction& type)
         structures->clearFilters();
         // The structures of the type alone: the filter takes any id.
         static_cast<void>(structures->setFilterId(StructureList::kFilterOccupancyType, type.getId()));
-        // Every structure's functions are marked; the first step that failed is passed on.
+        // Every structure's functions are marked, each function once; the first step that failed
+        // is passed on.
         FirstFailure noted;
+        MarkedFunctionKeys marked;
         int recordNo = -1;
         for (int step = structures->first(recordNo); step == 0; step = structures->next(0, recordNo)) {
             Structure structure;
@@ -348,7 +350,7 @@ int DamageFunctionList::replaceDamageFunction(DamageFunction& type)
             if (structure.getStreamId() > 0 && reachId > 0 && structure.getCategoryId() > 0 &&
                 structure.getModuleId() > 0)
                 noted(structures->invalidateAggregatedFunctions(structure.getModuleId(), structure.getStreamId(),
-                                                                reachId, structure.getCategoryId()));
+                                                                reachId, structure.getCategoryId(), &marked));
         }
         if (noted.code() != 0) return failWith(noted.code());
     }

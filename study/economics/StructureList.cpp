@@ -490,14 +490,20 @@ int StructureList::fieldsToStructure(Structure& s)
 
 // ---- Storing ---------------------------------------------------------------------------------
 
-int StructureList::invalidateOf(Structure& s, bool checkIds)
+int StructureList::invalidateOf(Structure& s, bool checkIds, MarkedFunctionKeys* marked)
 {
     const int reachId = s.computeCalculatedReach();
     if (checkIds && (s.getStreamId() < 1 || reachId < 1 || s.getCategoryId() < 1 || s.getModuleId() < 1)) return 0;
-    return invalidateAggregatedFunctions(s.getModuleId(), s.getStreamId(), reachId, s.getCategoryId());
+    return invalidateAggregatedFunctions(s.getModuleId(), s.getStreamId(), reachId, s.getCategoryId(), marked);
 }
 
 int StructureList::addStructure(Structure& s)
+{
+    if (const int rc = writeStructure(s)) return rc;
+    return invalidateOf(s, true);
+}
+
+int StructureList::writeStructure(Structure& s)
 {
     int decision = 1;
     int rc = prepareObjectForWrite(s, decision);
@@ -511,7 +517,7 @@ int StructureList::addStructure(Structure& s)
         releaseIds(1);
         return failWith(rc);
     }
-    return invalidateOf(s, true);
+    return 0;
 }
 
 int StructureList::appendRecord(Structure& s)
@@ -550,30 +556,20 @@ int StructureList::resolveAndAssign(Structure& s)
     return structureToRecord(s);
 }
 
-int StructureList::replaceStructure(Structure& s)
+int StructureList::replaceStructure(Structure& s) { return replaceAndInvalidate(s, std::nullopt); }
+
+int StructureList::replaceStructureAt(int recordNo, Structure& s) { return replaceAndInvalidate(s, recordNo); }
+
+int StructureList::replaceAndInvalidate(Structure& s, std::optional<int> recordNo)
 {
-    int decision = 0;
-    int rc = resolveObject(s, decision);
-    if (rc == 0) {
-        if (decision == 1 && s.getId() < 1) {
-            // No id is handed out that the id counter could not record.
-            const int id = newId();
-            if (id < 1) rc = kStatusFileError;
-            else s.setId(id);
-        }
-        if (rc == 0) rc = structureToFields(s);
-        const int written = storeRecord(decision);
-        if (rc == 0) rc = written;
-    }
-    invalidateNavigatorList();
-    if (rc != 0) return failWith(rc);
+    if (const int rc = rewriteStructure(s, recordNo)) return rc;
     return invalidateOf(s, false);
 }
 
-int StructureList::replaceStructureAt(int recordNo, Structure& s)
+int StructureList::rewriteStructure(Structure& s, std::optional<int> recordNo)
 {
     int decision = 0;
-    int rc = resolveObjectAt(recordNo, s, decision);
+    int rc = recordNo ? resolveObjectAt(*recordNo, s, decision) : resolveObject(s, decision);
     if (rc == 0) {
         if (decision == 1 && s.getId() < 1) {
             // No id is handed out that the id counter could not record.
@@ -586,8 +582,7 @@ int StructureList::replaceStructureAt(int recordNo, Structure& s)
         if (rc == 0) rc = written;
     }
     invalidateNavigatorList();
-    if (rc != 0) return failWith(rc);
-    return invalidateOf(s, false);
+    return failWith(rc);
 }
 
 int StructureList::readStructureAt(int recordNo, Structure& s)
@@ -621,8 +616,10 @@ int StructureList::deleteByFilter(int kind, int id)
     std::vector<long> records;
     for (int rc = d4top(table); rc == 0 && !d4eof(table); rc = d4skip(table, 1))
         if (!d4deleted(table) && f4long(handle(field)) == id) records.push_back(d4recNo(table));
-    // Every structure of the filter is deleted; the first step that failed is passed on.
+    // Every structure of the filter is deleted, each function it counts in marked once; the first
+    // step that failed is passed on.
     FirstFailure noted;
+    MarkedFunctionKeys marked;
     for (long recordNo : records) {
         if (d4go(table, recordNo) != 0) {
             noted(kStatusNoCurrentRecord);
@@ -635,7 +632,7 @@ int StructureList::deleteByFilter(int kind, int id)
             if (const int deleted = types->deleteDirectDollarById(typeId); deleted != kStatusNotFound)
                 // A type the table does not hold has nothing to delete.
                 noted(deleted);
-        noted(invalidateOf(s, false));
+        noted(invalidateOf(s, false, &marked));
         if (d4go(table, recordNo) == 0) d4delete(table);
     }
     noted(pack());
@@ -661,7 +658,17 @@ int StructureList::currentCategoryId() { return handle(fCategory) ? static_cast<
 int StructureList::currentModuleId() { return handle(fModule) ? static_cast<int>(f4long(handle(fModule))) : -1; }
 int StructureList::currentOccupancyTypeId() { return handle(fOccType) ? static_cast<int>(f4long(handle(fOccType))) : -1; }
 
-int StructureList::invalidateAggregatedFunctions(int moduleId, int streamId, int reachId, int categoryId)
+int MarkedFunctionKeys::mark(int planId, int yearId, int streamId, int reachId, int categoryId)
+{
+    const std::array<int, 5> key{planId, yearId, streamId, reachId, categoryId};
+    if (m_marked.count(key) != 0) return 0;
+    const int rc = markAggregatedFunctionOutOfDate(planId, yearId, streamId, reachId, categoryId);
+    if (rc == 0) m_marked.insert(key);
+    return rc;
+}
+
+int StructureList::invalidateAggregatedFunctions(int moduleId, int streamId, int reachId, int categoryId,
+                                                 MarkedFunctionKeys* marked)
 {
     StructureModuleAssignManager* modules = studyStructureModuleManager();
     if (!modules || !modules->getLookupManager()->isOpen()) return 0;
@@ -673,6 +680,8 @@ int StructureList::invalidateAggregatedFunctions(int moduleId, int streamId, int
         keys.emplace_back(planId, yearId);
     // Every key is marked; the first mark that failed is passed on.
     FirstFailure noted;
-    for (const auto& [plan, year] : keys) noted(markAggregatedFunctionOutOfDate(plan, year, streamId, reachId, categoryId));
+    for (const auto& [plan, year] : keys)
+        noted(marked ? marked->mark(plan, year, streamId, reachId, categoryId)
+                     : markAggregatedFunctionOutOfDate(plan, year, streamId, reachId, categoryId));
     return noted.code() == 0 ? 0 : failWith(noted.code());
 }

@@ -10,8 +10,26 @@
 #include "StructureQuery.h"
 
 #include <array>
+#include <optional>
+#include <set>
 #include <string_view>
 #include <vector>
+
+// The keys (plan, year, stream, reach, category) whose aggregated stage-damage functions a run of
+// many changes has marked out of date, so that the run marks each key once and not once for every
+// structure that counts in it. A mark that failed is not kept: the next change tries it again.
+class MarkedFunctionKeys {
+public:
+    // Marks the function at the key out of date (and the results computed from it) unless this
+    // run marked it already: 0, or the failed mark.
+    [[nodiscard]] int mark(int planId, int yearId, int streamId, int reachId, int categoryId);
+    // After a write that may make a marked function current again (a stage-damage function
+    // stored or assigned), every key is marked again at its next change.
+    void forget() { m_marked.clear(); }
+
+private:
+    std::set<std::array<int, 5>> m_marked;
+};
 
 class StructureList : public DbfFileZbDataManager {
 public:
@@ -60,15 +78,28 @@ public:
     // Whether the current record passes the filters.
     bool recordPassesFilters();
 
-    // Stores through the field objects (append, or rewrite of the record of its id or name).
+    // Stores through the field objects (append, or rewrite of the record of its id or name), then
+    // marks out of date the aggregated functions it counts in: 0, the failed write, or (the
+    // structure written) the failed mark.
     [[nodiscard]] int addStructure(Structure& structure);
     // Appends through the field handles: 25 when a record of its id or name exists, 8 when the
     // engine refuses the append. No marking out of date.
     [[nodiscard]] int appendRecord(Structure& structure);
     [[nodiscard]] int appendRecordForUpdate(Structure& structure) { return appendRecord(structure); }
     [[nodiscard]] int resolveAndAssign(Structure& structure);
+    // Rewrite the record of its id or name (or at the record number), appending when there is
+    // none, then mark as add does (without its id checks).
     [[nodiscard]] int replaceStructure(Structure& structure);
     [[nodiscard]] int replaceStructureAt(int recordNo, Structure& structure);
+    // The writes of add and of the replaces alone, for a caller that tells a failed mark apart
+    // from a failed write and marks through invalidateOf once the record is written. The rewrite
+    // resolves the structure at the record number, or (none) by its id, then its name.
+    [[nodiscard]] int writeStructure(Structure& structure);
+    [[nodiscard]] int rewriteStructure(Structure& structure, std::optional<int> recordNo);
+    // Marks out of date the aggregated functions the structure counts in (none when checkIds and
+    // one of its stream, reach, category and module is not set), passing over the keys a run
+    // marked already: 0 or the failed mark.
+    [[nodiscard]] int invalidateOf(Structure& structure, bool checkIds, MarkedFunctionKeys* marked = nullptr);
     // 31 (the object unchanged) when the record cannot be reached.
     [[nodiscard]] int readStructureAt(int recordNo, Structure& structure);
     [[nodiscard]] int readCurrentStructure(Structure& structure);
@@ -83,8 +114,10 @@ public:
     int currentModuleId();
     int currentOccupancyTypeId();
     // Marks out of date the aggregated stage-damage functions of every plan and year the module
-    // is assigned to, at the stream, reach and category.
-    [[nodiscard]] int invalidateAggregatedFunctions(int moduleId, int streamId, int reachId, int categoryId);
+    // is assigned to, at the stream, reach and category; with the keys a run marked already,
+    // those are passed over.
+    [[nodiscard]] int invalidateAggregatedFunctions(int moduleId, int streamId, int reachId, int categoryId,
+                                                    MarkedFunctionKeys* marked = nullptr);
 
     // The conversions: through the engine handles, and through the field objects.
     [[nodiscard]] int recordToStructure(Structure& structure);
@@ -99,8 +132,7 @@ private:
     void invalidateNavigatorList();
     // Walks on from the current record to the first that passes.
     [[nodiscard]] int skipFailing(int rc, int& outPosition);
-    // Marks out of date the aggregated functions the structure counts in: 0 or the failed mark.
-    [[nodiscard]] int invalidateOf(Structure& structure, bool checkIds);
+    [[nodiscard]] int replaceAndInvalidate(Structure& structure, std::optional<int> recordNo);
 
     std::array<std::vector<int>, kFilterCount> m_filters;
     std::array<std::vector<int>, kFilterCount> m_filterArrays;

@@ -11,21 +11,23 @@ namespace {
 // same with it, so a failed delete does not fail the store.
 void deleteUnusedFunction(DamageFunctionList& types, int id) { static_cast<void>(types.deleteDirectDollarById(id)); }
 
+// The record alone: its out-of-date mark follows once the write is known to have succeeded.
 int writeStructure(StructureList& structures, Structure& structure, StructureWrite write)
 {
     if (write == StructureWrite::Append) {
         structure.setId(-1);
-        return structures.addStructure(structure);
+        return structures.writeStructure(structure);
     }
     if (const int rc = structures.seekId(structure.getId())) return rc;
-    return structures.replaceStructureAt(structures.currentRecordNo(), structure);
+    return structures.rewriteStructure(structure, structures.currentRecordNo());
 }
 
 } // namespace
 
-int storeStructure(StructureList& structures, DamageFunctionList& types, Structure& structure,
-                   const StructureStore& store)
+StoredStructure storeStructure(StructureList& structures, DamageFunctionList& types, Structure& structure,
+                               const StructureStore& store)
 {
+    StoredStructure stored;
     const int namedBefore = structure.getOccupancyTypeId();
     int written = -1;
     if (DamageFunction* function = store.newFunction) {
@@ -33,7 +35,8 @@ int storeStructure(StructureList& structures, DamageFunctionList& types, Structu
         function->setId(-1);
         if (const int rc = types.addDamageFunction(*function)) {
             function->setId(-1);
-            return rc;
+            stored.written = rc;
+            return stored;
         }
         written = function->getId();
         structure.setOccupancyTypeIdRaw(written);
@@ -45,9 +48,13 @@ int storeStructure(StructureList& structures, DamageFunctionList& types, Structu
         }
         structure.setOccupancyTypeIdRaw(namedBefore);
         if (store.write == StructureWrite::Append) structure.setId(-1);
-        return rc;
+        stored.written = rc;
+        return stored;
     }
+    // A new structure marks only when its stream, reach, category and module are all set, as an
+    // add does; a rewrite marks what its fields name.
+    stored.marked = structures.invalidateOf(structure, store.write == StructureWrite::Append);
     if (store.previousFunctionId > 0 && store.previousFunctionId != written)
         deleteUnusedFunction(types, store.previousFunctionId);
-    return 0;
+    return stored;
 }

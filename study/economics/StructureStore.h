@@ -8,7 +8,10 @@
 //   2. the structure is written (appended as a new record, or rewritten over the record of its id);
 //   3. when the structure could not be written, the new function's record is deleted again, the
 //      function holds no id, and the structure names what it named before: the study is as it was;
-//   4. when it was written, the function the structure named before is deleted.
+//   4. when it was written, the aggregated stage-damage functions it counts in (and the results
+//      computed from them) are marked out of date, and the function the structure named before is
+//      deleted. A mark that fails takes nothing back: the structure and its function stay stored,
+//      and the failed mark is answered beside the write's success for the caller to tell.
 // The list positions are the caller's to keep.
 
 class DamageFunction;
@@ -29,6 +32,15 @@ struct StructureStore {
     int previousFunctionId = -1;
 };
 
-// 0, or the status of the step that failed (the new function's append or the structure's write).
-[[nodiscard]] int storeStructure(StructureList& structures, DamageFunctionList& types, Structure& structure,
-                                 const StructureStore& store);
+// What a store did.
+struct StoredStructure {
+    // 0 when the structure (and its new function) are stored, else the status of the step that
+    // failed (the new function's append or the structure's write): nothing of the store stays.
+    int written = 0;
+    // Once the structure is written: 0, or the status of the out-of-date mark that failed. The
+    // results it counts in may then still look current although the structure changed.
+    int marked = 0;
+};
+
+[[nodiscard]] StoredStructure storeStructure(StructureList& structures, DamageFunctionList& types,
+                                             Structure& structure, const StructureStore& store);

@@ -10,13 +10,13 @@
 #include "EADResult.h"
 #include "EadResultAssignManager.h"
 #include "EquivalentResultsStorage.h"
-#include "Process.h"
 #include "import_study_fixture.h"
+#include "program_in_folder.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <unistd.h>
+#include <signal.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -40,28 +40,7 @@ fs::path firstStudyFile()
     return fs::path(ZEB_TEST_DATA_DIR).parent_path().parent_path().parent_path() / "docs" / "first-study.txt";
 }
 
-// A program of the build run in the folder with its output kept: its exit status and output.
-int runInFolder(const fs::path& folder, const std::string& program, const std::vector<std::string>& arguments,
-               std::string* output = nullptr)
-{
-    const fs::path caught = folder / (program + "_output.txt");
-    std::cout.flush();
-    std::fflush(stdout);
-    const int saved = dup(STDOUT_FILENO);
-    const int file = open(caught.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (saved < 0 || file < 0) return -1;
-    dup2(file, STDOUT_FILENO);
-    close(file);
-    const fs::path previous = fs::current_path();
-    fs::current_path(folder);
-    const zebos::ProcessResult result = zebos::runProgram(fs::path(ZEB_PROGRAM_DIR) / program, arguments);
-    fs::current_path(previous);
-    std::fflush(stdout);
-    dup2(saved, STDOUT_FILENO);
-    close(saved);
-    if (output) *output = importtest::readFile(caught);
-    return result.outcome == zebos::ProcessResult::Outcome::Exited ? result.exitCode : -1;
-}
+using testsupport::runProgramInFolder;
 
 // The results of the study that are not current, each named "plan year reach" (expected annual
 // damage), "plan year reach category" (stage-damage function) or "plan reach" (equivalent annual
@@ -130,7 +109,7 @@ protected:
         for (const std::string& plan : kPlans) steps.push_back({"eqadrun", {study, plan}});
         for (const auto& [program, arguments] : steps) {
             std::string output;
-            if (runInFolder(s_computed, program, arguments, &output) != 0) {
+            if (runProgramInFolder(s_computed, program, arguments, &output) != 0) {
                 s_failure = program + " failed:\n" + output;
                 return;
             }
@@ -201,18 +180,63 @@ TEST_F(ImportInvalidation, ChangedInputsMakeTheResultsThatUseThemOutOfDateAndNoO
     }
 }
 
+TEST_F(ImportInvalidation, AStageDamageFunctionStoredAfterAStructureIsMarkedAgainByTheNextStructure)
+{
+    // An import marks each function once, at its first structure; a stage-damage function stored
+    // after that is current again, and the next structure of its reach makes it out of date.
+    ImportStudy copy(s_computed, kStudy);
+    ASSERT_EQ(copy.openResult(), 0);
+    const auto run = copy.runImport(
+        kStructureKey + line({"M09", "Upper house 9", "Residential", kStream, "RES", "5800", "170", "112.3"}) +
+        line({"SD_Name", "Plan", "Year", "Stream", "Reach", "Category", "Desc"}) +
+        line({"Typed upper 2080", "Without", "2080", kStream, "Upper", "Residential", "Typed"}) +
+        line({"", "TStage", "108", "110", "112", "114"}) + line({"", "T", "0", "10", "50", "200"}) + kStructureKey +
+        line({"M10", "Upper house 10", "Residential", kStream, "RES", "6400", "195", "111.7"}));
+    ASSERT_EQ(run.result, 0);
+    ASSERT_EQ(run.failed, 0) << run.log;
+    EXPECT_EQ(run.count(AsciiImport::kCountStageDamageFunctions), 1) << run.log;
+    EXPECT_EQ(resultsOutOfDate(copy.study()), everyResultOf("Upper"));
+}
+
+TEST_F(ImportInvalidation, TheFunctionsOfAStructureAreMarkedBeforeItsWriteSoAFailedWriteLeavesThemOutOfDate)
+{
+    // No file may grow beyond the size of the structure table: the marks rewrite their records in
+    // place, the new structure's append is refused. An import stopped between the write and the
+    // marks would leave them current over a changed inventory; marked first, they are out of date
+    // whatever becomes of the write.
+    ImportStudy copy(s_computed, kStudy);
+    ASSERT_EQ(copy.openResult(), 0);
+    const std::string text =
+        kStructureKey + line({"M20", "Upper house 20", "Residential", kStream, "RES", "5900", "150", "112.5"});
+    const fs::path input = copy.writeFile("refused.txt", text);
+    rlimit kept{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &kept), 0);
+    rlimit limited = kept;
+    limited.rlim_cur = static_cast<rlim_t>(fs::file_size(copy.studyFolder() / "STRUCT.dbf"));
+    const auto keptSignal = signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const auto run = copy.runImportFile(input);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &kept), 0);
+    signal(SIGXFSZ, keptSignal);
+
+    EXPECT_EQ(run.failed, 1) << run.log;
+    EXPECT_TRUE(run.logHas("Failure to append the following Structure Information")) << run.log;
+    EXPECT_LT(copy.study().mp_structureList->findIdByName("M20"), 1);
+    EXPECT_EQ(resultsOutOfDate(copy.study()), everyResultOf("Upper"));
+}
+
 TEST_F(ImportInvalidation, ReportsOfResultsTheImportMadeOutOfDateAreMarkedAndTheRunFails)
 {
     const testsupport::TempFolder folder("zebinvalidrun");
     fs::copy(s_computed / kStudy, folder.path() / kStudy, fs::copy_options::recursive);
     fs::copy_file(s_computed / (kStudy + ".sty"), folder.path() / (kStudy + ".sty"));
     std::string output;
-    ASSERT_EQ(runInFolder(folder.path(), "tabout", {kStudy}, &output), 0) << output;
+    ASSERT_EQ(runProgramInFolder(folder.path(), "tabout", {kStudy}, &output), 0) << output;
     testsupport::writeFile(folder.path() / "changed.txt",
                            kStructureKey +
                                line({"M01", "Lower house 1", "Residential", kStream, "RES", "400", "99999", "105.4"}));
-    ASSERT_EQ(runInFolder(folder.path(), "econload", {kStudy, "1", "./changed.txt"}, &output), 0) << output;
-    EXPECT_EQ(runInFolder(folder.path(), "tabout", {kStudy}, &output), kStatusRecalculationRequired) << output;
+    ASSERT_EQ(runProgramInFolder(folder.path(), "econload", {kStudy, "1", "./changed.txt"}, &output), 0) << output;
+    EXPECT_EQ(runProgramInFolder(folder.path(), "tabout", {kStudy}, &output), kStatusRecalculationRequired) << output;
     // A row of each plan: the lower reach counts in both.
     const std::string report = importtest::readFile(folder.path() / kStudy / "Zeb_Results_EadByPlansAndYears.txt");
     for (const std::string& plan : kPlans) EXPECT_NE(report.find("\n+" + plan + "\t"), std::string::npos) << report;

@@ -183,7 +183,7 @@ public:
                                  int categoryId) override
     {
         stageDamageInvalidations.push_back({value, planId, yearId, streamId, reachId, categoryId});
-        return 0;
+        return stageDamageMarkFailure;
     }
     bool structuresOnStream(int streamId) override { return streamsWithStructures.count(streamId) > 0; }
     int deleteStructuresOfStream(int streamId) override
@@ -206,6 +206,8 @@ public:
     std::vector<std::tuple<int, int, int>> moduleAssignments;
     std::vector<std::array<int, 5>> eadInvalidations;
     std::vector<std::array<int, 6>> stageDamageInvalidations;
+    // The status every mark of an aggregated function answers (0: marked).
+    int stageDamageMarkFailure = 0;
     std::map<int, int> streamsWithStructures;
     std::vector<int> deletedStructureStreams;
     std::vector<std::string> traceLines;

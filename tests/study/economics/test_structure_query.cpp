@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <limits>
 
@@ -277,6 +278,37 @@ TEST_F(StructureInventoryTest, ChangesMarkTheAggregatedFunctionsOfAssignedPlansA
     EXPECT_EQ(links.stageDamageInvalidations.size(), 1u);
     EXPECT_EQ(structures->anyWithId(StructureList::kFilterModule, south), 1);
     EXPECT_EQ(structures->anyWithId(StructureList::kFilterModule, 4242), 0);
+}
+
+TEST_F(StructureInventoryTest, ARunOfChangesMarksEachFunctionOnceAndAFailedMarkAgain)
+{
+    const int year2 = addYear(2050);
+    ASSERT_EQ(modules->assignByIds(north, plan, year2), 0);
+    using Marks = std::vector<std::array<int, 6>>;
+    const Marks bothYears = {{0, plan, year, creek, reach, res}, {0, plan, year2, creek, reach, res}};
+    MarkedFunctionKeys marked;
+    links.stageDamageInvalidations.clear();
+    // Two structures of one reach and category mark its functions once.
+    EXPECT_EQ(structures->invalidateAggregatedFunctions(north, creek, reach, res, &marked), 0);
+    EXPECT_EQ(structures->invalidateAggregatedFunctions(north, creek, reach, res, &marked), 0);
+    EXPECT_EQ(links.stageDamageInvalidations, bothYears);
+
+    // A mark that fails is not kept: the next change tries it again.
+    links.stageDamageInvalidations.clear();
+    links.stageDamageMarkFailure = kStatusFileError;
+    EXPECT_EQ(structures->invalidateAggregatedFunctions(north, creek, reach, com, &marked), kStatusFileError);
+    links.stageDamageMarkFailure = 0;
+    EXPECT_EQ(structures->invalidateAggregatedFunctions(north, creek, reach, com, &marked), 0);
+    EXPECT_EQ(links.stageDamageInvalidations,
+              (Marks{{0, plan, year, creek, reach, com}, {0, plan, year2, creek, reach, com},
+                     {0, plan, year, creek, reach, com}, {0, plan, year2, creek, reach, com}}));
+
+    // Forgotten, every function is marked again at its next change; without a run's keys, always.
+    links.stageDamageInvalidations.clear();
+    marked.forget();
+    EXPECT_EQ(structures->invalidateAggregatedFunctions(north, creek, reach, res, &marked), 0);
+    EXPECT_EQ(structures->invalidateAggregatedFunctions(north, creek, reach, res), 0);
+    EXPECT_EQ(links.stageDamageInvalidations.size(), 4u);
 }
 
 }  // namespace

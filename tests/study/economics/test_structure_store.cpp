@@ -1,6 +1,7 @@
 // Storing a structure with a damage function of its own: the new function is appended, then the
 // structure written; a failed write deletes the new function again and keeps the old one; a
-// successful one deletes the function the structure named before.
+// successful one deletes the function the structure named before. A failed out-of-date mark after
+// the write is answered as such and takes nothing back.
 
 #include "structure_fixture.h"
 
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -79,7 +81,7 @@ TEST_F(StructureStoreTest, ANewStructureWithItsOwnFunctionIsStoredNamingIt)
     StructureStore store;
     store.write = StructureWrite::Append;
     store.newFunction = &function;
-    ASSERT_EQ(storeStructure(*structures, *types, s, store), 0);
+    ASSERT_EQ(storeStructure(*structures, *types, s, store).written, 0);
 
     ASSERT_GT(function.getId(), 0);
     EXPECT_TRUE(types->isDirectDollar(function.getId()));
@@ -118,7 +120,7 @@ TEST_F(StructureStoreTest, AWrittenStructureLetsGoOfTheFunctionItNamedBefore)
         if (c.change == Change::NamedType) s.setOccupancyTypeIdRaw(single);
         if (c.change == Change::KeepsItsFunction) store.previousFunctionId = -1;
         s.setValueRaw(Structure::kContentValue, 250.0);
-        ASSERT_EQ(storeStructure(*structures, *types, s, store), 0);
+        ASSERT_EQ(storeStructure(*structures, *types, s, store).written, 0);
 
         const int expectedType = c.change == Change::NewOwnFunction ? function.getId()
                                  : c.change == Change::NamedType   ? single
@@ -165,7 +167,7 @@ TEST_F(StructureStoreTest, AFailedStructureWriteTakesTheNewFunctionBackAndKeepsT
         store.write = c.write;
         store.newFunction = &function;
         store.previousFunctionId = old;
-        EXPECT_EQ(storeStructure(*structures, *types, s, store), c.code);
+        EXPECT_EQ(storeStructure(*structures, *types, s, store).written, c.code);
 
         // The study holds what it held: the old function, no new one, the structure naming the old.
         EXPECT_EQ(storedTypes(), typesBefore);
@@ -181,6 +183,54 @@ TEST_F(StructureStoreTest, AFailedStructureWriteTakesTheNewFunctionBackAndKeepsT
     }
 }
 
+TEST_F(StructureStoreTest, AMarkThatFailsAfterTheWriteKeepsTheStructureAndItsFunction)
+{
+    // The structure counts in the aggregated function of the plan and year its module is assigned
+    // to; every mark of that function fails.
+    const int plan = addPlan("Without");
+    const int year = addYear(2020);
+    const int reach = addReach("R1", creek, 0.0, 5.0, 10.0);
+    ASSERT_EQ(modules->assignByIds(north, plan, year), 0);
+    const std::array<int, 6> key{0, plan, year, creek, reach, res};
+
+    // A new structure with its own function, and a stored one given a new function of its own.
+    const StructureWrite writes[] = {StructureWrite::Append, StructureWrite::Rewrite};
+    int index = 0;
+    for (const StructureWrite write : writes) {
+        SCOPED_TRACE(write == StructureWrite::Append ? "append" : "rewrite");
+        ++index;
+        links.stageDamageMarkFailure = 0;
+        int old = -1;
+        Structure s = write == StructureWrite::Append
+                          ? makeStructure(("House" + std::to_string(index)).c_str(), creek, res, -1, north)
+                          : storedWithOwnFunction("House" + std::to_string(index),
+                                                  "Direct00090" + std::to_string(index), old);
+        s.setValueRaw(Structure::kContentValue, 250.0);
+        DamageFunction function = ownFunction(("Direct00095" + std::to_string(index)).c_str());
+        StructureStore store;
+        store.write = write;
+        store.newFunction = &function;
+        store.previousFunctionId = old;
+        links.stageDamageMarkFailure = kStatusFileError;
+        links.stageDamageInvalidations.clear();
+        const StoredStructure stored = storeStructure(*structures, *types, s, store);
+
+        EXPECT_EQ(stored.written, 0);
+        EXPECT_EQ(stored.marked, kStatusFileError);
+        EXPECT_EQ(links.stageDamageInvalidations, (std::vector<std::array<int, 6>>{key}));
+        // The structure is stored naming its new function, which stays; the one it named before
+        // is let go as after any write.
+        ASSERT_GT(function.getId(), 0);
+        EXPECT_TRUE(typeStored(function.getId()));
+        ASSERT_GT(s.getId(), 0);
+        EXPECT_EQ(s.getOccupancyTypeId(), function.getId());
+        EXPECT_EQ(storedTypeOf(s.getId()), function.getId());
+        if (old > 0) {
+            EXPECT_FALSE(typeStored(old));
+        }
+    }
+}
+
 TEST_F(StructureStoreTest, AFunctionThatCannotBeAppendedStopsTheStoreBeforeTheStructure)
 {
     int old = -1;
@@ -192,7 +242,7 @@ TEST_F(StructureStoreTest, AFunctionThatCannotBeAppendedStopsTheStoreBeforeTheSt
     StructureStore store;
     store.newFunction = &function;
     store.previousFunctionId = old;
-    EXPECT_NE(storeStructure(*structures, *types, s, store), 0);
+    EXPECT_NE(storeStructure(*structures, *types, s, store).written, 0);
 
     EXPECT_EQ(storedTypes(), typesBefore);
     EXPECT_EQ(function.getId(), -1);
