@@ -1,5 +1,6 @@
 #include "ComputationDrivers.h"
 
+#include "AggDamgFuncAssignManager.h"
 #include "ConsoleHostBodies.h"
 #include "EADAnalysis.h"
 #include "FreqFuncAssignManager.h"
@@ -111,12 +112,21 @@ int runEadProgram(int argc, const char* const* argv, std::ostream& out)
         if (rc == kStatusProbabilityFunctionErrors)
             lines.push_back(study.mp_theFreqFuncAssignedManager->describeFailedCheck());
         if (rc == kStatusRatingCurveErrors) lines.push_back(study.mp_theRatingCurveAssignedManager->describeFailedCheck());
+        const AggDamgFuncAssignManager& stageDamage = *study.mp_theAggDamageAssignedManager;
+        if (rc == kStatusStageDamageErrors && !stageDamage.describeFailedCheck().empty())
+            lines.push_back(stageDamage.describeFailedCheck());
         if (const std::string failed = failedReachesLine(options, analysis.getFailedReaches()); !failed.empty())
             lines.push_back(failed);
         for (const std::string& line : lines) printConsoleLine(out, line);
         for (const std::string& line : lines) trace.writeLine(line);
         const std::vector<std::string> optional(argv + std::min(argc, 4), argv + argc);
-        const std::string missing = eadrunMissingStep(options.studyName, options.planName, options.year, rc, optional);
+        // "Missing or out of date" does not fit a stage-damage function that is there but whose
+        // rows cannot be used: the line above names it and says why.
+        const bool unusableFunction = rc == kStatusStageDamageErrors && !stageDamage.describeFailedCheck().empty() &&
+                                      !stageDamage.failedCheckWantsComputation();
+        const std::string missing =
+            unusableFunction ? std::string()
+                             : eadrunMissingStep(options.studyName, options.planName, options.year, rc, optional);
         if (!missing.empty()) {
             printConsoleLine(out, missing);
             trace.writeLine(missing);

@@ -311,6 +311,8 @@ private:
         int valueCount = 0;
         std::array<std::vector<double>, 3> columns;
         int uncertaintyType = 0;
+        // The input line of the last row read into each column; 0 for none.
+        std::array<int, 3> lines{};
     };
     std::string m_occPendingName;
     bool m_occNewType = false;
@@ -378,6 +380,8 @@ private:
     struct StageDamageRows {
         std::array<int, 5> rows{};
         std::array<std::vector<double>, 5> stages, damages, deviations;
+        // The input line of the last row of each code read (by the code's index).
+        std::map<int, int> lines;
     } m_stageDamage;
     int m_stageDamageLine = 0;
 };

@@ -10,6 +10,7 @@
 #include "StructureList.h"
 #include "StructureModuleAssignManager.h"
 #include "StructureModuleData.h"
+#include "UnsetValue.h"
 
 #include <algorithm>
 #include <cctype>
@@ -35,6 +36,18 @@ constexpr ParameterCode kParameterCodes[] = {
 constexpr int kParameterCodeCount = static_cast<int>(sizeof kParameterCodes / sizeof kParameterCodes[0]);
 constexpr int kStructCode = kParameterCodeCount - 1;
 constexpr int kStageCode = 0;
+
+// The index of the code that fills the column of the component under the uncertainty type; -1
+// when none does.
+int parameterCodeOf(int component, int column, int type)
+{
+    for (int i = 0; i < kParameterCodeCount; ++i)
+        if (kParameterCodes[i].component == component && kParameterCodes[i].column == column &&
+            kParameterCodes[i].type == type)
+            return i;
+    return -1;
+}
+
 // Value-uncertainty groups of the "Struct" line: first-floor elevation, structure, content, other
 // and car value.
 constexpr int kStructGroups = 5;
@@ -107,6 +120,7 @@ void AsciiImport::resetOccupancyComponents()
         component.uncertaintyType = 0;
         component.stages.assign(kOccupancyValues, -901.0);
         for (auto& column : component.columns) column.assign(kOccupancyValues, -901.0);
+        component.lines = {};
     }
 }
 
@@ -245,6 +259,7 @@ void AsciiImport::importOccupancyRow()
     } else {
         OccupancyComponent& component = m_occComponents[static_cast<std::size_t>(m_occComponent)];
         component.columns[static_cast<std::size_t>(m_occColumn)] = values;
+        component.lines[static_cast<std::size_t>(m_occColumn)] = m_lineNumber;
         if (component.stageCount == 0) {
             component.stages = m_occStageRow;
             component.stageCount = m_occStageCount;
@@ -321,8 +336,21 @@ void AsciiImport::storeOccupancyType()
 
     const std::string name = trimmedBlanks(type.getName());
     int rc = type.checkSpreads();
+    int unsetComponent = -1, unsetRow = -1;
+    for (int i = 0; i < 4 && unsetRow < 0; ++i)
+        if ((unsetRow = type.getComponentTable(i)->firstRowWithoutError()) >= 0) unsetComponent = i;
     if (rc != 0) {
         warnNegativeSpread("occupancy type", name, m_occLine);
+    } else if (unsetRow >= 0) {
+        // The code of the row that lacks the value: the deviation's, or the triangular limit's.
+        const OccupancyComponent& component = m_occComponents[static_cast<std::size_t>(unsetComponent)];
+        const int kind = component.uncertaintyType;
+        const int column = kind == 3 && !isMissing(component.columns[1][static_cast<std::size_t>(unsetRow)]) ? 2 : 1;
+        const int code = parameterCodeOf(unsetComponent, column, kind);
+        const int line = component.lines[static_cast<std::size_t>(column)];
+        warnUnsetError("occupancy type", name, code >= 0 ? kParameterCodes[code].code : "", unsetRow,
+                       line > 0 ? line : m_occLine);
+        rc = failWith(kStatusRecordIncomplete);
     } else {
         mp_occupancyTypes->savePosition();
         // No category filter: nothing to refuse.

@@ -830,6 +830,7 @@ void AsciiImport::readStageDamageRow()
     if (!warning.empty()) logWarning(m_lineNumber, warning);
     const auto component = static_cast<std::size_t>(code / 3);
     StageDamageRows& r = m_stageDamage;
+    r.lines[code] = m_lineNumber;
     std::vector<double>& column =
         code % 3 == 0 ? r.stages[component] : code % 3 == 1 ? r.damages[component] : r.deviations[component];
     r.rows[component] = std::max(r.rows[component], fillColumn(column, values));
@@ -863,10 +864,19 @@ void AsciiImport::storeStageDamageFunction()
     }
     if (!anyRows) return;
     const std::string name = trimmedBlanks(f.getName());
-    if (const int spreads = f.checkSpreads()) {
-        warnNegativeSpread("stage-damage function", name, m_stageDamageLine);
-        logFailure("Failure to store the following Stage-Aggregated Damage Function. ", name, spreads,
-                   m_stageDamageLine);
+    // The computation takes the total damage with its deviations: each row needs one ("TN").
+    const int unsetRow = f.getComponentTable(AggregateDamageFunction::kTotal)->firstRowWithoutError();
+    const int spreads = f.checkSpreads();
+    if (spreads != 0 || unsetRow >= 0) {
+        if (spreads != 0) {
+            warnNegativeSpread("stage-damage function", name, m_stageDamageLine);
+        } else {
+            const int code = 3 * AggregateDamageFunction::kTotal + 2;
+            warnUnsetError("stage-damage function", name, kStageDamageCodes[static_cast<std::size_t>(code)], unsetRow,
+                           rowLine(r.lines, code, m_stageDamageLine));
+        }
+        logFailure("Failure to store the following Stage-Aggregated Damage Function. ", name,
+                   spreads != 0 ? spreads : kStatusRecordIncomplete, m_stageDamageLine);
         f.clear();
         resetStageDamage();
         return;

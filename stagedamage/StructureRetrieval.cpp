@@ -322,6 +322,11 @@ int StageDamageEngine::loadDepthDamageFunctions()
                 depthDamageStatus = 2;
                 continue;
             }
+            // A value not given is told as the table holds it: scaled by a price factor below, -901
+            // would no longer read as one.
+            const double stored[4] = {depth, damage, type >= 1 ? third : 0.0, type >= 3 ? fourth : 0.0};
+            for (int k = 0; k < 4; ++k)
+                if (!isSet(stored[k])) m_componentFlags[c] |= 1 << k;
             if (m_directDollar) {
                 damage *= m_priceFactor;
                 if (type == 1 || type == 2) {
@@ -339,10 +344,7 @@ int StageDamageEngine::loadDepthDamageFunctions()
                     static_cast<void>(table.setRow(r, depth, damage));
                 }
             }
-            if (r == 0 && type != 2 && std::fabs(damage) > 1e-7 && isSet(damage)) m_firstOrdinateDamage = 1;
-            const double values[4] = {depth, damage, type >= 1 ? third : 0.0, type >= 3 ? fourth : 0.0};
-            for (int k = 0; k < 4; ++k)
-                if (!isSet(values[k])) m_componentFlags[c] |= 1 << k;
+            if (r == 0 && type != 2 && std::fabs(damage) > 1e-7 && isSet(stored[1])) m_firstOrdinateDamage = 1;
             if (previousDepth - 0.001 > depth) m_componentFlags[c] |= 1 << 4;
             if (previousDamage - 0.001 > damage) m_componentFlags[c] |= 1 << 5;
             previousDepth = depth;

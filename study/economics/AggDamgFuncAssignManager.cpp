@@ -8,6 +8,7 @@
 #include "StatusCodes.h"
 #include "StudyLinks.h"
 #include "TextUtil.h"
+#include "UnsetValue.h"
 
 #include <vector>
 
@@ -32,6 +33,8 @@ int AggDamgFuncAssignManager::checkName(std::string_view planName, std::string_v
     LookupKey names;
     names.setPlanName(planName);
     names.setYearName(yearName);
+    m_failedCheck.clear();
+    m_failedForComputation = false;
     DamageReachList* reaches = studyLinks().reachList();
     DamageCategoryList* categories = studyLinks().categoryList();
     if (!reaches || !reaches->isOpen()) return 1;
@@ -46,11 +49,41 @@ int AggDamgFuncAssignManager::checkName(std::string_view planName, std::string_v
     for (const DamageReach& reach : all->reaches()) {
         if (reach.getId() < 1) continue;
         for (int categoryId : categoryIds) {
+            // Where the function that fails stands, in words; only wanted when one does.
+            auto where = [&] {
+                std::string category;
+                if (categories->findNameById(categoryId, category) != 0) category = std::to_string(categoryId);
+                return "plan " + std::string(planName) + ", year " + std::string(yearName) + ", reach " +
+                       trimmedTrailingBlanks(reach.getName()) + ", category " + trimmedTrailingBlanks(category);
+            };
             if (locateAssignmentByIds(names.getPlanId(), names.getYearId(), reach.getStreamId(), reach.getId(),
-                                      categoryId) != 0)
+                                      categoryId) != 0) {
+                m_failedCheck = "No stage-damage function is assigned to the " + where() + ".";
+                m_failedForComputation = true;
                 return 0;
+            }
             AggregateDamageFunction function;
-            if (getFunctionData()->readRecordDirect(function) != 0 || function.validate() != 0) return 0;
+            if (const int read = getFunctionData()->readRecordDirect(function)) {
+                m_failedCheck = "The stage-damage function of the " + where() + " cannot be read: " +
+                                std::string(statusCodeText(read));
+                return 0;
+            }
+            if (const int rc = function.validate()) {
+                const std::string named =
+                    "The stage-damage function \"" + trimmedTrailingBlanks(function.getName()) + "\" of the " + where();
+                const UncertainPairedData& total = *function.getComponentTable(AggregateDamageFunction::kTotal);
+                const int unset = total.firstRowWithoutError();
+                if (rc == kStatusRecalculationRequired) {
+                    m_failedCheck = named + " is not computed.";
+                    m_failedForComputation = true;
+                } else if (rc == kStatusRecordIncomplete && unset >= 0) {
+                    m_failedCheck = named + " cannot be used: " +
+                                    unsetErrorText(total.getErrorType(), unset, "total damage row") + ".";
+                } else {
+                    m_failedCheck = named + " cannot be used: " + std::string(statusCodeText(rc));
+                }
+                return 0;
+            }
         }
     }
     return 1;

@@ -18,7 +18,7 @@ public:
 
     void clear() override { DamageFunctionBase::clear(); }
     // 39 for a function not computed; then the object check (25, 30) and the total table's
-    // check (28, 36, 60).
+    // check (28, 36, 60, and 25 for a row without the deviation or limits its error type needs).
     [[nodiscard]] int validate() override;
 
     // The date (up to the first control character, at most 80 characters, trailing blanks cut);

@@ -343,6 +343,7 @@ int UncertainPairedData::checkTable() const
             return failWith(kStatusBadDistribution);
         }
         if (const int rc = checkSpreads()) return rc;
+        if (firstRowWithoutError() >= 0) return failWith(kStatusRecordIncomplete);
     }
     double previousX = kUnsetValue;
     double previousY = kUnsetValue;
@@ -362,6 +363,16 @@ int UncertainPairedData::checkSpreads() const
     const std::vector<double>& spreads = m_errorType == 1 ? m_normal : m_logNormal;
     if (firstNegativeSpreadRow(spreads, m_rows) >= 0) return failWith(kStatusBadDistribution);
     return 0;
+}
+
+int UncertainPairedData::firstRowWithoutError() const
+{
+    switch (m_errorType) {
+    case 1: return firstUnsetRow(m_normal, m_rows);
+    case 2: return firstUnsetRow(m_logNormal, m_rows);
+    case 3: return firstUnsetRow(m_low, m_high, m_rows);
+    default: return -1;
+    }
 }
 
 int UncertainPairedData::computeErrorLimitCurves(int& count, std::vector<float>& x, std::vector<float>& median,

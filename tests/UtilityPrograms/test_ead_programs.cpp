@@ -193,8 +193,9 @@ TEST_F(EadProgramsTest, ReachesThatFailAreNamedWithTheLogOfTheirCause)
 
 // Inputs the numerics would take as they stand and turn into a plausible but wrong damage: a
 // levee's failure probability above 1 fails the reach, a stage-discharge function whose row lacks
-// the deviation of its error type fails the plan and year before any reach, and a damage below
-// 0 is not stored. Each is named with its plan, year and reach, and nothing says "successful".
+// the deviation of its error type fails the plan and year before any reach, as does a stage-damage
+// function whose total lacks it, and a damage below 0 is not stored. Each is named with its plan,
+// year and reach, and nothing says "successful".
 TEST_F(EadProgramsTest, InputsTheNumericsCannotUseFailNamingTheirFunctionAndReach)
 {
     const std::string& reach = kReaches[1];
@@ -203,6 +204,7 @@ TEST_F(EadProgramsTest, InputsTheNumericsCannotUseFailNamingTheirFunctionAndReac
         std::function<void(Study&)> change;
         int code;
         std::string line;
+        std::string absent = "Calculation successful";
     };
     const Case cases[] = {
         {"a failure probability above 1",
@@ -255,6 +257,20 @@ TEST_F(EadProgramsTest, InputsTheNumericsCannotUseFailNamingTheirFunctionAndReac
          },
          kStatusReachErrors,
          "\nError, the expected annual damage of plan Without, year 2020, reach Lower came out below 0 ("},
+        // Computing the functions anew is no cure for a function that is there: no step is named.
+        {"a stage-damage row without its deviation",
+         [&](Study& s) {
+             AggregateDamageFunction d = stageDamageFunction("Damage gap", 1, 1.0);
+             d.getComponentTable(AggregateDamageFunction::kTotal)->getNormalStdDevs()[2] = -901.0;
+             ASSERT_EQ(s.mp_theAggDamageAssignedManager->storeFunctionByNames(d, 1, 1, kWithout, "2020", kStream, reach,
+                                                                              kCategories[1]),
+                       0);
+         },
+         kStatusStageDamageErrors,
+         "\nThe stage-damage function \"Damage gap\" of the plan Without, year 2020, reach Lower, category "
+         "Residential cannot be used: its total damage row 3 gives no standard deviation, which its error type "
+         "needs in every row.\n",
+         "stagedmg"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -266,6 +282,7 @@ TEST_F(EadProgramsTest, InputsTheNumericsCannotUseFailNamingTheirFunctionAndReac
         EXPECT_EQ(run.result.exitCode, c.code) << run.output;
         EXPECT_TRUE(contains(run.output, c.line)) << run.output;
         EXPECT_FALSE(contains(run.output, "Calculation successful")) << run.output;
+        EXPECT_FALSE(contains(run.output, c.absent)) << run.output;
         ASSERT_EQ(openStudy(), 0);
         EADResult result;
         EXPECT_NE(study->mp_theEadResultsAssignedManager->getResultByNames(result, kWithout, "2020", kStream, reach, ""),

@@ -291,6 +291,52 @@ TEST_F(EconomicsImport, NegativeStandardDeviationsRefuseTheOccupancyType)
     }
 }
 
+// A depth-damage table whose uncertainty type needs a deviation, or both triangular limits, in
+// every row refuses the occupancy type when a row gives none (a cell left empty, or no such row):
+// the warning names the line of the row at fault (the type's first line when there is none) and
+// its code. Without uncertainty a cell left empty is a value not given.
+TEST_F(EconomicsImport, DepthDamageRowsWithoutTheErrorTheirTypeNeedsRefuseTheOccupancyType)
+{
+    const struct {
+        const char* name;
+        // Code and values, tab-separated, after the Stage row (line 2) and the S row (line 3).
+        std::vector<std::string> rows;
+        std::string warning;  // none when the type is stored
+    } cases[] = {
+        {"SnCell", {"SN\t1\t\t3\t4"},
+         "line 4: the occupancy type \"SnCell\" gives no SN value for ordinate 2"},
+        {"SlCell", {"SL\t0.1\t\t0.1"},
+         "line 4: the occupancy type \"SlCell\" gives no SL value for ordinate 2"},
+        {"StuOnly", {"STU\t5\t25\t45"},
+         "line 2: the occupancy type \"StuOnly\" gives no STL value for ordinate 1"},
+        {"StuCell", {"STL\t0\t15\t35", "STU\t5\t\t45\t50"},
+         "line 5: the occupancy type \"StuCell\" gives no STU value for ordinate 2"},
+        {"CarAn", {"A\t0\t30\t60", "AN\t\t3\t6"},
+         "line 5: the occupancy type \"CarAn\" gives no AN value for ordinate 1"},
+        {"SnComplete", {"SN\t1\t2\t3"}, ""},
+        // The last code of a component gives its type: here none.
+        {"SnFirst", {"SN\t1\t\t3\t4", "S\t0\t20\t40"}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string text = kOccupancyKey + line({c.name, "Homes", "Res", "Stage", "0", "1", "2"}) +
+                           line({c.name, "", "", "S", "0", "20", "40"});
+        for (const std::string& row : c.rows) text += line({c.name, "", "", row});
+        const auto run = fixture.runImport(text + "\r\n");
+        ASSERT_EQ(run.result, 0);
+        DamageFunction stored;
+        EXPECT_EQ(study().mp_damageFunctionList->readByName(c.name, stored) == 0, c.warning.empty()) << run.log;
+        EXPECT_EQ(run.failed, c.warning.empty() ? 0 : 1) << run.log;
+        if (!c.warning.empty()) {
+            EXPECT_TRUE(run.logHas("Warning, " + c.warning +
+                                   " (its error type needs one in every row); it is refused.\n"
+                                   "Failure to store Occupancy Type " + c.name +
+                                   "\nA data record is not complete.\n    Input line 2.\n"))
+                << run.log;
+        }
+    }
+}
+
 // A structure that names a category, stream, occupancy type or module the study lacks adds it,
 // and the log names what was added.
 TEST_F(EconomicsImport, WhatAStructureAddsToTheStudyIsNamedInTheLog)

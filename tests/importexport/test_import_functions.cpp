@@ -350,13 +350,21 @@ TEST_F(FunctionImport, NegativeStandardDeviationsRefuseTheirFunction)
 // function when a row gives none (a field left empty, or no such row), and a levee's failure
 // probabilities lie from 0 to 1: the warning names the line and keyword at fault, the function is
 // not stored, and the run counts it as refused. Without uncertainty, or with the rows' errors
-// taken from a global error, a field left empty is a value not given.
+// taken from a global error, a field left empty is a value not given; of a stage-damage function
+// the total's deviations count, which the computation takes.
 TEST_F(FunctionImport, RowsWithoutTheirErrorAndProbabilitiesOutsideZeroToOneRefuseTheirFunction)
 {
     const auto& rating = ratingRecord;
     const auto& frequency = frequencyRecord;
     const auto& levee = leveeRecord;
     const std::string& waves = kWaveRows;
+    // A stage-damage function of Without 2010 R1, category Res, with total stages and damages of
+    // three rows and the further rows.
+    auto stageDamage = [](const std::string& name, const std::string& rows) {
+        return kStageDamageKey +
+               line({name, "", "Without", "", "2010", "", "Main Creek", "", "R1", "", "Res", "", "", ""}) +
+               line({"", "", "TStage", "90", "95", "100"}) + line({"", "", "T", "0", "100", "700"}) + rows + "\r\n";
+    };
     const std::string geotech = line({"", "", "GSE", "100", "101", "102", "103", "104"});
     const std::string transform = line({"", "", "LP3", "3.5", "0.25", "0"}) + line({"", "", "Qin", "0", "1000", "3000"}) +
                                   line({"", "", "Qout", "0", "900", "2000"});
@@ -403,7 +411,22 @@ TEST_F(FunctionImport, RowsWithoutTheirErrorAndProbabilitiesOutsideZeroToOneRefu
         {"a failure probability not given", levee("GeoShort", geotech + line({"", "", "GPF", "0", "0.5", "1"})),
          "Warning, line 4: the levee \"GeoShort\" gives no failure probability for ordinate 4 of GPF",
          "Failure to store the following Levee Data: \tGeoShort\n" + outOfRange},
+        {"an empty TN field", stageDamage("Tn", line({"", "", "TN", "0", "", "10"})),
+         "Warning, line 5: the stage-damage function \"Tn\" gives no TN value for ordinate 2 (its error type needs "
+         "one in every row); it is refused.\n",
+         "Failure to store the following Stage-Aggregated Damage Function. \tTn\n" + refused},
+        {"no TN row", stageDamage("NoTn", ""),
+         "Warning, line 2: the stage-damage function \"NoTn\" gives no TN value for ordinate 1",
+         "Failure to store the following Stage-Aggregated Damage Function. \tNoTn\n" + refused},
+        {"a TN row too short", stageDamage("ShortTn", line({"", "", "TN", "0", "5"})),
+         "Warning, line 5: the stage-damage function \"ShortTn\" gives no TN value for ordinate 3",
+         "Failure to store the following Stage-Aggregated Damage Function. \tShortTn\n" + refused},
         {"no uncertainty", rating("None", "", "", ""), "", ""},
+        // The computation takes the total alone: a component without deviations is kept as given.
+        {"a structure damage without SN", stageDamage("Components", line({"", "", "TN", "0", "5", "10"}) +
+                                                                    line({"", "", "SStage", "90", "95", "100"}) +
+                                                                    line({"", "", "S", "0", "50", "350"})),
+         "", ""},
         {"rows from a global error", rating("Global", "N", "0.3", ""), "", ""},
         {"failure probabilities from 0 to 1", levee("GeoOk", geotech + line({"", "", "GPF", "0", "0.3", "0.6", "1", "1"})),
          "", ""},

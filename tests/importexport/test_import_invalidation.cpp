@@ -164,7 +164,8 @@ TEST_F(ImportInvalidation, ChangedInputsMakeTheResultsThatUseThemOutOfDateAndNoO
         {"a stage-damage function typed for one plan, year and reach",
          line({"SD_Name", "Plan", "Year", "Stream", "Reach", "Category", "Desc"}) +
              line({"Typed upper 2080", "Without", "2080", kStream, "Upper", "Residential", "Typed"}) +
-             line({"", "TStage", "108", "110", "112", "114"}) + line({"", "T", "0", "10", "50", "200"}),
+             line({"", "TStage", "108", "110", "112", "114"}) + line({"", "T", "0", "10", "50", "200"}) +
+             line({"", "TN", "0", "1", "5", "20"}),
          {"Without 2080 Upper", "Without Upper"}},
     };
     for (const auto& c : cases) {

@@ -45,7 +45,8 @@ std::string structure(const std::string& name, const std::string& value, const s
 std::string stageDamage(const std::string& name, const std::string& reach, const std::string& damage)
 {
     return kStageDamageKey + line({name, "", "Without", "", "2010", "", "Main Creek", "", reach, "", "Res", "", ""}) +
-           line({"", "", "TStage", "90", "95", "100"}) + line({"", "", "T", "0", damage, "700"});
+           line({"", "", "TStage", "90", "95", "100"}) + line({"", "", "T", "0", damage, "700"}) +
+           line({"", "", "TN", "0", "10", "70"});
 }
 
 class NumberImport : public ::testing::Test {

@@ -204,6 +204,39 @@ TEST_F(HandStudy, ARunWhoseEveryStructureHadBadDataFailsAndStoresNothing)
     }
 }
 
+// A depth-damage row without the deviation its error type needs is bad depth-damage data: its
+// structures are rejected and counted so, also when a direct-dollar type's damages are scaled by
+// its category's price factor (the value not given must not pass as a negative deviation).
+TEST_F(HandStudy, ADepthDamageRowWithoutItsDeviationRejectsTheStructureWhateverThePriceFactor)
+{
+    const struct {
+        const char* category;
+        int direct;
+        double priceFactor;
+    } cases[] = {{"Percent", 0, 1.5}, {"Dollars", 1, 1.0}, {"Dollars scaled", 1, 1.5}};
+    StructureList& list = *s.study->mp_structureList;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.category);
+        const int category = s.addCategory(c.category, c.priceFactor);
+        UncertainPairedData table = depthDamage({{0, 0}, {2, 50}, {4, 80}}, 1, 0.1);
+        table.getNormalStdDevs()[1] = -901.0;
+        DamageFunction type;
+        ASSERT_EQ(type.setNameAndDirect(std::string("Gap ") + c.category, c.direct), 0);
+        type.setCategoryId(category);
+        ASSERT_EQ(type.setComponentTable(0, table), 0);
+        ASSERT_EQ(s.study->mp_damageFunctionList->addDamageFunction(type), 0);
+        ASSERT_EQ(list.deleteByFilter(StructureList::kFilterModule, s.moduleId), 0);
+        Structure st = structure("Shop");
+        st.setCategoryIdRaw(category);
+        st.setOccupancyTypeIdRaw(type.getId());
+        s.addStructure(st);
+        auto engine = std::make_unique<StageDamageEngine>();
+        EXPECT_EQ(engine->run(StageDamageStudy::kPlan, StageDamageStudy::kYear), StageDamageEngine::kAllRejected);
+        EXPECT_EQ(engine->structureStatus()->rejectionsByReason(), "bad depth-damage data 1");
+        EXPECT_TRUE(s.storedFunction("Main", "R1", c.category).empty());
+    }
+}
+
 TEST_F(HandStudy, AStructureOfAnotherModuleIsNotSelected)
 {
     StructureModule other;

@@ -3,8 +3,9 @@
 // global error, a stage-damage or depth-damage table, or the
 // uncertainty of a first floor or a value; -901 is one not given. Triangular bounds are stages
 // or values and may lie below 0. A table whose error is given row by row and whose error type
-// needs it is refused (25) when a row does not give it; without uncertainty, or with the rows'
-// errors taken from a global error, -901 stays "not given".
+// needs it is refused (25) when a row does not give it (of a stage-damage function, the total the
+// computation takes); without uncertainty, or with the rows' errors taken from a global error, -901
+// stays "not given".
 
 #include "AggregateDamageFunction.h"
 #include "DamageFunction.h"
@@ -128,8 +129,8 @@ TEST(NegativeSpreads, AreRefusedWhereverTheyLie)
          kStatusRecordIncomplete},
         {"rating global error, normal", [](double v) { return ratingWithGlobalSpread(1, v).checkSpreads(); }},
         {"rating global error, log-normal", [](double v) { return ratingWithGlobalSpread(2, v).checkSpreads(); }},
-        {"table, normal", [](double v) { return tableWithSpread(1, v).checkTable(); }},
-        {"table, log-normal", [](double v) { return tableWithSpread(2, v).checkTable(); }},
+        {"table, normal", [](double v) { return tableWithSpread(1, v).checkTable(); }, kStatusRecordIncomplete},
+        {"table, log-normal", [](double v) { return tableWithSpread(2, v).checkTable(); }, kStatusRecordIncomplete},
         {"distribution, normal", [](double v) { return distributionWithSpread(1, v).validate(); }},
         {"distribution, log-normal", [](double v) { return distributionWithSpread(2, v).validate(); }},
         {"stage-damage function's total",
@@ -187,6 +188,42 @@ FrequencyFunction graphicalWithRowError(int type, double value)
     return f;
 }
 
+// Stages 1, 2, 3 of damages 10, 20, 30 with the error type, whose middle row has the value as its
+// deviation (normal, log-normal) or triangular low (the other limits 5 about each damage). Of the
+// type 0 the normal column holds the value.
+UncertainPairedData tableWithRowError(int type, double value)
+{
+    UncertainPairedData t;
+    const double x[] = {1, 2, 3}, y[] = {10, 20, 30}, spreads[] = {1, value, 3}, lows[] = {5, value, 25},
+                 highs[] = {15, 25, 35};
+    t.setTable(3, type, x, y, spreads, spreads, lows, highs);
+    if (type == 0) t.setNormalStdDevs(spreads);
+    return t;
+}
+
+// A computed stage-damage function whose component table has the row error.
+AggregateDamageFunction stageDamageWithRowError(int component, int type, double value)
+{
+    AggregateDamageFunction f;
+    f.setId(1);
+    EXPECT_EQ(f.setName("Damage"), 0);
+    EXPECT_EQ(f.setComputedDate("14 Dec 2026"), 0);
+    EXPECT_EQ(f.setComponentTable(AggregateDamageFunction::kTotal, tableWithRowError(1, 1.0)), 0);
+    EXPECT_EQ(f.setComponentTable(component, tableWithRowError(type, value)), 0);
+    return f;
+}
+
+// An occupancy type of a category whose depth-damage table of the component has the row error.
+DamageFunction occupancyWithRowError(int component, int type, double value)
+{
+    DamageFunction f;
+    f.setId(1);
+    EXPECT_EQ(f.setName("Res"), 0);
+    f.setCategoryId(1);
+    EXPECT_EQ(f.setComponentTable(component, tableWithRowError(type, value)), 0);
+    return f;
+}
+
 TEST(UnsetDeviations, AreRefusedWhereTheErrorTypeNeedsThemInEveryRow)
 {
     RecordingHost host;
@@ -236,6 +273,25 @@ TEST(UnsetDeviations, AreRefusedWhereTheErrorTypeNeedsThemInEveryRow)
         {"transform row, triangular", [](double v) { return transformWithSpread(3, v).validate(); },
          kStatusRecordIncomplete},
         {"transform without uncertainty", [](double v) { return transformWithSpread(0, v).validate(); }, 0},
+        {"stage-damage total, normal", [](double v) { return stageDamageWithRowError(4, 1, v).validate(); },
+         kStatusRecordIncomplete},
+        {"stage-damage total, log-normal", [](double v) { return stageDamageWithRowError(4, 2, v).validate(); },
+         kStatusRecordIncomplete},
+        {"stage-damage total, triangular", [](double v) { return stageDamageWithRowError(4, 3, v).validate(); },
+         kStatusRecordIncomplete},
+        {"stage-damage total without uncertainty",
+         [](double v) { return stageDamageWithRowError(4, 0, v).validate(); }, 0},
+        // The computation takes the total alone; the components are kept as they are.
+        {"stage-damage structure component", [](double v) { return stageDamageWithRowError(0, 1, v).validate(); },
+         0},
+        {"depth-damage structure table, normal", [](double v) { return occupancyWithRowError(0, 1, v).validate(); },
+         kStatusRecordIncomplete},
+        {"depth-damage content table, log-normal",
+         [](double v) { return occupancyWithRowError(1, 2, v).validate(); }, kStatusRecordIncomplete},
+        {"depth-damage car table, triangular", [](double v) { return occupancyWithRowError(3, 3, v).validate(); },
+         kStatusRecordIncomplete},
+        {"depth-damage table without uncertainty",
+         [](double v) { return occupancyWithRowError(2, 0, v).validate(); }, 0},
     };
     for (const auto& place : places) {
         // A value given passes (a triangular low of 0.1 lies below every outflow and stage).
