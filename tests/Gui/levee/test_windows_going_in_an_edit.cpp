@@ -64,8 +64,10 @@ TEST_F(WindowsGoingInAnEdit, QuittingOverTheStageDischargeEditorEndsTheProgram)
     ASSERT_EQ(table->GetCellText(1, 0).toDouble(), 500.0);
     typeSevenInto(*table, 1, 0);
 
+    // Ctrl+Q on the main window; OK to the question.
     notices.queueAnswers({"Ok"});
-    main->IssueCommand("fileQuit");
+    QApplication::setActiveWindow(main);
+    QTest::keyClick(main, Qt::Key_Q, Qt::ControlModifier);
     settle();
     EXPECT_EQ(notices.texts(), QStringList{messageText("ChangesLost")});
     EXPECT_EQ(MainDialog::Instance(), nullptr) << "the program did not end";
