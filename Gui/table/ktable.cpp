@@ -96,7 +96,8 @@ void ktable::BeginDestruction()
     // From now on nothing the model or the window reports reaches the table (the views hear the
     // model until they go).
     if (m_model) disconnect(m_model.get(), nullptr, this, nullptr);
-    if (m_window) disconnect(m_window, nullptr, this, nullptr);
+    // By its handle: the window may be going itself, no longer a kit window.
+    disconnect(m_windowConnection);
 }
 
 // ---- Building ----------------------------------------------------------------------------------
@@ -565,10 +566,10 @@ void ktable::connectToWindow()
 {
     kit::Window* window = kit::windowOf(this);
     if (window == m_window) return;
-    if (m_window) disconnect(m_window, nullptr, this, nullptr);
+    disconnect(m_windowConnection);
     m_window = window;
     // A window command sees what was typed into the cell being edited.
-    if (window) connect(window, &kit::Window::commandAboutToRun, this, [this] { CommitEdit(); });
+    if (window) m_windowConnection = connect(window, &kit::Window::commandAboutToRun, this, [this] { CommitEdit(); });
 }
 
 // ---- Editing -----------------------------------------------------------------------------------

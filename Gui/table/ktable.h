@@ -409,6 +409,7 @@ private:
     krowListView* m_rowView = nullptr;
     ktablebutton* m_corner = nullptr;
     QPointer<kit::Window> m_window;
+    QMetaObject::Connection m_windowConnection;
 
     int m_columnsSelectable = 0;
     int m_rowsSelectable = 0;
