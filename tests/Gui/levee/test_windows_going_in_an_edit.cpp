@@ -1,12 +1,16 @@
 // Windows whose input table goes while a typed text waits in its cell entry, on the demo study:
 // the program quit over the stage-discharge editor (the user lets the changes go), over every
-// editor with an input table at once, and the levee editor deleted with its exterior-interior
-// window open. The edits go without a word and no handler of a table or of its window runs on
+// editor with an input table at once, over the companions that follow their tables' chosen rows,
+// and the levee editor deleted with its exterior-interior window open. The edits go without a word and no handler of a table or of its window runs on
 // what is left of it (the sanitizer build checks the second).
 
 #include "computed_study_fixture.h"
 
 #include "ExteriorInteriorDialog.h"
+#include "FreqFuncDialog.h"
+#include "FreqFuncGraphicalDialog.h"
+#include "TransformFlowDialog.h"
+#include "WaveOvertoppingDialog.h"
 #include "LeveeFeaturesDialog.h"
 #include "RatingCurveDefineDialog.h"
 
@@ -17,6 +21,8 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
+
+#include <vector>
 
 using namespace testsupport;
 
@@ -108,12 +114,65 @@ TEST_F(WindowsGoingInAnEdit, QuittingWithAnEditOpenInEveryEditorEndsTheProgram)
         clickCell(*table, row, column);
         if (auto* entry = qobject_cast<QLineEdit*>(QApplication::focusWidget())) QTest::keyClicks(entry, "7");
         EXPECT_TRUE(table->IsEditing());
+        EXPECT_TRUE(table->GetCellView()->selectionModel()->hasSelection());
     }
 
     notices.queueAnswers({"Ok"});
     main->IssueCommand("fileQuit");
     settle();
     EXPECT_EQ(MainDialog::Instance(), nullptr) << "the program did not end";
+}
+
+TEST_F(WindowsGoingInAnEdit, QuittingOverCompanionsWithARowChosenAndAnEditOpenEndsTheProgram)
+{
+    // The companions follow their tables' chosen rows; the program goes with a row chosen and a
+    // typed text waiting in each of them.
+    openDemo(DemoStudies::Imported);
+    std::vector<QPointer<kit::Window>> companions;
+    auto* frequencies = openFromMain<FreqFuncDialog>("FreqFuncCmd", "FreqFunc");
+    ASSERT_NE(frequencies, nullptr);
+    choose(frequencies, "Without", "2025", "Upper");
+    frequencies->IssueCommand("Graphical");
+    FreqFuncGraphicalDialog* graphical = frequencies->GetGraphicalEditor();
+    ASSERT_NE(graphical, nullptr);
+    companions.emplace_back(graphical);
+    graphical->IssueCommand("Transform");
+    companions.emplace_back(graphical->GetTransformEditor());
+    auto* levees = openFromMain<LeveeFeaturesDialog>("hydrologicLevee", "LeveeFeatures");
+    ASSERT_NE(levees, nullptr);
+    choose(levees, "Levee", "2075", "Lower");
+    for (const char* command : {"ExtInt", "GeotechCmd"}) levees->IssueCommand(command);
+    companions.emplace_back(levees->GetExteriorInterior());
+    companions.emplace_back(levees->GetGeotechnical());
+    // The editor does not offer the wave-overtopping window; it is led by the editor as the others.
+    auto* wave = dynamic_cast<WaveOvertoppingDialog*>(kit::loadWindow("WaveOvertopping"));
+    ASSERT_NE(wave, nullptr);
+    wave->SetLeader(levees);
+    wave->Prepare(levees->GetLeveeLink(), levees);
+    wave->Open();
+    companions.emplace_back(wave);
+    for (const QPointer<kit::Window>& window : companions) {
+        ASSERT_FALSE(window.isNull());
+        SCOPED_TRACE(window->GetTag().toStdString());
+        ASSERT_TRUE(window->IsOpen());
+        QApplication::setActiveWindow(window);
+        int row = -1;
+        int column = -1;
+        Table* table = editableTable(*window, row, column);
+        ASSERT_NE(table, nullptr) << "no input table to edit";
+        table->GetCellView()->selectRow(row);
+        clickCell(*table, row, column);
+        if (auto* entry = qobject_cast<QLineEdit*>(QApplication::focusWidget())) QTest::keyClicks(entry, "7");
+        EXPECT_TRUE(table->IsEditing());
+        EXPECT_TRUE(table->GetCellView()->selectionModel()->hasSelection());
+    }
+
+    notices.queueAnswers({"Ok"});
+    main->IssueCommand("fileQuit");
+    settle();
+    EXPECT_EQ(notices.texts(), QStringList{messageText("ChangesLost")});
+    EXPECT_EQ(MainDialog::Instance(), nullptr) << "the program did not end";
+    for (const QPointer<kit::Window>& window : companions) EXPECT_TRUE(window.isNull());
 }
 
 TEST_F(WindowsGoingInAnEdit, TheExteriorInteriorWindowGoesWithTheLeveeEditor)
