@@ -12,18 +12,24 @@
 
 #include <memory>
 
-// The window of the tag made as the class T; none, after an error box over the parent, when the
-// tag makes no window or one of another class (which is deleted again).
+// The window of the tag made as the class T; kit::Failure when the tag makes no window or one of
+// another class (which is deleted again).
+template <class T>
+T* loadWindowOfClass(const QString& tag)
+{
+    std::unique_ptr<kit::Window> made(kit::loadWindow(tag));
+    auto* wanted = dynamic_cast<T*>(made.get());
+    if (!wanted) throw kit::Failure("The window \"" + tag.toStdString() + "\" is not of the class its owner needs.");
+    made.release();
+    return wanted;
+}
+
+// The same, or none after an error box over the parent.
 template <class T>
 T* loadWindowAs(const QString& tag, QWidget* errorParent)
 {
     try {
-        std::unique_ptr<kit::Window> made(kit::loadWindow(tag));
-        if (auto* wanted = dynamic_cast<T*>(made.get())) {
-            made.release();
-            return wanted;
-        }
-        throw kit::Failure("The window \"" + tag.toStdString() + "\" is not of the class its owner needs.");
+        return loadWindowOfClass<T>(tag);
     } catch (const kit::Failure& failure) {
         showMessageBox(errorParent, "ZEB Error", QString::fromStdString(failure.what()));
         return nullptr;
