@@ -57,6 +57,21 @@ protected:
             if (table->isVisible() && table->FindNextEditableCell(0, -1, 1, row, column)) return table;
         return nullptr;
     }
+    // In the window's first shown input table with an editable cell: the cell's row chosen, a click
+    // on the cell and "7" typed into its entry, no Return.
+    static void editWithARowChosen(kit::Window& window)
+    {
+        QApplication::setActiveWindow(&window);
+        int row = -1;
+        int column = -1;
+        Table* table = editableTable(window, row, column);
+        ASSERT_NE(table, nullptr) << "no input table to edit";
+        table->GetCellView()->selectRow(row);
+        clickCell(*table, row, column);
+        if (auto* entry = qobject_cast<QLineEdit*>(QApplication::focusWidget())) QTest::keyClicks(entry, "7");
+        EXPECT_TRUE(table->IsEditing());
+        EXPECT_TRUE(table->GetCellView()->selectionModel()->hasSelection());
+    }
 };
 
 TEST_F(WindowsGoingInAnEdit, QuittingOverTheStageDischargeEditorEndsTheProgram)
@@ -106,15 +121,7 @@ TEST_F(WindowsGoingInAnEdit, QuittingWithAnEditOpenInEveryEditorEndsTheProgram)
             if (ComboboxBase* categories = editor->GetList(Level::kCategoryLevel)) categories->SelectIndex(0);
         }
         if (e.show) window->IssueCommand(e.show);
-        QApplication::setActiveWindow(window);
-        int row = -1;
-        int column = -1;
-        Table* table = editableTable(*window, row, column);
-        ASSERT_NE(table, nullptr) << "no input table to edit";
-        clickCell(*table, row, column);
-        if (auto* entry = qobject_cast<QLineEdit*>(QApplication::focusWidget())) QTest::keyClicks(entry, "7");
-        EXPECT_TRUE(table->IsEditing());
-        EXPECT_TRUE(table->GetCellView()->selectionModel()->hasSelection());
+        editWithARowChosen(*window);
     }
 
     notices.queueAnswers({"Ok"});
@@ -155,16 +162,7 @@ TEST_F(WindowsGoingInAnEdit, QuittingOverCompanionsWithARowChosenAndAnEditOpenEn
         ASSERT_FALSE(window.isNull());
         SCOPED_TRACE(window->GetTag().toStdString());
         ASSERT_TRUE(window->IsOpen());
-        QApplication::setActiveWindow(window);
-        int row = -1;
-        int column = -1;
-        Table* table = editableTable(*window, row, column);
-        ASSERT_NE(table, nullptr) << "no input table to edit";
-        table->GetCellView()->selectRow(row);
-        clickCell(*table, row, column);
-        if (auto* entry = qobject_cast<QLineEdit*>(QApplication::focusWidget())) QTest::keyClicks(entry, "7");
-        EXPECT_TRUE(table->IsEditing());
-        EXPECT_TRUE(table->GetCellView()->selectionModel()->hasSelection());
+        editWithARowChosen(*window);
     }
 
     notices.queueAnswers({"Ok"});
