@@ -1,5 +1,6 @@
 #include "CompAggregateStageDialog.h"
 
+#include "KeptCompanion.h"
 #include "Messages.h"
 #include "PlanYearTable.h"
 #include "Table.h"
@@ -146,7 +147,7 @@ void CompAggregateStageDialog::loadOptionValues()
 int CompAggregateStageDialog::ComputeCmd()
 {
     if (!m_selection->AnySelected()) return 1;
-    AggDamStatusDialog* status = keptStatusWindow(g_status, kStatusTag, *this);
+    AggDamStatusDialog* status = keptCompanion(*this, g_status, kStatusTag);
     if (!getStudy() || !status) return 1;
     status->StartRun(*this);
 
@@ -203,16 +204,7 @@ int CompAggregateStageDialog::ComputeCmd()
 
 int CompAggregateStageDialog::SdOptions()
 {
-    if (!m_options) {
-        try {
-            m_options = dynamic_cast<SdOptionsConfirm*>(kit::loadWindow(kOptionsTag));
-        } catch (const kit::Failure& failure) {
-            showMessageBox(this, "ZEB Error", QString::fromStdString(failure.what()));
-            return 1;
-        }
-        if (!m_options) return 1;
-        m_options->SetLeader(this);
-    }
+    if (!keptCompanion(*this, m_options, kOptionsTag)) return 1;
     placeAtOffset(*m_options, *this);
     m_options->values = m_values;
     if (m_options->RunModal() != kit::kAnswerOk) return 1;

@@ -101,7 +101,9 @@ void StructureModuleAssignDlg::Open()
     if (m_counted) MainDialog::ChildOpened(this);
     FillLists();
     ReadAssignments();
-    RunModal([this] { Dialog::Open(); });
+    // Returns when the window is hidden, by whatever way it was closed (an opening inside the run
+    // returns at once); nothing of a window deleted meanwhile is touched.
+    if (RunModal([this] { Dialog::Open(); }) && !IsRunningModal()) Finish();
 }
 
 bool StructureModuleAssignDlg::ChosenNames(std::string& plan, std::string& year) const
@@ -185,13 +187,16 @@ void StructureModuleAssignDlg::Close()
 
 int StructureModuleAssignDlg::HookClose()
 {
+    // The lock is released once the window is hidden and its run has ended.
     Dialog::SetModified(0);
-    Finish();
     return 0;
 }
 
 void StructureModuleAssignDlg::Finish()
 {
+    // Only a hidden window changes its modality: a shown one made modeless stays among the
+    // toolkit's modal windows after it is hidden, and every other window stays blocked.
+    if (isVisible()) return;
     // Modeless first: the lock counts no modal window.
     setWindowModality(Qt::NonModal);
     if (m_counted) MainDialog::ChildClosed(this);

@@ -21,7 +21,7 @@ public:
     // Fills the lists, selects the remembered plan and year, reads their assignments, opens and
     // runs until the window closes.
     void Open() override;
-    // The close box: no question; the lock released (the close ends the run).
+    // The close box (and Escape): no question; the close ends the run, which releases the lock.
     int HookClose() override;
     // Closing by the program (the main window quitting) releases the lock too.
     void Close() override;
@@ -42,7 +42,7 @@ public:
 
 private:
     void FillLists();
-    // The lock released (when it was taken).
+    // The lock released (when it was taken) once the window is hidden; a shown window keeps it.
     void Finish();
     // The chosen plan's name and year's text, empty when either is not chosen.
     bool ChosenNames(std::string& plan, std::string& year) const;

@@ -10,8 +10,6 @@
 #include "HostWindows.h"
 #include "WindowBases.h"
 
-#include "KitFailure.h"
-
 #include <QDateTime>
 #include <QPointer>
 
@@ -97,19 +95,3 @@ private:
     bool m_running = false;
 };
 
-// The status window of a kind of computation, made from its resource at the first run of the
-// program and kept in the slot, led by the computation window; none (the failure shown) when it
-// cannot be made.
-template <class Status>
-Status* keptStatusWindow(QPointer<Status>& slot, const char* resourceTag, kit::Window& owner)
-{
-    if (slot) return slot;
-    try {
-        slot = dynamic_cast<Status*>(kit::loadWindow(resourceTag));
-    } catch (const kit::Failure& failure) {
-        showMessageBox(&owner, "ZEB Error", QString::fromStdString(failure.what()));
-        return nullptr;
-    }
-    if (slot) slot->SetLeader(&owner);
-    return slot;
-}

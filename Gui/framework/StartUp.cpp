@@ -3,6 +3,7 @@
 #include "ClassRegistry.h"
 #include "Commands.h"
 #include "HostWindows.h"
+#include "KeptCompanion.h"
 #include "KitFailure.h"
 #include "MainDialog.h"
 #include "Messages.h"
@@ -174,8 +175,7 @@ void HelpPage::LoadInit(QWidget* form)
 void showHelpContents()
 {
     try {
-        if (!g_help) g_help = dynamic_cast<HelpPage*>(kit::loadWindow("HelpPage"));
-        if (!g_help) return;
+        if (!g_help) g_help = loadWindowOfClass<HelpPage>("HelpPage");
         if (MainDialog* main = MainDialog::Instance()) {
             g_help->SetLeader(main);
             g_help->PlaceOver(main);
@@ -202,8 +202,7 @@ bool versionAccepted()
 MainDialog* openMainWindow()
 {
     try {
-        auto* main = dynamic_cast<MainDialog*>(kit::loadWindow("MainDialog"));
-        if (!main) throw kit::Failure("The window \"MainDialog\" is not a main window.");
+        auto* main = loadWindowOfClass<MainDialog>("MainDialog");
         main->PlaceOnScreen();
         main->Open();
         return main;

@@ -1,7 +1,7 @@
 #include "StatusWindows.h"
 
 #include "HostWindows.h"
-#include "KitFailure.h"
+#include "KeptCompanion.h"
 #include "MainDialog.h"
 
 #include <QAbstractButton>
@@ -81,15 +81,9 @@ ConversionStatusDialog* conversionStatusWindow() { return g_conversionStatus; }
 void showConversionStatus(const QString& text)
 {
     if (!g_conversionStatus) {
-        try {
-            auto* window = dynamic_cast<ConversionStatusDialog*>(kit::loadWindow("ConversionStatus"));
-            if (!window) return;
-            g_conversionStatus = window;
-        } catch (const kit::Failure& failure) {
-            showMessageBox(focusWindow(), "ZEB Error", QString::fromStdString(failure.what()));
-            return;
-        }
-        ConversionStatusDialog* window = g_conversionStatus;
+        ConversionStatusDialog* window = loadWindowAs<ConversionStatusDialog>("ConversionStatus", focusWindow());
+        if (!window) return;
+        g_conversionStatus = window;
         window->PlaceOnScreen();
         if (kit::Window* focused = kit::windowOf(focusWindow())) {
             MainDialog::ChildOpened(window);

@@ -2,10 +2,9 @@
 
 #include "Comboboxes.h"
 #include "HostWindows.h"
+#include "KeptCompanion.h"
 #include "Messages.h"
 #include "ProgramState.h"
-
-#include "KitFailure.h"
 
 #include "AggDamgFuncAssignManager.h"
 #include "AggregateDamageFunction.h"
@@ -82,18 +81,8 @@ void selectWithin(QComboBox* box, int index)
 
 void CopyGlobalDialog::Run(kit::Window& over, int kind)
 {
-    CopyGlobalDialog* copy = nullptr;
-    try {
-        kit::Window* window = kit::loadWindow("CopyGlobal");
-        copy = dynamic_cast<CopyGlobalDialog*>(window);
-        if (!copy) {
-            delete window;
-            throw kit::Failure("The window \"CopyGlobal\" is not the assignment copy window.");
-        }
-    } catch (const kit::Failure& failure) {
-        showMessageBox(&over, "ZEB Error", QString::fromStdString(failure.what()));
-        return;
-    }
+    CopyGlobalDialog* copy = loadWindowAs<CopyGlobalDialog>("CopyGlobal", &over);
+    if (!copy) return;
     copy->SetLeader(&over);
     copy->PlaceOver(&over);
     copy->Prepare(kind);

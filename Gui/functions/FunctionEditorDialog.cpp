@@ -14,7 +14,6 @@
 #include "WindowTexts.h"
 
 #include "ClassRegistry.h"
-#include "KitFailure.h"
 #include "Notices.h"
 
 #include "DamageCategoryList.h"
@@ -561,27 +560,9 @@ int FunctionEditorDialog::CopyGlobal()
 
 // ---- Taking a function over ---------------------------------------------------------------------------
 
-kit::Window* FunctionEditorDialog::Companion(const QString& tag, kit::Window*& kept)
-{
-    if (!kept) {
-        kept = kit::loadWindow(tag);
-        kept->SetLeader(this);
-    }
-    kept->PlaceOver(this);
-    return kept;
-}
-
 int FunctionEditorDialog::TakeOver()
 {
-    kit::Window* chooserWindow = m_copyChooser;
-    try {
-        Companion(m_words.copyChooserTag, chooserWindow);
-    } catch (const kit::Failure& failure) {
-        showMessageBox(this, "ZEB Error", QString::fromStdString(failure.what()));
-        return 1;
-    }
-    m_copyChooser = qobject_cast<FunctionCopyConfirm*>(chooserWindow);
-    if (!m_copyChooser) return 1;
+    if (!Companion(m_words.copyChooserTag, m_copyChooser)) return 1;
     m_copyChooser->SetSource(&m_kind, KeyOfLists());
     PrepareCopyChooser(*m_copyChooser);
     if (m_copyChooser->RunModal() != kit::kAnswerOk) return 1;
@@ -608,14 +589,7 @@ int FunctionEditorDialog::TakeOver()
 bool FunctionEditorDialog::RenameFunction()
 {
     if (!m_function) return false;
-    std::unique_ptr<kit::Window> window;
-    try {
-        window.reset(kit::loadWindow("RenameFunctionConfirm"));
-    } catch (const kit::Failure& failure) {
-        showMessageBox(this, "ZEB Error", QString::fromStdString(failure.what()));
-        return false;
-    }
-    auto* rename = qobject_cast<RenameFunctionConfirm*>(window.get());
+    const std::unique_ptr<RenameFunctionConfirm> rename(loadWindowAs<RenameFunctionConfirm>("RenameFunctionConfirm", this));
     if (!rename) return false;
     const std::string old = m_function->getName();
     rename->name = trimmedTrailingBlanks(old);

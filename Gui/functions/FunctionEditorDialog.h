@@ -19,6 +19,7 @@
 // its own form through the protected virtual operations below.
 
 #include "FunctionKind.h"
+#include "KeptCompanion.h"
 
 #include "WindowBases.h"
 
@@ -177,8 +178,15 @@ protected:
     void ShowFunction();
     // Takes a function of the same stream over through the copy chooser ("CopyFunc").
     int TakeOver();
-    // Opens a kept companion window of the tag (made on first use with this window as leader).
-    kit::Window* Companion(const QString& tag, kit::Window*& kept);
+    // The kept companion window of the tag as the class T (made on first use with this window as
+    // leader), placed over this window; none, after an error box, when it cannot be made.
+    template <class T>
+    T* Companion(const QString& tag, T*& kept)
+    {
+        T* companion = keptCompanion(*this, kept, tag);
+        if (companion) companion->PlaceOver(this);
+        return companion;
+    }
     // The selection names taken from the lists.
     FunctionKey KeyOfLists() const;
 

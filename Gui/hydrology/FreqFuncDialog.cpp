@@ -94,7 +94,9 @@ void FreqFuncDialog::BindKindItems()
     m_column1Title = m_table->GetColumnTitle(1);
     if (kColumnGroup* groups = m_table->GetColumnGroups(); groups && groups->GetCount() > 1 && groups->GetItem(1))
         m_limitsTitle = qtText(groups->GetItem(1)->GetTitleString());
-    m_analyticalEditor = m_graphicalEditor = m_analyticalStats = m_graphicalStats = nullptr;
+    m_analyticalEditor = m_graphicalEditor = nullptr;
+    m_analyticalStats = nullptr;
+    m_graphicalStats = nullptr;
 }
 
 kit::CommandTable FreqFuncDialog::KindCommands()
@@ -226,20 +228,15 @@ void FreqFuncDialog::PrepareCopyChooser(FunctionCopyConfirm& chooser)
 
 // ---- The analytical and graphical editors -------------------------------------------------------------
 
-void FreqFuncDialog::OpenEditor(kit::Window*& kept, const QString& tag, const FrequencyFunction& function, bool modified)
+void FreqFuncDialog::OpenEditor(FrequencyEditorWindow*& kept, const QString& tag, const FrequencyFunction& function,
+                                bool modified)
 {
-    try {
-        Companion(tag, kept);
-    } catch (const kit::Failure& failure) {
-        showMessageBox(this, "ZEB Error", QString::fromStdString(failure.what()));
-        return;
-    }
-    if (auto* editor = qobject_cast<FrequencyEditorWindow*>(kept)) {
-        editor->Prepare(function, GetKey(), this);
-        editor->Open();
-        editor->raise();
-        if (modified) editor->SetModified(1);
-    }
+    FrequencyEditorWindow* editor = Companion(tag, kept);
+    if (!editor) return;
+    editor->Prepare(function, GetKey(), this);
+    editor->Open();
+    editor->raise();
+    if (modified) editor->SetModified(1);
 }
 
 int FreqFuncDialog::Analytical()
@@ -314,29 +311,13 @@ int FreqFuncDialog::BuildFromProfiles(bool graphical)
 
 int FreqFuncDialog::FunctionStats()
 {
-    kit::Window** kept = nullptr;
-    QString tag;
-    if (AnalyticalChosen()) {
-        kept = &m_analyticalStats;
-        tag = "FreqStatsAnalytical";
-    } else if (GraphicalChosen()) {
-        kept = &m_graphicalStats;
-        tag = "freqstatsgraphical";
-    } else {
-        return 1;
-    }
-    try {
-        Companion(tag, *kept);
-    } catch (const kit::Failure& failure) {
-        showMessageBox(this, "ZEB Error", QString::fromStdString(failure.what()));
-        return 1;
-    }
-    auto* statistics = dynamic_cast<FrequencyStatisticsConfirm*>(*kept);
-    auto* confirm = qobject_cast<kit::ConfirmWindow*>(*kept);
-    if (statistics && confirm) {
+    const auto run = [this](auto* statistics) {
+        if (!statistics) return;
         statistics->SetFunction(GetFrequencyFunction());
-        confirm->RunModal();
-    }
+        statistics->RunModal();
+    };
+    if (AnalyticalChosen()) run(Companion("FreqStatsAnalytical", m_analyticalStats));
+    else if (GraphicalChosen()) run(Companion("freqstatsgraphical", m_graphicalStats));
     return 1;
 }
 

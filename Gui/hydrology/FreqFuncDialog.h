@@ -18,6 +18,9 @@ class QRadioButton;
 class Table;
 class FrequencyAnalyticalDialog;
 class FreqFuncGraphicalDialog;
+class FreqStatsAnalyticalConfirm;
+class FreqStatsGraphicalConfirm;
+class FrequencyEditorWindow;
 
 // The frequency kind: the study's FreqFuncAssignManager.
 class FrequencyKind : public ReachFunctionKind<FrequencyFunction, FreqFuncAssignManager> {
@@ -77,7 +80,7 @@ private:
     // selection, handed to its editor marked changed.
     int BuildFromProfiles(bool graphical);
     // Hands a function to an editor window made on first use and kept.
-    void OpenEditor(kit::Window*& kept, const QString& tag, const FrequencyFunction& function, bool modified);
+    void OpenEditor(FrequencyEditorWindow*& kept, const QString& tag, const FrequencyFunction& function, bool modified);
     void ClearTypeChoice();
     void SetTypeButtons(bool enabled);
 
@@ -89,8 +92,8 @@ private:
     QAbstractButton* m_graphicalButton = nullptr;
     QString m_column1Title;
     QString m_limitsTitle;
-    kit::Window* m_analyticalEditor = nullptr;
-    kit::Window* m_graphicalEditor = nullptr;
-    kit::Window* m_analyticalStats = nullptr;
-    kit::Window* m_graphicalStats = nullptr;
+    FrequencyEditorWindow* m_analyticalEditor = nullptr;
+    FrequencyEditorWindow* m_graphicalEditor = nullptr;
+    FreqStatsAnalyticalConfirm* m_analyticalStats = nullptr;
+    FreqStatsGraphicalConfirm* m_graphicalStats = nullptr;
 };

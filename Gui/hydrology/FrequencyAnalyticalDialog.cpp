@@ -5,6 +5,7 @@
 #include "FrequencyTables.h"
 
 #include "HostWindows.h"
+#include "KeptCompanion.h"
 #include "Messages.h"
 #include "Table.h"
 #include "TextItem.h"
@@ -330,20 +331,13 @@ int FrequencyAnalyticalDialog::ComputedStatistics()
 {
     if (!CheckForCommand("ComputedStatistics")) return 1;
     PrepareCurve();
-    std::unique_ptr<kit::Window> window;
-    try {
-        window.reset(kit::loadWindow("FreqStatsAnalytical"));
-    } catch (const kit::Failure& failure) {
-        showMessageBox(this, "ZEB Error", QString::fromStdString(failure.what()));
-        return 1;
-    }
-    auto* statistics = dynamic_cast<FrequencyStatisticsConfirm*>(window.get());
-    if (auto* confirm = qobject_cast<kit::ConfirmWindow*>(window.get()); statistics && confirm) {
-        statistics->SetFunction(GetFunction());
-        confirm->SetLeader(this);
-        confirm->PlaceOver(this);
-        confirm->RunModal();
-    }
+    const std::unique_ptr<FreqStatsAnalyticalConfirm> statistics(
+        loadWindowAs<FreqStatsAnalyticalConfirm>("FreqStatsAnalytical", this));
+    if (!statistics) return 1;
+    statistics->SetFunction(GetFunction());
+    statistics->SetLeader(this);
+    statistics->PlaceOver(this);
+    statistics->RunModal();
     return 1;
 }
 

@@ -4,9 +4,9 @@
 #include "TransformFlowDialog.h"
 
 #include "HostWindows.h"
+#include "KeptCompanion.h"
 #include "Messages.h"
 
-#include "KitFailure.h"
 #include "Notices.h"
 
 #include <QCheckBox>
@@ -28,7 +28,7 @@ void FrequencyEditorWindow::Forget()
         m_transformEditor->CanClose(0);
         m_transformEditor->Close();
     }
-    if (auto* transform = qobject_cast<TransformFlowDialog*>(m_transformEditor)) transform->Prepare(nullptr, nullptr);
+    if (m_transformEditor) m_transformEditor->Prepare(nullptr, nullptr);
     m_function.reset();
     m_owner = nullptr;
 }
@@ -98,16 +98,7 @@ int FrequencyEditorWindow::Save()
 
 int FrequencyEditorWindow::OpenTransformEditor()
 {
-    if (!m_transformEditor) {
-        try {
-            m_transformEditor = kit::loadWindow("TransformFlow");
-        } catch (const kit::Failure& failure) {
-            showMessageBox(this, "ZEB Error", QString::fromStdString(failure.what()));
-            return 1;
-        }
-        m_transformEditor->SetLeader(this);
-    }
-    auto* transform = qobject_cast<TransformFlowDialog*>(m_transformEditor);
+    TransformFlowDialog* transform = keptCompanion(*this, m_transformEditor, "TransformFlow");
     if (!transform) return 1;
     transform->Prepare(m_function.get(), this);
     transform->PlaceOver(this);

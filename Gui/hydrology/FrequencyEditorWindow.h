@@ -17,6 +17,7 @@
 #include <memory>
 
 class QCheckBox;
+class TransformFlowDialog;
 
 class FrequencyEditorWindow : public Dialog {
     Q_OBJECT
@@ -29,7 +30,7 @@ public:
     FrequencyFunction* GetFunction() const { return m_function.get(); }
     FreqFuncDialog* GetOwner() const { return m_owner; }
     const FunctionKey& GetNames() const { return m_names; }
-    kit::Window* GetTransformEditor() const { return m_transformEditor; }
+    TransformFlowDialog* GetTransformEditor() const { return m_transformEditor; }
 
     // Asks "ChangesLost" when modified (stays open unless OK); else forgets the function.
     int HookClose() override;
@@ -60,5 +61,5 @@ private:
     QPointer<FreqFuncDialog> m_owner;
     FunctionKey m_names;
     QCheckBox* m_transformCheck = nullptr;
-    kit::Window* m_transformEditor = nullptr;
+    TransformFlowDialog* m_transformEditor = nullptr;
 };

@@ -339,13 +339,7 @@ int RatingCurveDefineDialog::SetGlobalValue()
     RatingCurve* function = GetRatingCurve();
     if (!function || GetFormState() == kCleared) return 1;
     m_table->CommitEdit();
-    try {
-        Companion("DistributionType", m_distribution);
-    } catch (const kit::Failure& failure) {
-        showMessageBox(this, "ZEB Error", QString::fromStdString(failure.what()));
-        return 1;
-    }
-    auto* confirm = qobject_cast<DistributionTypeConfirm*>(m_distribution);
+    DistributionTypeConfirm* confirm = Companion("DistributionType", m_distribution);
     if (!confirm) return 1;
     const int type = ChosenType();
     if (type < kNormal || type > kTriangular) return 1;

@@ -14,6 +14,7 @@
 #include "RatingCurveAssignManager.h"
 
 class QButtonGroup;
+class DistributionTypeConfirm;
 class Table;
 
 // The stage-discharge kind: the study's RatingCurveAssignManager.
@@ -89,7 +90,7 @@ private:
     QButtonGroup* m_type = nullptr;
     QButtonGroup* m_define = nullptr;
     QString m_titles[2];
-    kit::Window* m_distribution = nullptr;
+    DistributionTypeConfirm* m_distribution = nullptr;
     double m_globalFirst = RatingCurve::kUnset;
     double m_globalSecond = RatingCurve::kUnset;
     double m_globalStage = RatingCurve::kUnset;

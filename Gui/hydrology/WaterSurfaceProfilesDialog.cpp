@@ -529,13 +529,7 @@ int WaterSurfaceProfilesDialog::Import()
 
 int WaterSurfaceProfilesDialog::EditNotes()
 {
-    try {
-        Companion("Notes", m_notesWindow);
-    } catch (const kit::Failure& failure) {
-        showMessageBox(this, "ZEB Error", QString::fromStdString(failure.what()));
-        return 1;
-    }
-    auto* notes = qobject_cast<WSPNotesConfirm*>(m_notesWindow);
+    WSPNotesConfirm* notes = Companion("Notes", m_notesWindow);
     if (!notes) return 1;
     const bool editable = GetFormState() == kShown || GetFormState() == kChanged;
     notes->GetNotesItem()->setPlainText(m_notes);

@@ -145,6 +145,6 @@ private:
     Table* m_dischargeTable = nullptr;
     Table* m_stageTable = nullptr;
     QString m_notes;
-    kit::Window* m_notesWindow = nullptr;
+    WSPNotesConfirm* m_notesWindow = nullptr;
     std::unique_ptr<kit::FileChooser> m_fileChooser;
 };

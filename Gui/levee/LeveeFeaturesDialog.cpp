@@ -258,7 +258,7 @@ bool LeveeFeaturesDialog::ReadForm()
 
 bool LeveeFeaturesDialog::ReadFormForStore() { return ReadForm(); }
 
-void LeveeFeaturesDialog::OpenCompanion(const QString& tag, kit::Window*& kept)
+void LeveeFeaturesDialog::OpenCompanion(const QString& tag, LeveeCompanion*& kept)
 {
     if (IsModified()) {
         if (askUser(this, "Save Changes to Levee?", 1, 0) == kit::kAnswerOk) {
@@ -269,14 +269,7 @@ void LeveeFeaturesDialog::OpenCompanion(const QString& tag, kit::Window*& kept)
             ObserveNameCombo(GetList(kPlanLevel), 3);
         }
     }
-    kit::Window* window = nullptr;
-    try {
-        window = Companion(tag, kept);
-    } catch (const kit::Failure& failure) {
-        showMessageBox(this, "ZEB Error", QString::fromStdString(failure.what()));
-        return;
-    }
-    auto* companion = qobject_cast<LeveeCompanion*>(window);
+    LeveeCompanion* companion = Companion(tag, kept);
     if (!companion) return;
     companion->Prepare(m_link, this);
     companion->Open();

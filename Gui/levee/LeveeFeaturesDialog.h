@@ -59,12 +59,12 @@ public:
     // not a number or unset.
     bool ReadForm();
     // The companions, once made.
-    kit::Window* GetExteriorInterior() const { return m_exteriorInterior; }
-    kit::Window* GetGeotechnical() const { return m_geotechnical; }
-    kit::Window* GetWaveOvertopping() const { return m_waveOvertopping; }
+    LeveeCompanion* GetExteriorInterior() const { return m_exteriorInterior; }
+    LeveeCompanion* GetGeotechnical() const { return m_geotechnical; }
+    LeveeCompanion* GetWaveOvertopping() const { return m_waveOvertopping; }
     // Hands the levee to a companion made on first use and opens it ("ExteriorInterior",
     // "GeotechnicalFailure", "WaveOvertopping"); a changed form is stored first or dropped.
-    void OpenCompanion(const QString& tag, kit::Window*& kept);
+    void OpenCompanion(const QString& tag, LeveeCompanion*& kept);
 
 protected:
     void BindKindItems() override;
@@ -84,8 +84,8 @@ private:
     QCheckBox* m_extIntCheck = nullptr;
     QCheckBox* m_waveCheck = nullptr;
     QCheckBox* m_geoTechCheck = nullptr;
-    kit::Window* m_exteriorInterior = nullptr;
-    kit::Window* m_geotechnical = nullptr;
-    kit::Window* m_waveOvertopping = nullptr;
+    LeveeCompanion* m_exteriorInterior = nullptr;
+    LeveeCompanion* m_geotechnical = nullptr;
+    LeveeCompanion* m_waveOvertopping = nullptr;
     std::shared_ptr<LeveeLink> m_link;
 };

@@ -1,5 +1,6 @@
 #include "EvalPlansByYearDialog.h"
 
+#include "KeptCompanion.h"
 #include "Messages.h"
 #include "PlanYearTable.h"
 #include "Table.h"
@@ -162,7 +163,7 @@ int EvalPlansByYearDialog::ComputeCmd()
         return 1;
     }
     const bool made = !g_status;
-    EADStatusDialog* status = keptStatusWindow(g_status, kStatusTag, *this);
+    EADStatusDialog* status = keptCompanion(*this, g_status, kStatusTag);
     if (!getStudy() || !status) return 1;
     // From now on the simulation reports its progress into the status window.
     if (made) eadlib::setSimulationProgressWindow(status);

@@ -1,5 +1,6 @@
 #include "ImportExportDialogs.h"
 
+#include "KeptCompanion.h"
 #include "Messages.h"
 #include "StatusWindows.h"
 #include "WindowTexts.h"
@@ -113,7 +114,7 @@ void ImportDataDialog::ImportFile(const QString& path)
 {
     m_chosen = path;
     const QString fullPath = QFileInfo(path).absoluteFilePath();
-    ImportStatusDialog* status = keptStatusWindow(g_importStatus, "ImportStatus", *this);
+    ImportStatusDialog* status = keptCompanion(*this, g_importStatus, "ImportStatus");
     if (!status) return;
     setImportStatusAppend([](const QString& text) {
         if (!g_importStatus) return 0;
@@ -245,7 +246,7 @@ void ExportDataDialog::ExportFile(const QString& path)
     m_chosen = path;
     if (QFileInfo(m_chosen).suffix().isEmpty()) m_chosen += ".txt";
     const QString fullPath = QFileInfo(m_chosen).absoluteFilePath();
-    ExportStatusDialog* status = keptStatusWindow(m_status, "ExportStatus", *this);
+    ExportStatusDialog* status = keptCompanion(*this, m_status, "ExportStatus");
     if (!status) return;
     setExportStatusWindow(status);
     placeAtOffset(*status, *this);

@@ -6,6 +6,7 @@
 #include "ClassRegistry.h"
 #include "FileChooser.h"
 #include "HostWindows.h"
+#include "KeptCompanion.h"
 #include "KitFailure.h"
 #include "MainDialog.h"
 #include "Messages.h"
@@ -77,8 +78,7 @@ StudyInfoConfirm* studyInfoWindow(MainDialog& main)
 {
     auto* info = dynamic_cast<StudyInfoConfirm*>(main.KeptWindow(kStudyInfoTag));
     if (info) return info;
-    info = dynamic_cast<StudyInfoConfirm*>(kit::loadWindow(kStudyInfoTag));
-    if (!info) throw kit::Failure("The window \"StudyInfo\" is not the study information window.");
+    info = loadWindowOfClass<StudyInfoConfirm>(kStudyInfoTag);
     main.KeepWindow(kStudyInfoTag, info);
     return info;
 }

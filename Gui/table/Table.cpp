@@ -15,6 +15,8 @@
 
 Table::Table(QWidget* parent) : ktable(parent) {}
 
+Table::~Table() { BeginDestruction(); }
+
 Table* Table::FromTag(kit::Window& window, const QString& tag)
 {
     auto* table = new Table();

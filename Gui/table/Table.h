@@ -23,6 +23,9 @@ class Table : public ktable {
     Q_OBJECT
 public:
     explicit Table(QWidget* parent = nullptr);
+    // The open edit is dropped and the handlers that follow the cells are gone before the
+    // table's own members go.
+    ~Table() override;
 
     // Puts a new Table in place of the window's item of the tag and loads it (its "KTABLES"
     // entry is the one named by the tag); kit::Failure when the window has no such item.

@@ -60,11 +60,45 @@ private:
     const ktable& m_table;
 };
 
+// Marks an edit as ending for the scope: a commit or cancel that the ending itself causes (a
+// focus change, a written cell) finds nothing to do.
+class EndingEdit {
+public:
+    explicit EndingEdit(bool& flag) : m_flag(flag) { m_flag = true; }
+    ~EndingEdit() { m_flag = false; }
+    EndingEdit(const EndingEdit&) = delete;
+    EndingEdit& operator=(const EndingEdit&) = delete;
+
+private:
+    bool& m_flag;
+};
+
 } // namespace
 
 ktable::ktable(QWidget* parent) : QWidget(parent), m_look(std::make_unique<ktableViewsLook>(*this)) {}
 
-ktable::~ktable() { destroyChildren(); }
+ktable::~ktable()
+{
+    BeginDestruction();
+    destroyChildren();
+}
+
+void ktable::BeginDestruction()
+{
+    if (m_destroying) return;
+    m_destroying = true;
+    if (m_editing) {
+        // The editing item is hidden through the edited cell's editor; the model hears nothing.
+        const EndingEdit ending(m_endingEdit);
+        if (ktableEditor* editor = ResolvedEditor(m_editRow, m_editColumn)) editor->CancelEdit(m_editRow, m_editColumn);
+    }
+    clearEditState();
+    // From now on nothing the model or the window reports reaches the table (the views hear the
+    // model until they go).
+    if (m_model) disconnect(m_model.get(), nullptr, this, nullptr);
+    // By its handle: the window may be going itself, no longer a kit window.
+    disconnect(m_windowConnection);
+}
 
 // ---- Building ----------------------------------------------------------------------------------
 
@@ -532,34 +566,17 @@ void ktable::connectToWindow()
 {
     kit::Window* window = kit::windowOf(this);
     if (window == m_window) return;
-    if (m_window) disconnect(m_window, nullptr, this, nullptr);
+    disconnect(m_windowConnection);
     m_window = window;
     // A window command sees what was typed into the cell being edited.
-    if (window) connect(window, &kit::Window::commandAboutToRun, this, [this] { CommitEdit(); });
+    if (window) m_windowConnection = connect(window, &kit::Window::commandAboutToRun, this, [this] { CommitEdit(); });
 }
 
 // ---- Editing -----------------------------------------------------------------------------------
 
-namespace {
-
-// Marks an edit as ending for the scope: a commit or cancel that the ending itself causes (a
-// focus change, a written cell) finds nothing to do.
-class EndingEdit {
-public:
-    explicit EndingEdit(bool& flag) : m_flag(flag) { m_flag = true; }
-    ~EndingEdit() { m_flag = false; }
-    EndingEdit(const EndingEdit&) = delete;
-    EndingEdit& operator=(const EndingEdit&) = delete;
-
-private:
-    bool& m_flag;
-};
-
-}  // namespace
-
 int ktable::CommitEdit()
 {
-    if (!m_editing || m_endingEdit) return 0;
+    if (!m_editing || m_endingEdit || m_destroying) return 0;
     const int row = m_editRow;
     const int column = m_editColumn;
     int answer = 0;
@@ -575,7 +592,7 @@ int ktable::CommitEdit()
 
 int ktable::CancelEdit()
 {
-    if (!m_editing || m_endingEdit) return 0;
+    if (!m_editing || m_endingEdit || m_destroying) return 0;
     const int row = m_editRow;
     const int column = m_editColumn;
     int answer = 0;
@@ -590,7 +607,8 @@ int ktable::CancelEdit()
 
 int ktable::BeginEditAt(int row, int column)
 {
-    if (!m_cellView || row < 0 || column < 0 || row >= GetRowCount() || column >= GetColumnCount()) return 0;
+    if (m_destroying || !m_cellView || row < 0 || column < 0 || row >= GetRowCount() || column >= GetColumnCount())
+        return 0;
     if (m_editing && m_editRow == row && m_editColumn == column) return 1;
     CommitEdit();
     if (!m_model->IsCellEditable(row, column)) return 0;

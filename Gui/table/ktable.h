@@ -347,6 +347,11 @@ public:
     bool ResolvedTrue(int row, int column) const;
 
 protected:
+    // The first step of a table's destruction, taken by the destructor of every table class before
+    // its own members go: the open edit is dropped (the cells go with the table, so nothing is
+    // written and nothing reports a changed cell) and no signal of the model or the window reaches
+    // a handler of the table any more; the table begins no edit after it. Later calls do nothing.
+    void BeginDestruction();
     virtual void CreateChildren();
     // Sets the width as the table's own fitting does: the column's width is not given by it.
     void FitColumnWidth(int column, int width);
@@ -404,6 +409,7 @@ private:
     krowListView* m_rowView = nullptr;
     ktablebutton* m_corner = nullptr;
     QPointer<kit::Window> m_window;
+    QMetaObject::Connection m_windowConnection;
 
     int m_columnsSelectable = 0;
     int m_rowsSelectable = 0;
@@ -423,6 +429,7 @@ private:
     int m_pressedColumn = -1;
     int m_doubleClickEdit = 0;
     bool m_endingEdit = false;
+    bool m_destroying = false;
     // Widths (heights) set for columns (rows) that do not exist yet, applied when they come.
     std::map<int, int> m_pendingColumnWidths;
     std::map<int, int> m_pendingRowHeights;

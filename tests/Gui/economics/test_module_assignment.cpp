@@ -1,7 +1,8 @@
 // The structure module assignment window, run modally from the main window on a study with two
 // plans, two analysis years and two modules: a plan and year show their stored modules, another
 // plan drops pending changes without a question, saving assigns and removes, saving again changes
-// nothing, the last module of a plan and year stays, and the window counts in the editing lock.
+// nothing, the last module of a plan and year stays, and the window counts in the editing lock;
+// however it is closed, it leaves no window blocked and the program still quits.
 
 #include "economics_window_fixture.h"
 
@@ -9,7 +10,10 @@
 
 #include "Comboboxes.h"
 
+#include <QAbstractButton>
+#include <QGuiApplication>
 #include <QListWidget>
+#include <QTest>
 
 #include <functional>
 
@@ -145,5 +149,58 @@ TEST_F(ModuleAssignmentTest, ClosingAndCancellingAskBeforeChangesAreLost)
     EXPECT_FALSE(assigned("Future", "With Levee", "2075"));
     EXPECT_EQ(openChildCount, 0);
 }
+
+// The ways a user closes the window.
+enum class Closing { Escape, CloseBox, CloseButton };
+
+class ModuleAssignmentClosing : public ModuleAssignmentTest, public ::testing::WithParamInterface<Closing> {};
+
+TEST_P(ModuleAssignmentClosing, LeavesNoWindowBlockedAndTheProgramQuits)
+{
+    setLastIndexes(0);
+    bool closed = false;
+    whenModalOf<StructureModuleAssignDlg>([&](StructureModuleAssignDlg* window) {
+        ASSERT_NE(window, nullptr);
+        click(window, "Future");
+        switch (GetParam()) {
+        case Closing::Escape:
+            QTest::keyClick(window->GetModules(), Qt::Key_Escape);
+            break;
+        case Closing::CloseBox:
+            window->close();
+            break;
+        case Closing::CloseButton:
+            notices.queueAnswers({"Ok"});
+            window->FindItem<QAbstractButton>("CloseCmd")->click();
+            break;
+        }
+        closed = !window->IsOpen();
+    });
+    main->IssueCommand("economicModuleAssign");
+    ASSERT_TRUE(closed);
+    EXPECT_EQ(QGuiApplication::modalWindow(), nullptr) << "a window is left blocked";
+    EXPECT_EQ(openChildCount, 0) << "the editing lock is released";
+    EXPECT_FALSE(assigned("Future", "Without", "2025")) << "the change went unsaved";
+
+    // Ctrl+Q on the main window ends the program.
+    main->activateWindow();
+    QApplication::setActiveWindow(main);
+    QTest::keyClick(main, Qt::Key_Q, Qt::ControlModifier);
+    settle();
+    EXPECT_EQ(MainDialog::Instance(), nullptr) << "the program did not quit";
+}
+
+std::string closingName(const ::testing::TestParamInfo<Closing>& way)
+{
+    switch (way.param) {
+    case Closing::Escape: return "Escape";
+    case Closing::CloseBox: return "CloseBox";
+    case Closing::CloseButton: return "CloseButton";
+    }
+    return "Unknown";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWay, ModuleAssignmentClosing,
+                         ::testing::Values(Closing::Escape, Closing::CloseBox, Closing::CloseButton), closingName);
 
 } // namespace

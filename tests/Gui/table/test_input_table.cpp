@@ -1,10 +1,12 @@
 // The input table: its binding in a window, its white cells, the one fit of its columns to their
-// titles, and the program's text and check editors with the window's modified flag.
+// titles, the program's text and check editors with the window's modified flag, and a table that
+// goes in the midst of an edit.
 
 #include "Table.h"
 #include "TableClasses.h"
 
 #include "kColumnGroup.h"
+#include "ktableModel.h"
 
 #include "ClassRegistry.h"
 #include "Window.h"
@@ -296,6 +298,36 @@ TEST_F(InputTable, TheTextEditorsEntryStaysWithTheTableAfterTheLastEditor)
     Table another;
     another.CopyFrom(*table);
     EXPECT_EQ(another.GetColumnEditor(0), nullptr) << "a copy carries no TableTextEditor";
+}
+
+TEST_F(InputTable, ATableThatGoesInTheMidstOfAnEditDropsTheEditWithoutAWord)
+{
+    // The table goes by itself, or with the window that holds it, while a typed text waits in its
+    // entry; under the sanitizers a handler of the table running on its remains is a fault too.
+    for (const bool withWindow : {false, true}) {
+        SCOPED_TRACE(withWindow ? "the window goes" : "the table goes");
+        window.reset(static_cast<Dialog*>(kit::loadWindow("TestInput")));
+        table = Table::FromTag(*window, "PlanTable");
+        table->SetColumnEditor(0, newTableTextEditor(*table));
+        table->SetColumnEditor(1, new TableCheckEditor(*table));
+        window->Open();
+        QApplication::setActiveWindow(window.get());
+        clickCell(*table, 0, 0);
+        tabletest::typeText("7");
+        ASSERT_TRUE(table->IsEditing());
+        ASSERT_EQ(table->GetEditColumn(), 0);
+
+        int reported = 0;
+        QObject watcher;
+        QObject::connect(table->GetModel(), &QAbstractItemModel::dataChanged, &watcher, [&reported] { ++reported; });
+        if (withWindow)
+            window.reset();
+        else
+            delete table;
+        table = nullptr;
+        EXPECT_EQ(reported, 0) << "no cell was written back or reported changed";
+        QApplication::processEvents();
+    }
 }
 
 }  // namespace
