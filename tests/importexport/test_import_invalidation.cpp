@@ -191,7 +191,8 @@ TEST_F(ImportInvalidation, AStageDamageFunctionStoredAfterAStructureIsMarkedAgai
         kStructureKey + line({"M09", "Upper house 9", "Residential", kStream, "RES", "5800", "170", "112.3"}) +
         line({"SD_Name", "Plan", "Year", "Stream", "Reach", "Category", "Desc"}) +
         line({"Typed upper 2080", "Without", "2080", kStream, "Upper", "Residential", "Typed"}) +
-        line({"", "TStage", "108", "110", "112", "114"}) + line({"", "T", "0", "10", "50", "200"}) + kStructureKey +
+        line({"", "TStage", "108", "110", "112", "114"}) + line({"", "T", "0", "10", "50", "200"}) +
+        line({"", "TN", "0", "1", "5", "20"}) + kStructureKey +
         line({"M10", "Upper house 10", "Residential", kStream, "RES", "6400", "195", "111.7"}));
     ASSERT_EQ(run.result, 0);
     ASSERT_EQ(run.failed, 0) << run.log;
