@@ -48,6 +48,13 @@ std::vector<std::string> failureLines(const std::string& what, int rc)
             "Problem:   " + std::string(statusCodeText(rc))};
 }
 
+// The lines on the console, then in the trace log.
+void printAndTrace(std::ostream& out, FileOutStream& trace, const std::vector<std::string>& lines)
+{
+    for (const std::string& line : lines) printConsoleLine(out, line);
+    for (const std::string& line : lines) trace.writeLine(line);
+}
+
 } // namespace
 
 // ---- eadrun ----------------------------------------------------------------------------------
@@ -96,12 +103,7 @@ int runEadProgram(int argc, const char* const* argv, std::ostream& out)
 
     analysis.setParameters(options.compWithRisk, options.Event, options.Residual);
 
-    const std::string planLine = "Plan:  " + options.planName;
-    const std::string yearLine = "Year:  " + options.year;
-    printConsoleLine(out, planLine);
-    printConsoleLine(out, yearLine);
-    trace.writeLine(planLine);
-    trace.writeLine(yearLine);
+    printAndTrace(out, trace, {"Plan:  " + options.planName, "Year:  " + options.year});
     trace.flush();
 
     // The reaches of the plan and year are computed on every core.
@@ -113,24 +115,19 @@ int runEadProgram(int argc, const char* const* argv, std::ostream& out)
             lines.push_back(study.mp_theFreqFuncAssignedManager->describeFailedCheck());
         if (rc == kStatusRatingCurveErrors) lines.push_back(study.mp_theRatingCurveAssignedManager->describeFailedCheck());
         const AggDamgFuncAssignManager& stageDamage = *study.mp_theAggDamageAssignedManager;
-        if (rc == kStatusStageDamageErrors && !stageDamage.describeFailedCheck().empty())
-            lines.push_back(stageDamage.describeFailedCheck());
+        const bool stageDamageTold = rc == kStatusStageDamageErrors && !stageDamage.describeFailedCheck().empty();
+        if (stageDamageTold) lines.push_back(stageDamage.describeFailedCheck());
         if (const std::string failed = failedReachesLine(options, analysis.getFailedReaches()); !failed.empty())
             lines.push_back(failed);
-        for (const std::string& line : lines) printConsoleLine(out, line);
-        for (const std::string& line : lines) trace.writeLine(line);
+        printAndTrace(out, trace, lines);
         const std::vector<std::string> optional(argv + std::min(argc, 4), argv + argc);
         // "Missing or out of date" does not fit a stage-damage function that is there but whose
         // rows cannot be used: the line above names it and says why.
-        const bool unusableFunction = rc == kStatusStageDamageErrors && !stageDamage.describeFailedCheck().empty() &&
-                                      !stageDamage.failedCheckWantsComputation();
+        const bool unusableFunction = stageDamageTold && !stageDamage.failedCheckWantsComputation();
         const std::string missing =
             unusableFunction ? std::string()
                              : eadrunMissingStep(options.studyName, options.planName, options.year, rc, optional);
-        if (!missing.empty()) {
-            printConsoleLine(out, missing);
-            trace.writeLine(missing);
-        }
+        if (!missing.empty()) printAndTrace(out, trace, {missing});
     } else {
         printConsoleLine(out, "Calculation successful");
         trace.writeLine("Calculation successful");
@@ -174,9 +171,8 @@ int runEqadProgram(int argc, const char* const* argv, std::ostream& out)
         std::vector<std::string> lines = failureLines("equivalent annual damage", rc);
         const std::string missing = eqadrunMissingStep(options.studyName, options.planName, rc);
         if (!missing.empty()) lines.push_back(missing);
-        for (const std::string& line : lines) printConsoleLine(out, line);
         FileOutStream& trace = options.study->logs().trace();
-        for (const std::string& line : lines) trace.writeLine(line);
+        printAndTrace(out, trace, lines);
         trace.flush();
     }
     const int closed = closeConsoleStudy(options);

@@ -403,13 +403,13 @@ void EADACC(EadCall& c) {
                 Vec1<float> s(drawnS), pc(w.pcalc.data());
                 const float savedS = s(ibeg), savedP = pc(ibeg);
                 if (ibeg > 1 && ibeg < c.nsfr) {
-                    OvertoppingPoint target{0.0f, w.enfail};
-                    if (c.levee == 1) {
-                        const float ds = s(ibeg + 1) - s(ibeg);
-                        target.fraction = ds != 0.0f ? (w.enfail - s(ibeg)) / ds : 0.0f;
-                    } else {
-                        target = overtoppingPoint(drawnS, w.swave(), ibeg, c.nsfr, c.tlevee, c.iopt(4) == 1);
-                    }
+                    // A levee with a geotechnical failure function begins to fail at its
+                    // elevation of no failure; one that fails only by overtopping at its top,
+                    // reached by the stage with its wave runup when there is one.
+                    const bool geotechnical = c.levee == 1;
+                    const OvertoppingPoint target =
+                        overtoppingPoint(drawnS, w.swave(), ibeg, c.nsfr, geotechnical ? w.enfail : c.tlevee,
+                                         !geotechnical && c.iopt(4) == 1);
                     pc(ibeg) = pc(ibeg) + target.fraction * (pc(ibeg + 1) - pc(ibeg));
                     s(ibeg) = target.stage;
                 }

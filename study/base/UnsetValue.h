@@ -16,14 +16,20 @@ inline int isMissing(double value) { return std::fabs(value - kUnsetValue) < 0.0
 // is never negative.
 inline bool isNegativeSpread(double value) { return value < 0.0 && !isMissing(value); }
 
-// The first of the first `rows` values of a column (fewer when the column is shorter) that is
-// unset, or that is a negative spread; -1 when none is.
-inline int firstUnsetRow(const std::vector<double>& column, int rows)
+// The first of the first `rows` values of a column (fewer when the column is shorter) that
+// passes the test; -1 when none does.
+template <typename Test>
+int firstRowWhere(const std::vector<double>& column, int rows, Test&& test)
 {
     const std::size_t n = std::min(column.size(), static_cast<std::size_t>(std::max(rows, 0)));
     for (std::size_t r = 0; r < n; ++r)
-        if (isMissing(column[r])) return static_cast<int>(r);
+        if (test(column[r])) return static_cast<int>(r);
     return -1;
+}
+// The first row whose value is unset; -1 when none is.
+inline int firstUnsetRow(const std::vector<double>& column, int rows)
+{
+    return firstRowWhere(column, rows, [](double v) { return isMissing(v) != 0; });
 }
 // The first row at which either of two columns is unset (the two limits of a triangular error).
 inline int firstUnsetRow(const std::vector<double>& first, const std::vector<double>& second, int rows)
@@ -31,12 +37,10 @@ inline int firstUnsetRow(const std::vector<double>& first, const std::vector<dou
     const int a = firstUnsetRow(first, rows), b = firstUnsetRow(second, rows);
     return a < 0 ? b : b < 0 ? a : std::min(a, b);
 }
+// The first row whose value is a negative spread; -1 when none is.
 inline int firstNegativeSpreadRow(const std::vector<double>& column, int rows)
 {
-    const std::size_t n = std::min(column.size(), static_cast<std::size_t>(std::max(rows, 0)));
-    for (std::size_t r = 0; r < n; ++r)
-        if (isNegativeSpread(column[r])) return static_cast<int>(r);
-    return -1;
+    return firstRowWhere(column, rows, isNegativeSpread);
 }
 
 // In words, that a row (from 0) of a table whose error type (1 normal, 2 log-normal, 3

@@ -346,11 +346,8 @@ int DamageFunctionList::replaceDamageFunction(DamageFunction& type)
                 noted(readRc);
                 continue;
             }
-            const int reachId = structure.computeCalculatedReach();
-            if (structure.getStreamId() > 0 && reachId > 0 && structure.getCategoryId() > 0 &&
-                structure.getModuleId() > 0)
-                noted(structures->invalidateAggregatedFunctions(structure.getModuleId(), structure.getStreamId(),
-                                                                reachId, structure.getCategoryId(), &marked));
+            // None when one of its stream, reach, category and module is not set.
+            noted(structures->invalidateOf(structure, true, &marked));
         }
         if (noted.code() != 0) return failWith(noted.code());
     }

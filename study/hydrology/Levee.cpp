@@ -304,10 +304,7 @@ int Levee::computeWaveHeightErrorLimits(int& count, const float*& stillwater, co
 
 int Levee::firstGeotechRowOutOfRange() const
 {
-    const auto n = std::min(m_geoProbability.size(), static_cast<std::size_t>(std::max(m_geoRows, 0)));
-    for (std::size_t r = 0; r < n; ++r)
-        if (!(m_geoProbability[r] >= 0.0 && m_geoProbability[r] <= 1.0)) return static_cast<int>(r);
-    return -1;
+    return firstRowWhere(m_geoProbability, m_geoRows, [](double p) { return !(p >= 0.0 && p <= 1.0); });
 }
 
 int Levee::firstWaveHeightRowWithoutError() const

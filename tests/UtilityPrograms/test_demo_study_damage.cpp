@@ -367,9 +367,9 @@ TEST_F(DemoStudyRuns, DamagedFilesFailTheProgramsOrAreSetRightByTheCheck)
          {},
          // The new occupancy type took none of the blocks of the others, which are as they were.
          [&] {
-             const std::string types = readAll(export0);
-             EXPECT_EQ(linesStarting(types, "RES1\t"), linesStarting(exported, "RES1\t"));
-             EXPECT_EQ(linesStarting(types, "RES9\t").size(), linesStarting(exported, "RES1\t").size());
+             const std::string typesExported = readAll(export0);
+             EXPECT_EQ(linesStarting(typesExported, "RES1\t"), linesStarting(exported, "RES1\t"));
+             EXPECT_EQ(linesStarting(typesExported, "RES9\t").size(), linesStarting(exported, "RES1\t").size());
          }},
         {"a memo file whose next-free block is the first memo's, checked",
          firstMemoNext,

@@ -59,16 +59,21 @@ inline void overwriteField(const std::filesystem::path& table, const std::string
     file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-// The field's bytes in the record, blanks on either side cut.
-inline std::string readField(const std::filesystem::path& table, const std::string& field, long record)
+// The field's bytes in the record of the open table, blanks on either side cut.
+inline std::string fieldText(std::istream& file, const FieldPlace& place, long record)
 {
-    const FieldPlace place = fieldPlace(table, field);
     std::string bytes(static_cast<std::size_t>(place.width), ' ');
-    std::ifstream file(table, std::ios::binary);
     file.seekg(fieldAt(place, record));
     file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     const std::size_t first = bytes.find_first_not_of(' ');
     return first == std::string::npos ? std::string() : bytes.substr(first, bytes.find_last_not_of(' ') - first + 1);
+}
+
+// The field's bytes in the record, blanks on either side cut.
+inline std::string readField(const std::filesystem::path& table, const std::string& field, long record)
+{
+    std::ifstream file(table, std::ios::binary);
+    return fieldText(file, fieldPlace(table, field), record);
 }
 
 // The first record whose field holds the text (blanks on either side cut); 0 when none does.
@@ -78,8 +83,9 @@ inline long findRecord(const std::filesystem::path& table, const std::string& fi
     if (place.width == 0 || place.length == 0) return 0;
     const long records = static_cast<long>((std::filesystem::file_size(table) - static_cast<std::uintmax_t>(place.header)) /
                                            static_cast<std::uintmax_t>(place.length));
+    std::ifstream file(table, std::ios::binary);
     for (long record = 1; record <= records; ++record)
-        if (readField(table, field, record) == text) return record;
+        if (fieldText(file, place, record) == text) return record;
     return 0;
 }
 

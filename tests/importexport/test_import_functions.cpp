@@ -60,6 +60,15 @@ std::string leveeRecord(const std::string& name, const std::string& rows)
            rows + "\r\n";
 }
 
+// A stage-damage function of Without 2010 R1, category Res, with total stages and damages of
+// three rows and the further rows.
+std::string stageDamageRecord(const std::string& name, const std::string& rows)
+{
+    return kStageDamageKey +
+           line({name, "", "Without", "", "2010", "", "Main Creek", "", "R1", "", "Res", "", "", ""}) +
+           line({"", "", "TStage", "90", "95", "100"}) + line({"", "", "T", "0", "100", "700"}) + rows + "\r\n";
+}
+
 const std::string kWaveRows = line({"", "", "WSE", "95", "100", "105"}) + line({"", "", "WHT", "1", "2", "3"});
 
 TEST_F(FunctionImport, FrequencyFunctionsAnalyticalAndGraphicalWithTransform)
@@ -286,10 +295,7 @@ TEST_F(FunctionImport, NegativeStandardDeviationsRefuseTheirFunction)
     const auto& frequency = frequencyRecord;
     auto levee = [](const std::string& name, const std::string& errors) { return leveeRecord(name, kWaveRows + errors); };
     auto stageDamage = [](const std::string& name, const std::string& deviation) {
-        return kStageDamageKey +
-               line({name, "", "Without", "", "2010", "", "Main Creek", "", "R1", "", "Res", "", "", ""}) +
-               line({"", "", "TStage", "90", "95", "100"}) + line({"", "", "T", "0", "100", "700"}) +
-               line({"", "", "TN", "0", deviation, "10"}) + "\r\n";
+        return stageDamageRecord(name, line({"", "", "TN", "0", deviation, "10"}));
     };
     const std::string graph = line({"", "", "PROB", "0.5", "0.1", "0.01"}) + line({"", "", "FLOW", "100", "500", "900"});
     const std::string transform = line({"", "", "LP3", "3.5", "0.25", "0"}) + line({"", "", "Qin", "0", "1000", "3000"}) +
@@ -358,13 +364,7 @@ TEST_F(FunctionImport, RowsWithoutTheirErrorAndProbabilitiesOutsideZeroToOneRefu
     const auto& frequency = frequencyRecord;
     const auto& levee = leveeRecord;
     const std::string& waves = kWaveRows;
-    // A stage-damage function of Without 2010 R1, category Res, with total stages and damages of
-    // three rows and the further rows.
-    auto stageDamage = [](const std::string& name, const std::string& rows) {
-        return kStageDamageKey +
-               line({name, "", "Without", "", "2010", "", "Main Creek", "", "R1", "", "Res", "", "", ""}) +
-               line({"", "", "TStage", "90", "95", "100"}) + line({"", "", "T", "0", "100", "700"}) + rows + "\r\n";
-    };
+    const auto& stageDamage = stageDamageRecord;
     const std::string geotech = line({"", "", "GSE", "100", "101", "102", "103", "104"});
     const std::string transform = line({"", "", "LP3", "3.5", "0.25", "0"}) + line({"", "", "Qin", "0", "1000", "3000"}) +
                                   line({"", "", "Qout", "0", "900", "2000"});

@@ -2,11 +2,11 @@
 
 #include "FreqFuncAssignManager.h"
 #include "FrequencyFunction.h"
-#include "Process.h"
 #include "RatingCurve.h"
 #include "RatingCurveAssignManager.h"
 #include "StageDamageEngineInternal.h"
 #include "StructureStatus.h"
+#include "program_in_folder.h"
 #include "stage_damage_study.h"
 
 #include <gtest/gtest.h>
@@ -15,9 +15,6 @@
 #include <cmath>
 #include <map>
 #include <sstream>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
@@ -537,33 +534,18 @@ TEST(StructureValues, ContentOtherAndCarFollowTheirRules)
 
 // ---- stagedmg as a process ---------------------------------------------------------------------------
 
-// Runs a program (the arguments after its name) in the output file's folder with its standard
-// output in that file; the exit status and the output.
-std::pair<int, std::string> runCaptured(const std::string& program, const std::vector<std::string>& arguments,
-                                        const fs::path& outputFile)
+// Runs stagedmg (the arguments after its name) in the folder: the exit status and its output.
+std::pair<int, std::string> runStagedmg(const fs::path& folder, const std::vector<std::string>& arguments)
 {
-    const fs::path working = fs::current_path();
-    fs::current_path(outputFile.parent_path());
-    std::fflush(stdout);
-    const int saved = ::dup(1);
-    const int file = ::open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    ::dup2(file, 1);
-    ::close(file);
-    const zebos::ProcessResult result = zebos::runProgram(program, arguments);
-    std::fflush(stdout);
-    ::dup2(saved, 1);
-    ::close(saved);
-    fs::current_path(working);
-    const int status = result.outcome == zebos::ProcessResult::Outcome::Exited ? result.exitCode : -1;
-    return {status, readAll(outputFile)};
+    std::string output;
+    const int status = testsupport::runProgramInFolder(folder, "stagedmg", arguments, &output);
+    return {status, output};
 }
-
-const std::string kStagedmg = std::string(ZEB_PROGRAM_DIR) + "/stagedmg";
 
 TEST(StagedmgProgram, UsageTextAskedForEndsWithStatusZero)
 {
     TempFolder folder;
-    const auto [status, output] = runCaptured(kStagedmg, {"?"}, folder.path() / "out.txt");
+    const auto [status, output] = runStagedmg(folder.path(), {"?"});
     EXPECT_EQ(status, 0);
     EXPECT_NE(output.find("stagedmg for ZEB version 1.4.3"), std::string::npos);
     EXPECT_NE(output.find("Enter: stagedmg studyName planName year compWithRisk useSidReaches"), std::string::npos);
@@ -573,12 +555,10 @@ TEST(StagedmgProgram, UsageTextAskedForEndsWithStatusZero)
 TEST(StagedmgProgram, AWrongArgumentAndAStudyThatCannotBeOpenedFail)
 {
     TempFolder folder;
-    auto [status, output] =
-        runCaptured(kStagedmg, {"Creek", "Without", "2020", "yes"}, folder.path() / "out.txt");
+    auto [status, output] = runStagedmg(folder.path(), {"Creek", "Without", "2020", "yes"});
     EXPECT_NE(status, 0);
     const std::string missing = (folder.path() / "no such folder" / "Creek").string();
-    std::tie(status, output) =
-        runCaptured(kStagedmg, {missing, "Without", "2020"}, folder.path() / "out.txt");
+    std::tie(status, output) = runStagedmg(folder.path(), {missing, "Without", "2020"});
     EXPECT_NE(status, 0);
     EXPECT_NE(output.find("Error opening database. Exception: "), std::string::npos);
 }
@@ -589,9 +569,8 @@ TEST_F(HandStudy, StagedmgStoresTheFlagsAndTheFunctions)
     s.addStructure(st);
     s.setOptions(1, 0, 100, 1);
     ASSERT_EQ(s.study->close(), 0);
-    const fs::path output = s.folder().parent_path() / "out.txt";
     const auto [status, printed] =
-        runCaptured(kStagedmg, {s.folder().string(), "Without", "2020", "0", "1"}, output);
+        runStagedmg(s.folder().parent_path(), {s.folder().string(), "Without", "2020", "0", "1"});
     EXPECT_EQ(status, 0) << printed;
     EXPECT_NE(printed.find("Calculations complete. "), std::string::npos);
     EXPECT_EQ(printed.find("\n\nCalculations complete"), std::string::npos);
