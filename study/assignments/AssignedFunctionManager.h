@@ -28,7 +28,15 @@ public:
     // has the name): where a name another key's store was refused for is held.
     std::vector<LookupKey> keysAssigningName(std::string_view name);
 
+    // After a check of a plan and year's assignments (checkName) that failed: one line naming the
+    // plan, year and key whose function is missing, cannot be read or does not validate, and why;
+    // empty after a check that passed.
+    const std::string& describeFailedCheck() const { return m_failedCheck; }
+
 protected:
+    // Set by the kinds' checks: emptied as a check begins, the line of its first failure.
+    std::string m_failedCheck;
+
     // A blank object of the kind, for reading records aside.
     virtual std::unique_ptr<ZbObjectDataLook> newObject() const = 0;
     // Whether a change at a key marks the stored expected-annual-damage result not valid.

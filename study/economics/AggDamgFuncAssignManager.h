@@ -26,11 +26,8 @@ public:
     // 1 when every damage reach and category has, for the plan and year, an assigned function
     // that reads and validates (also without categories); else 0.
     [[nodiscard]] int checkName(std::string_view planName, std::string_view yearName) override;
-    // After a check that answered 0: one line naming the plan, year, reach and category whose
-    // function is missing or does not validate (and the function), and why; empty after a check
-    // that passed.
-    const std::string& describeFailedCheck() const { return m_failedCheck; }
-    // Whether that function is missing or not computed, which computing the stage-damage
+    // After a check that answered 0, describeFailedCheck names the reach and category too (and the
+    // function). Whether that function is missing or not computed, which computing the stage-damage
     // functions of the plan and year mends; not so for one whose rows cannot be used.
     bool failedCheckWantsComputation() const { return m_failedForComputation; }
     // The validity of the function assigned at the key (marked out of date), then of the
@@ -94,6 +91,5 @@ protected:
 private:
     // The category of the key a rewrite assigns at when nothing is assigned there.
     int m_saveCategory = -1;
-    std::string m_failedCheck;
     bool m_failedForComputation = false;
 };

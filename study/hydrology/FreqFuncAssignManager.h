@@ -21,17 +21,10 @@ public:
     // 1 when every damage reach has, for the plan, the year and the reach's stream, an assigned
     // function that validates; else 0.
     [[nodiscard]] int checkName(std::string_view planName, std::string_view yearName) override;
-    // After a check that answered 0: one line naming the plan, year and reach whose function is
-    // missing or does not validate, and why; empty after a check that passed.
-    const std::string& describeFailedCheck() const { return m_failedCheck; }
-
     // The keyword records of every assigned function: the first assignment in full, further ones
     // as "ASSIGN". With the fixed-column flag nothing is written. Returns the functions visited.
     [[nodiscard]] int writeAsciiExport(std::ostream& out, int fixedColumns, char separator);
 
 protected:
     [[nodiscard]] int readCurrentObject(FrequencyFunction& object) override;
-
-private:
-    std::string m_failedCheck;
 };

@@ -24,10 +24,6 @@ public:
     // function that reads and validates, or, without one, an assigned stage-frequency function;
     // else 0. No reaches: 1.
     [[nodiscard]] int checkName(std::string_view planName, std::string_view yearName) override;
-    // After a check that answered 0: one line naming the plan, year and reach whose function is
-    // missing or does not validate, and why; empty after a check that passed.
-    const std::string& describeFailedCheck() const { return m_failedCheck; }
-
     // The "Rate_Name" records of every assigned function: the first assignment in full, further
     // ones as "ASSIGN" lines. With the blank flag nothing is written. Returns the data records
     // visited.
@@ -35,7 +31,4 @@ public:
 
 protected:
     [[nodiscard]] int readCurrentObject(RatingCurve& object) override;
-
-private:
-    std::string m_failedCheck;
 };
