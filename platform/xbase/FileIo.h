@@ -3,6 +3,7 @@
 // owner of a file descriptor, and a file written beside its target and put in its place whole.
 #pragma once
 
+#include <atomic>
 #include <cerrno>
 #include <cstddef>
 #include <string>
@@ -82,7 +83,12 @@ private:
     return 0;
 }
 
+// For tests, a disk that refuses a write: set to n above 0, the n-th pwriteAll from then on
+// fails, moving no byte, and it is 0 again. Never set elsewhere, it costs a load per write.
+inline std::atomic<int> writesUntilRefused{0};
+
 [[nodiscard]] inline int pwriteAll(int fd, const void* p, size_t n, long long off, int failCode) {
+    if (writesUntilRefused.load(std::memory_order_relaxed) > 0 && writesUntilRefused.fetch_sub(1) == 1) return failCode;
     const auto* c = static_cast<const char*>(p);
     while (n > 0) {
         ssize_t r = ::pwrite(fd, c, n, off);

@@ -139,34 +139,64 @@ uint32_t MemoFile::lengthBlocks(uint32_t block) const {
 
 uint32_t MemoFile::blocksHeld(uint32_t block) const {
     const uint32_t len = memoLength(block);
-    return len == 0 ? 0 : (len + 1 + blockSize_ - 1) / blockSize_;  // the stored 0x1F after the data counts
+    if (len == 0) return 0;
+    // The stored 0x1F after the data counts, but not in a block past the end of the file: a
+    // memo whose length ends a block there leaves the next block to the next memo appended.
+    return std::min((len + blockSize_) / blockSize_, endBlock() - block);
 }
 
-int MemoFile::write(uint32_t& block, const std::string& data, uint32_t reusable) {
+std::string MemoFile::memoBytes(const std::string& data) const {
+    const uint32_t len = uint32_t(data.size()) + 8;
+    std::string bytes(size_t(blocksFor(data.size() + 1)) * blockSize_, '\0');
+    put32(reinterpret_cast<unsigned char*>(&bytes[0]), kSignature);
+    put32(reinterpret_cast<unsigned char*>(&bytes[4]), len);
+    std::memcpy(&bytes[8], data.data(), data.size());
+    bytes[8 + data.size()] = 0x1F;  // readers that ignore the length stop here
+    return bytes;
+}
+
+bool MemoFile::fitsInPlace(uint32_t block, size_t size, uint32_t reusable) const {
+    if (block == 0 || size == 0 || size > kMaxMemo - 16 || !fd_.isOpen() || dbase3_) return false;
+    const uint32_t need = blocksFor(size + 1);
+    return need <= reusable && blocksHeld(block) >= need;
+}
+
+int MemoFile::append(uint32_t& block, const std::string& data) {
     if (!fd_.isOpen() || dbase3_) return e4memo;
     if (data.empty()) {
         block = 0;
         return 0;
     }
     if (data.size() > kMaxMemo - 16) return e4parm;
-    const uint32_t len = uint32_t(data.size()) + 8;
-    const uint32_t need = (len + 1 + blockSize_ - 1) / blockSize_;
-    std::string bytes(size_t(need) * blockSize_, '\0');
-    put32(reinterpret_cast<unsigned char*>(&bytes[0]), kSignature);
-    put32(reinterpret_cast<unsigned char*>(&bytes[4]), len);
-    std::memcpy(&bytes[8], data.data(), data.size());
-    bytes[8 + data.size()] = 0x1F;  // readers that ignore the length stop here
-    uint32_t target = block;
-    const bool reuse = target != 0 && need <= reusable && blocksHeld(target) >= need;
-    if (!reuse) target = endBlock();
+    const std::string bytes = memoBytes(data);
+    const uint32_t target = endBlock();
     if (int rc = pwriteFull(fd_.get(), bytes.data(), bytes.size(), (long long)target * blockSize_)) return rc;
-    if (!reuse) {
-        nextBlock_ = target + need;
-        size_ = std::max<long long>(size_, (long long)nextBlock_ * blockSize_);
-        if (int rc = writeHeader()) return rc;
-    }
+    nextBlock_ = target + uint32_t(bytes.size() / blockSize_);
+    size_ = std::max<long long>(size_, (long long)nextBlock_ * blockSize_);
+    if (int rc = writeHeader()) return rc;
     block = target;
     return 0;
+}
+
+int MemoFile::rewrite(uint32_t block, const std::string& data, std::string& overwritten) {
+    overwritten.clear();
+    if (!fd_.isOpen() || dbase3_ || block == 0 || data.empty()) return e4parm;
+    const std::string bytes = memoBytes(data);
+    const long long off = (long long)block * blockSize_;
+    // The file may end inside the last block the write covers.
+    overwritten.resize(size_t(std::clamp<long long>(size_ - off, 0, (long long)bytes.size())));
+    if (int rc = preadFull(fd_.get(), overwritten.data(), overwritten.size(), off)) {
+        overwritten.clear();
+        return rc;
+    }
+    if (int rc = pwriteFull(fd_.get(), bytes.data(), bytes.size(), off)) return rc;
+    size_ = std::max<long long>(size_, off + (long long)bytes.size());
+    return 0;
+}
+
+int MemoFile::putBack(uint32_t block, const std::string& overwritten) {
+    if (!fd_.isOpen()) return e4memo;
+    return pwriteFull(fd_.get(), overwritten.data(), overwritten.size(), (long long)block * blockSize_);
 }
 
 int MemoFile::sync() const {
@@ -174,29 +204,20 @@ int MemoFile::sync() const {
     return ::fdatasync(fd_.get()) == 0 ? 0 : e4write;
 }
 
-int MemoFile::writeAt(const void* p, size_t n, long long off) const { return pwriteFull(fd_.get(), p, n, off); }
-
-int MemoFile::compress(std::vector<uint32_t>& blocks) {
+int MemoFile::writeCompacted(const std::vector<uint32_t>& blocks, const std::string& copyPath,
+                             std::vector<uint32_t>& moved) const {
     if (!fd_.isOpen() || dbase3_) return e4memo;
     std::vector<std::string> memos(blocks.size());
-    // A memo that cannot be read is not dropped for an empty one: the file is left as it is.
+    // A memo that cannot be read is not dropped for an empty one.
     for (size_t i = 0; i < blocks.size(); ++i) {
         if (blocks[i] != 0 && read(blocks[i], memos[i]) != 0) return e4memo;
     }
-    // The new block numbers reach the caller only once the new file is in place.
-    std::vector<uint32_t> moved(blocks.size(), 0);
-    {
-        ReplacementFile replacement(path_);
-        MemoFile fresh;
-        if (int rc = fresh.create(replacement.path(), tableName_)) return rc;
-        for (size_t i = 0; i < blocks.size(); ++i)
-            if (int rc = fresh.write(moved[i], memos[i], 0)) return rc;
-        if (::fsync(fresh.fd_.get()) != 0) return e4write;
-        fresh.close();
-        if (int rc = replacement.commit(e4write)) return rc;
-    }
-    blocks = std::move(moved);
-    return open(path_, false);
+    moved.assign(blocks.size(), 0);
+    MemoFile fresh;
+    if (int rc = fresh.create(copyPath, tableName_)) return rc;
+    for (size_t i = 0; i < blocks.size(); ++i)
+        if (int rc = fresh.append(moved[i], memos[i])) return rc;
+    return ::fsync(fresh.fd_.get()) == 0 ? 0 : e4write;
 }
 
 }  // namespace xb

@@ -83,19 +83,25 @@ bool matchFrom(RELATE4* top, size_t k, xb::RecordSet& recs) {
     return matchFrom(top, k + 1, recs);
 }
 
-bool passes(RELATE4* top) {
+// Whether the composite record of the master's current record passes. A slave's edited record
+// is stored first: 0, or the code of the write that failed.
+int passes(RELATE4* top, bool& pass) {
+    pass = false;
     xb::RecordSet recs(top->nodes.size(), nullptr);
     recs[0] = top->data->buf.data();
-    for (size_t i = 1; i < top->nodes.size(); ++i) top->nodes[i]->data->writeBack();
-    return matchFrom(top, 1, recs);
+    for (size_t i = 1; i < top->nodes.size(); ++i)
+        if (int rc = top->nodes[i]->data->writeBack()) return rc;
+    pass = matchFrom(top, 1, recs);
+    return 0;
 }
 
 // Moves the master in direction dir until a composite record passes.
 int advance(RELATE4* top, long dir) {
-    for (;;) {
+    for (bool pass = false; !pass;) {
         if (int rc = d4skip(top->data, dir)) return rc;
-        if (passes(top)) return 0;
+        if (int rc = passes(top, pass)) return rc;
     }
+    return 0;
 }
 
 }  // namespace
@@ -150,8 +156,9 @@ int relate4top(RELATE4* r) {
         RELATE4* top = r->top;
         if (top->queryBad) return top->data->fail(e4expr);
         if (int rc = d4top(top->data)) return rc;
-        if (passes(top)) return 0;
-        return advance(top, 1);
+        bool pass = false;
+        if (int rc = passes(top, pass)) return rc;
+        return pass ? 0 : advance(top, 1);
     } catch (...) {
         return e4fail;
     }

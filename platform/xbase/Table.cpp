@@ -44,6 +44,13 @@ void removeOtherSpelling(const std::string& path) {
     }
 }
 
+// A memo field's pointer in record: the first block, blank for none.
+void setMemoPointer(const FIELD4& f, uint32_t block, char* record) {
+    const xb::FieldDef& d = f.def();
+    const std::string ptr = block ? xb::formatNumber(block, d.len, 0) : std::string(size_t(d.len), ' ');
+    std::memcpy(record + d.offset, ptr.data(), ptr.size());
+}
+
 void registerTable(CODE4* c, DATA4* d) { c->impl->open.push_back(d); }
 
 void unregisterTable(DATA4* d) {
@@ -181,46 +188,59 @@ int DATA4::writeBack() {
     const char* const* keys = newEntries(buf.data(), rec);
     for (size_t i = 0; i < tags.size(); ++i)
         if (keys[i] && tags[i]->def.unique && tags[i]->duplicates(keys[i])) return revert(r4unique);
-    // A stored memo is rewritten in place only into blocks no other pointer's memo uses: which
-    // those are is learnt from every record at the first such rewrite.
-    std::vector<uint32_t> rewritten;  // per field: the blocks of a memo written in place, else 0
+    // The changed memos that must move are written first, past the end of the memo file where no
+    // stored memo lies; then those that fit their own blocks are rewritten there, their old bytes
+    // kept; the record goes last. A step that fails puts the overwritten bytes back, so that every
+    // memo read through the record reads as before. A stored memo is rewritten in place only into
+    // blocks no other pointer's memo uses: which those are is learnt from every record at the
+    // first such rewrite.
+    struct MemoWrite {
+        FIELD4* field;
+        uint32_t block;  // the stored memo's, then the written memo's first block
+        bool inPlace;
+        std::string overwritten;
+    };
+    std::vector<MemoWrite> writes;
     for (auto& f : fields) {
         if (!f->memoChanged) continue;
         if (!memo.isOpen()) return revert(e4memo);
-        uint32_t block = memoBlock(*f, saved);
+        const uint32_t block = memoBlock(*f, saved);
         if (block != 0 && !f->memo.empty() && !memoUse.known())
             if (int rc = fillMemoUse()) return revert(rc);
-        const uint32_t stored = block;
-        if (int rc = memo.write(block, f->memo, block ? memoUse.reusable(block) : 0)) {
-            memoUse.forget();
-            return revert(rc);
-        }
-        if (block != 0 && block == stored) {
-            rewritten.resize(fields.size(), 0);
-            rewritten[size_t(f->index)] = memo.blocksFor(f->memo.size());
-        }
-        const std::string ptr = block ? xb::formatNumber(block, f->def().len, 0) : std::string(size_t(f->def().len), ' ');
-        std::memcpy(f->bytes(), ptr.data(), ptr.size());
-        f->memoChanged = false;
+        writes.push_back({f.get(), block, memo.fitsInPlace(block, f->memo.size(), memoUse.reusable(block)), {}});
     }
-    if (int rc = dbf.writeRecord(rec, buf.data())) {
-        // Best effort: put the stored record back whole. The first failure is the one handed on.
-        static_cast<void>(dbf.writeRecord(rec, saved.data()));
+    auto undo = [&](int rc) {
+        // Best effort, the last write first; the first failure is the one handed on.
+        for (auto w = writes.rbegin(); w != writes.rend(); ++w)
+            if (w->inPlace && !w->overwritten.empty()) static_cast<void>(memo.putBack(w->block, w->overwritten));
         memoUse.forget();
         return revert(rc);
+    };
+    for (MemoWrite& w : writes)
+        if (!w.inPlace)
+            if (int rc = memo.append(w.block, w.field->memo)) return undo(rc);
+    for (MemoWrite& w : writes)
+        if (w.inPlace)
+            if (int rc = memo.rewrite(w.block, w.field->memo, w.overwritten)) return undo(rc);
+    for (MemoWrite& w : writes) {
+        setMemoPointer(*w.field, w.block, buf.data());
+        w.field->memoChanged = false;
+    }
+    if (int rc = dbf.writeRecord(rec, buf.data())) {
+        // Best effort: put the stored record back whole.
+        static_cast<void>(dbf.writeRecord(rec, saved.data()));
+        return undo(rc);
     }
     if (memoUse.known()) {
         for (auto& f : fields) {
             if (f->def().type != 'M') continue;
             const uint32_t before = memoBlock(*f, saved), after = memoBlock(*f, buf);
-            const uint32_t inPlace = size_t(f->index) < rewritten.size() ? rewritten[size_t(f->index)] : 0;
-            if (before == after) {
-                if (inPlace) memoUse.setBlocks(after, inPlace);
-                continue;
-            }
+            if (before == after) continue;
             memoUse.remove(before);
             memoUse.add(after, memo.lengthBlocks(after));
         }
+        for (const MemoWrite& w : writes)
+            if (w.inPlace) memoUse.setBlocks(w.block, memo.blocksFor(w.field->memo.size()));
     }
     char before[xb::TagIndex::kMaxStride];
     for (size_t i = 0; i < tags.size(); ++i) {
@@ -594,18 +614,30 @@ int d4memoCompress(DATA4* d) {
             for (FIELD4* f : memoFields) blocks.push_back(d->memoBlock(*f, r));
         }
         d->memoUse.forget();
-        if (int rc = d->memo.compress(blocks)) return d->fail(rc);
-        size_t k = 0;
-        for (uint32_t i = 1; i <= n; ++i) {
-            if (int rc = d->dbf.readRecord(i, r.data())) return d->fail(rc);
-            for (FIELD4* f : memoFields) {
-                const uint32_t b = blocks[k++];
-                const std::string ptr = b ? xb::formatNumber(b, f->def().len, 0) : std::string(size_t(f->def().len), ' ');
-                std::memcpy(r.data() + f->def().offset, ptr.data(), ptr.size());
+        const std::string dbt = d->memo.path();
+        xb::ReplacementFile copy(dbt);
+        std::vector<uint32_t> moved;
+        if (int rc = d->memo.writeCompacted(blocks, copy.path(), moved)) return d->fail(rc);
+        // The records are pointed at the copy's blocks before it takes the memo file's place;
+        // should either step fail, they are pointed back at the memo file's (best effort: the
+        // first failure is the one handed on).
+        const auto repoint = [&](const std::vector<uint32_t>& to) {
+            size_t k = 0;
+            for (uint32_t i = 1; i <= n; ++i) {
+                if (int rc = d->dbf.readRecord(i, r.data())) return rc;
+                for (FIELD4* f : memoFields) setMemoPointer(*f, to[k++], r.data());
+                if (int rc = d->dbf.writeRecord(i, r.data())) return rc;
             }
-            if (int rc = d->dbf.writeRecord(i, r.data())) return d->fail(rc);
-        }
+            return 0;
+        };
         d->unsynced = true;
+        int failed = repoint(moved);
+        if (failed == 0) failed = copy.commit(e4write);
+        if (failed != 0) {
+            static_cast<void>(repoint(blocks));
+            return d->fail(failed);
+        }
+        if (int rc = d->memo.open(dbt, false)) return d->fail(rc);
         if (int rc = d->sync()) return rc;
         if (d->rec) return d->load(d->rec);
         return 0;
@@ -749,9 +781,8 @@ int d4append(DATA4* d) {
             if (!f->memoChanged) continue;
             if (!d->memo.isOpen()) return d->fail(e4memo);
             uint32_t block = 0;
-            if (int rc = d->memo.write(block, f->memo, 0)) return d->fail(rc);
-            const std::string ptr = block ? xb::formatNumber(block, f->def().len, 0) : std::string(size_t(f->def().len), ' ');
-            std::memcpy(f->bytes(), ptr.data(), ptr.size());
+            if (int rc = d->memo.append(block, f->memo)) return d->fail(rc);
+            setMemoPointer(*f, block, d->buf.data());
             f->memoChanged = false;
         }
         if (int rc = d->dbf.appendRecord(d->buf.data())) {

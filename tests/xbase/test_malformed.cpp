@@ -310,34 +310,6 @@ TEST_F(MalformedTest, ANewMemoGoesPastTheEndOfTheMemoFileWhateverItsHeaderSays) 
     EXPECT_EQ(readFile("T.dbt"), m) << "only the next-free block changed";
 }
 
-}  // namespace
-
-#include <csignal>
-#include <sys/resource.h>
-
-namespace {
-
-// Writes fail once a file would grow past the limit (the signal is ignored, so the write
-// itself reports the failure); the limit is lifted when the object goes.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &previous_);
-        rlimit r = previous_;
-        r.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &r);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &previous_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-
-private:
-    rlimit previous_ {};
-    void (*previousHandler_)(int) = nullptr;
-};
-
 TEST_F(XbaseTest, FailedWritesLeaveEarlierRecordsIntact) {
     const FIELD4INFO fields[] = {{"ID", 'N', 10, 0, 0}, {"NAME", 'C', 200, 0, 0}, {nullptr, 0, 0, 0, 0}};
     const TAG4INFO tags[] = {{"ID_TAG", "ID", "", 20, 0}, {nullptr, nullptr, nullptr, 0, 0}};

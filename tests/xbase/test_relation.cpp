@@ -96,4 +96,22 @@ TEST_F(RelationTest, RewindsAtTheEndAndRefusesBadQueries) {
     EXPECT_EQ(d4recCountDo(data_), 4);  // tables stay open
 }
 
+TEST_F(RelationTest, ASlaveRecordThatCannotBeStoredStopsTheMoveWithTheFailure) {
+    RELATE4* r = relate4init(data_);
+    ASSERT_NE(r, nullptr);
+    ASSERT_NE(relate4createSlave(r, look_, "ID_WSP", d4tag(look_, "L_ID_TAG")), nullptr);
+    ASSERT_EQ(relate4querySet(r, ""), 0);
+    ASSERT_EQ(relate4top(r), 0);
+    EXPECT_EQ(f4assignLong(d4field(look_, "ID_STREAM"), 9), 0);
+    {
+        RefusedWrite refuse(1);
+        EXPECT_EQ(relate4skip(r, 1), e4write);
+    }
+    EXPECT_EQ(relate4free(r, 0), 0);
+    for (long rec = 1; rec <= 4; ++rec) {
+        ASSERT_EQ(d4go(look_, rec), 0);
+        EXPECT_NE(f4long(d4field(look_, "ID_STREAM")), 9) << rec;
+    }
+}
+
 }  // namespace
