@@ -601,14 +601,19 @@ std::string AsciiImport::failureText(int code)
     // A record's analysis year is found or, while the study holds fewer than two, added: a key
     // without one names a year the study cannot take.
     std::string years;
+    bool held = false;
     if (mp_years) {
         mp_years->savePosition();
         // The table's own order, which it has.
         static_cast<void>(mp_years->setOrder(DbfFileZbDataManager::kOrderName));
-        for (int number : firstYearNumbers(10)) years += (years.empty() ? "" : ", ") + std::to_string(number);
+        for (int number : firstYearNumbers(10)) {
+            years += (years.empty() ? "" : ", ") + std::to_string(number);
+            held = held || std::to_string(number) == m_currentYear;
+        }
         // The position saved above is taken back.
         static_cast<void>(mp_years->restorePosition());
     }
+    if (held) return std::string(statusCodeText(code));
     if (years.empty()) years = "none";
     if (m_currentYear.empty()) return "The record names no analysis year (the study's years: " + years + ").";
     return "The study has no analysis year \"" + m_currentYear + "\" (its years: " + years + ").";

@@ -31,6 +31,22 @@ protected:
         EXPECT_EQ(study().mp_damageFunctionList->readByName(name, type), 0) << name;
         return type;
     }
+    // Imports an occupancy type of the name from its Stage row (line 2), its S row (line 3) and the
+    // rows after them (code and values, tab-separated): stored when nothing is told, else refused
+    // with the lines told.
+    void expectRowsStoredOrRefused(const std::string& name, const std::vector<std::string>& rows,
+                                   const std::string& told)
+    {
+        std::string text = kOccupancyKey + line({name, "Homes", "Res", "Stage", "0", "1", "2"}) +
+                           line({name, "", "", "S", "0", "20", "40"});
+        for (const std::string& row : rows) text += line({name, "", "", row});
+        const auto run = fixture.runImport(text + "\r\n");
+        ASSERT_EQ(run.result, 0);
+        DamageFunction stored;
+        EXPECT_EQ(study().mp_damageFunctionList->readByName(name, stored) == 0, told.empty()) << run.log;
+        EXPECT_EQ(run.failed, told.empty() ? 0 : 1) << run.log;
+        if (!told.empty()) EXPECT_TRUE(run.logHas(told)) << run.log;
+    }
     Structure structure(const std::string& name)
     {
         Structure s;
@@ -320,21 +336,12 @@ TEST_F(EconomicsImport, DepthDamageRowsWithoutTheErrorTheirTypeNeedsRefuseTheOcc
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        std::string text = kOccupancyKey + line({c.name, "Homes", "Res", "Stage", "0", "1", "2"}) +
-                           line({c.name, "", "", "S", "0", "20", "40"});
-        for (const std::string& row : c.rows) text += line({c.name, "", "", row});
-        const auto run = fixture.runImport(text + "\r\n");
-        ASSERT_EQ(run.result, 0);
-        DamageFunction stored;
-        EXPECT_EQ(study().mp_damageFunctionList->readByName(c.name, stored) == 0, c.warning.empty()) << run.log;
-        EXPECT_EQ(run.failed, c.warning.empty() ? 0 : 1) << run.log;
-        if (!c.warning.empty()) {
-            EXPECT_TRUE(run.logHas("Warning, " + c.warning +
-                                   " (its error type needs one in every row); it is refused.\n"
-                                   "Failure to store Occupancy Type " + c.name +
-                                   "\nA data record is not complete.\n    Input line 2.\n"))
-                << run.log;
-        }
+        expectRowsStoredOrRefused(c.name, c.rows,
+                                  c.warning.empty() ? ""
+                                                    : "Warning, " + c.warning +
+                                                          " (its error type needs one in every row); it is refused.\n"
+                                                          "Failure to store Occupancy Type " + c.name +
+                                                          "\nA data record is not complete.\n    Input line 2.\n");
     }
 }
 
@@ -363,21 +370,13 @@ TEST_F(EconomicsImport, TriangularLimitsTheWrongWayRoundRefuseTheOccupancyType)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        std::string text = kOccupancyKey + line({c.name, "Homes", "Res", "Stage", "0", "1", "2"}) +
-                           line({c.name, "", "", "S", "0", "20", "40"});
-        for (const std::string& row : c.rows) text += line({c.name, "", "", row});
-        const auto run = fixture.runImport(text + "\r\n");
-        ASSERT_EQ(run.result, 0);
-        DamageFunction stored;
-        EXPECT_EQ(study().mp_damageFunctionList->readByName(c.name, stored) == 0, c.warning.empty()) << run.log;
-        EXPECT_EQ(run.failed, c.warning.empty() ? 0 : 1) << run.log;
-        if (!c.warning.empty()) {
-            EXPECT_TRUE(run.logHas("Warning, " + c.warning + "; it is refused.\nFailure to store Occupancy Type " +
-                                   c.name +
-                                   "\nError, triangular distribution, maximum is less than minimum\n    Input line "
-                                   "2.\n"))
-                << run.log;
-        }
+        expectRowsStoredOrRefused(c.name, c.rows,
+                                  c.warning.empty() ? ""
+                                                    : "Warning, " + c.warning +
+                                                          "; it is refused.\nFailure to store Occupancy Type " +
+                                                          c.name +
+                                                          "\nError, triangular distribution, maximum is less than "
+                                                          "minimum\n    Input line 2.\n");
     }
 }
 

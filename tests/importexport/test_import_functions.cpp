@@ -19,6 +19,22 @@ class FunctionImport : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_EQ(fixture.openResult(), 0); }
     Study& study() { return fixture.study(); }
+    // Imports the text of one function: stored without a warning, or, when a warning is given,
+    // refused with that warning and that failure in the log.
+    void expectStoredOrRefused(const std::string& text, const std::string& warning, const std::string& failure)
+    {
+        const auto run = fixture.runImport(text);
+        ASSERT_EQ(run.result, 0);
+        if (warning.empty()) {
+            EXPECT_EQ(run.failed, 0) << run.log;
+            EXPECT_EQ(run.stored, 1) << run.log;
+            return;
+        }
+        EXPECT_TRUE(run.logHas(warning)) << run.log;
+        EXPECT_TRUE(run.logHas(failure)) << run.log;
+        EXPECT_EQ(run.failed, 1) << run.log;
+        EXPECT_EQ(run.stored, 0) << run.log;
+    }
     ImportStudy fixture;
 };
 
@@ -68,6 +84,14 @@ std::string stageDamageRecord(const std::string& name, const std::string& rows)
            line({name, "", "Without", "", "2010", "", "Main Creek", "", "R1", "", "Res", "", "", ""}) +
            line({"", "", "TStage", "90", "95", "100"}) + line({"", "", "T", "0", "100", "700"}) + rows + "\r\n";
 }
+
+// The text of one function and what its import tells.
+struct RefusalCase {
+    const char* what;
+    std::string text;
+    std::string warning;  // none when the function is stored
+    std::string failure;
+};
 
 const std::string kWaveRows = line({"", "", "WSE", "95", "100", "105"}) + line({"", "", "WHT", "1", "2", "3"});
 
@@ -343,20 +367,14 @@ TEST_F(FunctionImport, NegativeStandardDeviationsRefuseTheirFunction)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const auto run = fixture.runImport(c.text);
-        ASSERT_EQ(run.result, 0);
         if (!c.kind) {
-            EXPECT_EQ(run.failed, 0) << run.log;
-            EXPECT_EQ(run.stored, 1) << run.log;
+            expectStoredOrRefused(c.text, "", "");
             continue;
         }
-        EXPECT_TRUE(run.logHas(std::string("holds a standard deviation below 0, which no spread can be; it is "
-                                           "refused.\n") + c.failure +
-                               "Invalid probability distribution or distribution type\n    Input line 2.\n"))
-            << run.log;
-        EXPECT_TRUE(run.logHas("Warning, line " + std::to_string(c.line) + ": the " + c.kind)) << run.log;
-        EXPECT_EQ(run.failed, 1) << run.log;
-        EXPECT_EQ(run.stored, 0) << run.log;
+        expectStoredOrRefused(c.text, "Warning, line " + std::to_string(c.line) + ": the " + c.kind,
+                              std::string("holds a standard deviation below 0, which no spread can be; it is "
+                                          "refused.\n") +
+                                  c.failure + "Invalid probability distribution or distribution type\n    Input line 2.\n");
     }
 }
 
@@ -378,12 +396,7 @@ TEST_F(FunctionImport, RowsWithoutTheirErrorAndProbabilitiesOutsideZeroToOneRefu
                                   line({"", "", "Qout", "0", "900", "2000"});
     const std::string refused = "A data record is not complete.\n    Input line 2.\n";
     const std::string outOfRange = "Invalid probability distribution or distribution type\n    Input line 2.\n";
-    const struct {
-        const char* what;
-        std::string text;
-        std::string warning;  // none when the function is stored
-        std::string failure;
-    } cases[] = {
+    const RefusalCase cases[] = {
         {"an empty SN field", rating("Sn", "N", "", line({"", "", "SN", "0", "", "0.3"})),
          "Warning, line 5: the rating curve \"Sn\" gives no SN value for ordinate 2 (its error type needs one in "
          "every row); it is refused.\n",
@@ -442,17 +455,7 @@ TEST_F(FunctionImport, RowsWithoutTheirErrorAndProbabilitiesOutsideZeroToOneRefu
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const auto run = fixture.runImport(c.text);
-        ASSERT_EQ(run.result, 0);
-        if (c.warning.empty()) {
-            EXPECT_EQ(run.failed, 0) << run.log;
-            EXPECT_EQ(run.stored, 1) << run.log;
-            continue;
-        }
-        EXPECT_TRUE(run.logHas(c.warning)) << run.log;
-        EXPECT_TRUE(run.logHas(c.failure)) << run.log;
-        EXPECT_EQ(run.failed, 1) << run.log;
-        EXPECT_EQ(run.stored, 0) << run.log;
+        expectStoredOrRefused(c.text, c.warning, c.failure);
     }
 }
 
@@ -474,12 +477,7 @@ TEST_F(FunctionImport, TriangularLimitsTheWrongWayRoundRefuseTheirFunction)
                line({"", "", "Q", "0", "100", "500"}) + line({"", "", "S", "90", "92", "95"}) + "\r\n";
     };
     const std::string maxBelowMin = "Error, triangular distribution, maximum is less than minimum\n    Input line 2.\n";
-    const struct {
-        const char* what;
-        std::string text;
-        std::string warning;  // none when the function is stored
-        std::string failure;
-    } cases[] = {
+    const RefusalCase cases[] = {
         // Each stage of 90, 92, 95 with STL one foot above and STU one foot below it.
         {"STL above STU", rating("Rating", "T", "", line({"", "", "STL", "91", "93", "96"}) +
                                                         line({"", "", "STU", "89", "91", "94"})),
@@ -518,16 +516,8 @@ TEST_F(FunctionImport, TriangularLimitsTheWrongWayRoundRefuseTheirFunction)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const auto run = fixture.runImport(c.text);
-        ASSERT_EQ(run.result, 0);
-        if (c.warning.empty()) {
-            EXPECT_EQ(run.failed, 0) << run.log;
-            EXPECT_EQ(run.stored, 1) << run.log;
-            continue;
-        }
-        EXPECT_TRUE(run.logHas(c.warning + c.failure)) << run.log;
-        EXPECT_EQ(run.failed, 1) << run.log;
-        EXPECT_EQ(run.stored, 0) << run.log;
+        // The failure line follows the warning.
+        expectStoredOrRefused(c.text, c.warning, c.warning + c.failure);
     }
 }
 
