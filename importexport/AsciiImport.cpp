@@ -23,6 +23,8 @@
 #include "WspAssignManager.h"
 #include "YearList.h"
 #include "NumberFields.h"
+#include "NumberConversion.h"
+#include "UnsetValue.h"
 #include "CharacterCut.h"
 #include "CurrentDate.h"
 #include "DamagedFiles.h"
@@ -550,11 +552,71 @@ void AsciiImport::warnNegativeSpread(std::string_view what, std::string_view nam
 }
 
 void AsciiImport::warnUnsetError(std::string_view what, std::string_view name, std::string_view keyword, int row,
-                                 int line)
+                                 int line, std::string_view why)
 {
     logWarning(line, "the " + std::string(what) + " \"" + std::string(name) + "\" gives no " + std::string(keyword) +
-                         " value for ordinate " + std::to_string(row + 1) +
-                         " (its error type needs one in every row); it is refused.");
+                         " value for ordinate " + std::to_string(row + 1) + " (" + std::string(why) +
+                         "); it is refused.");
+}
+
+int AsciiImport::firstReversedRow(const std::vector<double>& lows, const std::vector<double>& highs, int rows)
+{
+    const std::size_t n = std::min({lows.size(), highs.size(), static_cast<std::size_t>(std::max(rows, 0))});
+    for (std::size_t r = 0; r < n; ++r)
+        if (!isMissing(lows[r]) && !isMissing(highs[r]) && lows[r] > highs[r]) return static_cast<int>(r);
+    return -1;
+}
+
+bool AsciiImport::warnReversedLimits(std::string_view what, std::string_view name, const TriangularRows& limits,
+                                     std::string_view where)
+{
+    const int row = firstReversedRow(limits.lows, limits.highs, limits.rows);
+    if (row < 0) return false;
+    const auto r = static_cast<std::size_t>(row);
+    std::string codes(limits.lowCode);
+    if (limits.highCode != limits.lowCode)
+        codes += limits.highLine != limits.lowLine
+                     ? ", and " + std::string(limits.highCode) + " on line " + std::to_string(limits.highLine)
+                     : " and " + std::string(limits.highCode);
+    logWarning(limits.lowLine, "the " + std::string(what) + " \"" + std::string(name) + "\" gives the lower value " +
+                                   numconv::shortest(limits.lows[r]) + " above the upper value " +
+                                   numconv::shortest(limits.highs[r]) + " for " +
+                                   (where.empty() ? "ordinate " + std::to_string(row + 1) : std::string(where)) +
+                                   " (" + codes + "); it is refused.");
+    return true;
+}
+
+void AsciiImport::warnValuesLeftOut(std::size_t given, int read, std::string_view why)
+{
+    if (given <= static_cast<std::size_t>(std::max(read, 0))) return;
+    std::string text = "the row holds " + std::to_string(given) + " values; only the first " + std::to_string(read) +
+                       " were read";
+    if (!why.empty()) text += " (" + std::string(why) + ")";
+    logWarning(m_lineNumber, text + ".");
+}
+
+std::string AsciiImport::failureText(int code)
+{
+    if (code != kStatusNoYearIdField) return std::string(statusCodeText(code));
+    // A record's analysis year is found or, while the study holds fewer than two, added: a key
+    // without one names a year the study cannot take.
+    std::string years;
+    bool held = false;
+    if (mp_years) {
+        mp_years->savePosition();
+        // The table's own order, which it has.
+        static_cast<void>(mp_years->setOrder(DbfFileZbDataManager::kOrderName));
+        for (int number : firstYearNumbers(10)) {
+            years += (years.empty() ? "" : ", ") + std::to_string(number);
+            held = held || std::to_string(number) == m_currentYear;
+        }
+        // The position saved above is taken back.
+        static_cast<void>(mp_years->restorePosition());
+    }
+    if (held) return std::string(statusCodeText(code));
+    if (years.empty()) years = "none";
+    if (m_currentYear.empty()) return "The record names no analysis year (the study's years: " + years + ").";
+    return "The study has no analysis year \"" + m_currentYear + "\" (its years: " + years + ").";
 }
 
 bool AsciiImport::refusedPending(std::initializer_list<int> kinds, std::string_view what, std::string_view name,
@@ -612,7 +674,7 @@ int AsciiImport::invalidateResultsOfStored(DbfFileZbAssignedManager* manager)
 void AsciiImport::logFailure(std::string_view message, std::string_view name, int code, int lineNumber)
 {
     countFailed();
-    log() << message << "\t" << name << "\n" << statusCodeText(code) << "\n";
+    log() << message << "\t" << name << "\n" << failureText(code) << "\n";
     logInputLine(lineNumber);
     // A file of the study that could not be written (a full disk) is the cause of this failure
     // and of those that follow it: told once, where it first shows.

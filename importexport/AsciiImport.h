@@ -151,13 +151,43 @@ private:
     // True (once) when a line of the pending object of the kind held a refused number: the
     // object is refused whole, told in the log and counted.
     bool refusedPending(std::initializer_list<int> kinds, std::string_view what, std::string_view name, int line);
-    // The warning of a function or type the model refuses for a standard deviation below 0.
+    // The warning of a function or type the model refuses for a standard deviation below 0, at the
+    // line of the row (or header) that gives it.
     void warnNegativeSpread(std::string_view what, std::string_view name, int line);
-    // The warning of a function the model refuses because the row of `keyword`, whose values its
-    // error type needs in every row, gives none for the ordinate (from 0).
-    void warnUnsetError(std::string_view what, std::string_view name, std::string_view keyword, int row, int line);
-    // Refuses the levee being stored whose tables do not validate (the code of Levee::checkTables):
-    // the warning at the line of the row at fault, then the failure line.
+    // The warning of a function refused because the row of `keyword`, whose values it needs in every
+    // row (why: its error type, or every row's stage and discharge), gives none for the ordinate
+    // (from 0).
+    void warnUnsetError(std::string_view what, std::string_view name, std::string_view keyword, int row, int line,
+                        std::string_view why = "its error type needs one in every row");
+    // Two rows of triangular values (or a pair of fields): the lower values and their row code and
+    // input line, the upper values likewise, and the rows to look at.
+    struct TriangularRows {
+        const std::vector<double>& lows;
+        std::string_view lowCode;
+        int lowLine;
+        const std::vector<double>& highs;
+        std::string_view highCode;
+        int highLine;
+        int rows;
+    };
+    // The one rule of triangular limits: a lower value may not lie above its upper value. The first
+    // row (from 0) that breaks it; -1 when none does. Values not given (-901) are passed over: the
+    // check of rows without their values tells them.
+    static int firstReversedRow(const std::vector<double>& lows, const std::vector<double>& highs, int rows);
+    // True, with the warning at the line of the lower values naming both row codes, the values and
+    // the ordinate (or `where`, when given), when a row of the limits breaks that rule.
+    bool warnReversedLimits(std::string_view what, std::string_view name, const TriangularRows& limits,
+                            std::string_view where = {});
+    // The warning of a row whose values go on beyond what is read: `given` values, the first `read`
+    // of them taken; `why`, when given, says where the limit lies.
+    void warnValuesLeftOut(std::size_t given, int read, std::string_view why = {});
+    // The text of a failure's status code; a store or assignment refused for its analysis year
+    // (75: the key has no year) says that the study has no year of the record's name and names the
+    // years it has.
+    std::string failureText(int code);
+    // Refuses the levee being stored whose tables do not validate (the code of Levee::checkTables,
+    // or 95 for triangular limits the wrong way round, whose warning was given): the warning at the
+    // line of the row at fault, then the failure line.
     void refuseLeveeTables(const std::string& name, int code);
     // A record refused or failed, told in the log: counted.
     void countFailed() { ++m_failedCount; }
@@ -325,6 +355,8 @@ private:
     int m_occStageCount = 0;
     std::array<OccupancyComponent, 4> m_occComponents;
     int m_occLine = 0;
+    // The input line of the type's STRUCT row; 0 for none.
+    int m_occStructLine = 0;
 
     // ---- Profile-set accumulator ------------------------------------------------------------
     int m_profileTypeState = -100;
@@ -350,6 +382,8 @@ private:
         int transformRows = 0;
         std::vector<double> inflows, outflows, errors, transformHighs;
         int transformErrorType = 0;
+        // A header was read that was not an assignment alone: a function is owed.
+        bool owed = false;
         // The input line of the last row of each code read (by the code's index).
         std::map<int, int> lines;
     } m_freq;

@@ -51,6 +51,8 @@ int parameterCodeOf(int component, int column, int type)
 // Value-uncertainty groups of the "Struct" line: first-floor elevation, structure, content, other
 // and car value.
 constexpr int kStructGroups = 5;
+constexpr const char* kStructGroupNames[kStructGroups] = {"the first-floor elevation", "the structure value",
+                                                          "the content value", "the other value", "the car value"};
 
 bool equalNoCase(std::string_view a, std::string_view b)
 {
@@ -185,6 +187,7 @@ void AsciiImport::startOccupancyType()
     }
     m_occNewType = false;
     m_occLine = m_lineNumber;
+    m_occStructLine = 0;
 }
 
 bool AsciiImport::readOccupancyHeader()
@@ -238,7 +241,12 @@ int AsciiImport::readOccupancyValues(std::vector<double>& values)
     values.assign(kOccupancyValues, -901.0);
     const int start = getKeywordColumn(kOccupancyType, 4);
     if (start <= 0) return 0;
+    // The values end at the line's 100th field: with "Start_Data" in the fifth, 96 are read.
     const int last = std::min(fieldCount(), kOccupancyValues) - 1;
+    int lastGiven = fieldCount() - 1;
+    while (lastGiven > last && trimmedBlanks(fieldAt(lastGiven)).empty()) --lastGiven;
+    warnValuesLeftOut(static_cast<std::size_t>(std::max(lastGiven - start + 2, 0)), std::max(last - start + 2, 0),
+                      "a row's values end at the line's 100th field");
     int count = 0;
     for (int index = start - 1, k = 0; index <= last && k < kOccupancyValues; ++index, ++k) {
         const std::string cell = trimmedBlanks(fieldAt(index));
@@ -280,6 +288,7 @@ void AsciiImport::importOccupancyStructRow()
     for (int i = 0; i < fieldCount(); ++i)
         if (equalNoCase(trimmedBlanks(fieldAt(i)), "STRUCT")) structCell = i;
     if (structCell < 0) return;
+    m_occStructLine = m_lineNumber;
     DamageFunction& type = m_workDamageFunction;
     for (int group = 0; group < kStructGroups; ++group) {
         const int first = structCell + 1 + 4 * group;
@@ -335,22 +344,57 @@ void AsciiImport::storeOccupancyType()
     }
 
     const std::string name = trimmedBlanks(type.getName());
+    // The line of a row of the type: the line it was read from, or the type's first line.
+    auto lineOf = [&](int line) { return line > 0 ? line : m_occLine; };
+    // The triangular limits of the depth-damage rows ("STL" and "STU", and those of the other
+    // components), then of the STRUCT row's value uncertainties.
+    auto limitsReversed = [&] {
+        for (int i = 0; i < 4; ++i) {
+            const OccupancyComponent& component = m_occComponents[static_cast<std::size_t>(i)];
+            if (component.uncertaintyType != 3) continue;
+            const int low = parameterCodeOf(i, 1, 3), high = parameterCodeOf(i, 2, 3);
+            if (warnReversedLimits("occupancy type", name,
+                                   {component.columns[1], kParameterCodes[low].code, lineOf(component.lines[1]),
+                                    component.columns[2], kParameterCodes[high].code, lineOf(component.lines[2]),
+                                    type.getComponentTable(i)->getNumRows()}))
+                return true;
+        }
+        std::vector<double> lows(kStructGroups, kUnsetValue), highs(kStructGroups, kUnsetValue);
+        for (int group = 0; group < kStructGroups; ++group) {
+            const ErrorDistribution* distribution = type.errorDistribution(group);
+            if (!distribution || distribution->getType() != 3) continue;
+            lows[static_cast<std::size_t>(group)] = distribution->getTriangularLow();
+            highs[static_cast<std::size_t>(group)] = distribution->getTriangularHigh();
+        }
+        const int group = firstReversedRow(lows, highs, kStructGroups);
+        const int structLine = lineOf(m_occStructLine);
+        return group >= 0 && warnReversedLimits("occupancy type", name,
+                                                {lows, kParameterCodes[kStructCode].code, structLine, highs,
+                                                 kParameterCodes[kStructCode].code, structLine, kStructGroups},
+                                                kStructGroupNames[group]);
+    };
     int rc = type.checkSpreads();
     int unsetComponent = -1, unsetRow = -1;
     for (int i = 0; i < 4 && unsetRow < 0; ++i)
         if ((unsetRow = type.getComponentTable(i)->firstRowWithoutError()) >= 0) unsetComponent = i;
     if (rc != 0) {
-        warnNegativeSpread("occupancy type", name, m_occLine);
+        // The deviations of the first component that holds one below 0; else the STRUCT row's.
+        int line = lineOf(m_occStructLine);
+        for (int i = 3; i >= 0; --i)
+            if (type.getComponentTable(i)->checkSpreads() != 0)
+                line = lineOf(m_occComponents[static_cast<std::size_t>(i)].lines[1]);
+        warnNegativeSpread("occupancy type", name, line);
     } else if (unsetRow >= 0) {
         // The code of the row that lacks the value: the deviation's, or the triangular limit's.
         const OccupancyComponent& component = m_occComponents[static_cast<std::size_t>(unsetComponent)];
         const int kind = component.uncertaintyType;
         const int column = kind == 3 && !isMissing(component.columns[1][static_cast<std::size_t>(unsetRow)]) ? 2 : 1;
         const int code = parameterCodeOf(unsetComponent, column, kind);
-        const int line = component.lines[static_cast<std::size_t>(column)];
         warnUnsetError("occupancy type", name, code >= 0 ? kParameterCodes[code].code : "", unsetRow,
-                       line > 0 ? line : m_occLine);
+                       lineOf(component.lines[static_cast<std::size_t>(column)]));
         rc = failWith(kStatusRecordIncomplete);
+    } else if (limitsReversed()) {
+        rc = failWith(kStatusTriangularMaxBelowMin);
     } else {
         mp_occupancyTypes->savePosition();
         // No category filter: nothing to refuse.

@@ -17,7 +17,6 @@
 #include <algorithm>
 #include <cctype>
 #include <map>
-#include <sstream>
 
 namespace {
 
@@ -140,16 +139,6 @@ void AsciiImport::logAssignment(bool withReach, bool withCategory)
     logLine(line);
 }
 
-// Values beyond a row's capacity are not read; the log says so.
-static void warnCapacity(std::size_t given, int capacity, std::string& warning)
-{
-    if (given > static_cast<std::size_t>(capacity)) {
-        std::ostringstream text;
-        text << "the row holds " << given << " values; only the first " << capacity << " were read.";
-        warning = text.str();
-    }
-}
-
 // ---- Frequency functions ------------------------------------------------------------------------
 
 void AsciiImport::resetFrequency()
@@ -214,6 +203,7 @@ void AsciiImport::importFrequencyHeader()
         f.setProbMatchHigh(text.empty() ? kUnset : readNumber(text, getKeyword(kFrequencyFunction, 9)));
     }
     if (hasColumn(kFrequencyFunction, 10)) noteRefused(f.setDescription(readDescription(field(kFrequencyFunction, 10))));
+    m_freq.owed = !assignOnly;
     ensureCurrentNames(kFrequencyFunction, true, m_lineNumber);
     if (assignOnly && mp_frequencyManager) {
         const int rc =
@@ -235,9 +225,7 @@ void AsciiImport::readFrequencyRow()
     if (code < 0) return;
     FrequencyRows& r = m_freq;
     r.lines[code] = m_lineNumber;
-    std::string warning;
-    warnCapacity(values.size(), kFrequencyRows, warning);
-    if (!warning.empty()) logWarning(m_lineNumber, warning);
+    warnValuesLeftOut(values.size(), kFrequencyRows);
     auto threeValues = [&](std::array<double, 3>& target) {
         for (std::size_t k = 0; k < 3; ++k) target[k] = k < values.size() && values[k] != kUnset ? values[k] : 0.0;
     };
@@ -302,7 +290,15 @@ void AsciiImport::storeFrequencyFunction()
         resetFrequency();
         return;
     }
-    if (r.ordinates == 0 && !r.statisticsGiven && !r.syntheticGiven) {
+    // The type named in the header gives no curve: its statistics, flows or ordinates are the rows.
+    if (r.ordinates == 0 && r.lines.count(0) == 0 && r.lines.count(1) == 0) {
+        if (r.owed) {
+            logWarning(m_freqLine, "the frequency function \"" + name +
+                                       "\" gives neither statistics (LP3), synthetic flows (SYN) nor ordinates "
+                                       "(PROB); nothing is stored.");
+            logFailure("Failure to store the following Frequency Curve: ", name, kStatusRecordIncomplete, m_freqLine);
+        }
+        f.clear();
         resetFrequency();
         return;
     }
@@ -372,15 +368,41 @@ void AsciiImport::storeFrequencyFunction()
         const int type = r.transformErrorType;
         unsetCode = type == 1 ? 11 : type == 2 ? 12 : isMissing(r.errors[static_cast<std::size_t>(unsetRow)]) ? 14 : 13;
     }
+    const bool graphical = f.getFunctionType() == FrequencyFunction::kGraphical;
+    const int graphType = f.getGraphUncertaintyType();
+    // The triangular limits of two row codes: "UDFTL" and "UDFTU" of the graph, "QTL" and "QTU" of
+    // the transform.
+    auto limitsReversed = [&](const std::vector<double>& lows, int lowCode, const std::vector<double>& highs,
+                              int highCode, int rows) {
+        return warnReversedLimits("frequency function", name,
+                                  {lows, kFrequencyCodes[static_cast<std::size_t>(lowCode)],
+                                   rowLine(r.lines, lowCode, m_freqLine), highs,
+                                   kFrequencyCodes[static_cast<std::size_t>(highCode)],
+                                   rowLine(r.lines, highCode, m_freqLine), rows});
+    };
     const int spreads = f.checkSpreads();
-    if (spreads != 0 || unsetRow >= 0) {
-        if (spreads != 0)
-            warnNegativeSpread("frequency function", name, m_freqLine);
-        else
-            warnUnsetError("frequency function", name, kFrequencyCodes[static_cast<std::size_t>(unsetCode)], unsetRow,
-                           rowLine(r.lines, unsetCode, m_freqLine));
-        logFailure("Failure to store the following Frequency Curve: ", name,
-                   spreads != 0 ? spreads : kStatusRecordIncomplete, m_freqLine);
+    // The first fault is told at its line; the function is stored without one.
+    int refusal = spreads;
+    if (spreads != 0) {
+        // The row of the deviation below 0: the statistics', the graph's, or the transform's.
+        int code = r.transformErrorType == 2 ? 12 : 11;
+        if (f.getFunctionType() == FrequencyFunction::kAnalytical && isNegativeSpread(f.getStdDev()))
+            code = 0;
+        else if (graphical && (graphType == 1 || graphType == 4) && firstNegativeSpreadRow(r.normal, r.ordinates) >= 0)
+            code = 5;
+        else if (graphical && graphType == 2 && firstNegativeSpreadRow(r.logNormal, r.ordinates) >= 0)
+            code = 6;
+        warnNegativeSpread("frequency function", name, code == 0 ? curveLine : rowLine(r.lines, code, m_freqLine));
+    } else if (unsetRow >= 0) {
+        warnUnsetError("frequency function", name, kFrequencyCodes[static_cast<std::size_t>(unsetCode)], unsetRow,
+                       rowLine(r.lines, unsetCode, m_freqLine));
+        refusal = kStatusRecordIncomplete;
+    } else if ((graphical && graphType == 3 && limitsReversed(r.lows, 7, r.highs, 8, r.ordinates)) ||
+               (r.transformErrorType == 3 && limitsReversed(r.errors, 14, r.transformHighs, 13, r.transformRows))) {
+        refusal = kStatusTriangularMaxBelowMin;
+    }
+    if (refusal != 0) {
+        logFailure("Failure to store the following Frequency Curve: ", name, refusal, m_freqLine);
         f.clear();
         resetFrequency();
         checkCancel();
@@ -484,9 +506,7 @@ void AsciiImport::readRatingRow()
     std::vector<double> values;
     const int code = findRowCode(kRatingCodes, false, values);
     if (code < 0) return;
-    std::string warning;
-    warnCapacity(values.size(), kRatingRows, warning);
-    if (!warning.empty()) logWarning(m_lineNumber, warning);
+    warnValuesLeftOut(values.size(), kRatingRows);
     RatingRows& r = m_rating;
     r.lines[code] = m_lineNumber;
     std::vector<double>& column = code == 0 ? r.flows : code == 1 ? r.stages : code == 5 ? r.highs : r.errors;
@@ -517,22 +537,50 @@ void AsciiImport::storeRatingFunction()
         noteRefused(curve.setAll(r.errorType, r.baseStage, r.baseSd, r.baseSdl, r.baseLo, r.baseHi));
         noteRefused(curve.applyGlobalError(), "the global error could not be applied to the rating");
     }
+    // The triangular limits: of the global error ("baseLo" and "baseHi" of the header) when one is
+    // given, else of the rows ("STL" and "STU").
+    auto limitsReversed = [&] {
+        if (r.errorType != RatingCurve::kTriangular) return false;
+        if (r.baseGiven) {
+            const std::vector<double> low{r.baseLo}, high{r.baseHi};
+            return warnReversedLimits("rating curve", name,
+                                      {low, getKeyword(kRatingFunction, 9), m_ratingLine, high,
+                                       getKeyword(kRatingFunction, 10), m_ratingLine, 1},
+                                      "its global error");
+        }
+        return warnReversedLimits("rating curve", name,
+                                  {r.errors, kRatingCodes[4], rowLine(r.lines, 4, m_ratingLine), r.highs,
+                                   kRatingCodes[5], rowLine(r.lines, 5, m_ratingLine), r.rows});
+    };
     const int spreads = curve.checkSpreads();
     const int unsetRow = curve.firstRowWithoutError();
-    if (spreads != 0 || unsetRow >= 0) {
-        if (spreads != 0) {
-            warnNegativeSpread("rating curve", name, m_ratingLine);
-        } else {
-            // The row code that lacks the value: "SN", "SL", "STL" or "STU".
-            const int code = r.errorType == RatingCurve::kNormal      ? 2
-                             : r.errorType == RatingCurve::kLogNormal ? 3
-                             : isMissing(r.errors[static_cast<std::size_t>(unsetRow)]) ? 4
-                                                                                        : 5;
-            warnUnsetError("rating curve", name, kRatingCodes[static_cast<std::size_t>(code)], unsetRow,
-                           rowLine(r.lines, code, m_ratingLine));
-        }
-        logFailure("Failure to store the following Rating Curve: ", name,
-                   spreads != 0 ? spreads : kStatusRecordIncomplete, m_ratingLine);
+    // The first fault is told at its line; the curve is stored without one.
+    int refusal = 0;
+    if (const int row = firstUnsetRow(r.flows, r.stages, r.rows); row >= 0) {
+        // Every row needs its discharge ("Q") and its stage ("S").
+        const int code = isMissing(r.stages[static_cast<std::size_t>(row)]) ? 1 : 0;
+        warnUnsetError("rating curve", name, kRatingCodes[static_cast<std::size_t>(code)], row,
+                       rowLine(r.lines, code, m_ratingLine), "every row needs a stage and a discharge");
+        refusal = kStatusRecordIncomplete;
+    } else if (spreads != 0) {
+        // A global error's deviation is in the header; the rows' in "SN" or "SL".
+        const int code = r.errorType == RatingCurve::kNormal ? 2 : 3;
+        warnNegativeSpread("rating curve", name, r.baseGiven ? m_ratingLine : rowLine(r.lines, code, m_ratingLine));
+        refusal = spreads;
+    } else if (unsetRow >= 0) {
+        // The row code that lacks the value: "SN", "SL", "STL" or "STU".
+        const int code = r.errorType == RatingCurve::kNormal      ? 2
+                         : r.errorType == RatingCurve::kLogNormal ? 3
+                         : isMissing(r.errors[static_cast<std::size_t>(unsetRow)]) ? 4
+                                                                                    : 5;
+        warnUnsetError("rating curve", name, kRatingCodes[static_cast<std::size_t>(code)], unsetRow,
+                       rowLine(r.lines, code, m_ratingLine));
+        refusal = kStatusRecordIncomplete;
+    } else if (limitsReversed()) {
+        refusal = kStatusTriangularMaxBelowMin;
+    }
+    if (refusal != 0) {
+        logFailure("Failure to store the following Rating Curve: ", name, refusal, m_ratingLine);
         curve.clear();
         resetRating();
         return;
@@ -619,9 +667,7 @@ void AsciiImport::readLeveeRow()
     std::vector<double> values;
     const int code = findRowCode(kLeveeCodes, false, values);
     if (code < 0) return;
-    std::string warning;
-    warnCapacity(values.size(), kLeveeRows, warning);
-    if (!warning.empty()) logWarning(m_lineNumber, warning);
+    warnValuesLeftOut(values.size(), kLeveeRows);
     LeveeRows& r = m_levee;
     r.lines[code] = m_lineNumber;
     struct Target {
@@ -665,8 +711,10 @@ void AsciiImport::refuseLeveeTables(const std::string& name, int code)
                                                                                        : 9;
         warnUnsetError("levee", name, kLeveeCodes[static_cast<std::size_t>(rowCode)], unset,
                        rowLine(r.lines, rowCode, m_leveeLine));
-    } else {
-        warnNegativeSpread("levee", name, m_leveeLine);
+    } else if (code == kStatusBadDistribution) {
+        // "WHTN" or "WHTL", the row of the deviations.
+        warnNegativeSpread("levee", name,
+                           rowLine(r.lines, levee.getWaveHeightErrorType() == Levee::kNormal ? 6 : 7, m_leveeLine));
     }
     logFailure("Failure to store the following Levee Data: ", name, code, m_leveeLine);
 }
@@ -715,7 +763,14 @@ void AsciiImport::storeLevee()
                 noteRefused(levee.setWaveInteriorExteriorRow(i, r.overtoppingDepth[static_cast<std::size_t>(i)],
                                                  r.overtoppingInterior[static_cast<std::size_t>(i)]));
         }
-        if (const int tables = levee.checkTables()) {
+        // The wave heights' triangular limits: the lower values under "WHTTU", the upper under "WHTTL".
+        int tables = levee.checkTables();
+        if (tables == 0 && r.waveErrorType == Levee::kTriangular &&
+            warnReversedLimits("levee", name,
+                               {r.waveFirst, kLeveeCodes[8], rowLine(r.lines, 8, m_leveeLine), r.waveSecond,
+                                kLeveeCodes[9], rowLine(r.lines, 9, m_leveeLine), r.waveRows}))
+            tables = kStatusTriangularMaxBelowMin;
+        if (tables != 0) {
             refuseLeveeTables(name, tables);
             resetLevee();
             checkCancel();
@@ -825,9 +880,7 @@ void AsciiImport::readStageDamageRow()
     std::vector<double> values;
     const int code = findRowCode(kStageDamageCodes, false, values);
     if (code < 0) return;
-    std::string warning;
-    warnCapacity(values.size(), kStageDamageRows, warning);
-    if (!warning.empty()) logWarning(m_lineNumber, warning);
+    warnValuesLeftOut(values.size(), kStageDamageRows);
     const auto component = static_cast<std::size_t>(code / 3);
     StageDamageRows& r = m_stageDamage;
     r.lines[code] = m_lineNumber;
@@ -869,7 +922,12 @@ void AsciiImport::storeStageDamageFunction()
     const int spreads = f.checkSpreads();
     if (spreads != 0 || unsetRow >= 0) {
         if (spreads != 0) {
-            warnNegativeSpread("stage-damage function", name, m_stageDamageLine);
+            // The deviations ("SN", "CN", "ON", "AN" or "TN") of the first component that holds one below 0.
+            int component = 0;
+            while (component < 4 && firstNegativeSpreadRow(r.deviations[static_cast<std::size_t>(component)],
+                                                           r.rows[static_cast<std::size_t>(component)]) < 0)
+                ++component;
+            warnNegativeSpread("stage-damage function", name, rowLine(r.lines, 3 * component + 2, m_stageDamageLine));
         } else {
             const int code = 3 * AggregateDamageFunction::kTotal + 2;
             warnUnsetError("stage-damage function", name, kStageDamageCodes[static_cast<std::size_t>(code)], unsetRow,

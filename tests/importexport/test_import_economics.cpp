@@ -31,6 +31,22 @@ protected:
         EXPECT_EQ(study().mp_damageFunctionList->readByName(name, type), 0) << name;
         return type;
     }
+    // Imports an occupancy type of the name from its Stage row (line 2), its S row (line 3) and the
+    // rows after them (code and values, tab-separated): stored when nothing is told, else refused
+    // with the lines told.
+    void expectRowsStoredOrRefused(const std::string& name, const std::vector<std::string>& rows,
+                                   const std::string& told)
+    {
+        std::string text = kOccupancyKey + line({name, "Homes", "Res", "Stage", "0", "1", "2"}) +
+                           line({name, "", "", "S", "0", "20", "40"});
+        for (const std::string& row : rows) text += line({name, "", "", row});
+        const auto run = fixture.runImport(text + "\r\n");
+        ASSERT_EQ(run.result, 0);
+        DamageFunction stored;
+        EXPECT_EQ(study().mp_damageFunctionList->readByName(name, stored) == 0, told.empty()) << run.log;
+        EXPECT_EQ(run.failed, told.empty() ? 0 : 1) << run.log;
+        if (!told.empty()) EXPECT_TRUE(run.logHas(told)) << run.log;
+    }
     Structure structure(const std::string& name)
     {
         Structure s;
@@ -256,7 +272,8 @@ TEST_F(EconomicsImport, StructureRulesBanksFirstFloorAndRefusedRecords)
 }
 
 // A standard deviation below 0 that is not -901 (one not given) refuses the occupancy type: in a
-// depth-damage row, or in the uncertainty of the first floor or of a value.
+// depth-damage row, or in the uncertainty of the first floor or of a value; the warning names the
+// line of that row, not the type's first line.
 TEST_F(EconomicsImport, NegativeStandardDeviationsRefuseTheOccupancyType)
 {
     const struct {
@@ -282,7 +299,7 @@ TEST_F(EconomicsImport, NegativeStandardDeviationsRefuseTheOccupancyType)
         EXPECT_EQ(study().mp_damageFunctionList->readByName(c.name, stored) == 0, !c.refused) << run.log;
         EXPECT_EQ(run.failed, c.refused ? 1 : 0) << run.log;
         if (c.refused) {
-            EXPECT_TRUE(run.logHas("Warning, line 2: the occupancy type \"" + std::string(c.name) +
+            EXPECT_TRUE(run.logHas("Warning, line 4: the occupancy type \"" + std::string(c.name) +
                                    "\" holds a standard deviation below 0, which no spread can be; it is refused.\n"
                                    "Failure to store Occupancy Type " + c.name +
                                    "\nInvalid probability distribution or distribution type\n    Input line 2.\n"))
@@ -319,21 +336,73 @@ TEST_F(EconomicsImport, DepthDamageRowsWithoutTheErrorTheirTypeNeedsRefuseTheOcc
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        std::string text = kOccupancyKey + line({c.name, "Homes", "Res", "Stage", "0", "1", "2"}) +
-                           line({c.name, "", "", "S", "0", "20", "40"});
-        for (const std::string& row : c.rows) text += line({c.name, "", "", row});
-        const auto run = fixture.runImport(text + "\r\n");
-        ASSERT_EQ(run.result, 0);
-        DamageFunction stored;
-        EXPECT_EQ(study().mp_damageFunctionList->readByName(c.name, stored) == 0, c.warning.empty()) << run.log;
-        EXPECT_EQ(run.failed, c.warning.empty() ? 0 : 1) << run.log;
-        if (!c.warning.empty()) {
-            EXPECT_TRUE(run.logHas("Warning, " + c.warning +
-                                   " (its error type needs one in every row); it is refused.\n"
-                                   "Failure to store Occupancy Type " + c.name +
-                                   "\nA data record is not complete.\n    Input line 2.\n"))
-                << run.log;
+        expectRowsStoredOrRefused(c.name, c.rows,
+                                  c.warning.empty() ? ""
+                                                    : "Warning, " + c.warning +
+                                                          " (its error type needs one in every row); it is refused.\n"
+                                                          "Failure to store Occupancy Type " + c.name +
+                                                          "\nA data record is not complete.\n    Input line 2.\n");
+    }
+}
+
+// A triangular lower value above its upper value refuses the occupancy type: in the depth-damage
+// rows of a component (its TL and TU rows) or in the STRUCT row's uncertainty of a value; the
+// warning names the line of the lower values and both codes.
+TEST_F(EconomicsImport, TriangularLimitsTheWrongWayRoundRefuseTheOccupancyType)
+{
+    const struct {
+        const char* name;
+        // Code and values, tab-separated, after the Stage row (line 2) and the S row (line 3).
+        std::vector<std::string> rows;
+        std::string warning;  // none when the type is stored
+    } cases[] = {
+        {"StlAbove", {"STL\t0\t25\t35", "STU\t5\t20\t45"},
+         "line 4: the occupancy type \"StlAbove\" gives the lower value 25 above the upper value 20 for ordinate 2 "
+         "(STL, and STU on line 5)"},
+        {"CtlAbove", {"C\t0\t10\t20", "CTU\t0\t12\t15", "CTL\t0\t8\t18"},
+         "line 6: the occupancy type \"CtlAbove\" gives the lower value 18 above the upper value 15 for ordinate 3 "
+         "(CTL, and CTU on line 5)"},
+        {"StructAbove", {"Struct\t\t\t\t\t\t\t\t\tT\t50\t110\t90"},
+         "line 4: the occupancy type \"StructAbove\" gives the lower value 110 above the upper value 90 for the "
+         "content value (STRUCT)"},
+        {"StlBelow", {"STL\t0\t15\t35", "STU\t5\t25\t45"}, ""},
+        {"StructBelow", {"Struct\t\t\t\t\t\t\t\t\tT\t50\t90\t110"}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        expectRowsStoredOrRefused(c.name, c.rows,
+                                  c.warning.empty() ? ""
+                                                    : "Warning, " + c.warning +
+                                                          "; it is refused.\nFailure to store Occupancy Type " +
+                                                          c.name +
+                                                          "\nError, triangular distribution, maximum is less than "
+                                                          "minimum\n    Input line 2.\n");
+    }
+}
+
+// The values of an occupancy-type row end at the line's 100th field: with "Start_Data" in the
+// fifth, a row takes 96 values, and the values after them are told in a warning.
+TEST_F(EconomicsImport, OccupancyRowValuesBeyondTheLinesHundredthFieldAreTold)
+{
+    for (const int given : {96, 98}) {
+        SCOPED_TRACE(given);
+        std::string stages = "Wide\tHomes\tRes\tStage", damages = "Wide\t\t\tS";
+        for (int k = 0; k < given; ++k) {
+            stages += "\t" + std::to_string(k);
+            damages += "\t" + std::to_string(k < 50 ? k : 50);
         }
+        const auto run = fixture.runImport(kOccupancyKey + stages + "\r\n" + damages + "\r\n");
+        ASSERT_EQ(run.result, 0);
+        ASSERT_EQ(run.count(AsciiImport::kCountOccupancyTypes), 1) << run.log;
+        EXPECT_EQ(occupancyType("Wide").getComponentTable(0)->getNumRows(), 96);
+        const bool told = given > 96;
+        EXPECT_EQ(run.warnings, told ? 2 : 0) << run.log;
+        for (const int lineNumber : {2, 3})
+            EXPECT_EQ(run.logHas("Warning, line " + std::to_string(lineNumber) +
+                                 ": the row holds 98 values; only the first 96 were read (a row's values end at the "
+                                 "line's 100th field).\n"),
+                      told)
+                << run.log;
     }
 }
 

@@ -19,6 +19,22 @@ class FunctionImport : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_EQ(fixture.openResult(), 0); }
     Study& study() { return fixture.study(); }
+    // Imports the text of one function: stored without a warning, or, when a warning is given,
+    // refused with that warning and that failure in the log.
+    void expectStoredOrRefused(const std::string& text, const std::string& warning, const std::string& failure)
+    {
+        const auto run = fixture.runImport(text);
+        ASSERT_EQ(run.result, 0);
+        if (warning.empty()) {
+            EXPECT_EQ(run.failed, 0) << run.log;
+            EXPECT_EQ(run.stored, 1) << run.log;
+            return;
+        }
+        EXPECT_TRUE(run.logHas(warning)) << run.log;
+        EXPECT_TRUE(run.logHas(failure)) << run.log;
+        EXPECT_EQ(run.failed, 1) << run.log;
+        EXPECT_EQ(run.stored, 0) << run.log;
+    }
     ImportStudy fixture;
 };
 
@@ -68,6 +84,14 @@ std::string stageDamageRecord(const std::string& name, const std::string& rows)
            line({name, "", "Without", "", "2010", "", "Main Creek", "", "R1", "", "Res", "", "", ""}) +
            line({"", "", "TStage", "90", "95", "100"}) + line({"", "", "T", "0", "100", "700"}) + rows + "\r\n";
 }
+
+// The text of one function and what its import tells.
+struct RefusalCase {
+    const char* what;
+    std::string text;
+    std::string warning;  // none when the function is stored
+    std::string failure;
+};
 
 const std::string kWaveRows = line({"", "", "WSE", "95", "100", "105"}) + line({"", "", "WHT", "1", "2", "3"});
 
@@ -288,7 +312,8 @@ TEST_F(FunctionImport, AssignOnlyRecordOfAnUnknownFunctionIsToldWithItsLine)
 }
 
 // A standard deviation is a spread and never below 0; -901 (a field left empty) is one not
-// given. Triangular bounds are stages, which may be negative.
+// given. Triangular bounds are stages, which may be negative. The warning names the line of the
+// row that gives the deviation (of the header for a global error).
 TEST_F(FunctionImport, NegativeStandardDeviationsRefuseTheirFunction)
 {
     const auto& rating = ratingRecord;
@@ -305,50 +330,51 @@ TEST_F(FunctionImport, NegativeStandardDeviationsRefuseTheirFunction)
         std::string text;
         const char* kind;        // the function's kind in the warning; none when it is stored
         const char* failure;
+        int line;                // of the row (or the header) that gives the deviation
     } cases[] = {
         {"a rating row", rating("RowSd", "N", "", line({"", "", "SN", "0", "-150", "0.3"})), "rating curve",
-         "Failure to store the following Rating Curve: \tRowSd\n"},
+         "Failure to store the following Rating Curve: \tRowSd\n", 5},
         {"a log-normal rating row", rating("RowSdl", "L", "", line({"", "", "SL", "0", "0.01", "-0.02"})),
-         "rating curve", "Failure to store the following Rating Curve: \tRowSdl\n"},
+         "rating curve", "Failure to store the following Rating Curve: \tRowSdl\n", 5},
         {"a rating's global error", rating("GlobalSd", "N", "-0.5", ""), "rating curve",
-         "Failure to store the following Rating Curve: \tGlobalSd\n"},
+         "Failure to store the following Rating Curve: \tGlobalSd\n", 2},
         {"a stage-damage row", stageDamage("DamageSd", "-5"), "stage-damage function",
-         "Failure to store the following Stage-Aggregated Damage Function. \tDamageSd\n"},
+         "Failure to store the following Stage-Aggregated Damage Function. \tDamageSd\n", 5},
+        {"a structure damage row", stageDamageRecord("StructureSd", line({"", "", "TN", "0", "5", "10"}) +
+                                                                        line({"", "", "SStage", "90", "95"}) +
+                                                                        line({"", "", "S", "0", "50"}) +
+                                                                        line({"", "", "SN", "0", "-5"})),
+         "stage-damage function", "Failure to store the following Stage-Aggregated Damage Function. \tStructureSd\n",
+         8},
         {"a log-Pearson deviation", frequency("Lp3Sd", "L", "-1", line({"", "", "LP3", "3.5", "-0.25", "0"})),
-         "frequency function", "Failure to store the following Frequency Curve: \tLp3Sd\n"},
+         "frequency function", "Failure to store the following Frequency Curve: \tLp3Sd\n", 3},
         {"a graph row", frequency("GraphSd", "G", "1", graph + line({"", "", "UDFN", "10", "-20", "30"})),
-         "frequency function", "Failure to store the following Frequency Curve: \tGraphSd\n"},
+         "frequency function", "Failure to store the following Frequency Curve: \tGraphSd\n", 5},
         {"a log-normal graph row", frequency("GraphSdl", "G", "2", graph + line({"", "", "UDFL", "0.1", "0.1", "-0.1"})),
-         "frequency function", "Failure to store the following Frequency Curve: \tGraphSdl\n"},
+         "frequency function", "Failure to store the following Frequency Curve: \tGraphSdl\n", 5},
         {"a transform row", frequency("TransformSd", "L", "-1", transform + line({"", "", "QN", "0", "-50", "100"})),
-         "frequency function", "Failure to store the following Frequency Curve: \tTransformSd\n"},
+         "frequency function", "Failure to store the following Frequency Curve: \tTransformSd\n", 6},
         {"a levee's normal wave height", levee("WaveSd", line({"", "", "WHTN", "0.2", "-0.5", "0.2"})), "levee",
-         "Failure to store the following Levee Data: \tWaveSd\n"},
+         "Failure to store the following Levee Data: \tWaveSd\n", 5},
         {"a levee's log-normal wave height", levee("WaveSdl", line({"", "", "WHTL", "-0.001", "0.1", "0.1"})),
-         "levee", "Failure to store the following Levee Data: \tWaveSdl\n"},
+         "levee", "Failure to store the following Levee Data: \tWaveSdl\n", 5},
         {"a log-Pearson deviation of zero", frequency("Lp3Zero", "L", "-1", line({"", "", "LP3", "3.5", "0", "0"})),
-         nullptr, nullptr},
-        {"a stage-damage row of zero", stageDamage("Zero", "0"), nullptr, nullptr},
+         nullptr, nullptr, 0},
+        {"a stage-damage row of zero", stageDamage("Zero", "0"), nullptr, nullptr, 0},
         {"triangular bounds below 0", rating("Bounds", "T", "", line({"", "", "STL", "-1", "-2", "-3"}) +
                                                                   line({"", "", "STU", "1", "2", "3"})),
-         nullptr, nullptr},
+         nullptr, nullptr, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const auto run = fixture.runImport(c.text);
-        ASSERT_EQ(run.result, 0);
         if (!c.kind) {
-            EXPECT_EQ(run.failed, 0) << run.log;
-            EXPECT_EQ(run.stored, 1) << run.log;
+            expectStoredOrRefused(c.text, "", "");
             continue;
         }
-        EXPECT_TRUE(run.logHas(std::string("holds a standard deviation below 0, which no spread can be; it is "
-                                           "refused.\n") + c.failure +
-                               "Invalid probability distribution or distribution type\n    Input line 2.\n"))
-            << run.log;
-        EXPECT_TRUE(run.logHas(std::string("Warning, line 2: the ") + c.kind)) << run.log;
-        EXPECT_EQ(run.failed, 1) << run.log;
-        EXPECT_EQ(run.stored, 0) << run.log;
+        expectStoredOrRefused(c.text, "Warning, line " + std::to_string(c.line) + ": the " + c.kind,
+                              std::string("holds a standard deviation below 0, which no spread can be; it is "
+                                          "refused.\n") +
+                                  c.failure + "Invalid probability distribution or distribution type\n    Input line 2.\n");
     }
 }
 
@@ -370,12 +396,7 @@ TEST_F(FunctionImport, RowsWithoutTheirErrorAndProbabilitiesOutsideZeroToOneRefu
                                   line({"", "", "Qout", "0", "900", "2000"});
     const std::string refused = "A data record is not complete.\n    Input line 2.\n";
     const std::string outOfRange = "Invalid probability distribution or distribution type\n    Input line 2.\n";
-    const struct {
-        const char* what;
-        std::string text;
-        std::string warning;  // none when the function is stored
-        std::string failure;
-    } cases[] = {
+    const RefusalCase cases[] = {
         {"an empty SN field", rating("Sn", "N", "", line({"", "", "SN", "0", "", "0.3"})),
          "Warning, line 5: the rating curve \"Sn\" gives no SN value for ordinate 2 (its error type needs one in "
          "every row); it is refused.\n",
@@ -434,17 +455,158 @@ TEST_F(FunctionImport, RowsWithoutTheirErrorAndProbabilitiesOutsideZeroToOneRefu
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        expectStoredOrRefused(c.text, c.warning, c.failure);
+    }
+}
+
+// Triangular limits are stages or values, lower and upper: a lower value above its upper value
+// refuses its function, whatever the pair (the levee's lower values stand under WHTTU), with a
+// warning at the line of the lower values that names both codes; a lower value equal to its upper
+// value is a limit without spread and is taken.
+TEST_F(FunctionImport, TriangularLimitsTheWrongWayRoundRefuseTheirFunction)
+{
+    const auto& rating = ratingRecord;
+    const auto& frequency = frequencyRecord;
+    const std::string graph = line({"", "", "PROB", "0.5", "0.1", "0.01"}) + line({"", "", "FLOW", "100", "500", "900"});
+    const std::string transform = line({"", "", "LP3", "3.5", "0.25", "0"}) + line({"", "", "Qin", "0", "1000", "3000"}) +
+                                  line({"", "", "Qout", "0", "900", "2000"});
+    auto globalRating = [](const std::string& name, const std::string& low, const std::string& high) {
+        return kRatingKey +
+               line({name, "", "Without", "", "2010", "", "Main Creek", "", "R1", "", "T", "", "92", "", "", "", "", "",
+                     low, "", high, "", "", ""}) +
+               line({"", "", "Q", "0", "100", "500"}) + line({"", "", "S", "90", "92", "95"}) + "\r\n";
+    };
+    const std::string maxBelowMin = "Error, triangular distribution, maximum is less than minimum\n    Input line 2.\n";
+    const RefusalCase cases[] = {
+        // Each stage of 90, 92, 95 with STL one foot above and STU one foot below it.
+        {"STL above STU", rating("Rating", "T", "", line({"", "", "STL", "91", "93", "96"}) +
+                                                        line({"", "", "STU", "89", "91", "94"})),
+         "Warning, line 5: the rating curve \"Rating\" gives the lower value 91 above the upper value 89 for "
+         "ordinate 1 (STL, and STU on line 6); it is refused.\n",
+         "Failure to store the following Rating Curve: \tRating\n" + maxBelowMin},
+        {"baseLo above baseHi", globalRating("Global", "93", "91"),
+         "Warning, line 2: the rating curve \"Global\" gives the lower value 93 above the upper value 91 for its "
+         "global error (baseLo and baseHi); it is refused.\n",
+         "Failure to store the following Rating Curve: \tGlobal\n" + maxBelowMin},
+        {"UDFTL above UDFTU", frequency("Graph", "G", "3", graph + line({"", "", "UDFTL", "1.9", "2.8", "2.9"}) +
+                                                               line({"", "", "UDFTU", "2.1", "2.6", "3.1"})),
+         "Warning, line 5: the frequency function \"Graph\" gives the lower value 2.8 above the upper value 2.6 for "
+         "ordinate 2 (UDFTL, and UDFTU on line 6); it is refused.\n",
+         "Failure to store the following Frequency Curve: \tGraph\n" + maxBelowMin},
+        {"QTL above QTU", frequency("Transform", "L", "-1", transform + line({"", "", "QTU", "0", "950", "2100"}) +
+                                                                 line({"", "", "QTL", "0", "1000", "1900"})),
+         "Warning, line 7: the frequency function \"Transform\" gives the lower value 1000 above the upper value 950 "
+         "for ordinate 2 (QTL, and QTU on line 6); it is refused.\n",
+         "Failure to store the following Frequency Curve: \tTransform\n" + maxBelowMin},
+        {"WHTTU above WHTTL", leveeRecord("Waves", kWaveRows + line({"", "", "WHTTL", "1.5", "2.5", "3.5"}) +
+                                                       line({"", "", "WHTTU", "0.5", "3", "2.5"})),
+         "Warning, line 6: the levee \"Waves\" gives the lower value 3 above the upper value 2.5 for ordinate 2 "
+         "(WHTTU, and WHTTL on line 5); it is refused.\n",
+         "Failure to store the following Levee Data: \tWaves\n" + maxBelowMin},
+        {"STL below STU", rating("Ordered", "T", "", line({"", "", "STL", "89", "91", "94"}) +
+                                                         line({"", "", "STU", "91", "93", "96"})),
+         "", ""},
+        {"STL equal to STU", rating("Equal", "T", "", line({"", "", "STL", "90", "92", "95"}) +
+                                                         line({"", "", "STU", "90", "92", "95"})),
+         "", ""},
+        {"baseLo below baseHi", globalRating("GlobalOrdered", "91", "93"), "", ""},
+        {"WHTTU below WHTTL", leveeRecord("WavesOrdered", kWaveRows + line({"", "", "WHTTU", "0.5", "1.5", "2.5"}) +
+                                                              line({"", "", "WHTTL", "1.5", "2.5", "3.5"})),
+         "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The failure line follows the warning.
+        expectStoredOrRefused(c.text, c.warning, c.warning + c.failure);
+    }
+}
+
+// A function whose rows give no curve is not stored, and says so: a stage-discharge function
+// needs a stage and a discharge in every row, a frequency function its statistics, synthetic flows
+// or ordinates, whatever its header's type says. A header that assigns a stored function gives
+// no rows of its own.
+TEST_F(FunctionImport, FunctionsWhoseRowsGiveNoCurveAreRefused)
+{
+    auto rating = [](const std::string& name, const std::string& rows) {
+        return kRatingKey +
+               line({name, "", "Without", "", "2010", "", "Main Creek", "", "R1", "", "", "", "", "", "", "", "", "",
+                     "", "", "", "", "", ""}) +
+               rows + "\r\n";
+    };
+    const auto& frequency = frequencyRecord;
+    const std::string incomplete = "A data record is not complete.\n    Input line 2.\n";
+    auto nothingGiven = [&](const std::string& name) {
+        return "Warning, line 2: the frequency function \"" + name +
+               "\" gives neither statistics (LP3), synthetic flows (SYN) nor ordinates (PROB); nothing is stored.\n"
+               "Failure to store the following Frequency Curve: \t" + name + "\n" + incomplete;
+    };
+    const std::string assigned =
+        frequency("Stored", "L", "-1", line({"", "", "LP3", "3.5", "0.25", "0"})) + kFrequencyKey +
+        line({"Stored", "", "Without", "", "2010", "", "Main Creek", "", "R2", "", "ASSIGN", "", "", "", "", "", "",
+              "", "", "", "", ""});
+    const struct {
+        const char* what;
+        std::string text;
+        std::string told;  // none when every record is stored
+        int stored;
+    } cases[] = {
+        {"no S row", rating("NoS", line({"", "", "Q", "0", "100", "500"})),
+         "Warning, line 2: the rating curve \"NoS\" gives no S value for ordinate 1 (every row needs a stage and a "
+         "discharge); it is refused.\nFailure to store the following Rating Curve: \tNoS\n" + incomplete,
+         0},
+        {"an S row too short", rating("ShortS", line({"", "", "Q", "0", "100", "500"}) + line({"", "", "S", "90", "92"})),
+         "Warning, line 4: the rating curve \"ShortS\" gives no S value for ordinate 3", 0},
+        {"no Q row", rating("NoQ", line({"", "", "S", "90", "92", "95"})),
+         "Warning, line 2: the rating curve \"NoQ\" gives no Q value for ordinate 1", 0},
+        {"an analytical header without its LP3 row", frequency("NoLp3", "L", "-1", ""), nothingGiven("NoLp3"), 0},
+        {"a synthetic header without its SYN row", frequency("NoSyn", "S", "-1", ""), nothingGiven("NoSyn"), 0},
+        {"a graphical header without rows", frequency("NoRows", "G", "", ""), nothingGiven("NoRows"), 0},
+        {"an assignment", assigned, "", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
         const auto run = fixture.runImport(c.text);
         ASSERT_EQ(run.result, 0);
-        if (c.warning.empty()) {
-            EXPECT_EQ(run.failed, 0) << run.log;
-            EXPECT_EQ(run.stored, 1) << run.log;
-            continue;
-        }
-        EXPECT_TRUE(run.logHas(c.warning)) << run.log;
-        EXPECT_TRUE(run.logHas(c.failure)) << run.log;
+        EXPECT_EQ(run.stored, c.stored) << run.log;
+        EXPECT_EQ(run.failed, c.told.empty() ? 0 : 1) << run.log;
+        if (!c.told.empty()) EXPECT_TRUE(run.logHas(c.told)) << run.log;
+    }
+}
+
+// A study holds two analysis years and a record's year that is not one of them is not added: the
+// function is not stored or assigned, and the log says that the study has no such year and names
+// the years it has.
+TEST_F(FunctionImport, AYearTheStudyLacksIsNamedWithTheStudysYears)
+{
+    const std::string years = line({"Year_Name"}) + line({"2010"}) + line({"2035"});
+    const std::string where = "Without\t\t2052\t\tMain Creek\t\tR1\t\t";
+    const std::string noYear = "The study has no analysis year \"2052\" (its years: 2010, 2035).\n    Input line 5.\n";
+    const struct {
+        const char* what;
+        std::string text;
+        std::string failure;
+    } cases[] = {
+        {"a rating curve", kRatingKey + "Rating\t\t" + where + "N\r\n" + line({"", "", "Q", "0", "100"}) +
+                               line({"", "", "S", "90", "92"}) + line({"", "", "SN", "0", "0.3"}),
+         "Failure to store the following Rating Curve: \tRating\n"},
+        {"a frequency function", kFrequencyKey + "Flow\t\t" + where + "50\t\tL\r\n" +
+                                     line({"", "", "LP3", "3.5", "0.25", "0"}),
+         "Failure to store the following Frequency Curve: \tFlow\n"},
+        {"a levee", kLeveeKey + "Levee\t\t" + where + "106\r\n" + line({"", "", "SE", "100", "106"}) +
+                        line({"", "", "SI", "90", "106"}),
+         "Failure to store the following Levee Data: \tLevee\n"},
+        {"a stage-damage function", kStageDamageKey + "Damage\t\t" + where + "Res\r\n" +
+                                        line({"", "", "TStage", "90", "95"}) + line({"", "", "T", "0", "100"}) +
+                                        line({"", "", "TN", "0", "10"}),
+         "Failure to store the following Stage-Aggregated Damage Function. \tDamage\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto run = fixture.runImport(years + c.text + "\r\n");
+        ASSERT_EQ(run.result, 0);
+        EXPECT_TRUE(run.logHas(c.failure + noYear)) << run.log;
         EXPECT_EQ(run.failed, 1) << run.log;
-        EXPECT_EQ(run.stored, 0) << run.log;
+        EXPECT_EQ(study().mp_yearList->getRecordCount(), 2);
     }
 }
 
