@@ -3,11 +3,9 @@
 #include "AggDamgFuncAssignManager.h"
 #include "ConsoleHostBodies.h"
 #include "EADAnalysis.h"
-#include "FreqFuncAssignManager.h"
 #include "HostServices.h"
 #include "MissingStepHints.h"
 #include "Processors.h"
-#include "RatingCurveAssignManager.h"
 #include "StatusCodes.h"
 #include "Study.h"
 #include "StudyLogs.h"
@@ -111,19 +109,18 @@ int runEadProgram(int argc, const char* const* argv, std::ostream& out)
     const int rc = analysis.calculateExpectedDamage(options.planName, options.year);
     if (rc != 0) {
         std::vector<std::string> lines = failureLines("EAD", rc);
-        if (rc == kStatusProbabilityFunctionErrors)
-            lines.push_back(study.mp_theFreqFuncAssignedManager->describeFailedCheck());
-        if (rc == kStatusRatingCurveErrors) lines.push_back(study.mp_theRatingCurveAssignedManager->describeFailedCheck());
-        const AggDamgFuncAssignManager& stageDamage = *study.mp_theAggDamageAssignedManager;
-        const bool stageDamageTold = rc == kStatusStageDamageErrors && !stageDamage.describeFailedCheck().empty();
-        if (stageDamageTold) lines.push_back(stageDamage.describeFailedCheck());
         if (const std::string failed = failedReachesLine(options, analysis.getFailedReaches()); !failed.empty())
             lines.push_back(failed);
         printAndTrace(out, trace, lines);
+        // The line of the function that failed its check the computation printed itself, as a
+        // status line; the trace keeps it with the code's lines.
+        const std::string& failedCheck = analysis.getFailedCheck();
+        if (!failedCheck.empty()) trace.writeLine(failedCheck);
         const std::vector<std::string> optional(argv + std::min(argc, 4), argv + argc);
         // "Missing or out of date" does not fit a stage-damage function that is there but whose
-        // rows cannot be used: the line above names it and says why.
-        const bool unusableFunction = stageDamageTold && !stageDamage.failedCheckWantsComputation();
+        // rows cannot be used: the computation's line names it and says why.
+        const bool unusableFunction = rc == kStatusStageDamageErrors && !failedCheck.empty() &&
+                                      !study.mp_theAggDamageAssignedManager->failedCheckWantsComputation();
         const std::string missing =
             unusableFunction ? std::string()
                              : eadrunMissingStep(options.studyName, options.planName, options.year, rc, optional);

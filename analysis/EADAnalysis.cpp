@@ -186,6 +186,7 @@ int EADAnalysis::calculateExpectedDamage(std::string_view planName, std::string_
     m_noCategories = 0;
     m_warningLines = 0;
     m_failedReaches.clear();
+    m_failedCheck.clear();
     int code = 0;
 
     StudyLogs& logs = study->logs();
@@ -210,15 +211,27 @@ int EADAnalysis::calculateExpectedDamage(std::string_view planName, std::string_
     }
 
     if (code == 0) {
-        const int haveFrequency = study->mp_theFreqFuncAssignedManager->checkName(plan, year);
-        const int haveRating = study->mp_theRatingCurveAssignedManager->checkName(plan, year);
-        const int haveStageDamage = study->mp_theAggDamageAssignedManager->checkName(plan, year);
-        if (!haveFrequency)
+        AssignedFunctionManager& frequency = *study->mp_theFreqFuncAssignedManager;
+        AssignedFunctionManager& rating = *study->mp_theRatingCurveAssignedManager;
+        AssignedFunctionManager& stageDamage = *study->mp_theAggDamageAssignedManager;
+        const int haveFrequency = frequency.checkName(plan, year);
+        const int haveRating = rating.checkName(plan, year);
+        const int haveStageDamage = stageDamage.checkName(plan, year);
+        const AssignedFunctionManager* failed = nullptr;
+        if (!haveFrequency) {
             code = kStatusProbabilityFunctionErrors;
-        else if (!haveRating)
+            failed = &frequency;
+        } else if (!haveRating) {
             code = kStatusRatingCurveErrors;
-        else if (!haveStageDamage && m_noCategories == 0)
+            failed = &rating;
+        } else if (!haveStageDamage && m_noCategories == 0) {
             code = kStatusStageDamageErrors;
+            failed = &stageDamage;
+        }
+        // The code says only which kind of function fails; its check's line names the function,
+        // where it is assigned and why it cannot be used.
+        if (failed) m_failedCheck = failed->describeFailedCheck();
+        if (!m_failedCheck.empty()) statusLine("\n" + m_failedCheck + "\n", true);
     }
 
     if (code != 0) {

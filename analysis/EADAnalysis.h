@@ -52,8 +52,9 @@ public:
 
     // Expected annual damage of every damage reach of every stream for the plan and year.
     // 0 when every reach succeeded; 24 without damage reaches; 50 or 43 for a plan or year the
-    // lists do not hold; 87, 88, 89 for missing frequency, stage-discharge or stage-damage
-    // functions; else the code of the last reach that failed (the others are still computed).
+    // lists do not hold; 87, 88, 89 for a frequency, stage-discharge or stage-damage function
+    // missing or not usable (getFailedCheck); else the code of the last reach that failed (the
+    // others are still computed).
     int calculateExpectedDamage(std::string_view planName, std::string_view yearName);
 
     // One reach: gathers its functions, runs the numerics and stores the result. 0 when the
@@ -82,6 +83,11 @@ public:
     // The damage reaches whose computation failed in the last calculateExpectedDamage, in the
     // order they were computed; their causes stand in the warning-message log.
     const std::vector<std::string>& getFailedReaches() const { return m_failedReaches; }
+    // After a calculateExpectedDamage refused with 87, 88 or 89: the line that names the
+    // frequency, stage-discharge or stage-damage function of the plan and year that is missing or
+    // cannot be used, and why. The run shows it as a status line and writes it whole into the
+    // warning-message log; empty after any other outcome.
+    const std::string& getFailedCheck() const { return m_failedCheck; }
 
 private:
     // One reach's computation in three sections: its functions gathered into the numerics'
@@ -137,4 +143,5 @@ private:
     int m_noCategories = 0;
     int m_warningLines = 0;
     std::vector<std::string> m_failedReaches;
+    std::string m_failedCheck;
 };

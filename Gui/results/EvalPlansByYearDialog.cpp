@@ -206,7 +206,15 @@ int EvalPlansByYearDialog::ComputeCmd()
             m_table->SetCellText(row, kDate, normalFormatNow());
         } else {
             status->RowFailed(code, statusCodeText(code));
-            showMessageBox(this, "zeb Error", statusCodeMessage(code));
+            // A status line shows at most 127 characters: the line naming the function that
+            // cannot be used follows the code's text whole, in the status window and the box.
+            QString message = statusCodeMessage(code);
+            if (const std::string& failedCheck = analysis->getFailedCheck(); !failedCheck.empty()) {
+                status->AppendText(toQt(failedCheck) + "\n");
+                status->Redraw();
+                message += "\n\n" + toQt(failedCheck);
+            }
+            showMessageBox(this, "zeb Error", message);
             kit::beep();
         }
         // The outcome alone would hide what the run noted on its way.

@@ -13,6 +13,14 @@ using namespace analysis_study;
 
 bool contains(const std::string& text, const std::string& wanted) { return text.find(wanted) != std::string::npos; }
 
+int occurrences(const std::string& text, const std::string& wanted)
+{
+    int found = 0;
+    for (std::size_t at = text.find(wanted); at != std::string::npos; at = text.find(wanted, at + wanted.size()))
+        ++found;
+    return found;
+}
+
 class EadProgramsTest : public AnalysisStudyTest {
 protected:
     // The study built and closed again, so that the programs open it themselves.
@@ -195,7 +203,8 @@ TEST_F(EadProgramsTest, ReachesThatFailAreNamedWithTheLogOfTheirCause)
 // levee's failure probability above 1 fails the reach, a stage-discharge function whose row lacks
 // the deviation of its error type fails the plan and year before any reach, as does a stage-damage
 // function whose total lacks it, and a damage below 0 is not stored. Each is named with its plan,
-// year and reach, and nothing says "successful".
+// year and reach, printed once and written whole into the warning-message log, and nothing says
+// "successful".
 TEST_F(EadProgramsTest, InputsTheNumericsCannotUseFailNamingTheirFunctionAndReach)
 {
     const std::string& reach = kReaches[1];
@@ -280,7 +289,8 @@ TEST_F(EadProgramsTest, InputsTheNumericsCannotUseFailNamingTheirFunctionAndReac
         closeStudy();
         const ProgramRun run = eadrun(kWithout, "2020");
         EXPECT_EQ(run.result.exitCode, c.code) << run.output;
-        EXPECT_TRUE(contains(run.output, c.line)) << run.output;
+        EXPECT_EQ(occurrences(run.output, c.line), 1) << run.output;
+        EXPECT_TRUE(contains(readFile(studyFolder / "Zeb_WarningMsg.txt"), c.line));
         EXPECT_FALSE(contains(run.output, "Calculation successful")) << run.output;
         EXPECT_FALSE(contains(run.output, c.absent)) << run.output;
         ASSERT_EQ(openStudy(), 0);

@@ -34,8 +34,11 @@ protected:
         const int rc = analysis.calculateExpectedDamage(plan, year);
         testing::internal::GetCapturedStdout();
         if (warningLines) *warningLines = analysis.getWarningLineCount();
+        failedCheck = analysis.getFailedCheck();
         return rc;
     }
+    // The line of the function that failed the last run's check.
+    std::string failedCheck;
     int stored(EADResult& result, const std::string& plan, const std::string& year, int reach)
     {
         return study->mp_theEadResultsAssignedManager->getResultByNames(result, plan, year, kStream,
@@ -125,22 +128,32 @@ TEST_F(EadAnalysisTest, IncompleteOrOversizedStudiesAreRefused)
         std::string plan;
         int code;
         bool reachesTried;  // the refusal comes from each reach, not from the driver's checks
+        std::string told = {};  // the line of the function that failed the driver's checks
     };
     const std::vector<Case> cases = {
         {"no damage reaches", [](Study&) {}, kWithout, kStatusFunctionSetIncomplete, false},
         {"plan not in the list", [](Study& s) { populate(s); }, "Nowhere", kStatusUnknownPlan, false},
+        {"a frequency function missing",
+         [](Study& s) {
+             populate(s);
+             EXPECT_EQ(s.mp_theFreqFuncAssignedManager->unassignByNames(kWithout, "2020", kStream, "Lower"), 0);
+         },
+         kWithout, kStatusProbabilityFunctionErrors, false,
+         "No frequency function is assigned to the plan Without, year 2020, reach Lower."},
         {"a stage-damage function missing",
          [](Study& s) {
              populate(s);
              EXPECT_EQ(s.mp_theAggDamageAssignedManager->unassignByNames(kWithout, "2020", kStream, "Lower", "Residential"), 0);
          },
-         kWithout, kStatusStageDamageErrors, false},
+         kWithout, kStatusStageDamageErrors, false,
+         "No stage-damage function is assigned to the plan Without, year 2020, reach Lower, category Residential."},
         {"a stage-discharge function missing",
          [](Study& s) {
              populate(s);
              EXPECT_EQ(s.mp_theRatingCurveAssignedManager->unassignByNames(kWithout, "2020", kStream, "Lower"), 0);
          },
-         kWithout, kStatusRatingCurveErrors, false},
+         kWithout, kStatusRatingCurveErrors, false,
+         "No stage-discharge function is assigned to the plan Without, year 2020, reach Lower."},
         {"no damage categories and no levee", [](Study& s) { populate(s, 0); }, kWithout,
          kStatusFunctionSetIncomplete, true},
         {"more damage categories than a result holds", [](Study& s) { populate(s, 21); }, kWithout,
@@ -152,10 +165,19 @@ TEST_F(EadAnalysisTest, IncompleteOrOversizedStudiesAreRefused)
         ASSERT_EQ(openStudy(), 0);
         c.change(*study);
         const std::string before = warningLog();
-        EXPECT_EQ(runExpected(c.plan, "2020"), c.code);
+        host.clear();
+        int warningLines = 0;
+        EXPECT_EQ(runExpected(c.plan, "2020", 0, &warningLines), c.code);
+        EXPECT_EQ(failedCheck, c.told);
         if (c.reachesTried) {
             EXPECT_NE(warningLog().find("Calculation failed for Without,   2020,   Upper %d%%"), std::string::npos);
             EXPECT_NE(warningLog().find("Calculation failed for Without,   2020,   Lower"), std::string::npos);
+        } else if (!c.told.empty()) {
+            // The line is the run's own: a status line, and whole in the warning-message log.
+            const std::string line = "\n" + c.told + "\n";
+            EXPECT_EQ(host.texts(RecordingHost::Kind::ProgressLine), std::vector<std::string>{line});
+            EXPECT_EQ(warningLog(), before + line + "\n");
+            EXPECT_EQ(warningLines, 1);
         } else if (c.code != kStatusUnknownPlan) {
             EXPECT_EQ(warningLog(), before);
         }

@@ -1,11 +1,14 @@
 // The expected-annual-damage window on the demo study: its plan x year table (done marks from the
 // stored results, the uncertainty column, the selection rule), the entries a run needs, a run with
-// its status window (Cancel read between rows), and the status lines' cut and silence.
+// its status window (Cancel read between rows), the whole line of a function that cannot be used,
+// and the status lines' cut and silence.
 
 #include "computed_study_fixture.h"
 
 #include "EvalPlansByYearDialog.h"
 
+#include "AggDamgFuncAssignManager.h"
+#include "AggregateDamageFunction.h"
 #include "DamageReachList.h"
 #include "EadResultAssignManager.h"
 #include "EconCalcParameters.h"
@@ -14,7 +17,9 @@
 #include "StatusCodes.h"
 #include "PlanList.h"
 #include "StreamList.h"
+#include "UncertainPairedData.h"
 #include "YearList.h"
+#include "test_folders.h"
 
 #include <QPlainTextEdit>
 #include <QRegularExpression>
@@ -271,6 +276,49 @@ TEST_F(EadWindowTest, ARowThatLoggedWarningsSaysHowManyAndWhereToReadThem)
         }
         closeStudy();
     }
+}
+
+// A stage-damage function whose rows cannot be used fails its plan and year (89) before any reach
+// is computed. Its line is longer than a status line shows: the status window and the error box
+// give the code's text and then the line whole, and the warning-message log holds it whole.
+TEST_F(EadWindowTest, AStageDamageFunctionThatCannotBeUsedIsNamedWholeAfterTheCodesText)
+{
+    const fs::path study = openDemo(DemoStudies::Staged, "Unusable");
+    AggDamgFuncAssignManager& stageDamage = *getStudy()->mp_theAggDamageAssignedManager;
+    AggregateDamageFunction function;
+    ASSERT_EQ(stageDamage.readAssignedByNames(function, "Without", "2025", "Bear Creek", "Lower", "Residential"), 0);
+    ASSERT_EQ(function.setName("Damage gap"), 0);
+    UncertainPairedData& total = *function.getComponentTable(AggregateDamageFunction::kTotal);
+    ASSERT_EQ(total.getErrorType(), 1);
+    ASSERT_GE(total.getNumRows(), 3);
+    total.getNormalStdDevs()[2] = -901.0;
+    ASSERT_EQ(stageDamage.storeFunctionByNames(function, 1, 1, "Without", "2025", "Bear Creek", "Lower", "Residential"),
+              0);
+    const std::string line = "The stage-damage function \"Damage gap\" of the plan Without, year 2025, reach Lower, "
+                             "category Residential cannot be used: its total damage row 3 gives no standard "
+                             "deviation, which its error type needs in every row.";
+    ASSERT_GT(line.size(), 127u);
+
+    Dialog* window = openWindow();
+    ASSERT_NE(window, nullptr);
+    Table& table = *window->GetTable();
+    clickCell(table, kWithout2025, Dialog::kPlan);
+    window->IssueCommand("ComputeCmd");
+
+    const std::string codeText(statusCodeText(kStatusStageDamageErrors));
+    ASSERT_EQ(notices.count(), 1);
+    EXPECT_EQ(notices.records()[0].title, "zeb Error");
+    EXPECT_EQ(notices.records()[0].text.toStdString(), codeText + "\n\n" + line);
+    EXPECT_EQ(kit::beepCount(), 1);
+    const QString text = statusText();
+    EXPECT_TRUE(text.contains(QString::fromStdString("\nError in Calculation, result code: 89\n" + codeText + "\n" +
+                                                     line + "\n")))
+        << text.toStdString();
+    const std::string log = (study / "Zeb_WarningMsg.txt").string();
+    EXPECT_TRUE(text.contains(messageText("EadWarningsWritten", {1, QString::fromStdString(log)})))
+        << text.toStdString();
+    EXPECT_NE(testsupport::readAll(log).find("\n" + line + "\n"), std::string::npos);
+    EXPECT_EQ(table.FindCellText(kWithout2025, Dialog::kDone), "");
 }
 
 TEST_F(EadWindowTest, StatusLinesAreCutTo127CharactersAndGoNowhereBeforeTheFirstRun)
