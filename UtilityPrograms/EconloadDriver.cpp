@@ -84,6 +84,8 @@ int runEconload(int argc, const char* const* argv, std::ostream& out)
     }
 
     int result = 0;
+    // The line that ends the console when the log holds what the run's lines do not tell.
+    std::string closingLine;
     if (options.ExportFlag != 0) {
         duration("\n\nThe Duration before import object creation is: ");
         AsciiImport import;
@@ -96,6 +98,7 @@ int runEconload(int argc, const char* const* argv, std::ostream& out)
             print(runFailureLine(true, result, import));
         else
             result = importOutcome(import, print);
+        closingLine = import.logNoticeLine();
     } else {
         ExportSections fromOptionsFile;
         {
@@ -126,6 +129,7 @@ int runEconload(int argc, const char* const* argv, std::ostream& out)
                                             std::string(ImportExportOptions::kFileName) + " are taken.");
             result = exporter.run();
             if (result != 0) print(runFailureLine(false, result, exporter));
+            closingLine = exporter.leftOutLine();
         }
     }
 
@@ -135,5 +139,6 @@ int runEconload(int argc, const char* const* argv, std::ostream& out)
         print("Closing the study failed. Problem: " + std::string(statusCodeText(closeCode)));
         result = closeCode;
     }
+    if (!closingLine.empty()) print(closingLine);
     return options.exitStatus(result);
 }

@@ -6,7 +6,10 @@
 // result, the program's exit status (ConsoleOptions::exitStatus): 0 when the import or export
 // ran; the refusal code of a wrong argument; the opening code when the study cannot be opened;
 // the run's result (1 text file, 2 log file not opened, or another failure code) when the
-// import or export failed; each failure printed as one line first.
+// import or export failed; each failure printed as one line first. When the import's log holds
+// warnings or names objects added for the records that name them, or the export left records out
+// (each named in its log), the console ends with one line counting them and naming the log; the
+// exit status does not change for it.
 
 #include <iosfwd>
 

@@ -224,6 +224,7 @@ int AsciiExport::openFiles()
     m_cancelFlag = 0;
     m_textWarnings = 0;
     m_unreadable = 0;
+    m_leftOut = 0;
     if (openOutput() != 0) return kFileNotOpened;
     if (openLog() != 0) return kLogNotOpened;
     readSeparator();
@@ -281,6 +282,29 @@ void AsciiExport::logUnreadable(const char* what, int position, int code)
     ++m_unreadable;
     logLine("The " + std::string(what) + " at position " + std::to_string(position) +
             " could not be read and is not exported: " + std::string(statusCodeText(code)));
+}
+
+AssignedFunctionManager::LeftOutReport AsciiExport::leftOutReport(const char* what, bool withCategory)
+{
+    if (m_fixedWidth) return {};
+    return [this, what, withCategory](std::string_view name, const LookupKey& key, std::string_view why) {
+        ++m_leftOut;
+        std::string line = "Not exported: the " + std::string(what) + " \"" + trimmedEnd(name) + "\" of plan " +
+                           trimmedEnd(key.getPlanName()) + ", year " + trimmedEnd(key.getYearName()) + ", stream " +
+                           trimmedEnd(key.getStreamName()) + ", reach " + trimmedEnd(key.getReachName());
+        if (withCategory) line += ", category " + trimmedEnd(key.getCategoryName());
+        line += ": " + std::string(why);
+        if (line.back() != '.') line += '.';
+        logLine(line);
+    };
+}
+
+std::string AsciiExport::leftOutLine() const
+{
+    const int count = getLeftOutCount();
+    if (count == 0) return {};
+    return "The export left out " + std::to_string(count) + " record(s); the log " + m_logPath +
+           " names each and why.";
 }
 
 void AsciiExport::logFixedWidthOmission(std::string_view section, int count)
@@ -898,7 +922,8 @@ int AsciiExport::writeLevees()
 {
     Study* study = getStudy();
     if (!study || !study->mp_theLeveeAssignedManager) return 0;
-    const int read = study->mp_theLeveeAssignedManager->writeAsciiExport(m_export, m_fixedWidth, m_separator);
+    const int read = study->mp_theLeveeAssignedManager->writeAsciiExport(m_export, m_fixedWidth, m_separator,
+                                                                  leftOutReport("levee", false));
     if (m_fixedWidth) logFixedWidthOmission("levee", read);
     return read;
 }
@@ -907,7 +932,8 @@ int AsciiExport::writeStageDamageFunctions()
 {
     Study* study = getStudy();
     if (!study || !study->mp_theAggDamageAssignedManager) return 0;
-    const int read = study->mp_theAggDamageAssignedManager->writeAsciiExport(m_export, m_fixedWidth, m_separator);
+    const int read = study->mp_theAggDamageAssignedManager->writeAsciiExport(m_export, m_fixedWidth, m_separator,
+                                                                  leftOutReport("stage-damage function", true));
     if (m_fixedWidth) logFixedWidthOmission("stage-damage", read);
     return read;
 }

@@ -8,10 +8,13 @@
 // holds one, else its first character; an empty text writes fixed-width columns).
 //
 // What does not read back as written is told in the log: a text holding the separator
-// character (it splits into two fields), a text holding a line end (written with "|"), and the
-// function sections that fixed-width mode leaves out.
+// character (it splits into two fields), a text holding a line end (written with "|"), the
+// function sections that fixed-width mode leaves out, and each record left out because it does
+// not read or, for a levee or stage-damage function, does not validate or is out of date (one
+// line per assignment: its plan, year, stream, reach, category, name and why).
 
 #include "AsciiImportExport.h"
+#include "AssignedFunctionManager.h"
 
 #include <string>
 #include <string_view>
@@ -71,6 +74,11 @@ public:
     int getTextWarningCount() const { return m_textWarnings; }
     // Records that could not be read in the last run (each told in the log and left out).
     int getUnreadableCount() const { return m_unreadable; }
+    // Records the last run left out, each told in the log: those that could not be read and the
+    // assignments of levees and stage-damage functions that do not validate or are out of date.
+    int getLeftOutCount() const { return m_unreadable + m_leftOut; }
+    // The line that counts them and names the log; empty when the run left nothing out.
+    std::string leftOutLine() const;
 
     static constexpr int kNoStudyOpen = 44;
 
@@ -83,12 +91,16 @@ private:
     void logLine(std::string_view text);
     void logFixedWidthOmission(std::string_view section, int count);
     void logUnreadable(const char* what, int position, int code);
+    // Tells the log of each assignment of a function the section leaves out (none in fixed-width
+    // mode, which writes no function section).
+    AssignedFunctionManager::LeftOutReport leftOutReport(const char* what, bool withCategory);
     void startProgress(int total, const char* label);
     void reportProgress(int index);
     void finishProgress(int lastIndex);
 
     int m_textWarnings = 0;
     int m_unreadable = 0;
+    int m_leftOut = 0;
     bool m_sectionsChosen = false;
     ExportSections m_sections;
     std::string m_sectionsNote;

@@ -272,6 +272,7 @@ int AsciiImport::openRun()
     m_previousWasKey = false;
     m_lineNumber = 0;
     m_warningCount = 0;
+    m_addedCount = 0;
     resetFrequency();
     resetRating();
     resetLevee();
@@ -636,6 +637,13 @@ bool AsciiImport::refusedPending(std::initializer_list<int> kinds, std::string_v
 
 // ---- Log ----------------------------------------------------------------------------------------
 
+std::string AsciiImport::logNoticeLine() const
+{
+    if (m_warningCount == 0 && m_addedCount == 0) return {};
+    return "The log " + m_logPath + " holds " + std::to_string(m_warningCount) + " warning(s) and names " +
+           std::to_string(m_addedCount) + " object(s) added to the study for the records that name them.";
+}
+
 void AsciiImport::logLine(std::string_view text) { log() << text << "\n"; }
 
 void AsciiImport::logInputLine(int lineNumber) { log() << "    Input line " << lineNumber << ".\n"; }
@@ -648,12 +656,14 @@ void AsciiImport::logWarning(int lineNumber, std::string_view text)
 
 void AsciiImport::logAdded(std::string_view kind, std::string_view added, std::string_view structure)
 {
+    ++m_addedCount;
     log() << "The " << kind << " " << added << " was not in the study; it was added for the structure " << structure
           << " (input line " << m_lineNumber << ").\n";
 }
 
 void AsciiImport::logAddedFor(int recordKind, std::string_view what, std::string_view added, int lineNumber)
 {
+    ++m_addedCount;
     log() << "The " << what << " " << added << " was not in the study; it was added for the "
           << getKeyword(recordKind, 0) << " record (input line " << lineNumber << ").\n";
 }

@@ -92,6 +92,12 @@ public:
     // Number of warnings written to the log in the last run (names cut, numbers with other
     // characters, lines cut, kinds read as the format says).
     int getWarningCount() const { return m_warningCount; }
+    // Plans, years, streams, reaches, categories, occupancy types and modules the last run added
+    // because a record of another kind names them, each told in the log.
+    int getAddedCount() const { return m_addedCount; }
+    // The line that counts the warnings and the objects added and names the log; empty when the
+    // last run had neither.
+    std::string logNoticeLine() const;
 
     // Two keyword texts match when their first n characters agree, letter case ignored: n is the
     // longer length when both are shorter than 10 or both longer, else 10; a text that ends
@@ -301,6 +307,7 @@ private:
     bool m_previousWasKey = false;
     int m_rejectedCount = 0;
     int m_warningCount = 0;
+    int m_addedCount = 0;
     int m_failedCount = 0;
     // The files found damaged or not written that the log has told.
     std::size_t m_filesTold = 0;

@@ -258,7 +258,7 @@ void ExportDataDialog::ExportFile(const QString& path)
     status->raise();
     status->repaint();
     int code = 0;
-    std::string outputPath, logPath;
+    std::string outputPath, logPath, leftOut;
     {
         const ComputationInputBlock block;
         AsciiExport exporter;
@@ -269,6 +269,7 @@ void ExportDataDialog::ExportFile(const QString& path)
         if (code == 0) code = exporter.run();
         outputPath = exporter.getOutputPath();
         logPath = exporter.getLogPath();
+        leftOut = exporter.leftOutLine();
     }
     const QString failure = failureLine(code, "ExportFileNotOpened", "ExportLogNotOpened", "ExportNoStudy", outputPath, logPath);
     if (!failure.isEmpty()) {
@@ -276,6 +277,7 @@ void ExportDataDialog::ExportFile(const QString& path)
         kit::beep();
     } else {
         status->AppendText("\nExporting of Data was Successful\n");
+        if (!leftOut.empty()) status->AppendText(toQt(leftOut) + "\n");
     }
     status->SetCommandState("CloseCmd", true);
     if (QWidget* close = status->FindItem("CloseCmd")) close->show();

@@ -223,6 +223,21 @@ std::vector<LookupKey> AssignedFunctionManager::keysAssigning(int functionId)
     return keys;
 }
 
+void AssignedFunctionManager::reportLeftOut(int functionId, std::string_view name, std::string_view why,
+                                            const LeftOutReport& report)
+{
+    if (!report) return;
+    for (const LookupKey& key : keysAssigning(functionId)) report(name, key, why);
+}
+
+void AssignedFunctionManager::reportUnreadable(int functionId, int code, const LeftOutReport& report)
+{
+    if (!report) return;
+    std::string name;
+    if (getDataManager()->findNameById(functionId, name) != 0) name.clear();
+    reportLeftOut(functionId, name, "it cannot be read: " + std::string(statusCodeText(code)), report);
+}
+
 std::vector<LookupKey> AssignedFunctionManager::keysAssigningName(std::string_view name)
 {
     if (!tablesReady()) return {};

@@ -11,6 +11,7 @@
 
 #include "DbfFileZbAssignedManager.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -32,6 +33,10 @@ public:
     // plan, year and key whose function is missing, cannot be read or does not validate, and why;
     // empty after a check that passed.
     const std::string& describeFailedCheck() const { return m_failedCheck; }
+
+    // For the ASCII export: told of each assignment of an object the export leaves out because it
+    // does not read or does not validate, with the object's name and why.
+    using LeftOutReport = std::function<void(std::string_view name, const LookupKey& key, std::string_view why)>;
 
 protected:
     // Set by the kinds' checks: emptied as a check begins, the line of its first failure.
@@ -69,5 +74,10 @@ protected:
     // fixed columns, else with up to 14 significant digits.
     std::vector<int> storedIdsInIdOrder();
     std::vector<LookupKey> keysAssigning(int functionId);
+    // Tells the report (when there is one) of every key that assigns the object of the id, which
+    // the export leaves out for the reason given.
+    void reportLeftOut(int functionId, std::string_view name, std::string_view why, const LeftOutReport& report);
+    // The same for an object that could not be read (the read's code), named from its record.
+    void reportUnreadable(int functionId, int code, const LeftOutReport& report);
     static std::string exportNumber(double value, bool fixedColumns);
 };

@@ -12,6 +12,21 @@
 
 #include <vector>
 
+namespace {
+
+// Why a computed function that does not validate (the code) cannot be used: the total damage row
+// without the error its error type needs, else the code's text.
+std::string unusableReason(const AggregateDamageFunction& function, int rc)
+{
+    const UncertainPairedData& total = *function.getComponentTable(AggregateDamageFunction::kTotal);
+    const int unset = total.firstRowWithoutError();
+    if (rc == kStatusRecordIncomplete && unset >= 0)
+        return unsetErrorText(total.getErrorType(), unset, "total damage row") + ".";
+    return std::string(statusCodeText(rc));
+}
+
+}  // namespace
+
 AggDamgFuncAssignManager::AggDamgFuncAssignManager(const std::string& folder)
 {
     setTables(std::make_unique<AggDamgFuncDataMgr>(), std::make_unique<AggDamgFuncLookup>());
@@ -71,16 +86,11 @@ int AggDamgFuncAssignManager::checkName(std::string_view planName, std::string_v
             if (const int rc = function.validate()) {
                 const std::string named =
                     "The stage-damage function \"" + trimmedTrailingBlanks(function.getName()) + "\" of the " + where();
-                const UncertainPairedData& total = *function.getComponentTable(AggregateDamageFunction::kTotal);
-                const int unset = total.firstRowWithoutError();
                 if (rc == kStatusRecalculationRequired) {
                     m_failedCheck = named + " is not computed.";
                     m_failedForComputation = true;
-                } else if (rc == kStatusRecordIncomplete && unset >= 0) {
-                    m_failedCheck = named + " cannot be used: " +
-                                    unsetErrorText(total.getErrorType(), unset, "total damage row") + ".";
                 } else {
-                    m_failedCheck = named + " cannot be used: " + std::string(statusCodeText(rc));
+                    m_failedCheck = named + " cannot be used: " + unusableReason(function, rc);
                 }
                 return 0;
             }
@@ -244,10 +254,10 @@ int AggDamgFuncAssignManager::unassignByNames(std::string_view planName, std::st
 
 // ---- ASCII export ----------------------------------------------------------------------------
 
-int AggDamgFuncAssignManager::writeAsciiExport(std::ostream& out, int countOnly, char separator)
+int AggDamgFuncAssignManager::writeAsciiExport(std::ostream& out, int countOnly, char separator,
+                                               const LeftOutReport& leftOut)
 {
     AggDamgFuncDataMgr& data = *getFunctionData();
-    DbfFileZbLookupManager& lookup = *getLookupManager();
     const std::string s(1, separator);
     const std::string ss(2, separator);
     auto number = [countOnly](double value) { return exportNumber(value, countOnly != 0); };
@@ -265,13 +275,19 @@ int AggDamgFuncAssignManager::writeAsciiExport(std::ostream& out, int countOnly,
     for (int id : ids) {
         ++visited;
         AggregateDamageFunction function;
-        if (data.readFunctionById(id, function) != 0 || function.validate() != 0) continue;
-        std::vector<LookupKey> keys;
-        for (int record = lookup.findFirstByFunctionId(id); record >= 0; record = lookup.findNextByFunctionId(id)) {
-            LookupKey key;
-            lookup.readKeyFromTable(key);
-            if (key.getFunctionId() == id) keys.push_back(key);
+        if (const int rc = data.readFunctionById(id, function)) {
+            reportUnreadable(id, rc, leftOut);
+            continue;
         }
+        if (const int rc = function.validate()) {
+            reportLeftOut(id, function.getName(),
+                          rc == kStatusRecalculationRequired ? "it is out of date" : unusableReason(function, rc),
+                          leftOut);
+            continue;
+        }
+        std::vector<LookupKey> keys;
+        for (const LookupKey& key : keysAssigning(id))
+            if (key.getFunctionId() == id) keys.push_back(key);
         for (std::size_t k = 0; k < keys.size() && !countOnly; ++k) {
             const LookupKey& key = keys[k];
             out << "\n";

@@ -79,8 +79,11 @@ public:
                                           int reachId, int categoryId);
 
     // Every function with its assignments as ASCII export records; the number of functions
-    // visited. With the count-only flag nothing is written.
-    [[nodiscard]] int writeAsciiExport(std::ostream& out, int countOnly, char separator);
+    // visited. With the count-only flag nothing is written. Each assignment of a function left
+    // out is told to leftOut, with why: out of date, the total damage row without the error its
+    // error type needs, or the text of the validation's code.
+    [[nodiscard]] int writeAsciiExport(std::ostream& out, int countOnly, char separator,
+                                       const LeftOutReport& leftOut = {});
 
 protected:
     std::unique_ptr<ZbObjectDataLook> newObject() const override { return std::make_unique<AggregateDamageFunction>(); }

@@ -31,7 +31,8 @@ int LeveeAssignManager::checkName(std::string_view planName, std::string_view ye
     }) ? 1 : 0;
 }
 
-int LeveeAssignManager::writeAsciiExport(std::ostream& out, int blankFlag, char separator)
+int LeveeAssignManager::writeAsciiExport(std::ostream& out, int blankFlag, char separator,
+                                         const LeftOutReport& leftOut)
 {
     if (!tablesReady() || !getDataManager()->getTable()) return 0;
     LeveeData& data = *getLeveeData();
@@ -49,7 +50,15 @@ int LeveeAssignManager::writeAsciiExport(std::ostream& out, int blankFlag, char 
     for (int id : ids) {
         ++visited;
         Levee levee;
-        if (data.readLeveeById(id, levee) != 0 || levee.validate() != 0) continue;
+        if (const int rc = data.readLeveeById(id, levee)) {
+            reportUnreadable(id, rc, leftOut);
+            continue;
+        }
+        if (const int rc = levee.validate()) {
+            const std::string fault = levee.describeTableFault();
+            reportLeftOut(id, levee.getName(), fault.empty() ? std::string(statusCodeText(rc)) : fault, leftOut);
+            continue;
+        }
 
         const std::vector<LookupKey> keys = keysAssigning(id);
         for (std::size_t k = 0; k < keys.size() && !blankFlag; ++k) {

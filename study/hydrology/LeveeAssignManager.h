@@ -26,8 +26,11 @@ public:
 
     // The "Levee_Name" records of every assigned levee that reads and validates: the first
     // assignment in full, further ones as "ASSIGN" lines. With the blank flag nothing is
-    // written. Returns the data records visited.
-    [[nodiscard]] int writeAsciiExport(std::ostream& out, int blankFlag, char separator);
+    // written. Each assignment of a levee left out is told to leftOut, with why: the fault its
+    // tables' check describes, else the text of the validation's code. Returns the data records
+    // visited.
+    [[nodiscard]] int writeAsciiExport(std::ostream& out, int blankFlag, char separator,
+                                       const LeftOutReport& leftOut = {});
 
 protected:
     [[nodiscard]] int readCurrentObject(Levee& object) override;

@@ -1,6 +1,13 @@
 // econload run as a process: its usage text, its exports and imports through the study's
-// default and given files, and the exit status and line of every failure.
+// default and given files, the exit status and line of every failure, and the line that ends the
+// console when the log tells more than the console.
 
+#include "AggDamgFuncAssignManager.h"
+#include "AggregateDamageFunction.h"
+#include "Levee.h"
+#include "LeveeAssignManager.h"
+#include "LookupKey.h"
+#include "Study.h"
 #include "test_folders.h"
 
 #include <gtest/gtest.h>
@@ -88,9 +95,51 @@ protected:
         return root / name;
     }
 
+    // The demo study, made by mkstudy and filled by econload's import of the demo file.
+    fs::path makeDemoStudy()
+    {
+        const fs::path study = makeStudy("BearCreek");
+        const ProgramRun imported = run("econload", {study.string(), "1", demoFile().string()});
+        EXPECT_EQ(imported.status, 0) << imported.output;
+        return study;
+    }
+
+    static fs::path demoFile()
+    {
+        return fs::path(ZEB_TEST_DATA_DIR).parent_path().parent_path().parent_path() / "scripts" / "demo" /
+               "demo-study.txt";
+    }
+
     fs::path root;
     fs::path previous;
 };
+
+// The last line a run printed.
+std::string lastLine(const std::string& output)
+{
+    std::string text = output;
+    while (!text.empty() && text.back() == '\n') text.pop_back();
+    const std::size_t at = text.rfind('\n');
+    return at == std::string::npos ? text : text.substr(at + 1);
+}
+
+// The study of the folder opened in this process while the change runs, then closed.
+template <class Change>
+void changeStudy(const fs::path& folder, Change&& change)
+{
+    Study study;
+    setStudy(&study);
+    testing::internal::CaptureStdout();
+    const int opened = study.openAt(folder.string(), folder.string() + ".sty");
+    testing::internal::GetCapturedStdout();
+    if (opened == 0) change(study);
+    testing::internal::CaptureStdout();
+    const int closed = study.close();
+    testing::internal::GetCapturedStdout();
+    setStudy(nullptr);
+    EXPECT_EQ(opened, 0);
+    EXPECT_EQ(closed, 0);
+}
 
 TEST_F(EconloadProgramTest, UsageTextWithoutArgumentsOrWithAQuestionMark)
 {
@@ -170,8 +219,7 @@ TEST_F(EconloadProgramTest, AnImportThatFailedOrImportedNothingIsNoSuccess)
         "Struc_Name\tCat_Name\tStream_Name\tOcc_Name\tStation\tBank\tStruc_Val\r\n"
         "Good\tRes\tMain\tRES1\t10\tLeft\t1000\r\n"
         "Bad\tRes\tMain\tRES1\t20\tLeft\tnan\r\n";
-    const std::string demo = readAll(fs::path(ZEB_TEST_DATA_DIR).parent_path().parent_path().parent_path() /
-                                     "scripts" / "demo" / "demo-study.txt");
+    const std::string demo = readAll(demoFile());
     struct Case {
         const char* what;
         std::string text;
@@ -223,6 +271,106 @@ TEST_F(EconloadProgramTest, AnExportChoosingNoSectionTakesTheOptionsFileOrFails)
     EXPECT_NE(nothing.status, 0) << nothing.output;
     EXPECT_NE(nothing.output.find("Nothing was exported: no section is chosen"), std::string::npos) << nothing.output;
     EXPECT_FALSE(fs::exists(study / "out.txt"));
+}
+
+TEST_F(EconloadProgramTest, AnImportWhoseLogHoldsWarningsOrAddedNamesEndsWithOneLineCountingThem)
+{
+    const std::string streams = "Strm_Nme\tStrm_Desc\t\r\nBear Creek\tMain stem\r\n";
+    const std::string reaches =
+        streams + "Rch_Name\tRch_Desc\tStream_Nme\tBeg_Sta\tEnd_Sta\tBank\tIndex_Sta\t\r\n";
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* counts;  // what the closing line counts; none: no such line
+    };
+    const Case cases[] = {
+        {"a comma read as the end of a number", reaches + "Lower\tTown\tBear Creek\t0,22\t5\tBoth\t3\t\r\n",
+         "1 warning(s) and names 0 object(s)"},
+        {"a stream a reach names, added", reaches + "Upper\tTown\tOtter Run\t5\t9\tBoth\t7\t\r\n",
+         "0 warning(s) and names 1 object(s)"},
+        {"both", reaches + "Lower\tTown\tBear Creek\t0,22\t5\tBoth\t3\t\r\nUpper\tTown\tOtter Run\t5\t9\tBoth\t7\t\r\n",
+         "1 warning(s) and names 1 object(s)"},
+        {"a sound file", reaches + "Lower\tTown\tBear Creek\t0\t5\tBoth\t3\t\r\n", nullptr},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path study = makeStudy("Creek" + std::to_string(++n));
+        std::ofstream(root / "input.txt", std::ios::binary) << c.text;
+        const ProgramRun r = run("econload", {study.string(), "1", (root / "input.txt").string(), "import.log"});
+        // What the log holds changes nothing of the exit status.
+        EXPECT_EQ(r.status, 0) << r.output;
+        if (c.counts)
+            EXPECT_EQ(lastLine(r.output), "The log " + (study / "import.log").string() + " holds " + c.counts +
+                                              " added to the study for the records that name them.")
+                << r.output;
+        else
+            EXPECT_EQ(lastLine(r.output).rfind("The Duration is: ", 0), 0u) << r.output;
+    }
+}
+
+TEST_F(EconloadProgramTest, AnExportThatLeavesRecordsOutNamesEachInTheLogAndCountsThemLast)
+{
+    const fs::path study = makeDemoStudy();
+    // A levee stored with a failure probability of 1.5, a stage-damage function whose total damage
+    // row 3 lost its standard deviation, and one a structure change left out of date.
+    changeStudy(study, [](Study& s) {
+        Levee levee;
+        ASSERT_EQ(s.mp_theLeveeAssignedManager->readAssignedByNames(levee, "Levee", "2025", "Bear Creek", "Lower", ""), 0);
+        ASSERT_EQ(levee.setGeotechRowCount(2), 0);
+        ASSERT_EQ(levee.setGeotechRow(0, 100.0, 0.1), 0);
+        ASSERT_EQ(levee.setGeotechRow(1, 101.9, 1.5), 0);
+        ASSERT_EQ(s.mp_theLeveeAssignedManager->saveAssignedByNames(levee, "Levee", "2025", "Bear Creek", "Lower"), 0);
+
+        AggDamgFuncAssignManager& functions = *s.mp_theAggDamageAssignedManager;
+        AggregateDamageFunction residential;
+        ASSERT_EQ(functions.readAssignedByNames(residential, "Without", "2025", "Bear Creek", "Middle", "Residential"), 0);
+        UncertainPairedData& total = *residential.getComponentTable(AggregateDamageFunction::kTotal);
+        double stage = 0.0, damage = 0.0;
+        ASSERT_EQ(total.getRow(2, stage, damage), 0);
+        ASSERT_EQ(total.setRowWithStdDev(2, stage, damage, -901.0), 0);
+        ASSERT_EQ(functions.saveAssignedByNames(residential, "Without", "2025", "Bear Creek", "Middle", "Residential"), 0);
+
+        LookupKey key;
+        key.setNames("Without", "2025", "Bear Creek", "Upper", "Public");
+        ASSERT_EQ(functions.setValidityAt(0, key.getPlanId(), key.getYearId(), key.getStreamId(), key.getReachId(),
+                                          key.getCategoryId()),
+                  0);
+    });
+
+    const ProgramRun r = run("econload", {study.string(), "0", "out.txt", "export.log"});
+    EXPECT_EQ(r.status, 0) << r.output;
+    const std::string log = readAll(study / "export.log");
+    const std::string text = readAll(study / "out.txt");
+    // One line for each assignment left out, naming it and why, in the order of the sections.
+    std::vector<std::string> told;
+    for (std::size_t at = log.find("Not exported: "); at != std::string::npos; at = log.find("Not exported: ", at + 1))
+        told.push_back(log.substr(at, log.find('\n', at) - at));
+    std::vector<std::string> expected;
+    for (const char* year : {"2025", "2075"})
+        expected.push_back("Not exported: the levee \"Lower levee\" of plan Levee, year " + std::string(year) +
+                           ", stream Bear Creek, reach Lower: its geotechnical failure probability 1.5 of row 2 lies "
+                           "outside 0 to 1.");
+    const struct {
+        const char *name, *reach, *category, *why;
+    } functions[] = {
+        {"Middle Residential", "Middle", "Residential",
+         "its total damage row 3 gives no standard deviation, which its error type needs in every row."},
+        {"Upper Public", "Upper", "Public", "it is out of date."},
+    };
+    for (const auto& f : functions)
+        for (const char* year : {"2025", "2075"})
+            for (const char* plan : {"Without", "Levee"})
+                expected.push_back("Not exported: the stage-damage function \"" + std::string(f.name) + "\" of plan " +
+                                   plan + ", year " + year + ", stream Bear Creek, reach " + f.reach + ", category " +
+                                   f.category + ": " + f.why);
+    EXPECT_EQ(told, expected) << log;
+    for (const char* name : {"Lower levee", "Middle Residential", "Upper Public"})
+        EXPECT_EQ(text.find(name), std::string::npos) << name;
+    EXPECT_NE(text.find("Lower Residential\t\tWithout"), std::string::npos) << "the other functions are written";
+    EXPECT_EQ(lastLine(r.output), "The export left out 10 record(s); the log " + (study / "export.log").string() +
+                                      " names each and why.")
+        << r.output;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "LeveeAssignManager.h"
 #include "NumericsFrame.h"
+#include "TextUtil.h"
 #include "assignment_fixture.h"
 
 #include <gtest/gtest.h>
@@ -321,7 +322,14 @@ TEST_F(LeveeStorageTest, AsciiExport)
     ASSERT_EQ(levees->storeAndAssignByIds(noWave, plan, year, stream, fourth, -1), 0);
 
     std::ostringstream out;
-    EXPECT_EQ(levees->writeAsciiExport(out, 0, '\t'), 3);
+    // The levee left out is told with its key and why.
+    std::vector<std::string> leftOut;
+    auto tell = [&](std::string_view name, const LookupKey& key, std::string_view why) {
+        leftOut.push_back(trimmedTrailingBlanks(std::string(name)) + " | " + trimmedTrailingBlanks(key.getReachName()) + " | " +
+                          std::string(why));
+    };
+    EXPECT_EQ(levees->writeAsciiExport(out, 0, '\t', tell), 3);
+    EXPECT_EQ(leftOut, std::vector<std::string>{"Falling | Reach 3 | " + std::string(statusCodeText(kStatusInvalidRecord))});
     const std::string text = out.str();
     EXPECT_EQ(countOf(text, "Levee_Name\t\tPlan\t\tYear\t\tStream\t\tReach\t\tElTop\t\tDesc\t\t\n"), 3);
     EXPECT_EQ(text.find("Falling"), std::string::npos);
