@@ -168,7 +168,12 @@ TEST_F(StudyTableCheckTest, ACategoryCountThatIsNotTheRowsOfTheTablesByCategoryF
     ASSERT_EQ(d4appendStart(data, 0), 0);
     ASSERT_EQ(d4append(data), 0);
     const std::string path = tableFilePath(table.getPath());
-    const std::string damaged = "The table " + path + " is damaged: record 1 counts ";
+    // The line of record 1 whose NCAT is categories, its grid of the field holding held rows.
+    const auto damaged = [&path](long categories, const char* field, const std::string& rows, int held) {
+        return "The table " + path + " is damaged: record 1 counts " + std::to_string(categories) +
+               " in its field NCAT, for which the memo grid of its field " + field + " holds " + rows +
+               ", but it holds " + std::to_string(held) + ".";
+    };
 
     struct Case {
         const char* what;
@@ -182,17 +187,11 @@ TEST_F(StudyTableCheckTest, ACategoryCountThatIsNotTheRowsOfTheTablesByCategoryF
         {"no table without uncertainty", 3, 4, 0, ""},
         {"no category, no table", 0, 0, 0, ""},
         {"nine categories over the rows of three", 9, 4, 4,
-         damaged + "9 in its field NCAT, for which the memo grid of its field SIMEAD_TBL holds 10 rows (the last "
-                   "the total), but it holds 4."},
-        {"the total row missing", 3, 3, 0,
-         damaged + "3 in its field NCAT, for which the memo grid of its field SIMEAD_TBL holds 4 rows (the last "
-                   "the total), but it holds 3."},
+         damaged(9, "SIMEAD_TBL", "10 rows (the last the total)", 4)},
+        {"the total row missing", 3, 3, 0, damaged(3, "SIMEAD_TBL", "4 rows (the last the total)", 3)},
         {"a table without uncertainty of another count", 3, 4, 3,
-         damaged + "3 in its field NCAT, for which the memo grid of its field EADWOUNTBL holds 4 rows (the last "
-                   "the total) or none, but it holds 3."},
-        {"no category over a table", 0, 4, 0,
-         damaged + "0 in its field NCAT, for which the memo grid of its field SIMEAD_TBL holds no rows, but it "
-                   "holds 4."},
+         damaged(3, "EADWOUNTBL", "4 rows (the last the total) or none", 3)},
+        {"no category over a table", 0, 4, 0, damaged(0, "SIMEAD_TBL", "no rows", 4)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
