@@ -87,7 +87,8 @@ int runEadProgram(int argc, const char* const* argv, std::ostream& out)
 
     if (const int rc = composeAndOpenStudy(options)) {
         printConsoleLine(out, "Error opening database. Exception : " + std::to_string(rc));
-        printConsoleLine(out, "Problem: " + std::string(statusCodeText(rc)));
+        // The code's text ("A file could not be created.") would contradict "no study NAME".
+        if (!options.studyMissing()) printConsoleLine(out, "Problem: " + std::string(statusCodeText(rc)));
         printConsoleLine(out, options.studyName);
         return options.exitStatus(rc);
     }

@@ -460,8 +460,10 @@ int ConsoleOptions::openStudy()
     if (folder.empty() || studyFile.empty()) return failWith(kStatusBadPath);
     clearDamagedFiles();
     m_damageTold = 0;
+    m_studyMissing = false;
     const auto noStudy = [this]() {
         printLine("no study " + studyName);
+        m_studyMissing = true;
         return failWith(kStatusFileNotCreated);
     };
     std::error_code error;

@@ -139,9 +139,12 @@ public:
     // study that is not there is made only when createMissingStudy is set; otherwise the line
     // "no study NAME" and 12, nothing made. A study with a table that did not open is refused
     // (15) with a line naming each file; a study that must be converted first is refused with
-    // the line that says so. The numerics write their files in the study folder for the run
-    // (the study lock keeps them to this program).
+    // the line that says so, one without a "Without" plan (50) with "The study has no "Without"
+    // plan.". The numerics write their files in the study folder for the run (the study lock
+    // keeps them to this program).
     int openStudy();
+    // Whether the last openStudy found no study and said "no study NAME".
+    bool studyMissing() const { return m_studyMissing; }
 
     // How openStudy takes the study; the driver sets them before it opens the study.
     bool createMissingStudy = false;
@@ -207,6 +210,7 @@ private:
     StudyLock m_lock;
     std::size_t m_damageTold = 0;
     bool m_studyOpened = false;
+    bool m_studyMissing = false;
     bool m_numericsFolderSet = false;
     std::filesystem::path m_previousNumericsFolder;
     int m_program = -1;      // the ConsoleProgram of the banner; -1 before it

@@ -383,14 +383,21 @@ int ResultReportWriter::reportPlanYear(std::string_view plan, std::string_view y
     for (const ListEntry& entry : m_years) yearFound = yearFound || entry.name == y;
     ListEntry found;
     const int planLookup = m_reader.readPlanByName(p, found);
+    int unknownName = 0;
     if (!yearFound) {
         printAndTrace("\nNo analysis year " + y + " in the study: no report of that year is written.");
-        m_lastFailure = kStatusNotFound;
+        unknownName = kStatusNotFound;
     }
     if (planLookup != 0) {
         printAndTrace("\nNo plan " + p + " in the study: no report of that plan is written.");
         // A plan the study does not have fails as in the other programs.
-        m_lastFailure = planLookup == kStatusNotFound ? kStatusUnknownPlan : planLookup;
+        unknownName = planLookup == kStatusNotFound ? kStatusUnknownPlan : planLookup;
+    }
+    if (unknownName != 0) {
+        m_lastFailure = unknownName;
+        // The study's own plans or years, named as the other programs name them.
+        if (const UnknownName unknown = unknownPlanOrYear(m_studyName, p, y); !unknown.line.empty())
+            printAndTrace(unknown.line);
     }
 
     if (yearFound) {
@@ -413,7 +420,8 @@ int ResultReportWriter::reportPlanYear(std::string_view plan, std::string_view y
         print("\nExceedance Probability Function\t" + y);
         note("ReachSummaryProbFunc", writeReachSummaryProbFunc(p, y));
     }
-    return m_lastFailure;
+    // What was asked for is not there, whatever the reports of the rest gave.
+    return unknownName != 0 ? unknownName : m_lastFailure;
 }
 
 int ResultReportWriter::writePlanYearTotals()

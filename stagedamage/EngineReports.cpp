@@ -282,11 +282,11 @@ void StageDamageEngine::storeResults()
         status("\nCalculations canceled by user.  Results not stored");
         m_resultCode = 0;
         if (eadTable) writeFloodZoneSummary();
-    } else if (m_status->everyStructureHadBadData()) {
+    } else if (m_status->noneAcceptedForBadData()) {
         // Nothing of the plan and year could be computed: no function is stored, and those of an
         // earlier run stay marked out of date.
         m_status->writeNote(out(kTrace), m_traceLevel);
-        const std::string line = everyStructureRejectedLine();
+        const std::string line = noneAcceptedLine();
         status(line);
         if (m_traceLevel != 0) out(kTrace) << line << '\n';
         m_resultCode = kAllRejected;
@@ -345,12 +345,19 @@ void StageDamageEngine::storeResults()
     static_cast<void>(study->mp_planList->setOrder(DbfFileZbDataManager::kOrderNameSort));
 }
 
-std::string StageDamageEngine::everyStructureRejectedLine() const
+std::string StageDamageEngine::noneAcceptedLine() const
 {
     const int counted = m_status->countedStructures();
-    std::string line = "\nError, " + (counted == 1 ? std::string("the one structure was") :
-                                                    "all " + std::to_string(counted) + " structures were") +
-                       " rejected for bad data (" + m_status->rejectionsByReason() +
+    const int bad = m_status->badDataStructures();
+    // Those not rejected for bad data were rejected as too new or out of the floodplain.
+    const std::string which =
+        bad == counted ? (counted == 1 ? std::string("the one structure was") :
+                                         "all " + std::to_string(counted) + " structures were") +
+                             " rejected for bad data"
+                       : "no structure was accepted: " + std::to_string(bad) + " of the " + std::to_string(counted) +
+                             (bad == 1 ? " structures was" : " structures were") +
+                             " rejected for bad data, the others as too new or out of the floodplain";
+    std::string line = "\nError, " + which + " (" + m_status->rejectionsByReason() +
                        "); no stage-damage function was stored.";
     // The error file lists the structures only above trace level 0.
     line += m_traceLevel != 0 ? " The file ZEB_SdErrors.txt lists them."

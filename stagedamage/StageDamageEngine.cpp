@@ -220,6 +220,9 @@ std::string StageDamageEngine::resultText() const
                "function, a stage-discharge function or water surface profiles for the plan and year.";
     case kDamagedTable: return "A table of the study could not be read or written; no function was stored.";
     case kAllRejected:
+        if (m_status && m_status->badDataStructures() < m_status->countedStructures())
+            return "No structure was accepted, and one or more were rejected for bad data; no function was stored "
+                   "(see ZEB_SdErrors.txt).";
         return "Every structure was rejected for bad data; no function was stored (see ZEB_SdErrors.txt).";
     default: return "The stage-damage computation failed.";
     }

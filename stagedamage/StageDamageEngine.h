@@ -25,7 +25,7 @@ struct StageDamageCodes {
         kNoGridMemory = 42,
         kNoStageRange = 45,
         kDamagedTable = 46,  // a table of the study could not be read: nothing stored
-        kAllRejected = 47,   // every structure was rejected for bad data: nothing stored
+        kAllRejected = 47,   // no structure was accepted, one or more for bad data: nothing stored
     };
 };
 

@@ -251,8 +251,9 @@ private:
                               const std::vector<int>& decreasing);
     void writeDuration();
     void storeResults();
-    // The line that tells a run whose every structure had bad data, with the reasons counted.
-    std::string everyStructureRejectedLine() const;
+    // The line that tells a run in which no structure was accepted and one or more had bad data,
+    // with the rejections counted by reason.
+    std::string noneAcceptedLine() const;
     void writeFloodZoneSummary();
 
     // ---- Owned objects ------------------------------------------------------------------------

@@ -89,10 +89,11 @@ public:
     // The too-new flag as the structure detail shows it: 1 in service, 0 too new, -1 unexamined.
     int inServiceFlag() const { return m_flags[kTooNew] == 0 ? 1 : (m_flags[kTooNew] > 0 ? 0 : -1); }
 
-    // Whether every structure of the run (one at least) was rejected for bad data: the run then
-    // has no damage to store. Structures rejected only as too new or out of the floodplain are no
-    // bad data: their reach has no damage that year.
-    bool everyStructureHadBadData() const { return m_counted > 0 && m_badData == m_counted; }
+    // Whether no structure of the run (one at least) was accepted and one or more of them was
+    // rejected for bad data: the run then has no damage to store that it can trust. Structures
+    // rejected only as too new or out of the floodplain are no bad data: when every structure is
+    // such, their reach has no damage that year.
+    bool noneAcceptedForBadData() const { return m_counted > 0 && m_rejected == m_counted && m_badData > 0; }
     // The rejections counted by reason, in the order of the record ("no water surface profiles
     // 30, too new 2"); empty when none was rejected.
     std::string rejectionsByReason() const;

@@ -84,12 +84,20 @@ void noteMemoOverlap(const std::string& tablePath, const std::string& fieldName,
 }
 
 void noteGridRowsDisagree(const std::string& tablePath, long recordNo, const std::string& countFieldName,
-                          long counted, const std::string& gridFieldName, int held)
+                          long counted, const std::string& gridFieldName, int held, int totalRows, bool mayBeEmpty)
 {
-    noteDamagedFile("The table " + tableFilePath(tablePath) + " is damaged: record " + std::to_string(recordNo) +
-                    " counts " + std::to_string(counted) + " rows in its field " + trimmedName(countFieldName) +
-                    ", but the memo grid of its field " + trimmedName(gridFieldName) + " holds " +
-                    std::to_string(held) + ".");
+    const std::string table = "The table " + tableFilePath(tablePath) + " is damaged: record " + std::to_string(recordNo);
+    const std::string grid = "the memo grid of its field " + trimmedName(gridFieldName);
+    if (totalRows == 0) {
+        noteDamagedFile(table + " counts " + std::to_string(counted) + " rows in its field " +
+                        trimmedName(countFieldName) + ", but " + grid + " holds " + std::to_string(held) + ".");
+        return;
+    }
+    const std::string rows = counted >= 1 ? std::to_string(counted + totalRows) + " rows (the last the total)" +
+                                                (mayBeEmpty ? " or none" : "")
+                                          : std::string("no rows");
+    noteDamagedFile(table + " counts " + std::to_string(counted) + " in its field " + trimmedName(countFieldName) +
+                    ", for which " + grid + " holds " + rows + ", but it holds " + std::to_string(held) + ".");
 }
 
 std::string systemReason(int systemError)

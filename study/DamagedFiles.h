@@ -27,9 +27,12 @@ void noteMemoNotReadable(const std::string& tablePath, const std::string& fieldN
 // record (or both lead to one memo): a rewrite of either would take the other's blocks.
 void noteMemoOverlap(const std::string& tablePath, const std::string& fieldName, long recordNo,
                      const std::string& otherFieldName, long otherRecordNo);
-// The record's count field counts rows its memo grid field does not hold.
+// The record's count field counts rows its memo grid field does not hold. A grid with a total
+// row (totalRows 1) holds one row more than a count of 1 or more; one that may be empty holds
+// those rows or none.
 void noteGridRowsDisagree(const std::string& tablePath, long recordNo, const std::string& countFieldName,
-                          long counted, const std::string& gridFieldName, int held);
+                          long counted, const std::string& gridFieldName, int held, int totalRows = 0,
+                          bool mayBeEmpty = false);
 
 // The system's reason for the error number ("No space left on device"); a generic reason for 0.
 std::string systemReason(int systemError);

@@ -536,6 +536,8 @@ int Study::openCurrentDatabase()
     trace("Get ready to flush the StudyParameters.");
     parameters.setWriteThrough(1);
     const int result = parameters.checkWithoutPlan() < 1 ? kStatusUnknownPlan : 0;
+    // Said once here for every program: the code's own text speaks of a plan referenced.
+    if (result != 0) m_openRefusal = "The study has no \"Without\" plan.";
     trace("\nLeaving Study::open");
     return result == 0 ? 0 : failWith(result);
 }

@@ -111,7 +111,7 @@ public:
     // without asking and creates nothing.
     void setCreateWhenMissing(bool create) { m_createWhenMissing = create; }
     // Why the last open refused the study, as one line (empty when it did not refuse one):
-    // a study whose database must be converted first.
+    // a study whose database must be converted first, or one without a "Without" plan.
     const std::string& getOpenRefusal() const { return m_openRefusal; }
 
     // ---- The managers ----------------------------------------------------------------------

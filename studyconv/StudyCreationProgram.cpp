@@ -202,6 +202,8 @@ int runStudyCreationProgram(const std::vector<std::string>& arguments)
             rc = lastStatusCode = kStatusFileError;
         }
         if (rc != 0) {
+            if (g_programStudy && !g_programStudy->getOpenRefusal().empty())
+                printLine(g_programStudy->getOpenRefusal());
             printLine("\n\nProblem creating study: " + std::string(statusCodeText(rc)));
             printLine("Subdirectory: \n\t" + studyName);
             for (const std::string& damaged : damagedFileMessages()) printLine(damaged);

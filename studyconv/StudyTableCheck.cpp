@@ -123,21 +123,27 @@ int checkMemoPointers(Study& study)
 }
 
 // 0 when the memo grid of every counted grid field of every record holds the rows its count
-// field counts; else 13, each damaged table noted with its first such record. The programs read
-// the rows of the grid and never the count: a grid damaged to fewer rows, an empty one too,
-// reads as a smaller table without a word.
+// field counts (with a total row where the grid has one); else 13, each damaged table noted with
+// its first such record. The programs read the rows of the grid and never the count: a grid
+// damaged to fewer rows, an empty one too, reads as a smaller table without a word, and a count
+// of categories above the rows takes the total row for a category.
 int checkGridRowCounts(Study& study)
 {
+    struct Fields {
+        FIELD4* count;
+        FIELD4* memo;
+        const CountedGrid* rule;
+    };
     int rc = 0;
     MemoGridText grid;
     for (DbfFileManager* table : study.tableManagers()) {
         if (!table->isOpen() || table->countedGrids().empty()) continue;
         DATA4* data = table->getTable();
-        std::vector<std::pair<FIELD4*, FIELD4*>> fields;
+        std::vector<Fields> fields;
         for (const CountedGrid& counted : table->countedGrids()) {
             FIELD4* count = table->getFieldHandleByDescription(counted.countDescription);
             FIELD4* memo = table->getFieldHandleByDescription(counted.gridDescription);
-            if (count && memo) fields.emplace_back(count, memo);
+            if (count && memo) fields.push_back({count, memo, &counted});
         }
         const long current = d4recNo(data);
         const long records = d4recCountDo(data);
@@ -145,14 +151,15 @@ int checkGridRowCounts(Study& study)
         for (long r = 1; r <= records && !damaged; ++r) {
             if (d4go(data, r) != 0) break;
             if (d4deleted(data)) continue;
-            for (const auto& [count, memo] : fields) {
+            for (const auto& [count, memo, rule] : fields) {
                 const char* text = f4memoPtr(memo);
                 if (!text) continue;  // a memo outside its file is told by the memo check
                 int rows = 0, columns = 0;
                 static_cast<void>(grid.parse(std::string_view(text, f4memoLen(memo)), rows, columns));
                 const long counted = std::max(f4long(count), 0L);
-                if (counted == rows) continue;
-                noteGridRowsDisagree(table->getPath(), r, f4name(count), counted, f4name(memo), rows);
+                if (rule->agrees(counted, rows)) continue;
+                noteGridRowsDisagree(table->getPath(), r, f4name(count), counted, f4name(memo), rows,
+                                     rule->totalRows, rule->mayBeEmpty);
                 rc = failWith(kStatusFileError);
                 damaged = true;
                 break;

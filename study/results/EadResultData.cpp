@@ -302,12 +302,16 @@ void EadResultData::defineStructure()
 {
     defineFields(kEadFieldEntries, kEadFields);
     defineTags(kEadTagEntries, kEadTags);
-    // The other tables have rows by more than one count, or not always.
+    // The tables by category hold a row for each and the total; a result converted from an older
+    // study has none without uncertainty. The other tables have rows by more than one count, or
+    // not always.
     defineCountedGrids({{"STATS NUM INTERVALS", "STATS TABLE"},
                         {"CALC EAD NUM ORD", "CALC EAD CUM TABLE"},
                         {"AVG FUNC NUM ORD", "AVG FUNC TABLE"},
                         {"LT RISK NUM PERIODS", "LONG TERM RISK TABLE"},
-                        {"EAD DISTRIB NUM PTS", "EAD DISTRIB TABLE"}});
+                        {"EAD DISTRIB NUM PTS", "EAD DISTRIB TABLE"},
+                        {"NUM CATEGORIES", "EAD BY CAT TABLE", 1},
+                        {"NUM CATEGORIES", "EAD WO UNCERT BY CAT", 1, true}});
 }
 
 void EadResultData::bindFields()

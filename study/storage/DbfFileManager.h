@@ -49,6 +49,13 @@ struct DbfTagDefinition {
 struct CountedGrid {
     const char* countDescription;
     const char* gridDescription;
+    // Rows the grid holds beyond a count of 1 or more (a total row); a count below 1 has none.
+    int totalRows = 0;
+    // Whether a grid of no rows goes with any count (a table some records do not hold).
+    bool mayBeEmpty = false;
+
+    long rowsFor(long count) const { return count >= 1 ? count + totalRows : 0; }
+    bool agrees(long count, int rows) const { return rows == rowsFor(count) || (mayBeEmpty && rows == 0); }
 };
 
 class DbfFileManager : public FileNameManager {

@@ -418,6 +418,15 @@ TEST_F(DemoStudyRuns, DamagedFilesFailTheProgramsOrAreSetRightByTheCheck)
          {"mkstudy", {}, 0, "The production index of the table " + (folder / "Year.dbf").string() + " was damaged: it was rebuilt"},
          {{"tabout", {"Without", "2025"}, reportsStatus, ""}},
          [&] { EXPECT_EQ(readAll(folder / "Zeb_Results_EadByPlansAndYears.txt"), reportByYears); }},
+        // The reports would take the total row of the three categories for a category and add it
+        // to the total once more.
+        {"a result's count of categories raised to 9",
+         [&] { testsupport::overwriteField(folder / "EadData.dbf", "NCAT", "     9", 1); },
+         {},
+         {"mkstudy", {}, 13, "The table " + (folder / "EadData.dbf").string() + " is damaged: record 1 counts 9 in "
+                             "its field NCAT, for which the memo grid of its field SIMEAD_TBL holds 10 rows (the last "
+                             "the total), but it holds 4."},
+         {}},
         {"records past the record count of the structures",
          [&] { setCount(folder / "STRUCT.dbf", 0); },
          {{"stagedmg", {"Without", "2025"}, 15, (folder / "STRUCT.dbf").string()},

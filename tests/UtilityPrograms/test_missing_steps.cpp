@@ -87,7 +87,7 @@ TEST_F(MissingStepTest, FailureNamesTheMissingStepAndItsCommand)
          "Problem:   " + std::string(statusCodeText(kStatusUnknownPlan)), {noPlan}},
         {State::NothingComputed, "eadrun", {kStudyName, kWithout, "2099"}, kStatusNotFound,
          "Problem:   " + std::string(statusCodeText(kStatusNotFound)), {noYear}},
-        // stagedmg and wspget give a plan or year the study lacks the same status and line.
+        // stagedmg, wspget and tabout give a plan or year the study lacks the same status and line.
         {State::NothingComputed, "stagedmg", {kStudyName, "Nope", "2020"}, kStatusUnknownPlan,
          "Selected Plan (Nope) is not valid.", {noPlan}},
         {State::NothingComputed, "stagedmg", {kStudyName, kWithout, "2099"}, kStatusNotFound,
@@ -96,6 +96,10 @@ TEST_F(MissingStepTest, FailureNamesTheMissingStepAndItsCommand)
          "Plan of data      :Nope", {noPlan}},
         {State::NothingComputed, "wspget", {kStudyName, kWithout, "2099"}, kStatusNotFound,
          "Year of data      :2099", {noYear}},
+        {State::NothingComputed, "tabout", {kStudyName, "Nope", "2020"}, kStatusUnknownPlan,
+         "No plan Nope in the study: no report of that plan is written.", {noPlan}},
+        {State::NothingComputed, "tabout", {kStudyName, kWithout, "2099"}, kStatusNotFound,
+         "No analysis year 2099 in the study: no report of that year is written.", {noYear}},
         // The other plans take their target stage from the "Without" plan's results; the command
         // repeats the arguments given after the year.
         {State::NothingComputed, "eadrun", {kStudyName, kPlan, "2040", "0", "0.02"}, kStatusNotFound,

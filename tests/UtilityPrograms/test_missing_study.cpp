@@ -1,7 +1,7 @@
 // A study that is not there, given to each console program run as a process: the programs that
 // have nothing to work on in a new study refuse it with one line and make nothing; econload's
 // import makes the study and fills it. A study that must be converted first is refused with the
-// line that says how.
+// line that says how, one without its "Without" plan with the line that says so.
 
 #include "analysis_study_fixture.h"
 #include "console_test_support.h"
@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using analysis_study::ProgramRun;
+using analysis_study::linesOf;
 using analysis_study::runProgramCaught;
 
 class MissingStudy : public console_test::InTempFolder {
@@ -50,6 +52,8 @@ TEST_F(MissingStudy, ProgramsWithNothingToWorkOnRefuseItAndMakeNothing)
         ASSERT_EQ(r.result.outcome, zebos::ProcessResult::Outcome::Exited) << r.output;
         EXPECT_NE(r.result.exitCode, 0) << r.output;
         EXPECT_NE(r.output.find("\nno study Nope\n"), std::string::npos) << r.output;
+        // Nothing after it says otherwise, as the code's text would.
+        EXPECT_EQ(r.output.find(statusCodeText(kStatusFileNotCreated)), std::string::npos) << r.output;
         EXPECT_TRUE(made().empty()) << made().front();
     }
 }
@@ -86,6 +90,39 @@ TEST_F(MissingStudy, AStudyThatMustBeConvertedIsRefusedWithTheWayToConvertIt)
     ASSERT_TRUE(runProgramCaught("mkstudy", {"Creek"}).result.succeeded());
     const ProgramRun after = runProgramCaught("tabout", {"Creek"});
     EXPECT_EQ(after.output.find("must be converted"), std::string::npos) << after.output;
+}
+
+TEST_F(MissingStudy, AStudyWhoseWithoutPlanWasDeletedIsRefusedByEveryProgramWithTheLineThatSaysSo)
+{
+    ASSERT_TRUE(runProgramCaught("mkstudy", {"Creek"}).result.succeeded());
+    {
+        // The "Without" plan, the study's first, deleted as another dBASE program deletes it.
+        CODE4 code;
+        ASSERT_EQ(code4initLow(&code, nullptr, 6200), 0);
+        DATA4* plans = d4open(&code, (m_dir / "Creek" / "Plan.dbf").c_str());
+        ASSERT_NE(plans, nullptr);
+        ASSERT_EQ(d4go(plans, 1), 0);
+        d4delete(plans);
+        ASSERT_EQ(d4close(plans), 0);
+        ASSERT_EQ(code4initUndo(&code), 0);
+    }
+    const std::vector<std::pair<std::string, std::vector<std::string>>> programs = {
+        {"tabout", {"Creek"}},
+        {"econload", {"Creek", "0", "out.txt"}},
+        {"stagedmg", {"Creek", "Without", "2025"}},
+        {"eadrun", {"Creek", "Without", "2025"}},
+        {"eqadrun", {"Creek", "Without"}},
+        {"wspget", {"Creek", "Without", "2025"}},
+        {"mkstudy", {"Creek"}},
+    };
+    for (const auto& [program, arguments] : programs) {
+        SCOPED_TRACE(program);
+        const ProgramRun r = runProgramCaught(program, arguments);
+        ASSERT_EQ(r.result.outcome, zebos::ProcessResult::Outcome::Exited) << r.output;
+        EXPECT_EQ(r.result.exitCode, kStatusUnknownPlan) << r.output;
+        const std::vector<std::string> lines = linesOf(r.output);
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), "The study has no \"Without\" plan."), 1) << r.output;
+    }
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 // stagedmg in this process on the demo study with four times its structures (360): the structures
 // shared among several threads give every file of the study folder and every printed line that
-// one thread gives, byte for byte; a plan and year whose every structure was rejected for bad data
-// fails, counts the rejections by reason, stores no function as valid and leaves eadrun nothing to
-// compute, while structures rejected only as too new are no failure.
+// one thread gives, byte for byte; a plan and year of which no structure was accepted and one or
+// more were rejected for bad data fails, counts the rejections by reason, stores no function as
+// valid and leaves eadrun nothing to compute, while structures rejected only as too new are no
+// failure.
 
 #include "ComputationDrivers.h"
 #include "EconCalcParameters.h"
@@ -175,7 +176,7 @@ TEST_F(StagedmgRuns, SharedAmongThreadsTheRunWritesAndPrintsWhatOneThreadDoes)
     }
 }
 
-TEST_F(StagedmgRuns, ARunWhoseEveryStructureHadBadDataFailsAndTooNewStructuresAreNoFailure)
+TEST_F(StagedmgRuns, ARunThatAcceptedNoStructureAndFoundBadDataFailsAndTooNewStructuresAreNoFailure)
 {
     struct Case {
         const char* what;
@@ -189,17 +190,35 @@ TEST_F(StagedmgRuns, ARunWhoseEveryStructureHadBadDataFailsAndTooNewStructuresAr
     const std::string rejected = "Error, all " + all + " structures were rejected for bad data (no water surface "
                                  "profiles " + all + "); no stage-damage function was stored. The file "
                                  "ZEB_SdErrors.txt lists them.\n";
+    const std::string oneBad = "Error, no structure was accepted: 1 of the " + all + " structures was rejected for "
+                               "bad data, the others as too new or out of the floodplain (damage category not valid "
+                               "1, too new " + all + "); no stage-damage function was stored.";
     const Case cases[] = {
         {"no profiles for the plan and year",
          [](Study& study) { testsupport::removeProfiles(study, "Without", "2025", "Bear Creek"); }, 47,
          rejected.c_str(), false, 89},
+        // Every other structure too new: a damage of 0 would hide the one whose data is bad.
+        {"one structure with bad data, the others built after the analysis year",
+         [](Study& study) {
+             testsupport::putEveryStructureInServiceIn(study, 2100);
+             StructureList& structures = *study.mp_structureList;
+             int position = 0;
+             ASSERT_EQ(structures.first(position), 0);
+             const int record = structures.currentRecordNo();
+             Structure structure;
+             ASSERT_EQ(structures.readStructureAt(record, structure), 0);
+             structure.setCategoryIdRaw(0);
+             ASSERT_EQ(structures.replaceStructureAt(record, structure), 0);
+         },
+         47, oneBad.c_str(), false, 89},
         {"every structure built after the analysis year",
          [](Study& study) { testsupport::putEveryStructureInServiceIn(study, 2100); }, 0,
          "are too new to be in service.\n", true, 0},
     };
+    int copies = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const fs::path root = copy(c.status == 0 ? "new" : "bad", c.change);
+        const fs::path root = copy("run" + std::to_string(++copies), c.change);
         std::string printed;
         EXPECT_EQ(stagedmg(root, 8, printed), c.status) << printed;
         EXPECT_NE(printed.find(c.line), std::string::npos) << printed;

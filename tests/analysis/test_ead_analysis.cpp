@@ -249,9 +249,9 @@ double referenceWithWaves(int category, double top, const std::vector<double>& w
                                                          waveStage, waveHeight);
 }
 
-// A levee without an overtopping table takes the wave heights as runup: the Parts' case that
-// ended in a negative damage. Each category agrees with the hand computation of the stages
-// raised by their wave heights, and the waves let the levee fail more often than without them.
+// A levee without an overtopping table takes the wave heights as runup, a case that once ended
+// in a negative damage. Each category agrees with the hand computation of the stages raised by
+// their wave heights, and the waves let the levee fail more often than without them.
 TEST_F(EadAnalysisTest, LeveeWithWaveRunupAgreesWithStagesRaisedByTheirWaveHeights)
 {
     buildStudy();

@@ -157,7 +157,7 @@ TEST_F(HandStudy, StructuresAreRejectedForTheirReasonsAndAddNothing)
     EXPECT_NEAR(totals().at(103.0), 210.0, 1e-9);
 }
 
-TEST_F(HandStudy, ARunWhoseEveryStructureHadBadDataFailsAndStoresNothing)
+TEST_F(HandStudy, ARunThatAcceptedNoStructureAndFoundBadDataFailsAndStoresNothing)
 {
     struct Case {
         const char* what;
@@ -176,8 +176,11 @@ TEST_F(HandStudy, ARunWhoseEveryStructureHadBadDataFailsAndStoresNothing)
          "no damage reach 1, damage category not valid 1, no stage grid for the reach 1"},
         {"too new and bad data", {tooNewWithoutCategory}, StageDamageEngine::kAllRejected,
          "damage category not valid 1, too new 1"},
+        // No structure accepted: the one too new does not make the bad data's zero damage true.
+        {"bad data beside too new", {noCategory, tooNew}, StageDamageEngine::kAllRejected,
+         "damage category not valid 1, too new 1"},
         // Structures rejected only as too new have no damage that year: no failure.
-        {"bad data beside too new", {noCategory, tooNew}, 0, "damage category not valid 1, too new 1"},
+        {"too new only", {tooNew}, 0, "too new 1"},
         {"bad data beside a good structure", {noCategory, structure("Good")}, 0, "damage category not valid 1"},
     };
     StructureList& list = *s.study->mp_structureList;

@@ -1,8 +1,10 @@
 // The study-creation program's check of an open study's tables: a table of numbers in a memo
-// holds as many rows as the count field of its record counts, in every table that counts them.
+// holds as many rows as the count field of its record counts, in every table that counts them
+// (a row more, the total, in an expected-annual-damage result's tables by category).
 
 #include "DamagedFiles.h"
 #include "DbfFileManager.h"
+#include "EadResultAssignManager.h"
 #include "RecordingHost.h"
 #include "StatusCodes.h"
 #include "Study.h"
@@ -15,6 +17,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -79,7 +82,8 @@ TEST_F(StudyTableCheckTest, AGridThatHoldsOtherRowsThanItsCountFailsNamingTableR
             ASSERT_NE(memo, nullptr) << grid.gridDescription;
             EXPECT_EQ(f4type(count), 'N') << grid.countDescription;
             EXPECT_EQ(f4type(memo), 'M') << grid.gridDescription;
-            ASSERT_EQ(f4assignLong(count, 2), 0);
+            // A grid with a total row holds one row more than its count.
+            ASSERT_EQ(f4assignLong(count, 2 - grid.totalRows), 0);
             ASSERT_EQ(f4memoAssign(memo, kTwoRows), 0);
         }
         ASSERT_EQ(d4append(data), 0);
@@ -104,6 +108,7 @@ TEST_F(StudyTableCheckTest, AGridThatHoldsOtherRowsThanItsCountFailsNamingTableR
     for (DbfFileManager* table : study.tableManagers()) {
         DATA4* data = table->getTable();
         for (const CountedGrid& grid : table->countedGrids()) {
+            if (grid.totalRows != 0) continue;  // the tables by category: below
             FIELD4* count = table->getFieldHandleByDescription(grid.countDescription);
             FIELD4* memo = table->getFieldHandleByDescription(grid.gridDescription);
             for (const Case& c : cases) {
@@ -137,6 +142,68 @@ TEST_F(StudyTableCheckTest, AGridThatHoldsOtherRowsThanItsCountFailsNamingTableR
         ASSERT_EQ(d4flush(data), 0);
     }
     EXPECT_EQ(check(), 0);
+}
+
+// As many rows of two columns as given.
+std::string rowsOfTwo(int rows)
+{
+    std::string text;
+    for (int r = 0; r < rows; ++r) text += std::to_string(r + 1) + "\t 2\r\n";
+    return text;
+}
+
+// An expected-annual-damage result's tables by category hold a row for each category its count
+// NCAT counts and a total row last; the table without uncertainty may be missing (a result
+// converted from an older study has none). A count of 9 over the rows of 3 categories would
+// take the total for a category, and the reports would add it to the total once more.
+TEST_F(StudyTableCheckTest, ACategoryCountThatIsNotTheRowsOfTheTablesByCategoryFails)
+{
+    DbfFileManager& table = *study.mp_theEadResultsAssignedManager->getDataManager();
+    DATA4* data = table.getTable();
+    ASSERT_NE(data, nullptr);
+    FIELD4* count = table.getFieldHandleByDescription("NUM CATEGORIES");
+    FIELD4* byCategory = table.getFieldHandleByDescription("EAD BY CAT TABLE");
+    FIELD4* withoutUncertainty = table.getFieldHandleByDescription("EAD WO UNCERT BY CAT");
+    ASSERT_TRUE(count && byCategory && withoutUncertainty);
+    ASSERT_EQ(d4appendStart(data, 0), 0);
+    ASSERT_EQ(d4append(data), 0);
+    const std::string path = tableFilePath(table.getPath());
+    // The line of record 1 whose NCAT is categories, its grid of the field holding held rows.
+    const auto damaged = [&path](long categories, const char* field, const std::string& rows, int held) {
+        return "The table " + path + " is damaged: record 1 counts " + std::to_string(categories) +
+               " in its field NCAT, for which the memo grid of its field " + field + " holds " + rows +
+               ", but it holds " + std::to_string(held) + ".";
+    };
+
+    struct Case {
+        const char* what;
+        long categories;
+        int byCategoryRows;
+        int withoutUncertaintyRows;
+        std::string message;  // empty: the check passes
+    };
+    const Case cases[] = {
+        {"three categories and the total", 3, 4, 4, ""},
+        {"no table without uncertainty", 3, 4, 0, ""},
+        {"no category, no table", 0, 0, 0, ""},
+        {"nine categories over the rows of three", 9, 4, 4,
+         damaged(9, "SIMEAD_TBL", "10 rows (the last the total)", 4)},
+        {"the total row missing", 3, 3, 0, damaged(3, "SIMEAD_TBL", "4 rows (the last the total)", 3)},
+        {"a table without uncertainty of another count", 3, 4, 3,
+         damaged(3, "EADWOUNTBL", "4 rows (the last the total) or none", 3)},
+        {"no category over a table", 0, 4, 0, damaged(0, "SIMEAD_TBL", "no rows", 4)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(d4go(data, 1), 0);
+        ASSERT_EQ(f4assignLong(count, c.categories), 0);
+        ASSERT_EQ(f4memoAssign(byCategory, rowsOfTwo(c.byCategoryRows).c_str()), 0);
+        ASSERT_EQ(f4memoAssign(withoutUncertainty, rowsOfTwo(c.withoutUncertaintyRows).c_str()), 0);
+        ASSERT_EQ(d4flush(data), 0);
+        EXPECT_EQ(check(), c.message.empty() ? 0 : kStatusFileError);
+        EXPECT_EQ(damagedFileMessages(), c.message.empty() ? std::vector<std::string>{}
+                                                            : std::vector<std::string>{c.message});
+    }
 }
 
 }  // namespace
