@@ -311,6 +311,22 @@ TEST_F(StageDamageWindowTest, ARowShowsItsOutcomeAFailureWithItsCodesTextAndTheS
           "\nError in Calculation, result code: 47\nEvery structure was rejected for bad data; no function was "
           "stored (see ZEB_SdErrors.txt).\n"},
          false, false},
+        {"one bad, the others too new", [this] { return copyDemo(DemoStudies::Staged, "OneBad"); },
+         [] {
+             putEveryStructureInServiceIn(*getStudy(), 2100);
+             StructureList& structures = *getStudy()->mp_structureList;
+             int position = 0;
+             ASSERT_EQ(structures.first(position), 0);
+             const int record = structures.currentRecordNo();
+             Structure structure;
+             ASSERT_EQ(structures.readStructureAt(record, structure), 0);
+             structure.setCategoryIdRaw(0);
+             ASSERT_EQ(structures.replaceStructureAt(record, structure), 0);
+         },
+         {"\nNote, 90 of 90 structures were rejected.\n",
+          "\nError, no structure was accepted: 1 of the 90 structures was rejected for bad data",
+          "\nError in Calculation, result code: 47\nNo structure was accepted, and one or more were rejected for bad data"},
+         false, false},
         {"every structure built after the analysis year", [this] { return copyDemo(DemoStudies::Staged, "TooNew"); },
          [] { putEveryStructureInServiceIn(*getStudy(), 2100); },
          {"\nNote, 90 of 90 structures were rejected.\n", "90 are too new to be in service.\n",
