@@ -299,8 +299,19 @@ void StageDamageDefineDialog::CommitKindEdits() { m_table->CommitEdit(); }
 
 bool StageDamageDefineDialog::ReadFormForStore()
 {
-    if (AggregateDamageFunction* function = GetDamageFunction()) FormToFunction(*function);
-    return true;
+    AggregateDamageFunction* function = GetDamageFunction();
+    if (!function) return true;
+    // A form that could not be read has been told and is not stored.
+    if (!FormToFunction(*function)) return false;
+    // What is stored must be usable by the computations: every row needs the error its type asks
+    // for. An empty deviation reads as 0, so only a triangular limit can be missing. A form that
+    // is not stored (a pending take-over unchanged) passes.
+    const UncertainPairedData& total = *function->getComponentTable(AggregateDamageFunction::kTotal);
+    const int row = IsModified() ? total.firstRowWithoutError() : -1;
+    if (row < 0) return true;
+    const bool lowerMissing = isMissing(total.getTriangularLows()[row]) != 0;
+    RefuseStore(messageText("SDLimitMissing", {row + 1, lowerMissing ? "lower limit (Minimum)" : "upper limit (Maximum)"}));
+    return false;
 }
 
 // ---- Reading the form -------------------------------------------------------------------------------------

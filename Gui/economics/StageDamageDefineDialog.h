@@ -76,7 +76,8 @@ protected:
     void ShowNoFunction() override;
     void EnableKindItems() override;
     void CommitKindEdits() override;
-    // The table read into the current function: "Add" stores what the form holds.
+    // The table read into the current function: "Add" stores what the form holds. A changed form
+    // with a row that lacks a triangular limit is refused, naming the row and the limit.
     bool ReadFormForStore() override;
     // The shared cancel, then the update mode when the changes went.
     int CancelChanges() override;

@@ -51,8 +51,11 @@ QString askUser(QWidget* parent, const QString& text, int cancel, int yesNo)
 
 QString askAllUses(QWidget* parent, const QString& text)
 {
-    std::vector<kit::NoticeButton> buttons{
-        {"AllUses", QObject::tr("All Uses")}, {"ThisUseOnly", QObject::tr("This Use Only")}, {"CANCEL", QObject::tr("Cancel")}};
+    // Return keeps the change to this use; Escape and the close box answer as Cancel does.
+    using Role = kit::NoticeButton::Role;
+    std::vector<kit::NoticeButton> buttons{{"AllUses", QObject::tr("All Uses")},
+                                           {"ThisUseOnly", QObject::tr("This Use Only"), Role::Default},
+                                           {"CANCEL", QObject::tr("Cancel"), Role::Cancel}};
     return kit::runNotice({parent, QString(), text, std::move(buttons), kit::Notice::Placement::OverParent});
 }
 

@@ -18,7 +18,7 @@ int askQuestion(QWidget* parent, const QString& title, const QString& text);
 // answers "Ok", "No", "Cancel" (or "Close").
 QString askUser(QWidget* parent, const QString& text, int cancel, int yesNo);
 // The question whether a change goes to every use of a function: "AllUses", "ThisUseOnly" or
-// "CANCEL".
+// "CANCEL". Return answers "ThisUseOnly"; Escape and the close box answer "CANCEL".
 QString askAllUses(QWidget* parent, const QString& text);
 // The window that holds the keyboard focus, none when no window of the program has it.
 QWidget* focusWindow();

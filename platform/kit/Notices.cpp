@@ -13,12 +13,29 @@ MessageBoxRunner g_messageBoxRunner;
 NoticeRunner* g_runner = nullptr;
 int g_beeps = 0;
 
-QMessageBox::ButtonRole roleOf(const QString& tag)
+QMessageBox::ButtonRole roleOf(const NoticeButton& button)
 {
-    if (tag == kAnswerOk) return QMessageBox::AcceptRole;
-    if (tag == kAnswerNo) return QMessageBox::NoRole;
-    if (tag == kAnswerCancel) return QMessageBox::RejectRole;
+    if (button.tag == kAnswerOk) return QMessageBox::AcceptRole;
+    if (button.tag == kAnswerNo) return QMessageBox::NoRole;
+    if (button.tag == kAnswerCancel || button.role == NoticeButton::Role::Cancel) return QMessageBox::RejectRole;
     return QMessageBox::ActionRole;
+}
+
+const NoticeButton* firstWhere(const std::vector<NoticeButton>& buttons, auto matches)
+{
+    for (const NoticeButton& button : buttons)
+        if (matches(button)) return &button;
+    return nullptr;
+}
+
+auto withRole(NoticeButton::Role role)
+{
+    return [role](const NoticeButton& button) { return button.role == role; };
+}
+
+auto withTag(const QString& tag)
+{
+    return [tag](const NoticeButton& button) { return button.tag == tag; };
 }
 
 } // namespace
@@ -28,6 +45,19 @@ QStringList Notice::answerTags() const
     QStringList tags;
     for (const NoticeButton& button : buttons) tags << button.tag;
     return tags;
+}
+
+const NoticeButton* Notice::defaultButton() const
+{
+    if (const NoticeButton* marked = firstWhere(buttons, withRole(NoticeButton::Role::Default))) return marked;
+    return buttons.empty() ? nullptr : &buttons.front();
+}
+
+const NoticeButton* Notice::cancelButton() const
+{
+    if (const NoticeButton* marked = firstWhere(buttons, withRole(NoticeButton::Role::Cancel))) return marked;
+    if (const NoticeButton* cancel = firstWhere(buttons, withTag(kAnswerCancel))) return cancel;
+    return firstWhere(buttons, withTag(kAnswerNo));
 }
 
 std::vector<NoticeButton> okButtons(bool withCancel)
@@ -51,14 +81,14 @@ QString MessageBoxRunner::run(const Notice& notice)
     box.setText(notice.text);
     box.setIcon(notice.buttons.size() > 1 ? QMessageBox::Question : QMessageBox::Information);
     std::vector<std::pair<QAbstractButton*, QString>> tags;
-    QAbstractButton* escape = nullptr;
+    const NoticeButton* defaultButton = notice.defaultButton();
+    const NoticeButton* cancelButton = notice.cancelButton();
     for (const NoticeButton& button : notice.buttons) {
-        QPushButton* made = box.addButton(button.label, roleOf(button.tag));
+        QPushButton* made = box.addButton(button.label, roleOf(button));
         tags.emplace_back(made, button.tag);
-        if (button.tag == kAnswerCancel || (!escape && button.tag == kAnswerNo)) escape = made;
+        if (&button == defaultButton) box.setDefaultButton(made);
+        if (&button == cancelButton) box.setEscapeButton(made);
     }
-    if (!tags.empty()) box.setDefaultButton(static_cast<QPushButton*>(tags.front().first));
-    if (escape) box.setEscapeButton(escape);
     if (notice.placement == Notice::Placement::OnScreen) {
         box.adjustSize();
         if (QScreen* screen = QGuiApplication::primaryScreen()) {

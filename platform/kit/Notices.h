@@ -3,7 +3,8 @@
 // the program's runner shows a QMessageBox, a test installs a ScriptedNotices that records each
 // notice and answers from a script. A notice answers with the kit's answer names: "Ok" for the
 // OK button (shown as "Yes" in a yes/no notice), "No", "Cancel", or the tag of a button of the
-// caller's own; "Close" when the notice was closed without a button.
+// caller's own; "Close" when the notice was closed without a button. Return presses the
+// notice's default button; Escape and the close box press its cancel button, whatever its tag.
 
 #include <QString>
 #include <QStringList>
@@ -22,8 +23,11 @@ inline const QString kAnswerCancel = QStringLiteral("Cancel");
 inline const QString kAnswerClose = QStringLiteral("Close");
 
 struct NoticeButton {
+    // Default: Return presses it. Cancel: Escape and the close box press it.
+    enum class Role { Plain, Default, Cancel };
     QString tag;    // the answer the button gives
     QString label;  // what it shows
+    Role role = Role::Plain;
 };
 
 struct Notice {
@@ -34,6 +38,11 @@ struct Notice {
     std::vector<NoticeButton> buttons;
     Placement placement = Placement::OverParent;
     QStringList answerTags() const;
+    // The button Return presses: the one marked Default, else the first; none without buttons.
+    const NoticeButton* defaultButton() const;
+    // The button Escape and the close box press: the one marked Cancel, else the one tagged
+    // "Cancel", else the one tagged "No"; none otherwise (a notice of one button closes with it).
+    const NoticeButton* cancelButton() const;
 };
 
 // The standard buttons: OK alone; Yes and No; with a Cancel button added when asked.

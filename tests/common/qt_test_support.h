@@ -5,7 +5,9 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -66,6 +68,40 @@ void whenModalOf(std::function<void(T*)> action, int timeoutMs = 5000)
 {
     whenModal([](QWidget* w) { return dynamic_cast<T*>(w) != nullptr; },
               [action](QWidget* w) { action(dynamic_cast<T*>(w)); }, timeoutMs);
+}
+
+// How a user leaves a message box without pressing a button: Escape, the close box, or Return
+// (which presses the box's default button).
+enum class BoxExit { Escape, CloseBox, Return };
+
+// Leaves the next modal message box as the user would, once it is shown. A box still up a second
+// later is ended without a button's answer, so the test goes on. The flag returned turns true
+// when that happens (or when no box came): the way out did nothing.
+inline std::shared_ptr<bool> leaveMessageBox(BoxExit exit)
+{
+    auto stuck = std::make_shared<bool>(false);
+    whenModal([](QWidget* w) { return qobject_cast<QMessageBox*>(w) != nullptr; },
+              [exit, stuck](QWidget* shown) {
+                  auto* box = qobject_cast<QMessageBox*>(shown);
+                  if (!box) {
+                      *stuck = true;
+                      return;
+                  }
+                  QTimer::singleShot(1000, box, [box, stuck] {
+                      *stuck = true;
+                      box->done(-1);
+                  });
+                  if (exit == BoxExit::CloseBox) {
+                      box->close();
+                      return;
+                  }
+                  // Keys go where the keyboard focus is, as a user's would.
+                  QWidget* focus = box->focusWidget() ? box->focusWidget() : box;
+                  QKeyEvent press(QEvent::KeyPress, exit == BoxExit::Escape ? Qt::Key_Escape : Qt::Key_Return,
+                                  Qt::NoModifier);
+                  QApplication::sendEvent(focus, &press);
+              });
+    return stuck;
 }
 
 } // namespace testsupport

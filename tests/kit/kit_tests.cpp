@@ -167,6 +167,37 @@ TEST_F(KitTest, ScriptedNoticesRecordAndAnswerFromTheirScript)
     EXPECT_EQ(&kit::noticeRunner(), &script);
 }
 
+// Shown in its box, a question answers Escape and the close box with its cancel button, however
+// that button is tagged, and Return with its default button (the first unless one is marked).
+TEST_F(KitTest, AQuestionAnswersEscapeAndTheCloseBoxWithItsCancelButtonAndReturnWithItsDefault)
+{
+    using Role = kit::NoticeButton::Role;
+    using testsupport::BoxExit;
+    struct Case {
+        const char* what;
+        std::vector<kit::NoticeButton> buttons;
+        QString escape;  // also the close box's answer
+        QString enter;
+    } cases[] = {
+        {"three buttons of the caller's own",
+         {{"AllUses", "All Uses"}, {"ThisUseOnly", "This Use Only", Role::Default}, {"CANCEL", "Cancel", Role::Cancel}},
+         "CANCEL", "ThisUseOnly"},
+        {"yes, no and cancel", kit::yesNoButtons(true), "Cancel", "Ok"},
+        {"yes and no", kit::yesNoButtons(), "No", "Ok"},
+        {"OK alone", kit::okButtons(), "Ok", "Ok"},
+    };
+    kit::MessageBoxRunner shown;
+    kit::ScopedNoticeRunner scoped(shown);
+    for (const Case& c : cases) {
+        const kit::Notice question{nullptr, "ZEB Question", "Which?", c.buttons, kit::Notice::Placement::OverParent};
+        for (const BoxExit exit : {BoxExit::Escape, BoxExit::CloseBox, BoxExit::Return}) {
+            testsupport::leaveMessageBox(exit);
+            EXPECT_EQ(kit::runNotice(question).toStdString(), (exit == BoxExit::Return ? c.enter : c.escape).toStdString())
+                << c.what << ", way out " << static_cast<int>(exit);
+        }
+    }
+}
+
 TEST_F(KitTest, EveryBeepIsCounted)
 {
     kit::beep();

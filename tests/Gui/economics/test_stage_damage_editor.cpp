@@ -1,8 +1,9 @@
 // The stage-damage function editor on a model-built study: the total table of the selection shown
 // and read back (rows to the first empty stage, an empty damage or maximum repeating the row
-// above, an empty deviation 0), the error columns by type, storing a shared function for all
-// uses or this use only, a refused name, taking a function over from the stream, reach and
-// category, and the plot and report opened from the form.
+// above, an empty deviation 0), a store refused for a row without a triangular limit, the error
+// columns by type, storing a shared function for all uses or this use only (or, the question
+// left, not at all), a refused name, taking a function over from the stream, reach and category,
+// and the plot and report opened from the form.
 
 #include "economics_window_fixture.h"
 #include "function_editor_support.h"
@@ -201,24 +202,65 @@ struct FormCase {
     std::vector<QStringList> typed;  // the table's cells
     int errorType;
     std::vector<Row> stored;         // the total table read
+    MessageArgs refusal;             // the row and the limit a store is refused for; none: stored
 };
 
-TEST_F(StageDamageEditorTest, TheFormIsReadToTheFirstRowWithoutAStage)
+// Read, the form gives the table below; stored, the same, unless a row lacks a triangular limit
+// (the computations could not use it): then the store is refused naming the row and the limit,
+// nothing is stored and the form keeps what was typed.
+TEST_F(StageDamageEditorTest, TheFormIsReadToTheFirstRowWithoutAStageAndStoredOnlyWithEveryLimit)
 {
     const double u = kUnsetValue;
     const FormCase cases[] = {
         {"an empty damage repeats the row above; a third empty stage ends the table", "None",
          {{"100", "0"}, {"101", ""}, {"", "50"}, {"103", "90"}},
-         0, {{100, 0, u, u}, {101, 0, u, u}}},
+         0, {{100, 0, u, u}, {101, 0, u, u}}, {}},
         {"the first row's empty damage is unset; a damage that does not read is unset", "None",
          {{"100", ""}, {"101", "ten"}, {"102", "30"}},
-         0, {{100, u, u, u}, {101, u, u, u}, {102, 30, u, u}}},
+         0, {{100, u, u, u}, {101, u, u, u}, {102, 30, u, u}}, {}},
         {"an empty deviation is 0", "Normal",
          {{"100", "0", "5"}, {"101", "40", ""}, {"102", "", "7"}},
-         1, {{100, 0, 5, u}, {101, 40, 0, u}, {102, 40, 7, u}}},
+         1, {{100, 0, 5, u}, {101, 40, 0, u}, {102, 40, 7, u}}, {}},
+        {"an empty deviation of the logarithms is 0", "LogNormal",
+         {{"100", "1", "0.1"}, {"101", "40", ""}},
+         2, {{100, 1, 0.1, u}, {101, 40, 0, u}}, {}},
         {"an empty maximum repeats the row above, an empty minimum is unset", "Triangular",
          {{"100", "0", "0", "5"}, {"101", "40", "", ""}, {"102", "60", "50", "75"}},
-         3, {{100, 0, 0, 5}, {101, 40, u, 5}, {102, 60, 50, 75}}},
+         3, {{100, 0, 0, 5}, {101, 40, u, 5}, {102, 60, 50, 75}}, {2, "lower limit (Minimum)"}},
+        {"the first row's empty maximum is unset", "Triangular",
+         {{"100", "0", "0", ""}, {"101", "40", "30", "50"}},
+         3, {{100, 0, 0, u}, {101, 40, 30, 50}}, {1, "upper limit (Maximum)"}},
+        {"a limit that does not read is unset", "Triangular",
+         {{"100", "0", "0", "5"}, {"101", "40", "low", "60"}},
+         3, {{100, 0, 0, 5}, {101, 40, u, 60}}, {2, "lower limit (Minimum)"}},
+        {"every row with both limits, one repeated from the row above", "Triangular",
+         {{"100", "0", "0", "10"}, {"101", "5", "2", ""}, {"102", "60", "50", "75"}},
+         3, {{100, 0, 0, 10}, {101, 5, 2, 10}, {102, 60, 50, 75}}, {}},
+    };
+    auto expectTable = [](const UncertainPairedData& table, const FormCase& c) {
+        EXPECT_EQ(table.getErrorType(), c.errorType);
+        ASSERT_EQ(table.getNumRows(), static_cast<int>(c.stored.size()));
+        for (int row = 0; row < table.getNumRows(); ++row) {
+            const Row& want = c.stored[static_cast<std::size_t>(row)];
+            EXPECT_EQ(table.getXValues()[row], want.stage) << row;
+            EXPECT_EQ(table.getYValues()[row], want.damage) << row;
+            if (c.errorType == 1) {
+                EXPECT_EQ(table.getNormalStdDevs()[row], want.second) << row;
+            }
+            if (c.errorType == 2) {
+                EXPECT_EQ(table.getLogNormalStdDevs()[row], want.second) << row;
+            }
+            if (c.errorType == 3) {
+                EXPECT_EQ(table.getTriangularLows()[row], want.second) << row;
+                EXPECT_EQ(table.getTriangularHighs()[row], want.third) << row;
+            }
+        }
+    };
+    // The error type and row count of the total table stored at the selection.
+    auto storedShape = [this] {
+        const AggregateDamageFunction function = assigned("Without", "2025", "R1", "Residential");
+        const UncertainPairedData& total = *function.getComponentTable(AggregateDamageFunction::kTotal);
+        return std::pair{total.getErrorType(), total.getNumRows()};
     };
     StageDamageDefineDialog* editor = openEditor();
     ASSERT_NE(editor, nullptr);
@@ -230,21 +272,25 @@ TEST_F(StageDamageEditorTest, TheFormIsReadToTheFirstRowWithoutAStage)
         type(editor->GetNameItem(), "Entered");
         AggregateDamageFunction read;
         ASSERT_TRUE(editor->FormToFunction(read));
-        const UncertainPairedData& table = *read.getComponentTable(AggregateDamageFunction::kTotal);
-        EXPECT_EQ(table.getErrorType(), c.errorType);
-        ASSERT_EQ(table.getNumRows(), static_cast<int>(c.stored.size()));
-        for (int row = 0; row < table.getNumRows(); ++row) {
-            const Row& want = c.stored[static_cast<std::size_t>(row)];
-            EXPECT_EQ(table.getXValues()[row], want.stage) << row;
-            EXPECT_EQ(table.getYValues()[row], want.damage) << row;
-            if (c.errorType == 1) {
-                EXPECT_EQ(table.getNormalStdDevs()[row], want.second) << row;
-            }
-            if (c.errorType == 3) {
-                EXPECT_EQ(table.getTriangularLows()[row], want.second) << row;
-                EXPECT_EQ(table.getTriangularHighs()[row], want.third) << row;
-            }
+        expectTable(*read.getComponentTable(AggregateDamageFunction::kTotal), c);
+
+        // (A refused case follows a stored one.)
+        const auto before = c.refusal.empty() ? std::pair{0, 0} : storedShape();
+        notices.clear();
+        kit::resetBeepCount();
+        editor->IssueCommand("Add");
+        if (c.refusal.empty()) {
+            EXPECT_EQ(notices.count(), 0) << notices.texts().join("\n").toStdString();
+            expectTable(*assigned("Without", "2025", "R1", "Residential").getComponentTable(AggregateDamageFunction::kTotal), c);
+            continue;
         }
+        EXPECT_EQ(notices.texts(), QStringList{messageText("SDLimitMissing", c.refusal)});
+        EXPECT_EQ(kit::beepCount(), 1);
+        EXPECT_EQ(storedShape(), before) << "nothing stored";
+        EXPECT_EQ(editor->GetFormState(), FunctionEditorDialog::kChanged);
+        for (int row = 0; row < static_cast<int>(c.typed.size()); ++row)
+            for (int column = 0; column < c.typed[static_cast<std::size_t>(row)].size(); ++column)
+                EXPECT_EQ(editor->GetTable()->GetCellText(row, column), c.typed[static_cast<std::size_t>(row)][column]);
     }
     // Without a name nothing is read.
     type(editor->GetNameItem(), "");
@@ -390,6 +436,23 @@ TEST_F(StageDamageEditorTest, ASharedFunctionIsStoredForAllUsesOrForThisUseOnly)
     EXPECT_EQ(notices.records()[0].text, messageText("SavePYSRC"));
     EXPECT_EQ(notices.records()[0].buttons, QStringList({"AllUses", "ThisUseOnly", "CANCEL"}));
     EXPECT_EQ(assigned("Without", "2075", "R1", "Residential").getComponentTable(4)->getYValues()[1], 50.0);
+
+    // Shown, the question left by Escape or its close box stores nothing either; the form keeps
+    // its changes.
+    {
+        kit::MessageBoxRunner shown;
+        kit::ScopedNoticeRunner scoped(shown);
+        for (const BoxExit exit : {BoxExit::Escape, BoxExit::CloseBox}) {
+            const std::shared_ptr<bool> stuck = leaveMessageBox(exit);
+            editor->IssueCommand("Add");
+            EXPECT_FALSE(*stuck) << "the question stayed up, way out " << static_cast<int>(exit);
+            for (const char* year : {"2025", "2075"})
+                EXPECT_EQ(assigned("Without", year, "R1", "Residential").getComponentTable(4)->getYValues()[1], 50.0)
+                    << year << ", way out " << static_cast<int>(exit);
+            EXPECT_EQ(editor->GetFormState(), FunctionEditorDialog::kChanged);
+            EXPECT_EQ(shownRows(editor, 2).back(), (QStringList{"105", "80"}));
+        }
+    }
 
     // "All Uses": the one function rewritten for both.
     notices.queueAnswers({"AllUses"});

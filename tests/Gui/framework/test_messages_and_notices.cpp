@@ -5,7 +5,9 @@
 
 #include "KitFailure.h"
 
+using testsupport::BoxExit;
 using testsupport::GuiTest;
+using testsupport::leaveMessageBox;
 
 namespace {
 
@@ -92,6 +94,22 @@ TEST_F(HostWindowsTest, AnswerNamesOfTheChoiceBoxes)
     notices.queueAnswers({"No"});
     EXPECT_EQ(askQuestion(nullptr, "Title", "Go on?"), 0);
     EXPECT_EQ(notices.records().back().placement, kit::Notice::Placement::OnScreen);
+}
+
+// Shown in its box, the question answers Escape and the close box as its Cancel does, and Return
+// keeps a change to this use; never to every use.
+TEST_F(HostWindowsTest, TheAllUsesQuestionIsLeftAsCancelAndReturnAnswersThisUseOnly)
+{
+    kit::MessageBoxRunner shown;
+    kit::ScopedNoticeRunner scoped(shown);
+    const struct {
+        BoxExit exit;
+        const char* answer;
+    } cases[] = {{BoxExit::Escape, "CANCEL"}, {BoxExit::CloseBox, "CANCEL"}, {BoxExit::Return, "ThisUseOnly"}};
+    for (const auto& c : cases) {
+        leaveMessageBox(c.exit);
+        EXPECT_EQ(askAllUses(nullptr, "Change every use?").toStdString(), c.answer) << static_cast<int>(c.exit);
+    }
 }
 
 TEST_F(HostWindowsTest, StatusAndCancelCallsAnswerNothingWithoutTheirWindows)

@@ -576,6 +576,16 @@ int main(int argc, char** argv)
     question.addButton("Yes", QMessageBox::AcceptRole);
     question.addButton("No", QMessageBox::NoRole);
     save(&question, "Notice-DeleteStudy");
+    // The questions and notices the kit shows itself: the "All Uses" question of a shared
+    // function and the refused store of a stage-damage function without a triangular limit.
+    {
+        kit::MessageBoxRunner shown;
+        kit::ScopedNoticeRunner showing(shown);
+        whenModalSave<QMessageBox>("Notice-AllUses", [](QMessageBox* box) { box->close(); });
+        askAllUses(main, messageText("SavePYSRC"));
+        whenModalSave<QMessageBox>("Notice-SDLimitMissing", [](QMessageBox* box) { box->close(); });
+        askUser(main, messageText("SDLimitMissing", {2, "lower limit (Minimum)"}), 1, 0);
+    }
 
     // The study chooser for a new study.
     kit::FileChooserDialog studyChooser;
