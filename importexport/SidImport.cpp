@@ -217,6 +217,8 @@ void SidImport::writeHeader()
 int SidImport::run()
 {
     m_stopped = false;
+    // What a run before this one marked may have been computed again since.
+    m_markedFunctions.forget();
     if (const int rc = begin()) return rc;
     DamageReachList& reaches = *getStudy()->mp_damageReachList;
     // No stream filter: nothing to refuse.
@@ -766,16 +768,27 @@ void SidImport::flushStructure()
     static_cast<void>(structures.selectSortOrder(1));
     int recordNo = -1;
     Structure stored;
-    if (structures.findRecordByName(name, recordNo) == 0 && structures.readStructureAt(recordNo, stored) == 0) {
-        m_structure.setId(stored.getId());
-        if (structures.replaceStructureAt(recordNo, m_structure) == 0)
+    const bool exists =
+        structures.findRecordByName(name, recordNo) == 0 && structures.readStructureAt(recordNo, stored) == 0;
+    // A new structure has an id of its own, not that of the structure before it.
+    m_structure.setId(exists ? stored.getId() : -1);
+    // The stage-damage functions the structure counts in (a rewritten one: also those it counted
+    // in before) are marked out of date before it is written, each once in the run, so that an
+    // import stopped at any point leaves none of them current over a changed inventory. A
+    // structure whose functions could not be marked is not written.
+    FirstFailure marked;
+    if (exists) marked(structures.invalidateOf(stored, false, &m_markedFunctions));
+    marked(structures.invalidateOf(m_structure, !exists, &m_markedFunctions));
+    if (marked.code() != 0) {
+        write("Structure " + name + " was not stored: the stage-damage functions and results it counts in could not "
+              "be marked out of date (" + std::string(statusCodeText(marked.code())) + ").");
+    } else if (exists) {
+        if (structures.rewriteStructure(m_structure, recordNo) == 0)
             write("Structure " + name + " replaced in DataBase.");
         else
             write("Failure trying to replace Structure " + name + " in DataBase.");
     } else {
-        // A new structure: the id of the structure before it must not carry over.
-        m_structure.setId(-1);
-        if (structures.addStructure(m_structure) == 0)
+        if (structures.writeStructure(m_structure) == 0)
             write("Structure " + name + " Appended to file.");
         else
             write("Failure trying to append Structure " + name + " to file.");
