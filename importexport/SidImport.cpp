@@ -295,10 +295,13 @@ int SidImport::loadOccupancyTypes()
         if (list.readCurrentDamageFunction(type) != 0) continue;
         ImportNameRecord record;
         noteRefused(record.setId(type.getId()));
-        noteRefused(record.setCategoryName(type.getCategoryName()));
-        noteRefused(record.setOccupancyName(type.getName()));
+        // A combination's texts are cut to their width, never refused (the setters answer 1 and
+        // a code's length).
+        static_cast<void>(record.setCategoryName(type.getCategoryName()));
+        static_cast<void>(record.setOccupancyName(type.getName()));
         record.setDirectDollar(type.getDirectDollar());
-        noteRefused(record.parseMarker(type.getDescription()));
+        // 1 for a description that holds the codes, 0 for one without (no codes): both are taken.
+        static_cast<void>(record.parseMarker(type.getDescription()));
         appendCombination(record);
     }
     // The position saved above is taken back.
@@ -344,22 +347,23 @@ void SidImport::firstPassLine(const std::string& line)
         const std::string name = columns(line, 9, 24);
         const std::string category = columns(line, 25, 32);
         const std::string codes[3] = {columns(line, 33, 40), columns(line, 41, 48), columns(line, 49, 56)};
+        // A combination's texts are cut to their width, never refused.
         ImportNameRecord record;
         if (m_names.findByCodesAndName(record, name, codes)) {
             if (record.getOccupancyName() != name) {
-                noteRefused(record.setOccupancyName(name));
+                static_cast<void>(record.setOccupancyName(name));
                 m_names.replaceCurrent(record);
             }
             if (record.getCategoryName() != category) {
-                noteRefused(record.setCategoryName(category));
+                static_cast<void>(record.setCategoryName(category));
                 m_names.replaceCurrent(record);
             }
         } else {
             record.clear();
-            noteRefused(record.setOccupancyName(name));
+            static_cast<void>(record.setOccupancyName(name));
             record.setDirectDollar(direct);
-            noteRefused(record.setCategoryName(category));
-            for (int i = 0; i < 3; ++i) noteRefused(record.setText(i, codes[i]));
+            static_cast<void>(record.setCategoryName(category));
+            for (int i = 0; i < 3; ++i) static_cast<void>(record.setText(i, codes[i]));
             appendCombination(record);
         }
     } else if (code == "DF") {
@@ -382,6 +386,7 @@ void SidImport::firstPassLine(const std::string& line)
         for (const FunctionCode& function : m_functionCodes)
             if (function.direct && (function.code == codes[0] || function.code == codes[1] || function.code == codes[2]))
                 direct = 1;
+        // A combination's texts are cut to their width, never refused.
         ImportNameRecord record;
         bool found = false;
         std::string name;
@@ -394,9 +399,9 @@ void SidImport::firstPassLine(const std::string& line)
         }
         if (!found) {
             record.clear();
-            noteRefused(record.setCategoryName(category));
-            for (int i = 0; i < 3; ++i) noteRefused(record.setText(i, codes[i]));
-            noteRefused(record.setOccupancyName(name));
+            static_cast<void>(record.setCategoryName(category));
+            for (int i = 0; i < 3; ++i) static_cast<void>(record.setText(i, codes[i]));
+            static_cast<void>(record.setOccupancyName(name));
             record.setDirectDollar(direct);
             appendCombination(record);
             return;
@@ -404,7 +409,7 @@ void SidImport::firstPassLine(const std::string& line)
         // The record found above is current.
         static_cast<void>(m_names.getCurrent(record));
         if (upper(record.getCategoryName()) != upper(category) || record.getDirectDollar() != direct) {
-            noteRefused(record.setCategoryName(category));
+            static_cast<void>(record.setCategoryName(category));
             record.setDirectDollar(direct);
             m_names.replaceCurrent(record);
         }

@@ -242,6 +242,8 @@ TEST_F(SidImportTest, EveryRecordCodeIsStoredAsTheFileSays)
           "\nSID data have been imported and stored in the data base!\n", "\tStream:     Creek\n"})
         EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
     EXPECT_EQ(out.find("Warning, structure S1"), std::string::npos);
+    // The file gives nothing a setter refuses.
+    EXPECT_EQ(out.find("was not taken"), std::string::npos) << out;
 }
 
 TEST_F(SidImportTest, ASecondImportUpdatesWhatTheFirstStored)
@@ -260,6 +262,8 @@ TEST_F(SidImportTest, ASecondImportUpdatesWhatTheFirstStored)
     const std::string out = output();
     EXPECT_NE(out.find("Structure S1 replaced in DataBase.\n"), std::string::npos) << out;
     EXPECT_EQ(out.find("Appended to file."), std::string::npos);
+    // The occupancy types read back with their codes.
+    EXPECT_EQ(out.find("was not taken"), std::string::npos) << out;
 }
 
 TEST_F(SidImportTest, CodesWithoutACombinationNameTheirOccupancyType)
