@@ -217,6 +217,8 @@ void SidImport::writeHeader()
 int SidImport::run()
 {
     m_stopped = false;
+    // What a run before this one marked may have been computed again since.
+    m_markedFunctions.forget();
     if (const int rc = begin()) return rc;
     DamageReachList& reaches = *getStudy()->mp_damageReachList;
     // No stream filter: nothing to refuse.
@@ -293,10 +295,13 @@ int SidImport::loadOccupancyTypes()
         if (list.readCurrentDamageFunction(type) != 0) continue;
         ImportNameRecord record;
         noteRefused(record.setId(type.getId()));
-        noteRefused(record.setCategoryName(type.getCategoryName()));
-        noteRefused(record.setOccupancyName(type.getName()));
+        // A combination's texts are cut to their width, never refused (the setters answer 1 and
+        // a code's length).
+        static_cast<void>(record.setCategoryName(type.getCategoryName()));
+        static_cast<void>(record.setOccupancyName(type.getName()));
         record.setDirectDollar(type.getDirectDollar());
-        noteRefused(record.parseMarker(type.getDescription()));
+        // 1 for a description that holds the codes, 0 for one without (no codes): both are taken.
+        static_cast<void>(record.parseMarker(type.getDescription()));
         appendCombination(record);
     }
     // The position saved above is taken back.
@@ -342,22 +347,23 @@ void SidImport::firstPassLine(const std::string& line)
         const std::string name = columns(line, 9, 24);
         const std::string category = columns(line, 25, 32);
         const std::string codes[3] = {columns(line, 33, 40), columns(line, 41, 48), columns(line, 49, 56)};
+        // A combination's texts are cut to their width, never refused.
         ImportNameRecord record;
         if (m_names.findByCodesAndName(record, name, codes)) {
             if (record.getOccupancyName() != name) {
-                noteRefused(record.setOccupancyName(name));
+                static_cast<void>(record.setOccupancyName(name));
                 m_names.replaceCurrent(record);
             }
             if (record.getCategoryName() != category) {
-                noteRefused(record.setCategoryName(category));
+                static_cast<void>(record.setCategoryName(category));
                 m_names.replaceCurrent(record);
             }
         } else {
             record.clear();
-            noteRefused(record.setOccupancyName(name));
+            static_cast<void>(record.setOccupancyName(name));
             record.setDirectDollar(direct);
-            noteRefused(record.setCategoryName(category));
-            for (int i = 0; i < 3; ++i) noteRefused(record.setText(i, codes[i]));
+            static_cast<void>(record.setCategoryName(category));
+            for (int i = 0; i < 3; ++i) static_cast<void>(record.setText(i, codes[i]));
             appendCombination(record);
         }
     } else if (code == "DF") {
@@ -380,6 +386,7 @@ void SidImport::firstPassLine(const std::string& line)
         for (const FunctionCode& function : m_functionCodes)
             if (function.direct && (function.code == codes[0] || function.code == codes[1] || function.code == codes[2]))
                 direct = 1;
+        // A combination's texts are cut to their width, never refused.
         ImportNameRecord record;
         bool found = false;
         std::string name;
@@ -392,9 +399,9 @@ void SidImport::firstPassLine(const std::string& line)
         }
         if (!found) {
             record.clear();
-            noteRefused(record.setCategoryName(category));
-            for (int i = 0; i < 3; ++i) noteRefused(record.setText(i, codes[i]));
-            noteRefused(record.setOccupancyName(name));
+            static_cast<void>(record.setCategoryName(category));
+            for (int i = 0; i < 3; ++i) static_cast<void>(record.setText(i, codes[i]));
+            static_cast<void>(record.setOccupancyName(name));
             record.setDirectDollar(direct);
             appendCombination(record);
             return;
@@ -402,7 +409,7 @@ void SidImport::firstPassLine(const std::string& line)
         // The record found above is current.
         static_cast<void>(m_names.getCurrent(record));
         if (upper(record.getCategoryName()) != upper(category) || record.getDirectDollar() != direct) {
-            noteRefused(record.setCategoryName(category));
+            static_cast<void>(record.setCategoryName(category));
             record.setDirectDollar(direct);
             m_names.replaceCurrent(record);
         }
@@ -766,16 +773,27 @@ void SidImport::flushStructure()
     static_cast<void>(structures.selectSortOrder(1));
     int recordNo = -1;
     Structure stored;
-    if (structures.findRecordByName(name, recordNo) == 0 && structures.readStructureAt(recordNo, stored) == 0) {
-        m_structure.setId(stored.getId());
-        if (structures.replaceStructureAt(recordNo, m_structure) == 0)
+    const bool exists =
+        structures.findRecordByName(name, recordNo) == 0 && structures.readStructureAt(recordNo, stored) == 0;
+    // A new structure has an id of its own, not that of the structure before it.
+    m_structure.setId(exists ? stored.getId() : -1);
+    // The stage-damage functions the structure counts in (a rewritten one: also those it counted
+    // in before) are marked out of date before it is written, each once in the run, so that an
+    // import stopped at any point leaves none of them current over a changed inventory. A
+    // structure whose functions could not be marked is not written.
+    FirstFailure marked;
+    if (exists) marked(structures.invalidateOf(stored, false, &m_markedFunctions));
+    marked(structures.invalidateOf(m_structure, !exists, &m_markedFunctions));
+    if (marked.code() != 0) {
+        write("Structure " + name + " was not stored: the stage-damage functions and results it counts in could not "
+              "be marked out of date (" + std::string(statusCodeText(marked.code())) + ").");
+    } else if (exists) {
+        if (structures.rewriteStructure(m_structure, recordNo) == 0)
             write("Structure " + name + " replaced in DataBase.");
         else
             write("Failure trying to replace Structure " + name + " in DataBase.");
     } else {
-        // A new structure: the id of the structure before it must not carry over.
-        m_structure.setId(-1);
-        if (structures.addStructure(m_structure) == 0)
+        if (structures.writeStructure(m_structure) == 0)
             write("Structure " + name + " Appended to file.");
         else
             write("Failure trying to append Structure " + name + " to file.");

@@ -11,6 +11,9 @@
 // pass stores the depth-damage functions ("DF" with "DP", "PC", "DD") into the occupancy types
 // that use their codes, the reaches ("DR" with "DT", "SE") and the structures ("SL" with "SD",
 // "SO"). Every step is written to the output file.
+//
+// Each structure marks the stage-damage functions it counts in (and the results computed from
+// them) out of date before it is written, each function once in a run.
 
 #include "DamageCategory.h"
 #include "DamageFunction.h"
@@ -18,6 +21,7 @@
 #include "ImportExportOptions.h"
 #include "ImportTables.h"
 #include "Structure.h"
+#include "StructureList.h"
 #include "UncertainPairedData.h"
 
 #include <fstream>
@@ -129,6 +133,8 @@ private:
     double m_reachIndexStation = -901.0;
     double m_structureStation = -901.0;
     std::vector<FunctionCode> m_functionCodes;
+    // The stage-damage functions the run's structures marked out of date.
+    MarkedFunctionKeys m_markedFunctions;
 
     int m_pendingCategory = 0;
     int m_pendingFunction = 0;

@@ -91,8 +91,9 @@ public:
     // none, then mark as add does (without its id checks).
     [[nodiscard]] int replaceStructure(Structure& structure);
     [[nodiscard]] int replaceStructureAt(int recordNo, Structure& structure);
-    // The writes of add and of the replaces alone, for a caller that tells a failed mark apart
-    // from a failed write and marks through invalidateOf once the record is written. The rewrite
+    // The writes of add and of the replaces alone, for a caller that marks through invalidateOf
+    // itself: before the write (so that a run stopped after it leaves nothing current), or once
+    // the record is written, to tell a failed mark apart from a failed write. The rewrite
     // resolves the structure at the record number, or (none) by its id, then its name.
     [[nodiscard]] int writeStructure(Structure& structure);
     [[nodiscard]] int rewriteStructure(Structure& structure, std::optional<int> recordNo);

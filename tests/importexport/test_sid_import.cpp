@@ -1,10 +1,15 @@
 // The structure inventory import: a file with every record code imported into categories,
 // occupancy types with their depth-damage tables, a reach of the chosen stream and structures,
 // the output file's account of it, a second import of the same file, and the refusals (files
-// that do not open, more code combinations than the import keeps).
+// that do not open, more code combinations than the import keeps). Into a study with stored
+// stage-damage functions: the functions its structures count in are out of date after it,
+// whether its writes succeed, fail or are cut short by the end of the process.
 
 #include "SidImport.h"
 
+#include "AggDamgFuncAssignManager.h"
+#include "AggDamgFuncDataMgr.h"
+#include "AggregateDamageFunction.h"
 #include "DamageCategory.h"
 #include "DamageCategoryList.h"
 #include "DamageFunction.h"
@@ -17,16 +22,25 @@
 #include "StructureModuleData.h"
 #include "UncertainPairedData.h"
 
+#include "import_study_fixture.h"
 #include "test_wsp_import_study.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <set>
 #include <string>
 #include <vector>
 
 namespace {
 
 using importtest::Columns;
+using importtest::ImportStudy;
 using importtest::ImportStudyTest;
 using importtest::readAll;
 using importtest::writeFile;
@@ -228,6 +242,8 @@ TEST_F(SidImportTest, EveryRecordCodeIsStoredAsTheFileSays)
           "\nSID data have been imported and stored in the data base!\n", "\tStream:     Creek\n"})
         EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
     EXPECT_EQ(out.find("Warning, structure S1"), std::string::npos);
+    // The file gives nothing a setter refuses.
+    EXPECT_EQ(out.find("was not taken"), std::string::npos) << out;
 }
 
 TEST_F(SidImportTest, ASecondImportUpdatesWhatTheFirstStored)
@@ -246,6 +262,8 @@ TEST_F(SidImportTest, ASecondImportUpdatesWhatTheFirstStored)
     const std::string out = output();
     EXPECT_NE(out.find("Structure S1 replaced in DataBase.\n"), std::string::npos) << out;
     EXPECT_EQ(out.find("Appended to file."), std::string::npos);
+    // The occupancy types read back with their codes.
+    EXPECT_EQ(out.find("was not taken"), std::string::npos) << out;
 }
 
 TEST_F(SidImportTest, CodesWithoutACombinationNameTheirOccupancyType)
@@ -366,6 +384,239 @@ TEST_F(SidImportTest, PathsOfTheImport)
     EXPECT_EQ(import.getInputFile(), (fs::path(folder) / "old\\inventory.sid").string());
     import.setOutputFile("/var/tmp/sid.out");
     EXPECT_EQ(import.getOutputFile(), "/var/tmp/sid.out");
+}
+
+// ---- Marking the stage-damage functions out of date ----------------------------------------
+
+// A study with computed stage-damage functions: reaches R1, R2 and R3 of Creek, each with a
+// current function for the plan Without, the year 1999 and the category RES; the module North
+// assigned to that plan and year; the structure S2 stored in R2.
+class SidImportMarksTest : public SidImportTest {
+protected:
+    void SetUp() override
+    {
+        SidImportTest::SetUp();
+        if (HasFatalFailure()) return;
+        for (const auto& [reach, beginning] : kReaches) addReach("Creek", reach, beginning, beginning + 50.0, beginning + 99.0);
+        DamageCategory category;
+        ASSERT_EQ(category.setName("RES"), 0);
+        ASSERT_EQ(study->mp_damageCategoryList->append(category), 0);
+        StructureModule module;
+        ASSERT_EQ(module.setName("North"), 0);
+        StructureModuleAssignManager& modules = *study->mp_structureModuleAssignedManager;
+        ASSERT_EQ(modules.getModuleData()->addModule(module), 0);
+        ASSERT_EQ(modules.assignByNames("North", "Without", "1999"), 0);
+        for (const auto& [reach, beginning] : kReaches) {
+            const std::vector<double> stages = {100.0, 105.0, 110.0};
+            const std::vector<double> damages = {0.0, 50.0, 200.0};
+            const std::vector<double> zeros(stages.size(), 0.0);
+            UncertainPairedData total;
+            total.setTable(3, 1, stages.data(), damages.data(), zeros.data(), zeros.data(), zeros.data(), zeros.data());
+            AggregateDamageFunction function;
+            ASSERT_EQ(function.setName("Damage " + reach), 0);
+            ASSERT_EQ(function.setComponentTable(AggregateDamageFunction::kTotal, total), 0);
+            function.stampDate();
+            function.setValidity(1);
+            ASSERT_EQ(study->mp_theAggDamageAssignedManager->storeFunctionByNames(function, 1, 1, "Without", "1999",
+                                                                                 "Creek", reach, "RES"),
+                      0);
+        }
+        Structure s2;
+        ASSERT_EQ(s2.setName("S2"), 0);
+        ASSERT_EQ(s2.setStreamByName("Creek"), 0);
+        ASSERT_EQ(s2.setModuleByName("North"), 0);
+        ASSERT_EQ(s2.setCategoryByName("RES"), 0);
+        ASSERT_EQ(s2.setStation(250.0), 0);
+        ASSERT_EQ(s2.setBank(0), 0);
+        ASSERT_EQ(study->mp_structureList->appendRecord(s2), 0);
+        ASSERT_EQ(outOfDate(), std::set<std::string>{});
+    }
+
+    // The reaches whose function is out of date.
+    std::set<std::string> outOfDate()
+    {
+        std::set<std::string> reaches;
+        for (const auto& [reach, beginning] : kReaches) {
+            AggregateDamageFunction function;
+            EXPECT_EQ(study->mp_theAggDamageAssignedManager->readAssignedByNames(function, "Without", "1999", "Creek",
+                                                                                reach, "RES"),
+                      0)
+                << reach;
+            if (function.getValidity() == 0) reaches.insert(reach);
+        }
+        return reaches;
+    }
+
+    // A structure of category RES and occupancy type RES1STORY at the station, its inventory
+    // reach R1.
+    static std::string structureLines(const std::string& name, const std::string& station)
+    {
+        return Columns("SL").put(3, "R1").put(9, name).put(43, "101").str() + "\n" +
+               Columns("SD").put(9, name).put(17, "RES").put(25, "S01").put(28, "90000").put(33, "C01").put(41, "O01").str() +
+               "\n" + Columns("SO").put(65, station).str() + "\n";
+    }
+    static std::string occupancyLine()
+    {
+        return Columns("OC").put(9, "RES1STORY").put(25, "RES").put(33, "S01").put(41, "C01").put(49, "O01").str() + "\n";
+    }
+
+    double stationOf(const std::string& name)
+    {
+        Structure structure;
+        return readStructure(name, structure) ? structure.getStation() : -1.0;
+    }
+
+    // In a process of its own: opens the study, lets no file grow beyond the limit (the signal
+    // of a write that would cross it ending the process, or ignored) and imports inventory.sid
+    // into the module North; ends with 0 when the import answered 0.
+    [[noreturn]] void importUnderLimit(const std::string& sty, rlim_t limit, bool killed)
+    {
+        Study own;
+        setStudy(&own);
+        if (own.openAt(folder, sty) != 0) ::_exit(3);
+        ::signal(SIGXFSZ, killed ? SIG_DFL : SIG_IGN);
+        const rlimit limited{limit, limit};
+        if (::setrlimit(RLIMIT_FSIZE, &limited) != 0) ::_exit(4);
+        SidImport import;
+        const int rc = import.import((root / "inventory.sid").string(), "Creek", "North");
+        // The close may be refused its writes too.
+        static_cast<void>(own.close());
+        ::_exit(rc == 0 ? 0 : 5);
+    }
+
+    static inline const std::vector<std::pair<std::string, double>> kReaches = {
+        {"R1", 100.0}, {"R2", 200.0}, {"R3", 300.0}};
+};
+
+TEST_F(SidImportMarksTest, StructuresMarkTheFunctionsTheyCountInAndCountedInBefore)
+{
+    // A new structure in R1, and S2 moved from R2 to R1: no structure of R3 changed.
+    ASSERT_EQ(importFile(occupancyLine() + structureLines("S1", "150") + structureLines("S2", "160")), 0);
+    EXPECT_DOUBLE_EQ(stationOf("S1"), 150.0);
+    EXPECT_DOUBLE_EQ(stationOf("S2"), 160.0);
+    EXPECT_EQ(outOfDate(), (std::set<std::string>{"R1", "R2"})) << output();
+}
+
+// While it lives, the study's open file of that name takes no writes, as a disk that refuses
+// them: its descriptor reads the same file, read-only.
+class WritesRefused {
+public:
+    explicit WritesRefused(const fs::path& file)
+    {
+        const fs::path target = fs::canonical(file);
+        for (const auto& entry : fs::directory_iterator("/proc/self/fd")) {
+            std::error_code ec;
+            if (fs::read_symlink(entry.path(), ec) == target) m_fd = std::stoi(entry.path().filename().string());
+        }
+        if (m_fd < 0) return;
+        const int readOnly = ::open(target.c_str(), O_RDONLY | O_CLOEXEC);
+        if (readOnly < 0) return;
+        m_kept = ::dup(m_fd);
+        if (m_kept >= 0) ::dup2(readOnly, m_fd);
+        ::close(readOnly);
+    }
+    ~WritesRefused()
+    {
+        if (m_kept < 0) return;
+        ::dup2(m_kept, m_fd);
+        ::close(m_kept);
+    }
+    WritesRefused(const WritesRefused&) = delete;
+    WritesRefused& operator=(const WritesRefused&) = delete;
+    bool active() const { return m_kept >= 0; }
+
+private:
+    int m_fd = -1;
+    int m_kept = -1;
+};
+
+TEST_F(SidImportMarksTest, AStructureWhoseFunctionsCannotBeMarkedIsNotWritten)
+{
+    const std::string text = occupancyLine() + structureLines("S1", "150") + structureLines("S2", "160");
+    {
+        WritesRefused refused(fs::path(folder) / (std::string(AggDamgFuncDataMgr::kTableName) + ".dbf"));
+        ASSERT_TRUE(refused.active());
+        ASSERT_EQ(importFile(text), 0);
+    }
+    // The inventory is as it was, so the functions are right to look current.
+    Structure s1;
+    EXPECT_FALSE(readStructure("S1", s1));
+    EXPECT_DOUBLE_EQ(stationOf("S2"), 250.0);
+    const std::string out = output();
+    for (const char* name : {"S1", "S2"})
+        EXPECT_NE(out.find("Structure " + std::string(name) +
+                           " was not stored: the stage-damage functions and results it counts in could not be marked "
+                           "out of date ("),
+                  std::string::npos)
+            << name << "\n" << out;
+    EXPECT_EQ(out.find("Failure trying to"), std::string::npos) << out;
+}
+
+TEST_F(SidImportMarksTest, AnImportCutShortAtAStructuresWriteLeavesItsFunctionsOutOfDate)
+{
+    // No file may grow beyond the size of the structure table, so the new structure's append is
+    // refused: with the signal of that refusal ignored the import goes on and says so; with it
+    // as it comes, the process ends there, as a killed import would. Either way the function of
+    // R1 was marked before the write.
+    const struct {
+        const char* name;
+        bool killed;
+    } cases[] = {{"the append refused", false}, {"the import killed at the append", true}};
+    // The occupancy type is there before, and the structure table is the largest file of the
+    // study (eighty structures of another stream), so the first write that would cross the limit
+    // is the new structure's append.
+    ASSERT_EQ(importFile(occupancyLine()), 0);
+    addStream("Other");
+    for (int i = 0; i < 80; ++i) {
+        Structure other;
+        ASSERT_EQ(other.setName("O" + std::to_string(i)), 0);
+        ASSERT_EQ(other.setStreamByName("Other"), 0);
+        ASSERT_EQ(study->mp_structureList->appendRecord(other), 0);
+    }
+    writeFile(root / "inventory.sid", structureLines("S1", "150"));
+    const std::string sty = (root / "Creek.sty").string();
+    // The import runs in a process of its own on the study as the folder holds it, each case on
+    // the study as it was made. The study prints its open and close, the process what it does.
+    const fs::path made = root / "made";
+    int closed = -1;
+    ImportStudy::quiet([&] { closed = study->close(); });
+    ASSERT_EQ(closed, 0);
+    fs::copy(folder, made, fs::copy_options::recursive);
+    const auto limit = static_cast<rlim_t>(fs::file_size(made / "STRUCT.dbf"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        pid_t child = -1;
+        int status = 0;
+        int opened = -1;
+        ImportStudy::quiet([&] {
+            static_cast<void>(study->close());
+            fs::remove_all(folder);
+            fs::copy(made, folder, fs::copy_options::recursive);
+            child = ::fork();
+            if (child == 0) importUnderLimit(sty, limit, c.killed);
+            if (child > 0) ::waitpid(child, &status, 0);
+            study = std::make_unique<Study>();
+            setStudy(study.get());
+            opened = study->openAt(folder, sty);
+        });
+        ASSERT_GT(child, 0);
+        ASSERT_EQ(opened, 0);
+
+        const std::string out = output();
+        if (c.killed) {
+            ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status << "\n" << out;
+            // The output ends where the process did.
+            const auto last = out.rfind("Flush");
+            ASSERT_NE(last, std::string::npos) << out;
+            EXPECT_EQ(out.substr(last), "Flush Structure S1\n") << out;
+        } else {
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << out;
+            EXPECT_NE(out.find("Failure trying to append Structure S1 to file.\n"), std::string::npos) << out;
+        }
+        Structure s1;
+        EXPECT_FALSE(readStructure("S1", s1));
+        EXPECT_EQ(outOfDate(), std::set<std::string>{"R1"}) << out;
+    }
 }
 
 } // namespace

@@ -1,0 +1,124 @@
+// The structure inventory import (Economics > Import Structure Inventory) of many new structures
+// into the demo study of scripts/demo, run in this process as the window program runs it: into the
+// study without results and into the same study computed (demo_studies.h). Into the computed
+// study the import also marks out of date the stage-damage functions and results its structures
+// count in, each once in the import; that should cost little next to the import into the study
+// without results, which the computed row's counter "over_without_results" compares. Each
+// iteration imports into a fresh copy; only the import is timed, not the study's open and close.
+#include "demo_studies.h"
+
+#include "RecordingHost.h"
+#include "SidImport.h"
+#include "Study.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using benchdemo::DemoStudies;
+using benchdemo::kStudy;
+
+// A line of fixed columns: each text written from its column (counted from 1).
+class FixedLine {
+public:
+    explicit FixedLine(const char* code) : m_text(code) {}
+    FixedLine& put(int column, const std::string& text)
+    {
+        const auto at = static_cast<std::size_t>(column - 1);
+        if (m_text.size() < at + text.size()) m_text.resize(at + text.size(), ' ');
+        m_text.replace(at, text.size(), text);
+        return *this;
+    }
+    std::string line() const { return m_text + "\r\n"; }
+
+private:
+    std::string m_text;
+};
+
+std::string fixed(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", value);
+    return text;
+}
+
+// An inventory file of n new structures of the demo's category "Public" along its stream, spread
+// over its three reaches, of two occupancy types the file declares.
+fs::path inventoryFile(int n)
+{
+    const fs::path path = DemoStudies::get().root() / ("inventory_" + std::to_string(n) + ".sid");
+    if (fs::exists(path)) return path;
+    std::string text = FixedLine("OC").put(9, "PUBSID1").put(25, "Public").put(33, "P01").put(41, "C01").put(49, "O01").line() +
+                       FixedLine("OC").put(9, "PUBSID2").put(25, "Public").put(33, "P02").put(41, "C02").put(49, "O02").line();
+    static const char* const kReaches[] = {"Lower", "Middle", "Upper"};
+    for (int i = 0; i < n; ++i) {
+        const double station = 15000.0 * (i + 0.5) / n;
+        // The ground rises with the stream's invert (95 at station 0, 1 per 1,000).
+        const double ground = 96.0 + station / 1000.0 + (i % 5) * 0.4;
+        const std::string name = "S" + std::to_string(100000 + i + 1).substr(1);
+        const std::string kind = i % 2 == 0 ? "1" : "2";
+        text += FixedLine("SL").put(3, kReaches[static_cast<int>(station / 5000.0)]).put(9, name).put(43, fixed(ground + 1.0)).line();
+        text += FixedLine("SD").put(9, name).put(17, "Public").put(25, "P0" + kind).put(28, std::to_string(90 + i % 400))
+                    .put(33, "C0" + kind).put(36, "-50").put(41, "O0" + kind).put(49, "Imported building " + std::to_string(i + 1))
+                    .line();
+        text += FixedLine("SO").put(65, fixed(station)).line();
+    }
+    testsupport::writeFile(path, text);
+    return path;
+}
+
+void importInventory(benchmark::State& state, bool computed)
+{
+    const int n = static_cast<int>(state.range(0));
+    const fs::path input = inventoryFile(n);
+    benchdemo::timeImports(state, computed, [&](const fs::path& folder, std::string& failure) {
+        const fs::path previous = fs::current_path();
+        fs::current_path(folder);
+        // The study prints its open and close.
+        std::ostringstream swallowed;
+        std::streambuf* console = std::cout.rdbuf(swallowed.rdbuf());
+        RecordingHost host;
+        ScopedHost scoped{host};
+        double seconds = -1.0;
+        {
+            Study study;
+            setStudy(&study);
+            int rc = study.openAt((folder / kStudy).string(), (folder / (kStudy + ".sty")).string());
+            if (rc == 0) {
+                SidImport import;
+                const auto started = std::chrono::steady_clock::now();
+                rc = import.import(input.string(), "Bear Creek", "");
+                seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+            }
+            if (rc != 0) {
+                failure = "the import answered " + std::to_string(rc);
+                for (const std::string& notice : host.texts(RecordingHost::Kind::Notice)) failure += "\n" + notice;
+            }
+            if (const int closed = study.close(); closed != 0 && rc == 0)
+                failure = "the study's close answered " + std::to_string(closed);
+            setStudy(nullptr);
+        }
+        std::cout.rdbuf(console);
+        fs::current_path(previous);
+        return failure.empty() ? seconds : -1.0;
+    });
+    state.counters["structures"] = n;
+}
+
+void BM_ImportInventoryWithoutResults(benchmark::State& state) { importInventory(state, false); }
+void BM_ImportInventoryComputed(benchmark::State& state) { importInventory(state, true); }
+
+}  // namespace
+
+// The study without results first: the computed study's row compares with it.
+BENCHMARK(BM_ImportInventoryWithoutResults)->Arg(2000)->Arg(10000)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_ImportInventoryComputed)->Arg(2000)->Arg(10000)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
