@@ -904,7 +904,8 @@ int AsciiExport::writeFrequencyFunctions()
 {
     Study* study = getStudy();
     if (!study || !study->mp_theFreqFuncAssignedManager) return 0;
-    const int read = study->mp_theFreqFuncAssignedManager->writeAsciiExport(m_export, m_fixedWidth, m_separator);
+    const int read = study->mp_theFreqFuncAssignedManager->writeAsciiExport(m_export, m_fixedWidth, m_separator,
+                                                                     leftOutReport("frequency function", false));
     if (m_fixedWidth) logFixedWidthOmission("frequency-function", read);
     return read;
 }
@@ -913,7 +914,8 @@ int AsciiExport::writeRatingFunctions()
 {
     Study* study = getStudy();
     if (!study || !study->mp_theRatingCurveAssignedManager) return 0;
-    const int read = study->mp_theRatingCurveAssignedManager->writeAsciiExport(m_export, m_fixedWidth, m_separator);
+    const int read = study->mp_theRatingCurveAssignedManager->writeAsciiExport(
+        m_export, m_fixedWidth, m_separator, leftOutReport("stage-discharge function", false));
     if (m_fixedWidth) logFixedWidthOmission("rating-function", read);
     return read;
 }

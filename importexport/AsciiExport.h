@@ -74,8 +74,9 @@ public:
     int getTextWarningCount() const { return m_textWarnings; }
     // Records that could not be read in the last run (each told in the log and left out).
     int getUnreadableCount() const { return m_unreadable; }
-    // Records the last run left out, each told in the log: those that could not be read and the
-    // assignments of levees and stage-damage functions that do not validate or are out of date.
+    // Records the last run left out, each told in the log: those that could not be read, the
+    // assignments of functions of every kind that could not be read, and those of levees and
+    // stage-damage functions that do not validate or are out of date.
     int getLeftOutCount() const { return m_unreadable + m_leftOut; }
     // The line that counts them and names the log; empty when the run left nothing out.
     std::string leftOutLine() const;

@@ -12,6 +12,7 @@
 #include "Messages.h"
 #include "Notices.h"
 #include "ProgramState.h"
+#include "WindowTexts.h"
 
 #include "NumericsFrame.h"
 #include "OpenStudy.h"
@@ -257,8 +258,18 @@ void openStudyApply(MainDialog& main, const QString& chosen)
         main.UpdateStudyItems();
         return;
     }
+    // The line of a study refused for what it holds goes with the study: kept before it closes.
+    const std::string refusal = getStudy() ? getStudy()->getOpenRefusal() : std::string();
     programStudy().close();
-    const bool refusedAndTold = rc == kStatusUnknownDatabaseVersion || rc == kStatusFileLocked;
+    // A study of an older or damaged database is told by the study as it refuses it, one in use
+    // by the lock; another refusal (a study without its "Without" plan) is told here, naming the
+    // study, as the study open before may come back behind it.
+    const bool toldAlready = rc == kStatusUnknownDatabaseVersion || rc == kStatusFileLocked;
+    if (!toldAlready && !refusal.empty()) {
+        kit::beep();
+        showMessageBox(&main, "ZEB Error", statusCodeMessage(rc) + "\n\n" + toQt(refusal) + "\n" + paths.studyFile);
+    }
+    const bool refusedAndTold = toldAlready || !refusal.empty();
     if (refusedAndTold && !previousFile.isEmpty() && previousFile != paths.studyFile && lockStudyFile(main, previousFile)) {
         // The study that was open before comes back; when it cannot, none is open.
         useNumericsFolderOf(previousFile);

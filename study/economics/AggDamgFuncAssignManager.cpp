@@ -267,12 +267,15 @@ int AggDamgFuncAssignManager::writeAsciiExport(std::ostream& out, int countOnly,
         if (entry.getId() > 0) ids.push_back(entry.getId());
     ProgressStatus progress;
     progress.setInterval(10);
-    progress.setTotal(data.getRecordCount(), " Stage-Aggregated Damage Function ");
+    progress.setTotal(static_cast<int>(ids.size()), " Stage-Aggregated Damage Function ");
     progress.start();
 
     static constexpr const char* kLabels[5] = {"S", "C", "O", "A", "T"};
     int visited = 0;
     for (int id : ids) {
+        // The line of the function at hand, left out or not: the last one's count is the total.
+        progress.setCurrent(visited);
+        progress.reportToExport();
         ++visited;
         AggregateDamageFunction function;
         if (const int rc = data.readFunctionById(id, function)) {
@@ -324,8 +327,6 @@ int AggDamgFuncAssignManager::writeAsciiExport(std::ostream& out, int countOnly,
                 out << "\n";
             }
         }
-        progress.setCurrent(visited);
-        progress.reportToExport();
     }
     return visited;
 }

@@ -76,7 +76,8 @@ int FreqFuncAssignManager::checkName(std::string_view planName, std::string_view
     return answer;
 }
 
-int FreqFuncAssignManager::writeAsciiExport(std::ostream& out, int fixedColumns, char separator)
+int FreqFuncAssignManager::writeAsciiExport(std::ostream& out, int fixedColumns, char separator,
+                                            const LeftOutReport& leftOut)
 {
     if (!tablesReady() || !getDataManager()->getTable()) return 0;
     FrequencyFunctionData& data = *getFunctionData();
@@ -87,13 +88,20 @@ int FreqFuncAssignManager::writeAsciiExport(std::ostream& out, int fixedColumns,
     const std::vector<int> ids = storedIdsInIdOrder();
     ProgressStatus progress;
     progress.setInterval(10);
-    progress.setTotal(data.getRecordCount(), " Probability Function ");
+    progress.setTotal(static_cast<int>(ids.size()), " Probability Function ");
     progress.start();
 
     int visited = 0;
-    for (int id : ids) {
+    for (std::size_t index = 0; index < ids.size(); ++index) {
+        const int id = ids[index];
+        // The line of the function at hand, left out or not: the last one's count is the total.
+        progress.setCurrent(static_cast<int>(index));
+        progress.reportToExport();
         FrequencyFunction function;
-        if (data.readFrequencyFunctionById(id, function) != 0) continue;
+        if (const int rc = data.readFrequencyFunctionById(id, function)) {
+            reportUnreadable(id, rc, leftOut);
+            continue;
+        }
         ++visited;
         char typeLetter = 'U', dataLetter = 'U';
         if (function.getFunctionType() == FrequencyFunction::kAnalytical && function.getStatisticsSource() == 1) {
@@ -203,8 +211,6 @@ int FreqFuncAssignManager::writeAsciiExport(std::ostream& out, int fixedColumns,
                 }
             }
         }
-        progress.setCurrent(visited);
-        progress.reportToExport();
     }
     return visited;
 }

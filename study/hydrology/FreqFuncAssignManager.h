@@ -22,8 +22,10 @@ public:
     // function that validates; else 0.
     [[nodiscard]] int checkName(std::string_view planName, std::string_view yearName) override;
     // The keyword records of every assigned function: the first assignment in full, further ones
-    // as "ASSIGN". With the fixed-column flag nothing is written. Returns the functions visited.
-    [[nodiscard]] int writeAsciiExport(std::ostream& out, int fixedColumns, char separator);
+    // as "ASSIGN". With the fixed-column flag nothing is written. Each assignment of a function
+    // that cannot be read is told to leftOut, with why. Returns the functions read.
+    [[nodiscard]] int writeAsciiExport(std::ostream& out, int fixedColumns, char separator,
+                                       const LeftOutReport& leftOut = {});
 
 protected:
     [[nodiscard]] int readCurrentObject(FrequencyFunction& object) override;

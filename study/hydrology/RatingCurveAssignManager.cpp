@@ -65,7 +65,8 @@ int RatingCurveAssignManager::checkName(std::string_view planName, std::string_v
     }) ? 1 : 0;
 }
 
-int RatingCurveAssignManager::writeAsciiExport(std::ostream& out, int blankFlag, char separator)
+int RatingCurveAssignManager::writeAsciiExport(std::ostream& out, int blankFlag, char separator,
+                                               const LeftOutReport& leftOut)
 {
     if (!tablesReady() || !getDataManager()->getTable()) return 0;
     RatingCurveData& data = *getCurveData();
@@ -77,15 +78,21 @@ int RatingCurveAssignManager::writeAsciiExport(std::ostream& out, int blankFlag,
     const std::vector<int> ids = storedIdsInIdOrder();
     ProgressStatus progress;
     progress.setInterval(10);
-    progress.setTotal(data.getRecordCount(), " Stage-Discharge Function ");
+    progress.setTotal(static_cast<int>(ids.size()), " Stage-Discharge Function ");
     progress.start();
 
     static constexpr char kTypeLetters[] = {' ', 'N', 'L', 'T', 'U'};
     int visited = 0;
     for (int id : ids) {
+        // The line of the function at hand, left out or not: the last one's count is the total.
+        progress.setCurrent(visited);
+        progress.reportToExport();
         ++visited;
         RatingCurve curve;
-        if (data.readRatingCurveById(id, curve) != 0) continue;
+        if (const int rc = data.readRatingCurveById(id, curve)) {
+            reportUnreadable(id, rc, leftOut);
+            continue;
+        }
         const int type = curve.getErrorType();
         const int global = curve.getUseGlobalError();
         double globals[5] = {-901.0, -901.0, -901.0, -901.0, -901.0};
@@ -137,8 +144,6 @@ int RatingCurveAssignManager::writeAsciiExport(std::ostream& out, int blankFlag,
                 }
             }
         }
-        progress.setCurrent(visited);
-        progress.reportToExport();
     }
     return visited;
 }

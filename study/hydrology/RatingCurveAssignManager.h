@@ -25,9 +25,11 @@ public:
     // else 0. No reaches: 1.
     [[nodiscard]] int checkName(std::string_view planName, std::string_view yearName) override;
     // The "Rate_Name" records of every assigned function: the first assignment in full, further
-    // ones as "ASSIGN" lines. With the blank flag nothing is written. Returns the data records
+    // ones as "ASSIGN" lines. With the blank flag nothing is written. Each assignment of a
+    // function that cannot be read is told to leftOut, with why. Returns the data records
     // visited.
-    [[nodiscard]] int writeAsciiExport(std::ostream& out, int blankFlag, char separator);
+    [[nodiscard]] int writeAsciiExport(std::ostream& out, int blankFlag, char separator,
+                                       const LeftOutReport& leftOut = {});
 
 protected:
     [[nodiscard]] int readCurrentObject(RatingCurve& object) override;

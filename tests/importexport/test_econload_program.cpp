@@ -3,11 +3,17 @@
 // console when the log tells more than the console.
 
 #include "AggDamgFuncAssignManager.h"
+#include "AggDamgFuncDataMgr.h"
 #include "AggregateDamageFunction.h"
+#include "FrequencyFunctionData.h"
 #include "Levee.h"
 #include "LeveeAssignManager.h"
+#include "LeveeData.h"
 #include "LookupKey.h"
+#include "RatingCurveData.h"
+#include "StatusCodes.h"
 #include "Study.h"
+#include "dbf_field_bytes.h"
 #include "test_folders.h"
 
 #include <gtest/gtest.h>
@@ -18,11 +24,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -371,6 +381,73 @@ TEST_F(EconloadProgramTest, AnExportThatLeavesRecordsOutNamesEachInTheLogAndCoun
     EXPECT_EQ(lastLine(r.output), "The export left out 10 record(s); the log " + (study / "export.log").string() +
                                       " names each and why.")
         << r.output;
+}
+
+// A function of any kind whose record's memo points past its memo file is left out with one line
+// for each assignment, counted last, and the run fails on the damaged file. Each section's
+// progress ends at its total, with the functions after the damaged one written.
+TEST_F(EconloadProgramTest, AFunctionOfAnyKindThatCannotBeReadIsNamedInTheLogAndTheProgressEndsAtTheTotal)
+{
+    const fs::path study = makeDemoStudy();
+    const struct {
+        const char *kind, *table, *nameField, *memoField, *name;
+        std::vector<const char*> plans, years;
+        const char* category;
+    } cases[] = {
+        {"frequency function", FrequencyFunctionData::kTableName, "NM_PROBFU", "FU_GRAPH", "Lower 2025",
+         {"Without", "Levee"}, {"2025"}, nullptr},
+        {"stage-discharge function", RatingCurveData::kTableName, "NM_RATING", "FU_RATING", "Lower rating",
+         {"Without", "Levee"}, {"2025", "2075"}, nullptr},
+        {"levee", LeveeData::kTableName, "NM_LEVEE", "FU_GEOTECH", "Lower levee", {"Levee"}, {"2025", "2075"}, nullptr},
+        {"stage-damage function", AggDamgFuncDataMgr::kTableName, "NM_STGDAMG", "FU_TOTL", "Lower Residential",
+         {"Without", "Levee"}, {"2025", "2075"}, "Residential"},
+    };
+    std::vector<std::string> expected;
+    for (const auto& c : cases) {
+        const fs::path table = study / (std::string(c.table) + ".dbf");
+        const long record = testsupport::findRecord(table, c.nameField, c.name);
+        ASSERT_GT(record, 0) << c.name;
+        testsupport::overwriteField(table, c.memoField, "      9999", record);
+        for (const char* plan : c.plans)
+            for (const char* year : c.years)
+                expected.push_back("Not exported: the " + std::string(c.kind) + " \"" + c.name + "\" of plan " + plan +
+                                   ", year " + year + ", stream Bear Creek, reach Lower" +
+                                   (c.category ? ", category " + std::string(c.category) : std::string()) +
+                                   ": it cannot be read: " + std::string(statusCodeText(kStatusFileError)) + ".");
+    }
+
+    const ProgramRun r = run("econload", {study.string(), "0", "out.txt", "export.log"});
+    EXPECT_EQ(r.status, kStatusFileError) << r.output;
+    const std::string log = readAll(study / "export.log");
+    std::vector<std::string> told;
+    for (std::size_t at = log.find("Not exported: "); at != std::string::npos; at = log.find("Not exported: ", at + 1))
+        told.push_back(log.substr(at, log.find('\n', at) - at));
+    std::sort(told.begin(), told.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(told, expected) << log;
+    const std::string text = readAll(study / "out.txt");
+    for (const auto& c : cases) EXPECT_EQ(text.find(c.name), std::string::npos) << c.name;
+    EXPECT_NE(r.output.find("The export left out " + std::to_string(expected.size()) + " record(s); the log " +
+                            (study / "export.log").string() + " names each and why."),
+              std::string::npos)
+        << r.output;
+
+    // Every progress line counts at most to its total, and each section's last line reaches it.
+    const std::regex progress(R"(\s*(.*\S)\s+(\d+) of\s+(\d+)\..*Complete\..*)");
+    std::map<std::string, std::pair<int, int>> reached;  // label: highest count, total
+    std::istringstream lines(r.output);
+    for (std::string line; std::getline(lines, line);) {
+        std::smatch m;
+        if (!std::regex_match(line, m, progress)) continue;
+        const int count = std::stoi(m[2]), total = std::stoi(m[3]);
+        EXPECT_LE(count, total) << line;
+        auto& [highest, of] = reached[m[1]];
+        highest = std::max(highest, count);
+        of = total;
+    }
+    for (const char* label : {"Probability Function", "Stage-Discharge Function", "Stage-Aggregated Damage Function"})
+        EXPECT_EQ(reached.count(label), 1u) << label << "\n" << r.output;
+    for (const auto& [label, counts] : reached) EXPECT_EQ(counts.first, counts.second) << label << "\n" << r.output;
 }
 
 } // namespace

@@ -10,6 +10,8 @@
 #include "Process.h"
 #include "StatusCodes.h"
 #include "StudyLock.h"
+#include "WindowTexts.h"
+#include "xbase.h"
 
 #include <filesystem>
 #include <functional>
@@ -241,6 +243,42 @@ TEST_F(FileCommandsTest, ARefusedOpenBringsBackTheStudyOpenBeforeOrNone)
     EXPECT_EQ(getStudy(), nullptr);
     EXPECT_EQ(shownFile(), "");
     EXPECT_FALSE(main->IsCommandEnabled("fileDelete"));
+}
+
+// A study whose "Without" plan was deleted is refused with the code's text and the line that says
+// why; the study open before comes back, and the refused one is left to other programs.
+TEST_F(FileCommandsTest, AStudyWithoutItsWithoutPlanIsRefusedWithTheLineThatSaysSo)
+{
+    newStudy(at("Creek"), "Creek");
+    const fs::path bare = studies.path() / "Bare";
+    ASSERT_TRUE(zebos::runProgram(std::string(ZEB_PROGRAM_DIR) + "/mkstudy", {bare.string()}).succeeded());
+    {
+        // The "Without" plan, the study's first, deleted as another dBASE program deletes it.
+        CODE4 code;
+        ASSERT_EQ(code4initLow(&code, nullptr, 6200), 0);
+        DATA4* plans = d4open(&code, (bare / "Plan.dbf").c_str());
+        ASSERT_NE(plans, nullptr);
+        ASSERT_EQ(d4go(plans, 1), 0);
+        d4delete(plans);
+        ASSERT_EQ(d4close(plans), 0);
+        ASSERT_EQ(code4initUndo(&code), 0);
+    }
+    const std::string styFile = bare.string() + ".sty";
+
+    notices.clear();
+    kit::resetBeepCount();
+    runWithChooser("fileOpen", {QString::fromStdString(styFile)});
+    ASSERT_EQ(notices.count(), 1) << notices.texts().join("\n").toStdString();
+    EXPECT_EQ(notices.records()[0].title, "ZEB Error");
+    EXPECT_EQ(notices.records()[0].text,
+              statusCodeMessage(kStatusUnknownPlan) + "\n\nThe study has no \"Without\" plan.\n" +
+                  QString::fromStdString(styFile));
+    EXPECT_EQ(kit::beepCount(), 1);
+    ASSERT_NE(getStudy(), nullptr);
+    EXPECT_EQ(shownTitle(), "Creek");
+    EXPECT_EQ(shownFile(), at("Creek.sty"));
+    StudyLock after;
+    EXPECT_EQ(after.acquire(styFile, StudyLock::Use::Write), 0);
 }
 
 TEST_F(FileCommandsTest, AnOpenStudyIsHeldAgainstOtherProgramsAndAStudyInUseIsRefused)
