@@ -917,24 +917,33 @@ void AsciiImport::storeStageDamageFunction()
     }
     if (!anyRows) return;
     const std::string name = trimmedBlanks(f.getName());
-    // The computation takes the total damage with its deviations: each row needs one ("TN").
-    const int unsetRow = f.getComponentTable(AggregateDamageFunction::kTotal)->firstRowWithoutError();
-    const int spreads = f.checkSpreads();
-    if (spreads != 0 || unsetRow >= 0) {
-        if (spreads != 0) {
-            // The deviations ("SN", "CN", "ON", "AN" or "TN") of the first component that holds one below 0.
-            int component = 0;
-            while (component < 4 && firstNegativeSpreadRow(r.deviations[static_cast<std::size_t>(component)],
-                                                           r.rows[static_cast<std::size_t>(component)]) < 0)
-                ++component;
-            warnNegativeSpread("stage-damage function", name, rowLine(r.lines, 3 * component + 2, m_stageDamageLine));
-        } else {
-            const int code = 3 * AggregateDamageFunction::kTotal + 2;
-            warnUnsetError("stage-damage function", name, kStageDamageCodes[static_cast<std::size_t>(code)], unsetRow,
-                           rowLine(r.lines, code, m_stageDamageLine));
-        }
-        logFailure("Failure to store the following Stage-Aggregated Damage Function. ", name,
-                   spreads != 0 ? spreads : kStatusRecordIncomplete, m_stageDamageLine);
+    // The computation takes the total damage with its deviations: each row needs its stage
+    // ("TStage"), its damage ("T") and its deviation ("TN"). The first fault is told at its line.
+    const UncertainPairedData& total = *f.getComponentTable(AggregateDamageFunction::kTotal);
+    constexpr int kTotalCodes = 3 * AggregateDamageFunction::kTotal;
+    int refusal = 0;
+    if (const int row = total.firstRowWithoutValues(); row >= 0) {
+        const int code = kTotalCodes + (isMissing(total.getXValues()[row]) ? 0 : 1);
+        warnUnsetError("stage-damage function", name, kStageDamageCodes[static_cast<std::size_t>(code)], row,
+                       rowLine(r.lines, code, m_stageDamageLine), "every row needs a stage and a damage");
+        refusal = kStatusRecordIncomplete;
+    } else if (const int spreads = f.checkSpreads(); spreads != 0) {
+        // The deviations ("SN", "CN", "ON", "AN" or "TN") of the first component that holds one below 0.
+        int component = 0;
+        while (component < 4 && firstNegativeSpreadRow(r.deviations[static_cast<std::size_t>(component)],
+                                                       r.rows[static_cast<std::size_t>(component)]) < 0)
+            ++component;
+        warnNegativeSpread("stage-damage function", name, rowLine(r.lines, 3 * component + 2, m_stageDamageLine));
+        refusal = spreads;
+    } else if (const int unsetRow = total.firstRowWithoutError(); unsetRow >= 0) {
+        const int code = kTotalCodes + 2;
+        warnUnsetError("stage-damage function", name, kStageDamageCodes[static_cast<std::size_t>(code)], unsetRow,
+                       rowLine(r.lines, code, m_stageDamageLine));
+        refusal = kStatusRecordIncomplete;
+    }
+    if (refusal != 0) {
+        logFailure("Failure to store the following Stage-Aggregated Damage Function. ", name, refusal,
+                   m_stageDamageLine);
         f.clear();
         resetStageDamage();
         return;

@@ -303,11 +303,17 @@ bool StageDamageDefineDialog::ReadFormForStore()
     if (!function) return true;
     // A form that could not be read has been told and is not stored.
     if (!FormToFunction(*function)) return false;
-    // What is stored must be usable by the computations: every row needs the error its type asks
-    // for. An empty deviation reads as 0, so only a triangular limit can be missing. A form that
-    // is not stored (a pending take-over unchanged) passes.
+    // What is stored must be usable by the computations: every row needs its damage and the error
+    // its type asks for. The rows end before the first without a stage, so only the damage can be
+    // missing of the two; an empty deviation reads as 0, so only a triangular limit can be missing.
+    // A form that is not stored (a pending take-over unchanged) passes.
+    if (!IsModified()) return true;
     const UncertainPairedData& total = *function->getComponentTable(AggregateDamageFunction::kTotal);
-    const int row = IsModified() ? total.firstRowWithoutError() : -1;
+    if (const int row = total.firstRowWithoutValues(); row >= 0) {
+        RefuseStore(messageText("SDDamageMissing", {row + 1}));
+        return false;
+    }
+    const int row = total.firstRowWithoutError();
     if (row < 0) return true;
     const bool lowerMissing = isMissing(total.getTriangularLows()[row]) != 0;
     RefuseStore(messageText("SDLimitMissing", {row + 1, lowerMissing ? "lower limit (Minimum)" : "upper limit (Maximum)"}));

@@ -15,10 +15,13 @@
 namespace {
 
 // Why a computed function that does not validate (the code) cannot be used: the total damage row
-// without the error its error type needs, else the code's text.
+// without its stage or damage, or without the error its error type needs, else the code's text.
 std::string unusableReason(const AggregateDamageFunction& function, int rc)
 {
     const UncertainPairedData& total = *function.getComponentTable(AggregateDamageFunction::kTotal);
+    if (const int row = total.firstRowWithoutValues(); rc == kStatusRecordIncomplete && row >= 0)
+        return "its total damage row " + std::to_string(row + 1) + " gives no " +
+               (isMissing(total.getXValues()[row]) ? "stage" : "damage") + ", which every row needs.";
     const int unset = total.firstRowWithoutError();
     if (rc == kStatusRecordIncomplete && unset >= 0)
         return unsetErrorText(total.getErrorType(), unset, "total damage row") + ".";

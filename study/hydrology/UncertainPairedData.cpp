@@ -342,6 +342,8 @@ int UncertainPairedData::checkTable() const
             showNotice(kUniformNotAvailable);
             return failWith(kStatusBadDistribution);
         }
+        // An unset damage (or stage) would be taken as -901 and interpolated as one.
+        if (firstRowWithoutValues() >= 0) return failWith(kStatusRecordIncomplete);
         if (const int rc = checkSpreads()) return rc;
         if (firstRowWithoutError() >= 0) return failWith(kStatusRecordIncomplete);
     }
@@ -374,6 +376,8 @@ int UncertainPairedData::firstRowWithoutError() const
     default: return -1;
     }
 }
+
+int UncertainPairedData::firstRowWithoutValues() const { return firstUnsetRow(m_x, m_y, m_rows); }
 
 int UncertainPairedData::computeErrorLimitCurves(int& count, std::vector<float>& x, std::vector<float>& median,
                                                  std::array<std::vector<float>, 4>& curves) const

@@ -87,8 +87,9 @@ public:
     double sampleValue(double x);
     const ErrorDistribution& getErrorDistribution() const { return m_distribution; }
 
-    // 0, 28 (uniform, or a standard deviation below 0), 25 (a row without the error its type
-    // needs: firstRowWithoutError), 36 (columns missing) or 60 (x not rising or y falling).
+    // 0, 28 (uniform, or a standard deviation below 0), 25 (a row without its x or y value,
+    // firstRowWithoutValues, or without the error its type needs, firstRowWithoutError), 36
+    // (columns missing) or 60 (x not rising or y falling).
     [[nodiscard]] int checkTable() const;
     // 28 when a normal or log-normal table holds a standard deviation below 0 that is not the
     // unset -901 (one not given); else 0.
@@ -97,6 +98,8 @@ public:
     // or a limit (triangular) of the table's error type; -1 when every row has them or the type
     // needs none.
     int firstRowWithoutError() const;
+    // The first row (from 0) whose x or y value is unset (-901); -1 when every row has both.
+    int firstRowWithoutValues() const;
 
     // The four error-limit curves at the rows (types 1, 2 at non-exceedance 0.97725, 0.8413,
     // 0.1587, 0.02275; type 3 at 0.95, 0.75, 0.25, 0.05). 0; 53 without uncertainty (the y copy

@@ -202,12 +202,23 @@ TEST_F(EadProgramsTest, ReachesThatFailAreNamedWithTheLogOfTheirCause)
 // Inputs the numerics would take as they stand and turn into a plausible but wrong damage: a
 // levee's failure probability above 1 fails the reach, a stage-discharge function whose row lacks
 // the deviation of its error type fails the plan and year before any reach, as does a stage-damage
-// function whose total lacks it, and a damage below 0 is not stored. Each is named with its plan,
-// year and reach, printed once and written whole into the warning-message log, and nothing says
-// "successful".
+// function whose total lacks it or a damage, and a damage below 0 is not stored. Each is named
+// with its plan, year and reach, printed once and written whole into the warning-message log, and
+// nothing says "successful".
 TEST_F(EadProgramsTest, InputsTheNumericsCannotUseFailNamingTheirFunctionAndReach)
 {
     const std::string& reach = kReaches[1];
+    // The change that stores a Residential function of the reach, its total table edited.
+    auto residentialWith = [&](const char* name, double* (UncertainPairedData::*column)(), int row) {
+        return [&, name, column, row](Study& s) {
+            AggregateDamageFunction d = stageDamageFunction(name, 1, 1.0);
+            UncertainPairedData& total = *d.getComponentTable(AggregateDamageFunction::kTotal);
+            (total.*column)()[row] = -901.0;
+            ASSERT_EQ(s.mp_theAggDamageAssignedManager->storeFunctionByNames(d, 1, 1, kWithout, "2020", kStream, reach,
+                                                                             kCategories[1]),
+                      0);
+        };
+    };
     struct Case {
         const char* what;
         std::function<void(Study&)> change;
@@ -268,17 +279,17 @@ TEST_F(EadProgramsTest, InputsTheNumericsCannotUseFailNamingTheirFunctionAndReac
          "\nError, the expected annual damage of plan Without, year 2020, reach Lower came out below 0 ("},
         // Computing the functions anew is no cure for a function that is there: no step is named.
         {"a stage-damage row without its deviation",
-         [&](Study& s) {
-             AggregateDamageFunction d = stageDamageFunction("Damage gap", 1, 1.0);
-             d.getComponentTable(AggregateDamageFunction::kTotal)->getNormalStdDevs()[2] = -901.0;
-             ASSERT_EQ(s.mp_theAggDamageAssignedManager->storeFunctionByNames(d, 1, 1, kWithout, "2020", kStream, reach,
-                                                                              kCategories[1]),
-                       0);
-         },
+         residentialWith("Damage gap", &UncertainPairedData::getNormalStdDevs, 2),
          kStatusStageDamageErrors,
          "\nThe stage-damage function \"Damage gap\" of the plan Without, year 2020, reach Lower, category "
          "Residential cannot be used: its total damage row 3 gives no standard deviation, which its error type "
          "needs in every row.\n",
+         "stagedmg"},
+        // The unset damage lies below every other: the rows would rise with it.
+        {"a stage-damage row without its damage", residentialWith("Damage unset", &UncertainPairedData::getYValues, 0),
+         kStatusStageDamageErrors,
+         "\nThe stage-damage function \"Damage unset\" of the plan Without, year 2020, reach Lower, category "
+         "Residential cannot be used: its total damage row 1 gives no damage, which every row needs.\n",
          "stagedmg"},
     };
     for (const Case& c : cases) {

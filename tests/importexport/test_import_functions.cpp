@@ -379,8 +379,9 @@ TEST_F(FunctionImport, NegativeStandardDeviationsRefuseTheirFunction)
 }
 
 // A table whose error type needs a deviation (or triangular limits) in every row refuses its
-// function when a row gives none (a field left empty, or no such row), and a levee's failure
-// probabilities lie from 0 to 1: the warning names the line and keyword at fault, the function is
+// function when a row gives none (a field left empty, or no such row), as a stage-damage
+// function's total does for a row without its damage, and a levee's failure probabilities lie
+// from 0 to 1: the warning names the line and keyword at fault, the function is
 // not stored, and the run counts it as refused. Without uncertainty, or with the rows' errors
 // taken from a global error, a field left empty is a value not given; of a stage-damage function
 // the total's deviations count, which the computation takes.
@@ -442,6 +443,16 @@ TEST_F(FunctionImport, RowsWithoutTheirErrorAndProbabilitiesOutsideZeroToOneRefu
         {"a TN row too short", stageDamage("ShortTn", line({"", "", "TN", "0", "5"})),
          "Warning, line 5: the stage-damage function \"ShortTn\" gives no TN value for ordinate 3",
          "Failure to store the following Stage-Aggregated Damage Function. \tShortTn\n" + refused},
+        // A damage left out would be taken as -901, below every other damage.
+        {"a T row shorter than TStage", stageDamage("ShortT", line({"", "", "TStage", "90", "95", "100", "105"}) +
+                                                                line({"", "", "TN", "0", "5", "10", "20"})),
+         "Warning, line 4: the stage-damage function \"ShortT\" gives no T value for ordinate 4 (every row needs "
+         "a stage and a damage); it is refused.\n",
+         "Failure to store the following Stage-Aggregated Damage Function. \tShortT\n" + refused},
+        {"a T value that does not read", stageDamage("UnreadT", line({"", "", "T", "ten", "100", "700"}) +
+                                                                 line({"", "", "TN", "0", "5", "10"})),
+         "Warning, line 5: the field \"ten\" of T holds no number; the record is refused.\n",
+         "The Stage-Aggregated Damage Function UnreadT is refused: a number of it cannot be stored"},
         {"no uncertainty", rating("None", "", "", ""), "", ""},
         // The computation takes the total alone: a component without deviations is kept as given.
         {"a structure damage without SN", stageDamage("Components", line({"", "", "TN", "0", "5", "10"}) +

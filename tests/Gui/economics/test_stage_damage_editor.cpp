@@ -202,12 +202,13 @@ struct FormCase {
     std::vector<QStringList> typed;  // the table's cells
     int errorType;
     std::vector<Row> stored;         // the total table read
-    MessageArgs refusal;             // the row and the limit a store is refused for; none: stored
+    MessageArgs refusal;             // the row (and the limit) a store is refused for; none: stored
+    const char* refusedBy = "SDLimitMissing";  // the message of the refusal
 };
 
-// Read, the form gives the table below; stored, the same, unless a row lacks a triangular limit
-// (the computations could not use it): then the store is refused naming the row and the limit,
-// nothing is stored and the form keeps what was typed.
+// Read, the form gives the table below; stored, the same, unless a row lacks its damage or a
+// triangular limit (the computations could not use it): then the store is refused naming the row
+// and the damage or the limit, nothing is stored and the form keeps what was typed.
 TEST_F(StageDamageEditorTest, TheFormIsReadToTheFirstRowWithoutAStageAndStoredOnlyWithEveryLimit)
 {
     const double u = kUnsetValue;
@@ -217,7 +218,10 @@ TEST_F(StageDamageEditorTest, TheFormIsReadToTheFirstRowWithoutAStageAndStoredOn
          0, {{100, 0, u, u}, {101, 0, u, u}}, {}},
         {"the first row's empty damage is unset; a damage that does not read is unset", "None",
          {{"100", ""}, {"101", "ten"}, {"102", "30"}},
-         0, {{100, u, u, u}, {101, u, u, u}, {102, 30, u, u}}, {}},
+         0, {{100, u, u, u}, {101, u, u, u}, {102, 30, u, u}}, {1}, "SDDamageMissing"},
+        {"an empty damage repeats an unset one", "Normal",
+         {{"100", "0", "1"}, {"101", "ten", "2"}, {"102", "", "3"}},
+         1, {{100, 0, 1, u}, {101, u, 2, u}, {102, u, 3, u}}, {2}, "SDDamageMissing"},
         {"an empty deviation is 0", "Normal",
          {{"100", "0", "5"}, {"101", "40", ""}, {"102", "", "7"}},
          1, {{100, 0, 5, u}, {101, 40, 0, u}, {102, 40, 7, u}}, {}},
@@ -284,7 +288,7 @@ TEST_F(StageDamageEditorTest, TheFormIsReadToTheFirstRowWithoutAStageAndStoredOn
             expectTable(*assigned("Without", "2025", "R1", "Residential").getComponentTable(AggregateDamageFunction::kTotal), c);
             continue;
         }
-        EXPECT_EQ(notices.texts(), QStringList{messageText("SDLimitMissing", c.refusal)});
+        EXPECT_EQ(notices.texts(), QStringList{messageText(c.refusedBy, c.refusal)});
         EXPECT_EQ(kit::beepCount(), 1);
         EXPECT_EQ(storedShape(), before) << "nothing stored";
         EXPECT_EQ(editor->GetFormState(), FunctionEditorDialog::kChanged);

@@ -112,18 +112,26 @@ TEST_F(UncertainPairedDataTest, ErrorTypesAndTheTableCheck)
     EXPECT_EQ(t.setErrorType(7), kStatusBadDistribution);
     EXPECT_EQ(t.getErrorType(), 7);
 
+    // An unset damage below every other damage would rise like a real one: it is refused as a
+    // row without its value, as is an unset stage, and the row is named.
+    const double u = kUnsetValue;
     struct Case {
         const char* name;
         double x[3];
         double y[3];
         int result;
+        int unsetRow = -1;
     };
     for (const Case& c : {Case{"rising", {1, 2, 3}, {1, 2, 3}, 0}, Case{"equal damages pass", {1, 2, 3}, {1, 1, 1}, 0},
                           Case{"equal stages", {1, 2, 2}, {1, 2, 3}, kStatusNotMonotonic},
-                          Case{"falling damage", {1, 2, 3}, {1, 3, 2}, kStatusNotMonotonic}}) {
-        UncertainPairedData u;
-        u.setTable(3, 0, c.x, c.y, nullptr, nullptr, nullptr, nullptr);
-        EXPECT_EQ(u.checkTable(), c.result) << c.name;
+                          Case{"falling damage", {1, 2, 3}, {1, 3, 2}, kStatusNotMonotonic},
+                          Case{"first damages unset", {1, 2, 3}, {u, u, 3}, kStatusRecordIncomplete, 0},
+                          Case{"last damage unset", {1, 2, 3}, {1, 2, u}, kStatusRecordIncomplete, 2},
+                          Case{"a stage unset", {1, u, 3}, {1, 2, 3}, kStatusRecordIncomplete, 1}}) {
+        UncertainPairedData table;
+        table.setTable(3, 0, c.x, c.y, nullptr, nullptr, nullptr, nullptr);
+        EXPECT_EQ(table.checkTable(), c.result) << c.name;
+        EXPECT_EQ(table.firstRowWithoutValues(), c.unsetRow) << c.name;
     }
     UncertainPairedData empty;
     EXPECT_EQ(empty.checkTable(), 0);
