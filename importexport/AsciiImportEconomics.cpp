@@ -653,17 +653,7 @@ void AsciiImport::importStructure()
 // them also marks the expected-annual-damage results that use them.
 int AsciiImport::invalidateStructure(Structure& structure)
 {
-    if (structure.getModuleId() < 1 || structure.getStreamId() < 1 || structure.getCategoryId() < 1) return 0;
-    const int calculated = structure.computeCalculatedReach();
-    const int inventory = structure.getUserReachId();
-    FirstFailure noted;
-    if (calculated > 0)
-        noted(mp_structures->invalidateAggregatedFunctions(structure.getModuleId(), structure.getStreamId(), calculated,
-                                                           structure.getCategoryId(), &m_markedFunctions));
-    if (inventory > 0 && inventory != calculated)
-        noted(mp_structures->invalidateAggregatedFunctions(structure.getModuleId(), structure.getStreamId(), inventory,
-                                                           structure.getCategoryId(), &m_markedFunctions));
-    return noted.code();
+    return mp_structures->invalidateOf(structure, true, &m_markedFunctions);
 }
 
 // The structure fields of the keywords that hold numbers, by keyword index (the year in place

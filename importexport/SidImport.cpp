@@ -151,6 +151,24 @@ void SidImport::noteRefused(int code, std::string_view what)
               std::string(statusCodeText(code)) + ".");
 }
 
+void SidImport::notStored(std::string_view text)
+{
+    write(text);
+    ++m_notStored;
+}
+
+void SidImport::noteNotStored(int code, std::string_view what)
+{
+    noteRefused(code, what);
+    if (code != 0) ++m_notStored;
+}
+
+std::string SidImport::notStoredText() const
+{
+    return std::to_string(m_notStored) + (m_notStored == 1 ? " record was" : " records were") +
+           " not stored in the data base";
+}
+
 int SidImport::import(std::string_view fileName, std::string_view streamName, std::string_view moduleName)
 {
     if (!fileName.empty()) setInputFile(fileName);
@@ -189,7 +207,7 @@ int SidImport::begin()
             module = StructureModule();
             noteRefused(module.setName(m_moduleName));
             noteRefused(module.setDescription(kModuleDescription));
-            noteRefused(moduleData->addModule(module), "the structure module could not be stored");
+            noteNotStored(moduleData->addModule(module), "the structure module could not be stored");
         } else {
             std::string baseName;
             if (modules.getModuleName(modules.getBaseModuleId(), baseName) == 0) m_moduleName = baseName;
@@ -217,6 +235,7 @@ void SidImport::writeHeader()
 int SidImport::run()
 {
     m_stopped = false;
+    m_notStored = 0;
     // What a run before this one marked may have been computed again since.
     m_markedFunctions.forget();
     if (const int rc = begin()) return rc;
@@ -252,9 +271,12 @@ int SidImport::run()
     }
     if (m_input.is_open()) m_input.close();
     if (result == 0) {
-        write("\nSID data have been imported and stored in the data base!");
+        // Each record that was not stored has its failure told above.
+        if (m_notStored == 0) write("\nSID data have been imported and stored in the data base!");
+        else write("\nThe SID data were imported in part: " + notStoredText() + ".");
         write("\tFilename:   " + m_inputPath);
         write("\tStream:     " + m_streamName);
+        if (m_notStored != 0) result = failWith(kStatusRecordIncomplete);
     } else {
         write("\nThe SID data were not imported.");
         write("\tFilename:   " + m_inputPath);
@@ -380,7 +402,7 @@ void SidImport::firstPassLine(const std::string& line)
             noteRefused(added.setName(category));
             // An empty text is always taken.
             static_cast<void>(added.setDescription(" "));
-            noteRefused(categories.append(added), "the damage category could not be stored");
+            noteNotStored(categories.append(added), "the damage category could not be stored");
         }
         int direct = 0;
         for (const FunctionCode& function : m_functionCodes)
@@ -426,16 +448,19 @@ void SidImport::storeOccupancyTypes()
         m_names.setCurrentIndex(i);
         if (!m_names.getCurrent(record)) continue;
         if (record.getId() > 0) {
-            DamageFunction type;
-            if (list.readDamageFunctionById(record.getId(), type) != 0) continue;
+            DamageFunction stored;
+            if (list.readDamageFunctionById(record.getId(), stored) != 0) continue;
+            DamageFunction type = stored;
             noteRefused(type.setNameAndDirect(record.getOccupancyName(), record.getDirectDollar()));
             noteRefused(type.setCategoryByName(record.getCategoryName()));
             std::string description = type.getDescription();
             record.buildMarker(description, 65);
             noteRefused(type.setDescription(description));
-            if (list.replaceDamageFunction(type) != 0)
-                write("Failure to replace the occupancy type " + record.getOccupancyName() + ": " +
-                      std::string(statusCodeText(lastStatusCode)));
+            // A type the combination leaves as it is stored is not written again, and marks nothing.
+            if (list.writesAlike(stored, type)) continue;
+            if (const int rc = list.replaceDamageFunction(type, &m_markedFunctions))
+                notStored("Failure to replace the occupancy type " + record.getOccupancyName() + ": " +
+                          std::string(statusCodeText(rc)));
         } else if (record.getId() < 0) {
             DamageFunction type;
             noteRefused(type.setNameAndDirect(record.getOccupancyName(), record.getDirectDollar()));
@@ -446,9 +471,9 @@ void SidImport::storeOccupancyTypes()
             UncertainPairedData empty;
             noteRefused(empty.allocate(0, 0));
             for (int component = 0; component < 3; ++component) noteRefused(type.setComponentTable(component, empty));
-            if (list.addDamageFunction(type) != 0) {
-                write("Failure to add the occupancy type " + record.getOccupancyName() + ": " +
-                      std::string(statusCodeText(lastStatusCode)));
+            if (const int rc = list.addDamageFunction(type)) {
+                notStored("Failure to add the occupancy type " + record.getOccupancyName() + ": " +
+                          std::string(statusCodeText(rc)));
                 continue;
             }
             noteRefused(record.setId(type.getId()));
@@ -631,16 +656,20 @@ void SidImport::storeCategory(bool logged)
     // The table's own order, which it has.
     static_cast<void>(categories.setOrder(DbfFileZbDataManager::kOrderName));
     DamageCategory stored;
+    int rc = 0;
     if (categories.readByName(m_category.getName(), stored) == 0) {
         // The file gives no price factor: the stored one stays.
         noteRefused(stored.setDescription(m_category.getDescription()));
-        noteRefused(categories.replace(stored), "the damage category could not be stored");
+        rc = categories.replace(stored);
     } else {
         DamageCategory added;
         noteRefused(added.setName(m_category.getName()));
         noteRefused(added.setDescription(m_category.getDescription()));
-        noteRefused(categories.append(added), "the damage category could not be stored");
+        rc = categories.append(added);
     }
+    // The first pass's store is tried again by the second: only the second's failure counts.
+    if (logged) noteNotStored(rc, "the damage category could not be stored");
+    else noteRefused(rc, "the damage category could not be stored");
     m_category = DamageCategory();
     // The position saved above is taken back.
     static_cast<void>(categories.restorePosition());
@@ -675,13 +704,16 @@ void SidImport::assignDamageFunction(const ImportNameRecord& record)
     list.savePosition();
     // The table's own order, which it has.
     static_cast<void>(list.setOrder(DbfFileZbDataManager::kOrderId));
-    DamageFunction type;
-    if (record.getId() > 0 && list.readDamageFunctionById(record.getId(), type) == 0) {
+    DamageFunction stored;
+    if (record.getId() > 0 && list.readDamageFunctionById(record.getId(), stored) == 0) {
+        DamageFunction type = stored;
         for (int component = 0; component < 3; ++component)
             if (record.getText(component) == m_functionCode) noteRefused(type.setComponentTable(component, m_table));
-        if (list.replaceDamageFunction(type) != 0)
-            write("Failure to store damage function " + m_functionCode + " in the occupancy type " + type.getName() +
-                  ": " + std::string(statusCodeText(lastStatusCode)));
+        // A table the type holds already is not written again, and marks nothing.
+        const int rc = list.writesAlike(stored, type) ? 0 : list.replaceDamageFunction(type, &m_markedFunctions);
+        if (rc != 0)
+            notStored("Failure to store damage function " + m_functionCode + " in the occupancy type " + type.getName() +
+                      ": " + std::string(statusCodeText(rc)));
     }
     // The position saved above is taken back.
     static_cast<void>(list.restorePosition());
@@ -693,7 +725,7 @@ void SidImport::flushReach()
     write("Flush Damage Reach " + m_reach.getName());
     DamageReachList& reaches = *getStudy()->mp_damageReachList;
     if (reaches.setStreamFilterByName(m_streamName) != 0) {
-        write("Failure to set filter of streams for the ReachList,  Stream: " + m_streamName);
+        notStored("Failure to set filter of streams for the ReachList,  Stream: " + m_streamName);
         write("\tReach will not be flushed to database");
         // No stream filter: nothing to refuse.
         static_cast<void>(reaches.setStreamFilter(-1));
@@ -704,10 +736,10 @@ void SidImport::flushReach()
         const int id = reachIdOnStream(m_reach.getName());
         if (id < 0) {
             m_reach.setId(-1);
-            if (reaches.append(m_reach) != 0) write("Failure to append the reach record  to the database");
+            if (reaches.append(m_reach) != 0) notStored("Failure to append the reach record  to the database");
         } else {
             m_reach.setId(id);
-            if (reaches.replace(m_reach) != 0) write("Failure to replace the reach record  to the database");
+            if (reaches.replace(m_reach) != 0) notStored("Failure to replace the reach record  to the database");
         }
         // The position saved above is taken back.
         static_cast<void>(reaches.restorePosition());
@@ -753,13 +785,13 @@ void SidImport::flushStructure()
                 noteRefused(reach.setStation(DamageReach::kEnding, m_structureStation));
                 changed = true;
             }
-            if (changed && reaches.replace(reach) != 0) write("Failure to replace the reach record  to the database");
             if (reach.getStation(DamageReach::kIndex) == kUnset) {
                 noteRefused(reach.setStation(DamageReach::kIndex, m_structureStation));
                 noteRefused(reach.setStation(DamageReach::kBeginning, m_structureStation - kStationShift));
                 noteRefused(reach.setStation(DamageReach::kEnding, m_structureStation + kStationShift));
-                if (reaches.replace(reach) != 0) write("Failure to replace the reach record  to the database");
+                changed = true;
             }
+            if (changed && reaches.replace(reach) != 0) notStored("Failure to replace the reach record  to the database");
         }
         // The position saved above is taken back.
         static_cast<void>(reaches.restorePosition());
@@ -785,18 +817,18 @@ void SidImport::flushStructure()
     if (exists) marked(structures.invalidateOf(stored, false, &m_markedFunctions));
     marked(structures.invalidateOf(m_structure, !exists, &m_markedFunctions));
     if (marked.code() != 0) {
-        write("Structure " + name + " was not stored: the stage-damage functions and results it counts in could not "
-              "be marked out of date (" + std::string(statusCodeText(marked.code())) + ").");
+        notStored("Structure " + name + " was not stored: the stage-damage functions and results it counts in could "
+                  "not be marked out of date (" + std::string(statusCodeText(marked.code())) + ").");
     } else if (exists) {
         if (structures.rewriteStructure(m_structure, recordNo) == 0)
             write("Structure " + name + " replaced in DataBase.");
         else
-            write("Failure trying to replace Structure " + name + " in DataBase.");
+            notStored("Failure trying to replace Structure " + name + " in DataBase.");
     } else {
         if (structures.writeStructure(m_structure) == 0)
             write("Structure " + name + " Appended to file.");
         else
-            write("Failure trying to append Structure " + name + " to file.");
+            notStored("Failure trying to append Structure " + name + " to file.");
     }
     // The position saved above is taken back.
     static_cast<void>(structures.restorePosition());

@@ -12,8 +12,9 @@
 // that use their codes, the reaches ("DR" with "DT", "SE") and the structures ("SL" with "SD",
 // "SO"). Every step is written to the output file.
 //
-// Each structure marks the stage-damage functions it counts in (and the results computed from
-// them) out of date before it is written, each function once in a run.
+// Each structure, and each occupancy type its structures count through, marks the stage-damage
+// functions it counts in (and the results computed from them) out of date before it is written,
+// each function once in a run; a type the run leaves as it is stored is not written again.
 
 #include "DamageCategory.h"
 #include "DamageFunction.h"
@@ -44,7 +45,8 @@ public:
     // 0; 44 without an open study; 15 when the input or the output file cannot be opened (said
     // through a notice, and in the output file when that is open); 36 when the file and the
     // study hold more occupancy code combinations than the import can keep (said in the output
-    // file; the second pass does not run).
+    // file; the second pass does not run); 25 when records of the file were not stored (each told in
+    // the output file, their count in its closing line and in getNotStoredCount).
     [[nodiscard]] int import(std::string_view fileName, std::string_view streamName, std::string_view moduleName);
 
     // An absolute name is taken as it stands, a relative one in the study folder.
@@ -55,6 +57,10 @@ public:
 
     // The combinations after the first pass.
     const ImportNameTable& getNameTable() const { return m_names; }
+    // The records of the last run that were not stored, and "N records were not stored in the
+    // data base" of them.
+    int getNotStoredCount() const { return m_notStored; }
+    std::string notStoredText() const;
 
 private:
     struct FunctionCode {
@@ -97,6 +103,9 @@ private:
     // field): told in the output with the line it came from; the import goes on with what the
     // setter kept.
     void noteRefused(int code, std::string_view what = "a value was not taken");
+    // A record that was not stored: told in the output file and counted.
+    void notStored(std::string_view text);
+    void noteNotStored(int code, std::string_view what);
     // The number in the columns first to last (1-based) of the line, as the C locale reads it;
     // characters after it are told in the output with the value read.
     double number(const std::string& line, int first, int last);
@@ -116,6 +125,7 @@ private:
     int m_traceLevel = 0;
     int m_lineNumber = 0;  // the line of the second pass being read
     bool m_stopped = false;
+    int m_notStored = 0;
 
     DamageCategory m_category;
     DamageFunction m_occupancyType;

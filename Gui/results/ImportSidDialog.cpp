@@ -82,7 +82,11 @@ void ImportSidDialog::ImportFile(const QString& path)
     const std::string stream = shownName(m_streams).toStdString();
     {
         SidImport importer;
-        if (const int rc = importer.import(QFileInfo(m_chosen).absoluteFilePath().toStdString(), stream, module))
+        const int rc = importer.import(QFileInfo(m_chosen).absoluteFilePath().toStdString(), stream, module);
+        if (rc != 0 && importer.getNotStoredCount() > 0)
+            showNotice("The structure inventory import did not complete: " + importer.notStoredText() +
+                       "; its output file tells which.");
+        else if (rc != 0)
             showNotice("The structure inventory import did not complete (" + std::string(statusCodeText(rc)) +
                        "); its output file tells what was stored.");
     }

@@ -311,10 +311,19 @@ int DamageFunctionList::addDamageFunction(DamageFunction& type)
     return 0;
 }
 
-int DamageFunctionList::replaceDamageFunction(DamageFunction& type)
+int DamageFunctionList::replaceDamageFunction(DamageFunction& type, MarkedFunctionKeys* marked)
 {
     int decision = 0;
     int rc = resolveObject(type, decision);
+    // The aggregated functions that structures of a stored type feed are marked out of date before
+    // it is rewritten, so that a run stopped after the write leaves none of them current; a type
+    // whose functions could not be marked is not written.
+    if (rc == 0 && type.getId() > 0) {
+        const int recordNo = currentRecordNo();
+        rc = invalidateFunctionsOfType(type.getId(), marked);
+        // The rewrite goes to the record found.
+        if (decision == 0) goToRecord(recordNo);
+    }
     if (rc == 0) {
         if (decision == 1 && type.getId() < 1) {
             // No id is handed out that the id counter could not record.
@@ -327,31 +336,55 @@ int DamageFunctionList::replaceDamageFunction(DamageFunction& type)
         if (rc == 0) rc = written;
     }
     invalidateList();
-    if (rc != 0) return failWith(rc);
+    return rc == 0 ? 0 : failWith(rc);
+}
 
-    // The aggregated functions that structures of this type feed are out of date.
+int DamageFunctionList::invalidateFunctionsOfType(int typeId, MarkedFunctionKeys* marked)
+{
     StructureList* structures = studyStructureList();
-    if (structures && structures->isOpen() && structures->anyWithId(StructureList::kFilterOccupancyType, type.getId())) {
-        structures->clearFilters();
-        // The structures of the type alone: the filter takes any id.
-        static_cast<void>(structures->setFilterId(StructureList::kFilterOccupancyType, type.getId()));
-        // Every structure's functions are marked, each function once; the first step that failed
-        // is passed on.
-        FirstFailure noted;
-        MarkedFunctionKeys marked;
-        int recordNo = -1;
-        for (int step = structures->first(recordNo); step == 0; step = structures->next(0, recordNo)) {
-            Structure structure;
-            if (const int readRc = structures->readStructureAt(recordNo, structure)) {
-                noted(readRc);
-                continue;
-            }
-            // None when one of its stream, reach, category and module is not set.
-            noted(structures->invalidateOf(structure, true, &marked));
+    if (!structures || !structures->isOpen() || !structures->anyWithId(StructureList::kFilterOccupancyType, typeId))
+        return 0;
+    structures->clearFilters();
+    // The structures of the type alone: the filter takes any id.
+    static_cast<void>(structures->setFilterId(StructureList::kFilterOccupancyType, typeId));
+    // Every structure's functions are marked, each function once; the first step that failed is
+    // passed on.
+    FirstFailure noted;
+    MarkedFunctionKeys ownKeys;
+    int recordNo = -1;
+    for (int step = structures->first(recordNo); step == 0; step = structures->next(0, recordNo)) {
+        Structure structure;
+        if (const int readRc = structures->readStructureAt(recordNo, structure)) {
+            noted(readRc);
+            continue;
         }
-        if (noted.code() != 0) return failWith(noted.code());
+        // None when one of its stream, category and module is not set.
+        noted(structures->invalidateOf(structure, true, marked ? marked : &ownKeys));
     }
-    return 0;
+    return noted.code() == 0 ? 0 : failWith(noted.code());
+}
+
+bool DamageFunctionList::writesAlike(DamageFunction& first, DamageFunction& second)
+{
+    // A character field holds its text cut or blank-padded to its length.
+    auto stored = [](const DbfFieldValue& field) {
+        std::string text = field.getText();
+        if (field.getType() == 'C') text.resize(static_cast<std::size_t>(std::max(field.getLength(), 0)), ' ');
+        return text;
+    };
+    if (objectToRecord(first) != 0) return false;
+    const std::vector<DbfFieldValue> written = getFields();
+    if (objectToRecord(second) != 0) return false;
+    const std::vector<DbfFieldValue>& fields = getFields();
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const DbfFieldValue& a = written[i];
+        const DbfFieldValue& b = fields[i];
+        // The value each kind of field writes; a table of numbers writes its text.
+        if (stored(a) != stored(b) || a.getInt() != b.getInt() || a.getDouble() != b.getDouble() ||
+            a.getLogical() != b.getLogical())
+            return false;
+    }
+    return true;
 }
 
 int DamageFunctionList::replaceCurrent(DamageFunction& type) { return replaceAt(currentRecordNo(), type); }

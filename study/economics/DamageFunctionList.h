@@ -2,12 +2,14 @@
 // The occupancy types of a study (OccType.dbf): one record per type with its four depth-damage
 // tables, its damage category, its value ratios and the five error distributions of first-floor
 // elevation and values. Rewriting a type marks the aggregated stage-damage functions that its
-// structures feed out of date; deleting a structure deletes a direct-dollar type of its own.
+// structures feed out of date first; deleting a structure deletes a direct-dollar type of its own.
 
 #include "DamageFunction.h"
 #include "DbfFileZbDataManager.h"
 
 #include <string_view>
+
+class MarkedFunctionKeys;
 
 class DamageFunctionList : public DbfFileZbDataManager {
 public:
@@ -27,9 +29,11 @@ public:
 
     // Appends a new record; a failure gives the id back.
     [[nodiscard]] int addDamageFunction(DamageFunction& type);
-    // Rewrites the record of the type (by id, then name) or appends one, then marks out of date
-    // the aggregated stage-damage functions fed by the structures of the type.
-    [[nodiscard]] int replaceDamageFunction(DamageFunction& type);
+    // Marks out of date the aggregated stage-damage functions fed by the structures of a stored
+    // type (passing over the keys a run marked already), then rewrites the record of the type (by
+    // id, then name) or appends one. A type whose functions could not be marked is not written:
+    // the failed mark is answered.
+    [[nodiscard]] int replaceDamageFunction(DamageFunction& type, MarkedFunctionKeys* marked = nullptr);
     [[nodiscard]] int replaceCurrent(DamageFunction& type);
     [[nodiscard]] int replaceAt(int recordNo, DamageFunction& type);
     // 31 (the type reset to a new one) when the table cannot be positioned.
@@ -51,6 +55,10 @@ public:
     // Whether the type of the id is direct-dollar (false when no record has the id).
     bool isDirectDollar(int id);
 
+    // Whether the two types make the same record: the conversion of each gives every field the
+    // same value. A type changed into one alike to its stored self needs no rewrite.
+    [[nodiscard]] bool writesAlike(DamageFunction& first, DamageFunction& second);
+
     // The conversions between the field objects of the current record and a type.
     [[nodiscard]] int writeDamageFunction(DamageFunction& type);
     [[nodiscard]] int recordToDamageFunction(DamageFunction& type);
@@ -62,6 +70,9 @@ public:
 
 private:
     void installCategoryFilter();
+    // Marks out of date the aggregated stage-damage functions fed by the structures of the type:
+    // 0 or the first failed step.
+    [[nodiscard]] int invalidateFunctionsOfType(int typeId, MarkedFunctionKeys* marked);
 
     int m_categoryField = -1;
     int m_contentRatioField = -1;

@@ -492,9 +492,18 @@ int StructureList::fieldsToStructure(Structure& s)
 
 int StructureList::invalidateOf(Structure& s, bool checkIds, MarkedFunctionKeys* marked)
 {
-    const int reachId = s.computeCalculatedReach();
-    if (checkIds && (s.getStreamId() < 1 || reachId < 1 || s.getCategoryId() < 1 || s.getModuleId() < 1)) return 0;
-    return invalidateAggregatedFunctions(s.getModuleId(), s.getStreamId(), reachId, s.getCategoryId(), marked);
+    if (checkIds && (s.getStreamId() < 1 || s.getCategoryId() < 1 || s.getModuleId() < 1)) return 0;
+    // The stage-damage computation counts a structure in the reach of its station, or in its
+    // inventory reach (when no reach holds its station, or when it is told to use inventory
+    // reaches): the functions of both are out of date. A reach it has not counts nothing.
+    const int byStation = s.computeCalculatedReach();
+    const int inventory = s.getUserReachId();
+    FirstFailure noted;
+    if (byStation > 0)
+        noted(invalidateAggregatedFunctions(s.getModuleId(), s.getStreamId(), byStation, s.getCategoryId(), marked));
+    if (inventory > 0 && inventory != byStation)
+        noted(invalidateAggregatedFunctions(s.getModuleId(), s.getStreamId(), inventory, s.getCategoryId(), marked));
+    return noted.code();
 }
 
 int StructureList::addStructure(Structure& s)

@@ -97,9 +97,9 @@ public:
     // resolves the structure at the record number, or (none) by its id, then its name.
     [[nodiscard]] int writeStructure(Structure& structure);
     [[nodiscard]] int rewriteStructure(Structure& structure, std::optional<int> recordNo);
-    // Marks out of date the aggregated functions the structure counts in (none when checkIds and
-    // one of its stream, reach, category and module is not set), passing over the keys a run
-    // marked already: 0 or the failed mark.
+    // Marks out of date the aggregated functions the structure counts in, at the reach of its
+    // station and at its inventory reach (none when checkIds and one of its stream, category and
+    // module is not set), passing over the keys a run marked already: 0 or the first failed mark.
     [[nodiscard]] int invalidateOf(Structure& structure, bool checkIds, MarkedFunctionKeys* marked = nullptr);
     // 31 (the object unchanged) when the record cannot be reached.
     [[nodiscard]] int readStructureAt(int recordNo, Structure& structure);

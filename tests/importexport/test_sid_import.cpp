@@ -2,8 +2,10 @@
 // occupancy types with their depth-damage tables, a reach of the chosen stream and structures,
 // the output file's account of it, a second import of the same file, and the refusals (files
 // that do not open, more code combinations than the import keeps). Into a study with stored
-// stage-damage functions: the functions its structures count in are out of date after it,
-// whether its writes succeed, fail or are cut short by the end of the process.
+// stage-damage functions: the functions its structures count in (by station and by inventory
+// reach) and those of the occupancy types it changes are out of date after it, whether its writes
+// succeed, fail or are cut short by the end of the process; a type it leaves as stored is not
+// written again. A run that could not store every record fails and says how many.
 
 #include "SidImport.h"
 
@@ -406,6 +408,21 @@ protected:
         StructureModuleAssignManager& modules = *study->mp_structureModuleAssignedManager;
         ASSERT_EQ(modules.getModuleData()->addModule(module), 0);
         ASSERT_EQ(modules.assignByNames("North", "Without", "1999"), 0);
+        storeCurrentFunctions();
+        Structure s2;
+        ASSERT_EQ(s2.setName("S2"), 0);
+        ASSERT_EQ(s2.setStreamByName("Creek"), 0);
+        ASSERT_EQ(s2.setModuleByName("North"), 0);
+        ASSERT_EQ(s2.setCategoryByName("RES"), 0);
+        ASSERT_EQ(s2.setStation(250.0), 0);
+        ASSERT_EQ(s2.setBank(0), 0);
+        ASSERT_EQ(study->mp_structureList->appendRecord(s2), 0);
+        ASSERT_EQ(outOfDate(), std::set<std::string>{});
+    }
+
+    // A current function of each reach, as a computation stores it.
+    void storeCurrentFunctions()
+    {
         for (const auto& [reach, beginning] : kReaches) {
             const std::vector<double> stages = {100.0, 105.0, 110.0};
             const std::vector<double> damages = {0.0, 50.0, 200.0};
@@ -421,15 +438,6 @@ protected:
                                                                                  "Creek", reach, "RES"),
                       0);
         }
-        Structure s2;
-        ASSERT_EQ(s2.setName("S2"), 0);
-        ASSERT_EQ(s2.setStreamByName("Creek"), 0);
-        ASSERT_EQ(s2.setModuleByName("North"), 0);
-        ASSERT_EQ(s2.setCategoryByName("RES"), 0);
-        ASSERT_EQ(s2.setStation(250.0), 0);
-        ASSERT_EQ(s2.setBank(0), 0);
-        ASSERT_EQ(study->mp_structureList->appendRecord(s2), 0);
-        ASSERT_EQ(outOfDate(), std::set<std::string>{});
     }
 
     // The reaches whose function is out of date.
@@ -447,13 +455,14 @@ protected:
         return reaches;
     }
 
-    // A structure of category RES and occupancy type RES1STORY at the station, its inventory
-    // reach R1.
-    static std::string structureLines(const std::string& name, const std::string& station)
+    // A structure of category RES and occupancy type RES1STORY at the station (none without its
+    // "SO" record), in the inventory reach.
+    static std::string structureLines(const std::string& name, const std::string& station,
+                                      const std::string& reach = "R1")
     {
-        return Columns("SL").put(3, "R1").put(9, name).put(43, "101").str() + "\n" +
+        return Columns("SL").put(3, reach).put(9, name).put(43, "101").str() + "\n" +
                Columns("SD").put(9, name).put(17, "RES").put(25, "S01").put(28, "90000").put(33, "C01").put(41, "O01").str() +
-               "\n" + Columns("SO").put(65, station).str() + "\n";
+               "\n" + (station.empty() ? std::string() : Columns("SO").put(65, station).str() + "\n");
     }
     static std::string occupancyLine()
     {
@@ -468,7 +477,7 @@ protected:
 
     // In a process of its own: opens the study, lets no file grow beyond the limit (the signal
     // of a write that would cross it ending the process, or ignored) and imports inventory.sid
-    // into the module North; ends with 0 when the import answered 0.
+    // into the module North; ends with the import's answer.
     [[noreturn]] void importUnderLimit(const std::string& sty, rlim_t limit, bool killed)
     {
         Study own;
@@ -481,7 +490,7 @@ protected:
         const int rc = import.import((root / "inventory.sid").string(), "Creek", "North");
         // The close may be refused its writes too.
         static_cast<void>(own.close());
-        ::_exit(rc == 0 ? 0 : 5);
+        ::_exit(rc);
     }
 
     static inline const std::vector<std::pair<std::string, double>> kReaches = {
@@ -495,6 +504,14 @@ TEST_F(SidImportMarksTest, StructuresMarkTheFunctionsTheyCountInAndCountedInBefo
     EXPECT_DOUBLE_EQ(stationOf("S1"), 150.0);
     EXPECT_DOUBLE_EQ(stationOf("S2"), 160.0);
     EXPECT_EQ(outOfDate(), (std::set<std::string>{"R1", "R2"})) << output();
+}
+
+TEST_F(SidImportMarksTest, AStructureWithoutAStationMarksTheFunctionsOfItsInventoryReach)
+{
+    // No "SO" record: no reach holds its station, and the computation counts it in R2.
+    ASSERT_EQ(importFile(occupancyLine() + structureLines("S1", "", "R2")), 0);
+    EXPECT_DOUBLE_EQ(stationOf("S1"), -901.0);
+    EXPECT_EQ(outOfDate(), std::set<std::string>{"R2"}) << output();
 }
 
 // While it lives, the study's open file of that name takes no writes, as a disk that refuses
@@ -536,7 +553,8 @@ TEST_F(SidImportMarksTest, AStructureWhoseFunctionsCannotBeMarkedIsNotWritten)
     {
         WritesRefused refused(fs::path(folder) / (std::string(AggDamgFuncDataMgr::kTableName) + ".dbf"));
         ASSERT_TRUE(refused.active());
-        ASSERT_EQ(importFile(text), 0);
+        // The run fails, and says how many records it did not store.
+        EXPECT_EQ(importFile(text), kStatusRecordIncomplete);
     }
     // The inventory is as it was, so the functions are right to look current.
     Structure s1;
@@ -550,6 +568,45 @@ TEST_F(SidImportMarksTest, AStructureWhoseFunctionsCannotBeMarkedIsNotWritten)
                   std::string::npos)
             << name << "\n" << out;
     EXPECT_EQ(out.find("Failure trying to"), std::string::npos) << out;
+    EXPECT_NE(out.find("\nThe SID data were imported in part: 2 records were not stored in the data base.\n"),
+              std::string::npos)
+        << out;
+    EXPECT_EQ(out.find("SID data have been imported"), std::string::npos) << out;
+}
+
+TEST_F(SidImportMarksTest, AnOccupancyTypeMarksTheFunctionsOfItsStructuresBeforeItsWriteAndOnlyWhenItChanges)
+{
+    // S1, of the type RES1STORY and its structure function S01, stands in R1.
+    const std::string function = Columns("DF").put(6, "S01").put(16, "2").str() + "\n" +
+                                 Columns("DP").put(3, "0").put(9, "2").str() + "\n" +
+                                 Columns("PC").put(3, "0").put(9, "40").str() + "\n";
+    ASSERT_EQ(importFile(occupancyLine() + function + structureLines("S1", "150")), 0);
+    // The occupancy type table refuses every write: a type the import leaves as it is stored is
+    // not written (nor marks anything); the renamed one marks R1 before its write is refused.
+    const struct {
+        const char* name;
+        std::string text;
+        int result;
+        std::set<std::string> outOfDate;
+    } cases[] = {
+        {"an empty file", "", 0, {}},
+        {"the combination and the function again", occupancyLine() + function, 0, {}},
+        {"the type renamed",
+         Columns("OC").put(9, "RES2STORY").put(25, "RES").put(33, "S01").put(41, "C01").put(49, "O01").str() + "\n",
+         kStatusRecordIncomplete,
+         {"R1"}},
+    };
+    WritesRefused refused(fs::path(folder) / (std::string(DamageFunctionList::kTableName) + ".dbf"));
+    ASSERT_TRUE(refused.active());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        storeCurrentFunctions();
+        EXPECT_EQ(importFile(c.text), c.result);
+        const std::string out = output();
+        EXPECT_EQ(outOfDate(), c.outOfDate) << out;
+        EXPECT_EQ(out.find("Failure") != std::string::npos, c.result != 0) << out;
+    }
+    EXPECT_NE(output().find("Failure to replace the occupancy type RES2STORY: "), std::string::npos) << output();
 }
 
 TEST_F(SidImportMarksTest, AnImportCutShortAtAStructuresWriteLeavesItsFunctionsOutOfDate)
@@ -610,8 +667,12 @@ TEST_F(SidImportMarksTest, AnImportCutShortAtAStructuresWriteLeavesItsFunctionsO
             ASSERT_NE(last, std::string::npos) << out;
             EXPECT_EQ(out.substr(last), "Flush Structure S1\n") << out;
         } else {
-            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << out;
+            // The refused append fails the run.
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == kStatusRecordIncomplete) << status << "\n" << out;
             EXPECT_NE(out.find("Failure trying to append Structure S1 to file.\n"), std::string::npos) << out;
+            EXPECT_NE(out.find("\nThe SID data were imported in part: 1 record was not stored in the data base.\n"),
+                      std::string::npos)
+                << out;
         }
         Structure s1;
         EXPECT_FALSE(readStructure("S1", s1));

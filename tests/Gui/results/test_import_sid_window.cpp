@@ -1,5 +1,6 @@
 // The structure inventory import window: "Import" waits for a module and a stream, a cancelled
-// chooser imports nothing, and a small inventory file lands in the module and the stream chosen.
+// chooser imports nothing, a small inventory file lands in the module and the stream chosen, and
+// an import that could not store a record says how many it did not store.
 
 #include "computed_study_fixture.h"
 #include "structure_inventory_records.h"
@@ -23,6 +24,25 @@ namespace {
 class ImportSidWindowTest : public ComputedStudyTest {
 protected:
     ImportSidDialog* openWindow() { return openFromMain<ImportSidDialog>("importSID", "ImportSID"); }
+    // The window with the base module and the demo's stream chosen.
+    ImportSidDialog* openWindowWithChoice()
+    {
+        ImportSidDialog* window = openWindow();
+        if (!window) return nullptr;
+        pick(*window, "StructureModules", "Base");
+        pick(*window, "Streams", "Bear Creek");
+        return window;
+    }
+    // "Import" with the file typed into the chooser.
+    static void importChosen(ImportSidDialog& window, const fs::path& file)
+    {
+        whenModalOf<kit::FileChooserDialog>([&file](kit::FileChooserDialog* chooser) {
+            ASSERT_NE(chooser, nullptr);
+            typeFileName(chooser, QString::fromStdString(file.string()));
+            chooser->accept();
+        });
+        window.IssueCommand("Import");
+    }
     static int moduleCount() { return getStudy()->mp_structureModuleAssignedManager->getModuleData()->getRecordCount(); }
 };
 
@@ -56,10 +76,8 @@ TEST_F(ImportSidWindowTest, ImportWaitsForAModuleAndAStream)
 TEST_F(ImportSidWindowTest, AnInventoryLandsInTheModuleAndStreamChosenAndACancelledChooserImportsNothing)
 {
     const fs::path study = openDemo(DemoStudies::Imported);
-    ImportSidDialog* window = openWindow();
+    ImportSidDialog* window = openWindowWithChoice();
     ASSERT_NE(window, nullptr);
-    pick(*window, "StructureModules", "Base");
-    pick(*window, "Streams", "Bear Creek");
     const int structures = getStudy()->mp_structureList->getRecordCount();
 
     // The chooser left without a file: nothing runs, not even the importer's output file.
@@ -83,12 +101,7 @@ TEST_F(ImportSidWindowTest, AnInventoryLandsInTheModuleAndStreamChosenAndACancel
                         inventoryRecord("SL", {{3, "Shed row"}, {9, "SHED-A"}, {43, "118"}}) +
                         inventoryRecord("SD", {{9, "SHED-A"}, {17, "SHED"}, {25, "H01"}, {28, "4000"}}) +
                         inventoryRecord("SO", {{65, "16500"}}));
-    whenModalOf<kit::FileChooserDialog>([&file](kit::FileChooserDialog* chooser) {
-        ASSERT_NE(chooser, nullptr);
-        typeFileName(chooser, QString::fromStdString(file.string()));
-        chooser->accept();
-    });
-    window->IssueCommand("Import");
+    importChosen(*window, file);
     EXPECT_TRUE(fs::exists(study / SidImport::kDefaultOutputName));
     StructureList& list = *getStudy()->mp_structureList;
     list.clearFilters();
@@ -100,6 +113,21 @@ TEST_F(ImportSidWindowTest, AnInventoryLandsInTheModuleAndStreamChosenAndACancel
     EXPECT_EQ(shed.getStreamName(), "Bear Creek");
     EXPECT_EQ(moduleCount(), 1);  // no module added
     EXPECT_EQ(notices.count(), 0);
+}
+
+TEST_F(ImportSidWindowTest, AnImportThatDidNotStoreEveryRecordSaysHowManyItDidNotStore)
+{
+    const fs::path study = openDemo(DemoStudies::Imported);
+    ImportSidDialog* window = openWindowWithChoice();
+    ASSERT_NE(window, nullptr);
+    // A damage category without a name, which the study cannot store.
+    const fs::path file = studies.path() / "unnamed.sid";
+    writeFile(file, inventoryRecord("DC", {{33, "Sheds without a name"}}));
+    importChosen(*window, file);
+    ASSERT_EQ(notices.count(), 1) << readAll(study / SidImport::kDefaultOutputName);
+    EXPECT_EQ(notices.records()[0].text.toStdString(),
+              "The structure inventory import did not complete: 1 record was not stored in the data base; its output "
+              "file tells which.");
 }
 
 } // namespace

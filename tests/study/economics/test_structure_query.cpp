@@ -280,6 +280,38 @@ TEST_F(StructureInventoryTest, ChangesMarkTheAggregatedFunctionsOfAssignedPlansA
     EXPECT_EQ(structures->anyWithId(StructureList::kFilterModule, 4242), 0);
 }
 
+TEST_F(StructureInventoryTest, AStructureMarksTheFunctionsOfTheReachOfItsStationAndOfItsInventoryReach)
+{
+    // The computation counts a structure in either: both are out of date, each once.
+    const int upper = addReach("R2", creek, 20.0, 25.0, 30.0);
+    using Marks = std::vector<std::array<int, 6>>;
+    auto marksOf = [&](std::initializer_list<int> reachIds) {
+        Marks marks;
+        for (int id : reachIds) marks.push_back({0, plan, year, creek, id, res});
+        return marks;
+    };
+    const struct {
+        const char* name;
+        double station;
+        int inventoryReach;
+        Marks marks;
+    } cases[] = {
+        {"in R1 by its station alone", 5.0, -1, marksOf({reach})},
+        {"without a reach of its station, in R2 by the inventory", 50.0, upper, marksOf({upper})},
+        {"in R1 by its station, in R2 by the inventory", 5.0, upper, marksOf({reach, upper})},
+        {"in R1 by both", 5.0, reach, marksOf({reach})},
+    };
+    int number = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        links.stageDamageInvalidations.clear();
+        Structure s = makeStructure(("S" + std::to_string(++number)).c_str(), creek, res, 1, north, c.station);
+        s.setUserReachIdRaw(c.inventoryReach);
+        ASSERT_EQ(structures->addStructure(s), 0);
+        EXPECT_EQ(links.stageDamageInvalidations, c.marks);
+    }
+}
+
 TEST_F(StructureInventoryTest, ARunOfChangesMarksEachFunctionOnceAndAFailedMarkAgain)
 {
     const int year2 = addYear(2050);
