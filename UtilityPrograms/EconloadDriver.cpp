@@ -33,18 +33,9 @@ std::string runFailureLine(bool importing, int rc, const AsciiImportExport& run)
 // imported, and the exit code (0 when every record was stored and some were).
 int importOutcome(const AsciiImport& import, const std::function<void(std::string_view)>& print)
 {
-    const int failed = import.getFailedCount();
-    const int stored = import.getStoredTotal();
-    if (failed > 0) {
-        print("Import incomplete: " + std::to_string(failed) + " record(s) refused or not stored, " +
-              std::to_string(stored) + " stored; see the log " + import.getLogPath());
-        return failWith(kStatusRecordIncomplete);
-    }
-    if (stored == 0) {
-        print("Nothing was imported from " + import.getInputPath() + "; see the log " + import.getLogPath());
-        return failWith(kStatusInputIncomplete);
-    }
-    return 0;
+    const int outcome = import.outcomeCode();
+    if (outcome != 0) print(import.outcomeLine());
+    return failWith(outcome);
 }
 
 } // namespace

@@ -644,6 +644,24 @@ std::string AsciiImport::logNoticeLine() const
            std::to_string(m_addedCount) + " object(s) added to the study for the records that name them.";
 }
 
+int AsciiImport::outcomeCode() const
+{
+    if (m_failedCount > 0) return kStatusRecordIncomplete;
+    if (m_storedTotal == 0) return kStatusInputIncomplete;
+    return 0;
+}
+
+std::string AsciiImport::outcomeLine() const
+{
+    switch (outcomeCode()) {
+    case kStatusRecordIncomplete:
+        return "Import incomplete: " + std::to_string(m_failedCount) + " record(s) refused or not stored, " +
+               std::to_string(m_storedTotal) + " stored; see the log " + m_logPath;
+    case kStatusInputIncomplete: return "Nothing was imported from " + getInputPath() + "; see the log " + m_logPath;
+    default: return {};
+    }
+}
+
 void AsciiImport::logLine(std::string_view text) { log() << text << "\n"; }
 
 void AsciiImport::logInputLine(int lineNumber) { log() << "    Input line " << lineNumber << ".\n"; }

@@ -98,6 +98,13 @@ public:
     // The line that counts the warnings and the objects added and names the log; empty when the
     // last run had neither.
     std::string logNoticeLine() const;
+    // How a run read to its end went: 25 when records were refused or not stored, 23 when nothing
+    // was stored, else 0 (every record stored, and some were).
+    int outcomeCode() const;
+    // The line that tells a run read to its end whose outcome is not 0: how many records were
+    // refused or not stored and how many stored, or that nothing was imported, naming the log.
+    // Empty for an outcome of 0.
+    std::string outcomeLine() const;
 
     // Two keyword texts match when their first n characters agree, letter case ignored: n is the
     // longer length when both are shorter than 10 or both longer, else 10; a text that ends

@@ -9,9 +9,10 @@
 //
 // A structure may have a damage function of its own (occupancy type "Direct"): a direct-dollar
 // occupancy type that lives exactly as long as the structure uses it. Every store of a structure
-// goes through storeStructure (StructureStore.h), which keeps one order: the new function, the
-// structure, the new function deleted again when the structure cannot be written, and last the
-// function the structure used before.
+// goes through storeStructure (StructureStore.h), which keeps one order: the out-of-date marks of
+// what the structure counted in and counts in, the new function, the structure, the new function
+// deleted again when the structure cannot be written, and last the function the structure used
+// before.
 //
 // The editor's costs do not grow with the inventory where the user types: a keystroke reads
 // nothing from the study and refreshes the indicators from the structure and function in memory;
@@ -87,8 +88,8 @@ public:
     // the grid both load through them.
     void ApplyFilters();
 
-    // A structure stored whose out-of-date mark failed (code not 0) is told as such: it stays
-    // stored, and the results computed from it may still look current. Nothing for 0.
+    // A store refused because the out-of-date marks before its write failed (code not 0) is told
+    // as such: nothing of it was written. Nothing for 0.
     void TellResultsNotMarked(const Structure& structure, int code);
 
     // ---- The grid (StructureInventoryGrid) -------------------------------------------------------

@@ -533,8 +533,10 @@ int StructureInventoryForm::StoreNew()
     // Nothing of a failed store stays: the form keeps its own function (tables and first-floor
     // error) for another try.
     const StoredStructure stored = storeStructure(*structures, *types, s, store);
-    if (stored.written != 0) return 1;
-    m_editor.TellResultsNotMarked(s, stored.marked);
+    if (stored.written != 0) {
+        m_editor.TellResultsNotMarked(s, stored.marked);
+        return 1;
+    }
     // A filled list takes the one name; a list still to be filled is filled now, so that the
     // navigator counts the stored structures.
     if (m_names->IsStale()) {
@@ -593,10 +595,12 @@ int StructureInventoryForm::StoreShown()
         // The structure keeps its function; the form keeps its tables and first-floor error, and
         // stays modified.
         s.setOccupancyTypeIdRaw(previousType);
-        showMessageBox(&m_editor, "ZEB Error", statusCodeMessage(stored.written));
+        if (stored.marked != 0)
+            m_editor.TellResultsNotMarked(s, stored.marked);
+        else
+            showMessageBox(&m_editor, "ZEB Error", statusCodeMessage(stored.written));
         return 1;
     }
-    m_editor.TellResultsNotMarked(s, stored.marked);
     m_names->SetStale(1);
     m_editor.CanClose(0);
     return 1;

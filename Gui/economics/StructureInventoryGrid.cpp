@@ -601,8 +601,10 @@ int StructureInventoryGrid::SaveRow(int row)
     }
     if (presentDirect && !toDirect) store.previousFunctionId = presentType;
     const StoredStructure stored = storeStructure(*structures, *types, s, store);
-    if (stored.written != 0) return stored.written;
-    m_editor.TellResultsNotMarked(s, stored.marked);
+    if (stored.written != 0) {
+        m_editor.TellResultsNotMarked(s, stored.marked);
+        return stored.written;
+    }
     if (presentDirect && toDirect) {
         // The structure's own function follows its category.
         DamageFunction function;
@@ -753,11 +755,14 @@ int StructureInventoryGrid::CopyRow()
     }
     StoredStructure stored;
     if (rc == 0) stored = storeStructure(*structures, *types, s, store);
+    if (stored.marked != 0) {
+        m_editor.TellResultsNotMarked(s, stored.marked);
+        return 1;
+    }
     if (rc != 0 || stored.written != 0) {
         showMessageBox(&m_editor, "ZEB Notice", "Error saving new structure to database.");
         return 1;
     }
-    m_editor.TellResultsNotMarked(s, stored.marked);
     structures->flush();
     if (direct) types->flush();
     const int added = m_grid->GetRowCount();

@@ -125,6 +125,9 @@ void ImportDataDialog::ImportFile(const QString& path)
     status->StartRun(*this);
     int code = 0;
     std::string inputPath, logPath;
+    // How a run that ran went, in the import's own words (as econload tells it).
+    std::string outcome, notice;
+    int warnings = 0;
     {
         const ComputationInputBlock block(status);
         const ScopedRunningComputation running(*status);
@@ -136,6 +139,9 @@ void ImportDataDialog::ImportFile(const QString& path)
         if (code == 0) code = import.run();
         inputPath = import.getInputPath();
         logPath = import.getLogPath();
+        outcome = import.outcomeLine();
+        notice = import.logNoticeLine();
+        warnings = import.getWarningCount();
     }
     const QString failure = failureLine(code, "ImportInputNotOpened", "ImportLogNotOpened", "ImportNoStudy", inputPath, logPath);
     if (ImportStatusDialog::isCancelled()) {
@@ -145,8 +151,15 @@ void ImportDataDialog::ImportFile(const QString& path)
         // The run's own answers that nothing else reports: the import did not start.
         status->AppendText("\n" + failure + "\n");
         kit::beep();
+    } else if (!outcome.empty() || warnings > 0) {
+        // A run that refused or could not store a record, stored nothing, or read a record with a
+        // warning is not a success: its outcome and the log that tells each record.
+        QStringList lines;
+        for (const std::string& line : {outcome, notice})
+            if (!line.empty()) lines << toQt(line);
+        status->AppendText("\n" + lines.join('\n') + "\n");
+        kit::beep();
     } else {
-        // Records refused inside a run that ran are told in the import's log.
         status->AppendText("\nImporting of Data was Successful\n");
     }
     status->EndRun();

@@ -2,6 +2,7 @@
 
 #include "DamageFunction.h"
 #include "DamageFunctionList.h"
+#include "StatusCodes.h"
 #include "Structure.h"
 #include "StructureList.h"
 
@@ -11,7 +12,17 @@ namespace {
 // same with it, so a failed delete does not fail the store.
 void deleteUnusedFunction(DamageFunctionList& types, int id) { static_cast<void>(types.deleteDirectDollarById(id)); }
 
-// The record alone: its out-of-date mark follows once the write is known to have succeeded.
+// The record the write will replace, as the write resolves it: the record of the structure's id
+// for a rewrite, the record that holds its name for an append. False when there is none.
+bool readReplaced(StructureList& structures, const Structure& structure, StructureWrite write, Structure& replaced)
+{
+    int recordNo = -1;
+    const int found = write == StructureWrite::Rewrite ? structures.findRecordById(structure.getId(), recordNo)
+                                                       : structures.findRecordByName(structure.getName(), recordNo);
+    return found == 0 && structures.readStructureAt(recordNo, replaced) == 0;
+}
+
+// The record alone: its out-of-date marks were made before it.
 int writeStructure(StructureList& structures, Structure& structure, StructureWrite write)
 {
     if (write == StructureWrite::Append) {
@@ -28,6 +39,22 @@ StoredStructure storeStructure(StructureList& structures, DamageFunctionList& ty
                                const StructureStore& store)
 {
     StoredStructure stored;
+    // The functions the structure counted in as stored (it may have moved to another reach,
+    // category or module) and those it counts in now, each once. A new structure marks only when
+    // its stream, reach, category and module are all set, as an add does; a rewrite marks what its
+    // fields name.
+    {
+        MarkedFunctionKeys marked;
+        FirstFailure noted;
+        Structure replaced;
+        if (readReplaced(structures, structure, store.write, replaced))
+            noted(structures.invalidateOf(replaced, false, &marked));
+        noted(structures.invalidateOf(structure, store.write == StructureWrite::Append, &marked));
+        if (noted.code() != 0) {
+            stored.written = stored.marked = noted.code();
+            return stored;
+        }
+    }
     const int namedBefore = structure.getOccupancyTypeId();
     int written = -1;
     if (DamageFunction* function = store.newFunction) {
@@ -51,9 +78,6 @@ StoredStructure storeStructure(StructureList& structures, DamageFunctionList& ty
         stored.written = rc;
         return stored;
     }
-    // A new structure marks only when its stream, reach, category and module are all set, as an
-    // add does; a rewrite marks what its fields name.
-    stored.marked = structures.invalidateOf(structure, store.write == StructureWrite::Append);
     if (store.previousFunctionId > 0 && store.previousFunctionId != written)
         deleteUnusedFunction(types, store.previousFunctionId);
     return stored;

@@ -1,17 +1,20 @@
 #pragma once
 // Storing a structure that may own a damage function of its own (a direct-dollar occupancy type
 // that lives exactly as long as the structure names it). One order holds for every store, so
-// that the study never holds a structure naming a function that is not there, and never loses
-// the function a structure names until its replacement is safe:
-//   1. the new function, when there is one, is appended as a record of its own and the structure
+// that the study never holds a structure naming a function that is not there, never loses the
+// function a structure names until its replacement is safe, and never shows as current a result
+// computed over an inventory that has changed:
+//   1. the aggregated stage-damage functions the structure counts in (and the results computed
+//      from them) are marked out of date: those of the record the write replaces (the structure
+//      may have moved to another reach, category or module) and those of its new state, each once.
+//      When a mark fails nothing is written: the study holds the structure as it was;
+//   2. the new function, when there is one, is appended as a record of its own and the structure
 //      takes its id;
-//   2. the structure is written (appended as a new record, or rewritten over the record of its id);
-//   3. when the structure could not be written, the new function's record is deleted again, the
-//      function holds no id, and the structure names what it named before: the study is as it was;
-//   4. when it was written, the aggregated stage-damage functions it counts in (and the results
-//      computed from them) are marked out of date, and the function the structure named before is
-//      deleted. A mark that fails takes nothing back: the structure and its function stay stored,
-//      and the failed mark is answered beside the write's success for the caller to tell.
+//   3. the structure is written (appended as a new record, or rewritten over the record of its id);
+//   4. when the structure could not be written, the new function's record is deleted again, the
+//      function holds no id, and the structure names what it named before: the study is as it was
+//      (the functions marked in 1 stay out of date, which only asks for a computation);
+//   5. when it was written, the function the structure named before is deleted.
 // The list positions are the caller's to keep.
 
 class DamageFunction;
@@ -35,10 +38,11 @@ struct StructureStore {
 // What a store did.
 struct StoredStructure {
     // 0 when the structure (and its new function) are stored, else the status of the step that
-    // failed (the new function's append or the structure's write): nothing of the store stays.
+    // failed (an out-of-date mark, the new function's append or the structure's write): nothing of
+    // the store stays.
     int written = 0;
-    // Once the structure is written: 0, or the status of the out-of-date mark that failed. The
-    // results it counts in may then still look current although the structure changed.
+    // The status of the out-of-date mark that failed before the write (then also in written), so
+    // that the caller can tell it apart from a failed write; else 0.
     int marked = 0;
 };
 

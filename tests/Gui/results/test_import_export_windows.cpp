@@ -1,7 +1,7 @@
 // The keyword text import and export windows: the separators they show and store, the export's
 // one separator at a time, the import's update switch, the outcome lines of runs that could not
-// start, were cancelled or ran, and on the demo study an export equal to econload's that comes back
-// unchanged through a new study.
+// start, were cancelled, stored every record or did not, and on the demo study an export equal to
+// econload's that comes back unchanged through a new study.
 
 #include "computed_study_fixture.h"
 
@@ -186,9 +186,8 @@ TEST_F(ImportExportWindowsTest, AnImportThatCannotStartSaysWhyAndOneThatRanSaysI
         "\n" + messageText("ImportLogNotOpened", {(study / AsciiImportExport::kDefaultLogFile).string()}) + "\n"));
     EXPECT_EQ(kit::beepCount(), 2);
 
-    // An import that ran: refusals are in its log, the line says it ran.
+    // An import that ran and stored every record says so.
     fs::remove(study / AsciiImportExport::kDefaultLogFile);
-    writeFile(file, std::string(kPlansAndYears) + "Plan_Name\tPlan_Desc\n\tA plan without a name\n");
     import->ImportFile(QString::fromStdString(file.string()));
     EXPECT_TRUE(statusText(status).startsWith("Importing File - " + QString::fromStdString(file.string()) + "\n"));
     EXPECT_TRUE(statusText(status).contains("Summary of Import"));
@@ -200,6 +199,40 @@ TEST_F(ImportExportWindowsTest, AnImportThatCannotStartSaysWhyAndOneThatRanSaysI
     import->ImportFile(QString::fromStdString(file.string()));
     EXPECT_TRUE(statusText(status).endsWith("\n" + messageText("ImportNoStudy") + "\n"));
     EXPECT_EQ(kit::beepCount(), 3);
+}
+
+TEST_F(ImportExportWindowsTest, AnImportThatDidNotStoreEveryRecordCleanlySaysWhatEconloadSays)
+{
+    const fs::path study = openDemo(DemoStudies::Imported);
+    ImportDataDialog* import = openImport();
+    ASSERT_NE(import, nullptr);
+    const fs::path file = studies.path() / "records.txt";
+    const QString path = QString::fromStdString(file.string());
+    const QString log = QString::fromStdString((study / AsciiImportExport::kDefaultLogFile).string());
+    const QString warnings = "The log " + log + " holds %1 warning(s) and names 0 object(s) added to the study for the "
+                                                "records that name them.";
+    struct Case {
+        const char* what;
+        std::string text;
+        QStringList closing;  // the lines that end the status text
+    };
+    const Case cases[] = {
+        {"a cost factor that does not read, beside records stored",
+         std::string(kPlansAndYears) + "Cat_Name\tCat_Description\tCost_Factor\nResidential\tHomes\tone\n",
+         {"Import incomplete: 1 record(s) refused or not stored, 4 stored; see the log " + log, warnings.arg(1)}},
+        {"a name cut to its field", "Plan_Name\nA plan whose name is longer than its field\n", {warnings.arg(1)}},
+        {"key records alone", "Plan_Name\tPlan_Desc\n", {"Nothing was imported from " + path + "; see the log " + log}},
+    };
+    int beeps = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(file, c.text);
+        import->ImportFile(path);
+        const QString text = statusText(importStatusWindow());
+        EXPECT_FALSE(text.contains("Successful"));
+        EXPECT_TRUE(text.endsWith("\n" + c.closing.join("\n") + "\n")) << text.toStdString();
+        EXPECT_EQ(kit::beepCount(), ++beeps);
+    }
 }
 
 TEST_F(ImportExportWindowsTest, CancelStopsTheImportAtItsNextPoll)

@@ -1,7 +1,8 @@
 // Storing a structure with a damage function of its own: the new function is appended, then the
 // structure written; a failed write deletes the new function again and keeps the old one; a
-// successful one deletes the function the structure named before. A failed out-of-date mark after
-// the write is answered as such and takes nothing back.
+// successful one deletes the function the structure named before. Before anything is written, the
+// stage-damage functions the structure counted in and counts in are marked out of date; a mark that
+// fails leaves the structure as it was stored.
 
 #include "structure_fixture.h"
 
@@ -11,7 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -56,14 +59,17 @@ protected:
         }
         return names;
     }
+    // The stored structure of the id, read back: false when there is none.
+    bool readStored(int structureId, Structure& back)
+    {
+        int recordNo = -1;
+        return structures->findRecordById(structureId, recordNo) == 0 && structures->readStructureAt(recordNo, back) == 0;
+    }
     // The stored structure of the id; its occupancy type id, or -1 when there is none.
     int storedTypeOf(int structureId)
     {
-        int recordNo = -1;
         Structure back;
-        if (structures->findRecordById(structureId, recordNo) != 0 || structures->readStructureAt(recordNo, back) != 0)
-            return -1;
-        return back.getOccupancyTypeId();
+        return readStored(structureId, back) ? back.getOccupancyTypeId() : -1;
     }
     bool typeStored(int id)
     {
@@ -183,52 +189,145 @@ TEST_F(StructureStoreTest, AFailedStructureWriteTakesTheNewFunctionBackAndKeepsT
     }
 }
 
-TEST_F(StructureStoreTest, AMarkThatFailsAfterTheWriteKeepsTheStructureAndItsFunction)
-{
-    // The structure counts in the aggregated function of the plan and year its module is assigned
-    // to; every mark of that function fails.
-    const int plan = addPlan("Without");
-    const int year = addYear(2020);
-    const int reach = addReach("R1", creek, 0.0, 5.0, 10.0);
-    ASSERT_EQ(modules->assignByIds(north, plan, year), 0);
-    const std::array<int, 6> key{0, plan, year, creek, reach, res};
+// A study whose structures count in aggregated functions: module North assigned to one year,
+// South to another; reaches R1 (stations 0-10) and R2 (20-30) on the creek.
+class StructureMarksTest : public StructureStoreTest {
+protected:
+    using Marks = std::vector<std::array<int, 6>>;
+    void SetUp() override
+    {
+        StructureStoreTest::SetUp();
+        plan = addPlan("Without");
+        year = addYear(2020);
+        year2 = addYear(2050);
+        r1 = addReach("R1", creek, 0.0, 5.0, 10.0);
+        r2 = addReach("R2", creek, 20.0, 25.0, 30.0);
+        com = addCategory("Commercial");
+        south = addModule("South");
+        ASSERT_EQ(modules->assignByIds(north, plan, year), 0);
+        ASSERT_EQ(modules->assignByIds(south, plan, year2), 0);
+    }
+    // The function of the year, reach and category: out of date once marked.
+    std::array<int, 6> key(int yearId, int reachId, int categoryId) const
+    {
+        return {0, plan, yearId, creek, reachId, categoryId};
+    }
+    Structure storedOf(int structureId)
+    {
+        Structure back;
+        EXPECT_TRUE(readStored(structureId, back)) << structureId;
+        return back;
+    }
 
-    // A new structure with its own function, and a stored one given a new function of its own.
-    const StructureWrite writes[] = {StructureWrite::Append, StructureWrite::Rewrite};
+    int plan = -1, year = -1, year2 = -1, r1 = -1, r2 = -1, com = -1, south = -1;
+};
+
+TEST_F(StructureMarksTest, AStoreMarksWhatTheStructureCountedInAndCountsIn)
+{
+    // Each structure is stored at station 5 (R1) first, then changed and stored again, stored new,
+    // or deleted as the editor does; the marks are those of that last step, each function once.
+    enum class Step { Rewrite, Append, Delete };
+    struct Case {
+        const char* what;
+        Step step;
+        double storedStation;
+        int storedInventoryReach;
+        std::function<void(Structure&)> change;
+        std::function<Marks()> marks;
+    };
+    const auto none = [](Structure&) {};
+    const int office = addType("Office", res);
+    const Case cases[] = {
+        {"moved by its station", Step::Rewrite, 5.0, -1, [](Structure& s) { ASSERT_EQ(s.setStation(25.0), 0); },
+         [&] { return Marks{key(year, r1, res), key(year, r2, res)}; }},
+        {"moved by its inventory reach", Step::Rewrite, 50.0, r1, [&](Structure& s) { s.setUserReachIdRaw(r2); },
+         [&] { return Marks{key(year, r1, res), key(year, r2, res)}; }},
+        {"given another category", Step::Rewrite, 5.0, -1, [&](Structure& s) { s.setCategoryIdRaw(com); },
+         [&] { return Marks{key(year, r1, res), key(year, r1, com)}; }},
+        {"given another module", Step::Rewrite, 5.0, -1, [&](Structure& s) { s.setModuleIdRaw(south); },
+         [&] { return Marks{key(year, r1, res), key(year2, r1, res)}; }},
+        {"given another occupancy type", Step::Rewrite, 5.0, -1, [&](Structure& s) { s.setOccupancyTypeIdRaw(office); },
+         [&] { return Marks{key(year, r1, res)}; }},
+        {"new", Step::Append, 5.0, -1, [](Structure& s) { ASSERT_EQ(s.setStation(25.0), 0); },
+         [&] { return Marks{key(year, r2, res)}; }},
+        {"deleted", Step::Delete, 5.0, -1, none, [&] { return Marks{key(year, r1, res)}; }},
+    };
     int index = 0;
-    for (const StructureWrite write : writes) {
-        SCOPED_TRACE(write == StructureWrite::Append ? "append" : "rewrite");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string name = "House" + std::to_string(++index);
+        Structure s = makeStructure(name.c_str(), creek, res, single, north, c.storedStation);
+        s.setUserReachIdRaw(c.storedInventoryReach);
+        if (c.step != Step::Append) {
+            ASSERT_EQ(structures->addStructure(s), 0);
+        }
+        c.change(s);
+        links.stageDamageInvalidations.clear();
+        if (c.step == Step::Delete) {
+            ASSERT_EQ(structures->seekName(name), 0);
+            ASSERT_EQ(structures->deleteCurrent(), 0);
+            int recordNo = -1;
+            EXPECT_NE(structures->findRecordByName(name, recordNo), 0);
+        } else {
+            StructureStore store;
+            store.write = c.step == Step::Append ? StructureWrite::Append : StructureWrite::Rewrite;
+            const StoredStructure stored = storeStructure(*structures, *types, s, store);
+            EXPECT_EQ(stored.written, 0);
+            EXPECT_EQ(stored.marked, 0);
+            EXPECT_EQ(storedOf(s.getId()).getStation(), s.getStation());
+        }
+        EXPECT_EQ(links.stageDamageInvalidations, c.marks());
+    }
+}
+
+TEST_F(StructureMarksTest, AMarkThatFailsLeavesTheStructureAsItWasStored)
+{
+    // A new structure with its own function, a stored one moved to R2 under a new function of its
+    // own, and a stored one deleted: every mark of their functions fails.
+    enum class Step { Append, Rewrite, Delete };
+    const std::pair<const char*, Step> steps[] = {{"new", Step::Append}, {"moved", Step::Rewrite}, {"deleted", Step::Delete}};
+    int index = 0;
+    for (const auto& [what, step] : steps) {
+        SCOPED_TRACE(what);
         ++index;
         links.stageDamageMarkFailure = 0;
         int old = -1;
-        Structure s = write == StructureWrite::Append
+        Structure s = step == Step::Append
                           ? makeStructure(("House" + std::to_string(index)).c_str(), creek, res, -1, north)
                           : storedWithOwnFunction("House" + std::to_string(index),
                                                   "Direct00090" + std::to_string(index), old);
-        s.setValueRaw(Structure::kContentValue, 250.0);
-        DamageFunction function = ownFunction(("Direct00095" + std::to_string(index)).c_str());
-        StructureStore store;
-        store.write = write;
-        store.newFunction = &function;
-        store.previousFunctionId = old;
+        const std::vector<std::string> typesBefore = storedTypes();
+        const int structuresBefore = structures->countRecords();
         links.stageDamageMarkFailure = kStatusFileError;
         links.stageDamageInvalidations.clear();
-        const StoredStructure stored = storeStructure(*structures, *types, s, store);
-
-        EXPECT_EQ(stored.written, 0);
-        EXPECT_EQ(stored.marked, kStatusFileError);
-        EXPECT_EQ(links.stageDamageInvalidations, (std::vector<std::array<int, 6>>{key}));
-        // The structure is stored naming its new function, which stays; the one it named before
-        // is let go as after any write.
-        ASSERT_GT(function.getId(), 0);
-        EXPECT_TRUE(typeStored(function.getId()));
-        ASSERT_GT(s.getId(), 0);
-        EXPECT_EQ(s.getOccupancyTypeId(), function.getId());
-        EXPECT_EQ(storedTypeOf(s.getId()), function.getId());
-        if (old > 0) {
-            EXPECT_FALSE(typeStored(old));
+        if (step == Step::Delete) {
+            ASSERT_EQ(structures->seekName(s.getName()), 0);
+            EXPECT_EQ(structures->deleteCurrent(), kStatusFileError);
+        } else {
+            ASSERT_EQ(s.setStation(25.0), 0);
+            DamageFunction function = ownFunction(("Direct00095" + std::to_string(index)).c_str());
+            StructureStore store;
+            store.write = step == Step::Append ? StructureWrite::Append : StructureWrite::Rewrite;
+            store.newFunction = &function;
+            store.previousFunctionId = old;
+            const StoredStructure stored = storeStructure(*structures, *types, s, store);
+            EXPECT_EQ(stored.written, kStatusFileError);
+            EXPECT_EQ(stored.marked, kStatusFileError);
+            EXPECT_EQ(function.getId(), -1);
+            EXPECT_EQ(s.getOccupancyTypeId(), old);
+        }
+        EXPECT_FALSE(links.stageDamageInvalidations.empty());
+        // Nothing was written: no new function, the old one kept, the structure where it stood.
+        EXPECT_EQ(storedTypes(), typesBefore);
+        EXPECT_EQ(structures->countRecords(), structuresBefore);
+        if (step != Step::Append) {
+            const Structure back = storedOf(s.getId());
+            EXPECT_EQ(back.getStation(), 5.0);
+            EXPECT_EQ(back.getOccupancyTypeId(), old);
+            EXPECT_TRUE(typeStored(old));
         }
     }
+    links.stageDamageMarkFailure = 0;
 }
 
 TEST_F(StructureStoreTest, AFunctionThatCannotBeAppendedStopsTheStoreBeforeTheStructure)
