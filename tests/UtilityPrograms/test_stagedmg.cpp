@@ -201,14 +201,7 @@ TEST_F(StagedmgRuns, ARunThatAcceptedNoStructureAndFoundBadDataFailsAndTooNewStr
         {"one structure with bad data, the others built after the analysis year",
          [](Study& study) {
              testsupport::putEveryStructureInServiceIn(study, 2100);
-             StructureList& structures = *study.mp_structureList;
-             int position = 0;
-             ASSERT_EQ(structures.first(position), 0);
-             const int record = structures.currentRecordNo();
-             Structure structure;
-             ASSERT_EQ(structures.readStructureAt(record, structure), 0);
-             structure.setCategoryIdRaw(0);
-             ASSERT_EQ(structures.replaceStructureAt(record, structure), 0);
+             testsupport::takeTheFirstStructuresCategory(study);
          },
          47, oneBad.c_str(), false, 89},
         {"every structure built after the analysis year",

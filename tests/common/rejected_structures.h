@@ -1,8 +1,8 @@
 #pragma once
 // Changes of an open study that make the stage-damage computation reject its structures: the
 // water surface profiles of a plan, year and stream taken away (every structure on the stream then
-// has bad data), and every structure put in service after a year (too new then, which is no bad
-// data).
+// has bad data), every structure put in service after a year (too new then, which is no bad
+// data), and the first structure given no damage category (bad data).
 
 #include "Structure.h"
 #include "StructureList.h"
@@ -37,6 +37,18 @@ inline void putEveryStructureInServiceIn(Study& study, int year)
         ASSERT_EQ(structure.setYearInPlace(year), 0);
         ASSERT_EQ(structures.replaceStructureAt(record, structure), 0);
     }
+}
+
+inline void takeTheFirstStructuresCategory(Study& study)
+{
+    StructureList& structures = *study.mp_structureList;
+    int position = 0;
+    ASSERT_EQ(structures.first(position), 0);
+    const int record = structures.currentRecordNo();
+    Structure structure;
+    ASSERT_EQ(structures.readStructureAt(record, structure), 0);
+    structure.setCategoryIdRaw(0);
+    ASSERT_EQ(structures.replaceStructureAt(record, structure), 0);
 }
 
 } // namespace testsupport

@@ -314,14 +314,7 @@ TEST_F(StageDamageWindowTest, ARowShowsItsOutcomeAFailureWithItsCodesTextAndTheS
         {"one bad, the others too new", [this] { return copyDemo(DemoStudies::Staged, "OneBad"); },
          [] {
              putEveryStructureInServiceIn(*getStudy(), 2100);
-             StructureList& structures = *getStudy()->mp_structureList;
-             int position = 0;
-             ASSERT_EQ(structures.first(position), 0);
-             const int record = structures.currentRecordNo();
-             Structure structure;
-             ASSERT_EQ(structures.readStructureAt(record, structure), 0);
-             structure.setCategoryIdRaw(0);
-             ASSERT_EQ(structures.replaceStructureAt(record, structure), 0);
+             takeTheFirstStructuresCategory(*getStudy());
          },
          {"\nNote, 90 of 90 structures were rejected.\n",
           "\nError, no structure was accepted: 1 of the 90 structures was rejected for bad data",
