@@ -380,9 +380,11 @@ void AsciiImport::storeOccupancyType()
     if (rc != 0) {
         // The deviations of the first component that holds one below 0; else the STRUCT row's.
         int line = lineOf(m_occStructLine);
-        for (int i = 3; i >= 0; --i)
-            if (type.getComponentTable(i)->checkSpreads() != 0)
+        for (int i = 0; i < 4; ++i)
+            if (type.getComponentTable(i)->checkSpreads() != 0) {
                 line = lineOf(m_occComponents[static_cast<std::size_t>(i)].lines[1]);
+                break;
+            }
         warnNegativeSpread("occupancy type", name, line);
     } else if (unsetRow >= 0) {
         // The code of the row that lacks the value: the deviation's, or the triangular limit's.

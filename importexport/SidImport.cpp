@@ -813,12 +813,10 @@ void SidImport::flushStructure()
     // in before) are marked out of date before it is written, each once in the run, so that an
     // import stopped at any point leaves none of them current over a changed inventory. A
     // structure whose functions could not be marked is not written.
-    FirstFailure marked;
-    if (exists) marked(structures.invalidateOf(stored, false, &m_markedFunctions));
-    marked(structures.invalidateOf(m_structure, !exists, &m_markedFunctions));
-    if (marked.code() != 0) {
+    if (const int marked = structures.invalidateChange(exists ? &stored : nullptr, m_structure, !exists,
+                                                       &m_markedFunctions)) {
         notStored("Structure " + name + " was not stored: the stage-damage functions and results it counts in could "
-                  "not be marked out of date (" + std::string(statusCodeText(marked.code())) + ").");
+                  "not be marked out of date (" + std::string(statusCodeText(marked)) + ").");
     } else if (exists) {
         if (structures.rewriteStructure(m_structure, recordNo) == 0)
             write("Structure " + name + " replaced in DataBase.");

@@ -291,9 +291,7 @@ int AggDamgFuncAssignManager::writeAsciiExport(std::ostream& out, int countOnly,
                           leftOut);
             continue;
         }
-        std::vector<LookupKey> keys;
-        for (const LookupKey& key : keysAssigning(id))
-            if (key.getFunctionId() == id) keys.push_back(key);
+        const std::vector<LookupKey> keys = keysAssigning(id);
         for (std::size_t k = 0; k < keys.size() && !countOnly; ++k) {
             const LookupKey& key = keys[k];
             out << "\n";

@@ -506,10 +506,20 @@ int StructureList::invalidateOf(Structure& s, bool checkIds, MarkedFunctionKeys*
     return noted.code();
 }
 
+int StructureList::invalidateChange(Structure* stored, Structure& s, bool checkIds, MarkedFunctionKeys* marked)
+{
+    MarkedFunctionKeys own;
+    MarkedFunctionKeys* keys = marked ? marked : &own;
+    FirstFailure noted;
+    if (stored) noted(invalidateOf(*stored, false, keys));
+    noted(invalidateOf(s, checkIds, keys));
+    return noted.code();
+}
+
 int StructureList::addStructure(Structure& s)
 {
-    if (const int rc = writeStructure(s)) return rc;
-    return invalidateOf(s, true);
+    if (const int rc = invalidateOf(s, true)) return rc;
+    return writeStructure(s);
 }
 
 int StructureList::writeStructure(Structure& s)
@@ -571,8 +581,11 @@ int StructureList::replaceStructureAt(int recordNo, Structure& s) { return repla
 
 int StructureList::replaceAndInvalidate(Structure& s, std::optional<int> recordNo)
 {
-    if (const int rc = rewriteStructure(s, recordNo)) return rc;
-    return invalidateOf(s, false);
+    Structure stored;
+    int at = recordNo.value_or(-1);
+    const bool found = (recordNo || findRecordById(s.getId(), at) == 0) && readStructureAt(at, stored) == 0;
+    if (const int rc = invalidateChange(found ? &stored : nullptr, s, false)) return rc;
+    return rewriteStructure(s, recordNo);
 }
 
 int StructureList::rewriteStructure(Structure& s, std::optional<int> recordNo)

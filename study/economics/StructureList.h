@@ -78,29 +78,37 @@ public:
     // Whether the current record passes the filters.
     bool recordPassesFilters();
 
-    // Stores through the field objects (append, or rewrite of the record of its id or name), then
-    // marks out of date the aggregated functions it counts in: 0, the failed write, or (the
-    // structure written) the failed mark.
+    // Marks out of date the aggregated functions it counts in, then stores through the field
+    // objects (append, or rewrite of the record of its id or name): 0, the failed mark (nothing
+    // written) or the failed write.
     [[nodiscard]] int addStructure(Structure& structure);
     // Appends through the field handles: 25 when a record of its id or name exists, 8 when the
     // engine refuses the append. No marking out of date.
     [[nodiscard]] int appendRecord(Structure& structure);
     [[nodiscard]] int appendRecordForUpdate(Structure& structure) { return appendRecord(structure); }
     [[nodiscard]] int resolveAndAssign(Structure& structure);
-    // Rewrite the record of its id or name (or at the record number), appending when there is
-    // none, then mark as add does (without its id checks).
+    // Mark as invalidateChange does (without the id checks), the record of its id (or at the
+    // record number) as stored, then rewrite the record of its id or name (or at the record
+    // number), appending when there is none: 0, the failed mark (nothing written) or the failed
+    // write.
     [[nodiscard]] int replaceStructure(Structure& structure);
     [[nodiscard]] int replaceStructureAt(int recordNo, Structure& structure);
     // The writes of add and of the replaces alone, for a caller that marks through invalidateOf
-    // itself: before the write (so that a run stopped after it leaves nothing current), or once
-    // the record is written, to tell a failed mark apart from a failed write. The rewrite
-    // resolves the structure at the record number, or (none) by its id, then its name.
+    // or invalidateChange itself, before the write (so that a run stopped after it leaves nothing
+    // current), to tell a failed mark apart from a failed write or to keep a run's marked keys.
+    // The rewrite resolves the structure at the record number, or (none) by its id, then its name.
     [[nodiscard]] int writeStructure(Structure& structure);
     [[nodiscard]] int rewriteStructure(Structure& structure, std::optional<int> recordNo);
     // Marks out of date the aggregated functions the structure counts in, at the reach of its
     // station and at its inventory reach (none when checkIds and one of its stream, category and
     // module is not set), passing over the keys a run marked already: 0 or the first failed mark.
     [[nodiscard]] int invalidateOf(Structure& structure, bool checkIds, MarkedFunctionKeys* marked = nullptr);
+    // What a store of the structure changes, each function once: those the record it replaces
+    // counted in as stored (stored; none for a new structure), as the structure may have moved to
+    // another reach, category or module, and those the structure counts in now (checkIds as for
+    // invalidateOf). 0 or the first failed mark.
+    [[nodiscard]] int invalidateChange(Structure* stored, Structure& structure, bool checkIds,
+                                       MarkedFunctionKeys* marked = nullptr);
     // 31 (the object unchanged) when the record cannot be reached.
     [[nodiscard]] int readStructureAt(int recordNo, Structure& structure);
     [[nodiscard]] int readCurrentStructure(Structure& structure);

@@ -2,7 +2,6 @@
 
 #include "DamageFunction.h"
 #include "DamageFunctionList.h"
-#include "StatusCodes.h"
 #include "Structure.h"
 #include "StructureList.h"
 
@@ -43,17 +42,12 @@ StoredStructure storeStructure(StructureList& structures, DamageFunctionList& ty
     // category or module) and those it counts in now, each once. A new structure marks only when
     // its stream, reach, category and module are all set, as an add does; a rewrite marks what its
     // fields name.
-    {
-        MarkedFunctionKeys marked;
-        FirstFailure noted;
-        Structure replaced;
-        if (readReplaced(structures, structure, store.write, replaced))
-            noted(structures.invalidateOf(replaced, false, &marked));
-        noted(structures.invalidateOf(structure, store.write == StructureWrite::Append, &marked));
-        if (noted.code() != 0) {
-            stored.written = stored.marked = noted.code();
-            return stored;
-        }
+    Structure replaced;
+    const bool replaces = readReplaced(structures, structure, store.write, replaced);
+    if (const int rc = structures.invalidateChange(replaces ? &replaced : nullptr, structure,
+                                                   store.write == StructureWrite::Append)) {
+        stored.written = stored.marked = rc;
+        return stored;
     }
     const int namedBefore = structure.getOccupancyTypeId();
     int written = -1;

@@ -45,7 +45,9 @@ protected:
         DamageFunction stored;
         EXPECT_EQ(study().mp_damageFunctionList->readByName(name, stored) == 0, told.empty()) << run.log;
         EXPECT_EQ(run.failed, told.empty() ? 0 : 1) << run.log;
-        if (!told.empty()) EXPECT_TRUE(run.logHas(told)) << run.log;
+        if (!told.empty()) {
+            EXPECT_TRUE(run.logHas(told)) << run.log;
+        }
     }
     Structure structure(const std::string& name)
     {

@@ -580,7 +580,9 @@ TEST_F(FunctionImport, FunctionsWhoseRowsGiveNoCurveAreRefused)
         ASSERT_EQ(run.result, 0);
         EXPECT_EQ(run.stored, c.stored) << run.log;
         EXPECT_EQ(run.failed, c.told.empty() ? 0 : 1) << run.log;
-        if (!c.told.empty()) EXPECT_TRUE(run.logHas(c.told)) << run.log;
+        if (!c.told.empty()) {
+            EXPECT_TRUE(run.logHas(c.told)) << run.log;
+        }
     }
 }
 

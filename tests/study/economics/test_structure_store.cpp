@@ -226,7 +226,7 @@ TEST_F(StructureMarksTest, AStoreMarksWhatTheStructureCountedInAndCountsIn)
 {
     // Each structure is stored at station 5 (R1) first, then changed and stored again, stored new,
     // or deleted as the editor does; the marks are those of that last step, each function once.
-    enum class Step { Rewrite, Append, Delete };
+    enum class Step { Rewrite, Append, Delete, Replace };
     struct Case {
         const char* what;
         Step step;
@@ -251,6 +251,9 @@ TEST_F(StructureMarksTest, AStoreMarksWhatTheStructureCountedInAndCountsIn)
         {"new", Step::Append, 5.0, -1, [](Structure& s) { ASSERT_EQ(s.setStation(25.0), 0); },
          [&] { return Marks{key(year, r2, res)}; }},
         {"deleted", Step::Delete, 5.0, -1, none, [&] { return Marks{key(year, r1, res)}; }},
+        {"moved by its station, through the list's own replace", Step::Replace, 5.0, -1,
+         [](Structure& s) { ASSERT_EQ(s.setStation(25.0), 0); },
+         [&] { return Marks{key(year, r1, res), key(year, r2, res)}; }},
     };
     int index = 0;
     for (const Case& c : cases) {
@@ -268,6 +271,9 @@ TEST_F(StructureMarksTest, AStoreMarksWhatTheStructureCountedInAndCountsIn)
             ASSERT_EQ(structures->deleteCurrent(), 0);
             int recordNo = -1;
             EXPECT_NE(structures->findRecordByName(name, recordNo), 0);
+        } else if (c.step == Step::Replace) {
+            EXPECT_EQ(structures->replaceStructure(s), 0);
+            EXPECT_EQ(storedOf(s.getId()).getStation(), s.getStation());
         } else {
             StructureStore store;
             store.write = c.step == Step::Append ? StructureWrite::Append : StructureWrite::Rewrite;
