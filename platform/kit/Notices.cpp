@@ -77,7 +77,11 @@ std::vector<NoticeButton> yesNoButtons(bool withCancel)
 QString MessageBoxRunner::run(const Notice& notice)
 {
     QMessageBox box(notice.placement == Notice::Placement::OverParent ? notice.parent : nullptr);
-    box.setWindowTitle(notice.title);
+    // A notice without a title of its own takes that of the window it speaks for.
+    QString title = notice.title;
+    if (title.isEmpty() && notice.parent) title = notice.parent->window()->windowTitle();
+    if (title.isEmpty()) title = QGuiApplication::applicationDisplayName();
+    box.setWindowTitle(title);
     box.setText(notice.text);
     box.setIcon(notice.buttons.size() > 1 ? QMessageBox::Question : QMessageBox::Information);
     std::vector<std::pair<QAbstractButton*, QString>> tags;

@@ -33,7 +33,7 @@ struct NoticeButton {
 struct Notice {
     enum class Placement { OverParent, OnScreen };
     QWidget* parent = nullptr;
-    QString title;
+    QString title;  // empty: the title of the parent's window, else the program's name
     QString text;
     std::vector<NoticeButton> buttons;
     Placement placement = Placement::OverParent;

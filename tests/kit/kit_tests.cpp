@@ -198,6 +198,39 @@ TEST_F(KitTest, AQuestionAnswersEscapeAndTheCloseBoxWithItsCancelButtonAndReturn
     }
 }
 
+// A shown notice without a title of its own is titled as the window it speaks for, and without
+// one as the program.
+TEST_F(KitTest, ANoticeWithoutATitleTakesItsWindowsTitle)
+{
+    QWidget editor;
+    editor.setWindowTitle("Stage-Damage Function");
+    QWidget* inside = new QWidget(&editor);
+    struct Case {
+        const char* what;
+        QWidget* parent;
+        QString title;
+        QString shown;
+    } cases[] = {
+        {"its own title", inside, "ZEB Error", "ZEB Error"},
+        {"none, over a window", inside, QString(), "Stage-Damage Function"},
+        {"none, over no window", nullptr, QString(), QGuiApplication::applicationDisplayName()},
+    };
+    kit::MessageBoxRunner shown;
+    kit::ScopedNoticeRunner scoped(shown);
+    for (const Case& c : cases) {
+        QString seen;
+        testsupport::whenModalOf<QMessageBox>([&seen](QMessageBox* box) {
+            if (!box) return;
+            seen = box->windowTitle();
+            box->done(0);
+        });
+        static_cast<void>(kit::runNotice({c.parent, c.title, "Row 2 gives no damage.", kit::okButtons(),
+                                          kit::Notice::Placement::OverParent}));
+        EXPECT_EQ(seen.toStdString(), c.shown.toStdString()) << c.what;
+    }
+    EXPECT_FALSE(QGuiApplication::applicationDisplayName().isEmpty());
+}
+
 TEST_F(KitTest, EveryBeepIsCounted)
 {
     kit::beep();
