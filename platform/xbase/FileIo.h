@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstddef>
 #include <string>
 #include <unistd.h>
@@ -86,9 +87,13 @@ private:
 // For tests, a disk that refuses a write: set to n above 0, the n-th pwriteAll from then on
 // fails, moving no byte, and it is 0 again. Never set elsewhere, it costs a load per write.
 inline std::atomic<int> writesUntilRefused{0};
+// For crash tests, a process killed at a write: set to n above 0, the process ends by SIGKILL
+// at the n-th pwriteAll from then on, before that write moves a byte.
+inline std::atomic<int> writesUntilKilled{0};
 
 [[nodiscard]] inline int pwriteAll(int fd, const void* p, size_t n, long long off, int failCode) {
     if (writesUntilRefused.load(std::memory_order_relaxed) > 0 && writesUntilRefused.fetch_sub(1) == 1) return failCode;
+    if (writesUntilKilled.load(std::memory_order_relaxed) > 0 && writesUntilKilled.fetch_sub(1) == 1) ::kill(::getpid(), SIGKILL);
     const auto* c = static_cast<const char*>(p);
     while (n > 0) {
         ssize_t r = ::pwrite(fd, c, n, off);
