@@ -34,7 +34,8 @@ public:
     // results that depend on it: the locate code (43 when nothing is assigned), else 0.
     [[nodiscard]] int setValidityAt(int value, int planId, int yearId, int streamId, int reachId, int categoryId);
 
-    // The save of the assignment managers: nothing written (0) when appending is refused.
+    // The save of the assignment managers (saveByIds): the results it changes marked out of date
+    // first; nothing written (0) when appending is refused.
     [[nodiscard]] int storeFunctionByIds(AggregateDamageFunction& function, int appendAllowed, int secondFlag,
                                          int planId, int yearId, int streamId, int reachId, int categoryId);
     [[nodiscard]] int storeFunctionByNames(AggregateDamageFunction& function, int appendAllowed, int secondFlag,

@@ -518,8 +518,15 @@ int StructureList::invalidateChange(Structure* stored, Structure& s, bool checkI
 
 int StructureList::addStructure(Structure& s)
 {
-    if (const int rc = invalidateOf(s, true)) return rc;
+    if (const int rc = invalidateReplaced(s, findStoredRecords(s).forAdd(), true)) return rc;
     return writeStructure(s);
+}
+
+int StructureList::invalidateReplaced(Structure& s, int replacedRecord, bool checkIds)
+{
+    Structure replaced;
+    const bool replaces = replacedRecord > 0 && readStructureAt(replacedRecord, replaced) == 0;
+    return invalidateChange(replaces ? &replaced : nullptr, s, checkIds);
 }
 
 int StructureList::writeStructure(Structure& s)
@@ -581,10 +588,7 @@ int StructureList::replaceStructureAt(int recordNo, Structure& s) { return repla
 
 int StructureList::replaceAndInvalidate(Structure& s, std::optional<int> recordNo)
 {
-    Structure stored;
-    int at = recordNo.value_or(-1);
-    const bool found = (recordNo || findRecordById(s.getId(), at) == 0) && readStructureAt(at, stored) == 0;
-    if (const int rc = invalidateChange(found ? &stored : nullptr, s, false)) return rc;
+    if (const int rc = invalidateReplaced(s, findStoredRecords(s).forReplace(), false)) return rc;
     return rewriteStructure(s, recordNo);
 }
 
