@@ -574,14 +574,6 @@ int StructureList::appendRecord(Structure& s)
     return 0;
 }
 
-int StructureList::resolveAndAssign(Structure& s)
-{
-    int decision = 0;
-    if (const int rc = resolveObject(s, decision)) return failWith(rc);
-    if (decision != 0) return failWith(kStatusNoCurrentRecord);
-    return structureToRecord(s);
-}
-
 int StructureList::replaceStructure(Structure& s) { return replaceAndInvalidate(s, std::nullopt); }
 
 int StructureList::replaceStructureAt(int recordNo, Structure& s) { return replaceAndInvalidate(s, recordNo); }

@@ -86,7 +86,6 @@ public:
     // engine refuses the append. No marking out of date.
     [[nodiscard]] int appendRecord(Structure& structure);
     [[nodiscard]] int appendRecordForUpdate(Structure& structure) { return appendRecord(structure); }
-    [[nodiscard]] int resolveAndAssign(Structure& structure);
     // Mark as invalidateChange does (without the id checks), the record of its id or name as
     // stored, then rewrite that record (the record number, when given, must exist), appending
     // when there is none: 0, the failed mark (nothing written) or the failed write.
