@@ -355,8 +355,10 @@ private:
         int valueCount = 0;
         std::array<std::vector<double>, 3> columns;
         int uncertaintyType = 0;
-        // The input line of the last row read into each column; 0 for none.
+        // The input line of the last row read into each column, and of the stage row the
+        // component took; 0 for none.
         std::array<int, 3> lines{};
+        int stageLine = 0;
     };
     std::string m_occPendingName;
     bool m_occNewType = false;
@@ -367,6 +369,7 @@ private:
     int m_occType = -1;
     std::vector<double> m_occStageRow;
     int m_occStageCount = 0;
+    int m_occStageLine = 0;
     std::array<OccupancyComponent, 4> m_occComponents;
     int m_occLine = 0;
     // The input line of the type's STRUCT row; 0 for none.
