@@ -48,6 +48,8 @@ public:
     static constexpr int kLeveeRows = 100;
     static constexpr int kStageDamageRows = 60;
     static constexpr int kOccupancyValues = 100;
+    // The characters of a record's "Year" field that name its analysis year.
+    static constexpr std::size_t kYearNameWidth = 4;
     // Results of run beyond 0 and the open codes 1 (input) and 2 (log).
     static constexpr int kNoStudyOpen = 44;
 

@@ -112,7 +112,7 @@ int AsciiImport::findRowCode(const std::vector<std::string_view>& codes, bool pr
 void AsciiImport::readCurrentNames(int kind, int planKeyword, int yearKeyword, int streamKeyword, int reachKeyword)
 {
     if (hasColumn(kind, planKeyword)) m_currentPlan = readName(field(kind, planKeyword));
-    if (hasColumn(kind, yearKeyword)) m_currentYear = trimmedBlanks(field(kind, yearKeyword)).substr(0, 4);
+    if (hasColumn(kind, yearKeyword)) m_currentYear = trimmedBlanks(field(kind, yearKeyword)).substr(0, kYearNameWidth);
     if (hasColumn(kind, streamKeyword)) m_currentStream = readName(field(kind, streamKeyword));
     if (reachKeyword >= 0 && hasColumn(kind, reachKeyword)) m_currentReach = readName(field(kind, reachKeyword));
 }
