@@ -323,8 +323,15 @@ TEST_F(EconloadProgramTest, AnExportThatLeavesRecordsOutNamesEachInTheLogAndCoun
 {
     const fs::path study = makeDemoStudy();
     // A levee stored with a failure probability of 1.5, a stage-damage function whose total damage
-    // row 3 lost its standard deviation, and one a structure change left out of date.
+    // row 3 lost its standard deviation, and one a structure change left out of date; and a levee
+    // whose top a damaged file left unset, which is written as it stands and named.
     changeStudy(study, [](Study& s) {
+        Levee middle;
+        ASSERT_EQ(middle.setName("Middle levee"), 0);
+        middle.setTopOfLevee(106.5);
+        ASSERT_EQ(s.mp_theLeveeAssignedManager->storeAndAssignByNames(middle, "Levee", "2025", "Bear Creek", "Middle"),
+                  0);
+
         Levee levee;
         ASSERT_EQ(s.mp_theLeveeAssignedManager->readAssignedByNames(levee, "Levee", "2025", "Bear Creek", "Lower", ""), 0);
         ASSERT_EQ(levee.setGeotechRowCount(2), 0);
@@ -348,10 +355,18 @@ TEST_F(EconloadProgramTest, AnExportThatLeavesRecordsOutNamesEachInTheLogAndCoun
                   0);
     });
 
+    const fs::path levees = study / (std::string(LeveeData::kTableName) + ".dbf");
+    testsupport::overwriteField(levees, "EL_TOP", "  -901.000", testsupport::findRecord(levees, "NM_LEVEE", "Middle levee"));
+
     const ProgramRun r = run("econload", {study.string(), "0", "out.txt", "export.log"});
     EXPECT_EQ(r.status, 0) << r.output;
     const std::string log = readAll(study / "export.log");
     const std::string text = readAll(study / "out.txt");
+    EXPECT_NE(log.find("\nExported as it stands: the levee \"Middle levee\" of plan Levee, year 2025, stream Bear "
+                       "Creek, reach Middle: its top of levee is not set.\n"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(text.find("Middle levee\t\tLevee\t\t2025\t\tBear Creek\t\tMiddle\t\t-901\t\t"), std::string::npos) << text;
     // One line for each assignment left out, naming it and why, in the order of the sections.
     std::vector<std::string> told;
     for (std::size_t at = log.find("Not exported: "); at != std::string::npos; at = log.find("Not exported: ", at + 1))
@@ -378,8 +393,8 @@ TEST_F(EconloadProgramTest, AnExportThatLeavesRecordsOutNamesEachInTheLogAndCoun
     for (const char* name : {"Lower levee", "Middle Residential", "Upper Public"})
         EXPECT_EQ(text.find(name), std::string::npos) << name;
     EXPECT_NE(text.find("Lower Residential\t\tWithout"), std::string::npos) << "the other functions are written";
-    EXPECT_EQ(lastLine(r.output), "The export left out 10 record(s); the log " + (study / "export.log").string() +
-                                      " names each and why.")
+    EXPECT_EQ(lastLine(r.output), "The export left out 10 record(s) and wrote 1 levee(s) whose top is unset; the log " +
+                                      (study / "export.log").string() + " names each and why.")
         << r.output;
 }
 
