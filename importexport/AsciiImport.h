@@ -48,6 +48,8 @@ public:
     static constexpr int kLeveeRows = 100;
     static constexpr int kStageDamageRows = 60;
     static constexpr int kOccupancyValues = 100;
+    // The characters of a record's "Year" field that name its analysis year.
+    static constexpr std::size_t kYearNameWidth = 4;
     // Results of run beyond 0 and the open codes 1 (input) and 2 (log).
     static constexpr int kNoStudyOpen = 44;
 
@@ -95,8 +97,8 @@ public:
     // Plans, years, streams, reaches, categories, occupancy types and modules the last run added
     // because a record of another kind names them, each told in the log.
     int getAddedCount() const { return m_addedCount; }
-    // The line that counts the warnings and the objects added and names the log; empty when the
-    // last run had neither.
+    // The line that counts the warnings and the objects added and names the log, and names the
+    // first objects added with their input lines; empty when the last run had neither.
     std::string logNoticeLine() const;
     // How a run read to its end went: 25 when records were refused or not stored, 23 when nothing
     // was stored, else 0 (every record stored, and some were).
@@ -222,7 +224,11 @@ private:
     void logAdded(std::string_view kind, std::string_view added, std::string_view structure);
     // An object the study lacked, added for a record of another kind that names it (a plan a
     // typo in a function record creates shows here): the kind's keyword and the input line.
-    void logAddedFor(int recordKind, std::string_view what, std::string_view added, int lineNumber);
+    // An added year is named as stored, with the text it was read from when that differs.
+    void logAddedFor(int recordKind, std::string_view what, std::string_view added, int lineNumber,
+                     std::string_view readFrom = {});
+    // Counts an object added, and keeps the first ones for the notice line.
+    void noteAdded(std::string_view what, std::string_view added, int lineNumber);
     // An object not stored because the results computed from it could not be marked out of date
     // before its write (nothing of it was written): why, then the failure line of its kind
     // (logFailure), counted once.
@@ -319,6 +325,14 @@ private:
     int m_rejectedCount = 0;
     int m_warningCount = 0;
     int m_addedCount = 0;
+    // The first objects added, as the notice line names them: kind, name and input line.
+    struct AddedObject {
+        std::string what;
+        std::string name;
+        int line = 0;
+    };
+    static constexpr std::size_t kAddedObjectsNamed = 3;
+    std::vector<AddedObject> m_addedNamed;
     int m_failedCount = 0;
     // The files found damaged or not written that the log has told.
     std::size_t m_filesTold = 0;
@@ -364,8 +378,10 @@ private:
         int valueCount = 0;
         std::array<std::vector<double>, 3> columns;
         int uncertaintyType = 0;
-        // The input line of the last row read into each column; 0 for none.
+        // The input line of the last row read into each column, and of the stage row the
+        // component took; 0 for none.
         std::array<int, 3> lines{};
+        int stageLine = 0;
     };
     std::string m_occPendingName;
     bool m_occNewType = false;
@@ -376,6 +392,7 @@ private:
     int m_occType = -1;
     std::vector<double> m_occStageRow;
     int m_occStageCount = 0;
+    int m_occStageLine = 0;
     std::array<OccupancyComponent, 4> m_occComponents;
     int m_occLine = 0;
     // The input line of the type's STRUCT row; 0 for none.

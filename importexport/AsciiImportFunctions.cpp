@@ -113,7 +113,7 @@ int AsciiImport::findRowCode(const std::vector<std::string_view>& codes, bool pr
 void AsciiImport::readCurrentNames(int kind, int planKeyword, int yearKeyword, int streamKeyword, int reachKeyword)
 {
     if (hasColumn(kind, planKeyword)) m_currentPlan = readName(field(kind, planKeyword));
-    if (hasColumn(kind, yearKeyword)) m_currentYear = trimmedBlanks(field(kind, yearKeyword)).substr(0, 4);
+    if (hasColumn(kind, yearKeyword)) m_currentYear = trimmedBlanks(field(kind, yearKeyword)).substr(0, kYearNameWidth);
     if (hasColumn(kind, streamKeyword)) m_currentStream = readName(field(kind, streamKeyword));
     if (reachKeyword >= 0 && hasColumn(kind, reachKeyword)) m_currentReach = readName(field(kind, reachKeyword));
 }
@@ -126,12 +126,10 @@ void AsciiImport::ensureCurrentNames(int recordKind, bool withReach, int lineNum
     if (added) logAddedFor(recordKind, "plan", m_currentPlan, lineNumber);
     m_currentKey.year = ensureYear(m_currentYear, &added);
     if (added) {
-        // The year is added as the number its text reads as, which the log names as stored.
+        // The year is added as the number its text reads as: the log names it as stored.
         std::string stored;
         if (mp_years->findNameById(m_currentKey.year, stored) != 0) stored = m_currentYear;
-        stored = trimmedBlanks(stored);
-        if (stored != trimmedBlanks(m_currentYear)) stored += " (read from \"" + m_currentYear + "\")";
-        logAddedFor(recordKind, "analysis year", stored, lineNumber);
+        logAddedFor(recordKind, "analysis year", trimmedBlanks(stored), lineNumber, m_currentYear);
     }
     m_currentKey.stream = ensureStream(m_currentStream, &added);
     if (added) logAddedFor(recordKind, "stream", m_currentStream, lineNumber);
@@ -602,6 +600,14 @@ void AsciiImport::storeRatingFunction()
         refusal = kStatusRecordIncomplete;
     } else if (limitsReversed()) {
         refusal = kStatusTriangularMaxBelowMin;
+    } else if (const int outside = curve.firstRowOutsideLimits(); outside >= 0) {
+        // The numerics would take a stage ("S") outside its own limits ("STL" and "STU") as it stands.
+        const std::string codes =
+            std::string(kRatingCodes[1]) + ", " + std::string(kRatingCodes[4]) + " and " + std::string(kRatingCodes[5]);
+        logWarning(rowLine(r.lines, 4, m_ratingLine), "the rating curve \"" + name + "\" cannot be used: " +
+                                                          curve.describeRowOutsideLimits(outside) + " (" + codes +
+                                                          "); it is refused.");
+        refusal = kStatusTriangularModeOutside;
     }
     if (refusal == 0) refusal = unresolvedKeyCode(true, false);
     if (refusal != 0) {

@@ -6,9 +6,11 @@
 
 #include "TextUtil.h"
 
+#include <map>
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class Structure;
 
@@ -95,8 +97,16 @@ public:
     // such, their reach has no damage that year.
     bool noneAcceptedForBadData() const { return m_counted > 0 && m_rejected == m_counted && m_badData > 0; }
     // The rejections counted by reason, in the order of the record ("no water surface profiles
-    // 30, too new 2"); empty when none was rejected.
+    // 30, too new 2"), each rejected structure once: under its first reason of bad data in that
+    // order, or else as too new or out of the floodplain, so that the counts add up to the
+    // structures rejected; empty when none was rejected.
     std::string rejectionsByReason() const;
+
+    // The damage categories and the occupancy types (each by name, in name order) of which the
+    // run met one structure or more and accepted none, one or more having bad data: the stored
+    // functions hold no damage of theirs though the study gives them structures.
+    std::vector<std::string> categoriesWithoutStructures() const { return lostEveryStructure(m_byCategory); }
+    std::vector<std::string> occupancyTypesWithoutStructures() const { return lostEveryStructure(m_byOccupancy); }
 
     int countedStructures() const { return m_counted; }
     int rejectedStructures() const { return m_rejected; }
@@ -113,6 +123,14 @@ public:
     void writeNote(std::ostream& trace, int traceLevel);
 
 private:
+    // The structures of one damage category or occupancy type met by the run: all of them, those
+    // accepted and those with bad data.
+    struct Tally {
+        int counted = 0;
+        int accepted = 0;
+        int badData = 0;
+    };
+    static std::vector<std::string> lostEveryStructure(const std::map<std::string, Tally>& tallies);
     void message(std::ostream& trace, int traceLevel, const std::string& text);
 
     TextUtilRef m_textUtil;
@@ -127,11 +145,14 @@ private:
     int m_badData = 0;
     int m_rejected = 0;
     int m_counts[kReasonCount] = {};
+    // Each rejected structure under the one reason rejectionsByReason names it by.
+    int m_rejectedBy[kReasonCount] = {};
     int m_subCounts[kSubCount] = {};
     int m_acceptedInventoryReach = 0;
     int m_acceptedCalculatedReach = 0;
     int m_acceptedInventoryReference = 0;
     int m_acceptedCalculatedProfiles = 0;
+    std::map<std::string, Tally> m_byCategory, m_byOccupancy;
 
     // The current structure.
     int m_flags[kReasonCount];
