@@ -74,6 +74,7 @@ int xb::compressMemos(DATA4& d) {
 
     // The copies past the end of the file, and past the end of the compressed file, where no
     // record points and no memo is moved to.
+    // The header's next-free block goes past them first, where other dBASE programs append.
     uint32_t copy = std::max(d.memo.endBlock(), end);
     for (MovedMemo& m : moved) {
         m.copy = copy;
@@ -81,8 +82,8 @@ int xb::compressMemos(DATA4& d) {
     }
     std::stable_sort(moved.begin(), moved.end(), [](const MovedMemo& a, const MovedMemo& b) { return a.rec < b.rec; });
     d.unsynced = true;
+    if (int rc = d.memo.writeNextBlock(copy)) return rc;
     if (int rc = copyMemos(d, moved, &MovedMemo::block, &MovedMemo::copy)) return rc;
-    if (int rc = d.memo.resetNextBlock()) return rc;
     if (int rc = d.memo.sync()) return rc;
     if (int rc = pointRecordsAt(d, moved, &MovedMemo::copy)) return rc;
     // No record points below the copies now but at the memos that stay.

@@ -172,9 +172,13 @@ bool MemoFile::holds(uint32_t block, const std::string& data) const {
     return read(block, stored) == 0 && stored == data;
 }
 
-int MemoFile::writeAt(uint32_t block, const std::string& data) {
+int MemoFile::refusal(uint32_t block, const std::string& data) const {
     if (!fd_.isOpen() || dbase3_) return e4memo;
-    if (block == 0 || data.empty() || data.size() > kMaxMemo - 16) return e4parm;
+    return block == 0 || data.empty() || data.size() > kMaxMemo - 16 ? e4parm : 0;
+}
+
+int MemoFile::writeAt(uint32_t block, const std::string& data) {
+    if (int rc = refusal(block, data)) return rc;
     const std::string bytes = memoBytes(data);
     const long long off = (long long)block * blockSize_;
     if (int rc = pwriteFull(fd_.get(), bytes.data(), bytes.size(), off)) {
@@ -186,9 +190,13 @@ int MemoFile::writeAt(uint32_t block, const std::string& data) {
 }
 
 int MemoFile::store(uint32_t block, const std::string& data) {
-    const uint32_t end = endBlock();
-    if (int rc = writeAt(block, data)) return rc;
-    return endBlock() > end ? writeNextBlock(endBlock()) : 0;
+    if (int rc = refusal(block, data)) return rc;
+    // The header goes first: a process ended between the two writes leaves its next-free block
+    // past the end of the file, never below it.
+    const uint32_t end = block + blocksWritten(data.size());
+    if (end > endBlock())
+        if (int rc = writeNextBlock(end)) return rc;
+    return writeAt(block, data);
 }
 
 int MemoFile::append(uint32_t& block, const std::string& data) {

@@ -30,8 +30,8 @@ public:
     // Writes data as a memo at block, whatever lies there (the caller knows no pointer's memo
     // holds those blocks); the header is left as it is. e4parm for empty data.
     [[nodiscard]] int writeAt(uint32_t block, const std::string& data);
-    // writeAt, and when the memo ends past the end of the file the header's next-free block then
-    // points past it, where other dBASE programs append.
+    // writeAt; when the memo ends past the end of the file the header's next-free block is first
+    // set past it, where other dBASE programs append.
     [[nodiscard]] int store(uint32_t block, const std::string& data);
     // store past the last block of the file, whatever the header's next-free block says (other
     // dBASE programs may keep freed blocks there, which this engine does not follow). block
@@ -53,6 +53,7 @@ public:
     uint32_t headerNextBlock() const { return nextBlock_; }  // as the header holds it
     uint32_t endBlock() const;                                // the first block past the end of the file
     [[nodiscard]] int resetNextBlock();                       // the header's next-free block to endBlock()
+    [[nodiscard]] int writeNextBlock(uint32_t next);          // the header's next-free block to next
 
     // The length word of the memo at block (its 8 header bytes included); 0 when no readable
     // memo starts there.
@@ -60,8 +61,8 @@ public:
 
 private:
     std::string memoBytes(const std::string& data) const;  // a memo as written: header, data, 0x1F, whole blocks
+    int refusal(uint32_t block, const std::string& data) const;  // why data cannot be written at block; 0 when it can
     [[nodiscard]] int writeHeader() const;
-    [[nodiscard]] int writeNextBlock(uint32_t next);  // the header's next-free block alone
     void learnSize();  // the size of the file as it is after a write that failed
 
     FileDescriptor fd_;

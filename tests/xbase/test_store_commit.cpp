@@ -108,6 +108,10 @@ protected:
         }
         EXPECT_EQ(d4memoCheck(d, nullptr, nullptr), 0);
         EXPECT_EQ(d4memoOverlap(d, nullptr, nullptr, nullptr, nullptr), 0);
+        // Nothing for the study-creation program's check to set right either.
+        unsigned long next = 0, end = 0;
+        d4memoBlocks(d, &next, &end);
+        EXPECT_GE(next, end) << "the header's next-free block";
         EXPECT_EQ(d4close(d), 0);
         return out;
     }
