@@ -8,6 +8,7 @@
 #include "StudyLinks.h"
 #include "StudySelection.h"
 #include "TextUtil.h"
+#include "UnsetValue.h"
 
 #include <vector>
 
@@ -108,4 +109,15 @@ int LeveeAssignManager::writeAsciiExport(std::ostream& out, int blankFlag, char 
         }
     }
     return visited;
+}
+
+void LeveeAssignManager::reportUnsetTops(const LeftOutReport& report)
+{
+    if (!report || !tablesReady() || !getDataManager()->getTable()) return;
+    for (int id : storedIdsInIdOrder()) {
+        Levee levee;
+        // One that cannot be read or does not validate is not written: the export tells it.
+        if (getLeveeData()->readLeveeById(id, levee) != 0 || levee.validate() != 0) continue;
+        if (isMissing(levee.getTopOfLevee())) reportLeftOut(id, levee.getName(), Levee::kUnsetTopText, report);
+    }
 }

@@ -31,6 +31,10 @@ public:
     // visited.
     [[nodiscard]] int writeAsciiExport(std::ostream& out, int blankFlag, char separator,
                                        const LeftOutReport& leftOut = {});
+    // For the ASCII export, which writes such a levee as it stands: tells the report of every
+    // assignment of a stored levee that validates but whose top is unset (a damaged file), which
+    // the expected-annual-damage computation refuses.
+    void reportUnsetTops(const LeftOutReport& report);
 
 protected:
     [[nodiscard]] int readCurrentObject(Levee& object) override;
