@@ -28,11 +28,12 @@ bool holdsName(const std::vector<ListEntry>& entries, std::string_view name)
 
 std::string importCommand(std::string_view study) { return commandLine({"econload", std::string(study), "1", "FILE"}); }
 
+// The plans as the reports list them: the "Without" plan first.
+std::string plansOf(StudyResultReader& reader) { return namesOf(reader.plans(DbfFileZbDataManager::kOrderNameSort)); }
+
 std::string noPlan(StudyResultReader& reader, std::string_view study, std::string_view plan)
 {
-    // The plans as the reports list them: the "Without" plan first.
-    return "The study has no plan " + quotedName(plan) +
-           " (its plans: " + namesOf(reader.plans(DbfFileZbDataManager::kOrderNameSort)) +
+    return "The study has no plan " + quotedName(plan) + " (its plans: " + plansOf(reader) +
            "): check the name, or add the plan with a Plan_Name record through " + importCommand(study) + ".";
 }
 
@@ -40,6 +41,22 @@ std::string noYear(StudyResultReader& reader, std::string_view study, std::strin
 {
     return "The study has no analysis year " + quotedName(year) + " (its years: " + namesOf(reader.years()) +
            "): check the name, or add the year with a Year_Name record through " + importCommand(study) + ".";
+}
+
+// The plan first, then the year: a name not given, or one the study does not have.
+UnknownName planOrYearNotFound(std::string_view study, std::string_view plan, std::string_view year)
+{
+    StudyResultReader reader;
+    if (!reader.isBound()) return {};
+    if (plan.empty())
+        return {"The command line names no plan (the study's plans: " + plansOf(reader) + ").", kStatusUnknownPlan};
+    // Found as the computations find them: letter case ignored.
+    if (reader.planList()->findIdByName(plan) < 0) return {noPlan(reader, study, plan), kStatusUnknownPlan};
+    if (year.empty())
+        return {"The command line names no analysis year (the study's years: " + namesOf(reader.years()) + ").",
+                kStatusNotFound};
+    if (reader.yearList()->findIdByName(year) < 0) return {noYear(reader, study, year), kStatusNotFound};
+    return {};
 }
 
 std::string eadMissing(std::string_view study, const std::string& plan, const std::string& year,
@@ -107,12 +124,12 @@ std::string eadrunMissingStep(std::string_view study, std::string_view plan, std
 UnknownName unknownPlanOrYear(std::string_view study, std::string_view plan, std::string_view year)
 {
     if (plan.empty() || year.empty()) return {};
-    StudyResultReader reader;
-    if (!reader.isBound()) return {};
-    // Found as the computations find them: letter case ignored.
-    if (reader.planList()->findIdByName(plan) < 0) return {noPlan(reader, study, plan), kStatusUnknownPlan};
-    if (reader.yearList()->findIdByName(year) < 0) return {noYear(reader, study, year), kStatusNotFound};
-    return {};
+    return planOrYearNotFound(study, plan, year);
+}
+
+UnknownName missingOrUnknownPlanOrYear(std::string_view study, std::string_view plan, std::string_view year)
+{
+    return planOrYearNotFound(study, plan, year);
 }
 
 std::string eqadrunMissingStep(std::string_view study, std::string_view plan, int code)

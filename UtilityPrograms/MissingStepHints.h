@@ -30,6 +30,9 @@ struct UnknownName {
     int code = 0;
 };
 UnknownName unknownPlanOrYear(std::string_view study, std::string_view plan, std::string_view year);
+// The same for a command line that may lack the plan or the year: one it does not name is told
+// with the study's plans (status 50) or years (status 43), the plan first.
+UnknownName missingOrUnknownPlanOrYear(std::string_view study, std::string_view plan, std::string_view year);
 
 // After a failed eqadrun of the plan with its code.
 std::string eqadrunMissingStep(std::string_view study, std::string_view plan, int code);

@@ -60,10 +60,10 @@ int runStagedmgProgram(int argc, const char* const* argv, std::ostream& out, int
             flags ? flags->writeByNames(options.planName, options.year, useSidReaches, 0, compWithRisk) : 44;
         rc = engine.run(options.planName, options.year);
         if (rc == 0 && stored != 0) rc = stored;
-        // A plan or year the study does not have: after the engine's line, the study's own names
-        // and the status the other programs give for it.
+        // A plan or year the study does not have, or the command line does not name: after the
+        // engine's line, the study's own names and the status the other programs give for it.
         if (rc != 0) {
-            const UnknownName unknown = unknownPlanOrYear(options.studyName, options.planName, options.year);
+            const UnknownName unknown = missingOrUnknownPlanOrYear(options.studyName, options.planName, options.year);
             if (unknown.code != 0) {
                 printLine(out, unknown.line);
                 rc = failWith(unknown.code);

@@ -10,7 +10,8 @@
 // Exit status (ConsoleOptions::exitStatus): 0 when the functions were computed and stored; else
 // the code of what failed (a refused or missing argument, the study opening, the flags' store,
 // the engine's result code: 47 when no structure was accepted and one or more were rejected for
-// bad data), never 0.
+// bad data; 50 or 43 for a plan or year the study does not have or the command line lacks),
+// never 0.
 
 #include <iosfwd>
 

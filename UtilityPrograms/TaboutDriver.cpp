@@ -1114,10 +1114,17 @@ int runTabout(int argc, const char* const* argv, std::ostream& out)
     ResultReportWriter writer(out);
     writer.setOutputFolder(options.folder);
     writer.setStudyName(options.studyName);
-    if (!options.planName.empty() && !options.year.empty())
+    if (!options.planName.empty() && !options.year.empty()) {
         rc = writer.reportPlanYear(options.planName, options.year);
-    else
+    } else {
+        // Only a plan with its year chooses the reports of one plan and year.
+        if (!options.planName.empty()) {
+            out << "A plan needs its year: " << commandLine({options.planName})
+                << " is ignored, and the reports of every plan and year are written." << '\n';
+            out.flush();
+        }
         rc = writer.reportAll();
+    }
     // Results a run marked out of date and did not compute again (or that newer data made
     // invalid) were reported: the reports are written, and the run is no success.
     const std::vector<std::string>& stale = writer.reportsWithOutOfDateResults();

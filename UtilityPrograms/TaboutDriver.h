@@ -146,7 +146,9 @@ private:
 // (six significant digits, general form).
 std::string reportNumber(double value);
 
-// tabout's main after the banner: parse, open the study, write the reports, close the study.
+// tabout's main after the banner: parse, open the study, write the reports (those of one plan
+// and year when both are given, else every report; a plan given without its year is said to be
+// ignored), close the study.
 // Returns the exit status (ConsoleOptions::exitStatus): 0 when every report was written from
 // current results, else the failure's code (39 when a report holds results out of date).
 int runTabout(int argc, const char* const* argv, std::ostream& out);

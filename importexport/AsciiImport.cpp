@@ -273,6 +273,7 @@ int AsciiImport::openRun()
     m_lineNumber = 0;
     m_warningCount = 0;
     m_addedCount = 0;
+    m_addedNamed.clear();
     resetFrequency();
     resetRating();
     resetLevee();
@@ -640,8 +641,17 @@ bool AsciiImport::refusedPending(std::initializer_list<int> kinds, std::string_v
 std::string AsciiImport::logNoticeLine() const
 {
     if (m_warningCount == 0 && m_addedCount == 0) return {};
-    return "The log " + m_logPath + " holds " + std::to_string(m_warningCount) + " warning(s) and names " +
-           std::to_string(m_addedCount) + " object(s) added to the study for the records that name them.";
+    std::string line = "The log " + m_logPath + " holds " + std::to_string(m_warningCount) + " warning(s) and names " +
+                       std::to_string(m_addedCount) + " object(s) added to the study for the records that name them";
+    // A name misspelt in a record adds an object of its own: the first ones are named here.
+    std::vector<std::string> named;
+    for (const AddedObject& added : m_addedNamed)
+        named.push_back("the " + added.what + " \"" + added.name + "\" (line " + std::to_string(added.line) + ")");
+    if (const int more = m_addedCount - static_cast<int>(named.size()); more > 0)
+        named.push_back(std::to_string(more) + " more");
+    for (std::size_t i = 0; i < named.size(); ++i)
+        line += (i == 0 ? "; it added " : i + 1 == named.size() ? " and " : ", ") + named[i];
+    return line + ".";
 }
 
 int AsciiImport::outcomeCode() const
@@ -672,16 +682,23 @@ void AsciiImport::logWarning(int lineNumber, std::string_view text)
     log() << "Warning, line " << lineNumber << ": " << text << "\n";
 }
 
-void AsciiImport::logAdded(std::string_view kind, std::string_view added, std::string_view structure)
+void AsciiImport::noteAdded(std::string_view what, std::string_view added, int lineNumber)
 {
     ++m_addedCount;
+    if (m_addedNamed.size() < kAddedObjectsNamed)
+        m_addedNamed.push_back({std::string(what), std::string(added), lineNumber});
+}
+
+void AsciiImport::logAdded(std::string_view kind, std::string_view added, std::string_view structure)
+{
+    noteAdded(kind, added, m_lineNumber);
     log() << "The " << kind << " " << added << " was not in the study; it was added for the structure " << structure
           << " (input line " << m_lineNumber << ").\n";
 }
 
 void AsciiImport::logAddedFor(int recordKind, std::string_view what, std::string_view added, int lineNumber)
 {
-    ++m_addedCount;
+    noteAdded(what, added, lineNumber);
     log() << "The " << what << " " << added << " was not in the study; it was added for the "
           << getKeyword(recordKind, 0) << " record (input line " << lineNumber << ").\n";
 }

@@ -95,8 +95,8 @@ public:
     // Plans, years, streams, reaches, categories, occupancy types and modules the last run added
     // because a record of another kind names them, each told in the log.
     int getAddedCount() const { return m_addedCount; }
-    // The line that counts the warnings and the objects added and names the log; empty when the
-    // last run had neither.
+    // The line that counts the warnings and the objects added and names the log, and names the
+    // first objects added with their input lines; empty when the last run had neither.
     std::string logNoticeLine() const;
     // How a run read to its end went: 25 when records were refused or not stored, 23 when nothing
     // was stored, else 0 (every record stored, and some were).
@@ -222,6 +222,8 @@ private:
     // An object the study lacked, added for a record of another kind that names it (a plan a
     // typo in a function record creates shows here): the kind's keyword and the input line.
     void logAddedFor(int recordKind, std::string_view what, std::string_view added, int lineNumber);
+    // Counts an object added, and keeps the first ones for the notice line.
+    void noteAdded(std::string_view what, std::string_view added, int lineNumber);
     // An object stored whose dependent results could not be marked out of date: told and counted.
     void logNotMarked(std::string_view what, std::string_view name, int code, int lineNumber);
 
@@ -315,6 +317,14 @@ private:
     int m_rejectedCount = 0;
     int m_warningCount = 0;
     int m_addedCount = 0;
+    // The first objects added, as the notice line names them: kind, name and input line.
+    struct AddedObject {
+        std::string what;
+        std::string name;
+        int line = 0;
+    };
+    static constexpr std::size_t kAddedObjectsNamed = 3;
+    std::vector<AddedObject> m_addedNamed;
     int m_failedCount = 0;
     // The files found damaged or not written that the log has told.
     std::size_t m_filesTold = 0;

@@ -30,6 +30,7 @@ void StructureStatus::clearCounts()
 {
     m_counted = m_badData = m_rejected = 0;
     std::fill(std::begin(m_counts), std::end(m_counts), 0);
+    std::fill(std::begin(m_rejectedBy), std::end(m_rejectedBy), 0);
     std::fill(std::begin(m_subCounts), std::end(m_subCounts), 0);
     m_acceptedInventoryReach = m_acceptedCalculatedReach = 0;
     m_acceptedInventoryReference = m_acceptedCalculatedProfiles = 0;
@@ -294,9 +295,9 @@ std::string StructureStatus::rejectionsByReason() const
         "out of the floodplain", "bad depth-damage data"};
     std::string text;
     for (int r = 0; r < kReasonCount; ++r) {
-        if (m_counts[r] < 1) continue;
+        if (m_rejectedBy[r] < 1) continue;
         if (!text.empty()) text += ", ";
-        text += std::string(kReasonNames[r]) + " " + std::to_string(m_counts[r]);
+        text += std::string(kReasonNames[r]) + " " + std::to_string(m_rejectedBy[r]);
     }
     return text;
 }
@@ -305,6 +306,7 @@ void StructureStatus::countStructure()
 {
     if (m_flags[kNotRetrieved] != 0) {
         ++m_counts[kNotRetrieved];
+        ++m_rejectedBy[kNotRetrieved];
         ++m_rejected;
         ++m_badData;
         return;
@@ -319,9 +321,19 @@ void StructureStatus::countStructure()
     if (m_flags[kOccupancyDataBad] > 0)
         for (int s = 0; s < kSubCount; ++s)
             if (m_subFlags[s] > 0) ++m_subCounts[s];
-    if (dataErrorCount() > 0) ++m_badData;
+    const bool badData = dataErrorCount() > 0;
+    if (badData) ++m_badData;
     if (rejected) {
         ++m_rejected;
+        // Named by its first reason of bad data: a structure too new whose data are bad is
+        // counted once, as bad data.
+        for (int r = 0; r < kReasonCount; ++r) {
+            const bool dataReason = r != kTooNew && r != kOutOfFloodPlain;
+            if (m_flags[r] > 0 && dataReason == badData) {
+                ++m_rejectedBy[r];
+                break;
+            }
+        }
         return;
     }
     if (m_usedInventoryReach) ++m_acceptedInventoryReach;

@@ -95,7 +95,9 @@ public:
     // such, their reach has no damage that year.
     bool noneAcceptedForBadData() const { return m_counted > 0 && m_rejected == m_counted && m_badData > 0; }
     // The rejections counted by reason, in the order of the record ("no water surface profiles
-    // 30, too new 2"); empty when none was rejected.
+    // 30, too new 2"), each rejected structure once: under its first reason of bad data in that
+    // order, or else as too new or out of the floodplain, so that the counts add up to the
+    // structures rejected; empty when none was rejected.
     std::string rejectionsByReason() const;
 
     int countedStructures() const { return m_counted; }
@@ -127,6 +129,8 @@ private:
     int m_badData = 0;
     int m_rejected = 0;
     int m_counts[kReasonCount] = {};
+    // Each rejected structure under the one reason rejectionsByReason names it by.
+    int m_rejectedBy[kReasonCount] = {};
     int m_subCounts[kSubCount] = {};
     int m_acceptedInventoryReach = 0;
     int m_acceptedCalculatedReach = 0;

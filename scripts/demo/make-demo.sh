@@ -101,5 +101,6 @@ if [ -f "$warnings" ] && grep -qi "warning\|\*\*\* error" "$warnings"; then
 else
     echo "    It holds no warning."
 fi
-echo "Import log: $study/ZEB_impExpEcon_diagnostics.out; trace of every run: $study/Zeb_Trace.txt;"
+echo "Import log: $study/ZEB_impExpEcon_diagnostics.out;"
+echo "trace of the last program run (each program rewrites it when it opens the study): $study/Zeb_Trace.txt;"
 echo "numerics files of the computations (warn.txt, OrderStats.txt, Zeb_ead.txt): $study"

@@ -92,6 +92,14 @@ TEST_F(MissingStepTest, FailureNamesTheMissingStepAndItsCommand)
          "Selected Plan (Nope) is not valid.", {noPlan}},
         {State::NothingComputed, "stagedmg", {kStudyName, kWithout, "2099"}, kStatusNotFound,
          "Selected Year (2099) is not valid.", {noYear}},
+        // A command line without the plan or the year fails as eadrun's does, naming the study's
+        // plans or years (its usage text follows); a plan the study lacks is told first.
+        {State::NothingComputed, "stagedmg", {kStudyName}, kStatusUnknownPlan, "The Plan Is Not Defined",
+         {"The command line names no plan (the study's plans: Without, " + kPlanQuoted + ")."}},
+        {State::NothingComputed, "stagedmg", {kStudyName, kWithout}, kStatusNotFound, "The Year Is Not Defined",
+         {"The command line names no analysis year (the study's years: 2020, 2040)."}},
+        {State::NothingComputed, "stagedmg", {kStudyName, "Nope"}, kStatusUnknownPlan, "The Year Is Not Defined",
+         {noPlan}},
         {State::NothingComputed, "wspget", {kStudyName, "Nope", "2020"}, kStatusUnknownPlan,
          "Plan of data      :Nope", {noPlan}},
         {State::NothingComputed, "wspget", {kStudyName, kWithout, "2099"}, kStatusNotFound,

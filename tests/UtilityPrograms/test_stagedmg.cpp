@@ -192,12 +192,14 @@ TEST_F(StagedmgRuns, ARunThatAcceptedNoStructureAndFoundBadDataFailsAndTooNewStr
                                  "ZEB_SdErrors.txt lists them.\n";
     const std::string oneBad = "Error, no structure was accepted: 1 of the " + all + " structures was rejected for "
                                "bad data, the others as too new or out of the floodplain (damage category not valid "
-                               "1, too new " + all + "); no stage-damage function was stored.";
+                               "1, too new " + std::to_string(kStructures - 1) +
+                               "); no stage-damage function was stored.";
     const Case cases[] = {
         {"no profiles for the plan and year",
          [](Study& study) { testsupport::removeProfiles(study, "Without", "2025", "Bear Creek"); }, 47,
          rejected.c_str(), false, 89},
-        // Every other structure too new: a damage of 0 would hide the one whose data is bad.
+        // Every other structure too new: a damage of 0 would hide the one whose data is bad. That
+        // one is too new as well, and counted once, as bad data.
         {"one structure with bad data, the others built after the analysis year",
          [](Study& study) {
              testsupport::putEveryStructureInServiceIn(study, 2100);

@@ -248,6 +248,16 @@ TEST_F(TaboutTest, WithoutPlanAndYearEveryReportAndTheAllFilesAreWritten)
     EXPECT_EQ(runTabout({studyFolder.string()}), 0);
     EXPECT_EQ(report("ReachSummaryProbFunc_Levee_2000"), before);
     EXPECT_EQ(report("EadByCats&Reaches_All"), all);
+    // A plan without its year is ignored, and said to be before any report is written.
+    openStudy();
+    EXPECT_EQ(runTabout({studyFolder.string(), "Levee"}), 0) << printed;
+    const std::string ignored =
+        "A plan needs its year: Levee is ignored, and the reports of every plan and year are written.\n";
+    const std::size_t told = printed.find(ignored);
+    ASSERT_NE(told, std::string::npos) << printed;
+    EXPECT_LT(told, printed.find("Report ")) << printed;
+    EXPECT_EQ(reportFiles(), files);
+    EXPECT_EQ(report("EadByCats&Reaches_All"), all);
 }
 
 // The page that tells the reader every report (docs/reading-results.md) names every report

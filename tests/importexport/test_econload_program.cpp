@@ -283,24 +283,38 @@ TEST_F(EconloadProgramTest, AnExportChoosingNoSectionTakesTheOptionsFileOrFails)
     EXPECT_FALSE(fs::exists(study / "out.txt"));
 }
 
-TEST_F(EconloadProgramTest, AnImportWhoseLogHoldsWarningsOrAddedNamesEndsWithOneLineCountingThem)
+TEST_F(EconloadProgramTest, AnImportWhoseLogHoldsWarningsOrAddedNamesEndsWithOneLineCountingAndNamingThem)
 {
     const std::string streams = "Strm_Nme\tStrm_Desc\t\r\nBear Creek\tMain stem\r\n";
     const std::string reaches =
         streams + "Rch_Name\tRch_Desc\tStream_Nme\tBeg_Sta\tEnd_Sta\tBank\tIndex_Sta\t\r\n";
+    // Lines 1 to 4: a stream and its reach Lower; 5 and 6: a year; 7: the key of a frequency function.
+    const std::string functions = reaches + "Lower\tTown\tBear Creek\t0\t5\tBoth\t3\t\r\nYear_Name\t\r\n2025\r\n" +
+                                  "Freq_Name\tPlan\tYear\tStream\tReach\tYrs\tFFtype\tDataType\tDesc\t\r\n";
+    const std::string added = " added to the study for the records that name them";
     struct Case {
         const char* what;
         std::string text;
-        const char* counts;  // what the closing line counts; none: no such line
+        std::string told;  // what the closing line says after "holds "; empty: no such line
     };
     const Case cases[] = {
         {"a comma read as the end of a number", reaches + "Lower\tTown\tBear Creek\t0,22\t5\tBoth\t3\t\r\n",
-         "1 warning(s) and names 0 object(s)"},
+         "1 warning(s) and names 0 object(s)" + added + "."},
         {"a stream a reach names, added", reaches + "Upper\tTown\tOtter Run\t5\t9\tBoth\t7\t\r\n",
-         "0 warning(s) and names 1 object(s)"},
+         "0 warning(s) and names 1 object(s)" + added + "; it added the stream \"Otter Run\" (line 4)."},
         {"both", reaches + "Lower\tTown\tBear Creek\t0,22\t5\tBoth\t3\t\r\nUpper\tTown\tOtter Run\t5\t9\tBoth\t7\t\r\n",
-         "1 warning(s) and names 1 object(s)"},
-        {"a sound file", reaches + "Lower\tTown\tBear Creek\t0\t5\tBoth\t3\t\r\n", nullptr},
+         "1 warning(s) and names 1 object(s)" + added + "; it added the stream \"Otter Run\" (line 5)."},
+        // A plan misspelt in a function record: the run stores everything and ends with 0.
+        {"a misspelt plan in a function record",
+         functions + "Lower 2025\tRingdyke\t2025\tBear Creek\tLower\t40\tL\tQ\tAnalytical\t\r\n\tLP3\t3\t0.25\t0\r\n",
+         "0 warning(s) and names 1 object(s)" + added + "; it added the plan \"Ringdyke\" (line 8)."},
+        {"more added than the line names",
+         reaches + "R1\tA\tRun 1\t0\t5\tBoth\t3\t\r\nR2\tB\tRun 2\t0\t5\tBoth\t3\t\r\nR3\tC\tRun 3\t0\t5\tBoth\t3\t\r\n"
+                    "R4\tD\tRun 4\t0\t5\tBoth\t3\t\r\nR5\tE\tRun 5\t0\t5\tBoth\t3\t\r\n",
+         "0 warning(s) and names 5 object(s)" + added +
+             "; it added the stream \"Run 1\" (line 4), the stream \"Run 2\" (line 5), the stream \"Run 3\" (line 6) "
+             "and 2 more."},
+        {"a sound file", reaches + "Lower\tTown\tBear Creek\t0\t5\tBoth\t3\t\r\n", ""},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -310,10 +324,8 @@ TEST_F(EconloadProgramTest, AnImportWhoseLogHoldsWarningsOrAddedNamesEndsWithOne
         const ProgramRun r = run("econload", {study.string(), "1", (root / "input.txt").string(), "import.log"});
         // What the log holds changes nothing of the exit status.
         EXPECT_EQ(r.status, 0) << r.output;
-        if (c.counts)
-            EXPECT_EQ(lastLine(r.output), "The log " + (study / "import.log").string() + " holds " + c.counts +
-                                              " added to the study for the records that name them.")
-                << r.output;
+        if (!c.told.empty())
+            EXPECT_EQ(lastLine(r.output), "The log " + (study / "import.log").string() + " holds " + c.told) << r.output;
         else
             EXPECT_EQ(lastLine(r.output).rfind("The Duration is: ", 0), 0u) << r.output;
     }

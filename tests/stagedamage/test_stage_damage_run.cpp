@@ -171,13 +171,15 @@ TEST_F(HandStudy, ARunThatAcceptedNoStructureAndFoundBadDataFailsAndStoresNothin
     noCategory.setCategoryIdRaw(0);
     Structure tooNewWithoutCategory = noCategory;
     ASSERT_EQ(tooNewWithoutCategory.setYearInPlace(2030), 0);
+    // Each structure is counted once, under its first reason of bad data: the one off the reach
+    // has no stage grid either, and the one too new without a category is bad data.
     const Case cases[] = {
         {"bad data only",
          {noCategory, structure("Off the reach", 500.0)},
          StageDamageEngine::kNoneAcceptedForBadData,
-         "no damage reach 1, damage category not valid 1, no stage grid for the reach 1"},
+         "no damage reach 1, damage category not valid 1"},
         {"too new and bad data", {tooNewWithoutCategory}, StageDamageEngine::kNoneAcceptedForBadData,
-         "damage category not valid 1, too new 1"},
+         "damage category not valid 1"},
         // No structure accepted: the one too new does not make the bad data's zero damage true.
         {"bad data beside too new", {noCategory, tooNew}, StageDamageEngine::kNoneAcceptedForBadData,
          "damage category not valid 1, too new 1"},
