@@ -1,6 +1,7 @@
 // A write that the disk refuses, at whatever step, leaves the records, every memo read through
 // them and the tags as they were; the table then takes the same write.
 #include "XbaseFixture.h"
+#include "refused_writes.h"
 
 #include <filesystem>
 #include <functional>
@@ -106,7 +107,7 @@ protected:
             SCOPED_TRACE("write " + std::to_string(n) + " refused");
             int rc = 0;
             {
-                RefusedWrite refuse(n);
+                testsupport::RefusedEngineWrite refuse(n);
                 rc = step();
             }
             if (rc == 0) return n - 1;
@@ -171,7 +172,7 @@ TEST_F(MemoWriteTest, AFullDiskRefusingTheMovedMemoLeavesTheMemoRewrittenInPlace
     ASSERT_EQ(d4go(d_, 2), 0);
     put(edited);
     {
-        FileSizeLimit full(memoFileSize());
+        testsupport::FileSizeLimit full(memoFileSize());
         EXPECT_EQ(d4flush(d_), e4write);
     }
     expectTable(kStored);
