@@ -208,14 +208,20 @@ int EADAnalysis::readReachFunctions(Study& study, ReachComputation& reach, Reach
     functions.haveLevee = study.mp_theLeveeAssignedManager->readAssignedByNames(
                               functions.levee, reach.plan, reach.year, reach.stream, reach.reach, "") == 0;
     const bool haveLevee = functions.haveLevee;
-    // The numerics take the levee's tables as they stand: a failure probability outside 0 to 1,
-    // or a wave height without its deviation, would end as a plausible but wrong damage.
-    if (haveLevee && functions.levee.checkTables() != 0) {
-        statusLine("\nError, the levee \"" + trimmedTrailingBlanks(functions.levee.getName()) + "\" of plan " +
-                       reach.plan + ", year " + reach.year + ", reach " + reach.reach +
-                       " cannot be used: " + functions.levee.describeTableFault() + ".\n",
-                   true);
-        return failWith(kStatusInputIncomplete);
+    // The numerics take the levee as it stands: a failure probability outside 0 to 1, a wave
+    // height without its deviation, or a top never set (a damaged file), which they take for no
+    // levee at all, would end as a plausible but wrong damage.
+    if (haveLevee) {
+        const Levee& levee = functions.levee;
+        const std::string fault = levee.checkTables() != 0      ? levee.describeTableFault()
+                                  : isMissing(levee.getTopOfLevee()) ? std::string(Levee::kUnsetTopText)
+                                                                     : std::string();
+        if (!fault.empty()) {
+            statusLine("\nError, the levee \"" + trimmedTrailingBlanks(levee.getName()) + "\" of plan " + reach.plan +
+                           ", year " + reach.year + ", reach " + reach.reach + " cannot be used: " + fault + ".\n",
+                       true);
+            return failWith(kStatusInputIncomplete);
+        }
     }
 
     switch (frequency.getDataType()) {

@@ -225,6 +225,7 @@ int AsciiExport::openFiles()
     m_textWarnings = 0;
     m_unreadable = 0;
     m_leftOut = 0;
+    m_unsetTops = 0;
     if (openOutput() != 0) return kFileNotOpened;
     if (openLog() != 0) return kLogNotOpened;
     readSeparator();
@@ -289,22 +290,32 @@ AssignedFunctionManager::LeftOutReport AsciiExport::leftOutReport(const char* wh
     if (m_fixedWidth) return {};
     return [this, what, withCategory](std::string_view name, const LookupKey& key, std::string_view why) {
         ++m_leftOut;
-        std::string line = "Not exported: the " + std::string(what) + " \"" + trimmedEnd(name) + "\" of plan " +
-                           trimmedEnd(key.getPlanName()) + ", year " + trimmedEnd(key.getYearName()) + ", stream " +
-                           trimmedEnd(key.getStreamName()) + ", reach " + trimmedEnd(key.getReachName());
-        if (withCategory) line += ", category " + trimmedEnd(key.getCategoryName());
-        line += ": " + std::string(why);
+        std::string line = "Not exported: " + assignmentText(what, name, key, withCategory) + ": " + std::string(why);
         if (line.back() != '.') line += '.';
         logLine(line);
     };
 }
 
+std::string AsciiExport::assignmentText(const char* what, std::string_view name, const LookupKey& key,
+                                        bool withCategory)
+{
+    std::string text = "the " + std::string(what) + " \"" + trimmedEnd(name) + "\" of plan " +
+                       trimmedEnd(key.getPlanName()) + ", year " + trimmedEnd(key.getYearName()) + ", stream " +
+                       trimmedEnd(key.getStreamName()) + ", reach " + trimmedEnd(key.getReachName());
+    if (withCategory) text += ", category " + trimmedEnd(key.getCategoryName());
+    return text;
+}
+
 std::string AsciiExport::leftOutLine() const
 {
     const int count = getLeftOutCount();
-    if (count == 0) return {};
-    return "The export left out " + std::to_string(count) + " record(s); the log " + m_logPath +
-           " names each and why.";
+    if (count == 0 && m_unsetTops == 0) return {};
+    std::string line = "The export";
+    if (count > 0) line += " left out " + std::to_string(count) + " record(s)";
+    if (m_unsetTops > 0)
+        line += std::string(count > 0 ? " and" : "") + " wrote " + std::to_string(m_unsetTops) +
+                " levee(s) whose top is unset";
+    return line + "; the log " + m_logPath + " names each and why.";
 }
 
 void AsciiExport::logFixedWidthOmission(std::string_view section, int count)
@@ -924,8 +935,15 @@ int AsciiExport::writeLevees()
 {
     Study* study = getStudy();
     if (!study || !study->mp_theLeveeAssignedManager) return 0;
-    const int read = study->mp_theLeveeAssignedManager->writeAsciiExport(m_export, m_fixedWidth, m_separator,
-                                                                  leftOutReport("levee", false));
+    // A levee whose top is unset is written as it stands, -901, and named: the computation
+    // refuses it until its top is set.
+    const int read = study->mp_theLeveeAssignedManager->writeAsciiExport(
+        m_export, m_fixedWidth, m_separator, leftOutReport("levee", false),
+        [this](std::string_view name, const LookupKey& key, std::string_view why) {
+            ++m_unsetTops;
+            logLine("Exported as it stands: " + assignmentText("levee", name, key, false) + ": " + std::string(why) +
+                    ".");
+        });
     if (m_fixedWidth) logFixedWidthOmission("levee", read);
     return read;
 }

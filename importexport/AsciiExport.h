@@ -78,7 +78,11 @@ public:
     // assignments of functions of every kind that could not be read, and those of levees and
     // stage-damage functions that do not validate or are out of date.
     int getLeftOutCount() const { return m_unreadable + m_leftOut; }
-    // The line that counts them and names the log; empty when the run left nothing out.
+    // Assignments of levees the last run wrote as they stand although their top is unset (a
+    // damaged file), each told in the log.
+    int getUnsetTopCount() const { return m_unsetTops; }
+    // The line that counts them and the levees written with an unset top and names the log;
+    // empty when the run had neither.
     std::string leftOutLine() const;
 
     static constexpr int kNoStudyOpen = 44;
@@ -95,6 +99,10 @@ private:
     // Tells the log of each assignment of a function the section leaves out (none in fixed-width
     // mode, which writes no function section).
     AssignedFunctionManager::LeftOutReport leftOutReport(const char* what, bool withCategory);
+    // "the levee "Lower levee" of plan Levee, year 2025, stream Bear Creek, reach Lower", the
+    // category after the reach when asked for.
+    static std::string assignmentText(const char* what, std::string_view name, const LookupKey& key,
+                                      bool withCategory);
     void startProgress(int total, const char* label);
     void reportProgress(int index);
     void finishProgress(int lastIndex);
@@ -102,6 +110,7 @@ private:
     int m_textWarnings = 0;
     int m_unreadable = 0;
     int m_leftOut = 0;
+    int m_unsetTops = 0;
     bool m_sectionsChosen = false;
     ExportSections m_sections;
     std::string m_sectionsNote;

@@ -48,6 +48,8 @@ public:
     static constexpr int kLeveeRows = 100;
     static constexpr int kStageDamageRows = 60;
     static constexpr int kOccupancyValues = 100;
+    // The characters of a record's "Year" field that name its analysis year.
+    static constexpr std::size_t kYearNameWidth = 4;
     // Results of run beyond 0 and the open codes 1 (input) and 2 (log).
     static constexpr int kNoStudyOpen = 44;
 
@@ -365,8 +367,10 @@ private:
         int valueCount = 0;
         std::array<std::vector<double>, 3> columns;
         int uncertaintyType = 0;
-        // The input line of the last row read into each column; 0 for none.
+        // The input line of the last row read into each column, and of the stage row the
+        // component took; 0 for none.
         std::array<int, 3> lines{};
+        int stageLine = 0;
     };
     std::string m_occPendingName;
     bool m_occNewType = false;
@@ -377,6 +381,7 @@ private:
     int m_occType = -1;
     std::vector<double> m_occStageRow;
     int m_occStageCount = 0;
+    int m_occStageLine = 0;
     std::array<OccupancyComponent, 4> m_occComponents;
     int m_occLine = 0;
     // The input line of the type's STRUCT row; 0 for none.

@@ -192,6 +192,15 @@ void AsciiImport::importYear()
         return;
     }
     if (number < 1) return;
+    if (const std::string name = std::to_string(number); name.size() > kYearNameWidth) {
+        // A function record names its year by the first 4 characters of its field: its records
+        // would go to another year, or to none.
+        logWarning(m_lineNumber, "the analysis year " + name + " has more than " + std::to_string(kYearNameWidth) +
+                                     " digits, and the function records name a year by its first " +
+                                     std::to_string(kYearNameWidth) + "; it is refused.");
+        logFailure("Failure to store the following Year in Configuration: ", name, kStatusTextTooLong, m_lineNumber);
+        return;
+    }
     mp_years->savePosition();
     const int count = mp_years->getRecordCount();
     m_workYear.clear();

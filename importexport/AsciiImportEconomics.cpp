@@ -123,6 +123,7 @@ void AsciiImport::resetOccupancyComponents()
         component.stages.assign(kOccupancyValues, -901.0);
         for (auto& column : component.columns) column.assign(kOccupancyValues, -901.0);
         component.lines = {};
+        component.stageLine = 0;
     }
 }
 
@@ -264,6 +265,7 @@ void AsciiImport::importOccupancyRow()
     if (m_occCode == kStageCode) {
         m_occStageRow = values;
         m_occStageCount = count;
+        m_occStageLine = m_lineNumber;
     } else {
         OccupancyComponent& component = m_occComponents[static_cast<std::size_t>(m_occComponent)];
         component.columns[static_cast<std::size_t>(m_occColumn)] = values;
@@ -271,6 +273,7 @@ void AsciiImport::importOccupancyRow()
         if (component.stageCount == 0) {
             component.stages = m_occStageRow;
             component.stageCount = m_occStageCount;
+            component.stageLine = m_occStageLine;
         }
         component.valueCount = component.valueCount > 0 ? std::min(component.valueCount, count) : count;
         ErrorDistribution none;
@@ -377,7 +380,20 @@ void AsciiImport::storeOccupancyType()
     int unsetComponent = -1, unsetRow = -1;
     for (int i = 0; i < 4 && unsetRow < 0; ++i)
         if ((unsetRow = type.getComponentTable(i)->firstRowWithoutError()) >= 0) unsetComponent = i;
-    if (rc != 0) {
+    // A row whose cells leave a position without its value (empty, or -901) before its last
+    // value: the table takes as many positions as the row has values, so a stage or damage of the
+    // type would be missing. A row that simply ends early gives a shorter table.
+    int valuesComponent = -1, valuesRow = -1;
+    for (int i = 0; i < 4 && valuesRow < 0; ++i)
+        if ((valuesRow = type.getComponentTable(i)->firstRowWithoutValues()) >= 0) valuesComponent = i;
+    if (valuesRow >= 0) {
+        const OccupancyComponent& component = m_occComponents[static_cast<std::size_t>(valuesComponent)];
+        const bool stage = isMissing(component.stages[static_cast<std::size_t>(valuesRow)]) != 0;
+        const int code = stage ? kStageCode : parameterCodeOf(valuesComponent, 0, 0);
+        warnUnsetError("occupancy type", name, kParameterCodes[code].code, valuesRow,
+                       lineOf(stage ? component.stageLine : component.lines[0]), "every row needs a stage and a damage");
+        rc = failWith(kStatusRecordIncomplete);
+    } else if (rc != 0) {
         // The deviations of the first component that holds one below 0; else the STRUCT row's.
         int line = lineOf(m_occStructLine);
         for (int i = 0; i < 4; ++i)

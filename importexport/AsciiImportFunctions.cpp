@@ -112,7 +112,7 @@ int AsciiImport::findRowCode(const std::vector<std::string_view>& codes, bool pr
 void AsciiImport::readCurrentNames(int kind, int planKeyword, int yearKeyword, int streamKeyword, int reachKeyword)
 {
     if (hasColumn(kind, planKeyword)) m_currentPlan = readName(field(kind, planKeyword));
-    if (hasColumn(kind, yearKeyword)) m_currentYear = trimmedBlanks(field(kind, yearKeyword)).substr(0, 4);
+    if (hasColumn(kind, yearKeyword)) m_currentYear = trimmedBlanks(field(kind, yearKeyword)).substr(0, kYearNameWidth);
     if (hasColumn(kind, streamKeyword)) m_currentStream = readName(field(kind, streamKeyword));
     if (reachKeyword >= 0 && hasColumn(kind, reachKeyword)) m_currentReach = readName(field(kind, reachKeyword));
 }
@@ -578,6 +578,14 @@ void AsciiImport::storeRatingFunction()
         refusal = kStatusRecordIncomplete;
     } else if (limitsReversed()) {
         refusal = kStatusTriangularMaxBelowMin;
+    } else if (const int outside = curve.firstRowOutsideLimits(); outside >= 0) {
+        // The numerics would take a stage ("S") outside its own limits ("STL" and "STU") as it stands.
+        const std::string codes =
+            std::string(kRatingCodes[1]) + ", " + std::string(kRatingCodes[4]) + " and " + std::string(kRatingCodes[5]);
+        logWarning(rowLine(r.lines, 4, m_ratingLine), "the rating curve \"" + name + "\" cannot be used: " +
+                                                          curve.describeRowOutsideLimits(outside) + " (" + codes +
+                                                          "); it is refused.");
+        refusal = kStatusTriangularModeOutside;
     }
     if (refusal != 0) {
         logFailure("Failure to store the following Rating Curve: ", name, refusal, m_ratingLine);

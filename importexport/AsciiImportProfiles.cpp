@@ -39,7 +39,7 @@ void AsciiImport::importProfileSet()
     }
     if (hasColumn(kProfileSet, 1)) noteRefused(set.setDescription(readDescription(field(kProfileSet, 1))));
     if (hasColumn(kProfileSet, 2)) m_currentPlan = readName(field(kProfileSet, 2));
-    if (hasColumn(kProfileSet, 3)) m_currentYear = trimmedBlanks(field(kProfileSet, 3)).substr(0, 4);
+    if (hasColumn(kProfileSet, 3)) m_currentYear = trimmedBlanks(field(kProfileSet, 3)).substr(0, kYearNameWidth);
     if (hasColumn(kProfileSet, 4)) m_currentStream = readName(field(kProfileSet, 4));
     if (hasColumn(kProfileSet, 5)) {
         const std::string type = trimmedBlanks(field(kProfileSet, 5)).substr(0, 19);

@@ -293,6 +293,7 @@ void StageDamageEngine::storeResults()
         if (eadTable) writeFloodZoneSummary();
     } else {
         m_status->writeNote(out(kTrace), m_traceLevel);
+        writeStructuresLostLine();
         status("\nCalculations complete. \nStore Results in DataBase.");
         // No stream filter, and the caller's again afterwards: filters a list always takes.
         static_cast<void>(study->mp_damageReachList->setStreamFilter(-1));
@@ -363,6 +364,30 @@ std::string StageDamageEngine::noneAcceptedLine() const
     line += m_traceLevel != 0 ? " The file ZEB_SdErrors.txt lists them."
                               : " Set the trace level above 0 to have them listed in ZEB_SdErrors.txt.";
     return line;
+}
+
+void StageDamageEngine::writeStructuresLostLine()
+{
+    const std::vector<std::string> categories = m_status->categoriesWithoutStructures();
+    const std::vector<std::string> types = m_status->occupancyTypesWithoutStructures();
+    if (categories.empty() && types.empty()) return;
+    // "the damage category A", "the occupancy types B, C".
+    const auto named = [](const char* one, const char* many, const std::vector<std::string>& names) {
+        std::string text = std::string("the ") + (names.size() == 1 ? one : many) + " ";
+        for (std::size_t i = 0; i < names.size(); ++i) text += (i > 0 ? ", " : "") + names[i];
+        return text;
+    };
+    std::string which;
+    if (!categories.empty()) which = named("damage category", "damage categories", categories);
+    if (!types.empty()) which += (which.empty() ? "" : " and ") + named("occupancy type", "occupancy types", types);
+    std::string line = "\nWarning, " + which +
+                       " lost every structure to bad data: the stored stage-damage functions hold no damage of "
+                       "theirs.";
+    line += m_traceLevel != 0 ? " The file ZEB_SdErrors.txt lists the structures."
+                              : " Set the trace level above 0 to have the structures listed in ZEB_SdErrors.txt.";
+    status(line);
+    if (m_traceLevel != 0) out(kTrace) << line << '\n';
+    getStudy()->trace(line);
 }
 
 void StageDamageEngine::writeFloodZoneSummary()

@@ -254,6 +254,10 @@ private:
     // The line that tells a run in which no structure was accepted and one or more had bad data,
     // with the rejections counted by reason.
     std::string noneAcceptedLine() const;
+    // In a run that stores its functions, the line that names each damage category and
+    // occupancy type whose every structure was rejected for bad data, to the status service,
+    // the trace and the study's trace log; nothing when there is none.
+    void writeStructuresLostLine();
     void writeFloodZoneSummary();
 
     // ---- Owned objects ------------------------------------------------------------------------

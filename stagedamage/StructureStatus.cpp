@@ -34,6 +34,8 @@ void StructureStatus::clearCounts()
     std::fill(std::begin(m_subCounts), std::end(m_subCounts), 0);
     m_acceptedInventoryReach = m_acceptedCalculatedReach = 0;
     m_acceptedInventoryReference = m_acceptedCalculatedProfiles = 0;
+    m_byCategory.clear();
+    m_byOccupancy.clear();
     m_headerWritten = false;
 }
 
@@ -323,6 +325,14 @@ void StructureStatus::countStructure()
             if (m_subFlags[s] > 0) ++m_subCounts[s];
     const bool badData = dataErrorCount() > 0;
     if (badData) ++m_badData;
+    // A structure counts for the category and the occupancy type it names (none without a name).
+    for (auto [tallies, name] : {std::pair{&m_byCategory, &m_category}, std::pair{&m_byOccupancy, &m_occupancy}}) {
+        if (name->empty()) continue;
+        Tally& tally = (*tallies)[*name];
+        ++tally.counted;
+        if (!rejected) ++tally.accepted;
+        if (badData) ++tally.badData;
+    }
     if (rejected) {
         ++m_rejected;
         // Named by its first reason of bad data: a structure too new whose data are bad is
@@ -340,6 +350,14 @@ void StructureStatus::countStructure()
     else ++m_acceptedCalculatedReach;
     if (m_usedInventoryReference) ++m_acceptedInventoryReference;
     else ++m_acceptedCalculatedProfiles;
+}
+
+std::vector<std::string> StructureStatus::lostEveryStructure(const std::map<std::string, Tally>& tallies)
+{
+    std::vector<std::string> names;
+    for (const auto& [name, tally] : tallies)
+        if (tally.counted > 0 && tally.accepted == 0 && tally.badData > 0) names.push_back(name);
+    return names;
 }
 
 void StructureStatus::writeErrorHeader(std::ostream& out, int traceLevel)

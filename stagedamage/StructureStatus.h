@@ -6,9 +6,11 @@
 
 #include "TextUtil.h"
 
+#include <map>
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class Structure;
 
@@ -100,6 +102,12 @@ public:
     // structures rejected; empty when none was rejected.
     std::string rejectionsByReason() const;
 
+    // The damage categories and the occupancy types (each by name, in name order) of which the
+    // run met one structure or more and accepted none, one or more having bad data: the stored
+    // functions hold no damage of theirs though the study gives them structures.
+    std::vector<std::string> categoriesWithoutStructures() const { return lostEveryStructure(m_byCategory); }
+    std::vector<std::string> occupancyTypesWithoutStructures() const { return lostEveryStructure(m_byOccupancy); }
+
     int countedStructures() const { return m_counted; }
     int rejectedStructures() const { return m_rejected; }
     int badDataStructures() const { return m_badData; }
@@ -115,6 +123,14 @@ public:
     void writeNote(std::ostream& trace, int traceLevel);
 
 private:
+    // The structures of one damage category or occupancy type met by the run: all of them, those
+    // accepted and those with bad data.
+    struct Tally {
+        int counted = 0;
+        int accepted = 0;
+        int badData = 0;
+    };
+    static std::vector<std::string> lostEveryStructure(const std::map<std::string, Tally>& tallies);
     void message(std::ostream& trace, int traceLevel, const std::string& text);
 
     TextUtilRef m_textUtil;
@@ -136,6 +152,7 @@ private:
     int m_acceptedCalculatedReach = 0;
     int m_acceptedInventoryReference = 0;
     int m_acceptedCalculatedProfiles = 0;
+    std::map<std::string, Tally> m_byCategory, m_byOccupancy;
 
     // The current structure.
     int m_flags[kReasonCount];

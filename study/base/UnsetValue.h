@@ -43,6 +43,21 @@ inline int firstNegativeSpreadRow(const std::vector<double>& column, int rows)
     return firstRowWhere(column, rows, isNegativeSpread);
 }
 
+// The first row whose value (the mode of a triangular error) lies outside its lower and upper
+// limit; rows that lack one of the three are passed over (the check of unset rows tells them).
+// -1 when none does.
+inline int firstRowOutsideLimits(const std::vector<double>& modes, const std::vector<double>& lows,
+                                 const std::vector<double>& highs, int rows)
+{
+    const std::size_t n =
+        std::min({modes.size(), lows.size(), highs.size(), static_cast<std::size_t>(std::max(rows, 0))});
+    for (std::size_t r = 0; r < n; ++r) {
+        if (isMissing(modes[r]) || isMissing(lows[r]) || isMissing(highs[r])) continue;
+        if (modes[r] < lows[r] || modes[r] > highs[r]) return static_cast<int>(r);
+    }
+    return -1;
+}
+
 // In words, that a row (from 0) of a table whose error type (1 normal, 2 log-normal, 3
 // triangular) needs an error in every row gives none: "its row 3 gives no standard deviation,
 // which its error type needs in every row", the row named as given ("inflow-outflow row").

@@ -38,6 +38,10 @@ public:
     std::string describeTableFault() const;
 
     double getTopOfLevee() const { return m_top; }
+    // A top never set (-901), which only a damaged file leaves, in words. Validation passes such a
+    // levee; the expected-annual-damage computation refuses it, for its numerics would take it
+    // for no levee at all.
+    static constexpr const char* kUnsetTopText = "its top of levee is not set";
     void setTopOfLevee(double top) { m_top = top; }
 
     // ---- Shaping (a negative count: 27; a new count: new columns) -------------------------

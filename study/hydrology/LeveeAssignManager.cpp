@@ -8,6 +8,7 @@
 #include "StudyLinks.h"
 #include "StudySelection.h"
 #include "TextUtil.h"
+#include "UnsetValue.h"
 
 #include <vector>
 
@@ -32,7 +33,7 @@ int LeveeAssignManager::checkName(std::string_view planName, std::string_view ye
 }
 
 int LeveeAssignManager::writeAsciiExport(std::ostream& out, int blankFlag, char separator,
-                                         const LeftOutReport& leftOut)
+                                         const LeftOutReport& leftOut, const LeftOutReport& writtenAsItStands)
 {
     const std::string s(1, separator);
     const std::string tt = "\t\t";
@@ -52,6 +53,10 @@ int LeveeAssignManager::writeAsciiExport(std::ostream& out, int blankFlag, char 
         return fault.empty() ? std::string(statusCodeText(rc)) : fault;
     };
     steps.writeAssignment = [&](Levee& levee, const LookupKey& key, bool firstAssignment) {
+        // A levee whose top is unset (a damaged file) is written as it stands, -901, and told: the
+        // computation refuses it until its top is set.
+        if (writtenAsItStands && isMissing(levee.getTopOfLevee()))
+            writtenAsItStands(levee.getName(), key, Levee::kUnsetTopText);
         writeRecordHead(out, {"Levee_Name", "Plan", "Year", "Stream", "Reach", "ElTop", "Desc"}, tt, levee.getName(),
                         key);
         if (!firstAssignment) {

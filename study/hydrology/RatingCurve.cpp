@@ -5,6 +5,7 @@
 #include "DamageReachList.h"
 #include "ErrorLimits.h"
 #include "HostServices.h"
+#include "NumberConversion.h"
 #include "StatusCodes.h"
 #include "StudyLinks.h"
 #include "StudySelection.h"
@@ -522,6 +523,7 @@ int RatingCurve::validate()
     if (!(m_stage[0] > kUnset) || !(m_flow[0] > kUnset)) return failWith(kStatusInvalidRecord);
     for (std::size_t r = 1; r < n; ++r)
         if (!(m_stage[r] > m_stage[r - 1]) || !(m_flow[r] > m_flow[r - 1])) return failWith(kStatusInvalidRecord);
+    if (firstRowOutsideLimits() >= 0) return failWith(kStatusTriangularModeOutside);
     return 0;
 }
 
@@ -546,6 +548,21 @@ int RatingCurve::firstRowWithoutError() const
     case kTriangular: return firstUnsetRow(m_low, m_high, m_rows);
     default: return -1;
     }
+}
+
+int RatingCurve::firstRowOutsideLimits() const
+{
+    if (m_useGlobal || m_errorType != kTriangular) return -1;
+    return ::firstRowOutsideLimits(m_stage, m_low, m_high, m_rows);
+}
+
+std::string RatingCurve::describeRowOutsideLimits(int row) const
+{
+    const auto r = static_cast<std::size_t>(row);
+    if (row < 0 || row >= m_rows || std::min({m_stage.size(), m_low.size(), m_high.size()}) <= r) return {};
+    return "its stage " + numconv::shortest(m_stage[r]) + " of row " + std::to_string(row + 1) +
+           " lies outside its triangular limits " + numconv::shortest(m_low[r]) + " to " +
+           numconv::shortest(m_high[r]);
 }
 
 int RatingCurve::buildFromProfiles(std::string_view planName, std::string_view yearName, std::string_view streamName,

@@ -8,6 +8,7 @@
 #include "ZbObjectDataLook.h"
 
 #include <array>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -28,8 +29,9 @@ public:
     // arrays. The other four global values stay.
     void clear() override;
     // The base validation, then completeness (25, 40), the error type (36 for uniform), the
-    // standard deviations (28, checkSpreads), the row errors (25, firstRowWithoutError) and
-    // strictly rising stages and flows (36).
+    // standard deviations (28, checkSpreads), the row errors (25, firstRowWithoutError),
+    // strictly rising stages and flows (36) and the stages within their triangular limits (94,
+    // firstRowOutsideLimits).
     [[nodiscard]] int validate() override;
     // 28 when a normal or log-normal curve holds a standard deviation below 0 that is not the
     // unset -901 (one not given), in a row or in its global error; else 0.
@@ -38,6 +40,13 @@ public:
     // limit (triangular) of the curve's error type; -1 when every row has them, when the type
     // needs none, and when the rows take their errors from the global error.
     int firstRowWithoutError() const;
+    // The first row (from 0) of a triangular curve whose stage lies outside its own lower and
+    // upper limit, which the numerics would take as they stand; -1 when none does, for the other
+    // types and when the rows take their errors from the global error.
+    int firstRowOutsideLimits() const;
+    // In words, what firstRowOutsideLimits finds at the row: "its stage 99.32 of row 4 lies
+    // outside its triangular limits 90 to 90.5".
+    std::string describeRowOutsideLimits(int row) const;
 
     // ---- Table shape and rows ------------------------------------------------------------
     // Stores the error type; a new row count gives new columns: stage and flow -901, the four

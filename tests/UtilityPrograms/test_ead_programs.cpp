@@ -200,9 +200,10 @@ TEST_F(EadProgramsTest, ReachesThatFailAreNamedWithTheLogOfTheirCause)
 }
 
 // Inputs the numerics would take as they stand and turn into a plausible but wrong damage: a
-// levee's failure probability above 1 fails the reach, a stage-discharge function whose row lacks
-// the deviation of its error type fails the plan and year before any reach, as does a stage-damage
-// function whose total lacks it or a damage, and a damage below 0 is not stored. Each is named
+// levee's failure probability above 1 or its unset top fails the reach, a stage-discharge function
+// whose row lacks the deviation of its error type or whose stage lies outside its triangular limits
+// fails the plan and year before any reach, as does a stage-damage function whose total lacks a
+// deviation or a damage, and a damage below 0 is not stored. Each is named
 // with its plan, year and reach, printed once and written whole into the warning-message log, and
 // nothing says "successful".
 TEST_F(EadProgramsTest, InputsTheNumericsCannotUseFailNamingTheirFunctionAndReach)
@@ -254,6 +255,40 @@ TEST_F(EadProgramsTest, InputsTheNumericsCannotUseFailNamingTheirFunctionAndReac
          kStatusRatingCurveErrors,
          "\nThe stage-discharge function \"Rating gap\" of the plan Without, year 2020, reach Lower cannot be used: "
          "its row 3 gives no standard deviation, which its error type needs in every row.\n"},
+        // The numerics take a levee without a top (left only by a damaged file) for no levee.
+        {"a levee whose top is unset",
+         [&](Study& s) {
+             Levee levee;
+             ASSERT_EQ(levee.setName("No top"), 0);
+             ASSERT_EQ(levee.getTopOfLevee(), -901.0);
+             ASSERT_EQ(s.mp_theLeveeAssignedManager->storeAndAssignByNames(levee, kWithout, "2020", kStream, reach),
+                       0);
+         },
+         kStatusInputIncomplete,
+         "\nError, the levee \"No top\" of plan Without, year 2020, reach Lower cannot be used: its top of levee is "
+         "not set.\n"},
+        {"a stage-discharge row whose stage lies outside its triangular limits",
+         [&](Study& s) {
+             RatingCurve c = ratingCurve("Rating out");
+             std::vector<double> lows, highs;
+             for (double stage : kRatingS) {
+                 lows.push_back(stage - 0.5);
+                 highs.push_back(stage + 0.5);
+             }
+             // Rows 4 to 6 are given limits far below their stages.
+             for (std::size_t r = 3; r < 6; ++r) {
+                 lows[r] = 1.0;
+                 highs[r] = 1.5;
+             }
+             ASSERT_EQ(c.allocate(static_cast<int>(kRatingS.size()), RatingCurve::kTriangular), 0);
+             c.setLowColumn(lows.data());
+             c.setHighColumn(highs.data());
+             ASSERT_EQ(s.mp_theRatingCurveAssignedManager->storeAndAssignByNames(c, kWithout, "2020", kStream, reach),
+                       0);
+         },
+         kStatusRatingCurveErrors,
+         "\nThe stage-discharge function \"Rating out\" of the plan Without, year 2020, reach Lower cannot be used: "
+         "its stage 11 of row 4 lies outside its triangular limits 1 to 1.5.\n"},
         {"a damage below 0",
          [&](Study& s) {
              // Damages that rise, as a stage-damage function's must, but below 0.

@@ -3,9 +3,11 @@
 // one thread gives, byte for byte; a plan and year of which no structure was accepted and one or
 // more were rejected for bad data fails, counts the rejections by reason, stores no function as
 // valid and leaves eadrun nothing to compute, while structures rejected only as too new are no
-// failure.
+// failure; a damage category or occupancy type that lost every structure to bad data is named.
 
 #include "ComputationDrivers.h"
+#include "DamageFunction.h"
+#include "DamageFunctionList.h"
 #include "EconCalcParameters.h"
 #include "EconGlobalParameters.h"
 #include "EconloadDriver.h"
@@ -15,6 +17,7 @@
 #include "StagedmgDriver.h"
 #include "Study.h"
 #include "StudyCreationProgram.h"
+#include "UncertainPairedData.h"
 #include "console_test_support.h"
 #include "in_process_runs.h"
 #include "rejected_structures.h"
@@ -240,6 +243,67 @@ TEST_F(StagedmgRuns, ARunThatAcceptedNoStructureAndFoundBadDataFailsAndTooNewStr
         fs::current_path(kept);
         EXPECT_EQ(eadrun, c.eadrun) << eadPrinted;
     }
+}
+
+// Structures whose occupancy type cannot be used are rejected for bad data; when others are
+// accepted the run stores its functions and succeeds, and the stored functions hold no damage of
+// the category or type that lost every structure: the run names each.
+TEST_F(StagedmgRuns, ACategoryOrOccupancyTypeThatLostEveryStructureIsNamed)
+{
+    // The stored occupancy type of the name with its depth-damage tables changed as given.
+    const auto storedType = [](const char* name, const std::function<void(DamageFunction&)>& change) {
+        return [name, change](Study& study) {
+            DamageFunction type;
+            ASSERT_EQ(study.mp_damageFunctionList->readByName(name, type), 0);
+            change(type);
+            ASSERT_EQ(study.mp_damageFunctionList->replaceDamageFunction(type), 0);
+        };
+    };
+    struct Case {
+        const char* what;
+        std::function<void(Study&)> change;
+        const char* named;
+    };
+    const Case cases[] = {
+        // Residential keeps the structures of RES2.
+        {"a stored structure damage row of RES1 that lost its damage at ordinate 4",
+         storedType("RES1",
+                    [](DamageFunction& type) {
+                        UncertainPairedData table;
+                        ASSERT_EQ(type.copyComponentTable(0, table), 0);
+                        table.getYValues()[3] = -901.0;
+                        ASSERT_EQ(type.setComponentTable(0, table), 0);
+                    }),
+         "the occupancy type RES1"},
+        // As the import leaves a type it refused when structures of the same file name it.
+        {"COM1 without depth-damage rows",
+         storedType("COM1",
+                    [](DamageFunction& type) {
+                        UncertainPairedData empty;
+                        empty.clear();
+                        for (int component = 0; component < 4; ++component)
+                            ASSERT_EQ(type.setComponentTable(component, empty), 0);
+                    }),
+         "the damage category Commercial and the occupancy type COM1"},
+    };
+    int copies = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path root = copy("lost" + std::to_string(++copies), c.change);
+        std::string printed;
+        EXPECT_EQ(stagedmg(root, 8, printed), 0) << printed;
+        const std::string line = "\nWarning, " + std::string(c.named) +
+                                 " lost every structure to bad data: the stored stage-damage functions hold no "
+                                 "damage of theirs.";
+        EXPECT_NE(printed.find(line), std::string::npos) << printed;
+        EXPECT_NE(printed.find("Calculations complete."), std::string::npos) << printed;
+        EXPECT_NE(testsupport::readAll(root / "BearCreek" / "Zeb_Trace.txt").find(line), std::string::npos);
+    }
+    // A run that loses no category or type whole names none.
+    const fs::path sound = copy("sound", [](Study&) {});
+    std::string printed;
+    ASSERT_EQ(stagedmg(sound, 8, printed), 0) << printed;
+    EXPECT_EQ(printed.find("lost every structure"), std::string::npos) << printed;
 }
 
 } // namespace

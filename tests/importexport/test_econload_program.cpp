@@ -126,6 +126,37 @@ std::string lastLine(const std::string& output)
     return at == std::string::npos ? text : text.substr(at + 1);
 }
 
+// A change of one line of a keyword text: in its first line that begins with `start`, the first
+// `from` becomes `to`.
+struct LineEdit {
+    std::string start, from, to;
+};
+
+// Where the first line of the text that begins with `start` begins; npos when none does.
+std::size_t lineBeginning(const std::string& text, const std::string& start)
+{
+    if (text.compare(0, start.size(), start) == 0) return 0;
+    const std::size_t at = text.find("\n" + start);
+    return at == std::string::npos ? at : at + 1;
+}
+
+// The number (from 1) of the first line of the text that begins with `start`.
+int lineNumber(const std::string& text, const std::string& start)
+{
+    const std::size_t at = lineBeginning(text, start);
+    EXPECT_NE(at, std::string::npos) << start;
+    return at == std::string::npos ? 0 : static_cast<int>(std::count(text.begin(), text.begin() + at, '\n')) + 1;
+}
+
+std::string edited(std::string text, const LineEdit& edit)
+{
+    const std::size_t line = lineBeginning(text, edit.start);
+    const std::size_t at = line == std::string::npos ? line : text.find(edit.from, line);
+    EXPECT_LT(at, text.find('\n', line)) << edit.start << " has no " << edit.from;
+    if (at < text.find('\n', line)) text.replace(at, edit.from.size(), edit.to);
+    return text;
+}
+
 // The study of the folder opened in this process while the change runs, then closed.
 template <class Change>
 void changeStudy(const fs::path& folder, Change&& change)
@@ -253,6 +284,70 @@ TEST_F(EconloadProgramTest, AnImportThatFailedOrImportedNothingIsNoSuccess)
     EXPECT_EQ(sound.status, 0) << sound.output;
 }
 
+// Inputs of the demo file that the computations would take and turn into a wrong number: each is
+// refused with a warning naming its line, and the import fails with 25. An occupancy row that
+// simply ends early is whole.
+TEST_F(EconloadProgramTest, InputsThatWouldComputeAWrongNumberAreRefusedNamingTheirLine)
+{
+    const std::string demo = readAll(demoFile());
+    // The Lower rating's deviations ("SN") become triangular limits that leave the stages of
+    // ordinates 4 to 9 outside them.
+    const std::string deviations = "SN\t0" + [] {
+        std::string row;
+        for (int i = 0; i < 15; ++i) row += "\t0.3";
+        return row;
+    }();
+    const std::string limits = "STL\t97\t97.79\t98.2\t90\t90\t90\t90\t90\t90\t102.33\t103.09\t104.21\t106.19\t108.72"
+                               "\t110.92\t113.54\t\r\n\t\tSTU\t98\t98.79\t99.2\t90.5\t90.5\t90.5\t90.5\t90.5\t90.5\t103.33"
+                               "\t104.09\t105.21\t107.19\t109.72\t111.92\t114.54";
+    const std::string rating = "Lower rating\t\tWithout\t\t2025", res1 = "RES1\t\t\tS \t";
+    const std::string gap = "the occupancy type \"RES1\" gives no S value for ordinate 4 (every row needs a stage and a "
+                            "damage); it is refused.";
+    struct Case {
+        const char* what;
+        std::vector<LineEdit> edits;
+        int line;             // the line the warning names
+        std::string warning;  // empty: none, and the import succeeds
+    };
+    const Case cases[] = {
+        {"a stage outside its triangular limits",
+         {{rating, "\t\tN\t\t", "\t\tT\t\t"}, {"\t\t" + deviations, deviations, limits}},
+         lineNumber(demo, "\t\t" + deviations),
+         "the rating curve \"Lower rating\" cannot be used: its stage 99.32 of row 4 lies outside its triangular "
+         "limits 90 to 90.5 (S, STL and STU); it is refused."},
+        {"an occupancy damage row holding -901", {{res1, "\t28\t", "\t-901\t"}}, lineNumber(demo, res1), gap},
+        {"an occupancy damage row with an empty cell", {{res1, "\t28\t", "\t\t"}}, lineNumber(demo, res1), gap},
+        {"an occupancy stage row with an empty cell", {{"RES1\tOne story", "\t2\t", "\t\t"}},
+         lineNumber(demo, "RES1\tOne story"),
+         "the occupancy type \"RES1\" gives no STAGE value for ordinate 4 (every row needs a stage and a damage); it "
+         "is refused."},
+        {"an occupancy damage row that ends early", {{res1, "\t48\t52\t", "\t48\t"}}, 0, ""},
+        // Function records name a year by its first 4 characters: theirs would go to year 2030.
+        {"an analysis year of 5 digits", {{"2075\t", "2075", "20301"}}, lineNumber(demo, "2075\t"),
+         "the analysis year 20301 has more than 4 digits, and the function records name a year by its first 4; it is "
+         "refused."},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string text = demo;
+        for (const LineEdit& edit : c.edits) text = edited(text, edit);
+        std::ofstream(root / "input.txt", std::ios::binary) << text;
+        const fs::path study = makeStudy("Creek" + std::to_string(++n));
+        const ProgramRun r = run("econload", {study.string(), "1", (root / "input.txt").string(), "import.log"});
+        const std::string log = readAll(study / "import.log");
+        if (c.warning.empty()) {
+            EXPECT_EQ(r.status, 0) << r.output;
+            EXPECT_EQ(log.find("Warning"), std::string::npos) << log;
+            continue;
+        }
+        EXPECT_EQ(r.status, kStatusRecordIncomplete) << r.output;
+        EXPECT_NE(log.find("\nWarning, line " + std::to_string(c.line) + ": " + c.warning + "\n"), std::string::npos)
+            << log;
+        EXPECT_NE(r.output.find("Import incomplete: "), std::string::npos) << r.output;
+    }
+}
+
 TEST_F(EconloadProgramTest, AnExportChoosingNoSectionTakesTheOptionsFileOrFails)
 {
     // A study the window program never touched chooses no section in its computation options:
@@ -328,8 +423,15 @@ TEST_F(EconloadProgramTest, AnExportThatLeavesRecordsOutNamesEachInTheLogAndCoun
 {
     const fs::path study = makeDemoStudy();
     // A levee stored with a failure probability of 1.5, a stage-damage function whose total damage
-    // row 3 lost its standard deviation, and one a structure change left out of date.
+    // row 3 lost its standard deviation, and one a structure change left out of date; and a levee
+    // whose top a damaged file left unset, which is written as it stands and named.
     changeStudy(study, [](Study& s) {
+        Levee middle;
+        ASSERT_EQ(middle.setName("Middle levee"), 0);
+        middle.setTopOfLevee(106.5);
+        ASSERT_EQ(s.mp_theLeveeAssignedManager->storeAndAssignByNames(middle, "Levee", "2025", "Bear Creek", "Middle"),
+                  0);
+
         Levee levee;
         ASSERT_EQ(s.mp_theLeveeAssignedManager->readAssignedByNames(levee, "Levee", "2025", "Bear Creek", "Lower", ""), 0);
         ASSERT_EQ(levee.setGeotechRowCount(2), 0);
@@ -353,10 +455,18 @@ TEST_F(EconloadProgramTest, AnExportThatLeavesRecordsOutNamesEachInTheLogAndCoun
                   0);
     });
 
+    const fs::path levees = study / (std::string(LeveeData::kTableName) + ".dbf");
+    testsupport::overwriteField(levees, "EL_TOP", "  -901.000", testsupport::findRecord(levees, "NM_LEVEE", "Middle levee"));
+
     const ProgramRun r = run("econload", {study.string(), "0", "out.txt", "export.log"});
     EXPECT_EQ(r.status, 0) << r.output;
     const std::string log = readAll(study / "export.log");
     const std::string text = readAll(study / "out.txt");
+    EXPECT_NE(log.find("\nExported as it stands: the levee \"Middle levee\" of plan Levee, year 2025, stream Bear "
+                       "Creek, reach Middle: its top of levee is not set.\n"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(text.find("Middle levee\t\tLevee\t\t2025\t\tBear Creek\t\tMiddle\t\t-901\t\t"), std::string::npos) << text;
     // One line for each assignment left out, naming it and why, in the order of the sections.
     std::vector<std::string> told;
     for (std::size_t at = log.find("Not exported: "); at != std::string::npos; at = log.find("Not exported: ", at + 1))
@@ -383,8 +493,8 @@ TEST_F(EconloadProgramTest, AnExportThatLeavesRecordsOutNamesEachInTheLogAndCoun
     for (const char* name : {"Lower levee", "Middle Residential", "Upper Public"})
         EXPECT_EQ(text.find(name), std::string::npos) << name;
     EXPECT_NE(text.find("Lower Residential\t\tWithout"), std::string::npos) << "the other functions are written";
-    EXPECT_EQ(lastLine(r.output), "The export left out 10 record(s); the log " + (study / "export.log").string() +
-                                      " names each and why.")
+    EXPECT_EQ(lastLine(r.output), "The export left out 10 record(s) and wrote 1 levee(s) whose top is unset; the log " +
+                                      (study / "export.log").string() + " names each and why.")
         << r.output;
 }
 

@@ -323,6 +323,11 @@ TEST_F(FunctionImport, NegativeStandardDeviationsRefuseTheirFunction)
         return stageDamageRecord(name, line({"", "", "TN", "0", deviation, "10"}));
     };
     const std::string graph = line({"", "", "PROB", "0.5", "0.1", "0.01"}) + line({"", "", "FLOW", "100", "500", "900"});
+    // Bounds below 0 about stages near 0, which lie within them.
+    std::string belowZero =
+        rating("Bounds", "T", "", line({"", "", "STL", "-1", "-2", "-3"}) + line({"", "", "STU", "1", "2", "3"}));
+    const std::string stages = line({"", "", "S", "90", "92", "95"});
+    belowZero.replace(belowZero.find(stages), stages.size(), line({"", "", "S", "-0.5", "0.5", "1.5"}));
     const std::string transform = line({"", "", "LP3", "3.5", "0.25", "0"}) + line({"", "", "Qin", "0", "1000", "3000"}) +
                                   line({"", "", "Qout", "0", "900", "2000"});
     const struct {
@@ -361,9 +366,7 @@ TEST_F(FunctionImport, NegativeStandardDeviationsRefuseTheirFunction)
         {"a log-Pearson deviation of zero", frequency("Lp3Zero", "L", "-1", line({"", "", "LP3", "3.5", "0", "0"})),
          nullptr, nullptr, 0},
         {"a stage-damage row of zero", stageDamage("Zero", "0"), nullptr, nullptr, 0},
-        {"triangular bounds below 0", rating("Bounds", "T", "", line({"", "", "STL", "-1", "-2", "-3"}) +
-                                                                  line({"", "", "STU", "1", "2", "3"})),
-         nullptr, nullptr, 0},
+        {"triangular bounds below 0", belowZero, nullptr, nullptr, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -135,7 +135,7 @@ TEST(KeywordFormatPage, CallsTheTriangularRowsTheLimitsTheImportTakesThemFor)
     } cases[] = {
         {"stage-discharge", "STL", "STU",
          "Rate_Name\t\tPlan\t\tYear\t\tStream\t\tReach\t\tErrType\t\t\r\nRating\t\t" + where + "T\t\t\r\n" +
-             line({"", "", "Q", "0", "100", "500"}) + line({"", "", "S", "0", "4", "10"}),
+             line({"", "", "Q", "0", "100", "500"}) + line({"", "", "S", "4", "5", "6"}),
          [](Study& s) {
              const RatingCurve c = assignedFunction<RatingCurve>(*s.mp_theRatingCurveAssignedManager);
              const double *low = c.getLowColumn(), *high = c.getHighColumn();

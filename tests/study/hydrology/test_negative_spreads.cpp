@@ -160,7 +160,8 @@ TEST(NegativeSpreads, AreRefusedWhereverTheyLie)
                 << place.where << ", " << s.spread;
 }
 
-// A rising triangular curve of three rows whose limits are all given (0 and 0).
+// A rising triangular curve of three rows whose limits are all given (half a unit either side of
+// the row's stage).
 RatingCurve triangularRating()
 {
     RatingCurve c = ratingWithRowSpread(0, 0.0);
@@ -168,7 +169,7 @@ RatingCurve triangularRating()
     for (int r = 0; r < 3; ++r) {
         double stage = 0, flow = 0;
         EXPECT_EQ(c.getRow(r, stage, flow), 0);
-        EXPECT_EQ(c.setRowWithErrors(r, stage, flow, 0.0, 0.0), 0);
+        EXPECT_EQ(c.setRowWithErrors(r, stage, flow, stage - 0.5, stage + 0.5), 0);
     }
     return c;
 }

@@ -194,6 +194,40 @@ TEST_F(RatingCurveTest, Validation)
     EXPECT_EQ(uniform.validate(), kStatusInvalidRecord);
 }
 
+// The numerics take a triangular row's stage and limits as they stand: a stage outside its own
+// limits (or limits the wrong way round) would give a plausible but wrong damage.
+TEST_F(RatingCurveTest, TriangularStagesLieWithinTheirLimits)
+{
+    struct Case {
+        const char* what;
+        std::vector<double> lows, highs;
+        int expected;
+        int row;  // the first row outside its limits
+    };
+    const Case cases[] = {
+        {"within, the limits meeting the stage", {10, 19.5, 30}, {10.5, 21, 30}, 0, -1},
+        {"both limits below the stage", {10, 19, 29}, {11, 19.5, 31}, kStatusTriangularModeOutside, 1},
+        {"both limits above the stage", {10.5, 19, 29}, {11, 21, 31}, kStatusTriangularModeOutside, 0},
+        {"limits the wrong way round", {9, 21, 29}, {11, 19, 31}, kStatusTriangularModeOutside, 1},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        RatingCurve c = curve({10, 20, 30}, {0, 100, 200}, RatingCurve::kTriangular);
+        c.setLowColumn(k.lows.data());
+        c.setHighColumn(k.highs.data());
+        EXPECT_EQ(c.validate(), k.expected);
+        EXPECT_EQ(c.firstRowOutsideLimits(), k.row);
+    }
+    RatingCurve c = curve({10, 20, 30}, {0, 100, 200}, RatingCurve::kTriangular);
+    const double lows[] = {9, 12.5, 29}, highs[] = {11, 13.25, 31};
+    c.setLowColumn(lows);
+    c.setHighColumn(highs);
+    EXPECT_EQ(c.describeRowOutsideLimits(1), "its stage 20 of row 2 lies outside its triangular limits 12.5 to 13.25");
+    // Rows from a global error are not the curve's own limits.
+    ASSERT_EQ(c.setGlobalError(RatingCurve::kTriangular, 20.0, 19.0, 21.5), 0);
+    EXPECT_EQ(c.firstRowOutsideLimits(), -1);
+}
+
 TEST_F(RatingCurveTest, NormalGlobalErrorScalesBelowTheGlobalStage)
 {
     RatingCurve c = curve({10, 15, 20, 30}, {0, 100, 200, 400});
