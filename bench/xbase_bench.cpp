@@ -215,6 +215,31 @@ void BM_RewriteTenPercent(benchmark::State& state) {
     });
 }
 
+// The two memos of every tenth record, of a length that changes with the round: the first round
+// writes new memos, the second changes them, each into blocks no record points at.
+std::string memoText(long r, int round, size_t base) {
+    std::string text = "record " + std::to_string(r) + " round " + std::to_string(round) + ": ";
+    text.resize(base + size_t((r * 37 + round * 101) % 400), char('a' + r % 26));
+    return text;
+}
+
+void writeMemosOfTenPercent(benchmark::State& state, int round) {
+    withTable(state, [&](DATA4* d, long n) {
+        d4tagSelect(d, nullptr);
+        for (long r = 1; r <= n; r += 10) {
+            if (d4go(d, r) != 0 || f4memoAssign(d4field(d, "META_DATA"), memoText(r, round, 200).c_str()) != 0 ||
+                f4memoAssign(d4field(d, "IMAGE"), memoText(r, round, 700).c_str()) != 0) {
+                state.SkipWithError("memo write failed");
+                return;
+            }
+        }
+        if (d4flush(d) != 0) state.SkipWithError("memo write failed");
+    });
+}
+
+void BM_WriteMemosOfTenPercent(benchmark::State& state) { writeMemosOfTenPercent(state, 1); }
+void BM_ChangeMemosOfTenPercent(benchmark::State& state) { writeMemosOfTenPercent(state, 2); }
+
 void BM_DeleteTenPercentAndPack(benchmark::State& state) {
     withTable(state, [&](DATA4* d, long n) {
         d4tagSelect(d, nullptr);
@@ -226,6 +251,14 @@ void BM_DeleteTenPercentAndPack(benchmark::State& state) {
             d4delete(d);
         }
         if (d4pack(d) != 0 || d4recCountDo(d) != n - n / 10) state.SkipWithError("pack failed");
+    });
+}
+
+// After the pack, the memo file holds the blocks the first round of memos left: the compression
+// moves nearly every memo of the second round down.
+void BM_MemoCompress(benchmark::State& state) {
+    withTable(state, [&](DATA4* d, long) {
+        if (d4memoCompress(d) != 0) state.SkipWithError("memo compression failed");
     });
 }
 
@@ -250,7 +283,10 @@ REPEATED_STEP(BM_ReadEveryRecord, 9);
 STEP(BM_WalkEveryTag);
 STEP(BM_SeekEveryId);
 STEP(BM_RewriteTenPercent);
+STEP(BM_WriteMemosOfTenPercent);
+STEP(BM_ChangeMemosOfTenPercent);
 STEP(BM_DeleteTenPercentAndPack);
+STEP(BM_MemoCompress);
 STEP(BM_Cleanup);
 
 }  // namespace

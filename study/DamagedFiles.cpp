@@ -117,6 +117,12 @@ void noteTableNotWritten(const std::string& tablePath, int systemError)
                     ".");
 }
 
+void noteTableMayBeDamaged(const std::string& tablePath, int systemError)
+{
+    noteDamagedFile("The table " + tableFilePath(tablePath) + " could not be written: " + systemReason(systemError) +
+                    "; what the failed write had changed could not be put back, and the table may be damaged.");
+}
+
 int writeChecked(const std::string& tablePath, const std::function<int()>& write)
 {
     // Cleared first: the number read afterwards is the one of this call's failure.
@@ -124,6 +130,7 @@ int writeChecked(const std::string& tablePath, const std::function<int()>& write
     const int rc = write();
     const int systemError = errno;
     if (rc == e4write || rc == e4create) noteTableNotWritten(tablePath, systemError);
+    if (rc == e4restore) noteTableMayBeDamaged(tablePath, systemError);
     return rc;
 }
 

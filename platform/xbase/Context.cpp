@@ -1,10 +1,15 @@
 // The engine context: set up, and release with every table it still has open.
 #include "Table.h"
 
+#include <csignal>
 #include <new>
 
 int code4initLow(CODE4* c, const char* /*defaultPath*/, long /*version*/) {
     if (!c) return e4parm;
+    // A write past the process's file-size limit fails with its code, as on a full disk, so that
+    // the program names the file; the signal the system sends for it would end the process
+    // without a word, between two writes of a store.
+    std::signal(SIGXFSZ, SIG_IGN);
     if (!c->impl) c->impl = new (std::nothrow) Xb4Context;
     c->errorCode = 0;
     return c->impl ? 0 : e4fail;

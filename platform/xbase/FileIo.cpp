@@ -13,7 +13,7 @@ int ReplacementFile::create(int failCode) {
 int ReplacementFile::commit(int failCode) {
     if (fd_.isOpen() && ::fsync(fd_.get()) != 0) return failCode;
     fd_.reset();
-    if (::rename(path_.c_str(), target_.c_str()) != 0) return failCode;
+    if (!writeGoesThrough() || ::rename(path_.c_str(), target_.c_str()) != 0) return failCode;
     committed_ = true;
     return 0;
 }

@@ -84,16 +84,30 @@ private:
     return 0;
 }
 
-// For tests, a disk that refuses a write: set to n above 0, the n-th pwriteAll from then on
-// fails, moving no byte, and it is 0 again. Never set elsewhere, it costs a load per write.
+// For tests, a disk that refuses a write: set to n above 0, the n-th write from then on fails,
+// moving no byte, and it is 0 again. Never set elsewhere, it costs a load per write.
 inline std::atomic<int> writesUntilRefused{0};
+// For tests, a disk that stops taking writes: set to n above 0, the n-th write from then on and
+// every one after it fail, moving no byte, until it is set to 0 again.
+inline std::atomic<int> writesUntilDiskFails{0};
 // For crash tests, a process killed at a write: set to n above 0, the process ends by SIGKILL
-// at the n-th pwriteAll from then on, before that write moves a byte.
+// at the n-th write from then on, before that write moves a byte.
 inline std::atomic<int> writesUntilKilled{0};
 
-[[nodiscard]] inline int pwriteAll(int fd, const void* p, size_t n, long long off, int failCode) {
-    if (writesUntilRefused.load(std::memory_order_relaxed) > 0 && writesUntilRefused.fetch_sub(1) == 1) return failCode;
+// Every change the engine makes to a file passes here first: a positional write, a file cut
+// short, a file renamed over another. False when the test settings above refuse it.
+[[nodiscard]] inline bool writeGoesThrough() {
+    if (writesUntilRefused.load(std::memory_order_relaxed) > 0 && writesUntilRefused.fetch_sub(1) == 1) return false;
+    if (const int left = writesUntilDiskFails.load(std::memory_order_relaxed); left > 0) {
+        if (left == 1) return false;
+        writesUntilDiskFails.fetch_sub(1);
+    }
     if (writesUntilKilled.load(std::memory_order_relaxed) > 0 && writesUntilKilled.fetch_sub(1) == 1) ::kill(::getpid(), SIGKILL);
+    return true;
+}
+
+[[nodiscard]] inline int pwriteAll(int fd, const void* p, size_t n, long long off, int failCode) {
+    if (!writeGoesThrough()) return failCode;
     const auto* c = static_cast<const char*>(p);
     while (n > 0) {
         ssize_t r = ::pwrite(fd, c, n, off);
@@ -104,6 +118,12 @@ inline std::atomic<int> writesUntilKilled{0};
         off += r;
     }
     return 0;
+}
+
+// Cuts the file (or lengthens it with zeros) to size bytes: 0 or failCode.
+[[nodiscard]] inline int truncateTo(int fd, long long size, int failCode) {
+    if (!writeGoesThrough()) return failCode;
+    return ::ftruncate(fd, size) == 0 ? 0 : failCode;
 }
 
 }  // namespace xb

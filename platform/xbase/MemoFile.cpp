@@ -52,13 +52,22 @@ uint32_t MemoFile::endBlock() const {
     return uint32_t(std::clamp<long long>(blocks, 1, 0xFFFFFFFFLL));
 }
 
+int MemoFile::writeNextBlock(uint32_t next) {
+    unsigned char n[4];
+    put32(n, next);
+    if (int rc = pwriteFull(fd_.get(), n, sizeof n, 0)) return rc;
+    nextBlock_ = next;
+    return 0;
+}
+
 int MemoFile::resetNextBlock() {
     if (!fd_.isOpen()) return e4memo;
-    unsigned char n[4];
-    put32(n, endBlock());
-    if (int rc = pwriteFull(fd_.get(), n, sizeof n, 0)) return rc;
-    nextBlock_ = endBlock();
-    return 0;
+    return writeNextBlock(endBlock());
+}
+
+void MemoFile::learnSize() {
+    struct stat st {};
+    if (::fstat(fd_.get(), &st) == 0) size_ = st.st_size;
 }
 
 int MemoFile::writeHeader() const {
@@ -147,7 +156,7 @@ uint32_t MemoFile::blocksHeld(uint32_t block) const {
 
 std::string MemoFile::memoBytes(const std::string& data) const {
     const uint32_t len = uint32_t(data.size()) + 8;
-    std::string bytes(size_t(blocksFor(data.size() + 1)) * blockSize_, '\0');
+    std::string bytes(size_t(blocksWritten(data.size())) * blockSize_, '\0');
     put32(reinterpret_cast<unsigned char*>(&bytes[0]), kSignature);
     put32(reinterpret_cast<unsigned char*>(&bytes[4]), len);
     std::memcpy(&bytes[8], data.data(), data.size());
@@ -155,69 +164,64 @@ std::string MemoFile::memoBytes(const std::string& data) const {
     return bytes;
 }
 
-bool MemoFile::fitsInPlace(uint32_t block, size_t size, uint32_t reusable) const {
-    if (block == 0 || size == 0 || size > kMaxMemo - 16 || !fd_.isOpen() || dbase3_) return false;
-    const uint32_t need = blocksFor(size + 1);
-    return need <= reusable && blocksHeld(block) >= need;
+bool MemoFile::holds(uint32_t block, const std::string& data) const {
+    if (block == 0) return data.empty();
+    // The length word tells most changed memos without reading them.
+    if (!dbase3_ && memoLength(block) != data.size() + 8) return false;
+    std::string stored;
+    return read(block, stored) == 0 && stored == data;
+}
+
+int MemoFile::refusal(uint32_t block, const std::string& data) const {
+    if (!fd_.isOpen() || dbase3_) return e4memo;
+    return block == 0 || data.empty() || data.size() > kMaxMemo - 16 ? e4parm : 0;
+}
+
+int MemoFile::writeAt(uint32_t block, const std::string& data) {
+    if (int rc = refusal(block, data)) return rc;
+    const std::string bytes = memoBytes(data);
+    const long long off = (long long)block * blockSize_;
+    if (int rc = pwriteFull(fd_.get(), bytes.data(), bytes.size(), off)) {
+        learnSize();  // part of the bytes may have gone out
+        return rc;
+    }
+    size_ = std::max(size_, off + (long long)bytes.size());
+    return 0;
+}
+
+int MemoFile::store(uint32_t block, const std::string& data) {
+    if (int rc = refusal(block, data)) return rc;
+    // The header goes first: a process ended between the two writes leaves its next-free block
+    // past the end of the file, never below it.
+    const uint32_t end = block + blocksWritten(data.size());
+    if (end > endBlock())
+        if (int rc = writeNextBlock(end)) return rc;
+    return writeAt(block, data);
 }
 
 int MemoFile::append(uint32_t& block, const std::string& data) {
+    block = 0;
     if (!fd_.isOpen() || dbase3_) return e4memo;
-    if (data.empty()) {
-        block = 0;
-        return 0;
-    }
-    if (data.size() > kMaxMemo - 16) return e4parm;
-    const std::string bytes = memoBytes(data);
+    if (data.empty()) return 0;
     const uint32_t target = endBlock();
-    if (int rc = pwriteFull(fd_.get(), bytes.data(), bytes.size(), (long long)target * blockSize_)) return rc;
-    nextBlock_ = target + uint32_t(bytes.size() / blockSize_);
-    size_ = std::max<long long>(size_, (long long)nextBlock_ * blockSize_);
-    if (int rc = writeHeader()) return rc;
+    if (int rc = store(target, data)) return rc;
     block = target;
     return 0;
 }
 
-int MemoFile::rewrite(uint32_t block, const std::string& data, std::string& overwritten) {
-    overwritten.clear();
-    if (!fd_.isOpen() || dbase3_ || block == 0 || data.empty()) return e4parm;
-    const std::string bytes = memoBytes(data);
-    const long long off = (long long)block * blockSize_;
-    // The file may end inside the last block the write covers.
-    overwritten.resize(size_t(std::clamp<long long>(size_ - off, 0, (long long)bytes.size())));
-    if (int rc = preadFull(fd_.get(), overwritten.data(), overwritten.size(), off)) {
-        overwritten.clear();
+int MemoFile::cutAt(uint32_t blocks) {
+    if (!fd_.isOpen()) return e4memo;
+    if (int rc = truncateTo(fd_.get(), (long long)blocks * blockSize_, e4write)) {
+        learnSize();
         return rc;
     }
-    if (int rc = pwriteFull(fd_.get(), bytes.data(), bytes.size(), off)) return rc;
-    size_ = std::max<long long>(size_, off + (long long)bytes.size());
-    return 0;
-}
-
-int MemoFile::putBack(uint32_t block, const std::string& overwritten) {
-    if (!fd_.isOpen()) return e4memo;
-    return pwriteFull(fd_.get(), overwritten.data(), overwritten.size(), (long long)block * blockSize_);
+    size_ = (long long)blocks * blockSize_;
+    return writeNextBlock(blocks);
 }
 
 int MemoFile::sync() const {
     if (!fd_.isOpen()) return 0;
     return ::fdatasync(fd_.get()) == 0 ? 0 : e4write;
-}
-
-int MemoFile::writeCompacted(const std::vector<uint32_t>& blocks, const std::string& copyPath,
-                             std::vector<uint32_t>& moved) const {
-    if (!fd_.isOpen() || dbase3_) return e4memo;
-    std::vector<std::string> memos(blocks.size());
-    // A memo that cannot be read is not dropped for an empty one.
-    for (size_t i = 0; i < blocks.size(); ++i) {
-        if (blocks[i] != 0 && read(blocks[i], memos[i]) != 0) return e4memo;
-    }
-    moved.assign(blocks.size(), 0);
-    MemoFile fresh;
-    if (int rc = fresh.create(copyPath, tableName_)) return rc;
-    for (size_t i = 0; i < blocks.size(); ++i)
-        if (int rc = fresh.append(moved[i], memos[i])) return rc;
-    return ::fsync(fresh.fd_.get()) == 0 ? 0 : e4write;
 }
 
 }  // namespace xb

@@ -1,12 +1,12 @@
 #include "MemoUse.h"
 
 #include <iterator>
-#include <limits>
 
 namespace xb {
 
 void MemoUse::forget() {
     uses_.clear();
+    runs_.clear();
     known_ = false;
     overlapping_ = false;
 }
@@ -16,43 +16,63 @@ void MemoUse::startFill() {
     known_ = true;
 }
 
+// The runs are kept while no two memos run over each other; after that only past the end of the
+// file is free, and they are no longer looked at.
+void MemoUse::eraseRunBefore(Uses::const_iterator next) {
+    const uint64_t from = next == uses_.begin() ? 1 : endOf(std::prev(next));
+    if (from < next->first) runs_.erase({uint32_t(next->first - from), uint32_t(from)});
+}
+
+void MemoUse::insertRunBefore(Uses::const_iterator next) {
+    const uint64_t from = next == uses_.begin() ? 1 : endOf(std::prev(next));
+    if (from < next->first) runs_.insert({uint32_t(next->first - from), uint32_t(from)});
+}
+
 void MemoUse::add(uint32_t first, uint32_t blocks) {
     if (!known_ || first == 0) return;
-    auto [at, added] = uses_.try_emplace(first);
-    ++at->second.pointers;
-    if (!added) {
-        // A memo that two pointers share is taken by neither (pointers above 1).
-        if (blocks > at->second.blocks) at->second.blocks = blocks;
+    auto at = uses_.find(first);
+    if (at != uses_.end()) {
+        // A memo that two pointers share holds what the longer length says.
+        ++at->second.pointers;
+        if (blocks > at->second.blocks) {
+            const auto next = std::next(at);
+            if (!overlapping_ && next != uses_.end()) eraseRunBefore(next);
+            at->second.blocks = blocks;
+            if (!overlapping_ && next != uses_.end()) insertRunBefore(next);
+        }
     } else {
-        at->second.blocks = blocks;
+        const auto next = uses_.lower_bound(first);
+        if (!overlapping_ && next != uses_.end()) eraseRunBefore(next);
+        at = uses_.emplace_hint(next, first, Use{blocks, 1});
+        if (!overlapping_) {
+            insertRunBefore(at);
+            if (next != uses_.end()) insertRunBefore(next);
+        }
     }
-    const uint64_t end = uint64_t(first) + at->second.blocks;
-    if (at != uses_.begin()) {
-        const auto before = std::prev(at);
-        if (uint64_t(before->first) + before->second.blocks > first) overlapping_ = true;
-    }
-    if (const auto after = std::next(at); after != uses_.end() && end > after->first) overlapping_ = true;
+    if (at != uses_.begin() && endOf(std::prev(at)) > first) overlapping_ = true;
+    if (const auto next = std::next(at); next != uses_.end() && endOf(at) > next->first) overlapping_ = true;
+    if (overlapping_) runs_.clear();
 }
 
 void MemoUse::remove(uint32_t first) {
     if (!known_ || first == 0) return;
     const auto at = uses_.find(first);
-    if (at == uses_.end()) return;
-    if (--at->second.pointers == 0) uses_.erase(at);
+    if (at == uses_.end() || --at->second.pointers > 0) return;
+    const auto next = std::next(at);
+    if (!overlapping_) {
+        eraseRunBefore(at);
+        if (next != uses_.end()) eraseRunBefore(next);
+    }
+    uses_.erase(at);
+    if (!overlapping_ && next != uses_.end()) insertRunBefore(next);
 }
 
-void MemoUse::setBlocks(uint32_t first, uint32_t blocks) {
-    if (!known_) return;
-    const auto at = uses_.find(first);
-    if (at != uses_.end()) at->second.blocks = blocks;
-}
-
-uint32_t MemoUse::reusable(uint32_t first) const {
-    if (!known_ || overlapping_) return 0;
-    const auto at = uses_.find(first);
-    if (at == uses_.end() || at->second.pointers != 1) return 0;
-    const auto after = std::next(at);
-    return after == uses_.end() ? std::numeric_limits<uint32_t>::max() : after->first - first;
+uint32_t MemoUse::freeRun(uint32_t blocks) const {
+    if (!known_ || overlapping_ || blocks == 0) return 0;
+    if (const auto run = runs_.lower_bound({blocks, 0}); run != runs_.end()) return run->second;
+    if (uses_.empty()) return 1;
+    const uint64_t end = endOf(std::prev(uses_.end()));
+    return end < 0xFFFFFFFFu ? uint32_t(end) : 0;
 }
 
 }  // namespace xb

@@ -44,13 +44,6 @@ void removeOtherSpelling(const std::string& path) {
     }
 }
 
-// A memo field's pointer in record: the first block, blank for none.
-void setMemoPointer(const FIELD4& f, uint32_t block, char* record) {
-    const xb::FieldDef& d = f.def();
-    const std::string ptr = block ? xb::formatNumber(block, d.len, 0) : std::string(size_t(d.len), ' ');
-    std::memcpy(record + d.offset, ptr.data(), ptr.size());
-}
-
 void registerTable(CODE4* c, DATA4* d) { c->impl->open.push_back(d); }
 
 void unregisterTable(DATA4* d) {
@@ -60,6 +53,12 @@ void unregisterTable(DATA4* d) {
 }
 
 }  // namespace
+
+void xb::setMemoPointer(const FIELD4& f, uint32_t block, char* record) {
+    const xb::FieldDef& d = f.def();
+    const std::string ptr = block ? xb::formatNumber(block, d.len, 0) : std::string(size_t(d.len), ' ');
+    std::memcpy(record + d.offset, ptr.data(), ptr.size());
+}
 
 // ---- DATA4 internals ---------------------------------------------------------------------
 
@@ -127,7 +126,7 @@ int DATA4::forEachMemoPointer(const std::function<void(uint32_t rec, int field, 
 
 int DATA4::fillMemoUse() {
     memoUse.startFill();
-    const int rc = forEachMemoPointer([&](uint32_t, int, uint32_t block) { memoUse.add(block, memo.lengthBlocks(block)); });
+    const int rc = forEachMemoPointer([&](uint32_t, int, uint32_t block) { memoUse.add(block, memo.blocksHeld(block)); });
     if (rc) memoUse.forget();
     return rc;
 }
@@ -171,6 +170,53 @@ int DATA4::positionFromEntry(const std::optional<TagEntry>& entry) {
     return 0;
 }
 
+int DATA4::writeNewMemo(const std::string& data, uint32_t& block) {
+    const uint32_t blocks = memo.blocksWritten(data.size());
+    const uint32_t free = memoUse.freeRun(blocks);
+    if (free != 0) {
+        if (int rc = memo.store(free, data)) return rc;
+        block = free;
+    } else if (int rc = memo.append(block, data)) {
+        return rc;
+    }
+    memoUse.add(block, blocks);
+    return 0;
+}
+
+int DATA4::writeChangedMemos(const std::vector<char>* stored) {
+    memosWritten.clear();
+    for (auto& f : fields) {
+        if (!f->memoChanged) continue;
+        uint32_t block = stored ? memoBlock(*f, *stored) : 0;
+        if (!memo.isOpen()) return dropWrittenMemos(e4memo);
+        if (!memo.holds(block, f->memo)) {
+            block = 0;
+            if (!f->memo.empty()) {
+                if (!memoUse.known())
+                    if (int rc = fillMemoUse()) return dropWrittenMemos(rc);
+                if (int rc = writeNewMemo(f->memo, block)) return dropWrittenMemos(rc);
+                memosWritten.push_back(block);
+            }
+        }
+        xb::setMemoPointer(*f, block, buf.data());
+        f->memoChanged = false;
+    }
+    return 0;
+}
+
+int DATA4::dropWrittenMemos(int rc) {
+    for (uint32_t block : memosWritten) memoUse.remove(block);
+    memosWritten.clear();
+    return rc;
+}
+
+int DATA4::writeRecordOrPutBack(uint32_t r, const char* record, const char* stored) {
+    const int rc = dbf.writeRecord(r, record);
+    if (rc == 0) return 0;
+    // A write that failed part way may have torn the record: its stored bytes go back.
+    return dbf.writeRecord(r, stored) == 0 ? rc : e4restore;
+}
+
 int DATA4::writeBack() {
     if (appending) {  // an append that was started but not finished is dropped
         appending = false;
@@ -188,59 +234,14 @@ int DATA4::writeBack() {
     const char* const* keys = newEntries(buf.data(), rec);
     for (size_t i = 0; i < tags.size(); ++i)
         if (keys[i] && tags[i]->def.unique && tags[i]->duplicates(keys[i])) return revert(r4unique);
-    // The changed memos that must move are written first, past the end of the memo file where no
-    // stored memo lies; then those that fit their own blocks are rewritten there, their old bytes
-    // kept; the record goes last. A step that fails puts the overwritten bytes back, so that every
-    // memo read through the record reads as before. A stored memo is rewritten in place only into
-    // blocks no other pointer's memo uses: which those are is learnt from every record at the
-    // first such rewrite.
-    struct MemoWrite {
-        FIELD4* field;
-        uint32_t block;  // the stored memo's, then the written memo's first block
-        bool inPlace;
-        std::string overwritten;
-    };
-    std::vector<MemoWrite> writes;
+    // The record's write switches every changed memo at once; the blocks the stored memos held
+    // are free only once the record points elsewhere.
+    if (int rc = writeChangedMemos(&saved)) return revert(rc);
+    if (int rc = writeRecordOrPutBack(rec, buf.data(), saved.data())) return revert(dropWrittenMemos(rc));
     for (auto& f : fields) {
-        if (!f->memoChanged) continue;
-        if (!memo.isOpen()) return revert(e4memo);
-        const uint32_t block = memoBlock(*f, saved);
-        if (block != 0 && !f->memo.empty() && !memoUse.known())
-            if (int rc = fillMemoUse()) return revert(rc);
-        writes.push_back({f.get(), block, memo.fitsInPlace(block, f->memo.size(), memoUse.reusable(block)), {}});
-    }
-    auto undo = [&](int rc) {
-        // Best effort, the last write first; the first failure is the one handed on.
-        for (auto w = writes.rbegin(); w != writes.rend(); ++w)
-            if (w->inPlace && !w->overwritten.empty()) static_cast<void>(memo.putBack(w->block, w->overwritten));
-        memoUse.forget();
-        return revert(rc);
-    };
-    for (MemoWrite& w : writes)
-        if (!w.inPlace)
-            if (int rc = memo.append(w.block, w.field->memo)) return undo(rc);
-    for (MemoWrite& w : writes)
-        if (w.inPlace)
-            if (int rc = memo.rewrite(w.block, w.field->memo, w.overwritten)) return undo(rc);
-    for (MemoWrite& w : writes) {
-        setMemoPointer(*w.field, w.block, buf.data());
-        w.field->memoChanged = false;
-    }
-    if (int rc = dbf.writeRecord(rec, buf.data())) {
-        // Best effort: put the stored record back whole.
-        static_cast<void>(dbf.writeRecord(rec, saved.data()));
-        return undo(rc);
-    }
-    if (memoUse.known()) {
-        for (auto& f : fields) {
-            if (f->def().type != 'M') continue;
-            const uint32_t before = memoBlock(*f, saved), after = memoBlock(*f, buf);
-            if (before == after) continue;
-            memoUse.remove(before);
-            memoUse.add(after, memo.lengthBlocks(after));
-        }
-        for (const MemoWrite& w : writes)
-            if (w.inPlace) memoUse.setBlocks(w.block, memo.blocksFor(w.field->memo.size()));
+        if (f->def().type != 'M') continue;
+        const uint32_t before = memoBlock(*f, saved);
+        if (before != memoBlock(*f, buf)) memoUse.remove(before);
     }
     char before[xb::TagIndex::kMaxStride];
     for (size_t i = 0; i < tags.size(); ++i) {
@@ -602,45 +603,14 @@ int d4memoCompress(DATA4* d) {
     try {
         if (int rc = d->writeBack()) return rc;
         if (!d->dbf.hasMemo()) return 0;
-        if (!d->memo.isOpen()) return d->fail(e4memo);
-        std::vector<FIELD4*> memoFields;
-        for (auto& f : d->fields) if (f->def().type == 'M') memoFields.push_back(f.get());
-        const uint32_t n = d->dbf.recordCount();
-        std::vector<char> r(size_t(d->dbf.recordLength()));
-        std::vector<uint32_t> blocks;
-        blocks.reserve(size_t(n) * memoFields.size());
-        for (uint32_t i = 1; i <= n; ++i) {
-            if (int rc = d->dbf.readRecord(i, r.data())) return d->fail(rc);
-            for (FIELD4* f : memoFields) blocks.push_back(d->memoBlock(*f, r));
-        }
+        if (!d->memo.isOpen() || d->memo.dbase3()) return d->fail(e4memo);
         d->memoUse.forget();
-        const std::string dbt = d->memo.path();
-        xb::ReplacementFile copy(dbt);
-        std::vector<uint32_t> moved;
-        if (int rc = d->memo.writeCompacted(blocks, copy.path(), moved)) return d->fail(rc);
-        // The records are pointed at the copy's blocks before it takes the memo file's place;
-        // should either step fail, they are pointed back at the memo file's (best effort: the
-        // first failure is the one handed on).
-        const auto repoint = [&](const std::vector<uint32_t>& to) {
-            size_t k = 0;
-            for (uint32_t i = 1; i <= n; ++i) {
-                if (int rc = d->dbf.readRecord(i, r.data())) return rc;
-                for (FIELD4* f : memoFields) setMemoPointer(*f, to[k++], r.data());
-                if (int rc = d->dbf.writeRecord(i, r.data())) return rc;
-            }
-            return 0;
-        };
-        d->unsynced = true;
-        int failed = repoint(moved);
-        if (failed == 0) failed = copy.commit(e4write);
-        if (failed != 0) {
-            static_cast<void>(repoint(blocks));
-            return d->fail(failed);
-        }
-        if (int rc = d->memo.open(dbt, false)) return d->fail(rc);
-        if (int rc = d->sync()) return rc;
-        if (d->rec) return d->load(d->rec);
-        return 0;
+        int rc = xb::compressMemos(*d);
+        if (rc == 0) rc = d->sync();
+        // The current record is read again, its pointers moved or not.
+        if (d->rec)
+            if (int r = d->load(d->rec); r && !rc) rc = r;
+        return rc ? d->fail(rc) : 0;
     } catch (...) {
         return d->fail(e4fail);
     }
@@ -777,22 +747,9 @@ int d4append(DATA4* d) {
         const char* const* keys = d->newEntries(d->buf.data(), newRec);
         for (size_t i = 0; i < d->tags.size(); ++i)
             if (keys[i] && d->tags[i]->def.unique && d->tags[i]->duplicates(keys[i])) return d->fail(r4unique);
-        for (auto& f : d->fields) {
-            if (!f->memoChanged) continue;
-            if (!d->memo.isOpen()) return d->fail(e4memo);
-            uint32_t block = 0;
-            if (int rc = d->memo.append(block, f->memo)) return d->fail(rc);
-            setMemoPointer(*f, block, d->buf.data());
-            f->memoChanged = false;
-        }
-        if (int rc = d->dbf.appendRecord(d->buf.data())) {
-            d->memoUse.forget();
-            return d->fail(rc);
-        }
-        if (d->memoUse.known())
-            for (auto& f : d->fields)
-                if (f->def().type == 'M')
-                    if (const uint32_t block = d->memoBlock(*f, d->buf)) d->memoUse.add(block, d->memo.lengthBlocks(block));
+        // The record's write, its count last, makes the memos written the record's.
+        if (int rc = d->writeChangedMemos(nullptr)) return d->fail(rc);
+        if (int rc = d->dbf.appendRecord(d->buf.data())) return d->fail(d->dropWrittenMemos(rc));
         for (size_t i = 0; i < d->tags.size(); ++i) d->tags[i]->place(nullptr, keys[i]);
         d->appending = false;
         d->rec = newRec;

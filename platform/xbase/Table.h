@@ -41,8 +41,8 @@ struct DATA4 {
     std::string dbfPath, dbtPath, mdxPath;
     xb::DbfFile dbf;
     xb::MemoFile memo;
-    // Which memo pointers lead where: filled at the first rewrite of a stored memo, kept up to
-    // date by every write of a record, forgotten when the records are renumbered or moved.
+    // Which memo pointers lead where: filled at the first memo written, kept up to date by every
+    // write of a record, forgotten when the records are renumbered or the memos moved.
     xb::MemoUse memoUse;
     std::vector<std::unique_ptr<FIELD4>> fields;
     std::vector<std::unique_ptr<TAG4>> tags;  // the usable tags
@@ -64,6 +64,22 @@ struct DATA4 {
 
     int fail(int rc);                      // keeps rc as the context's last code; returns it
     int writeBack();                       // stores the edited record (memos, record, tags)
+    // Writes data as a new memo into blocks no pointer's memo holds (a free run memoUse knows,
+    // else past the end of the memo file); block receives its first block, which memoUse then
+    // counts as used until removed.
+    int writeNewMemo(const std::string& data, uint32_t& block);
+    // The changed memos of the record buffer, written by writeNewMemo and pointed at by the
+    // buffer; a memo that reads as it is stored (at the pointers of stored, when given) is not
+    // written again. The first memo written fills memoUse when it is not known. On a failure the
+    // memos written are dropped again.
+    int writeChangedMemos(const std::vector<char>* stored);
+    // The memos the last writeChangedMemos wrote are no longer counted as used (the record's
+    // write failed: nothing points at them); returns rc.
+    int dropWrittenMemos(int rc);
+    std::vector<uint32_t> memosWritten;
+    // Writes record r; when that fails the stored bytes are put back (the failed write may have
+    // torn it), and when that fails too, e4restore.
+    int writeRecordOrPutBack(uint32_t r, const char* record, const char* stored);
     // Each tag's entry for a record in the index's fixed-width form; null where the tag's filter
     // leaves the record out. Valid until the next call.
     const char* const* newEntries(const char* record, uint32_t recNo);
@@ -98,4 +114,8 @@ struct Xb4Context {
 
 namespace xb {
 int closeTable(DATA4* d);   // writes back and frees
+// Sets the memo field's pointer in record: the first block, blank for none.
+void setMemoPointer(const FIELD4& f, uint32_t block, char* record);
+// Moves the memos the records point at to the front of the memo file and cuts it after them.
+int compressMemos(DATA4& d);
 }

@@ -27,6 +27,7 @@ enum : int {
     e4expr = -10,   // a key, filter or query expression could not be parsed
     e4field = -11,  // unknown field
     e4overflow = -12,  // a number that is not finite or does not fit its field; nothing was written
+    e4restore = -13,   // a write failed and what it had changed could not be put back: the table may be damaged
 };
 
 // The number the study model stores for "no value". Where it does not fit a narrow numeric
@@ -90,16 +91,25 @@ struct LIST4 {
 using List4 = LIST4;
 
 // ---- Context -----------------------------------------------------------------------------
-[[nodiscard]] int code4initLow(CODE4* c, const char* defaultPath, long version);  // set up the context; 0 on success
+// Sets up the context; 0 on success. From then on the process ignores SIGXFSZ: a write past its
+// file-size limit fails with e4write, as on a full disk, rather than ending the process.
+[[nodiscard]] int code4initLow(CODE4* c, const char* defaultPath, long version);
 [[nodiscard]] int code4initUndo(CODE4* c);  // close every open table (writing it back) and release the context
 
 // ---- Tables ------------------------------------------------------------------------------
 [[nodiscard]] DATA4* d4create(CODE4* c, const char* path, const FIELD4INFO* fields, const TAG4INFO* tags);  // create (overwrite) table, memo and index; open it
 [[nodiscard]] DATA4* d4open(CODE4* c, const char* path);  // open a table (".dbf" optional, name matched without regard to case)
 [[nodiscard]] int d4close(DATA4* d);           // write back the current record, the .mdx, close and free the handle
-[[nodiscard]] int d4flush(DATA4* d);           // write back the current record and the header; 0 = written
+// Writes back the current record and brings the files to the disk; 0 = written. A record is
+// stored by one write that switches it and every changed memo at once (the memos go first into
+// blocks no record points at); e4restore when that write failed and the stored record could not
+// be put back.
+[[nodiscard]] int d4flush(DATA4* d);
 [[nodiscard]] int d4pack(DATA4* d);            // drop deleted records, renumber, rebuild tags and the .mdx; 0 = packed
-[[nodiscard]] int d4memoCompress(DATA4* d);    // rewrite the .dbt with only the memos the records refer to
+// Cuts the .dbt down to the memos the records point at; at every moment each record points at a
+// whole copy of its own memo. A compression that fails leaves the records pointing at memos that
+// read as before; a memo that cannot be read fails it (e4memo) before anything moves.
+[[nodiscard]] int d4memoCompress(DATA4* d);
 // Follows the memo pointer of every memo field of every stored record: 0 when each memo lies
 // inside the memo file, else e4memo with the first record and field (1-based) whose memo does not.
 [[nodiscard]] int d4memoCheck(DATA4* d, long* recordNo, short* fieldNo);

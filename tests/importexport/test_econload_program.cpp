@@ -64,7 +64,9 @@ protected:
     }
 
     // Runs a program of the build in the test's folder with its standard output kept; with a
-    // file-size limit (bytes) no file it writes can grow beyond it, as on a full disk.
+    // file-size limit (bytes) no file it writes can grow beyond it, as on a full disk. The signal
+    // the system sends for a write past the limit is left at its default, which ends a process
+    // that does not ignore it, as under prlimit --fsize.
     ProgramRun run(const std::string& program, const std::vector<std::string>& arguments,
                    rlim_t fileSizeLimit = RLIM_INFINITY)
     {
@@ -79,8 +81,7 @@ protected:
             const int file = ::open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             ::dup2(file, 1);
             ::close(file);
-            // A write beyond the limit fails, for the program too.
-            const testsupport::FileSizeLimit limit(fileSizeLimit);
+            const testsupport::FileSizeLimit limit(fileSizeLimit, testsupport::PastTheLimit::Signal);
             ::execv(path.c_str(), argv.data());
             return 127;
         });
@@ -282,6 +283,20 @@ TEST_F(EconloadProgramTest, AnImportThatFailedOrImportedNothingIsNoSuccess)
     std::ofstream(root / "input.txt", std::ios::binary) << plans;
     const ProgramRun sound = run("econload", {study.string(), "1", (root / "input.txt").string()});
     EXPECT_EQ(sound.status, 0) << sound.output;
+}
+
+TEST_F(EconloadProgramTest, AFileSizeLimitFailsTheImportWithThirteenNamingTheFile)
+{
+    // The demo's 90 structures do not fit a table file of 8 KB: the write past the limit fails,
+    // the run names the table and ends with 13, and the study it leaves passes mkstudy's check.
+    const fs::path study = makeStudy("Creek");
+    const ProgramRun r = run("econload", {study.string(), "1", demoFile().string()}, 8192);
+    EXPECT_EQ(r.status, kStatusFileError) << r.output;
+    EXPECT_NE(r.output.find("The table " + (study / "STRUCT.dbf").string() + " could not be written: File too large."),
+              std::string::npos)
+        << r.output;
+    const ProgramRun checked = run("mkstudy", {study.string()});
+    EXPECT_EQ(checked.status, 0) << checked.output;
 }
 
 // Inputs of the demo file that the computations would take and turn into a wrong number: each is

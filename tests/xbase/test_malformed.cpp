@@ -148,20 +148,21 @@ TEST_F(MalformedTest, AMemoThatRunsOverAnotherIsFoundAndNoRewriteTakesTheOthersB
     // 1527 bytes: three blocks, those of records 2 and 3 with the first.
     const auto firstOverTheOthers = [](Bytes&, Bytes& m) { const uint32_t n = 1527; std::memcpy(&m[512 + 4], &n, 4); };
     const Case cases[] = {
-        {"as written, a memo that fits its block", [](Bytes&, Bytes&) {}, 0, 0, 1, 400, "         1"},
+        {"as written, a memo that fits its block", [](Bytes&, Bytes&) {}, 0, 0, 1, 400, "         4"},
         {"as written, a memo that does not", [](Bytes&, Bytes&) {}, 0, 0, 1, 900, "         4"},
         {"the first memo's length over the two after it", firstOverTheOthers, 1, 2, 1, 900, "         4"},
         {"the first memo's length over the two after it, one block written", firstOverTheOthers, 1, 2, 1, 400,
          "         4"},
         {"the first memo's length over the two after it, the second rewritten", firstOverTheOthers, 1, 2, 2, 400,
          "         4"},
-        // Two blocks of a longer file, which no other memo uses.
+        // The last memo holds two blocks of a longer file; the one after them is free.
         {"the last memo's length over its block",
          [](Bytes&, Bytes& m) { m.resize(6 * 512); const uint32_t n = 1000; std::memcpy(&m[3 * 512 + 4], &n, 4); },
-         0, 0, 3, 900, "         3"},
+         0, 0, 3, 900, "         5"},
+        // Record 2's own memo, at block 2, is free.
         {"two records pointing at one memo",
          [&](Bytes& f, Bytes&) { std::memcpy(&f[headerLen + recLen + memoAt], "         1", 10); }, 1, 2, 1, 400,
-         "         4"},
+         "         2"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

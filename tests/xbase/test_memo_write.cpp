@@ -126,19 +126,20 @@ protected:
 };
 
 TEST_F(MemoWriteTest, ARefusedWriteOfARecordLeavesItAndEveryMemoAsTheyWere) {
-    // Record 2 edited; 900 bytes take two blocks, and no longer fit the memo's one.
+    // Record 2 edited; 900 bytes take two blocks.
     const std::string longer(900, 'x'), other(600, 'y');
     struct Case {
         const char* what;
         Row edited;
+        int memosWritten;
     };
     const Case cases[] = {
-        {"one memo rewritten in its block, the other moved past the end", {2, "TWO", "a2 new", longer}},
-        {"the other way round", {2, "TWO", longer, "b2 new"}},
-        {"both rewritten in their blocks", {2, "TWO", "a2 new", "b2 new"}},
-        {"both stored again as they are", {2, "TWO", "a2", "b2"}},
-        {"both moved", {2, "TWO", other, longer}},
-        {"one memo emptied, the other rewritten in its block", {2, "TWO", "", "b2 new"}},
+        {"one memo of one block, the other of two", {2, "TWO", "a2 new", longer}, 2},
+        {"the other way round", {2, "TWO", longer, "b2 new"}, 2},
+        {"both of one block", {2, "TWO", "a2 new", "b2 new"}, 2},
+        {"both stored again as they are", {2, "TWO", "a2", "b2"}, 0},
+        {"both of two blocks", {2, "TWO", other, longer}, 2},
+        {"one memo emptied, the other changed", {2, "TWO", "", "b2 new"}, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -150,7 +151,7 @@ TEST_F(MemoWriteTest, ARefusedWriteOfARecordLeavesItAndEveryMemoAsTheyWere) {
                 return d4flush(d_);
             },
             kStored);
-        EXPECT_GE(refused, 2) << "a memo's write and the record's were refused";
+        EXPECT_GE(refused, c.memosWritten + 1) << "each changed memo's write and the record's were refused";
         Rows after = kStored;
         after[1] = c.edited;
         expectTable(after);
@@ -165,9 +166,9 @@ TEST_F(MemoWriteTest, ARefusedWriteOfARecordLeavesItAndEveryMemoAsTheyWere) {
     }
 }
 
-TEST_F(MemoWriteTest, AFullDiskRefusingTheMovedMemoLeavesTheMemoRewrittenInPlaceAsItWas) {
-    // The memo file ends on a whole block of a disk with no room left: the first memo fits its
-    // block, the second must go past the end.
+TEST_F(MemoWriteTest, AFullDiskRefusingTheNewMemosLeavesTheRecordAsItWas) {
+    // The memo file ends on a whole block of a disk with no room left, and no block inside it is
+    // free: the changed memos must go past its end.
     const Row edited{2, "TWO", "a2 new", std::string(900, 'x')};
     ASSERT_EQ(d4go(d_, 2), 0);
     put(edited);
@@ -211,8 +212,9 @@ TEST_F(MemoWriteTest, ARefusedMemoCompressionLeavesEveryMemoAsItWas) {
     put(stored[0]);
     ASSERT_EQ(d4flush(d_), 0);
     const auto size = memoFileSize();
-    // The copy's writes, then the records' pointers, are refused in turn.
-    EXPECT_GE(refuseEachWriteOf([&] { return d4memoCompress(d_); }, stored), 3);
+    // The memos' copies and the records' pointers are refused in turn: whichever copy a record
+    // then points at, it reads its own memos.
+    EXPECT_GE(refuseEachWriteOf([&] { return d4memoCompress(d_); }, stored, false), 3);
     EXPECT_LT(memoFileSize(), size);
     expectTable(stored);
     reopen();
@@ -235,8 +237,8 @@ TEST_F(MemoWriteTest, AMemoWhoseLengthEndsTheFileTakesNoBlockPastIt) {
     d_ = d4open(&code_, path("T.dbf").c_str());
     ASSERT_NE(d_, nullptr);
     expectTable(stored);
-    // The first memo goes past the end; the second, two blocks now, would fit its own block and
-    // the one past the end.
+    // Both memos go past the end of the file, where nothing lies: the memo whose length ends the
+    // file holds no block past it.
     stored[2] = {3, "three", std::string(900, 'x'), std::string(600, 'y')};
     ASSERT_EQ(d4go(d_, 3), 0);
     put(stored[2]);

@@ -160,11 +160,20 @@ TEST_F(TableTest, RawMemosWithZeroBytesRoundTrip) {
     ASSERT_EQ(d4go(d, 2), 0);
     ASSERT_EQ(f4memoLen(memo), big.size());
     EXPECT_EQ(std::string(f4memoPtr(memo), f4memoLen(memo)), big);
-    // A shorter memo reuses its blocks; a longer one moves to the end.
+    // A changed memo goes where no record's memo lies, here past the end of the file; the blocks
+    // the stored memo held then take the next memo that fits them.
     const auto sizeBefore = std::filesystem::file_size(path("Plan.dbt"));
     ASSERT_EQ(f4memoAssign(memo, "short"), 0);
     ASSERT_EQ(d4flush(d), 0);
-    EXPECT_EQ(std::filesystem::file_size(path("Plan.dbt")), sizeBefore);
+    EXPECT_EQ(std::filesystem::file_size(path("Plan.dbt")), sizeBefore + 512);
+    EXPECT_STREQ(f4memoStr(memo), "short");
+    ASSERT_EQ(d4go(d, 1), 0);
+    const std::string shorter(4000, 'y');
+    ASSERT_EQ(f4memoAssign(memo, shorter.c_str()), 0);
+    ASSERT_EQ(d4flush(d), 0);
+    EXPECT_EQ(std::filesystem::file_size(path("Plan.dbt")), sizeBefore + 512);
+    EXPECT_EQ(f4memoStr(memo), shorter);
+    ASSERT_EQ(d4go(d, 2), 0);
     EXPECT_STREQ(f4memoStr(memo), "short");
     EXPECT_EQ(d4close(d), 0);
 }

@@ -3,6 +3,7 @@
 
 #include "DamagedFiles.h"
 #include "DbfFileGeneric.h"
+#include "FileIo.h"
 #include "FileNameManager.h"
 #include "HostServices.h"
 #include "RecordingHost.h"
@@ -471,6 +472,29 @@ TEST_F(DbfFileManagerTest, ValuesTheTableCannotHoldAreRefusedAndTheRecordIsLeftW
         EXPECT_DOUBLE_EQ(table->getField(table->flow)->getDouble(), 10.0);
         EXPECT_EQ(table->getField(table->curve)->getRows(), 2);
     }
+}
+
+TEST_F(DbfFileManagerTest, AWriteTheEngineCouldNotUndoIsNotedByTheTablesName)
+{
+    // The disk takes no write from the record's on: the record cannot be put back as it was.
+    auto table = createGauges();
+    clearDamagedFiles();
+    ASSERT_EQ(table->positionAt(2), 0);
+    ASSERT_EQ(table->readRecord(), 0);
+    table->getField(table->name)->setText("Renamed");
+    xb::writesUntilDiskFails = 1;
+    const int rc = table->writeRecord(0);
+    xb::writesUntilDiskFails = 0;
+    EXPECT_EQ(rc, kStatusFileError);
+    const std::vector<std::string> expected = {
+        "The table " + tableFilePath(table->getPath()) +
+        " could not be written: the write failed; what the failed write had changed could not be put back, and the "
+        "table may be damaged."};
+    EXPECT_EQ(damagedFileMessages(), expected);
+    clearDamagedFiles();
+    ASSERT_EQ(table->positionAt(2), 0);
+    ASSERT_EQ(table->readRecord(), 0);
+    EXPECT_EQ(table->getField(table->name)->getText().substr(0, 8), "Bear Run");
 }
 
 TEST_F(DbfFileManagerTest, DeletePacksAtOnce)
