@@ -1,7 +1,8 @@
 #pragma once
 // A disk that refuses writes, made in the ways the tests need: the engine refuses its n-th write
-// from now; no file may grow beyond a size (in this process, or in a child and the program it
-// runs); a file the process holds open takes no more writes. Each holds while its object lives.
+// from now (once, or at every write in turn); no file may grow beyond a size (in this process, or
+// in a child and the program it runs); a file the process holds open takes no more writes. Each
+// holds while its object lives.
 
 #include "FileIo.h"
 
@@ -21,13 +22,49 @@
 namespace testsupport {
 
 // The engine's n-th write from now (n above 0) fails as on a full disk, before it moves a byte.
+// A write is any change the engine makes to a file: a positional write, a file cut short, a
+// rename.
 class RefusedEngineWrite {
 public:
     explicit RefusedEngineWrite(int n) { xb::writesUntilRefused = n; }
     ~RefusedEngineWrite() { xb::writesUntilRefused = 0; }
     RefusedEngineWrite(const RefusedEngineWrite&) = delete;
     RefusedEngineWrite& operator=(const RefusedEngineWrite&) = delete;
+    // Whether the refused write has been reached.
+    bool reached() const { return xb::writesUntilRefused.load() == 0; }
 };
+
+// The operation with its n-th write refused, for every n in turn: prepare() sets the files up
+// (the old version), op runs with its n-th write refused and answers its code, and check(n, code)
+// reads what it left. The first n the operation does not reach ends the walk, checked as
+// check(0, code): the run in which no write was refused. Returns how many writes the operation
+// makes, or -1 when maxWrites was reached.
+inline int forEachRefusedWrite(const std::function<void()>& prepare, const std::function<int()>& op,
+                               const std::function<void(int n, int code)>& check, int maxWrites = 100000)
+{
+    for (int n = 1; n <= maxWrites; ++n) {
+        prepare();
+        int code = 0;
+        bool reached = false;
+        {
+            const RefusedEngineWrite refused(n);
+            code = op();
+            reached = refused.reached();
+        }
+        check(reached ? n : 0, code);
+        if (!reached) return n - 1;
+    }
+    return -1;
+}
+
+// How many writes op makes.
+inline int writesMadeBy(const std::function<void()>& op)
+{
+    constexpr int kMany = 1 << 30;
+    const RefusedEngineWrite counted(kMany);
+    op();
+    return kMany - xb::writesUntilRefused.load();
+}
 
 // What a write that would carry a file past a size limit meets.
 enum class PastTheLimit {
