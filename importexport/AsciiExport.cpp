@@ -935,18 +935,16 @@ int AsciiExport::writeLevees()
 {
     Study* study = getStudy();
     if (!study || !study->mp_theLeveeAssignedManager) return 0;
-    const int read = study->mp_theLeveeAssignedManager->writeAsciiExport(m_export, m_fixedWidth, m_separator,
-                                                                  leftOutReport("levee", false));
-    if (m_fixedWidth) logFixedWidthOmission("levee", read);
     // A levee whose top is unset is written as it stands, -901, and named: the computation
     // refuses it until its top is set.
-    if (!m_fixedWidth)
-        study->mp_theLeveeAssignedManager->reportUnsetTops(
-            [this](std::string_view name, const LookupKey& key, std::string_view why) {
-                ++m_unsetTops;
-                logLine("Exported as it stands: " + assignmentText("levee", name, key, false) + ": " +
-                        std::string(why) + ".");
-            });
+    const int read = study->mp_theLeveeAssignedManager->writeAsciiExport(
+        m_export, m_fixedWidth, m_separator, leftOutReport("levee", false),
+        [this](std::string_view name, const LookupKey& key, std::string_view why) {
+            ++m_unsetTops;
+            logLine("Exported as it stands: " + assignmentText("levee", name, key, false) + ": " + std::string(why) +
+                    ".");
+        });
+    if (m_fixedWidth) logFixedWidthOmission("levee", read);
     return read;
 }
 

@@ -289,7 +289,7 @@ void StageDamageEngine::storeResults()
         const std::string line = noneAcceptedLine();
         status(line);
         if (m_traceLevel != 0) out(kTrace) << line << '\n';
-        m_resultCode = kAllRejected;
+        m_resultCode = kNoneAcceptedForBadData;
         if (eadTable) writeFloodZoneSummary();
     } else {
         m_status->writeNote(out(kTrace), m_traceLevel);

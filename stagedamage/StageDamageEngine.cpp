@@ -219,7 +219,7 @@ std::string StageDamageEngine::resultText() const
         return "The range of stages of a damage reach could not be found: it needs an exceedance probability "
                "function, a stage-discharge function or water surface profiles for the plan and year.";
     case kDamagedTable: return "A table of the study could not be read or written; no function was stored.";
-    case kAllRejected:
+    case kNoneAcceptedForBadData:
         if (m_status && m_status->badDataStructures() < m_status->countedStructures())
             return "No structure was accepted, and one or more were rejected for bad data; no function was stored "
                    "(see ZEB_SdErrors.txt).";

@@ -24,8 +24,8 @@ struct StageDamageCodes {
         kNoMemory = 40,
         kNoGridMemory = 42,
         kNoStageRange = 45,
-        kDamagedTable = 46,  // a table of the study could not be read: nothing stored
-        kAllRejected = 47,   // no structure was accepted, one or more for bad data: nothing stored
+        kDamagedTable = 46,            // a table of the study could not be read: nothing stored
+        kNoneAcceptedForBadData = 47,  // no structure was accepted, one or more for bad data: nothing stored
     };
 };
 

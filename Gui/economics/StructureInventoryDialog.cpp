@@ -204,11 +204,11 @@ QStringList StructureInventoryDialog::OccupancyTypesOf(const QString& category) 
     return m_form->OccupancyTypesOf(category);
 }
 
-void StructureInventoryDialog::TellResultsNotMarked(const Structure& structure, int code)
+void StructureInventoryDialog::TellStructureNotStored(const Structure& structure, int markStatus)
 {
-    if (code == 0) return;
+    if (markStatus == 0) return;
     showMessageBox(this, "ZEB Error",
-                   messageText("StructureNotMarked", {shownText(structure.getName()), statusCodeMessage(code)}));
+                   messageText("StructureNotStored", {shownText(structure.getName()), statusCodeMessage(markStatus)}));
 }
 
 void StructureInventoryDialog::LoadTable() { m_grid->LoadTable(); }

@@ -88,9 +88,9 @@ public:
     // the grid both load through them.
     void ApplyFilters();
 
-    // A store refused because the out-of-date marks before its write failed (code not 0) is told
-    // as such: nothing of it was written. Nothing for 0.
-    void TellResultsNotMarked(const Structure& structure, int code);
+    // A store refused because the out-of-date marks before its write failed (markStatus not 0) is
+    // told as such: the structure was not stored, nothing of it was written. Nothing for 0.
+    void TellStructureNotStored(const Structure& structure, int markStatus);
 
     // ---- The grid (StructureInventoryGrid) -------------------------------------------------------
     void LoadTable();

@@ -533,8 +533,8 @@ int StructureInventoryForm::StoreNew()
     // Nothing of a failed store stays: the form keeps its own function (tables and first-floor
     // error) for another try.
     const StoredStructure stored = storeStructure(*structures, *types, s, store);
-    if (stored.written != 0) {
-        m_editor.TellResultsNotMarked(s, stored.marked);
+    if (stored.status != 0) {
+        m_editor.TellStructureNotStored(s, stored.markStatus);
         return 1;
     }
     // A filled list takes the one name; a list still to be filled is filled now, so that the
@@ -591,14 +591,14 @@ int StructureInventoryForm::StoreShown()
         const KeptListPosition keptTypes(types);
         stored = storeStructure(*structures, *types, s, store);
     }
-    if (stored.written != 0) {
+    if (stored.status != 0) {
         // The structure keeps its function; the form keeps its tables and first-floor error, and
         // stays modified.
         s.setOccupancyTypeIdRaw(previousType);
-        if (stored.marked != 0)
-            m_editor.TellResultsNotMarked(s, stored.marked);
+        if (stored.markStatus != 0)
+            m_editor.TellStructureNotStored(s, stored.markStatus);
         else
-            showMessageBox(&m_editor, "ZEB Error", statusCodeMessage(stored.written));
+            showMessageBox(&m_editor, "ZEB Error", statusCodeMessage(stored.status));
         return 1;
     }
     m_names->SetStale(1);

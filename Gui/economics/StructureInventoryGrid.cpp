@@ -601,9 +601,9 @@ int StructureInventoryGrid::SaveRow(int row)
     }
     if (presentDirect && !toDirect) store.previousFunctionId = presentType;
     const StoredStructure stored = storeStructure(*structures, *types, s, store);
-    if (stored.written != 0) {
-        m_editor.TellResultsNotMarked(s, stored.marked);
-        return stored.written;
+    if (stored.status != 0) {
+        m_editor.TellStructureNotStored(s, stored.markStatus);
+        return stored.status;
     }
     if (presentDirect && toDirect) {
         // The structure's own function follows its category.
@@ -755,11 +755,11 @@ int StructureInventoryGrid::CopyRow()
     }
     StoredStructure stored;
     if (rc == 0) stored = storeStructure(*structures, *types, s, store);
-    if (stored.marked != 0) {
-        m_editor.TellResultsNotMarked(s, stored.marked);
+    if (stored.markStatus != 0) {
+        m_editor.TellStructureNotStored(s, stored.markStatus);
         return 1;
     }
-    if (rc != 0 || stored.written != 0) {
+    if (rc != 0 || stored.status != 0) {
         showMessageBox(&m_editor, "ZEB Notice", "Error saving new structure to database.");
         return 1;
     }

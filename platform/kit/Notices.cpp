@@ -117,8 +117,11 @@ QString ScriptedNotices::run(const Notice& notice)
         m_answers.pop_front();
     } else if (!m_defaultAnswer.isEmpty()) {
         answer = m_defaultAnswer;
+    } else if (const NoticeButton* returnButton = notice.defaultButton()) {
+        // What Return answers in the shown notice.
+        answer = returnButton->tag;
     } else {
-        answer = notice.buttons.empty() ? kAnswerClose : notice.buttons.front().tag;
+        answer = kAnswerClose;
     }
     m_records.push_back({notice.title, notice.text, notice.answerTags(), notice.placement, answer});
     return answer;

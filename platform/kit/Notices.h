@@ -63,7 +63,8 @@ public:
 };
 
 // The test runner: records every notice and answers from a queue, then a default answer
-// (the first button's tag unless set). A hook may act while the notice "is shown".
+// (unless set, what Return answers: the notice's default button). A hook may act while the
+// notice "is shown".
 class ScriptedNotices : public NoticeRunner {
 public:
     QString run(const Notice& notice) override;

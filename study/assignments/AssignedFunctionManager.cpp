@@ -1,6 +1,7 @@
 #include "AssignedFunctionManager.h"
 
 #include "HostServices.h"
+#include "ProgressStatus.h"
 #include "StatusCodes.h"
 #include "StudyLinks.h"
 #include "TextUtil.h"
@@ -237,7 +238,7 @@ std::vector<int> AssignedFunctionManager::storedIdsInIdOrder()
 {
     std::vector<int> ids;
     for (const ZbObjectDataIndexed& entry : getDataManager()->getRecordList(DbfFileZbDataManager::kOrderId))
-        ids.push_back(entry.getId());
+        if (entry.getId() > 0) ids.push_back(entry.getId());
     return ids;
 }
 
@@ -280,6 +281,37 @@ std::vector<LookupKey> AssignedFunctionManager::keysAssigningName(std::string_vi
     // Back on the record the walk began on.
     static_cast<void>(lookup.positionAt(kept));
     return keys;
+}
+
+AssignedFunctionManager::ExportProgress::ExportProgress(const char* label, int total)
+{
+    if (!label) return;
+    m_status = std::make_unique<ProgressStatus>();
+    m_status->setInterval(10);
+    m_status->setTotal(total, label);
+    m_status->start();
+}
+
+AssignedFunctionManager::ExportProgress::~ExportProgress() = default;
+
+void AssignedFunctionManager::ExportProgress::at(int index)
+{
+    if (!m_status) return;
+    m_status->setCurrent(index);
+    m_status->reportToExport();
+}
+
+void AssignedFunctionManager::writeRecordHead(std::ostream& out, std::initializer_list<const char*> keywords,
+                                              std::string_view after, std::string_view name, const LookupKey& key,
+                                              bool withCategory)
+{
+    out << "\n";
+    for (const char* word : keywords) out << word << after;
+    out << "\n";
+    out << trimmedTrailingBlanks(std::string(name)) << after << trimmedTrailingBlanks(key.getPlanName()) << after
+        << trimmedTrailingBlanks(key.getYearName()) << after << trimmedTrailingBlanks(key.getStreamName()) << after
+        << trimmedTrailingBlanks(key.getReachName()) << after;
+    if (withCategory) out << trimmedTrailingBlanks(key.getCategoryName()) << after;
 }
 
 std::string AssignedFunctionManager::exportNumber(double value, bool fixedColumns)

@@ -11,11 +11,17 @@
 
 #include "DbfFileZbAssignedManager.h"
 
+#include <cstddef>
 #include <functional>
+#include <initializer_list>
 #include <memory>
+#include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
+
+class ProgressStatus;
 
 class AssignedFunctionManager : public DbfFileZbAssignedManager {
 public:
@@ -81,9 +87,55 @@ protected:
     // getFailedMark): then the caller writes nothing.
     [[nodiscard]] int markBeforeWrite(int rewrittenId, int planId, int yearId, int streamId, int reachId);
 
-    // For the ASCII export: the ids of the stored objects in id order; the lookup keys that
-    // assign the object of an id, in the lookup table's order; a number in fixed notation for
-    // fixed columns, else with up to 14 significant digits.
+    // What one kind does in the ASCII export of its functions (exportFunctions).
+    template <class Function>
+    struct ExportSteps {
+        // The label of the export's progress line; none: the kind shows no progress.
+        const char* progressLabel = nullptr;
+        // Whether a function that cannot be read counts among the functions the export returns.
+        bool countsUnreadable = true;
+        // Reads the function of the id: 0, or the read's code.
+        std::function<int(int id, Function& function)> read;
+        // Why a function that reads is left out (no value: it is written). None: every function
+        // that reads is written.
+        std::function<std::optional<std::string>(Function& function)> whyLeftOut;
+        // The record of one assignment of the function: the first in full, the others as "ASSIGN".
+        std::function<void(Function& function, const LookupKey& key, bool first)> writeAssignment;
+    };
+    // The ASCII export of a kind: every stored function in id order is read and, unless it is
+    // left out, written once for each key that assigns it (with writesNothing nothing is
+    // written). Each assignment of a function left out is told to leftOut, with why. Returns the
+    // functions counted.
+    template <class Function>
+    [[nodiscard]] int exportFunctions(bool writesNothing, const ExportSteps<Function>& steps,
+                                      const LeftOutReport& leftOut);
+    // The head of one assignment's record: a line end, the keywords each followed by after, a
+    // line end, then the function's name and the key's plan, year, stream and reach names (and
+    // its category's with withCategory), each followed by after.
+    static void writeRecordHead(std::ostream& out, std::initializer_list<const char*> keywords, std::string_view after,
+                                std::string_view name, const LookupKey& key, bool withCategory = false);
+    // A number in fixed notation for fixed columns, else with up to 14 significant digits.
+    static std::string exportNumber(double value, bool fixedColumns);
+
+private:
+    // The export's progress line, moved on at every function, left out or not, so that the last
+    // line's count is the total; none without a label.
+    class ExportProgress {
+    public:
+        ExportProgress(const char* label, int total);
+        ~ExportProgress();
+        ExportProgress(const ExportProgress&) = delete;
+        ExportProgress& operator=(const ExportProgress&) = delete;
+        // At the function of the 0-based index.
+        void at(int index);
+
+    private:
+        std::unique_ptr<ProgressStatus> m_status;
+    };
+
+    // The ids of the stored objects in id order (a record without an id, below 1, is no stored
+    // object: no key can assign it); the lookup keys that assign the object of an id, in the
+    // lookup table's order.
     std::vector<int> storedIdsInIdOrder();
     std::vector<LookupKey> keysAssigning(int functionId);
     // Tells the report (when there is one) of every key that assigns the object of the id, which
@@ -91,5 +143,35 @@ protected:
     void reportLeftOut(int functionId, std::string_view name, std::string_view why, const LeftOutReport& report);
     // The same for an object that could not be read (the read's code), named from its record.
     void reportUnreadable(int functionId, int code, const LeftOutReport& report);
-    static std::string exportNumber(double value, bool fixedColumns);
 };
+
+template <class Function>
+int AssignedFunctionManager::exportFunctions(bool writesNothing, const ExportSteps<Function>& steps,
+                                             const LeftOutReport& leftOut)
+{
+    if (!tablesReady() || !getDataManager()->getTable()) return 0;
+    const std::vector<int> ids = storedIdsInIdOrder();
+    ExportProgress progress(steps.progressLabel, static_cast<int>(ids.size()));
+    int counted = 0;
+    for (std::size_t index = 0; index < ids.size(); ++index) {
+        const int id = ids[index];
+        progress.at(static_cast<int>(index));
+        Function function;
+        if (const int rc = steps.read(id, function)) {
+            if (steps.countsUnreadable) ++counted;
+            reportUnreadable(id, rc, leftOut);
+            continue;
+        }
+        ++counted;
+        if (steps.whyLeftOut) {
+            if (const std::optional<std::string> why = steps.whyLeftOut(function)) {
+                reportLeftOut(id, function.getName(), *why, leftOut);
+                continue;
+            }
+        }
+        const std::vector<LookupKey> keys = keysAssigning(id);
+        for (std::size_t k = 0; k < keys.size() && !writesNothing; ++k)
+            steps.writeAssignment(function, keys[k], k == 0);
+    }
+    return counted;
+}

@@ -4,7 +4,6 @@
 #include "DamageCategoryList.h"
 #include "DamageReachList.h"
 #include "LookupTables.h"
-#include "ProgressStatus.h"
 #include "StatusCodes.h"
 #include "StudyLinks.h"
 #include "TextUtil.h"
@@ -257,74 +256,52 @@ int AggDamgFuncAssignManager::unassignByNames(std::string_view planName, std::st
 int AggDamgFuncAssignManager::writeAsciiExport(std::ostream& out, int countOnly, char separator,
                                                const LeftOutReport& leftOut)
 {
-    AggDamgFuncDataMgr& data = *getFunctionData();
     const std::string s(1, separator);
     const std::string ss(2, separator);
     auto number = [countOnly](double value) { return exportNumber(value, countOnly != 0); };
 
-    std::vector<int> ids;
-    for (const ZbObjectDataIndexed& entry : data.getRecordList(DbfFileZbDataManager::kOrderId))
-        if (entry.getId() > 0) ids.push_back(entry.getId());
-    ProgressStatus progress;
-    progress.setInterval(10);
-    progress.setTotal(static_cast<int>(ids.size()), " Stage-Aggregated Damage Function ");
-    progress.start();
-
     static constexpr const char* kLabels[5] = {"S", "C", "O", "A", "T"};
-    int visited = 0;
-    for (int id : ids) {
-        // The line of the function at hand, left out or not: the last one's count is the total.
-        progress.setCurrent(visited);
-        progress.reportToExport();
-        ++visited;
-        AggregateDamageFunction function;
-        if (const int rc = data.readFunctionById(id, function)) {
-            reportUnreadable(id, rc, leftOut);
-            continue;
+    ExportSteps<AggregateDamageFunction> steps;
+    steps.progressLabel = " Stage-Aggregated Damage Function ";
+    steps.read = [this](int id, AggregateDamageFunction& function) {
+        return getFunctionData()->readFunctionById(id, function);
+    };
+    steps.whyLeftOut = [](AggregateDamageFunction& function) -> std::optional<std::string> {
+        const int rc = function.validate();
+        if (rc == 0) return std::nullopt;
+        return rc == kStatusRecalculationRequired ? "it is out of date" : unusableReason(function, rc);
+    };
+    steps.writeAssignment = [&](AggregateDamageFunction& function, const LookupKey& key, bool firstAssignment) {
+        writeRecordHead(out, {"SD_Name", "Plan", "Year", "Stream", "Reach", "Category", "Desc"}, ss, function.getName(),
+                        key, true);
+        if (!firstAssignment) {
+            out << "ASSIGN" << "\t\t";
+            return;
         }
-        if (const int rc = function.validate()) {
-            reportLeftOut(id, function.getName(),
-                          rc == kStatusRecalculationRequired ? "it is out of date" : unusableReason(function, rc),
-                          leftOut);
-            continue;
-        }
-        const std::vector<LookupKey> keys = keysAssigning(id);
-        for (std::size_t k = 0; k < keys.size() && !countOnly; ++k) {
-            const LookupKey& key = keys[k];
-            out << "\n";
-            for (const char* word : {"SD_Name", "Plan", "Year", "Stream", "Reach", "Category", "Desc"}) out << word << ss;
-            out << "\n";
-            out << trimmedTrailingBlanks(function.getName()) << ss << trimmedTrailingBlanks(key.getPlanName()) << ss
-                << trimmedTrailingBlanks(key.getYearName()) << ss << trimmedTrailingBlanks(key.getStreamName()) << ss
-                << trimmedTrailingBlanks(key.getReachName()) << ss << trimmedTrailingBlanks(key.getCategoryName())
-                << ss;
-            if (k > 0) {
-                out << "ASSIGN" << "\t\t";
-                continue;
+        out << trimmedTrailingBlanks(function.getDescription()) << s << "\n";
+        for (int c = 0; c < 5; ++c) {
+            const UncertainPairedData& table = *function.getComponentTable(c);
+            const int rows = table.getNumRows();
+            if (rows < 1) continue;
+            const int type = table.getErrorType();
+            const bool known = type >= 0 && type <= 3;
+            auto value = [&](const double* column, int r) {
+                return known && column ? number(column[r]) : std::string("0");
+            };
+            out << ss << kLabels[c] << "Stage" << s;
+            for (int r = 0; r < rows; ++r) out << value(table.getXValues(), r) << s;
+            out << "\n" << ss << kLabels[c] << s;
+            for (int r = 0; r < rows; ++r) out << value(table.getYValues(), r) << s;
+            out << "\n" << ss << kLabels[c] << "N" << s;
+            for (int r = 0; r < rows; ++r) {
+                const double* third = type == 1   ? table.getNormalStdDevs()
+                                      : type == 2 ? table.getLogNormalStdDevs()
+                                      : type == 3 ? table.getTriangularLows()
+                                                  : nullptr;
+                out << (third && known ? number(third[r]) : std::string("0")) << s;
             }
-            out << trimmedTrailingBlanks(function.getDescription()) << s << "\n";
-            for (int c = 0; c < 5; ++c) {
-                const UncertainPairedData& table = *function.getComponentTable(c);
-                const int rows = table.getNumRows();
-                if (rows < 1) continue;
-                const int type = table.getErrorType();
-                const bool known = type >= 0 && type <= 3;
-                auto value = [&](const double* column, int r) { return known && column ? number(column[r]) : std::string("0"); };
-                out << ss << kLabels[c] << "Stage" << s;
-                for (int r = 0; r < rows; ++r) out << value(table.getXValues(), r) << s;
-                out << "\n" << ss << kLabels[c] << s;
-                for (int r = 0; r < rows; ++r) out << value(table.getYValues(), r) << s;
-                out << "\n" << ss << kLabels[c] << "N" << s;
-                for (int r = 0; r < rows; ++r) {
-                    const double* third = type == 1   ? table.getNormalStdDevs()
-                                          : type == 2 ? table.getLogNormalStdDevs()
-                                          : type == 3 ? table.getTriangularLows()
-                                                      : nullptr;
-                    out << (third && known ? number(third[r]) : std::string("0")) << s;
-                }
-                out << "\n";
-            }
+            out << "\n";
         }
-    }
-    return visited;
+    };
+    return exportFunctions(countOnly != 0, steps, leftOut);
 }

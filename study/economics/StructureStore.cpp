@@ -46,7 +46,7 @@ StoredStructure storeStructure(StructureList& structures, DamageFunctionList& ty
     const bool replaces = readReplaced(structures, structure, store.write, replaced);
     if (const int rc = structures.invalidateChange(replaces ? &replaced : nullptr, structure,
                                                    store.write == StructureWrite::Append)) {
-        stored.written = stored.marked = rc;
+        stored.status = stored.markStatus = rc;
         return stored;
     }
     const int namedBefore = structure.getOccupancyTypeId();
@@ -56,7 +56,7 @@ StoredStructure storeStructure(StructureList& structures, DamageFunctionList& ty
         function->setId(-1);
         if (const int rc = types.addDamageFunction(*function)) {
             function->setId(-1);
-            stored.written = rc;
+            stored.status = rc;
             return stored;
         }
         written = function->getId();
@@ -69,7 +69,7 @@ StoredStructure storeStructure(StructureList& structures, DamageFunctionList& ty
         }
         structure.setOccupancyTypeIdRaw(namedBefore);
         if (store.write == StructureWrite::Append) structure.setId(-1);
-        stored.written = rc;
+        stored.status = rc;
         return stored;
     }
     if (store.previousFunctionId > 0 && store.previousFunctionId != written)

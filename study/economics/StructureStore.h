@@ -40,10 +40,10 @@ struct StoredStructure {
     // 0 when the structure (and its new function) are stored, else the status of the step that
     // failed (an out-of-date mark, the new function's append or the structure's write): nothing of
     // the store stays.
-    int written = 0;
-    // The status of the out-of-date mark that failed before the write (then also in written), so
-    // that the caller can tell it apart from a failed write; else 0.
-    int marked = 0;
+    int status = 0;
+    // The status of the out-of-date mark that failed before the write (then also in status), so
+    // that the caller can tell it apart from a failed write; 0 when the marks were made.
+    int markStatus = 0;
 };
 
 [[nodiscard]] StoredStructure storeStructure(StructureList& structures, DamageFunctionList& types,

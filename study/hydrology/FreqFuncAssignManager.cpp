@@ -4,7 +4,6 @@
 #include "DamageReachList.h"
 #include "LookupKey.h"
 #include "LookupTables.h"
-#include "ProgressStatus.h"
 #include "StatusCodes.h"
 #include "StudyLinks.h"
 #include "TextUtil.h"
@@ -79,30 +78,25 @@ int FreqFuncAssignManager::checkName(std::string_view planName, std::string_view
 int FreqFuncAssignManager::writeAsciiExport(std::ostream& out, int fixedColumns, char separator,
                                             const LeftOutReport& leftOut)
 {
-    if (!tablesReady() || !getDataManager()->getTable()) return 0;
-    FrequencyFunctionData& data = *getFunctionData();
     const std::string s(1, separator);
     const std::string ss = s + s;
     auto number = [fixedColumns](double value) { return exportNumber(value, fixedColumns != 0); };
 
-    const std::vector<int> ids = storedIdsInIdOrder();
-    ProgressStatus progress;
-    progress.setInterval(10);
-    progress.setTotal(static_cast<int>(ids.size()), " Probability Function ");
-    progress.start();
-
-    int visited = 0;
-    for (std::size_t index = 0; index < ids.size(); ++index) {
-        const int id = ids[index];
-        // The line of the function at hand, left out or not: the last one's count is the total.
-        progress.setCurrent(static_cast<int>(index));
-        progress.reportToExport();
-        FrequencyFunction function;
-        if (const int rc = data.readFrequencyFunctionById(id, function)) {
-            reportUnreadable(id, rc, leftOut);
-            continue;
+    ExportSteps<FrequencyFunction> steps;
+    steps.progressLabel = " Probability Function ";
+    // The functions counted are those read.
+    steps.countsUnreadable = false;
+    steps.read = [this](int id, FrequencyFunction& function) {
+        return getFunctionData()->readFrequencyFunctionById(id, function);
+    };
+    steps.writeAssignment = [&](FrequencyFunction& function, const LookupKey& key, bool firstAssignment) {
+        writeRecordHead(out, {"Freq_Name", "Plan", "Year", "Stream", "Reach", "Yrs", "FFtype", "DataType", "UncertType",
+                              "ProbMatHi", "Desc"},
+                        ss, function.getName(), key);
+        if (!firstAssignment) {
+            out << "ASSIGN" << "\t\t";
+            return;
         }
-        ++visited;
         char typeLetter = 'U', dataLetter = 'U';
         if (function.getFunctionType() == FrequencyFunction::kAnalytical && function.getStatisticsSource() == 1) {
             typeLetter = 'L';
@@ -117,100 +111,84 @@ int FreqFuncAssignManager::writeAsciiExport(std::ostream& out, int fixedColumns,
             typeLetter = 'G';
             dataLetter = 'S';
         }
-
-        const std::vector<LookupKey> keys = keysAssigning(id);
-        for (std::size_t k = 0; k < keys.size() && !fixedColumns; ++k) {
-            const LookupKey& key = keys[k];
+        out << function.getEquivalentRecordLength() << ss << typeLetter << ss << dataLetter << ss
+            << function.getGraphUncertaintyType() << ss
+            << (isMissing(function.getProbMatchHigh()) ? std::string() : number(function.getProbMatchHigh())) << ss
+            << trimmedTrailingBlanks(function.getDescription()) << s << "\n";
+        if (typeLetter == 'L') {
+            out << ss << "LP3" << s << number(function.getLogMean()) << s << number(function.getStdDev()) << s
+                << number(function.getSkew()) << s << "\n";
+        } else if (typeLetter == 'S') {
+            out << ss << "SYN" << s << number(function.getSyntheticFlow2Yr()) << s
+                << number(function.getSyntheticFlow10Yr()) << s << number(function.getSyntheticFlow100Yr()) << s
+                << "\n";
+        } else if (typeLetter == 'G') {
+            int rows = 0;
+            const double *p = nullptr, *v = nullptr, *normal = nullptr, *logNormal = nullptr, *highs = nullptr,
+                         *lows = nullptr;
+            function.getGraphColumns(rows, p, v, normal, logNormal, highs, lows);
+            auto line = [&](const char* word, const double* values, bool zeros) {
+                out << ss << word << s;
+                for (int r = 0; r < rows; ++r)
+                    out << (zeros ? std::string("0") : number(values ? values[r] : -901.0)) << s;
+            };
+            line("PROB", p, false);
             out << "\n";
-            for (const char* word : {"Freq_Name", "Plan", "Year", "Stream", "Reach", "Yrs", "FFtype", "DataType",
-                                     "UncertType", "ProbMatHi", "Desc"})
-                out << word << ss;
+            line(function.getDataType() == 0 ? "STAGE" : "FLOW", v, false);
             out << "\n";
-            out << trimmedTrailingBlanks(function.getName()) << ss << trimmedTrailingBlanks(key.getPlanName()) << ss
-                << trimmedTrailingBlanks(key.getYearName()) << ss << trimmedTrailingBlanks(key.getStreamName()) << ss
-                << trimmedTrailingBlanks(key.getReachName()) << ss;
-            if (k > 0) {
-                out << "ASSIGN" << "\t\t";
-                continue;
-            }
-            out << function.getEquivalentRecordLength() << ss << typeLetter << ss << dataLetter << ss
-                << function.getGraphUncertaintyType() << ss
-                << (isMissing(function.getProbMatchHigh()) ? std::string() : number(function.getProbMatchHigh())) << ss
-                << trimmedTrailingBlanks(function.getDescription()) << s << "\n";
-            if (typeLetter == 'L') {
-                out << ss << "LP3" << s << number(function.getLogMean()) << s << number(function.getStdDev()) << s
-                    << number(function.getSkew()) << s << "\n";
-            } else if (typeLetter == 'S') {
-                out << ss << "SYN" << s << number(function.getSyntheticFlow2Yr()) << s
-                    << number(function.getSyntheticFlow10Yr()) << s << number(function.getSyntheticFlow100Yr()) << s
-                    << "\n";
-            } else if (typeLetter == 'G') {
-                int rows = 0;
-                const double *p = nullptr, *v = nullptr, *normal = nullptr, *logNormal = nullptr, *highs = nullptr,
-                             *lows = nullptr;
-                function.getGraphColumns(rows, p, v, normal, logNormal, highs, lows);
-                auto line = [&](const char* word, const double* values, bool zeros) {
-                    out << ss << word << s;
-                    for (int r = 0; r < rows; ++r) out << (zeros ? std::string("0") : number(values ? values[r] : -901.0)) << s;
-                };
-                line("PROB", p, false);
-                out << "\n";
-                line(function.getDataType() == 0 ? "STAGE" : "FLOW", v, false);
-                out << "\n";
-                const int uncertainty = function.getGraphUncertaintyType();
-                if (uncertainty >= 0) {
-                    switch (uncertainty) {
-                    case 0:
-                        line("UDFN", nullptr, true);
-                        break;
-                    case 1:
-                        line("UDFN", normal, false);
-                        break;
-                    case 2:
-                        line("UDFL", logNormal, false);
-                        break;
-                    case 3:
-                        line("UDFTL", lows, false);
-                        out << "\n";
-                        line("UDFTU", highs, false);
-                        break;
-                    default:
-                        break;
-                    }
+            const int uncertainty = function.getGraphUncertaintyType();
+            if (uncertainty >= 0) {
+                switch (uncertainty) {
+                case 0:
+                    line("UDFN", nullptr, true);
+                    break;
+                case 1:
+                    line("UDFN", normal, false);
+                    break;
+                case 2:
+                    line("UDFL", logNormal, false);
+                    break;
+                case 3:
+                    line("UDFTL", lows, false);
                     out << "\n";
+                    line("UDFTU", highs, false);
+                    break;
+                default:
+                    break;
                 }
-            }
-            const int transformRows = function.getTransformRowCount();
-            if (transformRows > 0) {
-                const int type = function.getTransformErrorType();
-                std::vector<double> inflows(static_cast<std::size_t>(transformRows), 0.0), outflows = inflows,
-                                                                                          first = inflows,
-                                                                                          second = inflows;
-                for (int r = 0; r < transformRows; ++r) {
-                    const auto i = static_cast<std::size_t>(r);
-                    if (type == 0)
-                        // Every row of the transform is read within its count.
-                        static_cast<void>(function.getTransformRow(r, inflows[i], outflows[i]));
-                    else if (type == 1 || type == 2)
-                        static_cast<void>(function.getTransformRowWithStdDev(r, inflows[i], outflows[i], first[i]));
-                    else if (type == 3)
-                        static_cast<void>(function.getTransformRowWithBounds(r, inflows[i], outflows[i], second[i], first[i]));
-                }
-                auto line = [&](const char* word, const std::vector<double>& values) {
-                    out << "\t\t" << word << s;
-                    for (double value : values) out << number(value) << s;
-                    out << "\n";
-                };
-                line("Qin", inflows);
-                line("Qout", outflows);
-                if (type == 1) line("QN", first);
-                if (type == 2) line("QL", first);
-                if (type == 3) {
-                    line("QTU", first);
-                    line("QTL", second);
-                }
+                out << "\n";
             }
         }
-    }
-    return visited;
+        const int transformRows = function.getTransformRowCount();
+        if (transformRows > 0) {
+            const int type = function.getTransformErrorType();
+            std::vector<double> inflows(static_cast<std::size_t>(transformRows), 0.0);
+            std::vector<double> outflows = inflows, first = inflows, second = inflows;
+            for (int r = 0; r < transformRows; ++r) {
+                const auto i = static_cast<std::size_t>(r);
+                if (type == 0)
+                    // Every row of the transform is read within its count.
+                    static_cast<void>(function.getTransformRow(r, inflows[i], outflows[i]));
+                else if (type == 1 || type == 2)
+                    static_cast<void>(function.getTransformRowWithStdDev(r, inflows[i], outflows[i], first[i]));
+                else if (type == 3)
+                    static_cast<void>(
+                        function.getTransformRowWithBounds(r, inflows[i], outflows[i], second[i], first[i]));
+            }
+            auto line = [&](const char* word, const std::vector<double>& values) {
+                out << "\t\t" << word << s;
+                for (double value : values) out << number(value) << s;
+                out << "\n";
+            };
+            line("Qin", inflows);
+            line("Qout", outflows);
+            if (type == 1) line("QN", first);
+            if (type == 2) line("QL", first);
+            if (type == 3) {
+                line("QTU", first);
+                line("QTL", second);
+            }
+        }
+    };
+    return exportFunctions(fixedColumns != 0, steps, leftOut);
 }

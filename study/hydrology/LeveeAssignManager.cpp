@@ -33,10 +33,8 @@ int LeveeAssignManager::checkName(std::string_view planName, std::string_view ye
 }
 
 int LeveeAssignManager::writeAsciiExport(std::ostream& out, int blankFlag, char separator,
-                                         const LeftOutReport& leftOut)
+                                         const LeftOutReport& leftOut, const LeftOutReport& writtenAsItStands)
 {
-    if (!tablesReady() || !getDataManager()->getTable()) return 0;
-    LeveeData& data = *getLeveeData();
     const std::string s(1, separator);
     const std::string tt = "\t\t";
     auto number = [blankFlag](double value) { return exportNumber(value, blankFlag != 0); };
@@ -46,78 +44,57 @@ int LeveeAssignManager::writeAsciiExport(std::ostream& out, int blankFlag, char 
         out << "\n";
     };
 
-    const std::vector<int> ids = storedIdsInIdOrder();
-    int visited = 0;
-    for (int id : ids) {
-        ++visited;
-        Levee levee;
-        if (const int rc = data.readLeveeById(id, levee)) {
-            reportUnreadable(id, rc, leftOut);
-            continue;
+    ExportSteps<Levee> steps;
+    steps.read = [this](int id, Levee& levee) { return getLeveeData()->readLeveeById(id, levee); };
+    steps.whyLeftOut = [](Levee& levee) -> std::optional<std::string> {
+        const int rc = levee.validate();
+        if (rc == 0) return std::nullopt;
+        const std::string fault = levee.describeTableFault();
+        return fault.empty() ? std::string(statusCodeText(rc)) : fault;
+    };
+    steps.writeAssignment = [&](Levee& levee, const LookupKey& key, bool firstAssignment) {
+        // A levee whose top is unset (a damaged file) is written as it stands, -901, and told: the
+        // computation refuses it until its top is set.
+        if (writtenAsItStands && isMissing(levee.getTopOfLevee()))
+            writtenAsItStands(levee.getName(), key, Levee::kUnsetTopText);
+        writeRecordHead(out, {"Levee_Name", "Plan", "Year", "Stream", "Reach", "ElTop", "Desc"}, tt, levee.getName(),
+                        key);
+        if (!firstAssignment) {
+            out << "ASSIGN" << tt << "\n";
+            return;
         }
-        if (const int rc = levee.validate()) {
-            const std::string fault = levee.describeTableFault();
-            reportLeftOut(id, levee.getName(), fault.empty() ? std::string(statusCodeText(rc)) : fault, leftOut);
-            continue;
+        out << number(levee.getTopOfLevee()) << tt << trimmedTrailingBlanks(levee.getDescription()) << s << "\n";
+        if (const int rows = levee.getInteriorExteriorRowCount(); rows > 0) {
+            line("SE", rows, levee.getExteriorColumn());
+            line("SI", rows, levee.getInteriorColumn());
         }
-
-        const std::vector<LookupKey> keys = keysAssigning(id);
-        for (std::size_t k = 0; k < keys.size() && !blankFlag; ++k) {
-            const LookupKey& key = keys[k];
-            out << "\n";
-            for (const char* word : {"Levee_Name", "Plan", "Year", "Stream", "Reach", "ElTop", "Desc"}) out << word << tt;
-            out << "\n";
-            out << trimmedTrailingBlanks(levee.getName()) << tt << trimmedTrailingBlanks(key.getPlanName()) << tt
-                << trimmedTrailingBlanks(key.getYearName()) << tt << trimmedTrailingBlanks(key.getStreamName()) << tt
-                << trimmedTrailingBlanks(key.getReachName()) << tt;
-            if (k > 0) {
-                out << "ASSIGN" << tt << "\n";
-                continue;
+        if (const int rows = levee.getGeotechRowCount(); rows > 0) {
+            line("GSE", rows, levee.getGeotechElevationColumn());
+            line("GPF", rows, levee.getGeotechProbabilityColumn());
+        }
+        const int waveRows = levee.getWaveHeightRowCount();
+        if (waveRows > 0) {
+            line("WSE", waveRows, levee.getStillwaterColumn());
+            line("WHT", waveRows, levee.getWaveHeightColumn());
+            switch (levee.getWaveHeightErrorType()) {
+            case Levee::kNormal: line("WHTN", waveRows, levee.getWaveNormalColumn()); break;
+            case Levee::kLogNormal: line("WHTL", waveRows, levee.getWaveLogNormalColumn()); break;
+            case Levee::kTriangular:
+                // The import reads the lows back from "WHTTU" and the highs from "WHTTL".
+                line("WHTTU", waveRows, levee.getWaveLowColumn());
+                line("WHTTL", waveRows, levee.getWaveHighColumn());
+                break;
+            default: break;
             }
-            out << number(levee.getTopOfLevee()) << tt << trimmedTrailingBlanks(levee.getDescription()) << s << "\n";
-            if (const int rows = levee.getInteriorExteriorRowCount(); rows > 0) {
-                line("SE", rows, levee.getExteriorColumn());
-                line("SI", rows, levee.getInteriorColumn());
-            }
-            if (const int rows = levee.getGeotechRowCount(); rows > 0) {
-                line("GSE", rows, levee.getGeotechElevationColumn());
-                line("GPF", rows, levee.getGeotechProbabilityColumn());
-            }
-            const int waveRows = levee.getWaveHeightRowCount();
-            if (waveRows > 0) {
-                line("WSE", waveRows, levee.getStillwaterColumn());
-                line("WHT", waveRows, levee.getWaveHeightColumn());
-                switch (levee.getWaveHeightErrorType()) {
-                case Levee::kNormal: line("WHTN", waveRows, levee.getWaveNormalColumn()); break;
-                case Levee::kLogNormal: line("WHTL", waveRows, levee.getWaveLogNormalColumn()); break;
-                case Levee::kTriangular:
-                    // The import reads the lows back from "WHTTU" and the highs from "WHTTL".
-                    line("WHTTU", waveRows, levee.getWaveLowColumn());
-                    line("WHTTL", waveRows, levee.getWaveHighColumn());
-                    break;
-                default: break;
-                }
-                const int shapeRows = levee.getWaveShapeRowCount();
-                const int overtoppingRows = levee.getWaveInteriorExteriorRowCount();
-                if (shapeRows > 0 && overtoppingRows > 0) {
-                    line("WSHZ", shapeRows, levee.getShapeFactorColumn());
-                    line("WSHK", shapeRows, levee.getOvertoppingFactorColumn());
-                    line("WEHT", overtoppingRows, levee.getOvertoppingDepthColumn());
-                    line("WESI", overtoppingRows, levee.getOvertoppingInteriorColumn());
-                }
+            const int shapeRows = levee.getWaveShapeRowCount();
+            const int overtoppingRows = levee.getWaveInteriorExteriorRowCount();
+            if (shapeRows > 0 && overtoppingRows > 0) {
+                line("WSHZ", shapeRows, levee.getShapeFactorColumn());
+                line("WSHK", shapeRows, levee.getOvertoppingFactorColumn());
+                line("WEHT", overtoppingRows, levee.getOvertoppingDepthColumn());
+                line("WESI", overtoppingRows, levee.getOvertoppingInteriorColumn());
             }
         }
-    }
-    return visited;
-}
-
-void LeveeAssignManager::reportUnsetTops(const LeftOutReport& report)
-{
-    if (!report || !tablesReady() || !getDataManager()->getTable()) return;
-    for (int id : storedIdsInIdOrder()) {
-        Levee levee;
-        // One that cannot be read or does not validate is not written: the export tells it.
-        if (getLeveeData()->readLeveeById(id, levee) != 0 || levee.validate() != 0) continue;
-        if (isMissing(levee.getTopOfLevee())) reportLeftOut(id, levee.getName(), Levee::kUnsetTopText, report);
-    }
+    };
+    return exportFunctions(blankFlag != 0, steps, leftOut);
 }

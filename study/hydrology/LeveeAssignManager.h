@@ -27,14 +27,11 @@ public:
     // The "Levee_Name" records of every assigned levee that reads and validates: the first
     // assignment in full, further ones as "ASSIGN" lines. With the blank flag nothing is
     // written. Each assignment of a levee left out is told to leftOut, with why: the fault its
-    // tables' check describes, else the text of the validation's code. Returns the data records
-    // visited.
+    // tables' check describes, else the text of the validation's code. Each assignment written of
+    // a levee whose top is unset (a damaged file), which the expected-annual-damage computation
+    // refuses, is told to writtenAsItStands. Returns the data records visited.
     [[nodiscard]] int writeAsciiExport(std::ostream& out, int blankFlag, char separator,
-                                       const LeftOutReport& leftOut = {});
-    // For the ASCII export, which writes such a levee as it stands: tells the report of every
-    // assignment of a stored levee that validates but whose top is unset (a damaged file), which
-    // the expected-annual-damage computation refuses.
-    void reportUnsetTops(const LeftOutReport& report);
+                                       const LeftOutReport& leftOut = {}, const LeftOutReport& writtenAsItStands = {});
 
 protected:
     [[nodiscard]] int readCurrentObject(Levee& object) override;

@@ -6,7 +6,6 @@
 #include "FrequencyFunction.h"
 #include "LookupKey.h"
 #include "LookupTables.h"
-#include "ProgressStatus.h"
 #include "StatusCodes.h"
 #include "StudyLinks.h"
 #include "StudySelection.h"
@@ -71,30 +70,22 @@ int RatingCurveAssignManager::checkName(std::string_view planName, std::string_v
 int RatingCurveAssignManager::writeAsciiExport(std::ostream& out, int blankFlag, char separator,
                                                const LeftOutReport& leftOut)
 {
-    if (!tablesReady() || !getDataManager()->getTable()) return 0;
-    RatingCurveData& data = *getCurveData();
     const std::string s(1, separator);
     const std::string ss = s + s;
     const std::string tt = "\t\t";
     auto number = [blankFlag](double value) { return exportNumber(value, blankFlag != 0); };
 
-    const std::vector<int> ids = storedIdsInIdOrder();
-    ProgressStatus progress;
-    progress.setInterval(10);
-    progress.setTotal(static_cast<int>(ids.size()), " Stage-Discharge Function ");
-    progress.start();
-
     static constexpr char kTypeLetters[] = {' ', 'N', 'L', 'T', 'U'};
-    int visited = 0;
-    for (int id : ids) {
-        // The line of the function at hand, left out or not: the last one's count is the total.
-        progress.setCurrent(visited);
-        progress.reportToExport();
-        ++visited;
-        RatingCurve curve;
-        if (const int rc = data.readRatingCurveById(id, curve)) {
-            reportUnreadable(id, rc, leftOut);
-            continue;
+    ExportSteps<RatingCurve> steps;
+    steps.progressLabel = " Stage-Discharge Function ";
+    steps.read = [this](int id, RatingCurve& curve) { return getCurveData()->readRatingCurveById(id, curve); };
+    steps.writeAssignment = [&](RatingCurve& curve, const LookupKey& key, bool firstAssignment) {
+        writeRecordHead(out, {"Rate_Name", "Plan", "Year", "Stream", "Reach", "ErrType", "stageBase", "baseSd",
+                              "baseSdl", "baseLo", "baseHi", "Desc"},
+                        ss, curve.getName(), key);
+        if (!firstAssignment) {
+            out << "ASSIGN" << tt << "\n";
+            return;
         }
         const int type = curve.getErrorType();
         const int global = curve.getUseGlobalError();
@@ -109,44 +100,28 @@ int RatingCurveAssignManager::writeAsciiExport(std::ostream& out, int blankFlag,
                      *high = nullptr;
         curve.getColumns(rows, stage, flow, normal, logNormal, low, high);
 
-        const std::vector<LookupKey> keys = keysAssigning(id);
-        for (std::size_t k = 0; k < keys.size() && !blankFlag; ++k) {
-            const LookupKey& key = keys[k];
+        out << (type >= 0 && type <= 4 ? kTypeLetters[type] : ' ') << tt;
+        if (global) {
+            for (double value : globals) out << number(value) << tt;
+        } else {
+            for (int i = 0; i < 5; ++i) out << tt;
+        }
+        out << trimmedTrailingBlanks(curve.getDescription()) << s << "\n";
+        auto line = [&](const char* word, const double* values) {
+            out << tt << word << s;
+            for (int r = 0; r < rows; ++r) out << number(values ? values[r] : -901.0) << s;
             out << "\n";
-            for (const char* word : {"Rate_Name", "Plan", "Year", "Stream", "Reach", "ErrType", "stageBase", "baseSd",
-                                     "baseSdl", "baseLo", "baseHi", "Desc"})
-                out << word << ss;
-            out << "\n";
-            out << trimmedTrailingBlanks(curve.getName()) << ss << trimmedTrailingBlanks(key.getPlanName()) << ss
-                << trimmedTrailingBlanks(key.getYearName()) << ss << trimmedTrailingBlanks(key.getStreamName()) << ss
-                << trimmedTrailingBlanks(key.getReachName()) << ss;
-            if (k > 0) {
-                out << "ASSIGN" << tt << "\n";
-                continue;
-            }
-            out << (type >= 0 && type <= 4 ? kTypeLetters[type] : ' ') << tt;
-            if (global) {
-                for (double value : globals) out << number(value) << tt;
-            } else {
-                for (int i = 0; i < 5; ++i) out << tt;
-            }
-            out << trimmedTrailingBlanks(curve.getDescription()) << s << "\n";
-            auto line = [&](const char* word, const double* values) {
-                out << tt << word << s;
-                for (int r = 0; r < rows; ++r) out << number(values ? values[r] : -901.0) << s;
-                out << "\n";
-            };
-            line("Q", flow);
-            line("S", stage);
-            if (!global) {
-                if (type == RatingCurve::kNormal) line("SN", normal);
-                if (type == RatingCurve::kLogNormal) line("SL", logNormal);
-                if (type == RatingCurve::kTriangular) {
-                    line("STL", low);
-                    line("STU", high);
-                }
+        };
+        line("Q", flow);
+        line("S", stage);
+        if (!global) {
+            if (type == RatingCurve::kNormal) line("SN", normal);
+            if (type == RatingCurve::kLogNormal) line("SL", logNormal);
+            if (type == RatingCurve::kTriangular) {
+                line("STL", low);
+                line("STU", high);
             }
         }
-    }
-    return visited;
+    };
+    return exportFunctions(blankFlag != 0, steps, leftOut);
 }

@@ -14,12 +14,12 @@
 #include "StatusCodes.h"
 #include "Study.h"
 #include "dbf_field_bytes.h"
+#include "refused_writes.h"
 #include "test_folders.h"
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -77,24 +77,16 @@ protected:
         std::vector<char*> argv;
         for (std::string& a : all) argv.push_back(a.data());
         argv.push_back(nullptr);
-        std::cout.flush();
-        std::fflush(stdout);
-        const pid_t pid = ::fork();
-        if (pid == 0) {
+        const int status = testsupport::runInChild([&] {
             const int file = ::open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             ::dup2(file, 1);
             ::close(file);
-            if (fileSizeLimit != RLIM_INFINITY) {
-                const rlimit limit{fileSizeLimit, fileSizeLimit};
-                ::setrlimit(RLIMIT_FSIZE, &limit);
-                ::signal(SIGXFSZ, SIG_DFL);
-            }
+            const testsupport::FileSizeLimit limit(fileSizeLimit, testsupport::PastTheLimit::Signal);
             ::execv(path.c_str(), argv.data());
-            ::_exit(127);
-        }
-        int status = 0;
+            return 127;
+        });
         ProgramRun r;
-        if (pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status)) r.status = WEXITSTATUS(status);
+        if (status >= 0 && WIFEXITED(status)) r.status = WEXITSTATUS(status);
         r.output = readAll(outputFile);
         return r;
     }

@@ -7,11 +7,9 @@
 
 #include "import_study_fixture.h"
 #include "mill_creek_study.h"
+#include "refused_writes.h"
 
 #include <gtest/gtest.h>
-
-#include <signal.h>
-#include <sys/resource.h>
 
 #include <set>
 
@@ -118,15 +116,12 @@ TEST_F(ImportInvalidation, TheFunctionsOfAStructureAreMarkedBeforeItsWriteSoAFai
     const std::string text =
         kStructureKey + line({"M20", "Upper house 20", "Residential", kStream, "RES", "5900", "150", "112.5"});
     const fs::path input = copy.writeFile("refused.txt", text);
-    rlimit kept{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &kept), 0);
-    rlimit limited = kept;
-    limited.rlim_cur = static_cast<rlim_t>(fs::file_size(copy.studyFolder() / "STRUCT.dbf"));
-    const auto keptSignal = signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
-    const auto run = copy.runImportFile(input);
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &kept), 0);
-    signal(SIGXFSZ, keptSignal);
+    importtest::ImportRun run;
+    {
+        const testsupport::FileSizeLimit limit(static_cast<rlim_t>(fs::file_size(copy.studyFolder() / "STRUCT.dbf")));
+        ASSERT_TRUE(limit.active());
+        run = copy.runImportFile(input);
+    }
 
     EXPECT_EQ(run.failed, 1) << run.log;
     EXPECT_TRUE(run.logHas("Failure to append the following Structure Information")) << run.log;

@@ -10,6 +10,7 @@
 #include "StructureList.h"
 #include "import_study_fixture.h"
 #include "killed_at_write.h"
+#include "refused_writes.h"
 #include "mill_creek_study.h"
 
 #include <gtest/gtest.h>
@@ -31,25 +32,33 @@ using importtest::line;
 using millcreek::kStream;
 using millcreek::kStudy;
 
-// The study of a folder, opened as the programs open it for the time of f (their output kept
-// from the test's).
-template <class F>
-bool withStudy(const fs::path& root, const std::string& name, F f)
-{
-    setProgramFolder(ZEB_PROGRAM_DIR);
-    Study study;
-    setStudy(&study);
-    int opened = -1;
-    ImportStudy::quiet([&] { opened = study.openAt((root / name).string(), (root / (name + ".sty")).string()); });
-    EXPECT_EQ(opened, 0);
-    if (opened == 0) {
-        f(study);
-        ImportStudy::quiet([&] { static_cast<void>(study.close()); });
+// The study of a folder, opened as the programs open it while the object lives (their output
+// kept from the test's).
+class OpenedStudy {
+public:
+    explicit OpenedStudy(const fs::path& root)
+    {
+        setProgramFolder(ZEB_PROGRAM_DIR);
+        setStudy(&m_study);
+        ImportStudy::quiet(
+            [&] { m_opened = m_study.openAt((root / kStudy).string(), (root / (kStudy + ".sty")).string()); });
+        EXPECT_EQ(m_opened, 0);
     }
-    setStudy(nullptr);
-    setProgramFolder("");
-    return opened == 0;
-}
+    ~OpenedStudy()
+    {
+        if (m_opened == 0) ImportStudy::quiet([&] { static_cast<void>(m_study.close()); });
+        setStudy(nullptr);
+        setProgramFolder("");
+    }
+    OpenedStudy(const OpenedStudy&) = delete;
+    OpenedStudy& operator=(const OpenedStudy&) = delete;
+    bool opened() const { return m_opened == 0; }
+    Study& study() { return m_study; }
+
+private:
+    Study m_study;
+    int m_opened = -1;
+};
 
 // The x and y values of a table, row after row.
 std::vector<double> tableValues(const UncertainPairedData& table)
@@ -108,14 +117,16 @@ protected:
     static StoreCase storeCase(Store store)
     {
         std::vector<double> oldStructure, oldTotal, oldDamages;
-        withStudy(s_computed, kStudy, [&](Study& study) {
+        {
+            OpenedStudy computed(s_computed);
+            Study& study = computed.study();
             const AggregateDamageFunction function = upperFunction(study);
             oldStructure = tableValues(*function.getComponentTable(AggregateDamageFunction::kStructure));
             oldTotal = tableValues(*function.getComponentTable(AggregateDamageFunction::kTotal));
             DamageFunction type;
             EXPECT_EQ(study.mp_damageFunctionList->readByName("RES", type), 0);
             oldDamages = tableValues(*type.getComponentTable(DamageFunction::kStructure));
-        });
+        }
         EXPECT_FALSE(oldTotal.empty());
         EXPECT_FALSE(oldDamages.empty());
         const std::set<std::string> bothReaches =
@@ -204,33 +215,38 @@ TEST_P(StoreWritePoints, KilledAtAnyWriteTheStudyHoldsTheOldObjectOrItsResultsOu
         },
         [&](int n) {
             SCOPED_TRACE("killed at write " + std::to_string(n));
-            withStudy(m_root, kStudy, [&](Study& study) { checkLeft(study); });
+            OpenedStudy left(m_root);
+            if (left.opened()) checkLeft(left.study());
         });
     EXPECT_GT(writes, 0);
 }
 
+// The refused writes are the import's, its study opened before and closed after.
 TEST_P(StoreWritePoints, RefusedAtAnyWriteTheStudyHoldsTheOldObjectNotToldStoredOrItsResultsOutOfDate)
 {
+    std::optional<OpenedStudy> opened;
+    ImportRun run;
     int keptOld = 0;
-    for (int n = 1; n < 2000; ++n) {
-        SCOPED_TRACE("refused at write " + std::to_string(n));
-        millcreek::copyStudy(s_computed, m_root);
-        ImportRun run;
-        bool reached = false;
-        withStudy(m_root, kStudy, [&](Study&) {
-            xb::writesUntilRefused = n;
+    const int writes = testsupport::forEachRefusedWrite(
+        [&] {
+            millcreek::copyStudy(s_computed, m_root);
+            opened.emplace(m_root);
+        },
+        [&] {
             run = importtest::importFile(m_input, m_folder.path() / "refused.log");
-            reached = xb::writesUntilRefused.exchange(0) == 0;
-        });
-        withStudy(m_root, kStudy, [&](Study& study) {
-            if (!checkLeft(study)) return;
+            return run.outcome;
+        },
+        [&](int n, int) {
+            SCOPED_TRACE(n == 0 ? std::string("no write refused") : "refused at write " + std::to_string(n));
+            opened.reset();
+            OpenedStudy left(m_root);
+            if (!left.opened() || !checkLeft(left.study())) return;
             ++keptOld;
             EXPECT_EQ(run.stored, 0) << run.log;
             EXPECT_EQ(run.failed, 1) << run.log;
             EXPECT_EQ(run.outcome, kStatusRecordIncomplete);
         });
-        if (!reached) break;
-    }
+    EXPECT_GT(writes, 0);
     EXPECT_GT(keptOld, 0);
 }
 
@@ -272,18 +288,30 @@ TEST(RefusedStructureRewrite, AStructureWhoseRewriteIsRefusedIsToldAsNotStoredOn
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        int refused = 0;
-        for (int n = 1;; ++n) {
-            SCOPED_TRACE("refused at write " + std::to_string(n));
-            ImportStudy copy(base.path(), "Small");
-            ASSERT_EQ(copy.openResult(), 0);
-            xb::writesUntilRefused = n;
-            const ImportRun run = copy.runImport(c.text);
-            const bool reached = xb::writesUntilRefused.exchange(0) == 0;
-            const std::optional<Structure> stored = structureNamed(copy.study(), "B013");
-            ASSERT_TRUE(stored.has_value());
-            if (stored->getValue(0) == 250.0) {
-                ++refused;
+        std::optional<ImportStudy> copy;
+        ImportRun run;
+        int keptOld = 0;
+        const int writes = testsupport::forEachRefusedWrite(
+            [&] {
+                copy.reset();
+                copy.emplace(base.path(), "Small");
+                ASSERT_EQ(copy->openResult(), 0);
+            },
+            [&] {
+                run = copy->runImport(c.text);
+                return run.outcome;
+            },
+            [&](int n, int) {
+                SCOPED_TRACE(n == 0 ? std::string("no write refused") : "refused at write " + std::to_string(n));
+                const std::optional<Structure> stored = structureNamed(copy->study(), "B013");
+                ASSERT_TRUE(stored.has_value());
+                if (stored->getValue(0) != 250.0) {
+                    EXPECT_EQ(stored->getValue(0), 300.0);
+                    EXPECT_TRUE(run.logHas("Structure B013 was successfully stored.\n")) << run.log;
+                    EXPECT_FALSE(run.logHas("Failure to replace")) << run.log;
+                    return;
+                }
+                ++keptOld;
                 EXPECT_TRUE(run.logHas("Failure to replace the following Structure Information in the Database: "
                                        "\tB013\n"))
                     << run.log;
@@ -292,14 +320,9 @@ TEST(RefusedStructureRewrite, AStructureWhoseRewriteIsRefusedIsToldAsNotStoredOn
                 EXPECT_EQ(run.failed, 1) << run.log;
                 EXPECT_EQ(run.stored, 0) << run.log;
                 EXPECT_EQ(run.outcome, kStatusRecordIncomplete);
-            } else {
-                EXPECT_EQ(stored->getValue(0), 300.0);
-                EXPECT_TRUE(run.logHas("Structure B013 was successfully stored.\n")) << run.log;
-                EXPECT_FALSE(run.logHas("Failure to replace")) << run.log;
-            }
-            if (!reached || n > 200) break;
-        }
-        EXPECT_GT(refused, 0);
+            });
+        EXPECT_GT(writes, 0);
+        EXPECT_GT(keptOld, 0);
     }
 }
 

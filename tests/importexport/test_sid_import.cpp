@@ -25,15 +25,14 @@
 #include "UncertainPairedData.h"
 
 #include "import_study_fixture.h"
+#include "refused_writes.h"
 #include "test_wsp_import_study.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <set>
 #include <string>
@@ -477,20 +476,20 @@ protected:
 
     // In a process of its own: opens the study, lets no file grow beyond the limit (the signal
     // of a write that would cross it ending the process, or ignored) and imports inventory.sid
-    // into the module North; ends with the import's answer.
-    [[noreturn]] void importUnderLimit(const std::string& sty, rlim_t limit, bool killed)
+    // into the module North; answers the import's answer.
+    int importUnderLimit(const std::string& sty, rlim_t limit, bool killed)
     {
         Study own;
         setStudy(&own);
-        if (own.openAt(folder, sty) != 0) ::_exit(3);
-        ::signal(SIGXFSZ, killed ? SIG_DFL : SIG_IGN);
-        const rlimit limited{limit, limit};
-        if (::setrlimit(RLIMIT_FSIZE, &limited) != 0) ::_exit(4);
+        if (own.openAt(folder, sty) != 0) return 3;
+        const testsupport::FileSizeLimit limited(
+            limit, killed ? testsupport::PastTheLimit::Signal : testsupport::PastTheLimit::WriteFails);
+        if (!limited.active()) return 4;
         SidImport import;
         const int rc = import.import((root / "inventory.sid").string(), "Creek", "North");
         // The close may be refused its writes too.
         static_cast<void>(own.close());
-        ::_exit(rc);
+        return rc;
     }
 
     static inline const std::vector<std::pair<std::string, double>> kReaches = {
@@ -514,44 +513,11 @@ TEST_F(SidImportMarksTest, AStructureWithoutAStationMarksTheFunctionsOfItsInvent
     EXPECT_EQ(outOfDate(), std::set<std::string>{"R2"}) << output();
 }
 
-// While it lives, the study's open file of that name takes no writes, as a disk that refuses
-// them: its descriptor reads the same file, read-only.
-class WritesRefused {
-public:
-    explicit WritesRefused(const fs::path& file)
-    {
-        const fs::path target = fs::canonical(file);
-        for (const auto& entry : fs::directory_iterator("/proc/self/fd")) {
-            std::error_code ec;
-            if (fs::read_symlink(entry.path(), ec) == target) m_fd = std::stoi(entry.path().filename().string());
-        }
-        if (m_fd < 0) return;
-        const int readOnly = ::open(target.c_str(), O_RDONLY | O_CLOEXEC);
-        if (readOnly < 0) return;
-        m_kept = ::dup(m_fd);
-        if (m_kept >= 0) ::dup2(readOnly, m_fd);
-        ::close(readOnly);
-    }
-    ~WritesRefused()
-    {
-        if (m_kept < 0) return;
-        ::dup2(m_kept, m_fd);
-        ::close(m_kept);
-    }
-    WritesRefused(const WritesRefused&) = delete;
-    WritesRefused& operator=(const WritesRefused&) = delete;
-    bool active() const { return m_kept >= 0; }
-
-private:
-    int m_fd = -1;
-    int m_kept = -1;
-};
-
 TEST_F(SidImportMarksTest, AStructureWhoseFunctionsCannotBeMarkedIsNotWritten)
 {
     const std::string text = occupancyLine() + structureLines("S1", "150") + structureLines("S2", "160");
     {
-        WritesRefused refused(fs::path(folder) / (std::string(AggDamgFuncDataMgr::kTableName) + ".dbf"));
+        testsupport::OpenFileWritesRefused refused(fs::path(folder) / (std::string(AggDamgFuncDataMgr::kTableName) + ".dbf"));
         ASSERT_TRUE(refused.active());
         // The run fails, and says how many records it did not store.
         EXPECT_EQ(importFile(text), kStatusRecordIncomplete);
@@ -596,7 +562,7 @@ TEST_F(SidImportMarksTest, AnOccupancyTypeMarksTheFunctionsOfItsStructuresBefore
          kStatusRecordIncomplete,
          {"R1"}},
     };
-    WritesRefused refused(fs::path(folder) / (std::string(DamageFunctionList::kTableName) + ".dbf"));
+    testsupport::OpenFileWritesRefused refused(fs::path(folder) / (std::string(DamageFunctionList::kTableName) + ".dbf"));
     ASSERT_TRUE(refused.active());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -642,21 +608,18 @@ TEST_F(SidImportMarksTest, AnImportCutShortAtAStructuresWriteLeavesItsFunctionsO
     const auto limit = static_cast<rlim_t>(fs::file_size(made / "STRUCT.dbf"));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        pid_t child = -1;
-        int status = 0;
+        int status = -1;
         int opened = -1;
         ImportStudy::quiet([&] {
             static_cast<void>(study->close());
             fs::remove_all(folder);
             fs::copy(made, folder, fs::copy_options::recursive);
-            child = ::fork();
-            if (child == 0) importUnderLimit(sty, limit, c.killed);
-            if (child > 0) ::waitpid(child, &status, 0);
+            status = testsupport::runInChild([&] { return importUnderLimit(sty, limit, c.killed); });
             study = std::make_unique<Study>();
             setStudy(study.get());
             opened = study->openAt(folder, sty);
         });
-        ASSERT_GT(child, 0);
+        ASSERT_NE(status, -1) << "no process ran the import";
         ASSERT_EQ(opened, 0);
 
         const std::string out = output();

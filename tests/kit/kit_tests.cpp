@@ -159,9 +159,15 @@ TEST_F(KitTest, ScriptedNoticesRecordAndAnswerFromTheirScript)
     script.queueAnswers({"No"});
     kit::Notice question{nullptr, "ZEB Caution", "Go on?", kit::yesNoButtons(), kit::Notice::Placement::OnScreen};
     EXPECT_EQ(kit::runNotice(question), "No");
-    // Past the script, the first button answers.
+    // Past the script, the notice answers what Return answers: its default button, which need not
+    // be the first.
     EXPECT_EQ(kit::runNotice(question), "Ok");
-    ASSERT_EQ(script.count(), 2);
+    using Role = kit::NoticeButton::Role;
+    const kit::Notice allUses{nullptr, "", "Every use?",
+                              {{"AllUses", "All Uses"}, {"ThisUseOnly", "This Use Only", Role::Default}},
+                              kit::Notice::Placement::OverParent};
+    EXPECT_EQ(kit::runNotice(allUses), "ThisUseOnly");
+    ASSERT_EQ(script.count(), 3);
     EXPECT_EQ(script.records()[0].title, "ZEB Caution");
     EXPECT_EQ(script.records()[0].buttons, QStringList({"Ok", "No"}));
     EXPECT_EQ(&kit::noticeRunner(), &script);

@@ -174,12 +174,14 @@ TEST_F(HandStudy, ARunThatAcceptedNoStructureAndFoundBadDataFailsAndStoresNothin
     // Each structure is counted once, under its first reason of bad data: the one off the reach
     // has no stage grid either, and the one too new without a category is bad data.
     const Case cases[] = {
-        {"bad data only", {noCategory, structure("Off the reach", 500.0)}, StageDamageEngine::kAllRejected,
+        {"bad data only",
+         {noCategory, structure("Off the reach", 500.0)},
+         StageDamageEngine::kNoneAcceptedForBadData,
          "no damage reach 1, damage category not valid 1"},
-        {"too new and bad data", {tooNewWithoutCategory}, StageDamageEngine::kAllRejected,
+        {"too new and bad data", {tooNewWithoutCategory}, StageDamageEngine::kNoneAcceptedForBadData,
          "damage category not valid 1"},
         // No structure accepted: the one too new does not make the bad data's zero damage true.
-        {"bad data beside too new", {noCategory, tooNew}, StageDamageEngine::kAllRejected,
+        {"bad data beside too new", {noCategory, tooNew}, StageDamageEngine::kNoneAcceptedForBadData,
          "damage category not valid 1, too new 1"},
         // Structures rejected only as too new have no damage that year: no failure.
         {"too new only", {tooNew}, 0, "too new 1"},
@@ -233,7 +235,8 @@ TEST_F(HandStudy, ADepthDamageRowWithoutItsDeviationRejectsTheStructureWhateverT
         st.setOccupancyTypeIdRaw(type.getId());
         s.addStructure(st);
         auto engine = std::make_unique<StageDamageEngine>();
-        EXPECT_EQ(engine->run(StageDamageStudy::kPlan, StageDamageStudy::kYear), StageDamageEngine::kAllRejected);
+        EXPECT_EQ(engine->run(StageDamageStudy::kPlan, StageDamageStudy::kYear),
+                  StageDamageEngine::kNoneAcceptedForBadData);
         EXPECT_EQ(engine->structureStatus()->rejectionsByReason(), "bad depth-damage data 1");
         EXPECT_TRUE(s.storedFunction("Main", "R1", c.category).empty());
     }

@@ -1,18 +1,15 @@
 // A fresh folder and an engine context per test.
 #pragma once
 
-#include "FileIo.h"
 #include "xbase.h"
 #include "test_folders.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
-#include <sys/resource.h>
 
 class XbaseTest : public ::testing::Test {
 protected:
@@ -48,34 +45,3 @@ inline std::string trimmed(const char* s) {
     return t;
 }
 
-// Writes fail once a file would grow past the limit (the signal is ignored, so the write
-// itself reports the failure); the limit is lifted when the object goes.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &previous_);
-        rlimit r = previous_;
-        r.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &r);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &previous_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit previous_ {};
-    void (*previousHandler_)(int) = nullptr;
-};
-
-// The n-th write from now fails as on a full disk; the refusal is lifted when the object goes.
-class RefusedWrite {
-public:
-    explicit RefusedWrite(int n) { xb::writesUntilRefused = n; }
-    ~RefusedWrite() { xb::writesUntilRefused = 0; }
-    RefusedWrite(const RefusedWrite&) = delete;
-    RefusedWrite& operator=(const RefusedWrite&) = delete;
-};

@@ -1,5 +1,6 @@
 // Bad files give failure codes, never a crash or a hang.
 #include "XbaseFixture.h"
+#include "refused_writes.h"
 
 #include <cstring>
 #include <functional>
@@ -326,11 +327,11 @@ TEST_F(XbaseTest, FailedWritesLeaveEarlierRecordsIntact) {
     ASSERT_EQ(d4flush(d), 0);
     const auto size = std::filesystem::file_size(path("W.dbf"));
     {
-        FileSizeLimit limit(size + 100);  // the next record only half fits
+        testsupport::FileSizeLimit limit(size + 100);  // the next record only half fits
         EXPECT_LT(append(6), 0);
     }
     {
-        FileSizeLimit limit(300);         // not even the packed copy's header and first record fit
+        testsupport::FileSizeLimit limit(300);  // not even the packed copy's header and first record fit
         ASSERT_EQ(d4go(d, 2), 0);
         d4delete(d);
         EXPECT_LT(d4pack(d), 0);          // the packed copy cannot be written

@@ -1,6 +1,7 @@
 // A write that the disk refuses, at whatever step, leaves the records, every memo read through
 // them and the tags as they were; the table then takes the same write.
 #include "XbaseFixture.h"
+#include "refused_writes.h"
 
 #include <filesystem>
 #include <functional>
@@ -102,22 +103,23 @@ protected:
     // sameTableFile its file holds the bytes it held. The number of refusals.
     int refuseEachWriteOf(const std::function<int()>& step, const Rows& before, bool sameTableFile = true) {
         const auto dbf = readFile("T.dbf");
-        for (int n = 1; n <= 64; ++n) {
-            SCOPED_TRACE("write " + std::to_string(n) + " refused");
-            int rc = 0;
-            {
-                RefusedWrite refuse(n);
-                rc = step();
-            }
-            if (rc == 0) return n - 1;
-            EXPECT_EQ(rc, e4write);
-            expectTable(before);
-            if (sameTableFile) {
-                EXPECT_EQ(readFile("T.dbf"), dbf);
-            }
-        }
-        ADD_FAILURE() << "the step never went through";
-        return 0;
+        const int refused = testsupport::forEachRefusedWrite(
+            [] {}, step,
+            [&](int n, int rc) {
+                if (n == 0) {
+                    EXPECT_EQ(rc, 0) << "the step went through";
+                    return;
+                }
+                SCOPED_TRACE("write " + std::to_string(n) + " refused");
+                EXPECT_EQ(rc, e4write);
+                expectTable(before);
+                if (sameTableFile) {
+                    EXPECT_EQ(readFile("T.dbf"), dbf);
+                }
+            },
+            64);
+        if (refused < 0) ADD_FAILURE() << "the step never went through";
+        return refused;
     }
 
     static inline const Rows kStored = {{1, "one", "a1", "b1"}, {2, "two", "a2", "b2"}, {3, "three", "a3", "b3"}};
@@ -172,7 +174,7 @@ TEST_F(MemoWriteTest, AFullDiskRefusingTheNewMemosLeavesTheRecordAsItWas) {
     ASSERT_EQ(d4go(d_, 2), 0);
     put(edited);
     {
-        FileSizeLimit full(memoFileSize());
+        testsupport::FileSizeLimit full(memoFileSize());
         EXPECT_EQ(d4flush(d_), e4write);
     }
     expectTable(kStored);

@@ -1,5 +1,6 @@
 // Relations over the queries the model builds: numeric fields, aliases, .AND. / .OR.
 #include "XbaseFixture.h"
+#include "refused_writes.h"
 
 namespace {
 
@@ -104,7 +105,7 @@ TEST_F(RelationTest, ASlaveRecordThatCannotBeStoredStopsTheMoveWithTheFailure) {
     ASSERT_EQ(relate4top(r), 0);
     EXPECT_EQ(f4assignLong(d4field(look_, "ID_STREAM"), 9), 0);
     {
-        RefusedWrite refuse(1);
+        testsupport::RefusedEngineWrite refuse(1);
         EXPECT_EQ(relate4skip(r, 1), e4write);
     }
     EXPECT_EQ(relate4free(r, 0), 0);

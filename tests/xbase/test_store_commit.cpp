@@ -4,6 +4,7 @@
 // the blocks a store freed take later memos.
 #include "XbaseFixture.h"
 #include "killed_at_write.h"
+#include "refused_writes.h"
 
 #include <filesystem>
 #include <functional>

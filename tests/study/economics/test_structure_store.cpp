@@ -87,7 +87,7 @@ TEST_F(StructureStoreTest, ANewStructureWithItsOwnFunctionIsStoredNamingIt)
     StructureStore store;
     store.write = StructureWrite::Append;
     store.newFunction = &function;
-    ASSERT_EQ(storeStructure(*structures, *types, s, store).written, 0);
+    ASSERT_EQ(storeStructure(*structures, *types, s, store).status, 0);
 
     ASSERT_GT(function.getId(), 0);
     EXPECT_TRUE(types->isDirectDollar(function.getId()));
@@ -126,7 +126,7 @@ TEST_F(StructureStoreTest, AWrittenStructureLetsGoOfTheFunctionItNamedBefore)
         if (c.change == Change::NamedType) s.setOccupancyTypeIdRaw(single);
         if (c.change == Change::KeepsItsFunction) store.previousFunctionId = -1;
         s.setValueRaw(Structure::kContentValue, 250.0);
-        ASSERT_EQ(storeStructure(*structures, *types, s, store).written, 0);
+        ASSERT_EQ(storeStructure(*structures, *types, s, store).status, 0);
 
         const int expectedType = c.change == Change::NewOwnFunction ? function.getId()
                                  : c.change == Change::NamedType   ? single
@@ -173,7 +173,7 @@ TEST_F(StructureStoreTest, AFailedStructureWriteTakesTheNewFunctionBackAndKeepsT
         store.write = c.write;
         store.newFunction = &function;
         store.previousFunctionId = old;
-        EXPECT_EQ(storeStructure(*structures, *types, s, store).written, c.code);
+        EXPECT_EQ(storeStructure(*structures, *types, s, store).status, c.code);
 
         // The study holds what it held: the old function, no new one, the structure naming the old.
         EXPECT_EQ(storedTypes(), typesBefore);
@@ -291,8 +291,8 @@ TEST_F(StructureMarksTest, AStoreMarksWhatTheStructureCountedInAndCountsIn)
             StructureStore store;
             store.write = c.step == Step::Append ? StructureWrite::Append : StructureWrite::Rewrite;
             const StoredStructure stored = storeStructure(*structures, *types, s, store);
-            EXPECT_EQ(stored.written, 0);
-            EXPECT_EQ(stored.marked, 0);
+            EXPECT_EQ(stored.status, 0);
+            EXPECT_EQ(stored.markStatus, 0);
             EXPECT_EQ(storedOf(s.getId()).getStation(), s.getStation());
         }
         EXPECT_EQ(links.stageDamageInvalidations, c.marks());
@@ -330,8 +330,8 @@ TEST_F(StructureMarksTest, AMarkThatFailsLeavesTheStructureAsItWasStored)
             store.newFunction = &function;
             store.previousFunctionId = old;
             const StoredStructure stored = storeStructure(*structures, *types, s, store);
-            EXPECT_EQ(stored.written, kStatusFileError);
-            EXPECT_EQ(stored.marked, kStatusFileError);
+            EXPECT_EQ(stored.status, kStatusFileError);
+            EXPECT_EQ(stored.markStatus, kStatusFileError);
             EXPECT_EQ(function.getId(), -1);
             EXPECT_EQ(s.getOccupancyTypeId(), old);
         }
@@ -360,7 +360,7 @@ TEST_F(StructureStoreTest, AFunctionThatCannotBeAppendedStopsTheStoreBeforeTheSt
     StructureStore store;
     store.newFunction = &function;
     store.previousFunctionId = old;
-    EXPECT_NE(storeStructure(*structures, *types, s, store).written, 0);
+    EXPECT_NE(storeStructure(*structures, *types, s, store).status, 0);
 
     EXPECT_EQ(storedTypes(), typesBefore);
     EXPECT_EQ(function.getId(), -1);

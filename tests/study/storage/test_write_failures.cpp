@@ -4,15 +4,16 @@
 
 #include "NextIdMgr.h"
 #include "dbf_table_check.h"
+#include "refused_writes.h"
 
 #include <gtest/gtest.h>
 
-#include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -36,22 +37,20 @@ bool failsUnder(Refusal refusal, const fs::path& folder, const std::function<boo
         for (const auto& entry : fs::directory_iterator(folder))
             fs::permissions(entry.path(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     }
-    std::fflush(nullptr);
-    const pid_t child = fork();
-    if (child == 0) {
-        if (refusal == Refusal::ReadOnly && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
+    const int status = testsupport::runInChild([&] {
+        if (refusal == Refusal::ReadOnly && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) return 3;
+        // A full disk: no file grows beyond the largest there is.
+        rlim_t largest = RLIM_INFINITY;
         if (refusal == Refusal::DiskFull) {
-            signal(SIGXFSZ, SIG_IGN);
-            std::uintmax_t largest = 0;
+            largest = 0;
             for (const auto& entry : fs::directory_iterator(folder))
-                largest = std::max(largest, fs::file_size(entry.path()));
-            const rlimit limit{static_cast<rlim_t>(largest), static_cast<rlim_t>(largest)};
-            if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(3);
+                largest = std::max(largest, static_cast<rlim_t>(fs::file_size(entry.path())));
         }
-        _exit(step() ? 0 : 1);
-    }
-    int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child) return false;
+        const testsupport::FileSizeLimit limit(largest);
+        if (!limit.active()) return 3;
+        return step() ? 0 : 1;
+    });
+    if (status == -1) return false;
     if (refusal == Refusal::ReadOnly)
         for (const auto& entry : fs::directory_iterator(folder))
             fs::permissions(entry.path(), fs::perms::owner_read | fs::perms::owner_write);
