@@ -42,7 +42,6 @@ public:
                                            std::string_view planName, std::string_view yearName,
                                            std::string_view streamName, std::string_view reachName,
                                            std::string_view categoryName);
-    [[nodiscard]] int saveFunctionAtKey(AggregateDamageFunction& function) { return storeBySaveFlags(function); }
 
     // The typed read stands beside the base's read of an object of any kind.
     using AssignedFunctionManager::readAssignedByIds;
