@@ -4,6 +4,7 @@
 #include "AsciiImport.h"
 
 #include "AggDamgFuncAssignManager.h"
+#include "AssignedFunctionManager.h"
 #include "DamageCategoryList.h"
 #include "DamageFunctionList.h"
 #include "DamageReachList.h"
@@ -599,6 +600,19 @@ void AsciiImport::warnValuesLeftOut(std::size_t given, int read, std::string_vie
 
 std::string AsciiImport::failureText(int code)
 {
+    // A record's plan, stream, reach or category is found or added: a key without one names none,
+    // or one that could not be added.
+    auto unresolved = [](std::string_view what, const std::string& name) {
+        if (name.empty()) return "The record names no " + std::string(what) + ".";
+        return "The " + std::string(what) + " \"" + name + "\" is not in the study and could not be added.";
+    };
+    switch (code) {
+    case kStatusNoPlanIdField: return unresolved("plan", m_currentPlan);
+    case kStatusNoStreamIdField: return unresolved("stream", m_currentStream);
+    case kStatusNoReachIdField: return unresolved("damage reach", m_currentReach);
+    case kStatusNoCategoryIdField: return unresolved("damage category", m_currentCategory);
+    default: break;
+    }
     if (code != kStatusNoYearIdField) return std::string(statusCodeText(code));
     // A record's analysis year is found or, while the study holds fewer than two, added: a key
     // without one names a year the study cannot take.
@@ -696,24 +710,30 @@ void AsciiImport::logAdded(std::string_view kind, std::string_view added, std::s
           << " (input line " << m_lineNumber << ").\n";
 }
 
-void AsciiImport::logAddedFor(int recordKind, std::string_view what, std::string_view added, int lineNumber)
+void AsciiImport::logAddedFor(int recordKind, std::string_view what, std::string_view added, int lineNumber,
+                              std::string_view readFrom)
 {
     noteAdded(what, added, lineNumber);
-    log() << "The " << what << " " << added << " was not in the study; it was added for the "
-          << getKeyword(recordKind, 0) << " record (input line " << lineNumber << ").\n";
+    log() << "The " << what << " " << added;
+    if (!readFrom.empty() && readFrom != added) log() << " (read from \"" << readFrom << "\")";
+    log() << " was not in the study; it was added for the " << getKeyword(recordKind, 0) << " record (input line "
+          << lineNumber << ").\n";
 }
 
-void AsciiImport::logNotMarked(std::string_view what, std::string_view name, int code, int lineNumber)
+void AsciiImport::logNotMarked(std::string_view failure, std::string_view what, std::string_view name, int code,
+                               int lineNumber)
 {
-    countFailed();
-    log() << what << " " << name << " was stored, but the results computed from it could not be marked out of date.\n"
-          << statusCodeText(code) << "\n";
-    logInputLine(lineNumber);
+    log() << what << " " << name << " was not stored: the results computed from it could not be marked out of date.\n";
+    logFailure(failure, name, code, lineNumber);
 }
 
-int AsciiImport::invalidateResultsOfStored(DbfFileZbAssignedManager* manager)
+void AsciiImport::logStoreFailed(const AssignedFunctionManager* manager, std::string_view failure,
+                                 std::string_view what, std::string_view name, int code, int lineNumber)
 {
-    return manager ? manager->invalidateEadResultsOf(manager->getChosenId()) : 0;
+    if (manager && manager->getFailedMark() != 0)
+        logNotMarked(failure, what, name, code, lineNumber);
+    else
+        logFailure(failure, name, code, lineNumber);
 }
 
 void AsciiImport::logFailure(std::string_view message, std::string_view name, int code, int lineNumber)

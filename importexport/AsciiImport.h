@@ -36,7 +36,7 @@ class FreqFuncAssignManager;
 class RatingCurveAssignManager;
 class LeveeAssignManager;
 class AggDamgFuncAssignManager;
-class DbfFileZbAssignedManager;
+class AssignedFunctionManager;
 
 class AsciiImport : public AsciiImportExport {
 public:
@@ -198,7 +198,8 @@ private:
     void warnValuesLeftOut(std::size_t given, int read, std::string_view why = {});
     // The text of a failure's status code; a store or assignment refused for its analysis year
     // (75: the key has no year) says that the study has no year of the record's name and names the
-    // years it has.
+    // years it has; one refused for its plan, stream, reach or category (74, 76, 77, 78) that the
+    // record names none, or that the one it names could not be added.
     std::string failureText(int code);
     // Refuses the levee being stored whose tables do not validate (the code of Levee::checkTables,
     // or 95 for triangular limits the wrong way round, whose warning was given): the warning at the
@@ -223,20 +224,21 @@ private:
     void logAdded(std::string_view kind, std::string_view added, std::string_view structure);
     // An object the study lacked, added for a record of another kind that names it (a plan a
     // typo in a function record creates shows here): the kind's keyword and the input line.
-    void logAddedFor(int recordKind, std::string_view what, std::string_view added, int lineNumber);
+    // An added year is named as stored, with the text it was read from when that differs.
+    void logAddedFor(int recordKind, std::string_view what, std::string_view added, int lineNumber,
+                     std::string_view readFrom = {});
     // Counts an object added, and keeps the first ones for the notice line.
     void noteAdded(std::string_view what, std::string_view added, int lineNumber);
-    // An object stored whose dependent results could not be marked out of date: told and counted.
-    void logNotMarked(std::string_view what, std::string_view name, int code, int lineNumber);
+    // An object not stored because the results computed from it could not be marked out of date
+    // before its write (nothing of it was written): why, then the failure line of its kind
+    // (logFailure), counted once.
+    void logNotMarked(std::string_view failure, std::string_view what, std::string_view name, int code,
+                      int lineNumber);
+    // A store or assignment through the manager that failed: logNotMarked when its marks stopped
+    // it, else logFailure.
+    void logStoreFailed(const AssignedFunctionManager* manager, std::string_view failure, std::string_view what,
+                        std::string_view name, int code, int lineNumber);
 
-    // ---- Results the stored data make out of date --------------------------------------------
-    // The aggregated stage-damage functions the structure counts in (its module's plans and years,
-    // its stream, reach and category) and the results computed from them: 0 or the failed mark.
-    // A function this run marked already is passed over.
-    [[nodiscard]] int invalidateStructure(Structure& structure);
-    // The expected-annual-damage result (and the plan's equivalent result) of every key that uses
-    // the function the manager last stored: 0 or the failed mark.
-    [[nodiscard]] static int invalidateResultsOfStored(DbfFileZbAssignedManager* manager);
 
     // ---- Configuration records and creating lookups -----------------------------------------
     void importPlan();
@@ -306,8 +308,12 @@ private:
     void logAssignment(bool withReach, bool withCategory);
     void readCurrentNames(int kind, int planKeyword, int yearKeyword, int streamKeyword, int reachKeyword);
     // The current plan, year, stream (and reach) made sure of for a record of the kind read from
-    // the input line; each one added is told in the log.
+    // the input line, their ids kept in the current key; each one added is told in the log.
     void ensureCurrentNames(int recordKind, bool withReach, int lineNumber);
+    // 0 when the current key holds every id a record of it needs (the reach, the category when
+    // asked for), else the code of the first it lacks: 74 plan, 75 year, 76 stream, 77 reach, 78
+    // category. A record whose key does not resolve writes nothing: no function, lookup or mark.
+    [[nodiscard]] int unresolvedKeyCode(bool withReach, bool withCategory) const;
 
     // ---- State of the run ----------------------------------------------------------------------
     std::string m_line;
@@ -354,6 +360,11 @@ private:
     AggDamgFuncAssignManager* mp_stageDamageManager = nullptr;
     // Whether restoring the saved positions is owed at the finish.
     bool m_positionsSaved = false;
+    // The ids of the plan, year, stream, reach and category the current function or profile
+    // record names, as the creating lookups found or added them; -1 where they found none.
+    struct RecordKey {
+        int plan = -1, year = -1, stream = -1, reach = -1, category = -1;
+    } m_currentKey;
     // The aggregated stage-damage functions the run's structures marked out of date; forgotten
     // when the run stores or assigns a stage-damage function, which may make one current again.
     MarkedFunctionKeys m_markedFunctions;

@@ -468,6 +468,7 @@ void AsciiImport::importStructure()
         return;
     }
     const bool exists = mp_structures->seekName(name) == 0;
+    const int storedRecord = exists ? mp_structures->currentRecordNo() : -1;
     // The structure as it was stored: the functions it counted in are out of date once it changes.
     Structure previous;
     bool previousRead = false;
@@ -632,21 +633,29 @@ void AsciiImport::importStructure()
         resetWorkStructure(0);
         return;
     }
+    const std::string failure = std::string("Failure to ") + (exists ? "replace" : "append") +
+                                " the following Structure Information in the Database: ";
+    // The record the store writes over keeps its id, as it keeps its name.
+    if (exists && previousRead) s.setId(previous.getId());
     // The functions it counts in now and counted in before are out of date before the write that
     // changes them, so that a run stopped after the write leaves no result looking current; each
-    // is marked once in the run, at the first structure that counts in it.
-    FirstFailure marked;
-    marked(invalidateStructure(s));
-    if (previousRead) marked(invalidateStructure(previous));
+    // is marked once in the run, at the first structure that counts in it. A structure whose
+    // functions could not be marked is not written.
+    if (const int marked = mp_structures->invalidateChange(previousRead ? &previous : nullptr, s, !exists,
+                                                           &m_markedFunctions)) {
+        // The position saved above is taken back.
+        static_cast<void>(mp_structures->restorePosition());
+        logNotMarked(failure, "Structure", name, marked, m_lineNumber);
+        resetWorkStructure(0);
+        checkCancel();
+        return;
+    }
     int rc = 0;
-    const char* word = "append";
     if (!exists) {
         rc = mp_structures->appendRecord(s);
     } else {
-        word = "replace";
-        rc = mp_structures->seekName(name);
-        mp_structures->goToRecord(mp_structures->currentRecordNo());
-        if (rc == 0) rc = mp_structures->resolveAndAssign(s);
+        // Written whole at once: a refused write is the store's.
+        rc = mp_structures->rewriteStructure(s, storedRecord);
         log() << "Replace record, failToStore: " << rc << "\n";
     }
     if (rc == 0 && !fileDate.empty() && keepStructureDate(*mp_structures, fileDate) != 0)
@@ -655,23 +664,13 @@ void AsciiImport::importStructure()
     // The position saved above is taken back.
     static_cast<void>(mp_structures->restorePosition());
     if (rc != 0) {
-        logFailure(std::string("Failure to ") + word + " the following Structure Information in the Database: ", name,
-                   rc, m_lineNumber);
+        logFailure(failure, name, rc, m_lineNumber);
     } else {
         logLine("Structure " + name + " was successfully stored.");
         countStored(kCountStructures);
-        if (marked.code() != 0) logNotMarked("Structure", name, marked.code(), m_lineNumber);
     }
     resetWorkStructure(0);
     checkCancel();
-}
-
-// The aggregated stage-damage functions of its module's plans and years at its stream, reach (by
-// station, and the inventory reach when it has another) and category are out of date; marking
-// them also marks the expected-annual-damage results that use them.
-int AsciiImport::invalidateStructure(Structure& structure)
-{
-    return mp_structures->invalidateOf(structure, true, &m_markedFunctions);
 }
 
 // The structure fields of the keywords that hold numbers, by keyword index (the year in place

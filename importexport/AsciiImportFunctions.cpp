@@ -13,6 +13,7 @@
 #include "NumberConversion.h"
 #include "StatusCodes.h"
 #include "UnsetValue.h"
+#include "YearList.h"
 
 #include <algorithm>
 #include <cctype>
@@ -119,16 +120,33 @@ void AsciiImport::readCurrentNames(int kind, int planKeyword, int yearKeyword, i
 
 void AsciiImport::ensureCurrentNames(int recordKind, bool withReach, int lineNumber)
 {
+    m_currentKey = RecordKey();
     bool added = false;
-    ensurePlan(m_currentPlan, &added);
+    m_currentKey.plan = ensurePlan(m_currentPlan, &added);
     if (added) logAddedFor(recordKind, "plan", m_currentPlan, lineNumber);
-    ensureYear(m_currentYear, &added);
-    if (added) logAddedFor(recordKind, "analysis year", m_currentYear, lineNumber);
-    ensureStream(m_currentStream, &added);
+    m_currentKey.year = ensureYear(m_currentYear, &added);
+    if (added) {
+        // The year is added as the number its text reads as: the log names it as stored.
+        std::string stored;
+        if (mp_years->findNameById(m_currentKey.year, stored) != 0) stored = m_currentYear;
+        logAddedFor(recordKind, "analysis year", trimmedBlanks(stored), lineNumber, m_currentYear);
+    }
+    m_currentKey.stream = ensureStream(m_currentStream, &added);
     if (added) logAddedFor(recordKind, "stream", m_currentStream, lineNumber);
     if (!withReach) return;
-    ensureReach(m_currentStream, m_currentReach, &added);
+    m_currentKey.reach = ensureReach(m_currentStream, m_currentReach, &added);
     if (added) logAddedFor(recordKind, "damage reach", m_currentStream + ", " + m_currentReach, lineNumber);
+}
+
+int AsciiImport::unresolvedKeyCode(bool withReach, bool withCategory) const
+{
+    const RecordKey& key = m_currentKey;
+    if (key.plan < 1) return kStatusNoPlanIdField;
+    if (key.year < 1) return kStatusNoYearIdField;
+    if (key.stream < 1) return kStatusNoStreamIdField;
+    if (withReach && key.reach < 1) return kStatusNoReachIdField;
+    if (withCategory && key.category < 1) return kStatusNoCategoryIdField;
+    return 0;
 }
 
 void AsciiImport::logAssignment(bool withReach, bool withCategory)
@@ -206,10 +224,12 @@ void AsciiImport::importFrequencyHeader()
     m_freq.owed = !assignOnly;
     ensureCurrentNames(kFrequencyFunction, true, m_lineNumber);
     if (assignOnly && mp_frequencyManager) {
-        const int rc =
-            mp_frequencyManager->assignByNames(name, m_currentPlan, m_currentYear, m_currentStream, m_currentReach);
-        if (rc != 0) {
-            logFailure("Failure to assign the following Frequency Function Data: ", name, rc, m_lineNumber);
+        const RecordKey& key = m_currentKey;
+        if (const int unresolved = unresolvedKeyCode(true, false)) {
+            logFailure("Failure to assign the following Frequency Function Data: ", name, unresolved, m_lineNumber);
+        } else if (const int rc = mp_frequencyManager->assignByIds(name, key.plan, key.year, key.stream, key.reach)) {
+            logStoreFailed(mp_frequencyManager, "Failure to assign the following Frequency Function Data: ",
+                           "Frequency Function", name, rc, m_lineNumber);
         } else {
             logLine("Frequency Function " + name + " was successfully stored.");
             ++m_storedTotal;
@@ -401,6 +421,7 @@ void AsciiImport::storeFrequencyFunction()
                (r.transformErrorType == 3 && limitsReversed(r.errors, 14, r.transformHighs, 13, r.transformRows))) {
         refusal = kStatusTriangularMaxBelowMin;
     }
+    if (refusal == 0) refusal = unresolvedKeyCode(true, false);
     if (refusal != 0) {
         logFailure("Failure to store the following Frequency Curve: ", name, refusal, m_freqLine);
         f.clear();
@@ -415,16 +436,15 @@ void AsciiImport::storeFrequencyFunction()
             curveNotComputed(f.computeAnalytical(f.getStatisticsSource() == 2 ? r.synthetic.data() : nullptr));
         else
             curveNotComputed(f.computeGraphical(f.getEquivalentRecordLength()));
-        rc = mp_frequencyManager->saveByNames(f, 1, 0, m_currentPlan, m_currentYear, m_currentStream, m_currentReach,
-                                              "");
+        const RecordKey& key = m_currentKey;
+        rc = mp_frequencyManager->saveByIds(f, 1, 0, key.plan, key.year, key.stream, key.reach, -1);
     }
     if (rc != 0) {
-        logFailure("Failure to store the following Frequency Curve: ", name, rc, m_freqLine);
+        logStoreFailed(mp_frequencyManager, "Failure to store the following Frequency Curve: ", "Frequency Curve",
+                       name, rc, m_freqLine);
     } else {
         logLine("Frequency Curve " + name + " was successfully stored.");
         countStored(kCountFrequencyFunctions);
-        if (const int marked = invalidateResultsOfStored(mp_frequencyManager))
-            logNotMarked("Frequency Curve", name, marked, m_freqLine);
     }
     f.clear();
     resetFrequency();
@@ -489,10 +509,12 @@ void AsciiImport::importRatingHeader()
     if (hasColumn(kRatingFunction, 11)) noteRefused(curve.setDescription(readDescription(field(kRatingFunction, 11))));
     ensureCurrentNames(kRatingFunction, true, m_lineNumber);
     if (assignOnly && mp_ratingManager) {
-        const int rc =
-            mp_ratingManager->assignByNames(name, m_currentPlan, m_currentYear, m_currentStream, m_currentReach);
-        if (rc != 0) {
-            logFailure("Failure to assign the following Rating Curve Data: ", name, rc, m_lineNumber);
+        const RecordKey& key = m_currentKey;
+        if (const int unresolved = unresolvedKeyCode(true, false)) {
+            logFailure("Failure to assign the following Rating Curve Data: ", name, unresolved, m_lineNumber);
+        } else if (const int rc = mp_ratingManager->assignByIds(name, key.plan, key.year, key.stream, key.reach)) {
+            logStoreFailed(mp_ratingManager, "Failure to assign the following Rating Curve Data: ", "Rating Curve",
+                           name, rc, m_lineNumber);
         } else {
             logLine("Rating Curve " + name + " was successfully stored.");
             ++m_storedTotal;
@@ -587,6 +609,7 @@ void AsciiImport::storeRatingFunction()
                                                           "); it is refused.");
         refusal = kStatusTriangularModeOutside;
     }
+    if (refusal == 0) refusal = unresolvedKeyCode(true, false);
     if (refusal != 0) {
         logFailure("Failure to store the following Rating Curve: ", name, refusal, m_ratingLine);
         curve.clear();
@@ -596,16 +619,15 @@ void AsciiImport::storeRatingFunction()
     int rc = 0;
     if (mp_ratingManager) {
         mp_ratingManager->setFunctionName(name);
-        rc = mp_ratingManager->saveByNames(curve, 1, 0, m_currentPlan, m_currentYear, m_currentStream, m_currentReach,
-                                           "");
+        const RecordKey& key = m_currentKey;
+        rc = mp_ratingManager->saveByIds(curve, 1, 0, key.plan, key.year, key.stream, key.reach, -1);
     }
     if (rc != 0) {
-        logFailure("Failure to store the following Rating Curve: ", name, rc, m_ratingLine);
+        logStoreFailed(mp_ratingManager, "Failure to store the following Rating Curve: ", "Rating Curve", name, rc,
+                       m_ratingLine);
     } else {
         logLine("Rating Curve " + name + " was successfully stored.");
         countStored(kCountRatingFunctions);
-        if (const int marked = invalidateResultsOfStored(mp_ratingManager))
-            logNotMarked("Rating Curve", name, marked, m_ratingLine);
     }
     curve.clear();
     resetRating();
@@ -658,10 +680,12 @@ void AsciiImport::importLeveeHeader()
     if (hasColumn(kLevee, 6)) noteRefused(levee.setDescription(readDescription(field(kLevee, 6))));
     ensureCurrentNames(kLevee, true, m_lineNumber);
     if (assignOnly && mp_leveeManager) {
-        const int rc =
-            mp_leveeManager->assignByNames(name, m_currentPlan, m_currentYear, m_currentStream, m_currentReach);
-        if (rc != 0) {
-            logFailure("Failure to assign the following Levee Data: ", name, rc, m_lineNumber);
+        const RecordKey& key = m_currentKey;
+        if (const int unresolved = unresolvedKeyCode(true, false)) {
+            logFailure("Failure to assign the following Levee Data: ", name, unresolved, m_lineNumber);
+        } else if (const int rc = mp_leveeManager->assignByIds(name, key.plan, key.year, key.stream, key.reach)) {
+            logStoreFailed(mp_leveeManager, "Failure to assign the following Levee Data: ", "Levee", name, rc,
+                           m_lineNumber);
         } else {
             logLine("Levee " + name + " was successfully stored.");
             ++m_storedTotal;
@@ -784,19 +808,24 @@ void AsciiImport::storeLevee()
             checkCancel();
             return;
         }
+        if (const int unresolved = unresolvedKeyCode(true, false)) {
+            logFailure("Failure to store the following Levee Data: ", name, unresolved, m_leveeLine);
+            resetLevee();
+            checkCancel();
+            return;
+        }
         int rc = 0;
         if (mp_leveeManager) {
             mp_leveeManager->setFunctionName(name);
-            rc = mp_leveeManager->saveByNames(levee, 1, 0, m_currentPlan, m_currentYear, m_currentStream,
-                                              m_currentReach, "");
+            const RecordKey& key = m_currentKey;
+            rc = mp_leveeManager->saveByIds(levee, 1, 0, key.plan, key.year, key.stream, key.reach, -1);
         }
         if (rc != 0) {
-            logFailure("Failure to store the following Levee Data: ", name, rc, m_leveeLine);
+            logStoreFailed(mp_leveeManager, "Failure to store the following Levee Data: ", "Levee Data", name, rc,
+                           m_leveeLine);
         } else {
             logLine("Levee Data " + name + " was successfully stored.");
             countStored(kCountLevees);
-            if (const int marked = invalidateResultsOfStored(mp_leveeManager))
-                logNotMarked("Levee Data", name, marked, m_leveeLine);
         }
         checkCancel();
     }
@@ -846,15 +875,19 @@ void AsciiImport::importStageDamageHeader()
     }
     ensureCurrentNames(kStageDamageFunction, true, m_lineNumber);
     bool categoryAdded = false;
-    ensureCategory(m_currentCategory, &categoryAdded);
+    m_currentKey.category = ensureCategory(m_currentCategory, &categoryAdded);
     if (categoryAdded) logAddedFor(kStageDamageFunction, "damage category", m_currentCategory, m_lineNumber);
     if (assignOnly && mp_stageDamageManager) {
-        const int rc = mp_stageDamageManager->assignByNames(name, m_currentPlan, m_currentYear, m_currentStream,
-                                                            m_currentReach, m_currentCategory);
-        m_markedFunctions.forget();
-        if (rc != 0) {
-            logFailure("Failure to assign the following Stage-Damage Function: ", name, rc, m_lineNumber);
+        const RecordKey& key = m_currentKey;
+        const char* const failure = "Failure to assign the following Stage-Damage Function: ";
+        if (const int unresolved = unresolvedKeyCode(true, true)) {
+            logFailure(failure, name, unresolved, m_lineNumber);
+        } else if (const int rc = mp_stageDamageManager->assignByIds(name, key.plan, key.year, key.stream, key.reach,
+                                                                     key.category)) {
+            m_markedFunctions.forget();
+            logStoreFailed(mp_stageDamageManager, failure, "Stage-Damage Function", name, rc, m_lineNumber);
         } else {
+            m_markedFunctions.forget();
             logLine("Stage-Damage Function " + name + " was successfully stored.");
             ++m_storedTotal;
         }
@@ -949,6 +982,7 @@ void AsciiImport::storeStageDamageFunction()
                        rowLine(r.lines, code, m_stageDamageLine));
         refusal = kStatusRecordIncomplete;
     }
+    if (refusal == 0) refusal = unresolvedKeyCode(true, true);
     if (refusal != 0) {
         logFailure("Failure to store the following Stage-Aggregated Damage Function. ", name, refusal,
                    m_stageDamageLine);
@@ -958,18 +992,18 @@ void AsciiImport::storeStageDamageFunction()
     }
     int rc = 0;
     if (mp_stageDamageManager) {
-        rc = mp_stageDamageManager->storeFunctionByNames(f, 1, 0, m_currentPlan, m_currentYear, m_currentStream,
-                                                         m_currentReach, m_currentCategory);
+        const RecordKey& key = m_currentKey;
+        rc = mp_stageDamageManager->storeFunctionByIds(f, 1, 0, key.plan, key.year, key.stream, key.reach,
+                                                       key.category);
         m_markedFunctions.forget();
     }
     if (rc != 0) {
-        logFailure("Failure to store the following Stage-Aggregated Damage Function. ", name, rc, m_stageDamageLine);
+        logStoreFailed(mp_stageDamageManager, "Failure to store the following Stage-Aggregated Damage Function. ",
+                       "Stage-Aggregated Damage Function", name, rc, m_stageDamageLine);
         logNameHolders(name);
     } else {
         logLine("Stage-Aggregated Damage Function " + name + " was successfully stored.");
         countStored(kCountStageDamageFunctions);
-        if (const int marked = invalidateResultsOfStored(mp_stageDamageManager))
-            logNotMarked("Stage-Aggregated Damage Function", name, marked, m_stageDamageLine);
     }
     f.clear();
     resetStageDamage();

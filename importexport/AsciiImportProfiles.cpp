@@ -67,9 +67,12 @@ void AsciiImport::importProfileSet()
     logLine("\nPrepare to assign Water Surface Profile.");
     ensureCurrentNames(kProfileSet, false, m_lineNumber);
     if (m_profileTypeState == -1 && mp_wspManager) {
-        const int rc = mp_wspManager->assignByNames(name, m_currentPlan, m_currentYear, m_currentStream, "");
-        if (rc != 0) {
-            logFailure("Failure to assign the following Water Surface Profile Data: ", name, rc, m_lineNumber);
+        const RecordKey& key = m_currentKey;
+        const char* const failure = "Failure to assign the following Water Surface Profile Data: ";
+        if (const int unresolved = unresolvedKeyCode(false, false)) {
+            logFailure(failure, name, unresolved, m_lineNumber);
+        } else if (const int rc = mp_wspManager->assignByIds(name, key.plan, key.year, key.stream, -1, -1)) {
+            logStoreFailed(mp_wspManager, failure, "Water Surface Profile", name, rc, m_lineNumber);
         } else {
             logLine("Water Surface Profile " + name + " was successfully stored.");
             ++m_storedTotal;
@@ -177,7 +180,7 @@ void AsciiImport::storeProfileSet()
         return;
     }
     ensureCurrentNames(kProfileSet, false, m_profileLine);
-    const int yearId = ensureYear(m_currentYear);
+    const int yearId = m_currentKey.year;
     if (m_traceLevel > 9) set.print(log());
     if (m_profileTypeState >= 0) noteRefused(set.setDataType(m_profileTypeState == 1 ? 1 : 0));
     // The set answers how many probabilities it took, not a status: nothing to note.
@@ -191,6 +194,8 @@ void AsciiImport::storeProfileSet()
 
     int rc = 0;
     bool failed = false;
+    // The manager the set was stored through, whose marks may have stopped it.
+    const AssignedFunctionManager* storedThrough = nullptr;
     if (profiles != 8) {
         log() << (profiles < 8 ? "Number of profiles is less than 8 (" : "Number of profiles is greater than 8 (")
               << profiles << ")\n";
@@ -198,13 +203,18 @@ void AsciiImport::storeProfileSet()
     } else if (yearId < 0) {
         rc = kStatusYearsAtMaximum;
         failed = true;
+    } else if ((rc = unresolvedKeyCode(false, false)) != 0) {
+        failed = true;
     } else if (mp_wspManager) {
         mp_wspManager->setFunctionName(name);
-        rc = mp_wspManager->saveByNames(set, 1, 0, m_currentPlan, m_currentYear, m_currentStream, "", "");
+        const RecordKey& key = m_currentKey;
+        rc = mp_wspManager->saveByIds(set, 1, 0, key.plan, key.year, key.stream, -1, -1);
+        storedThrough = mp_wspManager;
         failed = rc != 0;
     }
     if (failed) {
-        logFailure("Failure to store the following Water Surface Profile Data: ", name, rc, m_profileLine);
+        logStoreFailed(storedThrough, "Failure to store the following Water Surface Profile Data: ",
+                       "Water Surface Profile", name, rc, m_profileLine);
     } else {
         logLine("Water Surface Profile " + name + " was successfully stored.");
         countStored(kCountProfileSets);

@@ -7,6 +7,7 @@
 #include "TextUtil.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <iomanip>
 #include <sstream>
@@ -27,10 +28,12 @@ bool sameNameIgnoringCase(std::string_view a, std::string_view b)
 int AssignedFunctionManager::saveByIds(ZbObjectDataLook& object, int appendAllowed, int secondFlag, int planId,
                                        int yearId, int streamId, int reachId, int categoryId)
 {
+    m_failedMark = 0;
     if (getSelection() == nullptr && getDataManager()) setSelection(&getDataManager()->getSelection());
     const int rc = prepareSave(object, appendAllowed, secondFlag, planId, yearId, streamId, reachId, categoryId);
     if (rc == kStatusAppendNotAllowed) return 0;
     if (rc != 0) return rc;
+    if (const int marked = markBeforeWrite(getRewrittenFunctionId(), planId, yearId, streamId, reachId)) return marked;
     return saveAtKey(object);
 }
 
@@ -44,9 +47,35 @@ int AssignedFunctionManager::markResult(int planId, int yearId, int streamId, in
     return rc == kStatusNotFound || rc == kStatusIntegrity ? 0 : rc;
 }
 
+int AssignedFunctionManager::markBeforeWrite(int rewrittenId, int planId, int yearId, int streamId, int reachId)
+{
+    m_failedMark = 0;
+    if (!marksResults()) return 0;
+    // A result is kept per plan, year, stream and reach: the keys of the categories of a reach
+    // share one.
+    std::vector<std::array<int, 4>> keys{{planId, yearId, streamId, reachId}};
+    if (rewrittenId > 0 && tablesReady()) {
+        DbfFileZbLookupManager& lookup = *getLookupManager();
+        const int kept = lookup.refreshCurrentRecordNo();
+        for (const LookupKey& key : keysAssigning(rewrittenId)) {
+            const std::array<int, 4> ids{key.getPlanId(), key.getYearId(), key.getStreamId(), key.getReachId()};
+            if (std::find(keys.begin(), keys.end(), ids) == keys.end()) keys.push_back(ids);
+        }
+        // Back on the record the walk began on.
+        static_cast<void>(lookup.positionAt(kept));
+    }
+    for (const std::array<int, 4>& ids : keys)
+        if (const int rc = markResult(ids[0], ids[1], ids[2], ids[3])) {
+            m_failedMark = rc;
+            return failWith(rc);
+        }
+    return 0;
+}
+
 int AssignedFunctionManager::storeAndAssign(ZbObjectDataLook& object, int planId, int yearId, int streamId,
                                             int reachId, int categoryId, bool forceKeyIds)
 {
+    m_failedMark = 0;
     if (!tablesReady()) return failWith(kStatusInvalidRecord);
     DbfFileZbDataLookManager& data = *getDataManager();
     DbfFileZbLookupManager& lookup = *getLookupManager();
@@ -69,25 +98,18 @@ int AssignedFunctionManager::storeAndAssign(ZbObjectDataLook& object, int planId
     if (!name.empty() && data.seekName(name) == 0) namedRecord = data.currentRecordNo();
     object.stampDate();
 
+    // The old function is written over when only this key uses it, else the object is added; the
+    // name may be the old function's own only when the object is written over it.
+    const bool overOld = lookupRecord >= 0 && oldRead && oldCount < 2;
+    if (namedRecord >= 0 && (!overOld || namedRecord != oldRecord)) return failWith(kStatusDuplicateName);
+    if (const int marked = markBeforeWrite(overOld ? oldId : -1, planId, yearId, streamId, reachId)) return marked;
     int objectRc = 0;
-    bool appendNew = false;
-    if (lookupRecord >= 0 && oldRead) {
-        if (oldCount < 2) {
-            if (namedRecord >= 0 && namedRecord != oldRecord) return failWith(kStatusDuplicateName);
-            object.setNumRefs(1);
-            if (forceKeyIds || object.getPlanId() < 1)
-                object.setLookupIds(planId, yearId, streamId, reachId, categoryId);
-            object.setId(oldId);
-            objectRc = data.replaceLookObjectAt(oldRecord, object);
-        } else {
-            if (namedRecord >= 0) return failWith(kStatusDuplicateName);
-            appendNew = true;
-        }
+    if (overOld) {
+        object.setNumRefs(1);
+        if (forceKeyIds || object.getPlanId() < 1) object.setLookupIds(planId, yearId, streamId, reachId, categoryId);
+        object.setId(oldId);
+        objectRc = data.replaceLookObjectAt(oldRecord, object);
     } else {
-        if (namedRecord >= 0 && namedRecord != oldRecord) return failWith(kStatusDuplicateName);
-        appendNew = true;
-    }
-    if (appendNew) {
         object.setLookupIds(planId, yearId, streamId, reachId, categoryId);
         object.setNumRefs(1);
         object.setId(-1);
@@ -109,12 +131,13 @@ int AssignedFunctionManager::storeAndAssign(ZbObjectDataLook& object, int planId
         lookupRc = lookup.appendKey(key);
     }
     if (lookupRc != 0) return failWith(lookupRc);
-    return markResult(planId, yearId, streamId, reachId);
+    return 0;
 }
 
 int AssignedFunctionManager::assignStoredByName(std::string_view name, int planId, int yearId, int streamId,
                                                 int reachId, int categoryId)
 {
+    m_failedMark = 0;
     if (!tablesReady()) return failWith(kStatusInvalidRecord);
     DbfFileZbDataLookManager& data = *getDataManager();
     DbfFileZbLookupManager& lookup = *getLookupManager();
@@ -125,6 +148,7 @@ int AssignedFunctionManager::assignStoredByName(std::string_view name, int planI
     if (data.readLookObjectByName(trimmedBlanks(name), *named) != 0) return failWith(kStatusNotFound);
     const int namedRecord = data.currentRecordNo();
     if (named->getId() == oldId) return 0;
+    if (const int marked = markBeforeWrite(-1, planId, yearId, streamId, reachId)) return marked;
 
     LookupKey key;
     key.setIds(planId, yearId, streamId, reachId, categoryId);
@@ -139,11 +163,12 @@ int AssignedFunctionManager::assignStoredByName(std::string_view name, int planI
         rc = writeNumRefsAt(data.currentRecordNo(), currentNumRefs() - 1);
         if (rc != 0) return rc;
     }
-    return markResult(planId, yearId, streamId, reachId);
+    return 0;
 }
 
 int AssignedFunctionManager::unassign(int planId, int yearId, int streamId, int reachId, int categoryId)
 {
+    m_failedMark = 0;
     if (!tablesReady()) return failWith(kStatusInvalidRecord);
     DbfFileZbDataLookManager& data = *getDataManager();
     DbfFileZbLookupManager& lookup = *getLookupManager();
@@ -155,6 +180,7 @@ int AssignedFunctionManager::unassign(int planId, int yearId, int streamId, int 
         lookupRecord = getLookupRecord();
         if (lookupRecord > 0) functionId = lookup.getKey().getFunctionId();
     }
+    if (const int marked = markBeforeWrite(-1, planId, yearId, streamId, reachId)) return marked;
     int lookupRc = 0;
     if (lookupRecord > 0) lookupRc = lookup.deleteRecord(lookupRecord);
     int dataRc = 0;
@@ -167,13 +193,13 @@ int AssignedFunctionManager::unassign(int planId, int yearId, int streamId, int 
     }
     if (lookupRc != 0) return failWith(lookupRc);
     if (dataRc != 0) return failWith(dataRc);
-    if (const int markRc = markResult(planId, yearId, streamId, reachId)) return markRc;
     return result;
 }
 
 int AssignedFunctionManager::saveAssigned(ZbObjectDataLook& object, int planId, int yearId, int streamId,
                                           int reachId, int categoryId, bool showNameNotice)
 {
+    m_failedMark = 0;
     if (!tablesReady()) return failWith(kStatusInvalidRecord);
     DbfFileZbDataLookManager& data = *getDataManager();
     int rc = planId < 1 ? locateAssignment() : locateAssignmentByIds(planId, yearId, streamId, reachId, categoryId);
@@ -198,9 +224,14 @@ int AssignedFunctionManager::saveAssigned(ZbObjectDataLook& object, int planId, 
     }
     if (const int fieldsRc = object.validateFields()) return failWith(fieldsRc);
     copyKeyIdsTo(object, false);
+    // Every key the function is assigned to uses what is written.
+    const LookupKey& key = getLookupManager()->getKey();
+    if (const int marked =
+            markBeforeWrite(object.getId(), key.getPlanId(), key.getYearId(), key.getStreamId(), key.getReachId()))
+        return marked;
     if (const int writeRc = data.replaceLookObjectAt(record, object)) return failWith(writeRc);
     if (data.flushTable() != 0) return failWith(kStatusFileError);
-    return invalidateEadResultsOf(object.getId());
+    return 0;
 }
 
 std::vector<int> AssignedFunctionManager::storedIdsInIdOrder()

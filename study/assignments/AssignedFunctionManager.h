@@ -25,11 +25,16 @@ class ProgressStatus;
 
 class AssignedFunctionManager : public DbfFileZbAssignedManager {
 public:
-    // The save of the kinds: prepare the decision, then carry it out; a refused append (85)
-    // writes nothing and answers 0.
+    // The save of the kinds: prepare the decision, mark out of date the results it changes
+    // (markBeforeWrite: the key's, and those of every key of the function it writes over), then
+    // carry it out; a refused append (85) or a failed mark writes nothing, the first answering 0.
     [[nodiscard]] int saveByIds(ZbObjectDataLook& object, int appendAllowed, int secondFlag, int planId, int yearId,
                                 int streamId, int reachId, int categoryId) override;
     [[nodiscard]] int saveAtKey(ZbObjectDataLook& object) override;
+
+    // The code of the mark that stopped the last save, store or assignment before it wrote
+    // anything (the results it changes could not be marked out of date); 0 when none did.
+    int getFailedMark() const { return m_failedMark; }
 
     // The keys that assign the stored object of that name, with their names (none when no object
     // has the name): where a name another key's store was refused for is held.
@@ -47,6 +52,7 @@ public:
 protected:
     // Set by the kinds' checks: emptied as a check begins, the line of its first failure.
     std::string m_failedCheck;
+    int m_failedMark = 0;
 
     // A blank object of the kind, for reading records aside.
     virtual std::unique_ptr<ZbObjectDataLook> newObject() const = 0;
@@ -74,6 +80,12 @@ protected:
     // Marks the expected-annual-damage result of the key not valid: 0 (also when the key has none)
     // or the failed mark.
     [[nodiscard]] int markResult(int planId, int yearId, int streamId, int reachId);
+    // What every write that changes what a key uses marks first, so that a write refused or cut
+    // short leaves no result shown current over a changed function: the result of the key and,
+    // when the write goes over a stored function (its id above 0), those of every key that
+    // function is assigned to, each once. 0, or the first mark that failed (also kept for
+    // getFailedMark): then the caller writes nothing.
+    [[nodiscard]] int markBeforeWrite(int rewrittenId, int planId, int yearId, int streamId, int reachId);
 
     // What one kind does in the ASCII export of its functions (exportFunctions).
     template <class Function>

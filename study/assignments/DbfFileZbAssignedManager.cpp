@@ -685,6 +685,14 @@ int DbfFileZbAssignedManager::prepareSave(ZbObjectDataLook& object, int appendAl
                                           int yearId, int streamId, int reachId, int categoryId)
 {
     if (!tablesReady()) return failWith(kStatusInvalidRecord);
+    // A key without an id its level needs names no record: nothing is decided or written, where
+    // the selection would otherwise keep the id of an earlier key.
+    {
+        LookupKey key;
+        key.setIds(planId, yearId, streamId, reachId, categoryId);
+        key.setFunctionId(0);
+        if (const int rc = mp_lookup->checkKey(key)) return failWith(rc);
+    }
     m_appendAllowed = appendAllowed;
     m_secondFlag = secondFlag;
     if (mp_selection) mp_selection->setIds(planId, yearId, streamId, reachId, categoryId);
@@ -755,7 +763,9 @@ int DbfFileZbAssignedManager::storeBySaveFlags(ZbObjectDataLook& object)
         key.setIds(m_key[0], m_key[1], m_key[2], m_key[3], m_key[4]);
         key.setFunctionId(m_chosenId);
         rc = mp_lookup->appendKey(key);
-    } else if (m_flags.rewriteLookup) {
+    } else if (m_flags.rewriteLookup && mp_lookup->getKey().getFunctionId() != m_chosenId) {
+        // A lookup record that names the function written already is not written again: the
+        // function's own write was the store's.
         if (m_lookupRecord >= 0 && mp_lookup->positionAt(m_lookupRecord) != 0) return failWith(kStatusNoCurrentRecord);
         rc = mp_lookup->setFunctionIdAndWrite(m_chosenId);
     }

@@ -126,8 +126,8 @@ public:
     [[nodiscard]] virtual int readFunctionAt(int recordNo, ZbObjectDataLook& object);
 
     // ---- Saving, assigning, removing and invalidating --------------------------------------
-    // The first step of a save by ids: 0, or 85 when a new object would be added and
-    // appending is not allowed.
+    // The first step of a save by ids: 0, 85 when a new object would be added and appending is
+    // not allowed, or 74 to 78 when an id the level needs is not set (below 0).
     [[nodiscard]] int prepareSave(ZbObjectDataLook& object, int appendAllowed, int secondFlag, int planId, int yearId,
                                   int streamId, int reachId, int categoryId);
     // Adds an assignment where there is none: 61 when the key is assigned already.
@@ -152,6 +152,13 @@ public:
 
     // ---- State of the last locate or save --------------------------------------------------
     const SaveFlags& getSaveFlags() const { return m_flags; }
+    // The id of the stored function the decided save writes over (the key's own, or the one of
+    // the wanted name); -1 when it adds a function.
+    int getRewrittenFunctionId() const
+    {
+        if (!m_flags.replaceFunction) return -1;
+        return m_useNamedFunction ? m_namedFunctionId : m_confirmedFunctionId;
+    }
     int getChosenId() const { return m_chosenId; }
     const std::string& getSaveName() const { return m_saveName; }
     const std::string& getCurrentFunctionName() const { return m_currentFunctionName; }

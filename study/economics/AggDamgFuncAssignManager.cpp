@@ -133,10 +133,7 @@ int AggDamgFuncAssignManager::storeFunctionByIds(AggregateDamageFunction& functi
                                                  int secondFlag, int planId, int yearId, int streamId, int reachId,
                                                  int categoryId)
 {
-    const int rc = prepareSave(function, appendAllowed, secondFlag, planId, yearId, streamId, reachId, categoryId);
-    if (rc == kStatusAppendNotAllowed) return 0;
-    if (rc != 0) return rc;
-    return saveFunctionAtKey(function);
+    return saveByIds(function, appendAllowed, secondFlag, planId, yearId, streamId, reachId, categoryId);
 }
 
 int AggDamgFuncAssignManager::storeFunctionByNames(AggregateDamageFunction& function, int appendAllowed,

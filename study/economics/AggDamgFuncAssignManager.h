@@ -34,14 +34,14 @@ public:
     // results that depend on it: the locate code (43 when nothing is assigned), else 0.
     [[nodiscard]] int setValidityAt(int value, int planId, int yearId, int streamId, int reachId, int categoryId);
 
-    // The save of the assignment managers: nothing written (0) when appending is refused.
+    // The save of the assignment managers (saveByIds): the results it changes marked out of date
+    // first; nothing written (0) when appending is refused.
     [[nodiscard]] int storeFunctionByIds(AggregateDamageFunction& function, int appendAllowed, int secondFlag,
                                          int planId, int yearId, int streamId, int reachId, int categoryId);
     [[nodiscard]] int storeFunctionByNames(AggregateDamageFunction& function, int appendAllowed, int secondFlag,
                                            std::string_view planName, std::string_view yearName,
                                            std::string_view streamName, std::string_view reachName,
                                            std::string_view categoryName);
-    [[nodiscard]] int saveFunctionAtKey(AggregateDamageFunction& function) { return storeBySaveFlags(function); }
 
     // The typed read stands beside the base's read of an object of any kind.
     using AssignedFunctionManager::readAssignedByIds;

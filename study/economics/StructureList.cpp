@@ -518,8 +518,15 @@ int StructureList::invalidateChange(Structure* stored, Structure& s, bool checkI
 
 int StructureList::addStructure(Structure& s)
 {
-    if (const int rc = invalidateOf(s, true)) return rc;
+    if (const int rc = invalidateReplaced(s, findStoredRecords(s).forAdd(), true)) return rc;
     return writeStructure(s);
+}
+
+int StructureList::invalidateReplaced(Structure& s, int replacedRecord, bool checkIds)
+{
+    Structure replaced;
+    const bool replaces = replacedRecord > 0 && readStructureAt(replacedRecord, replaced) == 0;
+    return invalidateChange(replaces ? &replaced : nullptr, s, checkIds);
 }
 
 int StructureList::writeStructure(Structure& s)
@@ -567,24 +574,13 @@ int StructureList::appendRecord(Structure& s)
     return 0;
 }
 
-int StructureList::resolveAndAssign(Structure& s)
-{
-    int decision = 0;
-    if (const int rc = resolveObject(s, decision)) return failWith(rc);
-    if (decision != 0) return failWith(kStatusNoCurrentRecord);
-    return structureToRecord(s);
-}
-
 int StructureList::replaceStructure(Structure& s) { return replaceAndInvalidate(s, std::nullopt); }
 
 int StructureList::replaceStructureAt(int recordNo, Structure& s) { return replaceAndInvalidate(s, recordNo); }
 
 int StructureList::replaceAndInvalidate(Structure& s, std::optional<int> recordNo)
 {
-    Structure stored;
-    int at = recordNo.value_or(-1);
-    const bool found = (recordNo || findRecordById(s.getId(), at) == 0) && readStructureAt(at, stored) == 0;
-    if (const int rc = invalidateChange(found ? &stored : nullptr, s, false)) return rc;
+    if (const int rc = invalidateReplaced(s, findStoredRecords(s).forReplace(), false)) return rc;
     return rewriteStructure(s, recordNo);
 }
 

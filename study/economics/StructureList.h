@@ -78,19 +78,17 @@ public:
     // Whether the current record passes the filters.
     bool recordPassesFilters();
 
-    // Marks out of date the aggregated functions it counts in, then stores through the field
-    // objects (append, or rewrite of the record of its id or name): 0, the failed mark (nothing
-    // written) or the failed write.
+    // Marks out of date the aggregated functions it counts in and those the record it writes over
+    // counted in, then stores through the field objects (append, or rewrite of the record of its
+    // name or id): 0, the failed mark (nothing written) or the failed write.
     [[nodiscard]] int addStructure(Structure& structure);
     // Appends through the field handles: 25 when a record of its id or name exists, 8 when the
     // engine refuses the append. No marking out of date.
     [[nodiscard]] int appendRecord(Structure& structure);
     [[nodiscard]] int appendRecordForUpdate(Structure& structure) { return appendRecord(structure); }
-    [[nodiscard]] int resolveAndAssign(Structure& structure);
-    // Mark as invalidateChange does (without the id checks), the record of its id (or at the
-    // record number) as stored, then rewrite the record of its id or name (or at the record
-    // number), appending when there is none: 0, the failed mark (nothing written) or the failed
-    // write.
+    // Mark as invalidateChange does (without the id checks), the record of its id or name as
+    // stored, then rewrite that record (the record number, when given, must exist), appending
+    // when there is none: 0, the failed mark (nothing written) or the failed write.
     [[nodiscard]] int replaceStructure(Structure& structure);
     [[nodiscard]] int replaceStructureAt(int recordNo, Structure& structure);
     // The writes of add and of the replaces alone, for a caller that marks through invalidateOf
@@ -142,6 +140,9 @@ private:
     // Walks on from the current record to the first that passes.
     [[nodiscard]] int skipFailing(int rc, int& outPosition);
     [[nodiscard]] int replaceAndInvalidate(Structure& structure, std::optional<int> recordNo);
+    // invalidateChange with the structure the record holds as stored (none: -1, or a record that
+    // does not read), the record a store of the structure writes over as its write finds it.
+    [[nodiscard]] int invalidateReplaced(Structure& structure, int replacedRecord, bool checkIds);
 
     std::array<std::vector<int>, kFilterCount> m_filters;
     std::array<std::vector<int>, kFilterCount> m_filterArrays;

@@ -265,7 +265,10 @@ int StructureModuleAssignManager::saveByIds(ZbObjectDataLook& object, int append
                                             int yearId, int, int, int)
 {
     setFunctionName(object.getName());
-    if (prepareSave(object, appendAllowed, secondFlag, planId, yearId, -1, -1, -1) != 0) return 0;
+    // A refused append writes nothing and answers 0; a key without its plan or year fails.
+    const int rc = prepareSave(object, appendAllowed, secondFlag, planId, yearId, -1, -1, -1);
+    if (rc == kStatusAppendNotAllowed) return 0;
+    if (rc != 0) return rc;
     return saveAtKey(object);
 }
 

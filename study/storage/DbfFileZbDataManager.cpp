@@ -525,6 +525,16 @@ int DbfFileZbDataManager::objectToRecord(ZbObjectData& object)
     return rc == 0 ? 0 : failWith(rc);
 }
 
+DbfFileZbDataManager::StoredRecords DbfFileZbDataManager::findStoredRecords(const ZbObjectData& object)
+{
+    StoredRecords found;
+    int recordNo = -1;
+    if (findRecordById(object.getId(), recordNo) == 0 && recordNo > 0) found.byId = recordNo;
+    const std::string name = trimmedBlanks(object.getName());
+    if (!name.empty() && findRecordByName(name, recordNo) == 0 && recordNo > 0) found.byName = recordNo;
+    return found;
+}
+
 int DbfFileZbDataManager::prepareObjectForWrite(ZbObjectData& object, int& decision)
 {
     decision = 1;
@@ -549,16 +559,13 @@ int DbfFileZbDataManager::prepareObjectForWrite(ZbObjectData& object, int& decis
     // The validity flag records the outcome: an object that does not validate is stored marked not valid.
     static_cast<void>(object.checkValid());
 
-    int idRecord = -1;
-    int nameRecord = -1;
-    bool idFound = findRecordById(object.getId(), idRecord) == 0;
-    std::string name = trimmedBlanks(object.getName());
-    bool nameFound = !name.empty() && findRecordByName(name, nameRecord) == 0;
-    if (idFound || nameFound) {
+    const StoredRecords stored = findStoredRecords(object);
+    const std::string name = trimmedBlanks(object.getName());
+    if (stored.forAdd() > 0) {
         decision = 0;
-        int target = nameFound ? nameRecord : idRecord;
+        const int target = stored.forAdd();
         mp_dataNavigator->goToRecord(target);
-        if (nameFound && mh_id != nullptr) {
+        if (stored.byName > 0 && mh_id != nullptr) {
             // The record that already holds the name keeps its own id: other tables refer to
             // it. An id drawn for this write is given back.
             int storedId = static_cast<int>(f4long(mh_id));
@@ -598,16 +605,12 @@ int DbfFileZbDataManager::resolveObject(ZbObjectData& object, int& decision)
 
     // A position is saved and restored around the searches; the restore takes back what was saved.
     savePosition();
-    int idRecord = -1;
-    int nameRecord = -1;
-    bool idFound = findRecordById(object.getId(), idRecord) == 0;
-    std::string name = trimmedBlanks(object.getName());
-    bool nameFound = !name.empty() && findRecordByName(name, nameRecord) == 0;
+    const StoredRecords found = findStoredRecords(object);
     static_cast<void>(restorePosition());
 
-    if (idFound || nameFound) {
+    if (found.forReplace() > 0) {
         decision = 0;
-        mp_dataNavigator->goToRecord(idFound ? idRecord : nameRecord);
+        mp_dataNavigator->goToRecord(found.forReplace());
         ZbObjectData stored;
         if (const int readRc = readObjectDirect(stored))
             return readRc;

@@ -98,6 +98,16 @@ public:
     [[nodiscard]] int deleteRecordAt(int recordNo);
     [[nodiscard]] int deleteCurrentRecord();
     [[nodiscard]] int deleteNewRecord();
+    // The records that hold the object's id and its name (-1: none). A store finds the record it
+    // writes over from them: an add the one of its name, else of its id (prepareObjectForWrite),
+    // a replace the one of its id, else of its name (resolveObject).
+    struct StoredRecords {
+        int byId = -1;
+        int byName = -1;
+        int forAdd() const { return byName > 0 ? byName : byId; }
+        int forReplace() const { return byId > 0 ? byId : byName; }
+    };
+    [[nodiscard]] StoredRecords findStoredRecords(const ZbObjectData& object);
     // Before an append: a new id when the object has none; decision 1 to append, 0 to
     // rewrite the record that holds the object's name (or, failing that, its id).
     int prepareObjectForWrite(ZbObjectData& object, int& decision);

@@ -105,9 +105,34 @@ struct ImportRun {
     int warnings = 0;
     int failed = 0;
     int stored = 0;
+    int outcome = -1;  // what econload ends with: 0, 23 or 25
     int count(int counter) const { return counts[static_cast<std::size_t>(counter)]; }
     bool logHas(std::string_view text) const { return log.find(text) != std::string::npos; }
 };
+
+// Imports the file into the open study (getStudy) with the options as they stand, the log
+// written at the path.
+inline ImportRun importFile(const fs::path& input, const fs::path& logPath)
+{
+    ImportRun run;
+    {
+        AsciiImport importer;
+        EXPECT_EQ(importer.setInputFile(input.string()), 0);
+        EXPECT_EQ(importer.setLogFile(logPath.string()), 0);
+        testing::internal::CaptureStdout();
+        run.result = importer.run();
+        testing::internal::GetCapturedStdout();
+        for (int k = 0; k < AsciiImport::kCounterCount; ++k)
+            run.counts[static_cast<std::size_t>(k)] = importer.getStoredCount(k);
+        run.rejected = importer.getRejectedCount();
+        run.warnings = importer.getWarningCount();
+        run.failed = importer.getFailedCount();
+        run.stored = importer.getStoredTotal();
+        run.outcome = importer.outcomeCode();
+    }
+    run.log = readFile(logPath);
+    return run;
+}
 
 class ImportStudy {
 public:
@@ -169,25 +194,7 @@ public:
         const fs::path input = writeFile(fileName, text);
         return runImportFile(input);
     }
-    ImportRun runImportFile(const fs::path& input)
-    {
-        ImportRun run;
-        const fs::path logPath = m_root / "import-log.txt";
-        {
-            AsciiImport importer;
-            EXPECT_EQ(importer.setInputFile(input.string()), 0);
-            EXPECT_EQ(importer.setLogFile(logPath.string()), 0);
-            quiet([&] { run.result = importer.run(); });
-            for (int k = 0; k < AsciiImport::kCounterCount; ++k)
-                run.counts[static_cast<std::size_t>(k)] = importer.getStoredCount(k);
-            run.rejected = importer.getRejectedCount();
-            run.warnings = importer.getWarningCount();
-            run.failed = importer.getFailedCount();
-            run.stored = importer.getStoredTotal();
-        }
-        run.log = readFile(logPath);
-        return run;
-    }
+    ImportRun runImportFile(const fs::path& input) { return importFile(input, m_root / "import-log.txt"); }
 
     // Runs the callable with standard output captured (the study prints its open and close).
     template <class F>

@@ -5,20 +5,12 @@
 // did not touch stay valid. The study is the README's first study, computed once by the programs;
 // each case imports into a copy of it.
 
-#include "AggDamgFuncAssignManager.h"
-#include "AggregateDamageFunction.h"
-#include "EADResult.h"
-#include "EadResultAssignManager.h"
-#include "EquivalentResultsStorage.h"
 #include "import_study_fixture.h"
-#include "program_in_folder.h"
+#include "mill_creek_study.h"
 #include "refused_writes.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdio>
-#include <iostream>
 #include <set>
 
 namespace {
@@ -26,103 +18,18 @@ namespace {
 namespace fs = std::filesystem;
 using importtest::ImportStudy;
 using importtest::line;
-
-const std::string kStudy = "MillCreek";
-const std::string kStream = "Mill Creek";
-const std::vector<std::string> kPlans = {"Without", "Levee"};
-const std::vector<std::string> kYears = {"2030", "2080"};
-const std::vector<std::string> kReaches = {"Lower", "Upper"};
-
-fs::path firstStudyFile()
-{
-    return fs::path(ZEB_TEST_DATA_DIR).parent_path().parent_path().parent_path() / "docs" / "first-study.txt";
-}
-
+using millcreek::both;
+using millcreek::everyResultOf;
+using millcreek::kPlans;
+using millcreek::kStream;
+using millcreek::kStudy;
+using millcreek::resultsOutOfDate;
 using testsupport::runProgramInFolder;
-
-// The results of the study that are not current, each named "plan year reach" (expected annual
-// damage), "plan year reach category" (stage-damage function) or "plan reach" (equivalent annual
-// damage).
-std::set<std::string> resultsOutOfDate(Study& study)
-{
-    std::set<std::string> stale;
-    EadResultAssignManager& results = *study.mp_theEadResultsAssignedManager;
-    AggDamgFuncAssignManager& functions = *study.mp_theAggDamageAssignedManager;
-    const int streamId = study.mp_streamList->findIdByName(kStream);
-    for (const std::string& plan : kPlans)
-        for (const std::string& reach : kReaches) {
-            for (const std::string& year : kYears) {
-                const std::string key = plan + " " + year + " " + reach;
-                EADResult result;
-                EXPECT_EQ(results.getResultByNames(result, plan, year, kStream, reach, ""), 0) << key;
-                if (result.validate() != 0) stale.insert(key);
-                AggregateDamageFunction function;
-                EXPECT_EQ(functions.readAssignedByNames(function, plan, year, kStream, reach, "Residential"), 0) << key;
-                if (function.getValidity() == 0) stale.insert(key + " Residential");
-            }
-            const int planId = study.mp_planList->findIdByName(plan);
-            const int reachId = study.mp_damageReachList->findIdByNameInStream(streamId, reach);
-            if (study.mp_equivalentResults->isInvalid(planId, reachId) != 0) stale.insert(plan + " " + reach);
-        }
-    return stale;
-}
-
-// Every result of the reach: its stage-damage functions, expected and equivalent annual damage.
-std::set<std::string> everyResultOf(const std::string& reach)
-{
-    std::set<std::string> all;
-    for (const std::string& plan : kPlans) {
-        for (const std::string& year : kYears) {
-            all.insert(plan + " " + year + " " + reach);
-            all.insert(plan + " " + year + " " + reach + " Residential");
-        }
-        all.insert(plan + " " + reach);
-    }
-    return all;
-}
-
-std::set<std::string> both(std::set<std::string> a, const std::set<std::string>& b)
-{
-    a.insert(b.begin(), b.end());
-    return a;
-}
 
 const std::string kStructureKey =
     line({"Struc_Name", "Struc_Desc", "Cat_Name", "Stream_Name", "Occ_Name", "Station", "Struc_Val", "1F_Stage"});
 
-class ImportInvalidation : public ::testing::Test {
-protected:
-    // The README's first study computed once for the suite, every plan and year (without
-    // uncertainty, which the validity of the results does not depend on).
-    static void SetUpTestSuite()
-    {
-        s_computed = testsupport::makeTempFolder("zebinvalid");
-        const std::string study = kStudy;
-        std::vector<std::pair<std::string, std::vector<std::string>>> steps = {
-            {"mkstudy", {study}}, {"econload", {study, "1", firstStudyFile().string()}}};
-        for (const std::string& plan : kPlans)
-            for (const std::string& year : kYears) steps.push_back({"stagedmg", {study, plan, year, "0"}});
-        for (const std::string& plan : kPlans)
-            for (const std::string& year : kYears) steps.push_back({"eadrun", {study, plan, year, "0"}});
-        for (const std::string& plan : kPlans) steps.push_back({"eqadrun", {study, plan}});
-        for (const auto& [program, arguments] : steps) {
-            std::string output;
-            if (runProgramInFolder(s_computed, program, arguments, &output) != 0) {
-                s_failure = program + " failed:\n" + output;
-                return;
-            }
-        }
-    }
-    static void TearDownTestSuite()
-    {
-        std::error_code ec;
-        fs::remove_all(s_computed, ec);
-    }
-    void SetUp() override { ASSERT_TRUE(s_failure.empty()) << s_failure; }
-
-    static inline fs::path s_computed;
-    static inline std::string s_failure;
-};
+class ImportInvalidation : public millcreek::ComputedStudyTest {};
 
 TEST_F(ImportInvalidation, ChangedInputsMakeTheResultsThatUseThemOutOfDateAndNoOthers)
 {

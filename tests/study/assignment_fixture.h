@@ -177,7 +177,7 @@ public:
     int setEadResultValidity(int flag, int planId, int yearId, int streamId, int reachId) override
     {
         eadInvalidations.push_back({flag, planId, yearId, streamId, reachId});
-        return 0;
+        return eadMarkFailure;
     }
     int setAggDamgFuncValidityAt(int value, int planId, int yearId, int streamId, int reachId,
                                  int categoryId) override
@@ -205,6 +205,8 @@ public:
     int withoutPlanId = -1;
     std::vector<std::tuple<int, int, int>> moduleAssignments;
     std::vector<std::array<int, 5>> eadInvalidations;
+    // The status every mark of an expected-annual-damage result answers (0: marked).
+    int eadMarkFailure = 0;
     std::vector<std::array<int, 6>> stageDamageInvalidations;
     // The status every mark of an aggregated function answers (0: marked).
     int stageDamageMarkFailure = 0;

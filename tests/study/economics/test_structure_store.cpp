@@ -226,7 +226,7 @@ TEST_F(StructureMarksTest, AStoreMarksWhatTheStructureCountedInAndCountsIn)
 {
     // Each structure is stored at station 5 (R1) first, then changed and stored again, stored new,
     // or deleted as the editor does; the marks are those of that last step, each function once.
-    enum class Step { Rewrite, Append, Delete, Replace };
+    enum class Step { Rewrite, Append, Delete, Replace, ReplaceByName, Add };
     struct Case {
         const char* what;
         Step step;
@@ -254,6 +254,17 @@ TEST_F(StructureMarksTest, AStoreMarksWhatTheStructureCountedInAndCountsIn)
         {"moved by its station, through the list's own replace", Step::Replace, 5.0, -1,
          [](Structure& s) { ASSERT_EQ(s.setStation(25.0), 0); },
          [&] { return Marks{key(year, r1, res), key(year, r2, res)}; }},
+        // The list's own replace and add find the record they write over as their write does: a
+        // replace by its id, else its name; an add by its name, else its id.
+        {"moved by its station, replaced under its name alone", Step::ReplaceByName, 5.0, -1,
+         [](Structure& s) {
+             ASSERT_EQ(s.setStation(25.0), 0);
+             s.setId(-1);
+         },
+         [&] { return Marks{key(year, r1, res), key(year, r2, res)}; }},
+        {"moved by its station, added again under its name", Step::Add, 5.0, -1,
+         [](Structure& s) { ASSERT_EQ(s.setStation(25.0), 0); },
+         [&] { return Marks{key(year, r1, res), key(year, r2, res)}; }},
     };
     int index = 0;
     for (const Case& c : cases) {
@@ -271,9 +282,11 @@ TEST_F(StructureMarksTest, AStoreMarksWhatTheStructureCountedInAndCountsIn)
             ASSERT_EQ(structures->deleteCurrent(), 0);
             int recordNo = -1;
             EXPECT_NE(structures->findRecordByName(name, recordNo), 0);
-        } else if (c.step == Step::Replace) {
-            EXPECT_EQ(structures->replaceStructure(s), 0);
+        } else if (c.step == Step::Replace || c.step == Step::ReplaceByName || c.step == Step::Add) {
+            const int before = structures->countRecords();
+            EXPECT_EQ(c.step == Step::Add ? structures->addStructure(s) : structures->replaceStructure(s), 0);
             EXPECT_EQ(storedOf(s.getId()).getStation(), s.getStation());
+            EXPECT_EQ(structures->countRecords(), before) << "written over the stored record";
         } else {
             StructureStore store;
             store.write = c.step == Step::Append ? StructureWrite::Append : StructureWrite::Rewrite;

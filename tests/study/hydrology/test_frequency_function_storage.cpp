@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -246,6 +247,107 @@ TEST_F(FreqFuncStorageTest, NamesAndAssignments)
     ASSERT_EQ(manager->readAssignedByIds(read, plan, year, mainStream, lower, -1), 0);
     EXPECT_EQ(read.getEquivalentRecordLength(), 77);
     EXPECT_EQ(read.getId(), added.getId());
+}
+
+// Every write that changes what a key uses marks the expected annual damage of the key first, and
+// that of every other key of a function it writes over: with the marks failing, nothing of it is
+// written and the failure is answered. Upper and lower share the function "Shared".
+TEST_F(FreqFuncStorageTest, WritesThatChangeWhatAKeyUsesMarkItsResultsFirst)
+{
+    FrequencyFunction shared = analytical("Shared");
+    ASSERT_EQ(manager->storeAndAssignByIds(shared, plan, year, mainStream, upper, -1), 0);
+    ASSERT_EQ(manager->assignByIds("Shared", plan, year, mainStream, lower), 0);
+    FrequencyFunction other = analytical("Other");
+    const int side = addReach("Side", mainStream, 3000.0, 3500.0, 4000.0);
+    ASSERT_EQ(manager->storeAndAssignByIds(other, plan, year, mainStream, side, -1), 0);
+    const std::array<int, 5> upperKey{0, plan, year, mainStream, upper}, lowerKey{0, plan, year, mainStream, lower},
+        sideKey{0, plan, year, mainStream, side};
+    // The shared function as an editor has it: read from the study, its length changed.
+    auto edited = [&] {
+        FrequencyFunction f;
+        EXPECT_EQ(manager->readAssignedByIds(f, plan, year, mainStream, upper, -1), 0);
+        EXPECT_EQ(f.setEquivalentRecordLength(77), 0);
+        return f;
+    };
+    const struct {
+        const char* what;
+        std::function<int()> write;
+        std::vector<std::array<int, 5>> marks;
+    } cases[] = {
+        {"the save of the kinds, over the shared function of its name",
+         [&] {
+             FrequencyFunction f = edited();
+             return manager->saveByIds(f, 1, 0, plan, year, mainStream, upper, -1);
+         },
+         {upperKey, lowerKey}},
+        {"the rewrite of the function assigned at the key",
+         [&] {
+             FrequencyFunction f = edited();
+             return manager->saveAssignedByIds(f, plan, year, mainStream, upper, -1);
+         },
+         {upperKey, lowerKey}},
+        {"a function stored for the key alone",
+         [&] {
+             FrequencyFunction f = analytical("Upper alone");
+             return manager->storeAndAssignByIds(f, plan, year, mainStream, upper, -1);
+         },
+         {upperKey}},
+        {"a stored function assigned by its name", [&] { return manager->assignByIds("Other", plan, year, mainStream, lower); },
+         {lowerKey}},
+        {"an assignment removed", [&] { return manager->unassignByIds(plan, year, mainStream, side, -1); }, {sideKey}},
+    };
+    auto tables = [&] {
+        std::string bytes;
+        for (const char* file : {"ProbData.dbf", "ProbData.dbt", "ProbLook.dbf"}) {
+            const std::string content = testsupport::readAll(folder.path() / file);
+            EXPECT_FALSE(content.empty()) << file;
+            bytes += content;
+        }
+        return bytes;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string before = tables();
+        links.eadMarkFailure = kStatusFileError;
+        links.eadInvalidations.clear();
+        EXPECT_EQ(c.write(), kStatusFileError);
+        EXPECT_EQ(manager->getFailedMark(), kStatusFileError);
+        EXPECT_EQ(links.eadInvalidations.size(), 1u) << "the first mark failed: no other is tried";
+        EXPECT_TRUE(tables() == before) << "a table was written";
+        links.eadMarkFailure = 0;
+        links.eadInvalidations.clear();
+        EXPECT_EQ(c.write(), 0);
+        EXPECT_EQ(links.eadInvalidations, c.marks);
+    }
+}
+
+// A save whose key lacks an id its level needs, after a save at a whole key, names no key: it is
+// refused with the code of the missing id, and neither the function of its name nor the key saved
+// before is written over.
+TEST_F(FreqFuncStorageTest, ASaveAtAKeyWithoutAnIdItsLevelNeedsWritesNothing)
+{
+    FrequencyFunction stored = analytical("Stored");
+    ASSERT_EQ(manager->saveByIds(stored, 1, 0, plan, year, mainStream, upper, -1), 0);
+    const std::string data = testsupport::readAll(folder.path() / "ProbData.dbf");
+    const std::string lookup = testsupport::readAll(folder.path() / "ProbLook.dbf");
+    const struct {
+        const char* what;
+        int year, stream, reach, code;
+    } cases[] = {
+        {"no year", -1, mainStream, upper, kStatusNoYearIdField},
+        {"no stream", year, -1, upper, kStatusNoStreamIdField},
+        {"no reach", year, mainStream, -1, kStatusNoReachIdField},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FrequencyFunction again = analytical("Stored");
+        ASSERT_EQ(again.setEquivalentRecordLength(77), 0);
+        links.eadInvalidations.clear();
+        EXPECT_EQ(manager->saveByIds(again, 1, 0, plan, c.year, c.stream, c.reach, -1), c.code);
+        EXPECT_TRUE(links.eadInvalidations.empty());
+        EXPECT_TRUE(testsupport::readAll(folder.path() / "ProbData.dbf") == data);
+        EXPECT_TRUE(testsupport::readAll(folder.path() / "ProbLook.dbf") == lookup);
+    }
 }
 
 TEST_F(FreqFuncStorageTest, CompletenessCheck)
