@@ -21,6 +21,7 @@
 #include "DamageFunction.h"
 #include "Structure.h"
 #include "StructureList.h"
+#include "StructureStore.h"
 #include "Study.h"
 
 #include <QSignalBlocker>
@@ -204,11 +205,15 @@ QStringList StructureInventoryDialog::OccupancyTypesOf(const QString& category) 
     return m_form->OccupancyTypesOf(category);
 }
 
-void StructureInventoryDialog::TellStructureNotStored(const Structure& structure, int markStatus)
+void StructureInventoryDialog::TellStructureNotStored(const Structure& structure, const StoredStructure& stored)
 {
-    if (markStatus == 0) return;
-    showMessageBox(this, "ZEB Error",
-                   messageText("StructureNotStored", {shownText(structure.getName()), statusCodeMessage(markStatus)}));
+    if (stored.status == 0) return;
+    if (stored.markStatus != 0)
+        showMessageBox(this, "ZEB Error", messageText("StructureNotStored", {shownText(structure.getName()),
+                                                                             statusCodeMessage(stored.markStatus)}));
+    else
+        showMessageBox(this, "ZEB Error", messageText("StructureWriteFailed", {shownText(structure.getName()),
+                                                                               statusCodeMessage(stored.status)}));
 }
 
 void StructureInventoryDialog::LoadTable() { m_grid->LoadTable(); }

@@ -38,6 +38,7 @@ class QTabWidget;
 class RecordNavigator;
 class Structure;
 class StructOptionalConfirm;
+struct StoredStructure;
 class StructStagesConfirm;
 class StructureInventoryForm;
 class StructureInventoryGrid;
@@ -88,9 +89,10 @@ public:
     // the grid both load through them.
     void ApplyFilters();
 
-    // A store refused because the out-of-date marks before its write failed (markStatus not 0) is
-    // told as such: the structure was not stored, nothing of it was written. Nothing for 0.
-    void TellStructureNotStored(const Structure& structure, int markStatus);
+    // A store that failed is told: the structure was not stored, nothing of it was written. The
+    // out-of-date marks before its write that failed (markStatus not 0) are told apart from a write
+    // the disk refused. Nothing for a store that succeeded.
+    void TellStructureNotStored(const Structure& structure, const StoredStructure& stored);
 
     // ---- The grid (StructureInventoryGrid) -------------------------------------------------------
     void LoadTable();

@@ -534,7 +534,7 @@ int StructureInventoryForm::StoreNew()
     // error) for another try.
     const StoredStructure stored = storeStructure(*structures, *types, s, store);
     if (stored.status != 0) {
-        m_editor.TellStructureNotStored(s, stored.markStatus);
+        m_editor.TellStructureNotStored(s, stored);
         return 1;
     }
     // A filled list takes the one name; a list still to be filled is filled now, so that the
@@ -595,10 +595,7 @@ int StructureInventoryForm::StoreShown()
         // The structure keeps its function; the form keeps its tables and first-floor error, and
         // stays modified.
         s.setOccupancyTypeIdRaw(previousType);
-        if (stored.markStatus != 0)
-            m_editor.TellStructureNotStored(s, stored.markStatus);
-        else
-            showMessageBox(&m_editor, "ZEB Error", statusCodeMessage(stored.status));
+        m_editor.TellStructureNotStored(s, stored);
         return 1;
     }
     m_names->SetStale(1);

@@ -602,7 +602,7 @@ int StructureInventoryGrid::SaveRow(int row)
     if (presentDirect && !toDirect) store.previousFunctionId = presentType;
     const StoredStructure stored = storeStructure(*structures, *types, s, store);
     if (stored.status != 0) {
-        m_editor.TellStructureNotStored(s, stored.markStatus);
+        m_editor.TellStructureNotStored(s, stored);
         return stored.status;
     }
     if (presentDirect && toDirect) {
@@ -755,11 +755,11 @@ int StructureInventoryGrid::CopyRow()
     }
     StoredStructure stored;
     if (rc == 0) stored = storeStructure(*structures, *types, s, store);
-    if (stored.markStatus != 0) {
-        m_editor.TellStructureNotStored(s, stored.markStatus);
+    if (stored.status != 0) {
+        m_editor.TellStructureNotStored(s, stored);
         return 1;
     }
-    if (rc != 0 || stored.status != 0) {
+    if (rc != 0) {
         showMessageBox(&m_editor, "ZEB Notice", "Error saving new structure to database.");
         return 1;
     }

@@ -9,6 +9,8 @@
 
 #include "StatusCodes.h"
 
+#include "refused_writes.h"
+
 using namespace testsupport;
 
 namespace {
@@ -241,10 +243,54 @@ TEST_F(InventoryFormTest, AnUpdateOfAStructureNoLongerStoredKeepsTheFormAndSaysW
     ASSERT_EQ(list.deleteCurrent(), 0);
     typeInto(item(w, "StationID"), "600");
     press(w, "Add");
-    EXPECT_EQ(lastNotice(), QString::fromUtf8(statusCodeText(kStatusNotFound).data()));
+    EXPECT_TRUE(lastNotice().startsWith("The structure \"B005\" was not stored")) << lastNotice().toStdString();
+    EXPECT_TRUE(lastNotice().endsWith(QString::fromUtf8(statusCodeText(kStatusNotFound).data())))
+        << lastNotice().toStdString();
     EXPECT_TRUE(w->IsModified());
     Structure none;
     EXPECT_FALSE(readStored("B005", none));
+}
+
+// Whichever write of a new structure's store the disk refuses (a mark of what it counts in, the
+// structure's record), the user is told it was not stored, nothing of it is in the study, and the
+// form keeps what was typed for another try.
+TEST_F(InventoryFormTest, ANewStructureWhoseStoreTheDiskRefusesIsToldAsNotStored)
+{
+    StructureInventoryDialog* w = openDemoEditor();
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->GetNameList()->GetValueCount(), 90);
+    fillNew(w, "N1", "Residential", "RES2", "2345.25", "150");
+    int refusedMarks = 0;
+    int refusedWrites = 0;
+    const int writes = forEachRefusedWrite(
+        [&] {
+            notices.clear();
+            typeName(w, "N1");
+        },
+        [&] {
+            press(w, "Add");
+            return 0;
+        },
+        [&](int n, int) {
+            Structure none;
+            if (n == 0) {
+                EXPECT_EQ(notices.count(), 0) << lastNotice().toStdString();
+                EXPECT_TRUE(readStored("N1", none));
+                EXPECT_EQ(w->GetNavigator()->GetCount(), 91);
+                return;
+            }
+            ASSERT_EQ(notices.count(), 1) << "write " << n;
+            const QString told = lastNotice();
+            EXPECT_TRUE(told.startsWith("The structure \"N1\" was not stored")) << n << ": " << told.toStdString();
+            (told.contains("marked out of date") ? refusedMarks : refusedWrites) += 1;
+            EXPECT_FALSE(readStored("N1", none)) << "write " << n;
+            EXPECT_EQ(structureCount(), 90) << "write " << n;
+            EXPECT_EQ(w->GetNavigator()->GetCount(), 90) << "write " << n;
+            EXPECT_EQ(item(w, "StructureValue")->text(), "150") << "write " << n;
+        },
+        200);
+    EXPECT_GT(writes, 0);
+    EXPECT_GT(refusedWrites, 0);
 }
 
 TEST_F(InventoryFormTest, NavigationAsksBeforeChangesAreLostAndDroppingChangesShowsTheStoredStructure)

@@ -11,6 +11,8 @@
 #include "DamageReachList.h"
 #include "StructureModuleAssignManager.h"
 
+#include "refused_writes.h"
+
 using namespace testsupport;
 
 namespace {
@@ -197,6 +199,40 @@ TEST_F(InventoryTableTest, ADamageReachIsRefusedWithoutAStreamOrOffTheStreamAndT
     EXPECT_EQ(grid.FindCellText(row, Col::kStream), "Bear Creek");
     EXPECT_EQ(grid.FindCellText(row, Col::kUserReach), "");
     EXPECT_FALSE(w->IsModified());
+}
+
+// A row whose store the disk refuses at any of its writes is told as not stored, keeps its edit
+// and its mark, and the study keeps the structure as it was.
+TEST_F(InventoryTableTest, ARowWhoseStoreTheDiskRefusesIsToldAndStaysMarked)
+{
+    StructureInventoryDialog* w = openDemoEditor(true);
+    ASSERT_NE(w, nullptr);
+    Table& grid = *w->GetTable();
+    const int row = rowOf(w, "B003");
+    typeIntoCell(w, row, Col::kStructureValue, "222");
+    ASSERT_TRUE(w->IsRowMarked(row));
+    const int writes = forEachRefusedWrite(
+        [&] { notices.clear(); },
+        [&] {
+            press(w, "Add");
+            return 0;
+        },
+        [&](int n, int) {
+            if (n == 0) {
+                EXPECT_EQ(notices.count(), 0) << lastNotice().toStdString();
+                EXPECT_FALSE(w->IsRowMarked(row));
+                EXPECT_EQ(stored("B003").getValue(Structure::kStructureValue), 222.0);
+                return;
+            }
+            ASSERT_EQ(notices.count(), 1) << "write " << n;
+            EXPECT_TRUE(lastNotice().startsWith("The structure \"B003\" was not stored"))
+                << n << ": " << lastNotice().toStdString();
+            EXPECT_TRUE(w->IsRowMarked(row)) << "write " << n;
+            EXPECT_EQ(grid.FindCellText(row, Col::kStructureValue), "222") << "write " << n;
+            EXPECT_EQ(stored("B003").getValue(Structure::kStructureValue), 115.0) << "write " << n;
+        },
+        200);
+    EXPECT_GT(writes, 0);
 }
 
 TEST_F(InventoryTableTest, LeavingARowStoresItAndACategoryChangeIsStoredAtOnce)
