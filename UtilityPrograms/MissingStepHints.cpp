@@ -43,22 +43,6 @@ std::string noYear(StudyResultReader& reader, std::string_view study, std::strin
            "): check the name, or add the year with a Year_Name record through " + importCommand(study) + ".";
 }
 
-// The plan first, then the year: a name not given, or one the study does not have.
-UnknownName planOrYearNotFound(std::string_view study, std::string_view plan, std::string_view year)
-{
-    StudyResultReader reader;
-    if (!reader.isBound()) return {};
-    if (plan.empty())
-        return {"The command line names no plan (the study's plans: " + plansOf(reader) + ").", kStatusUnknownPlan};
-    // Found as the computations find them: letter case ignored.
-    if (reader.planList()->findIdByName(plan) < 0) return {noPlan(reader, study, plan), kStatusUnknownPlan};
-    if (year.empty())
-        return {"The command line names no analysis year (the study's years: " + namesOf(reader.years()) + ").",
-                kStatusNotFound};
-    if (reader.yearList()->findIdByName(year) < 0) return {noYear(reader, study, year), kStatusNotFound};
-    return {};
-}
-
 std::string eadMissing(std::string_view study, const std::string& plan, const std::string& year,
                        const std::vector<std::string>& optional, std::string_view state = "missing")
 {
@@ -124,12 +108,23 @@ std::string eadrunMissingStep(std::string_view study, std::string_view plan, std
 UnknownName unknownPlanOrYear(std::string_view study, std::string_view plan, std::string_view year)
 {
     if (plan.empty() || year.empty()) return {};
-    return planOrYearNotFound(study, plan, year);
+    return missingOrUnknownPlanOrYear(study, plan, year);
 }
 
+// The plan first, then the year: a name not given, or one the study does not have.
 UnknownName missingOrUnknownPlanOrYear(std::string_view study, std::string_view plan, std::string_view year)
 {
-    return planOrYearNotFound(study, plan, year);
+    StudyResultReader reader;
+    if (!reader.isBound()) return {};
+    if (plan.empty())
+        return {"The command line names no plan (the study's plans: " + plansOf(reader) + ").", kStatusUnknownPlan};
+    // Found as the computations find them: letter case ignored.
+    if (reader.planList()->findIdByName(plan) < 0) return {noPlan(reader, study, plan), kStatusUnknownPlan};
+    if (year.empty())
+        return {"The command line names no analysis year (the study's years: " + namesOf(reader.years()) + ").",
+                kStatusNotFound};
+    if (reader.yearList()->findIdByName(year) < 0) return {noYear(reader, study, year), kStatusNotFound};
+    return {};
 }
 
 std::string eqadrunMissingStep(std::string_view study, std::string_view plan, int code)

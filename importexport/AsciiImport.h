@@ -16,6 +16,7 @@
 #include "StructureList.h"
 
 #include <array>
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <string>
@@ -304,6 +305,13 @@ private:
     // The values after the row code of an 8-character code match: the code's index in the
     // codes, or -1 when no field holds one.
     [[nodiscard]] int findRowCode(const std::vector<std::string_view>& codes, bool prefix, std::vector<double>& values);
+    struct RecordKey;
+    // A record that assigns the stored function of its name to its key: refused when the key
+    // does not resolve (nothing written), else assigned by assign through the manager; told in
+    // the log under the kind's failure line or as stored (counted), then the key.
+    void assignStoredFunction(const AssignedFunctionManager* manager, std::string_view failure, std::string_view what,
+                              const std::string& name, bool withReach, bool withCategory,
+                              const std::function<int(const RecordKey& key)>& assign);
     // The assignment line after an assign-only record.
     void logAssignment(bool withReach, bool withCategory);
     void readCurrentNames(int kind, int planKeyword, int yearKeyword, int streamKeyword, int reachKeyword);

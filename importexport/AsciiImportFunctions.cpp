@@ -149,6 +149,21 @@ int AsciiImport::unresolvedKeyCode(bool withReach, bool withCategory) const
     return 0;
 }
 
+void AsciiImport::assignStoredFunction(const AssignedFunctionManager* manager, std::string_view failure,
+                                       std::string_view what, const std::string& name, bool withReach,
+                                       bool withCategory, const std::function<int(const RecordKey& key)>& assign)
+{
+    if (const int unresolved = unresolvedKeyCode(withReach, withCategory)) {
+        logFailure(failure, name, unresolved, m_lineNumber);
+    } else if (const int rc = assign(m_currentKey)) {
+        logStoreFailed(manager, failure, what, name, rc, m_lineNumber);
+    } else {
+        logLine(std::string(what) + " " + name + " was successfully stored.");
+        ++m_storedTotal;
+    }
+    logAssignment(withReach, withCategory);
+}
+
 void AsciiImport::logAssignment(bool withReach, bool withCategory)
 {
     std::string line = "Plan: " + m_currentPlan + "   Year: " + m_currentYear + "     Stream: " + m_currentStream;
@@ -223,19 +238,12 @@ void AsciiImport::importFrequencyHeader()
     if (hasColumn(kFrequencyFunction, 10)) noteRefused(f.setDescription(readDescription(field(kFrequencyFunction, 10))));
     m_freq.owed = !assignOnly;
     ensureCurrentNames(kFrequencyFunction, true, m_lineNumber);
-    if (assignOnly && mp_frequencyManager) {
-        const RecordKey& key = m_currentKey;
-        if (const int unresolved = unresolvedKeyCode(true, false)) {
-            logFailure("Failure to assign the following Frequency Function Data: ", name, unresolved, m_lineNumber);
-        } else if (const int rc = mp_frequencyManager->assignByIds(name, key.plan, key.year, key.stream, key.reach)) {
-            logStoreFailed(mp_frequencyManager, "Failure to assign the following Frequency Function Data: ",
-                           "Frequency Function", name, rc, m_lineNumber);
-        } else {
-            logLine("Frequency Function " + name + " was successfully stored.");
-            ++m_storedTotal;
-        }
-        logAssignment(true, false);
-    }
+    if (assignOnly && mp_frequencyManager)
+        assignStoredFunction(mp_frequencyManager, "Failure to assign the following Frequency Function Data: ",
+                             "Frequency Function", name, true, false, [&](const RecordKey& key) {
+                                 return mp_frequencyManager->assignByIds(name, key.plan, key.year, key.stream,
+                                                                         key.reach);
+                             });
 }
 
 void AsciiImport::readFrequencyRow()
@@ -508,19 +516,11 @@ void AsciiImport::importRatingHeader()
     value(10, m_rating.baseHi);
     if (hasColumn(kRatingFunction, 11)) noteRefused(curve.setDescription(readDescription(field(kRatingFunction, 11))));
     ensureCurrentNames(kRatingFunction, true, m_lineNumber);
-    if (assignOnly && mp_ratingManager) {
-        const RecordKey& key = m_currentKey;
-        if (const int unresolved = unresolvedKeyCode(true, false)) {
-            logFailure("Failure to assign the following Rating Curve Data: ", name, unresolved, m_lineNumber);
-        } else if (const int rc = mp_ratingManager->assignByIds(name, key.plan, key.year, key.stream, key.reach)) {
-            logStoreFailed(mp_ratingManager, "Failure to assign the following Rating Curve Data: ", "Rating Curve",
-                           name, rc, m_lineNumber);
-        } else {
-            logLine("Rating Curve " + name + " was successfully stored.");
-            ++m_storedTotal;
-        }
-        logAssignment(true, false);
-    }
+    if (assignOnly && mp_ratingManager)
+        assignStoredFunction(mp_ratingManager, "Failure to assign the following Rating Curve Data: ", "Rating Curve",
+                             name, true, false, [&](const RecordKey& key) {
+                                 return mp_ratingManager->assignByIds(name, key.plan, key.year, key.stream, key.reach);
+                             });
 }
 
 void AsciiImport::readRatingRow()
@@ -679,19 +679,11 @@ void AsciiImport::importLeveeHeader()
     }
     if (hasColumn(kLevee, 6)) noteRefused(levee.setDescription(readDescription(field(kLevee, 6))));
     ensureCurrentNames(kLevee, true, m_lineNumber);
-    if (assignOnly && mp_leveeManager) {
-        const RecordKey& key = m_currentKey;
-        if (const int unresolved = unresolvedKeyCode(true, false)) {
-            logFailure("Failure to assign the following Levee Data: ", name, unresolved, m_lineNumber);
-        } else if (const int rc = mp_leveeManager->assignByIds(name, key.plan, key.year, key.stream, key.reach)) {
-            logStoreFailed(mp_leveeManager, "Failure to assign the following Levee Data: ", "Levee", name, rc,
-                           m_lineNumber);
-        } else {
-            logLine("Levee " + name + " was successfully stored.");
-            ++m_storedTotal;
-        }
-        logAssignment(true, false);
-    }
+    if (assignOnly && mp_leveeManager)
+        assignStoredFunction(mp_leveeManager, "Failure to assign the following Levee Data: ", "Levee", name, true,
+                             false, [&](const RecordKey& key) {
+                                 return mp_leveeManager->assignByIds(name, key.plan, key.year, key.stream, key.reach);
+                             });
 }
 
 void AsciiImport::readLeveeRow()
@@ -877,22 +869,14 @@ void AsciiImport::importStageDamageHeader()
     bool categoryAdded = false;
     m_currentKey.category = ensureCategory(m_currentCategory, &categoryAdded);
     if (categoryAdded) logAddedFor(kStageDamageFunction, "damage category", m_currentCategory, m_lineNumber);
-    if (assignOnly && mp_stageDamageManager) {
-        const RecordKey& key = m_currentKey;
-        const char* const failure = "Failure to assign the following Stage-Damage Function: ";
-        if (const int unresolved = unresolvedKeyCode(true, true)) {
-            logFailure(failure, name, unresolved, m_lineNumber);
-        } else if (const int rc = mp_stageDamageManager->assignByIds(name, key.plan, key.year, key.stream, key.reach,
-                                                                     key.category)) {
-            m_markedFunctions.forget();
-            logStoreFailed(mp_stageDamageManager, failure, "Stage-Damage Function", name, rc, m_lineNumber);
-        } else {
-            m_markedFunctions.forget();
-            logLine("Stage-Damage Function " + name + " was successfully stored.");
-            ++m_storedTotal;
-        }
-        logAssignment(true, true);
-    }
+    if (assignOnly && mp_stageDamageManager)
+        assignStoredFunction(mp_stageDamageManager, "Failure to assign the following Stage-Damage Function: ",
+                             "Stage-Damage Function", name, true, true, [&](const RecordKey& key) {
+                                 const int rc = mp_stageDamageManager->assignByIds(name, key.plan, key.year, key.stream,
+                                                                                   key.reach, key.category);
+                                 m_markedFunctions.forget();
+                                 return rc;
+                             });
 }
 
 void AsciiImport::logNameHolders(const std::string& name)

@@ -66,19 +66,11 @@ void AsciiImport::importProfileSet()
     }
     logLine("\nPrepare to assign Water Surface Profile.");
     ensureCurrentNames(kProfileSet, false, m_lineNumber);
-    if (m_profileTypeState == -1 && mp_wspManager) {
-        const RecordKey& key = m_currentKey;
-        const char* const failure = "Failure to assign the following Water Surface Profile Data: ";
-        if (const int unresolved = unresolvedKeyCode(false, false)) {
-            logFailure(failure, name, unresolved, m_lineNumber);
-        } else if (const int rc = mp_wspManager->assignByIds(name, key.plan, key.year, key.stream, -1, -1)) {
-            logStoreFailed(mp_wspManager, failure, "Water Surface Profile", name, rc, m_lineNumber);
-        } else {
-            logLine("Water Surface Profile " + name + " was successfully stored.");
-            ++m_storedTotal;
-        }
-        logLine("Plan: " + m_currentPlan + "   Year: " + m_currentYear + "     Stream: " + m_currentStream);
-    }
+    if (m_profileTypeState == -1 && mp_wspManager)
+        assignStoredFunction(mp_wspManager, "Failure to assign the following Water Surface Profile Data: ",
+                             "Water Surface Profile", name, false, false, [&](const RecordKey& key) {
+                                 return mp_wspManager->assignByIds(name, key.plan, key.year, key.stream, -1, -1);
+                             });
     m_sectionIndex = 0;
 }
 

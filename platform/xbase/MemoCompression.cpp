@@ -14,6 +14,7 @@ struct MovedMemo {
     uint32_t rec;
     const FIELD4* field;
     uint32_t block;   // where the memo lies now
+    uint32_t blocks;  // the blocks it takes as written
     uint32_t target;  // its place in the compressed file
     uint32_t copy;    // its copy past the end of the file
 };
@@ -48,13 +49,14 @@ int xb::compressMemos(DATA4& d) {
         uint32_t rec;
         int field;
         uint32_t block;
+        uint32_t length;  // the memo's length word
     };
     std::vector<Pointer> pointers;
-    if (int rc = d.forEachMemoPointer([&](uint32_t rec, int field, uint32_t block) { pointers.push_back({rec, field, block}); }))
+    if (int rc = d.forEachMemoPointer([&](uint32_t rec, int field, uint32_t block) { pointers.push_back({rec, field, block, 0}); }))
         return rc;
     // A memo that cannot be read is not dropped for an empty one: nothing moves.
-    for (const Pointer& p : pointers)
-        if (d.memo.memoLength(p.block) == 0) return e4memo;
+    for (Pointer& p : pointers)
+        if ((p.length = d.memo.memoLength(p.block)) == 0) return e4memo;
     std::stable_sort(pointers.begin(), pointers.end(), [](const Pointer& a, const Pointer& b) { return a.block < b.block; });
 
     // The compressed file: each memo after the one before, in the order of their first blocks; a
@@ -67,8 +69,9 @@ int xb::compressMemos(DATA4& d) {
             end += d.memo.blocksHeld(p.block);
             continue;
         }
-        moved.push_back({p.rec, d.fields[size_t(p.field)].get(), p.block, end, 0});
-        end += d.memo.blocksWritten(d.memo.memoLength(p.block) - 8);
+        const uint32_t blocks = d.memo.blocksWritten(p.length - 8);
+        moved.push_back({p.rec, d.fields[size_t(p.field)].get(), p.block, blocks, end, 0});
+        end += blocks;
     }
     if (moved.empty()) return end == d.memo.endBlock() && d.memo.headerNextBlock() == end ? 0 : d.memo.cutAt(end);
 
@@ -78,7 +81,7 @@ int xb::compressMemos(DATA4& d) {
     uint32_t copy = std::max(d.memo.endBlock(), end);
     for (MovedMemo& m : moved) {
         m.copy = copy;
-        copy += d.memo.blocksWritten(d.memo.memoLength(m.block) - 8);
+        copy += m.blocks;
     }
     std::stable_sort(moved.begin(), moved.end(), [](const MovedMemo& a, const MovedMemo& b) { return a.rec < b.rec; });
     d.unsynced = true;

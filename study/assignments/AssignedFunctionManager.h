@@ -169,9 +169,9 @@ int AssignedFunctionManager::exportFunctions(bool writesNothing, const ExportSte
                 continue;
             }
         }
+        if (writesNothing) continue;
         const std::vector<LookupKey> keys = keysAssigning(id);
-        for (std::size_t k = 0; k < keys.size() && !writesNothing; ++k)
-            steps.writeAssignment(function, keys[k], k == 0);
+        for (std::size_t k = 0; k < keys.size(); ++k) steps.writeAssignment(function, keys[k], k == 0);
     }
     return counted;
 }
