@@ -40,6 +40,8 @@
 #include "MainDialog.h"
 #include "ProgramState.h"
 #include "Messages.h"
+#include "StatusCodes.h"
+#include "WindowTexts.h"
 #include "Notices.h"
 #include "Resources.h"
 #include "StartUp.h"
@@ -470,6 +472,11 @@ int main(int argc, char** argv)
     kit::setConfigFolder(QString::fromStdString(config.str()));
     useZebResources();
     kit::ScriptedNotices notices;
+    // Notices take what Return answers, but an edited function that several keys share is stored
+    // for all its uses, as the pictures show it (Return would ask for a new name).
+    notices.setHook([&notices](const kit::Notice& notice) {
+        if (notice.answerTags().contains("AllUses")) notices.queueAnswers({"AllUses"});
+    });
     kit::ScopedNoticeRunner scoped(notices);
     registerFrameworkClasses();
     registerZebWindows();
@@ -585,6 +592,10 @@ int main(int argc, char** argv)
         askAllUses(main, messageText("SavePYSRC"));
         whenModalSave<QMessageBox>("Notice-SDLimitMissing", [](QMessageBox* box) { box->close(); });
         askUser(main, messageText("SDLimitMissing", {2, "lower limit (Minimum)"}), 1, 0);
+        // The structure editor's store that the disk refused.
+        whenModalSave<QMessageBox>("Notice-StructureWriteFailed", [](QMessageBox* box) { box->close(); });
+        showMessageBox(main, "ZEB Error",
+                       messageText("StructureWriteFailed", {"B013", statusCodeMessage(kStatusFileError)}));
     }
 
     // The study chooser for a new study.
