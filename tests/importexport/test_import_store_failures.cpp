@@ -6,6 +6,12 @@
 
 #include "DamageFunction.h"
 #include "DamageFunctionList.h"
+#include "FreqFuncAssignManager.h"
+#include "FrequencyFunction.h"
+#include "Levee.h"
+#include "LeveeAssignManager.h"
+#include "RatingCurve.h"
+#include "RatingCurveAssignManager.h"
 #include "Structure.h"
 #include "StructureList.h"
 #include "import_study_fixture.h"
@@ -99,7 +105,20 @@ struct StoreCase {
     std::set<std::string> outOfDate;
 };
 
-enum class Store { StageDamageFunction, StructureMoved, OccupancyType };
+enum class Store { StageDamageFunction, StructureMoved, OccupancyType, FrequencyFunction, RatingCurve, Levee };
+
+// Whether the function assigned at each key of the lower reach (plan and year) reads as read()
+// gives it: false when one does not read.
+template <class Function, class Manager>
+bool everyKeyReads(Manager& manager, const std::vector<std::pair<std::string, std::string>>& keys,
+                   const std::function<bool(const Function&)>& read)
+{
+    for (const auto& [plan, year] : keys) {
+        Function function;
+        if (manager.readAssignedByNames(function, plan, year, kStream, "Lower", "") != 0 || !read(function)) return false;
+    }
+    return true;
+}
 
 class StoreWritePoints : public millcreek::ComputedStudyTest, public ::testing::WithParamInterface<Store> {
 protected:
@@ -169,6 +188,44 @@ protected:
                                tableValues(*type.getComponentTable(DamageFunction::kStructure)) == oldDamages;
                     },
                     bothReaches};
+        case Store::FrequencyFunction:
+            // The function the Without and Levee plans of 2030 share at the lower reach.
+            return {line({"Freq_Name", "Plan", "Year", "Stream", "Reach", "Yrs", "FFtype", "DataType", "Desc"}) +
+                        line({"Lower 2030", "Without", "2030", kStream, "Lower", "40", "L", "Q", "Changed"}) +
+                        line({"", "LP3", "3.1", "0.25", "0"}),
+                    [](Study& study) {
+                        return everyKeyReads<FrequencyFunction>(
+                            *study.mp_theFreqFuncAssignedManager, {{"Without", "2030"}, {"Levee", "2030"}},
+                            [](const FrequencyFunction& f) { return f.getLogMean() == 3.0; });
+                    },
+                    {"Without 2030 Lower", "Levee 2030 Lower", "Without Lower", "Levee Lower"}};
+        case Store::RatingCurve:
+            // The curve every plan and year share at the lower reach, its stages raised.
+            return {line({"Rate_Name", "Plan", "Year", "Stream", "Reach", "ErrType", "Desc"}) +
+                        line({"Lower rating", "Without", "2030", kStream, "Lower", "N", "Changed"}) +
+                        line({"", "Q", "0", "500", "1000", "2000", "3000", "4000", "6000", "8000", "12000", "20000",
+                              "30000"}) +
+                        line({"", "S", "102.10", "103.42", "104.10", "105.13", "105.97", "106.70", "107.96", "109.06",
+                              "110.98", "114.17", "117.49"}) +
+                        line({"", "SN", "0", "0.3", "0.3", "0.3", "0.3", "0.3", "0.3", "0.3", "0.3", "0.3", "0.3"}),
+                    [](Study& study) {
+                        return everyKeyReads<RatingCurve>(
+                            *study.mp_theRatingCurveAssignedManager,
+                            {{"Without", "2030"}, {"Levee", "2030"}, {"Without", "2080"}, {"Levee", "2080"}},
+                            [](const RatingCurve& curve) { return curve.getStageColumn()[1] == 103.32; });
+                    },
+                    {"Without 2030 Lower", "Levee 2030 Lower", "Without 2080 Lower", "Levee 2080 Lower", "Without Lower",
+                     "Levee Lower"}};
+        case Store::Levee:
+            // The levee of both years of the Levee plan, a foot higher.
+            return {line({"Levee_Name", "Plan", "Year", "Stream", "Reach", "ElTop", "Desc"}) +
+                        line({"Lower levee", "Levee", "2030", kStream, "Lower", "108", "Earthen levee"}),
+                    [](Study& study) {
+                        return everyKeyReads<Levee>(*study.mp_theLeveeAssignedManager,
+                                                    {{"Levee", "2030"}, {"Levee", "2080"}},
+                                                    [](const Levee& levee) { return levee.getTopOfLevee() == 107.0; });
+                    },
+                    {"Levee 2030 Lower", "Levee 2080 Lower", "Levee Lower"}};
         }
         return {};
     }
@@ -251,12 +308,16 @@ TEST_P(StoreWritePoints, RefusedAtAnyWriteTheStudyHoldsTheOldObjectNotToldStored
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, StoreWritePoints,
-                         ::testing::Values(Store::StageDamageFunction, Store::StructureMoved, Store::OccupancyType),
+                         ::testing::Values(Store::StageDamageFunction, Store::StructureMoved, Store::OccupancyType,
+                                           Store::FrequencyFunction, Store::RatingCurve, Store::Levee),
                          [](const ::testing::TestParamInfo<Store>& store) {
                              switch (store.param) {
                              case Store::StageDamageFunction: return std::string("StageDamageFunction");
                              case Store::StructureMoved: return std::string("StructureMoved");
                              case Store::OccupancyType: return std::string("OccupancyType");
+                             case Store::FrequencyFunction: return std::string("FrequencyFunction");
+                             case Store::RatingCurve: return std::string("RatingCurve");
+                             case Store::Levee: return std::string("Levee");
                              }
                              return std::string();
                          });
