@@ -105,7 +105,15 @@ struct StoreCase {
     std::set<std::string> outOfDate;
 };
 
-enum class Store { StageDamageFunction, StructureMoved, OccupancyType, FrequencyFunction, RatingCurve, Levee };
+enum class Store {
+    StageDamageFunction,
+    StructureMoved,
+    OccupancyType,
+    FrequencyFunction,
+    RatingCurve,
+    Levee,
+    FunctionAssigned
+};
 
 // Whether the function assigned at each key of the lower reach (plan and year) reads as read()
 // gives it: false when one does not read.
@@ -226,6 +234,16 @@ protected:
                                                     [](const Levee& levee) { return levee.getTopOfLevee() == 107.0; });
                     },
                     {"Levee 2030 Lower", "Levee 2080 Lower", "Levee Lower"}};
+        case Store::FunctionAssigned:
+            // The Levee plan's 2030 lower reach takes the upper reach's frequency function.
+            return {line({"Freq_Name", "Plan", "Year", "Stream", "Reach", "Yrs"}) +
+                        line({"Upper 2030", "Levee", "2030", kStream, "Lower", "ASSIGN"}),
+                    [](Study& study) {
+                        return everyKeyReads<FrequencyFunction>(
+                            *study.mp_theFreqFuncAssignedManager, {{"Levee", "2030"}},
+                            [](const FrequencyFunction& f) { return f.getLogMean() == 3.0; });
+                    },
+                    {"Levee 2030 Lower", "Levee Lower"}};
         }
         return {};
     }
@@ -309,7 +327,8 @@ TEST_P(StoreWritePoints, RefusedAtAnyWriteTheStudyHoldsTheOldObjectNotToldStored
 
 INSTANTIATE_TEST_SUITE_P(Stores, StoreWritePoints,
                          ::testing::Values(Store::StageDamageFunction, Store::StructureMoved, Store::OccupancyType,
-                                           Store::FrequencyFunction, Store::RatingCurve, Store::Levee),
+                                           Store::FrequencyFunction, Store::RatingCurve, Store::Levee,
+                                           Store::FunctionAssigned),
                          [](const ::testing::TestParamInfo<Store>& store) {
                              switch (store.param) {
                              case Store::StageDamageFunction: return std::string("StageDamageFunction");
@@ -318,6 +337,7 @@ INSTANTIATE_TEST_SUITE_P(Stores, StoreWritePoints,
                              case Store::FrequencyFunction: return std::string("FrequencyFunction");
                              case Store::RatingCurve: return std::string("RatingCurve");
                              case Store::Levee: return std::string("Levee");
+                             case Store::FunctionAssigned: return std::string("FunctionAssigned");
                              }
                              return std::string();
                          });
