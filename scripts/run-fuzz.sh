@@ -2,7 +2,8 @@
 # Builds the libFuzzer targets with clang in build-fuzz and runs the storage-engine fuzzer
 # for a bounded time over its seed corpus (fuzz/corpus/xbase: a valid table and the malformed
 # cases). A crash, a leak or a hang fails the script; the input that caused it is kept in the
-# build folder.
+# build folder. The build takes CMAKE_BUILD_PARALLEL_LEVEL jobs at a time when it is set, else one
+# per core.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${ZEB_FUZZ_BUILD_DIR:-$root/build-fuzz}
@@ -14,7 +15,7 @@ if ! command -v clang++ >/dev/null 2>&1; then
 fi
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DCMAKE_CXX_COMPILER=clang++ -DZEB_BUILD_FUZZ=ON -DZEB_BUILD_TESTS=OFF -DZEB_BUILD_BENCH=OFF >/dev/null
-cmake --build "$build" --target xbase_fuzz
+cmake --build "$build" -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" --target xbase_fuzz
 
 work="$build/corpus/xbase"
 mkdir -p "$work" "$build/artifacts"
