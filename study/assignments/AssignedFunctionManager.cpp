@@ -117,20 +117,29 @@ int AssignedFunctionManager::storeAndAssign(ZbObjectDataLook& object, int planId
     }
     if (objectRc != 0) return failWith(objectRc);
 
-    LookupKey key;
-    key.setIds(planId, yearId, streamId, reachId, categoryId);
-    key.fillNamesFromIds();
-    key.setFunctionId(object.getId());
-    key.setFunctionName(object.getName());
-    int lookupRc = 0;
-    if (lookupRecord >= 0) {
-        lookupRc = lookup.replaceKeyAt(lookupRecord, key);
-        if (lookupRc == 0 && oldId > 0 && oldId != object.getId() && data.seekId(oldId) == 0)
-            lookupRc = writeNumRefsAt(data.currentRecordNo(), currentNumRefs() - 1);
-    } else {
-        lookupRc = lookup.appendKey(key);
+    // The lookup write is the store's commit. A lookup record that names the function written
+    // already (one written over its own record) would take the same bytes: it is not written.
+    if (lookupRecord < 0 || oldId != object.getId()) {
+        LookupKey key;
+        key.setIds(planId, yearId, streamId, reachId, categoryId);
+        key.fillNamesFromIds();
+        key.setFunctionId(object.getId());
+        key.setFunctionName(object.getName());
+        const int lookupRc = lookupRecord >= 0 ? lookup.replaceKeyAt(lookupRecord, key) : lookup.appendKey(key);
+        if (lookupRc != 0) {
+            // Not stored: the function just added is named by no lookup record and goes again. A
+            // deletion refused too leaves it behind, named by nothing.
+            if (!overOld) {
+                if (data.seekId(object.getId()) == 0) static_cast<void>(data.deleteRecordAt(data.currentRecordNo()));
+                object.setId(-1);
+            }
+            return failWith(lookupRc);
+        }
     }
-    if (lookupRc != 0) return failWith(lookupRc);
+    // Stored. The key's old function loses this use last: a count write refused leaves it counted
+    // once more than its lookup records, never less.
+    if (lookupRecord >= 0 && oldId > 0 && oldId != object.getId() && data.seekId(oldId) == 0)
+        static_cast<void>(writeNumRefsAt(data.currentRecordNo(), currentNumRefs() - 1));
     return 0;
 }
 
@@ -150,19 +159,22 @@ int AssignedFunctionManager::assignStoredByName(std::string_view name, int planI
     if (named->getId() == oldId) return 0;
     if (const int marked = markBeforeWrite(-1, planId, yearId, streamId, reachId)) return marked;
 
+    // The named function counts its new use before the lookup write that commits it, and the old
+    // function loses its use after it: a write refused or cut short leaves a count one high, never
+    // one low.
+    if (const int rc = writeNumRefsAt(namedRecord, named->getNumRefs() + 1)) return failWith(rc);
     LookupKey key;
     key.setIds(planId, yearId, streamId, reachId, categoryId);
     key.fillNamesFromIds();
     key.setFunctionId(named->getId());
     key.setFunctionName(named->getName());
-    int rc = lookupRecord >= 0 ? lookup.replaceKeyAt(lookupRecord, key) : lookup.appendKey(key);
-    if (rc != 0) return failWith(rc);
-    rc = writeNumRefsAt(namedRecord, named->getNumRefs() + 1);
-    if (rc != 0) return rc;
-    if (oldId > 0 && data.seekId(oldId) == 0) {
-        rc = writeNumRefsAt(data.currentRecordNo(), currentNumRefs() - 1);
-        if (rc != 0) return rc;
+    if (const int rc = lookupRecord >= 0 ? lookup.replaceKeyAt(lookupRecord, key) : lookup.appendKey(key)) {
+        // Not assigned: the count goes back (refused too, it stays one high).
+        static_cast<void>(writeNumRefsAt(namedRecord, named->getNumRefs()));
+        return failWith(rc);
     }
+    if (oldId > 0 && data.seekId(oldId) == 0)
+        static_cast<void>(writeNumRefsAt(data.currentRecordNo(), currentNumRefs() - 1));
     return 0;
 }
 
@@ -210,6 +222,9 @@ int AssignedFunctionManager::saveAssigned(ZbObjectDataLook& object, int planId, 
     auto stored = newObject();
     if (const int readRc = data.readLookObjectAt(record, *stored)) return failWith(readRc);
     object.setId(stored->getId());
+    // The count is the lookup records', which this rewrite leaves as they are: the object may
+    // carry an older one (read before a take-over added a use).
+    object.setNumRefs(stored->getNumRefs());
     if (!sameNameIgnoringCase(object.getName(), stored->getName())) {
         const std::string name = trimmedBlanks(object.getName());
         if (!name.empty() && data.seekName(name) == 0 && data.currentRecordNo() != record) {

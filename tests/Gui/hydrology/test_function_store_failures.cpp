@@ -1,0 +1,670 @@
+// The function editors' stores on the computed demo study with the disk refusing a write: each
+// write of the store refused in turn, and each refused together with every write after it. Three
+// stores in every editor (profiles, frequency, stage-discharge, levee and stage-damage functions):
+// "This Use Only" under a new name at a key whose function other keys share (the new function,
+// then the key's lookup record, then the old function's count), a store at a key with no
+// assignment (the new function, then a new lookup record), and a changed function only its key
+// uses (written over its own record). A store the window tells as stored leaves the functions and
+// lookup records of a complete store, the old function at most counted once more; one it tells as
+// not stored ("Error Saving Record", the form changed and Store enabled) leaves them as they were,
+// with at most the new function, named by no lookup record, when its deletion was refused too. A
+// store told as not stored is stored by the same Store once the disk takes writes again.
+
+#include "computed_study_fixture.h"
+#include "setup_window_fixture.h"
+#include "function_editor_support.h"
+#include "killed_at_write.h"
+#include "refused_writes.h"
+
+#include "FunctionCopyConfirm.h"
+#include "FunctionEditorDialog.h"
+
+#include "Comboboxes.h"
+#include "Table.h"
+#include "TableViews.h"
+#include "TextItem.h"
+
+#include "AggDamgFuncAssignManager.h"
+#include "FreqFuncAssignManager.h"
+#include "LeveeAssignManager.h"
+#include "OpenStudy.h"
+#include "RatingCurveAssignManager.h"
+#include "Study.h"
+#include "TextUtil.h"
+#include "WspAssignManager.h"
+
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
+
+using namespace testsupport;
+
+namespace {
+
+using Level = FunctionEditorDialog;
+
+// What one kind's two tables hold, whatever the record order and the ids given: each function
+// (record not marked deleted) by its name, description and count, and each lookup record by the
+// ids of its key and the name of the function it names ("<none>" when no function has its id).
+struct KindTables {
+    struct Function {
+        std::string name;
+        std::string description;
+        int count = 0;
+        auto operator<=>(const Function&) const = default;
+    };
+    struct Lookup {
+        std::array<int, 5> key{};
+        std::string function;
+        auto operator<=>(const Lookup&) const = default;
+    };
+    std::vector<Function> functions;
+    std::vector<Lookup> lookups;
+    bool operator==(const KindTables&) const = default;
+
+    int lookupsNaming(const std::string& name) const
+    {
+        return static_cast<int>(std::count_if(lookups.begin(), lookups.end(),
+                                              [&](const Lookup& lookup) { return lookup.function == name; }));
+    }
+    Function* find(const std::string& name)
+    {
+        for (Function& function : functions)
+            if (function.name == name) return &function;
+        return nullptr;
+    }
+    // The same tables with the function of the name removed (when there is one).
+    KindTables without(const std::string& name) const
+    {
+        KindTables less = *this;
+        std::erase_if(less.functions, [&](const Function& function) { return function.name == name; });
+        return less;
+    }
+};
+
+std::string describe(const KindTables& tables)
+{
+    std::string text;
+    for (const KindTables::Function& f : tables.functions)
+        text += "  " + f.name + " (" + f.description + ") count " + std::to_string(f.count) + "\n";
+    for (const KindTables::Lookup& l : tables.lookups) {
+        text += "  key";
+        for (int id : l.key) text += " " + std::to_string(id);
+        text += " -> " + l.function + "\n";
+    }
+    return text;
+}
+
+KindTables readKindTables(DbfFileZbAssignedManager& manager)
+{
+    KindTables tables;
+    DbfFileZbDataLookManager& data = *manager.getDataManager();
+    DbfFileZbLookupManager& lookup = *manager.getLookupManager();
+    std::map<int, std::string> names;
+    data.savePosition();
+    FIELD4* count = data.getFieldHandleByDescription("NUM REFS");
+    const int functionRecords = data.getRecordCount();
+    for (int recordNo = 1; recordNo <= functionRecords; ++recordNo) {
+        ZbObjectData object;
+        if (data.readObjectAt(recordNo, object) != 0) {
+            ADD_FAILURE() << "function record " << recordNo << " does not read";
+            continue;
+        }
+        if (d4deleted(data.getTable())) continue;
+        names[object.getId()] = object.getTrimmedName();
+        tables.functions.push_back({object.getTrimmedName(), trimmedTrailingBlanks(object.getDescription()),
+                                    count ? static_cast<int>(f4long(count)) : -1});
+    }
+    static_cast<void>(data.restorePosition());
+
+    const int kept = lookup.refreshCurrentRecordNo();
+    const int lookupRecords = static_cast<int>(d4recCountDo(lookup.getTable()));
+    for (int recordNo = 1; recordNo <= lookupRecords; ++recordNo) {
+        if (lookup.positionAt(recordNo) != 0) {
+            ADD_FAILURE() << "lookup record " << recordNo << " cannot be reached";
+            continue;
+        }
+        if (d4deleted(lookup.getTable())) continue;
+        KindTables::Lookup entry;
+        for (int part = DbfFileZbLookupManager::kPlan; part <= DbfFileZbLookupManager::kCategory; ++part) {
+            FIELD4* field = lookup.getKeyFieldHandle(static_cast<DbfFileZbLookupManager::KeyField>(part));
+            entry.key[part] = field ? static_cast<int>(f4long(field)) : -1;
+        }
+        FIELD4* function = lookup.getKeyFieldHandle(DbfFileZbLookupManager::kFunction);
+        const auto named = names.find(function ? static_cast<int>(f4long(function)) : -1);
+        entry.function = named == names.end() ? "<none>" : named->second;
+        tables.lookups.push_back(entry);
+    }
+    static_cast<void>(lookup.positionAt(kept));
+    std::sort(tables.functions.begin(), tables.functions.end());
+    std::sort(tables.lookups.begin(), tables.lookups.end());
+    return tables;
+}
+
+// An editor of the demo study and the key its stores go to: a function there is shared by
+// other keys.
+struct EditorCase {
+    const char* label;
+    const char* command;
+    const char* tag;
+    const char* plan;
+    const char* year;
+    const char* reach;     // none: a profile set, assigned at the stream
+    const char* category;  // none: a kind without categories
+    std::function<DbfFileZbAssignedManager&(Study&)> manager;
+    std::function<int(Study&)> unassign;  // removes the key's assignment through the model
+    // Shares the key's function (of the name) with another key through the model, for a kind
+    // whose functions the demo does not share; none: the demo shares them.
+    std::function<int(Study&, const std::string&)> share = {};
+};
+
+const std::vector<EditorCase>& editorCases()
+{
+    static const std::vector<EditorCase> cases{
+        {"profile set", "hydrologicWSP", "WaterSurfaceProfiles", "Without", "2025", nullptr, nullptr,
+         [](Study& s) -> DbfFileZbAssignedManager& { return *s.mp_theWspAssignedManager; },
+         [](Study& s) { return s.mp_theWspAssignedManager->unassignByNames("Without", "2025", "Bear Creek", ""); }},
+        {"frequency function", "FreqFuncCmd", "FreqFunc", "Without", "2025", "Lower", nullptr,
+         [](Study& s) -> DbfFileZbAssignedManager& { return *s.mp_theFreqFuncAssignedManager; },
+         [](Study& s) {
+             return s.mp_theFreqFuncAssignedManager->unassignByNames("Without", "2025", "Bear Creek", "Lower");
+         }},
+        {"stage-discharge function", "StageDischargeDefineCmd", "StageDischargeDefine", "Without", "2025", "Lower",
+         nullptr, [](Study& s) -> DbfFileZbAssignedManager& { return *s.mp_theRatingCurveAssignedManager; },
+         [](Study& s) {
+             return s.mp_theRatingCurveAssignedManager->unassignByNames("Without", "2025", "Bear Creek", "Lower");
+         }},
+        {"levee", "hydrologicLevee", "LeveeFeatures", "Levee", "2025", "Lower", nullptr,
+         [](Study& s) -> DbfFileZbAssignedManager& { return *s.mp_theLeveeAssignedManager; },
+         [](Study& s) {
+             return s.mp_theLeveeAssignedManager->unassignByNames("Levee", "2025", "Bear Creek", "Lower");
+         }},
+        {"stage-damage function", "DefineStageDamageCmd", "StageDamageDefine", "Without", "2025", "Lower",
+         "Residential", [](Study& s) -> DbfFileZbAssignedManager& { return *s.mp_theAggDamageAssignedManager; },
+         [](Study& s) {
+             return s.mp_theAggDamageAssignedManager->unassignByNames("Without", "2025", "Bear Creek", "Lower",
+                                                                       "Residential");
+         },
+         // Each key has a computed function of its own: the Levee plan's takes the Without plan's.
+         [](Study& s, const std::string& name) {
+             AggDamgFuncAssignManager& m = *s.mp_theAggDamageAssignedManager;
+             if (const int rc = m.unassignByNames("Levee", "2025", "Bear Creek", "Lower", "Residential")) return rc;
+             return m.assignByNames(name, "Levee", "2025", "Bear Creek", "Lower", "Residential");
+         }},
+    };
+    return cases;
+}
+
+enum class StoreCase {
+    ThisUseOnly,   // "This Use Only" under a new name at the shared key
+    NotAssigned,   // the key's assignment removed while the editor shows it, stored under a new name
+    OneUse,        // a function only the key uses, changed
+};
+
+const char* const kNewName = "Own function";
+const char* const kErrorSaving = "Error Saving Record";
+
+// What a store left: what the window told, what it shows, and the kind's tables.
+struct StoreLeft {
+    bool toldNotStored = false;  // "Error Saving Record"
+    QStringList notices;
+    int state = -1;
+    bool modified = false;
+    bool storeEnabled = false;
+    KindTables tables;
+};
+
+class FunctionStoreFailures : public ComputedStudyTest {
+protected:
+    // A fresh copy of the computed demo opened, the editor on the key, set up for the store and its
+    // form changed; before holds the kind's tables then.
+    void prepare(const EditorCase& editor, StoreCase store)
+    {
+        openOnKey(editor);
+        ASSERT_NE(m_editor, nullptr);
+        if (editor.share) {
+            ASSERT_EQ(editor.share(study(), trimmedTrailingBlanks(m_editor->GetNameItem()->text().toStdString())), 0);
+            m_editor->ReloadSelection();
+        }
+        if (store == StoreCase::OneUse) {
+            // A function of its own at the key first, stored as a user stores one.
+            type(m_editor->GetDescriptionItem(), "made own");
+            storeThisUseOnly();
+            ASSERT_EQ(m_editor->GetFormState(), Level::kShown) << notices.texts().join("\n").toStdString();
+            ASSERT_EQ(m_editor->GetNameItem()->text(), kNewName);
+        }
+        const KindTables shown = tables(editor);
+        const std::string old = trimmedTrailingBlanks(m_editor->GetNameItem()->text().toStdString());
+        oldName = old;
+        if (store == StoreCase::OneUse) {
+            ASSERT_EQ(shown.lookupsNaming(old), 1);
+        } else {
+            ASSERT_GE(shown.lookupsNaming(old), 2) << old << " is not shared";
+        }
+        if (store == StoreCase::NotAssigned) {
+            ASSERT_EQ(editor.unassign(study()), 0);
+        }
+        type(m_editor->GetDescriptionItem(), "changed for this key");
+        if (m_nameTyped && store != StoreCase::OneUse) type(m_editor->GetNameItem(), kNewName);
+        notices.clear();
+        before = tables(editor);
+    }
+
+    // A fresh copy of the computed demo opened, the editor showing the function at the key.
+    void openOnKey(const EditorCase& editor)
+    {
+        if (m_editor) {
+            m_editor->CanClose(0);
+            m_editor->Close();
+            settle();
+        }
+        m_editor = nullptr;
+        static_cast<void>(programStudy().close());
+        const fs::path folder = studies.path() / "BearCreek";
+        fs::remove_all(folder);
+        fs::remove(folder.string() + ".sty");
+        copyStudy(DemoStudies::at(DemoStudies::Computed), folder);
+        openStudy(folder);
+        auto* opened = openFromMain<FunctionEditorDialog>(editor.command, editor.tag);
+        ASSERT_NE(opened, nullptr);
+        m_editor = opened;
+        chooseKey(editor);
+        ASSERT_EQ(m_editor->GetFormState(), Level::kShown) << "no function at the key";
+    }
+
+    // The key's assignment removed, the editor showing the key without a function, and the
+    // copy chooser's first function taken over (its name in takenName); before holds the tables.
+    void prepareTakeOver(const EditorCase& editor)
+    {
+        openOnKey(editor);
+        ASSERT_NE(m_editor, nullptr);
+        ASSERT_EQ(editor.unassign(study()), 0);
+        m_editor->ReloadSelection();
+        ASSERT_TRUE(m_editor->GetNameItem()->text().isEmpty());
+        takenName.clear();
+        whenModalOf<FunctionCopyConfirm>([this](FunctionCopyConfirm* chooser) {
+            ASSERT_NE(chooser, nullptr);
+            Table* table = chooser->GetTable();
+            if (table->GetRowCount() > 0) {
+                table->GetCellView()->selectRow(0);
+                takenName = trimmedTrailingBlanks(table->GetCellText(0, 0).toStdString());
+                chooser->Answer(kit::kAnswerOk);
+            }
+            if (chooser->IsOpen()) chooser->Answer(kit::kAnswerCancel);
+        });
+        m_editor->IssueCommand(m_editor->Words().copyCommand);
+        settle();
+        ASSERT_FALSE(takenName.empty()) << "nothing to take over";
+        ASSERT_EQ(m_editor->IsCopyPending(), 1);
+        notices.clear();
+        before = tables(editor);
+    }
+
+    void chooseKey(const EditorCase& editor)
+    {
+        m_editor->GetList(Level::kPlanLevel)->SelectValueByText(editor.plan);
+        m_editor->GetList(Level::kYearLevel)->SelectValueByText(editor.year);
+        m_editor->GetList(Level::kStreamLevel)->SelectValueByText("Bear Creek");
+        if (editor.reach) m_editor->GetList(Level::kReachLevel)->SelectValueByText(editor.reach);
+        if (editor.category) m_editor->GetList(Level::kCategoryLevel)->SelectValueByText(editor.category);
+    }
+
+    // Store, answered as the store asks: "This Use Only" on the question of a shared function,
+    // the new name when the name is refused.
+    void storeThisUseOnly()
+    {
+        notices.queueAnswers({"ThisUseOnly"});
+        answerRename(kNewName);
+        m_editor->IssueCommand(m_editor->Words().storeCommand);
+        settle();
+    }
+    void storeAs(StoreCase store)
+    {
+        if (m_nameTyped) {
+            // The new name typed beforehand: no rename confirm, and no event is handled (a child
+            // of the test paints nothing).
+            if (store == StoreCase::ThisUseOnly) notices.queueAnswers({"ThisUseOnly"});
+            m_editor->IssueCommand(m_editor->Words().storeCommand);
+            return;
+        }
+        if (store == StoreCase::OneUse) {
+            m_editor->IssueCommand(m_editor->Words().storeCommand);
+            return;
+        }
+        if (store == StoreCase::NotAssigned) {
+            answerRename(kNewName);
+            m_editor->IssueCommand(m_editor->Words().storeCommand);
+            settle();
+            return;
+        }
+        storeThisUseOnly();
+    }
+
+    StoreLeft left(const EditorCase& editor)
+    {
+        StoreLeft what;
+        what.notices = notices.texts();
+        what.toldNotStored = what.notices.contains(kErrorSaving);
+        what.state = m_editor->GetFormState();
+        what.modified = m_editor->IsModified() != 0;
+        what.storeEnabled = m_editor->IsCommandEnabled(m_editor->Words().storeCommand);
+        what.tables = tables(editor);
+        return what;
+    }
+
+    KindTables tables(const EditorCase& editor) { return readKindTables(editor.manager(study())); }
+    Study& study() { return *getStudy(); }
+
+    // What the window shows after a store it told as stored, or as not stored.
+    static void expectToldStored(const StoreLeft& what)
+    {
+        EXPECT_FALSE(what.toldNotStored) << what.notices.join("\n").toStdString();
+        EXPECT_EQ(what.state, Level::kShown);
+        EXPECT_FALSE(what.modified);
+        EXPECT_FALSE(what.storeEnabled);
+    }
+    static void expectToldNotStored(const StoreLeft& what)
+    {
+        EXPECT_EQ(what.notices.count(kErrorSaving), 1) << what.notices.join("\n").toStdString();
+        EXPECT_EQ(what.state, Level::kChanged);
+        EXPECT_TRUE(what.modified);
+        EXPECT_TRUE(what.storeEnabled);
+    }
+
+    FunctionEditorDialog* m_editor = nullptr;
+    KindTables before;
+    std::string takenName;
+    // The name of the function the key had when the form was changed.
+    std::string oldName;
+    // The stores take the new name from the name item, typed as the form is changed.
+    bool m_nameTyped = false;
+};
+
+// The kinds' tables after a store told as stored: those of the complete store, or (a store that
+// adds a function) those with the old function counted once more, its count write refused.
+bool storedOrOldCountHigh(const KindTables& left, const KindTables& stored, const std::string& oldName)
+{
+    if (left == stored) return true;
+    KindTables high = stored;
+    KindTables::Function* old = high.find(oldName);
+    if (!old) return false;
+    old->count += 1;
+    return left == high;
+}
+
+class FunctionStoreWalk : public FunctionStoreFailures,
+                          public ::testing::WithParamInterface<std::tuple<int, StoreCase>> {
+protected:
+    const EditorCase& editor() const { return editorCases()[std::get<0>(GetParam())]; }
+    StoreCase store() const { return std::get<1>(GetParam()); }
+    bool addsFunction() const { return store() != StoreCase::OneUse; }
+
+    // The store without a refusal: the tables it leaves and its writes.
+    void storeOnce(KindTables& stored, int& writes)
+    {
+        prepare(editor(), store());
+        writes = writesMadeBy([&] { storeAs(store()); });
+        const StoreLeft what = left(editor());
+        expectToldStored(what);
+        stored = what.tables;
+        ASSERT_NE(stored, before) << "the store changed nothing";
+        // Every count equals the lookup records that name its function.
+        for (const KindTables::Function& f : stored.functions)
+            EXPECT_EQ(f.count, stored.lookupsNaming(f.name)) << f.name << "\n" << describe(stored);
+        if (addsFunction()) {
+            ASSERT_NE(stored.find(kNewName), nullptr);
+            EXPECT_EQ(stored.lookupsNaming(kNewName), 1);
+        }
+    }
+};
+
+TEST_P(FunctionStoreWalk, EachWriteRefusedTheStoreIsToldAsTheStudyHoldsIt)
+{
+    KindTables stored;
+    int writes = 0;
+    storeOnce(stored, writes);
+    ASSERT_GT(writes, 0);
+
+    int toldStored = 0, toldNotStored = 0, countHigh = 0;
+    const int walked = forEachRefusedWrite(
+        [&] { prepare(editor(), store()); },
+        [&] {
+            storeAs(store());
+            return 0;
+        },
+        [&](int n, int) {
+            SCOPED_TRACE(n == 0 ? std::string("no write refused") : "write " + std::to_string(n) + " refused");
+            const StoreLeft what = left(editor());
+            if (!what.toldNotStored) {
+                ++toldStored;
+                expectToldStored(what);
+                EXPECT_TRUE(storedOrOldCountHigh(what.tables, stored, oldName)) << describe(what.tables);
+                if (what.tables != stored) ++countHigh;
+                return;
+            }
+            ++toldNotStored;
+            expectToldNotStored(what);
+            EXPECT_EQ(what.tables, before) << describe(what.tables);
+            // Nothing of it stays in the way: the same Store stores it.
+            notices.clear();
+            storeAs(store());
+            const StoreLeft again = left(editor());
+            expectToldStored(again);
+            EXPECT_EQ(again.tables, stored) << describe(again.tables);
+        },
+        writes + 5);
+    EXPECT_EQ(walked, writes);
+    EXPECT_GT(toldNotStored, 0);
+    // A store that adds a function over an old one writes the old count after its commit.
+    if (store() == StoreCase::ThisUseOnly) {
+        EXPECT_GT(countHigh, 0);
+    } else {
+        EXPECT_EQ(countHigh, 0);
+    }
+    EXPECT_GT(toldStored, 0);
+}
+
+TEST_P(FunctionStoreWalk, TheDiskRefusingEveryWriteFromOneOnTheStoreIsToldAsTheStudyHoldsIt)
+{
+    KindTables stored;
+    int writes = 0;
+    storeOnce(stored, writes);
+    ASSERT_GT(writes, 0);
+
+    int leftBehind = 0;
+    for (int n = 1; n <= writes; ++n) {
+        SCOPED_TRACE("every write from write " + std::to_string(n) + " on refused");
+        prepare(editor(), store());
+        {
+            const EngineWritesRefusedFrom failing(n);
+            storeAs(store());
+        }
+        const StoreLeft what = left(editor());
+        if (!what.toldNotStored) {
+            expectToldStored(what);
+            EXPECT_TRUE(storedOrOldCountHigh(what.tables, stored, oldName)) << describe(what.tables);
+            continue;
+        }
+        expectToldNotStored(what);
+        if (what.tables == before) continue;
+        // The new function's deletion refused too: it stays, named by no lookup record.
+        ++leftBehind;
+        EXPECT_TRUE(addsFunction());
+        KindTables orphaned = what.tables;
+        const KindTables::Function* added = orphaned.find(kNewName);
+        ASSERT_NE(added, nullptr) << describe(what.tables);
+        EXPECT_EQ(orphaned.lookupsNaming(kNewName), 0);
+        EXPECT_EQ(orphaned.without(kNewName), before) << describe(what.tables);
+    }
+    if (addsFunction()) {
+        EXPECT_GT(leftBehind, 0);
+    }
+}
+
+// The same stores with the process killed at each of their writes, the store run in a child of
+// the test (its window and study as the test left them; the new name typed in the form, so that
+// no window is shown there) and what it left read from a copy of the study, opened anew: the
+// tables as they were, or as the complete store leaves them; the old function at most counted
+// once more (killed before its count's write); the new function, named by no lookup record, when
+// the kill fell between its write and the lookup write.
+TEST_P(FunctionStoreWalk, KilledAtEachWriteTheStudyHoldsTheOldOrTheNewFunctions)
+{
+    m_nameTyped = true;
+    KindTables stored;
+    int writes = 0;
+    storeOnce(stored, writes);
+    ASSERT_GT(writes, 0);
+
+    const fs::path folder = studies.path() / "BearCreek";
+    const fs::path copy = studies.path() / "Killed";
+    int newLeftAlone = 0;
+    const int killed = forEachKillPoint(
+        [&] { prepare(editor(), store()); },
+        [&] {
+            storeAs(store());
+            return true;
+        },
+        [&](int n) {
+            SCOPED_TRACE("killed at write " + std::to_string(n));
+            fs::remove_all(copy);
+            fs::remove(copy.string() + ".sty");
+            copyStudy(folder, copy);
+            Study* program = getStudy();
+            KindTables found;
+            {
+                Study reopened;
+                setStudy(&reopened);
+                ASSERT_EQ(reopened.openAt(copy.string(), copy.string() + ".sty"), 0);
+                found = tables(editor());
+                static_cast<void>(reopened.close());
+                setStudy(program);
+            }
+            for (const KindTables::Function& f : found.functions)
+                EXPECT_GE(f.count, found.lookupsNaming(f.name)) << f.name << "\n" << describe(found);
+            if (found == before || found == stored) return;
+            if (store() == StoreCase::ThisUseOnly && storedOrOldCountHigh(found, stored, oldName)) return;
+            ASSERT_TRUE(addsFunction()) << describe(found);
+            ASSERT_NE(found.find(kNewName), nullptr) << describe(found);
+            EXPECT_EQ(found.lookupsNaming(kNewName), 0) << describe(found);
+            EXPECT_EQ(found.without(kNewName), before) << describe(found);
+            ++newLeftAlone;
+        },
+        writes + 5);
+    EXPECT_EQ(killed, writes);
+    if (addsFunction()) {
+        EXPECT_GT(newLeftAlone, 0);
+    }
+}
+
+class TakeOverWalk : public FunctionStoreFailures, public ::testing::WithParamInterface<int> {
+protected:
+    const EditorCase& editor() const { return editorCases()[GetParam()]; }
+};
+
+// Store with a function taken over at a key without an assignment: the function counts its new
+// use, then the new lookup record names it. Told as stored, the key has it; told as not stored,
+// the tables are as they were, the taken function at most counted once more (its count's
+// restoring refused too). No count falls below the lookup records that name it.
+TEST_P(TakeOverWalk, EachWriteRefusedACountNeverFallsBelowItsLookups)
+{
+    prepareTakeOver(editor());
+    const int writes = writesMadeBy([&] { m_editor->IssueCommand(m_editor->Words().storeCommand); });
+    const StoreLeft done = left(editor());
+    expectToldStored(done);
+    const KindTables stored = done.tables;
+    ASSERT_EQ(stored.lookupsNaming(takenName), before.lookupsNaming(takenName) + 1) << describe(stored);
+    ASSERT_GT(writes, 0);
+
+    for (const bool fromThenOn : {false, true}) {
+        int toldNotStored = 0;
+        for (int n = 1; n <= writes; ++n) {
+            SCOPED_TRACE((fromThenOn ? "every write from write " : "write ") + std::to_string(n) + " refused");
+            prepareTakeOver(editor());
+            if (fromThenOn) {
+                const EngineWritesRefusedFrom failing(n);
+                m_editor->IssueCommand(m_editor->Words().storeCommand);
+            } else {
+                const RefusedEngineWrite refused(n);
+                m_editor->IssueCommand(m_editor->Words().storeCommand);
+            }
+            const StoreLeft what = left(editor());
+            for (const KindTables::Function& f : what.tables.functions)
+                EXPECT_GE(f.count, what.tables.lookupsNaming(f.name)) << f.name << "\n" << describe(what.tables);
+            if (!what.toldNotStored) {
+                expectToldStored(what);
+                EXPECT_EQ(what.tables, stored) << describe(what.tables);
+                continue;
+            }
+            ++toldNotStored;
+            EXPECT_EQ(what.notices.count(kErrorSaving), 1) << what.notices.join("\n").toStdString();
+            KindTables high = before;
+            if (KindTables::Function* taken = high.find(takenName)) taken->count += 1;
+            EXPECT_TRUE(what.tables == before || (fromThenOn && what.tables == high)) << describe(what.tables);
+        }
+        EXPECT_GT(toldNotStored, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Editors, TakeOverWalk, ::testing::Range(0, 5),
+                         [](const ::testing::TestParamInfo<int>& param) {
+                             return std::string(param.param == 0   ? "Profiles"
+                                                : param.param == 1 ? "Frequency"
+                                                : param.param == 2 ? "StageDischarge"
+                                                : param.param == 3 ? "Levee"
+                                                                   : "StageDamage");
+                         });
+
+// A function taken over where a shared one was assigned, then changed and stored for all uses:
+// the rewrite keeps the count its lookup records give it (the form's copy was read before the
+// take-over added this use).
+TEST_F(FunctionStoreFailures, AFunctionTakenOverChangedAndStoredForAllUsesKeepsItsCount)
+{
+    const EditorCase& frequency = editorCases()[1];
+    openOnKey(frequency);
+    ASSERT_NE(m_editor, nullptr);
+    ASSERT_EQ(m_editor->GetNameItem()->text(), "Lower 2025");
+    whenModalOf<FunctionCopyConfirm>([](FunctionCopyConfirm* chooser) {
+        ASSERT_NE(chooser, nullptr);
+        Table* table = chooser->GetTable();
+        for (int row = 0; row < table->GetRowCount(); ++row)
+            if (table->GetCellText(row, 0) == "Lower 2075") table->GetCellView()->selectRow(row);
+        chooser->Answer(kit::kAnswerOk);
+        if (chooser->IsOpen()) chooser->Answer(kit::kAnswerCancel);
+    });
+    m_editor->IssueCommand("CopyFunc");
+    settle();
+    ASSERT_EQ(m_editor->IsCopyPending(), 1);
+    type(m_editor->GetDescriptionItem(), "taken over and changed");
+    notices.queueAnswers({"AllUses"});
+    m_editor->IssueCommand("Add");
+    const StoreLeft what = left(frequency);
+    expectToldStored(what);
+    KindTables tables = what.tables;
+    ASSERT_EQ(tables.lookupsNaming("Lower 2075"), 3) << describe(tables);
+    ASSERT_NE(tables.find("Lower 2075"), nullptr);
+    EXPECT_EQ(tables.find("Lower 2075")->description, "taken over and changed");
+    for (const KindTables::Function& f : tables.functions)
+        EXPECT_EQ(f.count, tables.lookupsNaming(f.name)) << f.name << "\n" << describe(tables);
+}
+
+std::string storeWalkName(const ::testing::TestParamInfo<std::tuple<int, StoreCase>>& param)
+{
+    static const char* const editors[] = {"Profiles", "Frequency", "StageDischarge", "Levee", "StageDamage"};
+    const StoreCase store = std::get<1>(param.param);
+    const char* what = store == StoreCase::ThisUseOnly   ? "ThisUseOnly"
+                       : store == StoreCase::NotAssigned ? "NotAssigned"
+                                                         : "OneUse";
+    return std::string(editors[std::get<0>(param.param)]) + what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Editors, FunctionStoreWalk,
+                         ::testing::Combine(::testing::Range(0, 5), ::testing::Values(StoreCase::ThisUseOnly,
+                                                                                      StoreCase::NotAssigned,
+                                                                                      StoreCase::OneUse)),
+                         storeWalkName);
+
+} // namespace
