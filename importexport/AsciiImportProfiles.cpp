@@ -28,6 +28,11 @@ bool equalNoCase(std::string_view a, std::string_view b)
 void AsciiImport::importProfileSet()
 {
     WSPimportExport& set = m_workWspImport;
+    // A set refused before any of its cross-sections came has no store to tell it: it is told
+    // here, so that its refusal does not pass to this set.
+    if (m_sectionCount <= 0)
+        refusedPending({kProfileSet, kProfileProbabilities, kProfileStations}, "Water Surface Profile Data",
+                       trimmedBlanks(set.getName()), m_profileLine);
     m_profileTypeState = -100;
     set.clear();
     clearCurrentNames();
@@ -96,6 +101,8 @@ void AsciiImport::importProfileProbabilities()
         if (!held) distinct.push_back(p);
     }
     m_workProbabilities.sortDescending();
+    // A refused record writes nothing.
+    if (m_lineRefused) return;
     Study* study = getStudy();
     if (study && study->mp_wspProbabilities && study->mp_wspProbabilities->isOpen()) {
         WspProbabilities& table = *study->mp_wspProbabilities;
