@@ -14,7 +14,8 @@
 //
 // Each structure, and each occupancy type its structures count through, marks the stage-damage
 // functions it counts in (and the results computed from them) out of date before it is written,
-// each function once in a run; a type the run leaves as it is stored is not written again.
+// each function once in a run; a type the run leaves as it is stored is not written again. A
+// structure whose occupancy type could not be stored is not stored either.
 
 #include "DamageCategory.h"
 #include "DamageFunction.h"
