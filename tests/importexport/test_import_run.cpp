@@ -151,7 +151,9 @@ TEST_F(ImportRunTest, ARecordWhoseLineWasCutIsRefused)
         EXPECT_EQ(c.stored(), c.expectStored) << run.log.substr(0, 3000);
         EXPECT_EQ(run.failed, c.failed) << run.log.substr(0, 3000);
         EXPECT_EQ(run.outcome == kStatusRecordIncomplete, c.failed > 0) << run.outcome;
-        if (c.failed == 0) EXPECT_FALSE(run.logHas("longer than 4,999")) << run.log.substr(0, 3000);
+        if (c.failed == 0) {
+            EXPECT_FALSE(run.logHas("longer than 4,999")) << run.log.substr(0, 3000);
+        }
         for (const std::string& text : c.logged) EXPECT_TRUE(run.logHas(text)) << text << "\n" << run.log.substr(0, 3000);
     }
 }

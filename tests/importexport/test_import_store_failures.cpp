@@ -347,7 +347,9 @@ protected:
         // No structure is left naming an occupancy type that is not stored.
         everyStructureHasItsOccupancyType(study);
         if (m_case.holdsOld(study)) return true;
-        if (m_case.holdsNew) EXPECT_TRUE(m_case.holdsNew(study)) << "the study holds neither the old nor the new version";
+        if (m_case.holdsNew) {
+            EXPECT_TRUE(m_case.holdsNew(study)) << "the study holds neither the old nor the new version";
+        }
         const std::set<std::string> stale = millcreek::resultsOutOfDate(study);
         for (const std::string& result : m_case.outOfDate)
             EXPECT_EQ(stale.count(result), 1u) << result << " is shown current under the changed input";
@@ -541,20 +543,25 @@ TEST(RefusedStructureStore, AStructureWhoseWriteIsRefusedIsToldAsNotStoredOnceAn
             [&](int n, int) {
                 SCOPED_TRACE(n == 0 ? std::string("no write refused") : "refused at write " + std::to_string(n));
                 const std::optional<Structure> stored = structureNamed(copy->study(), c.name);
-                if (replaced) ASSERT_TRUE(stored.has_value());
+                if (replaced) {
+                    ASSERT_TRUE(stored.has_value());
+                }
                 if (stored && stored->getValue(0) != 250.0) {
                     EXPECT_EQ(stored->getValue(0), 300.0);
-                    if (c.dated)
+                    if (c.dated) {
                         EXPECT_EQ(stored->getDate(), kFileDate);
-                    else
+                    } else {
                         EXPECT_TRUE(stored->getDate() != kFileDate && !stored->getDate().empty()) << stored->getDate();
+                    }
                     EXPECT_TRUE(run.logHas("Structure " + std::string(c.name) + " was successfully stored.\n"))
                         << run.log;
                     EXPECT_FALSE(run.logHas("Failure to ")) << run.log;
                     return;
                 }
                 // The old version: B013 as stored before, its date too; no B014.
-                if (stored) EXPECT_EQ(stored->getDate(), storedDate);
+                if (stored) {
+                    EXPECT_EQ(stored->getDate(), storedDate);
+                }
                 ++keptOld;
                 EXPECT_TRUE(run.logHas(failure)) << run.log;
                 EXPECT_FALSE(run.logHas("successfully stored")) << run.log;

@@ -329,13 +329,12 @@ TEST_F(SidImportTest, AStructureWhoseOccupancyTypeCouldNotBeStoredIsNotStored)
     EXPECT_EQ(countOccupancyTypes(), typesBefore);
 
     const std::string table = std::string(DamageFunctionList::kTableName) + ".dbf could not be written: ";
-    for (const std::string& told :
-         {std::string("Failure to replace the occupancy type RES2STORY: "),
-          std::string("Failure to add the occupancy type P01_P02_P03: "),
-          "Structure S1 was not stored: its occupancy type RES2STORY could not be stored.\n",
-          "Structure S5 was not stored: its occupancy type P01_P02_P03 could not be stored.\n",
-          std::string("Structure S8 Appended to file.\n"),
-          std::string("\nThe SID data were imported in part: 4 records were not stored in the data base.\n")})
+    for (const char* told : {"Failure to replace the occupancy type RES2STORY: ",
+                             "Failure to add the occupancy type P01_P02_P03: ",
+                             "Structure S1 was not stored: its occupancy type RES2STORY could not be stored.\n",
+                             "Structure S5 was not stored: its occupancy type P01_P02_P03 could not be stored.\n",
+                             "Structure S8 Appended to file.\n",
+                             "\nThe SID data were imported in part: 4 records were not stored in the data base.\n"})
         EXPECT_NE(out.find(told), std::string::npos) << told << "\n" << out;
     // The table and the reason follow the first failure it causes.
     const auto firstFailure = out.find("Failure to replace the occupancy type RES2STORY: ");
