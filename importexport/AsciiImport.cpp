@@ -339,6 +339,7 @@ void AsciiImport::finishRun()
         m_positionsSaved = false;
     }
     storePending();
+    tellRefusedSetWithoutSections();
     writeSummary();
     if (mp_structures && mp_structures->flush() != 0) {
         countFailed();

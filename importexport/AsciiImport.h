@@ -286,6 +286,9 @@ private:
     void importProfileStation();
     void mapProfileColumns();
     void storeProfileSet();
+    // A set refused before any of its cross-sections came has no store to tell it: told and
+    // counted when the next set begins or the run ends, so that its refusal passes to no other.
+    void tellRefusedSetWithoutSections();
 
     // ---- Functions ----------------------------------------------------------------------------
     void importFrequencyRecord();

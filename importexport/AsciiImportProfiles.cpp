@@ -28,11 +28,7 @@ bool equalNoCase(std::string_view a, std::string_view b)
 void AsciiImport::importProfileSet()
 {
     WSPimportExport& set = m_workWspImport;
-    // A set refused before any of its cross-sections came has no store to tell it: it is told
-    // here, so that its refusal does not pass to this set.
-    if (m_sectionCount <= 0)
-        refusedPending({kProfileSet, kProfileProbabilities, kProfileStations}, "Water Surface Profile Data",
-                       trimmedBlanks(set.getName()), m_profileLine);
+    tellRefusedSetWithoutSections();
     m_profileTypeState = -100;
     set.clear();
     clearCurrentNames();
@@ -164,6 +160,14 @@ void AsciiImport::importProfileStation()
     ++m_sectionIndex;
     ++m_sectionCount;
     set.setNumSections(m_sectionCount);
+}
+
+void AsciiImport::tellRefusedSetWithoutSections()
+{
+    if (m_sectionCount > 0) return;
+    static_cast<void>(refusedPending({kProfileSet, kProfileProbabilities, kProfileStations},
+                                     "Water Surface Profile Data", trimmedBlanks(m_workWspImport.getName()),
+                                     m_profileLine));
 }
 
 void AsciiImport::storeProfileSet()

@@ -128,6 +128,12 @@ TEST_F(ImportRunTest, ARecordWhoseLineWasCutIsRefused)
          [&] { return frequencyStored("Levee"); }, false, 1,
          {"Warning, line 2: the line is longer than 4,999 characters",
           "Failure to assign the following Frequency Function Data: \tShared\n"}},
+        {"a profile set without cross-sections whose notes run past the cut, the file's last record",
+         line({"WSP_Name", "Plan", "Year", "Stream", "Notes"}) +
+             line({"Cut set", "Without", "2010", "Main Creek", std::string(6000, 'x')}),
+         [] { return false; }, false, 1,
+         {"Warning, line 2: the line is longer than 4,999 characters",
+          "The Water Surface Profile Data Cut set is refused"}},
         {"a plan whose line goes on with blanks and separators", planKey + "Padded\tDesc" + std::string(3000, '\t') +
              std::string(3000, ' ') + "\r\n",
          [&] { return planStored("Padded"); }, true, 0, {}},
