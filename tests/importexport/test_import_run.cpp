@@ -95,7 +95,8 @@ TEST_F(ImportRunTest, ARecordWhoseLineWasCutIsRefused)
         return start + std::string(length - start.size() - text.size(), ' ') + text;
     };
     const std::string planKey = line({"Plan_Name", "Plan_Desc"});
-    const std::string frequencyKey = line({"Freq_Name", "Plan", "Year", "Stream", "Reach", "Yrs", "FFtype", "DataType"});
+    const std::string frequencyKey =
+        line({"Freq_Name", "Plan", "Year", "Stream", "Reach", "Yrs", "FFtype", "DataType"});
     auto frequencyStored = [&](const std::string& plan) {
         FrequencyFunction f;
         return study().mp_theFreqFuncAssignedManager->readAssignedByNames(f, plan, "2010", "Main Creek", "R1", "") == 0;
@@ -160,7 +161,8 @@ TEST_F(ImportRunTest, ARecordWhoseLineWasCutIsRefused)
         if (c.failed == 0) {
             EXPECT_FALSE(run.logHas("longer than 4,999")) << run.log.substr(0, 3000);
         }
-        for (const std::string& text : c.logged) EXPECT_TRUE(run.logHas(text)) << text << "\n" << run.log.substr(0, 3000);
+        for (const std::string& text : c.logged)
+            EXPECT_TRUE(run.logHas(text)) << text << "\n" << run.log.substr(0, 3000);
     }
 }
 

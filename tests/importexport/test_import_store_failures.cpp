@@ -112,7 +112,8 @@ bool everyStructureHasItsOccupancyType(Study& study)
     bool all = true;
     for (int rc = structures.goFirst(); rc == 0; rc = structures.goNext()) {
         if (structures.readCurrentStructure(structure) != 0) continue;
-        const bool held = study.mp_damageFunctionList->readDamageFunctionById(structure.getOccupancyTypeId(), type) == 0;
+        const bool held =
+            study.mp_damageFunctionList->readDamageFunctionById(structure.getOccupancyTypeId(), type) == 0;
         EXPECT_TRUE(held) << "the structure " << structure.getName() << " names the occupancy type "
                           << structure.getOccupancyTypeId() << ", which the study does not hold";
         all = all && held;

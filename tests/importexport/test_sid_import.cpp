@@ -292,8 +292,8 @@ TEST_F(SidImportTest, AStructureWhoseOccupancyTypeCouldNotBeStoredIsNotStored)
 {
     auto structure = [](const std::string& name, const std::string& codePrefix, const std::string& value) {
         return Columns("SL").put(3, "R1").put(9, name).put(43, "100").str() + "\n" +
-               Columns("SD").put(9, name).put(17, "RES").put(25, codePrefix + "1").put(28, value).put(33, codePrefix + "2")
-                   .put(41, codePrefix + "3").str() + "\n";
+               Columns("SD").put(9, name).put(17, "RES").put(25, codePrefix + "1").put(28, value)
+                   .put(33, codePrefix + "2").put(41, codePrefix + "3").str() + "\n";
     };
     auto combination = [](const std::string& type, const std::string& codePrefix) {
         return Columns("OC").put(9, type).put(25, "RES").put(33, codePrefix + "1").put(41, codePrefix + "2")
@@ -309,7 +309,8 @@ TEST_F(SidImportTest, AStructureWhoseOccupancyTypeCouldNotBeStoredIsNotStored)
                              structure("S5", "P0", "50000") + structure("S8", "K0", "80000");
     int result = 0;
     {
-        testsupport::OpenFileWritesRefused refused(fs::path(folder) / (std::string(DamageFunctionList::kTableName) + ".dbf"));
+        const fs::path types = fs::path(folder) / (std::string(DamageFunctionList::kTableName) + ".dbf");
+        testsupport::OpenFileWritesRefused refused(types);
         ASSERT_TRUE(refused.active());
         result = importFile(text);
     }

@@ -235,8 +235,10 @@ TEST_F(StructureInventoryTest, EveryWritePathWritesTheDateAStructureKeepsAndStam
         {"append", false, [](StructureList& list, Structure& s, int) { return list.appendRecord(s); }},
         {"add", false, [](StructureList& list, Structure& s, int) { return list.addStructure(s); }},
         {"write", false, [](StructureList& list, Structure& s, int) { return list.writeStructure(s); }},
-        {"rewrite", true, [](StructureList& list, Structure& s, int recordNo) { return list.rewriteStructure(s, recordNo); }},
-        {"replace", true, [](StructureList& list, Structure& s, int recordNo) { return list.replaceStructureAt(recordNo, s); }},
+        {"rewrite", true,
+         [](StructureList& list, Structure& s, int recordNo) { return list.rewriteStructure(s, recordNo); }},
+        {"replace", true,
+         [](StructureList& list, Structure& s, int recordNo) { return list.replaceStructureAt(recordNo, s); }},
     };
     for (const Path& path : paths) {
         for (const bool keep : {true, false}) {
