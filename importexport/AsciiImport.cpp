@@ -152,19 +152,43 @@ int AsciiImport::run()
         // An editor that saves with a byte-order mark puts it before the first key record.
         if (m_lineNumber == 1 && raw.compare(0, 3, "\xEF\xBB\xBF") == 0) raw.erase(0, 3);
         m_line = raw;
+        // The import reads 4,999 characters of a line. What lies after them is lost only when it
+        // holds a field's text: blanks and separators after a line's last field are not.
+        bool cut = false;
         if (m_line.size() > static_cast<std::size_t>(kLineBufferSize - 1)) {
             m_line = std::string(cutAtCharacter(m_line, static_cast<std::size_t>(kLineBufferSize - 1)));
-            logWarning(m_lineNumber, "the line is longer than 4,999 characters; the characters after the 4,999th "
-                                     "were not read.");
+            cut = holdsFieldText(std::string_view(raw).substr(m_line.size()));
         }
         if (m_traceLevel > 49) log() << "Line " << std::setw(6) << m_lineNumber << " -> " << m_line << "\n";
         m_fieldSplitter.split(m_line, 0, kLineBufferSize - 1);
         if (m_traceLevel > 99) writeFieldListing();
-        if (isBlankLine(m_line)) continue;
+        if (isBlankLine(m_line)) {
+            if (cut) {
+                countFailed();
+                logWarning(m_lineNumber, "the line is longer than 4,999 characters and its text lies after the "
+                                         "4,999th; the record is refused.");
+            }
+            continue;
+        }
 
         m_lineIsKey = recognizeKeyRecord() == 1;
         if (m_lineIsKey) storePending();
         m_lineRefused = false;
+        const int failedBefore = m_failedCount;
+        if (m_lineIsKey) {
+            m_cutKeyLine = cut ? m_lineNumber : 0;
+            if (cut)
+                logWarning(m_lineNumber, "the key record is longer than 4,999 characters and was cut there: the "
+                                         "keywords after the cut are not read, and the records of its section are "
+                                         "refused.");
+        } else if (cut) {
+            refuseCutRecord("the line is longer than 4,999 characters and was cut there, in the middle of its "
+                            "fields; the record is refused.");
+        } else if (m_cutKeyLine > 0) {
+            refuseCutRecord("the key record of line " + std::to_string(m_cutKeyLine) +
+                            " was cut at its 4,999th character, so the fields of this record cannot all be read; "
+                            "the record is refused.");
+        }
         if (m_kindHandler) {
             if (m_lineIsKey)
                 mapKeyColumns();
@@ -173,6 +197,12 @@ int AsciiImport::run()
         } else {
             rejectRecordWithoutKey();
         }
+        // A cut record stored line by line is refused and counted, also where its handler drops
+        // a record without a word (one without a name); the objects collected over several lines
+        // are refused whole when they are stored.
+        if (m_lineRefused && !m_lineIsKey && m_kindHandler && isStoredByLine(m_currentKind) &&
+            (cut || m_cutKeyLine > 0) && m_failedCount == failedBefore)
+            countFailed();
         // A number refused on a line of an object collected over several lines refuses the
         // object (the records stored line by line were refused by their handlers).
         if (m_lineRefused && m_currentKind >= 0) m_kindRefused[static_cast<std::size_t>(m_currentKind)] = true;
@@ -271,6 +301,7 @@ int AsciiImport::openRun()
     m_currentKind = -1;
     m_kindHandler = nullptr;
     m_previousWasKey = false;
+    m_cutKeyLine = 0;
     m_lineNumber = 0;
     m_warningCount = 0;
     m_addedCount = 0;
@@ -308,6 +339,7 @@ void AsciiImport::finishRun()
         m_positionsSaved = false;
     }
     storePending();
+    tellRefusedSetWithoutSections();
     writeSummary();
     if (mp_structures && mp_structures->flush() != 0) {
         countFailed();
@@ -539,6 +571,36 @@ void AsciiImport::refuseNumber(std::string_view keyword, std::string_view text, 
     m_lineRefused = true;
     logWarning(m_lineNumber, "the number \"" + std::string(text) + "\" of " + std::string(keyword) + " " +
                                  std::string(why) + "; the record is refused.");
+}
+
+void AsciiImport::refuseCutRecord(const std::string& why)
+{
+    m_lineRefused = true;
+    logWarning(m_lineNumber, why);
+}
+
+bool AsciiImport::holdsFieldText(std::string_view rest)
+{
+    FieldSplitter splitter = m_fieldSplitter;
+    splitter.split(rest);
+    for (int i = 0; i < splitter.getFieldCount(); ++i)
+        if (splitter.getFieldLength(i) > 0) return true;
+    return false;
+}
+
+bool AsciiImport::isStoredByLine(int kind)
+{
+    switch (kind) {
+    case kPlan:
+    case kYear:
+    case kStream:
+    case kReach:
+    case kCategory:
+    case kModule:
+    case kStructure:
+    case kModuleAssignment: return true;
+    default: return false;
+    }
 }
 
 void AsciiImport::refuseText(std::string_view keyword, std::string_view text)

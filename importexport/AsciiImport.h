@@ -162,6 +162,15 @@ private:
     void refuseNumber(std::string_view keyword, std::string_view text, std::string_view why);
     // The warning of a field that holds no number; the record of the line is refused.
     void refuseText(std::string_view keyword, std::string_view text);
+    // The warning of a record that lost text to a line cut at its 4,999th character (its own line
+    // or its key record's); the record is refused.
+    void refuseCutRecord(const std::string& why);
+    // Whether the text (what lies after a cut) holds a field's text: a character other than the
+    // blanks, control characters and separators around the fields.
+    bool holdsFieldText(std::string_view rest);
+    // Whether the records of the kind are stored record by record (the others are collected over
+    // several records and stored whole).
+    static bool isStoredByLine(int kind);
     // Whether the structure field of the keyword holds the number; refused with its warning when not.
     bool fitsStructureField(int keyword, double value, std::string_view text);
     // True (once) when a line of the pending object of the kind held a refused number: the
@@ -277,6 +286,9 @@ private:
     void importProfileStation();
     void mapProfileColumns();
     void storeProfileSet();
+    // A set refused before any of its cross-sections came has no store to tell it: told and
+    // counted when the next set begins or the run ends, so that its refusal passes to no other.
+    void tellRefusedSetWithoutSections();
 
     // ---- Functions ----------------------------------------------------------------------------
     void importFrequencyRecord();
@@ -346,6 +358,7 @@ private:
     std::size_t m_filesTold = 0;
     int m_storedTotal = 0;
     bool m_lineRefused = false;                         // the current line held a refused number
+    int m_cutKeyLine = 0;                               // the line of the section's key record when it was cut
     std::array<bool, kRecordKindCount> m_kindRefused{}; // per kind: its pending object is refused
     int m_updateSwitch = 0;
     std::array<int, kCounterCount> m_counts{};

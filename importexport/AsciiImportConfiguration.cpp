@@ -44,6 +44,11 @@ void AsciiImport::importPlan()
     if (!exists || !m_updateSwitch) static_cast<void>(m_workPlan.setDescription(""));
     if (hasColumn(kPlan, 0)) noteRefused(m_workPlan.setName(name));
     if (hasColumn(kPlan, 1)) noteRefused(m_workPlan.setDescription(readDescription(field(kPlan, 1))));
+    if (m_lineRefused) {
+        logFailure("Failure to store the following Plan in Configuration: ", name, kStatusInvalidArgument,
+                   m_lineNumber);
+        return;
+    }
 
     const int rc = mp_plans->seekName(name) == 0 ? mp_plans->replaceCurrent(m_workPlan) : mp_plans->append(m_workPlan);
     if (rc != 0) {
@@ -66,6 +71,11 @@ void AsciiImport::importStream()
     if (!exists || !m_updateSwitch) static_cast<void>(m_workStream.setDescription(""));
     if (hasColumn(kStream, 0)) noteRefused(m_workStream.setName(name));
     if (hasColumn(kStream, 1)) noteRefused(m_workStream.setDescription(readDescription(field(kStream, 1))));
+    if (m_lineRefused) {
+        logFailure("Failure to store the following Stream in Configuration: ", name, kStatusInvalidArgument,
+                   m_lineNumber);
+        return;
+    }
 
     const int rc =
         mp_streams->seekName(name) == 0 ? mp_streams->replaceCurrent(m_workStream) : mp_streams->append(m_workStream);
@@ -133,6 +143,13 @@ void AsciiImport::importModule()
     if (!exists || !m_updateSwitch) static_cast<void>(m_workModule.setDescription(""));
     if (hasColumn(kModule, 0)) noteRefused(m_workModule.setName(name));
     if (hasColumn(kModule, 1)) noteRefused(m_workModule.setDescription(readDescription(field(kModule, 1))));
+    if (m_lineRefused) {
+        // The position saved above is taken back.
+        static_cast<void>(mp_modules->restorePosition());
+        logFailure("Failure to store the following Structure Module in Configuration: ", name, kStatusInvalidArgument,
+                   m_lineNumber);
+        return;
+    }
     int rc = 0;
     if (mp_modules->seekName(name) == 0)
         rc = mp_modules->replaceModuleAt(mp_modules->currentRecordNo(), m_workModule);
@@ -158,6 +175,11 @@ void AsciiImport::importModuleAssignment()
     const std::string yearName = trimmedBlanks(field(kModuleAssignment, 1));
     const std::string moduleName = trimmedBlanks(field(kModuleAssignment, 2));
     if (planName.empty() || yearName.empty() || moduleName.empty()) return;
+    if (m_lineRefused) {
+        logFailure("Failure to assign the following Structure Module: ", moduleName + ", " + planName + ", " + yearName,
+                   kStatusInvalidArgument, m_lineNumber);
+        return;
+    }
     const int moduleId = mp_modules->findIdByName(moduleName);
     const int planId = mp_plans->findIdByName(planName);
     const int yearId = mp_years->findIdByName(yearName);

@@ -76,18 +76,6 @@ std::string withoutCommas(std::string text)
     return text;
 }
 
-// The study dates a structure record whenever it stores one. A record whose file gives its date
-// keeps that date, so that an inventory exported and read back is the inventory it was: the date
-// is written into the stored record after the store.
-int keepStructureDate(StructureList& list, const std::string& date)
-{
-    DATA4* table = list.getTable();
-    FIELD4* field = list.getFieldHandleByDescription("DATE");
-    if (!table || !field || d4recNo(table) < 1) return kStatusFileError;
-    if (f4assign(field, date.c_str()) != 0) return kStatusFileError;
-    return d4flush(table) == 0 ? 0 : kStatusFileError;
-}
-
 int distributionType(std::string_view letter)
 {
     if (letter.empty()) return 0;
@@ -486,7 +474,7 @@ void AsciiImport::importStructure()
 
     std::string userReach;
     bool userReachGiven = false;
-    std::string fileDate;
+    bool dateGiven = false;
     for (int k = 0; k < getKeywordCount(kStructure); ++k) {
         if (!hasColumn(kStructure, k)) continue;
         const std::string text = trimmedBlanks(field(kStructure, k));
@@ -509,7 +497,7 @@ void AsciiImport::importStructure()
         case 1: noteRefused(s.setDescription(given ? readDescription(text) : std::string())); break;
         case 2:
             noteRefused(s.setDate(text));
-            fileDate = given ? s.getDate() : std::string();
+            dateGiven = given;
             break;
         case 3: {
             bool created = false;
@@ -650,6 +638,10 @@ void AsciiImport::importStructure()
         checkCancel();
         return;
     }
+    // A record whose file gives its date keeps it, so that an inventory exported and read back
+    // is the inventory it was: the store writes that date in place of the run's, in the
+    // structure's one write.
+    s.keepDateAtStore(dateGiven);
     int rc = 0;
     if (!exists) {
         rc = mp_structures->appendRecord(s);
@@ -658,9 +650,7 @@ void AsciiImport::importStructure()
         rc = mp_structures->rewriteStructure(s, storedRecord);
         log() << "Replace record, failToStore: " << rc << "\n";
     }
-    if (rc == 0 && !fileDate.empty() && keepStructureDate(*mp_structures, fileDate) != 0)
-        logWarning(m_lineNumber, "the date \"" + fileDate + "\" of the structure \"" + name +
-                                     "\" could not be kept; the structure holds the date it was stored on.");
+    s.keepDateAtStore(false);
     // The position saved above is taken back.
     static_cast<void>(mp_structures->restorePosition());
     if (rc != 0) {

@@ -153,7 +153,11 @@ void AsciiImport::assignStoredFunction(const AssignedFunctionManager* manager, s
                                        std::string_view what, const std::string& name, bool withReach,
                                        bool withCategory, const std::function<int(const RecordKey& key)>& assign)
 {
-    if (const int unresolved = unresolvedKeyCode(withReach, withCategory)) {
+    if (m_lineRefused) {
+        // A record refused on its line assigns nothing; told here, as nothing of it is pending.
+        m_lineRefused = false;
+        logFailure(failure, name, kStatusInvalidArgument, m_lineNumber);
+    } else if (const int unresolved = unresolvedKeyCode(withReach, withCategory)) {
         logFailure(failure, name, unresolved, m_lineNumber);
     } else if (const int rc = assign(m_currentKey)) {
         logStoreFailed(manager, failure, what, name, rc, m_lineNumber);

@@ -28,6 +28,7 @@ bool equalNoCase(std::string_view a, std::string_view b)
 void AsciiImport::importProfileSet()
 {
     WSPimportExport& set = m_workWspImport;
+    tellRefusedSetWithoutSections();
     m_profileTypeState = -100;
     set.clear();
     clearCurrentNames();
@@ -96,6 +97,8 @@ void AsciiImport::importProfileProbabilities()
         if (!held) distinct.push_back(p);
     }
     m_workProbabilities.sortDescending();
+    // A refused record writes nothing.
+    if (m_lineRefused) return;
     Study* study = getStudy();
     if (study && study->mp_wspProbabilities && study->mp_wspProbabilities->isOpen()) {
         WspProbabilities& table = *study->mp_wspProbabilities;
@@ -157,6 +160,14 @@ void AsciiImport::importProfileStation()
     ++m_sectionIndex;
     ++m_sectionCount;
     set.setNumSections(m_sectionCount);
+}
+
+void AsciiImport::tellRefusedSetWithoutSections()
+{
+    if (m_sectionCount > 0) return;
+    static_cast<void>(refusedPending({kProfileSet, kProfileProbabilities, kProfileStations},
+                                     "Water Surface Profile Data", trimmedBlanks(m_workWspImport.getName()),
+                                     m_profileLine));
 }
 
 void AsciiImport::storeProfileSet()

@@ -12,6 +12,7 @@
 #include "StructureModuleData.h"
 #include "Study.h"
 #include "StudyParameters.h"
+#include "DamagedFiles.h"
 #include "NumberFields.h"
 
 #include <algorithm>
@@ -155,12 +156,23 @@ void SidImport::notStored(std::string_view text)
 {
     write(text);
     ++m_notStored;
+    writeFilesNotWritten();
 }
 
 void SidImport::noteNotStored(int code, std::string_view what)
 {
     noteRefused(code, what);
-    if (code != 0) ++m_notStored;
+    if (code == 0) return;
+    ++m_notStored;
+    writeFilesNotWritten();
+}
+
+void SidImport::writeFilesNotWritten()
+{
+    // A file of the study that could not be written (a full disk) is the cause of the failure
+    // told above and of those that follow it: told once, where it first shows.
+    const std::vector<std::string>& files = damagedFileMessages();
+    for (; m_filesTold < files.size(); ++m_filesTold) write(files[m_filesTold]);
 }
 
 std::string SidImport::notStoredText() const
@@ -236,6 +248,9 @@ int SidImport::run()
 {
     m_stopped = false;
     m_notStored = 0;
+    m_filesTold = damagedFileMessages().size();
+    m_typeIdsNotStored.clear();
+    m_typeNotStored.clear();
     // What a run before this one marked may have been computed again since.
     m_markedFunctions.forget();
     if (const int rc = begin()) return rc;
@@ -458,9 +473,11 @@ void SidImport::storeOccupancyTypes()
             noteRefused(type.setDescription(description));
             // A type the combination leaves as it is stored is not written again, and marks nothing.
             if (list.writesAlike(stored, type)) continue;
-            if (const int rc = list.replaceDamageFunction(type, &m_markedFunctions))
+            if (const int rc = list.replaceDamageFunction(type, &m_markedFunctions)) {
                 notStored("Failure to replace the occupancy type " + record.getOccupancyName() + ": " +
                           std::string(statusCodeText(rc)));
+                m_typeIdsNotStored.insert(record.getId());
+            }
         } else if (record.getId() < 0) {
             DamageFunction type;
             noteRefused(type.setNameAndDirect(record.getOccupancyName(), record.getDirectDollar()));
@@ -614,8 +631,15 @@ void SidImport::handleStructureData(const std::string& line)
     const std::string codes[3] = {columns(line, 25, 27), columns(line, 33, 35), columns(line, 41, 43)};
     ImportNameRecord record;
     if (m_names.findByCodesAndName(record, m_structure.getName(), codes)) {
-        noteRefused(m_structure.setOccupancyTypeId(record.getId()));
-        noteRefused(m_structure.setOccupancyTypeByName(record.getOccupancyName()));
+        // The type the combination stands for is not in the study as the file gives it when its
+        // store failed: its structures are not stored.
+        if (record.getId() < 1 || m_typeIdsNotStored.count(record.getId()) != 0) {
+            m_typeNotStored = record.getOccupancyName();
+        } else {
+            m_typeNotStored.clear();
+            noteRefused(m_structure.setOccupancyTypeId(record.getId()));
+            noteRefused(m_structure.setOccupancyTypeByName(record.getOccupancyName()));
+        }
     }
     const double structureValue = number(line, 28, 32);
     noteRefused(m_structure.setValue(Structure::kStructureValue, present(line, 28, 32) ? structureValue : kUnset));
@@ -767,6 +791,13 @@ void SidImport::flushStructure()
               " has no SD record: it keeps the damage category, occupancy type, values and street of the "
               "structure stored before it.");
 
+    if (!m_typeNotStored.empty()) {
+        notStored("Structure " + name + " was not stored: its occupancy type " + m_typeNotStored +
+                  " could not be stored.");
+        resetWorkStructure();
+        return;
+    }
+
     DamageReachList& reaches = *study.mp_damageReachList;
     if (m_structureStation != kUnset && m_structure.getUserReachId() > 0) {
         reaches.savePosition();
@@ -830,7 +861,11 @@ void SidImport::flushStructure()
     }
     // The position saved above is taken back.
     static_cast<void>(structures.restorePosition());
+    resetWorkStructure();
+}
 
+void SidImport::resetWorkStructure()
+{
     // An empty text is always taken.
     static_cast<void>(m_structure.setName(""));
     m_structure.setId(-1);

@@ -14,7 +14,8 @@
 //
 // Each structure, and each occupancy type its structures count through, marks the stage-damage
 // functions it counts in (and the results computed from them) out of date before it is written,
-// each function once in a run; a type the run leaves as it is stored is not written again.
+// each function once in a run; a type the run leaves as it is stored is not written again. A
+// structure whose occupancy type could not be stored is not stored either.
 
 #include "DamageCategory.h"
 #include "DamageFunction.h"
@@ -26,6 +27,7 @@
 #include "UncertainPairedData.h"
 
 #include <fstream>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -94,6 +96,8 @@ private:
     void assignDamageFunction(const ImportNameRecord& record);
     void flushReach();
     void flushStructure();
+    // What a structure group starts from after a store: the fields every group sets are reset.
+    void resetWorkStructure();
     void resetWorkReach();
     // The id of the reach of that name on the import's stream, -1 when none.
     [[nodiscard]] int reachIdOnStream(std::string_view name);
@@ -106,6 +110,8 @@ private:
     // A record that was not stored: told in the output file and counted.
     void notStored(std::string_view text);
     void noteNotStored(int code, std::string_view what);
+    // The study files found damaged or not written since the last of them the output told.
+    void writeFilesNotWritten();
     // The number in the columns first to last (1-based) of the line, as the C locale reads it;
     // characters after it are told in the output with the value read.
     double number(const std::string& line, int first, int last);
@@ -126,6 +132,8 @@ private:
     int m_lineNumber = 0;  // the line of the second pass being read
     bool m_stopped = false;
     int m_notStored = 0;
+    // The study files found damaged or not written that the output has told.
+    std::size_t m_filesTold = 0;
 
     DamageCategory m_category;
     DamageFunction m_occupancyType;
@@ -152,4 +160,8 @@ private:
     int m_pendingStructure = 0;
     // Whether the structure group in hand had its "SD" record.
     bool m_structureData = false;
+    // The occupancy types whose replace failed (by id; an add that failed leaves its combination
+    // without one), and the one of the structure in hand when it is one of them or such an add.
+    std::set<int> m_typeIdsNotStored;
+    std::string m_typeNotStored;
 };

@@ -555,7 +555,7 @@ int DbfFileZbDataManager::prepareObjectForWrite(ZbObjectData& object, int& decis
         object.setSortOrder(object.getId());
         sortFromId = true;
     }
-    object.stampDate();
+    object.stampStoreDate();
     // The validity flag records the outcome: an object that does not validate is stored marked not valid.
     static_cast<void>(object.checkValid());
 
@@ -601,7 +601,7 @@ int DbfFileZbDataManager::resolveObject(ZbObjectData& object, int& decision)
         invalidateList();
     if (object.getId() > 0 && object.getSortOrder() < 0)
         object.setSortOrder(object.getId());
-    object.stampDate();
+    object.stampStoreDate();
 
     // A position is saved and restored around the searches; the restore takes back what was saved.
     savePosition();

@@ -24,6 +24,7 @@ ZbObjectData::ZbObjectData(const ZbObjectData& other)
       m_sortClass(other.m_sortClass),
       m_newRecord(other.m_newRecord),
       m_date(other.m_date),
+      m_dateKeptAtStore(other.m_dateKeptAtStore),
       m_validity(other.m_validity),
       m_outOfDate(other.m_outOfDate)
 {
@@ -57,6 +58,7 @@ void ZbObjectData::clear()
     m_shortName.clear();
     m_description.clear();
     m_date.clear();
+    m_dateKeptAtStore = false;
     m_sortOrder = -1;
     m_sortClass = 1;
     m_newRecord = 1;
@@ -164,6 +166,16 @@ const std::string& ZbObjectData::stampDate()
     // The current date (19 characters) fits the date field.
     static_cast<void>(setDate(getCurrentDate()));
     return m_date;
+}
+
+const std::string& ZbObjectData::stampStoreDate()
+{
+    // A kept date is set again, so that the store's flags are those a stamp gives.
+    if (m_dateKeptAtStore && !m_date.empty()) {
+        static_cast<void>(setDate(std::string(m_date)));
+        return m_date;
+    }
+    return stampDate();
 }
 
 const std::string& ZbObjectData::setMetaData(std::string_view text)

@@ -18,7 +18,7 @@ public:
     // Copies every member; the copy's name is blank-padded to 32 characters.
     ZbObjectData(const ZbObjectData& other);
     // Copies the new-record flag, id, name, description, sort order, sort class and meta-data
-    // only; the short name, date and flags of this object stay.
+    // only; the short name, date (kept at a store or not) and flags of this object stay.
     ZbObjectData& operator=(const ZbObjectData& other);
     virtual ~ZbObjectData();
 
@@ -60,6 +60,13 @@ public:
     [[nodiscard]] int setDate(std::string_view text);
     // Stores the current date and time and returns it.
     const std::string& stampDate();
+    // Whether the stores of the object write the date it holds (a record read from a file that
+    // gives its date) instead of the current date and time; clear() ends it.
+    void keepDateAtStore(bool keep) { m_dateKeptAtStore = keep; }
+    bool keepsDateAtStore() const { return m_dateKeptAtStore; }
+    // The date a store writes: the current date and time, or the date the object keeps for its
+    // stores (when it holds one). Returns it.
+    const std::string& stampStoreDate();
     const std::string& setMetaData(std::string_view text);
 
     int getId() const { return m_id; }
@@ -86,6 +93,7 @@ private:
     int m_sortClass = 1;
     int m_newRecord = 1;
     std::string m_date;
+    bool m_dateKeptAtStore = false;
     int m_validity = 1;
     int m_outOfDate = 1;
     std::string m_metaData;

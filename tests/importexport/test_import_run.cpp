@@ -1,9 +1,14 @@
-// The keyword import run as a whole: separators, cancelling, long lines, rewriting stored
-// structures, and the progress lines of the import status.
+// The keyword import run as a whole: separators, cancelling, lines cut at the import's limit,
+// rewriting stored structures, and the progress lines of the import status.
 
 #include "import_study_fixture.h"
 
+#include "FrequencyFunction.h"
 #include "Structure.h"
+
+#include <functional>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -80,13 +85,85 @@ TEST_F(ImportRunTest, CancelStopsAfterTheLineInHandAndStoresWhatIsPending)
     EXPECT_TRUE(run.logHas("Summary of Import"));
 }
 
-TEST_F(ImportRunTest, LineLongerThanTheBufferIsCutWithAWarning)
+// The import reads 4,999 characters of a line. A record that loses a field's text to the cut is
+// refused, as one whose number cannot be read, with a warning naming its line: a number cut short
+// is never stored. Blanks and separators after a line's last field are no loss.
+TEST_F(ImportRunTest, ARecordWhoseLineWasCutIsRefused)
 {
-    const std::string description(6000, 'x');
-    const auto run = fixture.runImport(line({"Plan_Name", "Plan_Desc"}) + line({"Long", description}));
-    ASSERT_EQ(run.result, 0);
-    EXPECT_TRUE(run.logHas("Warning, line 2: the line is longer than 4,999 characters")) << run.log.substr(0, 2000);
-    EXPECT_GT(study().mp_planList->findIdByName("Long"), 0);
+    // A line of `length` characters ending in the text, blanks before it.
+    auto endingIn = [](const std::string& start, const std::string& text, std::size_t length) {
+        return start + std::string(length - start.size() - text.size(), ' ') + text;
+    };
+    const std::string planKey = line({"Plan_Name", "Plan_Desc"});
+    const std::string frequencyKey =
+        line({"Freq_Name", "Plan", "Year", "Stream", "Reach", "Yrs", "FFtype", "DataType"});
+    auto frequencyStored = [&](const std::string& plan) {
+        FrequencyFunction f;
+        return study().mp_theFreqFuncAssignedManager->readAssignedByNames(f, plan, "2010", "Main Creek", "R1", "") == 0;
+    };
+    auto planStored = [&](const std::string& name) { return study().mp_planList->findIdByName(name) > 0; };
+    const struct {
+        const char* what;
+        std::string text;
+        std::function<bool()> stored;  // what the record would have stored
+        bool expectStored;
+        int failed;
+        std::vector<std::string> logged;
+    } cases[] = {
+        {"a FLOW row cut inside its last number (86400 read as 8640)",
+         frequencyKey + line({"Cut", "Without", "2010", "Main Creek", "R1", "50", "G", "Q"}) +
+             line({"", "", "PROB", "0.5", "0.1", "0.01"}) + endingIn("\t\tFLOW\t100\t500\t", "86400", 5000) + "\r\n",
+         [&] { return frequencyStored("Without"); },
+         false,
+         1,
+         {"Warning, line 4: the line is longer than 4,999 characters and was cut there, in the middle of its fields; "
+          "the record is refused.\n",
+          "The Frequency Curve Cut is refused"}},
+        {"a plan whose description runs past the cut", planKey + line({"Long", std::string(6000, 'x')}),
+         [&] { return planStored("Long"); }, false, 1,
+         {"Warning, line 2: the line is longer than 4,999 characters and was cut there",
+          "Failure to store the following Plan in Configuration: \tLong\n"}},
+        {"an assign-only record whose description runs past the cut",
+         line({"Freq_Name", "Plan", "Year", "Stream", "Reach", "Yrs", "Desc"}) +
+             line({"Shared", "Levee", "2010", "Main Creek", "R1", "ASSIGN", std::string(6000, 'x')}),
+         [&] { return frequencyStored("Levee"); }, false, 1,
+         {"Warning, line 2: the line is longer than 4,999 characters",
+          "Failure to assign the following Frequency Function Data: \tShared\n"}},
+        {"a profile set without cross-sections whose notes run past the cut, the file's last record",
+         line({"WSP_Name", "Plan", "Year", "Stream", "Notes"}) +
+             line({"Cut set", "Without", "2010", "Main Creek", std::string(6000, 'x')}),
+         [] { return false; }, false, 1,
+         {"Warning, line 2: the line is longer than 4,999 characters",
+          "The Water Surface Profile Data Cut set is refused"}},
+        {"a plan whose line goes on with blanks and separators", planKey + "Padded\tDesc" + std::string(3000, '\t') +
+             std::string(3000, ' ') + "\r\n",
+         [&] { return planStored("Padded"); }, true, 0, {}},
+        {"a line whose text lies after the cut", planKey + endingIn("", "Ghost", 5005) + "\r\n",
+         [&] { return planStored("Ghost"); }, false, 1,
+         {"Warning, line 2: the line is longer than 4,999 characters and its text lies after the 4,999th; the "
+          "record is refused.\n"}},
+        {"the records of a key record cut before its last keyword",
+         endingIn("Plan_Name\t", "Plan_Desc", 5020) + "\r\n" + line({"Keyless", "Its description"}) + planKey +
+             line({"After", "Read whole"}),
+         [&] { return planStored("Keyless"); }, false, 1,
+         {"Warning, line 1: the key record is longer than 4,999 characters and was cut there",
+          "Warning, line 2: the key record of line 1 was cut at its 4,999th character, so the fields of this record "
+          "cannot all be read; the record is refused.\n",
+          "Failure to store the following Plan in Configuration: \tKeyless\n", "Plan After was successfully stored."}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto run = fixture.runImport(c.text);
+        ASSERT_EQ(run.result, 0);
+        EXPECT_EQ(c.stored(), c.expectStored) << run.log.substr(0, 3000);
+        EXPECT_EQ(run.failed, c.failed) << run.log.substr(0, 3000);
+        EXPECT_EQ(run.outcome == kStatusRecordIncomplete, c.failed > 0) << run.outcome;
+        if (c.failed == 0) {
+            EXPECT_FALSE(run.logHas("longer than 4,999")) << run.log.substr(0, 3000);
+        }
+        for (const std::string& text : c.logged)
+            EXPECT_TRUE(run.logHas(text)) << text << "\n" << run.log.substr(0, 3000);
+    }
 }
 
 TEST_F(ImportRunTest, SecondImportOfAStructureRewritesItsRecord)

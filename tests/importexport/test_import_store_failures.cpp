@@ -5,6 +5,7 @@
 // refused or the process killed at it, for n = 1, 2, ... until the store makes fewer writes.
 
 #include "DamageFunction.h"
+#include "DamagedFiles.h"
 #include "DamageFunctionList.h"
 #include "FreqFuncAssignManager.h"
 #include "FrequencyFunction.h"
@@ -12,12 +13,15 @@
 #include "LeveeAssignManager.h"
 #include "RatingCurve.h"
 #include "RatingCurveAssignManager.h"
+#include "SidImport.h"
 #include "Structure.h"
 #include "StructureList.h"
+#include "TextUtil.h"
 #include "import_study_fixture.h"
 #include "killed_at_write.h"
 #include "refused_writes.h"
 #include "mill_creek_study.h"
+#include "test_wsp_import_study.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +29,7 @@
 #include <unistd.h>
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <vector>
@@ -97,17 +102,46 @@ std::optional<Structure> structureNamed(Study& study, const std::string& name)
     return structure;
 }
 
-// One store into the computed study: its keyword text, whether a study holds what it held before
-// (read from the computed study first), and the results the store makes out of date.
+// Whether every structure of the study names an occupancy type the study holds.
+bool everyStructureHasItsOccupancyType(Study& study)
+{
+    StructureList& structures = *study.mp_structureList;
+    structures.clearFilters();
+    Structure structure;
+    DamageFunction type;
+    bool all = true;
+    for (int rc = structures.goFirst(); rc == 0; rc = structures.goNext()) {
+        if (structures.readCurrentStructure(structure) != 0) continue;
+        const bool held =
+            study.mp_damageFunctionList->readDamageFunctionById(structure.getOccupancyTypeId(), type) == 0;
+        EXPECT_TRUE(held) << "the structure " << structure.getName() << " names the occupancy type "
+                          << structure.getOccupancyTypeId() << ", which the study does not hold";
+        all = all && held;
+    }
+    return all;
+}
+
+// The date a structure's file gives it, which its store keeps.
+const std::string kFileDate = "Tue Feb 03 09:00:00 2015";
+
+// One store into the computed study: its keyword text (or, for the structure inventory import, the
+// inventory file), whether a study holds what it held before (read from the computed study first),
+// what it holds when it holds the store (none: not checked), and the results the store makes out
+// of date.
 struct StoreCase {
     std::string text;
     std::function<bool(Study&)> holdsOld;
     std::set<std::string> outOfDate;
+    std::function<bool(Study&)> holdsNew = {};
+    bool inventory = false;
 };
 
 enum class Store {
     StageDamageFunction,
     StructureMoved,
+    StructureDated,
+    StructureAdded,
+    Inventory,
     OccupancyType,
     FrequencyFunction,
     RatingCurve,
@@ -183,6 +217,65 @@ protected:
                         return structure && structure->getStation() == 3600.0;
                     },
                     bothReaches};
+        case Store::StructureDated:
+            // Moved as above, with the date of its file: its one write carries that date.
+            return {line({"Struc_Name", "Struc_Desc", "Date", "Cat_Name", "Stream_Name", "Occ_Name", "Station",
+                          "Struc_Val", "1F_Stage"}) +
+                        line({"M06", "Lower house 6", kFileDate, "Residential", kStream, "RES", "4600", "130",
+                              "109.0"}),
+                    [](Study& study) {
+                        const std::optional<Structure> structure = structureNamed(study, "M06");
+                        return structure && structure->getStation() == 3600.0 && structure->getDate() != kFileDate;
+                    },
+                    bothReaches,
+                    [](Study& study) {
+                        const std::optional<Structure> structure = structureNamed(study, "M06");
+                        return structure && structure->getStation() == 4600.0 && structure->getDate() == kFileDate;
+                    }};
+        case Store::StructureAdded:
+            // A new house in the upper reach, with the date of its file.
+            return {line({"Struc_Name", "Struc_Desc", "Date", "Cat_Name", "Stream_Name", "Occ_Name", "Station",
+                          "Struc_Val", "1F_Stage"}) +
+                        line({"M13", "Upper house 13", kFileDate, "Residential", kStream, "RES", "4600", "130",
+                              "109.0"}),
+                    [](Study& study) { return !structureNamed(study, "M13").has_value(); },
+                    millcreek::everyResultOf("Upper"),
+                    [](Study& study) {
+                        const std::optional<Structure> structure = structureNamed(study, "M13");
+                        return structure && structure->getStation() == 4600.0 && structure->getDate() == kFileDate;
+                    }};
+        case Store::Inventory: {
+            // A house of the upper reach in a category and an occupancy type (for its three function
+            // codes) that the import adds, with the depth-damage functions of those codes.
+            using importtest::Columns;
+            const std::vector<std::string> lines = {
+                Columns("DC").put(9, "Resident").put(33, "Homes of the inventory").str(),
+                Columns("DF").put(6, "S01").put(16, "3").str(),
+                Columns("DP").put(3, "-1").put(9, "0").put(17, "2").str(),
+                Columns("PC").put(3, "0").put(9, "10").put(17, "40").str(),
+                Columns("DF").put(6, "C01").put(16, "2").str(),
+                Columns("DP").put(3, "0").put(9, "2").str(),
+                Columns("PC").put(3, "0").put(9, "30").str(),
+                Columns("SL").put(3, "Upper").put(9, "N01").put(43, "110.5").str(),
+                Columns("SD").put(9, "N01").put(17, "Resident").put(25, "S01").put(28, "90").put(33, "C01").put(
+                                    41, "O01").put(49, "1 Mill Rd").str(),
+                Columns("SO").put(65, "4600").str(),
+            };
+            std::string file;
+            for (const std::string& l : lines) file += l + "\n";
+            return {file,
+                    [](Study& study) { return !structureNamed(study, "N01").has_value(); },
+                    {},
+                    [](Study& study) {
+                        const std::optional<Structure> structure = structureNamed(study, "N01");
+                        DamageFunction type;
+                        return structure && structure->getStation() == 4600.0 &&
+                               study.mp_damageFunctionList->readDamageFunctionById(structure->getOccupancyTypeId(),
+                                                                                   type) == 0 &&
+                               trimmedBlanks(type.getName()) == "S01_C01_O01";
+                    },
+                    true};
+        }
         case Store::OccupancyType:
             // The type of every structure, with other structure damages.
             return {line({"Occ_Name", "Occ_Description", "Cat_Name", "Parameter", "Start_Data"}) +
@@ -252,11 +345,33 @@ protected:
     // makes out of date must be.
     bool checkLeft(Study& study) const
     {
+        // No structure is left naming an occupancy type that is not stored.
+        everyStructureHasItsOccupancyType(study);
         if (m_case.holdsOld(study)) return true;
+        if (m_case.holdsNew) {
+            EXPECT_TRUE(m_case.holdsNew(study)) << "the study holds neither the old nor the new version";
+        }
         const std::set<std::string> stale = millcreek::resultsOutOfDate(study);
         for (const std::string& result : m_case.outOfDate)
             EXPECT_EQ(stale.count(result), 1u) << result << " is shown current under the changed input";
         return false;
+    }
+
+    // Runs the store into the open study (getStudy): the keyword import, or the structure inventory
+    // import into the base module of the stream. The run's outcome and its log (or output file).
+    ImportRun runStore(const std::string& logName) const
+    {
+        const fs::path logPath = m_folder.path() / logName;
+        if (!m_case.inventory) return importtest::importFile(m_input, logPath);
+        ImportRun run;
+        {
+            SidImport import;
+            import.setOutputFile(logPath.string());
+            run.outcome = import.import(m_input.string(), kStream, "");
+            run.failed = import.getNotStoredCount();
+        }
+        run.log = importtest::readFile(logPath);
+        return run;
     }
 
     testsupport::TempFolder m_folder{"zebstores"};
@@ -281,6 +396,12 @@ TEST_P(StoreWritePoints, KilledAtAnyWriteTheStudyHoldsTheOldObjectOrItsResultsOu
             auto* study = new Study;
             setStudy(study);
             if (study->openAt((m_root / kStudy).string(), (m_root / (kStudy + ".sty")).string()) != 0) return false;
+            if (m_case.inventory) {
+                SidImport import;
+                import.setOutputFile((m_folder.path() / "killed.log").string());
+                static_cast<void>(import.import(m_input.string(), kStream, ""));
+                return true;
+            }
             AsciiImport importer;
             if (importer.setInputFile(m_input.string()) != 0 ||
                 importer.setLogFile((m_folder.path() / "killed.log").string()) != 0)
@@ -305,10 +426,12 @@ TEST_P(StoreWritePoints, RefusedAtAnyWriteTheStudyHoldsTheOldObjectNotToldStored
     const int writes = testsupport::forEachRefusedWrite(
         [&] {
             millcreek::copyStudy(s_computed, m_root);
+            // Each run tells the files it could not write, as a program's first run does.
+            clearDamagedFiles();
             opened.emplace(m_root);
         },
         [&] {
-            run = importtest::importFile(m_input, m_folder.path() / "refused.log");
+            run = runStore("refused.log");
             return run.outcome;
         },
         [&](int n, int) {
@@ -317,22 +440,39 @@ TEST_P(StoreWritePoints, RefusedAtAnyWriteTheStudyHoldsTheOldObjectNotToldStored
             OpenedStudy left(m_root);
             if (!left.opened() || !checkLeft(left.study())) return;
             ++keptOld;
+            EXPECT_EQ(run.outcome, kStatusRecordIncomplete);
+            if (m_case.inventory) {
+                // The house is named as not stored, and counted; a failure names the table the disk
+                // refused.
+                EXPECT_GE(run.failed, 1) << run.log;
+                EXPECT_TRUE(run.logHas("Structure N01 was not stored: its occupancy type S01_C01_O01 could not be "
+                                       "stored.\n") ||
+                            run.logHas("Failure trying to append Structure N01 to file.\n") ||
+                            run.logHas("Structure N01 was not stored: the stage-damage functions"))
+                    << run.log;
+                EXPECT_TRUE(run.logHas(".dbf could not be written: ")) << run.log;
+                EXPECT_FALSE(run.logHas("Structure N01 Appended to file.")) << run.log;
+                return;
+            }
             EXPECT_EQ(run.stored, 0) << run.log;
             EXPECT_EQ(run.failed, 1) << run.log;
-            EXPECT_EQ(run.outcome, kStatusRecordIncomplete);
         });
     EXPECT_GT(writes, 0);
     EXPECT_GT(keptOld, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, StoreWritePoints,
-                         ::testing::Values(Store::StageDamageFunction, Store::StructureMoved, Store::OccupancyType,
+                         ::testing::Values(Store::StageDamageFunction, Store::StructureMoved, Store::StructureDated,
+                                           Store::StructureAdded, Store::Inventory, Store::OccupancyType,
                                            Store::FrequencyFunction, Store::RatingCurve, Store::Levee,
                                            Store::FunctionAssigned),
                          [](const ::testing::TestParamInfo<Store>& store) {
                              switch (store.param) {
                              case Store::StageDamageFunction: return std::string("StageDamageFunction");
                              case Store::StructureMoved: return std::string("StructureMoved");
+                             case Store::StructureDated: return std::string("StructureDated");
+                             case Store::StructureAdded: return std::string("StructureAdded");
+                             case Store::Inventory: return std::string("Inventory");
                              case Store::OccupancyType: return std::string("OccupancyType");
                              case Store::FrequencyFunction: return std::string("FrequencyFunction");
                              case Store::RatingCurve: return std::string("RatingCurve");
@@ -342,10 +482,12 @@ INSTANTIATE_TEST_SUITE_P(Stores, StoreWritePoints,
                              return std::string();
                          });
 
-// The structure B013 of a small study without results, rewritten by a keyword import whose writes
-// the disk refuses one at a time: when its record keeps the old value the import says it was not
-// stored, counts it once and fails; a date the record gives is no reason for a warning then.
-TEST(RefusedStructureRewrite, AStructureWhoseRewriteIsRefusedIsToldAsNotStoredOnce)
+// The structure B013 of a small study without results, rewritten (and B014 added) by a keyword
+// import whose writes the disk refuses one at a time. When the record is not written the import
+// says it was not stored, counts it once and fails; when it is, the record holds its file's date
+// (or, without one, the date of its store), written in the structure's one write: a record with
+// a date makes no more writes than one without.
+TEST(RefusedStructureStore, AStructureWhoseWriteIsRefusedIsToldAsNotStoredOnceAndAStoredOneHoldsItsFilesDate)
 {
     const testsupport::TempFolder base("zebrewrite");
     const std::string key = importtest::structureKey();
@@ -356,19 +498,36 @@ TEST(RefusedStructureRewrite, AStructureWhoseRewriteIsRefusedIsToldAsNotStoredOn
     ASSERT_EQ(testsupport::runProgramInFolder(base.path(), "mkstudy", {"Small"}, &output), 0) << output;
     ASSERT_EQ(testsupport::runProgramInFolder(base.path(), "econload", {"Small", "1", "./first.txt"}, &output), 0)
         << output;
+    std::string storedDate;
+    {
+        ImportStudy copy(base.path(), "Small");
+        ASSERT_EQ(copy.openResult(), 0);
+        const std::optional<Structure> stored = structureNamed(copy.study(), "B013");
+        ASSERT_TRUE(stored.has_value());
+        storedDate = stored->getDate();
+    }
+    ASSERT_FALSE(storedDate.empty());
 
     b013["Struc_Val"] = "300";
-    std::map<std::string, std::string> dated = b013;
-    dated["Date"] = "Tue Feb 03 09:00:00 2015";
+    std::map<std::string, std::string> b014 = b013;
+    b014["Struc_Name"] = "B014";
     const struct {
         const char* what;
-        std::string text;
-    } cases[] = {
-        {"without a date", key + importtest::structureRecord(b013)},
-        {"with the date of the record", key + importtest::structureRecord(dated)},
-    };
+        const char* name;
+        bool dated;
+    } cases[] = {{"B013 replaced without a date", "B013", false},
+                 {"B013 replaced with the date of its file", "B013", true},
+                 {"B014 added without a date", "B014", false},
+                 {"B014 added with the date of its file", "B014", true}};
+    std::map<std::string, int> writesOf;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        const bool replaced = std::string(c.name) == "B013";
+        std::map<std::string, std::string> record = replaced ? b013 : b014;
+        if (c.dated) record["Date"] = kFileDate;
+        const std::string text = key + importtest::structureRecord(record);
+        const std::string failure = std::string("Failure to ") + (replaced ? "replace" : "append") +
+                                    " the following Structure Information in the Database: \t" + c.name + "\n";
         std::optional<ImportStudy> copy;
         ImportRun run;
         int keptOld = 0;
@@ -379,32 +538,44 @@ TEST(RefusedStructureRewrite, AStructureWhoseRewriteIsRefusedIsToldAsNotStoredOn
                 ASSERT_EQ(copy->openResult(), 0);
             },
             [&] {
-                run = copy->runImport(c.text);
+                run = copy->runImport(text);
                 return run.outcome;
             },
             [&](int n, int) {
                 SCOPED_TRACE(n == 0 ? std::string("no write refused") : "refused at write " + std::to_string(n));
-                const std::optional<Structure> stored = structureNamed(copy->study(), "B013");
-                ASSERT_TRUE(stored.has_value());
-                if (stored->getValue(0) != 250.0) {
+                const std::optional<Structure> stored = structureNamed(copy->study(), c.name);
+                if (replaced) {
+                    ASSERT_TRUE(stored.has_value());
+                }
+                if (stored && stored->getValue(0) != 250.0) {
                     EXPECT_EQ(stored->getValue(0), 300.0);
-                    EXPECT_TRUE(run.logHas("Structure B013 was successfully stored.\n")) << run.log;
-                    EXPECT_FALSE(run.logHas("Failure to replace")) << run.log;
+                    if (c.dated) {
+                        EXPECT_EQ(stored->getDate(), kFileDate);
+                    } else {
+                        EXPECT_TRUE(stored->getDate() != kFileDate && !stored->getDate().empty()) << stored->getDate();
+                    }
+                    EXPECT_TRUE(run.logHas("Structure " + std::string(c.name) + " was successfully stored.\n"))
+                        << run.log;
+                    EXPECT_FALSE(run.logHas("Failure to ")) << run.log;
                     return;
                 }
+                // The old version: B013 as stored before, its date too; no B014.
+                if (stored) {
+                    EXPECT_EQ(stored->getDate(), storedDate);
+                }
                 ++keptOld;
-                EXPECT_TRUE(run.logHas("Failure to replace the following Structure Information in the Database: "
-                                       "\tB013\n"))
-                    << run.log;
+                EXPECT_TRUE(run.logHas(failure)) << run.log;
                 EXPECT_FALSE(run.logHas("successfully stored")) << run.log;
-                EXPECT_FALSE(run.logHas("could not be kept")) << run.log;
                 EXPECT_EQ(run.failed, 1) << run.log;
                 EXPECT_EQ(run.stored, 0) << run.log;
                 EXPECT_EQ(run.outcome, kStatusRecordIncomplete);
             });
         EXPECT_GT(writes, 0);
         EXPECT_GT(keptOld, 0);
+        writesOf[std::string(c.name) + (c.dated ? " dated" : "")] = writes;
     }
+    EXPECT_EQ(writesOf["B013 dated"], writesOf["B013"]);
+    EXPECT_EQ(writesOf["B014 dated"], writesOf["B014"]);
 }
 
 }  // namespace

@@ -284,6 +284,68 @@ TEST_F(SidImportTest, CodesWithoutACombinationNameTheirOccupancyType)
     EXPECT_DOUBLE_EQ(x1.getValue(Structure::kContentValue), 0.0); // a blank content field
 }
 
+// A structure whose occupancy type could not be stored (the disk refused the add of its new type,
+// or the rewrite of its renamed one) is not stored: named and counted as not stored, after the
+// failure of its type, which names the table and the reason. The structures of a type the run
+// leaves as it is are stored.
+TEST_F(SidImportTest, AStructureWhoseOccupancyTypeCouldNotBeStoredIsNotStored)
+{
+    auto structure = [](const std::string& name, const std::string& codePrefix, const std::string& value) {
+        return Columns("SL").put(3, "R1").put(9, name).put(43, "100").str() + "\n" +
+               Columns("SD").put(9, name).put(17, "RES").put(25, codePrefix + "1").put(28, value)
+                   .put(33, codePrefix + "2").put(41, codePrefix + "3").str() + "\n";
+    };
+    auto combination = [](const std::string& type, const std::string& codePrefix) {
+        return Columns("OC").put(9, type).put(25, "RES").put(33, codePrefix + "1").put(41, codePrefix + "2")
+                   .put(49, codePrefix + "3").str() + "\n";
+    };
+    ASSERT_EQ(importFile(combination("RES1STORY", "S0") + combination("SHOP", "K0") + structure("S1", "S0", "60000") +
+                         structure("S7", "K0", "70000")),
+              0)
+        << output();
+    const int typesBefore = countOccupancyTypes();
+
+    const std::string text = combination("RES2STORY", "S0") + structure("S1", "S0", "65000") +
+                             structure("S5", "P0", "50000") + structure("S8", "K0", "80000");
+    int result = 0;
+    {
+        const fs::path types = fs::path(folder) / (std::string(DamageFunctionList::kTableName) + ".dbf");
+        testsupport::OpenFileWritesRefused refused(types);
+        ASSERT_TRUE(refused.active());
+        result = importFile(text);
+    }
+    EXPECT_EQ(result, kStatusRecordIncomplete);
+    const std::string out = output();
+
+    // S1 as it was stored, under its type as stored; no S5; S8 of the type left as it is.
+    Structure s1;
+    ASSERT_TRUE(readStructure("S1", s1));
+    EXPECT_DOUBLE_EQ(s1.getValue(Structure::kStructureValue), 60000.0);
+    EXPECT_EQ(s1.getOccupancyTypeName(), "RES1STORY");
+    Structure s5;
+    EXPECT_FALSE(readStructure("S5", s5));
+    Structure s8;
+    ASSERT_TRUE(readStructure("S8", s8)) << out;
+    EXPECT_EQ(s8.getOccupancyTypeName(), "SHOP");
+    EXPECT_EQ(countOccupancyTypes(), typesBefore);
+
+    const std::string table = std::string(DamageFunctionList::kTableName) + ".dbf could not be written: ";
+    for (const char* told : {"Failure to replace the occupancy type RES2STORY: ",
+                             "Failure to add the occupancy type P01_P02_P03: ",
+                             "Structure S1 was not stored: its occupancy type RES2STORY could not be stored.\n",
+                             "Structure S5 was not stored: its occupancy type P01_P02_P03 could not be stored.\n",
+                             "Structure S8 Appended to file.\n",
+                             "\nThe SID data were imported in part: 4 records were not stored in the data base.\n"})
+        EXPECT_NE(out.find(told), std::string::npos) << told << "\n" << out;
+    // The table and the reason follow the first failure it causes.
+    const auto firstFailure = out.find("Failure to replace the occupancy type RES2STORY: ");
+    const auto tableTold = out.find(table);
+    ASSERT_NE(tableTold, std::string::npos) << out;
+    EXPECT_LT(firstFailure, tableTold) << out;
+    EXPECT_EQ(out.find("Structure S1 replaced"), std::string::npos) << out;
+    EXPECT_EQ(out.find("Structure S5 Appended"), std::string::npos) << out;
+}
+
 TEST_F(SidImportTest, DamageFunctionsOfMoreThanFortyPointsAreKeptWhole)
 {
     std::string text = Columns("OC").put(9, "LONG").put(25, "RES").put(33, "L01").put(41, "L01").put(49, "L01").str() + "\n";

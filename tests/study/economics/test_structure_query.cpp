@@ -220,6 +220,64 @@ TEST_F(StructureInventoryTest, BothWritePathsWriteTheSameRecord)
     }
 }
 
+// A store dates the record it writes with the current date, unless the structure keeps the date
+// it holds for its stores (a record whose file gives its date): then every write path, of a new
+// structure and of a stored one, writes that date in the one write of the record.
+TEST_F(StructureInventoryTest, EveryWritePathWritesTheDateAStructureKeepsAndStampsOtherwise)
+{
+    const std::string fileDate = "Tue Feb 03 09:00:00 2015";
+    struct Path {
+        const char* what;
+        bool replaces;
+        std::function<int(StructureList&, Structure&, int)> write;
+    };
+    const Path paths[] = {
+        {"append", false, [](StructureList& list, Structure& s, int) { return list.appendRecord(s); }},
+        {"add", false, [](StructureList& list, Structure& s, int) { return list.addStructure(s); }},
+        {"write", false, [](StructureList& list, Structure& s, int) { return list.writeStructure(s); }},
+        {"rewrite", true,
+         [](StructureList& list, Structure& s, int recordNo) { return list.rewriteStructure(s, recordNo); }},
+        {"replace", true,
+         [](StructureList& list, Structure& s, int recordNo) { return list.replaceStructureAt(recordNo, s); }},
+    };
+    for (const Path& path : paths) {
+        for (const bool keep : {true, false}) {
+            SCOPED_TRACE(std::string(path.what) + (keep ? ", the date kept" : ", the date stamped"));
+            ASSERT_EQ(structures->deleteByFilter(StructureList::kFilterStream, creek), 0);
+            int recordNo = -1;
+            Structure s = makeStructure("Dated", creek, res, 1, north);
+            if (path.replaces) {
+                ASSERT_EQ(structures->addStructure(s), 0);
+                ASSERT_EQ(structures->findRecordById(s.getId(), recordNo), 0);
+                ASSERT_EQ(s.setValue(Structure::kStructureValue, 2000.0), 0);
+            }
+            ASSERT_EQ(s.setDate(fileDate), 0);
+            s.keepDateAtStore(keep);
+            ASSERT_EQ(path.write(*structures, s, recordNo), 0);
+
+            ASSERT_EQ(structures->findRecordByName("Dated", recordNo), 0);
+            Structure back;
+            ASSERT_EQ(structures->readStructureAt(recordNo, back), 0);
+            EXPECT_DOUBLE_EQ(back.getValue(Structure::kStructureValue), path.replaces ? 2000.0 : 1000.0);
+            if (keep) {
+                EXPECT_EQ(back.getDate(), fileDate);
+            } else {
+                EXPECT_NE(back.getDate(), fileDate);
+                EXPECT_FALSE(back.getDate().empty());
+            }
+            EXPECT_EQ(back.getDate(), s.getDate());
+        }
+    }
+
+    // A structure that keeps a date but holds none is stamped; clear() ends the keeping.
+    Structure undated = makeStructure("Undated", creek, res, 1, north);
+    undated.keepDateAtStore(true);
+    ASSERT_EQ(structures->appendRecord(undated), 0);
+    EXPECT_FALSE(undated.getDate().empty());
+    undated.clear();
+    EXPECT_FALSE(undated.keepsDateAtStore());
+}
+
 TEST_F(StructureInventoryTest, BothWritePathsRefuseNumbersTheirFieldsCannotHold)
 {
     // A first-floor stage of 13 characters for its field of 10, and a value that is not finite:

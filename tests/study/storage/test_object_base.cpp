@@ -192,6 +192,31 @@ TEST_F(ObjectBase, DateTexts)
     EXPECT_EQ(object.getOutOfDate(), 0);
 }
 
+TEST_F(ObjectBase, AStoreDateIsTheStampOrTheDateKeptForTheStores)
+{
+    ZbObjectData object;
+    ASSERT_EQ(object.setDate("Tue Feb 03 09:00:00 2015"), 0);
+    EXPECT_NE(object.stampStoreDate(), "Tue Feb 03 09:00:00 2015");
+
+    ASSERT_EQ(object.setDate("Tue Feb 03 09:00:00 2015"), 0);
+    object.keepDateAtStore(true);
+    object.setValidity(0);
+    object.setOutOfDate(1);
+    EXPECT_EQ(object.stampStoreDate(), "Tue Feb 03 09:00:00 2015");
+    // The flags a store's date gives, as a stamp gives them.
+    EXPECT_EQ(object.getValidity(), 1);
+    EXPECT_EQ(object.getOutOfDate(), 0);
+
+    // A copy keeps it, an assignment keeps the target's, clear() ends it.
+    const ZbObjectData copy(object);
+    EXPECT_TRUE(copy.keepsDateAtStore());
+    ZbObjectData target;
+    target = object;
+    EXPECT_FALSE(target.keepsDateAtStore());
+    object.clear();
+    EXPECT_FALSE(object.keepsDateAtStore());
+}
+
 TEST_F(ObjectBase, TrimmedName)
 {
     ZbObjectData object;
