@@ -367,6 +367,57 @@ TEST_P(ReferenceCountTest, EverySaveThenAnUnassignAndAPlanDeleteKeepEachCountWit
     }
 }
 
+// The saves that write a function and a lookup record and release another function, with each
+// of their writes refused in turn: no lookup record is left naming a missing function, no count
+// falls below the lookup records naming its function, and a save that failed leaves every count
+// and the key's function as they were (an added function goes again).
+TEST_P(ReferenceCountTest, ASaveRefusedAtAnyWriteLeavesNoCountBelowItsLookupRecords)
+{
+    // The unnamed and the named save at a shared key, the named save over a function of count 1,
+    // and a stored and a new name at a key without a lookup record.
+    for (const SaveCase* c : {&kSaveCases[3], &kSaveCases[4], &kSaveCases[2], &kSaveCases[9], &kSaveCases[10]}) {
+        SCOPED_TRACE(c->situation);
+        int walk = 0;
+        Counts before;
+        std::string namedBefore;
+        int told = 0, notTold = 0;
+        const int writes = testsupport::forEachRefusedWrite(
+            [&] {
+                const std::filesystem::path where = folder.path() / ("walk" + std::to_string(++walk));
+                std::filesystem::create_directories(where);
+                makeManager(where.string());
+                storeStartingSet();
+                before = counts();
+                namedBefore = assignedAt(c->key).first;
+            },
+            [&] { return save(c->key, c->name, 4.5); },
+            [&](int n, int rc) {
+                SCOPED_TRACE(n == 0 ? std::string("no write refused") : "refused at write " + std::to_string(n));
+                // What the tables hold once closed, as a program that goes on leaves them.
+                ASSERT_EQ(manager->closeFiles(), 0);
+                ASSERT_EQ(manager->openFiles(), 0);
+                const Counts after = counts();
+                EXPECT_EQ(after.named.count("missing"), 0u) << "a lookup record names a missing function";
+                for (const auto& [name, lookups] : after.named) {
+                    if (name != "missing") {
+                        EXPECT_GE(storedCount(after, name), lookups) << name;
+                    }
+                }
+                if (rc == 0) {
+                    ++told;
+                    EXPECT_DOUBLE_EQ(assignedAt(c->key).second, 4.5) << "told stored";
+                } else {
+                    ++notTold;
+                    EXPECT_EQ(after.stored, before.stored);
+                    EXPECT_EQ(assignedAt(c->key).first, namedBefore);
+                }
+            });
+        EXPECT_GT(writes, 1);
+        EXPECT_GT(notTold, 0);
+        EXPECT_GT(told, 0);
+    }
+}
+
 // A count below its lookup records (as an earlier version could leave one): neither removal of an
 // assignment deletes the function while a lookup record names it, and each brings the count up to
 // the lookup records left.
