@@ -453,15 +453,21 @@ int DbfFileZbAssignedManager::countLookupsNaming(int functionId)
     FIELD4* function = mp_lookup->getKeyFieldHandle(DbfFileZbLookupManager::kFunction);
     if (!table || !function) return -1;
     const int kept = mp_lookup->refreshCurrentRecordNo();
-    TAG4* tag = d4tagSelected(table);
-    // The table in its own order: a tag need not yet leave out a record just marked deleted.
-    d4tagSelect(table, nullptr);
+    TAG4* selected = d4tagSelected(table);
+    // The records of the id follow each other in the function id's tag; without the tag every
+    // record is read. A record just marked deleted is not counted, whether or not the tag left it
+    // out yet.
+    TAG4* byFunction = mp_lookup->getTagByDescription("FUNCTION ID");
+    d4tagSelect(table, byFunction);
     int count = 0;
-    int rc = d4top(table);
-    for (; rc == 0 && !d4eof(table); rc = d4skip(table, 1))
-        if (!d4deleted(table) && f4long(function) == functionId) ++count;
-    const bool walked = rc == 0 || rc == r4eof;
-    d4tagSelect(table, tag);
+    int rc = byFunction ? d4seekDouble(table, static_cast<double>(functionId)) : d4top(table);
+    for (; rc == 0 && !d4eof(table); rc = d4skip(table, 1)) {
+        const bool names = f4long(function) == functionId;
+        if (byFunction && !names) break;
+        if (names && !d4deleted(table)) ++count;
+    }
+    const bool walked = rc == 0 || rc == r4eof || rc == r4after;
+    d4tagSelect(table, selected);
     static_cast<void>(mp_lookup->positionAt(kept));
     return walked ? count : -1;
 }

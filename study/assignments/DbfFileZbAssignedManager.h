@@ -188,8 +188,8 @@ protected:
     bool tablesReady() const { return mp_data && mp_lookup; }
     // The count field of the data table's current record, or -1.
     int currentNumRefs();
-    // The live lookup records whose FUNCTION ID is the id, walked in the table's own order (the
-    // lookup table is put back on its record); -1 when the walk fails.
+    // The live lookup records whose FUNCTION ID is the id (the lookup table is put back on its
+    // record); -1 when they cannot be read.
     int countLookupsNaming(int functionId);
     // The count a function keeps when one of its lookup records has gone (deleted or marked so):
     // one lower, never below the lookup records still naming it. 0: none names it and its count
