@@ -117,8 +117,8 @@ TEST(DemoStudy, AFunctionStoredUnderTheNameOfAnotherKeysFunctionCountsEveryKeyTh
         line({"", "", "FLOW", "250", "1700", "2800", "3600", "4700", "5600", "6500", "7800", "8700"}) + "\r\n" +
         line({"Rate_Name", "", "Plan", "", "Year", "", "Stream", "", "Reach", "", "ErrType", "", "stageBase", "",
               "baseSd", "", "baseSdl", "", "baseLo", "", "baseHi", "", "Desc", ""}) +
-        line({"Lower rating", "", "Without", "", "2025", "", "Bear Creek", "", "Middle", "", "N", "", "", "", "", "", "",
-              "", "", "", "", "", "Raised", ""}) +
+        line({"Lower rating", "", "Without", "", "2025", "", "Bear Creek", "", "Middle", "", "N", "", "", "", "", "",
+              "", "", "", "", "", "", "Raised", ""}) +
         line({"", "", "Q", "0", "500", "1000", "2000", "4000", "8000", "20000", "80000"}) +
         line({"", "", "S", "97.6", "98.4", "98.8", "99.4", "100.4", "101.8", "104.8", "114.1"}) +
         line({"", "", "SN", "0", "0.3", "0.3", "0.3", "0.3", "0.3", "0.3", "0.3"});

@@ -146,6 +146,12 @@ protected:
         links.managers[assignKind] = manager.get();
     }
 
+    template <class Manager>
+    Manager& typed()
+    {
+        return static_cast<Manager&>(*manager);
+    }
+
     std::array<int, 5> ids(const Key& key)
     {
         return {planIds.at(key.plan), yearIds.at(key.year), stream, reach,
@@ -163,11 +169,10 @@ protected:
     {
         const auto k = ids(key);
         switch (GetParam()) {
-        case Kind::Frequency: return static_cast<FreqFuncAssignManager&>(*manager).unassignByIds(k[0], k[1], k[2], k[3], k[4]);
-        case Kind::Rating: return static_cast<RatingCurveAssignManager&>(*manager).unassignByIds(k[0], k[1], k[2], k[3], k[4]);
-        case Kind::Levee: return static_cast<LeveeAssignManager&>(*manager).unassignByIds(k[0], k[1], k[2], k[3], k[4]);
-        case Kind::StageDamage:
-            return static_cast<AggDamgFuncAssignManager&>(*manager).unassignByIds(k[0], k[1], k[2], k[3], k[4]);
+        case Kind::Frequency: return typed<FreqFuncAssignManager>().unassignByIds(k[0], k[1], k[2], k[3], k[4]);
+        case Kind::Rating: return typed<RatingCurveAssignManager>().unassignByIds(k[0], k[1], k[2], k[3], k[4]);
+        case Kind::Levee: return typed<LeveeAssignManager>().unassignByIds(k[0], k[1], k[2], k[3], k[4]);
+        case Kind::StageDamage: return typed<AggDamgFuncAssignManager>().unassignByIds(k[0], k[1], k[2], k[3], k[4]);
         }
         return -1;
     }
@@ -193,25 +198,25 @@ protected:
         switch (GetParam()) {
         case Kind::Frequency: {
             FrequencyFunction f;
-            if (static_cast<FreqFuncAssignManager&>(*manager).readAssignedByIds(f, k[0], k[1], k[2], k[3], k[4]) != 0)
+            if (typed<FreqFuncAssignManager>().readAssignedByIds(f, k[0], k[1], k[2], k[3], k[4]) != 0)
                 return {};
             return {trimmed(f.getName()), f.getLogMean()};
         }
         case Kind::Rating: {
             RatingCurve c;
-            if (static_cast<RatingCurveAssignManager&>(*manager).readAssignedByIds(c, k[0], k[1], k[2], k[3], k[4]) != 0)
+            if (typed<RatingCurveAssignManager>().readAssignedByIds(c, k[0], k[1], k[2], k[3], k[4]) != 0)
                 return {};
             return {trimmed(c.getName()), c.getStageColumn()[0]};
         }
         case Kind::Levee: {
             Levee l;
-            if (static_cast<LeveeAssignManager&>(*manager).readAssignedByIds(l, k[0], k[1], k[2], k[3], k[4]) != 0)
+            if (typed<LeveeAssignManager>().readAssignedByIds(l, k[0], k[1], k[2], k[3], k[4]) != 0)
                 return {};
             return {trimmed(l.getName()), l.getTopOfLevee()};
         }
         case Kind::StageDamage: {
             AggregateDamageFunction f;
-            if (static_cast<AggDamgFuncAssignManager&>(*manager).readAssignedByIds(f, k[0], k[1], k[2], k[3], k[4]) != 0)
+            if (typed<AggDamgFuncAssignManager>().readAssignedByIds(f, k[0], k[1], k[2], k[3], k[4]) != 0)
                 return {};
             return {trimmed(f.getName()), f.getComponentTable(AggregateDamageFunction::kTotal)->getYValues()[1]};
         }
