@@ -253,7 +253,7 @@ int EADAnalysis::calculateExpectedDamage(std::string_view planName, std::string_
     for (const DamageReach& reach : reaches) {
         const int outOfDate = study->mp_theEadResultsAssignedManager->setOutOfDateAt(1, planId, yearId,
                                                                                      reach.getStreamId(), reach.getId(), -1);
-        if (outOfDate != kStatusNotFound && outOfDate != kStatusIntegrity) marking(outOfDate);
+        marking(markFailure(outOfDate));
         if (study->mp_equivalentResults) {
             const int marked = study->mp_equivalentResults->markPlanReach(0, planId, reach.getId());
             if (marked != kStatusNotFound) marking(marked);

@@ -309,9 +309,6 @@ private:
     void importStageDamageRecord();
     void importStageDamageHeader();
     void readStageDamageRow();
-    // After a stage-damage function was refused: the keys whose function holds its name, when
-    // they are not the key it was stored for (a name is one function's alone).
-    void logNameHolders(const std::string& name);
     void storeStageDamageFunction();
     void resetStageDamage();
     // The values after the row code of an 8-character code match: the code's index in the

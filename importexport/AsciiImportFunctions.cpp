@@ -883,27 +883,6 @@ void AsciiImport::importStageDamageHeader()
                              });
 }
 
-void AsciiImport::logNameHolders(const std::string& name)
-{
-    if (!mp_stageDamageManager) return;
-    LookupKey own;
-    own.setNames(m_currentPlan, m_currentYear, m_currentStream, m_currentReach, m_currentCategory);
-    std::string holders;
-    for (const LookupKey& key : mp_stageDamageManager->keysAssigningName(name)) {
-        if (key.getPlanId() == own.getPlanId() && key.getYearId() == own.getYearId() &&
-            key.getStreamId() == own.getStreamId() && key.getReachId() == own.getReachId() &&
-            key.getCategoryId() == own.getCategoryId())
-            continue;
-        holders += std::string(holders.empty() ? "" : "; ") + "plan " + trimmedBlanks(key.getPlanName()) +
-                   ", year " + trimmedBlanks(key.getYearName()) + ", stream " + trimmedBlanks(key.getStreamName()) +
-                   ", reach " + trimmedBlanks(key.getReachName()) + ", category " +
-                   trimmedBlanks(key.getCategoryName());
-    }
-    if (!holders.empty())
-        log() << "The name " << name << " is held by the stage-damage function of " << holders
-              << "; a function of another plan, year, reach or category cannot take it.\n";
-}
-
 void AsciiImport::readStageDamageRow()
 {
     std::vector<double> values;
@@ -988,7 +967,6 @@ void AsciiImport::storeStageDamageFunction()
     if (rc != 0) {
         logStoreFailed(mp_stageDamageManager, "Failure to store the following Stage-Aggregated Damage Function. ",
                        "Stage-Aggregated Damage Function", name, rc, m_stageDamageLine);
-        logNameHolders(name);
     } else {
         logLine("Stage-Aggregated Damage Function " + name + " was successfully stored.");
         countStored(kCountStageDamageFunctions);

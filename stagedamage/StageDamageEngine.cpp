@@ -533,9 +533,7 @@ int StageDamageEngine::markResultsOutOfDate()
     // Every function and result of the plan and year is marked (a key without one has nothing
     // to mark); the first mark that failed is passed on.
     FirstFailure noted;
-    auto mark = [&noted](int rc) {
-        if (rc != kStatusNotFound && rc != kStatusIntegrity) noted(rc);
-    };
+    auto mark = [&noted](int rc) { noted(markFailure(rc)); };
     Study* study = getStudy();
     status("\nMark Stage-Damage records invalid for plan " + m_planName + " and year " + m_yearName);
     const int planId = study->mp_planList->findIdByName(m_planName);

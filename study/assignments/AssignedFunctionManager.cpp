@@ -43,8 +43,7 @@ int AssignedFunctionManager::markResult(int planId, int yearId, int streamId, in
 {
     if (!marksResults()) return 0;
     // A key without a stored result has no result to mark.
-    const int rc = studyLinks().setEadResultValidity(0, planId, yearId, streamId, reachId);
-    return rc == kStatusNotFound || rc == kStatusIntegrity ? 0 : rc;
+    return markFailure(studyLinks().setEadResultValidity(0, planId, yearId, streamId, reachId));
 }
 
 int AssignedFunctionManager::markBeforeWrite(int rewrittenId, int planId, int yearId, int streamId, int reachId)
@@ -197,11 +196,13 @@ int AssignedFunctionManager::unassign(int planId, int yearId, int streamId, int 
     if (lookupRecord > 0) lookupRc = lookup.deleteRecord(lookupRecord);
     int dataRc = 0;
     if (getAssignedFunctionRecord() > 0 && functionId > 0 && data.seekId(functionId) == 0) {
+        const int recordNo = data.currentRecordNo();
         const int count = currentNumRefs();
-        if (count > 1)
-            dataRc = writeNumRefsAt(data.currentRecordNo(), count - 1);
-        else
-            dataRc = data.deleteRecordAt(data.currentRecordNo());
+        const int kept = countAfterUnassign(functionId, count);
+        if (kept == 0)
+            dataRc = data.deleteRecordAt(recordNo);
+        else if (kept != count)
+            dataRc = writeNumRefsAt(recordNo, kept);
     }
     if (lookupRc != 0) return failWith(lookupRc);
     if (dataRc != 0) return failWith(dataRc);

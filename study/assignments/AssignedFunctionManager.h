@@ -71,8 +71,9 @@ protected:
     // lowered after it.
     [[nodiscard]] int assignStoredByName(std::string_view name, int planId, int yearId, int streamId, int reachId,
                                          int categoryId);
-    // The lookup deletion's code, else the object update's code, else the locate's (43 when
-    // nothing was assigned).
+    // Removes the key's assignment; its object goes only when no other lookup record names it
+    // (countAfterUnassign). The lookup deletion's code, else the object update's code, else the
+    // locate's (43 when nothing was assigned).
     [[nodiscard]] int unassign(int planId, int yearId, int streamId, int reachId, int categoryId);
     // Rewrites the object assigned at the key, keeping its stored count: 0, 8, 31, a validation or
     // write code, 13 when the flush fails. addWhenMissing runs when the key has no assignment.

@@ -360,21 +360,21 @@ int DbfFileZbAssignedManager::invalidateReach(int reachId)
     const std::vector<int> plans = listedIds(studyList(StudyList::Plan));
     const std::vector<int> years = listedIds(studyList(StudyList::Year));
     const std::vector<int> categories = listedIds(studyList(StudyList::Category));
-    // A key without a function (43, or 14 for a lookup record without its function) has nothing
-    // to mark; the first mark that fails is passed on after the others were tried.
-    int rc = 0;
+    // A key without a function has nothing to mark; the first mark that fails is passed on after
+    // the others were tried.
+    FirstFailure noted;
     for (int planId : plans) {
         for (int yearId : years) {
             for (int categoryId : categories) {
                 key.setPlanId(planId);
                 key.setYearId(yearId);
                 key.setCategoryId(categoryId);
-                const int markRc = studyLinks().setAggDamgFuncValidityAt(0, planId, yearId, streamId, reachId, categoryId);
-                if (rc == 0 && markRc != 0 && markRc != kStatusNotFound && markRc != kStatusIntegrity) rc = markRc;
+                noted(markFailure(
+                    studyLinks().setAggDamgFuncValidityAt(0, planId, yearId, streamId, reachId, categoryId)));
             }
         }
     }
-    return rc == 0 ? 0 : failWith(rc);
+    return noted.code() == 0 ? 0 : failWith(noted.code());
 }
 
 int DbfFileZbAssignedManager::findCurrentAssignment(int& lookupRecord, int& dataRecord)
@@ -437,11 +437,48 @@ int DbfFileZbAssignedManager::unassignCurrent()
     if (rc == 0) rc = mp_lookup->markCurrentDeleted();
     if (rc == 0 && m_assignedFunctionRecord > 0) rc = mp_data->positionAt(m_assignedFunctionRecord);
     if (rc != 0) return failWith(rc == 1 ? kStatusNoCurrentRecord : rc);
-    const int count = currentNumRefs();
+    FIELD4* id = mp_data->getFieldHandleByDescription("ID");
+    const int kept = countAfterUnassign(id ? static_cast<int>(f4long(id)) : -1, currentNumRefs());
     if (FIELD4* field = mp_data->getFieldHandleByDescription("NUM REFS"))
-        if (f4assignLong(field, count <= 1 ? 0 : count - 1) != 0) return failWith(kStatusFileError);
-    if (count <= 1) return mp_data->markCurrentDeleted();
+        if (f4assignLong(field, kept) != 0) return failWith(kStatusFileError);
+    if (kept == 0) return mp_data->markCurrentDeleted();
     return 0;
+}
+
+int DbfFileZbAssignedManager::countLookupsNaming(int functionId)
+{
+    DATA4* table = mp_lookup->getTable();
+    if (!mp_lookup->getKeyFieldHandle(DbfFileZbLookupManager::kFunction))
+        static_cast<void>(mp_lookup->bindKeyFieldPointers(m_level));
+    FIELD4* function = mp_lookup->getKeyFieldHandle(DbfFileZbLookupManager::kFunction);
+    if (!table || !function) return -1;
+    const int kept = mp_lookup->refreshCurrentRecordNo();
+    TAG4* selected = d4tagSelected(table);
+    // The records of the id follow each other in the function id's tag; without the tag every
+    // record is read. A record just marked deleted is not counted, whether or not the tag left it
+    // out yet.
+    TAG4* byFunction = mp_lookup->getTagByDescription("FUNCTION ID");
+    d4tagSelect(table, byFunction);
+    int count = 0;
+    int rc = byFunction ? d4seekDouble(table, static_cast<double>(functionId)) : d4top(table);
+    for (; rc == 0 && !d4eof(table); rc = d4skip(table, 1)) {
+        const bool names = f4long(function) == functionId;
+        if (byFunction && !names) break;
+        if (names && !d4deleted(table)) ++count;
+    }
+    const bool walked = rc == 0 || rc == r4eof || rc == r4after;
+    d4tagSelect(table, selected);
+    static_cast<void>(mp_lookup->positionAt(kept));
+    return walked ? count : -1;
+}
+
+int DbfFileZbAssignedManager::countAfterUnassign(int functionId, int count)
+{
+    const int named = countLookupsNaming(functionId);
+    // A lookup table that cannot be walked tells nothing: the count is not lowered, and the function
+    // stays.
+    if (named < 0) return std::max(count, 1);
+    return std::max(count - 1, named);
 }
 
 int DbfFileZbAssignedManager::saveByNames(ZbObjectDataLook& object, int appendAllowed, int secondFlag,
@@ -508,11 +545,13 @@ int DbfFileZbAssignedManager::assignObject(ZbObjectDataLook& object, int planId,
     // place: refuse before any count changes.
     int namedRecord = -1;
     int namedCount = 0;
+    int namedId = -1;
     const std::string wanted = trimmed(object.getName());
     if (!wanted.empty() && mp_data->seekName(wanted) == 0) {
         namedRecord = mp_data->currentRecordNo();
         namedCount = currentNumRefs();
         if (namedCount > 1) return failWith(kStatusDuplicateName);
+        if (FIELD4* id = mp_data->getFieldHandleByDescription("ID")) namedId = static_cast<int>(f4long(id));
     }
 
     int oldId = -1;
@@ -535,7 +574,8 @@ int DbfFileZbAssignedManager::assignObject(ZbObjectDataLook& object, int planId,
         if (oldId > 0) object.setId(oldId);
         objectRc = mp_data->appendLookObject(object);
     } else {
-        object.setNumRefs(1);
+        // The key's own function keeps its one count; another key's takes one more.
+        object.setNumRefs(namedId > 0 && namedId == oldFunctionId ? 1 : std::max(namedCount, 0) + 1);
         object.setLookupIds(planId, yearId, streamId, reachId, categoryId);
         objectRc = mp_data->replaceLookObjectAt(namedRecord, object);
     }
@@ -558,9 +598,8 @@ int DbfFileZbAssignedManager::assignObject(ZbObjectDataLook& object, int planId,
     if (objectRc != 0) return failWith(objectRc);
     if (lookupRc != 0) return failWith(lookupRc);
     // A key without a stored result has no result to mark.
-    const int resultRc = studyLinks().setEadResultValidity(0, planId, yearId, streamId, reachId);
-    if (resultRc != 0 && resultRc != kStatusNotFound && resultRc != kStatusIntegrity) return failWith(resultRc);
-    return 0;
+    const int resultRc = markFailure(studyLinks().setEadResultValidity(0, planId, yearId, streamId, reachId));
+    return resultRc == 0 ? 0 : failWith(resultRc);
 }
 
 int DbfFileZbAssignedManager::readFunctionAt(int recordNo, ZbObjectDataLook& object)
@@ -701,6 +740,7 @@ int DbfFileZbAssignedManager::prepareSave(ZbObjectDataLook& object, int appendAl
     setFunctionName(trimmed(object.getName()));
 
     decideSave();
+    saveOverNamedFunction();
 
     if (m_flags.addFunction) {
         if (!m_appendAllowed) return kStatusAppendNotAllowed;
@@ -732,32 +772,51 @@ int DbfFileZbAssignedManager::prepareSave(ZbObjectDataLook& object, int appendAl
     return 0;
 }
 
+void DbfFileZbAssignedManager::saveOverNamedFunction()
+{
+    // A name is one stored function's. A save under the name of a function other than the key's
+    // own writes over that function whatever the decision counted (an added function would find it
+    // by its name): the key then names it, one more count, and releases its own.
+    if (m_useNamedFunction || m_namedFunctionId < 1 || m_namedFunctionRecord < 0) return;
+    if (m_namedFunctionId == m_confirmedFunctionId) return;
+    m_flags.addFunction = 0;
+    m_flags.replaceFunction = 1;
+    m_flags.countNewReference = 1;
+    m_flags.releaseOldFunction = m_keyAssigned && m_assignedFunctionRecord > 0 ? 1 : 0;
+    m_useNamedFunction = 1;
+    m_chosenId = -1;
+    m_saveName = padded32(trimmed(m_wantedName));
+}
+
 int DbfFileZbAssignedManager::storeBySaveFlags(ZbObjectDataLook& object)
 {
     if (!tablesReady()) return failWith(kStatusInvalidRecord);
-    int rc = 0;
-    if (m_flags.releaseOldFunction && m_assignedFunctionRecord > 0) {
-        if (mp_data->positionAt(m_assignedFunctionRecord) == 0) {
-            const int count = currentNumRefs();
-            rc = writeNumRefsAt(m_assignedFunctionRecord, count - 1);
-            if (rc != 0) return rc;
-        }
-    }
+    // A count rises before the write that assigns its function and falls after it, so that no
+    // count is ever below the lookup records naming its function. When the key's lookup record
+    // names the function written already, that write is the store; otherwise the lookup record's
+    // write is, and a failure before it takes back what the store wrote.
+    int writtenRecord = -1;
+    bool added = false;
     if (m_flags.addFunction) {
-        rc = mp_data->appendLookObject(object);
-        if (rc != 0) return rc;
+        const int recordsBefore = mp_data->getRecordCount();
+        if (const int rc = mp_data->appendLookObject(object)) return rc;
         m_chosenId = object.getId();
+        writtenRecord = mp_data->currentRecordNo();
+        added = writtenRecord > recordsBefore;
     } else if (m_flags.replaceFunction) {
         if (m_useNamedFunction) {
             object.setId(m_namedFunctionId);
             object.setNumRefs(m_referenceCount + 1);
+            writtenRecord = m_namedFunctionRecord;
         } else {
             object.setId(m_confirmedFunctionId);
+            writtenRecord = m_assignedFunctionRecord;
         }
         m_chosenId = object.getId();
-        rc = mp_data->replaceLookObjectAt(m_assignedFunctionRecord, object);
-        if (rc != 0) return rc;
+        if (const int rc = mp_data->replaceLookObjectAt(writtenRecord, object)) return rc;
     }
+
+    int rc = 0;
     if (m_flags.addLookup) {
         LookupKey key;
         key.setIds(m_key[0], m_key[1], m_key[2], m_key[3], m_key[4]);
@@ -766,10 +825,28 @@ int DbfFileZbAssignedManager::storeBySaveFlags(ZbObjectDataLook& object)
     } else if (m_flags.rewriteLookup && mp_lookup->getKey().getFunctionId() != m_chosenId) {
         // A lookup record that names the function written already is not written again: the
         // function's own write was the store's.
-        if (m_lookupRecord >= 0 && mp_lookup->positionAt(m_lookupRecord) != 0) return failWith(kStatusNoCurrentRecord);
-        rc = mp_lookup->setFunctionIdAndWrite(m_chosenId);
+        if (m_lookupRecord >= 0 && mp_lookup->positionAt(m_lookupRecord) != 0)
+            rc = failWith(kStatusNoCurrentRecord);
+        else
+            rc = mp_lookup->setFunctionIdAndWrite(m_chosenId);
     }
-    return rc;
+    if (rc != 0) {
+        // Nothing names what was written: an added function goes again, a named one takes back
+        // its count (its new rows stay, the results that use them marked before the write).
+        if (added && mp_data->positionAt(writtenRecord) == 0 && mp_data->markCurrentDeleted() == 0)
+            static_cast<void>(mp_data->flushTable());
+        else if (m_useNamedFunction && writtenRecord > 0)
+            static_cast<void>(writeNumRefsAt(writtenRecord, m_referenceCount));
+        return rc;
+    }
+
+    if (m_flags.releaseOldFunction && m_assignedFunctionRecord > 0 && m_assignedFunctionRecord != writtenRecord &&
+        mp_data->positionAt(m_assignedFunctionRecord) == 0) {
+        // The store is made: a count that could not be lowered stays one too high, which no lookup
+        // record misses.
+        static_cast<void>(writeNumRefsAt(m_assignedFunctionRecord, currentNumRefs() - 1));
+    }
+    return 0;
 }
 
 int DbfFileZbAssignedManager::assignAtKey(ZbObjectDataLook& object, int planId, int yearId, int streamId,
@@ -785,6 +862,11 @@ int DbfFileZbAssignedManager::assignAtKey(ZbObjectDataLook& object, int planId, 
     if (located == 0) return failWith(kStatusRecordExists);
     const int existingLookup = m_lookupRecord;
 
+    // An append writes over the stored function of the object's name (else of its id): the key
+    // then names that function too, one more count.
+    const std::string name = trimmed(object.getName());
+    if ((!name.empty() && mp_data->seekName(name) == 0) || (object.getId() > 0 && mp_data->seekId(object.getId()) == 0))
+        object.setNumRefs(std::max(currentNumRefs(), 0) + 1);
     if (const int rc = mp_data->appendLookObject(object)) return rc;
     key.setFunctionId(object.getId());
     if (located == kStatusIntegrity && existingLookup >= 0) return mp_lookup->replaceKeyAt(existingLookup, key);
@@ -861,7 +943,7 @@ int DbfFileZbAssignedManager::invalidateEadResultsOf(int functionId)
     for (const LookupKey& key : keys) {
         const int rc =
             studyLinks().setEadResultValidity(0, key.getPlanId(), key.getYearId(), key.getStreamId(), key.getReachId());
-        if (rc != kStatusNotFound && rc != kStatusIntegrity) noted(rc);
+        noted(markFailure(rc));
     }
     // Back on the record the walk began on; the marks above did not move the lookup table.
     static_cast<void>(mp_lookup->positionAt(kept));

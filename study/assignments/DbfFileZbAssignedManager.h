@@ -106,8 +106,9 @@ public:
     [[nodiscard]] virtual int findAssigned(ZbObjectDataLook& object);
     [[nodiscard]] virtual int readAssignedByIds(ZbObjectDataLook& object, int planId, int yearId, int streamId,
                                                 int reachId, int categoryId);
-    // Removes the assignment both tables stand on: the lookup record is marked deleted,
-    // the object's count lowered, the object marked deleted with its last assignment.
+    // Removes the assignment both tables stand on: the lookup record is marked deleted, the
+    // object's count lowered (countAfterUnassign), the object marked deleted when no lookup
+    // record names it any more and its count was 1 or less.
     [[nodiscard]] virtual int unassignCurrent();
     [[nodiscard]] virtual int saveByNames(ZbObjectDataLook& object, int appendAllowed, int secondFlag,
                                           std::string_view planName, std::string_view yearName,
@@ -146,8 +147,14 @@ public:
     // What a save finds at the key, and the decision it takes.
     void analyzeKey();
     void decideSave();
-    // Carries the save flags out: release the old function, add or replace the function,
-    // add or rewrite the lookup record (the order the kinds' saves follow).
+    // After the decision: a save under the name of a stored function other than the key's own
+    // writes over that function (use named function, replace, count new reference) and releases
+    // the key's own function.
+    void saveOverNamedFunction();
+    // Carries the save flags out: add or replace the function (a named one with its count plus
+    // one), add or rewrite the lookup record, then release the old function, so that no count is
+    // ever below the lookup records naming its function. A failed lookup write takes back what
+    // the function write added; a failed release, after the store, leaves a count one too high.
     [[nodiscard]] int storeBySaveFlags(ZbObjectDataLook& object);
 
     // ---- State of the last locate or save --------------------------------------------------
@@ -181,6 +188,13 @@ protected:
     bool tablesReady() const { return mp_data && mp_lookup; }
     // The count field of the data table's current record, or -1.
     int currentNumRefs();
+    // The live lookup records whose FUNCTION ID is the id (the lookup table is put back on its
+    // record); -1 when they cannot be read.
+    int countLookupsNaming(int functionId);
+    // The count a function keeps when one of its lookup records has gone (deleted or marked so):
+    // one lower, never below the lookup records still naming it. 0: none names it and its count
+    // was 1 or less, so the function goes too.
+    int countAfterUnassign(int functionId, int count);
     // Sets the count field of the data record and writes the record.
     [[nodiscard]] int writeNumRefsAt(int recordNo, int count);
     void clearSaveState();

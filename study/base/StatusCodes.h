@@ -141,3 +141,11 @@ enum StatusCode : int {
     kStatusMissingData = 96,
     kStatusPlaceholder = 97,
 };
+
+// The failure a mark at a key passes on: its code, or 0 when it marked, or when the key had
+// nothing to mark (43: nothing is assigned there; 14: its lookup record names an object that is
+// missing).
+inline int markFailure(int markCode)
+{
+    return markCode == kStatusNotFound || markCode == kStatusIntegrity ? 0 : markCode;
+}

@@ -105,26 +105,28 @@ int AggDamgFuncAssignManager::setValidityAt(int value, int planId, int yearId, i
                                             int categoryId)
 {
     if (const int rc = locateAssignmentByIds(planId, yearId, streamId, reachId, categoryId)) return failWith(rc);
+    const int functionRecord = getAssignedFunctionRecord();
+    // The results first (the expected-annual-damage result with the plan's equivalent one), then
+    // the function: a marking cut short leaves results not valid, never a result shown valid over
+    // a function marked out of date. A key without a stored result has none to mark; a failed
+    // mark is passed on, and nothing after it is marked.
+    if (const int rc = markFailure(studyLinks().setEadResultValidity(value, planId, yearId, streamId, reachId)))
+        return failWith(rc);
+    if (DbfFileZbAssignedManager* results = studyLinks().assignManager(AssignKind::EadResult))
+        if (results->getDataManager() && results->getDataManager()->isOpen())
+            if (const int rc = markFailure(results->setOutOfDateAt(1, planId, yearId, streamId, reachId, -1)))
+                return failWith(rc);
+
     DbfFileZbDataLookManager* data = getDataManager();
-    int rc = 0;
-    if (FIELD4* validity = data->getFieldHandleByDescription("VALIDITY")) rc = f4assignLong(validity, value);
+    int rc = data->positionAt(functionRecord);
+    if (FIELD4* validity = data->getFieldHandleByDescription("VALIDITY"); validity && rc == 0)
+        rc = f4assignLong(validity, value);
     if (FIELD4* outOfDate = data->getFieldHandleByDescription("OUT OF DATE"); outOfDate && rc == 0)
         rc = f4assignLong(outOfDate, 1);
     if (rc == 0) rc = data->flushTable();
     data->getNavigator()->setListValid(0);
     // A function whose mark did not reach its table is not passed on as marked.
-    if (rc != 0) return failWith(kStatusFileError);
-    // A key without a stored result (43, or 14 for a lookup record without its result) has no
-    // result to mark; a failed mark is passed on.
-    auto nothingToMark = [](int code) { return code == kStatusNotFound || code == kStatusIntegrity; };
-    const int validityRc = studyLinks().setEadResultValidity(value, planId, yearId, streamId, reachId);
-    if (validityRc != 0 && !nothingToMark(validityRc)) return failWith(validityRc);
-    if (DbfFileZbAssignedManager* results = studyLinks().assignManager(AssignKind::EadResult))
-        if (results->getDataManager() && results->getDataManager()->isOpen()) {
-            const int outOfDateRc = results->setOutOfDateAt(1, planId, yearId, streamId, reachId, -1);
-            if (outOfDateRc != 0 && !nothingToMark(outOfDateRc)) return failWith(outOfDateRc);
-        }
-    return 0;
+    return rc == 0 ? 0 : failWith(kStatusFileError);
 }
 
 // ---- Saves -----------------------------------------------------------------------------------

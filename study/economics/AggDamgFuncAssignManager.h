@@ -30,8 +30,9 @@ public:
     // function). Whether that function is missing or not computed, which computing the stage-damage
     // functions of the plan and year mends; not so for one whose rows cannot be used.
     bool failedCheckWantsComputation() const { return m_failedForComputation; }
-    // The validity of the function assigned at the key (marked out of date), then of the
-    // results that depend on it: the locate code (43 when nothing is assigned), else 0.
+    // The validity of the results that depend on the function assigned at the key, then of the
+    // function (marked out of date): the locate code (43 when nothing is assigned), a failed
+    // mark's code (nothing marked after it), else 0.
     [[nodiscard]] int setValidityAt(int value, int planId, int yearId, int streamId, int reachId, int categoryId);
 
     // The save of the assignment managers (saveByIds): the results it changes marked out of date

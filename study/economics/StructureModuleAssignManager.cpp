@@ -280,7 +280,7 @@ int markAggregatedFunctionOutOfDate(int planId, int yearId, int streamId, int re
     if (auto* functions = dynamic_cast<AggDamgFuncAssignManager*>(studyLinks().assignManager(AssignKind::AggDamgFunc))) {
         if (!functions->getDataManager()->isOpen()) return 0;
         const int rc = functions->setValidityAt(0, planId, yearId, streamId, reachId, categoryId);
-        return rc == kStatusNotFound || rc == kStatusIntegrity ? 0 : rc;
+        return markFailure(rc);
     }
     return studyLinks().setAggDamgFuncValidityAt(0, planId, yearId, streamId, reachId, categoryId);
 }

@@ -79,3 +79,84 @@ TEST(DemoStudy, ImportsWithoutRefusedLinesAndHoldsWhatTheComputationNeeds)
 }
 
 } // namespace
+
+namespace {
+
+// The count of the stored function of that name and the lookup records that name it; count -1
+// when there is none.
+std::pair<int, int> countAndLookups(DbfFileZbAssignedManager& manager, const std::string& name)
+{
+    ZbObjectDataLook function;
+    if (manager.getDataManager()->readLookObjectByName(name, function) != 0) return {-1, 0};
+    int lookups = 0;
+    DbfFileZbLookupManager& lookup = *manager.getLookupManager();
+    for (int record = lookup.findFirstByFunctionId(function.getId()); record >= 0;
+         record = lookup.findNextByFunctionId(function.getId()))
+        ++lookups;
+    return {function.getNumRefs(), lookups};
+}
+
+}  // namespace
+
+// A full function record under the name of a function other keys share, for a key that holds
+// another shared function: the named function is written over and counts the key too, the key's
+// old function counts one key fewer; a later removal of one of its keys or the delete of a plan
+// takes it only with the last lookup record that names it.
+TEST(DemoStudy, AFunctionStoredUnderTheNameOfAnotherKeysFunctionCountsEveryKeyThatNamesIt)
+{
+    importtest::ImportStudy target("BearCreek");
+    ASSERT_EQ(target.openResult(), 0);
+    ASSERT_EQ(target.runImportFile(demoFile()).failed, 0);
+    using importtest::line;
+    const std::string text =
+        line({"Freq_Name", "", "Plan", "", "Year", "", "Stream", "", "Reach", "", "Yrs", "", "FFtype", "", "DataType",
+              "", "UncertType", "", "ProbMatHi", "", "Desc", ""}) +
+        line({"Upper 2025", "", "Levee", "", "2075", "", "Bear Creek", "", "Upper", "", "30", "", "G", "", "Q", "",
+              "-1", "", "", "", "Raised", ""}) +
+        line({"", "", "PROB", "0.999", "0.5", "0.2", "0.1", "0.04", "0.02", "0.01", "0.004", "0.002"}) +
+        line({"", "", "FLOW", "250", "1700", "2800", "3600", "4700", "5600", "6500", "7800", "8700"}) + "\r\n" +
+        line({"Rate_Name", "", "Plan", "", "Year", "", "Stream", "", "Reach", "", "ErrType", "", "stageBase", "",
+              "baseSd", "", "baseSdl", "", "baseLo", "", "baseHi", "", "Desc", ""}) +
+        line({"Lower rating", "", "Without", "", "2025", "", "Bear Creek", "", "Middle", "", "N", "", "", "", "", "",
+              "", "", "", "", "", "", "Raised", ""}) +
+        line({"", "", "Q", "0", "500", "1000", "2000", "4000", "8000", "20000", "80000"}) +
+        line({"", "", "S", "97.6", "98.4", "98.8", "99.4", "100.4", "101.8", "104.8", "114.1"}) +
+        line({"", "", "SN", "0", "0.3", "0.3", "0.3", "0.3", "0.3", "0.3", "0.3"});
+    const importtest::ImportRun run = target.runImport(text);
+    ASSERT_EQ(run.result, 0);
+    EXPECT_EQ(run.stored, 2) << run.log;
+    EXPECT_EQ(run.failed, 0) << run.log;
+
+    Study& study = target.study();
+    FreqFuncAssignManager& frequencies = *study.mp_theFreqFuncAssignedManager;
+    RatingCurveAssignManager& ratings = *study.mp_theRatingCurveAssignedManager;
+    const struct {
+        const char* step;
+        std::pair<int, int> upper2025, upper2075, lowerRating, middleRating;
+    } steps[] = {
+        {"after the import", {3, 3}, {1, 1}, {5, 5}, {3, 3}},
+        {"after the removal of Without 2025 Middle's stage-discharge function", {3, 3}, {1, 1}, {4, 4}, {3, 3}},
+        {"after the delete of the plan Levee", {1, 1}, {1, 1}, {2, 2}, {1, 1}},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.step);
+        if (&s == &steps[1]) {
+            ASSERT_EQ(ratings.unassignByNames("Without", "2025", "Bear Creek", "Middle"), 0);
+        }
+        if (&s == &steps[2]) {
+            ASSERT_EQ(study.mp_planList->seekId(study.mp_planList->findIdByName("Levee")), 0);
+            ASSERT_EQ(study.mp_planList->deleteCurrent(), 0);
+        }
+        EXPECT_EQ(countAndLookups(frequencies, "Upper 2025"), s.upper2025);
+        EXPECT_EQ(countAndLookups(frequencies, "Upper 2075"), s.upper2075);
+        EXPECT_EQ(countAndLookups(ratings, "Lower rating"), s.lowerRating);
+        EXPECT_EQ(countAndLookups(ratings, "Middle rating"), s.middleRating);
+        // Every key of the plan Without still reads its function: the one stored last.
+        FrequencyFunction upper;
+        ASSERT_EQ(frequencies.readAssignedByNames(upper, "Without", "2025", "Bear Creek", "Upper", ""), 0);
+        EXPECT_EQ(upper.getDescription(), "Raised");
+        RatingCurve lower;
+        ASSERT_EQ(ratings.readAssignedByNames(lower, "Without", "2075", "Bear Creek", "Lower", ""), 0);
+        EXPECT_EQ(lower.getDescription(), "Raised");
+    }
+}

@@ -262,30 +262,34 @@ TEST_F(FunctionImport, StageDamageFunctionKeepsItsComponentTablesAndAssignOnlyRe
 }
 
 // A name is one stored function's alone: a function stored under the name of the function of
-// another key is refused with the store's own lines, and the log says which key holds the name.
-TEST_F(FunctionImport, StageDamageFunctionUnderANameAnotherKeyHoldsIsRefusedNamingThatKey)
+// another key is written over that function, which both keys then name; the key's own function
+// keeps no count.
+TEST_F(FunctionImport, StageDamageFunctionUnderANameAnotherKeyHoldsIsStoredOverThatFunctionForBothKeys)
 {
-    auto function = [](const std::string& name, const std::string& reach) {
+    auto function = [](const std::string& name, const std::string& reach, const std::string& damage) {
         return kStageDamageKey + line({name, "", "Without", "", "2010", "", "Main Creek", "", reach, "", "Res", "", ""}) +
-               line({"", "", "SStage", "90", "95", "100"}) + line({"", "", "S", "0", "100", "500"}) + "\r\n";
+               line({"", "", "TStage", "90", "95", "100"}) + line({"", "", "T", "0", damage, "500"}) +
+               line({"", "", "TN", "0", "10", "50"}) + "\r\n";
     };
-    // Five lines each (the header on lines 2, 7 and 12); the third names R2's function at R1.
-    const auto run = fixture.runImport(function("SD1", "R1") + function("SD2", "R2") + function("SD2", "R1"));
+    // The third names R2's function at R1.
+    const auto run =
+        fixture.runImport(function("SD1", "R1", "100") + function("SD2", "R2", "200") + function("SD2", "R1", "300"));
     ASSERT_EQ(run.result, 0);
-    EXPECT_EQ(run.count(AsciiImport::kCountStageDamageFunctions), 2) << run.log;
-    EXPECT_EQ(run.failed, 1) << run.log;
-    EXPECT_TRUE(run.logHas("Failure to store the following Stage-Aggregated Damage Function. \tSD2\n" +
-                           std::string(statusCodeText(kStatusFileError)) +
-                           "\n    Input line 12.\nThe name SD2 is held by the stage-damage function of plan Without, "
-                           "year 2010, stream Main Creek, reach R2, category Res; a function of another plan, year, "
-                           "reach or category cannot take it.\n"))
-        << run.log;
-    // Both functions stay as they were.
-    AggregateDamageFunction kept;
-    ASSERT_EQ(study().mp_theAggDamageAssignedManager->readAssignedByNames(kept, "Without", "2010", "Main Creek", "R1",
-                                                                         "Res"),
-              0);
-    EXPECT_EQ(kept.getName(), "SD1");
+    EXPECT_EQ(run.count(AsciiImport::kCountStageDamageFunctions), 3) << run.log;
+    EXPECT_EQ(run.failed, 0) << run.log;
+    EXPECT_EQ(run.outcome, 0) << run.log;
+    AggDamgFuncAssignManager& manager = *study().mp_theAggDamageAssignedManager;
+    for (const char* reach : {"R1", "R2"}) {
+        SCOPED_TRACE(reach);
+        AggregateDamageFunction assigned;
+        ASSERT_EQ(manager.readAssignedByNames(assigned, "Without", "2010", "Main Creek", reach, "Res"), 0);
+        EXPECT_EQ(assigned.getName(), "SD2");
+        EXPECT_EQ(assigned.getNumRefs(), 2);
+        EXPECT_DOUBLE_EQ(assigned.getComponentTable(AggregateDamageFunction::kTotal)->getYValues()[1], 300.0);
+    }
+    AggregateDamageFunction released;
+    ASSERT_EQ(manager.getFunctionData()->readAggDamageFunctionByName("SD1", released), 0);
+    EXPECT_EQ(released.getNumRefs(), 0);
 }
 
 TEST_F(FunctionImport, AssignOnlyRecordOfAnUnknownFunctionIsToldWithItsLine)

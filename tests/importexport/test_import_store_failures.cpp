@@ -342,16 +342,29 @@ protected:
     }
 
     // Whether the study holds what it held before the store; when not, every result the store
-    // makes out of date must be.
+    // makes out of date must be. Either way a stage-damage function marked not valid has its
+    // results marked too: the results are marked first.
     bool checkLeft(Study& study) const
     {
         // No structure is left naming an occupancy type that is not stored.
         everyStructureHasItsOccupancyType(study);
+        const std::set<std::string> stale = millcreek::resultsOutOfDate(study);
+        const std::string functionMark = " Residential";
+        for (const std::string& result : stale) {
+            if (result.size() <= functionMark.size() ||
+                result.compare(result.size() - functionMark.size(), functionMark.size(), functionMark) != 0)
+                continue;
+            const std::string key = result.substr(0, result.size() - functionMark.size());
+            EXPECT_EQ(stale.count(key), 1u) << key << " is shown current over its function marked out of date";
+            const std::string plan = key.substr(0, key.find(' '));
+            const std::string reach = key.substr(key.rfind(' ') + 1);
+            EXPECT_EQ(stale.count(plan + " " + reach), 1u)
+                << plan + " " + reach << " is shown current over a function marked out of date";
+        }
         if (m_case.holdsOld(study)) return true;
         if (m_case.holdsNew) {
             EXPECT_TRUE(m_case.holdsNew(study)) << "the study holds neither the old nor the new version";
         }
-        const std::set<std::string> stale = millcreek::resultsOutOfDate(study);
         for (const std::string& result : m_case.outOfDate)
             EXPECT_EQ(stale.count(result), 1u) << result << " is shown current under the changed input";
         return false;

@@ -204,6 +204,34 @@ TEST_F(AggregateDamageTest, MarkingValidityAndTheCompletenessCheck)
     EXPECT_EQ(countAndValidity(f.getId()).second, 0);
 }
 
+// The results are marked before the function: a result whose mark fails leaves the function as it
+// was, so that no result is left valid over a function marked out of date. A key without a stored
+// result (43, or 14 for a lookup record without its result) has none to mark.
+TEST_F(AggregateDamageTest, TheResultsAreMarkedBeforeTheFunction)
+{
+    const struct {
+        int resultMark;
+        int result;
+        bool functionMarked;
+    } cases[] = {{0, 0, true}, {kStatusNotFound, 0, true}, {kStatusIntegrity, 0, true},
+                 {kStatusFileError, kStatusFileError, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.resultMark);
+        AggregateDamageFunction f = makeFunction("F");
+        ASSERT_EQ(functions->storeAndAssignByIds(f, plan, year, stream, reach, cat), 0);
+        ASSERT_EQ(countAndValidity(f.getId()).second, 1);
+        links.eadInvalidations.clear();
+        links.eadMarkFailure = c.resultMark;
+        EXPECT_EQ(functions->setValidityAt(0, plan, year, stream, reach, cat), c.result);
+        links.eadMarkFailure = 0;
+        EXPECT_EQ(links.eadInvalidations, (std::vector<std::array<int, 5>>{{0, plan, year, stream, reach}}));
+        AggregateDamageFunction stored;
+        ASSERT_EQ(data().readFunctionById(f.getId(), stored), 0);
+        EXPECT_EQ(stored.getValidity(), c.functionMarked ? 0 : 1);
+        EXPECT_EQ(stored.getOutOfDate(), c.functionMarked ? 1 : 0);
+    }
+}
+
 TEST_F(AggregateDamageTest, RewritingTheAssignedFunctionMarksEveryKeyThatUsesIt)
 {
     const int reach2 = addReach("R2", stream, 20.0, 25.0, 30.0);

@@ -1,0 +1,459 @@
+// The reference count of every stored function against the lookup records that name it, for the
+// four kinds of function a key is given (frequency, stage-discharge, levee and stage-damage): a
+// save in each situation the save decision tells apart, then the removal of one assignment and
+// the delete of a plan. After every step no lookup record names a missing function and each
+// function counts the lookup records that name it (the one exception: a new name at an assigned
+// key leaves the key's old function its count).
+
+#include "AggDamgFuncAssignManager.h"
+#include "FreqFuncAssignManager.h"
+#include "LeveeAssignManager.h"
+#include "NumericsFrame.h"
+#include "RatingCurveAssignManager.h"
+#include "assignment_fixture.h"
+#include "refused_writes.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace assigntest;
+
+namespace {
+
+enum class Kind { Frequency, Rating, Levee, StageDamage };
+
+std::string kindName(Kind kind)
+{
+    switch (kind) {
+    case Kind::Frequency: return "Frequency";
+    case Kind::Rating: return "Rating";
+    case Kind::Levee: return "Levee";
+    case Kind::StageDamage: return "StageDamage";
+    }
+    return {};
+}
+
+std::string trimmed(std::string text)
+{
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+}
+
+// A function of the kind whose telling value is the value; unnamed for an empty name.
+std::unique_ptr<ZbObjectDataLook> makeFunction(Kind kind, const std::string& name, double value)
+{
+    std::unique_ptr<ZbObjectDataLook> made;
+    switch (kind) {
+    case Kind::Frequency: {
+        auto f = std::make_unique<FrequencyFunction>();
+        EXPECT_EQ(f->setFunctionType(FrequencyFunction::kAnalytical), 0);
+        EXPECT_EQ(f->setStatistics(value, 0.25, -0.1), 0);
+        EXPECT_EQ(f->setEquivalentRecordLength(50), 0);
+        EXPECT_EQ(f->computeAnalytical(), 0);
+        made = std::move(f);
+        break;
+    }
+    case Kind::Rating: {
+        auto c = std::make_unique<RatingCurve>();
+        EXPECT_EQ(c->allocate(3, 0), 0);
+        const double stages[] = {value, value + 2.0, value + 6.0}, flows[] = {0.0, 100.0, 200.0};
+        c->setStageColumn(stages);
+        c->setFlowColumn(flows);
+        made = std::move(c);
+        break;
+    }
+    case Kind::Levee: {
+        auto l = std::make_unique<Levee>();
+        l->setTopOfLevee(value);
+        made = std::move(l);
+        break;
+    }
+    case Kind::StageDamage: {
+        auto f = std::make_unique<AggregateDamageFunction>();
+        UncertainPairedData total;
+        const double x[] = {100.0, 101.0, 102.0}, y[] = {0.0, value, 2.0 * value}, sd[] = {0.0, 1.0, 2.0};
+        total.setTable(3, 1, x, y, sd, sd, sd, sd);
+        EXPECT_EQ(f->setComponentTable(AggregateDamageFunction::kTotal, total), 0);
+        made = std::move(f);
+        break;
+    }
+    }
+    EXPECT_EQ(made->setName(name), 0);
+    return made;
+}
+
+// Keys are (plan, year) of the one stream and reach (and category).
+struct Key {
+    const char* plan;
+    int year;
+};
+
+class ReferenceCountTest : public StudyFixture, public ::testing::WithParamInterface<Kind> {
+protected:
+    void SetUp() override
+    {
+        StudyFixture::SetUp();
+        eadlib::setNumericsFolder(folder.path());
+        // The delete of a plan asks before it removes assignments.
+        host.setDefaultAnswer(1);
+        planIds["Without"] = addPlan("Without");
+        for (int year : {2020, 2050, 2080}) yearIds[year] = addYear(year);
+        stream = addStream("Main");
+        reach = addReach("Lower", stream);
+        category = addCategory("Residential");
+        makeManager(folder.str());
+    }
+    void TearDown() override
+    {
+        links.managers.clear();
+        manager.reset();
+        eadlib::setNumericsFolder({});
+        StudyFixture::TearDown();
+    }
+
+    // The kind's manager with new tables in the folder, the study's manager of the kind.
+    void makeManager(const std::string& where)
+    {
+        links.managers.clear();
+        manager.reset();
+        // The plan an earlier case deleted is there again.
+        if (plans->findIdByName("Alt") < 0) planIds["Alt"] = addPlan("Alt");
+        AssignKind assignKind = AssignKind::FreqFunc;
+        switch (GetParam()) {
+        case Kind::Frequency: manager = std::make_unique<FreqFuncAssignManager>(where); break;
+        case Kind::Rating:
+            manager = std::make_unique<RatingCurveAssignManager>(where);
+            assignKind = AssignKind::RatingCurve;
+            break;
+        case Kind::Levee:
+            manager = std::make_unique<LeveeAssignManager>(where);
+            assignKind = AssignKind::Levee;
+            break;
+        case Kind::StageDamage:
+            manager = std::make_unique<AggDamgFuncAssignManager>(where);
+            assignKind = AssignKind::AggDamgFunc;
+            break;
+        }
+        ASSERT_EQ(manager->getDataManager()->create(), 0);
+        ASSERT_EQ(manager->getLookupManager()->create(), 0);
+        ASSERT_EQ(manager->getLookupManager()->bindKeyFieldPointers(manager->getLevel()), 0);
+        links.managers[assignKind] = manager.get();
+    }
+
+    template <class Manager>
+    Manager& typed()
+    {
+        return static_cast<Manager&>(*manager);
+    }
+
+    std::array<int, 5> ids(const Key& key)
+    {
+        return {planIds.at(key.plan), yearIds.at(key.year), stream, reach,
+                GetParam() == Kind::StageDamage ? category : -1};
+    }
+
+    // The save of the keyword import and the stage-damage computation.
+    int save(const Key& key, const std::string& name, double value)
+    {
+        auto function = makeFunction(GetParam(), name, value);
+        const auto k = ids(key);
+        return manager->saveByIds(*function, 1, 0, k[0], k[1], k[2], k[3], k[4]);
+    }
+    int unassign(const Key& key)
+    {
+        const auto k = ids(key);
+        switch (GetParam()) {
+        case Kind::Frequency: return typed<FreqFuncAssignManager>().unassignByIds(k[0], k[1], k[2], k[3], k[4]);
+        case Kind::Rating: return typed<RatingCurveAssignManager>().unassignByIds(k[0], k[1], k[2], k[3], k[4]);
+        case Kind::Levee: return typed<LeveeAssignManager>().unassignByIds(k[0], k[1], k[2], k[3], k[4]);
+        case Kind::StageDamage: return typed<AggDamgFuncAssignManager>().unassignByIds(k[0], k[1], k[2], k[3], k[4]);
+        }
+        return -1;
+    }
+    int deletePlan(const char* plan)
+    {
+        if (plans->seekId(planIds.at(plan)) != 0) return -1;
+        return plans->deleteCurrent();
+    }
+    // A lookup record at the key that names a function the data table does not hold.
+    void addLookupOfMissingFunction(const Key& key)
+    {
+        const auto k = ids(key);
+        LookupKey lookup;
+        lookup.setIds(k[0], k[1], k[2], k[3], k[4]);
+        lookup.setFunctionId(999);
+        ASSERT_EQ(manager->getLookupManager()->appendKey(lookup), 0);
+    }
+
+    // The name and telling value of the function assigned at the key; "" when none reads.
+    std::pair<std::string, double> assignedAt(const Key& key)
+    {
+        const auto k = ids(key);
+        switch (GetParam()) {
+        case Kind::Frequency: {
+            FrequencyFunction f;
+            if (typed<FreqFuncAssignManager>().readAssignedByIds(f, k[0], k[1], k[2], k[3], k[4]) != 0)
+                return {};
+            return {trimmed(f.getName()), f.getLogMean()};
+        }
+        case Kind::Rating: {
+            RatingCurve c;
+            if (typed<RatingCurveAssignManager>().readAssignedByIds(c, k[0], k[1], k[2], k[3], k[4]) != 0)
+                return {};
+            return {trimmed(c.getName()), c.getStageColumn()[0]};
+        }
+        case Kind::Levee: {
+            Levee l;
+            if (typed<LeveeAssignManager>().readAssignedByIds(l, k[0], k[1], k[2], k[3], k[4]) != 0)
+                return {};
+            return {trimmed(l.getName()), l.getTopOfLevee()};
+        }
+        case Kind::StageDamage: {
+            AggregateDamageFunction f;
+            if (typed<AggDamgFuncAssignManager>().readAssignedByIds(f, k[0], k[1], k[2], k[3], k[4]) != 0)
+                return {};
+            return {trimmed(f.getName()), f.getComponentTable(AggregateDamageFunction::kTotal)->getYValues()[1]};
+        }
+        }
+        return {};
+    }
+
+    // Every live function as name -> its count, and as name -> the lookup records naming it; a
+    // lookup record whose function is missing is told under "missing".
+    struct Counts {
+        std::map<std::string, int> stored;
+        std::map<std::string, int> named;
+    };
+    Counts counts()
+    {
+        Counts out;
+        std::map<int, std::string> names;
+        DbfFileZbDataLookManager& data = *manager->getDataManager();
+        DATA4* table = data.getTable();
+        FIELD4* id = data.getFieldHandleByDescription("ID");
+        FIELD4* name = data.getFieldHandleByDescription("NAME");
+        FIELD4* refs = data.getFieldHandleByDescription("NUM REFS");
+        d4tagSelect(table, nullptr);
+        for (int rc = d4top(table); rc == 0 && !d4eof(table); rc = d4skip(table, 1)) {
+            if (d4deleted(table)) continue;
+            const std::string text = trimmed(std::string(f4str(name)));
+            names[static_cast<int>(f4long(id))] = text;
+            out.stored[text] = static_cast<int>(f4long(refs));
+            out.named[text] += 0;
+        }
+        for (const auto& row : lookupRecords(*manager)) {
+            const auto it = names.find(row[5]);
+            ++out.named[it == names.end() ? std::string("missing") : it->second];
+        }
+        return out;
+    }
+    // The count of the function of that name; -1 when none is stored.
+    static int storedCount(const Counts& c, const std::string& name)
+    {
+        const auto it = c.stored.find(name);
+        return it == c.stored.end() ? -1 : it->second;
+    }
+    // Each count is the number of lookup records naming its function, but for the surplus the
+    // case gives; no lookup record names a missing function.
+    void expectCountsInStep(const std::map<std::string, int>& surplus, const std::string& step)
+    {
+        SCOPED_TRACE(step);
+        const Counts c = counts();
+        EXPECT_EQ(c.named.count("missing"), 0u) << "a lookup record names a missing function";
+        for (const auto& [name, lookups] : c.named) {
+            if (name == "missing") continue;
+            const auto extra = surplus.find(name);
+            EXPECT_EQ(storedCount(c, name), lookups + (extra == surplus.end() ? 0 : extra->second)) << name;
+        }
+    }
+
+    // Shared at Without 2020 and Alt 2020, Other at Without 2050 and Alt 2050, Own at Without
+    // 2080; Alt 2080 has nothing.
+    void storeStartingSet()
+    {
+        ASSERT_EQ(save({"Without", 2020}, "Shared", 3.1), 0);
+        ASSERT_EQ(save({"Alt", 2020}, "Shared", 3.1), 0);
+        ASSERT_EQ(save({"Without", 2050}, "Other", 3.2), 0);
+        ASSERT_EQ(save({"Alt", 2050}, "Other", 3.2), 0);
+        ASSERT_EQ(save({"Without", 2080}, "Own", 3.3), 0);
+        expectCountsInStep({}, "the starting set");
+        const Counts c = counts();
+        ASSERT_EQ(c.stored, (std::map<std::string, int>{{"Other", 2}, {"Own", 1}, {"Shared", 2}}));
+    }
+
+    std::unique_ptr<AssignedFunctionManager> manager;
+    std::map<std::string, int> planIds;
+    std::map<int, int> yearIds;
+    int stream = -1, reach = -1, category = -1;
+};
+
+// One save of the table: where, under which name (empty: unnamed), what the key then names and
+// the counts it leaves.
+struct SaveCase {
+    const char* situation;
+    Key key;
+    const char* name;
+    bool missingFunctionAtKey;  // the key's lookup record names a function that is not stored
+    const char* assigned;       // empty: a new function under the default name
+    std::map<std::string, int> stored;
+    std::map<std::string, int> surplus;  // count above the lookup records, by name
+};
+
+const SaveCase kSaveCases[] = {
+    {"assigned, its own name: written in place",
+     {"Alt", 2020}, "Shared", false, "Shared", {{"Other", 2}, {"Own", 1}, {"Shared", 2}}, {}},
+    {"assigned, unnamed, count 1: written in place",
+     {"Without", 2080}, "", false, "Own", {{"Other", 2}, {"Own", 1}, {"Shared", 2}}, {}},
+    {"assigned, the name of another key's function of count 1: that function, one more count",
+     {"Without", 2020}, "Own", false, "Own", {{"Other", 2}, {"Own", 2}, {"Shared", 1}}, {}},
+    {"assigned and shared, unnamed: a new function",
+     {"Without", 2020}, "", false, "", {{"Other", 2}, {"Own", 1}, {"Shared", 1}}, {}},
+    {"assigned and shared, the name of another shared function: that function, one more count",
+     {"Without", 2050}, "Shared", false, "Shared", {{"Other", 1}, {"Own", 1}, {"Shared", 3}}, {}},
+    {"assigned, count 1, the name of a shared function: the key's own function is left uncounted",
+     {"Without", 2080}, "Shared", false, "Shared", {{"Other", 2}, {"Own", 0}, {"Shared", 3}}, {}},
+    {"assigned, a new name: a new function, the old one keeps its count",
+     {"Without", 2020}, "Brand New", false, "Brand New", {{"Brand New", 1}, {"Other", 2}, {"Own", 1}, {"Shared", 2}},
+     {{"Shared", 1}}},
+    {"a lookup record without its function, a new name: a new function",
+     {"Alt", 2080}, "Fresh", true, "Fresh", {{"Fresh", 1}, {"Other", 2}, {"Own", 1}, {"Shared", 2}}, {}},
+    {"a lookup record without its function, a stored name: that function, one more count",
+     {"Alt", 2080}, "Shared", true, "Shared", {{"Other", 2}, {"Own", 1}, {"Shared", 3}}, {}},
+    {"no lookup record, a stored name: that function, one more count",
+     {"Alt", 2080}, "Other", false, "Other", {{"Other", 3}, {"Own", 1}, {"Shared", 2}}, {}},
+    {"no lookup record, a new name: a new function",
+     {"Alt", 2080}, "Fresh", false, "Fresh", {{"Fresh", 1}, {"Other", 2}, {"Own", 1}, {"Shared", 2}}, {}},
+};
+
+TEST_P(ReferenceCountTest, EverySaveThenAnUnassignAndAPlanDeleteKeepEachCountWithItsLookupRecords)
+{
+    int n = 0;
+    for (const SaveCase& c : kSaveCases) {
+        SCOPED_TRACE(c.situation);
+        // Each case in tables of its own.
+        const std::filesystem::path where = folder.path() / ("case" + std::to_string(++n));
+        std::filesystem::create_directories(where);
+        makeManager(where.string());
+        storeStartingSet();
+        ASSERT_FALSE(HasFatalFailure());
+        if (c.missingFunctionAtKey) addLookupOfMissingFunction(c.key);
+
+        const int saved = save(c.key, c.name, 4.5);
+        EXPECT_EQ(saved, 0);
+        if (saved != 0) continue;
+        const auto [name, value] = assignedAt(c.key);
+        if (*c.assigned != '\0') {
+            EXPECT_EQ(name, c.assigned);
+        }
+        EXPECT_DOUBLE_EQ(value, 4.5) << "the key reads the function saved";
+        Counts after = counts();
+        if (*c.assigned == '\0') {
+            // The new function's default name, counted once.
+            EXPECT_EQ(after.stored.count(name), 1u);
+            after.stored.erase(name);
+        }
+        EXPECT_EQ(after.stored, c.stored);
+        expectCountsInStep(c.surplus, "after the save");
+
+        // Without 2020's assignment removed: its function goes only with its last lookup record.
+        EXPECT_EQ(unassign({"Without", 2020}), 0);
+        EXPECT_TRUE(assignedAt({"Without", 2020}).first.empty());
+        expectCountsInStep(c.surplus, "after the unassign");
+
+        EXPECT_EQ(deletePlan("Alt"), 0);
+        EXPECT_TRUE(assignedAt({"Alt", 2050}).first.empty());
+        expectCountsInStep(c.surplus, "after the plan's delete");
+    }
+}
+
+// The saves that write a function and a lookup record and release another function, with each
+// of their writes refused in turn: no lookup record is left naming a missing function, no count
+// falls below the lookup records naming its function, and a save that failed leaves every count
+// and the key's function as they were (an added function goes again).
+TEST_P(ReferenceCountTest, ASaveRefusedAtAnyWriteLeavesNoCountBelowItsLookupRecords)
+{
+    // The unnamed and the named save at a shared key, the named save over a function of count 1,
+    // and a stored and a new name at a key without a lookup record.
+    for (const SaveCase* c : {&kSaveCases[3], &kSaveCases[4], &kSaveCases[2], &kSaveCases[9], &kSaveCases[10]}) {
+        SCOPED_TRACE(c->situation);
+        int walk = 0;
+        Counts before;
+        std::string namedBefore;
+        int told = 0, notTold = 0;
+        const int writes = testsupport::forEachRefusedWrite(
+            [&] {
+                const std::filesystem::path where = folder.path() / ("walk" + std::to_string(++walk));
+                std::filesystem::create_directories(where);
+                makeManager(where.string());
+                storeStartingSet();
+                before = counts();
+                namedBefore = assignedAt(c->key).first;
+            },
+            [&] { return save(c->key, c->name, 4.5); },
+            [&](int n, int rc) {
+                SCOPED_TRACE(n == 0 ? std::string("no write refused") : "refused at write " + std::to_string(n));
+                // What the tables hold once closed, as a program that goes on leaves them.
+                ASSERT_EQ(manager->closeFiles(), 0);
+                ASSERT_EQ(manager->openFiles(), 0);
+                const Counts after = counts();
+                EXPECT_EQ(after.named.count("missing"), 0u) << "a lookup record names a missing function";
+                for (const auto& [name, lookups] : after.named) {
+                    if (name != "missing") {
+                        EXPECT_GE(storedCount(after, name), lookups) << name;
+                    }
+                }
+                if (rc == 0) {
+                    ++told;
+                    EXPECT_DOUBLE_EQ(assignedAt(c->key).second, 4.5) << "told stored";
+                } else {
+                    ++notTold;
+                    EXPECT_EQ(after.stored, before.stored);
+                    EXPECT_EQ(assignedAt(c->key).first, namedBefore);
+                }
+            });
+        EXPECT_GT(writes, 1);
+        EXPECT_GT(notTold, 0);
+        EXPECT_GT(told, 0);
+    }
+}
+
+// A count below its lookup records (as an earlier version could leave one): neither removal of an
+// assignment deletes the function while a lookup record names it, and each brings the count up to
+// the lookup records left.
+TEST_P(ReferenceCountTest, ACountBelowItsLookupRecordsKeepsTheFunctionWhileOneNamesIt)
+{
+    for (int damaged : {0, 1}) {
+        SCOPED_TRACE("count " + std::to_string(damaged));
+        const std::filesystem::path where = folder.path() / ("damaged" + std::to_string(damaged));
+        std::filesystem::create_directories(where);
+        makeManager(where.string());
+        storeStartingSet();
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_EQ(save({"Alt", 2080}, "Shared", 3.1), 0);
+        // Shared at Without 2020, Alt 2020 and Alt 2080, its count written down.
+        DbfFileZbDataLookManager& data = *manager->getDataManager();
+        ASSERT_EQ(data.seekName("Shared"), 0);
+        ASSERT_EQ(f4assignLong(data.getFieldHandleByDescription("NUM REFS"), damaged), 0);
+        ASSERT_EQ(data.flushTable(), 0);
+        ASSERT_EQ(storedCount(counts(), "Shared"), damaged);
+
+        EXPECT_EQ(unassign({"Without", 2020}), 0);
+        EXPECT_EQ(storedCount(counts(), "Shared"), 2);
+        EXPECT_EQ(assignedAt({"Alt", 2020}).first, "Shared");
+        EXPECT_EQ(deletePlan("Alt"), 0);
+        EXPECT_EQ(storedCount(counts(), "Shared"), -1) << "its last lookup record took it";
+        expectCountsInStep({}, "after the plan's delete");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ReferenceCountTest,
+                         ::testing::Values(Kind::Frequency, Kind::Rating, Kind::Levee, Kind::StageDamage),
+                         [](const ::testing::TestParamInfo<Kind>& kind) { return kindName(kind.param); });
+
+}  // namespace
