@@ -1,8 +1,8 @@
 #pragma once
 // A disk that refuses writes, made in the ways the tests need: the engine refuses its n-th write
-// from now (once, or at every write in turn); no file may grow beyond a size (in this process, or
-// in a child and the program it runs); a file the process holds open takes no more writes. Each
-// holds while its object lives.
+// from now (once, or at every write in turn), or every write from its n-th on; no file may grow
+// beyond a size (in this process, or in a child and the program it runs); a file the process
+// holds open takes no more writes. Each holds while its object lives.
 
 #include "FileIo.h"
 
@@ -32,6 +32,16 @@ public:
     RefusedEngineWrite& operator=(const RefusedEngineWrite&) = delete;
     // Whether the refused write has been reached.
     bool reached() const { return xb::writesUntilRefused.load() == 0; }
+};
+
+// The engine's n-th write from now (n above 0) and every one after it fail, as on a disk that
+// stops taking writes: what a failed write changed cannot be put back either.
+class EngineWritesRefusedFrom {
+public:
+    explicit EngineWritesRefusedFrom(int n) { xb::writesUntilDiskFails = n; }
+    ~EngineWritesRefusedFrom() { xb::writesUntilDiskFails = 0; }
+    EngineWritesRefusedFrom(const EngineWritesRefusedFrom&) = delete;
+    EngineWritesRefusedFrom& operator=(const EngineWritesRefusedFrom&) = delete;
 };
 
 // The operation with its n-th write refused, for every n in turn: prepare() sets the files up
