@@ -72,7 +72,7 @@ struct DATA4 {
     // record's one write switches to them all; a memo that reads as it is stored is not written
     // again. Every step of memoUse is taken here: the memos written count as used, the blocks of
     // the memos the record no longer points at are free once it is written, and the memos
-    // written are free again when its write fails (their fields stay changed).
+    // written are free again when its write fails (their fields stay changed, to be written again).
     int storeRecord(const std::vector<char>* stored);
     // Writes record r; when that fails the stored bytes are put back (the failed write may have
     // torn it), and when that fails too, e4restore.
@@ -102,7 +102,7 @@ struct DATA4 {
     // Hands visit every stored record's memo pointers that are not blank: record (1-based),
     // field (0-based) and first block. 0 or the failed read's code.
     int forEachMemoPointer(const std::function<void(uint32_t rec, int field, uint32_t block)>& visit);
-    int fillMemoUse();  // memoUse from every stored record (storeRecord's)
+    int fillMemoUse();  // memoUse from every stored record; storeRecord fills it when it needs it
 };
 
 struct Xb4Context {
