@@ -250,6 +250,7 @@ int DbfFile::readRecord(uint32_t rec, char* buf) const {
 
 int DbfFile::writeRecord(uint32_t rec, const char* buf) {
     if (!fd_.isOpen() || rec < 1 || rec > count_) return e4parm;
+    ++recordWrites_;
     const int rc = writeAll(buf, size_t(recLen_), headerLen_ + (long long)(rec - 1) * recLen_);
     if (rc != 0) {
         dropCache();  // the file may hold part of the record now
@@ -261,18 +262,38 @@ int DbfFile::writeRecord(uint32_t rec, const char* buf) {
 
 int DbfFile::appendRecord(const char* buf) {
     if (!fd_.isOpen()) return e4parm;
+    ++recordWrites_;
+    const long long end = headerLen_ + (long long)count_ * recLen_;
     scratch_.assign(buf, buf + recLen_);
     scratch_.push_back(0x1A);
-    if (int rc = writeAll(scratch_.data(), scratch_.size(), headerLen_ + (long long)count_ * recLen_)) return rc;
+    if (int rc = writeAll(scratch_.data(), scratch_.size(), end)) return putBackEnd(end, rc);
     unsigned char n[4];
     put32(n, count_ + 1);
-    if (int rc = writeAll(n, 4, 4)) return rc;
+    if (int rc = writeAll(n, 4, 4)) return putBackEnd(end, rc);
     ++count_;
     if (cached_) {
         if (cache_.bytes() + size_t(recLen_) > kCacheLimit) dropCache();
         else cache_.push(buf);
     }
     return 0;
+}
+
+int DbfFile::putBackEnd(long long end, int rc) {
+    // The failed write's reason is the one told, whatever the put-back meets.
+    const int reason = errno;
+    const unsigned char mark = 0x1A;
+    bool putBack = writeAll(&mark, 1, end) == 0;
+    // Past the mark no reader looks; without it, the file cut at the old end ends the table there.
+    if (putBack) (void)truncateTo(fd_.get(), end + 1, rc);
+    else putBack = truncateTo(fd_.get(), end, rc) == 0;
+    if (!putBack) {
+        // A write that failed before it moved a byte left the old end as it was.
+        unsigned char at = 0;
+        const ssize_t got = ::pread(fd_.get(), &at, 1, end);
+        putBack = got == 0 || (got == 1 && at == mark);
+    }
+    errno = reason;
+    return putBack ? rc : e4restore;
 }
 
 int DbfFile::writeHeader() {
@@ -288,6 +309,7 @@ int DbfFile::sync() const {
 
 int DbfFile::rewriteWith(const std::vector<uint32_t>& keep) {
     if (!fd_.isOpen()) return e4parm;
+    ++recordWrites_;
     ReplacementFile out(path_);
     if (out.create(e4create) != 0) return e4create;
     const uint32_t oldCount = count_;

@@ -47,7 +47,11 @@ public:
 
     [[nodiscard]] int readRecord(uint32_t rec, char* buf) const;    // rec is 1-based
     [[nodiscard]] int writeRecord(uint32_t rec, const char* buf);
-    [[nodiscard]] int appendRecord(const char* buf);                // record, end marker, then the header count
+    // The record and the end-of-file mark after it, then the header count. When either write
+    // fails the file's old end is put back (the mark at the old end, the file cut after it), so
+    // that a reader that reads to the mark rather than the count reads the old table too; when
+    // that cannot be done and the file no longer ends as before, e4restore.
+    [[nodiscard]] int appendRecord(const char* buf);
     [[nodiscard]] int writeHeader();                                // count, date, flags and descriptors
     [[nodiscard]] int sync() const;                                 // what was written reaches the disk
 
@@ -63,12 +67,16 @@ public:
     bool productionIndex() const { return prodIndex_; }
     void setProductionIndex(bool on) { prodIndex_ = on; }
     const std::string& path() const { return path_; }
+    // How many writes of records (a record, an append, a rewrite of the file) were made or tried
+    // on this object: when it has moved, the records may have changed.
+    uint64_t recordWrites() const { return recordWrites_; }
 
     static int validateFields(const std::vector<FieldDef>& fields);
 
 private:
     [[nodiscard]] int writeAll(const void* p, size_t n, long long offset) const;
     std::vector<unsigned char> headerBytes() const;
+    [[nodiscard]] int putBackEnd(long long end, int rc);  // after a failed append: rc, or e4restore
 
     FileDescriptor fd_;
     std::string path_;
@@ -78,6 +86,7 @@ private:
     int recLen_ = 0;
     unsigned char version_ = 0x03;
     bool prodIndex_ = false;
+    uint64_t recordWrites_ = 0;
     unsigned char ldid_ = 0x57;
     std::vector<char> scratch_;  // an appended record and its end mark
     // The records as stored, kept in memory while the table is not too large, so that moves

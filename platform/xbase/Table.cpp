@@ -128,6 +128,7 @@ int DATA4::fillMemoUse() {
     memoUse.startFill();
     const int rc = forEachMemoPointer([&](uint32_t, int, uint32_t block) { memoUse.add(block, memo.blocksHeld(block)); });
     if (rc) memoUse.forget();
+    memoUseWrites = dbf.recordWrites();
     return rc;
 }
 
@@ -170,44 +171,56 @@ int DATA4::positionFromEntry(const std::optional<TagEntry>& entry) {
     return 0;
 }
 
-int DATA4::writeNewMemo(const std::string& data, uint32_t& block) {
-    const uint32_t blocks = memo.blocksWritten(data.size());
-    const uint32_t free = memoUse.freeRun(blocks);
-    if (free != 0) {
-        if (int rc = memo.store(free, data)) return rc;
-        block = free;
-    } else if (int rc = memo.append(block, data)) {
+int DATA4::storeRecord(const std::vector<char>* stored) {
+    // A write of records made elsewhere (a pack, a memo compression) may have moved any pointer:
+    // the free map is filled again when a memo needs it.
+    if (memoUse.known() && memoUseWrites != dbf.recordWrites()) memoUse.forget();
+    std::vector<uint32_t> written;
+    // Nothing points at the memos written when the record's write fails: their blocks are free.
+    const auto dropWritten = [&](int rc) {
+        for (uint32_t block : written) memoUse.remove(block);
         return rc;
-    }
-    memoUse.add(block, blocks);
-    return 0;
-}
-
-int DATA4::writeChangedMemos(const std::vector<char>* stored) {
-    memosWritten.clear();
+    };
     for (auto& f : fields) {
         if (!f->memoChanged) continue;
+        if (!memo.isOpen()) return dropWritten(e4memo);
         uint32_t block = stored ? memoBlock(*f, *stored) : 0;
-        if (!memo.isOpen()) return dropWrittenMemos(e4memo);
+        // A memo that reads as it is stored is not written again.
         if (!memo.holds(block, f->memo)) {
             block = 0;
             if (!f->memo.empty()) {
                 if (!memoUse.known())
-                    if (int rc = fillMemoUse()) return dropWrittenMemos(rc);
-                if (int rc = writeNewMemo(f->memo, block)) return dropWrittenMemos(rc);
-                memosWritten.push_back(block);
+                    if (int rc = fillMemoUse()) return dropWritten(rc);
+                const uint32_t blocks = memo.blocksWritten(f->memo.size());
+                if (const uint32_t free = memoUse.freeRun(blocks)) {
+                    if (int rc = memo.store(free, f->memo)) return dropWritten(rc);
+                    block = free;
+                } else if (int rc = memo.append(block, f->memo)) {
+                    return dropWritten(rc);
+                }
+                memoUse.add(block, blocks);
+                written.push_back(block);
             }
         }
         xb::setMemoPointer(*f, block, buf.data());
-        f->memoChanged = false;
     }
+    const int rc = stored ? writeRecordOrPutBack(rec, buf.data(), stored->data()) : dbf.appendRecord(buf.data());
+    if (rc != 0) {
+        // The changed memos stay to be written again; a record that could not be put back may
+        // point anywhere, and the free map is filled again.
+        dropWritten(rc);
+        if (rc != e4restore) memoUseWrites = dbf.recordWrites();
+        return rc;
+    }
+    // The blocks the stored memos held are free now that the record points elsewhere.
+    for (auto& f : fields) {
+        f->memoChanged = false;
+        if (!stored || f->def().type != 'M') continue;
+        const uint32_t before = memoBlock(*f, *stored);
+        if (before != memoBlock(*f, buf)) memoUse.remove(before);
+    }
+    memoUseWrites = dbf.recordWrites();
     return 0;
-}
-
-int DATA4::dropWrittenMemos(int rc) {
-    for (uint32_t block : memosWritten) memoUse.remove(block);
-    memosWritten.clear();
-    return rc;
 }
 
 int DATA4::writeRecordOrPutBack(uint32_t r, const char* record, const char* stored) {
@@ -234,15 +247,7 @@ int DATA4::writeBack() {
     const char* const* keys = newEntries(buf.data(), rec);
     for (size_t i = 0; i < tags.size(); ++i)
         if (keys[i] && tags[i]->def.unique && tags[i]->duplicates(keys[i])) return revert(r4unique);
-    // The record's write switches every changed memo at once; the blocks the stored memos held
-    // are free only once the record points elsewhere.
-    if (int rc = writeChangedMemos(&saved)) return revert(rc);
-    if (int rc = writeRecordOrPutBack(rec, buf.data(), saved.data())) return revert(dropWrittenMemos(rc));
-    for (auto& f : fields) {
-        if (f->def().type != 'M') continue;
-        const uint32_t before = memoBlock(*f, saved);
-        if (before != memoBlock(*f, buf)) memoUse.remove(before);
-    }
+    if (int rc = storeRecord(&saved)) return revert(rc);
     char before[xb::TagIndex::kMaxStride];
     for (size_t i = 0; i < tags.size(); ++i) {
         const bool had = tags[i]->encodedEntryFor(saved.data(), rec, before);
@@ -586,7 +591,6 @@ int d4pack(DATA4* d) {
             if (int rc = d->dbf.readRecord(i, r.data())) return d->fail(rc);
             if (r[0] != '*') keep.push_back(i);
         }
-        d->memoUse.forget();
         if (int rc = d->dbf.rewriteWith(keep)) return d->fail(rc);
         if (int rc = d->rebuildTags()) return rc;
         d->dirty = true;
@@ -604,7 +608,6 @@ int d4memoCompress(DATA4* d) {
         if (int rc = d->writeBack()) return rc;
         if (!d->dbf.hasMemo()) return 0;
         if (!d->memo.isOpen() || d->memo.dbase3()) return d->fail(e4memo);
-        d->memoUse.forget();
         int rc = xb::compressMemos(*d);
         if (rc == 0) rc = d->sync();
         // The current record is read again, its pointers moved or not.
@@ -747,9 +750,7 @@ int d4append(DATA4* d) {
         const char* const* keys = d->newEntries(d->buf.data(), newRec);
         for (size_t i = 0; i < d->tags.size(); ++i)
             if (keys[i] && d->tags[i]->def.unique && d->tags[i]->duplicates(keys[i])) return d->fail(r4unique);
-        // The record's write, its count last, makes the memos written the record's.
-        if (int rc = d->writeChangedMemos(nullptr)) return d->fail(rc);
-        if (int rc = d->dbf.appendRecord(d->buf.data())) return d->fail(d->dropWrittenMemos(rc));
+        if (int rc = d->storeRecord(nullptr)) return d->fail(rc);
         for (size_t i = 0; i < d->tags.size(); ++i) d->tags[i]->place(nullptr, keys[i]);
         d->appending = false;
         d->rec = newRec;

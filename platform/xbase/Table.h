@@ -41,9 +41,11 @@ struct DATA4 {
     std::string dbfPath, dbtPath, mdxPath;
     xb::DbfFile dbf;
     xb::MemoFile memo;
-    // Which memo pointers lead where: filled at the first memo written, kept up to date by every
-    // write of a record, forgotten when the records are renumbered or the memos moved.
+    // Which memo pointers lead where: filled at the first memo written, kept in step with the
+    // records by storeRecord alone. Any other write of records (a pack, a memo compression) moves
+    // dbf.recordWrites() past memoUseWrites, and the map is filled again before it is used.
     xb::MemoUse memoUse;
+    uint64_t memoUseWrites = 0;  // dbf.recordWrites() when memoUse was last in step with the records
     std::vector<std::unique_ptr<FIELD4>> fields;
     std::vector<std::unique_ptr<TAG4>> tags;  // the usable tags
     std::unique_ptr<INDEX4> index;            // null without a production index
@@ -64,19 +66,14 @@ struct DATA4 {
 
     int fail(int rc);                      // keeps rc as the context's last code; returns it
     int writeBack();                       // stores the edited record (memos, record, tags)
-    // Writes data as a new memo into blocks no pointer's memo holds (a free run memoUse knows,
-    // else past the end of the memo file); block receives its first block, which memoUse then
-    // counts as used until removed.
-    int writeNewMemo(const std::string& data, uint32_t& block);
-    // The changed memos of the record buffer, written by writeNewMemo and pointed at by the
-    // buffer; a memo that reads as it is stored (at the pointers of stored, when given) is not
-    // written again. The first memo written fills memoUse when it is not known. On a failure the
-    // memos written are dropped again.
-    int writeChangedMemos(const std::vector<char>* stored);
-    // The memos the last writeChangedMemos wrote are no longer counted as used (the record's
-    // write failed: nothing points at them); returns rc.
-    int dropWrittenMemos(int rc);
-    std::vector<uint32_t> memosWritten;
+    // Stores the record buffer: as the current record, whose stored bytes are stored, or, with
+    // none, as a new record after the last. Its changed memos go first into blocks no pointer's
+    // memo holds (a free run memoUse knows, else past the end of the memo file), then the
+    // record's one write switches to them all; a memo that reads as it is stored is not written
+    // again. Every step of memoUse is taken here: the memos written count as used, the blocks of
+    // the memos the record no longer points at are free once it is written, and the memos
+    // written are free again when its write fails (their fields stay changed, to be written again).
+    int storeRecord(const std::vector<char>* stored);
     // Writes record r; when that fails the stored bytes are put back (the failed write may have
     // torn it), and when that fails too, e4restore.
     int writeRecordOrPutBack(uint32_t r, const char* record, const char* stored);
@@ -105,7 +102,7 @@ struct DATA4 {
     // Hands visit every stored record's memo pointers that are not blank: record (1-based),
     // field (0-based) and first block. 0 or the failed read's code.
     int forEachMemoPointer(const std::function<void(uint32_t rec, int field, uint32_t block)>& visit);
-    int fillMemoUse();  // memoUse from every stored record
+    int fillMemoUse();  // memoUse from every stored record; storeRecord fills it when it needs it
 };
 
 struct Xb4Context {

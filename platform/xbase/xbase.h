@@ -119,7 +119,8 @@ using List4 = LIST4;
 // and of the other. Pointers that lead to no readable memo are d4memoCheck's.
 [[nodiscard]] int d4memoOverlap(DATA4* d, long* recordNo, short* fieldNo, long* otherRecordNo, short* otherFieldNo);
 // The next-free block the memo file's header holds, and the first block past the end of the file,
-// where every new memo goes (a next-free block below it is not trusted); both 0 without a memo file.
+// where a new memo goes when no run of blocks freed by the records' earlier memos holds it (a
+// next-free block below it is not trusted); both 0 without a memo file.
 void d4memoBlocks(DATA4* d, unsigned long* headerNext, unsigned long* fileEnd);
 // Sets the memo file header's next-free block to the end of the file; 0, or e4memo without a memo
 // file, or e4write.
@@ -194,7 +195,10 @@ long d4recCountDo(DATA4* d);    // number of records, deleted ones included
 
 // ---- Records -----------------------------------------------------------------------------
 [[nodiscard]] int d4appendStart(DATA4* d, int useMemoEntries);  // write back, then a blank record buffer to fill
-[[nodiscard]] int d4append(DATA4* d);          // add the buffer as a new record (current); r4unique on a duplicate key
+// Adds the buffer as a new record (current); r4unique on a duplicate key. A write that fails
+// leaves the table as it was, for every dBASE reader (the file's old end is put back), and the
+// buffer to append again; e4restore when the old end could not be put back.
+[[nodiscard]] int d4append(DATA4* d);
 [[nodiscard]] int d4blank(DATA4* d);           // blank every field of the record buffer
 void d4delete(DATA4* d);         // mark the current record deleted
 int d4deleted(DATA4* d);         // 1 when the current record is marked deleted

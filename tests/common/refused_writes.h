@@ -34,8 +34,8 @@ public:
     bool reached() const { return xb::writesUntilRefused.load() == 0; }
 };
 
-// The engine's n-th write from now (n above 0) and every one after it fail, as on a disk that has
-// stopped taking writes, each before it moves a byte.
+// The engine's n-th write from now (n above 0) and every one after it fail, as on a disk that
+// stops taking writes: what a failed write changed cannot be put back either.
 class EngineWritesRefusedFrom {
 public:
     explicit EngineWritesRefusedFrom(int n) { xb::writesUntilDiskFails = n; }

@@ -196,7 +196,7 @@ TEST_F(MemoWriteTest, ARefusedAppendOfARecordWithMemosLeavesTheTableAsItWas) {
                       put(added);
                       return d4append(d_);
                   },
-                  kStored, false),
+                  kStored),
               3);
     Rows after = kStored;
     after.push_back(added);

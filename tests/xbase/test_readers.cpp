@@ -1,6 +1,8 @@
 // Independent readers agree: a table with every field type and memo text, as Python's dbfread
-// and shapelib's dbfdump read it. Each part is skipped when its reader is not installed.
+// and shapelib's dbfdump read it, and as dbfread reads it after an append that was refused. Each
+// part is skipped when its reader is not installed.
 #include "XbaseFixture.h"
+#include "refused_writes.h"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -37,6 +39,14 @@ int runProgram(const std::vector<std::string>& args, const std::string& outFile,
     std::ifstream in(outFile, std::ios::binary);
     output.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Runs a dbfread script on a table (its path the script's first argument); false when no Python
+// with dbfread is installed or the script fails.
+bool runDbfread(const char* script, const std::string& table, const std::string& outFile, std::string& output) {
+    for (const char* python : {"/usr/bin/python3", "python3"})
+        if (runProgram({python, "-c", script, table}, outFile, output) == 0) return true;
+    return false;
 }
 
 class ReadersTest : public XbaseTest {
@@ -81,18 +91,54 @@ TEST_F(ReadersTest, DbfreadReadsEveryValue) {
         "for r in dbfread.DBF(sys.argv[1], encoding='cp1252'):\n"
         "    print('|'.join('%s=%r' % kv for kv in r.items()))\n";
     std::string out;
-    int rc = -1;
-    for (const char* python : {"/usr/bin/python3", "python3"}) {
-        rc = runProgram({python, "-c", script, path("Every.dbf")}, path("dbfread.out"), out);
-        if (rc == 0) break;
-    }
-    if (rc != 0) GTEST_SKIP() << "dbfread (python3-dbfread) is not installed";
+    if (!runDbfread(script, path("Every.dbf"), path("dbfread.out"), out))
+        GTEST_SKIP() << "dbfread (python3-dbfread) is not installed";
     const std::string expected =
         "NAME='Plan A'|ID=17|VALUE=1234.5|COUNT=2.5|FLAG=True|WHEN=datetime.date(2025, 1, 31)|"
         "NOTES='First memo\\r\\nsecond line'\n"
         "NAME=''|ID=-4|VALUE=-0.125|COUNT=None|FLAG=False|WHEN=None|NOTES=None\n"
         "NAME='Caf\xC3\xA9'|ID=0|VALUE=None|COUNT=None|FLAG=None|WHEN=None|NOTES='" + std::string(700, 'x') + "'\n";
     EXPECT_EQ(out, expected);
+}
+
+TEST_F(ReadersTest, DbfreadReadsTheOldTableAfterAnAppendRefusedAtAnyWrite) {
+    // dbfread reads records up to the end-of-file mark, whatever the header's count says: an
+    // append refused at its memo's write, its record's or the count's leaves the mark where it
+    // was, and the table file as it was.
+    const char* script =
+        "import sys, dbfread\n"
+        "print(' '.join(str(r['ID']) for r in dbfread.DBF(sys.argv[1], encoding='cp1252')))\n";
+    std::string out;
+    if (!runDbfread(script, path("Every.dbf"), path("dbfread.out"), out))
+        GTEST_SKIP() << "dbfread (python3-dbfread) is not installed";
+    ASSERT_EQ(out, "17 -4 0\n");
+    const char* const files[] = {"Every.dbf", "Every.dbt", "Every.mdx"};
+    std::vector<std::vector<unsigned char>> before;
+    for (const char* file : files) before.push_back(readFile(file));
+    DATA4* d = nullptr;
+    const int writes = testsupport::forEachRefusedWrite(
+        [&] {
+            for (size_t i = 0; i < before.size(); ++i) writeFile(files[i], before[i]);
+            d = d4open(&code_, path("Every.dbf").c_str());
+            ASSERT_NE(d, nullptr);
+        },
+        [&]() -> int {
+            if (d4appendStart(d, 0) != 0 || f4assignLong(d4field(d, "ID"), 99) != 0 ||
+                f4memoAssign(d4field(d, "NOTES"), "the appended record's memo") != 0)
+                return e4fail;
+            return d4append(d);
+        },
+        [&](int n, int rc) {
+            SCOPED_TRACE("write " + std::to_string(n) + " refused");
+            EXPECT_EQ(rc, n == 0 ? 0 : e4write);
+            EXPECT_EQ(d4close(d), 0);
+            ASSERT_TRUE(runDbfread(script, path("Every.dbf"), path("dbfread.out"), out));
+            EXPECT_EQ(out, n == 0 ? "17 -4 0 99\n" : "17 -4 0\n");
+            if (n != 0) {
+                EXPECT_EQ(readFile("Every.dbf"), before[0]);
+            }
+        });
+    EXPECT_GE(writes, 3) << "the memo, the record and the count";
 }
 
 TEST_F(ReadersTest, DbfdumpReadsEveryStoredField) {

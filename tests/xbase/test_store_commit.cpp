@@ -322,33 +322,113 @@ TEST_F(StoreCommitTest, ChangingTheSameRecordsAgainAndAgainReusesTheBlocksTheirO
     EXPECT_EQ(read(), numbered(kRecords, [](long id) { return Stored{id, 51}; }));
 }
 
-TEST_F(StoreCommitTest, ARecordWriteThatCannotBePutBackGivesItsOwnCode) {
-    // The record's write fails: put back, it is as it was (the write's code); when the disk takes
-    // no write any more, the put-back fails too and the table may be damaged.
+TEST_F(StoreCommitTest, AWriteThatCannotBePutBackGivesItsOwnCode) {
+    // A store's failed write is put back: the record's stored bytes, an append's end of the table
+    // file (its end-of-file mark where it was, the file cut after it), and the store gives the
+    // write's code. When the disk takes no write from there on, the put-back fails too and the
+    // table may be damaged; an append refused at its record's write moved no byte, and its table
+    // file ends as it did. Either way the table reads as before and then takes the store.
+    enum Store { Rewrite, Append };
+    enum Write { RecordWrite, CountWrite };
     struct Case {
         const char* what;
-        std::atomic<int>& setting;
+        Store store;
+        Write refused;
+        bool everyWriteAfter;  // the disk takes no write from the refused one on
         int code;
     };
     const Case cases[] = {
-        {"the record's write refused", xb::writesUntilRefused, e4write},
-        {"the record's write and every one after it refused", xb::writesUntilDiskFails, e4restore},
+        {"a rewrite's record write refused", Rewrite, RecordWrite, false, e4write},
+        {"a rewrite's record write and every one after it refused", Rewrite, RecordWrite, true, e4restore},
+        {"an append's record write refused", Append, RecordWrite, false, e4write},
+        {"an append's record write and every one after it refused", Append, RecordWrite, true, e4write},
+        {"an append's count refused", Append, CountWrite, false, e4write},
+        {"an append's count and every write after it refused", Append, CountWrite, true, e4restore},
     };
     const Records records = numbered(3, [](long id) { return Stored{id, 1}; });
+    const Stored added{4, 1}, next{5, 1};
+    const auto store = [&](DATA4* d, Store what) -> int {
+        if (what == Rewrite) {
+            if (d4go(d, 2) != 0 || f4assignLong(d4field(d, "MARK"), 1) != 0) return e4fail;
+            return d4flush(d);
+        }
+        if (d4appendStart(d, 0) != 0 || !put(d, added)) return e4fail;
+        return d4append(d);
+    };
+    // An append writes its three memos, then its record, then the count: the last two writes.
+    build(records);
+    int appendWrites = 0;
+    {
+        DATA4* d = d4open(&code_, table().c_str());
+        ASSERT_NE(d, nullptr);
+        appendWrites = testsupport::writesMadeBy([&] { EXPECT_EQ(store(d, Append), 0); });
+        EXPECT_EQ(d4close(d), 0);
+    }
+    ASSERT_GE(appendWrites, 5);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         build(records);
+        const auto tableFile = readFile("T.dbf");
         DATA4* d = d4open(&code_, table().c_str());
         ASSERT_NE(d, nullptr);
-        ASSERT_EQ(d4go(d, 2), 0);
-        ASSERT_EQ(f4assignLong(d4field(d, "MARK"), 1), 0);
-        c.setting = 1;
-        EXPECT_EQ(d4flush(d), c.code);
-        c.setting = 0;
-        EXPECT_EQ(f4long(d4field(d, "MARK")), 0) << "the record buffer holds the stored record";
+        const int write = c.store == Rewrite ? 1 : c.refused == RecordWrite ? appendWrites - 1 : appendWrites;
+        int rc = 0;
+        if (c.everyWriteAfter) {
+            const testsupport::EngineWritesRefusedFrom refused(write);
+            rc = store(d, c.store);
+        } else {
+            const testsupport::RefusedEngineWrite refused(write);
+            rc = store(d, c.store);
+            EXPECT_TRUE(refused.reached());
+        }
+        EXPECT_EQ(rc, c.code);
+        if (c.store == Rewrite) {
+            EXPECT_EQ(f4long(d4field(d, "MARK")), 0) << "the record buffer holds the stored record";
+        } else if (c.code != e4restore) {
+            EXPECT_EQ(readFile("T.dbf"), tableFile) << "the table file ends as it did";
+        }
+        EXPECT_EQ(d4recCountDo(d), 3);
+        // The buffer of a failed append is appended again, its memos written anew where no later
+        // memo goes.
+        if (c.store == Append) {
+            EXPECT_EQ(d4append(d), 0);
+            EXPECT_EQ(d4appendStart(d, 0), 0);
+            EXPECT_TRUE(put(d, next));
+            EXPECT_EQ(d4append(d), 0);
+        }
         EXPECT_EQ(d4close(d), 0);
-        EXPECT_EQ(read(), records);
+        Records after = records;
+        if (c.store == Append) after.insert(after.end(), {added, next});
+        EXPECT_EQ(read(), after);
     }
+}
+
+TEST_F(StoreCommitTest, StoresAfterAPackAndAMemoCompressionOfTheOpenTableWriteOverNoMemo) {
+    // The compression moves the memos down into the blocks that the deleted records' memos and
+    // the earlier versions freed: a store after it, in the table still open, must know that
+    // those blocks are taken now.
+    const Records twelve = numbered(12, [](long id) { return Stored{id, id == 2 || id == 5 ? 2 : 1, id % 3 == 0}; });
+    build(twelve);
+    Records after;
+    for (const Stored& r : twelve)
+        if (!r.deleted) after.push_back(r);
+    DATA4* d = d4open(&code_, table().c_str());
+    ASSERT_NE(d, nullptr);
+    // A store first, so that the table knows where its memos lie.
+    after[0].version = 3;
+    ASSERT_EQ(d4go(d, 1), 0);
+    ASSERT_TRUE(put(d, after[0]));
+    ASSERT_EQ(d4flush(d), 0);
+    ASSERT_EQ(d4pack(d), 0);
+    ASSERT_EQ(d4memoCompress(d), 0);
+    for (const long rec : {1L, 4L}) {
+        after[size_t(rec - 1)].version += 2;
+        ASSERT_EQ(d4go(d, rec), 0);
+        ASSERT_TRUE(put(d, after[size_t(rec - 1)]));
+        ASSERT_EQ(d4flush(d), 0);
+    }
+    EXPECT_EQ(d4close(d), 0);
+    EXPECT_EQ(read(), after);
 }
 
 }  // namespace

@@ -3,12 +3,12 @@
 
 #include "DamagedFiles.h"
 #include "DbfFileGeneric.h"
-#include "FileIo.h"
 #include "FileNameManager.h"
 #include "HostServices.h"
 #include "RecordingHost.h"
 #include "StatusCodes.h"
 #include "dbf_table_check.h"
+#include "refused_writes.h"
 
 #include <gtest/gtest.h>
 
@@ -482,9 +482,11 @@ TEST_F(DbfFileManagerTest, AWriteTheEngineCouldNotUndoIsNotedByTheTablesName)
     ASSERT_EQ(table->positionAt(2), 0);
     ASSERT_EQ(table->readRecord(), 0);
     table->getField(table->name)->setText("Renamed");
-    xb::writesUntilDiskFails = 1;
-    const int rc = table->writeRecord(0);
-    xb::writesUntilDiskFails = 0;
+    int rc = 0;
+    {
+        const testsupport::EngineWritesRefusedFrom refused(1);
+        rc = table->writeRecord(0);
+    }
     EXPECT_EQ(rc, kStatusFileError);
     const std::vector<std::string> expected = {
         "The table " + tableFilePath(table->getPath()) +
