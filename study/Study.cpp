@@ -435,6 +435,8 @@ int Study::open()
         if (showCaution(noStudyQuestion(getDirectory())) == 0) return failWith(kStatusFileNotCreated);
         return create();
     }
+    if (m_beforeUse)
+        if (const int rc = m_beforeUse()) return failWith(rc);
 
     if (g_engineContextPointer) {
         g_engineContextPointer->errOpen = 1;
