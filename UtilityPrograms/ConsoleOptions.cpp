@@ -488,9 +488,11 @@ int ConsoleOptions::openStudy()
     study = std::make_unique<Study>();
     setStudy(study.get());
     study->setCreateWhenMissing(createMissingStudy);
-    // A study made by this opening (the creation program holds it while it makes it), or by
-    // another program since the look above, is locked before the opening reads it.
-    study->setBeforeUse([this, lockStudy]() { return m_lock.isHeld() ? 0 : lockStudy(); });
+    // A study made by this opening (the creation program holds it while it makes it, in place of
+    // this program), or by another program since the look above, is locked before the opening
+    // reads it.
+    study->setHold({[this, lockStudy]() { return m_lock.isHeld() ? 0 : lockStudy(); },
+                    [this]() { m_lock.release(); }});
     int rc = study->openAt(folder, studyFile);
     if (rc == kStatusFileNotCreated && !createMissingStudy && !study->getStudyExists()) return noStudy();
     if (!study->getOpenRefusal().empty()) printLine(study->getOpenRefusal());

@@ -69,6 +69,20 @@ TEST_F(MissingStudy, TheImportMakesTheStudyAndFillsIt)
     EXPECT_EQ(r.output.find("no study"), std::string::npos) << r.output;
 }
 
+// A study file without its folder (a creation stopped before it made the folder): the import
+// gives its hold on the study to the creation program, which makes the study there, and then
+// fills it.
+TEST_F(MissingStudy, TheImportMakesTheStudyOfAStudyFileLeftAlone)
+{
+    std::ofstream(m_dir / "plans.txt", std::ios::binary) << "Plan_Name\tPlan_Desc\t\r\nDam\tA dry dam\r\n";
+    std::ofstream(m_dir / "Creek.sty", std::ios::binary).flush();
+    const ProgramRun r = runProgramCaught("econload", {"Creek", "1", (m_dir / "plans.txt").string()});
+    EXPECT_TRUE(r.result.succeeded()) << r.output;
+    EXPECT_EQ(r.output.find("in use by another program"), std::string::npos) << r.output;
+    EXPECT_EQ(testsupport::readAll(m_dir / "Creek.sty"), "1.701");
+    EXPECT_TRUE(runProgramCaught("mkstudy", {"Creek"}).result.succeeded());
+}
+
 TEST_F(MissingStudy, AStudyThatMustBeConvertedIsRefusedWithTheWayToConvertIt)
 {
     // A current study whose profile table has the layout before FU_STAGES; the outside
