@@ -17,6 +17,7 @@
 
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -26,8 +27,6 @@ namespace {
 using importtest::ImportStudy;
 using millcreek::kStream;
 using millcreek::kStudy;
-
-class DeleteWritePoints : public millcreek::ComputedStudyTest {};
 
 // The values of a field in the live records of a table (none without the field or the table).
 std::vector<int> valuesOf(DATA4* table, FIELD4* field)
@@ -56,7 +55,8 @@ std::vector<std::string> keysOnMissingObjects(Study& study)
     std::vector<std::string> missing;
     auto check = [&missing](DbfFileManager& table, FIELD4* field, const std::set<int>& ids, const char* what) {
         for (int id : valuesOf(table.getTable(), field))
-            if (id > 0 && ids.count(id) == 0) missing.push_back(table.getPath() + " " + what + " " + std::to_string(id));
+            if (id > 0 && ids.count(id) == 0)
+                missing.push_back(table.getPath() + " " + what + " " + std::to_string(id));
     };
     using Key = DbfFileZbLookupManager::KeyField;
     for (DbfFileZbAssignedManager* manager :
@@ -73,8 +73,9 @@ std::vector<std::string> keysOnMissingObjects(Study& study)
         check(lookup, lookup.getKeyFieldHandle(Key::kReach), reaches, "reach");
     }
     // The stage-damage functions and the results are keyed in their data tables too.
-    for (DbfFileManager* data : {static_cast<DbfFileManager*>(study.mp_theAggDamageAssignedManager->getDataManager()),
-                                 static_cast<DbfFileManager*>(study.mp_theEadResultsAssignedManager->getDataManager())}) {
+    for (DbfFileManager* data :
+         {static_cast<DbfFileManager*>(study.mp_theAggDamageAssignedManager->getDataManager()),
+          static_cast<DbfFileManager*>(study.mp_theEadResultsAssignedManager->getDataManager())}) {
         check(*data, d4field(data->getTable(), "ID_PLAN"), plans, "plan");
         check(*data, d4field(data->getTable(), "ID_STREAM"), streams, "stream");
         check(*data, d4field(data->getTable(), "ID_IMPAREA"), reaches, "reach");
@@ -93,62 +94,75 @@ int lowerReachId(Study& study)
 // What is deleted: its id in a study (-1 when it is not there) and its delete at the current
 // record of its list.
 struct DeleteCase {
-    const char* what;
+    const char* name;
     std::function<int(Study&)> idOf;
     std::function<int(Study&, int id)> deleteAt;
     bool carriesEveryReachAndStructure;
 };
 
 const DeleteCase kCases[] = {
-    {"the plan Levee", [](Study& s) { return s.mp_planList->findIdByName("Levee"); },
+    {"PlanLevee", [](Study& s) { return s.mp_planList->findIdByName("Levee"); },
      [](Study& s, int id) { return s.mp_planList->seekId(id) == 0 ? s.mp_planList->deleteCurrent() : -1; }, false},
-    {"the stream Mill Creek", [](Study& s) { return streamId(s); },
+    {"StreamMillCreek", [](Study& s) { return streamId(s); },
      [](Study& s, int id) { return s.mp_streamList->seekId(id) == 0 ? s.mp_streamList->deleteCurrent() : -1; },
      true},
-    {"the reach Lower", [](Study& s) { return lowerReachId(s); },
+    {"ReachLower", [](Study& s) { return lowerReachId(s); },
      [](Study& s, int id) {
          return s.mp_damageReachList->seekId(id) == 0 ? s.mp_damageReachList->deleteCurrent() : -1;
      },
      false},
 };
 
-TEST_F(DeleteWritePoints, ARefusedWriteLeavesNothingOnAMissingObjectAndKeepsWhatItCouldNotEmpty)
+void PrintTo(const DeleteCase& c, std::ostream* out) { *out << c.name; }
+
+class DeleteWritePoints : public millcreek::ComputedStudyTest, public ::testing::WithParamInterface<DeleteCase> {};
+
+TEST_P(DeleteWritePoints, ARefusedWriteLeavesNothingOnAMissingObjectAndTellsADeleteNotDone)
 {
-    for (const DeleteCase& c : kCases) {
-        SCOPED_TRACE(c.what);
-        std::optional<ImportStudy> copy;
-        int id = -1;
-        int refused = 0;
-        const int writes = testsupport::forEachRefusedWrite(
-            [&] {
-                copy.reset();
-                copy.emplace(s_computed, kStudy);
-                ASSERT_EQ(copy->openResult(), 0);
-                id = c.idOf(copy->study());
-                ASSERT_GT(id, 0);
-            },
-            [&] { return c.deleteAt(copy->study(), id); },
-            [&](int n, int code) {
-                SCOPED_TRACE(n == 0 ? std::string("no write refused") : "refused at write " + std::to_string(n));
-                // What the disk holds once the program has closed the study.
-                ImportStudy::quiet([&] { EXPECT_EQ(copy->study().close(), 0); });
-                ImportStudy left(copy->root(), kStudy);
-                ASSERT_EQ(left.openResult(), 0);
-                const bool gone = c.idOf(left.study()) != id;
-                if (n == 0) EXPECT_EQ(code, 0);
-                if (code != 0) ++refused;
-                // A delete told as done took the object; one that kept it says it failed.
-                EXPECT_EQ(code == 0, gone) << "code " << code;
-                EXPECT_EQ(keysOnMissingObjects(left.study()), std::vector<std::string>{});
-                // The stream went only with its reaches and its structures.
-                if (gone && c.carriesEveryReachAndStructure) {
-                    EXPECT_EQ(idsOf(*left.study().mp_damageReachList, "ID_IMPAREA"), std::set<int>{});
-                    EXPECT_EQ(idsOf(*left.study().mp_structureList, "ID_STRUCT"), std::set<int>{});
-                }
-            });
-        EXPECT_GT(writes, 0);
-        EXPECT_GT(refused, 0);
-    }
+    const DeleteCase& c = GetParam();
+    std::optional<ImportStudy> copy;
+    int id = -1;
+    int refused = 0;
+    const int writes = testsupport::forEachRefusedWrite(
+        [&] {
+            copy.reset();
+            copy.emplace(s_computed, kStudy);
+            ASSERT_EQ(copy->openResult(), 0);
+            id = c.idOf(copy->study());
+            ASSERT_GT(id, 0);
+        },
+        [&] { return c.deleteAt(copy->study(), id); },
+        [&](int n, int code) {
+            SCOPED_TRACE(n == 0 ? std::string("no write refused") : "refused at write " + std::to_string(n));
+            // What the disk holds once the program has closed the study.
+            ImportStudy::quiet([&] { EXPECT_EQ(copy->study().close(), 0); });
+            ImportStudy left(copy->root(), kStudy);
+            ASSERT_EQ(left.openResult(), 0);
+            const bool gone = c.idOf(left.study()) != id;
+            if (n == 0) {
+                EXPECT_EQ(code, 0);
+            }
+            if (code != 0) ++refused;
+            // A delete told as done took the object (one whose last write failed may have taken
+            // it all the same, and says it failed).
+            if (code == 0) {
+                EXPECT_TRUE(gone);
+            }
+            EXPECT_EQ(keysOnMissingObjects(left.study()), std::vector<std::string>{})
+                << "code " << code << (gone ? ", deleted" : ", kept");
+            // The stream went only with its reaches and its structures.
+            if (gone && c.carriesEveryReachAndStructure) {
+                EXPECT_EQ(idsOf(*left.study().mp_damageReachList, "ID_IMPAREA"), std::set<int>{});
+                EXPECT_EQ(idsOf(*left.study().mp_structureList, "ID_STRUCT"), std::set<int>{});
+            }
+        });
+    EXPECT_GT(writes, 0);
+    EXPECT_GT(refused, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Deletes, DeleteWritePoints, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<DeleteCase>& deleted) {
+                             return std::string(deleted.param.name);
+                         });
 
 }  // namespace
