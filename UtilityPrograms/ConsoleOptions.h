@@ -138,11 +138,10 @@ public:
     // read), from before it reads anything of it: a study another program holds, or is making,
     // is refused with StudyLock::kInUseMessage and 11. A study that is not there is made only
     // when createMissingStudy is set; otherwise the line "no study NAME" and 12, nothing made.
-    // A study with a table that did not open is refused
-    // (15) with a line naming each file; a study that must be converted first is refused with
-    // the line that says so, one without a "Without" plan (50) with "The study has no "Without"
-    // plan.". The numerics write their files in the study folder for the run (the study lock
-    // keeps them to this program).
+    // A study with a table that did not open is refused (15) with a line naming each file; a
+    // study that must be converted first is refused with the line that says so, one without a
+    // "Without" plan (50) with "The study has no "Without" plan.". The numerics write their files
+    // in the study folder for the run (the study lock keeps them to this program).
     int openStudy();
     // Whether the last openStudy found no study and said "no study NAME".
     bool studyMissing() const { return m_studyMissing; }
