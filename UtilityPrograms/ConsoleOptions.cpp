@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr ConsoleProgramTexts kProgramTexts[] = {
-    {"econload", "econload for ZEB version 1.4.3", "version 07Dec2020", "\nProgram stop", 2},
+    {"econload", "econload for ZEB version 1.4.3", "version 07Dec2020", "\nProgram stop", 1},
     {"stagedmg", "stagedmg for ZEB version 1.4.3", "version 07Dec2020", "program stop.", 3},
     {"eadrun", "eadrun for ZEB version 1.4.3", "Version 07Dec2020", "program stop.", 3},
     {"eqadrun", "eqadrun for ZEB version 1.4.3", "version 07Dec2020", "program stop.", 2},
@@ -488,10 +488,13 @@ int ConsoleOptions::openStudy()
     study = std::make_unique<Study>();
     setStudy(study.get());
     study->setCreateWhenMissing(createMissingStudy);
+    // A study made by this opening (the creation program holds it while it makes it, in place of
+    // this program), or by another program since the look above, is locked before the opening
+    // reads it.
+    study->setHold({[this, lockStudy]() { return m_lock.isHeld() ? 0 : lockStudy(); },
+                    [this]() { m_lock.release(); }});
     int rc = study->openAt(folder, studyFile);
     if (rc == kStatusFileNotCreated && !createMissingStudy && !study->getStudyExists()) return noStudy();
-    // A study this opening made: held from now on.
-    if (rc == 0 && !m_lock.isHeld()) rc = lockStudy();
     if (!study->getOpenRefusal().empty()) printLine(study->getOpenRefusal());
     if (rc == 0 && !study->getTablesNotOpened().empty()) rc = failWith(kStatusFileNotOpened);
     printDamagedFiles();

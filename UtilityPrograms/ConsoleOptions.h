@@ -41,8 +41,8 @@ enum class ConsoleProgram { Econload, Stagedmg, Eadrun, Eqadrun, Tabout, Wspget 
 
 // The fixed texts of a console program: the word its usage lines show, its two banner lines
 // and the line printed after its usage text; and how many of its arguments the usage marks as
-// required (econload the study and the flag; stagedmg, eadrun and wspget the study, the plan and
-// the year; eqadrun the study and the plan; tabout the study).
+// required (econload and tabout the study: econload without its flag imports; stagedmg, eadrun
+// and wspget the study, the plan and the year; eqadrun the study and the plan).
 struct ConsoleProgramTexts {
     std::string_view word;
     std::string_view bannerFirst;
@@ -135,13 +135,13 @@ public:
     // made by this object.
     //
     // For the run the program holds the study's lock (studyUse: exclusive to write, shared to
-    // read): a study another program holds is refused with StudyLock::kInUseMessage and 11. A
-    // study that is not there is made only when createMissingStudy is set; otherwise the line
-    // "no study NAME" and 12, nothing made. A study with a table that did not open is refused
-    // (15) with a line naming each file; a study that must be converted first is refused with
-    // the line that says so, one without a "Without" plan (50) with "The study has no "Without"
-    // plan.". The numerics write their files in the study folder for the run (the study lock
-    // keeps them to this program).
+    // read), from before it reads anything of it: a study another program holds, or is making,
+    // is refused with StudyLock::kInUseMessage and 11. A study that is not there is made only
+    // when createMissingStudy is set; otherwise the line "no study NAME" and 12, nothing made.
+    // A study with a table that did not open is refused (15) with a line naming each file; a
+    // study that must be converted first is refused with the line that says so, one without a
+    // "Without" plan (50) with "The study has no "Without" plan.". The numerics write their files
+    // in the study folder for the run (the study lock keeps them to this program).
     int openStudy();
     // Whether the last openStudy found no study and said "no study NAME".
     bool studyMissing() const { return m_studyMissing; }

@@ -370,6 +370,7 @@ int Study::create()
     // One attempt: when the creating program leaves no study behind, the open fails. The
     // program gets the study folder's whole path, so the study is made where it was asked for
     // and not in this program's working folder.
+    if (m_hold.giveBack) m_hold.giveBack();
     if (const int rc = runCreateProgram(getDirectory())) return failWith(rc);
     m_creating = true;
     const int rc = open();
@@ -435,6 +436,8 @@ int Study::open()
         if (showCaution(noStudyQuestion(getDirectory())) == 0) return failWith(kStatusFileNotCreated);
         return create();
     }
+    if (m_hold.take)
+        if (const int rc = m_hold.take()) return failWith(rc);
 
     if (g_engineContextPointer) {
         g_engineContextPointer->errOpen = 1;

@@ -9,8 +9,10 @@
 #include "StudyLinks.h"
 #include "StudyLogs.h"
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class StudyParameters;
@@ -110,6 +112,16 @@ public:
     // program with nothing to work on in a new study sets false: the open then answers 12
     // without asking and creates nothing.
     void setCreateWhenMissing(bool create) { m_createWhenMissing = create; }
+    // How the program holds the study it opens: take runs once open finds a study at its place,
+    // before anything of the study is read or written (so that a study made meanwhile, by
+    // another program or by the creation this open started, is not used without the program's
+    // lock), its failure ending the opening with its code; giveBack runs before create starts
+    // the creation program, which holds the study itself while it makes it.
+    struct Hold {
+        std::function<int()> take;
+        std::function<void()> giveBack;
+    };
+    void setHold(Hold hold) { m_hold = std::move(hold); }
     // Why the last open refused the study, as one line (empty when it did not refuse one):
     // a study whose database must be converted first, or one without a "Without" plan.
     const std::string& getOpenRefusal() const { return m_openRefusal; }
@@ -171,6 +183,7 @@ private:
     int m_studyExists = 0;
     bool m_creating = false;
     bool m_createWhenMissing = true;
+    Hold m_hold;
     bool m_parametersRead = false;
     std::string m_openRefusal;
     bool m_closed = false;  // closed, and not created or opened since

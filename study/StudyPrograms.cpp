@@ -4,6 +4,7 @@
 #include "ProgramFolder.h"
 #include "Process.h"
 #include "StatusCodes.h"
+#include "StudyLock.h"
 
 #include <filesystem>
 
@@ -38,7 +39,8 @@ std::string StudyProgramCommand::describe() const
     return text;
 }
 
-int runStudyProgram(const StudyProgramCommand& command, int failureCode, bool noticeFailure)
+int runStudyProgram(const StudyProgramCommand& command, int failureCode, bool noticeFailure, int passedOnStatus,
+                    const std::string& passedOnText)
 {
     auto notice = [noticeFailure](const std::string& text) {
         if (noticeFailure) showNotice(text);
@@ -50,6 +52,11 @@ int runStudyProgram(const StudyProgramCommand& command, int failureCode, bool no
     const zebos::ProcessResult result = zebos::runProgram(command.program, command.arguments);
     if (result.succeeded())
         return 0;
+    if (passedOnStatus != 0 && result.outcome == zebos::ProcessResult::Outcome::Exited &&
+        result.exitCode == passedOnStatus) {
+        notice("The program " + command.program + " stopped: " + passedOnText + ".");
+        return failWith(passedOnStatus);
+    }
     if (result.outcome == zebos::ProcessResult::Outcome::NotFound) {
         notice("The program " + command.program + " was not found; it was not started.");
         return failWith(kStatusMissingFile);
@@ -60,8 +67,10 @@ int runStudyProgram(const StudyProgramCommand& command, int failureCode, bool no
 
 int runCreateProgram(const std::string& studyName)
 {
-    return runStudyProgram(buildCreateCommand(getProgramFolder(), studyName),
-                           kStatusFileNotCreated);
+    // A study another program is making or using is not made here: the caller is told so, not
+    // that no study was made.
+    return runStudyProgram(buildCreateCommand(getProgramFolder(), studyName), kStatusFileNotCreated, true,
+                           kStatusFileLocked, StudyLock::kInUseMessage);
 }
 
 int runUpgradeProgram(const std::string& studyName, bool noticeFailure)

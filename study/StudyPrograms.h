@@ -29,10 +29,13 @@ StudyProgramCommand buildUpgradeCommand(const std::string& programFolder,
 // notice names the program and the cause (unless noticeFailure is false: the caller reports it),
 // and the code is returned (and kept as the last status code): 35 when there is no program
 // folder, 47 when the program is not there, and failureCode when it could not start, ended with
-// a non-zero status or was killed.
-[[nodiscard]] int runStudyProgram(const StudyProgramCommand& command, int failureCode, bool noticeFailure = true);
+// a non-zero status or was killed. A program that ended with passedOnStatus (not 0) answers that
+// status, its notice giving passedOnText as the cause.
+[[nodiscard]] int runStudyProgram(const StudyProgramCommand& command, int failureCode, bool noticeFailure = true,
+                                  int passedOnStatus = 0, const std::string& passedOnText = {});
 
-// "mkstudy" with the study name, from getProgramFolder(): 0, 35, 47 or 12.
+// "mkstudy" with the study name, from getProgramFolder(): 0, 35, 47 or 12; 11 when another
+// program is making or using the study.
 [[nodiscard]] int runCreateProgram(const std::string& studyName);
 // "dbupgrade" with the study name, from getProgramFolder(): 0, 35, 47 or 63.
 [[nodiscard]] int runUpgradeProgram(const std::string& studyName, bool noticeFailure = true);

@@ -184,13 +184,15 @@ int enterStudyFolder(const std::string& folder, zebos::WorkingFolderChange& work
 // found it.
 class PlaceBeforeCreation {
 public:
-    PlaceBeforeCreation(const std::string& folder, const std::string& styPath) : m_folder(folder), m_sty(styPath)
+    // styJustMade: the ".sty" file there is the empty one the creation's lock made.
+    PlaceBeforeCreation(const std::string& folder, const std::string& styPath, bool styJustMade)
+        : m_folder(folder), m_sty(styPath)
     {
         std::error_code error;
         const fs::path sty = zebos::existingNoCase(styPath);
-        m_styThere = fs::exists(sty, error);
+        m_styThere = !styJustMade && fs::exists(sty, error);
         // A study file there (of no complete study) is written over by the creation.
-        if (fs::is_regular_file(sty, error)) {
+        if (m_styThere && fs::is_regular_file(sty, error)) {
             std::ifstream in(sty, std::ios::binary);
             m_styText.assign(std::istreambuf_iterator<char>(in), {});
             m_styKept = !in.bad();
@@ -251,7 +253,7 @@ private:
 
 std::string styPathOf(const std::string& studyFolder) { return studyFolder + ".sty"; }
 
-int createStudyAt(Study& study, const std::string& studyFolder, const std::string& styPath)
+int createStudyAt(Study& study, const std::string& studyFolder, const std::string& styPath, bool styFileJustMade)
 {
     StudyParameters& parameters = *study.mp_studyParameters;
     parameters.setWriteThrough(0);
@@ -261,7 +263,7 @@ int createStudyAt(Study& study, const std::string& studyFolder, const std::strin
     parameters.setStudyFile(studyFolder, styPath);
     parameters.buildPath();
     parameters.setWriteThrough(1);
-    return createStudy(study, CreationKind::kNewStudy);
+    return createStudy(study, CreationKind::kNewStudy, styFileJustMade);
 }
 
 // Table files of an earlier study in the folder (one whose ".sty" file was lost, say) would be
@@ -302,14 +304,15 @@ namespace {
 int makeStudy(Study& study, CreationKind kind);
 } // namespace
 
-int createStudy(Study& study, CreationKind kind)
+int createStudy(Study& study, CreationKind kind, bool styFileJustMade)
 {
     CODE4* context = DbfFileManager::getEngineContext();
     if (context) context->errDefaultUnique = 20;
     StudyParameters& parameters = *study.mp_studyParameters;
     const std::string folder = study.getDirectory();
 
-    if (parameters.checkStudyFiles()) {
+    // A study file the creation's lock just made names no study.
+    if (!styFileJustMade && parameters.checkStudyFiles()) {
         const std::string question = std::string("ZEB Warning, Study already exists at this location.\n") + kIndent +
                                      folder + "\n\nDo you want to open this existing study?";
         if (showCaution(question) == 0) return failWith(kStatusFileNotCreated);
@@ -318,7 +321,7 @@ int createStudy(Study& study, CreationKind kind)
     // The target of a conversion is put back by the conversion itself when it fails.
     if (kind != CreationKind::kNewStudy) return makeStudy(study, kind);
 
-    const PlaceBeforeCreation before(folder, parameters.getStyFile().getPath());
+    const PlaceBeforeCreation before(folder, parameters.getStyFile().getPath(), styFileJustMade);
     const int rc = makeStudy(study, kind);
     if (rc != 0) {
         // Nothing half made stays behind: its failure is the code returned.

@@ -23,8 +23,11 @@ class Study;
 enum class CreationKind : int { kNewStudy = 0, kConversionTarget = 1 };
 
 // Sets the place (study folder and ".sty" path) with the new-study parameter values, then
-// creates the study there (createStudy with kNewStudy). Returns its code.
-int createStudyAt(Study& study, const std::string& studyFolder, const std::string& styPath);
+// creates the study there (createStudy with kNewStudy). Returns its code. styFileJustMade: the
+// ".sty" file there was made (empty) by the study lock taken for this creation, so a creation
+// that fails removes it as one of the files it made.
+int createStudyAt(Study& study, const std::string& studyFolder, const std::string& styPath,
+                  bool styFileJustMade = false);
 
 // Creates the study at the place set, or opens the one that is there (openStudyInProcess)
 // when the user agrees: 0; 12 when the user declines to open an existing study; 13 when the
@@ -32,8 +35,9 @@ int createStudyAt(Study& study, const std::string& studyFolder, const std::strin
 // cannot be made the working folder; 35 when the study folder does not exist afterwards; the
 // code of the first table that cannot be created; 50 when no "Without" plan is there
 // afterwards (always so for kConversionTarget); or the code of the opening. Every code is also
-// kept as the last status code.
-int createStudy(Study& study, CreationKind kind);
+// kept as the last status code. A new study that cannot be completed leaves the place as it
+// found it (styFileJustMade as for createStudyAt).
+int createStudy(Study& study, CreationKind kind, bool styFileJustMade = false);
 
 // The ".sty" path of a study folder: the folder's path followed by ".sty" (the study file lies
 // beside its folder).

@@ -1,7 +1,6 @@
 #include "StudyCreationProgram.h"
 
 #include "DamagedFiles.h"
-#include "FileOps.h"
 #include "NumericsFrame.h"
 #include "StatusCodes.h"
 #include "Study.h"
@@ -134,14 +133,12 @@ int createStudyFromArgument(const std::string& studyName)
     std::string studyFolder;
     std::string styPath;
     int rc = formStudyPaths(studyName, studyFolder, styPath);
-    // A study that is there is locked before anything of it is read; a new one once made.
-    auto lockStudy = [&styPath]() {
-        const int locked = g_studyLock.acquire(styPath, StudyLock::Use::Write);
-        if (locked == kStatusFileLocked) printLine(StudyLock::kInUseMessage);
-        return locked;
-    };
-    std::error_code error;
-    if (rc == 0 && fs::exists(zebos::existingNoCase(styPath), error)) rc = lockStudy();
+    // The study is locked before anything of it is read, and a new one before any file of it is
+    // made: a second program making or using the same study meanwhile is refused.
+    if (rc == 0) {
+        rc = g_studyLock.acquireForCreation(styPath);
+        if (rc == kStatusFileLocked) printLine(StudyLock::kInUseMessage);
+    }
     // The numerics of a conversion write their files in the study folder, which the lock keeps
     // to this program, as the other programs do.
     if (rc == 0) {
@@ -149,8 +146,7 @@ int createStudyFromArgument(const std::string& studyName)
         g_numericsFolderSet = true;
         eadlib::setNumericsFolder(studyFolder);
     }
-    if (rc == 0) rc = createStudyAt(*g_programStudy, studyFolder, styPath);
-    if (rc == 0 && !g_studyLock.isHeld()) rc = lockStudy();
+    if (rc == 0) rc = createStudyAt(*g_programStudy, studyFolder, styPath, g_studyLock.madeStudyFile());
     // The other programs use a study only when every table of it opens and its memos are there
     // (a plan table that did not open also hides the "Without" plan).
     if (rc == 0 || rc == kStatusUnknownPlan) {

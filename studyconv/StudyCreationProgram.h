@@ -51,9 +51,10 @@ int formStudyPaths(const std::string& studyName, const std::string& workingFolde
                    std::string& styPath);
 
 // Creates the program's one Study, makes it the open study, forms the paths and creates or
-// opens the study there, holding the study's lock (11 with a line when another program holds
-// it) and with the study folder as the numerics folder, then checks that every table opens
-// (checkStudyTables). The code (0 success) is also kept as the last status code.
+// opens the study there, holding the study's lock from before any file of a new study is made
+// (11 with a line when another program holds it or is making it) and with the study folder as
+// the numerics folder, then checks that every table opens (checkStudyTables). The code (0
+// success) is also kept as the last status code.
 int createStudyFromArgument(const std::string& studyName);
 // Closes and ends the program's Study: the close code (0 when none was made). The study's lock
 // and the numerics folder the program found are given back.

@@ -556,7 +556,7 @@ int RecordEditorDialog::Delete()
     if (answer != kit::kAnswerOk) return 1;
     const int position = m_shownPosition;
     if (const int rc = DeleteCurrentRecord()) {
-        showMessageBox(this, "ZEB Notice", messageText(DeleteFailureMessage(rc), {name}));
+        showMessageBox(this, "ZEB Notice", messageText(DeleteFailureMessage(rc), {name, statusCodeMessage(rc)}));
         return 1;
     }
     ForgetShown();

@@ -114,7 +114,8 @@ protected:
     virtual bool MayDeleteShown() { return true; }
     // Deletes the shown record (the list's current record) through the list: 0 when deleted.
     virtual int DeleteCurrentRecord() = 0;
-    // The notice of a failed deletion, by the model's status.
+    // The notice of a failed deletion, by the model's status; its text is given the record's
+    // name and the status's text.
     virtual QString DeleteFailureMessage(int /*status*/) const { return "CannotDelete"; }
     // Whether "editDeleteRecord" is offered for the shown record (besides update mode).
     virtual bool DeleteOffered() const { return true; }

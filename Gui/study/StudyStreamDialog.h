@@ -1,8 +1,9 @@
 #pragma once
 // The stream editor: the streams of the study (Stream.dbf) in name order, each with its name and
 // description. Deleting a stream asks (in the stream list) whether its damage reaches, structures
-// and functions go with it. The editor writes its handlers' entering and leaving lines into the
-// study's trace log.
+// and functions go with it; a delete that failed part way is told with its cause and what it had
+// already removed. The editor writes its handlers' entering and leaving lines into the study's
+// trace log.
 
 #include "RecordEditorDialog.h"
 
@@ -26,6 +27,7 @@ protected:
     int AppendObject() override;
     int ReplaceObject() override;
     int DeleteCurrentRecord() override;
+    QString DeleteFailureMessage(int status) const override;
     QString DeleteQuestion() const override { return "DeleteStream"; }
     QString BlankNameMessage() const override { return "NeedStreamName"; }
     QString ListReportEntry() const override { return "StreamsReport"; }

@@ -15,6 +15,7 @@ public:
         InUse,    // another holder keeps a lock that excludes this one
         Missing,  // the file is not there
         Failed,   // the file could not be opened or locked for another reason
+        Exists,   // lockNew: the file is there already
     };
 
     FileLock() = default;
@@ -24,11 +25,17 @@ public:
 
     // Locks the existing file (a held lock is released first).
     Outcome lock(const std::filesystem::path& file, Mode mode);
+    // Makes the file, empty, with an exclusive lock held from before it has its name: no other
+    // program can open it unlocked (a held lock is released first). Exists when it is there.
+    Outcome lockNew(const std::filesystem::path& file);
     void unlock();
     bool isLocked() const { return m_fd >= 0; }
+    // The system's error number of the last lock or lockNew that failed (0 after one that did not).
+    int error() const { return m_error; }
 
 private:
     int m_fd = -1;
+    int m_error = 0;
 };
 
 } // namespace zebos

@@ -914,6 +914,9 @@ int DbfFileZbAssignedManager::removeAssignmentsOf(int kind, int id)
         m_assignedFunctionRecord = mp_data->currentRecordNo();
         m_lookupRecord = lookupRecord;
         noted(unassignCurrent());
+        // The function's new count, or its delete, reaches its table here, where a refused write
+        // is told: the next seek would take it for a function that is not there.
+        if (mp_data->positionAt(m_assignedFunctionRecord) != 0) noted(kStatusFileError);
     }
     noted(pack());
     const int rc = noted.code();

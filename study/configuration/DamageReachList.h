@@ -79,8 +79,9 @@ public:
     [[nodiscard]] int deleteAtRecord(int recordNo);
     // 1 when the stream has a reach, else 0; the filter is restored.
     [[nodiscard]] int streamHasReaches(int streamId);
-    // Deletes every reach of the stream (no question, no assignment removed); 0.
-    int deleteReachesOfStream(int streamId);
+    // Deletes every reach of the stream (no question, no assignment removed): 0, or the code of
+    // the write that failed (the reaches whose delete reached the table stay deleted).
+    [[nodiscard]] int deleteReachesOfStream(int streamId);
     // 0 with the first reach of the stream and bank whose stations enclose the station; 51.
     [[nodiscard]] int findReachAtStation(int streamId, int bank, double station, DamageReach& reach);
     std::unique_ptr<DamageReachCache> loadAllReaches();

@@ -53,9 +53,13 @@ int StreamList::deleteAtRecord(int recordNo)
     const bool hasStructures = studyLinks().structuresOnStream(streamId);
     if (!holders.empty() || hasReaches || hasStructures) {
         if (!showCaution(kAskStream)) return failWith(kStatusReferenced);
+        // A step that fails keeps the stream, so that nothing it still carries lies on no stream;
+        // what the steps before it removed stays removed.
         if (const int rc = studyLinks().removeAssignmentsFrom(removal, holders, StudyList::Stream, streamId)) return rc;
-        if (hasReaches) reaches->deleteReachesOfStream(streamId);
-        if (hasStructures) studyLinks().deleteStructuresOfStream(streamId);
+        if (hasReaches)
+            if (const int rc = reaches->deleteReachesOfStream(streamId)) return failWith(rc);
+        if (hasStructures)
+            if (const int rc = studyLinks().deleteStructuresOfStream(streamId)) return failWith(rc);
     }
     return deleteRecordAt(recordNo);
 }

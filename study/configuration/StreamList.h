@@ -14,6 +14,8 @@ public:
 
     [[nodiscard]] int append(Stream& stream);
     [[nodiscard]] int deleteCurrent();
-    // Asks before removing what depends on the stream (56 when refused), then deletes it.
+    // Asks before removing what depends on the stream (56 when refused), then deletes it. A
+    // removal that fails (its assignments, reaches or structures) returns its code with the
+    // stream kept.
     [[nodiscard]] int deleteAtRecord(int recordNo);
 };

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -86,7 +87,6 @@ TEST_F(ExitStatusTest, TooFewArgumentsFailAfterTheRunsOwnLinesWithTheUsage)
         {"stagedmg", {kStudyName}, "stagedmg for ZEB version 1.4.3"},
         {"stagedmg", {kStudyName, kWithout}, "stagedmg for ZEB version 1.4.3"},
         {"eqadrun", {kStudyName}, "The Duration after study open is: "},
-        {"econload", {kStudyName}, "The Duration after study open is: "},
         {"wspget", {kStudyName}, "Study Name        :Flood Study"},
         {"wspget", {kStudyName, kWithout}, "Plan of data      :Without"},
     };
@@ -101,6 +101,37 @@ TEST_F(ExitStatusTest, TooFewArgumentsFailAfterTheRunsOwnLinesWithTheUsage)
         EXPECT_LT(own, usage) << run.output;
         EXPECT_TRUE(endsWith(run.output, kUsageEnd.at(c.program))) << run.output;
     }
+}
+
+// econload without its flag imports: the study name alone is a whole command line, whose run
+// ends with the import's status and no usage text.
+TEST_F(ExitStatusTest, EconloadWithTheStudyAloneEndsWithTheImportsStatus)
+{
+    const fs::path defaultFile = studyFolder / "ZEB_ImportASCII.txt";
+    struct Case {
+        const char* what;
+        bool withFile;
+        int status;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"no default file", false, 1,
+         "Import failed: the input file " + defaultFile.string() + " could not be opened."},
+        {"the default file", true, 0, "The Duration is: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.withFile) std::ofstream(defaultFile, std::ios::binary) << "Plan_Name\tPlan_Desc\t\r\nDam\tA dry dam\r\n";
+        const ProgramRun run = runProgramCaught("econload", {kStudyName});
+        ASSERT_EQ(run.result.outcome, zebos::ProcessResult::Outcome::Exited);
+        EXPECT_EQ(run.result.exitCode, c.status) << run.output;
+        EXPECT_NE(run.output.find(c.line), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find("Enter: "), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find("Program stop"), std::string::npos) << run.output;
+    }
+    ASSERT_EQ(openStudy(), 0);
+    EXPECT_GT(study->mp_planList->findIdByName("Dam"), 0);
+    closeStudy();
 }
 
 TEST_F(ExitStatusTest, EadrunRefusesValuesOutsideTheirRangeBeforeOpeningTheStudy)

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,20 @@ TEST_F(MissingStudy, TheImportMakesTheStudyAndFillsIt)
     EXPECT_EQ(r.output.find("no study"), std::string::npos) << r.output;
 }
 
+// A study file without its folder (a creation stopped before it made the folder): the import
+// gives its hold on the study to the creation program, which makes the study there, and then
+// fills it.
+TEST_F(MissingStudy, TheImportMakesTheStudyOfAStudyFileLeftAlone)
+{
+    std::ofstream(m_dir / "plans.txt", std::ios::binary) << "Plan_Name\tPlan_Desc\t\r\nDam\tA dry dam\r\n";
+    std::ofstream(m_dir / "Creek.sty", std::ios::binary).flush();
+    const ProgramRun r = runProgramCaught("econload", {"Creek", "1", (m_dir / "plans.txt").string()});
+    EXPECT_TRUE(r.result.succeeded()) << r.output;
+    EXPECT_EQ(r.output.find("in use by another program"), std::string::npos) << r.output;
+    EXPECT_EQ(testsupport::readAll(m_dir / "Creek.sty"), "1.701");
+    EXPECT_TRUE(runProgramCaught("mkstudy", {"Creek"}).result.succeeded());
+}
+
 TEST_F(MissingStudy, AStudyThatMustBeConvertedIsRefusedWithTheWayToConvertIt)
 {
     // A current study whose profile table has the layout before FU_STAGES; the outside
@@ -122,6 +137,46 @@ TEST_F(MissingStudy, AStudyWhoseWithoutPlanWasDeletedIsRefusedByEveryProgramWith
         EXPECT_EQ(r.result.exitCode, kStatusUnknownPlan) << r.output;
         const std::vector<std::string> lines = linesOf(r.output);
         EXPECT_EQ(std::count(lines.begin(), lines.end(), "The study has no \"Without\" plan."), 1) << r.output;
+    }
+}
+
+// Two programs that make one study at the same moment: the first holds the study from before
+// it makes any file of it, so the second either refuses it (11, with the line that says so,
+// making nothing) or finds the study whole; either way one whole study is left, and nothing else.
+TEST_F(MissingStudy, TwoProgramsMakingOneStudyAtOnceLeaveOneWholeStudy)
+{
+    std::ofstream(m_dir / "plans.txt", std::ios::binary) << "Plan_Name\tPlan_Desc\t\r\nDam\tA dry dam\r\n";
+    const std::vector<std::pair<std::string, std::vector<std::string>>> programs = {
+        {"mkstudy", {"Creek"}},
+        {"econload", {"Creek", "1", (m_dir / "plans.txt").string()}},
+    };
+    for (const auto& [program, arguments] : programs) {
+        for (int round = 0; round < 20; ++round) {
+            SCOPED_TRACE(program + " round " + std::to_string(round));
+            fs::remove_all(m_dir / "Creek");
+            fs::remove(m_dir / "Creek.sty");
+            const fs::path outputs[] = {m_dir / "first_output.txt", m_dir / "second_output.txt"};
+            const pid_t first = console_test::startProgram(program, arguments, outputs[0]);
+            const pid_t second = console_test::startProgram(program, arguments, outputs[1]);
+            const int statuses[] = {console_test::waitForProgram(first), console_test::waitForProgram(second)};
+            int done = 0;
+            for (int i = 0; i < 2; ++i) {
+                const std::string output = testsupport::readAll(outputs[i]);
+                if (statuses[i] == 0) {
+                    ++done;
+                    continue;
+                }
+                EXPECT_EQ(statuses[i], kStatusFileLocked) << output;
+                EXPECT_NE(output.find("\nthe study is in use by another program\n"), std::string::npos) << output;
+            }
+            EXPECT_GE(done, 1);
+            // The study is whole: its check opens every table and finds the "Without" plan.
+            const ProgramRun check = runProgramCaught("mkstudy", {"Creek"});
+            EXPECT_TRUE(check.result.succeeded()) << check.output;
+            std::vector<std::string> names = made();
+            std::sort(names.begin(), names.end());
+            EXPECT_EQ(names, (std::vector<std::string>{"Creek", "Creek.sty", "plans.txt"}));
+        }
     }
 }
 

@@ -1,7 +1,8 @@
 // The record editors on a new study: the plan editor walked through a table of steps, each with
 // the plan table read back afterwards, and the stream editor's new record on "editNext". Names
 // are unique without regard to case, an empty name is refused, the without-project plan is never
-// deleted, and no record marked new outlives the add mode.
+// deleted, no record marked new outlives the add mode, and a stream delete that failed part way
+// is told.
 
 #include "setup_window_fixture.h"
 
@@ -11,9 +12,13 @@
 #include "RecordNavigator.h"
 #include "StudyStreamDialog.h"
 
+#include "DamageReach.h"
+#include "DamageReachList.h"
 #include "PlanList.h"
 #include "StreamList.h"
 #include "StudyParameters.h"
+#include "WindowTexts.h"
+#include "refused_writes.h"
 
 using namespace testsupport;
 
@@ -229,6 +234,38 @@ TEST_F(RecordEditorTest, TheStreamEditorTracesItsCommandsAndLeavesNoNewRecord)
                              "Leaving StudyStreamDialog::Next\n", "Entering StudyStreamDialog::Cancel\n",
                              "Leaving StudyStreamDialog::Cancel\n", "Entering StudyStreamDialog::AddQ\n"})
         EXPECT_NE(trace.find(line), std::string::npos) << line;
+}
+
+// A stream whose delete fails after its first steps (here its reaches, whose table takes no
+// writes) stays, and the editor says why and what was already removed.
+TEST_F(RecordEditorTest, TheStreamEditorTellsADeleteThatFailedPartWay)
+{
+    Stream stream;
+    ASSERT_EQ(stream.setName("Main Creek"), 0);
+    ASSERT_EQ(study().mp_streamList->append(stream), 0);
+    DamageReach reach;
+    ASSERT_EQ(reach.setName("Lower"), 0);
+    ASSERT_EQ(reach.setStreamId(stream.getId()), 0);
+    ASSERT_EQ(reach.setStation(DamageReach::kBeginning, 0.0), 0);
+    ASSERT_EQ(reach.setStation(DamageReach::kIndex, 5.0), 0);
+    ASSERT_EQ(reach.setStation(DamageReach::kEnding, 10.0), 0);
+    ASSERT_EQ(study().mp_damageReachList->append(reach), 0);
+
+    auto* streams = open<StudyStreamDialog>("StudyStreams");
+    ASSERT_NE(streams, nullptr);
+    ASSERT_EQ(streams->GetNameList()->currentText(), "Main Creek");
+    notices.clear();
+    {
+        const OpenFileWritesRefused refused(std::filesystem::path(study().getDirectory()) / "ImpArea.dbf");
+        ASSERT_TRUE(refused.active());
+        streams->IssueCommand("editDeleteRecord");
+    }
+    EXPECT_EQ(records(*study().mp_streamList), Names{"Main Creek"});
+    ASSERT_FALSE(notices.texts().isEmpty());
+    EXPECT_EQ(notices.texts().back(),
+              messageText("StreamNotDeleted", {"Main Creek", statusCodeMessage(kStatusFileError)}));
+    EXPECT_EQ(streams->GetNameList()->currentText(), "Main Creek");
+    streams->Close();
 }
 
 } // namespace

@@ -1,0 +1,168 @@
+// Deleting a plan, a stream or a damage reach of the computed study with the disk refusing any
+// one of its writes: a delete that answers 0 took the object and everything on it; one that
+// answers a failure keeps the object whenever something on it stayed. Whatever the write, the
+// study holds nothing on a plan, stream or reach it no longer has (no assignment, stage-damage
+// function or result, no reach or structure on a missing stream). Each walk repeats the delete in
+// a fresh copy of the study, the n-th write refused, for n = 1, 2, ... until it makes fewer.
+
+#include "DamageReachList.h"
+#include "PlanList.h"
+#include "StreamList.h"
+#include "StructureList.h"
+#include "import_study_fixture.h"
+#include "mill_creek_study.h"
+#include "refused_writes.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using importtest::ImportStudy;
+using millcreek::kStream;
+using millcreek::kStudy;
+
+// The values of a field in the live records of a table (none without the field or the table).
+std::vector<int> valuesOf(DATA4* table, FIELD4* field)
+{
+    std::vector<int> values;
+    if (!table || !field) return values;
+    d4tagSelect(table, nullptr);
+    for (int rc = d4top(table); rc == 0 && !d4eof(table); rc = d4skip(table, 1))
+        if (!d4deleted(table)) values.push_back(static_cast<int>(f4long(field)));
+    return values;
+}
+
+std::set<int> idsOf(DbfFileManager& list, const char* idField)
+{
+    const std::vector<int> ids = valuesOf(list.getTable(), d4field(list.getTable(), idField));
+    return {ids.begin(), ids.end()};
+}
+
+// Every key of the study that names a plan, stream or reach the study does not have, as
+// "table field id".
+std::vector<std::string> keysOnMissingObjects(Study& study)
+{
+    const std::set<int> plans = idsOf(*study.mp_planList, "ID_PLAN");
+    const std::set<int> streams = idsOf(*study.mp_streamList, "ID_STREAM");
+    const std::set<int> reaches = idsOf(*study.mp_damageReachList, "ID_IMPAREA");
+    std::vector<std::string> missing;
+    auto check = [&missing](DbfFileManager& table, FIELD4* field, const std::set<int>& ids, const char* what) {
+        for (int id : valuesOf(table.getTable(), field))
+            if (id > 0 && ids.count(id) == 0)
+                missing.push_back(table.getPath() + " " + what + " " + std::to_string(id));
+    };
+    using Key = DbfFileZbLookupManager::KeyField;
+    for (DbfFileZbAssignedManager* manager :
+         {static_cast<DbfFileZbAssignedManager*>(study.mp_structureModuleAssignedManager.get()),
+          static_cast<DbfFileZbAssignedManager*>(study.mp_theWspAssignedManager.get()),
+          static_cast<DbfFileZbAssignedManager*>(study.mp_theFreqFuncAssignedManager.get()),
+          static_cast<DbfFileZbAssignedManager*>(study.mp_theRatingCurveAssignedManager.get()),
+          static_cast<DbfFileZbAssignedManager*>(study.mp_theLeveeAssignedManager.get()),
+          static_cast<DbfFileZbAssignedManager*>(study.mp_theAggDamageAssignedManager.get()),
+          static_cast<DbfFileZbAssignedManager*>(study.mp_theEadResultsAssignedManager.get())}) {
+        DbfFileZbLookupManager& lookup = *manager->getLookupManager();
+        check(lookup, lookup.getKeyFieldHandle(Key::kPlan), plans, "plan");
+        check(lookup, lookup.getKeyFieldHandle(Key::kStream), streams, "stream");
+        check(lookup, lookup.getKeyFieldHandle(Key::kReach), reaches, "reach");
+    }
+    // The stage-damage functions and the results are keyed in their data tables too.
+    for (DbfFileManager* data :
+         {static_cast<DbfFileManager*>(study.mp_theAggDamageAssignedManager->getDataManager()),
+          static_cast<DbfFileManager*>(study.mp_theEadResultsAssignedManager->getDataManager())}) {
+        check(*data, d4field(data->getTable(), "ID_PLAN"), plans, "plan");
+        check(*data, d4field(data->getTable(), "ID_STREAM"), streams, "stream");
+        check(*data, d4field(data->getTable(), "ID_IMPAREA"), reaches, "reach");
+    }
+    check(*study.mp_damageReachList, d4field(study.mp_damageReachList->getTable(), "ID_STREAM"), streams, "stream");
+    check(*study.mp_structureList, d4field(study.mp_structureList->getTable(), "ID_STREAM"), streams, "stream");
+    return missing;
+}
+
+int streamId(Study& study) { return study.mp_streamList->findIdByName(kStream); }
+int lowerReachId(Study& study)
+{
+    return study.mp_damageReachList->findIdByNameInStream(streamId(study), "Lower");
+}
+
+// What is deleted: its id in a study (-1 when it is not there) and its delete at the current
+// record of its list.
+struct DeleteCase {
+    const char* name;
+    std::function<int(Study&)> idOf;
+    std::function<int(Study&, int id)> deleteAt;
+    bool carriesEveryReachAndStructure;
+};
+
+const DeleteCase kCases[] = {
+    {"PlanLevee", [](Study& s) { return s.mp_planList->findIdByName("Levee"); },
+     [](Study& s, int id) { return s.mp_planList->seekId(id) == 0 ? s.mp_planList->deleteCurrent() : -1; }, false},
+    {"StreamMillCreek", [](Study& s) { return streamId(s); },
+     [](Study& s, int id) { return s.mp_streamList->seekId(id) == 0 ? s.mp_streamList->deleteCurrent() : -1; },
+     true},
+    {"ReachLower", [](Study& s) { return lowerReachId(s); },
+     [](Study& s, int id) {
+         return s.mp_damageReachList->seekId(id) == 0 ? s.mp_damageReachList->deleteCurrent() : -1;
+     },
+     false},
+};
+
+void PrintTo(const DeleteCase& c, std::ostream* out) { *out << c.name; }
+
+class DeleteWritePoints : public millcreek::ComputedStudyTest, public ::testing::WithParamInterface<DeleteCase> {};
+
+TEST_P(DeleteWritePoints, ARefusedWriteLeavesNothingOnAMissingObjectAndTellsADeleteNotDone)
+{
+    const DeleteCase& c = GetParam();
+    std::optional<ImportStudy> copy;
+    int id = -1;
+    int refused = 0;
+    const int writes = testsupport::forEachRefusedWrite(
+        [&] {
+            copy.reset();
+            copy.emplace(s_computed, kStudy);
+            ASSERT_EQ(copy->openResult(), 0);
+            id = c.idOf(copy->study());
+            ASSERT_GT(id, 0);
+        },
+        [&] { return c.deleteAt(copy->study(), id); },
+        [&](int n, int code) {
+            SCOPED_TRACE(n == 0 ? std::string("no write refused") : "refused at write " + std::to_string(n));
+            // What the disk holds once the program has closed the study.
+            ImportStudy::quiet([&] { EXPECT_EQ(copy->study().close(), 0); });
+            ImportStudy left(copy->root(), kStudy);
+            ASSERT_EQ(left.openResult(), 0);
+            const bool gone = c.idOf(left.study()) != id;
+            if (n == 0) {
+                EXPECT_EQ(code, 0);
+            }
+            if (code != 0) ++refused;
+            // A delete told as done took the object (one whose last write failed may have taken
+            // it all the same, and says it failed).
+            if (code == 0) {
+                EXPECT_TRUE(gone);
+            }
+            EXPECT_EQ(keysOnMissingObjects(left.study()), std::vector<std::string>{})
+                << "code " << code << (gone ? ", deleted" : ", kept");
+            // The stream went only with its reaches and its structures.
+            if (gone && c.carriesEveryReachAndStructure) {
+                EXPECT_EQ(idsOf(*left.study().mp_damageReachList, "ID_IMPAREA"), std::set<int>{});
+                EXPECT_EQ(idsOf(*left.study().mp_structureList, "ID_STRUCT"), std::set<int>{});
+            }
+        });
+    EXPECT_GT(writes, 0);
+    EXPECT_GT(refused, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Deletes, DeleteWritePoints, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<DeleteCase>& deleted) {
+                             return std::string(deleted.param.name);
+                         });
+
+}  // namespace
