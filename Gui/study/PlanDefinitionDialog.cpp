@@ -5,6 +5,7 @@
 #include "RecordNavigator.h"
 
 #include "PlanList.h"
+#include "StatusCodes.h"
 #include "Study.h"
 #include "StudyParameters.h"
 
@@ -49,5 +50,8 @@ int PlanDefinitionDialog::DeleteCurrentRecord() { return plans() ? plans()->dele
 
 QString PlanDefinitionDialog::DeleteFailureMessage(int status) const
 {
-    return status == 4 ? "CannotDeleteWithout" : "CannotDelete";
+    // Declined, the delete changed nothing; a step that failed may follow the removal of what was
+    // assigned to the plan.
+    if (status == 4) return "CannotDeleteWithout";
+    return status == kStatusReferenced ? "CannotDelete" : "PlanNotDeleted";
 }

@@ -7,6 +7,7 @@
 #include "setup_window_fixture.h"
 
 #include "InputListReports.h"
+#include "DamageReachDialog.h"
 #include "PlanDefinitionDialog.h"
 #include "Table.h"
 #include "RecordNavigator.h"
@@ -14,6 +15,7 @@
 
 #include "DamageReach.h"
 #include "DamageReachList.h"
+#include "Plan.h"
 #include "PlanList.h"
 #include "StreamList.h"
 #include "StudyParameters.h"
@@ -266,6 +268,56 @@ TEST_F(RecordEditorTest, TheStreamEditorTellsADeleteThatFailedPartWay)
               messageText("StreamNotDeleted", {"Main Creek", statusCodeMessage(kStatusFileError)}));
     EXPECT_EQ(streams->GetNameList()->currentText(), "Main Creek");
     streams->Close();
+}
+
+// A plan or a damage reach whose record delete fails (its table takes no writes) stays, and the
+// editor says why and that what the delete removed before that step stays removed: never that
+// nothing was changed.
+TEST_F(RecordEditorTest, ThePlanAndReachEditorsTellADeleteThatFailed)
+{
+    Plan plan;
+    ASSERT_EQ(plan.setName("Levee"), 0);
+    ASSERT_EQ(study().mp_planList->append(plan), 0);
+    plans = open<PlanDefinitionDialog>("PlanDefinition");
+    ASSERT_NE(plans, nullptr);
+    plans->IssueCommand("editLast");
+    ASSERT_EQ(shownName(), "Levee");
+    notices.clear();
+    {
+        const OpenFileWritesRefused refused(std::filesystem::path(study().getDirectory()) / "Plan.dbf");
+        ASSERT_TRUE(refused.active());
+        plans->IssueCommand("editDeleteRecord");
+    }
+    EXPECT_EQ(records(*study().mp_planList), (Names{"Without", "Levee"}));
+    ASSERT_FALSE(notices.texts().isEmpty());
+    EXPECT_EQ(notices.texts().back(), messageText("PlanNotDeleted", {"Levee", statusCodeMessage(kStatusFileError)}));
+    plans->Close();
+
+    Stream stream;
+    ASSERT_EQ(stream.setName("Main Creek"), 0);
+    ASSERT_EQ(study().mp_streamList->append(stream), 0);
+    DamageReach reach;
+    ASSERT_EQ(reach.setName("Lower"), 0);
+    ASSERT_EQ(reach.setStreamId(stream.getId()), 0);
+    ASSERT_EQ(reach.setStation(DamageReach::kBeginning, 0.0), 0);
+    ASSERT_EQ(reach.setStation(DamageReach::kIndex, 5.0), 0);
+    ASSERT_EQ(reach.setStation(DamageReach::kEnding, 10.0), 0);
+    ASSERT_EQ(study().mp_damageReachList->append(reach), 0);
+    auto* reaches = open<DamageReachDialog>("DamageReach");
+    ASSERT_NE(reaches, nullptr);
+    choose(reaches->GetStreamList(), "Main Creek");
+    ASSERT_EQ(reaches->GetNameList()->currentText(), "Lower");
+    notices.clear();
+    {
+        const OpenFileWritesRefused refused(std::filesystem::path(study().getDirectory()) / "ImpArea.dbf");
+        ASSERT_TRUE(refused.active());
+        reaches->IssueCommand("editDeleteRecord");
+    }
+    EXPECT_EQ(records(*study().mp_damageReachList), Names{"Lower"});
+    ASSERT_FALSE(notices.texts().isEmpty());
+    EXPECT_EQ(notices.texts().back(),
+              messageText("ReachNotDeleted", {"Lower", statusCodeMessage(kStatusFileError)}));
+    reaches->Close();
 }
 
 } // namespace
