@@ -88,8 +88,10 @@ int AssignedFunctionManager::storeAndAssign(ZbObjectDataLook& object, int planId
         auto old = newObject();
         if (oldId > 0 && data.readLookObjectById(oldId, *old) == 0) {
             oldRead = true;
-            oldCount = old->getNumRefs();
             oldRecord = data.currentRecordNo();
+            // A count written low by an older store must not let another key's function be
+            // written over: the lookup records that name it count too.
+            oldCount = std::max(old->getNumRefs(), countLookupsNaming(oldId));
         }
     }
     int namedRecord = -1;
@@ -138,7 +140,7 @@ int AssignedFunctionManager::storeAndAssign(ZbObjectDataLook& object, int planId
     // Stored. The key's old function loses this use last: a count write refused leaves it counted
     // once more than its lookup records, never less.
     if (lookupRecord >= 0 && oldId > 0 && oldId != object.getId() && data.seekId(oldId) == 0)
-        static_cast<void>(writeNumRefsAt(data.currentRecordNo(), currentNumRefs() - 1));
+        static_cast<void>(writeNumRefsAt(data.currentRecordNo(), countAfterUnassign(oldId, currentNumRefs())));
     return 0;
 }
 
@@ -173,7 +175,7 @@ int AssignedFunctionManager::assignStoredByName(std::string_view name, int planI
         return failWith(rc);
     }
     if (oldId > 0 && data.seekId(oldId) == 0)
-        static_cast<void>(writeNumRefsAt(data.currentRecordNo(), currentNumRefs() - 1));
+        static_cast<void>(writeNumRefsAt(data.currentRecordNo(), countAfterUnassign(oldId, currentNumRefs())));
     return 0;
 }
 

@@ -843,8 +843,9 @@ int DbfFileZbAssignedManager::storeBySaveFlags(ZbObjectDataLook& object)
     if (m_flags.releaseOldFunction && m_assignedFunctionRecord > 0 && m_assignedFunctionRecord != writtenRecord &&
         mp_data->positionAt(m_assignedFunctionRecord) == 0) {
         // The store is made: a count that could not be lowered stays one too high, which no lookup
-        // record misses.
-        static_cast<void>(writeNumRefsAt(m_assignedFunctionRecord, currentNumRefs() - 1));
+        // record misses; one written low before is raised to the lookup records left.
+        static_cast<void>(
+            writeNumRefsAt(m_assignedFunctionRecord, countAfterUnassign(m_assignedFunctionId, currentNumRefs())));
     }
     return 0;
 }

@@ -165,6 +165,27 @@ protected:
         const auto k = ids(key);
         return manager->saveByIds(*function, 1, 0, k[0], k[1], k[2], k[3], k[4]);
     }
+    // The store of a function editor's "This Use Only": the function under its name, for the key alone.
+    int storeForThisUse(const Key& key, const std::string& name, double value)
+    {
+        auto function = makeFunction(GetParam(), name, value);
+        const auto k = ids(key);
+        switch (GetParam()) {
+        case Kind::Frequency:
+            return typed<FreqFuncAssignManager>().storeAndAssignByIds(static_cast<FrequencyFunction&>(*function), k[0],
+                                                                      k[1], k[2], k[3], k[4]);
+        case Kind::Rating:
+            return typed<RatingCurveAssignManager>().storeAndAssignByIds(static_cast<RatingCurve&>(*function), k[0],
+                                                                         k[1], k[2], k[3], k[4]);
+        case Kind::Levee:
+            return typed<LeveeAssignManager>().storeAndAssignByIds(static_cast<Levee&>(*function), k[0], k[1], k[2],
+                                                                   k[3], k[4]);
+        case Kind::StageDamage:
+            return typed<AggDamgFuncAssignManager>().storeAndAssignByIds(
+                static_cast<AggregateDamageFunction&>(*function), k[0], k[1], k[2], k[3], k[4]);
+        }
+        return -1;
+    }
     int unassign(const Key& key)
     {
         const auto k = ids(key);
@@ -449,6 +470,30 @@ TEST_P(ReferenceCountTest, ACountBelowItsLookupRecordsKeepsTheFunctionWhileOneNa
         EXPECT_EQ(deletePlan("Alt"), 0);
         EXPECT_EQ(storedCount(counts(), "Shared"), -1) << "its last lookup record took it";
         expectCountsInStep({}, "after the plan's delete");
+    }
+}
+
+// A count written low by an older store: a store for one of the function's uses adds a function
+// for that key and leaves the others theirs, never written over.
+TEST_P(ReferenceCountTest, AStoreForOneUseOfAFunctionCountedBelowItsLookupRecordsAddsAFunction)
+{
+    for (int damaged : {0, 1}) {
+        SCOPED_TRACE("count " + std::to_string(damaged));
+        const std::filesystem::path where = folder.path() / ("oneuse" + std::to_string(damaged));
+        std::filesystem::create_directories(where);
+        makeManager(where.string());
+        storeStartingSet();
+        ASSERT_FALSE(HasFatalFailure());
+        // Shared at Without 2020 and Alt 2020, its count written down.
+        DbfFileZbDataLookManager& data = *manager->getDataManager();
+        ASSERT_EQ(data.seekName("Shared"), 0);
+        ASSERT_EQ(f4assignLong(data.getFieldHandleByDescription("NUM REFS"), damaged), 0);
+        ASSERT_EQ(data.flushTable(), 0);
+
+        EXPECT_EQ(storeForThisUse({"Without", 2020}, "Mine", 3.9), 0);
+        EXPECT_EQ(assignedAt({"Without", 2020}), (std::pair<std::string, double>{"Mine", 3.9}));
+        EXPECT_EQ(assignedAt({"Alt", 2020}), (std::pair<std::string, double>{"Shared", 3.1}));
+        expectCountsInStep({}, "after the store for one use");
     }
 }
 
