@@ -163,11 +163,20 @@ void HISTOGRAM(const int& ilog, const int& iwarn, const int& iead, int& ierr, co
     }
 
     // 4. Exceedance frequencies; a short file is reported and the tables are
-    // printed all the same.
-    int ierrAep = 0;
-    FHIST(ilog, iwarn, ierr, nclass, kHistogramRows, nsim, h.eadHits, h.eadFreq);
-    FHIST(ilog, iwarn, ierrAep, nclass, kHistogramRows, nsim, h.aepHits, h.aepFreq);
-    if (ierrAep > ierr) ierr = ierrAep;
+    // printed all the same. A file that could not be written in full holds
+    // fewer realisations than the computation drew: that is the file's
+    // failure, not the computation's, and it is told as such.
+    if (channelFailed(iead)) {
+        ierr = 1;
+        writeLineBoth(ilog, iwarn, errorHead("histogram"));
+        writeFreeBoth(ilog, iwarn, "    the iteration file", numericsFileName(NumericsFile::EadIterations),
+                      "could not be written in full");
+    } else {
+        int ierrAep = 0;
+        FHIST(ilog, iwarn, ierr, nclass, kHistogramRows, nsim, h.eadHits, h.eadFreq);
+        FHIST(ilog, iwarn, ierrAep, nclass, kHistogramRows, nsim, h.aepHits, h.aepFreq);
+        if (ierrAep > ierr) ierr = ierrAep;
+    }
     h.built = true;
     if (ierr != 0) h.keptEarlierFrequencies = true;
 
