@@ -32,10 +32,14 @@ void addOnce(std::vector<UnwrittenFile>& files, const UnwrittenFile& file)
 
 void noteUnwrittenFile(const std::filesystem::path& path, int error)
 {
+    // Named in full: a file opened by its bare name lies in the working folder of that moment.
+    std::error_code ec;
+    std::filesystem::path full = std::filesystem::absolute(path, ec);
+    if (ec) full = path;
     Noted& n = noted();
     const std::lock_guard<std::mutex> guard(n.lock);
     // A failure the system gave no number for is still one.
-    n.notes.push_back({path, error != 0 ? error : EIO});
+    n.notes.push_back({full, error != 0 ? error : EIO});
     addOnce(n.files, n.notes.back());
 }
 

@@ -16,7 +16,8 @@ struct UnwrittenFile {
     int error = 0;  // the system's error number (EIO when it gave none)
 };
 
-// Keeps the file once with the first error number noted for it; every call counts as a note.
+// Keeps the file (by its full path) once with the first error number noted for it; every call
+// counts as a note.
 void noteUnwrittenFile(const std::filesystem::path& path, int error);
 
 // The files noted, in the order they were first noted.

@@ -169,8 +169,8 @@ TEST(NumericsFilesNotWritten, ACutIterationFileFailsTheHistogramsAsTheFilesFailu
         const float stdAep[8] = {0.2f, 0.1f, 0.05f, 0.025f, 0.02f, 0.01f, 0.005f, 0.002f};
         float stdFreq[8] = {};
         const float pevent[6] = {};
-        eadlib::HISTOGRAM(ilog, iwarn, iead, ierr, nsim, ievent, eadlo, eadhi, aeplo, aephi, kstd, nstd, stdAep,
-                          stdFreq, pevent, kevent);
+        HISTOGRAM(ilog, iwarn, iead, ierr, nsim, ievent, eadlo, eadhi, aeplo, aephi, kstd, nstd, stdAep, stdFreq,
+                  pevent, kevent);
         eadlib::closeAllChannels();
         EXPECT_EQ(ierr, c.ierr);
         const std::string warnings = scratch.read("warn.txt");

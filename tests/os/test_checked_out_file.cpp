@@ -37,7 +37,7 @@ TEST(CheckedOutFile, TheWriteFlushOrCloseThatMeetsALimitKeepsTheReasonAndNotesTh
         std::size_t bytes;                                  // what was written
         bool failedBeforeClose;
     };
-    const std::string block(1000, 'x'), large(20000, 'y'), small(5000, 'z');
+    const std::string block(1000, 'x'), large(20000, 'y'), line(99, 'z');
     const Case cases[] = {
         {"small writes past the buffer",
          [&](zebos::CheckedOutFile& out) {
@@ -45,14 +45,17 @@ TEST(CheckedOutFile, TheWriteFlushOrCloseThatMeetsALimitKeepsTheReasonAndNotesTh
          },
          20 * block.size(), true},
         {"one write larger than the buffer", [&](zebos::CheckedOutFile& out) { out << large; }, large.size(), true},
-        {"a write held in the buffer, flushed",
+        {"writes held in the buffer, flushed",
          [&](zebos::CheckedOutFile& out) {
-             out << small;
+             for (int i = 0; i < 50; ++i) out << line << '\n';
              out.flush();
          },
-         small.size(), true},
-        {"a write held in the buffer until the close", [&](zebos::CheckedOutFile& out) { out << small; },
-         small.size(), false},
+         5000, true},
+        {"writes held in the buffer until the close",
+         [&](zebos::CheckedOutFile& out) {
+             for (int i = 0; i < 50; ++i) out << line << '\n';
+         },
+         5000, false},
         {"a file written whole", [&](zebos::CheckedOutFile& out) { out << std::string(100, 'w') << '\n'; }, 101,
          false},
     };
