@@ -611,29 +611,34 @@ TEST_F(DemoStudyRuns, EachProgramsOwnFilesCutByAFileSizeLimitEndItWithThirteenNa
     struct Case {
         const char* what;
         std::string program;
-        std::vector<std::string> arguments;  // after the study
-        rlim_t limit;                        // bytes
-        fs::path file;                       // the file the run names
-        std::vector<std::string> notPrinted;  // what a run that met the limit must not print
+        std::vector<std::string> arguments;
+        rlim_t limit;                          // bytes
+        fs::path file;                         // the file the run names
+        std::vector<std::string> notPrinted;   // what a run that met the limit must not print
+        std::function<void()> prepare = [] {};
     };
+    const fs::path fresh = root / "Fresh";
     const Case cases[] = {
-        {"the stage-damage trace", "stagedmg", {"Without", "2025"}, 200 * 1024, studyFolder() / "ZEB_SDmg.txt", {}},
+        {"the stage-damage trace", "stagedmg", {study(), "Without", "2025"}, 150 * 1024,
+         studyFolder() / "ZEB_SDmg.txt", {}},
         // The histograms are read back from the iteration file: cut, it is the file's failure.
-        {"the iteration file of the expected annual damage", "eadrun", {"Without", "2025"}, 600 * 1024,
+        {"the iteration file of the expected annual damage", "eadrun", {study(), "Without", "2025"}, 600 * 1024,
          studyFolder() / "Zeb_ead.txt", {"fhist", "Calculation successful", "Exception: 92"}},
-        {"the keyword export file", "econload", {"0", "out.txt"}, 16 * 1024, studyFolder() / "out.txt",
+        {"the keyword export file", "econload", {study(), "0", "out.txt"}, 16 * 1024, studyFolder() / "out.txt",
          {"could not be opened"}},
+        {"the log of the keyword import", "econload", {fresh.string(), "1", demoFile().string()}, 40 * 1024,
+         fresh / "ZEB_impExpEcon_diagnostics.out", {"could not be opened"},
+         [&] { ASSERT_EQ(exitCode(runProgramCaught("mkstudy", {fresh.string()})), 0); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         fs::remove_all(studyFolder());
         fs::copy(s_computed / kStudy, studyFolder(), fs::copy_options::recursive);
-        std::vector<std::string> arguments = {study()};
-        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        c.prepare();
         const int status = testsupport::runInChild([&] {
             const testsupport::FileSizeLimit limit(c.limit, testsupport::PastTheLimit::Signal);
             if (!limit.active()) return 125;
-            return exitCode(runProgramCaught(c.program, arguments));
+            return exitCode(runProgramCaught(c.program, c.arguments));
         });
         const std::string output = readAll(root / (c.program + "_output.txt"));
         ASSERT_TRUE(WIFEXITED(status)) << output;

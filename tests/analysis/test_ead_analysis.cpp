@@ -521,6 +521,31 @@ TEST_F(EquivalentDamageTest, RefusalsLeaveNothingWritten)
         EXPECT_EQ(study->mp_equivalentResults->isInvalid(planId, study->mp_damageReachList->findIdByName(reach)), 1);
 }
 
+// A numerics log the disk does not take (a full disk stands behind it): each reach fails as a file
+// error naming it, and its result is not stored.
+TEST_F(EquivalentDamageTest, ANumericsLogTheDiskRefusesFailsEachReachAsAFileErrorAndStoresNothing)
+{
+    buildStudy();
+    computeAllYears();
+    const fs::path log = root / "zeblog.txt";
+    eadlib::closeAllChannels();
+    fs::remove(log);
+    fs::create_symlink("/dev/full", log);
+    EXPECT_EQ(runEquivalents(kPlan), kStatusFileError);
+    const int planId = study->mp_planList->findIdByName(kPlan);
+    for (const std::string& reach : kReaches) {
+        EXPECT_NE(printed.find("Error, the file " + log.string() +
+                               " (No space left on device) could not be written in full; no result is stored for "
+                               "reach " + reach + "."),
+                  std::string::npos)
+            << printed;
+        EquivalentResults equivalent;
+        EXPECT_NE(study->mp_equivalentResults->readResults(planId, study->mp_damageReachList->findIdByName(reach),
+                                                           equivalent),
+                  0);
+    }
+}
+
 TEST_F(EquivalentDamageTest, MoreThanTwoYearsFillsEveryYearOfBothPlans)
 {
     buildStudy();
