@@ -17,8 +17,9 @@ struct Noted {
 
 Noted& noted()
 {
-    static Noted kept;
-    return kept;
+    // Never destroyed: a file closed while the process ends may still note itself.
+    static Noted* kept = new Noted;
+    return *kept;
 }
 
 // Adds the file unless the list holds it.
