@@ -5,6 +5,7 @@
 #include "NumericsFrame.h"
 #include "StatusCodes.h"
 #include "Study.h"
+#include "UnwrittenFiles.h"
 
 #include <charconv>
 #include <cmath>
@@ -185,10 +186,13 @@ bool ConsoleOptions::lacksRequiredArguments() const
 int ConsoleOptions::exitStatus(int runStatus)
 {
     int rc = runStatus;
-    // A run that met a damaged file of its study, or could not write one, names it and is no
-    // success: once the study opened, that is the run's failure whatever else failed after it
-    // (a report that could not read a damaged result says only that it could not).
+    // A run that met a damaged file of its study, or could not write one (a table, a log, a
+    // trace, a report, a numerics file, an export), names it and is no success: once the study
+    // opened, that is the run's failure whatever else failed after it (a report that could not
+    // read a damaged result says only that it could not).
     if (study) {
+        for (const zebos::UnwrittenFile& file : zebos::unwrittenFiles())
+            noteFileNotWritten(file.path.string(), file.error);
         printDamagedFiles();
         if (m_studyOpened && !damagedFileMessages().empty()) rc = failWith(kStatusFileError);
     }
@@ -459,6 +463,7 @@ int ConsoleOptions::openStudy()
     if (study) return failWith(kStatusInvalidArgument);
     if (folder.empty() || studyFile.empty()) return failWith(kStatusBadPath);
     clearDamagedFiles();
+    zebos::clearUnwrittenFiles();
     m_damageTold = 0;
     m_studyMissing = false;
     const auto noStudy = [this]() {

@@ -108,9 +108,14 @@ std::string reportNumber(double value)
     return text.str();
 }
 
-ResultReportWriter::ResultReportWriter() : m_out(&std::cout) {}
+ResultReportWriter::ResultReportWriter() : ResultReportWriter(std::cout) {}
 
-ResultReportWriter::ResultReportWriter(std::ostream& out) : m_out(&out) {}
+ResultReportWriter::ResultReportWriter(std::ostream& out) : m_out(&out)
+{
+    // A report file that could not be written is told by its report's name, not by the name of
+    // the file it was written into before it took its place.
+    m_file.setNotesFailures(false);
+}
 
 ResultReportWriter::~ResultReportWriter() { discardReportFile(); }
 

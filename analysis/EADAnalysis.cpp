@@ -23,6 +23,7 @@
 #include "StatusCodes.h"
 #include "Study.h"
 #include "TextUtil.h"
+#include "UnwrittenFiles.h"
 #include "YearList.h"
 #include "ead/EadWorkers.h"
 
@@ -188,6 +189,7 @@ int EADAnalysis::calculateExpectedDamage(std::string_view planName, std::string_
     m_failedReaches.clear();
     m_failedCheck.clear();
     int code = 0;
+    const long notesAtStart = zebos::unwrittenFileNotes();
 
     StudyLogs& logs = study->logs();
     logs.openWarnings(study->getDirectory());
@@ -344,6 +346,8 @@ int EADAnalysis::calculateExpectedDamage(std::string_view planName, std::string_
 
     logs.warnings().close();
     static_cast<void>(reachList.setStreamFilter(keptFilter));
+    // A file the run could not write (a numerics file, a log) fails it, whatever else failed.
+    if (zebos::unwrittenFileNotes() != notesAtStart) result = kStatusFileError;
     if (result != 0) failWith(result);
     return result;
 }

@@ -53,8 +53,9 @@ public:
     // Expected annual damage of every damage reach of every stream for the plan and year.
     // 0 when every reach succeeded; 24 without damage reaches; 50 or 43 for a plan or year the
     // lists do not hold; 87, 88, 89 for a frequency, stage-discharge or stage-damage function
-    // missing or not usable (getFailedCheck); else the code of the last reach that failed (the
-    // others are still computed).
+    // missing or not usable (getFailedCheck); 13 when a file could not be written while it ran
+    // (a numerics file of a reach, whose result is then not stored, or a log); else the code of
+    // the last reach that failed (the others are still computed).
     int calculateExpectedDamage(std::string_view planName, std::string_view yearName);
 
     // One reach: gathers its functions, runs the numerics and stores the result. 0 when the
@@ -63,7 +64,9 @@ public:
                              std::string_view reachName);
 
     // Equivalent annual damage of the plan for every reach and damage category, with the
-    // benefit quantiles against the "Without" plan. 0, or 50, 24, 90, 91, 26, 6.
+    // benefit quantiles against the "Without" plan. 0, or 50, 24, 90, 91, 26, 6; 13 when a file
+    // could not be written while it ran (a numerics file of a reach, whose result is then not
+    // stored, or a log).
     int calculateEquivalents(std::string_view planName);
 
     // The threads that compute the reaches of a plan and year (1, the default: the caller's own).

@@ -22,6 +22,7 @@
 #include "Study.h"
 #include "StudyParameters.h"
 #include "TextUtil.h"
+#include "UnwrittenFiles.h"
 #include "Year.h"
 #include "YearList.h"
 
@@ -157,7 +158,9 @@ int EADAnalysis::calculateEquivalents(std::string_view planName)
     EquivalentResults equivalent;
     // A result that could not be stored fails the run; the other reaches are still computed.
     int notStored = 0;
+    const long notesAtStart = zebos::unwrittenFileNotes();
     for (DamageReach reach : reaches) {
+        const long notesBefore = zebos::unwrittenFileNotes();
         const std::string reachName = trimmedTrailingBlanks(reach.getName());
         const std::string streamName = trimmedTrailingBlanks(reach.getStreamName());
         say(*study, "          Reach: " + reachName);
@@ -256,6 +259,17 @@ int EADAnalysis::calculateEquivalents(std::string_view planName)
             static_cast<void>(equivalent.setQuantiles(kQuantiles, quantiles));
         }
 
+        // A numerics file of the reach that is not all there is a file error: its result is not
+        // stored, as one the numerics refused is not.
+        eadlib::flushAllChannels();
+        if (const std::string files = zebos::unwrittenFilesText(zebos::unwrittenFilesNotedSince(notesBefore));
+            !files.empty()) {
+            say(*study, "\nError, " + files + " could not be written in full; no result is stored for reach " +
+                            reachName + ".");
+            notStored = kStatusFileError;
+            continue;
+        }
+
         equivalent.stampDate();
         equivalent.setValidity(1);
         equivalent.setOutOfDate(0);
@@ -266,5 +280,8 @@ int EADAnalysis::calculateEquivalents(std::string_view planName)
                                  : "               Failure to write record to database");
         if (written != 0) notStored = written;
     }
+    // A file the run could not write (a numerics file, a log) fails it, whatever else failed.
+    eadlib::flushAllChannels();
+    if (zebos::unwrittenFileNotes() != notesAtStart) notStored = kStatusFileError;
     return notStored == 0 ? 0 : failWith(notStored);
 }

@@ -28,6 +28,7 @@
 #include "TextUtil.h"
 #include "UncertainPairedData.h"
 #include "UnsetValue.h"
+#include "UnwrittenFiles.h"
 #include "VersionInfo.h"
 #include "ead/Eadcmpa.h"
 #include "ead/ProbFlowStageDamage.h"
@@ -141,10 +142,21 @@ int EADAnalysis::computeReach(ReachComputation& reach, bool prepared, const std:
     TAMTEST(reach.a.idebug);
     TAMTEST0();
     study->trace("Call EADCMPA");
+    const long notesBefore = zebos::unwrittenFileNotes();
     numerics();
-    study->trace("Return from EADCMPA");
     eadlib::flushAllChannels();
+    const std::string files = zebos::unwrittenFilesText(zebos::unwrittenFilesNotedSince(notesBefore));
+    study->trace("Return from EADCMPA");
 
+    // A numerics file that is not all there fails the reach as a file error, whatever the
+    // numerics made of it: the histograms are read back from the iteration file, and the logs
+    // lack what the computation told.
+    if (!files.empty()) {
+        statusLine("\nError, " + files + " could not be written in full; no result is stored for plan " + reach.plan +
+                       ", year " + reach.year + ", reach " + reach.reach + ".\n",
+                   true);
+        return failWith(kStatusFileError);
+    }
     if (reach.a.ierr != 0) return failWith(kStatusReachErrors);
     return storeReachResult(reach);
 }

@@ -1,6 +1,9 @@
 #include "NumericsFrame.h"
+#include "CheckedOutFile.h"
 #include "NumberConversion.h"
+#include "UnwrittenFiles.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -19,6 +22,7 @@ struct Channel {
     std::FILE* fp = nullptr;
     std::filesystem::path path;
     bool truncateOnFirstWrite = false;
+    int error = 0;  // the first failure since the channel was opened (an entry without a file: its open)
 };
 
 // Flushes and closes every channel when the process ends, so that a file an
@@ -50,6 +54,7 @@ struct WorkerFrame::Impl {
     std::filesystem::path folder;
     std::set<std::string> begunAnew;  // file names
     std::vector<std::function<void()>> console;
+    std::vector<std::pair<std::string, int>> notWritten;  // file names and error numbers
 };
 
 namespace {
@@ -80,6 +85,28 @@ Channel* findOpen(int channel) {
     return &it->second;
 }
 
+// Keeps the first failure of the channel's file and notes the file.
+void channelFails(Channel& c, int error) {
+    if (c.error != 0) return;
+    c.error = error != 0 ? error : EIO;
+    noteNumericsFileNotWritten(c.path, c.error);
+}
+
+// The number of the failure the stream's error indicator stands for: the call that just failed
+// left it in errno.
+void checkStream(Channel& c) {
+    if (c.fp && std::ferror(c.fp)) channelFails(c, errno);
+}
+
+// Flushes and closes the channel's file, noting a failure.
+void closeFile(Channel& c) {
+    if (!c.fp) return;
+    checkStream(c);
+    errno = 0;
+    if (std::fclose(c.fp) != 0) channelFails(c, errno);
+    c.fp = nullptr;
+}
+
 constexpr std::size_t kStreamBuffer = 1 << 16;
 
 }  // namespace
@@ -106,6 +133,13 @@ std::string numericsFileName(NumericsFile file) {
 
 std::filesystem::path numericsFilePath(NumericsFile file) { return activeFolder() / numericsFileName(file); }
 
+void noteNumericsFileNotWritten(const std::filesystem::path& path, int error) {
+    if (t_worker)
+        t_worker->notWritten.emplace_back(path.filename().string(), error);
+    else
+        zebos::noteUnwrittenFile(path, error);
+}
+
 void emptyNumericsFile(NumericsFile file) {
     const std::filesystem::path path = numericsFilePath(file);
     std::ofstream empty(path, std::ios::out | std::ios::trunc);
@@ -131,17 +165,30 @@ bool openChannel(int channel, const std::filesystem::path& name, OpenMode mode) 
     const std::filesystem::path path = activeFolder() / name;
     // "a" creates a missing file and keeps an existing one; a file opened
     // from the start is cut only when its first line is written.
+    errno = 0;
     std::FILE* fp = std::fopen(path.c_str(), "a");
-    if (!fp) return false;
-    std::setvbuf(fp, nullptr, _IOFBF, kStreamBuffer);
     Channel& c = table().channels[channel];
-    c.fp = fp;
+    c = Channel{};
     c.path = path;
+    if (!fp) {
+        // Kept without a file, so that the channel tells its failure.
+        channelFails(c, errno);
+        return false;
+    }
+    std::setvbuf(fp, nullptr, _IOFBF, kStreamBuffer);
+    c.fp = fp;
     c.truncateOnFirstWrite = (mode == OpenMode::FromStart);
     return true;
 }
 
 bool isChannelOpen(int channel) { return findOpen(channel) != nullptr; }
+
+bool channelFailed(int channel) {
+    if (channel <= 0) return false;
+    const auto& channels = table().channels;
+    const auto it = channels.find(channel);
+    return it != channels.end() && it->second.error != 0;
+}
 
 std::filesystem::path channelPath(int channel) {
     const Channel* c = findOpen(channel);
@@ -149,25 +196,33 @@ std::filesystem::path channelPath(int channel) {
 }
 
 void closeChannel(int channel) {
-    if (Channel* c = findOpen(channel)) {
-        std::fclose(c->fp);
-        table().channels.erase(channel);
-    }
+    if (channel <= 0) return;
+    auto& channels = table().channels;
+    const auto it = channels.find(channel);
+    if (it == channels.end()) return;
+    closeFile(it->second);
+    channels.erase(it);
 }
 
 void closeAllChannels() {
-    for (auto& [number, channel] : table().channels)
-        if (channel.fp) std::fclose(channel.fp);
+    for (auto& [number, channel] : table().channels) closeFile(channel);
     table().channels.clear();
 }
 
+namespace {
+void flushFile(Channel& c) {
+    if (!c.fp) return;
+    errno = 0;
+    if (std::fflush(c.fp) != 0) channelFails(c, errno);
+}
+}  // namespace
+
 void flushChannel(int channel) {
-    if (Channel* c = findOpen(channel)) std::fflush(c->fp);
+    if (Channel* c = findOpen(channel)) flushFile(*c);
 }
 
 void flushAllChannels() {
-    for (auto& [number, channel] : table().channels)
-        if (channel.fp) std::fflush(channel.fp);
+    for (auto& [number, channel] : table().channels) flushFile(channel);
 }
 
 void writeLine(int channel, std::string_view line) {
@@ -176,16 +231,22 @@ void writeLine(int channel, std::string_view line) {
     if (c->truncateOnFirstWrite) {
         c->truncateOnFirstWrite = false;
         noteBegunAnew(c->path);
+        checkStream(*c);
+        errno = 0;
         std::FILE* fp = std::freopen(c->path.c_str(), "w", c->fp);
         if (!fp) {
-            table().channels.erase(channel);
+            // The file is closed; the channel stays in the table to tell its failure.
+            c->fp = nullptr;
+            channelFails(*c, errno);
             return;
         }
         std::setvbuf(fp, nullptr, _IOFBF, kStreamBuffer);
         c->fp = fp;
     }
+    errno = 0;
     std::fwrite(line.data(), 1, line.size(), c->fp);
     std::fputc('\n', c->fp);
+    checkStream(*c);
 }
 
 void writeLineBoth(int ilog, int iwarn, std::string_view line) {
@@ -328,7 +389,7 @@ std::vector<WorkerFrame::OpenChannel> WorkerFrame::closeChannels() {
     std::vector<OpenChannel> open;
     for (auto& [number, channel] : impl_->table.channels) {
         if (!channel.fp) continue;
-        std::fclose(channel.fp);
+        closeFile(channel);
         open.push_back({number, channel.path.filename(), channel.truncateOnFirstWrite});
     }
     impl_->table.channels.clear();
@@ -351,13 +412,22 @@ int WorkerFrame::handOnFiles() {
             continue;
         }
         std::ifstream in(from, std::ios::binary);
-        std::ofstream out(to, anew ? std::ios::binary | std::ios::trunc : std::ios::binary | std::ios::app);
-        if (in.peek() != std::ifstream::traits_type::eof()) out << in.rdbuf();
-        out.close();
-        if (!in || !out) ++failures;
+        zebos::CheckedOutFile out;
+        errno = 0;
+        if (!out.open(to, anew ? std::ios::binary | std::ios::trunc : std::ios::binary | std::ios::app)) {
+            zebos::noteUnwrittenFile(to, errno);
+            ++failures;
+        } else {
+            // A failed write of the copy is noted by the file itself.
+            if (in.peek() != std::ifstream::traits_type::eof()) out << in.rdbuf();
+            if (!out.close() || !in) ++failures;
+        }
         in.close();
         std::filesystem::remove(from, ec);
     }
+    // What the computation could not write is missing from the file it is put into.
+    for (const auto& [name, error] : impl_->notWritten) zebos::noteUnwrittenFile(activeFolder() / name, error);
+    impl_->notWritten.clear();
     return failures;
 }
 
@@ -370,6 +440,7 @@ void WorkerFrame::replayConsole() {
 void WorkerFrame::forget() {
     closeChannels();
     impl_->begunAnew.clear();
+    impl_->notWritten.clear();
     impl_->console.clear();
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(impl_->folder, ec))

@@ -80,6 +80,9 @@ bool openChannel(int channel, NumericsFile file, OpenMode mode);
 bool openChannel(int channel, const std::filesystem::path& name, OpenMode mode);
 
 bool isChannelOpen(int channel);
+// Whether the file of the channel could not be opened, or a write, flush or close of it failed,
+// since the channel was last opened: what was written to it is not all there.
+bool channelFailed(int channel);
 // Path of the file bound to the channel; empty when the channel is closed.
 std::filesystem::path channelPath(int channel);
 // Flushes and closes; closing a closed channel does nothing.
@@ -94,6 +97,15 @@ void writeLine(int channel, std::string_view line);
 void writeLineBoth(int ilog, int iwarn, std::string_view line);
 // Writes each line in order.
 void writeLines(int channel, std::initializer_list<std::string_view> lines);
+
+// ---- Files that could not be written ----
+
+// A numerics file that could not be opened, or whose write, flush or close failed (a full disk,
+// a file-size limit), is noted with the system's error number as a file the process could not
+// write (UnwrittenFiles.h of the platform layer), once for each time its channel is opened. On a
+// thread with a worker frame the frame keeps the note and makes it, for the file of the same name
+// in the caller's folder, when it hands its files on.
+void noteNumericsFileNotWritten(const std::filesystem::path& path, int error);
 
 // Opens a channel for the time of one entry point and closes it when the
 // entry point returns, on every path. release() leaves it open (for the
@@ -231,12 +243,14 @@ public:
     // Puts the frame's files into the numerics folder of the calling thread:
     // a file the computation began anew (or removed) replaces the one there,
     // the lines of a file it continued follow the lines there. The frame's
-    // folder is left empty. Returns the number of files that failed.
+    // folder is left empty. A file of the frame that could not be written, and a file that
+    // could not be put in place, is noted under its name in the caller's folder. Returns the
+    // number of files that failed.
     int handOnFiles();
     // Shows the console lines kept, in order, on the calling thread.
     void replayConsole();
-    // Closes the channels and forgets the files and console lines of the last
-    // computation.
+    // Closes the channels and forgets the files, the files not written and the console lines
+    // of the last computation.
     void forget();
 
 private:

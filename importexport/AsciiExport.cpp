@@ -23,6 +23,8 @@
 #include "YearList.h"
 #include "NumberConversion.h"
 #include "CurrentDate.h"
+#include "DamagedFiles.h"
+#include "UnwrittenFiles.h"
 
 #include <algorithm>
 #include <cmath>
@@ -129,6 +131,8 @@ int AsciiExport::run()
 {
     Study* study = getStudy();
     if (!study || !study->getEconCalcParams() || !study->getEconCalcParams()->getEconParm()) return kNoStudyOpen;
+    m_filesNotWritten.clear();
+    const long notesAtStart = zebos::unwrittenFileNotes();
     const int rc = openFiles();
     if (rc != 0) return rc;
     m_timer.start();
@@ -159,13 +163,14 @@ int AsciiExport::run()
     m_export.flush();
     const bool written = static_cast<bool>(m_export);
     closeOutput();
-    if (!written || !m_export) {
-        m_log << "\nThe export file " << m_outputPath << " could not be written in full.\n";
-        closeLog();
-        return kFileNotOpened;
-    }
+    if (!written || !m_export)
+        m_log << "\nThe export file " << m_outputPath
+              << " could not be written in full: " << systemReason(m_export.systemError()) << ".\n";
     closeLog();
-    return 0;
+    // The export file or the log cut short (a full disk, a file-size limit): each is noted as a
+    // file not written, with the system's reason, and the export is a file error.
+    m_filesNotWritten = zebos::unwrittenFilesText(zebos::unwrittenFilesNotedSince(notesAtStart));
+    return m_filesNotWritten.empty() ? 0 : kStatusFileError;
 }
 
 void AsciiExport::chooseSections(const ExportSections& sections, std::string note)

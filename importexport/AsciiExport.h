@@ -43,8 +43,12 @@ public:
     ~AsciiExport() = default;
 
     // Writes the chosen sections: 0 when done; 1 when the export file cannot be opened, 2 when
-    // the log cannot be opened (nothing written in either case); 44 when no study is open.
+    // the log cannot be opened (nothing written in either case); 13 when the export file or the
+    // log could not be written in full (getFilesNotWritten); 44 when no study is open.
     [[nodiscard]] int run();
+    // After a run that answered 13: the files it could not write in full with the system's
+    // reasons ("the file PATH (File too large)"); empty otherwise.
+    const std::string& getFilesNotWritten() const { return m_filesNotWritten; }
     // The sections to write in place of the choices stored in the computation options, and the
     // line the log gets to say where they came from.
     void chooseSections(const ExportSections& sections, std::string note);
@@ -112,6 +116,7 @@ private:
     int m_leftOut = 0;
     int m_unsetTops = 0;
     bool m_sectionsChosen = false;
+    std::string m_filesNotWritten;
     ExportSections m_sections;
     std::string m_sectionsNote;
 };

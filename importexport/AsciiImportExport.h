@@ -8,6 +8,7 @@
 // keyword names the record kind), followed by the data records of that kind. Lines end with
 // CR LF; readers accept LF as well.
 
+#include "CheckedOutFile.h"
 #include "CrLfOutStream.h"
 
 #include "AggregateDamageFunction.h"
@@ -113,7 +114,8 @@ public:
     std::ifstream& inputStream() { return m_input; }
     // The export stream writes every line end as CR LF.
     CrLfOutStream& exportStream() { return m_export; }
-    std::ofstream& logStream() { return m_log; }
+    // A write to the log that fails notes the log as a file not written, with its reason.
+    zebos::CheckedOutFile& logStream() { return m_log; }
 
     // ---- Keyword table ---------------------------------------------------------------------
     static int getKeywordCount(int kind);
@@ -162,7 +164,7 @@ protected:
     std::string m_logPath;
     std::ifstream m_input;
     CrLfOutStream m_export;
-    std::ofstream m_log;
+    zebos::CheckedOutFile m_log;
 
     std::unique_ptr<ImportExportOptions> mp_options;
     int m_traceLevel = 1;

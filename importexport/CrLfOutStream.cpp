@@ -14,7 +14,7 @@ bool CrLfStreamBuf::open(const std::string& path, std::ios::openmode mode)
     else
         fileMode |= std::ios::trunc;
     setp(m_buffer.data(), m_buffer.data() + m_buffer.size());
-    return m_file.open(path, fileMode) != nullptr;
+    return m_file.openChecked(path, fileMode) != nullptr;
 }
 
 bool CrLfStreamBuf::flushPending()
@@ -59,7 +59,7 @@ bool CrLfStreamBuf::close()
 {
     if (!m_file.is_open()) return true;
     const bool written = flushPending();
-    const bool closed = m_file.close() != nullptr;
+    const bool closed = m_file.closeChecked();
     return written && closed && !m_failed;
 }
 

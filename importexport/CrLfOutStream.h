@@ -1,7 +1,10 @@
 #pragma once
 // An output file stream that writes every line end as CR LF, as a text-mode stream does on the
 // system that first read these files. Everything written through it, by this library or by the
-// study model's section writers that take a std::ostream, gets the same line ends.
+// study model's section writers that take a std::ostream, gets the same line ends. A write or
+// close the system refuses notes the file as one not written (UnwrittenFiles.h), with its reason.
+
+#include "CheckedOutFile.h"
 
 #include <array>
 #include <fstream>
@@ -21,6 +24,9 @@ public:
     bool isOpen() const { return m_file.is_open(); }
     // Writes what is pending and closes the file; false when a write or the close failed.
     bool close();
+    // The system's error number of the first write or close that failed since the file was
+    // opened; 0 when none did.
+    int systemError() const { return m_file.systemError(); }
 
 protected:
     int_type overflow(int_type c) override;
@@ -29,7 +35,7 @@ protected:
 private:
     bool flushPending();
 
-    std::filebuf m_file;
+    zebos::CheckedFileBuf m_file;
     std::array<char, 8192> m_buffer{};
     bool m_failed = false;
 };
@@ -44,6 +50,8 @@ public:
     bool open(const std::string& path, std::ios::openmode mode = std::ios::out);
     bool is_open() const { return m_buf.isOpen(); }
     void close();
+    // As CrLfStreamBuf::systemError.
+    int systemError() const { return m_buf.systemError(); }
 
 private:
     CrLfStreamBuf m_buf;

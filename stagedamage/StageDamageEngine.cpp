@@ -24,6 +24,7 @@
 #include "StudyParameters.h"
 #include "TextUtil.h"
 #include "Timer.h"
+#include "UnwrittenFiles.h"
 #include "Year.h"
 #include "YearList.h"
 #include "CurrentDate.h"
@@ -195,6 +196,8 @@ std::string StageDamageEngine::resultText() const
 {
     const int code = m_resultCode;
     if (code == 0) return std::string();
+    if (code == kFileNotWritten && !m_filesNotWritten.empty())
+        return "The stage-damage functions were computed, but " + m_filesNotWritten + " could not be written in full.";
     // The two results that are counts or codes of another table, told apart by what set them.
     if (m_badFunctionCount > 0 && code == m_badFunctionCount)
         return std::to_string(code) + " stage-damage function(s) are bad: they could not be stored, or their "
@@ -281,6 +284,8 @@ int StageDamageEngine::compute()
     Study* study = getStudy();
     int rc = 0;
     m_damagedTable = false;
+    m_filesNotWritten.clear();
+    const long notesAtStart = zebos::unwrittenFileNotes();
     status("\nSetup the compute stage-damage operation.");
     rc = setupComputation();
     if (rc == 0) rc = prepareAggregations();
@@ -307,11 +312,17 @@ int StageDamageEngine::compute()
         // The duration goes into the trace before the outputs close.
         writeDuration();
         for (int k = 0; k < kOutputCount; ++k) closeOutput(k);
+        m_progress->closeStatusFile();
         rc = m_resultCode;
     } else {
         m_resultCode = rc;
     }
     if (study && study->mp_structureList) study->mp_structureList->getQuery().free();
+    // A file the run could not write in full (an output, the progress timings, the study's
+    // trace) fails it whatever else it did: the functions it stored are sound, for they read
+    // nothing back, but what the run was to tell is not all there.
+    m_filesNotWritten = zebos::unwrittenFilesText(zebos::unwrittenFilesNotedSince(notesAtStart));
+    if (!m_filesNotWritten.empty()) rc = m_resultCode = kFileNotWritten;
     return rc;
 }
 

@@ -18,6 +18,7 @@ struct StageDamageCodes {
         kStdDevTraceNotOpened = 13,
         kDetailNotOpened = 14,
         kStructuresNotFiltered = 15,
+        kFileNotWritten = 16,          // a file of the run (an output, a trace) could not be written in full
         kNoStreamsOrReaches = 22,
         kCategoryCountBad = 23,
         kNoModules = 24,

@@ -14,6 +14,7 @@
 // delete it. Status lines go to the stage-damage status service and the cancel query is polled
 // after every structure. The result code is 0 on success.
 
+#include "CheckedOutFile.h"
 #include "DamageCategory.h"
 #include "DamageFunction.h"
 #include "DamageReach.h"
@@ -82,6 +83,9 @@ public:
     bool isOutputOpen(Output output) const { return m_outputs[output].stream.is_open(); }
 
     int getResultCode() const { return m_resultCode; }
+    // The files the last run could not write in full, with the system's reasons ("the file PATH
+    // (File too large)"); empty when it wrote every one.
+    const std::string& getFilesNotWritten() const { return m_filesNotWritten; }
     // What the result code means, in the user's words (empty for success).
     std::string resultText() const;
     int getCancelFlag() const { return m_cancel; }
@@ -117,7 +121,7 @@ public:
 private:
     struct OutputFile {
         std::string path;
-        std::ofstream stream;
+        zebos::CheckedOutFile stream;
     };
     struct CategoryInfo {
         std::string name;
@@ -281,6 +285,7 @@ private:
     // ---- Run state ----------------------------------------------------------------------------
     int m_traceLevel = 0;
     int m_resultCode = 0;
+    std::string m_filesNotWritten;
     int m_structureCount = 0;
     int m_structureIndex = 0;
     int m_reachCount = 0;

@@ -15,10 +15,7 @@ constexpr int kMaxInterval = 1000000000;
 
 StructureProgress::StructureProgress() = default;
 
-StructureProgress::~StructureProgress()
-{
-    if (m_statusFile.is_open()) m_statusFile.close();
-}
+StructureProgress::~StructureProgress() { m_statusFile.close(); }
 
 void StructureProgress::setTotal(int n)
 {

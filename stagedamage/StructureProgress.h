@@ -3,11 +3,11 @@
 // estimate of the remaining time, shown about every five seconds on the stage-damage status
 // service. Above trace level 4 its timing goes to "ZEB_Status.txt" in the study folder.
 
+#include "CheckedOutFile.h"
 #include "ImportExportOptions.h"
 #include "TextUtil.h"
 #include "Timer.h"
 
-#include <fstream>
 #include <string>
 #include <string_view>
 
@@ -25,6 +25,8 @@ public:
     void setInterval(int n) { m_baseInterval = n < 1 ? 1 : n; }
     // Opens the status file (trace level above 4), starts the timer and the interval adaptation.
     void start();
+    // Closes the status file when it is open (a write or close that fails notes the file).
+    void closeStatusFile() { m_statusFile.close(); }
     // Whether the current structure's line is due: the first, the last and every interval.
     bool lineDue() const;
     // Shows the line of the current structure when it is due.
@@ -56,5 +58,5 @@ private:
     double m_multipliers[3] = {1.0, 2.0, 5.0};
     double m_previousElapsed = 0.0;
     int m_previousIndex = 0;
-    std::ofstream m_statusFile;
+    zebos::CheckedOutFile m_statusFile;
 };

@@ -271,7 +271,7 @@ void ExportDataDialog::ExportFile(const QString& path)
     status->raise();
     status->repaint();
     int code = 0;
-    std::string outputPath, logPath, leftOut;
+    std::string outputPath, logPath, leftOut, notWritten;
     {
         const ComputationInputBlock block;
         AsciiExport exporter;
@@ -283,8 +283,14 @@ void ExportDataDialog::ExportFile(const QString& path)
         outputPath = exporter.getOutputPath();
         logPath = exporter.getLogPath();
         leftOut = exporter.leftOutLine();
+        notWritten = exporter.getFilesNotWritten();
     }
-    const QString failure = failureLine(code, "ExportFileNotOpened", "ExportLogNotOpened", "ExportNoStudy", outputPath, logPath);
+    QString failure = failureLine(code, "ExportFileNotOpened", "ExportLogNotOpened", "ExportNoStudy", outputPath, logPath);
+    // Any other failure is told by its code's text; a file the export could not write in full (a
+    // full disk) with the files and the system's reasons.
+    if (failure.isEmpty() && code != 0)
+        failure = statusCodeMessage(code) +
+                  (notWritten.empty() ? QString() : ": " + toQt(notWritten) + " could not be written in full.");
     if (!failure.isEmpty()) {
         status->AppendText("\n" + failure + "\n");
         kit::beep();

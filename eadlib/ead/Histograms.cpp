@@ -144,10 +144,13 @@ void HISTOGRAM(const int& ilog, const int& iwarn, const int& iead, int& ierr, co
         h.aepHits[i] = 0;
     }
 
-    // 3. Rewind the iteration file and read its realisation lines.
+    // 3. Rewind the iteration file and read its realisation lines. A file that
+    // could not be written in full is not read: it holds fewer realisations
+    // than the computation drew, or none at all.
     flushChannel(iead);
+    const bool fileFailed = channelFailed(iead);
     const std::filesystem::path path = channelPath(iead);
-    if (!path.empty()) {
+    if (!path.empty() && !fileFailed) {
         std::ifstream in(path);
         std::string line;
         for (int k = 0; k < 3 && std::getline(in, line); ++k) {
@@ -163,11 +166,19 @@ void HISTOGRAM(const int& ilog, const int& iwarn, const int& iead, int& ierr, co
     }
 
     // 4. Exceedance frequencies; a short file is reported and the tables are
-    // printed all the same.
-    int ierrAep = 0;
-    FHIST(ilog, iwarn, ierr, nclass, kHistogramRows, nsim, h.eadHits, h.eadFreq);
-    FHIST(ilog, iwarn, ierrAep, nclass, kHistogramRows, nsim, h.aepHits, h.aepFreq);
-    if (ierrAep > ierr) ierr = ierrAep;
+    // printed all the same. A file that could not be written in full is the
+    // file's failure, not the computation's, and it is told as such.
+    if (fileFailed) {
+        ierr = 1;
+        writeLineBoth(ilog, iwarn, errorHead("histogram"));
+        writeFreeBoth(ilog, iwarn, "    the iteration file", numericsFileName(NumericsFile::EadIterations),
+                      "could not be written in full");
+    } else {
+        int ierrAep = 0;
+        FHIST(ilog, iwarn, ierr, nclass, kHistogramRows, nsim, h.eadHits, h.eadFreq);
+        FHIST(ilog, iwarn, ierrAep, nclass, kHistogramRows, nsim, h.aepHits, h.aepFreq);
+        if (ierrAep > ierr) ierr = ierrAep;
+    }
     h.built = true;
     if (ierr != 0) h.keptEarlierFrequencies = true;
 

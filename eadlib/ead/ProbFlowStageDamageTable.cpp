@@ -6,8 +6,9 @@
 // positive channel, and the file is then written whole, replacing the old.
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "ead/EadFormat.h"
@@ -107,22 +108,33 @@ void DUMPPQSDPROB(int& ilog) {
     s.wroteComplete = true;
     if (s.ipqsd < 1) return;
 
-    std::ofstream out(numericsFilePath(NumericsFile::ProbFlowStageDamage), std::ios::out | std::ios::trunc);
+    std::string text = fmtInt(s.ncat, 10) + '\n' + fmtInt(s.nval, 10) + '\n';
+    for (int k = 0; k < s.ncat; ++k) text += fmtFixed(s.catValue[k], 10, 3);
+    text += '\n';
+    for (int r = 1; r <= s.nval; ++r) {
+        const float* row = s.table[r - 1];
+        text += fmtInt(r, 10) + fmtFixed(row[0], 10, 6) + fmtFixed(row[1], 10, 1) + fmtFixed(row[2], 10, 3);
+        for (int k = 1; k <= s.ncat; ++k) text += fmtFixed(row[2 + k], 10, 1);
+        text += '\n';
+    }
+    // The table is read back: a file that is not all there is noted, with the system's reason.
+    const std::filesystem::path path = numericsFilePath(NumericsFile::ProbFlowStageDamage);
+    errno = 0;
+    std::FILE* out = std::fopen(path.c_str(), "w");
     if (!out) {
+        noteNumericsFileNotWritten(path, errno);
         writeFree(ilog, "*** error dumppqsdprob ***");
         writeFree(ilog, "    cannot write ", numericsFileName(NumericsFile::ProbFlowStageDamage));
         return;
     }
-    out << fmtInt(s.ncat, 10) << '\n';
-    out << fmtInt(s.nval, 10) << '\n';
-    for (int k = 0; k < s.ncat; ++k) out << fmtFixed(s.catValue[k], 10, 3);
-    out << '\n';
-    for (int r = 1; r <= s.nval; ++r) {
-        const float* row = s.table[r - 1];
-        out << fmtInt(r, 10) << fmtFixed(row[0], 10, 6) << fmtFixed(row[1], 10, 1) << fmtFixed(row[2], 10, 3);
-        for (int k = 1; k <= s.ncat; ++k) out << fmtFixed(row[2 + k], 10, 1);
-        out << '\n';
+    errno = 0;
+    bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size() && std::fflush(out) == 0;
+    int error = errno;
+    if (std::fclose(out) != 0 && written) {
+        written = false;
+        error = errno;
     }
+    if (!written) noteNumericsFileNotWritten(path, error);
 }
 
 void startProbFlowStageDamageCall() {

@@ -1,5 +1,7 @@
 #include "FileOutStream.h"
 
+#include "UnwrittenFiles.h"
+
 #include <cerrno>
 
 namespace {
@@ -41,16 +43,24 @@ bool FileOutStream::openWith(std::ios::openmode mode)
     if (m_path.empty())
         return false;
     m_systemError = 0;
-    checked([&] { m_out.open(m_path, mode); });
-    if (!m_out.is_open())
+    // A stream that cannot be opened stays closed and tells nothing: its owner sees it closed.
+    const int kept = errno;
+    errno = 0;
+    m_out.open(m_path, mode);
+    if (!m_out.is_open()) {
+        m_systemError = errno != 0 ? errno : EIO;
         m_out.clear();
+    }
+    errno = kept;
     return m_out.is_open();
 }
 
 void FileOutStream::noteFailure(int error)
 {
+    if (m_systemError != 0) return;
     // A failure the system gave no number for is still one.
-    if (m_systemError == 0) m_systemError = error != 0 ? error : EIO;
+    m_systemError = error != 0 ? error : EIO;
+    if (m_notesFailures) zebos::noteUnwrittenFile(m_path, m_systemError);
 }
 
 bool FileOutStream::open() { return openWith(std::ios::out | std::ios::trunc); }

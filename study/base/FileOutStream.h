@@ -1,6 +1,8 @@
 #pragma once
 // A text output file that carries one study log. A stream that could not be opened stays
-// closed; writing to a closed stream does nothing.
+// closed; writing to a closed stream does nothing. A write, flush or close that fails (a full
+// disk, a file-size limit) notes the file, once for each time it is opened, as one the program
+// could not write (UnwrittenFiles.h), unless the stream's owner tells that itself.
 
 #include <cerrno>
 #include <fstream>
@@ -38,9 +40,12 @@ public:
         return *this;
     }
 
-    // The system's error number of the first open, write or flush that failed since the last
-    // open (ENOSPC on a full disk); 0 when none failed.
+    // The system's error number of the first open, write, flush or close that failed since the
+    // last open (ENOSPC on a full disk); 0 when none failed.
     int systemError() const { return m_systemError; }
+    // Whether a failed write, flush or close is noted as a file not written (the default); a
+    // stream whose owner tells its failures itself turns it off.
+    void setNotesFailures(bool notes) { m_notesFailures = notes; }
 
     const std::string& getFileName() const { return m_fileName; }
     const std::string& getDirectory() const { return m_directory; }
@@ -48,7 +53,7 @@ public:
 
 private:
     bool openWith(std::ios::openmode mode);
-    // Keeps the error number of a failure of the stream (the first one).
+    // Keeps the error number of a failure of the stream (the first one) and notes the file.
     void noteFailure(int error);
     // Runs the operation on the stream and keeps the error number it failed with; the caller's
     // error number stays as it was when the operation did not fail.
@@ -69,4 +74,5 @@ private:
     std::string m_path;
     std::string m_directory;
     int m_systemError = 0;
+    bool m_notesFailures = true;
 };

@@ -1,5 +1,6 @@
 #include "ImportExportOptions.h"
 
+#include "CheckedOutFile.h"
 #include "ComputationOptionsSource.h"
 #include "FieldSplitter.h"
 #include "TextUtil.h"
@@ -333,16 +334,17 @@ void ImportExportOptions::writeOptionsFile()
 {
     SharedOptions& s = shared();
     if (s.path.empty()) return;
-    std::ofstream out(s.path, std::ios::binary | std::ios::trunc);
-    if (!out) return;
+    // The file is read back: one the system refused to write in full notes itself (a full disk)
+    // and stays changed, to be written again.
+    zebos::CheckedOutFile out;
+    if (!out.open(s.path, std::ios::binary | std::ios::trunc)) return;
     orderIntervals(s, 0);
     const int values[kKeywordCount] = {s.useTestError,    s.updateDataByImport, s.exportFlags[0],  s.exportFlags[1],
                                        s.exportFlags[2],  s.exportFlags[3],     s.exportFlags[4],  s.exportFlags[5],
                                        s.exportFlags[6],  s.exportFlags[7],     s.exportFlags[8],  s.exportFlags[9],
                                        s.exportFlags[10], s.exportFlags[11],    s.exportFlags[12]};
     for (int k = 0; k < kKeywordCount; ++k) out << kKeywords[k] << "  =  " << values[k] << "\r\n";
-    out.close();
-    if (!out) return;
+    if (!out.close()) return;
     s.changed = 0;
 }
 

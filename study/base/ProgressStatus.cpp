@@ -50,7 +50,7 @@ ProgressStatus::ProgressStatus()
 
 ProgressStatus::~ProgressStatus()
 {
-    if (m_statusTrace.is_open()) m_statusTrace.close();
+    m_statusTrace.close();
 }
 
 void ProgressStatus::setTotal(int total, const std::string& label)

@@ -4,10 +4,10 @@
 // the operation. How often a line is posted adapts to the speed of the loop so
 // that lines come at a steady pace of some seconds.
 
+#include "CheckedOutFile.h"
 #include "TextUtil.h"
 #include "Timer.h"
 
-#include <fstream>
 #include <string>
 
 class ProgressStatus {
@@ -71,5 +71,6 @@ private:
     double m_lastLongRate = 0.0;
     bool m_firstRow = true;
     int m_traceLevel = 0;
-    std::ofstream m_statusTrace;
+    // A write that fails notes the file as one not written.
+    zebos::CheckedOutFile m_statusTrace;
 };

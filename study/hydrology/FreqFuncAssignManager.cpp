@@ -190,5 +190,8 @@ int FreqFuncAssignManager::writeAsciiExport(std::ostream& out, int fixedColumns,
             }
         }
     };
+    // The fixed-column flag is passed as writesNothing on purpose: with fixed columns no
+    // frequency-function record is written, and the functions are only read and counted (the
+    // export's log tells the omission).
     return exportFunctions(fixedColumns != 0, steps, leftOut);
 }

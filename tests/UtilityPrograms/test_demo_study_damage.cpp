@@ -6,6 +6,7 @@
 #include "AggDamgFuncAssignManager.h"
 #include "AggregateDamageFunction.h"
 #include "RecordingHost.h"
+#include "StatusCodes.h"
 #include "Study.h"
 #include "UncertainPairedData.h"
 
@@ -13,6 +14,7 @@
 #include "console_test_support.h"
 #include "dbf_field_bytes.h"
 #include "in_process_runs.h"
+#include "refused_writes.h"
 #include "test_folders.h"
 
 #include <gtest/gtest.h>
@@ -598,6 +600,54 @@ TEST_F(DemoStudyRuns, AComputationWhoseSeriesFailsGoesOnWithoutWaitingForAKey)
     const std::string output = readAll(root / "eadrun.txt");
     EXPECT_NE(output.find("a too large, ITMAX too small in g"), std::string::npos) << output;
     EXPECT_NE(readAll(studyFolder() / "zeblog.txt").find("a too large, ITMAX too small in g"), std::string::npos);
+}
+
+// Each program's own files under a file-size limit, set in a child that runs the program with
+// the signal a write past the limit sends at its default (as "ulimit -f" leaves it): the program
+// ignores the signal, its write fails, and the run ends with 13 and a line naming the file with
+// the system's reason; never with another code's text or a success line.
+TEST_F(DemoStudyRuns, EachProgramsOwnFilesCutByAFileSizeLimitEndItWithThirteenNamingTheFile)
+{
+    struct Case {
+        const char* what;
+        std::string program;
+        std::vector<std::string> arguments;
+        rlim_t limit;                          // bytes
+        fs::path file;                         // the file the run names
+        std::vector<std::string> notPrinted;   // what a run that met the limit must not print
+        std::function<void()> prepare = [] {};
+    };
+    const fs::path fresh = root / "Fresh";
+    const Case cases[] = {
+        {"the stage-damage trace", "stagedmg", {study(), "Without", "2025"}, 150 * 1024,
+         studyFolder() / "ZEB_SDmg.txt", {}},
+        // The histograms are read back from the iteration file: cut, it is the file's failure.
+        {"the iteration file of the expected annual damage", "eadrun", {study(), "Without", "2025"}, 600 * 1024,
+         studyFolder() / "Zeb_ead.txt", {"fhist", "Calculation successful", "Exception: 92"}},
+        {"the keyword export file", "econload", {study(), "0", "out.txt"}, 16 * 1024, studyFolder() / "out.txt",
+         {"could not be opened"}},
+        {"the log of the keyword import", "econload", {fresh.string(), "1", demoFile().string()}, 40 * 1024,
+         fresh / "ZEB_impExpEcon_diagnostics.out", {"could not be opened"},
+         [&] { ASSERT_EQ(exitCode(runProgramCaught("mkstudy", {fresh.string()})), 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(studyFolder());
+        fs::copy(s_computed / kStudy, studyFolder(), fs::copy_options::recursive);
+        c.prepare();
+        const int status = testsupport::runInChild([&] {
+            const testsupport::FileSizeLimit limit(c.limit, testsupport::PastTheLimit::Signal);
+            if (!limit.active()) return 125;
+            return exitCode(runProgramCaught(c.program, c.arguments));
+        });
+        const std::string output = readAll(root / (c.program + "_output.txt"));
+        ASSERT_TRUE(WIFEXITED(status)) << output;
+        EXPECT_EQ(WEXITSTATUS(status), kStatusFileError) << output;
+        const std::string line = "The file " + c.file.string() + " could not be written: File too large.";
+        EXPECT_NE(output.find(line), std::string::npos) << output;
+        EXPECT_EQ(fs::file_size(c.file), c.limit);
+        for (const std::string& text : c.notPrinted) EXPECT_EQ(output.find(text), std::string::npos) << text;
+    }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -520,6 +521,31 @@ TEST_F(EquivalentDamageTest, RefusalsLeaveNothingWritten)
         EXPECT_EQ(study->mp_equivalentResults->isInvalid(planId, study->mp_damageReachList->findIdByName(reach)), 1);
 }
 
+// A numerics log the disk does not take (a full disk stands behind it): each reach fails as a file
+// error naming it, and its result is not stored.
+TEST_F(EquivalentDamageTest, ANumericsLogTheDiskRefusesFailsEachReachAsAFileErrorAndStoresNothing)
+{
+    buildStudy();
+    computeAllYears();
+    const fs::path log = root / "zeblog.txt";
+    eadlib::closeAllChannels();
+    fs::remove(log);
+    fs::create_symlink("/dev/full", log);
+    EXPECT_EQ(runEquivalents(kPlan), kStatusFileError);
+    const int planId = study->mp_planList->findIdByName(kPlan);
+    for (const std::string& reach : kReaches) {
+        EXPECT_NE(printed.find("Error, the file " + log.string() +
+                               " (No space left on device) could not be written in full; no result is stored for "
+                               "reach " + reach + "."),
+                  std::string::npos)
+            << printed;
+        EquivalentResults equivalent;
+        EXPECT_NE(study->mp_equivalentResults->readResults(planId, study->mp_damageReachList->findIdByName(reach),
+                                                           equivalent),
+                  0);
+    }
+}
+
 TEST_F(EquivalentDamageTest, MoreThanTwoYearsFillsEveryYearOfBothPlans)
 {
     buildStudy();
@@ -699,6 +725,46 @@ TEST_F(EadUncertaintyTest, WorkersStoreAndLogWhatTheReachesInTurnDo)
         EXPECT_EQ(parallel.progress, inTurn.progress);
         ASSERT_EQ(parallel.files.size(), inTurn.files.size());
         for (const auto& [name, did] : inTurn.files) EXPECT_EQ(parallel.files.at(name), did) << name;
+    }
+}
+
+// An iteration file the disk does not take (a full disk stands behind it): each reach fails as a
+// file error naming it, not as counts of the histograms that do not add up, and stores nothing;
+// on one thread, where the histograms read the file back, and on workers, whose files are put in
+// place afterwards.
+TEST_F(EadUncertaintyTest, AnIterationFileTheDiskRefusesFailsEachReachAsAFileErrorAndStoresNothing)
+{
+    buildStudy();
+    study->getEconCalcParams()->getEconParm()->setEadMaxSim(2000);
+    study->getEconCalcParams()->getEconParm()->setEadMinSim(2000);
+    const fs::path iterations = root / "Zeb_ead.txt";
+    fs::create_symlink("/dev/full", iterations);
+    for (int workers : {1, 2}) {
+        SCOPED_TRACE(workers);
+        fs::remove(studyFolder / "Zeb_WarningMsg.txt");
+        EADAnalysis analysis;
+        analysis.setParameters(1, 0.01, 5.0);
+        analysis.setWorkerCount(workers);
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(analysis.calculateExpectedDamage(kWithout, "2020"), kStatusFileError);
+        testing::internal::GetCapturedStdout();
+        std::vector<std::string> failed = analysis.getFailedReaches(), reaches = kReaches;
+        std::sort(failed.begin(), failed.end());
+        std::sort(reaches.begin(), reaches.end());
+        EXPECT_EQ(failed, reaches);
+        const std::string log = readFile(studyFolder / "Zeb_WarningMsg.txt");
+        EXPECT_EQ(log.find("fhist"), std::string::npos) << log;
+        for (const std::string& reach : kReaches) {
+            EXPECT_NE(log.find("Error, the file " + iterations.string() +
+                               " (No space left on device) could not be written in full; no result is stored for "
+                               "plan Without, year 2020, reach " + reach + "."),
+                      std::string::npos)
+                << log;
+            EADResult result;
+            EXPECT_NE(study->mp_theEadResultsAssignedManager->getResultByNames(result, kWithout, "2020", kStream,
+                                                                                reach, ""),
+                      0);
+        }
     }
 }
 

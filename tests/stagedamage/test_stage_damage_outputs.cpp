@@ -199,4 +199,30 @@ TEST_F(OutputStudy, AppendSwitchOffStartsTheTraceAfresh)
     EXPECT_EQ(trace.find(std::string(80, '='), 1), std::string::npos);
 }
 
+// An output the disk does not take (a full disk stands behind each in turn): the run fails naming
+// it with the system's reason, as the window shows it, and the functions it computed are stored,
+// for nothing of them is read back from its outputs.
+TEST_F(OutputStudy, AnOutputTheDiskRefusesFailsTheRunNamingItAndTheFunctionsAreStored)
+{
+    s.setOptions(50, 1, 10, 1);
+    for (const char* name : StageDamageEngine::kDefaultNames) {
+        SCOPED_TRACE(name);
+        for (const char* other : StageDamageEngine::kDefaultNames) fs::remove(s.folder() / other);
+        fs::create_symlink("/dev/full", s.folder() / name);
+        StageDamageEngine engine;
+        EXPECT_EQ(engine.run(StageDamageStudy::kPlan, StageDamageStudy::kYear), StageDamageEngine::kFileNotWritten);
+        EXPECT_EQ(engine.resultText(), "The stage-damage functions were computed, but the file " +
+                                           (s.folder() / name).string() +
+                                           " (No space left on device) could not be written in full.");
+        // Stored by this run, which marked the earlier one out of date first.
+        AggregateDamageFunction function;
+        ASSERT_EQ(s.study->mp_theAggDamageAssignedManager->readAssignedByNames(
+                      function, StageDamageStudy::kPlan, StageDamageStudy::kYear, "Main", "R1", "Residential"),
+                  0);
+        EXPECT_EQ(function.getValidity(), 1);
+        EXPECT_EQ(s.storedFunction("Main", "R1", "Residential").size(), 24u);
+        fs::remove(s.folder() / name);
+    }
+}
+
 }  // namespace

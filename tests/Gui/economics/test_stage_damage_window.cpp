@@ -320,6 +320,16 @@ TEST_F(StageDamageWindowTest, ARowShowsItsOutcomeAFailureWithItsCodesTextAndTheS
           "\nError, no structure was accepted: 1 of the 90 structures was rejected for bad data",
           "\nError in Calculation, result code: 47\nNo structure was accepted, and one or more were rejected for bad data"},
          false, false},
+        // The functions are stored; the trace the disk does not take fails the row, named.
+        {"a trace the disk does not take", [this] { return copyDemo(DemoStudies::Staged, "FullDisk"); },
+         [] {
+             const fs::path trace = fs::path(getStudy()->getDirectory()) / "ZEB_SDmg.txt";
+             fs::remove(trace);
+             fs::create_symlink("/dev/full", trace);
+         },
+         {"\nError in Calculation, result code: 16\nThe stage-damage functions were computed, but the file ",
+          "ZEB_SDmg.txt (No space left on device) could not be written in full.\n"},
+         false, true},
         {"every structure built after the analysis year", [this] { return copyDemo(DemoStudies::Staged, "TooNew"); },
          [] { putEveryStructureInServiceIn(*getStudy(), 2100); },
          {"\nNote, 90 of 90 structures were rejected.\n", "90 are too new to be in service.\n",

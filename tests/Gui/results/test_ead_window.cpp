@@ -14,6 +14,7 @@
 #include "EconCalcParameters.h"
 #include "EconGlobalParameters.h"
 #include "HostServices.h"
+#include "NumericsFrame.h"
 #include "StatusCodes.h"
 #include "PlanList.h"
 #include "StreamList.h"
@@ -318,6 +319,35 @@ TEST_F(EadWindowTest, AStageDamageFunctionThatCannotBeUsedIsNamedWholeAfterTheCo
     EXPECT_TRUE(text.contains(messageText("EadWarningsWritten", {1, QString::fromStdString(log)})))
         << text.toStdString();
     EXPECT_NE(testsupport::readAll(log).find("\n" + line + "\n"), std::string::npos);
+    EXPECT_EQ(table.FindCellText(kWithout2025, Dialog::kDone), "");
+}
+
+// A numerics log the disk does not take (a full disk stands behind it): the row fails with the code
+// of a file error and its text, each reach's line names the file, and nothing is stored.
+TEST_F(EadWindowTest, ANumericsLogTheDiskRefusesFailsTheRowWithTheFileErrorsText)
+{
+    openDemo(DemoStudies::Staged, "FullDisk");
+    // Beside the study file, where the window program's numerics write.
+    const fs::path log = fs::absolute(eadlib::numericsFilePath(eadlib::NumericsFile::Log));
+    fs::remove(log);
+    fs::create_symlink("/dev/full", log);
+    Dialog* window = openWindow();
+    ASSERT_NE(window, nullptr);
+    Table& table = *window->GetTable();
+    clickCell(table, kWithout2025, Dialog::kPlan);
+    window->IssueCommand("ComputeCmd");
+
+    ASSERT_EQ(notices.count(), 1);
+    EXPECT_EQ(notices.records()[0].title, "zeb Error");
+    EXPECT_EQ(notices.records()[0].text.toStdString(), statusCodeText(kStatusFileError));
+    EXPECT_EQ(kit::beepCount(), 1);
+    const QString text = statusText();
+    EXPECT_TRUE(text.contains(QString::fromStdString("\nError in Calculation, result code: 13\n" +
+                                                     std::string(statusCodeText(kStatusFileError)) + "\n")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QString::fromStdString("\nError, the file " + log.string() + " (No space left on")))
+        << text.toStdString();
+    EXPECT_FALSE(text.contains("Calculation Successful")) << text.toStdString();
     EXPECT_EQ(table.FindCellText(kWithout2025, Dialog::kDone), "");
 }
 

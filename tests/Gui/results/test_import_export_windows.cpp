@@ -6,6 +6,7 @@
 #include "computed_study_fixture.h"
 
 #include "ImportExportDialogs.h"
+#include "WindowTexts.h"
 
 #include "FileChooser.h"
 
@@ -13,6 +14,7 @@
 #include "EconCalcParameters.h"
 #include "ImportExportOptions.h"
 #include "PlanList.h"
+#include "StatusCodes.h"
 #include "StructureList.h"
 
 #include <QAbstractButton>
@@ -290,10 +292,19 @@ TEST_F(ImportExportWindowsTest, AnExportWithoutExtensionGetsTxtAndFailuresSayWhy
     EXPECT_TRUE(statusText(status).endsWith(
         "\n" + messageText("ExportLogNotOpened", {(study / AsciiImportExport::kDefaultLogFile).string()}) + "\n"));
     EXPECT_EQ(kit::beepCount(), 2);
+    // A disk that does not take the export file (a full disk stands behind it): no success.
+    fs::remove(study / AsciiImportExport::kDefaultLogFile);
+    const QString full = in("full.txt");
+    fs::create_symlink("/dev/full", full.toStdString());
+    exporter->ExportFile(full);
+    EXPECT_TRUE(statusText(status).endsWith("\n" + statusCodeMessage(kStatusFileError) + ": the file " + full +
+                                            " (No space left on device) could not be written in full.\n"))
+        << statusText(status).toStdString();
+    EXPECT_EQ(kit::beepCount(), 3);
     closeStudy();
     exporter->ExportFile(in("none.txt"));
     EXPECT_TRUE(statusText(status).endsWith("\n" + messageText("ExportNoStudy") + "\n"));
-    EXPECT_EQ(kit::beepCount(), 3);
+    EXPECT_EQ(kit::beepCount(), 4);
 }
 
 TEST_F(ImportExportWindowsTest, TheWindowExportEqualsEconloadsAndComesBackUnchangedThroughANewStudy)

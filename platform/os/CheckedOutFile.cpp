@@ -1,0 +1,98 @@
+#include "CheckedOutFile.h"
+
+#include "UnwrittenFiles.h"
+
+#include <cerrno>
+
+namespace zebos {
+
+namespace {
+
+// Runs the buffer's own operation with errno cleared, so that the number read after a failure is
+// the one of this operation; the caller's number is put back when it did not fail.
+template <typename Operation>
+auto withErrno(int& error, Operation&& operation)
+{
+    const int kept = errno;
+    errno = 0;
+    auto result = operation();
+    error = errno;
+    errno = kept;
+    return result;
+}
+
+} // namespace
+
+CheckedFileBuf* CheckedFileBuf::openChecked(const std::filesystem::path& path, std::ios::openmode mode)
+{
+    if (is_open()) closeChecked();
+    m_path = path;
+    m_error = 0;
+    return open(path, mode) ? this : nullptr;
+}
+
+bool CheckedFileBuf::closeChecked()
+{
+    if (!is_open()) return true;
+    int error = 0;
+    const bool closed = withErrno(error, [&] { return close() != nullptr; });
+    if (!closed) fail(error);
+    return !failed();
+}
+
+CheckedFileBuf::int_type CheckedFileBuf::overflow(int_type c)
+{
+    int error = 0;
+    const int_type result = withErrno(error, [&] { return std::filebuf::overflow(c); });
+    if (traits_type::eq_int_type(result, traits_type::eof()) && is_open()) fail(error);
+    return result;
+}
+
+std::streamsize CheckedFileBuf::xsputn(const char* s, std::streamsize n)
+{
+    int error = 0;
+    const std::streamsize written = withErrno(error, [&] { return std::filebuf::xsputn(s, n); });
+    if (written < n && is_open()) fail(error);
+    return written;
+}
+
+int CheckedFileBuf::sync()
+{
+    int error = 0;
+    const int result = withErrno(error, [&] { return std::filebuf::sync(); });
+    if (result != 0 && is_open()) fail(error);
+    return result;
+}
+
+void CheckedFileBuf::fail(int error)
+{
+    if (m_error != 0) return;
+    // A failure the system gave no number for is still one.
+    m_error = error != 0 ? error : EIO;
+    noteUnwrittenFile(m_path, m_error);
+}
+
+CheckedOutFile::CheckedOutFile() : std::ostream(nullptr) { rdbuf(&m_buf); }
+
+CheckedOutFile::~CheckedOutFile() { m_buf.closeChecked(); }
+
+bool CheckedOutFile::open(const std::filesystem::path& path, std::ios::openmode mode)
+{
+    clear();
+    if (!m_buf.openChecked(path, mode | std::ios::out)) {
+        setstate(std::ios::failbit);
+        return false;
+    }
+    return true;
+}
+
+bool CheckedOutFile::close()
+{
+    if (!m_buf.closeChecked()) {
+        setstate(std::ios::failbit);
+        return false;
+    }
+    return true;
+}
+
+} // namespace zebos
