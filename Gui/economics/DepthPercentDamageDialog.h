@@ -25,6 +25,7 @@ class DepthPercentFunctionDialog;
 class DescriptionCombobox;
 class FirstFloorConfirm;
 class RecordNavigator;
+struct StoreOutcome;
 class TextItem;
 
 class DepthPercentDamageDialog : public Dialog {
@@ -65,6 +66,12 @@ public:
     int EditError(int index);
     int ShowTableToggle(int component);
     int ShowErrorCheck(int index);
+
+    // An Update that failed is told with its cause: the occupancy type was not stored, nothing of
+    // it was written; when marks reached the study before the failed step, the stage-damage
+    // functions and results it counts in are out of date and to be computed again. Nothing for a
+    // store that succeeded.
+    void TellOccupancyTypeNotStored(const StoreOutcome& stored);
 
 private:
     DamageFunctionList* Types() const;
