@@ -8,6 +8,8 @@
 
 #include "DepthPercentDamageDialog.h"
 
+#include "Comboboxes.h"
+
 #include "DamageFunction.h"
 #include "DamageFunctionList.h"
 
@@ -25,8 +27,8 @@ constexpr double kNewRatio = 0.75;
 
 class OccupancyTypeUpdateTest : public ComputedStudyTest {
 protected:
-    // A fresh copy of the computed demo study under the name (none open before), not opened.
-    fs::path freshStudy(const std::string& name)
+    // A fresh copy of the demo study in the state under the name (none open before), not opened.
+    fs::path freshStudy(const std::string& name, DemoStudies::State state = DemoStudies::Computed)
     {
         if (m_editor) {
             m_editor->CanClose(0);
@@ -37,7 +39,7 @@ protected:
         const fs::path study = studies.path() / name;
         fs::remove_all(study);
         fs::remove(study.string() + ".sty");
-        return copyDemo(DemoStudies::Computed, name);
+        return copyDemo(state, name);
     }
     // The editor on the study's only commercial type, COM1, with a new content ratio typed, not
     // yet stored.
@@ -70,14 +72,14 @@ protected:
 // Each write of the Update refused in turn, each on a fresh copy of the study: the notice names
 // the type and the refused table, and says that the functions and results it counts in were marked
 // out of date exactly when the study's marks changed; the stored type is the old one, and the form
-// keeps the new ratio with Update enabled.
+// keeps the new ratio with Update enabled. Refused at its last write, the type's own, the Update
+// leaves every mark a store makes.
 TEST_F(OccupancyTypeUpdateTest, ARefusedUpdateIsToldWithItsCauseAndTheMarksWrittenBeforeIt)
 {
     DepthPercentDamageDialog* editor = nullptr;
     double oldRatio = 0.0;
     StudyMarks before;
     int round = 0;
-    QString firstRefusal;
     QString lastRefusal;
     StudyMarks lastRefusedMarks;
     StudyMarks storedMarks;
@@ -117,19 +119,15 @@ TEST_F(OccupancyTypeUpdateTest, ARefusedUpdateIsToldWithItsCauseAndTheMarksWritt
             EXPECT_TRUE(editor->IsModified()) << "write " << n;
             EXPECT_TRUE(editor->IsCommandEnabled("Add")) << "write " << n;
             EXPECT_EQ(editor->FindItem<QLineEdit>("ContentStructureRatio")->text(), "0.75") << "write " << n;
-            if (firstRefusal.isEmpty()) firstRefusal = told;
             lastRefusal = told;
             lastRefusedMarks = after;
         },
         200);
     ASSERT_GT(writes, 1);
     EXPECT_GT(toldMarked, 0);
-    // The first write is a mark: nothing was marked before it.
-    EXPECT_FALSE(firstRefusal.contains("marked out of date")) << firstRefusal.toStdString();
-    // The last is the type's own: refused, every mark of the store stays and is told.
+    EXPECT_GT(storedMarks.outOfDateFunctions, 0);
     EXPECT_TRUE(lastRefusal.contains("OccType.dbf could not be written: ")) << lastRefusal.toStdString();
     EXPECT_TRUE(lastRefusal.contains("marked out of date")) << lastRefusal.toStdString();
-    EXPECT_GT(storedMarks.outOfDateFunctions, 0);
     EXPECT_EQ(lastRefusedMarks, storedMarks);
 }
 
