@@ -68,9 +68,8 @@ public:
     int ShowErrorCheck(int index);
 
     // An Update that failed is told with its cause: the occupancy type was not stored, nothing of
-    // it was written; when marks reached the study before the failed step, the stage-damage
-    // functions and results it counts in are out of date and to be computed again. Nothing for a
-    // store that succeeded.
+    // it was written; when marks of it reached the study, the stage-damage functions and results
+    // it counts in are out of date and to be computed again. Nothing for a store that succeeded.
     void TellOccupancyTypeNotStored(const StoreOutcome& stored);
 
 private:

@@ -210,9 +210,9 @@ void StructureInventoryDialog::TellStructureNotStored(const Structure& structure
     if (stored.status == 0) return;
     const QString name = shownText(structure.getName());
     const QString cause = stored.cause.empty() ? statusCodeMessage(stored.status) : toQt(stored.cause);
-    // A failed mark that wrote nothing is told as such; once marks reached the study, the user
-    // learns which results are to be computed again, whatever step failed after them.
-    const char* tag = stored.marksWritten           ? "StructureWriteFailedMarked"
+    // A failed mark that left no other is told as such; once marks reached the study, the user
+    // learns which results are to be computed again, whatever step failed.
+    const char* tag = stored.marksWritten        ? "StructureWriteFailedMarked"
                       : stored.markStatus != 0 ? "StructureNotStored"
                                                : "StructureWriteFailed";
     showMessageBox(this, "ZEB Error", messageText(tag, {name, cause}));

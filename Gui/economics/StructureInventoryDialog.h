@@ -90,9 +90,9 @@ public:
     void ApplyFilters();
 
     // A store that failed is told with its cause: the structure was not stored, nothing of it was
-    // written; when marks reached the study before the failed step, the stage-damage functions and
-    // results it counts in are out of date and to be computed again. A failed out-of-date mark
-    // before which nothing was written is told as such. Nothing for a store that succeeded.
+    // written; when marks of it reached the study, the stage-damage functions and results it
+    // counts in are out of date and to be computed again. A failed out-of-date mark that left no
+    // other is told as such. Nothing for a store that succeeded.
     void TellStructureNotStored(const Structure& structure, const StoredStructure& stored);
 
     // ---- The grid (StructureInventoryGrid) -------------------------------------------------------

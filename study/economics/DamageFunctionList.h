@@ -35,8 +35,8 @@ public:
     // id, then name) or appends one. A type whose functions could not be marked is not written:
     // the failed mark is answered.
     [[nodiscard]] int replaceDamageFunction(DamageFunction& type, MarkedFunctionKeys* marked = nullptr);
-    // replaceDamageFunction told as a store of its own: the status, whether marks reached the
-    // study before the step that failed, and the cause of the failure.
+    // replaceDamageFunction told as a store of its own: the status, and for a failure whether its
+    // marks reached the study and the cause.
     [[nodiscard]] StoreOutcome updateDamageFunction(DamageFunction& type);
     [[nodiscard]] int replaceCurrent(DamageFunction& type);
     [[nodiscard]] int replaceAt(int recordNo, DamageFunction& type);

@@ -1,7 +1,7 @@
 #pragma once
 // What a store of economic data that marks out of date before it writes tells its caller: the
-// status of the step that failed, whether out-of-date marks reached the study before it, and the
-// cause in the system's words, so that a window can say what the study now holds.
+// status of the step that failed, whether out-of-date marks of it reached the study, and the cause
+// in the system's words, so that a window can say what the study now holds.
 
 #include <string>
 #include <vector>
@@ -9,9 +9,9 @@
 struct StoreOutcome {
     // 0 when stored, else the status of the step that failed.
     int status = 0;
-    // Whether marks of the store reached the study before the step that failed: stage-damage
-    // functions (and the results computed from them) it counts in that were current are now out
-    // of date, and are to be computed again.
+    // Whether marks of the store reached the study (a mark that fails does not stop the others):
+    // stage-damage functions (and the results computed from them) it counts in that were current
+    // are now out of date, and are to be computed again.
     bool marksWritten = false;
     // Why the step failed: the note of the study file the disk refused ("The table PATH could not
     // be written: REASON."), else the status's text. Empty when stored.

@@ -297,8 +297,8 @@ TEST_F(InventoryFormTest, ANewStructureWhoseStoreTheDiskRefusesIsToldAsNotStored
 // A stored structure's store refused at each of its writes, each on a fresh copy of the computed
 // study: the notice says it was not stored and that nothing of it was written, gives the refused
 // table, and says that the functions and results it counts in were marked out of date exactly when
-// the study's marks changed before the refusal; the structure stays as it was stored.
-TEST_F(InventoryFormTest, ARefusedStoreOfAStructureTellsTheMarksWrittenBeforeIt)
+// the study's marks changed; the structure stays as it was stored.
+TEST_F(InventoryFormTest, ARefusedStoreOfAStructureTellsTheMarksItWrote)
 {
     StructureInventoryDialog* w = nullptr;
     StudyMarks before;

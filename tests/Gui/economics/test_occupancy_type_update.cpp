@@ -1,7 +1,7 @@
 // The occupancy type editor's Update on the computed demo study, with one of its writes refused by
 // the disk or the program killed at it: the study keeps the type as it was, or holds the new one
 // with every out-of-date mark its store makes before it; a refused Update is told with its cause
-// and with the marks written before it, and the form keeps the changes for another try.
+// and with the marks it wrote, and the form keeps the changes for another try.
 
 #include "computed_study_fixture.h"
 #include "study_marks.h"
@@ -74,7 +74,7 @@ protected:
 // out of date exactly when the study's marks changed; the stored type is the old one, and the form
 // keeps the new ratio with Update enabled. Refused at its last write, the type's own, the Update
 // leaves every mark a store makes.
-TEST_F(OccupancyTypeUpdateTest, ARefusedUpdateIsToldWithItsCauseAndTheMarksWrittenBeforeIt)
+TEST_F(OccupancyTypeUpdateTest, ARefusedUpdateIsToldWithItsCauseAndTheMarksItWrote)
 {
     DepthPercentDamageDialog* editor = nullptr;
     double oldRatio = 0.0;

@@ -601,7 +601,7 @@ int main(int argc, char** argv)
         const std::pair<const char*, MessageArgs> refusals[] = {
             {"StructureWriteFailed", {"B013", refused("STRUCT")}},
             {"StructureWriteFailedMarked", {"B013", refused("STRUCT")}},
-            {"OccupancyTypeWriteFailed", {"COM1", refused("SdmgData")}},
+            {"OccupancyTypeWriteFailed", {"COM1", refused("OccType")}},
             {"OccupancyTypeWriteFailedMarked", {"COM1", refused("OccType")}},
         };
         for (const auto& [tag, args] : refusals) {
