@@ -520,7 +520,11 @@ int DepthPercentDamageDialog::Add()
     DamageFunctionList* types = Types();
     if (!types || !StoreForm()) return 1;
     if (!m_addMode) {
-        if (types->replaceDamageFunction(*m_type) != 0) return 1;
+        // A refused rewrite keeps the form as it is, still modified, for another try.
+        if (const StoreOutcome stored = types->updateDamageFunction(*m_type); stored.status != 0) {
+            TellOccupancyTypeNotStored(stored);
+            return 1;
+        }
         // The orders the windows choose are tags of the table's own: the order cannot be refused.
         static_cast<void>(types->setOrder(DbfFileZbDataManager::kOrderName));
         int recordNo = -1;
@@ -546,6 +550,15 @@ int DepthPercentDamageDialog::Add()
     SetModified(0);
     SetAddMode(1);
     return 1;
+}
+
+void DepthPercentDamageDialog::TellOccupancyTypeNotStored(const StoreOutcome& stored)
+{
+    if (stored.status == 0 || !m_type) return;
+    const QString cause = stored.cause.empty() ? statusCodeMessage(stored.status) : toQt(stored.cause);
+    showMessageBox(this, "ZEB Error",
+                   messageText(stored.marksWritten ? "OccupancyTypeWriteFailedMarked" : "OccupancyTypeWriteFailed",
+                               {toQt(m_type->getTrimmedName()), cause}));
 }
 
 // ---- Closing --------------------------------------------------------------------------------------------------------

@@ -25,6 +25,7 @@ class DepthPercentFunctionDialog;
 class DescriptionCombobox;
 class FirstFloorConfirm;
 class RecordNavigator;
+struct StoreOutcome;
 class TextItem;
 
 class DepthPercentDamageDialog : public Dialog {
@@ -81,6 +82,10 @@ private:
     void ClearForm(int flag);
     // Takes the form into the current occupancy type: false (nothing taken) when refused.
     bool StoreForm();
+    // An Update that failed is told with its cause: the occupancy type was not stored, nothing of
+    // it was written; when marks of it reached the study, the stage-damage functions and results
+    // it counts in are out of date and to be computed again. Nothing for a store that succeeded.
+    void TellOccupancyTypeNotStored(const StoreOutcome& stored);
     // The current occupancy type let go and a new empty one made.
     void NewOccupancyType();
     void EnableCategoryItems(bool enabled);

@@ -208,12 +208,14 @@ QStringList StructureInventoryDialog::OccupancyTypesOf(const QString& category) 
 void StructureInventoryDialog::TellStructureNotStored(const Structure& structure, const StoredStructure& stored)
 {
     if (stored.status == 0) return;
-    if (stored.markStatus != 0)
-        showMessageBox(this, "ZEB Error", messageText("StructureNotStored", {shownText(structure.getName()),
-                                                                             statusCodeMessage(stored.markStatus)}));
-    else
-        showMessageBox(this, "ZEB Error", messageText("StructureWriteFailed", {shownText(structure.getName()),
-                                                                               statusCodeMessage(stored.status)}));
+    const QString name = shownText(structure.getName());
+    const QString cause = stored.cause.empty() ? statusCodeMessage(stored.status) : toQt(stored.cause);
+    // A failed mark that left no other is told as such; once marks reached the study, the user
+    // learns which results are to be computed again, whatever step failed.
+    const char* tag = stored.marksWritten        ? "StructureWriteFailedMarked"
+                      : stored.markStatus != 0 ? "StructureNotStored"
+                                               : "StructureWriteFailed";
+    showMessageBox(this, "ZEB Error", messageText(tag, {name, cause}));
 }
 
 void StructureInventoryDialog::LoadTable() { m_grid->LoadTable(); }

@@ -89,9 +89,10 @@ public:
     // the grid both load through them.
     void ApplyFilters();
 
-    // A store that failed is told: the structure was not stored, nothing of it was written. The
-    // out-of-date marks before its write that failed (markStatus not 0) are told apart from a write
-    // the disk refused. Nothing for a store that succeeded.
+    // A store that failed is told with its cause: the structure was not stored, nothing of it was
+    // written; when marks of it reached the study, the stage-damage functions and results it
+    // counts in are out of date and to be computed again. A failed out-of-date mark that left no
+    // other is told as such. Nothing for a store that succeeded.
     void TellStructureNotStored(const Structure& structure, const StoredStructure& stored);
 
     // ---- The grid (StructureInventoryGrid) -------------------------------------------------------

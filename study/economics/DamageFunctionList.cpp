@@ -339,6 +339,19 @@ int DamageFunctionList::replaceDamageFunction(DamageFunction& type, MarkedFuncti
     return rc == 0 ? 0 : failWith(rc);
 }
 
+StoreOutcome DamageFunctionList::updateDamageFunction(DamageFunction& type)
+{
+    const StoreFailureNotes notes;
+    MarkedFunctionKeys marked;
+    StoreOutcome stored;
+    stored.status = replaceDamageFunction(type, &marked);
+    if (stored.status != 0) {
+        stored.marksWritten = marked.marksWritten();
+        stored.cause = notes.causeOf(stored.status);
+    }
+    return stored;
+}
+
 int DamageFunctionList::invalidateFunctionsOfType(int typeId, MarkedFunctionKeys* marked)
 {
     StructureList* structures = studyStructureList();

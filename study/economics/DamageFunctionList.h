@@ -6,6 +6,7 @@
 
 #include "DamageFunction.h"
 #include "DbfFileZbDataManager.h"
+#include "StoreOutcome.h"
 
 #include <string_view>
 
@@ -34,6 +35,9 @@ public:
     // id, then name) or appends one. A type whose functions could not be marked is not written:
     // the failed mark is answered.
     [[nodiscard]] int replaceDamageFunction(DamageFunction& type, MarkedFunctionKeys* marked = nullptr);
+    // replaceDamageFunction told as a store of its own: the status, and for a failure whether its
+    // marks reached the study and the cause.
+    [[nodiscard]] StoreOutcome updateDamageFunction(DamageFunction& type);
     [[nodiscard]] int replaceCurrent(DamageFunction& type);
     [[nodiscard]] int replaceAt(int recordNo, DamageFunction& type);
     // 31 (the type reset to a new one) when the table cannot be positioned.

@@ -1,5 +1,6 @@
 #include "StructureList.h"
 
+#include "AggDamgFuncAssignManager.h"
 #include "DamageCategoryList.h"
 #include "DamagedFiles.h"
 #include "DamageFunctionList.h"
@@ -26,6 +27,30 @@ int storedBank(const Structure& s)
 }
 
 constexpr const char* kNotDeleted = ".NOT. DELETED()";
+
+// How the aggregated stage-damage function at a key stands: none assigned, current, marked out
+// of date, or unknown (the study's table of those functions cannot be read here).
+enum class FunctionMark { None, Current, OutOfDate, Unknown };
+
+FunctionMark functionMarkAt(int planId, int yearId, int streamId, int reachId, int categoryId)
+{
+    auto* functions = dynamic_cast<AggDamgFuncAssignManager*>(studyLinks().assignManager(AssignKind::AggDamgFunc));
+    if (!functions) return FunctionMark::Unknown;
+    DbfFileZbDataLookManager* data = functions->getDataManager();
+    if (!data || !data->isOpen()) return FunctionMark::None;
+    // A look, not a step of the store: the last failure stays the store's.
+    const int keptStatus = lastStatusCode;
+    FunctionMark found = FunctionMark::None;
+    if (functions->locateAssignmentByIds(planId, yearId, streamId, reachId, categoryId) == 0) {
+        FIELD4* validity = data->getFieldHandleByDescription("VALIDITY");
+        FIELD4* outOfDate = data->getFieldHandleByDescription("OUT OF DATE");
+        // As the mark writes it.
+        const bool marked = (!validity || f4long(validity) == 0) && (!outOfDate || f4long(outOfDate) == 1);
+        found = marked ? FunctionMark::OutOfDate : FunctionMark::Current;
+    }
+    lastStatusCode = keptStatus;
+    return found;
+}
 
 enum Field : int {
     fId = 0, fName, fDesc, fSort, fClass, fNew, fDate, fValid, fOutOfDate, fMeta,
@@ -680,8 +705,14 @@ int MarkedFunctionKeys::mark(int planId, int yearId, int streamId, int reachId, 
 {
     const std::array<int, 5> key{planId, yearId, streamId, reachId, categoryId};
     if (m_marked.count(key) != 0) return 0;
+    const FunctionMark before = functionMarkAt(planId, yearId, streamId, reachId, categoryId);
     const int rc = markAggregatedFunctionOutOfDate(planId, yearId, streamId, reachId, categoryId);
     if (rc == 0) m_marked.insert(key);
+    // A mark that failed may have failed after the function's own record was written.
+    if ((before == FunctionMark::Current &&
+         (rc == 0 || functionMarkAt(planId, yearId, streamId, reachId, categoryId) == FunctionMark::OutOfDate)) ||
+        (before == FunctionMark::Unknown && rc == 0))
+        m_written = true;
     return rc;
 }
 

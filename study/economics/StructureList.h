@@ -26,9 +26,14 @@ public:
     // After a write that may make a marked function current again (a stage-damage function
     // stored or assigned), every key is marked again at its next change.
     void forget() { m_marked.clear(); }
+    // Whether a mark of this run changed the study: a function that was current is now marked
+    // out of date (with the results computed from it, or some of them when its mark failed part
+    // way). Without the study's table of those functions to read, a mark that was made counts.
+    bool marksWritten() const { return m_written; }
 
 private:
     std::set<std::array<int, 5>> m_marked;
+    bool m_written = false;
 };
 
 class StructureList : public DbfFileZbDataManager {

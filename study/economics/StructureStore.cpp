@@ -38,6 +38,14 @@ StoredStructure storeStructure(StructureList& structures, DamageFunctionList& ty
                                const StructureStore& store)
 {
     StoredStructure stored;
+    const StoreFailureNotes notes;
+    MarkedFunctionKeys marked;
+    auto failed = [&](int rc) {
+        stored.status = rc;
+        stored.marksWritten = marked.marksWritten();
+        stored.cause = notes.causeOf(rc);
+        return stored;
+    };
     // The functions the structure counted in as stored (it may have moved to another reach,
     // category or module) and those it counts in now, each once. A new structure marks only when
     // its stream, reach, category and module are all set, as an add does; a rewrite marks what its
@@ -45,9 +53,9 @@ StoredStructure storeStructure(StructureList& structures, DamageFunctionList& ty
     Structure replaced;
     const bool replaces = readReplaced(structures, structure, store.write, replaced);
     if (const int rc = structures.invalidateChange(replaces ? &replaced : nullptr, structure,
-                                                   store.write == StructureWrite::Append)) {
-        stored.status = stored.markStatus = rc;
-        return stored;
+                                                   store.write == StructureWrite::Append, &marked)) {
+        stored.markStatus = rc;
+        return failed(rc);
     }
     const int namedBefore = structure.getOccupancyTypeId();
     int written = -1;
@@ -56,8 +64,7 @@ StoredStructure storeStructure(StructureList& structures, DamageFunctionList& ty
         function->setId(-1);
         if (const int rc = types.addDamageFunction(*function)) {
             function->setId(-1);
-            stored.status = rc;
-            return stored;
+            return failed(rc);
         }
         written = function->getId();
         structure.setOccupancyTypeIdRaw(written);
@@ -69,8 +76,7 @@ StoredStructure storeStructure(StructureList& structures, DamageFunctionList& ty
         }
         structure.setOccupancyTypeIdRaw(namedBefore);
         if (store.write == StructureWrite::Append) structure.setId(-1);
-        stored.status = rc;
-        return stored;
+        return failed(rc);
     }
     if (store.previousFunctionId > 0 && store.previousFunctionId != written)
         deleteUnusedFunction(types, store.previousFunctionId);

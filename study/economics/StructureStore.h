@@ -7,7 +7,8 @@
 //   1. the aggregated stage-damage functions the structure counts in (and the results computed
 //      from them) are marked out of date: those of the record the write replaces (the structure
 //      may have moved to another reach, category or module) and those of its new state, each once.
-//      When a mark fails nothing is written: the study holds the structure as it was;
+//      When a mark fails the structure is not written: the study holds it as it was (the other
+//      marks are made and stay);
 //   2. the new function, when there is one, is appended as a record of its own and the structure
 //      takes its id;
 //   3. the structure is written (appended as a new record, or rewritten over the record of its id);
@@ -16,6 +17,8 @@
 //      (the functions marked in 1 stay out of date, which only asks for a computation);
 //   5. when it was written, the function the structure named before is deleted.
 // The list positions are the caller's to keep.
+
+#include "StoreOutcome.h"
 
 class DamageFunction;
 class DamageFunctionList;
@@ -35,12 +38,10 @@ struct StructureStore {
     int previousFunctionId = -1;
 };
 
-// What a store did.
-struct StoredStructure {
-    // 0 when the structure (and its new function) are stored, else the status of the step that
-    // failed (an out-of-date mark, the new function's append or the structure's write): nothing of
-    // the store stays.
-    int status = 0;
+// What a store did. The status is 0 when the structure (and its new function) are stored, else
+// that of the step that failed (an out-of-date mark, the new function's append or the structure's
+// write): nothing of the structure stays, but the marks made do.
+struct StoredStructure : StoreOutcome {
     // The status of the out-of-date mark that failed before the write (then also in status), so
     // that the caller can tell it apart from a failed write; 0 when the marks were made.
     int markStatus = 0;

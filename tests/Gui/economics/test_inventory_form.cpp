@@ -3,6 +3,7 @@
 // changes, deleting, and the indicators of the data in memory.
 
 #include "inventory_fixture.h"
+#include "study_marks.h"
 
 #include "ProgramState.h"
 #include "StructureFilterDlg.h"
@@ -291,6 +292,77 @@ TEST_F(InventoryFormTest, ANewStructureWhoseStoreTheDiskRefusesIsToldAsNotStored
         200);
     EXPECT_GT(writes, 0);
     EXPECT_GT(refusedWrites, 0);
+}
+
+// A stored structure's store refused at each of its writes, each on a fresh copy of the computed
+// study: the notice says it was not stored and that nothing of it was written, gives the refused
+// table, and says that the functions and results it counts in were marked out of date exactly when
+// the study's marks changed; the structure stays as it was stored.
+TEST_F(InventoryFormTest, ARefusedStoreOfAStructureTellsTheMarksItWrote)
+{
+    StructureInventoryDialog* w = nullptr;
+    StudyMarks before;
+    int round = 0;
+    QString firstRefusal;
+    QString lastRefusal;
+    StudyMarks lastRefusedMarks;
+    StudyMarks storedMarks;
+    int toldMarked = 0;
+    const int writes = forEachRefusedWrite(
+        [&] {
+            if (w) {
+                w->CanClose(0);
+                w->Close();
+            }
+            closeStudy();
+            const std::string name = "Refused" + std::to_string(++round);
+            openDemo(DemoStudies::Computed, name);
+            w = openEditor();
+            ASSERT_NE(w, nullptr);
+            show(w, "B003");
+            typeInto(item(w, "StructureValue"), "222");
+            before = studyMarks();
+            ASSERT_EQ(before.outOfDateFunctions, 0) << "a computed study";
+            notices.clear();
+        },
+        [&] {
+            press(w, "Add");
+            return 0;
+        },
+        [&](int n, int) {
+            const StudyMarks after = studyMarks();
+            if (n == 0) {
+                EXPECT_EQ(notices.count(), 0) << lastNotice().toStdString();
+                EXPECT_EQ(stored("B003").getValue(Structure::kStructureValue), 222.0);
+                storedMarks = after;
+                return;
+            }
+            ASSERT_EQ(notices.count(), 1) << "write " << n;
+            const QString told = lastNotice();
+            EXPECT_TRUE(told.startsWith("The structure \"B003\" was not stored")) << n << ": " << told.toStdString();
+            EXPECT_FALSE(told.contains("keeps what it held before")) << n << ": " << told.toStdString();
+            EXPECT_TRUE(told.contains(".dbf could not be written: ")) << n << ": " << told.toStdString();
+            const bool marked = !(after == before);
+            EXPECT_EQ(told.contains("were marked out of date"), marked) << n << ": " << told.toStdString();
+            toldMarked += marked ? 1 : 0;
+            EXPECT_EQ(stored("B003").getValue(Structure::kStructureValue), 115.0) << "write " << n;
+            EXPECT_TRUE(w->IsModified()) << "write " << n;
+            if (firstRefusal.isEmpty()) firstRefusal = told;
+            lastRefusal = told;
+            lastRefusedMarks = after;
+        },
+        200);
+    ASSERT_GT(writes, 1);
+    EXPECT_GT(toldMarked, 0);
+    // The first write is a mark; the marks after it go on.
+    EXPECT_TRUE(firstRefusal.contains("SdmgData.dbf could not be written: ")) << firstRefusal.toStdString();
+    // The last is the structure's own: every mark of the store stays, and is told.
+    EXPECT_TRUE(lastRefusal.contains("STRUCT.dbf could not be written: ")) << lastRefusal.toStdString();
+    EXPECT_TRUE(lastRefusal.contains("nothing of it was written. The stage-damage functions and results it counts in "
+                                     "were marked out of date"))
+        << lastRefusal.toStdString();
+    EXPECT_GT(storedMarks.outOfDateFunctions, 0);
+    EXPECT_EQ(lastRefusedMarks, storedMarks);
 }
 
 TEST_F(InventoryFormTest, NavigationAsksBeforeChangesAreLostAndDroppingChangesShowsTheStoredStructure)

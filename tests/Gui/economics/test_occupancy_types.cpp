@@ -11,7 +11,10 @@
 
 #include "Notices.h"
 
+#include "TextUtil.h"
 #include "UnsetValue.h"
+
+#include "refused_writes.h"
 
 #include <QFile>
 #include <QLabel>
@@ -138,6 +141,64 @@ TEST_F(OccupancyTypeTest, ANameIsUniqueOverEveryOccupancyTypeOfTheStudy)
     EXPECT_EQ(first.getCategoryName(), "Residential");
     EXPECT_EQ(first.getComponentTable(0)->getNumRows(), 2);
     EXPECT_EQ(stored("Office").getCategoryName(), "Commercial");
+}
+
+// A store the disk refuses at any of its writes, on a type no structure names (nothing to mark):
+// an Update says the type was not stored and why, and nothing of marks; an Add says nothing. Either
+// way the study keeps what it held and the form keeps what was typed.
+TEST_F(OccupancyTypeTest, ARefusedUpdateIsToldAndARefusedAddIsNot)
+{
+    DepthPercentDamageDialog* editor = openEditor();
+    ASSERT_NE(editor, nullptr);
+    chooseCategory(editor, "Residential");
+    struct Case {
+        const char* what;
+        int addMode;
+        const char* name;   // typed into the name list
+        bool told;
+    };
+    const Case cases[] = {
+        {"update of a stored type", 0, "1-Story", true},
+        {"add of a new type", 1, "2-Story", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.addMode) editor->IssueCommand("editInsertRecord");
+        ASSERT_EQ(editor->IsAddMode(), c.addMode);
+        const int records = types().getRecordCount();
+        const int writes = forEachRefusedWrite(
+            [&] {
+                notices.clear();
+                typeTypeName(editor, c.name);
+                type(editor->FindItem<QLineEdit>("Description"), "refused");
+            },
+            [&] { return editor->IssueCommand("Add"); },
+            [&](int n, int) {
+                if (n == 0) {
+                    EXPECT_EQ(notices.count(), 0) << notices.texts().join("\n").toStdString();
+                    EXPECT_EQ(trimmedTrailingBlanks(stored(c.name).getDescription()), "refused");
+                    return;
+                }
+                if (c.told) {
+                    ASSERT_EQ(notices.count(), 1) << "write " << n;
+                    const QString told = notices.texts().front();
+                    const QString typeNotStored =
+                        messageText("OccupancyTypeWriteFailed", {c.name, ""}).trimmed();
+                    EXPECT_TRUE(told.startsWith(typeNotStored + "\n\nThe table " +
+                                                QString::fromStdString(types().getPath()) + ".dbf could not be written: "))
+                        << n << ": " << told.toStdString();
+                    EXPECT_NE(trimmedTrailingBlanks(stored(c.name).getDescription()), "refused") << "write " << n;
+                } else {
+                    EXPECT_EQ(notices.count(), 0) << "write " << n;
+                }
+                EXPECT_EQ(types().getRecordCount(), records) << "write " << n;
+                EXPECT_EQ(editor->GetNameList()->currentText(), c.name) << "write " << n;
+                EXPECT_TRUE(editor->IsModified()) << "write " << n;
+                EXPECT_EQ(editor->IsAddMode(), c.addMode) << "write " << n;
+            },
+            200);
+        EXPECT_GT(writes, 0);
+    }
 }
 
 TEST_F(OccupancyTypeTest, NavigationStopsAtTheEndsAndDeletingTheLastTypeLeavesAddMode)

@@ -40,8 +40,6 @@
 #include "MainDialog.h"
 #include "ProgramState.h"
 #include "Messages.h"
-#include "StatusCodes.h"
-#include "WindowTexts.h"
 #include "Notices.h"
 #include "Resources.h"
 #include "StartUp.h"
@@ -65,6 +63,7 @@
 #include "ZebResources.h"
 #include "ZebWindows.h"
 
+#include "DamagedFiles.h"
 #include "Structure.h"
 #include "OpenStudy.h"
 #include "Study.h"
@@ -89,6 +88,7 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include <cerrno>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -592,10 +592,22 @@ int main(int argc, char** argv)
         askAllUses(main, messageText("SavePYSRC"));
         whenModalSave<QMessageBox>("Notice-SDLimitMissing", [](QMessageBox* box) { box->close(); });
         askUser(main, messageText("SDLimitMissing", {2, "lower limit (Minimum)"}), 1, 0);
-        // The structure editor's store that the disk refused.
-        whenModalSave<QMessageBox>("Notice-StructureWriteFailed", [](QMessageBox* box) { box->close(); });
-        showMessageBox(main, "ZEB Error",
-                       messageText("StructureWriteFailed", {"B013", statusCodeMessage(kStatusFileError)}));
+        // The stores of the structure and occupancy type editors that the disk refused: each tells
+        // the table it could not write, and the marks it wrote before, when it did.
+        auto refused = [&paths](const char* table) {
+            return QString::fromStdString("The table " + tableFilePath((paths.studyFolder + "/" + table).toStdString()) +
+                                          " could not be written: " + systemReason(ENOSPC) + ".");
+        };
+        const std::pair<const char*, MessageArgs> refusals[] = {
+            {"StructureWriteFailed", {"B013", refused("STRUCT")}},
+            {"StructureWriteFailedMarked", {"B013", refused("STRUCT")}},
+            {"OccupancyTypeWriteFailed", {"COM1", refused("OccType")}},
+            {"OccupancyTypeWriteFailedMarked", {"COM1", refused("OccType")}},
+        };
+        for (const auto& [tag, args] : refusals) {
+            whenModalSave<QMessageBox>(QString("Notice-") + tag, [](QMessageBox* box) { box->close(); });
+            showMessageBox(main, "ZEB Error", messageText(tag, args));
+        }
     }
 
     // The study chooser for a new study.

@@ -6,12 +6,15 @@
 
 #include "structure_fixture.h"
 
+#include "DamagedFiles.h"
 #include "StatusCodes.h"
+#include "StoreOutcome.h"
 #include "StructureStore.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cerrno>
 #include <functional>
 #include <string>
 #include <utility>
@@ -173,7 +176,12 @@ TEST_F(StructureStoreTest, AFailedStructureWriteTakesTheNewFunctionBackAndKeepsT
         store.write = c.write;
         store.newFunction = &function;
         store.previousFunctionId = old;
-        EXPECT_EQ(storeStructure(*structures, *types, s, store).status, c.code);
+        const StoredStructure stored = storeStructure(*structures, *types, s, store);
+        EXPECT_EQ(stored.status, c.code);
+        EXPECT_EQ(stored.markStatus, 0);
+        // No function counts the structure in (no module is assigned): nothing was marked.
+        EXPECT_FALSE(stored.marksWritten);
+        EXPECT_EQ(stored.cause, statusCodeText(c.code));
 
         // The study holds what it held: the old function, no new one, the structure naming the old.
         EXPECT_EQ(storedTypes(), typesBefore);
@@ -332,6 +340,7 @@ TEST_F(StructureMarksTest, AMarkThatFailsLeavesTheStructureAsItWasStored)
             const StoredStructure stored = storeStructure(*structures, *types, s, store);
             EXPECT_EQ(stored.status, kStatusFileError);
             EXPECT_EQ(stored.markStatus, kStatusFileError);
+            EXPECT_FALSE(stored.marksWritten);
             EXPECT_EQ(function.getId(), -1);
             EXPECT_EQ(s.getOccupancyTypeId(), old);
         }
@@ -347,6 +356,44 @@ TEST_F(StructureMarksTest, AMarkThatFailsLeavesTheStructureAsItWasStored)
         }
     }
     links.stageDamageMarkFailure = 0;
+}
+
+// The marks come first: a structure that cannot be written leaves them made, and says so.
+TEST_F(StructureMarksTest, AWriteThatFailsAfterTheMarksTellsThem)
+{
+    Structure s = makeStructure("House", creek, res, single, north);
+    ASSERT_EQ(structures->addStructure(s), 0);
+    links.stageDamageInvalidations.clear();
+    s.setValueRaw(Structure::kStructureValue, 1e12);
+    StructureStore store;
+    const StoredStructure stored = storeStructure(*structures, *types, s, store);
+    EXPECT_EQ(stored.status, kStatusInvalidArgument);
+    EXPECT_EQ(stored.markStatus, 0);
+    EXPECT_EQ(links.stageDamageInvalidations, (Marks{key(year, r1, res)}));
+    EXPECT_TRUE(stored.marksWritten);
+    EXPECT_EQ(stored.cause, statusCodeText(kStatusInvalidArgument));
+}
+
+// A store's cause is the first note of a study file made while it ran, even one noted before (a
+// note is kept once); afterwards every note stays, those of before first.
+TEST(StoreFailureNotesTest, TheCauseIsTheFirstNoteMadeMeanwhileAndEveryNoteStays)
+{
+    clearDamagedFiles();
+    noteTableNotWritten("/studies/Creek/STRUCT", ENOSPC);
+    const std::string structNote = damagedFileMessages().back();
+    std::string occTypeNote;
+    {
+        const StoreFailureNotes notes;
+        EXPECT_EQ(notes.causeOf(kStatusFileError), statusCodeText(kStatusFileError)) << "nothing noted yet";
+        noteTableNotWritten("/studies/Creek/OccType", ENOSPC);
+        occTypeNote = damagedFileMessages().back();
+        noteTableNotWritten("/studies/Creek/STRUCT", ENOSPC);
+        EXPECT_EQ(notes.causeOf(kStatusFileError), occTypeNote);
+        EXPECT_EQ(notes.causeOf(0), "");
+    }
+    EXPECT_EQ(occTypeNote, "The table /studies/Creek/OccType.dbf could not be written: " + systemReason(ENOSPC) + ".");
+    EXPECT_EQ(damagedFileMessages(), (std::vector<std::string>{structNote, occTypeNote}));
+    clearDamagedFiles();
 }
 
 TEST_F(StructureStoreTest, AFunctionThatCannotBeAppendedStopsTheStoreBeforeTheStructure)

@@ -1,0 +1,22 @@
+#include "StoreOutcome.h"
+
+#include "DamagedFiles.h"
+#include "StatusCodes.h"
+
+StoreFailureNotes::StoreFailureNotes() : m_before(damagedFileMessages()) { clearDamagedFiles(); }
+
+StoreFailureNotes::~StoreFailureNotes()
+{
+    const std::vector<std::string> meanwhile = damagedFileMessages();
+    clearDamagedFiles();
+    for (const std::string& note : m_before) noteDamagedFile(note);
+    for (const std::string& note : meanwhile) noteDamagedFile(note);
+}
+
+std::string StoreFailureNotes::causeOf(int status) const
+{
+    if (status == 0) return {};
+    const std::vector<std::string>& meanwhile = damagedFileMessages();
+    if (!meanwhile.empty()) return meanwhile.front();
+    return std::string(statusCodeText(status));
+}

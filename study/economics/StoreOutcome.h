@@ -1,0 +1,37 @@
+#pragma once
+// What a store of economic data that marks out of date before it writes tells its caller: the
+// status of the step that failed, whether out-of-date marks of it reached the study, and the cause
+// in the system's words, so that a window can say what the study now holds.
+
+#include <string>
+#include <vector>
+
+struct StoreOutcome {
+    // 0 when stored, else the status of the step that failed.
+    int status = 0;
+    // Whether marks of the store reached the study (a mark that fails does not stop the others):
+    // stage-damage functions (and the results computed from them) it counts in that were current
+    // are now out of date, and are to be computed again.
+    bool marksWritten = false;
+    // Why the step failed: the note of the study file the disk refused ("The table PATH could not
+    // be written: REASON."), else the status's text. Empty when stored.
+    std::string cause;
+};
+
+// The notes of study files that could not be written (DamagedFiles.h) made while it lives, kept
+// apart from those made before, so that a store finds the cause of its own failure even when an
+// earlier one met the same table (a note is kept once). When it goes, the notes of before and
+// those made meanwhile stay noted, in that order.
+class StoreFailureNotes {
+public:
+    StoreFailureNotes();
+    ~StoreFailureNotes();
+    StoreFailureNotes(const StoreFailureNotes&) = delete;
+    StoreFailureNotes& operator=(const StoreFailureNotes&) = delete;
+
+    // The first note made since it was made, else the status's text; empty for 0.
+    std::string causeOf(int status) const;
+
+private:
+    std::vector<std::string> m_before;
+};
