@@ -435,6 +435,9 @@ int DbfFileZbAssignedManager::unassignCurrent()
     if (!tablesReady()) return failWith(kStatusInvalidRecord);
     int rc = m_lookupRecord > 0 ? mp_lookup->positionAt(m_lookupRecord) : 0;
     if (rc == 0) rc = mp_lookup->markCurrentDeleted();
+    // The lookup record's delete is written here, where a refused write is told: the count below
+    // reads the lookup table, which would write it and take its failure for a table it cannot read.
+    if (rc == 0) rc = mp_lookup->flush();
     if (rc == 0 && m_assignedFunctionRecord > 0) rc = mp_data->positionAt(m_assignedFunctionRecord);
     if (rc != 0) return failWith(rc == 1 ? kStatusNoCurrentRecord : rc);
     FIELD4* id = mp_data->getFieldHandleByDescription("ID");

@@ -354,8 +354,8 @@ TEST_F(InventoryFormTest, ARefusedStoreOfAStructureTellsTheMarksItWrote)
         200);
     ASSERT_GT(writes, 1);
     EXPECT_GT(toldMarked, 0);
-    // The first write is a mark; the marks after it go on.
-    EXPECT_TRUE(firstRefusal.contains("SdmgData.dbf could not be written: ")) << firstRefusal.toStdString();
+    // The first write is a mark, a result's before its function's; the marks after it go on.
+    EXPECT_TRUE(firstRefusal.contains("EadData.dbf could not be written: ")) << firstRefusal.toStdString();
     // The last is the structure's own: every mark of the store stays, and is told.
     EXPECT_TRUE(lastRefusal.contains("STRUCT.dbf could not be written: ")) << lastRefusal.toStdString();
     EXPECT_TRUE(lastRefusal.contains("nothing of it was written. The stage-damage functions and results it counts in "
