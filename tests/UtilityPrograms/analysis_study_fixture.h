@@ -46,6 +46,7 @@
 #include "WspStandardProbabilities.h"
 #include "Year.h"
 #include "YearList.h"
+#include "assigned_managers.h"
 #include "reference_ead.h"
 #include "test_folders.h"
 
@@ -178,14 +179,7 @@ inline void createEmptyStudy(const fs::path& folder, const fs::path& sty, const 
         create(*study.mp_wspProbabilities);
         create(*study.mp_damageFunctionList);
         create(*study.mp_structureList);
-        for (DbfFileZbAssignedManager* manager :
-             {static_cast<DbfFileZbAssignedManager*>(study.mp_theWspAssignedManager.get()),
-              static_cast<DbfFileZbAssignedManager*>(study.mp_theFreqFuncAssignedManager.get()),
-              static_cast<DbfFileZbAssignedManager*>(study.mp_structureModuleAssignedManager.get()),
-              static_cast<DbfFileZbAssignedManager*>(study.mp_theRatingCurveAssignedManager.get()),
-              static_cast<DbfFileZbAssignedManager*>(study.mp_theLeveeAssignedManager.get()),
-              static_cast<DbfFileZbAssignedManager*>(study.mp_theAggDamageAssignedManager.get()),
-              static_cast<DbfFileZbAssignedManager*>(study.mp_theEadResultsAssignedManager.get())}) {
+        for (DbfFileZbAssignedManager* manager : testsupport::assignedManagers(study)) {
             create(*manager->getDataManager());
             create(*manager->getLookupManager());
         }

@@ -44,6 +44,7 @@
 #include "WspStandardProbabilities.h"
 #include "Year.h"
 #include "YearList.h"
+#include "assigned_managers.h"
 #include "test_folders.h"
 
 #include <gtest/gtest.h>
@@ -190,14 +191,7 @@ protected:
         create(*made.mp_wspProbabilities);
         create(*made.mp_damageFunctionList);
         create(*made.mp_structureList);
-        for (DbfFileZbAssignedManager* manager :
-             {static_cast<DbfFileZbAssignedManager*>(made.mp_theWspAssignedManager.get()),
-              static_cast<DbfFileZbAssignedManager*>(made.mp_theFreqFuncAssignedManager.get()),
-              static_cast<DbfFileZbAssignedManager*>(made.mp_structureModuleAssignedManager.get()),
-              static_cast<DbfFileZbAssignedManager*>(made.mp_theRatingCurveAssignedManager.get()),
-              static_cast<DbfFileZbAssignedManager*>(made.mp_theLeveeAssignedManager.get()),
-              static_cast<DbfFileZbAssignedManager*>(made.mp_theAggDamageAssignedManager.get()),
-              static_cast<DbfFileZbAssignedManager*>(made.mp_theEadResultsAssignedManager.get())}) {
+        for (DbfFileZbAssignedManager* manager : testsupport::assignedManagers(made)) {
             create(*manager->getDataManager());
             create(*manager->getLookupManager());
         }

@@ -9,6 +9,7 @@
 #include "PlanList.h"
 #include "StreamList.h"
 #include "StructureList.h"
+#include "assigned_managers.h"
 #include "import_study_fixture.h"
 #include "mill_creek_study.h"
 #include "refused_writes.h"
@@ -59,14 +60,7 @@ std::vector<std::string> keysOnMissingObjects(Study& study)
                 missing.push_back(table.getPath() + " " + what + " " + std::to_string(id));
     };
     using Key = DbfFileZbLookupManager::KeyField;
-    for (DbfFileZbAssignedManager* manager :
-         {static_cast<DbfFileZbAssignedManager*>(study.mp_structureModuleAssignedManager.get()),
-          static_cast<DbfFileZbAssignedManager*>(study.mp_theWspAssignedManager.get()),
-          static_cast<DbfFileZbAssignedManager*>(study.mp_theFreqFuncAssignedManager.get()),
-          static_cast<DbfFileZbAssignedManager*>(study.mp_theRatingCurveAssignedManager.get()),
-          static_cast<DbfFileZbAssignedManager*>(study.mp_theLeveeAssignedManager.get()),
-          static_cast<DbfFileZbAssignedManager*>(study.mp_theAggDamageAssignedManager.get()),
-          static_cast<DbfFileZbAssignedManager*>(study.mp_theEadResultsAssignedManager.get())}) {
+    for (DbfFileZbAssignedManager* manager : testsupport::assignedManagers(study)) {
         DbfFileZbLookupManager& lookup = *manager->getLookupManager();
         check(lookup, lookup.getKeyFieldHandle(Key::kPlan), plans, "plan");
         check(lookup, lookup.getKeyFieldHandle(Key::kStream), streams, "stream");

@@ -33,6 +33,7 @@
 #include "WspStandardProbabilities.h"
 #include "Year.h"
 #include "YearList.h"
+#include "assigned_managers.h"
 #include "dbf_table_check.h"
 
 #include <gtest/gtest.h>
@@ -124,14 +125,7 @@ protected:
               static_cast<DbfFileManager*>(study.mp_wspProbabilities.get()),
               static_cast<DbfFileManager*>(study.mp_equivalentResults.get())})
             createTable(*table);
-        for (DbfFileZbAssignedManager* manager :
-             {static_cast<DbfFileZbAssignedManager*>(study.mp_structureModuleAssignedManager.get()),
-              static_cast<DbfFileZbAssignedManager*>(study.mp_theWspAssignedManager.get()),
-              static_cast<DbfFileZbAssignedManager*>(study.mp_theFreqFuncAssignedManager.get()),
-              static_cast<DbfFileZbAssignedManager*>(study.mp_theRatingCurveAssignedManager.get()),
-              static_cast<DbfFileZbAssignedManager*>(study.mp_theLeveeAssignedManager.get()),
-              static_cast<DbfFileZbAssignedManager*>(study.mp_theAggDamageAssignedManager.get()),
-              static_cast<DbfFileZbAssignedManager*>(study.mp_theEadResultsAssignedManager.get())}) {
+        for (DbfFileZbAssignedManager* manager : testsupport::assignedManagers(study)) {
             createTable(*manager->getDataManager());
             createTable(*manager->getLookupManager());
         }

@@ -34,6 +34,21 @@ protected:
 
     QString shownName() const { return plans->GetNameList()->currentText(); }
     QString shownDescription() const { return plans->GetDescriptionItem()->text(); }
+
+    // The stream "Main Creek" with its damage reach "Lower".
+    void addStreamWithReach()
+    {
+        Stream stream;
+        ASSERT_EQ(stream.setName("Main Creek"), 0);
+        ASSERT_EQ(study().mp_streamList->append(stream), 0);
+        DamageReach reach;
+        ASSERT_EQ(reach.setName("Lower"), 0);
+        ASSERT_EQ(reach.setStreamId(stream.getId()), 0);
+        ASSERT_EQ(reach.setStation(DamageReach::kBeginning, 0.0), 0);
+        ASSERT_EQ(reach.setStation(DamageReach::kIndex, 5.0), 0);
+        ASSERT_EQ(reach.setStation(DamageReach::kEnding, 10.0), 0);
+        ASSERT_EQ(study().mp_damageReachList->append(reach), 0);
+    }
 };
 
 TEST_F(RecordEditorTest, ThePlanEditorStepByStep)
@@ -242,16 +257,7 @@ TEST_F(RecordEditorTest, TheStreamEditorTracesItsCommandsAndLeavesNoNewRecord)
 // writes) stays, and the editor says why and what was already removed.
 TEST_F(RecordEditorTest, TheStreamEditorTellsADeleteThatFailedPartWay)
 {
-    Stream stream;
-    ASSERT_EQ(stream.setName("Main Creek"), 0);
-    ASSERT_EQ(study().mp_streamList->append(stream), 0);
-    DamageReach reach;
-    ASSERT_EQ(reach.setName("Lower"), 0);
-    ASSERT_EQ(reach.setStreamId(stream.getId()), 0);
-    ASSERT_EQ(reach.setStation(DamageReach::kBeginning, 0.0), 0);
-    ASSERT_EQ(reach.setStation(DamageReach::kIndex, 5.0), 0);
-    ASSERT_EQ(reach.setStation(DamageReach::kEnding, 10.0), 0);
-    ASSERT_EQ(study().mp_damageReachList->append(reach), 0);
+    ASSERT_NO_FATAL_FAILURE(addStreamWithReach());
 
     auto* streams = open<StudyStreamDialog>("StudyStreams");
     ASSERT_NE(streams, nullptr);
@@ -293,16 +299,7 @@ TEST_F(RecordEditorTest, ThePlanAndReachEditorsTellADeleteThatFailed)
     EXPECT_EQ(notices.texts().back(), messageText("PlanNotDeleted", {"Levee", statusCodeMessage(kStatusFileError)}));
     plans->Close();
 
-    Stream stream;
-    ASSERT_EQ(stream.setName("Main Creek"), 0);
-    ASSERT_EQ(study().mp_streamList->append(stream), 0);
-    DamageReach reach;
-    ASSERT_EQ(reach.setName("Lower"), 0);
-    ASSERT_EQ(reach.setStreamId(stream.getId()), 0);
-    ASSERT_EQ(reach.setStation(DamageReach::kBeginning, 0.0), 0);
-    ASSERT_EQ(reach.setStation(DamageReach::kIndex, 5.0), 0);
-    ASSERT_EQ(reach.setStation(DamageReach::kEnding, 10.0), 0);
-    ASSERT_EQ(study().mp_damageReachList->append(reach), 0);
+    ASSERT_NO_FATAL_FAILURE(addStreamWithReach());
     auto* reaches = open<DamageReachDialog>("DamageReach");
     ASSERT_NE(reaches, nullptr);
     choose(reaches->GetStreamList(), "Main Creek");
