@@ -107,6 +107,13 @@ void closeFile(Channel& c) {
     c.fp = nullptr;
 }
 
+// Flushes the channel's file, noting a failure.
+void flushFile(Channel& c) {
+    if (!c.fp) return;
+    errno = 0;
+    if (std::fflush(c.fp) != 0) channelFails(c, errno);
+}
+
 constexpr std::size_t kStreamBuffer = 1 << 16;
 
 }  // namespace
@@ -208,14 +215,6 @@ void closeAllChannels() {
     for (auto& [number, channel] : table().channels) closeFile(channel);
     table().channels.clear();
 }
-
-namespace {
-void flushFile(Channel& c) {
-    if (!c.fp) return;
-    errno = 0;
-    if (std::fflush(c.fp) != 0) channelFails(c, errno);
-}
-}  // namespace
 
 void flushChannel(int channel) {
     if (Channel* c = findOpen(channel)) flushFile(*c);

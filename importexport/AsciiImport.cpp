@@ -141,7 +141,7 @@ bool AsciiImport::keywordsMatch(std::string_view a, std::string_view b)
 int AsciiImport::run()
 {
     m_occCode = -1;
-    m_filesTold = damagedFileMessages().size();
+    m_damagedNotes.start();
     if (const int rc = openRun()) return rc;
     m_timer.start();
 
@@ -805,6 +805,5 @@ void AsciiImport::logFailure(std::string_view message, std::string_view name, in
     logInputLine(lineNumber);
     // A file of the study that could not be written (a full disk) is the cause of this failure
     // and of those that follow it: told once, where it first shows.
-    const std::vector<std::string>& files = damagedFileMessages();
-    for (; m_filesTold < files.size(); ++m_filesTold) log() << files[m_filesTold] << "\n";
+    for (const std::string& file : m_damagedNotes.take()) log() << file << "\n";
 }

@@ -13,6 +13,7 @@
 
 #include "AsciiImportExport.h"
 #include "ImportTables.h"
+#include "DamagedFiles.h"
 #include "StructureList.h"
 
 #include <array>
@@ -351,8 +352,8 @@ private:
     static constexpr std::size_t kAddedObjectsNamed = 3;
     std::vector<AddedObject> m_addedNamed;
     int m_failedCount = 0;
-    // The files found damaged or not written that the log has told.
-    std::size_t m_filesTold = 0;
+    // The files found damaged or not written not yet told in the log.
+    DamagedFileNotesSince m_damagedNotes;
     int m_storedTotal = 0;
     bool m_lineRefused = false;                         // the current line held a refused number
     int m_cutKeyLine = 0;                               // the line of the section's key record when it was cut

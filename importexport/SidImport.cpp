@@ -171,8 +171,7 @@ void SidImport::writeFilesNotWritten()
 {
     // A file of the study that could not be written (a full disk) is the cause of the failure
     // told above and of those that follow it: told once, where it first shows.
-    const std::vector<std::string>& files = damagedFileMessages();
-    for (; m_filesTold < files.size(); ++m_filesTold) write(files[m_filesTold]);
+    for (const std::string& file : m_damagedNotes.take()) write(file);
 }
 
 std::string SidImport::notStoredText() const
@@ -248,7 +247,7 @@ int SidImport::run()
 {
     m_stopped = false;
     m_notStored = 0;
-    m_filesTold = damagedFileMessages().size();
+    m_damagedNotes.start();
     m_typeIdsNotStored.clear();
     m_typeNotStored.clear();
     // What a run before this one marked may have been computed again since.

@@ -18,6 +18,7 @@
 // structure whose occupancy type could not be stored is not stored either.
 
 #include "DamageCategory.h"
+#include "DamagedFiles.h"
 #include "DamageFunction.h"
 #include "DamageReach.h"
 #include "ImportExportOptions.h"
@@ -132,8 +133,8 @@ private:
     int m_lineNumber = 0;  // the line of the second pass being read
     bool m_stopped = false;
     int m_notStored = 0;
-    // The study files found damaged or not written that the output has told.
-    std::size_t m_filesTold = 0;
+    // The study files found damaged or not written not yet told in the output.
+    DamagedFileNotesSince m_damagedNotes;
 
     DamageCategory m_category;
     DamageFunction m_occupancyType;

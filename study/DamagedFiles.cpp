@@ -137,3 +137,11 @@ int writeChecked(const std::string& tablePath, const std::function<int()>& write
 const std::vector<std::string>& damagedFileMessages() { return messages(); }
 
 void clearDamagedFiles() { messages().clear(); }
+
+std::vector<std::string> DamagedFileNotesSince::take()
+{
+    const std::vector<std::string>& all = messages();
+    std::vector<std::string> taken;
+    for (; m_told < all.size(); ++m_told) taken.push_back(all[m_told]);
+    return taken;
+}

@@ -56,3 +56,17 @@ int writeChecked(const std::string& tablePath, const std::function<int()>& write
 // The messages in the order they were noted.
 const std::vector<std::string>& damagedFileMessages();
 void clearDamagedFiles();
+
+// The messages noted since a point, each handed on once: a run that tells a note where it first
+// shows (the cause of the failure it follows) starts it, then takes what came since at each
+// failure it tells.
+class DamagedFileNotesSince {
+public:
+    // From the messages noted so far on.
+    void start() { m_told = damagedFileMessages().size(); }
+    // The messages noted since the start or the last take, in order.
+    std::vector<std::string> take();
+
+private:
+    std::size_t m_told = 0;
+};

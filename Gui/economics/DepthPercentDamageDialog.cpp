@@ -555,10 +555,9 @@ int DepthPercentDamageDialog::Add()
 void DepthPercentDamageDialog::TellOccupancyTypeNotStored(const StoreOutcome& stored)
 {
     if (stored.status == 0 || !m_type) return;
-    const QString cause = stored.cause.empty() ? statusCodeMessage(stored.status) : toQt(stored.cause);
     showMessageBox(this, "ZEB Error",
                    messageText(stored.marksWritten ? "OccupancyTypeWriteFailedMarked" : "OccupancyTypeWriteFailed",
-                               {toQt(m_type->getTrimmedName()), cause}));
+                               {toQt(m_type->getTrimmedName()), toQt(stored.cause)}));
 }
 
 // ---- Closing --------------------------------------------------------------------------------------------------------

@@ -209,13 +209,12 @@ void StructureInventoryDialog::TellStructureNotStored(const Structure& structure
 {
     if (stored.status == 0) return;
     const QString name = shownText(structure.getName());
-    const QString cause = stored.cause.empty() ? statusCodeMessage(stored.status) : toQt(stored.cause);
     // A failed mark that left no other is told as such; once marks reached the study, the user
     // learns which results are to be computed again, whatever step failed.
     const char* tag = stored.marksWritten        ? "StructureWriteFailedMarked"
                       : stored.markStatus != 0 ? "StructureNotStored"
                                                : "StructureWriteFailed";
-    showMessageBox(this, "ZEB Error", messageText(tag, {name, cause}));
+    showMessageBox(this, "ZEB Error", messageText(tag, {name, toQt(stored.cause)}));
 }
 
 void StructureInventoryDialog::LoadTable() { m_grid->LoadTable(); }

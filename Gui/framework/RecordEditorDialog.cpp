@@ -14,6 +14,7 @@
 #include "Resources.h"
 
 #include "DbfFileZbDataManager.h"
+#include "StatusCodes.h"
 #include "Study.h"
 #include "TextUtil.h"
 
@@ -542,6 +543,13 @@ int RecordEditorDialog::Cancel()
     SetModified(0);
     TraceLeave(Handler::Cancel);
     return 1;
+}
+
+QString RecordEditorDialog::DeleteFailureMessage(int status) const
+{
+    // Declined, the delete changed nothing.
+    const QString partial = PartialDeleteMessage();
+    return status == kStatusReferenced || partial.isEmpty() ? "CannotDelete" : partial;
 }
 
 int RecordEditorDialog::Delete()

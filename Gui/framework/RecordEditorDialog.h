@@ -115,8 +115,12 @@ protected:
     // Deletes the shown record (the list's current record) through the list: 0 when deleted.
     virtual int DeleteCurrentRecord() = 0;
     // The notice of a failed deletion, by the model's status; its text is given the record's
-    // name and the status's text.
-    virtual QString DeleteFailureMessage(int /*status*/) const { return "CannotDelete"; }
+    // name and the status's text. A delete declined at its question is "CannotDelete"; any other
+    // failure is PartialDeleteMessage when the editor has one.
+    virtual QString DeleteFailureMessage(int status) const;
+    // The notice of a delete that failed after its question, when its steps before the failure may
+    // have removed what depended on the record (empty: none such; "CannotDelete" then serves).
+    virtual QString PartialDeleteMessage() const { return {}; }
     // Whether "editDeleteRecord" is offered for the shown record (besides update mode).
     virtual bool DeleteOffered() const { return true; }
     // Whether a new record starts from the fields of the record shown before (only the name

@@ -279,10 +279,3 @@ int DamageReachDialog::FindIdByName(const std::string& name)
 }
 
 int DamageReachDialog::DeleteCurrentRecord() { return reaches() ? reaches()->deleteCurrent() : 13; }
-
-QString DamageReachDialog::DeleteFailureMessage(int status) const
-{
-    // Declined, the delete changed nothing; a step that failed may follow the removal of what was
-    // assigned to the reach.
-    return status == kStatusReferenced ? "CannotDelete" : "ReachNotDeleted";
-}

@@ -53,7 +53,7 @@ protected:
     bool NewRecordKeepsFields() const override { return true; }
     bool RecordsAvailable() const override { return m_selectedStream > 0; }
     QString DeleteQuestion() const override { return "DeleteReach"; }
-    QString DeleteFailureMessage(int status) const override;
+    QString PartialDeleteMessage() const override { return "ReachNotDeleted"; }
     QString BlankNameMessage() const override { return "BlankDamageReachName"; }
     QString ListReportEntry() const override { return "ListDamageReaches"; }
     bool Traced(Handler handler) const override;

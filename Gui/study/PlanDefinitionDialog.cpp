@@ -5,7 +5,6 @@
 #include "RecordNavigator.h"
 
 #include "PlanList.h"
-#include "StatusCodes.h"
 #include "Study.h"
 #include "StudyParameters.h"
 
@@ -50,8 +49,5 @@ int PlanDefinitionDialog::DeleteCurrentRecord() { return plans() ? plans()->dele
 
 QString PlanDefinitionDialog::DeleteFailureMessage(int status) const
 {
-    // Declined, the delete changed nothing; a step that failed may follow the removal of what was
-    // assigned to the plan.
-    if (status == 4) return "CannotDeleteWithout";
-    return status == kStatusReferenced ? "CannotDelete" : "PlanNotDeleted";
+    return status == 4 ? "CannotDeleteWithout" : RecordEditorDialog::DeleteFailureMessage(status);
 }

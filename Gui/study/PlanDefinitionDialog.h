@@ -29,6 +29,7 @@ protected:
     bool MayDeleteShown() override;
     int DeleteCurrentRecord() override;
     QString DeleteFailureMessage(int status) const override;
+    QString PartialDeleteMessage() const override { return "PlanNotDeleted"; }
     bool DeleteOffered() const override;
     QString DeleteQuestion() const override { return "DeletePlan"; }
     QString BlankNameMessage() const override { return "NeedPlanName"; }

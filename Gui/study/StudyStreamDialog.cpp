@@ -1,6 +1,5 @@
 #include "StudyStreamDialog.h"
 
-#include "StatusCodes.h"
 #include "StreamList.h"
 #include "Study.h"
 
@@ -23,10 +22,3 @@ int StudyStreamDialog::AppendObject() { return streams() ? streams()->append(*m_
 int StudyStreamDialog::ReplaceObject() { return streams() ? streams()->replaceCurrent(*m_stream) : 13; }
 
 int StudyStreamDialog::DeleteCurrentRecord() { return streams() ? streams()->deleteCurrent() : 13; }
-
-QString StudyStreamDialog::DeleteFailureMessage(int status) const
-{
-    // Declined, the delete changed nothing; a step that failed may follow others that removed
-    // what depended on the stream.
-    return status == kStatusReferenced ? "CannotDelete" : "StreamNotDeleted";
-}

@@ -27,7 +27,7 @@ protected:
     int AppendObject() override;
     int ReplaceObject() override;
     int DeleteCurrentRecord() override;
-    QString DeleteFailureMessage(int status) const override;
+    QString PartialDeleteMessage() const override { return "StreamNotDeleted"; }
     QString DeleteQuestion() const override { return "DeleteStream"; }
     QString BlankNameMessage() const override { return "NeedStreamName"; }
     QString ListReportEntry() const override { return "StreamsReport"; }

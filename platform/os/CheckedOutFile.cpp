@@ -69,7 +69,7 @@ void CheckedFileBuf::fail(int error)
     if (m_error != 0) return;
     // A failure the system gave no number for is still one.
     m_error = error != 0 ? error : EIO;
-    noteUnwrittenFile(m_path, m_error);
+    if (m_notesFailures) noteUnwrittenFile(m_path, m_error);
 }
 
 CheckedOutFile::CheckedOutFile() : std::ostream(nullptr) { rdbuf(&m_buf); }

@@ -24,6 +24,9 @@ public:
     // number of the first (EIO when the system gave none).
     bool failed() const { return m_error != 0; }
     int systemError() const { return m_error; }
+    // Whether a failure notes the file as one not written (the default); an owner that tells its
+    // failures itself turns it off.
+    void setNotesFailures(bool notes) { m_notesFailures = notes; }
 
 protected:
     int_type overflow(int_type c) override;
@@ -36,6 +39,7 @@ private:
 
     std::filesystem::path m_path;
     int m_error = 0;
+    bool m_notesFailures = true;
 };
 
 class CheckedOutFile : public std::ostream {
@@ -55,6 +59,7 @@ public:
     const std::filesystem::path& path() const { return m_buf.path(); }
     bool failed() const { return m_buf.failed(); }
     int systemError() const { return m_buf.systemError(); }
+    void setNotesFailures(bool notes) { m_buf.setNotesFailures(notes); }
 
 private:
     CheckedFileBuf m_buf;

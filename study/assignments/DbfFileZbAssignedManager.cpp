@@ -437,7 +437,7 @@ int DbfFileZbAssignedManager::unassignCurrent()
     if (rc == 0) rc = mp_lookup->markCurrentDeleted();
     // The lookup record's delete is written here, where a refused write is told: the count below
     // reads the lookup table, which would write it and take its failure for a table it cannot read.
-    if (rc == 0) rc = mp_lookup->flush();
+    if (rc == 0) rc = mp_lookup->writeBackCurrent();
     if (rc == 0 && m_assignedFunctionRecord > 0) rc = mp_data->positionAt(m_assignedFunctionRecord);
     if (rc != 0) return failWith(rc == 1 ? kStatusNoCurrentRecord : rc);
     FIELD4* id = mp_data->getFieldHandleByDescription("ID");
@@ -920,7 +920,7 @@ int DbfFileZbAssignedManager::removeAssignmentsOf(int kind, int id)
         noted(unassignCurrent());
         // The function's new count, or its delete, reaches its table here, where a refused write
         // is told: the next seek would take it for a function that is not there.
-        if (mp_data->positionAt(m_assignedFunctionRecord) != 0) noted(kStatusFileError);
+        noted(mp_data->writeBackCurrent());
     }
     noted(pack());
     const int rc = noted.code();

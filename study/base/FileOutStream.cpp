@@ -1,7 +1,5 @@
 #include "FileOutStream.h"
 
-#include "UnwrittenFiles.h"
-
 #include <cerrno>
 
 namespace {
@@ -42,25 +40,16 @@ bool FileOutStream::openWith(std::ios::openmode mode)
         buildPath();
     if (m_path.empty())
         return false;
-    m_systemError = 0;
+    m_openError = 0;
     // A stream that cannot be opened stays closed and tells nothing: its owner sees it closed.
     const int kept = errno;
     errno = 0;
-    m_out.open(m_path, mode);
-    if (!m_out.is_open()) {
-        m_systemError = errno != 0 ? errno : EIO;
+    if (!m_out.open(m_path, mode)) {
+        m_openError = errno != 0 ? errno : EIO;
         m_out.clear();
     }
     errno = kept;
     return m_out.is_open();
-}
-
-void FileOutStream::noteFailure(int error)
-{
-    if (m_systemError != 0) return;
-    // A failure the system gave no number for is still one.
-    m_systemError = error != 0 ? error : EIO;
-    if (m_notesFailures) zebos::noteUnwrittenFile(m_path, m_systemError);
 }
 
 bool FileOutStream::open() { return openWith(std::ios::out | std::ios::trunc); }
@@ -70,24 +59,24 @@ bool FileOutStream::openAppend() { return openWith(std::ios::out | std::ios::app
 void FileOutStream::flush()
 {
     if (m_out.is_open())
-        checked([&] { m_out.flush(); });
+        m_out.flush();
 }
 
 void FileOutStream::close()
 {
     if (m_out.is_open())
-        checked([&] { m_out.close(); });
+        static_cast<void>(m_out.close());
     m_out.clear();
 }
 
 void FileOutStream::write(std::string_view text)
 {
     if (m_out.is_open())
-        checked([&] { m_out << text; });
+        m_out << text;
 }
 
 void FileOutStream::writeLine(std::string_view text)
 {
     if (m_out.is_open())
-        checked([&] { m_out << text << '\n'; });
+        m_out << text << '\n';
 }

@@ -4,8 +4,8 @@
 // disk, a file-size limit) notes the file, once for each time it is opened, as one the program
 // could not write (UnwrittenFiles.h), unless the stream's owner tells that itself.
 
-#include <cerrno>
-#include <fstream>
+#include "CheckedOutFile.h"
+
 #include <string>
 #include <string_view>
 
@@ -36,16 +36,16 @@ public:
     FileOutStream& operator<<(const T& value)
     {
         if (m_out.is_open())
-            checked([&] { m_out << value; });
+            m_out << value;
         return *this;
     }
 
     // The system's error number of the first open, write, flush or close that failed since the
     // last open (ENOSPC on a full disk); 0 when none failed.
-    int systemError() const { return m_systemError; }
+    int systemError() const { return m_openError != 0 ? m_openError : m_out.systemError(); }
     // Whether a failed write, flush or close is noted as a file not written (the default); a
     // stream whose owner tells its failures itself turns it off.
-    void setNotesFailures(bool notes) { m_notesFailures = notes; }
+    void setNotesFailures(bool notes) { m_out.setNotesFailures(notes); }
 
     const std::string& getFileName() const { return m_fileName; }
     const std::string& getDirectory() const { return m_directory; }
@@ -53,26 +53,11 @@ public:
 
 private:
     bool openWith(std::ios::openmode mode);
-    // Keeps the error number of a failure of the stream (the first one) and notes the file.
-    void noteFailure(int error);
-    // Runs the operation on the stream and keeps the error number it failed with; the caller's
-    // error number stays as it was when the operation did not fail.
-    template <typename Operation>
-    void checked(Operation&& operation)
-    {
-        const int kept = errno;
-        errno = 0;
-        operation();
-        if (m_out.fail())
-            noteFailure(errno);
-        else
-            errno = kept;
-    }
 
-    std::ofstream m_out;
+    // Keeps the error number of its first failed write, flush or close, and notes the file.
+    zebos::CheckedOutFile m_out;
     std::string m_fileName;
     std::string m_path;
     std::string m_directory;
-    int m_systemError = 0;
-    bool m_notesFailures = true;
+    int m_openError = 0;  // the system's error number of the last open that failed
 };

@@ -343,13 +343,8 @@ StoreOutcome DamageFunctionList::updateDamageFunction(DamageFunction& type)
 {
     const StoreFailureNotes notes;
     MarkedFunctionKeys marked;
-    StoreOutcome stored;
-    stored.status = replaceDamageFunction(type, &marked);
-    if (stored.status != 0) {
-        stored.marksWritten = marked.marksWritten();
-        stored.cause = notes.causeOf(stored.status);
-    }
-    return stored;
+    const int rc = replaceDamageFunction(type, &marked);
+    return notes.outcome(rc, marked.marksWritten());
 }
 
 int DamageFunctionList::invalidateFunctionsOfType(int typeId, MarkedFunctionKeys* marked)

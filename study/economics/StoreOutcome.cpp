@@ -20,3 +20,14 @@ std::string StoreFailureNotes::causeOf(int status) const
     if (!meanwhile.empty()) return meanwhile.front();
     return std::string(statusCodeText(status));
 }
+
+StoreOutcome StoreFailureNotes::outcome(int status, bool marksWritten) const
+{
+    StoreOutcome stored;
+    stored.status = status;
+    if (status != 0) {
+        stored.marksWritten = marksWritten;
+        stored.cause = causeOf(status);
+    }
+    return stored;
+}

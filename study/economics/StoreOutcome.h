@@ -31,6 +31,9 @@ public:
 
     // The first note made since it was made, else the status's text; empty for 0.
     std::string causeOf(int status) const;
+    // The outcome of a store that ended with the status: for a failure, whether its marks
+    // reached the study and its cause (causeOf).
+    StoreOutcome outcome(int status, bool marksWritten) const;
 
 private:
     std::vector<std::string> m_before;

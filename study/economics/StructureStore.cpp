@@ -41,9 +41,7 @@ StoredStructure storeStructure(StructureList& structures, DamageFunctionList& ty
     const StoreFailureNotes notes;
     MarkedFunctionKeys marked;
     auto failed = [&](int rc) {
-        stored.status = rc;
-        stored.marksWritten = marked.marksWritten();
-        stored.cause = notes.causeOf(rc);
+        static_cast<StoreOutcome&>(stored) = notes.outcome(rc, marked.marksWritten());
         return stored;
     };
     // The functions the structure counted in as stored (it may have moved to another reach,

@@ -597,6 +597,17 @@ int DbfFileManager::markCurrentDeleted()
     return 0;
 }
 
+int DbfFileManager::writeBackCurrent()
+{
+    if (m_table == nullptr || d4recNo(m_table) < 1)
+        return failWith(kStatusFileError);
+    // Going to the record it is on writes the record back first.
+    const long recordNo = d4recNo(m_table);
+    if (writeChecked(getPath(), [&]() { return d4go(m_table, recordNo); }) != 0)
+        return failWith(kStatusFileError);
+    return 0;
+}
+
 int DbfFileManager::hasRecordWithValue(int value, std::string_view description)
 {
     FIELD4* handle = getFieldHandleByDescription(description);

@@ -159,6 +159,10 @@ public:
     [[nodiscard]] int deleteRecord(int& recordNo);
     [[nodiscard]] int deleteCurrent();
     [[nodiscard]] int markCurrentDeleted();
+    // Writes the current record back when it was changed (a delete mark, an assigned field),
+    // without bringing the table to the disk (its next flush, pack or close does): 0, or 13 with
+    // the table noted by its name when the write is refused.
+    [[nodiscard]] int writeBackCurrent();
     int hasRecordWithValue(int value, std::string_view description);
     // The engine's flush result, unchanged.
     [[nodiscard]] int flushTable();

@@ -10,6 +10,7 @@
 #include "LeveeAssignManager.h"
 #include "RatingCurve.h"
 #include "RatingCurveAssignManager.h"
+#include "function_tables.h"
 #include "import_study_fixture.h"
 
 namespace {
@@ -86,14 +87,10 @@ namespace {
 // when there is none.
 std::pair<int, int> countAndLookups(DbfFileZbAssignedManager& manager, const std::string& name)
 {
-    ZbObjectDataLook function;
-    if (manager.getDataManager()->readLookObjectByName(name, function) != 0) return {-1, 0};
-    int lookups = 0;
-    DbfFileZbLookupManager& lookup = *manager.getLookupManager();
-    for (int record = lookup.findFirstByFunctionId(function.getId()); record >= 0;
-         record = lookup.findNextByFunctionId(function.getId()))
-        ++lookups;
-    return {function.getNumRefs(), lookups};
+    testsupport::KindTables tables = testsupport::readKindTables(manager);
+    const testsupport::KindTables::Function* function = tables.find(name);
+    if (!function) return {-1, 0};
+    return {function->count, tables.lookupsNaming(name)};
 }
 
 }  // namespace

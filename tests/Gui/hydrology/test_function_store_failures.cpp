@@ -13,6 +13,7 @@
 #include "computed_study_fixture.h"
 #include "setup_window_fixture.h"
 #include "function_editor_support.h"
+#include "function_tables.h"
 #include "killed_at_write.h"
 #include "refused_writes.h"
 
@@ -46,104 +47,6 @@ using namespace testsupport;
 namespace {
 
 using Level = FunctionEditorDialog;
-
-// What one kind's two tables hold, whatever the record order and the ids given: each function
-// (record not marked deleted) by its name, description and count, and each lookup record by the
-// ids of its key and the name of the function it names ("<none>" when no function has its id).
-struct KindTables {
-    struct Function {
-        std::string name;
-        std::string description;
-        int count = 0;
-        auto operator<=>(const Function&) const = default;
-    };
-    struct Lookup {
-        std::array<int, 5> key{};
-        std::string function;
-        auto operator<=>(const Lookup&) const = default;
-    };
-    std::vector<Function> functions;
-    std::vector<Lookup> lookups;
-    bool operator==(const KindTables&) const = default;
-
-    int lookupsNaming(const std::string& name) const
-    {
-        return static_cast<int>(std::count_if(lookups.begin(), lookups.end(),
-                                              [&](const Lookup& lookup) { return lookup.function == name; }));
-    }
-    Function* find(const std::string& name)
-    {
-        for (Function& function : functions)
-            if (function.name == name) return &function;
-        return nullptr;
-    }
-    // The same tables with the function of the name removed (when there is one).
-    KindTables without(const std::string& name) const
-    {
-        KindTables less = *this;
-        std::erase_if(less.functions, [&](const Function& function) { return function.name == name; });
-        return less;
-    }
-};
-
-std::string describe(const KindTables& tables)
-{
-    std::string text;
-    for (const KindTables::Function& f : tables.functions)
-        text += "  " + f.name + " (" + f.description + ") count " + std::to_string(f.count) + "\n";
-    for (const KindTables::Lookup& l : tables.lookups) {
-        text += "  key";
-        for (int id : l.key) text += " " + std::to_string(id);
-        text += " -> " + l.function + "\n";
-    }
-    return text;
-}
-
-KindTables readKindTables(DbfFileZbAssignedManager& manager)
-{
-    KindTables tables;
-    DbfFileZbDataLookManager& data = *manager.getDataManager();
-    DbfFileZbLookupManager& lookup = *manager.getLookupManager();
-    std::map<int, std::string> names;
-    data.savePosition();
-    FIELD4* count = data.getFieldHandleByDescription("NUM REFS");
-    const int functionRecords = data.getRecordCount();
-    for (int recordNo = 1; recordNo <= functionRecords; ++recordNo) {
-        ZbObjectData object;
-        if (data.readObjectAt(recordNo, object) != 0) {
-            ADD_FAILURE() << "function record " << recordNo << " does not read";
-            continue;
-        }
-        if (d4deleted(data.getTable())) continue;
-        names[object.getId()] = object.getTrimmedName();
-        tables.functions.push_back({object.getTrimmedName(), trimmedTrailingBlanks(object.getDescription()),
-                                    count ? static_cast<int>(f4long(count)) : -1});
-    }
-    static_cast<void>(data.restorePosition());
-
-    const int kept = lookup.refreshCurrentRecordNo();
-    const int lookupRecords = static_cast<int>(d4recCountDo(lookup.getTable()));
-    for (int recordNo = 1; recordNo <= lookupRecords; ++recordNo) {
-        if (lookup.positionAt(recordNo) != 0) {
-            ADD_FAILURE() << "lookup record " << recordNo << " cannot be reached";
-            continue;
-        }
-        if (d4deleted(lookup.getTable())) continue;
-        KindTables::Lookup entry;
-        for (int part = DbfFileZbLookupManager::kPlan; part <= DbfFileZbLookupManager::kCategory; ++part) {
-            FIELD4* field = lookup.getKeyFieldHandle(static_cast<DbfFileZbLookupManager::KeyField>(part));
-            entry.key[part] = field ? static_cast<int>(f4long(field)) : -1;
-        }
-        FIELD4* function = lookup.getKeyFieldHandle(DbfFileZbLookupManager::kFunction);
-        const auto named = names.find(function ? static_cast<int>(f4long(function)) : -1);
-        entry.function = named == names.end() ? "<none>" : named->second;
-        tables.lookups.push_back(entry);
-    }
-    static_cast<void>(lookup.positionAt(kept));
-    std::sort(tables.functions.begin(), tables.functions.end());
-    std::sort(tables.lookups.begin(), tables.lookups.end());
-    return tables;
-}
 
 // An editor of the demo study and the key its stores go to: a function there is shared by
 // other keys.

@@ -11,6 +11,7 @@
 #include "NumericsFrame.h"
 #include "RatingCurveAssignManager.h"
 #include "assignment_fixture.h"
+#include "function_tables.h"
 #include "refused_writes.h"
 
 #include <gtest/gtest.h>
@@ -254,24 +255,12 @@ protected:
     Counts counts()
     {
         Counts out;
-        std::map<int, std::string> names;
-        DbfFileZbDataLookManager& data = *manager->getDataManager();
-        DATA4* table = data.getTable();
-        FIELD4* id = data.getFieldHandleByDescription("ID");
-        FIELD4* name = data.getFieldHandleByDescription("NAME");
-        FIELD4* refs = data.getFieldHandleByDescription("NUM REFS");
-        d4tagSelect(table, nullptr);
-        for (int rc = d4top(table); rc == 0 && !d4eof(table); rc = d4skip(table, 1)) {
-            if (d4deleted(table)) continue;
-            const std::string text = trimmed(std::string(f4str(name)));
-            names[static_cast<int>(f4long(id))] = text;
-            out.stored[text] = static_cast<int>(f4long(refs));
-            out.named[text] += 0;
+        const testsupport::KindTables tables = testsupport::readKindTables(*manager);
+        for (const auto& function : tables.functions) {
+            out.stored[function.name] = function.count;
+            out.named[function.name] += 0;
         }
-        for (const auto& row : lookupRecords(*manager)) {
-            const auto it = names.find(row[5]);
-            ++out.named[it == names.end() ? std::string("missing") : it->second];
-        }
+        for (const auto& lookup : tables.lookups) ++out.named[lookup.function == "<none>" ? "missing" : lookup.function];
         return out;
     }
     // The count of the function of that name; -1 when none is stored.
