@@ -43,7 +43,9 @@
 #include "Notices.h"
 #include "Resources.h"
 #include "StartUp.h"
+#include "StatusCodes.h"
 #include "StatusWindows.h"
+#include "WindowTexts.h"
 #include "StudyInfoConfirm.h"
 #include "StructDirectConfirm.h"
 #include "StructImageConfirm.h"
@@ -607,6 +609,17 @@ int main(int argc, char** argv)
         for (const auto& [tag, args] : refusals) {
             whenModalSave<QMessageBox>(QString("Notice-") + tag, [](QMessageBox* box) { box->close(); });
             showMessageBox(main, "ZEB Error", messageText(tag, args));
+        }
+        // The deletes of the plan, stream and damage reach editors that failed after their first
+        // steps: each tells its cause and that what it removed before stays removed.
+        const std::pair<const char*, MessageArgs> partialDeletes[] = {
+            {"PlanNotDeleted", {"Levee", statusCodeMessage(kStatusFileError)}},
+            {"StreamNotDeleted", {"Bear Creek", statusCodeMessage(kStatusFileError)}},
+            {"ReachNotDeleted", {"Lower", statusCodeMessage(kStatusFileError)}},
+        };
+        for (const auto& [tag, args] : partialDeletes) {
+            whenModalSave<QMessageBox>(QString("Notice-") + tag, [](QMessageBox* box) { box->close(); });
+            showMessageBox(main, "ZEB Notice", messageText(tag, args));
         }
     }
 
