@@ -3,19 +3,26 @@
 // answers a failure keeps the object whenever something on it stayed. Whatever the write, the
 // study holds nothing on a plan, stream or reach it no longer has (no assignment, stage-damage
 // function or result, no reach or structure on a missing stream). Each walk repeats the delete in
-// a fresh copy of the study, the n-th write refused, for n = 1, 2, ... until it makes fewer.
+// a fresh copy of the study, the n-th write refused, for n = 1, 2, ... until it makes fewer; the
+// same walk ends the delete by a kill at its n-th write.
 
 #include "DamageReachList.h"
 #include "PlanList.h"
 #include "StreamList.h"
 #include "StructureList.h"
 #include "assigned_managers.h"
+#include "function_tables.h"
 #include "import_study_fixture.h"
+#include "killed_at_write.h"
 #include "mill_creek_study.h"
 #include "refused_writes.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <ostream>
@@ -28,6 +35,7 @@ namespace {
 using importtest::ImportStudy;
 using millcreek::kStream;
 using millcreek::kStudy;
+namespace fs = std::filesystem;
 
 // The values of a field in the live records of a table (none without the field or the table).
 std::vector<int> valuesOf(DATA4* table, FIELD4* field)
@@ -152,6 +160,52 @@ TEST_P(DeleteWritePoints, ARefusedWriteLeavesNothingOnAMissingObjectAndTellsADel
         });
     EXPECT_GT(writes, 0);
     EXPECT_GT(refused, 0);
+}
+
+// The same deletes ended by a kill at each of their writes: whatever the write, the study holds
+// nothing on a plan, stream or reach it no longer has, and no function counts fewer uses than
+// the lookup records that name it.
+TEST_P(DeleteWritePoints, KilledAtAnyWriteLeavesNothingOnAMissingObjectAndNoCountBelowItsLookups)
+{
+    const DeleteCase& c = GetParam();
+    testsupport::TempFolder folder{"zebdeletes"};
+    const fs::path root = folder.path() / "study";
+    int id = -1;
+    const int writes = testsupport::forEachKillPoint(
+        [&] { millcreek::copyStudy(s_computed, root); },
+        [&] {
+            // The child's output is nobody's, and it ends with the delete: its study is not closed.
+            const int none = ::open("/dev/null", O_WRONLY);
+            if (none >= 0) ::dup2(none, STDOUT_FILENO);
+            // The delete's question is answered yes.
+            RecordingHost host;
+            host.setDefaultAnswer(1);
+            const ScopedHost scoped(host);
+            auto* study = new Study;
+            setStudy(study);
+            if (study->openAt((root / kStudy).string(), (root / (kStudy + ".sty")).string()) != 0) return false;
+            id = c.idOf(*study);
+            return id > 0 && c.deleteAt(*study, id) == 0;
+        },
+        [&](int n) {
+            SCOPED_TRACE("killed at write " + std::to_string(n));
+            ImportStudy left(root, kStudy);
+            ASSERT_EQ(left.openResult(), 0);
+            EXPECT_EQ(keysOnMissingObjects(left.study()), std::vector<std::string>{});
+            for (DbfFileZbAssignedManager* manager : testsupport::assignedManagers(left.study())) {
+                if (!manager->getDataManager()->getFieldHandleByDescription("NUM REFS")) continue;
+                const testsupport::KindTables tables = testsupport::readKindTables(*manager);
+                for (const testsupport::KindTables::Function& f : tables.functions)
+                    EXPECT_GE(f.count, tables.lookupsNaming(f.name))
+                        << manager->getDataManager()->getPath() << " " << f.name;
+            }
+            // The stream went only with its reaches and its structures.
+            if (c.carriesEveryReachAndStructure && c.idOf(left.study()) < 0) {
+                EXPECT_EQ(idsOf(*left.study().mp_damageReachList, "ID_IMPAREA"), std::set<int>{});
+                EXPECT_EQ(idsOf(*left.study().mp_structureList, "ID_STRUCT"), std::set<int>{});
+            }
+        });
+    EXPECT_GT(writes, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Deletes, DeleteWritePoints, ::testing::ValuesIn(kCases),
