@@ -158,6 +158,8 @@ TEST_P(DeleteWritePoints, ARefusedWriteLeavesNothingOnAMissingObjectAndTellsADel
             // A delete is done, and told so, once the object's delete mark is written: a pack
             // refused after it fails nothing.
             EXPECT_EQ(gone, code == 0) << "code " << code;
+            // A refused write is the disk's, never the study's integrity.
+            EXPECT_NE(code, kStatusIntegrity);
             // A stream's structures go one after the other up to the first the disk refuses: none
             // is skipped, and none after it deleted.
             if (!gone && c.carriesEveryReachAndStructure) {

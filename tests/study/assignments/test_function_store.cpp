@@ -37,6 +37,7 @@ struct EntryCase {
     std::function<int(FunctionKindsTest&)> store;
     std::vector<std::pair<Key, std::optional<std::string>>> done;
     double value;  // the telling value the keys of `done` read
+    bool releases;  // whether a function loses a use after the commit (or the tables are packed)
 };
 
 const std::vector<EntryCase>& entryCases()
@@ -45,47 +46,58 @@ const std::vector<EntryCase>& entryCases()
         {"SaveUnderAnotherKeysFunctionName",
          [](FunctionKindsTest& t) { return t.save({"Without", 2080}, "Other", 4.5); },
          {{{"Without", 2080}, "Other"}, {{"Without", 2050}, "Other"}},
-         4.5},
+         4.5,
+         true},
         {"SaveUnnamedAtASharedKey",
          [](FunctionKindsTest& t) { return t.save({"Without", 2020}, "", 4.5); },
          {{{"Without", 2020}, ""}},
-         4.5},
+         4.5,
+         true},
         {"SaveANewNameWhereNothingIsAssigned",
          [](FunctionKindsTest& t) { return t.save({"Alt", 2080}, "Fresh", 4.5); },
          {{{"Alt", 2080}, "Fresh"}},
-         4.5},
+         4.5,
+         false},
         {"StoreForThisUseOnly",
          [](FunctionKindsTest& t) { return t.storeForThisUse({"Without", 2020}, "Mine", 4.5); },
          {{{"Without", 2020}, "Mine"}},
-         4.5},
+         4.5,
+         true},
         {"StoreOverTheKeysOwnFunction",
          [](FunctionKindsTest& t) { return t.storeForThisUse({"Without", 2080}, "Own", 4.5); },
          {{{"Without", 2080}, "Own"}},
-         4.5},
+         4.5,
+         false},
         {"AssignByName",
          [](FunctionKindsTest& t) { return t.assignByName({"Without", 2080}, "Shared"); },
          {{{"Without", 2080}, "Shared"}},
-         3.1},
+         3.1,
+         true},
         {"TakeOver",
          [](FunctionKindsTest& t) { return t.takeOver({"Without", 2080}, "Shared"); },
          {{{"Without", 2080}, "Shared"}},
-         3.1},
+         3.1,
+         true},
         {"Unassign",
          [](FunctionKindsTest& t) { return t.unassign({"Without", 2080}); },
          {{{"Without", 2080}, {}}},
-         0.0},
+         0.0,
+         true},
         {"StoreForAllUses",
          [](FunctionKindsTest& t) { return t.storeForAllUses({"Without", 2020}, "Shared", 4.5); },
          {{{"Without", 2020}, "Shared"}, {{"Alt", 2020}, "Shared"}},
-         4.5},
+         4.5,
+         false},
         {"StoreWhereNothingIsAssignedUnderAStoredName",
          [](FunctionKindsTest& t) { return t.storeForAllUses({"Alt", 2080}, "Other", 4.5); },
          {{{"Alt", 2080}, "Other"}, {{"Alt", 2050}, "Other"}},
-         4.5},
+         4.5,
+         false},
         {"AssignAnObjectInPlaceOfTheKeys",
          [](FunctionKindsTest& t) { return t.assignObject({"Without", 2020}, "Fresh", 4.5); },
          {{{"Without", 2020}, "Fresh"}},
-         4.5},
+         4.5,
+         true},
     };
     return cases;
 }
@@ -225,18 +237,31 @@ private:
 };
 
 // Each entry with each of its writes refused in turn: told failed, the tables are as they were,
-// whole; told done, the keys read what it stored. No count falls below its lookup records.
+// whole; told done, the keys read what it stored, and a write refused after the commit is a
+// warning in the trace. No count falls below its lookup records.
 TEST_P(FunctionStoreTest, EachEntryRefusedAtAnyWriteIsToldAsTheTablesHoldIt)
 {
     int walk = 0;
     for (const EntryCase& entry : entryCases()) {
         SCOPED_TRACE(entry.label);
-        int toldFailed = 0, toldDone = 0;
+        int toldFailed = 0, toldDone = 0, warnings = 0;
         const int writes = testsupport::forEachRefusedWrite(
-            [&] { prepare("walk" + std::to_string(++walk)); },
+            [&] {
+                prepare("walk" + std::to_string(++walk));
+                links.traceLines.clear();
+            },
             [&] { return entry.store(*this); },
             [&](int n, int rc) {
                 SCOPED_TRACE(n == 0 ? std::string("no write refused") : "refused at write " + std::to_string(n));
+                // A write refused after the commit is a warning in the trace, naming the table (the id
+                // counter's writes are none of the store's).
+                const bool warned = std::any_of(links.traceLines.begin(), links.traceLines.end(), [](const auto& l) {
+                    return l.rfind("Warning: ", 0) == 0 && l.find(".dbf") != std::string::npos;
+                });
+                if (warned) {
+                    ++warnings;
+                    EXPECT_EQ(rc, 0) << testing::PrintToString(links.traceLines);
+                }
                 const KindRecords left = onDisk();
                 expectCountsCoverLookups(*manager);
                 if (rc != 0) {
@@ -251,6 +276,11 @@ TEST_P(FunctionStoreTest, EachEntryRefusedAtAnyWriteIsToldAsTheTablesHoldIt)
         EXPECT_GT(writes, 0);
         EXPECT_GT(toldFailed, 0);
         EXPECT_GT(toldDone, 0);
+        if (entry.releases) {
+            EXPECT_GT(warnings, 0);
+        } else {
+            EXPECT_EQ(warnings, 0);
+        }
     }
 }
 
