@@ -88,7 +88,8 @@ std::string studyText()
     // The profiles of the eight standard events: the median curve's flows and the rating's stages
     // at them, the same at both cross-sections.
     const std::vector<std::string> flows = {"1000", "1622", "2091", "2738", "3259", "3817", "4605", "5245"};
-    const std::vector<std::string> stages = {"103", "103.62", "104.06", "104.52", "104.86", "105.19", "105.6", "105.92"};
+    const std::vector<std::string> stages = {"103",    "103.62", "104.06", "104.52",
+                                             "104.86", "105.19", "105.6",  "105.92"};
     text += row({"WSP_Name", "Plan", "Year", "Stream", "Type"}) +
             row({"Brook profiles", "Without", "2055", "Brook", "DISCHARGE_FREQ"}) + row({"WSP_Probability"}) +
             row({"", "", "0.5", "0.2", "0.1", "0.04", "0.02", "0.01", "0.004", "0.002", "0.5", "0.2", "0.1", "0.04",
