@@ -16,12 +16,10 @@
 #include "EadResultAssignManager.h"
 #include "EconloadDriver.h"
 #include "NumberConversion.h"
-#include "NumericsFrame.h"
 #include "RecordingHost.h"
 #include "StagedmgDriver.h"
 #include "StatusCodes.h"
 #include "Study.h"
-#include "StudyCreationProgram.h"
 #include "UncertainPairedData.h"
 #include "console_test_support.h"
 #include "in_process_runs.h"
@@ -156,12 +154,7 @@ protected:
     {
         m_study = (m_dir / "Brook").string();
         testsupport::writeFile(m_dir / "study.txt", text);
-        testing::internal::CaptureStdout();
-        eadlib::setStudyCreationFileNames(true);
-        const int created = runStudyCreationProgram({m_study});
-        eadlib::setStudyCreationFileNames(false);
-        testing::internal::GetCapturedStdout();
-        EXPECT_EQ(created, 0);
+        EXPECT_EQ(createStudyInProcess(m_study), 0);
         return run(runEconload, {"econload", m_study, "1", (m_dir / "study.txt").string()});
     }
     int stagedmg() { return run(runStagedmgProgram, {"stagedmg", m_study, "Without", "2055", "0"}); }
