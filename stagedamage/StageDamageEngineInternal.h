@@ -281,6 +281,9 @@ private:
     std::string m_folder;
     std::array<OutputFile, kOutputCount> m_outputs;
     std::string m_streamName, m_reachName, m_categoryName;
+    // Set by rangeFromRating when the frequency function's flows reach beyond the rating's: the
+    // line that tells it, written after the reach's scaling row.
+    std::string m_ratingShortLine;
 
     // ---- Run state ----------------------------------------------------------------------------
     int m_traceLevel = 0;

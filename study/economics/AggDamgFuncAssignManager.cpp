@@ -27,6 +27,14 @@ std::string unusableReason(const AggregateDamageFunction& function, int rc)
     return std::string(statusCodeText(rc));
 }
 
+// A function that gives its damage by component but no total: the computation would take its
+// damage as 0 at every stage.
+bool lacksTotalRows(const AggregateDamageFunction& function)
+{
+    const UncertainPairedData* total = function.getComponentTable(AggregateDamageFunction::kTotal);
+    return !total || total->getNumRows() < 1;
+}
+
 }  // namespace
 
 AggDamgFuncAssignManager::AggDamgFuncAssignManager(const std::string& folder)
@@ -85,14 +93,18 @@ int AggDamgFuncAssignManager::checkName(std::string_view planName, std::string_v
                                 std::string(statusCodeText(read));
                 return 0;
             }
-            if (const int rc = function.validate()) {
+            const int rc = function.validate();
+            if (rc != 0 || lacksTotalRows(function)) {
                 const std::string named =
                     "The stage-damage function \"" + trimmedTrailingBlanks(function.getName()) + "\" of the " + where();
                 if (rc == kStatusRecalculationRequired) {
                     m_failedCheck = named + " is not computed.";
                     m_failedForComputation = true;
-                } else {
+                } else if (rc != 0) {
                     m_failedCheck = named + " cannot be used: " + unusableReason(function, rc);
+                } else {
+                    m_failedCheck = named + " cannot be used: it has no total damage rows, and the expected annual "
+                                            "damage is computed from the total damage alone.";
                 }
                 return 0;
             }

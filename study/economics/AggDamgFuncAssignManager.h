@@ -24,7 +24,7 @@ public:
     AggDamgFuncDataMgr* getFunctionData() const { return static_cast<AggDamgFuncDataMgr*>(getDataManager()); }
 
     // 1 when every damage reach and category has, for the plan and year, an assigned function
-    // that reads and validates (also without categories); else 0.
+    // that reads, validates and has total damage rows (also without categories); else 0.
     [[nodiscard]] int checkName(std::string_view planName, std::string_view yearName) override;
     // After a check that answered 0, describeFailedCheck names the reach and category too (and the
     // function). Whether that function is missing or not computed, which computing the stage-damage
