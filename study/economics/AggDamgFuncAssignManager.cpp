@@ -151,10 +151,10 @@ int AggDamgFuncAssignManager::putBackMarks(const FunctionMarks& marks)
 {
     DbfFileZbDataLookManager* data = getDataManager();
     if (marks.functionId < 1 || data->seekId(marks.functionId) != 0) return failWith(kStatusNotFound);
-    int rc = 0;
     FIELD4* validity = data->getFieldHandleByDescription("VALIDITY");
     FIELD4* outOfDate = data->getFieldHandleByDescription("OUT OF DATE");
-    rc = validity && outOfDate ? f4assignLong(validity, marks.validity) : e4field;
+    // The flags were read from these fields: they fit. A write refused puts the record back.
+    int rc = validity && outOfDate ? f4assignLong(validity, marks.validity) : e4field;
     if (rc == 0) rc = f4assignLong(outOfDate, marks.outOfDate);
     if (rc == 0) rc = data->flushTable();
     data->getNavigator()->setListValid(0);

@@ -516,7 +516,8 @@ TEST_F(DbfFileManagerTest, ACloseThatCouldNotWriteTheIndexFileAloneNamesItAndSay
         "records of the table " + (dir / "Gauge.dbf").string() +
         " are stored; its index is rebuilt from them when the table is next opened."};
     EXPECT_EQ(damagedFileMessages(), expected);
-    EXPECT_EQ(host.texts(RecordingHost::Kind::Notice), (std::vector<std::string>{"Failure to close the database file."}));
+    EXPECT_EQ(host.texts(RecordingHost::Kind::Notice),
+              (std::vector<std::string>{"Failure to close the database file."}));
     clearDamagedFiles();
 
     // Opened again: every record, found through the tags built from them.
