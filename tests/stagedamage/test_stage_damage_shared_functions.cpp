@@ -39,17 +39,7 @@ public:
         s.addFlatProfiles("Main profiles", "Main", {100.0, 101.5, 103.0, 104.5, 106.0, 107.5, 109.0, 110.5}, 0.0,
                           100.0);
         s.setOptions(traceLevel, 0, 20, 0);
-        Structure structure;
-        EXPECT_EQ(structure.setName("House 1"), 0);
-        structure.setStreamIdRaw(streamId);
-        structure.setCategoryIdRaw(categoryId);
-        structure.setOccupancyTypeIdRaw(occupancyId);
-        structure.setModuleIdRaw(s.moduleId);
-        structure.setBankRaw(2);
-        EXPECT_EQ(structure.setStation(50.0), 0);
-        structure.setFirstFloorFlag(1);
-        structure.setElevationRaw(Structure::kFirstFloor, 100.0);
-        structure.setValueRaw(Structure::kStructureValue, 100.0);
+        Structure structure = s.floorAt100("House 1", streamId, categoryId, occupancyId);
         s.addStructure(structure);
 
         Plan plan;
