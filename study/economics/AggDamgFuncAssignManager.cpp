@@ -141,6 +141,38 @@ int AggDamgFuncAssignManager::setValidityAt(int value, int planId, int yearId, i
     return rc == 0 ? 0 : failWith(kStatusFileError);
 }
 
+int AggDamgFuncAssignManager::readMarksAt(int planId, int yearId, int streamId, int reachId, int categoryId,
+                                          FunctionMarks& marks)
+{
+    marks = FunctionMarks{};
+    if (const int rc = locateAssignmentByIds(planId, yearId, streamId, reachId, categoryId)) return rc;
+    DbfFileZbDataLookManager* data = getDataManager();
+    FIELD4* name = data->getFieldHandleByDescription("NAME");
+    FIELD4* validity = data->getFieldHandleByDescription("VALIDITY");
+    FIELD4* outOfDate = data->getFieldHandleByDescription("OUT OF DATE");
+    if (!validity || !outOfDate || data->positionAt(getAssignedFunctionRecord()) != 0)
+        return failWith(kStatusFileError);
+    marks.functionId = getConfirmedFunctionId();
+    marks.name = name ? trimmedTrailingBlanks(f4str(name)) : std::string();
+    marks.validity = f4long(validity);
+    marks.outOfDate = f4long(outOfDate);
+    return 0;
+}
+
+int AggDamgFuncAssignManager::putBackMarks(const FunctionMarks& marks)
+{
+    DbfFileZbDataLookManager* data = getDataManager();
+    if (marks.functionId < 1 || data->seekId(marks.functionId) != 0) return failWith(kStatusNotFound);
+    FIELD4* validity = data->getFieldHandleByDescription("VALIDITY");
+    FIELD4* outOfDate = data->getFieldHandleByDescription("OUT OF DATE");
+    // The flags were read from these fields: they fit. A write refused puts the record back.
+    int rc = validity && outOfDate ? f4assignLong(validity, marks.validity) : e4field;
+    if (rc == 0) rc = f4assignLong(outOfDate, marks.outOfDate);
+    if (rc == 0) rc = data->flushTable();
+    data->getNavigator()->setListValid(0);
+    return rc == 0 ? 0 : failWith(kStatusFileError);
+}
+
 // ---- Saves -----------------------------------------------------------------------------------
 
 int AggDamgFuncAssignManager::storeFunctionByIds(AggregateDamageFunction& function, int appendAllowed,

@@ -41,19 +41,7 @@ protected:
 
     Structure structure(const char* name, double station = 50.0)
     {
-        Structure st;
-        EXPECT_EQ(st.setName(name), 0);
-        st.setStreamIdRaw(streamId);
-        st.setCategoryIdRaw(categoryId);
-        st.setOccupancyTypeIdRaw(occupancyId);
-        st.setModuleIdRaw(s.moduleId);
-        st.setBankRaw(2);
-        EXPECT_EQ(st.setStation(station), 0);
-        st.setFirstFloorFlag(1);
-        st.setElevationRaw(Structure::kFirstFloor, 100.0);
-        st.setValueRaw(Structure::kStructureValue, 100.0);
-        st.numberOfStructures = 2;
-        return st;
+        return s.floorAt100(name, streamId, categoryId, occupancyId, station);
     }
 
     int run()
