@@ -23,6 +23,7 @@
 #include <QTest>
 
 #include <functional>
+#include <ostream>
 
 using namespace testsupport;
 
@@ -221,6 +222,8 @@ struct DialogThenClose {
     bool prints;
 };
 
+void PrintTo(const DialogThenClose& c, std::ostream* out) { *out << c.name; }
+
 class ReportClosedWhileItsDialogRuns : public ModuleAssignmentTest, public ::testing::WithParamInterface<DialogThenClose> {
 protected:
     void SetUp() override
@@ -275,12 +278,13 @@ TEST_P(ReportClosedWhileItsDialogRuns, ClosesOnceTheDialogHasEndedAndTheProgramQ
     EXPECT_EQ(MainDialog::Instance(), nullptr) << "the program did not quit";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Mnemonics, ReportClosedWhileItsDialogRuns,
-    ::testing::Values(DialogThenClose{"PrintCancelled", Qt::Key_P, false, false},
-                      DialogThenClose{"PrintConfirmed", Qt::Key_P, true, true},
-                      DialogThenClose{"PageSetupCancelled", Qt::Key_S, false, false},
-                      DialogThenClose{"PageSetupConfirmed", Qt::Key_S, true, false}),
-    [](const ::testing::TestParamInfo<DialogThenClose>& info) { return std::string(info.param.name); });
+std::string dialogThenCloseName(const ::testing::TestParamInfo<DialogThenClose>& way) { return way.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(Mnemonics, ReportClosedWhileItsDialogRuns,
+                         ::testing::Values(DialogThenClose{"PrintCancelled", Qt::Key_P, false, false},
+                                           DialogThenClose{"PrintConfirmed", Qt::Key_P, true, true},
+                                           DialogThenClose{"PageSetupCancelled", Qt::Key_S, false, false},
+                                           DialogThenClose{"PageSetupConfirmed", Qt::Key_S, true, false}),
+                         dialogThenCloseName);
 
 } // namespace
