@@ -303,6 +303,7 @@ int AsciiImport::openRun()
     m_previousWasKey = false;
     m_cutKeyLine = 0;
     m_lineNumber = 0;
+    m_nulLine = 0;
     m_warningCount = 0;
     m_addedCount = 0;
     m_addedNamed.clear();
@@ -505,7 +506,22 @@ std::string AsciiImport::fieldAt(int index)
 std::string AsciiImport::field(int kind, int keyword)
 {
     const int column = getKeywordColumn(kind, keyword);
-    return column > 0 ? fieldAt(column - 1) : std::string();
+    if (column <= 0) return std::string();
+    std::string text = fieldAt(column - 1);
+    const std::size_t nul = text.find('\0');
+    if (nul == std::string::npos) return text;
+    text.erase(nul);
+    // A handler may read a field more than once: told once.
+    if (m_nulLine != m_lineNumber) {
+        m_nulLine = m_lineNumber;
+        m_nulColumns.clear();
+    }
+    if (std::find(m_nulColumns.begin(), m_nulColumns.end(), column) == m_nulColumns.end()) {
+        m_nulColumns.push_back(column);
+        logWarning(m_lineNumber, "the " + getKeyword(kind, keyword) + " field holds a NUL byte; its text was cut "
+                                 "there, to \"" + trimmed(text) + "\".");
+    }
+    return text;
 }
 
 std::string AsciiImport::readText(std::string_view text, std::size_t width, std::string_view what)

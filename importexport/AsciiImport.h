@@ -139,7 +139,8 @@ private:
 
     // ---- Fields ------------------------------------------------------------------------------
     // The field of the current line at the keyword's column; empty when the key record lacked
-    // the keyword.
+    // the keyword. A NUL byte ends the text there, as the study's fields end it, with a warning
+    // (once a field) that names the line, the keyword and the text as kept.
     std::string field(int kind, int keyword);
     bool hasColumn(int kind, int keyword) const { return getKeywordColumn(kind, keyword) > 0; }
     std::string fieldAt(int index);
@@ -311,6 +312,9 @@ private:
     void importStageDamageHeader();
     void readStageDamageRow();
     void storeStageDamageFunction();
+    // The warning of a structure, content, other or car row that leaves an ordinate without its
+    // stage or damage; the function is stored all the same (only its total is computed with).
+    void warnIncompleteComponentRows(const AggregateDamageFunction& function, const std::string& name);
     void resetStageDamage();
     // The values after the row code of an 8-character code match: the code's index in the
     // codes, or -1 when no field holds one.
@@ -357,6 +361,8 @@ private:
     int m_storedTotal = 0;
     bool m_lineRefused = false;                         // the current line held a refused number
     int m_cutKeyLine = 0;                               // the line of the section's key record when it was cut
+    int m_nulLine = 0;                                  // the line whose fields below were cut at a NUL
+    std::vector<int> m_nulColumns;
     std::array<bool, kRecordKindCount> m_kindRefused{}; // per kind: its pending object is refused
     int m_updateSwitch = 0;
     std::array<int, kCounterCount> m_counts{};

@@ -897,6 +897,21 @@ void AsciiImport::readStageDamageRow()
     r.rows[component] = std::max(r.rows[component], fillColumn(column, values));
 }
 
+void AsciiImport::warnIncompleteComponentRows(const AggregateDamageFunction& function, const std::string& name)
+{
+    for (int c = 0; c < AggregateDamageFunction::kTotal; ++c) {
+        const UncertainPairedData& table = *function.getComponentTable(c);
+        const int row = table.firstRowWithoutValues();
+        if (row < 0) continue;
+        const int code = 3 * c + (isMissing(table.getXValues()[row]) ? 0 : 1);
+        logWarning(rowLine(m_stageDamage.lines, code, m_stageDamageLine),
+                   "the stage-damage function \"" + name + "\" gives no " +
+                       std::string(kStageDamageCodes[static_cast<std::size_t>(code)]) + " value for ordinate " +
+                       std::to_string(row + 1) + "; it is stored, as the expected annual damage is computed from "
+                       "the total damage alone.");
+    }
+}
+
 void AsciiImport::storeStageDamageFunction()
 {
     StageDamageRows& r = m_stageDamage;
@@ -957,6 +972,7 @@ void AsciiImport::storeStageDamageFunction()
         resetStageDamage();
         return;
     }
+    warnIncompleteComponentRows(f, name);
     int rc = 0;
     if (mp_stageDamageManager) {
         const RecordKey& key = m_currentKey;

@@ -29,6 +29,7 @@
 #include "YearList.h"
 #include "CurrentDate.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -309,6 +310,7 @@ int StageDamageEngine::compute()
         if (modules > 0) walkStructures();
         m_status->writeSummary(out(kErrors), m_traceLevel);
         storeResults();
+        putBackMarksOfFunctionsLeft();
         // The duration goes into the trace before the outputs close.
         writeDuration();
         for (int k = 0; k < kOutputCount; ++k) closeOutput(k);
@@ -555,6 +557,9 @@ int StageDamageEngine::markResultsOutOfDate()
     const std::vector<ZbObjectDataIndexed> entries = reaches->getRecordList(DamageReachList::kOrderStreamReach);
     std::vector<int> categoryIds;
     for (const auto& [id, info] : m_categories) categoryIds.push_back(id);
+    AggDamgFuncAssignManager* functions = study->mp_theAggDamageAssignedManager.get();
+    m_markedKeys.clear();
+    m_markedFunctions.clear();
     for (const ZbObjectDataIndexed& entry : entries) {
         DamageReach reach;
         if (reaches->readAtRecord(entry.getRecordNo(), reach) != 0) continue;
@@ -562,8 +567,16 @@ int StageDamageEngine::markResultsOutOfDate()
         const int reachId = reach.getId();
         const int streamId = reach.getStreamId();
         if (reachId <= 0 || streamId <= 0) continue;
-        for (int categoryId : categoryIds)
-            mark(study->mp_theAggDamageAssignedManager->setValidityAt(0, planId, yearId, streamId, reachId, categoryId));
+        for (int categoryId : categoryIds) {
+            // A function two keys of the plan and year share is noted at its first, before any mark.
+            AggDamgFuncAssignManager::FunctionMarks marks;
+            if (functions->readMarksAt(planId, yearId, streamId, reachId, categoryId, marks) == 0 &&
+                std::none_of(m_markedFunctions.begin(), m_markedFunctions.end(),
+                             [&](const auto& noted) { return noted.functionId == marks.functionId; }))
+                m_markedFunctions.push_back(marks);
+            m_markedKeys.push_back({planId, yearId, streamId, reachId, categoryId});
+            mark(functions->setValidityAt(0, planId, yearId, streamId, reachId, categoryId));
+        }
         mark(study->mp_theEadResultsAssignedManager->setResultValidity(0, planId, yearId, streamId, reachId));
         if (study->mp_equivalentResults) mark(study->mp_equivalentResults->markPlanReach(0, planId, reachId));
     }
@@ -572,4 +585,32 @@ int StageDamageEngine::markResultsOutOfDate()
     // The table's own order, which it has.
     static_cast<void>(reaches->setOrder(DbfFileZbDataManager::kOrderName));
     return noted.code();
+}
+
+void StageDamageEngine::putBackMarksOfFunctionsLeft()
+{
+    if (m_markedFunctions.empty()) return;
+    AggDamgFuncAssignManager* functions = getStudy()->mp_theAggDamageAssignedManager.get();
+    std::vector<int> named;
+    for (const std::array<int, 5>& key : m_markedKeys)
+        if (functions->locateAssignmentByIds(key[0], key[1], key[2], key[3], key[4]) == 0)
+            named.push_back(functions->getConfirmedFunctionId());
+    for (const AggDamgFuncAssignManager::FunctionMarks& marks : m_markedFunctions) {
+        // Still this plan's and year's (a key whose store failed, a run that stored nothing): the
+        // marks stay. One that was marked already had nothing changed.
+        if (std::find(named.begin(), named.end(), marks.functionId) != named.end()) continue;
+        if (marks.validity == 0 && marks.outOfDate == 1) continue;
+        const int rc = functions->putBackMarks(marks);
+        // A function deleted since has no flags to give back.
+        if (rc == 0 || rc == kStatusNotFound) continue;
+        // Marked out of date, the function is only computed again where it is used: safe.
+        const std::string line = "\nWarning, the stage-damage function " + marks.name + ", which plan " + m_planName +
+                                 " and year " + m_yearName +
+                                 " no longer use, could not be given back the validity it had before this run (" +
+                                 std::string(statusCodeText(rc)) +
+                                 "): it stays marked out of date where other plans and years use it.";
+        status(line);
+        if (m_traceLevel > 0 && isOutputOpen(kTrace)) out(kTrace) << line << '\n';
+    }
+    m_markedFunctions.clear();
 }

@@ -14,6 +14,7 @@
 // delete it. Status lines go to the stage-damage status service and the cancel query is polled
 // after every structure. The result code is 0 on success.
 
+#include "AggDamgFuncAssignManager.h"
 #include "CheckedOutFile.h"
 #include "DamageCategory.h"
 #include "DamageFunction.h"
@@ -174,6 +175,10 @@ private:
     // Marks the stored functions and results of the plan and year out of date: 0 or the first
     // mark that failed.
     [[nodiscard]] int markResultsOutOfDate();
+    // A function the marks reached through a key of the plan and year that no such key names
+    // once the functions are stored (another plan's or year's, shared until this run gave the
+    // key its own) gets back the flags it had before.
+    void putBackMarksOfFunctionsLeft();
     void writeHeadings();
     void loadStudyTables();
     void walkStructures();
@@ -281,6 +286,9 @@ private:
     std::string m_folder;
     std::array<OutputFile, kOutputCount> m_outputs;
     std::string m_streamName, m_reachName, m_categoryName;
+    // Set by rangeFromRating when the frequency function's flows reach beyond the rating's: the
+    // line that tells it, written after the reach's scaling row.
+    std::string m_ratingShortLine;
 
     // ---- Run state ----------------------------------------------------------------------------
     int m_traceLevel = 0;
@@ -312,6 +320,10 @@ private:
     std::map<std::string, double> m_leveeTops;
     std::vector<std::string> m_categoryNamesInOrder;
     std::vector<double> m_studyProbabilities;
+    // The keys of the plan and year that were marked, and the functions they named with the
+    // flags each had before its first mark.
+    std::vector<std::array<int, 5>> m_markedKeys;
+    std::vector<AggDamgFuncAssignManager::FunctionMarks> m_markedFunctions;
 
     // ---- The current structure --------------------------------------------------------------
     Structure m_structure;

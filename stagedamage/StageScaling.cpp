@@ -9,6 +9,7 @@
 #include "FrequencyCurve.h"
 #include "ImportExportOptions.h"
 #include "LeveeAssignManager.h"
+#include "NumberConversion.h"
 #include "RatingCurveAssignManager.h"
 #include "StageDamageHost.h"
 #include "StructureProgress.h"
@@ -19,10 +20,29 @@
 #include <cmath>
 #include <iomanip>
 #include <sstream>
+#include <vector>
 
 namespace {
 
 bool isSet(double value) { return std::fabs(value + 901.0) >= 1e-7; }
+
+// The line that tells a reach whose frequency function reaches flows beyond its stage-discharge
+// function's (the range holds the function's end stage there); empty when the function covers them.
+std::string ratingShortLine(const std::string& reachName, double lowFlow, double highFlow, double firstFlow,
+                            double lastFlow)
+{
+    std::vector<std::string> beyond;
+    if (lowFlow < firstFlow)
+        beyond.push_back("down to the flow " + numconv::general(lowFlow, 6) + ", below the first flow " +
+                         numconv::general(firstFlow, 6));
+    if (highFlow > lastFlow)
+        beyond.push_back("up to the flow " + numconv::general(highFlow, 6) + ", above the last flow " +
+                         numconv::general(lastFlow, 6));
+    if (beyond.empty()) return {};
+    std::string text = "The frequency function of reach " + reachName + " reaches " + beyond.front();
+    if (beyond.size() > 1) text += ", and " + beyond.back();
+    return text + " of its stage-discharge function: the stage range holds the function's end stage beyond it.";
+}
 
 // The stage (and flow) of a profile of the set at a station; false when it cannot be had.
 bool profileStageAt(const Wsp& set, double station, int profile, double& stage, double& flow)
@@ -134,7 +154,8 @@ int StageDamageEngine::scaleStages()
         double probMinFlow = 1e30, probMaxFlow = -1e30, probMinStage = 1e30, probMaxStage = -1e30;
         double rateMinStage = 1e30, rateMaxStage = -1e30, obsMin = 1e30, obsMax = -1e30;
         int found = 0, profileCount = 0;
-        bool range = false;
+        bool range = false, rangeFromRatingCurve = false;
+        m_ratingShortLine.clear();
         if (rangeFromFrequency(m_streamName, m_reachName, found, lowFlow, highFlow, lowStage, highStage) == 1) {
             range = true;
             probMinStage = lowStage;
@@ -147,7 +168,7 @@ int StageDamageEngine::scaleStages()
             const int fromFlows = found && isSet(lowFlow) ? 1 : 0;
             if (rangeFromRating(m_streamName, m_reachName, fromFlows, lowFlow, highFlow, lowStage, highStage) == 1 &&
                 isSet(lowStage) && isSet(highStage)) {
-                range = true;
+                range = rangeFromRatingCurve = true;
                 rateMinStage = lowStage;
                 rateMaxStage = highStage;
             } else if (rangeFromProfiles(m_streamName, m_reachName, lowFlow, highFlow, lowStage, highStage,
@@ -196,6 +217,11 @@ int StageDamageEngine::scaleStages()
             aggregation.writeScalingRow(trace, m_blankSeparator, m_separator, obsMin, obsMax, minIntervals,
                                         maxIntervals, probMinFlow, probMaxFlow, probMinStage, probMaxStage,
                                         rateMinStage, rateMaxStage);
+        // After the reach's row, so that the table's rows stay whole.
+        if (rangeFromRatingCurve && !m_ratingShortLine.empty()) {
+            status("\n\t" + m_ratingShortLine);
+            if (m_traceLevel != 0) trace << "\t" << m_ratingShortLine << '\n';
+        }
         buildStageGrid(aggregation);
         maxElevations = std::max(maxElevations, count);
     }
@@ -291,6 +317,7 @@ int StageDamageEngine::rangeFromFrequency(const std::string& streamName, const s
 int StageDamageEngine::rangeFromRating(const std::string& streamName, const std::string& reachName, int fromFlows,
                                        double& lowFlow, double& highFlow, double& lowStage, double& highStage)
 {
+    m_ratingShortLine.clear();
     Study* study = getStudy();
     RatingCurve rating;
     if (study->mp_theRatingCurveAssignedManager->readAssignedByNames(rating, m_planName, m_yearName, streamName,
@@ -301,9 +328,11 @@ int StageDamageEngine::rangeFromRating(const std::string& streamName, const std:
         const float *flow = nullptr, *stage = nullptr, *c1 = nullptr, *c2 = nullptr, *c3 = nullptr, *c4 = nullptr;
         const int rc = rating.computeErrorLimitCurves(count, flow, stage, c1, c2, c3, c4);
         if ((rc != 0 && rc != 53) || count < 1 || !flow) return 0;
+        // Beyond the rating's flows its end stage is held, as the expected-annual-damage
+        // computation holds it: the range then still covers every stage that computation reads.
         auto at = [&](const float* curve, double q) {
             double y = -901.0;
-            if (!curve || q < flow[0] || q > flow[count - 1]) return -901.0;
+            if (!curve) return -901.0;
             // A table of rows: the look-up fails only without any (outside the table it holds the end
             // value).
             static_cast<void>(m_textUtil->interpolateFloat(q, count, flow, curve, y));
@@ -313,6 +342,7 @@ int StageDamageEngine::rangeFromRating(const std::string& streamName, const std:
         const double highA = at(c1, highFlow), highB = at(c4, highFlow);
         lowStage = isSet(lowA) && isSet(lowB) ? std::min(lowA, lowB) : -901.0;
         highStage = isSet(highA) && isSet(highB) ? std::max(highA, highB) : -901.0;
+        m_ratingShortLine = ratingShortLine(reachName, lowFlow, highFlow, flow[0], flow[count - 1]);
         return 1;
     }
     double s0 = 0, q0 = 0, s1 = 0, q1 = 0;

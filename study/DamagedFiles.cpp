@@ -117,6 +117,17 @@ void noteTableNotWritten(const std::string& tablePath, int systemError)
                     ".");
 }
 
+void noteIndexNotWritten(const std::string& tablePath, int systemError)
+{
+    const fs::path table = zebos::existingNoCase(fs::path(tableFilePath(tablePath)));
+    const fs::path index = zebos::existingNoCase(fs::path(table).replace_extension(".mdx"));
+    // The engine builds a table's tags from its records whenever it opens it; the index file
+    // left behind is one it does not trust.
+    noteDamagedFile("The index file " + index.string() + " could not be written: " + systemReason(systemError) +
+                    ". The records of the table " + table.string() +
+                    " are stored; its index is rebuilt from them when the table is next opened.");
+}
+
 void noteTableMayBeDamaged(const std::string& tablePath, int systemError)
 {
     noteDamagedFile("The table " + tableFilePath(tablePath) + " could not be written: " + systemReason(systemError) +
@@ -130,6 +141,7 @@ int writeChecked(const std::string& tablePath, const std::function<int()>& write
     const int rc = write();
     const int systemError = errno;
     if (rc == e4write || rc == e4create) noteTableNotWritten(tablePath, systemError);
+    if (rc == e4indexWrite) noteIndexNotWritten(tablePath, systemError);
     if (rc == e4restore) noteTableMayBeDamaged(tablePath, systemError);
     return rc;
 }

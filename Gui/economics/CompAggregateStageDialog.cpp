@@ -10,6 +10,7 @@
 
 #include "ClassRegistry.h"
 #include "KitFailure.h"
+#include "NestedRun.h"
 #include "Notices.h"
 #include "Processors.h"
 
@@ -23,7 +24,6 @@
 #include "StatusCodes.h"
 #include "Study.h"
 
-#include <QCoreApplication>
 
 namespace {
 
@@ -165,7 +165,7 @@ int CompAggregateStageDialog::ComputeCmd()
         const int useRisk = isCheckOn(*m_table, row, kUseRisk) ? 1 : 0;
         const int useReachNames = isCheckOn(*m_table, row, kUseReachNames) ? 1 : 0;
         const int useReferenceFlood = isCheckOn(*m_table, row, kUseReferenceFlood) ? 1 : 0;
-        QCoreApplication::processEvents();
+        kit::letEventsThrough();
 
         const std::string plan = m_table->FindCellText(row, kPlan).toStdString();
         const std::string year = m_table->FindCellText(row, kYear).toStdString();

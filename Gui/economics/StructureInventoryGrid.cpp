@@ -24,6 +24,7 @@
 #include "WindowTexts.h"
 #include "ktableModel.h"
 
+#include "NestedRun.h"
 #include "Notices.h"
 #include "NumberFormat.h"
 
@@ -44,7 +45,6 @@
 #include "StudyParameters.h"
 
 #include <QAction>
-#include <QCoreApplication>
 #include <QItemSelectionModel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -374,7 +374,7 @@ void StructureInventoryGrid::LoadTable()
     if (cancelled) {
         m_grid->SetRowCount(0);
         progress->SetMessage("** Table Canceled **");
-        QCoreApplication::processEvents();
+        kit::letEventsThrough();
     } else {
         progress->SetPercent(100.0);
         progress->Close();

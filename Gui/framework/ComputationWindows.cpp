@@ -2,6 +2,7 @@
 
 #include "StatusWindows.h"
 
+#include "NestedRun.h"
 #include "Resources.h"
 
 #include <QAbstractButton>
@@ -160,7 +161,7 @@ void ComputationStatusDialog::SetCount(int current, int total)
 void ComputationStatusDialog::Redraw()
 {
     if (isVisible()) repaint();
-    QCoreApplication::processEvents();
+    kit::letEventsThrough();
 }
 
 void ComputationStatusDialog::BeginRun()

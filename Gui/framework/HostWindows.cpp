@@ -1,5 +1,6 @@
 #include "HostWindows.h"
 
+#include "NestedRun.h"
 #include "Notices.h"
 #include "StatusWindows.h"
 
@@ -90,5 +91,5 @@ bool WindowHostServices::cancelRequested() { return g_running && g_running->canc
 
 void WindowHostServices::waitingForWorkers()
 {
-    if (g_running) QCoreApplication::processEvents();
+    if (g_running) kit::letEventsThrough();
 }

@@ -4,8 +4,9 @@
 #include "KeptCompanion.h"
 #include "MainDialog.h"
 
+#include "NestedRun.h"
+
 #include <QAbstractButton>
-#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -101,7 +102,7 @@ void showConversionStatus(const QString& text)
     g_conversionStatus->AppendText("\n");
     g_conversionStatus->AppendText(text.left(256));
     g_conversionStatus->update();
-    QCoreApplication::processEvents();
+    kit::letEventsThrough();
 }
 
 void showConversionPercent(float percent)
@@ -109,7 +110,7 @@ void showConversionPercent(float percent)
     if (!g_conversionStatus) return;
     g_conversionStatus->SetPercent(percent);
     g_conversionStatus->update();
-    QCoreApplication::processEvents();
+    kit::letEventsThrough();
 }
 
 // ---- Export status -----------------------------------------------------------------------------
@@ -145,7 +146,7 @@ int appendExportStatus(const QString& text)
     if (!g_exportStatus) return 0;
     g_exportStatus->AppendText(text);
     g_exportStatus->update();
-    QCoreApplication::processEvents();
+    kit::letEventsThrough();
     return 1;
 }
 
@@ -233,7 +234,7 @@ void ProgressDialog::SetPercent(double value)
 {
     const double percent = value < 1 ? value * 100 : value;
     const int took = m_gauge ? m_gauge->SetPercent(static_cast<int>(std::trunc(percent))) : 0;
-    QCoreApplication::processEvents();
+    kit::letEventsThrough();
     if (took) update();
 }
 

@@ -2,6 +2,7 @@
 
 #include "Clipboard.h"
 #include "KitFailure.h"
+#include "NestedRun.h"
 #include "Notices.h"
 #include "NumberFormat.h"
 #include "Window.h"
@@ -12,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLayout>
 #include <QMenu>
+#include <QPointer>
 #include <QRegularExpression>
 
 TextItem::TextItem(QWidget* parent) : QLineEdit(parent)
@@ -110,15 +112,19 @@ void TextItem::keyPressEvent(QKeyEvent* event)
 
 void TextItem::contextMenuEvent(QContextMenuEvent* event)
 {
-    QMenu* menu = createStandardContextMenu();
+    // The menu is the item's: should its window be deleted while the menu runs, the menu goes too.
+    const QPointer<QMenu> menu = createStandardContextMenu();
     for (QAction* action : menu->actions()) {
         if (action->objectName() == QLatin1String("edit-paste")) {
             disconnect(action, &QAction::triggered, nullptr, nullptr);
             connect(action, &QAction::triggered, this, &TextItem::paste);
         }
     }
-    menu->exec(event->globalPos());
-    delete menu;
+    {
+        kit::NestedRun run(this);
+        menu->exec(event->globalPos());
+    }
+    delete menu.data();
 }
 
 TextItem* bindTextItem(kit::Window* window, const QString& tag) { return TextItem::FromTag(window, tag); }

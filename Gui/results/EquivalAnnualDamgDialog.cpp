@@ -9,6 +9,7 @@
 #include "TextItem.h"
 #include "WindowTexts.h"
 
+#include "NestedRun.h"
 #include "Notices.h"
 #include "NumberFormat.h"
 
@@ -24,7 +25,6 @@
 #include "TextUtil.h"
 #include "UnsetValue.h"
 
-#include <QCoreApplication>
 
 namespace {
 
@@ -115,7 +115,7 @@ int EquivalAnnualDamgDialog::ComputeCmd()
     ComputationInputBlock block;
     for (int row : m_selection->SelectedRows()) {
         auto analysis = std::make_unique<EADAnalysis>();
-        QCoreApplication::processEvents();
+        kit::letEventsThrough();
         const std::string plan = m_table->FindCellText(row, kPlan).toStdString();
         study->mp_studyParameters->setProjectLife(life);
         study->mp_studyParameters->setDiscountRate(rate);

@@ -10,6 +10,7 @@
 #include "WindowTexts.h"
 
 #include "KitFailure.h"
+#include "NestedRun.h"
 #include "Notices.h"
 #include "NumberFormat.h"
 #include "Processors.h"
@@ -23,7 +24,6 @@
 #include "Study.h"
 #include "UnsetValue.h"
 
-#include <QCoreApplication>
 #include <QLineEdit>
 
 namespace {
@@ -81,7 +81,7 @@ void EADStatusDialog::refresh()
     if (isVisible()) repaint();
 }
 
-void EADStatusDialog::processPendingEvents() { QCoreApplication::processEvents(); }
+void EADStatusDialog::processPendingEvents() { kit::letEventsThrough(); }
 
 void showStatusMessage(const char* text)
 {
@@ -185,7 +185,7 @@ int EvalPlansByYearDialog::ComputeCmd()
             continue;
         }
         auto analysis = std::make_unique<EADAnalysis>();
-        QCoreApplication::processEvents();
+        kit::letEventsThrough();
         const double chance = numberOrUnset(m_chance);
         const double residual = numberOrUnset(m_residual);
         const int uncertainty = isCheckOn(*m_table, row, kUncertainty) ? 1 : 0;

@@ -8,6 +8,8 @@
 #include "Resources.h"
 #include "Window.h"
 
+#include <QPointer>
+
 ReportTable::ReportTable() = default;
 ReportTable::~ReportTable() = default;
 
@@ -29,16 +31,28 @@ kit::PrintJob& ReportTable::job()
     return *m_job;
 }
 
+kit::DialogEnd ReportTable::RunJobDialog(const std::function<kit::DialogEnd(kit::PrintJob&)>& run)
+{
+    ++m_dialogsRunning;
+    const kit::DialogEnd end = run(job());
+    if (end != kit::DialogEnd::OwnerGone) --m_dialogsRunning;
+    return end;
+}
+
 int ReportTable::PrintReport(QWidget* owner, const QString& headerText)
 {
     if (!m_table) return 1;
-    if (job().RunPrintDialog(owner) && !printReportTable(job(), *m_table, headerText)) {
+    const kit::DialogEnd end = RunJobDialog([owner](kit::PrintJob& job) { return job.RunPrintDialog(owner); });
+    if (end == kit::DialogEnd::OwnerGone) return 1;
+    if (end == kit::DialogEnd::Accepted && !printReportTable(job(), *m_table, headerText)) {
         kit::Notice notice;
         notice.parent = owner;
         notice.title = QStringLiteral("ZEB Error");
         notice.text = kit::dictionaryText(QStringLiteral("Messages"), QStringLiteral("PrintFailed"));
         notice.buttons = kit::okButtons();
+        const QPointer<QWidget> window(owner);
         kit::runNotice(notice);
+        if (!window) return 1;
     }
     ReleasePrintJob();
     return 1;
@@ -46,11 +60,21 @@ int ReportTable::PrintReport(QWidget* owner, const QString& headerText)
 
 int ReportTable::PrintSetup(QWidget* owner)
 {
-    job().RunSetup(owner);
+    const kit::DialogEnd end = RunJobDialog([owner](kit::PrintJob& job) { return job.RunSetup(owner); });
+    // A release asked for while the dialog ran comes now.
+    if (end != kit::DialogEnd::OwnerGone && m_releaseAfterDialog) ReleasePrintJob();
     return 1;
 }
 
-void ReportTable::ReleasePrintJob() { m_job.reset(); }
+void ReportTable::ReleasePrintJob()
+{
+    if (m_dialogsRunning > 0) {
+        m_releaseAfterDialog = true;
+        return;
+    }
+    m_releaseAfterDialog = false;
+    m_job.reset();
+}
 
 kit::CommandTable ReportTable::CommandRows(std::function<QString()> headerText)
 {

@@ -1,6 +1,7 @@
 #include "FileChooser.h"
 
 #include "KitFailure.h"
+#include "NestedRun.h"
 #include "Resources.h"
 
 #include <QDir>
@@ -69,27 +70,30 @@ FileChooser::FileChooser(const QStringList& fileTypes, const QString& selectedTy
 
 QString FileChooser::Run(QWidget* owner)
 {
-    FileChooserDialog dialog(owner);
-    dialog.setWindowTitle(m_title);
-    dialog.setNameFilters(m_filters);
-    dialog.selectNameFilter(m_selectedFilter);
-    dialog.setDirectory(m_preset.isEmpty() ? m_folder : QFileInfo(m_preset).absolutePath());
+    // On the heap: it goes with its owner, should that be deleted while it runs.
+    auto* dialog = new FileChooserDialog(owner);
+    DialogRun run(dialog, owner);
+    dialog->setWindowTitle(m_title);
+    dialog->setNameFilters(m_filters);
+    dialog->selectNameFilter(m_selectedFilter);
+    dialog->setDirectory(m_preset.isEmpty() ? m_folder : QFileInfo(m_preset).absolutePath());
     if (m_mode == Mode::NewFile) {
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setFileMode(QFileDialog::AnyFile);
-        dialog.setDefaultSuffix(m_extension);
+        dialog->setAcceptMode(QFileDialog::AcceptSave);
+        dialog->setFileMode(QFileDialog::AnyFile);
+        dialog->setDefaultSuffix(m_extension);
     } else {
-        dialog.setAcceptMode(QFileDialog::AcceptOpen);
-        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog->setAcceptMode(QFileDialog::AcceptOpen);
+        dialog->setFileMode(QFileDialog::ExistingFile);
     }
     // A chooser that only picks a file to read offers no delete, rename or new folder: the file
     // it opens in may be the open study's own folder.
-    dialog.setOption(QFileDialog::ReadOnly, m_mode == Mode::OpenFile);
-    if (!m_preset.isEmpty()) dialog.selectFile(QFileInfo(m_preset).fileName());
-    dialog.checkChoice = m_check;
-    dialog.typeExtension = m_extension;
-    if (dialog.exec() != QDialog::Accepted || dialog.chosenPath.isEmpty()) return {};
-    const QString chosen = dialog.chosenPath;
+    dialog->setOption(QFileDialog::ReadOnly, m_mode == Mode::OpenFile);
+    if (!m_preset.isEmpty()) dialog->selectFile(QFileInfo(m_preset).fileName());
+    dialog->checkChoice = m_check;
+    dialog->typeExtension = m_extension;
+    // With its owner gone (OwnerGone) the chooser is gone too: nothing of either is touched.
+    if (run.Exec() != DialogEnd::Accepted || dialog->chosenPath.isEmpty()) return {};
+    const QString chosen = dialog->chosenPath;
     m_folder = QFileInfo(chosen).absolutePath();
     return chosen;
 }

@@ -52,8 +52,9 @@ public:
     // A file the next run starts on: its folder shown and its name typed in (empty: none).
     void SetPresetFile(const QString& path) { m_preset = path; }
 
-    // Runs the chooser modally over the owner, centred on it; the chosen path, empty when the
-    // user chose nothing.
+    // Runs the chooser modally over the owner, centred on it, as a nested run (NestedRun.h); the
+    // chosen path, empty when the user chose nothing. The chooser belongs to its owner: when the
+    // owner is deleted while it runs, the run answers nothing and touches nothing of either.
     QString Run(QWidget* owner);
 
 private:

@@ -1,5 +1,7 @@
 #include "Notices.h"
 
+#include "NestedRun.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -76,33 +78,35 @@ std::vector<NoticeButton> yesNoButtons(bool withCancel)
 
 QString MessageBoxRunner::run(const Notice& notice)
 {
-    QMessageBox box(notice.placement == Notice::Placement::OverParent ? notice.parent : nullptr);
+    // On the heap: over its window it goes with the window, should that be deleted while it runs.
+    auto* box = new QMessageBox(notice.placement == Notice::Placement::OverParent ? notice.parent : nullptr);
+    DialogRun run(box, notice.parent);
     // A notice without a title of its own takes that of the window it speaks for.
     QString title = notice.title;
     if (title.isEmpty() && notice.parent) title = notice.parent->window()->windowTitle();
     if (title.isEmpty()) title = QGuiApplication::applicationDisplayName();
-    box.setWindowTitle(title);
-    box.setText(notice.text);
-    box.setIcon(notice.buttons.size() > 1 ? QMessageBox::Question : QMessageBox::Information);
+    box->setWindowTitle(title);
+    box->setText(notice.text);
+    box->setIcon(notice.buttons.size() > 1 ? QMessageBox::Question : QMessageBox::Information);
     std::vector<std::pair<QAbstractButton*, QString>> tags;
     const NoticeButton* defaultButton = notice.defaultButton();
     const NoticeButton* cancelButton = notice.cancelButton();
     for (const NoticeButton& button : notice.buttons) {
-        QPushButton* made = box.addButton(button.label, roleOf(button));
+        QPushButton* made = box->addButton(button.label, roleOf(button));
         tags.emplace_back(made, button.tag);
-        if (&button == defaultButton) box.setDefaultButton(made);
-        if (&button == cancelButton) box.setEscapeButton(made);
+        if (&button == defaultButton) box->setDefaultButton(made);
+        if (&button == cancelButton) box->setEscapeButton(made);
     }
     if (notice.placement == Notice::Placement::OnScreen) {
-        box.adjustSize();
+        box->adjustSize();
         if (QScreen* screen = QGuiApplication::primaryScreen()) {
-            QRect place = box.frameGeometry();
+            QRect place = box->frameGeometry();
             place.moveCenter(screen->availableGeometry().center());
-            box.move(place.topLeft());
+            box->move(place.topLeft());
         }
     }
-    box.exec();
-    QAbstractButton* pressed = box.clickedButton();
+    if (run.Exec() == DialogEnd::OwnerGone) return kAnswerClose;
+    QAbstractButton* pressed = box->clickedButton();
     for (const auto& [button, tag] : tags)
         if (button == pressed) return tag;
     return kAnswerClose;

@@ -3,8 +3,10 @@
 // the program's runner shows a QMessageBox, a test installs a ScriptedNotices that records each
 // notice and answers from a script. A notice answers with the kit's answer names: "Ok" for the
 // OK button (shown as "Yes" in a yes/no notice), "No", "Cancel", or the tag of a button of the
-// caller's own; "Close" when the notice was closed without a button. Return presses the
+// caller's own; "Close" when the notice was closed without a button, or when the window it speaks
+// for was deleted while it ran (nothing of that window is touched then). Return presses the
 // notice's default button; Escape and the close box press its cancel button, whatever its tag.
+// A shown notice is a nested run over the window it speaks for (NestedRun.h).
 
 #include <QString>
 #include <QStringList>

@@ -2,6 +2,7 @@
 
 #include "ClassRegistry.h"
 #include "KitFailure.h"
+#include "NestedRun.h"
 #include "Resources.h"
 
 #include <QAbstractButton>
@@ -21,6 +22,14 @@
 #include <memory>
 
 namespace kit {
+
+namespace {
+
+// The windows that hold commands or a deletion until they wait no more.
+std::vector<QPointer<Window>> g_unsettled;
+bool g_settlePosted = false;
+
+} // namespace
 
 // ---- Window ------------------------------------------------------------------------------------
 
@@ -67,7 +76,85 @@ void Window::Close()
 
 int Window::HookClose() { return 0; }
 
-void Window::DeferDelete() { deleteLater(); }
+void Window::DeferDelete()
+{
+    m_deleteAsked = true;
+    // A deletion posted inside a nested run is carried out inside it, under the caller that waits.
+    if (WaitsWithin()) {
+        m_deletePending = true;
+        NoteUnsettled();
+        return;
+    }
+    deleteLater();
+}
+
+bool Window::IsWaiting() const
+{
+    return m_runsOver > 0 || (m_commandDepth > 0 && nestedRunDepth() > m_commandBase);
+}
+
+bool Window::WaitsWithin() const
+{
+    if (IsWaiting()) return true;
+    for (const Window* led : findChildren<Window*>())
+        if (led->IsWaiting()) return true;
+    return false;
+}
+
+void Window::RunOrHold(std::function<void()> action)
+{
+    if (!IsWaiting()) {
+        action();
+        return;
+    }
+    // A window sent away while it waits takes nothing more.
+    if (m_deleteAsked) return;
+    m_held.push_back(std::move(action));
+    NoteUnsettled();
+}
+
+void Window::NoteUnsettled()
+{
+    for (const QPointer<Window>& window : g_unsettled)
+        if (window == this) return;
+    g_unsettled.emplace_back(this);
+}
+
+void Window::Settle()
+{
+    QPointer<Window> self(this);
+    const bool deleteAskedBefore = m_deleteAsked;
+    while (!m_held.empty() && !IsWaiting()) {
+        // Once a held command has sent the window away, what came after it goes.
+        if (m_deleteAsked && !deleteAskedBefore) break;
+        const std::function<void()> action = std::move(m_held.front());
+        m_held.erase(m_held.begin());
+        action();
+        if (!self) return;
+    }
+    if (m_deleteAsked && !deleteAskedBefore) m_held.clear();
+    if (m_deletePending && !WaitsWithin()) {
+        m_deletePending = false;
+        deleteLater();
+    }
+    if (!m_held.empty() || m_deletePending) NoteUnsettled();
+}
+
+void Window::SettleWaitingLater()
+{
+    if (g_unsettled.empty() || g_settlePosted || !QCoreApplication::instance()) return;
+    g_settlePosted = true;
+    QMetaObject::invokeMethod(QCoreApplication::instance(), &Window::SettleWaiting, Qt::QueuedConnection);
+}
+
+void Window::SettleWaiting()
+{
+    g_settlePosted = false;
+    std::vector<QPointer<Window>> windows;
+    windows.swap(g_unsettled);
+    for (const QPointer<Window>& window : windows)
+        if (window) window->Settle();
+}
 
 bool Window::RunModal(const std::function<void()>& open)
 {
@@ -83,8 +170,16 @@ bool Window::RunModal(const std::function<void()>& open)
     if (!self) return false;
     QEventLoop loop;
     m_modalLoop = &loop;
-    loop.exec(QEventLoop::DialogExec);
-    if (!self) return false;
+    {
+        // The run is its leader's wait; the window's own commands are what the run is for.
+        QWidget* leader = m_leader ? static_cast<QWidget*>(m_leader.data()) : parentWidget();
+        NestedRun run(leader);
+        const int base = m_commandBase;
+        m_commandBase = nestedRunDepth();
+        loop.exec(QEventLoop::DialogExec);
+        if (!self) return false;
+        m_commandBase = base;
+    }
     m_modalLoop = nullptr;
     if (isVisible()) hide();
     setWindowModality(Qt::NonModal);
@@ -233,6 +328,11 @@ bool Window::HasCommand(const QString& tag) const { return findRow(tag) != nullp
 
 int Window::IssueCommand(const QString& tag)
 {
+    // Not even the commit of an editing cell reaches what a waiting command uses.
+    if (IsWaiting() && findRow(tag)) {
+        RunOrHold([this, tag] { IssueCommand(tag); });
+        return 1;
+    }
     emit commandAboutToRun(tag);
     const CommandRow* row = findRow(tag);
     if (!row) recordMissedLookup(LookupKind::Command, tag, placeName());
@@ -240,8 +340,17 @@ int Window::IssueCommand(const QString& tag)
     // The handler may replace the table or close and delete the window.
     const auto handler = row->handler;
     QPointer<Window> self(this);
-    const int result = handler(*this);
-    if (self) UpdateCommandStates();
+    if (m_commandDepth++ == 0) m_commandBase = nestedRunDepth();
+    int result = 0;
+    try {
+        result = handler(*this);
+    } catch (...) {
+        if (self) --m_commandDepth;
+        throw;
+    }
+    if (!self) return result;
+    if (--m_commandDepth == 0) SettleWaitingLater();
+    UpdateCommandStates();
     return result;
 }
 
@@ -314,13 +423,21 @@ void Window::reject() { close(); }
 void ConfirmWindow::LoadInit(QWidget* form)
 {
     Window::LoadInit(form);
+    // An answer that comes in while the confirm waits (a notice of its Accept) waits its turn, and
+    // goes when the confirm was answered meanwhile.
+    auto answerWhenFree = [this](const QString& answer) {
+        if (!IsWaiting()) return Answer(answer);
+        RunOrHold([this, answer] {
+            if (IsOpen()) Answer(answer);
+        });
+    };
     // Some confirm windows answer by OK alone.
     if (auto* ok = form->findChild<QAbstractButton*>("OK")) {
-        connect(ok, &QAbstractButton::clicked, this, [this] { Answer(QStringLiteral("Ok")); });
+        connect(ok, &QAbstractButton::clicked, this, [answerWhenFree] { answerWhenFree(QStringLiteral("Ok")); });
         if (auto* push = qobject_cast<QPushButton*>(ok)) push->setDefault(true);
     }
     if (auto* cancel = form->findChild<QAbstractButton*>("Cancel"))
-        connect(cancel, &QAbstractButton::clicked, this, [this] { Answer(QStringLiteral("Cancel")); });
+        connect(cancel, &QAbstractButton::clicked, this, [answerWhenFree] { answerWhenFree(QStringLiteral("Cancel")); });
 }
 
 int ConfirmWindow::Accept() { return CanClose(1); }

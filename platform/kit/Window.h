@@ -8,6 +8,10 @@
 // open), the modified flag, placement, a leader (the window that owns it), the command table.
 // A window runs modally through RunModal: its opening, then a nested event loop until the window
 // is closed, hidden or deleted.
+// A window waits while a nested run is made on its behalf (NestedRun.h: a dialog over it, a window
+// it leads run modally) or begun inside one of its commands: the commands and answers that come in
+// meanwhile are held and run, in their order, once it waits no more, and its deferred deletion is
+// carried out only when neither it nor a window it leads waits.
 // ConfirmWindow: a window answered by its "OK" and "Cancel" buttons; OK asks Accept, and a
 // refusal keeps the window open; its RunModal runs it modally until it is answered.
 
@@ -20,6 +24,7 @@
 
 #include <functional>
 #include <map>
+#include <vector>
 
 class QEventLoop;
 
@@ -45,8 +50,11 @@ public:
     // The close box: 0 lets the window close, anything else keeps it open.
     virtual int HookClose();
     bool IsOpen() const { return isVisible(); }
-    // Hands the window to the event loop for deletion.
+    // Hands the window to the event loop for deletion; while it or a window it leads waits, once
+    // they wait no more.
     void DeferDelete();
+    // Whether the window waits on a nested run (see above).
+    bool IsWaiting() const;
 
     // Runs the window modally: makes it application-modal, runs the opening (which shows it) and
     // then a nested event loop until the window is hidden (closed by the user or by code, hidden
@@ -91,7 +99,7 @@ public:
     // ---- Commands ------------------------------------------------------------------------------
     void InstallCommands(CommandTable rows);
     // Runs the command of the tag: the window's row, else the application's; 0 when the command
-    // is disabled or unknown.
+    // is disabled or unknown. While the window waits, a command it has is held (answer 1).
     int IssueCommand(const QString& tag);
     bool HasCommand(const QString& tag) const;
     // The command's "State": its actions, buttons and menus of that tag follow it.
@@ -121,12 +129,24 @@ protected:
     // answered from a posted step).
     void EndModalRun();
     void BindCommandItems();
+    // Runs the action now, or holds it until the window waits no more (an answer of the user that
+    // must not reach a command that waits).
+    void RunOrHold(std::function<void()> action);
 
 private:
     friend Window* loadWindow(const QString& tag);
+    friend class NestedRun;
     const CommandRow* findRow(const QString& tag) const;
     bool hasCommandItem(const QString& tag) const;
     void applyState(const QString& tag, bool enabled);
+    // Whether the window or a window it leads waits.
+    bool WaitsWithin() const;
+    // Runs what the window held and carries out its deferred deletion, as far as it waits no more.
+    void Settle();
+    void NoteUnsettled();
+    // Settles every window that holds something, from the event loop.
+    static void SettleWaitingLater();
+    static void SettleWaiting();
 
     QString m_tag;
     QWidget* m_form = nullptr;
@@ -135,6 +155,14 @@ private:
     CommandTable m_commands;
     std::map<QString, bool> m_states;
     QEventLoop* m_modalLoop = nullptr;
+    // Nested runs made on the window's behalf; its running commands and the run depth when the
+    // outermost began (its own modal run starts afresh from its depth).
+    int m_runsOver = 0;
+    int m_commandDepth = 0;
+    int m_commandBase = 0;
+    std::vector<std::function<void()>> m_held;
+    bool m_deleteAsked = false;
+    bool m_deletePending = false;
 };
 
 class ConfirmWindow : public Window {

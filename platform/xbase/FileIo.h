@@ -51,8 +51,11 @@ public:
     ReplacementFile(const ReplacementFile&) = delete;
     ReplacementFile& operator=(const ReplacementFile&) = delete;
     ~ReplacementFile() {
+        // The reason of a failed step is read after the object goes: the clean-up keeps it.
+        const int error = errno;
         fd_.reset();
         if (!committed_) ::unlink(path_.c_str());
+        errno = error;
     }
 
     // The temporary file's path, for a writer that opens it itself.

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -357,6 +358,13 @@ int DATA4::finishTagBuild() {
 }
 
 int DATA4::writeIndex() {
+    if (int rc = writeIndexFile()) return rc;
+    if (!index || tags.empty() || !allTagsUsable) return 0;
+    if (int h = dbf.writeHeader()) return fail(h);
+    return 0;
+}
+
+int DATA4::writeIndexFile() {
     if (!index || tags.empty() || !allTagsUsable) return 0;
     std::vector<xb::TagDef> defs;
     for (auto& t : tags) defs.push_back(t->def);
@@ -379,7 +387,6 @@ int DATA4::writeIndex() {
         if (int k = t->key.singleField(); k >= 0) dbf.fields()[size_t(k)].indexed = true;
     dbf.setProductionIndex(true);
     dirty = false;
-    if (int h = dbf.writeHeader()) return fail(h);
     return 0;
 }
 
@@ -549,11 +556,20 @@ DATA4* d4open(CODE4* c, const char* path) {
 
 int xb::closeTable(DATA4* d) {
     int rc = d->writeBack();
+    int indexRc = 0;
+    int indexError = 0;
     if (d->dirty) {
-        if (int r = d->writeIndex(); r && !rc) rc = r;
+        indexRc = d->writeIndexFile();
+        indexError = errno;
         if (int r = d->dbf.writeHeader(); r && !rc) rc = d->fail(r);
     }
     if (int r = d->sync(); r && !rc) rc = r;
+    if (indexRc != 0 && rc == 0) {
+        // The table's records and header are whole: only its index file is behind, which no open
+        // trusts. Told apart, with the system's reason of the index write.
+        rc = d->fail(e4indexWrite);
+        errno = indexError;
+    }
     d->dbf.close();
     d->memo.close();
     unregisterTable(d);

@@ -94,7 +94,8 @@ struct DATA4 {
     int finishTagBuild();
     std::vector<xb::LargeBlock> tagBuild;  // per tag, an entry per record (record 0: left out)
     std::atomic<bool> tagBuildFailed{false};
-    int writeIndex();                      // complete .mdx of the usable tags
+    int writeIndex();                      // complete .mdx of the usable tags, then the header
+    int writeIndexFile();                  // the .mdx alone (the header's flags set, not written)
     int sync();                            // table and memo file to the disk when written since
     int positionFromEntry(const std::optional<xb::TagEntry>& entry);  // eof without one
     void syncPosition();                   // pos from the current record in the selected tag

@@ -28,6 +28,9 @@ enum : int {
     e4field = -11,  // unknown field
     e4overflow = -12,  // a number that is not finite or does not fit its field; nothing was written
     e4restore = -13,   // a write failed and what it had changed could not be put back: the table may be damaged
+    // d4close: the production index file could not be written, the table's records and header
+    // were; its tags are built from the records at the next open.
+    e4indexWrite = -14,
 };
 
 // The number the study model stores for "no value". Where it does not fit a narrow numeric
@@ -99,7 +102,9 @@ using List4 = LIST4;
 // ---- Tables ------------------------------------------------------------------------------
 [[nodiscard]] DATA4* d4create(CODE4* c, const char* path, const FIELD4INFO* fields, const TAG4INFO* tags);  // create (overwrite) table, memo and index; open it
 [[nodiscard]] DATA4* d4open(CODE4* c, const char* path);  // open a table (".dbf" optional, name matched without regard to case)
-[[nodiscard]] int d4close(DATA4* d);           // write back the current record, the .mdx, close and free the handle
+// Writes back the current record, the .mdx and the header, closes and frees the handle; e4indexWrite
+// when only the .mdx could not be written (errno then holds the system's reason of that write).
+[[nodiscard]] int d4close(DATA4* d);
 // Writes back the current record and brings the files to the disk; 0 = written. A record is
 // stored by one write that switches it and every changed memo at once (the memos go first into
 // blocks no record points at); e4restore when that write failed and the stored record could not

@@ -27,6 +27,14 @@ std::string unusableReason(const AggregateDamageFunction& function, int rc)
     return std::string(statusCodeText(rc));
 }
 
+// A function that gives its damage by component but no total: the computation would take its
+// damage as 0 at every stage.
+bool lacksTotalRows(const AggregateDamageFunction& function)
+{
+    const UncertainPairedData* total = function.getComponentTable(AggregateDamageFunction::kTotal);
+    return !total || total->getNumRows() < 1;
+}
+
 }  // namespace
 
 AggDamgFuncAssignManager::AggDamgFuncAssignManager(const std::string& folder)
@@ -85,14 +93,18 @@ int AggDamgFuncAssignManager::checkName(std::string_view planName, std::string_v
                                 std::string(statusCodeText(read));
                 return 0;
             }
-            if (const int rc = function.validate()) {
+            const int rc = function.validate();
+            if (rc != 0 || lacksTotalRows(function)) {
                 const std::string named =
                     "The stage-damage function \"" + trimmedTrailingBlanks(function.getName()) + "\" of the " + where();
                 if (rc == kStatusRecalculationRequired) {
                     m_failedCheck = named + " is not computed.";
                     m_failedForComputation = true;
-                } else {
+                } else if (rc != 0) {
                     m_failedCheck = named + " cannot be used: " + unusableReason(function, rc);
+                } else {
+                    m_failedCheck = named + " cannot be used: it has no total damage rows, and the expected annual "
+                                            "damage is computed from the total damage alone.";
                 }
                 return 0;
             }
@@ -126,6 +138,38 @@ int AggDamgFuncAssignManager::setValidityAt(int value, int planId, int yearId, i
     if (rc == 0) rc = data->flushTable();
     data->getNavigator()->setListValid(0);
     // A function whose mark did not reach its table is not passed on as marked.
+    return rc == 0 ? 0 : failWith(kStatusFileError);
+}
+
+int AggDamgFuncAssignManager::readMarksAt(int planId, int yearId, int streamId, int reachId, int categoryId,
+                                          FunctionMarks& marks)
+{
+    marks = FunctionMarks{};
+    if (const int rc = locateAssignmentByIds(planId, yearId, streamId, reachId, categoryId)) return rc;
+    DbfFileZbDataLookManager* data = getDataManager();
+    FIELD4* name = data->getFieldHandleByDescription("NAME");
+    FIELD4* validity = data->getFieldHandleByDescription("VALIDITY");
+    FIELD4* outOfDate = data->getFieldHandleByDescription("OUT OF DATE");
+    if (!validity || !outOfDate || data->positionAt(getAssignedFunctionRecord()) != 0)
+        return failWith(kStatusFileError);
+    marks.functionId = getConfirmedFunctionId();
+    marks.name = name ? trimmedTrailingBlanks(f4str(name)) : std::string();
+    marks.validity = f4long(validity);
+    marks.outOfDate = f4long(outOfDate);
+    return 0;
+}
+
+int AggDamgFuncAssignManager::putBackMarks(const FunctionMarks& marks)
+{
+    DbfFileZbDataLookManager* data = getDataManager();
+    if (marks.functionId < 1 || data->seekId(marks.functionId) != 0) return failWith(kStatusNotFound);
+    FIELD4* validity = data->getFieldHandleByDescription("VALIDITY");
+    FIELD4* outOfDate = data->getFieldHandleByDescription("OUT OF DATE");
+    // The flags were read from these fields: they fit. A write refused puts the record back.
+    int rc = validity && outOfDate ? f4assignLong(validity, marks.validity) : e4field;
+    if (rc == 0) rc = f4assignLong(outOfDate, marks.outOfDate);
+    if (rc == 0) rc = data->flushTable();
+    data->getNavigator()->setListValid(0);
     return rc == 0 ? 0 : failWith(kStatusFileError);
 }
 

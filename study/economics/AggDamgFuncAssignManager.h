@@ -24,7 +24,7 @@ public:
     AggDamgFuncDataMgr* getFunctionData() const { return static_cast<AggDamgFuncDataMgr*>(getDataManager()); }
 
     // 1 when every damage reach and category has, for the plan and year, an assigned function
-    // that reads and validates (also without categories); else 0.
+    // that reads, validates and has total damage rows (also without categories); else 0.
     [[nodiscard]] int checkName(std::string_view planName, std::string_view yearName) override;
     // After a check that answered 0, describeFailedCheck names the reach and category too (and the
     // function). Whether that function is missing or not computed, which computing the stage-damage
@@ -34,6 +34,20 @@ public:
     // function (marked out of date): the locate code (43 when nothing is assigned), a failed
     // mark's code (nothing marked after it), else 0.
     [[nodiscard]] int setValidityAt(int value, int planId, int yearId, int streamId, int reachId, int categoryId);
+    // The flags setValidityAt changes in a function, as stored, with its id and name.
+    struct FunctionMarks {
+        int functionId = -1;
+        std::string name;
+        long validity = 0;
+        long outOfDate = 0;
+    };
+    // The marks of the function assigned at the key: the locate code (43 when nothing is
+    // assigned), 13 when its flags cannot be read, else 0.
+    [[nodiscard]] int readMarksAt(int planId, int yearId, int streamId, int reachId, int categoryId,
+                                  FunctionMarks& marks);
+    // Writes the flags back into the stored function of the marks' id: 43 when there is none, 13
+    // when the write did not reach the table (the function keeps the flags it has), else 0.
+    [[nodiscard]] int putBackMarks(const FunctionMarks& marks);
 
     // The save of the assignment managers (saveByIds): the results it changes marked out of date
     // first; nothing written (0) when appending is refused.

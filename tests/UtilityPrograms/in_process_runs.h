@@ -4,6 +4,8 @@
 // folder of the run, clock times and the durations of steps), and the report of the files that
 // differ.
 
+#include "NumericsFrame.h"
+#include "StudyCreationProgram.h"
 #include "test_folders.h"
 
 #include <gtest/gtest.h>
@@ -39,6 +41,18 @@ inline int runDriver(int (*driver)(int, const char* const*, std::ostream&), cons
     const int rc = driver(static_cast<int>(arguments.size()), argv.data(), out);
     if (printed) *printed = out.str();
     return rc;
+}
+
+// A new study of that path made by mkstudy's code in this process, quiet on standard output: its
+// status.
+inline int createStudyInProcess(const std::string& study)
+{
+    testing::internal::CaptureStdout();
+    eadlib::setStudyCreationFileNames(true);
+    const int created = runStudyCreationProgram({study});
+    eadlib::setStudyCreationFileNames(false);
+    testing::internal::GetCapturedStdout();
+    return created;
 }
 
 // The text with the folder of the run (replaced by as many "#"), every clock time and every

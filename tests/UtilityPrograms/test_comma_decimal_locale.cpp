@@ -6,9 +6,7 @@
 
 #include "ComputationDrivers.h"
 #include "EconloadDriver.h"
-#include "NumericsFrame.h"
 #include "StagedmgDriver.h"
-#include "StudyCreationProgram.h"
 #include "TaboutDriver.h"
 #include "in_process_runs.h"
 #include "test_folders.h"
@@ -38,11 +36,7 @@ Files runDemoUnder(const char* locale, const fs::path& root)
     fs::current_path(root);
     const std::string study = (root / "BearCreek").string();
     std::string taboutCode;
-    testing::internal::CaptureStdout();
-    eadlib::setStudyCreationFileNames(true);
-    const int created = runStudyCreationProgram({study});
-    eadlib::setStudyCreationFileNames(false);
-    testing::internal::GetCapturedStdout();
+    const int created = createStudyInProcess(study);
     EXPECT_EQ(created, 0);
     // The steps the demo needs must succeed; the reports are written as far as one plan and
     // year allow (the reduced-damage reports need a computed plan beside the "Without" plan), and

@@ -14,6 +14,7 @@
 
 #include <unistd.h>
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -35,6 +36,15 @@ std::map<std::string, std::string> studyFiles(const fs::path& folder, const fs::
     }
     files[sty.filename().string()] = fs::is_regular_file(sty) ? testsupport::readAll(sty) : "(not a file)";
     return files;
+}
+
+// The number of records a table's header counts.
+std::uint32_t recordCount(const fs::path& table)
+{
+    const std::string bytes = testsupport::readAll(table);
+    std::uint32_t count = 0;
+    for (int i = 7; i >= 4 && bytes.size() > 7; --i) count = (count << 8) | static_cast<unsigned char>(bytes[i]);
+    return count;
 }
 
 // The modification times of the tables of a study.
@@ -125,6 +135,12 @@ TEST_F(DamagedStudyCopies, EachDamagedCopyFailsWithItsCodeAndALineSayingWhatHapp
     };
     const std::string year = std::to_string(kYears[0]);
     const fs::path studyTable = studyFolder / "study.dbf";
+    const auto indexNotWritten = [&](const std::string& table) {
+        return "The index file " + (studyFolder / (table + ".mdx")).string() +
+               " could not be written: No space left on device. The records of the table " +
+               (studyFolder / (table + ".dbf")).string() +
+               " are stored; its index is rebuilt from them when the table is next opened.";
+    };
     const Case cases[] = {
         {"a discount rate whose bytes are no number", [&] { testsupport::overwriteField(studyTable, "STY_DRATE", "4.0#?x\x01\x7f"); },
          "tabout", {kStudyName}, kStatusFileNotOpened,
@@ -154,17 +170,17 @@ TEST_F(DamagedStudyCopies, EachDamagedCopyFailsWithItsCodeAndALineSayingWhatHapp
         {"a study the user may not write", [&] { setStudyWritable(studyFolder, false); },
          "tabout", {kStudyName}, kStatusFileNotOpened, "could not be opened: permission denied for " + studyFolder.string(),
          "", true, superuser},
+        // Only the index file is refused: the records are stored, and the next open builds the
+        // index from them.
         {"a disk full when the results' index is written", [&] {
              fs::create_symlink("/dev/full", studyFolder / "EadData.mdx.tmp");
          },
-         "eadrun", {kStudyName, kWithout, year, "0"}, kStatusFileError,
-         "The table " + (studyFolder / "EadData.dbf").string() + " could not be written: No space left on device.",
+         "eadrun", {kStudyName, kWithout, year, "0"}, kStatusFileError, indexNotWritten("EadData"),
          "Calculation successful", false},
         {"a disk full when the equivalent results' index is written", [&] {
              fs::create_symlink("/dev/full", studyFolder / "EquivBen.mdx.tmp");
          },
-         "eqadrun", {kStudyName, kWithout}, kStatusFileError,
-         "The table " + (studyFolder / "EquivBen.dbf").string() + " could not be written: No space left on device.",
+         "eqadrun", {kStudyName, kWithout}, kStatusFileError, indexNotWritten("EquivBen"),
          "Record written to database", false},
         {"a memo file of the results cut short", [&] { fs::resize_file(studyFolder / "EadData.dbt", 512); },
          "tabout", {kStudyName}, kStatusFileError,
@@ -191,6 +207,25 @@ TEST_F(DamagedStudyCopies, EachDamagedCopyFailsWithItsCodeAndALineSayingWhatHapp
         clearDamagedFiles();
         EXPECT_EQ(openStudy(), 0);
         EXPECT_TRUE(damagedFileMessages().empty());
+        // Every record there, each found by its key through the indexes built again.
+        for (const char* table : {"EadData.dbf", "EquivBen.dbf"})
+            EXPECT_EQ(recordCount(studyFolder / table), recordCount(kept / kStudyName / table)) << table;
+        for (const std::string& plan : {kWithout, kPlan}) {
+            const int planId = study->mp_planList->findIdByName(plan);
+            for (const std::string& reach : kReaches) {
+                for (int y : kYears) {
+                    EADResult result;
+                    EXPECT_EQ(study->mp_theEadResultsAssignedManager->getResultByNames(
+                                  result, plan, std::to_string(y), kStream, reach, ""),
+                              0)
+                        << plan << " " << y << " " << reach;
+                }
+                EquivalentResults equivalent;
+                const int reachId = study->mp_damageReachList->findIdByName(reach);
+                EXPECT_EQ(study->mp_equivalentResults->readResults(planId, reachId, equivalent), 0)
+                    << plan << " " << reach;
+            }
+        }
         closeStudy();
     }
 }

@@ -11,12 +11,10 @@
 #include "EconCalcParameters.h"
 #include "EconGlobalParameters.h"
 #include "EconloadDriver.h"
-#include "NumericsFrame.h"
 #include "AggDamgFuncAssignManager.h"
 #include "RecordingHost.h"
 #include "StagedmgDriver.h"
 #include "Study.h"
-#include "StudyCreationProgram.h"
 #include "UncertainPairedData.h"
 #include "console_test_support.h"
 #include "in_process_runs.h"
@@ -78,11 +76,7 @@ protected:
         s_root = testsupport::makeTempFolder("zebstagedmg");
         const std::string study = (s_root / "BearCreek").string();
         testsupport::writeFile(s_root / "study.txt", demoWithCopiedStructures());
-        testing::internal::CaptureStdout();
-        eadlib::setStudyCreationFileNames(true);
-        s_ready = runStudyCreationProgram({study}) == 0;
-        eadlib::setStudyCreationFileNames(false);
-        testing::internal::GetCapturedStdout();
+        s_ready = createStudyInProcess(study) == 0;
         s_ready = s_ready && runDriver(runEconload, {"econload", study, "1", (s_root / "study.txt").string()}) == 0;
     }
     static void TearDownTestSuite()

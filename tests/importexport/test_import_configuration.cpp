@@ -233,6 +233,31 @@ TEST_F(ConfigurationImport, NamesKeepTheirLettersAndAreCutBetweenCharacters)
     EXPECT_EQ(run.warnings, 1) << run.log;
 }
 
+// A NUL byte ends a text where the study's fields end it: the name is cut there with a warning,
+// the log names the plan as stored, and a second name equal to it up to the NUL rewrites that
+// plan as a record of a stored name does.
+TEST_F(ConfigurationImport, ANulByteCutsItsNameThereWithAWarning)
+{
+    const std::string first = std::string("Nu\0ll", 5), second = std::string("Nu \0xx", 6);
+    const auto run = fixture.runImport(line({"Plan_Name", "Plan_Desc"}) + line({first, "First"}) +
+                                       line({second, std::string("Second\0 part", 12)}));
+    ASSERT_EQ(run.result, 0);
+    EXPECT_EQ(run.failed, 0) << run.log;
+    EXPECT_EQ(run.outcome, 0) << run.log;
+    EXPECT_EQ(run.count(AsciiImport::kCountPlans), 2) << run.log;
+    EXPECT_EQ(plan("Nu").getDescription(), "Second");
+    EXPECT_EQ(study().mp_planList->getRecordCount(), 2);  // "Without" and "Nu"
+    for (const std::string& told :
+         {"Warning, line 2: the Plan_Name field holds a NUL byte; its text was cut there, to \"Nu\".\n"
+          "Plan Nu was successfully stored.\n",
+          "Warning, line 3: the Plan_Name field holds a NUL byte; its text was cut there, to \"Nu\".\n"
+          "Warning, line 3: the Plan_Desc field holds a NUL byte; its text was cut there, to \"Second\".\n"
+          "Plan Nu was successfully stored.\n"})
+        EXPECT_TRUE(run.logHas(told)) << run.log;
+    EXPECT_EQ(run.log.find('\0'), std::string::npos);
+    EXPECT_EQ(run.warnings, 3) << run.log;
+}
+
 TEST_F(ConfigurationImport, RecordsBeforeAnyKeyRecordAreToldTenTimesWithTheirLines)
 {
     std::string text;

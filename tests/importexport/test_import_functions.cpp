@@ -261,6 +261,35 @@ TEST_F(FunctionImport, StageDamageFunctionKeepsItsComponentTablesAndAssignOnlyRe
     EXPECT_EQ(manager.readAssignedByNames(assigned, "Without", "2010", "Main Creek", "R2", "Res"), 0);
 }
 
+// A record of component rows without total rows is stored as it is read (a component row that
+// leaves an ordinate without its damage is told, and refuses nothing); the check the
+// expected-annual-damage computation runs refuses it, naming its plan, year, reach and category,
+// since its total damage would be read as 0.
+TEST_F(FunctionImport, StageDamageFunctionWithoutTotalRowsIsStoredAndItsCheckNamesIt)
+{
+    const std::string text =
+        kStageDamageKey + line({"Parts", "", "Without", "", "2010", "", "Main Creek", "", "R1", "", "Res", "", ""}) +
+        line({"", "", "SStage", "90", "95", "100"}) + line({"", "", "S", "0", "100"}) +
+        line({"", "", "SN", "0", "10", "50"}) + "\r\n";
+    const auto run = fixture.runImport(text);
+    ASSERT_EQ(run.result, 0);
+    EXPECT_EQ(run.count(AsciiImport::kCountStageDamageFunctions), 1) << run.log;
+    EXPECT_EQ(run.failed, 0) << run.log;
+    EXPECT_TRUE(run.logHas("Warning, line 4: the stage-damage function \"Parts\" gives no S value for ordinate 3; it "
+                           "is stored, as the expected annual damage is computed from the total damage alone.\n"))
+        << run.log;
+    EXPECT_EQ(run.warnings, 1) << run.log;
+
+    AggDamgFuncAssignManager& manager = *study().mp_theAggDamageAssignedManager;
+    EXPECT_EQ(manager.checkName("Without", "2010"), 0);
+    EXPECT_EQ(manager.describeFailedCheck(),
+              "The stage-damage function \"Parts\" of the plan Without, year 2010, reach R1, category Res cannot be "
+              "used: it has no total damage rows, and the expected annual damage is computed from the total damage "
+              "alone.");
+    // Computing the stage-damage functions is no cure for a function that is there.
+    EXPECT_FALSE(manager.failedCheckWantsComputation());
+}
+
 // A name is one stored function's alone: a function stored under the name of the function of
 // another key is written over that function, which both keys then name; the key's own function
 // keeps no count.

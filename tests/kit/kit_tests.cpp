@@ -1,13 +1,17 @@
 // The kit: class registry, resources with their writable copies, preferences, number formats,
-// notices and the counted beep, window and confirm bases with their commands, the file chooser.
+// notices and the counted beep, window and confirm bases with their commands, the file chooser,
+// and the nested runs of dialogs over windows.
 
 #include "ClassRegistry.h"
 #include "Clipboard.h"
 #include "FileChooser.h"
+#include "FilePageSetup.h"
 #include "KitFailure.h"
+#include "NestedRun.h"
 #include "Notices.h"
 #include "NumberFormat.h"
 #include "Preferences.h"
+#include "Printing.h"
 #include "Resources.h"
 #include "Window.h"
 
@@ -15,14 +19,18 @@
 #include "test_folders.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPointer>
+#include <QPrinter>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QFileInfo>
 #include <QTest>
 
@@ -37,9 +45,11 @@ class TestConfirm : public kit::ConfirmWindow {
 public:
     int refusals = 0;  // OK presses still to refuse
     int accepts = 0;
+    std::function<void(TestConfirm&)> whileAccepting;  // what Accept does first (a question)
     int Accept() override
     {
         ++accepts;
+        if (whileAccepting) whileAccepting(*this);
         if (refusals > 0) {
             --refusals;
             return 0;
@@ -507,6 +517,222 @@ TEST_F(KitTest, FileChooserOfAnotherDictionaryStartsOnItsPresetFileOrFolder)
     EXPECT_TRUE(chooser.Run(nullptr).isEmpty());
     EXPECT_EQ(QFileInfo(shownFolder).canonicalFilePath(), QFileInfo(QString::fromStdString(folder.str())).canonicalFilePath());
     EXPECT_THROW(kit::FileChooser("Study", "File Types Export"), kit::Failure);
+}
+
+// ---- Nested runs -------------------------------------------------------------------------------
+
+// A window that owns what its dialogs use, as the program's windows do.
+class OwningWindow : public kit::Window {
+public:
+    kit::PrintJob job;
+    kit::FileChooser chooser{"Study"};
+};
+
+QString endName(kit::DialogEnd end)
+{
+    switch (end) {
+    case kit::DialogEnd::Accepted: return "Accepted";
+    case kit::DialogEnd::Rejected: return "Rejected";
+    case kit::DialogEnd::OwnerGone: return "OwnerGone";
+    }
+    return {};
+}
+
+kit::Notice noticeFor(QWidget* window, kit::Notice::Placement placement)
+{
+    return {window, "ZEB Caution", "Store the function?", kit::yesNoButtons(), placement};
+}
+
+// A window deleted outright while one of its dialogs runs (its leader deleted at once) takes the
+// dialog with it: nothing is freed twice, and the run answers that the window went without touching
+// it or what it owned (the job's printer, the chooser), as the sanitizer build checks.
+TEST_F(KitTest, ADialogWhoseWindowIsDeletedWhileItRunsTouchesNothingOfIt)
+{
+    kit::MessageBoxRunner shown;
+    kit::ScopedNoticeRunner scoped(shown);
+    using Placement = kit::Notice::Placement;
+    const struct {
+        const char* what;
+        std::function<QString(OwningWindow&)> run;
+        QString answer;
+    } cases[] = {
+        {"the print dialog", [](OwningWindow& w) { return endName(w.job.RunPrintDialog(&w)); }, "OwnerGone"},
+        {"the page setup", [](OwningWindow& w) { return endName(w.job.RunSetup(&w)); }, "OwnerGone"},
+        {"a notice over it", [](OwningWindow& w) { return kit::runNotice(noticeFor(&w, Placement::OverParent)); }, "Close"},
+        {"a question on the screen", [](OwningWindow& w) { return kit::runNotice(noticeFor(&w, Placement::OnScreen)); },
+         "Close"},
+        {"the file chooser", [](OwningWindow& w) { return w.chooser.Run(&w); }, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QPointer<OwningWindow> window(new OwningWindow);
+        window->show();
+        QPointer<QWidget> dialog;
+        testsupport::whenModal([](QWidget*) { return true; }, [&](QWidget* modal) {
+            ASSERT_NE(modal, nullptr);
+            dialog = modal;
+            delete window.data();
+            // A question on the screen outlives the window; its user still answers it.
+            if (auto* outliving = qobject_cast<QDialog*>(dialog.data())) outliving->reject();
+        });
+        EXPECT_EQ(c.run(*window).toStdString(), c.answer.toStdString());
+        EXPECT_TRUE(window.isNull());
+        EXPECT_TRUE(dialog.isNull()) << "the dialog is left behind";
+    }
+}
+
+// A window whose command waits in a dialog (a question of its store) holds what comes in meanwhile:
+// its close command (a mnemonic's delayed click) and the deletion asked of it or of its leader. They
+// come once the waiting command has returned, in the order they came.
+TEST_F(KitTest, AWindowWaitingInADialogHoldsItsCommandsAndDeletionUntilTheWaitingCommandReturns)
+{
+    kit::MessageBoxRunner shown;
+    kit::ScopedNoticeRunner scoped(shown);
+    for (const bool leaderDeleted : {false, true}) {
+        SCOPED_TRACE(leaderDeleted ? "its leader's deletion" : "its own deletion");
+        QPointer<kit::Window> leader(kit::loadWindow("TestMain"));
+        QPointer<kit::Window> window(kit::loadWindow("TestMain"));
+        window->SetLeader(leader);
+        QStringList ran;
+        window->InstallCommands({
+            {"SaveCmd",
+             [&ran](kit::Window& w) {
+                 ran << "store";
+                 kit::runNotice(noticeFor(&w, kit::Notice::Placement::OverParent));
+                 ran << "stored";
+                 return 1;
+             },
+             {}},
+            {"CloseCmd",
+             [&ran](kit::Window& w) {
+                 ran << "close";
+                 w.Close();
+                 w.DeferDelete();
+                 return 1;
+             },
+             {}},
+        });
+        leader->Open();
+        window->Open();
+        bool waited = false;
+        testsupport::whenModalOf<QMessageBox>([&](QMessageBox* box) {
+            ASSERT_NE(box, nullptr);
+            waited = window->IsWaiting();
+            EXPECT_EQ(window->IssueCommand("CloseCmd"), 1);
+            (leaderDeleted ? leader : window)->DeferDelete();
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_FALSE(window.isNull());
+            EXPECT_EQ(ran, QStringList({"store"}));
+            box->reject();
+        });
+        EXPECT_EQ(window->IssueCommand("SaveCmd"), 1);
+        EXPECT_TRUE(waited);
+        EXPECT_EQ(ran, QStringList({"store", "stored"}));
+        ASSERT_FALSE(window.isNull());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window.isNull() && leader.isNull() == leaderDeleted; }));
+        EXPECT_EQ(ran, QStringList({"store", "stored", "close"}));
+        delete leader;
+    }
+}
+
+// A command waits the same way on a window it runs modally and on the events it lets through while
+// it reports progress; the modal window's own commands are what its run is for and go at once.
+TEST_F(KitTest, ACommandWaitsOnTheModalWindowItRunsAndOnTheEventsItLetsThrough)
+{
+    for (const bool modal : {true, false}) {
+        SCOPED_TRACE(modal ? "a window it leads, run modally" : "events let through");
+        std::unique_ptr<kit::Window> window(kit::loadWindow("TestMain"));
+        std::unique_ptr<kit::Window> led(kit::loadWindow("TestMain"));
+        led->SetLeader(window.get());
+        QStringList ran;
+        auto closeWindow = [&] { EXPECT_EQ(window->IssueCommand("CloseCmd"), 1); };
+        led->InstallCommands({{"ApplyCmd", [&ran](kit::Window&) { return ran << "led applies", 1; }, {}}});
+        window->InstallCommands({
+            {"ComputeCmd",
+             [&](kit::Window&) {
+                 ran << "compute";
+                 if (modal) {
+                     led->RunModal([&] { led->Open(); });
+                 } else {
+                     QMetaObject::invokeMethod(window.get(), closeWindow, Qt::QueuedConnection);
+                     kit::letEventsThrough();
+                 }
+                 ran << "computed";
+                 return 1;
+             },
+             {}},
+            {"CloseCmd", [&ran](kit::Window& w) { return ran << "close", w.Close(), 1; }, {}},
+        });
+        window->Open();
+        if (modal) {
+            testsupport::whenModal([&](QWidget* shown) { return shown == led.get(); }, [&](QWidget* shown) {
+                ASSERT_NE(shown, nullptr);
+                closeWindow();
+                EXPECT_EQ(led->IssueCommand("ApplyCmd"), 1);
+                led->Close();
+            });
+        }
+        window->IssueCommand("ComputeCmd");
+        const QStringList whileComputing =
+            modal ? QStringList({"compute", "led applies", "computed"}) : QStringList({"compute", "computed"});
+        EXPECT_EQ(ran, whileComputing);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return ran.size() > whileComputing.size(); }));
+        EXPECT_EQ(ran, whileComputing + QStringList({"close"}));
+        EXPECT_FALSE(window->IsOpen());
+    }
+}
+
+// A confirm's answer pressed while its Accept waits in a question comes afterwards, and goes when
+// the confirm was answered meanwhile.
+TEST_F(KitTest, AConfirmAnsweredWhileItsAcceptWaitsTakesTheFirstAnswer)
+{
+    kit::MessageBoxRunner shown;
+    kit::ScopedNoticeRunner scoped(shown);
+    std::unique_ptr<kit::Window> window(kit::loadWindow("TestConfirm"));
+    auto* confirm = dynamic_cast<TestConfirm*>(window.get());
+    confirm->whileAccepting = [](TestConfirm& asking) {
+        kit::runNotice(noticeFor(&asking, kit::Notice::Placement::OverParent));
+    };
+    testsupport::whenModalOf<TestConfirm>([](TestConfirm* running) {
+        ASSERT_NE(running, nullptr);
+        testsupport::whenModalOf<QMessageBox>([running](QMessageBox* box) {
+            ASSERT_NE(box, nullptr);
+            QTest::mouseClick(running->FindItem<QPushButton>("Cancel"), Qt::LeftButton);
+            EXPECT_TRUE(running->IsOpen());
+            box->reject();
+        });
+        QTest::mouseClick(running->FindItem<QPushButton>("OK"), Qt::LeftButton);
+    });
+    EXPECT_EQ(confirm->RunModal(), "Ok");
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(confirm->LastAnswer(), "Ok");
+    EXPECT_EQ(confirm->accepts, 1);
+}
+
+// A job that prints to a file has a page setup of its own: the paper and orientation chosen reach
+// the printer when confirmed, and nothing does when cancelled.
+TEST_F(KitTest, AJobThatPrintsToAFileHasAPageSetupOfItsOwn)
+{
+    testsupport::TempFolder folder("kitpagesetup");
+    kit::PrintJob::setOutputFileForAllJobs(QString::fromStdString((folder.path() / "report.pdf").string()),
+                                           kit::PrintJob::Dialogs::Shown);
+    kit::PrintJob job;
+    for (const bool confirmed : {false, true}) {
+        SCOPED_TRACE(confirmed ? "confirmed" : "cancelled");
+        testsupport::whenModalOf<kit::FilePageSetupDialog>([confirmed](kit::FilePageSetupDialog* dialog) {
+            ASSERT_NE(dialog, nullptr);
+            auto* size = dialog->findChild<QComboBox*>();
+            size->setCurrentIndex(size->findText(QPageSize::name(QPageSize::Legal)));
+            for (QRadioButton* way : dialog->findChildren<QRadioButton*>())
+                if (way->text().contains("Landscape")) way->setChecked(true);
+            confirmed ? dialog->accept() : dialog->reject();
+        });
+        EXPECT_EQ(job.RunSetup(nullptr), confirmed ? kit::DialogEnd::Accepted : kit::DialogEnd::Rejected);
+        EXPECT_EQ(job.printer().pageLayout().pageSize().id() == QPageSize::Legal, confirmed);
+        EXPECT_EQ(job.printer().pageLayout().orientation() == QPageLayout::Landscape, confirmed);
+    }
+    kit::PrintJob::setOutputFileForAllJobs(QString());
 }
 
 } // namespace

@@ -150,6 +150,25 @@ public:
         EXPECT_EQ(study->mp_damageFunctionList->addDamageFunction(type), 0);
         return type.getId();
     }
+    // A structure record of the stream, category, occupancy type and the study's module, on both
+    // banks at the station: first floor 100 and structure value 100, standing for that many.
+    Structure floorAt100(const char* name, int streamId, int categoryId, int occupancyId, double station = 50.0,
+                         int count = 2)
+    {
+        Structure st;
+        EXPECT_EQ(st.setName(name), 0);
+        st.setStreamIdRaw(streamId);
+        st.setCategoryIdRaw(categoryId);
+        st.setOccupancyTypeIdRaw(occupancyId);
+        st.setModuleIdRaw(moduleId);
+        st.setBankRaw(2);
+        EXPECT_EQ(st.setStation(station), 0);
+        st.setFirstFloorFlag(1);
+        st.setElevationRaw(Structure::kFirstFloor, 100.0);
+        st.setValueRaw(Structure::kStructureValue, 100.0);
+        st.numberOfStructures = count;
+        return st;
+    }
     int addStructure(Structure& structure)
     {
         EXPECT_EQ(study->mp_structureList->addStructure(structure), 0) << structure.getName();

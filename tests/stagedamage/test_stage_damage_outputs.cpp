@@ -41,18 +41,7 @@ protected:
         s.addFlatProfiles("Main profiles", "Main", {100.0, 101.5, 103.0, 104.5, 106.0, 107.5, 109.0, 110.5}, 0.0,
                           100.0);
         for (const char* name : {"House 1", "Too new"}) {
-            Structure st;
-            ASSERT_EQ(st.setName(name), 0);
-            st.setStreamIdRaw(stream);
-            st.setCategoryIdRaw(category);
-            st.setOccupancyTypeIdRaw(occupancy);
-            st.setModuleIdRaw(s.moduleId);
-            st.setBankRaw(2);
-            ASSERT_EQ(st.setStation(50.0), 0);
-            st.setFirstFloorFlag(1);
-            st.setElevationRaw(Structure::kFirstFloor, 100.0);
-            st.setValueRaw(Structure::kStructureValue, 100.0);
-            st.numberOfStructures = 2;
+            Structure st = s.floorAt100(name, stream, category, occupancy);
             if (std::string(name) == "Too new") {
                 ASSERT_EQ(st.setYearInPlace(2031), 0);
             }

@@ -41,19 +41,7 @@ protected:
 
     Structure structure(const char* name, double station = 50.0)
     {
-        Structure st;
-        EXPECT_EQ(st.setName(name), 0);
-        st.setStreamIdRaw(streamId);
-        st.setCategoryIdRaw(categoryId);
-        st.setOccupancyTypeIdRaw(occupancyId);
-        st.setModuleIdRaw(s.moduleId);
-        st.setBankRaw(2);
-        EXPECT_EQ(st.setStation(station), 0);
-        st.setFirstFloorFlag(1);
-        st.setElevationRaw(Structure::kFirstFloor, 100.0);
-        st.setValueRaw(Structure::kStructureValue, 100.0);
-        st.numberOfStructures = 2;
-        return st;
+        return s.floorAt100(name, streamId, categoryId, occupancyId, station);
     }
 
     int run()
@@ -387,14 +375,16 @@ protected:
                                                                                 "R1"),
                   0);
     }
-    void addRating()
+    // A rating without uncertainty of (stage, flow) rows.
+    void addRating(const std::vector<std::pair<double, double>>& rows = {{95.0, 10.0}, {105.0, 5000.0},
+                                                                          {115.0, 40000.0}},
+                   const char* name = "Main rating")
     {
         RatingCurve rating;
-        ASSERT_EQ(rating.setName("Main rating"), 0);
-        ASSERT_EQ(rating.allocate(3, 0), 0);
-        ASSERT_EQ(rating.setRowWithErrors(0, 95.0, 10.0, -901.0, -901.0), 0);
-        ASSERT_EQ(rating.setRowWithErrors(1, 105.0, 5000.0, -901.0, -901.0), 0);
-        ASSERT_EQ(rating.setRowWithErrors(2, 115.0, 40000.0, -901.0, -901.0), 0);
+        ASSERT_EQ(rating.setName(name), 0);
+        ASSERT_EQ(rating.allocate(static_cast<int>(rows.size()), 0), 0);
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            ASSERT_EQ(rating.setRowWithErrors(static_cast<int>(i), rows[i].first, rows[i].second, -901.0, -901.0), 0);
         ASSERT_EQ(s.study->mp_theRatingCurveAssignedManager->storeAndAssignByNames(rating, "Without", "2020", "Main",
                                                                                    "R1"),
                   0);
@@ -434,6 +424,65 @@ TEST_F(FrequencyStudy, GridStagesGetFlowsFromTheRatingAndProbabilitiesFromTheCur
         EXPECT_GT(p, 0.0) << e;
         EXPECT_LE(p, previous) << e;
         previous = p;
+    }
+}
+
+// The flows of the frequency function (its confidence limits at 0.999 and 0.0001, near 364 and
+// 42,000) turned into stages by the rating give the reach's stage range. Where they lie beyond
+// the rating, its end stage is held, as the expected-annual-damage computation holds it, and the
+// run says so; the profiles (100 to 110.5) give no part of the range. Two ordinates at least, so
+// that the grid is no wider than the range and a step.
+TEST_F(FrequencyStudy, FlowsBeyondTheRatingTakeItsEndStageAndAreTold)
+{
+    const struct {
+        const char* what;
+        std::vector<std::pair<double, double>> rows;
+        double heldLow, heldHigh;  // the end stage held, or 0
+        const char* told;
+    } cases[] = {
+        {"a rating that covers the flows", {{95.0, 10.0}, {105.0, 5000.0}, {115.0, 40000.0}, {120.0, 80000.0}}, 0.0,
+         0.0, nullptr},
+        {"a rating that starts above the low flow",
+         {{96.0, 1000.0}, {105.0, 5000.0}, {115.0, 40000.0}, {120.0, 80000.0}}, 96.0, 0.0,
+         "reaches down to the flow 363.851, below the first flow 1000 of its stage-discharge function"},
+        {"a rating that ends below the high flow", {{95.0, 10.0}, {105.0, 5000.0}, {110.0, 20000.0}}, 0.0, 110.0,
+         "reaches up to the flow 42229.2, above the last flow 20000 of its stage-discharge function"},
+    };
+    addDischargeFrequency();
+    s.setOptions(0, 0, 100, 0, 2, 30);
+    Structure st = structure("House 1");
+    s.addStructure(st);
+    int serial = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        addRating(c.rows, ("Rating " + std::to_string(++serial)).c_str());
+        s.host().clear();
+        auto engine = std::make_unique<StageDamageEngine>();
+        ASSERT_EQ(engine->run(StageDamageStudy::kPlan, StageDamageStudy::kYear), 0);
+        int count = 0;
+        double lowest = 0, highest = 0, step = 0;
+        ASSERT_EQ(engine->aggregations()->at(0).getStageGrid(count, lowest, highest, step), 0);
+        ASSERT_GT(step, 0.0);
+        // An end the rating covers lies beyond the profiles' (100 and 110.5).
+        if (c.heldLow != 0.0) {
+            EXPECT_LE(lowest, c.heldLow);
+            EXPECT_GE(lowest + step, c.heldLow);
+        } else {
+            EXPECT_LT(lowest, 97.0);
+        }
+        if (c.heldHigh != 0.0) {
+            EXPECT_GE(highest, c.heldHigh);
+            EXPECT_LE(highest - step, c.heldHigh);
+        } else {
+            EXPECT_GT(highest, 111.0);
+        }
+        int told = 0;
+        for (const std::string& line : s.host().texts(RecordingHost::Kind::ProgressLine))
+            if (line.rfind("\n\tThe frequency function of reach R1 ", 0) == 0) {
+                ++told;
+                EXPECT_TRUE(c.told && line.find(c.told) != std::string::npos) << line;
+            }
+        EXPECT_EQ(told, c.told ? 1 : 0);
     }
 }
 

@@ -3,8 +3,10 @@
 #include "XbaseFixture.h"
 
 #include "MdxFile.h"
+#include "refused_writes.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -221,6 +223,85 @@ TEST_F(MdxTest, CreateWithoutTagsWritesNoIndexAndClearsTheFlag) {
     ASSERT_EQ(d4close(d), 0);
     EXPECT_FALSE(std::filesystem::exists(path("Plain.mdx")));
     EXPECT_EQ(readFile("Plain.dbf")[28], 0);
+}
+
+
+// A close writes the changed record, the index file, then the table's header. When only the index
+// file cannot be written the close says so with its own code (and the system's reason in errno):
+// the records and the header are stored, the old index file stays as it was, and the table opens
+// again with every record, its tags built from them. A refused record or header write is the
+// table's failure.
+TEST_F(MdxTest, ACloseWhoseIndexFileIsNotWrittenIsToldApartAndTheTableOpensWithItsTagsRebuilt) {
+    const FIELD4INFO fields[] = {{"ID", 'N', 10, 0, 0}, {"NAME", 'C', 12, 0, 0}, {nullptr, 0, 0, 0, 0}};
+    const TAG4INFO tags[] = {{"BYID", "ID", ".NOT. DELETED()", 20, 0},
+                             {"BYNAME", "UPPER(NAME)", ".NOT. DELETED()", 0, 0},
+                             {nullptr, nullptr, nullptr, 0, 0}};
+    constexpr int kRecords = 400;  // keys over several pages of each tag
+    constexpr int kChanged = 7;    // the record whose change the close writes
+    const auto nameOf = [](int id) { return "n" + std::to_string(id); };
+    DATA4* d = nullptr;
+    std::vector<unsigned char> indexBefore;
+    const auto prepare = [&] {
+        d = d4create(&code_, path("Gauge.dbf").c_str(), fields, tags);
+        ASSERT_NE(d, nullptr);
+        for (int id = 1; id <= kRecords; ++id) {
+            ASSERT_EQ(d4appendStart(d, 0), 0);
+            ASSERT_EQ(f4assignLong(d4field(d, "ID"), id), 0);
+            ASSERT_EQ(f4assign(d4field(d, "NAME"), nameOf(id).c_str()), 0);
+            ASSERT_EQ(d4append(d), 0);
+        }
+        ASSERT_EQ(d4go(d, kChanged), 0);
+        ASSERT_EQ(f4assign(d4field(d, "NAME"), "changed"), 0);
+        indexBefore = readFile("Gauge.mdx");
+    };
+    // Every record found through both tags of the table opened again; the changed one as it was
+    // stored.
+    const auto expectEveryRecord = [&](bool changeStored) {
+        DATA4* again = d4open(&code_, path("Gauge.dbf").c_str());
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(d4recCountDo(again), kRecords);
+        d4tagSelect(again, d4tag(again, "BYID"));
+        for (int id = 1; id <= kRecords; ++id) {
+            ASSERT_EQ(d4seekDouble(again, id), 0) << id;
+            EXPECT_EQ(trimmed(f4str(d4field(again, "NAME"))), id == kChanged && changeStored ? "changed" : nameOf(id));
+        }
+        d4tagSelect(again, d4tag(again, "BYNAME"));
+        EXPECT_EQ(d4seek(again, "CHANGED"), changeStored ? 0 : r4after);
+        if (changeStored) EXPECT_EQ(d4recNo(again), kChanged);
+        EXPECT_EQ(d4close(again), 0);
+    };
+
+    prepare();
+    const int closeWrites = testsupport::writesMadeBy([&] { EXPECT_EQ(d4close(d), 0); });
+    ASSERT_GT(closeWrites, 3);  // the record, the index file's pages and its rename, the header
+    const int walked = testsupport::forEachRefusedWrite(
+        prepare, [&] { return d4close(d); },
+        [&](int n, int code) {
+            SCOPED_TRACE("write " + std::to_string(n) + " of the close refused");
+            const bool index = n > 1 && n < closeWrites;
+            EXPECT_EQ(code, n == 0 ? 0 : index ? e4indexWrite : e4write);
+            if (index) EXPECT_EQ(readFile("Gauge.mdx"), indexBefore);
+            EXPECT_FALSE(std::filesystem::exists(path("Gauge.mdx.tmp")));
+            expectEveryRecord(n != 1);
+        });
+    EXPECT_EQ(walked, closeWrites);
+
+    // The index file and the header refused alike: the table's failure.
+    prepare();
+    {
+        const testsupport::EngineWritesRefusedFrom refused(2);
+        EXPECT_EQ(d4close(d), e4write);
+    }
+    expectEveryRecord(true);
+
+    // A disk that is full for the index file alone: its reason is the system's.
+    prepare();
+    std::filesystem::create_symlink("/dev/full", path("Gauge.mdx.tmp"));
+    errno = 0;
+    EXPECT_EQ(d4close(d), e4indexWrite);
+    EXPECT_EQ(errno, ENOSPC);
+    EXPECT_EQ(readFile("Gauge.mdx"), indexBefore);
+    expectEveryRecord(true);
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 // plans, two analysis years and two modules: a plan and year show their stored modules, another
 // plan drops pending changes without a question, saving assigns and removes, saving again changes
 // nothing, the last module of a plan and year stays, and the window counts in the editing lock;
-// however it is closed, it leaves no window blocked and the program still quits.
+// however it is closed, it leaves no window blocked and the program still quits. Its assignments
+// report, closed by its mnemonic while its print or page-setup dialog runs, closes once the dialog
+// has ended.
 
 #include "economics_window_fixture.h"
 
@@ -10,12 +12,18 @@
 
 #include "Comboboxes.h"
 
+#include "Printing.h"
+
 #include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QListWidget>
 #include <QTest>
 
 #include <functional>
+#include <ostream>
 
 using namespace testsupport;
 
@@ -202,5 +210,81 @@ std::string closingName(const ::testing::TestParamInfo<Closing>& way)
 
 INSTANTIATE_TEST_SUITE_P(EveryWay, ModuleAssignmentClosing,
                          ::testing::Values(Closing::Escape, Closing::CloseBox, Closing::CloseButton), closingName);
+
+// Page Setup or Print, then Close, typed at once in the assignments report (the issue's road on the
+// demo study): a mnemonic clicks from a timer, so Close's click comes while the dialog runs. The
+// report stays until the dialog has ended, then closes; a confirmed print still prints; the program
+// then quits.
+struct DialogThenClose {
+    const char* name;
+    Qt::Key mnemonic;  // of the button that opens the dialog
+    bool confirmed;
+    bool prints;
+};
+
+void PrintTo(const DialogThenClose& c, std::ostream* out) { *out << c.name; }
+
+class ReportClosedWhileItsDialogRuns : public ModuleAssignmentTest, public ::testing::WithParamInterface<DialogThenClose> {
+protected:
+    void SetUp() override
+    {
+        ModuleAssignmentTest::SetUp();
+        pdf = QString::fromStdString((m_config.path() / "assignments.pdf").string());
+        kit::PrintJob::setOutputFileForAllJobs(pdf, kit::PrintJob::Dialogs::Shown);
+    }
+    void TearDown() override
+    {
+        kit::PrintJob::setOutputFileForAllJobs(QString());
+        ModuleAssignmentTest::TearDown();
+    }
+    QString pdf;
+};
+
+TEST_P(ReportClosedWhileItsDialogRuns, ClosesOnceTheDialogHasEndedAndTheProgramQuits)
+{
+    const DialogThenClose& c = GetParam();
+    setLastIndexes(0);
+    QPointer<kit::Window> report;
+    bool closeCame = false;
+    bool openAfterClose = false;
+    run([&](StructureModuleAssignDlg* window) {
+        window->IssueCommand("viewAssignments");
+        for (kit::Window* open : kit::openWindows())
+            if (open->GetTag() == "StructureModuleAssignments") report = open;
+        ASSERT_FALSE(report.isNull());
+        QObject::connect(report->FindItem<QAbstractButton>("CloseCmd"), &QAbstractButton::clicked,
+                         [&closeCame] { closeCame = true; });
+        whenModal([](QWidget* modal) { return qobject_cast<kit::Window*>(modal) == nullptr; }, [&](QWidget* shown) {
+            auto* dialog = qobject_cast<QDialog*>(shown);
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_TRUE(QTest::qWaitFor([&closeCame] { return closeCame; })) << "Close's click did not come";
+            openAfterClose = report && report->IsOpen();
+            c.confirmed ? dialog->accept() : dialog->reject();
+        });
+        report->activateWindow();
+        QApplication::setActiveWindow(report);
+        QTest::keyClick(report, c.mnemonic, Qt::AltModifier);
+        QTest::keyClick(report, Qt::Key_C, Qt::AltModifier);
+        EXPECT_TRUE(QTest::qWaitFor([&report] { return report.isNull(); })) << "the report did not close";
+    });
+    EXPECT_TRUE(closeCame);
+    EXPECT_TRUE(openAfterClose) << "the report closed while its dialog ran";
+    EXPECT_EQ(QFileInfo(pdf).size() > 0, c.prints);
+
+    main->activateWindow();
+    QApplication::setActiveWindow(main);
+    QTest::keyClick(main, Qt::Key_Q, Qt::ControlModifier);
+    settle();
+    EXPECT_EQ(MainDialog::Instance(), nullptr) << "the program did not quit";
+}
+
+std::string dialogThenCloseName(const ::testing::TestParamInfo<DialogThenClose>& way) { return way.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(Mnemonics, ReportClosedWhileItsDialogRuns,
+                         ::testing::Values(DialogThenClose{"PrintCancelled", Qt::Key_P, false, false},
+                                           DialogThenClose{"PrintConfirmed", Qt::Key_P, true, true},
+                                           DialogThenClose{"PageSetupCancelled", Qt::Key_S, false, false},
+                                           DialogThenClose{"PageSetupConfirmed", Qt::Key_S, true, false}),
+                         dialogThenCloseName);
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "ExpectPlots.h"
 #include "ImportExportDialogs.h"
 #include "FileChooser.h"
+#include "FilePageSetup.h"
 #include "FileOps.h"
 #include "FreqFuncDialog.h"
 #include "FreqFuncGraphicalDialog.h"
@@ -41,6 +42,7 @@
 #include "ProgramState.h"
 #include "Messages.h"
 #include "Notices.h"
+#include "Printing.h"
 #include "Resources.h"
 #include "StartUp.h"
 #include "StatusCodes.h"
@@ -557,6 +559,13 @@ int main(int argc, char** argv)
     for (kit::Window* window : kit::openWindows()) {
         if (kit::isKindOf(window, "ReportDialog")) {
             save(window, window->GetTag());
+            if (window->GetTag() == "StructureModuleAssignments") {
+                // The page setup of a report whose job prints to a file (no printer installed).
+                kit::PrintJob::setOutputFileForAllJobs(g_folder + "/PageSetup.pdf", kit::PrintJob::Dialogs::Shown);
+                whenModalSave<kit::FilePageSetupDialog>("PageSetup", [](kit::FilePageSetupDialog* dialog) { dialog->reject(); });
+                window->IssueCommand("PrintSetup");
+                kit::PrintJob::setOutputFileForAllJobs(QString());
+            }
             window->Close();
         }
     }

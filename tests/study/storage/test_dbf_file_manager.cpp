@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -497,6 +498,41 @@ TEST_F(DbfFileManagerTest, AWriteTheEngineCouldNotUndoIsNotedByTheTablesName)
     ASSERT_EQ(table->positionAt(2), 0);
     ASSERT_EQ(table->readRecord(), 0);
     EXPECT_EQ(table->getField(table->name)->getText().substr(0, 8), "Bear Run");
+}
+
+TEST_F(DbfFileManagerTest, ACloseThatCouldNotWriteTheIndexFileAloneNamesItAndSaysTheRecordsAreStored)
+{
+    namespace fs = std::filesystem;
+    // A disk that is full for the index file the close writes; the table's own file takes its header.
+    auto table = createGauges();
+    clearDamagedFiles();
+    host.clear();
+    const fs::path dir = folder.path();
+    fs::create_symlink("/dev/full", dir / "Gauge.mdx.tmp");
+    EXPECT_EQ(table->close(), kStatusFileError);
+    EXPECT_FALSE(table->isOpen());
+    const std::vector<std::string> expected = {
+        "The index file " + (dir / "Gauge.mdx").string() + " could not be written: No space left on device. The "
+        "records of the table " + (dir / "Gauge.dbf").string() +
+        " are stored; its index is rebuilt from them when the table is next opened."};
+    EXPECT_EQ(damagedFileMessages(), expected);
+    EXPECT_EQ(host.texts(RecordingHost::Kind::Notice),
+              (std::vector<std::string>{"Failure to close the database file."}));
+    clearDamagedFiles();
+
+    // Opened again: every record, found through the tags built from them.
+    GaugeTable again(folder.str());
+    ASSERT_EQ(again.open(), 0);
+    EXPECT_TRUE(damagedFileMessages().empty());
+    EXPECT_EQ(again.countRecords(), 3);
+    ASSERT_EQ(again.selectTagByDescription("NAME"), 0);
+    for (const GaugeTable::Row& row : kGauges) {
+        std::string key = row.name;
+        for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        ASSERT_EQ(d4seek(again.getTable(), key.c_str()), 0) << row.name;
+        EXPECT_EQ(static_cast<int>(f4long(d4field(again.getTable(), "ID_GAGE"))), row.id);
+    }
+    EXPECT_EQ(again.close(), 0);
 }
 
 TEST_F(DbfFileManagerTest, DeletePacksAtOnce)

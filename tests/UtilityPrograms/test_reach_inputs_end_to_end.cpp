@@ -1,0 +1,303 @@
+// A study of one reach made by mkstudy and econload and computed by stagedmg and eadrun in this
+// process, on inputs that once gave a wrong damage without a word: a stage-discharge function that
+// stops short of the frequency function's upper confidence limit, and a stage-damage record of
+// structure rows without total rows.
+//
+// The study: an analytical discharge-frequency curve (log mean 3, log standard deviation 0.25, no
+// skew, 40 years), a stage-discharge function without uncertainty, flat profiles of the eight
+// standard events taken from it, and six structures of one occupancy type whose first floors
+// and depth-damage breakpoints fall on whole feet, so that the stage-damage function stagedmg
+// computes is exact at its grid stages and the damage can be integrated independently.
+
+#include "AggDamgFuncAssignManager.h"
+#include "AggregateDamageFunction.h"
+#include "ComputationDrivers.h"
+#include "EADResult.h"
+#include "EadResultAssignManager.h"
+#include "EconloadDriver.h"
+#include "NumberConversion.h"
+#include "RecordingHost.h"
+#include "StagedmgDriver.h"
+#include "StatusCodes.h"
+#include "Study.h"
+#include "UncertainPairedData.h"
+#include "console_test_support.h"
+#include "in_process_runs.h"
+#include "reference_ead.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace console_test;
+
+constexpr double kLogMean = 3.0, kLogSd = 0.25;
+constexpr int kRecordLength = 40;
+
+// The stage-discharge function: the short one ends at 10,000 cfs, beyond the median curve's
+// 0.0001 flow (8,514 cfs) but below its upper confidence limit there; the long one goes on to
+// 20,000 cfs along the same rows.
+const std::vector<double> kShortQ = {0, 100, 200, 500, 1000, 2000, 3000, 4000, 6000, 8000, 10000};
+const std::vector<double> kShortS = {100, 101, 101.4, 102.2, 103, 104, 104.7, 105.3, 106.3, 107.1, 107.8};
+const std::vector<double> kLongQ = [] {
+    std::vector<double> q = kShortQ;
+    q.push_back(20000);
+    return q;
+}();
+const std::vector<double> kLongS = [] {
+    std::vector<double> s = kShortS;
+    s.push_back(110.5);
+    return s;
+}();
+
+// The structures: first floor and value; the occupancy type's damage in percent of the value at
+// each depth above the first floor (none below the first depth, the last held above the last).
+const std::vector<std::pair<double, double>> kStructures = {{101, 100}, {102, 120}, {103, 150},
+                                                            {104, 130}, {105, 110}, {106, 90}};
+const std::vector<double> kDepths = {-1, 0, 1, 2, 4, 8};
+const std::vector<double> kPercents = {0, 10, 25, 35, 45, 55};
+
+std::string row(const std::vector<std::string>& fields)
+{
+    std::string text;
+    for (std::size_t i = 0; i < fields.size(); ++i) text += (i ? "\t" : "") + fields[i];
+    return text + "\n";
+}
+
+std::string numbers(const std::string& code, const std::vector<double>& values)
+{
+    std::string text = "\t" + code;
+    for (double v : values) text += "\t" + numconv::shortest(v);
+    return text + "\n";
+}
+
+// The study's keyword text without its stage-discharge function and without structures.
+std::string studyText()
+{
+    std::string text = row({"Plan_Name", "Plan_Desc"}) + row({"Without", "Without-project condition"}) +
+                       row({"Year_Name"}) + row({"2055"}) + row({"Strm_Nme"}) + row({"Brook"}) +
+                       row({"Rch_Name", "Stream_Nme", "Beg_Sta", "End_Sta", "Bank", "Index_Sta"}) +
+                       row({"Meadows", "Brook", "0", "4000", "Both", "2000"}) +
+                       row({"Cat_Name", "Cost_Factor"}) + row({"Residential", "1"});
+    // The profiles of the eight standard events: the median curve's flows and the rating's stages
+    // at them, the same at both cross-sections.
+    const std::vector<std::string> flows = {"1000", "1622", "2091", "2738", "3259", "3817", "4605", "5245"};
+    const std::vector<std::string> stages = {"103",    "103.62", "104.06", "104.52",
+                                             "104.86", "105.19", "105.6",  "105.92"};
+    text += row({"WSP_Name", "Plan", "Year", "Stream", "Type"}) +
+            row({"Brook profiles", "Without", "2055", "Brook", "DISCHARGE_FREQ"}) + row({"WSP_Probability"}) +
+            row({"", "", "0.5", "0.2", "0.1", "0.04", "0.02", "0.01", "0.004", "0.002", "0.5", "0.2", "0.1", "0.04",
+                 "0.02", "0.01", "0.004", "0.002"});
+    std::vector<std::string> key = {"WSP_Station", "Invert"};
+    for (int i = 0; i < 8; ++i) key.push_back("Stage");
+    for (int i = 0; i < 8; ++i) key.push_back("Q");
+    text += row(key);
+    for (const char* station : {"0", "4000"}) {
+        std::vector<std::string> section = {station, "95"};
+        section.insert(section.end(), stages.begin(), stages.end());
+        section.insert(section.end(), flows.begin(), flows.end());
+        text += row(section);
+    }
+    text += row({"Freq_Name", "Plan", "Year", "Stream", "Reach", "Yrs", "FFtype", "DataType"}) +
+            row({"Meadows flows", "Without", "2055", "Brook", "Meadows", std::to_string(kRecordLength), "L", "Q"}) +
+            row({"", "LP3", "3", "0.25", "0"});
+    return text;
+}
+
+std::string ratingText(const std::vector<double>& q, const std::vector<double>& s)
+{
+    return row({"Rate_Name", "Plan", "Year", "Stream", "Reach", "ErrType"}) +
+           row({"Meadows rating", "Without", "2055", "Brook", "Meadows", ""}) + numbers("Q", q) + numbers("S", s);
+}
+
+std::string structuresText()
+{
+    std::string text = row({"Occ_Name", "Cat_Name", "Parameter", "Start_Data"});
+    text += "RES\tResidential" + numbers("Stage", kDepths) + "RES\t" + numbers("S", kPercents);
+    text += row({"Struc_Name", "Cat_Name", "Stream_Name", "Occ_Name", "Station", "Struc_Val", "1F_Stage"});
+    for (std::size_t i = 0; i < kStructures.size(); ++i)
+        text += row({"H" + std::to_string(i + 1), "Residential", "Brook", "RES", std::to_string(500 + 500 * i),
+                     numconv::shortest(kStructures[i].second), numconv::shortest(kStructures[i].first)});
+    return text;
+}
+
+// The damage of every structure at a stage, summed: the stage-damage function the structures
+// make, read on whole feet (where all its breakpoints lie).
+void structureDamage(std::vector<double>& stages, std::vector<double>& damages)
+{
+    for (double stage = 95.0; stage <= 120.0; stage += 1.0) {
+        double sum = 0.0;
+        for (const auto& [firstFloor, value] : kStructures)
+            if (stage - firstFloor >= kDepths.front())
+                sum += value * testsupport::interpolateHeld(kDepths, kPercents, stage - firstFloor) / 100.0;
+        stages.push_back(stage);
+        damages.push_back(sum);
+    }
+}
+
+// The expected annual damage of the functions as given, integrated independently.
+double referenceDamage(const std::vector<double>& ratingQ, const std::vector<double>& ratingS)
+{
+    std::vector<double> stages, damages;
+    structureDamage(stages, damages);
+    return testsupport::referenceAnnualDamage(kLogMean, kLogSd, kRecordLength, ratingQ, ratingS, stages, damages);
+}
+
+class ReachInputsEndToEnd : public InTempFolder {
+protected:
+    // The study made and the text imported: econload's status.
+    int makeStudy(const std::string& text)
+    {
+        m_study = (m_dir / "Brook").string();
+        testsupport::writeFile(m_dir / "study.txt", text);
+        EXPECT_EQ(createStudyInProcess(m_study), 0);
+        return run(runEconload, {"econload", m_study, "1", (m_dir / "study.txt").string()});
+    }
+    int stagedmg() { return run(runStagedmgProgram, {"stagedmg", m_study, "Without", "2055", "0"}); }
+    int eadrun() { return run(runEadProgram, {"eadrun", m_study, "Without", "2055", "0"}); }
+    // A driver on its arguments, what it prints kept in printed; quiet on standard output, where
+    // the study's open and close and the import's progress go.
+    int run(int (*driver)(int, const char* const*, std::ostream&), const std::vector<std::string>& arguments)
+    {
+        testing::internal::CaptureStdout();
+        const int rc = runDriver(driver, arguments, &printed);
+        testing::internal::GetCapturedStdout();
+        return rc;
+    }
+
+    // The study opened for the reading in the callable.
+    template <class F>
+    void readStudy(F read)
+    {
+        RecordingHost host;
+        ScopedHost scoped(host);
+        testing::internal::CaptureStdout();
+        Study study;
+        setStudy(&study);
+        EXPECT_EQ(study.openAt(m_study, m_study + ".sty"), 0);
+        read(study);
+        EXPECT_EQ(study.close(), 0);
+        setStudy(nullptr);
+        testing::internal::GetCapturedStdout();
+    }
+    // The stages of the stored total damage of the reach.
+    std::vector<double> storedStages()
+    {
+        std::vector<double> stages;
+        readStudy([&](Study& study) {
+            AggregateDamageFunction function;
+            ASSERT_EQ(study.mp_theAggDamageAssignedManager->readAssignedByNames(function, "Without", "2055", "Brook",
+                                                                                 "Meadows", "Residential"),
+                      0);
+            const UncertainPairedData& total = *function.getComponentTable(AggregateDamageFunction::kTotal);
+            stages.assign(total.getXValues(), total.getXValues() + total.getNumRows());
+        });
+        return stages;
+    }
+    // The reach's expected annual damage without uncertainty (-1 when none is stored).
+    double storedDamage()
+    {
+        double damage = -1.0;
+        readStudy([&](Study& study) {
+            EADResult result;
+            if (study.mp_theEadResultsAssignedManager->getResultByNames(result, "Without", "2055", "Brook", "Meadows",
+                                                                        "") == 0)
+                damage = result.categoryValues().back();
+        });
+        return damage;
+    }
+
+    std::string m_study;
+    std::string printed;
+};
+
+// A rating that stops short of the upper confidence limit's flow gives the stage range of the
+// reach at its ends, its last stage held beyond its last flow as the damage computation holds it,
+// and stagedmg says so; the profiles of the eight events, which cover far less than the flows of
+// the frequency function, do not give the range. The damage is that of the same study with a
+// rating that reaches past the flows, and both agree with the independent integration.
+TEST_F(ReachInputsEndToEnd, ARatingThatStopsShortOfTheFlowsGivesTheRangeHeldAtItsEnd)
+{
+    struct Case {
+        const char* what;
+        const std::vector<double>& q;
+        const std::vector<double>& s;
+        bool told;
+    };
+    const Case cases[] = {{"the rating reaching past the flows", kLongQ, kLongS, false},
+                          {"the rating stopping short", kShortQ, kShortS, true}};
+    std::vector<double> firstStages, damages;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(makeStudy(studyText() + ratingText(c.q, c.s) + structuresText()), 0) << printed;
+        ASSERT_EQ(stagedmg(), 0) << printed;
+        const std::string line = "The frequency function of reach Meadows reaches up to the flow ";
+        const std::string trace = testsupport::readAll(m_dir / "Brook" / "ZEB_SDmg.txt");
+        EXPECT_EQ(printed.find(line) != std::string::npos, c.told) << printed;
+        EXPECT_EQ(trace.find(line) != std::string::npos, c.told) << trace;
+        if (c.told) {
+            EXPECT_NE(printed.find(", above the last flow 10000 of its stage-discharge function: the stage range "
+                                   "holds the function's end stage beyond it.\n"),
+                      std::string::npos)
+                << printed;
+        }
+
+        const std::vector<double> stages = storedStages();
+        ASSERT_GE(stages.size(), 2u);
+        // Below the profiles' lowest stage (103, the 0.5 event): the rating at the 0.999 flow of
+        // the lower confidence limit, near 101.
+        EXPECT_LT(stages.front(), 101.5);
+        // Above the profiles' highest stage (105.92, the 0.002 event): the upper confidence limit's
+        // 0.0001 flow lies beyond 10,000 cfs, where both ratings reach 107.8.
+        EXPECT_GE(stages.back(), kShortS.back() - 1e-9);
+        firstStages.push_back(stages.front());
+
+        ASSERT_EQ(eadrun(), 0) << printed;
+        const double expected = referenceDamage(c.q, c.s);
+        const double damage = storedDamage();
+        EXPECT_NEAR(damage, expected, 0.005 * expected);
+        damages.push_back(damage);
+        fs::remove_all(m_dir / "Brook");
+        fs::remove(m_dir / "Brook.sty");
+    }
+    // The low end comes from the same rows of both ratings.
+    EXPECT_DOUBLE_EQ(firstStages[0], firstStages[1]);
+    // The median curve's flows lie within both ratings.
+    EXPECT_NEAR(damages[1], damages[0], 1e-3 * damages[0]);
+}
+
+// A stage-damage record of structure rows without total rows is stored as the import reads it,
+// but eadrun, which computes with the total damage, refuses it and names it; the same record
+// with its total rows gives the damage of the independent integration.
+TEST_F(ReachInputsEndToEnd, AStageDamageRecordWithoutTotalRowsIsRefusedByEadrun)
+{
+    std::vector<double> stages, totals;
+    structureDamage(stages, totals);
+    const std::string key = row({"SD_Name", "Plan", "Year", "Stream", "Reach", "Category"}) +
+                            row({"Meadows damage", "Without", "2055", "Brook", "Meadows", "Residential"});
+    const std::vector<double> zeros(stages.size(), 0.0);
+    const std::string structureRows = numbers("SStage", stages) + numbers("S", totals) + numbers("SN", zeros);
+    const std::string totalRows = numbers("TStage", stages) + numbers("T", totals) + numbers("TN", zeros);
+
+    ASSERT_EQ(makeStudy(studyText() + ratingText(kLongQ, kLongS) + key + structureRows), 0) << printed;
+    EXPECT_EQ(eadrun(), kStatusStageDamageErrors) << printed;
+    EXPECT_NE(printed.find("The stage-damage function \"Meadows damage\" of the plan Without, year 2055, reach "
+                           "Meadows, category Residential cannot be used: it has no total damage rows"),
+              std::string::npos)
+        << printed;
+    EXPECT_EQ(printed.find("Calculation successful"), std::string::npos) << printed;
+    EXPECT_EQ(storedDamage(), -1.0);
+
+    fs::remove_all(m_dir / "Brook");
+    fs::remove(m_dir / "Brook.sty");
+    ASSERT_EQ(makeStudy(studyText() + ratingText(kLongQ, kLongS) + key + structureRows + totalRows), 0) << printed;
+    ASSERT_EQ(eadrun(), 0) << printed;
+    const double expected = referenceDamage(kLongQ, kLongS);
+    EXPECT_NEAR(storedDamage(), expected, 0.005 * expected);
+}
+
+}  // namespace
