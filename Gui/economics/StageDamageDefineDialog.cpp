@@ -122,10 +122,10 @@ int StageDamageKind::saveAssigned(ZbObjectDataLook& function, const FunctionKey&
              : kStatusNoStudyOpen;
 }
 
-int StageDamageKind::assignByName(std::string_view name, const FunctionKey& key)
+int StageDamageKind::takeOver(std::string_view name, const FunctionKey& key)
 {
     AggDamgFuncAssignManager* m = manager();
-    return m ? m->assignByNames(name, key.plan, key.year, key.stream, key.reach, key.category) : kStatusNoStudyOpen;
+    return m ? m->takeOverByNames(name, key.plan, key.year, key.stream, key.reach, key.category) : kStatusNoStudyOpen;
 }
 
 int StageDamageKind::unassign(const FunctionKey& key)

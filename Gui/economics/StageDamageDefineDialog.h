@@ -31,7 +31,7 @@ public:
     int assignedNumRefs(const FunctionKey& key) override;
     int storeAndAssign(ZbObjectDataLook& function, const FunctionKey& key) override;
     int saveAssigned(ZbObjectDataLook& function, const FunctionKey& key) override;
-    int assignByName(std::string_view name, const FunctionKey& key) override;
+    int takeOver(std::string_view name, const FunctionKey& key) override;
     int unassign(const FunctionKey& key) override;
     // The functions of the key's stream, reach and category.
     std::unique_ptr<QueryObject> functionsOfStream(const FunctionKey& key) override;

@@ -29,7 +29,6 @@
 #include <QPointer>
 
 #include <algorithm>
-#include <cctype>
 
 namespace {
 
@@ -46,16 +45,6 @@ std::string cutName(std::string text)
 std::string listText(const ComboboxBase* list)
 {
     return list ? cutName(trimmedTrailingBlanks(list->currentText().toStdString())) : std::string();
-}
-
-bool sameNameIgnoringCase(std::string a, std::string b)
-{
-    auto lower = [](std::string& text) {
-        for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    };
-    lower(a);
-    lower(b);
-    return trimmedTrailingBlanks(a) == trimmedTrailingBlanks(b);
 }
 
 // The entries of a list manager in the order, each with its name and description.
@@ -617,18 +606,9 @@ int FunctionEditorDialog::StoreWithRename(bool allUses)
 
 int FunctionEditorDialog::AssignTakenOver()
 {
-    std::unique_ptr<ZbObjectDataLook> taken = m_kind.newFunction();
-    int outcome = m_kind.readByName(m_copiedName, *taken);
-    if (outcome != 0) return outcome;
-    std::unique_ptr<ZbObjectDataLook> assigned = m_kind.newFunction();
-    if (m_kind.readAssigned(*assigned, m_key) == 0 && !sameNameIgnoringCase(assigned->getName(), m_copiedName))
-        m_kind.unassign(m_key);
-    outcome = m_kind.assignByName(m_copiedName, m_key);
-    if (outcome == kStatusRecordExists) {
-        m_kind.unassign(m_key);
-        outcome = m_kind.assignByName(m_copiedName, m_key);
-    }
-    return outcome;
+    // The function taken over is assigned first; the key's own function is released after the key
+    // names it, so that a refused write leaves the key on its own function.
+    return m_kind.takeOver(m_copiedName, m_key);
 }
 
 void FunctionEditorDialog::RefuseStore(const QString& text)
@@ -660,6 +640,12 @@ int FunctionEditorDialog::Add()
     int outcome = 0;
     if (m_copyPending) {
         outcome = AssignTakenOver();
+        if (outcome != 0) {
+            // The key keeps its own function, and the copy stays pending for the next Store.
+            RefuseStore("Error Saving Record");
+            UpdateCommandStates();
+            return 1;
+        }
         m_copyPending = 0;
         if (m_words.refsAfterTakeOver) references = m_kind.assignedNumRefs(m_key);
     }

@@ -201,7 +201,8 @@ private:
     // The store of step 4 with the rename step: the store's answer, renamed and stored once more
     // after 8 or 55 when the user gives a new name.
     int StoreWithRename(bool allUses);
-    // The take-over of step 3: assigns the function taken over at the key.
+    // The take-over of step 3: assigns the function taken over at the key, then releases the key's
+    // own (deleted at its last use); refused before the key names it, the copy stays pending.
     int AssignTakenOver();
 
     void FillLists();

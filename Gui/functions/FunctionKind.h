@@ -47,8 +47,10 @@ public:
     // Rewrites the function assigned at the key for every assignment that shares it: 0, 8 or a
     // table code.
     virtual int saveAssigned(ZbObjectDataLook& function, const FunctionKey& key) = 0;
-    // Assigns the stored function of that name at the key: 0, 43, 61 (an assignment in the way).
-    virtual int assignByName(std::string_view name, const FunctionKey& key) = 0;
+    // Takes the stored function of that name over at the key: it is assigned there first, then the
+    // key's own function released (deleted at its last use): 0, 43 when there is none, or the code
+    // of a refused write before the key names it (the key keeps its own function).
+    virtual int takeOver(std::string_view name, const FunctionKey& key) = 0;
     virtual int unassign(const FunctionKey& key) = 0;
     // The functions of the key's stream (and reach, category) the copy chooser lists: the
     // manager's drop-down report, run; none when it has nothing to list.
@@ -89,10 +91,10 @@ public:
         Manager* m = manager();
         return m ? m->saveAssignedByNames(typed(function), key.plan, key.year, key.stream, key.reach) : kNoStudy;
     }
-    int assignByName(std::string_view name, const FunctionKey& key) override
+    int takeOver(std::string_view name, const FunctionKey& key) override
     {
         Manager* m = manager();
-        return m ? m->assignByNames(name, key.plan, key.year, key.stream, key.reach) : kNoStudy;
+        return m ? m->takeOverByNames(name, key.plan, key.year, key.stream, key.reach) : kNoStudy;
     }
     int unassign(const FunctionKey& key) override
     {

@@ -1,5 +1,6 @@
 #include "AssignedFunctionManager.h"
 
+#include "FunctionStore.h"
 #include "HostServices.h"
 #include "ProgressStatus.h"
 #include "StatusCodes.h"
@@ -91,7 +92,7 @@ int AssignedFunctionManager::storeAndAssign(ZbObjectDataLook& object, int planId
             oldRecord = data.currentRecordNo();
             // A count written low by an older store must not let another key's function be
             // written over: the lookup records that name it count too.
-            oldCount = std::max(old->getNumRefs(), countLookupsNaming(oldId));
+            oldCount = usesOf(oldId, old->getNumRefs());
         }
     }
     int namedRecord = -1;
@@ -103,49 +104,35 @@ int AssignedFunctionManager::storeAndAssign(ZbObjectDataLook& object, int planId
     // name may be the old function's own only when the object is written over it.
     const bool overOld = lookupRecord >= 0 && oldRead && oldCount < 2;
     if (namedRecord >= 0 && (!overOld || namedRecord != oldRecord)) return failWith(kStatusDuplicateName);
-    if (const int marked = markBeforeWrite(overOld ? oldId : -1, planId, yearId, streamId, reachId)) return marked;
-    int objectRc = 0;
+    FunctionStore::Plan plan;
+    plan.marks = [&] { return markBeforeWrite(overOld ? oldId : -1, planId, yearId, streamId, reachId); };
+    plan.object = &object;
+    object.setNumRefs(1);
     if (overOld) {
-        object.setNumRefs(1);
         if (forceKeyIds || object.getPlanId() < 1) object.setLookupIds(planId, yearId, streamId, reachId, categoryId);
         object.setId(oldId);
-        objectRc = data.replaceLookObjectAt(oldRecord, object);
+        plan.write = FunctionStore::FunctionWrite::over;
+        plan.overRecord = oldRecord;
     } else {
         object.setLookupIds(planId, yearId, streamId, reachId, categoryId);
-        object.setNumRefs(1);
         object.setId(-1);
-        objectRc = data.appendLookObject(object);
+        plan.write = FunctionStore::FunctionWrite::append;
     }
-    if (objectRc != 0) return failWith(objectRc);
-
-    // The lookup write is the store's commit. A lookup record that names the function written
-    // already (one written over its own record) would take the same bytes: it is not written.
-    if (lookupRecord < 0 || oldId != object.getId()) {
-        LookupKey key;
-        key.setIds(planId, yearId, streamId, reachId, categoryId);
-        key.fillNamesFromIds();
-        key.setFunctionId(object.getId());
-        key.setFunctionName(object.getName());
-        const int lookupRc = lookupRecord >= 0 ? lookup.replaceKeyAt(lookupRecord, key) : lookup.appendKey(key);
-        if (lookupRc != 0) {
-            // Not stored: the function just added is named by no lookup record and goes again. A
-            // deletion refused too leaves it behind, named by nothing.
-            if (!overOld) {
-                if (data.seekId(object.getId()) == 0) static_cast<void>(data.deleteRecordAt(data.currentRecordNo()));
-                object.setId(-1);
-            }
-            return failWith(lookupRc);
-        }
-    }
-    // Stored. The key's old function loses this use last: a count write refused leaves it counted
-    // once more than its lookup records, never less.
-    if (lookupRecord >= 0 && oldId > 0 && oldId != object.getId() && data.seekId(oldId) == 0)
-        static_cast<void>(writeNumRefsAt(data.currentRecordNo(), countAfterUnassign(oldId, currentNumRefs())));
-    return 0;
+    plan.key.setIds(planId, yearId, streamId, reachId, categoryId);
+    plan.key.fillNamesFromIds();
+    plan.key.setFunctionName(object.getName());
+    plan.lookup = lookupRecord >= 0 ? FunctionStore::LookupWrite::rewrite : FunctionStore::LookupWrite::append;
+    plan.lookupRecord = lookupRecord;
+    plan.releasedId = oldId;
+    FunctionStore store(*this);
+    const int rc = store.run(plan);
+    // Not stored: a function added for it went again.
+    if (rc != 0 && !overOld) object.setId(-1);
+    return rc;
 }
 
 int AssignedFunctionManager::assignStoredByName(std::string_view name, int planId, int yearId, int streamId,
-                                                int reachId, int categoryId)
+                                                int reachId, int categoryId, bool takeOver)
 {
     m_failedMark = 0;
     if (!tablesReady()) return failWith(kStatusInvalidRecord);
@@ -156,34 +143,29 @@ int AssignedFunctionManager::assignStoredByName(std::string_view name, int planI
 
     auto named = newObject();
     if (data.readLookObjectByName(trimmedBlanks(name), *named) != 0) return failWith(kStatusNotFound);
-    const int namedRecord = data.currentRecordNo();
     if (named->getId() == oldId) return 0;
-    if (const int marked = markBeforeWrite(-1, planId, yearId, streamId, reachId)) return marked;
 
-    // The named function counts its new use before the lookup write that commits it, and the old
-    // function loses its use after it: a write refused or cut short leaves a count one high, never
-    // one low.
-    if (const int rc = writeNumRefsAt(namedRecord, named->getNumRefs() + 1)) return failWith(rc);
-    LookupKey key;
-    key.setIds(planId, yearId, streamId, reachId, categoryId);
-    key.fillNamesFromIds();
-    key.setFunctionId(named->getId());
-    key.setFunctionName(named->getName());
-    if (const int rc = lookupRecord >= 0 ? lookup.replaceKeyAt(lookupRecord, key) : lookup.appendKey(key)) {
-        // Not assigned: the count goes back (refused too, it stays one high).
-        static_cast<void>(writeNumRefsAt(namedRecord, named->getNumRefs()));
-        return failWith(rc);
-    }
-    if (oldId > 0 && data.seekId(oldId) == 0)
-        static_cast<void>(writeNumRefsAt(data.currentRecordNo(), countAfterUnassign(oldId, currentNumRefs())));
-    return 0;
+    // The named function counts its new use, then the lookup record names it (the commit), then
+    // the old function loses its use: deleted at its last use when it is taken over.
+    FunctionStore::Plan plan;
+    plan.marks = [&] { return markBeforeWrite(-1, planId, yearId, streamId, reachId); };
+    plan.raisedId = named->getId();
+    plan.key.setIds(planId, yearId, streamId, reachId, categoryId);
+    plan.key.fillNamesFromIds();
+    plan.key.setFunctionName(named->getName());
+    plan.lookup = lookupRecord >= 0 ? FunctionStore::LookupWrite::rewrite : FunctionStore::LookupWrite::append;
+    plan.lookupRecord = lookupRecord;
+    plan.releasedId = oldId;
+    plan.deleteAtLastUse = takeOver;
+    plan.pack = takeOver;
+    FunctionStore store(*this);
+    return store.run(plan);
 }
 
 int AssignedFunctionManager::unassign(int planId, int yearId, int streamId, int reachId, int categoryId)
 {
     m_failedMark = 0;
     if (!tablesReady()) return failWith(kStatusInvalidRecord);
-    DbfFileZbDataLookManager& data = *getDataManager();
     DbfFileZbLookupManager& lookup = *getLookupManager();
     int result = 0;
     int lookupRecord = -1;
@@ -193,21 +175,19 @@ int AssignedFunctionManager::unassign(int planId, int yearId, int streamId, int 
         lookupRecord = getLookupRecord();
         if (lookupRecord > 0) functionId = lookup.getKey().getFunctionId();
     }
-    if (const int marked = markBeforeWrite(-1, planId, yearId, streamId, reachId)) return marked;
-    int lookupRc = 0;
-    if (lookupRecord > 0) lookupRc = lookup.deleteRecord(lookupRecord);
-    int dataRc = 0;
-    if (getAssignedFunctionRecord() > 0 && functionId > 0 && data.seekId(functionId) == 0) {
-        const int recordNo = data.currentRecordNo();
-        const int count = currentNumRefs();
-        const int kept = countAfterUnassign(functionId, count);
-        if (kept == 0)
-            dataRc = data.deleteRecordAt(recordNo);
-        else if (kept != count)
-            dataRc = writeNumRefsAt(recordNo, kept);
+    // The lookup record's delete is the commit; the function goes at its last use, then the
+    // tables are packed.
+    FunctionStore::Plan plan;
+    plan.marks = [&] { return markBeforeWrite(-1, planId, yearId, streamId, reachId); };
+    if (lookupRecord > 0) {
+        plan.lookup = FunctionStore::LookupWrite::remove;
+        plan.lookupRecord = lookupRecord;
+        if (getAssignedFunctionRecord() > 0) plan.releasedId = functionId;
+        plan.deleteAtLastUse = true;
+        plan.pack = true;
     }
-    if (lookupRc != 0) return failWith(lookupRc);
-    if (dataRc != 0) return failWith(dataRc);
+    FunctionStore store(*this);
+    if (const int rc = store.run(plan)) return failWith(rc);
     return result;
 }
 
@@ -242,14 +222,18 @@ int AssignedFunctionManager::saveAssigned(ZbObjectDataLook& object, int planId, 
     }
     if (const int fieldsRc = object.validateFields()) return failWith(fieldsRc);
     copyKeyIdsTo(object, false);
-    // Every key the function is assigned to uses what is written.
+    // Every key the function is assigned to uses what is written; no lookup record changes, so the
+    // function's own write is the commit.
     const LookupKey& key = getLookupManager()->getKey();
-    if (const int marked =
-            markBeforeWrite(object.getId(), key.getPlanId(), key.getYearId(), key.getStreamId(), key.getReachId()))
-        return marked;
-    if (const int writeRc = data.replaceLookObjectAt(record, object)) return failWith(writeRc);
-    if (data.flushTable() != 0) return failWith(kStatusFileError);
-    return 0;
+    FunctionStore::Plan plan;
+    plan.marks = [&] {
+        return markBeforeWrite(object.getId(), key.getPlanId(), key.getYearId(), key.getStreamId(), key.getReachId());
+    };
+    plan.object = &object;
+    plan.write = FunctionStore::FunctionWrite::over;
+    plan.overRecord = record;
+    FunctionStore store(*this);
+    return store.run(plan);
 }
 
 std::vector<int> AssignedFunctionManager::storedIdsInIdOrder()

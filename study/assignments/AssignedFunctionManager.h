@@ -61,22 +61,22 @@ protected:
 
     // 0, 8 (the name belongs to another object; nothing written) or a write's code. An object
     // written over the key's own takes the key's ids always (forceKeyIds) or only when it has
-    // no plan id. The writes: the object, the key's lookup record (the commit: an object added
-    // for it is deleted again when it is refused; not written when it would not change), the old
-    // object's count. Told as failed only when the object's or the lookup's write was refused.
+    // no plan id. The writes (FunctionStore): the object, the key's lookup record (the commit, not
+    // written when it would not change), the old object's count. Told as failed only when the
+    // object's or the lookup's write was refused, with what it wrote put back.
     [[nodiscard]] int storeAndAssign(ZbObjectDataLook& object, int planId, int yearId, int streamId, int reachId,
                                      int categoryId, bool forceKeyIds = true);
     // 0, or 43 when no object has the name. The named object's count is raised before the lookup
     // write that commits the assignment (lowered back when it is refused), the old object's
-    // lowered after it.
+    // lowered after it. A take-over also deletes the old object at its last use and packs.
     [[nodiscard]] int assignStoredByName(std::string_view name, int planId, int yearId, int streamId, int reachId,
-                                         int categoryId);
+                                         int categoryId, bool takeOver = false);
     // Removes the key's assignment; its object goes only when no other lookup record names it
-    // (countAfterUnassign). The lookup deletion's code, else the object update's code, else the
-    // locate's (43 when nothing was assigned).
+    // (countAfterUnassign). The lookup deletion's code, else the locate's (43 when nothing was
+    // assigned); what follows the written delete (the object's release, the pack) fails nothing.
     [[nodiscard]] int unassign(int planId, int yearId, int streamId, int reachId, int categoryId);
     // Rewrites the object assigned at the key, keeping its stored count: 0, 8, 31, a validation or
-    // write code, 13 when the flush fails. addWhenMissing runs when the key has no assignment.
+    // write code. addWhenMissing runs when the key has no assignment.
     [[nodiscard]] int saveAssigned(ZbObjectDataLook& object, int planId, int yearId, int streamId, int reachId,
                                    int categoryId, bool showNameNotice);
     [[nodiscard]] virtual int addWhenMissing(ZbObjectDataLook& object, int planId, int yearId, int streamId,

@@ -1,6 +1,7 @@
 #include "DbfFileZbAssignedManager.h"
 
 #include "DamagedFiles.h"
+#include "FunctionStore.h"
 #include "ListTables.h"
 #include "StatusCodes.h"
 #include "StudyLinks.h"
@@ -160,6 +161,28 @@ int DbfFileZbAssignedManager::pack()
     mp_lookup->refreshRecordCount();
     mp_data->refreshRecordCount();
     return failWith(rc);
+}
+
+void DbfFileZbAssignedManager::packAfterDelete()
+{
+    if (!tablesReady()) return;
+    mp_lookup->packAfterDelete();
+    mp_data->packAfterDelete();
+}
+
+int DbfFileZbAssignedManager::appendFunctionRecord(ZbObjectDataLook& object)
+{
+    return mp_data->appendLookObject(object);
+}
+
+int DbfFileZbAssignedManager::writeFunctionRecordAt(int recordNo, ZbObjectDataLook& object)
+{
+    return mp_data->replaceLookObjectAt(recordNo, object);
+}
+
+int DbfFileZbAssignedManager::usesOf(int functionId, int storedCount)
+{
+    return std::max(storedCount, countLookupsNaming(functionId));
 }
 
 // ---- Finding assignments ---------------------------------------------------------------------
@@ -433,19 +456,21 @@ int DbfFileZbAssignedManager::readAssignedByIds(ZbObjectDataLook& object, int pl
 int DbfFileZbAssignedManager::unassignCurrent()
 {
     if (!tablesReady()) return failWith(kStatusInvalidRecord);
-    int rc = m_lookupRecord > 0 ? mp_lookup->positionAt(m_lookupRecord) : 0;
-    if (rc == 0) rc = mp_lookup->markCurrentDeleted();
-    // The lookup record's delete is written here, where a refused write is told: the count below
-    // reads the lookup table, which would write it and take its failure for a table it cannot read.
-    if (rc == 0) rc = mp_lookup->writeBackCurrent();
-    if (rc == 0 && m_assignedFunctionRecord > 0) rc = mp_data->positionAt(m_assignedFunctionRecord);
-    if (rc != 0) return failWith(rc == 1 ? kStatusNoCurrentRecord : rc);
+    const int lookupRecord = m_lookupRecord > 0 ? m_lookupRecord : mp_lookup->refreshCurrentRecordNo();
+    if (m_assignedFunctionRecord > 0 && mp_data->positionAt(m_assignedFunctionRecord) != 0)
+        return failWith(kStatusNoCurrentRecord);
     FIELD4* id = mp_data->getFieldHandleByDescription("ID");
-    const int kept = countAfterUnassign(id ? static_cast<int>(f4long(id)) : -1, currentNumRefs());
-    if (FIELD4* field = mp_data->getFieldHandleByDescription("NUM REFS"))
-        if (f4assignLong(field, kept) != 0) return failWith(kStatusFileError);
-    if (kept == 0) return mp_data->markCurrentDeleted();
-    return 0;
+    FunctionStore::Plan plan;
+    plan.lookup = FunctionStore::LookupWrite::remove;
+    plan.lookupRecord = lookupRecord;
+    plan.releasedId = id && mp_data->getTable() && !d4eof(mp_data->getTable()) ? static_cast<int>(f4long(id)) : -1;
+    plan.deleteAtLastUse = true;
+    FunctionStore store(*this);
+    const int rc = store.run(plan);
+    if (rc != 0) return failWith(rc == 1 ? kStatusNoCurrentRecord : rc);
+    // A removal takes the object with its last assignment: a plan, stream or reach deleted after it
+    // must not leave an object keyed at it.
+    return store.releaseRefused() ? failWith(kStatusFileError) : 0;
 }
 
 int DbfFileZbAssignedManager::countLookupsNaming(int functionId)
@@ -545,64 +570,56 @@ int DbfFileZbAssignedManager::assignObject(ZbObjectDataLook& object, int planId,
     const int oldFunctionId = lookupRecord >= 0 ? mp_lookup->getKey().getFunctionId() : -1;
 
     // An object of the same name used by more than one assignment cannot take this one's
-    // place: refuse before any count changes.
+    // place: refuse before anything is written.
     int namedRecord = -1;
     int namedCount = 0;
     int namedId = -1;
     const std::string wanted = trimmed(object.getName());
     if (!wanted.empty() && mp_data->seekName(wanted) == 0) {
         namedRecord = mp_data->currentRecordNo();
-        namedCount = currentNumRefs();
-        if (namedCount > 1) return failWith(kStatusDuplicateName);
         if (FIELD4* id = mp_data->getFieldHandleByDescription("ID")) namedId = static_cast<int>(f4long(id));
+        namedCount = usesOf(namedId, currentNumRefs());
+        if (namedCount > 1) return failWith(kStatusDuplicateName);
     }
-
-    int oldId = -1;
-    if (lookupRecord >= 0) {
-        oldId = oldFunctionId;
-        if (oldId > 0 && mp_data->seekId(oldId) == 0) {
-            const int oldCount = currentNumRefs();
-            if (oldCount > 1) {
-                if (const int rc = writeNumRefsAt(mp_data->currentRecordNo(), oldCount - 1)) return rc;
-                oldId = -1;
-            }
-        }
-    }
+    // The old object is written over when only this key uses it; else it loses this use after the
+    // lookup record names the object.
+    int oldRecord = -1;
+    if (oldFunctionId > 0 && mp_data->seekId(oldFunctionId) == 0 && usesOf(oldFunctionId, currentNumRefs()) <= 1)
+        oldRecord = mp_data->currentRecordNo();
 
     object.stampDate();
-    int objectRc = 0;
+    object.setLookupIds(planId, yearId, streamId, reachId, categoryId);
+    FunctionStore::Plan plan;
+    plan.object = &object;
     if (namedRecord < 0) {
-        object.setLookupIds(planId, yearId, streamId, reachId, categoryId);
         object.setNumRefs(1);
-        if (oldId > 0) object.setId(oldId);
-        objectRc = mp_data->appendLookObject(object);
-    } else {
-        // The key's own function keeps its one count; another key's takes one more.
-        object.setNumRefs(namedId > 0 && namedId == oldFunctionId ? 1 : std::max(namedCount, 0) + 1);
-        object.setLookupIds(planId, yearId, streamId, reachId, categoryId);
-        objectRc = mp_data->replaceLookObjectAt(namedRecord, object);
-    }
-
-    LookupKey key;
-    key.setIds(planId, yearId, streamId, reachId, categoryId);
-    key.setFunctionId(object.getId());
-    key.setFunctionName(object.getName());
-    int lookupRc = 0;
-    if (lookupRecord >= 0) {
-        lookupRc = mp_lookup->replaceKeyAt(lookupRecord, key);
-        if (lookupRc == 0 && oldId > 0 && oldId != object.getId() && mp_data->seekId(oldId) == 0) {
-            const int oldCount = currentNumRefs();
-            lookupRc = writeNumRefsAt(mp_data->currentRecordNo(), oldCount - 1);
+        if (oldRecord > 0) {
+            object.setId(oldFunctionId);
+            plan.write = FunctionStore::FunctionWrite::over;
+            plan.overRecord = oldRecord;
+        } else {
+            plan.write = FunctionStore::FunctionWrite::append;
         }
     } else {
-        lookupRc = mp_lookup->appendKey(key);
+        // The key's own function keeps its one use; another key's takes one more.
+        object.setId(namedId);
+        object.setNumRefs(namedId > 0 && namedId == oldFunctionId ? 1 : std::max(namedCount, 0) + 1);
+        plan.write = FunctionStore::FunctionWrite::over;
+        plan.overRecord = namedRecord;
     }
-
-    if (objectRc != 0) return failWith(objectRc);
-    if (lookupRc != 0) return failWith(lookupRc);
-    // A key without a stored result has no result to mark.
-    const int resultRc = markFailure(studyLinks().setEadResultValidity(0, planId, yearId, streamId, reachId));
-    return resultRc == 0 ? 0 : failWith(resultRc);
+    // The result computed from what the key used is marked first.
+    plan.marks = [&] { return markFailure(studyLinks().setEadResultValidity(0, planId, yearId, streamId, reachId)); };
+    plan.key.setIds(planId, yearId, streamId, reachId, categoryId);
+    plan.key.setFunctionName(object.getName());
+    if (lookupRecord >= 0) {
+        plan.lookup = FunctionStore::LookupWrite::rewrite;
+        plan.lookupRecord = lookupRecord;
+    } else {
+        plan.lookup = FunctionStore::LookupWrite::append;
+    }
+    plan.releasedId = oldFunctionId;
+    FunctionStore store(*this);
+    return store.run(plan);
 }
 
 int DbfFileZbAssignedManager::readFunctionAt(int recordNo, ZbObjectDataLook& object)
@@ -650,7 +667,8 @@ void DbfFileZbAssignedManager::analyzeKey()
             ZbObjectDataLook assigned;
             if (mp_data->readObjectDirect(assigned) != 0) assigned = ZbObjectDataLook();
             m_assignedFunctionName = padded32(assigned.getName());
-            m_referenceCount = currentNumRefs();
+            // A count written low by an older store lets no shared function be written over.
+            m_referenceCount = usesOf(m_assignedFunctionId, currentNumRefs());
             m_keyAssigned = true;
             if (isBlank(m_assignedFunctionName)) {
                 m_keyAssigned = false;
@@ -669,7 +687,7 @@ void DbfFileZbAssignedManager::analyzeKey()
         if (mp_data->seekName(wanted) == 0 && mp_data->readObjectDirect(named) == 0) {
             m_namedFunctionRecord = mp_data->currentRecordNo();
             m_namedFunctionId = named.getId();
-            m_referenceCount = currentNumRefs();
+            m_referenceCount = usesOf(m_namedFunctionId, currentNumRefs());
         } else {
             m_keyAssigned = false;
         }
@@ -794,63 +812,33 @@ void DbfFileZbAssignedManager::saveOverNamedFunction()
 int DbfFileZbAssignedManager::storeBySaveFlags(ZbObjectDataLook& object)
 {
     if (!tablesReady()) return failWith(kStatusInvalidRecord);
-    // A count rises before the write that assigns its function and falls after it, so that no
-    // count is ever below the lookup records naming its function. When the key's lookup record
-    // names the function written already, that write is the store; otherwise the lookup record's
-    // write is, and a failure before it takes back what the store wrote.
-    int writtenRecord = -1;
-    bool added = false;
+    FunctionStore::Plan plan;
+    plan.object = &object;
     if (m_flags.addFunction) {
-        const int recordsBefore = mp_data->getRecordCount();
-        if (const int rc = mp_data->appendLookObject(object)) return rc;
-        m_chosenId = object.getId();
-        writtenRecord = mp_data->currentRecordNo();
-        added = writtenRecord > recordsBefore;
+        plan.write = FunctionStore::FunctionWrite::append;
     } else if (m_flags.replaceFunction) {
+        plan.write = FunctionStore::FunctionWrite::over;
         if (m_useNamedFunction) {
             object.setId(m_namedFunctionId);
             object.setNumRefs(m_referenceCount + 1);
-            writtenRecord = m_namedFunctionRecord;
+            plan.overRecord = m_namedFunctionRecord;
         } else {
             object.setId(m_confirmedFunctionId);
-            writtenRecord = m_assignedFunctionRecord;
+            plan.overRecord = m_assignedFunctionRecord;
         }
-        m_chosenId = object.getId();
-        if (const int rc = mp_data->replaceLookObjectAt(writtenRecord, object)) return rc;
     }
-
-    int rc = 0;
+    plan.key.setIds(m_key[0], m_key[1], m_key[2], m_key[3], m_key[4]);
     if (m_flags.addLookup) {
-        LookupKey key;
-        key.setIds(m_key[0], m_key[1], m_key[2], m_key[3], m_key[4]);
-        key.setFunctionId(m_chosenId);
-        rc = mp_lookup->appendKey(key);
-    } else if (m_flags.rewriteLookup && mp_lookup->getKey().getFunctionId() != m_chosenId) {
-        // A lookup record that names the function written already is not written again: the
-        // function's own write was the store's.
-        if (m_lookupRecord >= 0 && mp_lookup->positionAt(m_lookupRecord) != 0)
-            rc = failWith(kStatusNoCurrentRecord);
-        else
-            rc = mp_lookup->setFunctionIdAndWrite(m_chosenId);
+        plan.lookup = FunctionStore::LookupWrite::append;
+    } else if (m_flags.rewriteLookup && m_lookupRecord >= 0) {
+        plan.lookup = FunctionStore::LookupWrite::rewrite;
+        plan.lookupRecord = m_lookupRecord;
     }
-    if (rc != 0) {
-        // Nothing names what was written: an added function goes again, a named one takes back
-        // its count (its new rows stay, the results that use them marked before the write).
-        if (added && mp_data->positionAt(writtenRecord) == 0 && mp_data->markCurrentDeleted() == 0)
-            static_cast<void>(mp_data->flushTable());
-        else if (m_useNamedFunction && writtenRecord > 0)
-            static_cast<void>(writeNumRefsAt(writtenRecord, m_referenceCount));
-        return rc;
-    }
-
-    if (m_flags.releaseOldFunction && m_assignedFunctionRecord > 0 && m_assignedFunctionRecord != writtenRecord &&
-        mp_data->positionAt(m_assignedFunctionRecord) == 0) {
-        // The store is made: a count that could not be lowered stays one too high, which no lookup
-        // record misses; one written low before is raised to the lookup records left.
-        static_cast<void>(
-            writeNumRefsAt(m_assignedFunctionRecord, countAfterUnassign(m_assignedFunctionId, currentNumRefs())));
-    }
-    return 0;
+    if (m_flags.releaseOldFunction && m_assignedFunctionRecord > 0) plan.releasedId = m_assignedFunctionId;
+    FunctionStore store(*this);
+    const int rc = store.run(plan);
+    if (rc == 0) m_chosenId = store.namedId();
+    return rc;
 }
 
 int DbfFileZbAssignedManager::assignAtKey(ZbObjectDataLook& object, int planId, int yearId, int streamId,
@@ -859,22 +847,32 @@ int DbfFileZbAssignedManager::assignAtKey(ZbObjectDataLook& object, int planId, 
     if (!tablesReady()) return failWith(kStatusInvalidRecord);
     mp_lookup->getKey().setIds(planId, yearId, streamId, reachId, categoryId);
     object.setLookupIds(planId, yearId, streamId, reachId, categoryId);
-    LookupKey key;
-    key.setIds(planId, yearId, streamId, reachId, categoryId);
 
     const int located = locateAssignment();
     if (located == 0) return failWith(kStatusRecordExists);
     const int existingLookup = m_lookupRecord;
 
     // An append writes over the stored function of the object's name (else of its id): the key
-    // then names that function too, one more count.
+    // then names that function too, one more use.
     const std::string name = trimmed(object.getName());
-    if ((!name.empty() && mp_data->seekName(name) == 0) || (object.getId() > 0 && mp_data->seekId(object.getId()) == 0))
-        object.setNumRefs(std::max(currentNumRefs(), 0) + 1);
-    if (const int rc = mp_data->appendLookObject(object)) return rc;
-    key.setFunctionId(object.getId());
-    if (located == kStatusIntegrity && existingLookup >= 0) return mp_lookup->replaceKeyAt(existingLookup, key);
-    return mp_lookup->appendKey(key);
+    const bool stored = (!name.empty() && mp_data->seekName(name) == 0) ||
+                        (object.getId() > 0 && mp_data->seekId(object.getId()) == 0);
+    if (stored) {
+        FIELD4* id = mp_data->getFieldHandleByDescription("ID");
+        object.setNumRefs(usesOf(id ? static_cast<int>(f4long(id)) : -1, std::max(currentNumRefs(), 0)) + 1);
+    }
+    FunctionStore::Plan plan;
+    plan.object = &object;
+    plan.write = FunctionStore::FunctionWrite::append;
+    plan.key.setIds(planId, yearId, streamId, reachId, categoryId);
+    if (located == kStatusIntegrity && existingLookup >= 0) {
+        plan.lookup = FunctionStore::LookupWrite::rewrite;
+        plan.lookupRecord = existingLookup;
+    } else {
+        plan.lookup = FunctionStore::LookupWrite::append;
+    }
+    FunctionStore store(*this);
+    return store.run(plan);
 }
 
 int DbfFileZbAssignedManager::assignAtCurrentKey(ZbObjectDataLook& object)
@@ -912,17 +910,20 @@ int DbfFileZbAssignedManager::removeAssignmentsOf(int kind, int id)
         if (mp_data->seekId(functionId) != 0) {
             // Its object is missing: the record names nothing, and it must not go on naming a
             // plan, stream or reach that is being deleted.
-            noted(mp_lookup->positionAt(lookupRecord) == 0 ? mp_lookup->markCurrentDeleted() : kStatusNoCurrentRecord);
+            FunctionStore::Plan plan;
+            plan.lookup = FunctionStore::LookupWrite::remove;
+            plan.lookupRecord = lookupRecord;
+            FunctionStore store(*this);
+            noted(store.run(plan));
             continue;
         }
         m_assignedFunctionRecord = mp_data->currentRecordNo();
         m_lookupRecord = lookupRecord;
         noted(unassignCurrent());
-        // The function's new count, or its delete, reaches its table here, where a refused write
-        // is told: the next seek would take it for a function that is not there.
-        noted(mp_data->writeBackCurrent());
     }
-    noted(pack());
+    // The removals are made once their lookup records' deletes are written: the pack after them
+    // fails none of them.
+    packAfterDelete();
     const int rc = noted.code();
     // Both lists start again at their first record; an empty table has none.
     static_cast<void>(mp_lookup->goFirst());

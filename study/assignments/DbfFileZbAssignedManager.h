@@ -66,6 +66,9 @@ public:
     const std::string& setFunctionName(std::string_view name);
     // Packs the lookup table (13 on failure), then the data table (14 on failure).
     [[nodiscard]] int pack();
+    // The pack of both tables after a delete whose marks are written: a refusal leaves the deleted
+    // records in the files until their next pack, told as a warning in the trace.
+    void packAfterDelete();
     // The data table's selection, shared with the study.
     StudySelection* getSelection() const { return mp_selection; }
     void setSelection(StudySelection* selection) { mp_selection = selection; }
@@ -106,9 +109,11 @@ public:
     [[nodiscard]] virtual int findAssigned(ZbObjectDataLook& object);
     [[nodiscard]] virtual int readAssignedByIds(ZbObjectDataLook& object, int planId, int yearId, int streamId,
                                                 int reachId, int categoryId);
-    // Removes the assignment both tables stand on: the lookup record is marked deleted, the
-    // object's count lowered (countAfterUnassign), the object marked deleted when no lookup
-    // record names it any more and its count was 1 or less.
+    // Removes the assignment both tables stand on: the lookup record is marked deleted (the
+    // commit), then the object's count lowered (countAfterUnassign), the object marked deleted when
+    // no lookup record names it any more and its count was 1 or less. Nothing is packed. 13 when
+    // the object's count or delete was refused after the lookup record's delete (a warning in the
+    // trace as well): the removals of a plan's, stream's or reach's delete keep it then.
     [[nodiscard]] virtual int unassignCurrent();
     [[nodiscard]] virtual int saveByNames(ZbObjectDataLook& object, int appendAllowed, int secondFlag,
                                           std::string_view planName, std::string_view yearName,
@@ -121,7 +126,8 @@ public:
     [[nodiscard]] virtual int setKeyNames(ZbObjectDataLook& object, std::string_view planName,
                                           std::string_view yearName, std::string_view streamName,
                                           std::string_view reachName, std::string_view categoryName);
-    // Assigns the object at the key in place of what is assigned there.
+    // Assigns the object at the key in place of what is assigned there; the object it replaces
+    // loses its use after the lookup record names the object (FunctionStore).
     [[nodiscard]] virtual int assignObject(ZbObjectDataLook& object, int planId, int yearId, int streamId, int reachId,
                                            int categoryId);
     [[nodiscard]] virtual int readFunctionAt(int recordNo, ZbObjectDataLook& object);
@@ -131,12 +137,15 @@ public:
     // not allowed, or 74 to 78 when an id the level needs is not set (below 0).
     [[nodiscard]] int prepareSave(ZbObjectDataLook& object, int appendAllowed, int secondFlag, int planId, int yearId,
                                   int streamId, int reachId, int categoryId);
-    // Adds an assignment where there is none: 61 when the key is assigned already.
+    // Adds an assignment where there is none: 61 when the key is assigned already. The object is
+    // added (or written over the stored one of its name, which takes one use more), then the
+    // lookup record, the commit; a refusal puts back what was written.
     [[nodiscard]] int assignAtKey(ZbObjectDataLook& object, int planId, int yearId, int streamId, int reachId,
                                   int categoryId);
     [[nodiscard]] int assignAtCurrentKey(ZbObjectDataLook& object);
     // Removes every assignment whose key holds the id (kind 0 plan to 4 category; 27 for
-    // another kind), then packs.
+    // another kind), then packs: the first removal whose lookup record's delete was refused, else 0
+    // (a refused release or pack is a warning in the trace).
     [[nodiscard]] int removeAssignmentsOf(int kind, int id);
     // Level R and C: marks the stored expected-annual-damage result of every key that
     // uses the function not valid.
@@ -151,10 +160,9 @@ public:
     // writes over that function (use named function, replace, count new reference) and releases
     // the key's own function.
     void saveOverNamedFunction();
-    // Carries the save flags out: add or replace the function (a named one with its count plus
-    // one), add or rewrite the lookup record, then release the old function, so that no count is
-    // ever below the lookup records naming its function. A failed lookup write takes back what
-    // the function write added; a failed release, after the store, leaves a count one too high.
+    // Carries the save flags out through FunctionStore: add or replace the function (a named one
+    // with its count plus one), add or rewrite the lookup record (the commit), then lower the old
+    // function's count; a save keeps a function whose count falls to 0.
     [[nodiscard]] int storeBySaveFlags(ZbObjectDataLook& object);
 
     // ---- State of the last locate or save --------------------------------------------------
@@ -183,6 +191,16 @@ public:
     int getKeyId(int kind) const { return m_key[kind]; }
 
 protected:
+    friend class FunctionStore;
+    // The writes of a function record a store makes: a new record (or, as the data table's append
+    // does, the record of the object's id or name), and one written over. A kind whose objects the
+    // data table writes its own way gives its own.
+    [[nodiscard]] virtual int appendFunctionRecord(ZbObjectDataLook& object);
+    [[nodiscard]] virtual int writeFunctionRecordAt(int recordNo, ZbObjectDataLook& object);
+    // The count of the function of the id a decision between writing over it and adding a function
+    // goes by: the larger of its stored count and the lookup records that name it.
+    int usesOf(int functionId, int storedCount);
+
     // The subclass constructors hand over the two tables they create.
     void setTables(std::unique_ptr<DbfFileZbDataLookManager> data, std::unique_ptr<DbfFileZbLookupManager> lookup);
     bool tablesReady() const { return mp_data && mp_lookup; }

@@ -448,10 +448,15 @@ int DamageReachList::streamHasReaches(int streamId)
 int DamageReachList::deleteReachesOfStream(int streamId)
 {
     int rc = selectNavigatorTag("STREAM STATION");
-    for (int recordNo : recordsOfStream(streamId))
-        if (rc == 0) rc = positionAt(recordNo) == 0 ? markCurrentDeleted() : kStatusNoCurrentRecord;
-    if (rc == 0 && flushTable() != 0) rc = kStatusFileError;
-    if (rc == 0) rc = DbfFileManager::pack();
+    // Each reach's delete mark is written on its own, where a refusal is told; none after a refused
+    // one is deleted.
+    for (int recordNo : recordsOfStream(streamId)) {
+        if (rc != 0) break;
+        rc = positionAt(recordNo) == 0 ? markCurrentDeleted() : kStatusNoCurrentRecord;
+        if (rc == 0) rc = writeBackCurrent();
+    }
+    // The deletes written are made: the pack after them fails none.
+    packAfterDelete();
     getNavigator()->setListValid(0);
     getNavigator()->buildList(1);
     return rc == 0 ? 0 : failWith(rc);

@@ -283,6 +283,16 @@ int AggDamgFuncAssignManager::assignByNames(std::string_view functionName, std::
                        key.getCategoryId());
 }
 
+int AggDamgFuncAssignManager::takeOverByNames(std::string_view functionName, std::string_view planName,
+                                              std::string_view yearName, std::string_view streamName,
+                                              std::string_view reachName, std::string_view categoryName)
+{
+    LookupKey key;
+    key.setNames(planName, yearName, streamName, reachName, categoryName);
+    return assignStoredByName(functionName, key.getPlanId(), key.getYearId(), key.getStreamId(), key.getReachId(),
+                              key.getCategoryId(), true);
+}
+
 int AggDamgFuncAssignManager::unassignByIds(int planId, int yearId, int streamId, int reachId, int categoryId)
 {
     return unassign(planId, yearId, streamId, reachId, categoryId);

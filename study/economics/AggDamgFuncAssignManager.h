@@ -86,6 +86,11 @@ public:
     [[nodiscard]] int assignByNames(std::string_view functionName, std::string_view planName, std::string_view yearName,
                                     std::string_view streamName, std::string_view reachName,
                                     std::string_view categoryName);
+    // Takes the stored function of that name over at the key: assigned first, then the key's own
+    // function released, deleted at its last use. 0, or 43 when there is none.
+    [[nodiscard]] int takeOverByNames(std::string_view functionName, std::string_view planName,
+                                      std::string_view yearName, std::string_view streamName,
+                                      std::string_view reachName, std::string_view categoryName);
     // Removes the assignment at the key; a function losing its last assignment is deleted.
     [[nodiscard]] int unassignByIds(int planId, int yearId, int streamId, int reachId, int categoryId);
     [[nodiscard]] int unassignByNames(std::string_view planName, std::string_view yearName, std::string_view streamName,

@@ -656,33 +656,49 @@ int StructureList::deleteByFilter(int kind, int id)
     if (field < 0) return failWith(kStatusInvalidArgument);
     DATA4* table = getTable();
     if (!table || !handle(field)) return failWith(kStatusFileError);
+    // In the records' order, whatever the list's order.
     std::vector<long> records;
+    TAG4* selected = d4tagSelected(table);
+    d4tagSelect(table, nullptr);
     for (int rc = d4top(table); rc == 0 && !d4eof(table); rc = d4skip(table, 1))
         if (!d4deleted(table) && f4long(handle(field)) == id) records.push_back(d4recNo(table));
-    // Every structure of the filter is deleted, each function it counts in marked once; the first
-    // step that failed is passed on.
-    FirstFailure noted;
+    d4tagSelect(table, selected);
+    // The structures of the filter one after the other, each function it counts in marked once:
+    // the marks, then the structure's delete mark, written on its own, then its direct-dollar
+    // occupancy type. The first step that fails stops the deletes: none is skipped, and none after
+    // it is deleted.
+    int rc = 0;
     MarkedFunctionKeys marked;
     for (long recordNo : records) {
-        if (d4go(table, recordNo) != 0) {
-            noted(kStatusNoCurrentRecord);
-            continue;
+        if (writeChecked(getPath(), [&] { return d4go(table, recordNo); }) != 0) {
+            rc = kStatusFileError;
+            break;
         }
         Structure s;
-        noted(fieldsToStructure(s));
+        if ((rc = fieldsToStructure(s)) != 0) break;
         const int typeId = static_cast<int>(f4long(handle(fOccType)));
-        if (DamageFunctionList* types = studyDamageFunctionList(); types && types->isOpen())
-            if (const int deleted = types->deleteDirectDollarById(typeId); deleted != kStatusNotFound)
-                // A type the table does not hold has nothing to delete.
-                noted(deleted);
-        noted(invalidateOf(s, false, &marked));
-        if (d4go(table, recordNo) == 0) d4delete(table);
+        if ((rc = invalidateOf(s, false, &marked)) != 0) break;
+        if (writeChecked(getPath(), [&] { return d4go(table, recordNo); }) != 0) {
+            rc = kStatusFileError;
+            break;
+        }
+        d4delete(table);
+        if ((rc = writeBackCurrent()) != 0) break;
+        if (DamageFunctionList* types = studyDamageFunctionList(); types && types->isOpen()) {
+            // A type the table does not hold has nothing to delete.
+            const int deleted = types->deleteDirectDollarById(typeId);
+            if (deleted != 0 && deleted != kStatusNotFound) {
+                rc = deleted;
+                break;
+            }
+        }
     }
-    noted(pack());
+    // The deletes written are made: the pack after them fails none.
+    packAfterDelete();
     invalidateList();
     // On the first record; an empty table has none.
     static_cast<void>(d4top(table));
-    return noted.code() == 0 ? 0 : failWith(noted.code());
+    return rc == 0 ? 0 : failWith(rc);
 }
 
 int StructureList::anyWithId(int kind, int id)

@@ -144,6 +144,17 @@ int ReachAssignManager<Object>::assignByNames(std::string_view objectName, std::
 }
 
 template <class Object>
+int ReachAssignManager<Object>::takeOverByNames(std::string_view objectName, std::string_view planName,
+                                                std::string_view yearName, std::string_view streamName,
+                                                std::string_view reachName)
+{
+    LookupKey key;
+    key.setNames(planName, yearName, streamName, reachName, "");
+    return assignStoredByName(objectName, key.getPlanId(), key.getYearId(), key.getStreamId(), key.getReachId(), -1,
+                              true);
+}
+
+template <class Object>
 int ReachAssignManager<Object>::unassignByIds(int planId, int yearId, int streamId, int reachId, int)
 {
     return unassign(planId, yearId, streamId, reachId, -1);

@@ -96,6 +96,14 @@ int WspAssignManager::assignByNames(std::string_view setName, std::string_view p
     return assignByIds(setName, key.getPlanId(), key.getYearId(), key.getStreamId(), -1, -1);
 }
 
+int WspAssignManager::takeOverByNames(std::string_view setName, std::string_view planName, std::string_view yearName,
+                                      std::string_view streamName, std::string_view reachName)
+{
+    LookupKey key;
+    key.setNames(planName, yearName, streamName, reachName, "");
+    return assignStoredByName(setName, key.getPlanId(), key.getYearId(), key.getStreamId(), -1, -1, true);
+}
+
 int WspAssignManager::unassignByIds(int planId, int yearId, int streamId, int, int)
 {
     return unassign(planId, yearId, streamId, -1, -1);

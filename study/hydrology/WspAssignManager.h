@@ -39,6 +39,10 @@ public:
                                   int categoryId);
     [[nodiscard]] int assignByNames(std::string_view setName, std::string_view planName, std::string_view yearName,
                                     std::string_view streamName, std::string_view reachName);
+    // Takes the stored set of that name over at the key: assigned first, then the key's own set
+    // released, deleted at its last use. 0, or 43 when there is none.
+    [[nodiscard]] int takeOverByNames(std::string_view setName, std::string_view planName, std::string_view yearName,
+                                      std::string_view streamName, std::string_view reachName);
     [[nodiscard]] int unassignByIds(int planId, int yearId, int streamId, int reachId, int categoryId);
     [[nodiscard]] int unassignByNames(std::string_view planName, std::string_view yearName, std::string_view streamName,
                                       std::string_view reachName);

@@ -146,45 +146,23 @@ int EadResultAssignManager::saveByIds(ZbObjectDataLook& object, int appendAllowe
 
 int EadResultAssignManager::saveAtKey(ZbObjectDataLook& object)
 {
-    auto* result = dynamic_cast<EADResult*>(&object);
-    if (!result || !tablesReady()) return failWith(result ? kStatusInvalidRecord : kStatusInvalidArgument);
-    EadResultData& data = *getResultData();
-    const SaveFlags flags = getSaveFlags();
-    int rc = 0;
-
-    if (flags.releaseOldFunction && m_assignedFunctionRecord > 0 && data.positionAt(m_assignedFunctionRecord) == 0)
-        rc = writeNumRefsAt(m_assignedFunctionRecord, currentNumRefs() - 1);
-
-    int writeRc = 0;
-    if (rc == 0 && flags.addFunction) {
-        writeRc = data.appendResult(*result);
-        m_chosenId = result->getId();
-    } else if (rc == 0 && flags.replaceFunction) {
-        if (m_useNamedFunction) {
-            result->setId(m_namedFunctionId);
-            result->setNumRefs(m_referenceCount + 1);
-        } else {
-            result->setId(m_confirmedFunctionId);
-        }
-        m_chosenId = result->getId();
-        writeRc = data.replaceResultAt(m_assignedFunctionRecord, *result);
-    }
-    if (rc == 0) rc = writeRc;
-
-    if (rc == 0 && flags.addLookup) {
-        LookupKey key;
-        key.setIds(m_key[0], m_key[1], m_key[2], m_key[3], -1);
-        key.setFunctionId(m_chosenId);
-        rc = getLookupManager()->appendKey(key);
-    } else if (rc == 0 && flags.rewriteLookup) {
-        if (m_lookupRecord >= 0) rc = getLookupManager()->positionAt(m_lookupRecord);
-        if (rc == 0) rc = getLookupManager()->setFunctionIdAndWrite(m_chosenId);
-    }
-
+    if (!tablesReady()) return failWith(kStatusInvalidRecord);
+    if (!dynamic_cast<EADResult*>(&object)) return failWith(kStatusInvalidArgument);
     // The plan's equivalent result for the reach was computed from the old result.
-    const int markRc = markEquivalent(0, 1, m_key[0], m_key[3]);
-    if (rc == 0) rc = markRc;
-    return rc == 0 ? 0 : failWith(rc);
+    if (const int rc = markEquivalent(0, 1, m_key[0], m_key[3])) return rc;
+    return storeBySaveFlags(object);
+}
+
+int EadResultAssignManager::appendFunctionRecord(ZbObjectDataLook& object)
+{
+    auto* result = dynamic_cast<EADResult*>(&object);
+    return result ? getResultData()->appendResult(*result) : failWith(kStatusInvalidArgument);
+}
+
+int EadResultAssignManager::writeFunctionRecordAt(int recordNo, ZbObjectDataLook& object)
+{
+    auto* result = dynamic_cast<EADResult*>(&object);
+    return result ? getResultData()->replaceResultAt(recordNo, *result) : failWith(kStatusInvalidArgument);
 }
 
 int EadResultAssignManager::getResultByNames(EADResult& result, std::string_view planName,

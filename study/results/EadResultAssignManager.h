@@ -36,6 +36,8 @@ public:
     // over it). 0 when appending was wanted and not allowed: nothing is written.
     [[nodiscard]] int saveByIds(ZbObjectDataLook& object, int appendAllowed, int secondFlag, int planId, int yearId,
                                 int streamId, int reachId, int categoryId) override;
+    // The plan's equivalent result for the reach is marked first (it was computed from the old
+    // result), then the result stored as every function is (storeBySaveFlags).
     [[nodiscard]] int saveAtKey(ZbObjectDataLook& object) override;
 
     // The result of the names (the category plays no part): 43 or 14 when there is none.
@@ -45,6 +47,11 @@ public:
     [[nodiscard]] int getResultByNamesDirect(EADResult& result, std::string_view planName, std::string_view yearName,
                                              std::string_view streamName, std::string_view reachName,
                                              std::string_view categoryName);
+
+protected:
+    // A result's record is written with its tables.
+    [[nodiscard]] int appendFunctionRecord(ZbObjectDataLook& object) override;
+    [[nodiscard]] int writeFunctionRecordAt(int recordNo, ZbObjectDataLook& object) override;
 
 private:
     [[nodiscard]] int markEquivalent(int flag, int outOfDate, int planId, int reachId);

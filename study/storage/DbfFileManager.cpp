@@ -9,6 +9,7 @@
 
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 
 namespace {
@@ -572,13 +573,36 @@ int DbfFileManager::deleteRecord(int& recordNo)
     d4delete(m_table);
     if (mp_navigator != nullptr)
         mp_navigator->setListValid(0);
-    const int packed = pack();
+    // The mark is the delete: written here, where a refusal is told (and the engine takes the
+    // mark back), not inside the pack.
+    if (const int rc = writeBackCurrent())
+        return rc;
+    packAfterDelete();
     int first = -1;
     // An empty table has no first record to go to: recordNo is then -1.
     static_cast<void>(this->first(first));
     recordNo = first;
     refreshRecordCount();
-    return packed == 0 ? 0 : failWith(packed);
+    return 0;
+}
+
+void DbfFileManager::packAfterDelete()
+{
+    if (m_table == nullptr)
+        return;
+    trace("Pack the database, file: " + getPath());
+    errno = 0;
+    int rc = writeChecked(getPath(), [this]() { return d4pack(m_table); });
+    if (rc == 0)
+        rc = writeChecked(getPath(), [this]() { return d4memoCompress(m_table); });
+    const int systemError = errno;
+    d4unlock(m_table);
+    if (mp_navigator != nullptr)
+        mp_navigator->setListValid(0);
+    if (rc != 0)
+        trace("Warning: " + tableFilePath(getPath()) + " was not compacted after a delete (" +
+              systemReason(systemError) + "): the records deleted stay in the file, marked deleted, until its "
+              "next pack.");
 }
 
 int DbfFileManager::deleteCurrent()
@@ -617,7 +641,7 @@ int DbfFileManager::hasRecordWithValue(int value, std::string_view description)
     int found = -1;
     int rc = d4top(m_table);
     while (rc == r4success && !d4eof(m_table)) {
-        if (f4long(handle) == value) {
+        if (!d4deleted(m_table) && f4long(handle) == value) {
             found = 1;
             break;
         }

@@ -156,7 +156,14 @@ public:
     // The notice of a value that cannot be stored in the named field of this table.
     void refuseValue(std::string_view fieldName, double value) const;
     void resetFieldValues();
+    // Marks the record deleted and writes the mark (13 when that is refused: nothing deleted), then
+    // packs (packAfterDelete) and goes to the first list entry (its record number into recordNo): 0
+    // once the mark is written.
     [[nodiscard]] int deleteRecord(int& recordNo);
+    // The pack and memo compression after a delete whose marks are written: the delete is made,
+    // so a refusal fails nothing. It leaves the deleted records in the file until the next pack,
+    // told as a warning in the study's trace naming the file.
+    void packAfterDelete();
     [[nodiscard]] int deleteCurrent();
     [[nodiscard]] int markCurrentDeleted();
     // Writes the current record back when it was changed (a delete mark, an assigned field),

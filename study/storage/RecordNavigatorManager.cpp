@@ -448,6 +448,10 @@ NavigatorFilter* RecordNavigatorManager::getFilter(int index)
 
 int RecordNavigatorManager::recordPassesFilters()
 {
+    // A record marked deleted is in no list, also while the pack that drops it is still to come (a
+    // delete whose pack the disk refused).
+    if (DATA4* d = table(); d != nullptr && d4deleted(d))
+        return 0;
     for (int i = 0; i < m_filterCount; ++i) {
         if (m_filters[i] && !m_filters[i]->matchesCurrentRecord())
             return 0;

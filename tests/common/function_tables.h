@@ -115,4 +115,83 @@ inline KindTables readKindTables(DbfFileZbAssignedManager& manager)
     return tables;
 }
 
+// Every live record of a table (not marked deleted), whole: the stored text of each field and the
+// text of each memo, by field name, but for the marks a store writes before anything else (the
+// fields described "VALIDITY" and "OUT OF DATE"), which a store that failed leaves; the fields
+// named in `ignored` are left out too. Sorted, so that two tables holding the same records in
+// another order compare equal.
+using WholeRecord = std::map<std::string, std::string>;
+
+inline std::vector<WholeRecord> readWholeRecords(DbfFileManager& table, const std::vector<std::string>& ignored = {})
+{
+    std::vector<WholeRecord> records;
+    DATA4* data = table.getTable();
+    if (!data) {
+        ADD_FAILURE() << table.getPath() << " is not open";
+        return records;
+    }
+    std::vector<std::string> left = ignored;
+    for (const char* mark : {"VALIDITY", "OUT OF DATE"})
+        if (FIELD4* field = table.getFieldHandleByDescription(mark))
+            left.push_back(trimmedTrailingBlanks(f4name(field)));
+    const long kept = d4recNo(data);
+    const long count = d4recCountDo(data);
+    for (long recordNo = 1; recordNo <= count; ++recordNo) {
+        if (d4go(data, recordNo) != 0) {
+            ADD_FAILURE() << table.getPath() << " record " << recordNo << " cannot be reached";
+            continue;
+        }
+        if (d4deleted(data)) continue;
+        WholeRecord record;
+        for (short j = 1; j <= d4numFields(data); ++j) {
+            FIELD4* field = d4fieldJ(data, j);
+            const std::string name = trimmedTrailingBlanks(f4name(field));
+            if (std::find(left.begin(), left.end(), name) != left.end()) continue;
+            if (f4type(field) == 'M') {
+                const char* memo = f4memoPtr(field);
+                if (!memo)
+                    ADD_FAILURE() << table.getPath() << " record " << recordNo << ": memo " << name << " unreadable";
+                record[name] = memo ? std::string(memo, f4memoLen(field)) : "<unreadable>";
+            } else {
+                record[name] = f4str(field);
+            }
+        }
+        records.push_back(std::move(record));
+    }
+    if (kept >= 1 && kept <= count) static_cast<void>(d4go(data, kept));
+    std::sort(records.begin(), records.end());
+    return records;
+}
+
+// Both tables of a kind, whole (readWholeRecords).
+struct KindRecords {
+    std::vector<WholeRecord> functions;
+    std::vector<WholeRecord> lookups;
+    bool operator==(const KindRecords&) const = default;
+};
+
+inline KindRecords readKindRecords(DbfFileZbAssignedManager& manager, const std::vector<std::string>& ignored = {})
+{
+    return {readWholeRecords(*manager.getDataManager(), ignored), readWholeRecords(*manager.getLookupManager())};
+}
+
+inline std::string describe(const std::vector<WholeRecord>& records)
+{
+    std::string text;
+    for (const WholeRecord& record : records) {
+        text += " {";
+        for (const auto& [name, value] : record) {
+            const std::string shown = value.size() > 60 ? value.substr(0, 60) + "..." : value;
+            text += " " + name + "=" + trimmedTrailingBlanks(shown) + ";";
+        }
+        text += " }\n";
+    }
+    return text;
+}
+
+inline std::string describe(const KindRecords& records)
+{
+    return "functions:\n" + describe(records.functions) + "lookups:\n" + describe(records.lookups);
+}
+
 }  // namespace testsupport

@@ -1,10 +1,11 @@
 // Deleting a plan, a stream or a damage reach of the computed study with the disk refusing any
-// one of its writes: a delete that answers 0 took the object and everything on it; one that
-// answers a failure keeps the object whenever something on it stayed. Whatever the write, the
-// study holds nothing on a plan, stream or reach it no longer has (no assignment, stage-damage
-// function or result, no reach or structure on a missing stream). Each walk repeats the delete in
-// a fresh copy of the study, the n-th write refused, for n = 1, 2, ... until it makes fewer; the
-// same walk ends the delete by a kill at its n-th write.
+// one of its writes: a delete answers 0 when, and only when, it took the object and everything on
+// it (its delete mark written: a pack the disk refuses after it fails nothing); one that answers a
+// failure keeps the object, and a stream's structures went one after the other up to the first the
+// disk refused. Whatever the write, the study holds nothing on a plan, stream or reach it no longer
+// has (no assignment, stage-damage function or result, no reach or structure on a missing stream).
+// Each walk repeats the delete in a fresh copy of the study, the n-th write refused, for n = 1, 2,
+// ... until it makes fewer; the same walk ends the delete by a kill at its n-th write.
 
 #include "DamageReachList.h"
 #include "PlanList.h"
@@ -119,12 +120,20 @@ void PrintTo(const DeleteCase& c, std::ostream* out) { *out << c.name; }
 
 class DeleteWritePoints : public millcreek::ComputedStudyTest, public ::testing::WithParamInterface<DeleteCase> {};
 
+// The structures of the study in the order a delete of them visits them: their records' order.
+std::vector<int> structuresInOrder(Study& study)
+{
+    StructureList& structures = *study.mp_structureList;
+    return valuesOf(structures.getTable(), d4field(structures.getTable(), "ID_STRUCT"));
+}
+
 TEST_P(DeleteWritePoints, ARefusedWriteLeavesNothingOnAMissingObjectAndTellsADeleteNotDone)
 {
     const DeleteCase& c = GetParam();
     std::optional<ImportStudy> copy;
     int id = -1;
     int refused = 0;
+    std::vector<int> structures;
     const int writes = testsupport::forEachRefusedWrite(
         [&] {
             copy.reset();
@@ -132,6 +141,7 @@ TEST_P(DeleteWritePoints, ARefusedWriteLeavesNothingOnAMissingObjectAndTellsADel
             ASSERT_EQ(copy->openResult(), 0);
             id = c.idOf(copy->study());
             ASSERT_GT(id, 0);
+            structures = structuresInOrder(copy->study());
         },
         [&] { return c.deleteAt(copy->study(), id); },
         [&](int n, int code) {
@@ -145,10 +155,22 @@ TEST_P(DeleteWritePoints, ARefusedWriteLeavesNothingOnAMissingObjectAndTellsADel
                 EXPECT_EQ(code, 0);
             }
             if (code != 0) ++refused;
-            // A delete told as done took the object (one whose last write failed may have taken
-            // it all the same, and says it failed).
-            if (code == 0) {
-                EXPECT_TRUE(gone);
+            // A delete is done, and told so, once the object's delete mark is written: a pack
+            // refused after it fails nothing.
+            EXPECT_EQ(gone, code == 0) << "code " << code;
+            // A refused write is the disk's, never the study's integrity.
+            EXPECT_NE(code, kStatusIntegrity);
+            // A stream's structures go one after the other up to the first the disk refuses: none
+            // is skipped, and none after it deleted.
+            if (!gone && c.carriesEveryReachAndStructure) {
+                const std::vector<int> kept = structuresInOrder(left.study());
+                ASSERT_LE(kept.size(), structures.size());
+                const std::vector<int> tail(structures.end() - static_cast<std::ptrdiff_t>(kept.size()),
+                                            structures.end());
+                EXPECT_EQ(kept, tail);
+                if (kept.size() < structures.size()) {
+                    EXPECT_EQ(code, kStatusFileError);
+                }
             }
             EXPECT_EQ(keysOnMissingObjects(left.study()), std::vector<std::string>{})
                 << "code " << code << (gone ? ", deleted" : ", kept");

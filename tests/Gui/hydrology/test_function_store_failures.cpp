@@ -8,7 +8,9 @@
 // lookup records of a complete store, the old function at most counted once more; one it tells as
 // not stored ("Error Saving Record", the form changed and Store enabled) leaves them as they were,
 // with at most the new function, named by no lookup record, when its deletion was refused too. A
-// store told as not stored is stored by the same Store once the disk takes writes again.
+// store told as not stored is stored by the same Store once the disk takes writes again. Take Over
+// then Store assigns the function taken over before it releases the key's own: refused before the
+// key's lookup record is written, the key keeps its function and the copy stays pending.
 
 #include "computed_study_fixture.h"
 #include "setup_window_fixture.h"
@@ -155,6 +157,7 @@ protected:
         if (m_nameTyped && store != StoreCase::OneUse) type(m_editor->GetNameItem(), kNewName);
         notices.clear();
         before = tables(editor);
+        beforeWhole = readKindRecords(editor.manager(study()));
     }
 
     // A fresh copy of the computed demo opened, the editor showing the function at the key.
@@ -179,22 +182,30 @@ protected:
         ASSERT_EQ(m_editor->GetFormState(), Level::kShown) << "no function at the key";
     }
 
-    // The key's assignment removed, the editor showing the key without a function, and the
-    // copy chooser's first function taken over (its name in takenName); before holds the tables.
-    void prepareTakeOver(const EditorCase& editor)
+    // The editor on the key, its assignment removed (without keepOwn) or kept, and the copy
+    // chooser's first function other than the key's own taken over (its name in takenName, the
+    // key's own in oldName); before and beforeWhole hold the tables.
+    void prepareTakeOver(const EditorCase& editor, bool keepOwn = false)
     {
         openOnKey(editor);
         ASSERT_NE(m_editor, nullptr);
-        ASSERT_EQ(editor.unassign(study()), 0);
-        m_editor->ReloadSelection();
-        ASSERT_TRUE(m_editor->GetNameItem()->text().isEmpty());
+        oldName.clear();
+        if (keepOwn) {
+            oldName = trimmedTrailingBlanks(m_editor->GetNameItem()->text().toStdString());
+        } else {
+            ASSERT_EQ(editor.unassign(study()), 0);
+            m_editor->ReloadSelection();
+            ASSERT_TRUE(m_editor->GetNameItem()->text().isEmpty());
+        }
         takenName.clear();
         whenModalOf<FunctionCopyConfirm>([this](FunctionCopyConfirm* chooser) {
             ASSERT_NE(chooser, nullptr);
             Table* table = chooser->GetTable();
-            if (table->GetRowCount() > 0) {
-                table->GetCellView()->selectRow(0);
-                takenName = trimmedTrailingBlanks(table->GetCellText(0, 0).toStdString());
+            for (int row = 0; row < table->GetRowCount() && takenName.empty(); ++row) {
+                const std::string name = trimmedTrailingBlanks(table->GetCellText(row, 0).toStdString());
+                if (name == oldName) continue;
+                table->GetCellView()->selectRow(row);
+                takenName = name;
                 chooser->Answer(kit::kAnswerOk);
             }
             if (chooser->IsOpen()) chooser->Answer(kit::kAnswerCancel);
@@ -205,6 +216,7 @@ protected:
         ASSERT_EQ(m_editor->IsCopyPending(), 1);
         notices.clear();
         before = tables(editor);
+        beforeWhole = readKindRecords(editor.manager(study()));
     }
 
     void chooseKey(const EditorCase& editor)
@@ -260,6 +272,29 @@ protected:
     }
 
     KindTables tables(const EditorCase& editor) { return readKindTables(editor.manager(study())); }
+    // The kind's tables as a program opening the study finds them (read from a copy of its folder,
+    // opened anew), each count checked against the lookup records that name its function.
+    KindTables tablesOnDisk(const EditorCase& editor)
+    {
+        const fs::path folder = studies.path() / "BearCreek";
+        const fs::path copy = studies.path() / "Killed";
+        fs::remove_all(copy);
+        fs::remove(copy.string() + ".sty");
+        copyStudy(folder, copy);
+        Study* program = getStudy();
+        KindTables found;
+        {
+            Study reopened;
+            setStudy(&reopened);
+            EXPECT_EQ(reopened.openAt(copy.string(), copy.string() + ".sty"), 0);
+            found = tables(editor);
+            static_cast<void>(reopened.close());
+            setStudy(program);
+        }
+        for (const KindTables::Function& f : found.functions)
+            EXPECT_GE(f.count, found.lookupsNaming(f.name)) << f.name << "\n" << describe(found);
+        return found;
+    }
     Study& study() { return *getStudy(); }
 
     // What the window shows after a store it told as stored, or as not stored.
@@ -280,6 +315,7 @@ protected:
 
     FunctionEditorDialog* m_editor = nullptr;
     KindTables before;
+    KindRecords beforeWhole;
     std::string takenName;
     // The name of the function the key had when the form was changed.
     std::string oldName;
@@ -352,6 +388,8 @@ TEST_P(FunctionStoreWalk, EachWriteRefusedTheStoreIsToldAsTheStudyHoldsIt)
             ++toldNotStored;
             expectToldNotStored(what);
             EXPECT_EQ(what.tables, before) << describe(what.tables);
+            // Every field and memo of every record too.
+            EXPECT_TRUE(readKindRecords(editor().manager(study())) == beforeWhole);
             // Nothing of it stays in the way: the same Store stores it.
             notices.clear();
             storeAs(store());
@@ -422,8 +460,6 @@ TEST_P(FunctionStoreWalk, KilledAtEachWriteTheStudyHoldsTheOldOrTheNewFunctions)
     storeOnce(stored, writes);
     ASSERT_GT(writes, 0);
 
-    const fs::path folder = studies.path() / "BearCreek";
-    const fs::path copy = studies.path() / "Killed";
     int newLeftAlone = 0;
     const int killed = forEachKillPoint(
         [&] { prepare(editor(), store()); },
@@ -433,21 +469,7 @@ TEST_P(FunctionStoreWalk, KilledAtEachWriteTheStudyHoldsTheOldOrTheNewFunctions)
         },
         [&](int n) {
             SCOPED_TRACE("killed at write " + std::to_string(n));
-            fs::remove_all(copy);
-            fs::remove(copy.string() + ".sty");
-            copyStudy(folder, copy);
-            Study* program = getStudy();
-            KindTables found;
-            {
-                Study reopened;
-                setStudy(&reopened);
-                ASSERT_EQ(reopened.openAt(copy.string(), copy.string() + ".sty"), 0);
-                found = tables(editor());
-                static_cast<void>(reopened.close());
-                setStudy(program);
-            }
-            for (const KindTables::Function& f : found.functions)
-                EXPECT_GE(f.count, found.lookupsNaming(f.name)) << f.name << "\n" << describe(found);
+            KindTables found = tablesOnDisk(editor());
             if (found == before || found == stored) return;
             if (store() == StoreCase::ThisUseOnly && storedOrOldCountHigh(found, stored, oldName)) return;
             ASSERT_TRUE(addsFunction()) << describe(found);
@@ -463,63 +485,166 @@ TEST_P(FunctionStoreWalk, KilledAtEachWriteTheStudyHoldsTheOldOrTheNewFunctions)
     }
 }
 
-class TakeOverWalk : public FunctionStoreFailures, public ::testing::WithParamInterface<int> {
+class TakeOverWalk : public FunctionStoreFailures, public ::testing::WithParamInterface<std::tuple<int, bool>> {
 protected:
-    const EditorCase& editor() const { return editorCases()[GetParam()]; }
+    const EditorCase& editor() const { return editorCases()[std::get<0>(GetParam())]; }
+    // Whether the key keeps its own function until the store (else its assignment was removed).
+    bool keepsOwn() const { return std::get<1>(GetParam()); }
+    void storeTakenOver() { m_editor->IssueCommand(m_editor->Words().storeCommand); }
+    // The writes walked of a store of that many: each of the first, where the take-over writes its
+    // count and lookup record and releases the old function, then every seventh and the last of the
+    // pack and memo compression after a delete, which only repeat one step over the records.
+    static std::vector<int> walkedWrites(int writes)
+    {
+        std::vector<int> walked;
+        for (int n = 1; n <= writes; ++n)
+            if (n <= 40 || n % 7 == 0 || n == writes) walked.push_back(n);
+        return walked;
+    }
+
+    // The tables after the complete store, and the store's writes.
+    void storeOnce(KindTables& stored, int& writes)
+    {
+        prepareTakeOver(editor(), keepsOwn());
+        writes = writesMadeBy([&] { storeTakenOver(); });
+        const StoreLeft done = left(editor());
+        expectToldStored(done);
+        stored = done.tables;
+        ASSERT_EQ(stored.lookupsNaming(takenName), before.lookupsNaming(takenName) + 1) << describe(stored);
+        if (keepsOwn()) {
+            // The key's own function lost its use: gone with its last one.
+            ASSERT_EQ(stored.lookupsNaming(oldName), before.lookupsNaming(oldName) - 1) << describe(stored);
+            if (before.lookupsNaming(oldName) == 1) {
+                ASSERT_EQ(stored.find(oldName), nullptr) << describe(stored);
+            }
+        }
+    }
+    // The tables of a store made but for the release of the key's own function: its count one
+    // high, or (its last use) it not deleted.
+    bool storedButOldNotReleased(const KindTables& found, const KindTables& stored) const
+    {
+        if (oldName.empty()) return false;
+        KindTables was = before;
+        const KindTables::Function* old = was.find(oldName);
+        if (!old) return false;
+        KindTables released = found;
+        KindTables::Function* kept = released.find(oldName);
+        if (!kept || kept->count != old->count) return false;
+        KindTables made = stored;
+        if (made.find(oldName)) {
+            kept->count -= 1;
+            return released == stored;
+        }
+        return released.without(oldName) == stored;
+    }
 };
 
-// Store with a function taken over at a key without an assignment: the function counts its new
-// use, then the new lookup record names it. Told as stored, the key has it; told as not stored,
-// the tables are as they were, the taken function at most counted once more (its count's
-// restoring refused too). No count falls below the lookup records that name it.
-TEST_P(TakeOverWalk, EachWriteRefusedACountNeverFallsBelowItsLookups)
+// Store with a function taken over: the function counts its new use, the key's lookup record
+// names it (the commit), then the key's own function is released (deleted with its last use).
+// Told as not stored, the whole tables are as they were (the taken function at most counted once
+// more when the disk refused its putting back too), the key keeps its function and the copy stays
+// pending; told as stored, the key has the function taken over, the old one at most not released.
+// No count falls below the lookup records that name it.
+TEST_P(TakeOverWalk, EachWriteRefusedTheStoreIsToldAsTheStudyHoldsIt)
 {
-    prepareTakeOver(editor());
-    const int writes = writesMadeBy([&] { m_editor->IssueCommand(m_editor->Words().storeCommand); });
-    const StoreLeft done = left(editor());
-    expectToldStored(done);
-    const KindTables stored = done.tables;
-    ASSERT_EQ(stored.lookupsNaming(takenName), before.lookupsNaming(takenName) + 1) << describe(stored);
+    KindTables stored;
+    int writes = 0;
+    storeOnce(stored, writes);
     ASSERT_GT(writes, 0);
 
     for (const bool fromThenOn : {false, true}) {
         int toldNotStored = 0;
-        for (int n = 1; n <= writes; ++n) {
+        for (int n : walkedWrites(writes)) {
             SCOPED_TRACE((fromThenOn ? "every write from write " : "write ") + std::to_string(n) + " refused");
-            prepareTakeOver(editor());
+            prepareTakeOver(editor(), keepsOwn());
             if (fromThenOn) {
                 const EngineWritesRefusedFrom failing(n);
-                m_editor->IssueCommand(m_editor->Words().storeCommand);
+                storeTakenOver();
             } else {
                 const RefusedEngineWrite refused(n);
-                m_editor->IssueCommand(m_editor->Words().storeCommand);
+                storeTakenOver();
             }
             const StoreLeft what = left(editor());
             for (const KindTables::Function& f : what.tables.functions)
                 EXPECT_GE(f.count, what.tables.lookupsNaming(f.name)) << f.name << "\n" << describe(what.tables);
             if (!what.toldNotStored) {
                 expectToldStored(what);
-                EXPECT_EQ(what.tables, stored) << describe(what.tables);
+                EXPECT_EQ(m_editor->IsCopyPending(), 0);
+                EXPECT_TRUE(what.tables == stored || storedButOldNotReleased(what.tables, stored))
+                    << describe(what.tables);
                 continue;
             }
             ++toldNotStored;
             EXPECT_EQ(what.notices.count(kErrorSaving), 1) << what.notices.join("\n").toStdString();
+            EXPECT_EQ(m_editor->IsCopyPending(), 1);
+            EXPECT_TRUE(what.storeEnabled);
             KindTables high = before;
             if (KindTables::Function* taken = high.find(takenName)) taken->count += 1;
-            EXPECT_TRUE(what.tables == before || (fromThenOn && what.tables == high)) << describe(what.tables);
+            const KindRecords whole = readKindRecords(editor().manager(study()));
+            EXPECT_TRUE(whole == beforeWhole || (fromThenOn && what.tables == high)) << describe(what.tables);
+            if (whole != beforeWhole) continue;
+            // Nothing of it stays in the way: the same Store stores it.
+            notices.clear();
+            storeTakenOver();
+            const StoreLeft again = left(editor());
+            expectToldStored(again);
+            EXPECT_EQ(again.tables, stored) << describe(again.tables);
         }
         EXPECT_GT(toldNotStored, 0);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Editors, TakeOverWalk, ::testing::Range(0, 5),
-                         [](const ::testing::TestParamInfo<int>& param) {
-                             return std::string(param.param == 0   ? "Profiles"
-                                                : param.param == 1 ? "Frequency"
-                                                : param.param == 2 ? "StageDischarge"
-                                                : param.param == 3 ? "Levee"
-                                                                   : "StageDamage");
-                         });
+// The same store with the process killed at each of its writes (in a child of the test) and what
+// it left read from a copy of the study, opened anew: the tables as they were, or with the taken
+// function counted once more (killed before the lookup write), or as the complete store leaves
+// them, the old function at most not released.
+TEST_P(TakeOverWalk, KilledAtEachWriteTheStudyHoldsTheOldOrTheNewAssignment)
+{
+    KindTables stored;
+    int writes = 0;
+    storeOnce(stored, writes);
+    ASSERT_GT(writes, 0);
+
+    for (int n : walkedWrites(writes)) {
+        SCOPED_TRACE("killed at write " + std::to_string(n));
+        prepareTakeOver(editor(), keepsOwn());
+        ASSERT_EQ(runKilledAtWrite(n,
+                                   [&] {
+                                       storeTakenOver();
+                                       return true;
+                                   }),
+                  ChildEnd::Killed);
+        KindTables found = tablesOnDisk(editor());
+        KindTables high = before;
+        if (KindTables::Function* taken = high.find(takenName)) taken->count += 1;
+        EXPECT_TRUE(found == before || found == high || found == stored ||
+                    storedButOldNotReleased(found, stored))
+            << describe(found);
+    }
+    // Past its last write the store finishes.
+    prepareTakeOver(editor(), keepsOwn());
+    EXPECT_EQ(runKilledAtWrite(writes + 1,
+                               [&] {
+                                   storeTakenOver();
+                                   return true;
+                               }),
+              ChildEnd::Finished);
+}
+
+std::string takeOverWalkName(const ::testing::TestParamInfo<std::tuple<int, bool>>& param)
+{
+    static const char* const editors[] = {"Profiles", "Frequency", "StageDischarge", "Levee", "StageDamage"};
+    return std::string(editors[std::get<0>(param.param)]) + (std::get<1>(param.param) ? "OverOwn" : "Unassigned");
+}
+
+// The profile and levee editors of the demo list no function beside the key's own to take over
+// there: they take one over at a key without an assignment.
+INSTANTIATE_TEST_SUITE_P(Editors, TakeOverWalk,
+                         ::testing::Values(std::make_tuple(0, false), std::make_tuple(1, false),
+                                           std::make_tuple(1, true), std::make_tuple(2, false),
+                                           std::make_tuple(2, true), std::make_tuple(3, false),
+                                           std::make_tuple(4, false), std::make_tuple(4, true)),
+                         takeOverWalkName);
 
 // A function taken over where a shared one was assigned, then changed and stored for all uses:
 // the rewrite keeps the count its lookup records give it (the form's copy was read before the

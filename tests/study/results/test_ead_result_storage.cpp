@@ -8,6 +8,8 @@
 #include "EquivalentResultsStorage.h"
 #include "MemoGridText.h"
 #include "assignment_fixture.h"
+#include "function_tables.h"
+#include "refused_writes.h"
 
 #include <gtest/gtest.h>
 
@@ -313,6 +315,40 @@ TEST_F(EadStorageTest, SecondComputationKeepsOneRecordAndOneAssignment)
     EADResult fourth = makeResult(4.0);
     EXPECT_EQ(manager->saveByIds(fourth, 0, 0, plan, year, stream, reach3, -1), 0);
     EXPECT_EQ(liveRecords(manager->getDataManager()), 2);
+}
+
+// A later computation of a key written over the key's result with each of its writes refused in
+// turn: told failed, the result's record, every table of it, and its lookup record are as they
+// were (marks aside); told done, the key reads the new one.
+TEST_F(EadStorageTest, ASecondComputationRefusedAtAnyWriteLeavesTheFirstWhole)
+{
+    EADResult first = makeResult(1.0);
+    ASSERT_EQ(save(first), 0);
+    storeEquivalent();
+    const testsupport::KindRecords before = testsupport::readKindRecords(*manager);
+    int toldFailed = 0, toldDone = 0;
+    const int writes = testsupport::forEachRefusedWrite(
+        [&] {},
+        [&] {
+            EADResult second = makeResult(2.0);
+            return save(second);
+        },
+        [&](int n, int rc) {
+            SCOPED_TRACE(n == 0 ? std::string("no write refused") : "refused at write " + std::to_string(n));
+            EADResult read;
+            ASSERT_EQ(manager->getResultByNames(read, "Without", "2020", "Main", "R1", ""), 0);
+            if (rc != 0) {
+                ++toldFailed;
+                EXPECT_TRUE(testsupport::readKindRecords(*manager) == before);
+                EXPECT_NEAR(read.categoryValues()[0], 1000.125, 1e-6);
+                return;
+            }
+            ++toldDone;
+            EXPECT_NEAR(read.categoryValues()[0], 2000.25, 1e-6);
+        });
+    EXPECT_GT(writes, 0);
+    EXPECT_GT(toldFailed, 0);
+    EXPECT_EQ(toldDone, 1);
 }
 
 TEST_F(EadStorageTest, ValidityReachesTheEquivalentResult)
