@@ -572,7 +572,7 @@ int StageDamageEngine::markResultsOutOfDate()
             AggDamgFuncAssignManager::FunctionMarks marks;
             if (functions->readMarksAt(planId, yearId, streamId, reachId, categoryId, marks) == 0 &&
                 std::none_of(m_markedFunctions.begin(), m_markedFunctions.end(),
-                             [&](const auto& noted) { return noted.functionId == marks.functionId; }))
+                             [&](const auto& kept) { return kept.functionId == marks.functionId; }))
                 m_markedFunctions.push_back(marks);
             m_markedKeys.push_back({planId, yearId, streamId, reachId, categoryId});
             mark(functions->setValidityAt(0, planId, yearId, streamId, reachId, categoryId));

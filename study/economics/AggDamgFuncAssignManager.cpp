@@ -277,20 +277,24 @@ int AggDamgFuncAssignManager::assignByNames(std::string_view functionName, std::
                                             std::string_view yearName, std::string_view streamName,
                                             std::string_view reachName, std::string_view categoryName)
 {
-    LookupKey key;
-    key.setNames(planName, yearName, streamName, reachName, categoryName);
-    return assignByIds(functionName, key.getPlanId(), key.getYearId(), key.getStreamId(), key.getReachId(),
-                       key.getCategoryId());
+    return assignAtNames(functionName, planName, yearName, streamName, reachName, categoryName, false);
 }
 
 int AggDamgFuncAssignManager::takeOverByNames(std::string_view functionName, std::string_view planName,
                                               std::string_view yearName, std::string_view streamName,
                                               std::string_view reachName, std::string_view categoryName)
 {
+    return assignAtNames(functionName, planName, yearName, streamName, reachName, categoryName, true);
+}
+
+int AggDamgFuncAssignManager::assignAtNames(std::string_view functionName, std::string_view planName,
+                                            std::string_view yearName, std::string_view streamName,
+                                            std::string_view reachName, std::string_view categoryName, bool takeOver)
+{
     LookupKey key;
     key.setNames(planName, yearName, streamName, reachName, categoryName);
     return assignStoredByName(functionName, key.getPlanId(), key.getYearId(), key.getStreamId(), key.getReachId(),
-                              key.getCategoryId(), true);
+                              key.getCategoryId(), takeOver);
 }
 
 int AggDamgFuncAssignManager::unassignByIds(int planId, int yearId, int streamId, int reachId, int categoryId)

@@ -112,6 +112,11 @@ protected:
                                      int reachId) override;
 
 private:
+    // The stored function of that name assigned at the key of those names (taken over: the key's
+    // own function deleted at its last use).
+    [[nodiscard]] int assignAtNames(std::string_view functionName, std::string_view planName,
+                                    std::string_view yearName, std::string_view streamName,
+                                    std::string_view reachName, std::string_view categoryName, bool takeOver);
     // The category of the key a rewrite assigns at when nothing is assigned there.
     int m_saveCategory = -1;
     bool m_failedForComputation = false;

@@ -138,9 +138,7 @@ int ReachAssignManager<Object>::assignByNames(std::string_view objectName, std::
                                               std::string_view yearName, std::string_view streamName,
                                               std::string_view reachName)
 {
-    LookupKey key;
-    key.setNames(planName, yearName, streamName, reachName, "");
-    return assignByIds(objectName, key.getPlanId(), key.getYearId(), key.getStreamId(), key.getReachId());
+    return assignAtNames(objectName, planName, yearName, streamName, reachName, false);
 }
 
 template <class Object>
@@ -148,10 +146,18 @@ int ReachAssignManager<Object>::takeOverByNames(std::string_view objectName, std
                                                 std::string_view yearName, std::string_view streamName,
                                                 std::string_view reachName)
 {
+    return assignAtNames(objectName, planName, yearName, streamName, reachName, true);
+}
+
+template <class Object>
+int ReachAssignManager<Object>::assignAtNames(std::string_view objectName, std::string_view planName,
+                                              std::string_view yearName, std::string_view streamName,
+                                              std::string_view reachName, bool takeOver)
+{
     LookupKey key;
     key.setNames(planName, yearName, streamName, reachName, "");
     return assignStoredByName(objectName, key.getPlanId(), key.getYearId(), key.getStreamId(), key.getReachId(), -1,
-                              true);
+                              takeOver);
 }
 
 template <class Object>

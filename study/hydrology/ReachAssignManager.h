@@ -79,6 +79,10 @@ protected:
     static bool everyStudyReachPasses(const std::function<bool(const DamageReach&)>& check);
 
 private:
+    // The stored object of that name assigned at the key of those names (taken over: the key's own
+    // object deleted at its last use).
+    [[nodiscard]] int assignAtNames(std::string_view objectName, std::string_view planName, std::string_view yearName,
+                                    std::string_view streamName, std::string_view reachName, bool takeOver);
     std::string m_dataTableName;
     std::string m_lookupTableName;
 };

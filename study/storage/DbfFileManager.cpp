@@ -575,8 +575,8 @@ int DbfFileManager::deleteRecord(int& recordNo)
         mp_navigator->setListValid(0);
     // The mark is the delete: written here, where a refusal is told (and the engine takes the
     // mark back), not inside the pack.
-    if (const int rc = writeBackCurrent())
-        return rc;
+    if (const int written = writeBackCurrent())
+        return written;
     packAfterDelete();
     int first = -1;
     // An empty table has no first record to go to: recordNo is then -1.

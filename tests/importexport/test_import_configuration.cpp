@@ -247,7 +247,7 @@ TEST_F(ConfigurationImport, ANulByteCutsItsNameThereWithAWarning)
     EXPECT_EQ(run.count(AsciiImport::kCountPlans), 2) << run.log;
     EXPECT_EQ(plan("Nu").getDescription(), "Second");
     EXPECT_EQ(study().mp_planList->getRecordCount(), 2);  // "Without" and "Nu"
-    for (const std::string& told :
+    for (const char* told :
          {"Warning, line 2: the Plan_Name field holds a NUL byte; its text was cut there, to \"Nu\".\n"
           "Plan Nu was successfully stored.\n",
           "Warning, line 3: the Plan_Name field holds a NUL byte; its text was cut there, to \"Nu\".\n"

@@ -159,6 +159,22 @@ public:
         return static_cast<Manager&>(*manager);
     }
 
+    // A new function of the kind, given with the kind's manager to the call, both as their own types.
+    template <class Call>
+    int withTypedFunction(const std::string& name, double value, Call call)
+    {
+        auto function = makeFunction(GetParam(), name, value);
+        switch (GetParam()) {
+        case Kind::Frequency:
+            return call(typed<FreqFuncAssignManager>(), static_cast<FrequencyFunction&>(*function));
+        case Kind::Rating: return call(typed<RatingCurveAssignManager>(), static_cast<RatingCurve&>(*function));
+        case Kind::Levee: return call(typed<LeveeAssignManager>(), static_cast<Levee&>(*function));
+        case Kind::StageDamage:
+            return call(typed<AggDamgFuncAssignManager>(), static_cast<AggregateDamageFunction&>(*function));
+        }
+        return -1;
+    }
+
     std::array<int, 5> ids(const Key& key)
     {
         return {planIds.at(key.plan), yearIds.at(key.year), stream, reach,
@@ -175,23 +191,10 @@ public:
     // The store of a function editor's "This Use Only": the function under its name, for the key alone.
     int storeForThisUse(const Key& key, const std::string& name, double value)
     {
-        auto function = makeFunction(GetParam(), name, value);
         const auto k = ids(key);
-        switch (GetParam()) {
-        case Kind::Frequency:
-            return typed<FreqFuncAssignManager>().storeAndAssignByIds(static_cast<FrequencyFunction&>(*function), k[0],
-                                                                      k[1], k[2], k[3], k[4]);
-        case Kind::Rating:
-            return typed<RatingCurveAssignManager>().storeAndAssignByIds(static_cast<RatingCurve&>(*function), k[0],
-                                                                         k[1], k[2], k[3], k[4]);
-        case Kind::Levee:
-            return typed<LeveeAssignManager>().storeAndAssignByIds(static_cast<Levee&>(*function), k[0], k[1], k[2],
-                                                                   k[3], k[4]);
-        case Kind::StageDamage:
-            return typed<AggDamgFuncAssignManager>().storeAndAssignByIds(
-                static_cast<AggregateDamageFunction&>(*function), k[0], k[1], k[2], k[3], k[4]);
-        }
-        return -1;
+        return withTypedFunction(name, value, [&k](auto& typedManager, auto& function) {
+            return typedManager.storeAndAssignByIds(function, k[0], k[1], k[2], k[3], k[4]);
+        });
     }
     int unassign(const Key& key)
     {
@@ -238,23 +241,10 @@ public:
     // every key that shares it (added and assigned when the key has none).
     int storeForAllUses(const Key& key, const std::string& name, double value)
     {
-        auto function = makeFunction(GetParam(), name, value);
         const auto k = ids(key);
-        switch (GetParam()) {
-        case Kind::Frequency:
-            return typed<FreqFuncAssignManager>().saveAssignedByIds(static_cast<FrequencyFunction&>(*function), k[0],
-                                                                    k[1], k[2], k[3], k[4]);
-        case Kind::Rating:
-            return typed<RatingCurveAssignManager>().saveAssignedByIds(static_cast<RatingCurve&>(*function), k[0],
-                                                                       k[1], k[2], k[3], k[4]);
-        case Kind::Levee:
-            return typed<LeveeAssignManager>().saveAssignedByIds(static_cast<Levee&>(*function), k[0], k[1], k[2],
-                                                                 k[3], k[4]);
-        case Kind::StageDamage:
-            return typed<AggDamgFuncAssignManager>().saveAssignedByIds(
-                static_cast<AggregateDamageFunction&>(*function), k[0], k[1], k[2], k[3], k[4]);
-        }
-        return -1;
+        return withTypedFunction(name, value, [&k](auto& typedManager, auto& function) {
+            return typedManager.saveAssignedByIds(function, k[0], k[1], k[2], k[3], k[4]);
+        });
     }
     // The base manager's assignment of an object in place of what the key has.
     int assignObject(const Key& key, const std::string& name, double value)
