@@ -3,6 +3,7 @@
 #include "AggDamgFuncAssignManager.h"
 #include "DamageCategoryList.h"
 #include "DamageReachList.h"
+#include "FunctionStore.h"
 #include "LookupTables.h"
 #include "PlanList.h"
 #include "StatusCodes.h"
@@ -169,29 +170,16 @@ int StructureModuleAssignManager::assignByIds(int moduleId, int planId, int year
     if (!data->isOpen() || data->findRecordById(moduleId, recordNo) != 0) return failWith(kStatusUnknownModule);
     if (findAssignment(moduleId, planId, yearId) == 0) return 0;
 
-    StructureModule module;
-    if (const int rc = data->readAtRecord(recordNo, module)) return rc;
-    const int count = module.getNumRefs();
-    if (const int rc = writeNumRefsAt(recordNo, count + 1)) return rc;
-    if (getLookupManager()->flushTable() != 0 || data->flushTable() != 0) {
-        // Nothing was assigned: the count goes back to what it was.
-        static_cast<void>(writeNumRefsAt(recordNo, count));
-        return failWith(kStatusFileError);
-    }
-
-    if (moduleHasStructures(moduleId))
-        if (const int rc = invalidatePlanYear(planId, yearId)) return rc;
-
-    LookupKey key;
-    key.setIds(planId, yearId, -1, -1, -1);
-    key.setFunctionId(moduleId);
-    if (const int rc = getLookupManager()->appendKey(key)) {
-        // The assignment was not stored: the count goes back to what it was (a count that cannot
-        // be written back either stays one too high, which keeps the module; the failure is rc).
-        static_cast<void>(writeNumRefsAt(recordNo, count));
-        return failWith(rc);
-    }
-    return 0;
+    // The stage-damage functions of the plan and year are marked first, then the module counts
+    // its new use and the lookup record that assigns it is appended: the commit. A refused
+    // append takes the count back.
+    FunctionStore::Plan plan;
+    plan.marks = [&] { return moduleHasStructures(moduleId) ? invalidatePlanYear(planId, yearId) : 0; };
+    plan.raisedId = moduleId;
+    plan.lookup = FunctionStore::LookupWrite::append;
+    plan.key.setIds(planId, yearId, -1, -1, -1);
+    FunctionStore store(*this);
+    return store.run(plan);
 }
 
 int StructureModuleAssignManager::assignByNames(std::string_view moduleName, std::string_view planName,
@@ -205,21 +193,20 @@ int StructureModuleAssignManager::unassignById(int moduleId, int planId, int yea
 {
     if (countModulesOf(planId, yearId) == 1) return failWith(kStatusLastModuleAssignment);
     if (findAssignment(moduleId, planId, yearId) != 0) return failWith(kStatusNotFound);
-    const int lookupRecord = static_cast<int>(d4recNo(getLookupManager()->getTable()));
-    if (moduleHasStructures(moduleId))
-        if (const int rc = invalidatePlanYear(planId, yearId)) return rc;
 
-    StructureModuleData* data = getModuleData();
-    int recordNo = -1;
-    int rc = 0;
-    if (data->findRecordById(moduleId, recordNo) == 0) {
-        StructureModule module;
-        rc = data->readAtRecord(recordNo, module);
-        if (rc == 0) rc = writeNumRefsAt(recordNo, module.getNumRefs() - 1);
-    }
-    const int deleted = getLookupManager()->deleteRecord(lookupRecord);
-    if (rc == 0) rc = deleted;
-    return failWith(rc);
+    // The marks, then the lookup record's delete (the commit), then the module's lower count: a
+    // refused delete leaves the count as it was, never below the plans and years that use it. A
+    // module whose count falls to 0 stays in the table.
+    FunctionStore::Plan plan;
+    plan.marks = [&] { return moduleHasStructures(moduleId) ? invalidatePlanYear(planId, yearId) : 0; };
+    plan.lookup = FunctionStore::LookupWrite::remove;
+    plan.lookupRecord = static_cast<int>(d4recNo(getLookupManager()->getTable()));
+    plan.releasedId = moduleId;
+    FunctionStore store(*this);
+    if (const int rc = store.run(plan)) return rc;
+    // Only the lookup table lost a record.
+    getLookupManager()->packAfterDelete();
+    return 0;
 }
 
 // ---- Marking out of date ---------------------------------------------------------------------

@@ -42,10 +42,12 @@ public:
                                             std::string_view yearName);
 
     // Assigns a module to a plan and year: 49 for a module not in the table, 0 when assigned
-    // already; a failed lookup append takes the count back and returns its code.
+    // already; a refused write before the lookup append (the commit) takes the count back and
+    // returns its code.
     [[nodiscard]] int assignByIds(int moduleId, int planId, int yearId);
     [[nodiscard]] int assignByNames(std::string_view moduleName, std::string_view planName, std::string_view yearName);
-    // 5 for the last module of a plan and year, 43 when not assigned.
+    // 5 for the last module of a plan and year, 43 when not assigned, the code of a refused delete
+    // of the lookup record (nothing changed but the marks); 0 once that delete is written.
     [[nodiscard]] int unassignById(int moduleId, int planId, int yearId);
 
     // Marks out of date every aggregated stage-damage function of the plan and year.

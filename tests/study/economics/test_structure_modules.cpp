@@ -1,9 +1,14 @@
 // Structure modules: the base module, names, assigning and removing modules of a plan and year
 // with their reference counts, and the marking out of date when structures use the module.
 
+#include "function_tables.h"
+#include "refused_writes.h"
 #include "structure_fixture.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
 
 namespace {
 
@@ -14,6 +19,16 @@ protected:
         StructureModule m;
         EXPECT_EQ(modules->getModuleData()->readModuleById(moduleId, m), 0);
         return m.getNumRefs();
+    }
+    void setRefs(int moduleId, int count)
+    {
+        StructureModuleData& data = *modules->getModuleData();
+        int recordNo = -1;
+        ASSERT_EQ(data.findRecordById(moduleId, recordNo), 0);
+        FIELD4* field = data.getFieldHandleByDescription("NUM REFS");
+        ASSERT_NE(field, nullptr);
+        ASSERT_EQ(f4assignLong(field, count), 0);
+        ASSERT_EQ(data.flushTable(), 0);
     }
 };
 
@@ -92,6 +107,70 @@ TEST_F(StructureModuleTest, FailedLookupAppendTakesTheCountBack)
     ASSERT_EQ(modules->getLookupManager()->close(), 0);
     EXPECT_NE(modules->assignByIds(a, plan, year), 0);
     EXPECT_EQ(refsOf(a), 0);
+}
+
+// Assigning a module and removing its assignment with each write refused in turn: told failed,
+// the module table and the lookup table are as they were, every field of every record; told
+// done, the assignment is made or gone; never does a count fall below the lookup records that
+// name its module.
+TEST_F(StructureModuleTest, AnAssignmentOrItsRemovalRefusedAtAnyWriteIsToldAsTheTablesHoldIt)
+{
+    const int plan = addPlan("Without");
+    const int year = addYear(2020);
+    const int a = addModule("A");
+    const int b = addModule("B");
+    ASSERT_EQ(modules->assignByIds(a, plan, year), 0);
+    struct Walk {
+        const char* what;
+        bool assignedBefore;
+        std::function<int()> op;
+    };
+    const Walk walks[] = {
+        {"assign", false, [&] { return modules->assignByIds(b, plan, year); }},
+        {"remove", true, [&] { return modules->unassignById(b, plan, year); }},
+    };
+    for (const Walk& walk : walks) {
+        SCOPED_TRACE(walk.what);
+        testsupport::KindRecords before;
+        int toldFailed = 0;
+        const int writes = testsupport::forEachRefusedWrite(
+            [&] {
+                const bool assigned = modules->findAssignment(b, plan, year) == 0;
+                if (assigned != walk.assignedBefore) {
+                    ASSERT_EQ(assigned ? modules->unassignById(b, plan, year) : modules->assignByIds(b, plan, year), 0);
+                }
+                // A removal whose count write was refused after its commit left the count one
+                // high (a warning): each step starts from the exact count.
+                setRefs(b, walk.assignedBefore ? 1 : 0);
+                before = testsupport::readKindRecords(*modules);
+            },
+            walk.op,
+            [&](int n, int rc) {
+                SCOPED_TRACE(n == 0 ? std::string("no write refused") : "write " + std::to_string(n) + " refused");
+                const testsupport::KindTables tables = testsupport::readKindTables(*modules);
+                for (const auto& module : tables.functions)
+                    EXPECT_GE(module.count, tables.lookupsNaming(module.name)) << describe(tables);
+                if (rc != 0) {
+                    ++toldFailed;
+                    const testsupport::KindRecords after = testsupport::readKindRecords(*modules);
+                    EXPECT_TRUE(after == before) << "code " << rc << "; before:\n"
+                                                 << testsupport::describe(before) << "after:\n"
+                                                 << testsupport::describe(after);
+                    return;
+                }
+                EXPECT_EQ(modules->findAssignment(b, plan, year) == 0, !walk.assignedBefore);
+                // Told done, the count is exact, or one high where the removal's count write
+                // after the commit was refused.
+                const int refs = refsOf(b);
+                if (walk.assignedBefore) {
+                    EXPECT_TRUE(refs == 0 || (n > 0 && refs == 1)) << refs;
+                } else {
+                    EXPECT_EQ(refs, 1);
+                }
+            });
+        EXPECT_GT(writes, 1);
+        EXPECT_GT(toldFailed, 0);
+    }
 }
 
 TEST_F(StructureModuleTest, ChangesMarkFunctionsOnlyWhenStructuresUseTheModule)
