@@ -43,14 +43,16 @@ function(zeb_test name)
     set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR ${ZEB_TEST_LAUNCHER})
   endif()
   if(ZEB_SANITIZE)
-    # Instrumented, each test program runs whole as one test: starting it (and its leak check
-    # at exit) once per case took most of the suite's time. A failing case is named in the
-    # program's output.
-    add_test(NAME ${name} COMMAND ${name})
-    set_tests_properties(${name} PROPERTIES TIMEOUT 3600)
-    if(ARG_ENVIRONMENT)
-      set_tests_properties(${name} PROPERTIES ENVIRONMENT "${ARG_ENVIRONMENT}")
-    endif()
+    # Instrumented, each test program runs as a few tests, each a shard of its cases: starting it
+    # (and its leak check at exit) once per case took most of the suite's time, and one run of
+    # the whole of the longest program set the suite's length. A failing case is named in the
+    # shard's output.
+    math(EXPR last "${ZEB_SANITIZE_SHARDS} - 1")
+    foreach(shard RANGE ${last})
+      add_test(NAME ${name}.shard${shard} COMMAND ${name})
+      set_tests_properties(${name}.shard${shard} PROPERTIES TIMEOUT 3600 ENVIRONMENT
+                           "GTEST_TOTAL_SHARDS=${ZEB_SANITIZE_SHARDS};GTEST_SHARD_INDEX=${shard};${ARG_ENVIRONMENT}")
+    endforeach()
   elseif(ARG_ENVIRONMENT)
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600 ENVIRONMENT "${ARG_ENVIRONMENT}")
   else()
