@@ -155,7 +155,6 @@ int StageDamageEngine::scaleStages()
         double rateMinStage = 1e30, rateMaxStage = -1e30, obsMin = 1e30, obsMax = -1e30;
         int found = 0, profileCount = 0;
         bool range = false, rangeFromRatingCurve = false;
-        m_ratingShortLine.clear();
         if (rangeFromFrequency(m_streamName, m_reachName, found, lowFlow, highFlow, lowStage, highStage) == 1) {
             range = true;
             probMinStage = lowStage;

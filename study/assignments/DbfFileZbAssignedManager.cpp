@@ -341,6 +341,13 @@ int DbfFileZbAssignedManager::currentNumRefs()
     return static_cast<int>(f4long(count));
 }
 
+int DbfFileZbAssignedManager::currentFunctionId()
+{
+    FIELD4* id = mp_data->getFieldHandleByDescription("ID");
+    if (!id || !mp_data->getTable() || d4eof(mp_data->getTable()) || d4bof(mp_data->getTable())) return -1;
+    return static_cast<int>(f4long(id));
+}
+
 int DbfFileZbAssignedManager::writeNumRefsAt(int recordNo, int count)
 {
     if (const int rc = mp_data->positionAt(recordNo)) return failWith(rc);
@@ -459,11 +466,10 @@ int DbfFileZbAssignedManager::unassignCurrent()
     const int lookupRecord = m_lookupRecord > 0 ? m_lookupRecord : mp_lookup->refreshCurrentRecordNo();
     if (m_assignedFunctionRecord > 0 && mp_data->positionAt(m_assignedFunctionRecord) != 0)
         return failWith(kStatusNoCurrentRecord);
-    FIELD4* id = mp_data->getFieldHandleByDescription("ID");
     FunctionStore::Plan plan;
     plan.lookup = FunctionStore::LookupWrite::remove;
     plan.lookupRecord = lookupRecord;
-    plan.releasedId = id && mp_data->getTable() && !d4eof(mp_data->getTable()) ? static_cast<int>(f4long(id)) : -1;
+    plan.releasedId = currentFunctionId();
     plan.deleteAtLastUse = true;
     FunctionStore store(*this);
     const int rc = store.run(plan);
@@ -577,7 +583,7 @@ int DbfFileZbAssignedManager::assignObject(ZbObjectDataLook& object, int planId,
     const std::string wanted = trimmed(object.getName());
     if (!wanted.empty() && mp_data->seekName(wanted) == 0) {
         namedRecord = mp_data->currentRecordNo();
-        if (FIELD4* id = mp_data->getFieldHandleByDescription("ID")) namedId = static_cast<int>(f4long(id));
+        namedId = currentFunctionId();
         namedCount = usesOf(namedId, currentNumRefs());
         if (namedCount > 1) return failWith(kStatusDuplicateName);
     }
@@ -857,10 +863,7 @@ int DbfFileZbAssignedManager::assignAtKey(ZbObjectDataLook& object, int planId, 
     const std::string name = trimmed(object.getName());
     const bool stored = (!name.empty() && mp_data->seekName(name) == 0) ||
                         (object.getId() > 0 && mp_data->seekId(object.getId()) == 0);
-    if (stored) {
-        FIELD4* id = mp_data->getFieldHandleByDescription("ID");
-        object.setNumRefs(usesOf(id ? static_cast<int>(f4long(id)) : -1, std::max(currentNumRefs(), 0)) + 1);
-    }
+    if (stored) object.setNumRefs(usesOf(currentFunctionId(), std::max(currentNumRefs(), 0)) + 1);
     FunctionStore::Plan plan;
     plan.object = &object;
     plan.write = FunctionStore::FunctionWrite::append;

@@ -206,6 +206,8 @@ protected:
     bool tablesReady() const { return mp_data && mp_lookup; }
     // The count field of the data table's current record, or -1.
     int currentNumRefs();
+    // The id of the data table's current record; -1 when it has none.
+    int currentFunctionId();
     // The live lookup records whose FUNCTION ID is the id (the lookup table is put back on its
     // record); -1 when they cannot be read.
     int countLookupsNaming(int functionId);

@@ -44,11 +44,6 @@ void notLeftAsItWas(const std::string& text)
 
 std::string FunctionStore::dataTableFile() const { return tableFilePath(m_manager.getDataManager()->getPath()); }
 
-std::string FunctionStore::lookupTableFile() const
-{
-    return tableFilePath(m_manager.getLookupManager()->getPath());
-}
-
 std::string FunctionStore::functionName(int id)
 {
     // Read from its record: the list of names may not hold a function this store added.
@@ -63,7 +58,6 @@ std::string FunctionStore::functionName(int id)
 int FunctionStore::run(const Plan& plan)
 {
     m_namedId = -1;
-    m_committed = false;
     m_releaseRefused = false;
     if (!m_manager.tablesReady()) return failWith(kStatusInvalidRecord);
     if (plan.marks)
@@ -81,9 +75,8 @@ int FunctionStore::run(const Plan& plan)
         m_namedId = -1;
         return rc;
     }
-    m_committed = true;
     release(plan);
-    if (plan.pack) packTables();
+    if (plan.pack) m_manager.packAfterDelete();
     return 0;
 }
 
@@ -122,8 +115,8 @@ int FunctionStore::raiseCount(const Plan& plan, Written& written)
     const int record = data.currentRecordNo();
     const int count = m_manager.currentNumRefs();
     // A count written low by an older store is raised from the lookup records that name it.
-    const int named = m_manager.countLookupsNaming(plan.raisedId);
-    if (const int rc = m_manager.writeNumRefsAt(record, std::max({count, named, 0}) + 1)) return rc;
+    if (const int rc = m_manager.writeNumRefsAt(record, std::max(m_manager.usesOf(plan.raisedId, count), 0) + 1))
+        return rc;
     written.raisedRecord = record;
     written.raisedCount = count;
     return 0;
@@ -207,5 +200,3 @@ void FunctionStore::release(const Plan& plan)
              (count == kept + 1 ? ", one use too many." : "."));
     }
 }
-
-void FunctionStore::packTables() { m_manager.packAfterDelete(); }

@@ -60,8 +60,6 @@ public:
 
     // The id of the function the lookup record now names (the one written or raised), -1 when none.
     int namedId() const { return m_namedId; }
-    // Whether the store's commit was written.
-    bool committed() const { return m_committed; }
     // Whether the disk refused the release after the commit (told as a warning): a removal that
     // must take the function with the assignment, a plan's delete, goes by it.
     bool releaseRefused() const { return m_releaseRefused; }
@@ -73,14 +71,11 @@ private:
     int writeLookup(const Plan& plan);
     void putBack(const Written& written);
     void release(const Plan& plan);
-    void packTables();
     // The name of the stored function of the id, for the notes and warnings.
     std::string functionName(int id);
     std::string dataTableFile() const;
-    std::string lookupTableFile() const;
 
     DbfFileZbAssignedManager& m_manager;
     int m_namedId = -1;
-    bool m_committed = false;
     bool m_releaseRefused = false;
 };

@@ -590,16 +590,9 @@ void DbfFileManager::packAfterDelete()
 {
     if (m_table == nullptr)
         return;
-    trace("Pack the database, file: " + getPath());
-    errno = 0;
-    int rc = writeChecked(getPath(), [this]() { return d4pack(m_table); });
-    if (rc == 0)
-        rc = writeChecked(getPath(), [this]() { return d4memoCompress(m_table); });
-    const int systemError = errno;
-    d4unlock(m_table);
-    if (mp_navigator != nullptr)
-        mp_navigator->setListValid(0);
-    if (rc != 0)
+    bool packRefused = false;
+    int systemError = 0;
+    if (compact(packRefused, systemError) != 0)
         trace("Warning: " + tableFilePath(getPath()) + " was not compacted after a delete (" +
               systemReason(systemError) + "): the records deleted stay in the file, marked deleted, until its "
               "next pack.");
@@ -655,16 +648,27 @@ int DbfFileManager::pack()
 {
     if (m_table == nullptr)
         return 0;
+    bool packRefused = false;
+    int systemError = 0;
+    const int rc = compact(packRefused, systemError);
+    if (packRefused)
+        trace("\nError, failure to pack the database. rcPack = " + std::to_string(rc));
+    return rc == 0 ? 0 : failWith(kStatusFileError);
+}
+
+int DbfFileManager::compact(bool& packRefused, int& systemError)
+{
     trace("Pack the database, file: " + getPath());
-    int rcPack = writeChecked(getPath(), [this]() { return d4pack(m_table); });
-    if (rcPack != 0)
-        trace("\nError, failure to pack the database. rcPack = " + std::to_string(rcPack));
-    else
-        rcPack = writeChecked(getPath(), [this]() { return d4memoCompress(m_table); });
+    errno = 0;
+    int rc = writeChecked(getPath(), [this]() { return d4pack(m_table); });
+    packRefused = rc != 0;
+    if (rc == 0)
+        rc = writeChecked(getPath(), [this]() { return d4memoCompress(m_table); });
+    systemError = errno;
     d4unlock(m_table);
     if (mp_navigator != nullptr)
         mp_navigator->setListValid(0);
-    return rcPack == 0 ? 0 : failWith(kStatusFileError);
+    return rc;
 }
 
 int DbfFileManager::flush()

@@ -218,6 +218,10 @@ protected:
     static void returnTo(DATA4* table, TAG4* tag, long recordNo);
     // A line of the study's trace log.
     static void trace(const std::string& line);
+    // Packs the open table and compresses its memo file, then unlocks it and lets its list be built
+    // anew: 0, or the engine's code of the refused step (packRefused: the pack's), the system's
+    // reason for it in systemError.
+    int compact(bool& packRefused, int& systemError);
 
     DATA4* m_table = nullptr;
     std::vector<CountedGrid> m_countedGrids;

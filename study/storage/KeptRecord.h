@@ -16,7 +16,6 @@ public:
     static KeptRecord read(DbfFileManager& table, int recordNo);
 
     bool isKept() const { return m_recordNo > 0; }
-    int recordNo() const { return m_recordNo; }
 
     // Writes the kept values over the record and brings it to the disk: 0, or 13 (a refused
     // write noted by the table's name) with the record as the refused write found it.

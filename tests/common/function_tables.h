@@ -69,6 +69,15 @@ inline std::string describe(const KindTables& tables)
     return text;
 }
 
+// No lookup record names a missing function, and no count is below the lookup records that name
+// its function; where names the tables in a failure.
+inline void expectCountsCoverLookups(const KindTables& tables, const std::string& where = {})
+{
+    for (const auto& lookup : tables.lookups) EXPECT_NE(lookup.function, "<none>") << where << "\n" << describe(tables);
+    for (const auto& function : tables.functions)
+        EXPECT_GE(function.count, tables.lookupsNaming(function.name)) << where << "\n" << describe(tables);
+}
+
 inline KindTables readKindTables(DbfFileZbAssignedManager& manager)
 {
     KindTables tables;

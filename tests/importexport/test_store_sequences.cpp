@@ -58,14 +58,9 @@ StudyTables readStudyTables(Study& study)
 // No lookup record of any kind names a missing function, and no count is below its lookup records.
 void expectCountsCoverLookups(Study& study)
 {
-    for (DbfFileZbAssignedManager* manager : testsupport::assignedManagers(study)) {
-        const testsupport::KindTables tables = testsupport::readKindTables(*manager);
-        for (const auto& lookup : tables.lookups)
-            EXPECT_NE(lookup.function, "<none>") << manager->getDataManager()->getPath() << "\n" << describe(tables);
-        for (const auto& function : tables.functions)
-            EXPECT_GE(function.count, tables.lookupsNaming(function.name))
-                << manager->getDataManager()->getPath() << "\n" << describe(tables);
-    }
+    for (DbfFileZbAssignedManager* manager : testsupport::assignedManagers(study))
+        testsupport::expectCountsCoverLookups(testsupport::readKindTables(*manager),
+                                              manager->getDataManager()->getPath());
 }
 
 // One step: its words for the trace, the store (its code: 0 told done), and what a done step

@@ -137,16 +137,6 @@ protected:
             EXPECT_DOUBLE_EQ(value, entry.value) << key.plan << " " << key.year;
         }
     }
-    // No lookup record names a missing function, and no count is below the lookup records that
-    // name its function.
-    void expectCountsCoverLookups(DbfFileZbAssignedManager& kind)
-    {
-        const testsupport::KindTables tables = testsupport::readKindTables(kind);
-        for (const auto& lookup : tables.lookups) EXPECT_NE(lookup.function, "<none>") << describe(tables);
-        for (const auto& function : tables.functions)
-            EXPECT_GE(function.count, tables.lookupsNaming(function.name)) << describe(tables);
-    }
-
     KindRecords before;
 };
 
@@ -263,7 +253,7 @@ TEST_P(FunctionStoreTest, EachEntryRefusedAtAnyWriteIsToldAsTheTablesHoldIt)
                     EXPECT_EQ(rc, 0) << testing::PrintToString(links.traceLines);
                 }
                 const KindRecords left = onDisk();
-                expectCountsCoverLookups(*manager);
+                testsupport::expectCountsCoverLookups(testsupport::readKindTables(*manager));
                 if (rc != 0) {
                     ++toldFailed;
                     EXPECT_EQ(left, before) << "before:\n" << testsupport::describe(before) << "left:\n"
@@ -348,7 +338,7 @@ TEST_P(FunctionStoreTest, EachEntryKilledAtAnyWriteLeavesTheOldTablesTheNewOrASt
                 // The kind's tables as a program opening them finds them.
                 makeManagerOver(copy.string());
                 check.check(testsupport::readKindRecords(*manager));
-                expectCountsCoverLookups(*manager);
+                testsupport::expectCountsCoverLookups(testsupport::readKindTables(*manager));
             });
         EXPECT_GT(writes, 0);
     }
