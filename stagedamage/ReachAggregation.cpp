@@ -286,6 +286,8 @@ int ReachAggregation::storeFunctions(std::ostream& trace, int traceLevel, std::s
     for (int c = 0; c < m_categoryCount; ++c) {
         function.clear();
         function.setId(-1);
+        // Noted as the engine's, so that a change of what it was computed from marks it.
+        function.noteComputedByEngine();
         // An empty name is always taken.
         static_cast<void>(function.setName(""));
         const std::string category = getCategoryName(c);

@@ -75,23 +75,18 @@ std::string numbers(const std::string& code, const std::vector<double>& values)
     return text + "\n";
 }
 
-// The study's keyword text without its stage-discharge function and without structures.
-std::string studyText()
+// The profiles of the eight standard events: the median curve's flows and the rating's stages
+// at them, the same at both cross-sections.
+const std::vector<std::string> kProfileStages = {"103", "103.62", "104.06", "104.52", "104.86", "105.19", "105.6", "105.92"};
+
+std::string profilesText(const std::vector<std::string>& stages)
 {
-    std::string text = row({"Plan_Name", "Plan_Desc"}) + row({"Without", "Without-project condition"}) +
-                       row({"Year_Name"}) + row({"2055"}) + row({"Strm_Nme"}) + row({"Brook"}) +
-                       row({"Rch_Name", "Stream_Nme", "Beg_Sta", "End_Sta", "Bank", "Index_Sta"}) +
-                       row({"Meadows", "Brook", "0", "4000", "Both", "2000"}) +
-                       row({"Cat_Name", "Cost_Factor"}) + row({"Residential", "1"});
-    // The profiles of the eight standard events: the median curve's flows and the rating's stages
-    // at them, the same at both cross-sections.
     const std::vector<std::string> flows = {"1000", "1622", "2091", "2738", "3259", "3817", "4605", "5245"};
-    const std::vector<std::string> stages = {"103",    "103.62", "104.06", "104.52",
-                                             "104.86", "105.19", "105.6",  "105.92"};
-    text += row({"WSP_Name", "Plan", "Year", "Stream", "Type"}) +
-            row({"Brook profiles", "Without", "2055", "Brook", "DISCHARGE_FREQ"}) + row({"WSP_Probability"}) +
-            row({"", "", "0.5", "0.2", "0.1", "0.04", "0.02", "0.01", "0.004", "0.002", "0.5", "0.2", "0.1", "0.04",
-                 "0.02", "0.01", "0.004", "0.002"});
+    std::string text = row({"WSP_Name", "Plan", "Year", "Stream", "Type"}) +
+                       row({"Brook profiles", "Without", "2055", "Brook", "DISCHARGE_FREQ"}) +
+                       row({"WSP_Probability"}) +
+                       row({"", "", "0.5", "0.2", "0.1", "0.04", "0.02", "0.01", "0.004", "0.002", "0.5", "0.2", "0.1",
+                            "0.04", "0.02", "0.01", "0.004", "0.002"});
     std::vector<std::string> key = {"WSP_Station", "Invert"};
     for (int i = 0; i < 8; ++i) key.push_back("Stage");
     for (int i = 0; i < 8; ++i) key.push_back("Q");
@@ -102,10 +97,24 @@ std::string studyText()
         section.insert(section.end(), flows.begin(), flows.end());
         text += row(section);
     }
-    text += row({"Freq_Name", "Plan", "Year", "Stream", "Reach", "Yrs", "FFtype", "DataType"}) +
-            row({"Meadows flows", "Without", "2055", "Brook", "Meadows", std::to_string(kRecordLength), "L", "Q"}) +
-            row({"", "LP3", "3", "0.25", "0"});
     return text;
+}
+
+std::string frequencyText(const std::string& logMean)
+{
+    return row({"Freq_Name", "Plan", "Year", "Stream", "Reach", "Yrs", "FFtype", "DataType"}) +
+           row({"Meadows flows", "Without", "2055", "Brook", "Meadows", std::to_string(kRecordLength), "L", "Q"}) +
+           row({"", "LP3", logMean, numconv::shortest(kLogSd), "0"});
+}
+
+// The study's keyword text without its stage-discharge function and without structures.
+std::string studyText()
+{
+    return row({"Plan_Name", "Plan_Desc"}) + row({"Without", "Without-project condition"}) + row({"Year_Name"}) +
+           row({"2055"}) + row({"Strm_Nme"}) + row({"Brook"}) +
+           row({"Rch_Name", "Stream_Nme", "Beg_Sta", "End_Sta", "Bank", "Index_Sta"}) +
+           row({"Meadows", "Brook", "0", "4000", "Both", "2000"}) + row({"Cat_Name", "Cost_Factor"}) +
+           row({"Residential", "1"}) + profilesText(kProfileStages) + frequencyText(numconv::shortest(kLogMean));
 }
 
 std::string ratingText(const std::vector<double>& q, const std::vector<double>& s)
@@ -295,6 +304,74 @@ TEST_F(ReachInputsEndToEnd, AStageDamageRecordWithoutTotalRowsIsRefusedByEadrun)
     fs::remove_all(m_dir / "Brook");
     fs::remove(m_dir / "Brook.sty");
     ASSERT_EQ(makeStudy(studyText() + ratingText(kLongQ, kLongS) + key + structureRows + totalRows), 0) << printed;
+    ASSERT_EQ(eadrun(), 0) << printed;
+    const double expected = referenceDamage(kLongQ, kLongS);
+    EXPECT_NEAR(storedDamage(), expected, 0.005 * expected);
+}
+
+// An input of the stage-damage functions stored after stagedmg computed them: eadrun refuses the
+// functions as out of date and names the stagedmg command to run; after stagedmg, it gives the
+// damage of the same study computed in order. A stage-damage function typed by the user is not
+// marked by a rating stored again, and eadrun computes from it.
+TEST_F(ReachInputsEndToEnd, AnInputStoredAfterStagedmgMakesEadrunAskForStagedmgAgain)
+{
+    const std::vector<double> metres = [] {
+        std::vector<double> s;
+        for (double feet : kLongS) s.push_back(feet * 0.3048);
+        return s;
+    }();
+    std::vector<std::string> steeper;
+    for (const std::string& stage : kProfileStages)
+        steeper.push_back(numconv::shortest(103.0 + 1.5 * (std::stod(stage) - 103.0)));
+    const std::string levee = row({"Levee_Name", "Plan", "Year", "Stream", "Reach", "ElTop"}) +
+                              row({"Meadows levee", "Without", "2055", "Brook", "Meadows", "104.5"});
+    const struct {
+        const char* input;
+        std::string before;  // the study as stagedmg computed it
+        std::string after;   // what is stored after stagedmg
+    } cases[] = {
+        {"a rating typed in metres, then in feet", studyText() + ratingText(kLongQ, metres),
+         ratingText(kLongQ, kLongS)},
+        {"a frequency function's mean typed 2.5, then 3", studyText() + frequencyText("2.5") +
+         ratingText(kLongQ, kLongS), frequencyText("3")},
+        {"a levee added", studyText() + ratingText(kLongQ, kLongS), levee},
+        {"steeper profiles", studyText() + ratingText(kLongQ, kLongS), profilesText(steeper)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.input);
+        // The same study computed in order.
+        ASSERT_EQ(makeStudy(c.before + c.after + structuresText()), 0) << printed;
+        ASSERT_EQ(stagedmg(), 0) << printed;
+        ASSERT_EQ(eadrun(), 0) << printed;
+        const double inOrder = storedDamage();
+        ASSERT_GT(inOrder, 0.0);
+        fs::remove_all(m_dir / "Brook");
+        fs::remove(m_dir / "Brook.sty");
+
+        ASSERT_EQ(makeStudy(c.before + structuresText()), 0) << printed;
+        ASSERT_EQ(stagedmg(), 0) << printed;
+        testsupport::writeFile(m_dir / "after.txt", c.after);
+        ASSERT_EQ(run(runEconload, {"econload", m_study, "1", (m_dir / "after.txt").string()}), 0) << printed;
+        EXPECT_EQ(eadrun(), kStatusStageDamageErrors) << printed;
+        EXPECT_NE(printed.find("are missing or out of date: run stagedmg "), std::string::npos) << printed;
+        EXPECT_EQ(printed.find("Calculation successful"), std::string::npos) << printed;
+        ASSERT_EQ(stagedmg(), 0) << printed;
+        ASSERT_EQ(eadrun(), 0) << printed;
+        EXPECT_DOUBLE_EQ(storedDamage(), inOrder);
+        fs::remove_all(m_dir / "Brook");
+        fs::remove(m_dir / "Brook.sty");
+    }
+
+    // The user's own function stays in use.
+    std::vector<double> stages, totals;
+    structureDamage(stages, totals);
+    const std::vector<double> zeros(stages.size(), 0.0);
+    const std::string typed = row({"SD_Name", "Plan", "Year", "Stream", "Reach", "Category"}) +
+                              row({"Meadows damage", "Without", "2055", "Brook", "Meadows", "Residential"}) +
+                              numbers("TStage", stages) + numbers("T", totals) + numbers("TN", zeros);
+    ASSERT_EQ(makeStudy(studyText() + ratingText(kLongQ, metres) + typed), 0) << printed;
+    testsupport::writeFile(m_dir / "after.txt", ratingText(kLongQ, kLongS));
+    ASSERT_EQ(run(runEconload, {"econload", m_study, "1", (m_dir / "after.txt").string()}), 0) << printed;
     ASSERT_EQ(eadrun(), 0) << printed;
     const double expected = referenceDamage(kLongQ, kLongS);
     EXPECT_NEAR(storedDamage(), expected, 0.005 * expected);
