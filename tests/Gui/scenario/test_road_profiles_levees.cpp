@@ -3,12 +3,14 @@
 // "Without" plan's first year and stored as "WSP1" for that use alone; the stage-discharge
 // function of the lower reach built from those profiles, given a normal global error of 0.3 and
 // stored as "RC1"; the levee of the lower reach on the "Levee" plan given two geotechnical rows
-// and stored as "L1". The expected annual damage then computed in the window equals what eadrun
+// and stored as "L1". They leave the stage-damage functions computed from the old ones out of date:
+// computed again in the window, the expected annual damage then computed there equals what eadrun
 // stores on a copy of the same study.
 
 #include "computed_study_fixture.h"
 #include "river_table_fixture.h"
 
+#include "CompAggregateStageDialog.h"
 #include "DistributionTypeConfirm.h"
 #include "EvalPlansByYearDialog.h"
 #include "GeoTechnicalDialog.h"
@@ -32,6 +34,7 @@
 #include "Wsp.h"
 #include "WspAssignManager.h"
 
+#include <QPlainTextEdit>
 #include <QTabWidget>
 
 #include <map>
@@ -183,7 +186,21 @@ TEST_F(ProfilesAndLeveesRoad, ImportedProfilesAStageDischargeFunctionAndALeveeCo
     EXPECT_EQ(levee.getGeotechRowCount(), 2);
     EXPECT_EQ(levee.getTopOfLevee(), 101.9);
 
-    // A copy for the console program; the windows compute on the study itself.
+    // Economics > Compute Stage-Damage Functions: the stored inputs made the functions computed
+    // from the old ones out of date; every plan and year is computed again.
+    auto* stage = openFromMain<CompAggregateStageDialog>("MD_economicstageCompute", "CompAggregateStage");
+    ASSERT_NE(stage, nullptr);
+    stage->IssueCommand("SelectAllCmd");
+    stage->IssueCommand("ComputeCmd");
+    AggDamStatusDialog* stageStatus = CompAggregateStageDialog::StatusWindow();
+    ASSERT_NE(stageStatus, nullptr);
+    EXPECT_TRUE(stageStatus->FindItem<QPlainTextEdit>("Text")->toPlainText().contains("Calculation Successful"));
+    stageStatus->IssueCommand("CloseCmd");
+    stage->IssueCommand("CloseCmd");
+    ASSERT_EQ(notices.count(), 0) << notices.texts().join("\n").toStdString();
+
+    // A copy for the console program, with the same stage-damage functions; the windows compute on
+    // the study itself.
     closeStudy();
     const fs::path console = studies.path() / "Console";
     copyStudy(road, console);
