@@ -1,7 +1,7 @@
 // The kit: class registry, resources with their writable copies, preferences, number formats,
 // notices and the counted beep, window and confirm bases with their commands, the file chooser,
-// the nested runs of dialogs over windows, and a close that drops what its window held and the
-// access keys' clicks pending in it.
+// the nested runs of dialogs over windows, a close that drops what its window held and the access
+// keys' clicks pending in it, and the window files' plain-text boxes, which paste nothing harmlessly.
 
 #include "ClassRegistry.h"
 #include "Clipboard.h"
@@ -13,10 +13,12 @@
 #include "MnemonicClicks.h"
 #include "NumberFormat.h"
 #include "Preferences.h"
+#include "PlainTextBox.h"
 #include "Printing.h"
 #include "Resources.h"
 #include "Window.h"
 
+#include "paste_routes.h"
 #include "qt_test_support.h"
 #include "test_folders.h"
 
@@ -980,6 +982,22 @@ TEST_F(KitTest, AnAccessKeysClickThatComesWhileAnotherClicksDialogRunsIsHeldUnti
     EXPECT_TRUE(QTest::qWaitFor([&b] { return !b.window->IsOpen(); }, 3000));
     EXPECT_TRUE(closeCameWhileOpen);
     EXPECT_EQ(b.ran, QStringList({"setup", "close"}));
+}
+
+// Every plain-text box of a window file is the kit's: data that holds no format (what the
+// clipboard of a display no program owns gives) pastes nothing by any route, where Qt 6.4 ends the
+// program; text still pastes. Where the platform has no selection clipboard (Qt's offscreen one),
+// the middle click pastes nothing anyway: CTest runs this case once more on a virtual X display.
+TEST_F(KitTest, APlainTextBoxPastesNothingFromDataWithoutAFormatAndTextAsBefore)
+{
+    ButtonsWindow b;
+    auto* notes = b.window->FindItem<QPlainTextEdit>("Notes");
+    ASSERT_NE(qobject_cast<kit::PlainTextBox*>(notes), nullptr);
+    EXPECT_NE(qobject_cast<kit::PlainTextBox*>(b.window->FindItem<QPlainTextEdit>("Shown")), nullptr);
+    EXPECT_TRUE(b.window->FindItem<QPlainTextEdit>("Shown")->isReadOnly());
+    RecordProperty("selection", testsupport::platformHasSelection() ? "yes" : "no");
+    const QString pasted = testsupport::expectPasteRoutes(notes, "kept");
+    EXPECT_TRUE(pasted.startsWith("kept, pasted")) << pasted.toStdString();
 }
 
 } // namespace
