@@ -217,6 +217,9 @@ private:
     // or 95 for triangular limits the wrong way round, whose warning was given): the warning at the
     // line of the row at fault, then the failure line.
     void refuseLeveeTables(const std::string& name, int code);
+    // True, with the warning at the line of the row at fault, when the levee's geotechnical table
+    // is one the expected-annual-damage computation refuses (the rule it reads the table by).
+    bool warnUnusableGeotechTable(const std::string& name);
     // A record refused or failed, told in the log: counted.
     void countFailed() { ++m_failedCount; }
 
