@@ -16,6 +16,7 @@
 #include "DamagedFiles.h"
 #include "StructureList.h"
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <initializer_list>
@@ -142,6 +143,20 @@ private:
     // the keyword. A NUL byte ends the text there, as the study's fields end it, with a warning
     // (once a field) that names the line, the keyword and the text as kept.
     std::string field(int kind, int keyword);
+    // The field at the index up to a NUL byte, which ends its text as it ends every field's: the
+    // cut told once a field and line, naming the field as `name` ("the heading field holds ...").
+    std::string fieldUpToNul(int index, std::string_view name);
+    // The text up to a NUL byte, when it holds one; nothing told.
+    static std::string textUpToNul(std::string text)
+    {
+        text.erase(std::min(text.find('\0'), text.size()));
+        return text;
+    }
+    // Whether a key record's heading names a keyword of the kind (or, for cross-sections, a profile
+    // column; for structures the first floor's other keyword).
+    static bool isKnownHeading(int kind, std::string_view text);
+    // "Q" or "Stage": a heading of a cross-section's profile column.
+    static bool isProfileHeading(std::string_view text);
     bool hasColumn(int kind, int keyword) const { return getKeywordColumn(kind, keyword) > 0; }
     std::string fieldAt(int index);
     int fieldCount() const;
@@ -319,8 +334,9 @@ private:
     // stage or damage; the function is stored all the same (only its total is computed with).
     void warnIncompleteComponentRows(const AggregateDamageFunction& function, const std::string& name);
     void resetStageDamage();
-    // The values after the row code of an 8-character code match: the code's index in the
-    // codes, or -1 when no field holds one.
+    // The values after the row code of an 8-character code match (a prefix match when asked): the
+    // code's index in the codes, or -1 when no field holds one, told in the log when the line
+    // holds any field. A NUL ends a field's text as it ends every field's.
     [[nodiscard]] int findRowCode(const std::vector<std::string_view>& codes, bool prefix, std::vector<double>& values);
     struct RecordKey;
     // A record that assigns the stored function of its name to its key: refused when the key

@@ -84,9 +84,11 @@ int AsciiImport::findRowCode(const std::vector<std::string_view>& codes, bool pr
 {
     values.clear();
     const int fields = fieldCount();
+    std::string firstGiven;
     for (int i = 0; i < fields; ++i) {
-        const std::string text = upper(trimmedBlanks(fieldAt(i)));
+        const std::string text = upper(trimmedBlanks(fieldUpToNul(i, "row code")));
         if (text.empty()) continue;
+        if (firstGiven.empty()) firstGiven = trimmedBlanks(textUpToNul(fieldAt(i)));
         int found = -1;
         for (std::size_t c = 0; c < codes.size() && found < 0; ++c) {
             const std::string code = upper(codes[c]);
@@ -108,6 +110,15 @@ int AsciiImport::findRowCode(const std::vector<std::string_view>& codes, bool pr
             values.push_back(value);
         }
         return found;
+    }
+    // A line of fields without a code is no row: left out, and told (a mistyped key record above
+    // all, whose section's lines would follow it out).
+    if (!firstGiven.empty()) {
+        std::string list;
+        for (std::string_view code : codes) list += (list.empty() ? "" : ", ") + std::string(code);
+        logWarning(m_lineNumber, "the line holds no row code of the " + getKeyword(m_currentKind, 0) +
+                                     " record above it (" + list + ") and begins no key record (its first field is \"" +
+                                     firstGiven + "\"); it is left out.");
     }
     return -1;
 }
