@@ -305,6 +305,7 @@ int AsciiImport::openRun()
     m_lineNumber = 0;
     m_nulLine = 0;
     m_warningCount = 0;
+    m_noteCount = 0;
     m_addedCount = 0;
     m_addedNamed.clear();
     resetFrequency();
@@ -757,9 +758,10 @@ bool AsciiImport::refusedPending(std::initializer_list<int> kinds, std::string_v
 
 std::string AsciiImport::logNoticeLine() const
 {
-    if (m_warningCount == 0 && m_addedCount == 0) return {};
-    std::string line = "The log " + m_logPath + " holds " + std::to_string(m_warningCount) + " warning(s) and names " +
-                       std::to_string(m_addedCount) + " object(s) added to the study for the records that name them";
+    if (m_warningCount == 0 && m_noteCount == 0 && m_addedCount == 0) return {};
+    std::string line = "The log " + m_logPath + " holds " + std::to_string(m_warningCount) + " warning(s)";
+    if (m_noteCount > 0) line += ", " + std::to_string(m_noteCount) + " note(s)";
+    line += " and names " + std::to_string(m_addedCount) + " object(s) added to the study for the records that name them";
     // A name misspelt in a record adds an object of its own: the first ones are named here.
     std::vector<std::string> named;
     for (const AddedObject& added : m_addedNamed)
@@ -797,6 +799,12 @@ void AsciiImport::logWarning(int lineNumber, std::string_view text)
 {
     ++m_warningCount;
     log() << "Warning, line " << lineNumber << ": " << text << "\n";
+}
+
+void AsciiImport::logNote(int lineNumber, std::string_view text)
+{
+    ++m_noteCount;
+    log() << "Note, line " << lineNumber << ": " << text << "\n";
 }
 
 void AsciiImport::noteAdded(std::string_view what, std::string_view added, int lineNumber)

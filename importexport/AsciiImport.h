@@ -97,11 +97,14 @@ public:
     // Number of warnings written to the log in the last run (names cut, numbers with other
     // characters, lines cut, kinds read as the format says).
     int getWarningCount() const { return m_warningCount; }
+    // Number of notes written to the log in the last run: lines read as the format says, though
+    // they may have been meant otherwise (probabilities of 1 or more).
+    int getNoteCount() const { return m_noteCount; }
     // Plans, years, streams, reaches, categories, occupancy types and modules the last run added
     // because a record of another kind names them, each told in the log.
     int getAddedCount() const { return m_addedCount; }
-    // The line that counts the warnings and the objects added and names the log, and names the
-    // first objects added with their input lines; empty when the last run had neither.
+    // The line that counts the warnings, the notes and the objects added and names the log, and
+    // names the first objects added with their input lines; empty when the last run had none.
     std::string logNoticeLine() const;
     // How a run read to its end went: 25 when records were refused or not stored, 23 when nothing
     // was stored, else 0 (every record stored, and some were).
@@ -244,6 +247,7 @@ private:
     // The input line of a refusal or of the record an object came from.
     void logInputLine(int lineNumber);
     void logWarning(int lineNumber, std::string_view text);
+    void logNote(int lineNumber, std::string_view text);
     // A value a setter did not take (a name the study does not hold, a text longer than its
     // field, a number out of its range): told in the log with the line it came from; the record
     // goes on with what the setter kept.
@@ -314,6 +318,9 @@ private:
     void importFrequencyRecord();
     void importFrequencyHeader();
     void readFrequencyRow();
+    // The note of probabilities of 1 or more, which the curve takes as events per year of its
+    // partial-duration part: a row typed in percent reads so too.
+    void noteEventsPerYear(const std::vector<double>& probabilities);
     void storeFrequencyFunction();
     void resetFrequency();
     void importRatingRecord();
@@ -365,6 +372,7 @@ private:
     bool m_previousWasKey = false;
     int m_rejectedCount = 0;
     int m_warningCount = 0;
+    int m_noteCount = 0;
     int m_addedCount = 0;
     // The first objects added, as the notice line names them: kind, name and input line.
     struct AddedObject {

@@ -294,7 +294,10 @@ void AsciiImport::readFrequencyRow()
     case 4: {
         std::vector<double>& column = code == 2 ? r.probabilities : code == 3 ? r.flows : r.stages;
         r.ordinates = std::max(r.ordinates, fillColumn(column, values));
-        if (code == 2) r.curveLine = m_lineNumber;
+        if (code == 2) {
+            r.curveLine = m_lineNumber;
+            noteEventsPerYear(values);
+        }
         r.functionType = FrequencyFunction::kGraphical;
         r.graphical = true;
         if (code == 3) {
@@ -322,6 +325,17 @@ void AsciiImport::readFrequencyRow()
         break;
     }
     }
+}
+
+void AsciiImport::noteEventsPerYear(const std::vector<double>& probabilities)
+{
+    const auto atLeastOne = [](double p) { return p >= 1.0; };
+    const auto first = std::find_if(probabilities.begin(), probabilities.end(), atLeastOne);
+    if (first == probabilities.end()) return;
+    const auto count = std::count_if(probabilities.begin(), probabilities.end(), atLeastOne);
+    logNote(m_lineNumber, "the " + std::string(kFrequencyCodes[2]) + " row gives " + std::to_string(count) +
+                              " value(s) of 1 or more (the first " + numconv::shortest(*first) +
+                              "): they are read as events per year of a partial-duration curve, not as percent.");
 }
 
 void AsciiImport::storeFrequencyFunction()
