@@ -7,7 +7,6 @@
 #include "FreqFuncAssignManager.h"
 #include "FrequencyCurve.h"
 #include "RatingCurve.h"
-#include "RatingCurveAssignManager.h"
 #include "StreamList.h"
 #include "Study.h"
 
@@ -357,7 +356,8 @@ int ReachAggregation::findBadFunctions(int& count, std::vector<int>& streamIds, 
     return lastGood;
 }
 
-int ReachAggregation::computeProbabilityAndFlow(std::string_view planName, std::string_view yearName)
+int ReachAggregation::computeProbabilityAndFlow(std::string_view planName, std::string_view yearName,
+                                                const RatingCurve* rating)
 {
     if (!m_scaled) return 1;
     Study* study = getStudy();
@@ -379,13 +379,10 @@ int ReachAggregation::computeProbabilityAndFlow(std::string_view planName, std::
         }
         return 0;
     }
-    RatingCurve rating;
-    if (study->mp_theRatingCurveAssignedManager &&
-        study->mp_theRatingCurveAssignedManager->readAssignedByNames(rating, planName, yearName, m_streamName,
-                                                                     m_reachName, "") == 0) {
+    if (rating) {
         for (int e = 0; e < m_elevationCount; ++e) {
             double q = -901.0;
-            if (rating.flowAtStage(m_stage[static_cast<std::size_t>(e)], q) == 0)
+            if (rating->flowAtStage(m_stage[static_cast<std::size_t>(e)], q) == 0)
                 m_flow[static_cast<std::size_t>(e)] = q;
         }
     }

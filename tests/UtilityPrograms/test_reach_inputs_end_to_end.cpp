@@ -16,6 +16,8 @@
 #include "EadResultAssignManager.h"
 #include "EconloadDriver.h"
 #include "NumberConversion.h"
+#include "RatingCurve.h"
+#include "RatingCurveAssignManager.h"
 #include "RecordingHost.h"
 #include "StagedmgDriver.h"
 #include "StatusCodes.h"
@@ -28,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -178,9 +181,9 @@ protected:
         return rc;
     }
 
-    // The study opened for the reading in the callable.
+    // The study opened for the callable, which reads it or stores into it.
     template <class F>
-    void readStudy(F read)
+    void withStudy(F read)
     {
         RecordingHost host;
         ScopedHost scoped(host);
@@ -193,25 +196,29 @@ protected:
         setStudy(nullptr);
         testing::internal::GetCapturedStdout();
     }
-    // The stages of the stored total damage of the reach.
-    std::vector<double> storedStages()
+    // The stored total damage of the reach: its stages and damages.
+    struct StoredTotal {
+        std::vector<double> stages, damages;
+    };
+    StoredTotal storedTotal()
     {
-        std::vector<double> stages;
-        readStudy([&](Study& study) {
+        StoredTotal stored;
+        withStudy([&](Study& study) {
             AggregateDamageFunction function;
             ASSERT_EQ(study.mp_theAggDamageAssignedManager->readAssignedByNames(function, "Without", "2055", "Brook",
                                                                                  "Meadows", "Residential"),
                       0);
             const UncertainPairedData& total = *function.getComponentTable(AggregateDamageFunction::kTotal);
-            stages.assign(total.getXValues(), total.getXValues() + total.getNumRows());
+            stored.stages.assign(total.getXValues(), total.getXValues() + total.getNumRows());
+            stored.damages.assign(total.getYValues(), total.getYValues() + total.getNumRows());
         });
-        return stages;
+        return stored;
     }
     // The reach's expected annual damage without uncertainty (-1 when none is stored).
     double storedDamage()
     {
         double damage = -1.0;
-        readStudy([&](Study& study) {
+        withStudy([&](Study& study) {
             EADResult result;
             if (study.mp_theEadResultsAssignedManager->getResultByNames(result, "Without", "2055", "Brook", "Meadows",
                                                                         "") == 0)
@@ -255,7 +262,7 @@ TEST_F(ReachInputsEndToEnd, ARatingThatStopsShortOfTheFlowsGivesTheRangeHeldAtIt
                 << printed;
         }
 
-        const std::vector<double> stages = storedStages();
+        const std::vector<double> stages = storedTotal().stages;
         ASSERT_GE(stages.size(), 2u);
         // Below the profiles' lowest stage (103, the 0.5 event): the rating at the 0.999 flow of
         // the lower confidence limit, near 101.
@@ -277,6 +284,66 @@ TEST_F(ReachInputsEndToEnd, ARatingThatStopsShortOfTheFlowsGivesTheRangeHeldAtIt
     EXPECT_DOUBLE_EQ(firstStages[0], firstStages[1]);
     // The median curve's flows lie within both ratings.
     EXPECT_NEAR(damages[1], damages[0], 1e-3 * damages[0]);
+}
+
+// The total damage matrix of the reach that stagedmg writes into its trace, with the probability
+// and flow of every grid stage; empty when the trace holds none.
+std::string totalDamageMatrix(const std::string& trace)
+{
+    const std::size_t start = trace.find("Total Aggregated Damage Matrix.");
+    if (start == std::string::npos) return {};
+    return trace.substr(start, trace.find("\n\n", start) - start);
+}
+
+// A stage-discharge function whose flows fall, stored before the import refused such a function
+// (or converted from an older study), is used for nothing: stagedmg takes the reach as one
+// without, its stage range from the profiles and its grid's probabilities and flows unset, as
+// the same study without a stage-discharge function gives them, and says so in one line naming
+// the reach, the function and why.
+TEST_F(ReachInputsEndToEnd, AStoredRatingThatDoesNotValidateIsUsedForNothing)
+{
+    std::vector<double> fallingQ = kLongQ;
+    std::swap(fallingQ[5], fallingQ[6]);
+    const std::string line = "The stage-discharge function \"Meadows rating\" of reach Meadows cannot be used: its "
+                             "flow 2000 of row 7 is not above the flow 3000 of row 6, and its flows must rise from "
+                             "row to row; the reach is taken as one without a stage-discharge function.\n";
+    struct Computed {
+        StoredTotal total;
+        std::string matrix;
+    };
+    const auto computed = [&]() {
+        return Computed{storedTotal(), totalDamageMatrix(testsupport::readAll(m_dir / "Brook" / "ZEB_SDmg.txt"))};
+    };
+
+    ASSERT_EQ(makeStudy(studyText() + structuresText()), 0) << printed;
+    ASSERT_EQ(stagedmg(), 0) << printed;
+    const Computed without = computed();
+    ASSERT_NE(without.matrix.find("Prob"), std::string::npos) << without.matrix;
+    fs::remove_all(m_dir / "Brook");
+    fs::remove(m_dir / "Brook.sty");
+
+    ASSERT_EQ(makeStudy(studyText() + structuresText()), 0) << printed;
+    withStudy([&](Study& study) {
+        RatingCurve rating;
+        ASSERT_EQ(rating.setName("Meadows rating"), 0);
+        ASSERT_EQ(rating.allocate(static_cast<int>(fallingQ.size()), RatingCurve::kNoError), 0);
+        rating.setStageColumn(kLongS.data());
+        rating.setFlowColumn(fallingQ.data());
+        ASSERT_EQ(study.mp_theRatingCurveAssignedManager->storeAndAssignByNames(rating, "Without", "2055", "Brook",
+                                                                                 "Meadows"),
+                  0);
+    });
+    ASSERT_EQ(stagedmg(), 0) << printed;
+    const std::string trace = testsupport::readAll(m_dir / "Brook" / "ZEB_SDmg.txt");
+    // Told once, in what stagedmg prints and in its trace.
+    for (const std::string& text : {printed, trace}) {
+        EXPECT_NE(text.find(line), std::string::npos) << text;
+        EXPECT_EQ(text.find(line), text.rfind(line)) << text;
+    }
+    const Computed with = computed();
+    EXPECT_EQ(with.total.stages, without.total.stages);
+    EXPECT_EQ(with.total.damages, without.total.damages);
+    EXPECT_EQ(with.matrix, without.matrix);
 }
 
 // A stage-damage record of structure rows without total rows is stored as the import reads it,
