@@ -563,13 +563,7 @@ TEST_P(TakeOverWalk, EachWriteRefusedTheStoreIsToldAsTheStudyHoldsIt)
         for (int n : walkedWrites(writes)) {
             SCOPED_TRACE((fromThenOn ? "every write from write " : "write ") + std::to_string(n) + " refused");
             prepareTakeOver(editor(), keepsOwn());
-            if (fromThenOn) {
-                const EngineWritesRefusedFrom failing(n);
-                storeTakenOver();
-            } else {
-                const RefusedEngineWrite refused(n);
-                storeTakenOver();
-            }
+            withWriteRefused(n, fromThenOn, [&] { storeTakenOver(); });
             const StoreLeft what = left(editor());
             for (const KindTables::Function& f : what.tables.functions)
                 EXPECT_GE(f.count, what.tables.lookupsNaming(f.name)) << f.name << "\n" << describe(what.tables);
@@ -992,13 +986,7 @@ TEST_P(RemovalWalk, EachWriteRefusedTheRemovalIsToldWhileTheAssignmentIsThere)
         for (int n : walkedWrites(writes)) {
             SCOPED_TRACE((fromThenOn ? "every write from write " : "write ") + std::to_string(n) + " refused");
             prepareRemoval();
-            if (fromThenOn) {
-                const EngineWritesRefusedFrom failing(n);
-                removeAssignment();
-            } else {
-                const RefusedEngineWrite refused(n);
-                removeAssignment();
-            }
+            withWriteRefused(n, fromThenOn, [&] { removeAssignment(); });
             const KindTables what = tables(editor());
             const bool stays = what.lookups.size() == before.lookups.size();
             const int told = countStartingWith(notices.texts(), removalRefusedHead(oldName));

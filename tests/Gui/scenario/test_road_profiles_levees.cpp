@@ -9,8 +9,8 @@
 
 #include "computed_study_fixture.h"
 #include "river_table_fixture.h"
+#include "stage_damage_computation.h"
 
-#include "CompAggregateStageDialog.h"
 #include "DistributionTypeConfirm.h"
 #include "EvalPlansByYearDialog.h"
 #include "GeoTechnicalDialog.h"
@@ -34,7 +34,6 @@
 #include "Wsp.h"
 #include "WspAssignManager.h"
 
-#include <QPlainTextEdit>
 #include <QTabWidget>
 
 #include <map>
@@ -190,12 +189,7 @@ TEST_F(ProfilesAndLeveesRoad, ImportedProfilesAStageDischargeFunctionAndALeveeCo
     // from the old ones out of date; every plan and year is computed again.
     auto* stage = openFromMain<CompAggregateStageDialog>("MD_economicstageCompute", "CompAggregateStage");
     ASSERT_NE(stage, nullptr);
-    stage->IssueCommand("SelectAllCmd");
-    stage->IssueCommand("ComputeCmd");
-    AggDamStatusDialog* stageStatus = CompAggregateStageDialog::StatusWindow();
-    ASSERT_NE(stageStatus, nullptr);
-    EXPECT_TRUE(stageStatus->FindItem<QPlainTextEdit>("Text")->toPlainText().contains("Calculation Successful"));
-    stageStatus->IssueCommand("CloseCmd");
+    EXPECT_EQ(computeEveryPlanAndYear(*stage).count("Calculation Successful"), 4);
     stage->IssueCommand("CloseCmd");
     ASSERT_EQ(notices.count(), 0) << notices.texts().join("\n").toStdString();
 
