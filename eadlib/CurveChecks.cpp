@@ -99,21 +99,26 @@ void ORDER1(const int& ilog, const int& iwarn, const int& idir, const int& icarr
     selectionSort("ORDER1", ilog, iwarn, idir, icarry, nval, v, k, ierr);
 }
 
-void MONO(const int& ilog, const int& iwarn, int& ierr, const int&, const int& itol, const int& n, const int&,
-          const int&, const int&, const float* xArg, const float* yArg, const float*, const float*) {
-    ierr = 0;
+int firstPointNotIncreasing(int itol, int n, const float* xArg, const float* yArg) {
     const Vec1<const float> x(xArg, n), y(yArg, n);
     for (int i = 1; i <= n - 1; ++i) {
         const bool fails = itol != 0 ? (x(i + 1) - x(i) < -0.00001f || y(i + 1) - y(i) < -0.00001f)
                                      : (x(i + 1) <= x(i) || y(i + 1) <= y(i));
-        if (fails) {
-            ierr = 1;
-            for (int channel : {ilog, iwarn}) {
-                writeFree(channel, "*** error mono ***");
-                writeFree(channel, "    paired values not monotonically increasing");
-                writeFree(channel, " x ", x(i + 1), " y ", y(i + 1));
-            }
-            return;
-        }
+        if (fails) return i;
+    }
+    return 0;
+}
+
+void MONO(const int& ilog, const int& iwarn, int& ierr, const int&, const int& itol, const int& n, const int&,
+          const int&, const int&, const float* xArg, const float* yArg, const float*, const float*) {
+    ierr = 0;
+    const int i = firstPointNotIncreasing(itol, n, xArg, yArg);
+    if (i == 0) return;
+    ierr = 1;
+    const Vec1<const float> x(xArg, n), y(yArg, n);
+    for (int channel : {ilog, iwarn}) {
+        writeFree(channel, "*** error mono ***");
+        writeFree(channel, "    paired values not monotonically increasing");
+        writeFree(channel, " x ", x(i + 1), " y ", y(i + 1));
     }
 }

@@ -21,3 +21,7 @@ void ORDER1(const int& ilog, const int& iwarn, const int& idir, const int& icarr
 void MONO(const int& ilog, const int& iwarn, int& ierr, const int& unused4, const int& itol, const int& n,
           const int& ndim, const int& unused8, const int& unused9, const float* x, const float* y,
           const float* unused12, const float* unused13);
+
+// MONO's rule without its messages: the point i (from 1) from which x or y steps down to point
+// i + 1; 0 when both increase.
+int firstPointNotIncreasing(int itol, int n, const float* x, const float* y);

@@ -305,6 +305,7 @@ int AsciiImport::openRun()
     m_lineNumber = 0;
     m_nulLine = 0;
     m_warningCount = 0;
+    m_noteCount = 0;
     m_addedCount = 0;
     m_addedNamed.clear();
     resetFrequency();
@@ -364,7 +365,8 @@ void AsciiImport::storePending()
 
 int AsciiImport::recognizeKeyRecord()
 {
-    std::string first = fieldAt(0);
+    // A NUL ends the keyword as it ends every field; the key record's mapping tells it.
+    std::string first = textUpToNul(fieldAt(0));
     if (first.size() > 149) first.resize(149);
     for (int kind = 0; kind < kRecordKindCount; ++kind) {
         if (!keywordsMatch(first, getKeyword(kind, 0))) continue;
@@ -384,7 +386,7 @@ void AsciiImport::mapKeyColumns()
     const int fields = fieldCount();
     std::vector<std::string> texts;
     texts.reserve(static_cast<std::size_t>(fields));
-    for (int i = 0; i < fields; ++i) texts.push_back(fieldAt(i));
+    for (int i = 0; i < fields; ++i) texts.push_back(fieldUpToNul(i, "heading"));
     auto columnOf = [&](std::string_view keyword) {
         for (int i = 0; i < fields; ++i)
             if (keywordsMatch(texts[static_cast<std::size_t>(i)], keyword)) return i + 1;
@@ -395,6 +397,14 @@ void AsciiImport::mapKeyColumns()
         if (column == 0 && kind == kStructure && getKeyword(kind, k) == "1F_Stage") column = columnOf("FF_Stage");
         setKeywordColumn(kind, k, column);
     }
+    // A heading the kind does not know is a column no record of it is read from (a mistyped
+    // keyword leaves its value unset).
+    for (const std::string& text : texts) {
+        const std::string heading = trimmed(text);
+        if (heading.empty() || isKnownHeading(kind, text)) continue;
+        logWarning(m_lineNumber, "the heading \"" + heading + "\" is no keyword of a " + getKeyword(kind, 0) +
+                                     " key record; its column is not read.");
+    }
     if (m_traceLevel != 0) {
         log() << " Description                         Field\n";
         log() << " --------------------------------    -----\n";
@@ -403,6 +413,16 @@ void AsciiImport::mapKeyColumns()
                   << getKeywordColumn(kind, k) << "\n";
     }
     if (kind == kProfileStations) mapProfileColumns();
+}
+
+bool AsciiImport::isKnownHeading(int kind, std::string_view text)
+{
+    for (int k = 0; k < getKeywordCount(kind); ++k)
+        if (keywordsMatch(text, getKeyword(kind, k))) return true;
+    if (kind == kStructure) return keywordsMatch(text, "FF_Stage");
+    // The profile columns of a cross-section, one heading a profile.
+    if (kind == kProfileStations) return isProfileHeading(trimmedBlanks(text));
+    return false;
 }
 
 void AsciiImport::processDataRecord()
@@ -507,7 +527,12 @@ std::string AsciiImport::field(int kind, int keyword)
 {
     const int column = getKeywordColumn(kind, keyword);
     if (column <= 0) return std::string();
-    std::string text = fieldAt(column - 1);
+    return fieldUpToNul(column - 1, getKeyword(kind, keyword));
+}
+
+std::string AsciiImport::fieldUpToNul(int index, std::string_view name)
+{
+    std::string text = fieldAt(index);
     const std::size_t nul = text.find('\0');
     if (nul == std::string::npos) return text;
     text.erase(nul);
@@ -516,10 +541,11 @@ std::string AsciiImport::field(int kind, int keyword)
         m_nulLine = m_lineNumber;
         m_nulColumns.clear();
     }
+    const int column = index + 1;
     if (std::find(m_nulColumns.begin(), m_nulColumns.end(), column) == m_nulColumns.end()) {
         m_nulColumns.push_back(column);
-        logWarning(m_lineNumber, "the " + getKeyword(kind, keyword) + " field holds a NUL byte; its text was cut "
-                                 "there, to \"" + trimmed(text) + "\".");
+        logWarning(m_lineNumber, "the " + std::string(name) + " field holds a NUL byte; its text was cut there, to \"" +
+                                     trimmed(text) + "\".");
     }
     return text;
 }
@@ -732,9 +758,10 @@ bool AsciiImport::refusedPending(std::initializer_list<int> kinds, std::string_v
 
 std::string AsciiImport::logNoticeLine() const
 {
-    if (m_warningCount == 0 && m_addedCount == 0) return {};
-    std::string line = "The log " + m_logPath + " holds " + std::to_string(m_warningCount) + " warning(s) and names " +
-                       std::to_string(m_addedCount) + " object(s) added to the study for the records that name them";
+    if (m_warningCount == 0 && m_noteCount == 0 && m_addedCount == 0) return {};
+    std::string line = "The log " + m_logPath + " holds " + std::to_string(m_warningCount) + " warning(s)";
+    if (m_noteCount > 0) line += ", " + std::to_string(m_noteCount) + " note(s)";
+    line += " and names " + std::to_string(m_addedCount) + " object(s) added to the study for the records that name them";
     // A name misspelt in a record adds an object of its own: the first ones are named here.
     std::vector<std::string> named;
     for (const AddedObject& added : m_addedNamed)
@@ -772,6 +799,12 @@ void AsciiImport::logWarning(int lineNumber, std::string_view text)
 {
     ++m_warningCount;
     log() << "Warning, line " << lineNumber << ": " << text << "\n";
+}
+
+void AsciiImport::logNote(int lineNumber, std::string_view text)
+{
+    ++m_noteCount;
+    log() << "Note, line " << lineNumber << ": " << text << "\n";
 }
 
 void AsciiImport::noteAdded(std::string_view what, std::string_view added, int lineNumber)

@@ -16,6 +16,7 @@
 #include "DamagedFiles.h"
 #include "StructureList.h"
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <initializer_list>
@@ -96,11 +97,14 @@ public:
     // Number of warnings written to the log in the last run (names cut, numbers with other
     // characters, lines cut, kinds read as the format says).
     int getWarningCount() const { return m_warningCount; }
+    // Number of notes written to the log in the last run: lines read as the format says, though
+    // they may have been meant otherwise (probabilities of 1 or more).
+    int getNoteCount() const { return m_noteCount; }
     // Plans, years, streams, reaches, categories, occupancy types and modules the last run added
     // because a record of another kind names them, each told in the log.
     int getAddedCount() const { return m_addedCount; }
-    // The line that counts the warnings and the objects added and names the log, and names the
-    // first objects added with their input lines; empty when the last run had neither.
+    // The line that counts the warnings, the notes and the objects added and names the log, and
+    // names the first objects added with their input lines; empty when the last run had none.
     std::string logNoticeLine() const;
     // How a run read to its end went: 25 when records were refused or not stored, 23 when nothing
     // was stored, else 0 (every record stored, and some were).
@@ -142,6 +146,20 @@ private:
     // the keyword. A NUL byte ends the text there, as the study's fields end it, with a warning
     // (once a field) that names the line, the keyword and the text as kept.
     std::string field(int kind, int keyword);
+    // The field at the index up to a NUL byte, which ends its text as it ends every field's: the
+    // cut told once a field and line, naming the field as `name` ("the heading field holds ...").
+    std::string fieldUpToNul(int index, std::string_view name);
+    // The text up to a NUL byte, when it holds one; nothing told.
+    static std::string textUpToNul(std::string text)
+    {
+        text.erase(std::min(text.find('\0'), text.size()));
+        return text;
+    }
+    // Whether a key record's heading names a keyword of the kind (or, for cross-sections, a profile
+    // column; for structures the first floor's other keyword).
+    static bool isKnownHeading(int kind, std::string_view text);
+    // "Q" or "Stage": a heading of a cross-section's profile column.
+    static bool isProfileHeading(std::string_view text);
     bool hasColumn(int kind, int keyword) const { return getKeywordColumn(kind, keyword) > 0; }
     std::string fieldAt(int index);
     int fieldCount() const;
@@ -217,6 +235,9 @@ private:
     // or 95 for triangular limits the wrong way round, whose warning was given): the warning at the
     // line of the row at fault, then the failure line.
     void refuseLeveeTables(const std::string& name, int code);
+    // True, with the warning at the line of the row at fault, when the levee's geotechnical table
+    // is one the expected-annual-damage computation refuses (the rule it reads the table by).
+    bool warnUnusableGeotechTable(const std::string& name);
     // A record refused or failed, told in the log: counted.
     void countFailed() { ++m_failedCount; }
 
@@ -226,6 +247,7 @@ private:
     // The input line of a refusal or of the record an object came from.
     void logInputLine(int lineNumber);
     void logWarning(int lineNumber, std::string_view text);
+    void logNote(int lineNumber, std::string_view text);
     // A value a setter did not take (a name the study does not hold, a text longer than its
     // field, a number out of its range): told in the log with the line it came from; the record
     // goes on with what the setter kept.
@@ -296,6 +318,9 @@ private:
     void importFrequencyRecord();
     void importFrequencyHeader();
     void readFrequencyRow();
+    // The note of probabilities of 1 or more, which the curve takes as events per year of its
+    // partial-duration part: a row typed in percent reads so too.
+    void noteEventsPerYear(const std::vector<double>& probabilities);
     void storeFrequencyFunction();
     void resetFrequency();
     void importRatingRecord();
@@ -316,8 +341,9 @@ private:
     // stage or damage; the function is stored all the same (only its total is computed with).
     void warnIncompleteComponentRows(const AggregateDamageFunction& function, const std::string& name);
     void resetStageDamage();
-    // The values after the row code of an 8-character code match: the code's index in the
-    // codes, or -1 when no field holds one.
+    // The values after the row code of an 8-character code match (a prefix match when asked): the
+    // code's index in the codes, or -1 when no field holds one, told in the log when the line
+    // holds any field. A NUL ends a field's text as it ends every field's.
     [[nodiscard]] int findRowCode(const std::vector<std::string_view>& codes, bool prefix, std::vector<double>& values);
     struct RecordKey;
     // A record that assigns the stored function of its name to its key: refused when the key
@@ -346,6 +372,7 @@ private:
     bool m_previousWasKey = false;
     int m_rejectedCount = 0;
     int m_warningCount = 0;
+    int m_noteCount = 0;
     int m_addedCount = 0;
     // The first objects added, as the notice line names them: kind, name and input line.
     struct AddedObject {

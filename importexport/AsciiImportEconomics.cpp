@@ -277,8 +277,10 @@ void AsciiImport::importOccupancyStructRow()
 {
     int structCell = -1;
     for (int i = 0; i < fieldCount(); ++i)
-        if (equalNoCase(trimmedBlanks(fieldAt(i)), "STRUCT")) structCell = i;
+        if (equalNoCase(trimmedBlanks(textUpToNul(fieldAt(i))), "STRUCT")) structCell = i;
     if (structCell < 0) return;
+    // A code cut at a NUL is told as every field's.
+    static_cast<void>(fieldUpToNul(structCell, "row code"));
     m_occStructLine = m_lineNumber;
     DamageFunction& type = m_workDamageFunction;
     for (int group = 0; group < kStructGroups; ++group) {

@@ -6,6 +6,7 @@
 #include "AsciiImport.h"
 
 #include "AggDamgFuncAssignManager.h"
+#include "CurveChecks.h"
 #include "DbfFieldValue.h"
 #include "FreqFuncAssignManager.h"
 #include "LeveeAssignManager.h"
@@ -14,6 +15,7 @@
 #include "StatusCodes.h"
 #include "UnsetValue.h"
 #include "YearList.h"
+#include "ead/GeotechFailureTable.h"
 
 #include <algorithm>
 #include <cctype>
@@ -82,9 +84,11 @@ int AsciiImport::findRowCode(const std::vector<std::string_view>& codes, bool pr
 {
     values.clear();
     const int fields = fieldCount();
+    std::string firstGiven;
     for (int i = 0; i < fields; ++i) {
-        const std::string text = upper(trimmedBlanks(fieldAt(i)));
+        const std::string text = upper(trimmedBlanks(fieldUpToNul(i, "row code")));
         if (text.empty()) continue;
+        if (firstGiven.empty()) firstGiven = trimmedBlanks(textUpToNul(fieldAt(i)));
         int found = -1;
         for (std::size_t c = 0; c < codes.size() && found < 0; ++c) {
             const std::string code = upper(codes[c]);
@@ -106,6 +110,15 @@ int AsciiImport::findRowCode(const std::vector<std::string_view>& codes, bool pr
             values.push_back(value);
         }
         return found;
+    }
+    // A line of fields without a code is no row: left out, and told (a mistyped key record above
+    // all, whose section's lines would follow it out).
+    if (!firstGiven.empty()) {
+        std::string list;
+        for (std::string_view code : codes) list += (list.empty() ? "" : ", ") + std::string(code);
+        logWarning(m_lineNumber, "the line holds no row code of the " + getKeyword(m_currentKind, 0) +
+                                     " record above it (" + list + ") and begins no key record (its first field is \"" +
+                                     firstGiven + "\"); it is left out.");
     }
     return -1;
 }
@@ -281,7 +294,10 @@ void AsciiImport::readFrequencyRow()
     case 4: {
         std::vector<double>& column = code == 2 ? r.probabilities : code == 3 ? r.flows : r.stages;
         r.ordinates = std::max(r.ordinates, fillColumn(column, values));
-        if (code == 2) r.curveLine = m_lineNumber;
+        if (code == 2) {
+            r.curveLine = m_lineNumber;
+            noteEventsPerYear(values);
+        }
         r.functionType = FrequencyFunction::kGraphical;
         r.graphical = true;
         if (code == 3) {
@@ -309,6 +325,17 @@ void AsciiImport::readFrequencyRow()
         break;
     }
     }
+}
+
+void AsciiImport::noteEventsPerYear(const std::vector<double>& probabilities)
+{
+    const auto atLeastOne = [](double p) { return p >= 1.0; };
+    const auto first = std::find_if(probabilities.begin(), probabilities.end(), atLeastOne);
+    if (first == probabilities.end()) return;
+    const auto count = std::count_if(probabilities.begin(), probabilities.end(), atLeastOne);
+    logNote(m_lineNumber, "the " + std::string(kFrequencyCodes[2]) + " row gives " + std::to_string(count) +
+                              " value(s) of 1 or more (the first " + numconv::shortest(*first) +
+                              "): they are read as events per year of a partial-duration curve, not as percent.");
 }
 
 void AsciiImport::storeFrequencyFunction()
@@ -580,6 +607,8 @@ void AsciiImport::storeRatingFunction()
     };
     const int spreads = curve.checkSpreads();
     const int unsetRow = curve.firstRowWithoutError();
+    bool stageNotRising = false;
+    const int notRising = curve.firstRowNotRising(&stageNotRising);
     // The first fault is told at its line; the curve is stored without one.
     int refusal = 0;
     if (const int row = firstUnsetRow(r.flows, r.stages, r.rows); row >= 0) {
@@ -604,6 +633,14 @@ void AsciiImport::storeRatingFunction()
         refusal = kStatusRecordIncomplete;
     } else if (limitsReversed()) {
         refusal = kStatusTriangularMaxBelowMin;
+    } else if (notRising >= 0) {
+        // Refused, not stored with a warning: the key keeps the rating it had. The stage ("S") or
+        // the discharge ("Q") that does not rise.
+        const int code = stageNotRising ? 1 : 0;
+        logWarning(rowLine(r.lines, code, m_ratingLine),
+                   "the rating curve \"" + name + "\" cannot be used: " + curve.describeRowNotRising(notRising) + " (" +
+                       std::string(kRatingCodes[static_cast<std::size_t>(code)]) + "); it is refused.");
+        refusal = kStatusInvalidRecord;
     } else if (const int outside = curve.firstRowOutsideLimits(); outside >= 0) {
         // The numerics would take a stage ("S") outside its own limits ("STL" and "STU") as it stands.
         const std::string codes =
@@ -747,6 +784,62 @@ void AsciiImport::refuseLeveeTables(const std::string& name, int code)
     logFailure("Failure to store the following Levee Data: ", name, code, m_leveeLine);
 }
 
+bool AsciiImport::warnUnusableGeotechTable(const std::string& name)
+{
+    const Levee& levee = m_workLevee;
+    const int rows = levee.getGeotechRowCount();
+    if (rows < 1) return false;
+    // The table as the expected-annual-damage computation takes it, in single precision.
+    std::vector<double> stages(static_cast<std::size_t>(rows)), probabilities(static_cast<std::size_t>(rows));
+    std::vector<float> fel(stages.size()), fp(stages.size());
+    for (int i = 0; i < rows; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        // Rows within the table's count.
+        static_cast<void>(levee.getGeotechRow(i, stages[k], probabilities[k]));
+        fel[k] = static_cast<float>(stages[k]);
+        fp[k] = static_cast<float>(probabilities[k]);
+    }
+    const GeotechFailureTable table = checkGeotechFailureTable(rows, fel.data(), fp.data());
+    if (table.fault == GeotechFailureTable::kUsable) return false;
+    // A stage and probability of the table (from 1) as given: "12 (row 2)".
+    auto at = [&](const std::vector<double>& column, int point) {
+        return numconv::shortest(column[static_cast<std::size_t>(point - 1)]) + " (row " + std::to_string(point) + ")";
+    };
+    const auto tolerance = [](float value) { return numconv::general(value, 6); };
+    constexpr int kStageCode = 2, kProbabilityCode = 3;  // "GSE", "GPF"
+    int code = kProbabilityCode;
+    std::string why;
+    switch (table.fault) {
+    case GeotechFailureTable::kNoFailure: why = "its geotechnical failure probabilities are all 0"; break;
+    case GeotechFailureTable::kElevationsWithin:
+        code = kStageCode;
+        why = "its last geotechnical failure stage " + at(stages, rows) + " is not at least " +
+              tolerance(GeotechFailureTable::kElevationTolerance) + " above the stage " +
+              at(stages, table.startPoint) + " from which its failure probabilities rise";
+        break;
+    case GeotechFailureTable::kProbabilitiesWithin:
+        why = "its last geotechnical failure probability " + at(probabilities, rows) + " is not at least " +
+              tolerance(GeotechFailureTable::kProbabilityTolerance) + " above the probability " +
+              at(probabilities, table.startPoint) + " from which its failure probabilities rise";
+        break;
+    default: {
+        // The stages alone step down there, or else the probabilities.
+        const int point = table.stepDownPoint;
+        const bool byStage = firstPointNotIncreasing(1, point + 1, fel.data(), fel.data()) == point;
+        const std::vector<double>& column = byStage ? stages : probabilities;
+        if (byStage) code = kStageCode;
+        why = std::string("its geotechnical failure ") + (byStage ? "stages" : "probabilities") + " fall: " +
+              at(column, point + 1) + " after " + at(column, point);
+        break;
+    }
+    }
+    logWarning(rowLine(m_levee.lines, code, m_leveeLine),
+               "the levee \"" + name + "\" cannot be used: " + why + " (" +
+                   std::string(kLeveeCodes[static_cast<std::size_t>(code)]) +
+                   "), a table the expected-annual-damage computation refuses; it is refused.");
+    return true;
+}
+
 void AsciiImport::storeLevee()
 {
     LeveeRows& r = m_levee;
@@ -798,6 +891,8 @@ void AsciiImport::storeLevee()
                                {r.waveFirst, kLeveeCodes[8], rowLine(r.lines, 8, m_leveeLine), r.waveSecond,
                                 kLeveeCodes[9], rowLine(r.lines, 9, m_leveeLine), r.waveRows}))
             tables = kStatusTriangularMaxBelowMin;
+        // Refused, not stored with a warning: the key keeps the levee it had.
+        if (tables == 0 && warnUnusableGeotechTable(name)) tables = kStatusInvalidRecord;
         if (tables != 0) {
             refuseLeveeTables(name, tables);
             resetLevee();

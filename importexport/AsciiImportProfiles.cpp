@@ -111,6 +111,11 @@ void AsciiImport::importProfileProbabilities()
     }
 }
 
+bool AsciiImport::isProfileHeading(std::string_view text)
+{
+    return equalNoCase(text, "Q") || equalNoCase(text, "Stage");
+}
+
 void AsciiImport::mapProfileColumns()
 {
     WSPimportExport& set = m_workWspImport;
@@ -118,10 +123,9 @@ void AsciiImport::mapProfileColumns()
     int column = 0;
     bool anyDischarge = false;
     for (int j = 0; j < fieldCount(); ++j) {
-        const std::string text = trimmedBlanks(fieldAt(j));
+        const std::string text = trimmedBlanks(fieldUpToNul(j, "heading"));
+        if (!isProfileHeading(text)) continue;
         const bool discharge = equalNoCase(text, "Q");
-        const bool stage = equalNoCase(text, "Stage");
-        if (!discharge && !stage) continue;
         ++column;
         int profile = 0;
         if (column <= static_cast<int>(m_rawProbabilities.size())) {

@@ -7,7 +7,6 @@
 #include "FreqFuncAssignManager.h"
 #include "FrequencyCurve.h"
 #include "RatingCurve.h"
-#include "RatingCurveAssignManager.h"
 #include "StreamList.h"
 #include "Study.h"
 
@@ -286,6 +285,8 @@ int ReachAggregation::storeFunctions(std::ostream& trace, int traceLevel, std::s
     for (int c = 0; c < m_categoryCount; ++c) {
         function.clear();
         function.setId(-1);
+        // Noted as the engine's, so that a change of what it was computed from marks it.
+        function.noteComputedByEngine();
         // An empty name is always taken.
         static_cast<void>(function.setName(""));
         const std::string category = getCategoryName(c);
@@ -355,7 +356,8 @@ int ReachAggregation::findBadFunctions(int& count, std::vector<int>& streamIds, 
     return lastGood;
 }
 
-int ReachAggregation::computeProbabilityAndFlow(std::string_view planName, std::string_view yearName)
+int ReachAggregation::computeProbabilityAndFlow(std::string_view planName, std::string_view yearName,
+                                                const RatingCurve* rating)
 {
     if (!m_scaled) return 1;
     Study* study = getStudy();
@@ -377,13 +379,10 @@ int ReachAggregation::computeProbabilityAndFlow(std::string_view planName, std::
         }
         return 0;
     }
-    RatingCurve rating;
-    if (study->mp_theRatingCurveAssignedManager &&
-        study->mp_theRatingCurveAssignedManager->readAssignedByNames(rating, planName, yearName, m_streamName,
-                                                                     m_reachName, "") == 0) {
+    if (rating) {
         for (int e = 0; e < m_elevationCount; ++e) {
             double q = -901.0;
-            if (rating.flowAtStage(m_stage[static_cast<std::size_t>(e)], q) == 0)
+            if (rating->flowAtStage(m_stage[static_cast<std::size_t>(e)], q) == 0)
                 m_flow[static_cast<std::size_t>(e)] = q;
         }
     }

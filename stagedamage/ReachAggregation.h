@@ -99,7 +99,9 @@ public:
     int isNotStored(int category) const { return m_notStored[static_cast<std::size_t>(category)]; }
 
     // ---- Probabilities, expected annual damage and flood zones -----------------------------------
-    int computeProbabilityAndFlow(std::string_view planName, std::string_view yearName);
+    // The probability and flow of each grid stage from the reach's frequency function and, for a
+    // discharge-frequency function, the stage-discharge function given (none: the flows stay unset).
+    int computeProbabilityAndFlow(std::string_view planName, std::string_view yearName, const RatingCurve* rating);
     void computeProbabilityGrid(std::ostream& trace, int traceLevel, const FrequencyFunction* frequency,
                                 const RatingCurve* rating, int curveRows, const double* curveProbabilities,
                                 const double* curveValues);

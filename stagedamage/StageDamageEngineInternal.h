@@ -35,8 +35,10 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class ImportExportOptions;
@@ -198,6 +200,12 @@ private:
     [[nodiscard]] int widenByLevee(const std::string& streamName, const std::string& reachName, double lowStage,
                                    double highStage, double& interiorLow, double& interiorHigh);
     void frequencyStagesAtProfiles(ReachAggregation& aggregation);
+    // The stage-discharge function assigned to the reach, when one is and it validates. One that
+    // does not validate is used for nothing (the reach is taken as one without), and the line
+    // that names the reach, the function and why is kept for tellUnusableRatings, once a run.
+    bool readUsableRating(const std::string& streamName, const std::string& reachName, RatingCurve& rating);
+    // Writes the lines readUsableRating kept to the status and the trace.
+    void tellUnusableRatings();
     int buildStageGrid(ReachAggregation& aggregation);
     void applyTestErrors();
     void sizeStageArrays(int count);
@@ -289,6 +297,10 @@ private:
     // Set by rangeFromRating when the frequency function's flows reach beyond the rating's: the
     // line that tells it, written after the reach's scaling row.
     std::string m_ratingShortLine;
+    // The lines of stage-discharge functions that do not validate, not yet written, and the reaches
+    // (stream and reach name) told of in the run.
+    std::vector<std::string> m_unusableRatingLines;
+    std::set<std::pair<std::string, std::string>> m_unusableRatingReaches;
 
     // ---- Run state ----------------------------------------------------------------------------
     int m_traceLevel = 0;

@@ -78,6 +78,8 @@ int StageDamageEngine::createReachAggregations()
         return m_resultCode;
     }
     m_aggregations->clear();
+    m_unusableRatingLines.clear();
+    m_unusableRatingReaches.clear();
     DamageReachList* reaches = study->mp_damageReachList.get();
     // No stream filter, and the caller's again afterwards: filters a list always takes.
     static_cast<void>(reaches->setStreamFilter(-1));
@@ -150,6 +152,12 @@ int StageDamageEngine::scaleStages()
         }
         m_streamName = aggregation.getStreamName();
         m_reachName = aggregation.getReachName();
+        // A stage-discharge function that does not validate is told after the reach's row, whatever
+        // source gives the range.
+        {
+            RatingCurve rating;
+            static_cast<void>(readUsableRating(m_streamName, m_reachName, rating));
+        }
         double lowStage = 1e30, highStage = -1e30, lowFlow = 1e30, highFlow = -1e30;
         double probMinFlow = 1e30, probMaxFlow = -1e30, probMinStage = 1e30, probMaxStage = -1e30;
         double rateMinStage = 1e30, rateMaxStage = -1e30, obsMin = 1e30, obsMax = -1e30;
@@ -188,6 +196,8 @@ int StageDamageEngine::scaleStages()
             highStage = std::max(highStage, interiorHigh);
         }
         if (!range) {
+            // A stage-discharge function not used may be why.
+            tellUnusableRatings();
             m_resultCode = kNoStageRange;
             if (m_traceLevel > 0)
                 trace << "\nFailure to determine the range of stages for stage-damage aggregation!" << '\n'
@@ -221,6 +231,7 @@ int StageDamageEngine::scaleStages()
             status("\n\t" + m_ratingShortLine);
             if (m_traceLevel != 0) trace << "\t" << m_ratingShortLine << '\n';
         }
+        tellUnusableRatings();
         buildStageGrid(aggregation);
         maxElevations = std::max(maxElevations, count);
     }
@@ -237,12 +248,42 @@ void StageDamageEngine::sizeStageArrays(int count)
     m_damageBuffer.assign(n, 0.0);
 }
 
+bool StageDamageEngine::readUsableRating(const std::string& streamName, const std::string& reachName,
+                                         RatingCurve& rating)
+{
+    Study* study = getStudy();
+    if (!study || !study->mp_theRatingCurveAssignedManager ||
+        study->mp_theRatingCurveAssignedManager->readAssignedByNames(rating, m_planName, m_yearName, streamName,
+                                                                     reachName, "") != 0)
+        return false;
+    const int rc = rating.validate();
+    if (rc == 0) return true;
+    if (m_unusableRatingReaches.insert({streamName, reachName}).second)
+        m_unusableRatingLines.push_back("The stage-discharge function \"" + trimmedTrailingBlanks(rating.getName()) +
+                                        "\" of reach " + reachName + " cannot be used: " + rating.describeFault(rc) +
+                                        "; the reach is taken as one without a stage-discharge function.");
+    return false;
+}
+
+void StageDamageEngine::tellUnusableRatings()
+{
+    for (const std::string& line : m_unusableRatingLines) {
+        status("\n\t" + line);
+        if (m_traceLevel != 0) out(kTrace) << "\t" << line << '\n';
+    }
+    m_unusableRatingLines.clear();
+}
+
 int StageDamageEngine::fillReachProbabilities()
 {
     for (int a = 0; a < m_aggregations->count(); ++a) {
         m_aggregations->setCurrent(a);
-        m_aggregations->current()->computeProbabilityAndFlow(m_planName, m_yearName);
+        ReachAggregation& aggregation = *m_aggregations->current();
+        RatingCurve rating;
+        const bool haveRating = readUsableRating(aggregation.getStreamName(), aggregation.getReachName(), rating);
+        aggregation.computeProbabilityAndFlow(m_planName, m_yearName, haveRating ? &rating : nullptr);
     }
+    tellUnusableRatings();
     return 0;
 }
 
@@ -265,15 +306,14 @@ int StageDamageEngine::writeReachFrequencies()
                                                                       aggregation.getReachName(), "") == 0)
             usable = computeFrequencyCurve(frequency, rows, probabilities, values);
         if (usable && frequency.getDataType() == FrequencyFunction::kDischarge)
-            haveRating = study->mp_theRatingCurveAssignedManager->readAssignedByNames(
-                             rating, m_planName, m_yearName, aggregation.getStreamName(), aggregation.getReachName(),
-                             "") == 0;
+            haveRating = readUsableRating(aggregation.getStreamName(), aggregation.getReachName(), rating);
         if (m_traceLevel > 7)
             out(kEadTrace) << "\n\nStream: " << aggregation.getStreamName() << '\n'
                            << "Reach:  " << aggregation.getReachName() << '\n';
         aggregation.computeProbabilityGrid(out(kEadTrace), m_traceLevel, usable ? &frequency : nullptr,
                                            haveRating ? &rating : nullptr, rows, probabilities, values);
     }
+    tellUnusableRatings();
     return 0;
 }
 
@@ -317,11 +357,8 @@ int StageDamageEngine::rangeFromRating(const std::string& streamName, const std:
                                        double& lowFlow, double& highFlow, double& lowStage, double& highStage)
 {
     m_ratingShortLine.clear();
-    Study* study = getStudy();
     RatingCurve rating;
-    if (study->mp_theRatingCurveAssignedManager->readAssignedByNames(rating, m_planName, m_yearName, streamName,
-                                                                     reachName, "") != 0)
-        return 0;
+    if (!readUsableRating(streamName, reachName, rating)) return 0;
     if (fromFlows == 1) {
         int count = 0;
         const float *flow = nullptr, *stage = nullptr, *c1 = nullptr, *c2 = nullptr, *c3 = nullptr, *c4 = nullptr;
@@ -433,9 +470,7 @@ void StageDamageEngine::frequencyStagesAtProfiles(ReachAggregation& aggregation)
         computeFrequencyCurve(frequency, rows, probabilities, values)) {
         if (frequency.getDataType() == FrequencyFunction::kDischarge) {
             RatingCurve rating;
-            if (study->mp_theRatingCurveAssignedManager->readAssignedByNames(rating, m_planName, m_yearName,
-                                                                             aggregation.getStreamName(),
-                                                                             aggregation.getReachName(), "") == 0)
+            if (readUsableRating(aggregation.getStreamName(), aggregation.getReachName(), rating))
                 for (int i = 0; i < n; ++i) {
                     double q = -901.0, s = -901.0;
                     // A table of rows: the look-up fails only without any (outside the table it holds the end

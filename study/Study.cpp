@@ -222,6 +222,12 @@ public:
         const int rc = functions->setValidityAt(value, planId, yearId, streamId, reachId, categoryId);
         return rc == kStatusNotFound ? 0 : rc;
     }
+    int markComputedStageDamageOutOfDate(int planId, int yearId, int streamId, int reachId) override
+    {
+        AggDamgFuncAssignManager* functions = m_study.mp_theAggDamageAssignedManager.get();
+        if (!functions) return 0;
+        return functions->markComputedFunctionsOutOfDate(planId, yearId, streamId, reachId);
+    }
     bool structuresOnStream(int streamId) override
     {
         StructureList* structures = m_study.mp_structureList.get();

@@ -20,6 +20,7 @@
 #include "DamageReachList.h"
 #include "PlanList.h"
 #include "StatusCodes.h"
+#include "StoreOutcome.h"
 #include "StreamList.h"
 #include "Study.h"
 #include "TextUtil.h"
@@ -515,11 +516,33 @@ int FunctionEditorDialog::DeleteRecord()
     const QString title = m_words.deleteTitleMessage.isEmpty() ? QString("ZEB Warning") : messageText(m_words.deleteTitleMessage);
     const std::vector<kit::NoticeButton> buttons = m_words.deleteYesNo ? kit::yesNoButtons() : kit::okButtons(true);
     if (kit::runNotice({this, title, text, buttons, kit::Notice::Placement::OverParent}) != kit::kAnswerOk) return 1;
-    m_kind.unassign(KeyOfLists());
+    const FunctionKey key = KeyOfLists();
+    const StoreFailureNotes failureNotes;
+    const int removed = m_kind.unassign(key);
+    // Nothing assigned (43) is no refusal; any other answer is one only while the key still names
+    // its function (an integrity answer after the lookup record's delete leaves the removal done).
+    if (removed != 0 && removed != kStatusNotFound && StillAssigned(key)) {
+        TellRemovalRefused(name, toQt(failureNotes.causeOf(removed)), removed);
+        return 1;
+    }
     ClearForm(1);
     ReloadSelection();
     AfterRemoval();
     return 1;
+}
+
+bool FunctionEditorDialog::StillAssigned(const FunctionKey& key)
+{
+    std::unique_ptr<ZbObjectDataLook> probe = m_kind.newFunction();
+    return m_kind.readAssigned(*probe, key) != kStatusNotFound;
+}
+
+void FunctionEditorDialog::TellRemovalRefused(const QString& name, const QString& reason, int code)
+{
+    Trace(m_words.editorName + "::DeleteRecord: the removal was refused (" + QString::number(code) +
+          "); the assignment stays.");
+    showMessageBox(this, "ZEB Error", messageText("AssignmentNotRemoved", {name, reason}));
+    UpdateCommandStates();
 }
 
 // ---- Reports and the copy window --------------------------------------------------------------------
@@ -617,6 +640,12 @@ void FunctionEditorDialog::RefuseStore(const QString& text)
     askUser(this, text, m_words.refusalCancel ? 1 : 0, 0);
 }
 
+void FunctionEditorDialog::TellTakenOverNotStored(const QString& reason)
+{
+    Trace(m_words.editorName + "::Add: the function taken over is assigned; the changes were not stored.");
+    RefuseStore(messageText("TakenOverChangesNotStored", {QString::fromStdString(m_copiedName), reason}));
+}
+
 int FunctionEditorDialog::Add()
 {
     CommitKindEdits();
@@ -636,8 +665,13 @@ int FunctionEditorDialog::Add()
     }
     if (!m_words.readFormFirst && !ReadFormForStore()) return 1;
     int references = m_kind.assignedNumRefs(m_key);
+    // The notes of the study files the disk refuses from here on: the reason a refusal is told with.
+    const StoreFailureNotes failureNotes;
 
     int outcome = 0;
+    // Whether the assignment of a pending take-over has committed: the key now names the function
+    // taken over, whatever becomes of the changes stored after it.
+    bool takenOver = false;
     if (m_copyPending) {
         outcome = AssignTakenOver();
         if (outcome != 0) {
@@ -647,14 +681,22 @@ int FunctionEditorDialog::Add()
             return 1;
         }
         m_copyPending = 0;
+        takenOver = true;
         if (m_words.refsAfterTakeOver) references = m_kind.assignedNumRefs(m_key);
     }
     if (IsModified()) {
         if (references > 1) {
             const QString answer = askAllUses(this, messageText(m_words.allUsesMessage));
-            if (answer == "AllUses") outcome = StoreWithRename(true);
-            else if (answer == "ThisUseOnly") outcome = StoreWithRename(false);
-            else return 1;
+            if (answer == "AllUses") {
+                outcome = StoreWithRename(true);
+            } else if (answer == "ThisUseOnly") {
+                outcome = StoreWithRename(false);
+            } else {
+                // Cancelled: nothing more is stored, but a take-over has already been.
+                if (takenOver) TellTakenOverNotStored(messageText("TakenOverStoreCancelled"));
+                UpdateCommandStates();
+                return 1;
+            }
         } else {
             outcome = StoreWithRename(false);
         }
@@ -669,8 +711,12 @@ int FunctionEditorDialog::Add()
         m_state = kShown;
     } else if (outcome == kStatusDuplicateName || outcome == kStatusAssignedElsewhere) {
         const QString& tag = outcome == kStatusDuplicateName ? m_words.nonUniqueMessage : m_words.assignedElsewhereMessage;
-        RefuseStore(messageText(tag, {shownName}));
+        if (takenOver) TellTakenOverNotStored(messageText(tag, {shownName}));
+        else RefuseStore(messageText(tag, {shownName}));
         m_name->setFocus();
+    } else if (takenOver) {
+        // The changes' store was refused before its commit: the key keeps the function taken over.
+        TellTakenOverNotStored(toQt(failureNotes.causeOf(outcome)));
     } else {
         RefuseStore("Error Saving Record");
     }

@@ -10,8 +10,10 @@
 //     changed and not stored; the copy-pending flag of a function taken over from the stream;
 //   - storing ("Add"): a pending take-over is assigned itself, a changed function shared by
 //     several assignments asks "All Uses" / "This Use Only", a refused name (8) or a record
-//     assigned elsewhere (55) offers a new name;
-//   - removing the assignment, taking over a function of the same stream through the copy
+//     assigned elsewhere (55) offers a new name; once a take-over's assignment has committed,
+//     changes not stored after it are told as such (the key uses the function taken over), not
+//     as "Error Saving Record";
+//   - removing the assignment (a refused removal told), taking over a function of the same stream through the copy
 //     chooser, copying all assignments of the kind ("CopyGlobal"), the kind's assignment report
 //     ("viewAssignments") and list ("viewList"), the editing lock of the main window, and the
 //     trace lines of each step.
@@ -193,7 +195,12 @@ protected:
 private:
     // ---- Commands -------------------------------------------------------------------------
     int FileClose();
+    // "editDeleteRecord": the removal question, then the key's assignment removed; a removal the
+    // study refused while the key still names its function is told, and the form kept.
     int DeleteRecord();
+    // Whether the key still has its lookup record (a function assigned, readable or not).
+    bool StillAssigned(const FunctionKey& key);
+    void TellRemovalRefused(const QString& name, const QString& reason, int code);
     int ViewAssignments();
     int ViewList();
     int CopyGlobal();
@@ -204,6 +211,10 @@ private:
     // The take-over of step 3: assigns the function taken over at the key, then releases the key's
     // own (deleted at its last use); refused before the key names it, the copy stays pending.
     int AssignTakenOver();
+    // The take-over's assignment committed and the changes then not stored (their store refused,
+    // the All Uses question cancelled or the rename declined): told with the reason; the form keeps
+    // the changes for the next Store.
+    void TellTakenOverNotStored(const QString& reason);
 
     void FillLists();
     void FillReaches();

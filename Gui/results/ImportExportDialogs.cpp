@@ -161,6 +161,9 @@ void ImportDataDialog::ImportFile(const QString& path)
         kit::beep();
     } else {
         status->AppendText("\nImporting of Data was Successful\n");
+        // Notes (probabilities read as events per year) and objects added for the records that
+        // name them are no failure, but the log tells them: its line says where.
+        if (!notice.empty()) status->AppendText(toQt(notice) + "\n");
     }
     status->EndRun();
     status->Redraw();

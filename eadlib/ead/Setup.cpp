@@ -14,6 +14,7 @@
 #include "Distributions.h"
 #include "UserDefinedLimits.h"
 #include "ead/EadFormat.h"
+#include "ead/GeotechFailureTable.h"
 #include "ead/EadInternal.h"
 
 namespace eadlib {
@@ -398,39 +399,25 @@ void SETUP(EadCall& c) {
             return;
         }
         Vec1<float> fel = c.geofel, fp = c.geofp;
-        w.efail = fel(c.nfail);
-        const float pefail = fp(c.nfail);
-        float pnfail = 0.0f;
-        bool found = false;
-        if (fp(1) > 0.0f) {
-            w.enfail = fel(1);
-            pnfail = fp(1);
-            found = true;
-        } else {
-            for (int i = 2; i <= c.nfail; ++i)
-                if (fp(i) > 0.0f) {
-                    w.enfail = fel(i - 1);
-                    pnfail = fp(i - 1);
-                    found = true;
-                    break;
-                }
-        }
-        if (!found) {
+        const GeotechFailureTable table = checkGeotechFailureTable(c.nfail, c.geofel.data(), c.geofp.data());
+        w.efail = table.efail;
+        if (table.fault == GeotechFailureTable::kNoFailure) {
             setupError(ilog, iwarn, true, {"*** error setup ***", "no non-zero geotech failure probability"});
             ierr = 1;
             return;
         }
-        if (w.efail - w.enfail < 0.01f) {
+        w.enfail = table.enfail;
+        if (table.fault == GeotechFailureTable::kElevationsWithin) {
             setupError(ilog, iwarn, true,
                        {"*** error setup ***", "elevations for geotech failure within 0.01",
                         freeForm("    enfail ", w.enfail, " efail ", w.efail).substr(1)});
             ierr = 1;
             return;
         }
-        if (pefail - pnfail < 0.0001f) {
+        if (table.fault == GeotechFailureTable::kProbabilitiesWithin) {
             setupError(ilog, iwarn, true,
                        {"*** error setup ***", "levee failure probabilities within 0.0001",
-                        freeForm("    pnfail ", pnfail, " pefail", pefail).substr(1)});
+                        freeForm("    pnfail ", table.pnfail, " pefail", table.pefail).substr(1)});
             ierr = 1;
             return;
         }

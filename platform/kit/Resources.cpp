@@ -1,6 +1,7 @@
 #include "Resources.h"
 
 #include "KitFailure.h"
+#include "PlainTextBox.h"
 #include "Preferences.h"
 
 #include <QDir>
@@ -51,6 +52,21 @@ const QJsonObject* builtIn(const QString& name)
     return &g_builtIn.emplace(name, std::move(object)).first->second;
 }
 
+// The loader of the window files: the kit's own classes where Qt's need standing in for.
+class FormLoader : public QUiLoader {
+public:
+    QWidget* createWidget(const QString& className, QWidget* parent, const QString& name) override
+    {
+        // Every plain-text box is the kit's, whose paste of nothing does nothing.
+        if (className == QLatin1String("QPlainTextEdit")) {
+            auto* box = new PlainTextBox(parent);
+            box->setObjectName(name);
+            return box;
+        }
+        return QUiLoader::createWidget(className, parent, name);
+    }
+};
+
 } // namespace
 
 void setResourceRoot(const QString& root)
@@ -80,7 +96,7 @@ QWidget* loadForm(const QString& tag)
     QFile file(windowPath(tag));
     if (!file.open(QIODevice::ReadOnly))
         throw Failure("The window \"" + tag.toStdString() + "\" is not in the program's resources.");
-    QUiLoader loader;
+    FormLoader loader;
     QWidget* form = loader.load(&file);
     if (!form)
         throw Failure("The window \"" + tag.toStdString() + "\" could not be loaded: " +

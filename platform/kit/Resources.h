@@ -26,8 +26,8 @@ QString configFolder();
 
 // Whether the window tag has a Designer file.
 bool hasWindowResource(const QString& tag);
-// The Designer form of the window tag, made with QUiLoader (no parent); kit::Failure when the
-// tag has no window or its file does not load.
+// The Designer form of the window tag, made with QUiLoader (no parent), every QPlainTextEdit made
+// as the kit's PlainTextBox; kit::Failure when the tag has no window or its file does not load.
 QWidget* loadForm(const QString& tag);
 
 bool hasDictionary(const QString& name);

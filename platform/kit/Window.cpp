@@ -2,6 +2,7 @@
 
 #include "ClassRegistry.h"
 #include "KitFailure.h"
+#include "MnemonicClicks.h"
 #include "NestedRun.h"
 #include "Resources.h"
 
@@ -36,6 +37,7 @@ bool g_settlePosted = false;
 Window::Window()
 {
     setAttribute(Qt::WA_DeleteOnClose, false);
+    keepMnemonicClicks();
 }
 
 Window::~Window()
@@ -70,8 +72,18 @@ void Window::Open()
 void Window::Close()
 {
     if (!isVisible()) return;
+    CloseAccepted();
     hide();
     emit closed();
+}
+
+void Window::CloseAccepted()
+{
+    // What was held for the window was meant for it open: a close the user agreed to (changes
+    // lost) is not followed by a store held meanwhile, nor by its questions.
+    m_closeAccepted = true;
+    m_held.clear();
+    dropPendingClicks(this);
 }
 
 int Window::HookClose() { return 0; }
@@ -107,8 +119,8 @@ void Window::RunOrHold(std::function<void()> action)
         action();
         return;
     }
-    // A window sent away while it waits takes nothing more.
-    if (m_deleteAsked) return;
+    // A window sent away or closed while it waits takes nothing more.
+    if (m_deleteAsked || m_closeAccepted) return;
     m_held.push_back(std::move(action));
     NoteUnsettled();
 }
@@ -188,6 +200,8 @@ bool Window::RunModal(const std::function<void()>& open)
 
 void Window::setVisible(bool visible)
 {
+    // Shown again, the window takes commands again.
+    if (visible) m_closeAccepted = false;
     QDialog::setVisible(visible);
     if (!visible) EndModalRun();
 }
@@ -411,6 +425,7 @@ void Window::closeEvent(QCloseEvent* event)
         return;
     }
     event->accept();
+    CloseAccepted();
     QWidget::closeEvent(event);
     emit closed();
     ClosedByUser();

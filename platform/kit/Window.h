@@ -11,7 +11,10 @@
 // A window waits while a nested run is made on its behalf (NestedRun.h: a dialog over it, a window
 // it leads run modally) or begun inside one of its commands: the commands and answers that come in
 // meanwhile are held and run, in their order, once it waits no more, and its deferred deletion is
-// carried out only when neither it nor a window it leads waits.
+// carried out only when neither it nor a window it leads waits. A close of the window that is
+// accepted (by the close box, Escape, a window-manager close or the kit's Close) drops what it
+// held and takes nothing more until it is shown again: the user's answer to the close (changes
+// lost) holds. A button's access-key click still pending then is dropped too (MnemonicClicks.h).
 // ConfirmWindow: a window answered by its "OK" and "Cancel" buttons; OK asks Accept, and a
 // refusal keeps the window open; its RunModal runs it modally until it is answered.
 
@@ -45,7 +48,7 @@ public:
 
     // The kit's open: shows the window and raises it.
     virtual void Open();
-    // The kit's close: hides the window (it stays loaded).
+    // The kit's close: hides the window (it stays loaded); what the window held is dropped.
     virtual void Close();
     // The close box: 0 lets the window close, anything else keeps it open.
     virtual int HookClose();
@@ -141,6 +144,9 @@ private:
     void applyState(const QString& tag, bool enabled);
     // Whether the window or a window it leads waits.
     bool WaitsWithin() const;
+    // A close taken: the held commands and pending access-key clicks dropped, nothing held more
+    // until the window is shown again.
+    void CloseAccepted();
     // Runs what the window held and carries out its deferred deletion, as far as it waits no more.
     void Settle();
     void NoteUnsettled();
@@ -163,6 +169,7 @@ private:
     std::vector<std::function<void()>> m_held;
     bool m_deleteAsked = false;
     bool m_deletePending = false;
+    bool m_closeAccepted = false;
 };
 
 class ConfirmWindow : public Window {

@@ -50,9 +50,9 @@ int AssignedFunctionManager::markResult(int planId, int yearId, int streamId, in
 int AssignedFunctionManager::markBeforeWrite(int rewrittenId, int planId, int yearId, int streamId, int reachId)
 {
     m_failedMark = 0;
-    if (!marksResults()) return 0;
+    if (!marksResults() && !marksComputedStageDamage()) return 0;
     // A result is kept per plan, year, stream and reach: the keys of the categories of a reach
-    // share one.
+    // share one; so are the stage-damage functions the engine computed from what the key uses.
     std::vector<std::array<int, 4>> keys{{planId, yearId, streamId, reachId}};
     if (rewrittenId > 0 && tablesReady()) {
         DbfFileZbLookupManager& lookup = *getLookupManager();
@@ -64,11 +64,14 @@ int AssignedFunctionManager::markBeforeWrite(int rewrittenId, int planId, int ye
         // Back on the record the walk began on.
         static_cast<void>(lookup.positionAt(kept));
     }
-    for (const std::array<int, 4>& ids : keys)
-        if (const int rc = markResult(ids[0], ids[1], ids[2], ids[3])) {
+    for (const std::array<int, 4>& ids : keys) {
+        int rc = markResult(ids[0], ids[1], ids[2], ids[3]);
+        if (rc == 0) rc = markComputedStageDamageAt(ids[0], ids[1], ids[2], ids[3]);
+        if (rc != 0) {
             m_failedMark = rc;
             return failWith(rc);
         }
+    }
     return 0;
 }
 

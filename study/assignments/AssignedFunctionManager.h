@@ -86,9 +86,10 @@ protected:
     // or the failed mark.
     [[nodiscard]] int markResult(int planId, int yearId, int streamId, int reachId);
     // What every write that changes what a key uses marks first, so that a write refused or cut
-    // short leaves no result shown current over a changed function: the result of the key and,
-    // when the write goes over a stored function (its id above 0), those of every key that
-    // function is assigned to, each once. 0, or the first mark that failed (also kept for
+    // short leaves no result shown current over a changed function: the result of the key and
+    // (for the kinds the stage-damage engine computes from) the engine's stage-damage functions
+    // there, and, when the write goes over a stored function (its id above 0), those of every key
+    // that function is assigned to, each once. 0, or the first mark that failed (also kept for
     // getFailedMark): then the caller writes nothing.
     [[nodiscard]] int markBeforeWrite(int rewrittenId, int planId, int yearId, int streamId, int reachId);
 

@@ -613,8 +613,12 @@ int DbfFileZbAssignedManager::assignObject(ZbObjectDataLook& object, int planId,
         plan.write = FunctionStore::FunctionWrite::over;
         plan.overRecord = namedRecord;
     }
-    // The result computed from what the key used is marked first.
-    plan.marks = [&] { return markFailure(studyLinks().setEadResultValidity(0, planId, yearId, streamId, reachId)); };
+    // The result and the stage-damage functions computed from what the key used are marked first.
+    plan.marks = [&] {
+        if (const int rc = markFailure(studyLinks().setEadResultValidity(0, planId, yearId, streamId, reachId)))
+            return rc;
+        return markComputedStageDamageAt(planId, yearId, streamId, reachId);
+    };
     plan.key.setIds(planId, yearId, streamId, reachId, categoryId);
     plan.key.setFunctionName(object.getName());
     if (lookupRecord >= 0) {
@@ -865,6 +869,8 @@ int DbfFileZbAssignedManager::assignAtKey(ZbObjectDataLook& object, int planId, 
                         (object.getId() > 0 && mp_data->seekId(object.getId()) == 0);
     if (stored) object.setNumRefs(usesOf(currentFunctionId(), std::max(currentNumRefs(), 0)) + 1);
     FunctionStore::Plan plan;
+    // The stage-damage functions computed without what the key now gets go out of date first.
+    plan.marks = [&] { return markComputedStageDamageAt(planId, yearId, streamId, reachId); };
     plan.object = &object;
     plan.write = FunctionStore::FunctionWrite::append;
     plan.key.setIds(planId, yearId, streamId, reachId, categoryId);
@@ -896,9 +902,10 @@ int DbfFileZbAssignedManager::removeAssignmentsOf(int kind, int id)
     FIELD4* keyField = mp_lookup->getKeyFieldHandle(static_cast<DbfFileZbLookupManager::KeyField>(kind));
     FIELD4* functionField = mp_lookup->getKeyFieldHandle(DbfFileZbLookupManager::kFunction);
 
-    // Collect first: marking records deleted while walking a filtered order could skip some. Every
-    // assignment is removed; the first step that failed is passed on.
-    FirstFailure noted;
+    // Collect first: marking records deleted while walking a filtered order could skip some. The
+    // removals stop at the first that fails, and its code is passed on: a delete told failed keeps
+    // every assignment after it.
+    int failed = 0;
     std::vector<std::pair<int, int>> found;  // lookup record, function id
     if (keyField && functionField) {
         DATA4* table = mp_lookup->getTable();
@@ -917,23 +924,30 @@ int DbfFileZbAssignedManager::removeAssignmentsOf(int kind, int id)
             plan.lookup = FunctionStore::LookupWrite::remove;
             plan.lookupRecord = lookupRecord;
             FunctionStore store(*this);
-            noted(store.run(plan));
-            continue;
+            failed = store.run(plan);
+        } else {
+            m_assignedFunctionRecord = mp_data->currentRecordNo();
+            m_lookupRecord = lookupRecord;
+            failed = unassignCurrent();
         }
-        m_assignedFunctionRecord = mp_data->currentRecordNo();
-        m_lookupRecord = lookupRecord;
-        noted(unassignCurrent());
+        if (failed != 0) break;
     }
-    // The removals are made once their lookup records' deletes are written: the pack after them
-    // fails none of them.
+    // The removals made are made once their lookup records' deletes are written: the pack after
+    // them fails none of them.
     packAfterDelete();
-    const int rc = noted.code();
+    const int rc = failed;
     // Both lists start again at their first record; an empty table has none.
     static_cast<void>(mp_lookup->goFirst());
     static_cast<void>(mp_data->goFirst());
     m_lookupRecord = -1;
     m_assignedFunctionRecord = -1;
     return rc;
+}
+
+int DbfFileZbAssignedManager::markComputedStageDamageAt(int planId, int yearId, int streamId, int reachId)
+{
+    if (!marksComputedStageDamage()) return 0;
+    return markFailure(studyLinks().markComputedStageDamageOutOfDate(planId, yearId, streamId, reachId));
 }
 
 int DbfFileZbAssignedManager::invalidateEadResultsOf(int functionId)
@@ -1007,12 +1021,12 @@ static_assert(DbfFileZbAssignedManager::kKeyPlan == static_cast<int>(StudyList::
 int removeAssignmentsFrom(std::span<const AssignKind> order, const std::vector<AssignKind>& holders, StudyList key,
                           int id)
 {
-    // Every manager removes its assignments; the first that failed is passed on.
-    FirstFailure noted;
+    // The managers remove their assignments in the order given, up to the first that fails: what
+    // follows it stays, so that a delete told failed keeps all it had not reached.
     for (AssignKind kind : order) {
         if (std::find(holders.begin(), holders.end(), kind) == holders.end()) continue;
         if (DbfFileZbAssignedManager* manager = studyLinks().assignManager(kind))
-            noted(manager->removeAssignmentsOf(static_cast<int>(key), id));
+            if (const int rc = manager->removeAssignmentsOf(static_cast<int>(key), id)) return rc;
     }
-    return noted.code();
+    return 0;
 }

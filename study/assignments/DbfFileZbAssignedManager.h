@@ -143,9 +143,9 @@ public:
     [[nodiscard]] int assignAtKey(ZbObjectDataLook& object, int planId, int yearId, int streamId, int reachId,
                                   int categoryId);
     [[nodiscard]] int assignAtCurrentKey(ZbObjectDataLook& object);
-    // Removes every assignment whose key holds the id (kind 0 plan to 4 category; 27 for
-    // another kind), then packs: the first removal whose lookup record's delete was refused, else 0
-    // (a refused release or pack is a warning in the trace).
+    // Removes the assignments whose key holds the id (kind 0 plan to 4 category; 27 for another
+    // kind) one after the other, up to the first that fails, then packs what went: that removal's
+    // code (the assignments after it stay), else 0. A refused pack is a warning in the trace.
     [[nodiscard]] int removeAssignmentsOf(int kind, int id);
     // Level R and C: marks the stored expected-annual-damage result of every key that
     // uses the function not valid.
@@ -204,6 +204,14 @@ protected:
     // The subclass constructors hand over the two tables they create.
     void setTables(std::unique_ptr<DbfFileZbDataLookManager> data, std::unique_ptr<DbfFileZbLookupManager> lookup);
     bool tablesReady() const { return mp_data && mp_lookup; }
+    // Whether the stage-damage engine computes from the kind's functions, so that a change at a
+    // key marks the functions it computed there out of date (profiles, frequency, stage-discharge
+    // and levee functions).
+    virtual bool marksComputedStageDamage() const { return false; }
+    // For such a kind, the engine's stage-damage functions at the plan, year, stream and reach
+    // (every reach of the stream when reachId is below 1) marked out of date and not valid, with
+    // the results computed from them: the first failed mark's code, else 0.
+    [[nodiscard]] int markComputedStageDamageAt(int planId, int yearId, int streamId, int reachId);
     // The count field of the data table's current record, or -1.
     int currentNumRefs();
     // The id of the data table's current record; -1 when it has none.
@@ -252,6 +260,6 @@ protected:
 std::vector<AssignKind> assignKindsHolding(std::span<const AssignKind> tested, int id, std::string_view description,
                                            std::span<const AssignKind> dataTableKinds = {});
 // Removes the assignments naming the id of the list's kind from each manager of `order` that is
-// among `holders`.
+// among `holders`, in that order, up to the first removal that fails (its code is answered).
 [[nodiscard]] int removeAssignmentsFrom(std::span<const AssignKind> order, const std::vector<AssignKind>& holders,
                                        StudyList key, int id);

@@ -207,6 +207,44 @@ int DbfFileZbLookupManager::findByNames(std::string_view planName, std::string_v
     return seekKey();
 }
 
+std::vector<LookupKey> DbfFileZbLookupManager::keysBeginningWith(int planId, int yearId, int streamId, int reachId)
+{
+    std::vector<LookupKey> keys;
+    if (!m_table || !levelUses(kStream)) return keys;
+    if (!m_fieldHandle[kFunction]) static_cast<void>(bindKeyFieldPointers(m_level));
+    TAG4* byKey = getTagByDescription("LOOKUP ID");
+    if (!byKey || !m_fieldHandle[kFunction]) return keys;
+    const int kept = refreshCurrentRecordNo();
+    TAG4* selected = d4tagSelected(m_table);
+    std::string prefix;
+    char buffer[32];
+    const int ids[4] = {planId, yearId, streamId, reachId};
+    for (int i = 0; i < 4; ++i) {
+        if (!levelUses(static_cast<KeyField>(i)) || (i == kReach && reachId < 1)) continue;
+        std::snprintf(buffer, sizeof buffer, "%10i", ids[i]);
+        prefix += buffer;
+    }
+    auto value = [this](int i) { return m_fieldHandle[i] ? static_cast<int>(f4long(m_fieldHandle[i])) : -1; };
+    d4tagSelect(m_table, byKey);
+    // The tag leaves deleted records out; the seek finds the first key that begins with the
+    // prefix, and the records of the prefix follow each other.
+    for (int rc = d4seek(m_table, prefix.c_str()); rc == 0 && !d4eof(m_table); rc = d4skip(m_table, 1)) {
+        const int found[4] = {value(kPlan), value(kYear), value(kStream), value(kReach)};
+        const bool within = found[0] == planId && found[1] == yearId && found[2] == streamId &&
+                            (reachId < 1 || !levelUses(kReach) || found[3] == reachId);
+        if (!within) break;
+        if (d4deleted(m_table)) continue;
+        LookupKey key;
+        key.setIds(found[0], found[1], found[2], levelUses(kReach) ? found[3] : -1,
+                   levelUses(kCategory) ? value(kCategory) : -1);
+        key.setFunctionId(value(kFunction));
+        keys.push_back(key);
+    }
+    d4tagSelect(m_table, selected);
+    static_cast<void>(positionAt(kept));
+    return keys;
+}
+
 int DbfFileZbLookupManager::findFirstByFunctionId(int functionId)
 {
     if (!m_table) return -1;

@@ -94,6 +94,11 @@ public:
     [[nodiscard]] virtual int setAggDamgFuncValidityAt(int /*value*/, int /*planId*/, int /*yearId*/, int /*streamId*/,
                                                        int /*reachId*/, int /*categoryId*/) { return 0; }
 
+    // AggDamgFuncAssignManager::markComputedFunctionsOutOfDate (plan, year, stream ids; reach id,
+    // below 1 for every reach of the stream).
+    [[nodiscard]] virtual int markComputedStageDamageOutOfDate(int /*planId*/, int /*yearId*/, int /*streamId*/,
+                                                               int /*reachId*/) { return 0; }
+
     // StructureList::anyWithId and ::deleteByFilter with kind 0 (stream).
     virtual bool structuresOnStream(int /*streamId*/) { return false; }
     virtual int deleteStructuresOfStream(int /*streamId*/) { return 0; }

@@ -141,6 +141,27 @@ int AggDamgFuncAssignManager::setValidityAt(int value, int planId, int yearId, i
     return rc == 0 ? 0 : failWith(kStatusFileError);
 }
 
+int AggDamgFuncAssignManager::markComputedFunctionsOutOfDate(int planId, int yearId, int streamId, int reachId)
+{
+    if (!tablesReady() || planId < 1 || yearId < 1 || streamId < 1) return 0;
+    DbfFileZbDataLookManager* data = getDataManager();
+    if (!data->isOpen()) return 0;
+    FIELD4* validity = data->getFieldHandleByDescription("VALIDITY");
+    FIELD4* outOfDate = data->getFieldHandleByDescription("OUT OF DATE");
+    FIELD4* meta = data->getFieldHandleByDescription("META DATA");
+    if (!validity || !outOfDate || !meta) return 0;
+    for (const LookupKey& key : getLookupManager()->keysBeginningWith(planId, yearId, streamId, reachId)) {
+        // A key whose function is missing has nothing computed to mark.
+        if (data->seekId(key.getFunctionId()) != 0) continue;
+        if (!AggregateDamageFunction::isComputedNote(f4memoStr(meta))) continue;
+        if (f4long(validity) == 0 && f4long(outOfDate) == 1) continue;
+        const int rc = setValidityAt(0, key.getPlanId(), key.getYearId(), key.getStreamId(), key.getReachId(),
+                                     key.getCategoryId());
+        if (markFailure(rc) != 0) return rc;
+    }
+    return 0;
+}
+
 int AggDamgFuncAssignManager::readMarksAt(int planId, int yearId, int streamId, int reachId, int categoryId,
                                           FunctionMarks& marks)
 {
@@ -219,6 +240,8 @@ int AggDamgFuncAssignManager::readAssignedCurrent(AggregateDamageFunction& funct
 int AggDamgFuncAssignManager::saveAssignedByIds(AggregateDamageFunction& function, int planId, int yearId,
                                                 int streamId, int reachId, int categoryId)
 {
+    // Stored as the user gave it, not as the engine computed it.
+    function.clearComputedNote();
     m_saveCategory = planId > 0 ? categoryId : getLookupManager()->getKey().getCategoryId();
     return saveAssigned(function, planId, yearId, streamId, reachId, categoryId, false);
 }
@@ -254,6 +277,7 @@ int AggDamgFuncAssignManager::storeAndAssignByIds(AggregateDamageFunction& funct
                                                   int streamId, int reachId, int categoryId)
 {
     function.setComputedDate(getCurrentDate());
+    function.clearComputedNote();
     return storeAndAssign(function, planId, yearId, streamId, reachId, categoryId);
 }
 

@@ -34,6 +34,11 @@ public:
     // function (marked out of date): the locate code (43 when nothing is assigned), a failed
     // mark's code (nothing marked after it), else 0.
     [[nodiscard]] int setValidityAt(int value, int planId, int yearId, int streamId, int reachId, int categoryId);
+    // Marks, as setValidityAt does, the functions the stage-damage engine computed (and that are not
+    // marked yet) of every category at the plan, year, stream and reach, or at every reach of the
+    // stream when reachId is below 1: the first failed mark's code (nothing marked after it), else
+    // 0. A function typed or imported is left as it is.
+    [[nodiscard]] int markComputedFunctionsOutOfDate(int planId, int yearId, int streamId, int reachId);
     // The flags setValidityAt changes in a function, as stored, with its id and name.
     struct FunctionMarks {
         int functionId = -1;

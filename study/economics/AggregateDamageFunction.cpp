@@ -34,3 +34,13 @@ int AggregateDamageFunction::getComputedDate(std::string& text, int& validity) c
     validity = getValidity();
     return 0;
 }
+
+bool AggregateDamageFunction::isComputedNote(std::string_view metaData)
+{
+    return trimmedBlanks(metaData) == kComputedNote;
+}
+
+void AggregateDamageFunction::clearComputedNote()
+{
+    if (isComputedByEngine()) setMetaData("");
+}

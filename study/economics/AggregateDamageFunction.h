@@ -25,4 +25,14 @@ public:
     // the function counts as computed. The out-of-date flag is not touched. 0.
     int setComputedDate(std::string_view text);
     int getComputedDate(std::string& text, int& validity) const;
+
+    // The stage-damage engine notes in the meta data of each function it stores that it computed
+    // it: such a function goes out of date with the profiles, frequency, stage-discharge and levee
+    // functions it was computed from. One typed, imported or converted carries no such note.
+    static constexpr std::string_view kComputedNote = "Computed from the structure inventory.";
+    static bool isComputedNote(std::string_view metaData);
+    bool isComputedByEngine() const { return isComputedNote(getMetaData()); }
+    void noteComputedByEngine() { setMetaData(kComputedNote); }
+    // A function stored by any other way than the engine's: its note goes, other meta data stays.
+    void clearComputedNote();
 };

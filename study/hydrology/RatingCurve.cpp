@@ -520,9 +520,7 @@ int RatingCurve::validate()
     }
     if (const int rc = checkSpreads()) return rc;
     if (firstRowWithoutError() >= 0) return failWith(kStatusRecordIncomplete);
-    if (!(m_stage[0] > kUnset) || !(m_flow[0] > kUnset)) return failWith(kStatusInvalidRecord);
-    for (std::size_t r = 1; r < n; ++r)
-        if (!(m_stage[r] > m_stage[r - 1]) || !(m_flow[r] > m_flow[r - 1])) return failWith(kStatusInvalidRecord);
+    if (firstRowNotRising() >= 0) return failWith(kStatusInvalidRecord);
     if (firstRowOutsideLimits() >= 0) return failWith(kStatusTriangularModeOutside);
     return 0;
 }
@@ -563,6 +561,48 @@ std::string RatingCurve::describeRowOutsideLimits(int row) const
     return "its stage " + numconv::shortest(m_stage[r]) + " of row " + std::to_string(row + 1) +
            " lies outside its triangular limits " + numconv::shortest(m_low[r]) + " to " +
            numconv::shortest(m_high[r]);
+}
+
+int RatingCurve::firstRowNotRising(bool* byStage) const
+{
+    const std::size_t n = std::min({m_stage.size(), m_flow.size(), static_cast<std::size_t>(std::max(m_rows, 0))});
+    for (std::size_t r = 0; r < n; ++r) {
+        const double stageBefore = r == 0 ? kUnset : m_stage[r - 1];
+        const double flowBefore = r == 0 ? kUnset : m_flow[r - 1];
+        const bool stageRises = m_stage[r] > stageBefore;
+        if (stageRises && m_flow[r] > flowBefore) continue;
+        if (byStage) *byStage = !stageRises;
+        return static_cast<int>(r);
+    }
+    return -1;
+}
+
+std::string RatingCurve::describeRowNotRising(int row) const
+{
+    const auto r = static_cast<std::size_t>(row);
+    if (row < 0 || row >= m_rows || std::min(m_stage.size(), m_flow.size()) <= r) return {};
+    bool byStage = false;
+    if (firstRowNotRising(&byStage) != row) return {};
+    const char* what = byStage ? "stage" : "flow";
+    const std::vector<double>& column = byStage ? m_stage : m_flow;
+    if (row == 0 || isMissing(column[r])) return "its row " + std::to_string(row + 1) + " gives no " + what;
+    return std::string("its ") + what + " " + numconv::shortest(column[r]) + " of row " + std::to_string(row + 1) +
+           " is not above the " + what + " " + numconv::shortest(column[r - 1]) + " of row " + std::to_string(row) +
+           ", and its " + what + "s must rise from row to row";
+}
+
+std::string RatingCurve::describeFault(int code) const
+{
+    if (const int row = firstRowWithoutError(); code == kStatusRecordIncomplete && row >= 0)
+        return unsetErrorText(m_errorType, row);
+    if (const int row = firstRowNotRising(); code == kStatusInvalidRecord && m_errorType != kUniform && row >= 0)
+        return describeRowNotRising(row);
+    if (const int row = firstRowOutsideLimits(); code == kStatusTriangularModeOutside && row >= 0)
+        return describeRowOutsideLimits(row);
+    // The caller ends the sentence.
+    std::string text(statusCodeText(code));
+    if (!text.empty() && text.back() == '.') text.pop_back();
+    return text;
 }
 
 int RatingCurve::buildFromProfiles(std::string_view planName, std::string_view yearName, std::string_view streamName,

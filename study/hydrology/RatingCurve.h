@@ -47,6 +47,17 @@ public:
     // In words, what firstRowOutsideLimits finds at the row: "its stage 99.32 of row 4 lies
     // outside its triangular limits 90 to 90.5".
     std::string describeRowOutsideLimits(int row) const;
+    // The first row (from 0) whose stage or flow does not rise above the row before it (row 0 when
+    // it gives no stage or flow); -1 when both rise strictly from row to row. byStage tells
+    // whether the stage is at fault (else the flow).
+    int firstRowNotRising(bool* byStage = nullptr) const;
+    // In words, what firstRowNotRising finds at the row: "its flow 900 of row 3 is not above the
+    // flow 1000 of row 2, and its flows must rise from row to row".
+    std::string describeRowNotRising(int row) const;
+    // Why validate refused the curve with the code, in words where its rows tell it (a row without
+    // its error, flows or stages that do not rise, a stage outside its limits), else the code's text;
+    // without a full stop at its end.
+    std::string describeFault(int code) const;
 
     // ---- Table shape and rows ------------------------------------------------------------
     // Stores the error type; a new row count gives new columns: stage and flow -901, the four

@@ -52,15 +52,8 @@ int RatingCurveAssignManager::checkName(std::string_view planName, std::string_v
             return false;
         }
         if (const int rc = curve.validate()) {
-            const int unset = curve.firstRowWithoutError();
-            const int outside = curve.firstRowOutsideLimits();
-            std::string why(statusCodeText(rc));
-            if (rc == kStatusRecordIncomplete && unset >= 0)
-                why = unsetErrorText(curve.getErrorType(), unset);
-            else if (rc == kStatusTriangularModeOutside && outside >= 0)
-                why = curve.describeRowOutsideLimits(outside);
             m_failedCheck = "The stage-discharge function \"" + trimmedTrailingBlanks(curve.getName()) + "\" of the " +
-                            where + " cannot be used: " + why + ".";
+                            where + " cannot be used: " + curve.describeFault(rc) + ".";
             return false;
         }
         return true;

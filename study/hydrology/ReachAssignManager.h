@@ -70,6 +70,7 @@ protected:
 
     std::unique_ptr<ZbObjectDataLook> newObject() const override { return std::make_unique<Object>(); }
     bool marksResults() const override { return true; }
+    bool marksComputedStageDamage() const override { return true; }
     [[nodiscard]] int addWhenMissing(ZbObjectDataLook& object, int planId, int yearId, int streamId,
                                      int reachId) override;
 

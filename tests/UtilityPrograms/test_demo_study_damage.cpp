@@ -584,6 +584,9 @@ TEST_F(DemoStudyRuns, AComputationWhoseSeriesFailsGoesOnWithoutWaitingForAKey)
            "Lower 2025\t\tWithout\t\t2025\t\tBear Creek\t\tLower\t\t9999\t\tL\t\tQ\t\t-1\t\t\t\tLong record\t\r\n"
            "\t\tLP3\t3.3\t0.25\t-0.1\t\r\n";
     ASSERT_EQ(exitCode(run("econload", {"1", functions.string()})), 0);
+    // The stage-damage functions computed from the old frequency function are out of date.
+    const ProgramRun stage = run("stagedmg", {"Without", "2025"});
+    ASSERT_EQ(exitCode(stage), 0) << stage.output;
     int typed[2];
     ASSERT_EQ(::pipe(typed), 0);
     Started eadrun("eadrun", {study(), "Without", "2025"}, root / "eadrun.txt", typed[0]);

@@ -201,8 +201,8 @@ TEST_F(EadProgramsTest, ReachesThatFailAreNamedWithTheLogOfTheirCause)
 
 // Inputs the numerics would take as they stand and turn into a plausible but wrong damage: a
 // levee's failure probability above 1 or its unset top fails the reach, a stage-discharge function
-// whose row lacks the deviation of its error type or whose stage lies outside its triangular limits
-// fails the plan and year before any reach, as does a stage-damage function whose total lacks a
+// whose row lacks the deviation of its error type, whose stage lies outside its triangular limits
+// or whose flows fall fails the plan and year before any reach, as does a stage-damage function whose total lacks a
 // deviation or a damage, and a damage below 0 is not stored. Each is named
 // with its plan, year and reach, printed once and written whole into the warning-message log, and
 // nothing says "successful".
@@ -289,6 +289,19 @@ TEST_F(EadProgramsTest, InputsTheNumericsCannotUseFailNamingTheirFunctionAndReac
          kStatusRatingCurveErrors,
          "\nThe stage-discharge function \"Rating out\" of the plan Without, year 2020, reach Lower cannot be used: "
          "its stage 11 of row 4 lies outside its triangular limits 1 to 1.5.\n"},
+        // Stored before the import refused such a function (or converted): its reason in words.
+        {"a stage-discharge function whose flows fall",
+         [&](Study& s) {
+             RatingCurve c = ratingCurve("Rating falls");
+             std::vector<double> flows = kRatingQ;
+             std::swap(flows[3], flows[4]);
+             c.setFlowColumn(flows.data());
+             ASSERT_EQ(s.mp_theRatingCurveAssignedManager->storeAndAssignByNames(c, kWithout, "2020", kStream, reach),
+                       0);
+         },
+         kStatusRatingCurveErrors,
+         "\nThe stage-discharge function \"Rating falls\" of the plan Without, year 2020, reach Lower cannot be used: "
+         "its flow 2000 of row 5 is not above the flow 5000 of row 4, and its flows must rise from row to row.\n"},
         {"a damage below 0",
          [&](Study& s) {
              // Damages that rise, as a stage-damage function's must, but below 0.

@@ -16,6 +16,8 @@
 #include "EadResultAssignManager.h"
 #include "EconloadDriver.h"
 #include "NumberConversion.h"
+#include "RatingCurve.h"
+#include "RatingCurveAssignManager.h"
 #include "RecordingHost.h"
 #include "StagedmgDriver.h"
 #include "StatusCodes.h"
@@ -28,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -75,23 +78,18 @@ std::string numbers(const std::string& code, const std::vector<double>& values)
     return text + "\n";
 }
 
-// The study's keyword text without its stage-discharge function and without structures.
-std::string studyText()
+// The profiles of the eight standard events: the median curve's flows and the rating's stages
+// at them, the same at both cross-sections.
+const std::vector<std::string> kProfileStages = {"103", "103.62", "104.06", "104.52", "104.86", "105.19", "105.6", "105.92"};
+
+std::string profilesText(const std::vector<std::string>& stages)
 {
-    std::string text = row({"Plan_Name", "Plan_Desc"}) + row({"Without", "Without-project condition"}) +
-                       row({"Year_Name"}) + row({"2055"}) + row({"Strm_Nme"}) + row({"Brook"}) +
-                       row({"Rch_Name", "Stream_Nme", "Beg_Sta", "End_Sta", "Bank", "Index_Sta"}) +
-                       row({"Meadows", "Brook", "0", "4000", "Both", "2000"}) +
-                       row({"Cat_Name", "Cost_Factor"}) + row({"Residential", "1"});
-    // The profiles of the eight standard events: the median curve's flows and the rating's stages
-    // at them, the same at both cross-sections.
     const std::vector<std::string> flows = {"1000", "1622", "2091", "2738", "3259", "3817", "4605", "5245"};
-    const std::vector<std::string> stages = {"103",    "103.62", "104.06", "104.52",
-                                             "104.86", "105.19", "105.6",  "105.92"};
-    text += row({"WSP_Name", "Plan", "Year", "Stream", "Type"}) +
-            row({"Brook profiles", "Without", "2055", "Brook", "DISCHARGE_FREQ"}) + row({"WSP_Probability"}) +
-            row({"", "", "0.5", "0.2", "0.1", "0.04", "0.02", "0.01", "0.004", "0.002", "0.5", "0.2", "0.1", "0.04",
-                 "0.02", "0.01", "0.004", "0.002"});
+    std::string text = row({"WSP_Name", "Plan", "Year", "Stream", "Type"}) +
+                       row({"Brook profiles", "Without", "2055", "Brook", "DISCHARGE_FREQ"}) +
+                       row({"WSP_Probability"}) +
+                       row({"", "", "0.5", "0.2", "0.1", "0.04", "0.02", "0.01", "0.004", "0.002", "0.5", "0.2", "0.1",
+                            "0.04", "0.02", "0.01", "0.004", "0.002"});
     std::vector<std::string> key = {"WSP_Station", "Invert"};
     for (int i = 0; i < 8; ++i) key.push_back("Stage");
     for (int i = 0; i < 8; ++i) key.push_back("Q");
@@ -102,10 +100,24 @@ std::string studyText()
         section.insert(section.end(), flows.begin(), flows.end());
         text += row(section);
     }
-    text += row({"Freq_Name", "Plan", "Year", "Stream", "Reach", "Yrs", "FFtype", "DataType"}) +
-            row({"Meadows flows", "Without", "2055", "Brook", "Meadows", std::to_string(kRecordLength), "L", "Q"}) +
-            row({"", "LP3", "3", "0.25", "0"});
     return text;
+}
+
+std::string frequencyText(const std::string& logMean)
+{
+    return row({"Freq_Name", "Plan", "Year", "Stream", "Reach", "Yrs", "FFtype", "DataType"}) +
+           row({"Meadows flows", "Without", "2055", "Brook", "Meadows", std::to_string(kRecordLength), "L", "Q"}) +
+           row({"", "LP3", logMean, numconv::shortest(kLogSd), "0"});
+}
+
+// The study's keyword text without its stage-discharge function and without structures.
+std::string studyText()
+{
+    return row({"Plan_Name", "Plan_Desc"}) + row({"Without", "Without-project condition"}) + row({"Year_Name"}) +
+           row({"2055"}) + row({"Strm_Nme"}) + row({"Brook"}) +
+           row({"Rch_Name", "Stream_Nme", "Beg_Sta", "End_Sta", "Bank", "Index_Sta"}) +
+           row({"Meadows", "Brook", "0", "4000", "Both", "2000"}) + row({"Cat_Name", "Cost_Factor"}) +
+           row({"Residential", "1"}) + profilesText(kProfileStages) + frequencyText(numconv::shortest(kLogMean));
 }
 
 std::string ratingText(const std::vector<double>& q, const std::vector<double>& s)
@@ -169,9 +181,9 @@ protected:
         return rc;
     }
 
-    // The study opened for the reading in the callable.
+    // The study opened for the callable, which reads it or stores into it.
     template <class F>
-    void readStudy(F read)
+    void withStudy(F read)
     {
         RecordingHost host;
         ScopedHost scoped(host);
@@ -184,25 +196,29 @@ protected:
         setStudy(nullptr);
         testing::internal::GetCapturedStdout();
     }
-    // The stages of the stored total damage of the reach.
-    std::vector<double> storedStages()
+    // The stored total damage of the reach: its stages and damages.
+    struct StoredTotal {
+        std::vector<double> stages, damages;
+    };
+    StoredTotal storedTotal()
     {
-        std::vector<double> stages;
-        readStudy([&](Study& study) {
+        StoredTotal stored;
+        withStudy([&](Study& study) {
             AggregateDamageFunction function;
             ASSERT_EQ(study.mp_theAggDamageAssignedManager->readAssignedByNames(function, "Without", "2055", "Brook",
                                                                                  "Meadows", "Residential"),
                       0);
             const UncertainPairedData& total = *function.getComponentTable(AggregateDamageFunction::kTotal);
-            stages.assign(total.getXValues(), total.getXValues() + total.getNumRows());
+            stored.stages.assign(total.getXValues(), total.getXValues() + total.getNumRows());
+            stored.damages.assign(total.getYValues(), total.getYValues() + total.getNumRows());
         });
-        return stages;
+        return stored;
     }
     // The reach's expected annual damage without uncertainty (-1 when none is stored).
     double storedDamage()
     {
         double damage = -1.0;
-        readStudy([&](Study& study) {
+        withStudy([&](Study& study) {
             EADResult result;
             if (study.mp_theEadResultsAssignedManager->getResultByNames(result, "Without", "2055", "Brook", "Meadows",
                                                                         "") == 0)
@@ -246,7 +262,7 @@ TEST_F(ReachInputsEndToEnd, ARatingThatStopsShortOfTheFlowsGivesTheRangeHeldAtIt
                 << printed;
         }
 
-        const std::vector<double> stages = storedStages();
+        const std::vector<double> stages = storedTotal().stages;
         ASSERT_GE(stages.size(), 2u);
         // Below the profiles' lowest stage (103, the 0.5 event): the rating at the 0.999 flow of
         // the lower confidence limit, near 101.
@@ -268,6 +284,66 @@ TEST_F(ReachInputsEndToEnd, ARatingThatStopsShortOfTheFlowsGivesTheRangeHeldAtIt
     EXPECT_DOUBLE_EQ(firstStages[0], firstStages[1]);
     // The median curve's flows lie within both ratings.
     EXPECT_NEAR(damages[1], damages[0], 1e-3 * damages[0]);
+}
+
+// The total damage matrix of the reach that stagedmg writes into its trace, with the probability
+// and flow of every grid stage; empty when the trace holds none.
+std::string totalDamageMatrix(const std::string& trace)
+{
+    const std::size_t start = trace.find("Total Aggregated Damage Matrix.");
+    if (start == std::string::npos) return {};
+    return trace.substr(start, trace.find("\n\n", start) - start);
+}
+
+// A stage-discharge function whose flows fall, stored before the import refused such a function
+// (or converted from an older study), is used for nothing: stagedmg takes the reach as one
+// without, its stage range from the profiles and its grid's probabilities and flows unset, as
+// the same study without a stage-discharge function gives them, and says so in one line naming
+// the reach, the function and why.
+TEST_F(ReachInputsEndToEnd, AStoredRatingThatDoesNotValidateIsUsedForNothing)
+{
+    std::vector<double> fallingQ = kLongQ;
+    std::swap(fallingQ[5], fallingQ[6]);
+    const std::string line = "The stage-discharge function \"Meadows rating\" of reach Meadows cannot be used: its "
+                             "flow 2000 of row 7 is not above the flow 3000 of row 6, and its flows must rise from "
+                             "row to row; the reach is taken as one without a stage-discharge function.\n";
+    struct Computed {
+        StoredTotal total;
+        std::string matrix;
+    };
+    const auto computed = [&]() {
+        return Computed{storedTotal(), totalDamageMatrix(testsupport::readAll(m_dir / "Brook" / "ZEB_SDmg.txt"))};
+    };
+
+    ASSERT_EQ(makeStudy(studyText() + structuresText()), 0) << printed;
+    ASSERT_EQ(stagedmg(), 0) << printed;
+    const Computed without = computed();
+    ASSERT_NE(without.matrix.find("Prob"), std::string::npos) << without.matrix;
+    fs::remove_all(m_dir / "Brook");
+    fs::remove(m_dir / "Brook.sty");
+
+    ASSERT_EQ(makeStudy(studyText() + structuresText()), 0) << printed;
+    withStudy([&](Study& study) {
+        RatingCurve rating;
+        ASSERT_EQ(rating.setName("Meadows rating"), 0);
+        ASSERT_EQ(rating.allocate(static_cast<int>(fallingQ.size()), RatingCurve::kNoError), 0);
+        rating.setStageColumn(kLongS.data());
+        rating.setFlowColumn(fallingQ.data());
+        ASSERT_EQ(study.mp_theRatingCurveAssignedManager->storeAndAssignByNames(rating, "Without", "2055", "Brook",
+                                                                                 "Meadows"),
+                  0);
+    });
+    ASSERT_EQ(stagedmg(), 0) << printed;
+    const std::string trace = testsupport::readAll(m_dir / "Brook" / "ZEB_SDmg.txt");
+    // Told once, in what stagedmg prints and in its trace.
+    for (const std::string& text : {printed, trace}) {
+        EXPECT_NE(text.find(line), std::string::npos) << text;
+        EXPECT_EQ(text.find(line), text.rfind(line)) << text;
+    }
+    const Computed with = computed();
+    EXPECT_EQ(with.total.stages, without.total.stages);
+    EXPECT_EQ(with.total.damages, without.total.damages);
+    EXPECT_EQ(with.matrix, without.matrix);
 }
 
 // A stage-damage record of structure rows without total rows is stored as the import reads it,
@@ -295,6 +371,74 @@ TEST_F(ReachInputsEndToEnd, AStageDamageRecordWithoutTotalRowsIsRefusedByEadrun)
     fs::remove_all(m_dir / "Brook");
     fs::remove(m_dir / "Brook.sty");
     ASSERT_EQ(makeStudy(studyText() + ratingText(kLongQ, kLongS) + key + structureRows + totalRows), 0) << printed;
+    ASSERT_EQ(eadrun(), 0) << printed;
+    const double expected = referenceDamage(kLongQ, kLongS);
+    EXPECT_NEAR(storedDamage(), expected, 0.005 * expected);
+}
+
+// An input of the stage-damage functions stored after stagedmg computed them: eadrun refuses the
+// functions as out of date and names the stagedmg command to run; after stagedmg, it gives the
+// damage of the same study computed in order. A stage-damage function typed by the user is not
+// marked by a rating stored again, and eadrun computes from it.
+TEST_F(ReachInputsEndToEnd, AnInputStoredAfterStagedmgMakesEadrunAskForStagedmgAgain)
+{
+    const std::vector<double> metres = [] {
+        std::vector<double> s;
+        for (double feet : kLongS) s.push_back(feet * 0.3048);
+        return s;
+    }();
+    std::vector<std::string> steeper;
+    for (const std::string& stage : kProfileStages)
+        steeper.push_back(numconv::shortest(103.0 + 1.5 * (std::stod(stage) - 103.0)));
+    const std::string levee = row({"Levee_Name", "Plan", "Year", "Stream", "Reach", "ElTop"}) +
+                              row({"Meadows levee", "Without", "2055", "Brook", "Meadows", "104.5"});
+    const struct {
+        const char* input;
+        std::string before;  // the study as stagedmg computed it
+        std::string after;   // what is stored after stagedmg
+    } cases[] = {
+        {"a rating typed in metres, then in feet", studyText() + ratingText(kLongQ, metres),
+         ratingText(kLongQ, kLongS)},
+        {"a frequency function's mean typed 2.5, then 3", studyText() + frequencyText("2.5") +
+         ratingText(kLongQ, kLongS), frequencyText("3")},
+        {"a levee added", studyText() + ratingText(kLongQ, kLongS), levee},
+        {"steeper profiles", studyText() + ratingText(kLongQ, kLongS), profilesText(steeper)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.input);
+        // The same study computed in order.
+        ASSERT_EQ(makeStudy(c.before + c.after + structuresText()), 0) << printed;
+        ASSERT_EQ(stagedmg(), 0) << printed;
+        ASSERT_EQ(eadrun(), 0) << printed;
+        const double inOrder = storedDamage();
+        ASSERT_GT(inOrder, 0.0);
+        fs::remove_all(m_dir / "Brook");
+        fs::remove(m_dir / "Brook.sty");
+
+        ASSERT_EQ(makeStudy(c.before + structuresText()), 0) << printed;
+        ASSERT_EQ(stagedmg(), 0) << printed;
+        testsupport::writeFile(m_dir / "after.txt", c.after);
+        ASSERT_EQ(run(runEconload, {"econload", m_study, "1", (m_dir / "after.txt").string()}), 0) << printed;
+        EXPECT_EQ(eadrun(), kStatusStageDamageErrors) << printed;
+        EXPECT_NE(printed.find("are missing or out of date: run stagedmg "), std::string::npos) << printed;
+        EXPECT_EQ(printed.find("Calculation successful"), std::string::npos) << printed;
+        ASSERT_EQ(stagedmg(), 0) << printed;
+        ASSERT_EQ(eadrun(), 0) << printed;
+        EXPECT_DOUBLE_EQ(storedDamage(), inOrder);
+        fs::remove_all(m_dir / "Brook");
+        fs::remove(m_dir / "Brook.sty");
+    }
+
+    // The user's own function stays in use.
+    std::vector<double> stages, totals;
+    structureDamage(stages, totals);
+    const std::vector<double> zeros(stages.size(), 0.0);
+    const std::string typed = row({"SD_Name", "Plan", "Year", "Stream", "Reach", "Category"}) +
+                              row({"Meadows damage", "Without", "2055", "Brook", "Meadows", "Residential"}) +
+                              numbers("TStage", stages) + numbers("T", totals) + numbers("TN", zeros);
+    ASSERT_EQ(makeStudy(studyText() + ratingText(kLongQ, metres) + typed), 0) << printed;
+    testsupport::writeFile(m_dir / "after.txt", ratingText(kLongQ, kLongS));
+    ASSERT_EQ(run(runEconload, {"econload", m_study, "1", (m_dir / "after.txt").string()}), 0) << printed;
     ASSERT_EQ(eadrun(), 0) << printed;
     const double expected = referenceDamage(kLongQ, kLongS);
     EXPECT_NEAR(storedDamage(), expected, 0.005 * expected);

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -128,10 +129,13 @@ inline KindTables readKindTables(DbfFileZbAssignedManager& manager)
 // text of each memo, by field name, but for the marks a store writes before anything else (the
 // fields described "VALIDITY" and "OUT OF DATE"), which a store that failed leaves; the fields
 // named in `ignored` are left out too. Sorted, so that two tables holding the same records in
-// another order compare equal.
+// another order compare equal; in record order when `inRecordOrder`. Only the records `keep` takes
+// (at its record) when it is given.
 using WholeRecord = std::map<std::string, std::string>;
 
-inline std::vector<WholeRecord> readWholeRecords(DbfFileManager& table, const std::vector<std::string>& ignored = {})
+inline std::vector<WholeRecord> readWholeRecords(DbfFileManager& table, const std::vector<std::string>& ignored = {},
+                                                 const std::function<bool(DATA4*)>& keep = {},
+                                                 bool inRecordOrder = false)
 {
     std::vector<WholeRecord> records;
     DATA4* data = table.getTable();
@@ -150,7 +154,7 @@ inline std::vector<WholeRecord> readWholeRecords(DbfFileManager& table, const st
             ADD_FAILURE() << table.getPath() << " record " << recordNo << " cannot be reached";
             continue;
         }
-        if (d4deleted(data)) continue;
+        if (d4deleted(data) || (keep && !keep(data))) continue;
         WholeRecord record;
         for (short j = 1; j <= d4numFields(data); ++j) {
             FIELD4* field = d4fieldJ(data, j);
@@ -168,7 +172,7 @@ inline std::vector<WholeRecord> readWholeRecords(DbfFileManager& table, const st
         records.push_back(std::move(record));
     }
     if (kept >= 1 && kept <= count) static_cast<void>(d4go(data, kept));
-    std::sort(records.begin(), records.end());
+    if (!inRecordOrder) std::sort(records.begin(), records.end());
     return records;
 }
 

@@ -44,6 +44,19 @@ public:
     EngineWritesRefusedFrom& operator=(const EngineWritesRefusedFrom&) = delete;
 };
 
+// The operation with the engine's n-th write from now refused: that write alone, or (fromThenOn)
+// it and every one after it.
+inline void withWriteRefused(int n, bool fromThenOn, const std::function<void()>& op)
+{
+    if (fromThenOn) {
+        const EngineWritesRefusedFrom failing(n);
+        op();
+    } else {
+        const RefusedEngineWrite refused(n);
+        op();
+    }
+}
+
 // The operation with its n-th write refused, for every n in turn: prepare() sets the files up
 // (the old version), op runs with its n-th write refused and answers its code, and check(n, code)
 // reads what it left. The first n the operation does not reach ends the walk, checked as

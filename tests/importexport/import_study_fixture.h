@@ -103,6 +103,7 @@ struct ImportRun {
     std::array<int, AsciiImport::kCounterCount> counts{};
     int rejected = 0;
     int warnings = 0;
+    int notes = 0;
     int failed = 0;
     int stored = 0;
     int outcome = -1;  // what econload ends with: 0, 23 or 25
@@ -126,6 +127,7 @@ inline ImportRun importFile(const fs::path& input, const fs::path& logPath)
             run.counts[static_cast<std::size_t>(k)] = importer.getStoredCount(k);
         run.rejected = importer.getRejectedCount();
         run.warnings = importer.getWarningCount();
+        run.notes = importer.getNoteCount();
         run.failed = importer.getFailedCount();
         run.stored = importer.getStoredTotal();
         run.outcome = importer.outcomeCode();

@@ -94,27 +94,80 @@ int lowerReachId(Study& study)
     return study.mp_damageReachList->findIdByNameInStream(streamId(study), "Lower");
 }
 
-// What is deleted: its id in a study (-1 when it is not there) and its delete at the current
-// record of its list.
+// What is deleted: its id in a study (-1 when it is not there), its delete at the current record
+// of its list, the description of the key field that holds its id, and the kinds of assignment
+// in the order the delete removes them.
 struct DeleteCase {
     const char* name;
     std::function<int(Study&)> idOf;
     std::function<int(Study&, int id)> deleteAt;
     bool carriesEveryReachAndStructure;
+    const char* keyDescription;
+    std::vector<AssignKind> removal;
 };
 
 const DeleteCase kCases[] = {
     {"PlanLevee", [](Study& s) { return s.mp_planList->findIdByName("Levee"); },
-     [](Study& s, int id) { return s.mp_planList->seekId(id) == 0 ? s.mp_planList->deleteCurrent() : -1; }, false},
+     [](Study& s, int id) { return s.mp_planList->seekId(id) == 0 ? s.mp_planList->deleteCurrent() : -1; }, false,
+     "PLAN ID",
+     {AssignKind::EadResult, AssignKind::AggDamgFunc, AssignKind::Wsp, AssignKind::FreqFunc, AssignKind::RatingCurve,
+      AssignKind::Levee, AssignKind::StructureModule}},
     {"StreamMillCreek", [](Study& s) { return streamId(s); },
      [](Study& s, int id) { return s.mp_streamList->seekId(id) == 0 ? s.mp_streamList->deleteCurrent() : -1; },
-     true},
+     true, "STREAM ID",
+     {AssignKind::EadResult, AssignKind::FreqFunc, AssignKind::RatingCurve, AssignKind::Levee,
+      AssignKind::AggDamgFunc, AssignKind::Wsp}},
     {"ReachLower", [](Study& s) { return lowerReachId(s); },
      [](Study& s, int id) {
          return s.mp_damageReachList->seekId(id) == 0 ? s.mp_damageReachList->deleteCurrent() : -1;
      },
-     false},
+     false, "REACH ID",
+     {AssignKind::EadResult, AssignKind::FreqFunc, AssignKind::RatingCurve, AssignKind::Levee,
+      AssignKind::AggDamgFunc}},
 };
+
+// One assignment of the deleted object: its lookup record, whole, and the function it names, whole
+// but for its count (the removal of another of its uses lowers it).
+struct Assignment {
+    testsupport::WholeRecord lookup;
+    testsupport::WholeRecord function;
+    bool operator==(const Assignment&) const = default;
+};
+
+// The assignments naming the object, in the order its delete removes them: kind after kind of the
+// removal order, each kind's lookup records in record order.
+std::vector<Assignment> assignmentsInRemovalOrder(Study& study, const DeleteCase& c, int id)
+{
+    std::vector<Assignment> all;
+    const auto managers = testsupport::assignedManagers(study);
+    for (AssignKind kind : c.removal) {
+        DbfFileZbAssignedManager& manager = *managers[static_cast<std::size_t>(kind)];
+        DbfFileZbLookupManager& lookup = *manager.getLookupManager();
+        DbfFileManager& data = *manager.getDataManager();
+        FIELD4* key = lookup.getFieldHandleByDescription(c.keyDescription);
+        FIELD4* named = lookup.getFieldHandleByDescription("FUNCTION ID");
+        FIELD4* functionId = data.getFieldHandleByDescription("ID");
+        FIELD4* count = data.getFieldHandleByDescription("NUM REFS");
+        if (!key) continue;
+        std::vector<int> namedIds;
+        const auto lookups = testsupport::readWholeRecords(
+            lookup, {},
+            [&](DATA4*) {
+                if (f4long(key) != id) return false;
+                namedIds.push_back(named ? static_cast<int>(f4long(named)) : -1);
+                return true;
+            },
+            true);
+        const std::vector<std::string> ignored =
+            count ? std::vector<std::string>{trimmedTrailingBlanks(f4name(count))} : std::vector<std::string>{};
+        for (std::size_t i = 0; i < lookups.size(); ++i) {
+            const auto functions = testsupport::readWholeRecords(
+                data, ignored, [&](DATA4*) { return functionId && f4long(functionId) == namedIds[i]; });
+            all.push_back({lookups[i], functions.empty() ? testsupport::WholeRecord{} : functions.front()});
+        }
+    }
+    return all;
+}
 
 void PrintTo(const DeleteCase& c, std::ostream* out) { *out << c.name; }
 
@@ -134,6 +187,7 @@ TEST_P(DeleteWritePoints, ARefusedWriteLeavesNothingOnAMissingObjectAndTellsADel
     int id = -1;
     int refused = 0;
     std::vector<int> structures;
+    std::vector<Assignment> assignments;
     const int writes = testsupport::forEachRefusedWrite(
         [&] {
             copy.reset();
@@ -142,6 +196,8 @@ TEST_P(DeleteWritePoints, ARefusedWriteLeavesNothingOnAMissingObjectAndTellsADel
             id = c.idOf(copy->study());
             ASSERT_GT(id, 0);
             structures = structuresInOrder(copy->study());
+            assignments = assignmentsInRemovalOrder(copy->study(), c, id);
+            ASSERT_FALSE(assignments.empty());
         },
         [&] { return c.deleteAt(copy->study(), id); },
         [&](int n, int code) {
@@ -174,6 +230,18 @@ TEST_P(DeleteWritePoints, ARefusedWriteLeavesNothingOnAMissingObjectAndTellsADel
             }
             EXPECT_EQ(keysOnMissingObjects(left.study()), std::vector<std::string>{})
                 << "code " << code << (gone ? ", deleted" : ", kept");
+            // The removals stop at the first that fails: what the delete had not reached is there
+            // as it was, and what it removed went in its order; a delete told done removed all.
+            const std::vector<Assignment> kept = assignmentsInRemovalOrder(left.study(), c, id);
+            if (gone) {
+                EXPECT_TRUE(kept.empty()) << kept.size() << " assignments left";
+            } else {
+                ASSERT_LE(kept.size(), assignments.size());
+                const std::vector<Assignment> notReached(assignments.end() - static_cast<std::ptrdiff_t>(kept.size()),
+                                                         assignments.end());
+                EXPECT_TRUE(kept == notReached) << "code " << code << ": " << kept.size() << " of "
+                                                << assignments.size() << " assignments left, not the last ones";
+            }
             // The stream went only with its reaches and its structures.
             if (gone && c.carriesEveryReachAndStructure) {
                 EXPECT_EQ(idsOf(*left.study().mp_damageReachList, "ID_IMPAREA"), std::set<int>{});

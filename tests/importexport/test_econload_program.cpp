@@ -386,7 +386,7 @@ TEST_F(EconloadProgramTest, AnExportChoosingNoSectionTakesTheOptionsFileOrFails)
     EXPECT_FALSE(fs::exists(study / "out.txt"));
 }
 
-TEST_F(EconloadProgramTest, AnImportWhoseLogHoldsWarningsOrAddedNamesEndsWithOneLineCountingAndNamingThem)
+TEST_F(EconloadProgramTest, AnImportWhoseLogHoldsWarningsNotesOrAddedNamesEndsWithOneLineCountingAndNamingThem)
 {
     const std::string streams = "Strm_Nme\tStrm_Desc\t\r\nBear Creek\tMain stem\r\n";
     const std::string reaches =
@@ -417,6 +417,11 @@ TEST_F(EconloadProgramTest, AnImportWhoseLogHoldsWarningsOrAddedNamesEndsWithOne
          "0 warning(s) and names 5 object(s)" + added +
              "; it added the stream \"Run 1\" (line 4), the stream \"Run 2\" (line 5), the stream \"Run 3\" (line 6) "
              "and 2 more."},
+        // Probabilities of 1 or more are read as events per year, as the format says: a note.
+        {"probabilities typed in percent",
+         functions + "Lower 2025\tWithout\t2025\tBear Creek\tLower\t40\tG\tQ\tPercent\t\r\n"
+                     "\tPROB\t99\t50\t10\t1\t0.1\t0.01\r\n\tFLOW\t100\t200\t300\t400\t500\t600\r\n",
+         "0 warning(s), 1 note(s) and names 0 object(s)" + added + "."},
         {"a sound file", reaches + "Lower\tTown\tBear Creek\t0\t5\tBoth\t3\t\r\n", ""},
     };
     int n = 0;

@@ -1,8 +1,10 @@
 // A keyword import into a computed study leaves no result looking current that its data changed:
 // a stored structure makes the stage-damage functions it counts in out of date, a stored
 // frequency, rating, levee or stage-damage function the expected annual damage of every key that
-// uses it, and each of those the plan's equivalent annual damage of the reach. Results the import
-// did not touch stay valid. The study is the README's first study, computed once by the programs;
+// uses it, and each of those the plan's equivalent annual damage of the reach. The stage-damage
+// functions stagedmg computed go out of date with the frequency, rating and levee of their key
+// and with the profiles of their stream, which it computed them from. Results the import did not
+// touch stay valid. The study is the README's first study, computed once by the programs;
 // each case imports into a copy of it.
 
 #include "import_study_fixture.h"
@@ -54,24 +56,52 @@ TEST_F(ImportInvalidation, ChangedInputsMakeTheResultsThatUseThemOutOfDateAndNoO
          line({"Freq_Name", "Plan", "Year", "Stream", "Reach", "Yrs", "FFtype", "DataType", "Desc"}) +
              line({"Lower 2030", "Without", "2030", kStream, "Lower", "40", "L", "Q", "Another mean"}) +
              line({"", "LP3", "3.5", "0.25", "0"}),
-         {"Without 2030 Lower", "Levee 2030 Lower", "Without Lower", "Levee Lower"}},
+         {"Without 2030 Lower", "Levee 2030 Lower", "Without 2030 Lower Residential", "Levee 2030 Lower Residential",
+          "Without Lower", "Levee Lower"}},
         {"the rating of the lower reach, which every plan and year uses",
          line({"Rate_Name", "Plan", "Year", "Stream", "Reach", "ErrType"}) +
              line({"Lower rating", "Without", "2030", kStream, "Lower", "N"}) +
              line({"", "Q", "0", "1000", "4000", "30000"}) + line({"", "S", "102", "104.5", "107", "117.39"}) +
              line({"", "SN", "0", "0.3", "0.3", "0.3"}),
-         {"Without 2030 Lower", "Levee 2030 Lower", "Without 2080 Lower", "Levee 2080 Lower", "Without Lower",
-          "Levee Lower"}},
+         everyResultOf("Lower")},
         {"the top of the levee, which both years of the levee plan use",
          line({"Levee_Name", "Plan", "Year", "Stream", "Reach", "ElTop"}) +
              line({"Lower levee", "Levee", "2030", kStream, "Lower", "105"}),
-         {"Levee 2030 Lower", "Levee 2080 Lower", "Levee Lower"}},
+         {"Levee 2030 Lower", "Levee 2080 Lower", "Levee 2030 Lower Residential", "Levee 2080 Lower Residential",
+          "Levee Lower"}},
+        {"steeper profiles for the levee plan in 2080, at every reach of the stream",
+         line({"WSP_Name", "Plan", "Year", "Stream", "Type"}) +
+             line({"Steeper profiles", "Levee", "2080", kStream, "DISCHARGE_FREQ"}) + line({"WSP_Probability"}) +
+             line({"", "", "0.5", "0.2", "0.1", "0.04", "0.02", "0.01", "0.004", "0.002", "0.5", "0.2", "0.1", "0.04",
+                   "0.02", "0.01", "0.004", "0.002"}) +
+             line({"WSP_Station", "Invert", "Stage", "Stage", "Stage", "Stage", "Stage", "Stage", "Stage", "Stage", "Q",
+                   "Q", "Q", "Q", "Q", "Q", "Q", "Q"}) +
+             line({"0", "100", "102", "102.8", "103.4", "104.1", "104.6", "105.1", "105.8", "106.3", "1000", "1620",
+                   "2090", "2740", "3260", "3820", "4600", "5240"}) +
+             line({"8000", "108", "110", "110.8", "111.4", "112.1", "112.6", "113.1", "113.8", "114.3", "1000",
+                   "1620", "2090", "2740", "3260", "3820", "4600", "5240"}),
+         {"Levee 2080 Lower", "Levee 2080 Upper", "Levee 2080 Lower Residential", "Levee 2080 Upper Residential",
+          "Levee Lower", "Levee Upper"}},
         {"a stage-damage function typed for one plan, year and reach",
          line({"SD_Name", "Plan", "Year", "Stream", "Reach", "Category", "Desc"}) +
              line({"Typed upper 2080", "Without", "2080", kStream, "Upper", "Residential", "Typed"}) +
              line({"", "TStage", "108", "110", "112", "114"}) + line({"", "T", "0", "10", "50", "200"}) +
              line({"", "TN", "0", "1", "5", "20"}),
          {"Without 2080 Upper", "Without Upper"}},
+        {"a stage-damage function typed for one key of the lower reach, then the rating of the reach: the typed "
+         "function stays current",
+         line({"SD_Name", "Plan", "Year", "Stream", "Reach", "Category", "Desc"}) +
+             line({"Typed lower 2080", "Without", "2080", kStream, "Lower", "Residential", "Typed"}) +
+             line({"", "TStage", "104", "106", "108", "110"}) + line({"", "T", "0", "10", "50", "200"}) +
+             line({"", "TN", "0", "1", "5", "20"}) + line({"Rate_Name", "Plan", "Year", "Stream", "Reach", "ErrType"}) +
+             line({"Lower rating", "Without", "2030", kStream, "Lower", "N"}) +
+             line({"", "Q", "0", "1000", "4000", "30000"}) + line({"", "S", "102", "104.5", "107", "117.39"}) +
+             line({"", "SN", "0", "0.3", "0.3", "0.3"}),
+         [] {
+             std::set<std::string> stale = everyResultOf("Lower");
+             stale.erase("Without 2080 Lower Residential");
+             return stale;
+         }()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.change);

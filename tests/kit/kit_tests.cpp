@@ -1,6 +1,7 @@
 // The kit: class registry, resources with their writable copies, preferences, number formats,
 // notices and the counted beep, window and confirm bases with their commands, the file chooser,
-// and the nested runs of dialogs over windows.
+// the nested runs of dialogs over windows, a close that drops what its window held and the access
+// keys' clicks pending in it, and the window files' plain-text boxes, which paste nothing harmlessly.
 
 #include "ClassRegistry.h"
 #include "Clipboard.h"
@@ -9,12 +10,15 @@
 #include "KitFailure.h"
 #include "NestedRun.h"
 #include "Notices.h"
+#include "MnemonicClicks.h"
 #include "NumberFormat.h"
 #include "Preferences.h"
+#include "PlainTextBox.h"
 #include "Printing.h"
 #include "Resources.h"
 #include "Window.h"
 
+#include "paste_routes.h"
 #include "qt_test_support.h"
 #include "test_folders.h"
 
@@ -61,7 +65,9 @@ public:
 class TestMain : public kit::Window {
 public:
     int keepOpen = 0;
-    int HookClose() override { return keepOpen; }
+    // What the close hook does instead (a question whether changes may be lost).
+    std::function<int()> hook;
+    int HookClose() override { return hook ? hook() : keepOpen; }
 };
 
 class KitTest : public ::testing::Test {
@@ -733,6 +739,265 @@ TEST_F(KitTest, AJobThatPrintsToAFileHasAPageSetupOfItsOwn)
         EXPECT_EQ(job.printer().pageLayout().orientation() == QPageLayout::Landscape, confirmed);
     }
     kit::PrintJob::setOutputFileForAllJobs(QString());
+}
+
+// ---- Closes, held commands and access keys ---------------------------------------------------------
+
+// Presses the button of the shown notice that shows the label.
+void pressBoxButton(QMessageBox* box, const QString& label)
+{
+    for (QAbstractButton* button : box->buttons()) {
+        if (QString(button->text()).remove('&') != label) continue;
+        button->click();
+        return;
+    }
+    ADD_FAILURE() << "the notice has no button " << label.toStdString();
+    box->reject();
+}
+
+// The window of access-key buttons, open, active and counting its commands: "Page Setup" runs a
+// dialog (a notice), "Apply" only counts.
+struct ButtonsWindow {
+    QPointer<kit::Window> window;
+    TestMain* main = nullptr;
+    QStringList ran;
+
+    ButtonsWindow()
+    {
+        window = kit::loadWindow("TestButtons");
+        main = dynamic_cast<TestMain*>(window.data());
+        window->InstallCommands({
+            {"SetupCmd",
+             [this](kit::Window& w) {
+                 ran << "setup";
+                 kit::runNotice(noticeFor(&w, kit::Notice::Placement::OverParent));
+                 return 1;
+             },
+             {}},
+            {"ApplyCmd", [this](kit::Window&) { return ran << "apply", 1; }, {}},
+            {"CloseCmd", [this](kit::Window& w) { return ran << "close", w.Close(), 1; }, {}},
+        });
+        window->Open();
+        activate();
+    }
+    ~ButtonsWindow() { delete window.data(); }
+    ButtonsWindow(const ButtonsWindow&) = delete;
+    ButtonsWindow& operator=(const ButtonsWindow&) = delete;
+
+    void activate()
+    {
+        window->activateWindow();
+        QApplication::setActiveWindow(window);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+    }
+    QPushButton* button(const char* tag) const { return window->FindItem<QPushButton>(tag); }
+    // The access key pressed as a user presses it, on the widget with the focus.
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::AltModifier)
+    {
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : window.data(), key, modifiers);
+    }
+    // Waits past the access key's delayed click.
+    static void waitPastTheClick() { QTest::qWait(3 * kit::kMnemonicClickDelayMs); }
+};
+
+// A close the user accepts while the window waits (its close question runs) drops the commands held
+// meanwhile: a store pressed then is never carried out after the user agreed to lose the changes.
+// A close the user refuses leaves them to come, as before; the kit's close from a command drops
+// them too, and nothing held after it comes.
+TEST_F(KitTest, AnAcceptedCloseDropsTheCommandsHeldWhileItsQuestionRan)
+{
+    kit::MessageBoxRunner shown;
+    kit::ScopedNoticeRunner scoped(shown);
+    const struct {
+        const char* what;
+        bool accepted;
+        std::function<void(ButtonsWindow&)> close;
+    } cases[] = {
+        {"the close box, answered OK", true, [](ButtonsWindow& b) { b.window->close(); }},
+        {"Escape, answered OK", true, [](ButtonsWindow& b) { QTest::keyClick(b.window, Qt::Key_Escape); }},
+        {"the close box, answered Cancel", false, [](ButtonsWindow& b) { b.window->close(); }},
+        {"Escape, answered Cancel", false, [](ButtonsWindow& b) { QTest::keyClick(b.window, Qt::Key_Escape); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ButtonsWindow b;
+        b.main->hook = [&b, &c] {
+            QPointer<QMessageBox> asked;
+            testsupport::whenModalOf<QMessageBox>([&](QMessageBox* box) {
+                ASSERT_NE(box, nullptr);
+                asked = box;
+                EXPECT_TRUE(b.window->IsWaiting());
+                // The store's click comes while the question runs: held.
+                EXPECT_EQ(b.window->IssueCommand("ApplyCmd"), 1);
+                EXPECT_TRUE(b.ran.isEmpty());
+                pressBoxButton(box, c.accepted ? "Yes" : "No");
+            });
+            const QString answer = kit::runNotice(noticeFor(b.window, kit::Notice::Placement::OverParent));
+            return answer == kit::kAnswerOk ? 0 : 1;
+        };
+        c.close(b);
+        QTest::qWait(50);
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(b.window->IsOpen(), !c.accepted);
+        EXPECT_EQ(b.ran, c.accepted ? QStringList() : QStringList({"apply"}));
+    }
+
+    // The kit's close from a command that asks first: what came in while it asked is dropped, and
+    // what comes after the close while the command still waits is not held.
+    ButtonsWindow b;
+    b.window->InstallCommands({
+        {"ApplyCmd", [&b](kit::Window&) { return b.ran << "apply", 1; }, {}},
+        {"CloseCmd",
+         [&b](kit::Window& w) {
+             testsupport::whenModalOf<QMessageBox>([&](QMessageBox* box) {
+                 ASSERT_NE(box, nullptr);
+                 EXPECT_EQ(w.IssueCommand("ApplyCmd"), 1);
+                 pressBoxButton(box, "Yes");
+             });
+             if (kit::runNotice(noticeFor(&w, kit::Notice::Placement::OverParent)) != kit::kAnswerOk) return 1;
+             w.Close();
+             // Still inside the command's run: a command for the closed window is not held.
+             kit::NestedRun run(&w);
+             EXPECT_EQ(w.IssueCommand("ApplyCmd"), 1);
+             return 1;
+         },
+         {}},
+    });
+    EXPECT_EQ(b.window->IssueCommand("CloseCmd"), 1);
+    QTest::qWait(50);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_FALSE(b.window->IsOpen());
+    EXPECT_TRUE(b.ran.isEmpty()) << b.ran.join(", ").toStdString();
+    // Opened again, it takes its commands again.
+    b.window->Open();
+    EXPECT_EQ(b.window->IssueCommand("ApplyCmd"), 1);
+    EXPECT_EQ(b.ran, QStringList({"apply"}));
+}
+
+// An access key's click comes after its delay, once however often the key is pressed meanwhile,
+// and not for a disabled button; Escape before then closes the window (wherever the focus is, the
+// pressed button's own included), and so do the close box and the kit's close: the close wins, the
+// click is dropped, and no dialog of the button opens over a closed window.
+TEST_F(KitTest, ACloseAskedForWhileAnAccessKeysClickIsPendingClosesTheWindowAndDropsTheClick)
+{
+    kit::MessageBoxRunner shown;
+    kit::ScopedNoticeRunner scoped(shown);
+    {
+        SCOPED_TRACE("no close");
+        ButtonsWindow b;
+        b.button("ApplyCmd")->setFocus();
+        b.press(Qt::Key_A);
+        b.press(Qt::Key_A);
+        EXPECT_TRUE(b.button("ApplyCmd")->isDown());
+        EXPECT_TRUE(kit::hasPendingClick(b.window));
+        EXPECT_TRUE(b.ran.isEmpty());
+        EXPECT_TRUE(QTest::qWaitFor([&b] { return !b.ran.isEmpty(); }, 1000));
+        ButtonsWindow::waitPastTheClick();
+        EXPECT_EQ(b.ran, QStringList({"apply"}));
+        EXPECT_FALSE(b.button("ApplyCmd")->isDown());
+        EXPECT_FALSE(kit::hasPendingClick(b.window));
+        b.window->SetCommandState("ApplyCmd", false);
+        b.press(Qt::Key_A);
+        ButtonsWindow::waitPastTheClick();
+        EXPECT_EQ(b.ran, QStringList({"apply"}));
+        EXPECT_TRUE(b.window->IsOpen());
+    }
+    const struct {
+        const char* what;
+        const char* focus;
+        std::function<void(ButtonsWindow&)> close;
+    } cases[] = {
+        {"Escape, the focus on the pressed button", "SetupCmd", [](ButtonsWindow& b) { b.press(Qt::Key_Escape, {}); }},
+        {"Escape, the focus on another button", "CloseCmd", [](ButtonsWindow& b) { b.press(Qt::Key_Escape, {}); }},
+        {"Escape, the focus in a text item", "Name", [](ButtonsWindow& b) { b.press(Qt::Key_Escape, {}); }},
+        {"the close box", "SetupCmd", [](ButtonsWindow& b) { b.window->close(); }},
+        {"the kit's close", "SetupCmd", [](ButtonsWindow& b) { b.window->Close(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ButtonsWindow b;
+        b.window->FindItem(c.focus)->setFocus();
+        bool dialogCame = false;
+        testsupport::whenModalOf<QMessageBox>(
+            [&dialogCame](QMessageBox* box) {
+                if (!box) return;
+                dialogCame = true;
+                box->reject();
+            },
+            10 * kit::kMnemonicClickDelayMs);
+        b.press(Qt::Key_S);
+        ASSERT_TRUE(kit::hasPendingClick(b.window));
+        c.close(b);
+        EXPECT_FALSE(b.window->IsOpen());
+        EXPECT_FALSE(kit::hasPendingClick(b.window));
+        EXPECT_FALSE(b.button("SetupCmd")->isDown());
+        QTest::qWait(12 * kit::kMnemonicClickDelayMs);
+        EXPECT_FALSE(dialogCame);
+        EXPECT_TRUE(b.ran.isEmpty()) << b.ran.join(", ").toStdString();
+        EXPECT_FALSE(b.window->IsOpen());
+    }
+    {
+        SCOPED_TRACE("a close the close hook refuses");
+        ButtonsWindow b;
+        b.main->keepOpen = 1;
+        b.button("SetupCmd")->setFocus();
+        b.press(Qt::Key_S);
+        b.press(Qt::Key_Escape, {});
+        ButtonsWindow::waitPastTheClick();
+        EXPECT_TRUE(b.window->IsOpen());
+        EXPECT_TRUE(b.ran.isEmpty()) << b.ran.join(", ").toStdString();
+        b.main->keepOpen = 0;
+    }
+    {
+        SCOPED_TRACE("the window deleted");
+        auto b = std::make_unique<ButtonsWindow>();
+        b->button("ApplyCmd")->setFocus();
+        b->press(Qt::Key_A);
+        delete b->window.data();
+        ButtonsWindow::waitPastTheClick();
+        EXPECT_TRUE(b->ran.isEmpty());
+    }
+}
+
+// Two access keys pressed at once: the second's click comes while the first's dialog runs and is
+// held by the window until the dialog has ended, then runs (the kit's timer runs the clicks one
+// inside the other).
+TEST_F(KitTest, AnAccessKeysClickThatComesWhileAnotherClicksDialogRunsIsHeldUntilItEnds)
+{
+    kit::MessageBoxRunner shown;
+    kit::ScopedNoticeRunner scoped(shown);
+    ButtonsWindow b;
+    b.button("SetupCmd")->setFocus();
+    bool closeCameWhileOpen = false;
+    testsupport::whenModalOf<QMessageBox>([&](QMessageBox* box) {
+        ASSERT_NE(box, nullptr);
+        EXPECT_TRUE(QTest::qWaitFor([&b] { return !kit::hasPendingClick(b.window); }, 1000));
+        closeCameWhileOpen = b.window->IsOpen();
+        EXPECT_EQ(b.ran, QStringList({"setup"}));
+        box->reject();
+    });
+    b.press(Qt::Key_S);
+    b.press(Qt::Key_C);
+    EXPECT_TRUE(QTest::qWaitFor([&b] { return !b.window->IsOpen(); }, 3000));
+    EXPECT_TRUE(closeCameWhileOpen);
+    EXPECT_EQ(b.ran, QStringList({"setup", "close"}));
+}
+
+// Every plain-text box of a window file is the kit's: data that holds no format (what the
+// clipboard of a display no program owns gives) pastes nothing by any route, where Qt 6.4 ends the
+// program; text still pastes. Where the platform has no selection clipboard (Qt's offscreen one),
+// the middle click pastes nothing anyway: CTest runs this case once more on a virtual X display.
+TEST_F(KitTest, APlainTextBoxPastesNothingFromDataWithoutAFormatAndTextAsBefore)
+{
+    ButtonsWindow b;
+    auto* notes = b.window->FindItem<QPlainTextEdit>("Notes");
+    ASSERT_NE(qobject_cast<kit::PlainTextBox*>(notes), nullptr);
+    EXPECT_NE(qobject_cast<kit::PlainTextBox*>(b.window->FindItem<QPlainTextEdit>("Shown")), nullptr);
+    EXPECT_TRUE(b.window->FindItem<QPlainTextEdit>("Shown")->isReadOnly());
+    RecordProperty("selection", testsupport::platformHasSelection() ? "yes" : "no");
+    const QString pasted = testsupport::expectPasteRoutes(notes, "kept");
+    EXPECT_TRUE(pasted.startsWith("kept, pasted")) << pasted.toStdString();
 }
 
 } // namespace

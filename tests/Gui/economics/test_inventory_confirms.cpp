@@ -12,6 +12,8 @@
 
 #include "DamageReachList.h"
 
+#include "paste_routes.h"
+
 #include <QImage>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -377,6 +379,32 @@ TEST_F(InventoryConfirmsTest, OptionalDataAreWrittenOnlyWhenTheDamageReachIsAcce
     EXPECT_EQ(back.getStreet(), "9 Changed Road");
     EXPECT_EQ(back.getUserReachId(), -1);
     EXPECT_EQ(back.getYearInPlace(), 1900);
+}
+
+// A paste with nothing on the clipboard does nothing in the structure notes, by Ctrl+V,
+// Shift+Insert and the middle click (where the platform has a selection); text still pastes, and
+// the structure takes it.
+TEST_F(InventoryConfirmsTest, StructureNotesPasteNothingFromAnEmptyClipboardAndTextAsBefore)
+{
+    StructureInventoryDialog* w = openDemoEditor();
+    ASSERT_NE(w, nullptr);
+    show(w, "B040");
+    Structure& s = w->CurrentStructure();
+    QString pasted;
+    whenModalOf<StructOptionalConfirm>([&pasted](StructOptionalConfirm* c) {
+        ASSERT_NE(c, nullptr);
+        whenModalOf<StructNotesConfirm>([&pasted](StructNotesConfirm* notes) {
+            ASSERT_NE(notes, nullptr);
+            pasted = expectPasteRoutes(notes->findChild<QPlainTextEdit*>("notes_textitemNotes"));
+            notes->Answer(kit::kAnswerOk);
+        });
+        c->IssueCommand("Notes");
+        c->Answer(kit::kAnswerOk);
+        if (c->isVisible()) c->Answer(kit::kAnswerCancel);
+    });
+    w->IssueCommand("OptionalInfo");
+    EXPECT_TRUE(pasted.startsWith("From the survey, pasted")) << pasted.toStdString();
+    EXPECT_EQ(s.getMetaData(), pasted.toStdString());
 }
 
 TEST_F(InventoryConfirmsTest, ThePictureIsReadByThePictureReadersAloneAndKeptAsAPath)

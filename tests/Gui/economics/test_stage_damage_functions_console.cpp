@@ -4,8 +4,8 @@
 // a computed one is what eadrun needs to compute the plan and year.
 
 #include "computed_study_fixture.h"
+#include "stage_damage_computation.h"
 
-#include "CompAggregateStageDialog.h"
 #include "StageDamageDefineDialog.h"
 
 #include "Comboboxes.h"
@@ -16,7 +16,6 @@
 #include "AggregateDamageFunction.h"
 
 #include <QAbstractButton>
-#include <QPlainTextEdit>
 
 #include <map>
 
@@ -108,11 +107,7 @@ TEST_F(StageDamageConsoleTest, AfterTheWindowComputesTheEditorShowsTheRowsStaged
     openDemo(DemoStudies::Imported, "Windows");
     auto* stage = openFromMain<CompAggregateStageDialog>("MD_economicstageCompute", "CompAggregateStage");
     ASSERT_NE(stage, nullptr);
-    stage->IssueCommand("SelectAllCmd");
-    stage->IssueCommand("ComputeCmd");
-    AggDamStatusDialog* status = CompAggregateStageDialog::StatusWindow();
-    ASSERT_NE(status, nullptr);
-    EXPECT_EQ(status->FindItem<QPlainTextEdit>("Text")->toPlainText().count("Calculation Successful"), 4);
+    EXPECT_EQ(computeEveryPlanAndYear(*stage).count("Calculation Successful"), 4);
     stage->IssueCommand("CloseCmd");
 
     StageDamageDefineDialog* editor = openEditor();

@@ -10,7 +10,12 @@
 // with at most the new function, named by no lookup record, when its deletion was refused too. A
 // store told as not stored is stored by the same Store once the disk takes writes again. Take Over
 // then Store assigns the function taken over before it releases the key's own: refused before the
-// key's lookup record is written, the key keeps its function and the copy stays pending.
+// key's lookup record is written, the key keeps its function and the copy stays pending. Take Over,
+// a changed form, then Store: refused before the take-over's commit, "Error Saving Record" with the
+// copy pending; refused after it (the changes' store refused, the All Uses question cancelled, the
+// rename declined), the notice that the key now uses the function taken over and the changes were
+// not stored, the form keeping them for the next Store. Remove the Assignment with each of its
+// writes refused: told while the assignment is still there, silent only when it is gone.
 
 #include "computed_study_fixture.h"
 #include "setup_window_fixture.h"
@@ -21,6 +26,7 @@
 
 #include "FunctionCopyConfirm.h"
 #include "FunctionEditorDialog.h"
+#include "Messages.h"
 
 #include "Comboboxes.h"
 #include "Table.h"
@@ -557,13 +563,7 @@ TEST_P(TakeOverWalk, EachWriteRefusedTheStoreIsToldAsTheStudyHoldsIt)
         for (int n : walkedWrites(writes)) {
             SCOPED_TRACE((fromThenOn ? "every write from write " : "write ") + std::to_string(n) + " refused");
             prepareTakeOver(editor(), keepsOwn());
-            if (fromThenOn) {
-                const EngineWritesRefusedFrom failing(n);
-                storeTakenOver();
-            } else {
-                const RefusedEngineWrite refused(n);
-                storeTakenOver();
-            }
+            withWriteRefused(n, fromThenOn, [&] { storeTakenOver(); });
             const StoreLeft what = left(editor());
             for (const KindTables::Function& f : what.tables.functions)
                 EXPECT_GE(f.count, what.tables.lookupsNaming(f.name)) << f.name << "\n" << describe(what.tables);
@@ -694,5 +694,333 @@ INSTANTIATE_TEST_SUITE_P(Editors, FunctionStoreWalk,
                                                                                       StoreCase::NotAssigned,
                                                                                       StoreCase::OneUse)),
                          storeWalkName);
+
+std::string editorName(const ::testing::TestParamInfo<int>& param)
+{
+    static const char* const editors[] = {"Profiles", "Frequency", "StageDischarge", "Levee", "StageDamage"};
+    return editors[param.param];
+}
+
+// ---- Take Over, a changed form, then Store -------------------------------------------------------
+
+const char* const kChangedAfterTakeOver = "changed after the take-over";
+
+// The first paragraph of the notice that tells a take-over assigned and its changes not stored.
+QString takenOverNotStoredHead(const std::string& taken)
+{
+    return messageText("TakenOverChangesNotStored", {taken, QString()}).section("\n\n", 0, 0);
+}
+
+int countStartingWith(const QStringList& texts, const QString& head)
+{
+    return static_cast<int>(std::count_if(texts.begin(), texts.end(), [&](const QString& t) { return t.startsWith(head); }));
+}
+
+class TakeOverChangedStore : public FunctionStoreFailures, public ::testing::WithParamInterface<int> {
+protected:
+    const EditorCase& editor() const { return editorCases()[GetParam()]; }
+    // Whether the kind asks the All Uses question right after the take-over (it counts the uses
+    // then: the function taken over has at least two).
+    bool asksAtOnce() const { return m_editor->Words().refsAfterTakeOver; }
+
+    // Take Over at the key without an assignment, then the form changed: a description and, unless
+    // nameKept, a name of its own.
+    void prepareChanged(bool nameKept = false)
+    {
+        prepareTakeOver(editor());
+        type(m_editor->GetDescriptionItem(), kChangedAfterTakeOver);
+        if (!nameKept) type(m_editor->GetNameItem(), kNewName);
+        notices.clear();
+    }
+    // Store, answered "This Use Only" where the question comes.
+    void store(bool question)
+    {
+        if (question) notices.queueAnswers({"ThisUseOnly"});
+        m_editor->IssueCommand(m_editor->Words().storeCommand);
+        settle();
+    }
+
+    // The tables after the take-over alone (Store with the form unchanged), and after the whole
+    // store of the changed form with its writes.
+    void storeOnce(KindTables& takenOnly, KindRecords& takenOnlyWhole, KindTables& stored, int& writes)
+    {
+        prepareTakeOver(editor());
+        m_editor->IssueCommand(m_editor->Words().storeCommand);
+        expectToldStored(left(editor()));
+        takenOnly = tables(editor());
+        takenOnlyWhole = readKindRecords(editor().manager(study()));
+        ASSERT_EQ(takenOnly.lookupsNaming(takenName), before.lookupsNaming(takenName) + 1) << describe(takenOnly);
+
+        prepareChanged();
+        writes = writesMadeBy([&] { store(asksAtOnce()); });
+        const StoreLeft done = left(editor());
+        expectToldStored(done);
+        stored = done.tables;
+        // The key has a function of its own with the changes; the one taken over counts as before.
+        ASSERT_EQ(stored.lookupsNaming(kNewName), 1) << describe(stored);
+        ASSERT_NE(stored.find(kNewName), nullptr);
+        EXPECT_EQ(stored.find(kNewName)->description, kChangedAfterTakeOver);
+        ASSERT_NE(stored.find(takenName), nullptr);
+        EXPECT_EQ(stored.find(takenName)->count, before.without(kNewName).find(takenName)->count) << describe(stored);
+        expectCountsCoverLookups(stored);
+    }
+
+    // What the window shows after a take-over committed and the changes not stored: the form keeps
+    // them (changed, Store enabled), the copy no longer pending.
+    void expectTakenOverNotStored(const StoreLeft& what, bool nameKept = false)
+    {
+        EXPECT_EQ(countStartingWith(what.notices, takenOverNotStoredHead(takenName)), 1)
+            << what.notices.join("\n").toStdString();
+        EXPECT_EQ(what.notices.count(kErrorSaving), 0) << what.notices.join("\n").toStdString();
+        EXPECT_EQ(m_editor->IsCopyPending(), 0);
+        EXPECT_EQ(what.state, Level::kChanged);
+        EXPECT_TRUE(what.modified);
+        EXPECT_TRUE(what.storeEnabled);
+        EXPECT_EQ(m_editor->GetDescriptionItem()->text(), kChangedAfterTakeOver);
+        EXPECT_EQ(m_editor->GetNameItem()->text(), nameKept ? QString::fromStdString(takenName) : QString(kNewName));
+    }
+};
+
+// Each write of the Store refused in turn: refused before the take-over's commit, "Error Saving
+// Record" and the study as it was, the copy still pending; refused in the store of the changes
+// (after the commit), the notice that the key now uses the function taken over with the changes
+// not stored, and the study holds just that; refused after the changes' commit, told stored. A
+// second Store then stores the changes.
+TEST_P(TakeOverChangedStore, EachWriteRefusedWhatTheEditorTellsIsWhatTheStudyHolds)
+{
+    KindTables takenOnly, stored;
+    KindRecords takenOnlyWhole;
+    int writes = 0;
+    storeOnce(takenOnly, takenOnlyWhole, stored, writes);
+    ASSERT_GT(writes, 0);
+
+    int toldNotTaken = 0, toldTakenNotStored = 0, toldStored = 0;
+    const int walked = forEachRefusedWrite(
+        [&] { prepareChanged(); },
+        [&] {
+            store(asksAtOnce());
+            return 0;
+        },
+        [&](int n, int) {
+            SCOPED_TRACE(n == 0 ? std::string("no write refused") : "write " + std::to_string(n) + " refused");
+            const StoreLeft what = left(editor());
+            expectCountsCoverLookups(what.tables);
+            if (what.toldNotStored) {
+                ++toldNotTaken;
+                EXPECT_EQ(countStartingWith(what.notices, takenOverNotStoredHead(takenName)), 0);
+                EXPECT_EQ(m_editor->IsCopyPending(), 1);
+                EXPECT_TRUE(what.modified);
+                EXPECT_TRUE(what.storeEnabled);
+                EXPECT_EQ(what.tables, before) << describe(what.tables);
+                EXPECT_TRUE(readKindRecords(editor().manager(study())) == beforeWhole);
+                notices.clear();
+                store(asksAtOnce());
+                const StoreLeft again = left(editor());
+                expectToldStored(again);
+                EXPECT_EQ(again.tables, stored) << describe(again.tables);
+                return;
+            }
+            if (countStartingWith(what.notices, takenOverNotStoredHead(takenName)) > 0) {
+                ++toldTakenNotStored;
+                expectTakenOverNotStored(what);
+                // The key names the function taken over, whose values are as they were.
+                EXPECT_EQ(what.tables, takenOnly) << describe(what.tables);
+                EXPECT_TRUE(readKindRecords(editor().manager(study())) == takenOnlyWhole);
+                // The function taken over is used twice now: the question comes.
+                notices.clear();
+                store(true);
+                const StoreLeft again = left(editor());
+                expectToldStored(again);
+                EXPECT_EQ(again.tables, stored) << describe(again.tables);
+                return;
+            }
+            ++toldStored;
+            expectToldStored(what);
+            EXPECT_EQ(m_editor->IsCopyPending(), 0);
+            EXPECT_TRUE(storedOrOldCountHigh(what.tables, stored, takenName)) << describe(what.tables);
+        },
+        writes + 5);
+    EXPECT_EQ(walked, writes);
+    EXPECT_GT(toldNotTaken, 0);
+    EXPECT_GT(toldTakenNotStored, 0);
+    EXPECT_GT(toldStored, 0);
+}
+
+// The name of the function taken over kept: the store of the changes meets that name (8) and offers
+// a new one; declined, the take-over stays and the changes are told not stored, with the reason.
+// The next Store, given the new name, stores them.
+TEST_P(TakeOverChangedStore, ARenameDeclinedAfterTheTakeOverIsToldAsTheStudyHoldsIt)
+{
+    KindTables takenOnly, stored;
+    KindRecords takenOnlyWhole;
+    int writes = 0;
+    storeOnce(takenOnly, takenOnlyWhole, stored, writes);
+
+    prepareChanged(true);
+    answerRename("");
+    store(asksAtOnce());
+    const StoreLeft what = left(editor());
+    expectTakenOverNotStored(what, true);
+    const QString reason = messageText(m_editor->Words().nonUniqueMessage, {takenName});
+    EXPECT_EQ(std::count_if(what.notices.begin(), what.notices.end(), [&](const QString& t) { return t.contains(reason); }), 1)
+        << what.notices.join("\n").toStdString();
+    EXPECT_EQ(what.tables, takenOnly) << describe(what.tables);
+
+    notices.clear();
+    answerRename(kNewName);
+    store(true);
+    const StoreLeft again = left(editor());
+    expectToldStored(again);
+    EXPECT_EQ(again.tables, stored) << describe(again.tables);
+}
+
+INSTANTIATE_TEST_SUITE_P(Editors, TakeOverChangedStore, ::testing::Range(0, 5),
+                         editorName);
+
+// The All Uses question cancelled after the take-over committed: the key uses the function taken
+// over (the key's own released), the changes are told not stored, and the next Store, for all
+// uses, rewrites the function taken over.
+class TakeOverThenQuestionCancelled : public FunctionStoreFailures,
+                                      public ::testing::WithParamInterface<std::tuple<int, bool>> {
+protected:
+    const EditorCase& editor() const { return editorCases()[std::get<0>(GetParam())]; }
+    bool keepsOwn() const { return std::get<1>(GetParam()); }
+};
+
+TEST_P(TakeOverThenQuestionCancelled, TheKeyUsesTheFunctionTakenOverAndTheChangesAreToldNotStored)
+{
+    prepareTakeOver(editor(), keepsOwn());
+    type(m_editor->GetDescriptionItem(), kChangedAfterTakeOver);
+    notices.clear();
+    notices.queueAnswers({"CANCEL"});
+    m_editor->IssueCommand(m_editor->Words().storeCommand);
+    const StoreLeft what = left(editor());
+    ASSERT_EQ(what.notices.size(), 2) << what.notices.join("\n").toStdString();
+    EXPECT_EQ(what.notices.at(0), messageText(m_editor->Words().allUsesMessage));
+    EXPECT_TRUE(what.notices.at(1).startsWith(takenOverNotStoredHead(takenName))) << what.notices.at(1).toStdString();
+    EXPECT_TRUE(what.notices.at(1).contains(messageText("TakenOverStoreCancelled")));
+    EXPECT_EQ(m_editor->IsCopyPending(), 0);
+    EXPECT_EQ(what.state, Level::kChanged);
+    EXPECT_TRUE(what.modified);
+    EXPECT_TRUE(what.storeEnabled);
+    EXPECT_EQ(what.tables.lookupsNaming(takenName), before.lookupsNaming(takenName) + 1) << describe(what.tables);
+    if (keepsOwn()) {
+        EXPECT_EQ(what.tables.lookupsNaming(oldName), before.lookupsNaming(oldName) - 1) << describe(what.tables);
+    }
+    expectCountsCoverLookups(what.tables);
+    KindTables stillTaken = what.tables;
+    ASSERT_NE(stillTaken.find(takenName), nullptr);
+    EXPECT_NE(stillTaken.find(takenName)->description, kChangedAfterTakeOver);
+
+    notices.clear();
+    notices.queueAnswers({"AllUses"});
+    m_editor->IssueCommand(m_editor->Words().storeCommand);
+    const StoreLeft again = left(editor());
+    expectToldStored(again);
+    KindTables rewritten = again.tables;
+    ASSERT_NE(rewritten.find(takenName), nullptr);
+    EXPECT_EQ(rewritten.find(takenName)->description, kChangedAfterTakeOver);
+    EXPECT_EQ(rewritten.lookups, stillTaken.lookups);
+    for (const KindTables::Function& f : rewritten.functions)
+        EXPECT_EQ(f.count, rewritten.lookupsNaming(f.name)) << f.name << "\n" << describe(rewritten);
+}
+
+// The frequency and stage-discharge functions of the key are shared (the question comes before the
+// take-over's uses are counted); the profile and levee editors count them after it.
+INSTANTIATE_TEST_SUITE_P(Editors, TakeOverThenQuestionCancelled,
+                         ::testing::Values(std::make_tuple(0, false), std::make_tuple(1, true),
+                                           std::make_tuple(2, true), std::make_tuple(3, false)),
+                         takeOverWalkName);
+
+// ---- Remove the Assignment --------------------------------------------------------------------------
+
+// The first paragraph of the notice of a removal refused.
+QString removalRefusedHead(const std::string& name)
+{
+    return messageText("AssignmentNotRemoved", {name, QString()}).section("\n\n", 0, 0);
+}
+
+class RemovalWalk : public FunctionStoreFailures, public ::testing::WithParamInterface<int> {
+protected:
+    const EditorCase& editor() const { return editorCases()[GetParam()]; }
+    void prepareRemoval()
+    {
+        openOnKey(editor());
+        oldName = trimmedTrailingBlanks(m_editor->GetNameItem()->text().toStdString());
+        notices.clear();
+        before = tables(editor());
+    }
+    void removeAssignment()
+    {
+        notices.queueAnswers({kit::kAnswerOk});
+        ASSERT_TRUE(m_editor->IsCommandEnabled("editDeleteRecord"));
+        m_editor->IssueCommand("editDeleteRecord");
+        settle();
+    }
+    // The writes walked: each of the first, where the removal writes its marks, deletes the lookup
+    // record and releases the function, then every seventh and the last of the pack and compression.
+    static std::vector<int> walkedWrites(int writes)
+    {
+        std::vector<int> walked;
+        for (int n = 1; n <= writes; ++n)
+            if (n <= 30 || n % 7 == 0 || n == writes) walked.push_back(n);
+        return walked;
+    }
+};
+
+// Each write of the removal refused in turn, and each with every write after it: while the key's
+// lookup record is there, the editor tells that the assignment was not removed (once) and keeps
+// showing it; once it is gone, the removal is done and nothing is told.
+TEST_P(RemovalWalk, EachWriteRefusedTheRemovalIsToldWhileTheAssignmentIsThere)
+{
+    prepareRemoval();
+    const int writes = writesMadeBy([&] { removeAssignment(); });
+    ASSERT_GT(writes, 0);
+    const KindTables removed = tables(editor());
+    ASSERT_EQ(removed.lookups.size() + 1, before.lookups.size()) << describe(removed);
+    EXPECT_EQ(countStartingWith(notices.texts(), removalRefusedHead(oldName)), 0);
+    EXPECT_TRUE(m_editor->GetNameItem()->text().isEmpty());
+
+    for (const bool fromThenOn : {false, true}) {
+        int toldRefused = 0, silent = 0;
+        for (int n : walkedWrites(writes)) {
+            SCOPED_TRACE((fromThenOn ? "every write from write " : "write ") + std::to_string(n) + " refused");
+            prepareRemoval();
+            withWriteRefused(n, fromThenOn, [&] { removeAssignment(); });
+            const KindTables what = tables(editor());
+            const bool stays = what.lookups.size() == before.lookups.size();
+            const int told = countStartingWith(notices.texts(), removalRefusedHead(oldName));
+            if (stays) {
+                ++toldRefused;
+                EXPECT_EQ(told, 1) << notices.texts().join("\n").toStdString();
+                EXPECT_EQ(what, before) << describe(what);
+                EXPECT_EQ(m_editor->GetNameItem()->text().toStdString(), oldName);
+                EXPECT_EQ(m_editor->GetFormState(), Level::kShown);
+            } else {
+                ++silent;
+                EXPECT_EQ(told, 0) << notices.texts().join("\n").toStdString();
+                EXPECT_EQ(what.lookups, removed.lookups) << describe(what);
+                expectCountsCoverLookups(what);
+                EXPECT_TRUE(m_editor->GetNameItem()->text().isEmpty());
+            }
+        }
+        EXPECT_GT(toldRefused, 0);
+        EXPECT_GT(silent, 0);
+    }
+}
+
+// Nothing assigned at the key any more (removed by another way while the editor showed it): the
+// removal answers 43, which is no refusal.
+TEST_P(RemovalWalk, NothingAssignedIsNoRefusal)
+{
+    prepareRemoval();
+    ASSERT_EQ(editor().unassign(study()), 0);
+    removeAssignment();
+    EXPECT_EQ(countStartingWith(notices.texts(), removalRefusedHead(oldName)), 0) << notices.texts().join("\n").toStdString();
+    EXPECT_TRUE(m_editor->GetNameItem()->text().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Editors, RemovalWalk, ::testing::Range(0, 5),
+                         editorName);
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "ProfileReports.h"
 #include "WaterSurfaceProfilesDialog.h"
 #include "river_table_fixture.h"
+#include "paste_routes.h"
 
 #include "FileChooser.h"
 #include "Messages.h"
@@ -372,6 +373,23 @@ TEST_F(ProfileEditorTest, TheProbabilitiesAreStoredInBothTablesOrNotAtAll)
     EXPECT_EQ(tableValues(*study->mp_wspProbabilities), std::vector<double>({0.5, 0.1}));
     EXPECT_TRUE(editor->IsModified());
     EXPECT_EQ(editor->GetStageTable()->GetColumnTitle(3), "0.1");
+}
+
+// A paste with nothing on the clipboard does nothing in the notes, by Ctrl+V, Shift+Insert and the
+// middle click (where the platform has a selection); text still pastes, and the notes keep it.
+TEST_F(ProfileEditorTest, NotesPasteNothingFromAnEmptyClipboardAndTextAsBefore)
+{
+    WaterSurfaceProfilesDialog* editor = openProfiles();
+    chooseSelection(editor, 0, 0);
+    QString pasted;
+    whenModalOf<WSPNotesConfirm>([&pasted](WSPNotesConfirm* notesWindow) {
+        ASSERT_NE(notesWindow, nullptr);
+        pasted = expectPasteRoutes(notesWindow->GetNotesItem());
+        notesWindow->Answer(kit::kAnswerOk);
+    });
+    editor->IssueCommand("NotesCmd");
+    EXPECT_TRUE(pasted.startsWith("From the survey, pasted")) << pasted.toStdString();
+    EXPECT_EQ(editor->GetNotes(), pasted);
 }
 
 TEST_F(ProfileEditorTest, NotesAndTheGrowingTable)

@@ -1,7 +1,7 @@
 // The resource file against the code: every window file loads as the registered class it names,
 // and its class finds every item it binds (the fixture fails a test during which a lookup of an
 // item, a command or a message missed); menus have their access keys, and so have the items a
-// window shows together; the dictionaries the start-up reads are there.
+// window shows together and every Close button; the dictionaries the start-up reads are there.
 
 #include "gui_test_support.h"
 
@@ -166,6 +166,26 @@ TEST_F(ResourcesTest, TheItemsAWindowShowsTogetherHaveAccessKeysOfTheirOwn)
                                   << found[i].key.toString().toStdString();
     }
     EXPECT_GE(keys, 500);
+}
+
+// Alt and C (or the letter it shows) closes every window that has a Close button: each Close
+// button carries an access key (a clash with another item is the test above's).
+TEST_F(ResourcesTest, EveryCloseButtonHasAnAccessKey)
+{
+    int closes = 0;
+    for (const QString& windowTag : windowTags()) {
+        std::unique_ptr<kit::Window> window(kit::loadWindow(windowTag));
+        for (const QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+            const QString shown = QString(button->text()).remove('&');
+            const QString tag = button->objectName();
+            if (shown != "Close" && !tag.startsWith("Close") && tag != "fileClose") continue;
+            ++closes;
+            EXPECT_FALSE(QKeySequence::mnemonic(button->text()).isEmpty())
+                << windowTag.toStdString() << ": the button \"" << button->text().toStdString() << "\" ("
+                << tag.toStdString() << ") has no access key";
+        }
+    }
+    EXPECT_GE(closes, 90);
 }
 
 TEST_F(ResourcesTest, TheDictionariesOfStartUpAreThere)

@@ -237,6 +237,28 @@ TEST_F(ImportExportWindowsTest, AnImportThatDidNotStoreEveryRecordCleanlySaysWha
     }
 }
 
+// A note (probabilities read as events per year) fails nothing: the import is told successful, and
+// the line after it names the log that holds the note.
+TEST_F(ImportExportWindowsTest, AnImportWithANoteSaysItRanAndNamesTheLogOfTheNote)
+{
+    const fs::path study = openDemo(DemoStudies::Imported);
+    ImportDataDialog* import = openImport();
+    ASSERT_NE(import, nullptr);
+    const fs::path file = studies.path() / "percent.txt";
+    writeFile(file, "Freq_Name\tPlan\tYear\tStream\tReach\tYrs\tFFtype\tDataType\n"
+                    "Percent\tWithout\t2025\tBear Creek\tLower\t40\tG\tQ\n"
+                    "\tPROB\t99.9\t50\t20\t10\t4\t2\t1\t0.4\t0.2\n"
+                    "\tFLOW\t100\t300\t500\t700\t900\t1000\t1200\t1500\t1800\n");
+    import->ImportFile(QString::fromStdString(file.string()));
+    const QString log = QString::fromStdString((study / AsciiImportExport::kDefaultLogFile).string());
+    const QString text = statusText(importStatusWindow());
+    EXPECT_TRUE(text.endsWith("\nImporting of Data was Successful\nThe log " + log +
+                              " holds 0 warning(s), 1 note(s) and names 0 object(s) added to the study for the "
+                              "records that name them.\n"))
+        << text.toStdString();
+    EXPECT_EQ(kit::beepCount(), 0);
+}
+
 TEST_F(ImportExportWindowsTest, CancelStopsTheImportAtItsNextPoll)
 {
     const fs::path empty = studies.path() / "Empty";

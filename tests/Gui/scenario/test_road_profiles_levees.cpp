@@ -3,11 +3,13 @@
 // "Without" plan's first year and stored as "WSP1" for that use alone; the stage-discharge
 // function of the lower reach built from those profiles, given a normal global error of 0.3 and
 // stored as "RC1"; the levee of the lower reach on the "Levee" plan given two geotechnical rows
-// and stored as "L1". The expected annual damage then computed in the window equals what eadrun
+// and stored as "L1". They leave the stage-damage functions computed from the old ones out of date:
+// computed again in the window, the expected annual damage then computed there equals what eadrun
 // stores on a copy of the same study.
 
 #include "computed_study_fixture.h"
 #include "river_table_fixture.h"
+#include "stage_damage_computation.h"
 
 #include "DistributionTypeConfirm.h"
 #include "EvalPlansByYearDialog.h"
@@ -183,7 +185,16 @@ TEST_F(ProfilesAndLeveesRoad, ImportedProfilesAStageDischargeFunctionAndALeveeCo
     EXPECT_EQ(levee.getGeotechRowCount(), 2);
     EXPECT_EQ(levee.getTopOfLevee(), 101.9);
 
-    // A copy for the console program; the windows compute on the study itself.
+    // Economics > Compute Stage-Damage Functions: the stored inputs made the functions computed
+    // from the old ones out of date; every plan and year is computed again.
+    auto* stage = openFromMain<CompAggregateStageDialog>("MD_economicstageCompute", "CompAggregateStage");
+    ASSERT_NE(stage, nullptr);
+    EXPECT_EQ(computeEveryPlanAndYear(*stage).count("Calculation Successful"), 4);
+    stage->IssueCommand("CloseCmd");
+    ASSERT_EQ(notices.count(), 0) << notices.texts().join("\n").toStdString();
+
+    // A copy for the console program, with the same stage-damage functions; the windows compute on
+    // the study itself.
     closeStudy();
     const fs::path console = studies.path() / "Console";
     copyStudy(road, console);

@@ -5,6 +5,8 @@
 
 #include "ClassRegistry.h"
 
+#include "paste_routes.h"
+
 #include <QLabel>
 
 using testsupport::StudyWindowTest;
@@ -36,6 +38,19 @@ TEST_F(StudyInfoTest, ANewStudyShowsABlankFormWithTheDefaults)
     EXPECT_EQ(info->FindItem<QLineEdit>("PriceIndex")->text(), "1.000");
     EXPECT_EQ(info->FindItem<QComboBox>("MonetaryUnits")->currentIndex(), 1);
     EXPECT_TRUE(info->FindItem<QRadioButton>("EnglishToggle")->isChecked());
+}
+
+// A paste with nothing on the clipboard does nothing in the study notes, by Ctrl+V, Shift+Insert
+// and the middle click (where the platform has a selection); text still pastes and is stored.
+TEST_F(StudyInfoTest, StudyNotesPasteNothingFromAnEmptyClipboardAndTextAsBefore)
+{
+    info->SetNewStudy(1);
+    info->Open();
+    fillInfo(info.get(), "Creek", "2020", "2020", "1.000");
+    const QString pasted = testsupport::expectPasteRoutes(info->FindItem<QPlainTextEdit>("StudyNotes"));
+    EXPECT_TRUE(pasted.startsWith("From the survey, pasted")) << pasted.toStdString();
+    EXPECT_EQ(info->CanClose(1), 1);
+    EXPECT_EQ(parameters().getStudyNotes(), pasted.toStdString());
 }
 
 TEST_F(StudyInfoTest, OkRefusesTheFirstBadEntryAndStoresNothing)

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace {
@@ -165,17 +166,24 @@ TEST_F(RatingCurveTest, Validation)
         std::vector<double> stages;
         std::vector<double> flows;
         int expected;
+        std::string why;  // the fault in words
     };
     const Case cases[] = {
-        {"rising", {0, 1, 2}, {0, 10, 20}, 0},
-        {"flow flat", {0, 1, 2}, {10, 10, 20}, kStatusInvalidRecord},
-        {"stage falls", {0, 2, 1}, {0, 10, 20}, kStatusInvalidRecord},
-        {"first stage unset", {-901, 1, 2}, {0, 10, 20}, kStatusInvalidRecord},
-        {"no rows", {}, {}, kStatusRecordIncomplete},
+        {"rising", {0, 1, 2}, {0, 10, 20}, 0, ""},
+        {"flow flat", {0, 1, 2}, {10, 10, 20}, kStatusInvalidRecord,
+         "its flow 10 of row 2 is not above the flow 10 of row 1, and its flows must rise from row to row"},
+        {"stage falls", {0, 2, 1}, {0, 10, 20}, kStatusInvalidRecord,
+         "its stage 1 of row 3 is not above the stage 2 of row 2, and its stages must rise from row to row"},
+        {"first stage unset", {-901, 1, 2}, {0, 10, 20}, kStatusInvalidRecord, "its row 1 gives no stage"},
+        {"no rows", {}, {}, kStatusRecordIncomplete, "A data record is not complete"},
     };
     for (const Case& k : cases) {
         RatingCurve c = curve(k.stages, k.flows);
-        EXPECT_EQ(c.validate(), k.expected) << k.what;
+        const int rc = c.validate();
+        EXPECT_EQ(rc, k.expected) << k.what;
+        if (rc != 0) {
+            EXPECT_EQ(c.describeFault(rc), k.why) << k.what;
+        }
     }
     RatingCurve unnamed = curve({0, 1}, {0, 10});
     unnamed.setId(-1);
@@ -192,6 +200,8 @@ TEST_F(RatingCurveTest, Validation)
     EXPECT_EQ(global.validate(), kStatusRecordIncomplete);
     RatingCurve uniform = curve({0, 1, 2}, {0, 10, 20}, 4);
     EXPECT_EQ(uniform.validate(), kStatusInvalidRecord);
+    // Its rows rise: the code's own text, the sentence left to the caller to end.
+    EXPECT_EQ(uniform.describeFault(kStatusInvalidRecord), "A file contains an invalid record");
 }
 
 // The numerics take a triangular row's stage and limits as they stand: a stage outside its own

@@ -1,0 +1,189 @@
+// The stage-damage functions stagedmg computed go out of date with what it computed them from: a
+// frequency, stage-discharge or levee function stored, assigned or unassigned at a plan, year and
+// reach, and a profile set at a plan, year and stream, mark the computed functions of those keys
+// (and their results) before anything is written. A function the user typed is not marked. The
+// study is the README's first study, computed once by the programs; each case changes a copy.
+
+#include "FrequencyFunction.h"
+#include "Levee.h"
+#include "RatingCurve.h"
+#include "Wsp.h"
+#include "import_study_fixture.h"
+#include "mill_creek_study.h"
+#include "refused_writes.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
+
+namespace {
+
+using importtest::ImportStudy;
+using millcreek::everyResultOf;
+using millcreek::kStream;
+using millcreek::kStudy;
+using millcreek::resultsOutOfDate;
+
+class ComputedFunctionMarks : public millcreek::ComputedStudyTest {};
+
+// A stored function of the kind read at a key, given a new name and stored again (This Use Only).
+template <class Object, class Manager>
+int storeRenamedAt(Manager& manager, const std::string& name, const std::string& plan, const std::string& year,
+                   const std::string& reach)
+{
+    Object object;
+    if (const int rc = manager.readAssignedByNames(object, plan, year, kStream, reach, "")) return rc;
+    static_cast<void>(object.setName(name));
+    return manager.storeAndAssignByNames(object, plan, year, kStream, reach);
+}
+
+// A stored function read at a key and written back for all its uses.
+template <class Object, class Manager>
+int rewriteForAllUsesAt(Manager& manager, const std::string& plan, const std::string& year, const std::string& reach)
+{
+    Object object;
+    if (const int rc = manager.readAssignedByNames(object, plan, year, kStream, reach, "")) return rc;
+    static_cast<void>(object.setDescription("Written again"));
+    return manager.saveAssignedByNames(object, plan, year, kStream, reach);
+}
+
+std::set<std::string> keyResults(const std::string& plan, const std::string& year, const std::string& reach)
+{
+    return {plan + " " + year + " " + reach, plan + " " + year + " " + reach + " Residential", plan + " " + reach};
+}
+
+TEST_F(ComputedFunctionMarks, AChangedInputMarksTheComputedFunctionsOfItsKeysAndNoOthers)
+{
+    const struct {
+        const char* change;
+        std::function<int(Study&)> apply;
+        std::set<std::string> outOfDate;
+    } cases[] = {
+        {"a frequency function stored under a new name for one key",
+         [](Study& s) {
+             return storeRenamedAt<FrequencyFunction>(*s.mp_theFreqFuncAssignedManager, "Upper 2030 again", "Levee",
+                                                      "2030", "Upper");
+         },
+         keyResults("Levee", "2030", "Upper")},
+        {"a frequency function two plans share rewritten for all its uses",
+         [](Study& s) {
+             return rewriteForAllUsesAt<FrequencyFunction>(*s.mp_theFreqFuncAssignedManager, "Without", "2080",
+                                                           "Lower");
+         },
+         millcreek::both(keyResults("Without", "2080", "Lower"), keyResults("Levee", "2080", "Lower"))},
+        {"a frequency function of another key assigned",
+         [](Study& s) {
+             return s.mp_theFreqFuncAssignedManager->assignByNames("Upper 2080", "Levee", "2030", kStream, "Upper");
+         },
+         keyResults("Levee", "2030", "Upper")},
+        {"the rating every plan and year uses rewritten for all its uses",
+         [](Study& s) {
+             return rewriteForAllUsesAt<RatingCurve>(*s.mp_theRatingCurveAssignedManager, "Levee", "2080", "Lower");
+         },
+         everyResultOf("Lower")},
+        {"the levee of one year unassigned",
+         [](Study& s) {
+             return s.mp_theLeveeAssignedManager->unassignByNames("Levee", "2080", kStream, "Lower");
+         },
+         keyResults("Levee", "2080", "Lower")},
+        {"the profiles of one plan and year stored under a new name: every reach of the stream",
+         [](Study& s) {
+             Wsp set;
+             if (const int rc = s.mp_theWspAssignedManager->readAssignedByNames(set, "Without", "2030", kStream, "",
+                                                                                  ""))
+                 return rc;
+             static_cast<void>(set.setName("Profiles again"));
+             return s.mp_theWspAssignedManager->storeAndAssignByNames(set, "Without", "2030", kStream, "");
+         },
+         millcreek::both(keyResults("Without", "2030", "Lower"), keyResults("Without", "2030", "Upper"))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        ImportStudy copy(s_computed, kStudy);
+        ASSERT_EQ(copy.openResult(), 0);
+        ASSERT_TRUE(resultsOutOfDate(copy.study()).empty()) << "the computed study's results are current";
+        ASSERT_EQ(c.apply(copy.study()), 0);
+        EXPECT_EQ(resultsOutOfDate(copy.study()), c.outOfDate);
+    }
+}
+
+// The engine's note: a function it stored carries it; one the stage-damage editor stores (This Use
+// Only or for all its uses) no longer does, and a rating stored after it leaves it current.
+TEST_F(ComputedFunctionMarks, AFunctionTheEditorStoresIsTheUsersAndIsNotMarkedByTheInputs)
+{
+    const struct {
+        const char* how;
+        std::function<int(AggDamgFuncAssignManager&, AggregateDamageFunction&)> store;
+    } stores[] = {
+        {"for all its uses",
+         [](AggDamgFuncAssignManager& m, AggregateDamageFunction& f) {
+             return m.saveAssignedByNames(f, "Without", "2030", kStream, "Lower", "Residential");
+         }},
+        {"under a new name",
+         [](AggDamgFuncAssignManager& m, AggregateDamageFunction& f) {
+             static_cast<void>(f.setName("Edited lower 2030"));
+             return m.storeAndAssignByNames(f, "Without", "2030", kStream, "Lower", "Residential");
+         }},
+    };
+    for (const auto& s : stores) {
+        SCOPED_TRACE(s.how);
+        ImportStudy copy(s_computed, kStudy);
+        ASSERT_EQ(copy.openResult(), 0);
+        AggDamgFuncAssignManager& functions = *copy.study().mp_theAggDamageAssignedManager;
+        AggregateDamageFunction function;
+        ASSERT_EQ(functions.readAssignedByNames(function, "Without", "2030", kStream, "Lower", "Residential"), 0);
+        EXPECT_TRUE(function.isComputedByEngine()) << function.getMetaData();
+        ASSERT_EQ(s.store(functions, function), 0);
+        AggregateDamageFunction stored;
+        ASSERT_EQ(functions.readAssignedByNames(stored, "Without", "2030", kStream, "Lower", "Residential"), 0);
+        EXPECT_FALSE(stored.isComputedByEngine());
+
+        ASSERT_EQ(rewriteForAllUsesAt<RatingCurve>(*copy.study().mp_theRatingCurveAssignedManager, "Without", "2030",
+                                                   "Lower"),
+                  0);
+        std::set<std::string> stale = everyResultOf("Lower");
+        stale.erase("Without 2030 Lower Residential");
+        EXPECT_EQ(resultsOutOfDate(copy.study()), stale);
+    }
+}
+
+// The marks come before the store's commit: whichever write the disk refuses, a key whose
+// frequency function changed never keeps a computed function shown current.
+TEST_F(ComputedFunctionMarks, AStoreRefusedAtAnyWriteLeavesNoComputedFunctionCurrentOverAChangedInput)
+{
+    std::optional<ImportStudy> copy;
+    auto assignedName = [&] {
+        FrequencyFunction f;
+        return copy->study().mp_theFreqFuncAssignedManager->readAssignedByNames(f, "Levee", "2030", kStream, "Upper",
+                                                                                 "") == 0
+                   ? f.getName()
+                   : std::string("(none)");
+    };
+    std::string before;
+    const int writes = testsupport::forEachRefusedWrite(
+        [&] {
+            copy.reset();
+            copy.emplace(s_computed, kStudy);
+            ASSERT_EQ(copy->openResult(), 0);
+            before = assignedName();
+        },
+        [&] {
+            return storeRenamedAt<FrequencyFunction>(*copy->study().mp_theFreqFuncAssignedManager, "Upper 2030 again",
+                                                     "Levee", "2030", "Upper");
+        },
+        [&](int n, int code) {
+            SCOPED_TRACE(n == 0 ? std::string("no write refused") : "refused at write " + std::to_string(n));
+            const bool changed = assignedName() != before;
+            EXPECT_EQ(changed, code == 0);
+            const std::set<std::string> stale = resultsOutOfDate(copy->study());
+            if (changed) {
+                EXPECT_EQ(stale, keyResults("Levee", "2030", "Upper"));
+            }
+        });
+    EXPECT_GT(writes, 0);
+}
+
+}  // namespace

@@ -1,0 +1,247 @@
+// Lines of a keyword file the import cannot take as they stand are each told with their line: a
+// stage-discharge function whose stages or flows do not rise and a levee whose geotechnical table
+// the expected-annual-damage computation refuses are refused, the function stored at their key
+// before staying whole; a function line without a row code (a mistyped key record among them), a
+// key-record heading no keyword of its kind, and a NUL in a row code or a keyword are warned of;
+// probabilities of 1 or more are noted, for they are read as events per year.
+
+#include "import_study_fixture.h"
+
+#include "FrequencyFunction.h"
+#include "Levee.h"
+#include "RatingCurve.h"
+#include "Structure.h"
+#include "function_tables.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+namespace {
+
+using importtest::ImportStudy;
+using importtest::line;
+using testsupport::KindRecords;
+using testsupport::readKindRecords;
+
+const std::string kRatingKey = line({"Rate_Name", "Plan", "Year", "Stream", "Reach", "ErrType"});
+const std::string kLeveeKey = line({"Levee_Name", "Plan", "Year", "Stream", "Reach", "ElTop"});
+const std::string kFrequencyKey = line({"Freq_Name", "Plan", "Year", "Stream", "Reach", "Yrs", "FFtype", "DataType"});
+
+// A rating of Without 2010, Main Creek, R1 of the error type with its rows.
+std::string rating(const std::string& name, const std::string& rows, const std::string& type = "")
+{
+    return kRatingKey + line({name, "Without", "2010", "Main Creek", "R1", type}) + rows;
+}
+
+// A levee of Without 2010, Main Creek, R1 with its rows (its key record as given).
+std::string levee(const std::string& name, const std::string& rows, const std::string& key = kLeveeKey)
+{
+    return key + line({name, "Without", "2010", "Main Creek", "R1", "107"}) + rows;
+}
+
+// The study every case imports into: a rating and a levee at Without 2010, Main Creek, R1, a
+// frequency function of annual probabilities, and a structure of its occupancy type.
+const std::string kStudyText =
+    rating("Old rating", line({"", "Q", "0", "100", "500"}) + line({"", "S", "90", "92", "95"})) +
+    levee("Old levee", line({"", "GSE", "100", "103", "105.5"}) + line({"", "GPF", "0", "0.3", "0.9"})) +
+    kFrequencyKey + line({"Annual", "Without", "2010", "Main Creek", "R1", "40", "G", "Q"}) +
+    line({"", "PROB", "0.5", "0.1", "0.01"}) + line({"", "FLOW", "100", "500", "900"}) +
+    line({"Occ_Name", "Cat_Name", "Parameter", "Start_Data"}) + line({"RES", "Res", "Stage", "0", "1", "2"}) +
+    line({"RES", "", "S", "0", "10", "20"}) +
+    line({"Struc_Name", "Cat_Name", "Stream_Name", "Occ_Name", "Station", "Struc_Val", "1F_Stage"}) +
+    line({"House", "Res", "Main Creek", "RES", "100", "150000", "101"});
+
+// The rating and levee tables whole, as the study held them before a case's import.
+struct Held {
+    KindRecords ratings;
+    KindRecords levees;
+};
+
+Held held(Study& study)
+{
+    return {readKindRecords(*study.mp_theRatingCurveAssignedManager),
+            readKindRecords(*study.mp_theLeveeAssignedManager)};
+}
+
+void ratingsKept(Study& study, const Held& before)
+{
+    EXPECT_TRUE(readKindRecords(*study.mp_theRatingCurveAssignedManager) == before.ratings)
+        << "after:\n" << testsupport::describe(readKindRecords(*study.mp_theRatingCurveAssignedManager).functions)
+        << "before:\n" << testsupport::describe(before.ratings.functions);
+}
+
+void leveesKept(Study& study, const Held& before)
+{
+    EXPECT_TRUE(readKindRecords(*study.mp_theLeveeAssignedManager) == before.levees)
+        << "after:\n" << testsupport::describe(readKindRecords(*study.mp_theLeveeAssignedManager).functions)
+        << "before:\n" << testsupport::describe(before.levees.functions);
+}
+
+template <class Function, class Manager>
+Function assigned(Manager& manager)
+{
+    Function function;
+    EXPECT_EQ(manager.readAssignedByNames(function, "Without", "2010", "Main Creek", "R1", ""), 0);
+    return function;
+}
+
+// The rating of the key: its name, rows and last stage.
+void ratingIs(Study& study, const std::string& name, int rows, double lastStage)
+{
+    const RatingCurve curve = assigned<RatingCurve>(*study.mp_theRatingCurveAssignedManager);
+    EXPECT_EQ(trimmedTrailingBlanks(curve.getName()), name);
+    ASSERT_EQ(curve.getRowCount(), rows);
+    EXPECT_DOUBLE_EQ(curve.getStageColumn()[rows - 1], lastStage);
+}
+
+TEST(ImportToldLines, EachLineTheImportCannotTakeAsItStandsIsToldWithItsLine)
+{
+    enum class Told { Refused, Warned, Noted };
+    struct Case {
+        const char* what;
+        std::string text;
+        Told told;
+        int line;
+        std::string words;    // what the log says of the line, after "Warning, line N: " or "Note, line N: "
+        std::string failure;  // the failure line that follows a refusal
+        std::function<void(Study&, const Held&)> holds;
+    };
+    const std::string ratingRefused = "Failure to store the following Rating Curve: \tNew rating\n";
+    const std::string leveeRefused = "Failure to store the following Levee Data: \tNew levee\n";
+    const std::string refusedTable = "), a table the expected-annual-damage computation refuses; it is refused.";
+    const auto keptRating = [](Study& s, const Held& before) { ratingsKept(s, before); };
+    const auto keptLevee = [](Study& s, const Held& before) { leveesKept(s, before); };
+    const Case cases[] = {
+        // Item: a stored function that cannot validate is refused, and the key keeps its own.
+        {"flows that fall", rating("New rating", line({"", "Q", "0", "500", "100"}) + line({"", "S", "90", "92", "95"})),
+         Told::Refused, 3,
+         "the rating curve \"New rating\" cannot be used: its flow 100 of row 3 is not above the flow 500 of row 2, "
+         "and its flows must rise from row to row (Q); it is refused.",
+         ratingRefused, keptRating},
+        {"stages that stay level",
+         rating("New rating", line({"", "Q", "0", "100", "500"}) + line({"", "S", "90", "92", "92"})), Told::Refused, 4,
+         "the rating curve \"New rating\" cannot be used: its stage 92 of row 3 is not above the stage 92 of row 2, "
+         "and its stages must rise from row to row (S); it is refused.",
+         ratingRefused, keptRating},
+        {"no failure probability above 0",
+         levee("New levee", line({"", "GSE", "100", "103", "105"}) + line({"", "GPF", "0", "0", "0"})), Told::Refused,
+         4, "the levee \"New levee\" cannot be used: its geotechnical failure probabilities are all 0 (GPF" + refusedTable,
+         leveeRefused, keptLevee},
+        {"geotechnical stages that fall",
+         levee("New levee", line({"", "GSE", "105", "100"}) + line({"", "GPF", "0.1", "0.9"})), Told::Refused, 3,
+         "the levee \"New levee\" cannot be used: its last geotechnical failure stage 100 (row 2) is not at least "
+         "0.01 above the stage 105 (row 1) from which its failure probabilities rise (GSE" + refusedTable,
+         leveeRefused, keptLevee},
+        {"probabilities within 0.0001",
+         levee("New levee", line({"", "GSE", "100", "102"}) + line({"", "GPF", "0.5", "0.50005"})), Told::Refused, 4,
+         "the levee \"New levee\" cannot be used: its last geotechnical failure probability 0.50005 (row 2) is not at "
+         "least 0.0001 above the probability 0.5 (row 1) from which its failure probabilities rise (GPF" + refusedTable,
+         leveeRefused, keptLevee},
+        {"a geotechnical stage that falls inside the table",
+         levee("New levee", line({"", "GSE", "100", "103", "102"}) + line({"", "GPF", "0", "0.5", "0.9"})),
+         Told::Refused, 3,
+         "the levee \"New levee\" cannot be used: its geotechnical failure stages fall: 102 (row 3) after 103 (row 2) "
+         "(GSE" + refusedTable,
+         leveeRefused, keptLevee},
+        {"a failure probability that falls",
+         levee("New levee", line({"", "GSE", "100", "102", "104"}) + line({"", "GPF", "0", "0.9", "0.5"})),
+         Told::Refused, 4,
+         "the levee \"New levee\" cannot be used: its geotechnical failure probabilities fall: 0.5 (row 3) after 0.9 "
+         "(row 2) (GPF" + refusedTable,
+         leveeRefused, keptLevee},
+        // Item: no line is left out without a word.
+        {"a mistyped key record after a rating",
+         rating("New rating", line({"", "Q", "0", "100", "600"}) + line({"", "S", "90", "92", "96"})) +
+             levee("New levee", line({"", "SE", "100", "105"}),
+                   line({"Levee_Nme", "Plan", "Year", "Stream", "Reach", "ElTop"})),
+         Told::Warned, 5,
+         "the line holds no row code of the Rate_Name record above it (Q, S, SN, SL, STL, STU) and begins no key "
+         "record (its first field is \"Levee_Nme\"); it is left out.",
+         "",
+         [](Study& s, const Held& before) {
+             leveesKept(s, before);
+             ratingIs(s, "New rating", 3, 96.0);
+         }},
+        {"a heading no keyword of its kind",
+         line({"Struc_Name", "Cat_Name", "Stream_Name", "Occ_Name", "Station", "Struc_Vl", "1F_Stage"}) +
+             line({"House", "Res", "Main Creek", "RES", "100", "175000", "101"}),
+         Told::Warned, 1, "the heading \"Struc_Vl\" is no keyword of a Struc_Name key record; its column is not read.",
+         "",
+         [](Study& s, const Held&) {
+             // The stored structure takes the file's fields; its value, which none gives, is reset.
+             Structure house;
+             StructureList& list = *s.mp_structureList;
+             ASSERT_EQ(list.selectSortOrder(1), 0);
+             ASSERT_EQ(list.seekName("House"), 0);
+             ASSERT_EQ(list.readCurrentStructure(house), 0);
+             EXPECT_DOUBLE_EQ(house.getValue(0), -901.0);
+         }},
+        {"a NUL in a row code",
+         rating("New rating",
+                line({"", "Q", "0", "100", "500"}) + line({"", "S", "90", "92", "95"}) +
+                    line({"", std::string("SN\0x", 4), "0.1", "0.2", "0.3"}),
+                "N"),
+         Told::Warned, 5, "the row code field holds a NUL byte; its text was cut there, to \"SN\".", "",
+         [](Study& s, const Held&) {
+             const RatingCurve curve = assigned<RatingCurve>(*s.mp_theRatingCurveAssignedManager);
+             EXPECT_EQ(trimmedTrailingBlanks(curve.getName()), "New rating");
+             EXPECT_EQ(curve.getErrorType(), RatingCurve::kNormal);
+             ASSERT_EQ(curve.getRowCount(), 3);
+             EXPECT_DOUBLE_EQ(curve.getNormalColumn()[2], 0.3);
+         }},
+        // A keyword of fewer than ten characters is read whole: without the cut the key record
+        // would not be one, and its function's lines would fall to the levee before it.
+        {"a NUL in a key record's keyword",
+         levee("New levee", line({"", "GSE", "100", "103"}) + line({"", "GPF", "0", "0.5"})) +
+             rating("New rating", line({"", "Q", "0", "100", "700"}) + line({"", "S", "90", "92", "97"}))
+                 .replace(0, 9, std::string("Rate_Name\0x", 11)),
+         Told::Warned, 5, "the heading field holds a NUL byte; its text was cut there, to \"Rate_Name\".", "",
+         [](Study& s, const Held&) {
+             ratingIs(s, "New rating", 3, 97.0);
+             EXPECT_EQ(trimmedTrailingBlanks(assigned<Levee>(*s.mp_theLeveeAssignedManager).getName()), "New levee");
+         }},
+        // Item: probabilities of 1 or more are events per year, not percent.
+        {"probabilities typed in percent",
+         kFrequencyKey + line({"Percent", "Without", "2010", "Main Creek", "R1", "40", "G", "Q"}) +
+             line({"", "PROB", "99.9", "50", "20", "10", "4", "2", "1", "0.4", "0.2"}) +
+             line({"", "FLOW", "100", "300", "500", "700", "900", "1000", "1200", "1500", "1800"}),
+         Told::Noted, 3,
+         "the PROB row gives 7 value(s) of 1 or more (the first 99.9): they are read as events per year of a "
+         "partial-duration curve, not as percent.",
+         "",
+         [](Study& s, const Held&) {
+             FrequencyFunction f = assigned<FrequencyFunction>(*s.mp_theFreqFuncAssignedManager);
+             EXPECT_EQ(trimmedTrailingBlanks(f.getName()), "Percent");
+             double p = 0.0, q = 0.0;
+             ASSERT_EQ(f.getGraphRow(0, p, q), 0);
+             EXPECT_DOUBLE_EQ(p, 99.9);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ImportStudy fixture;
+        ASSERT_EQ(fixture.openResult(), 0);
+        const auto setUp = fixture.runImport(kStudyText, "study.txt");
+        ASSERT_EQ(setUp.failed, 0) << setUp.log;
+        ASSERT_EQ(setUp.warnings + setUp.notes, 0) << setUp.log;
+        const Held before = held(fixture.study());
+
+        const auto run = fixture.runImport(c.text);
+        ASSERT_EQ(run.result, 0);
+        const std::string prefix = (c.told == Told::Noted ? "Note, line " : "Warning, line ") + std::to_string(c.line) +
+                                   ": ";
+        EXPECT_TRUE(run.logHas(prefix + c.words + "\n" + c.failure)) << run.log;
+        EXPECT_EQ(run.failed, c.told == Told::Refused ? 1 : 0) << run.log;
+        EXPECT_EQ(run.outcome, c.told == Told::Refused ? kStatusRecordIncomplete : 0) << run.log;
+        // A note is no warning.
+        EXPECT_EQ(run.notes, c.told == Told::Noted ? 1 : 0) << run.log;
+        if (c.told == Told::Noted) {
+            EXPECT_EQ(run.warnings, 0) << run.log;
+        }
+        c.holds(fixture.study(), before);
+    }
+}
+
+}  // namespace
