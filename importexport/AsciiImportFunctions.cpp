@@ -86,9 +86,10 @@ int AsciiImport::findRowCode(const std::vector<std::string_view>& codes, bool pr
     const int fields = fieldCount();
     std::string firstGiven;
     for (int i = 0; i < fields; ++i) {
-        const std::string text = upper(trimmedBlanks(fieldUpToNul(i, "row code")));
-        if (text.empty()) continue;
-        if (firstGiven.empty()) firstGiven = trimmedBlanks(textUpToNul(fieldAt(i)));
+        const std::string given = trimmedBlanks(fieldUpToNul(i, "row code"));
+        if (given.empty()) continue;
+        if (firstGiven.empty()) firstGiven = given;
+        const std::string text = upper(given);
         int found = -1;
         for (std::size_t c = 0; c < codes.size() && found < 0; ++c) {
             const std::string code = upper(codes[c]);

@@ -13,10 +13,10 @@
 //     assigned elsewhere (55) offers a new name; once a take-over's assignment has committed,
 //     changes not stored after it are told as such (the key uses the function taken over), not
 //     as "Error Saving Record";
-//   - removing the assignment (a refused removal told), taking over a function of the same stream through the copy
-//     chooser, copying all assignments of the kind ("CopyGlobal"), the kind's assignment report
-//     ("viewAssignments") and list ("viewList"), the editing lock of the main window, and the
-//     trace lines of each step.
+//   - removing the assignment (a refused removal told), taking over a function of the same
+//     stream through the copy chooser, copying all assignments of the kind ("CopyGlobal"), the
+//     kind's assignment report ("viewAssignments") and list ("viewList"), the editing lock of the
+//     main window, and the trace lines of each step.
 // A kind plugs in its FunctionKind (objects and assignment manager), its words and the items of
 // its own form through the protected virtual operations below.
 

@@ -129,9 +129,4 @@ void keepMnemonicClicks()
 
 bool hasPendingClick(const QWidget* window) { return g_clicks && window && g_clicks->hasPending(window); }
 
-void dropPendingClicks(const QWidget* window)
-{
-    if (g_clicks && window) g_clicks->dropIn(window);
-}
-
 } // namespace kit

@@ -23,8 +23,6 @@ namespace kit {
 void keepMnemonicClicks();
 // Whether a click of an access key is pending in the window.
 bool hasPendingClick(const QWidget* window);
-// Drops the clicks pending in the window (none: nothing happens).
-void dropPendingClicks(const QWidget* window);
 // The delay of the click after its access key, as in Qt.
 inline constexpr int kMnemonicClickDelayMs = 100;
 

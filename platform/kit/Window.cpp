@@ -83,7 +83,6 @@ void Window::CloseAccepted()
     // lost) is not followed by a store held meanwhile, nor by its questions.
     m_closeAccepted = true;
     m_held.clear();
-    dropPendingClicks(this);
 }
 
 int Window::HookClose() { return 0; }

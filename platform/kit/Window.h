@@ -144,8 +144,8 @@ private:
     void applyState(const QString& tag, bool enabled);
     // Whether the window or a window it leads waits.
     bool WaitsWithin() const;
-    // A close taken: the held commands and pending access-key clicks dropped, nothing held more
-    // until the window is shown again.
+    // A close taken: the held commands dropped, nothing held more until the window is shown again.
+    // Its pending access-key clicks went with the close event itself (MnemonicClicks.h).
     void CloseAccepted();
     // Runs what the window held and carries out its deferred deletion, as far as it waits no more.
     void Settle();

@@ -932,16 +932,15 @@ int DbfFileZbAssignedManager::removeAssignmentsOf(int kind, int id)
         }
         if (failed != 0) break;
     }
-    // The removals made are made once their lookup records' deletes are written: the pack after
-    // them fails none of them.
+    // Each removal made is done once its lookup record's delete is written: the pack after them
+    // fails none of them.
     packAfterDelete();
-    const int rc = failed;
     // Both lists start again at their first record; an empty table has none.
     static_cast<void>(mp_lookup->goFirst());
     static_cast<void>(mp_data->goFirst());
     m_lookupRecord = -1;
     m_assignedFunctionRecord = -1;
-    return rc;
+    return failed;
 }
 
 int DbfFileZbAssignedManager::markComputedStageDamageAt(int planId, int yearId, int streamId, int reachId)
