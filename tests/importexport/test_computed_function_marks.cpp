@@ -8,11 +8,18 @@
 #include "Levee.h"
 #include "RatingCurve.h"
 #include "Wsp.h"
+#include "function_tables.h"
 #include "import_study_fixture.h"
+#include "killed_at_write.h"
 #include "mill_creek_study.h"
 #include "refused_writes.h"
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
 
 #include <functional>
 #include <optional>
@@ -21,6 +28,7 @@
 
 namespace {
 
+namespace fs = std::filesystem;
 using importtest::ImportStudy;
 using millcreek::everyResultOf;
 using millcreek::kStream;
@@ -150,38 +158,100 @@ TEST_F(ComputedFunctionMarks, AFunctionTheEditorStoresIsTheUsersAndIsNotMarkedBy
     }
 }
 
+// The frequency function assigned at Levee 2030 Upper, by name ("(none)" when it cannot be read).
+std::string upperFrequencyName(Study& study)
+{
+    FrequencyFunction f;
+    return study.mp_theFreqFuncAssignedManager->readAssignedByNames(f, "Levee", "2030", kStream, "Upper", "") == 0
+               ? f.getName()
+               : std::string("(none)");
+}
+
+int storeUpperAgain(Study& study)
+{
+    return storeRenamedAt<FrequencyFunction>(*study.mp_theFreqFuncAssignedManager, "Upper 2030 again", "Levee", "2030",
+                                             "Upper");
+}
+
 // The marks come before the store's commit: whichever write the disk refuses, a key whose
-// frequency function changed never keeps a computed function shown current.
+// frequency function changed never keeps a computed function shown current, and a store told
+// refused leaves the frequency tables whole as they were (values, memos and counts).
 TEST_F(ComputedFunctionMarks, AStoreRefusedAtAnyWriteLeavesNoComputedFunctionCurrentOverAChangedInput)
 {
     std::optional<ImportStudy> copy;
-    auto assignedName = [&] {
-        FrequencyFunction f;
-        return copy->study().mp_theFreqFuncAssignedManager->readAssignedByNames(f, "Levee", "2030", kStream, "Upper",
-                                                                                 "") == 0
-                   ? f.getName()
-                   : std::string("(none)");
-    };
     std::string before;
+    testsupport::KindRecords tables;
     const int writes = testsupport::forEachRefusedWrite(
         [&] {
             copy.reset();
             copy.emplace(s_computed, kStudy);
             ASSERT_EQ(copy->openResult(), 0);
-            before = assignedName();
+            before = upperFrequencyName(copy->study());
+            tables = testsupport::readKindRecords(*copy->study().mp_theFreqFuncAssignedManager);
         },
-        [&] {
-            return storeRenamedAt<FrequencyFunction>(*copy->study().mp_theFreqFuncAssignedManager, "Upper 2030 again",
-                                                     "Levee", "2030", "Upper");
-        },
+        [&] { return storeUpperAgain(copy->study()); },
         [&](int n, int code) {
             SCOPED_TRACE(n == 0 ? std::string("no write refused") : "refused at write " + std::to_string(n));
-            const bool changed = assignedName() != before;
+            const bool changed = upperFrequencyName(copy->study()) != before;
             EXPECT_EQ(changed, code == 0);
             const std::set<std::string> stale = resultsOutOfDate(copy->study());
             if (changed) {
                 EXPECT_EQ(stale, keyResults("Levee", "2030", "Upper"));
+            } else {
+                const testsupport::KindRecords left =
+                    testsupport::readKindRecords(*copy->study().mp_theFreqFuncAssignedManager);
+                EXPECT_TRUE(left == tables) << testsupport::describe(left);
             }
+        });
+    EXPECT_GT(writes, 0);
+}
+
+// The same store ended by a kill at each of its writes: the key names its old function or the new
+// one; with the new one its computed function and results are out of date, with the old one at
+// most they are (the marks come first). The old functions and lookups stay whole; a function added
+// before the lookup write may stay with no use, and no count falls below its lookups.
+TEST_F(ComputedFunctionMarks, AStoreKilledAtAnyWriteLeavesNoComputedFunctionCurrentOverAChangedInput)
+{
+    testsupport::TempFolder folder{"zebkilledmarks"};
+    const fs::path root = folder.path() / "study";
+    testsupport::KindRecords tables;
+    {
+        ImportStudy copy(s_computed, kStudy);
+        ASSERT_EQ(copy.openResult(), 0);
+        tables = testsupport::readKindRecords(*copy.study().mp_theFreqFuncAssignedManager);
+    }
+    const int writes = testsupport::forEachKillPoint(
+        [&] { millcreek::copyStudy(s_computed, root); },
+        [&] {
+            // The child's output is nobody's, and it ends with the store: its study is not closed.
+            const int none = ::open("/dev/null", O_WRONLY);
+            if (none >= 0) ::dup2(none, STDOUT_FILENO);
+            auto* study = new Study;
+            setStudy(study);
+            if (study->openAt((root / kStudy).string(), (root / (kStudy + ".sty")).string()) != 0) return false;
+            return storeUpperAgain(*study) == 0;
+        },
+        [&](int n) {
+            SCOPED_TRACE("killed at write " + std::to_string(n));
+            ImportStudy left(root, kStudy);
+            ASSERT_EQ(left.openResult(), 0);
+            const std::string name = upperFrequencyName(left.study());
+            const std::set<std::string> stale = resultsOutOfDate(left.study());
+            const std::set<std::string> marked = keyResults("Levee", "2030", "Upper");
+            if (name == "Upper 2030 again") {
+                EXPECT_EQ(stale, marked);
+                return;
+            }
+            EXPECT_EQ(name, "Upper 2030");
+            EXPECT_TRUE(std::includes(marked.begin(), marked.end(), stale.begin(), stale.end()));
+            testsupport::KindRecords kept = testsupport::readKindRecords(*left.study().mp_theFreqFuncAssignedManager);
+            EXPECT_EQ(kept.lookups, tables.lookups) << testsupport::describe(kept);
+            std::erase_if(kept.functions, [](const testsupport::WholeRecord& f) {
+                return f.count("NM_PROBFU") && trimmedTrailingBlanks(f.at("NM_PROBFU")) == "Upper 2030 again";
+            });
+            EXPECT_EQ(kept.functions, tables.functions) << testsupport::describe(kept);
+            testsupport::expectCountsCoverLookups(
+                testsupport::readKindTables(*left.study().mp_theFreqFuncAssignedManager));
         });
     EXPECT_GT(writes, 0);
 }
