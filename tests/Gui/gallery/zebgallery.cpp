@@ -614,6 +614,10 @@ int main(int argc, char** argv)
             {"StructureWriteFailedMarked", {"B013", refused("STRUCT")}},
             {"OccupancyTypeWriteFailed", {"COM1", refused("OccType")}},
             {"OccupancyTypeWriteFailedMarked", {"COM1", refused("OccType")}},
+            // The function editors: a Take Over whose changes were then refused, and a removal
+            // of an assignment refused.
+            {"TakenOverChangesNotStored", {"Upper 2025", refused("ProbData")}},
+            {"AssignmentNotRemoved", {"Lower 2025", refused("ProbLook")}},
         };
         for (const auto& [tag, args] : refusals) {
             whenModalSave<QMessageBox>(QString("Notice-") + tag, [](QMessageBox* box) { box->close(); });
@@ -685,6 +689,12 @@ int main(int argc, char** argv)
     importStatus->AppendText("Importing File - /home/user/Creek/data.txt\n\n\nSummary of Import\n       2 Plans\n"
                              "\nImporting of Data was Successful\n");
     save(importStatus, "ImportStatus");
+    // A successful import whose log holds a note: the line that names the log follows.
+    importStatus->AppendText("\nImporting File - /home/user/Creek/percent.txt\n\n\nSummary of Import\n"
+                             "       1 Exceedance Probability Functions\n\nImporting of Data was Successful\nThe log "
+                             "/home/user/Creek/ZEB_impExpEcon_diagnostics.out holds 0 warning(s), 1 note(s) and names "
+                             "0 object(s) added to the study for the records that name them.\n");
+    save(importStatus, "ImportStatus-note");
     save(load("ImportSID"), "ImportSID");
     save(load("ProjectPerformance"), "ProjectPerformance");
     save(load("EquivDamageReports"), "EquivDamageReports");
