@@ -42,6 +42,9 @@
 #include "TextUtil.h"
 #include "WspAssignManager.h"
 
+#include <QMessageBox>
+#include <QPointer>
+
 #include <algorithm>
 #include <array>
 #include <functional>
@@ -716,6 +719,38 @@ int countStartingWith(const QStringList& texts, const QString& head)
     return static_cast<int>(std::count_if(texts.begin(), texts.end(), [&](const QString& t) { return t.startsWith(head); }));
 }
 
+// Once a real message box whose text begins with the head runs its own loop over the editor: the
+// editor's deletion is asked (as the main window asks it) and the deletions posted are carried out
+// there; whether the editor outlived them is kept in waited, and the box is then answered by its
+// accepting button. A message box of another text is answered by its accepting button too.
+void deleteEditorWhileNoticeRuns(QPointer<FunctionEditorDialog> editor, const QString& head, bool& waited)
+{
+    auto accepting = [](QMessageBox* box) {
+        for (QAbstractButton* button : box->buttons()) {
+            const QMessageBox::ButtonRole role = box->buttonRole(button);
+            if (role == QMessageBox::AcceptRole || role == QMessageBox::YesRole) return button;
+        }
+        return box->buttons().value(0);
+    };
+    auto isBox = [](QWidget* w) { return qobject_cast<QMessageBox*>(w) != nullptr; };
+    whenModal([isBox](QWidget* w) { return isBox(w); }, [=, &waited](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        ASSERT_NE(box, nullptr);
+        if (!box->text().startsWith(head)) {
+            // A question before the notice: answered, and the watch goes on for the notice.
+            deleteEditorWhileNoticeRuns(editor, head, waited);
+            accepting(box)->click();
+            return;
+        }
+        ASSERT_FALSE(editor.isNull());
+        editor->DeferDelete();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        waited = !editor.isNull();
+        accepting(box)->click();
+    });
+}
+
 class TakeOverChangedStore : public FunctionStoreFailures, public ::testing::WithParamInterface<int> {
 protected:
     const EditorCase& editor() const { return editorCases()[GetParam()]; }
@@ -874,6 +909,27 @@ TEST_P(TakeOverChangedStore, ARenameDeclinedAfterTheTakeOverIsToldAsTheStudyHold
     EXPECT_EQ(again.tables, stored) << describe(again.tables);
 }
 
+// The notice that the changes were not stored after a committed take-over, shown for real, runs
+// its own loop over the editor: the editor's deletion asked meanwhile waits until the Store has
+// returned, then the editor goes, and nothing is freed twice (the sanitizer build runs this).
+TEST_P(TakeOverChangedStore, TheEditorsDeletionAskedWhileItsNoticeRunsWaitsForTheStore)
+{
+    prepareTakeOver(editor());
+    // The writes of the take-over alone: the disk refuses every write after them.
+    const int takeOverWrites = writesMadeBy([&] { m_editor->IssueCommand(m_editor->Words().storeCommand); });
+    ASSERT_GT(takeOverWrites, 0);
+    prepareChanged();
+    kit::MessageBoxRunner shown;
+    const kit::ScopedNoticeRunner scoped(shown);
+    QPointer<FunctionEditorDialog> editor(m_editor);
+    bool waited = false;
+    deleteEditorWhileNoticeRuns(editor, takenOverNotStoredHead(takenName), waited);
+    withWriteRefused(takeOverWrites + 1, true, [&] { m_editor->IssueCommand(m_editor->Words().storeCommand); });
+    m_editor = nullptr;
+    EXPECT_TRUE(waited) << "the editor went while its notice ran";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return editor.isNull(); })) << "the editor was not deleted after the Store";
+}
+
 INSTANTIATE_TEST_SUITE_P(Editors, TakeOverChangedStore, ::testing::Range(0, 5),
                          editorName);
 
@@ -1018,6 +1074,23 @@ TEST_P(RemovalWalk, NothingAssignedIsNoRefusal)
     removeAssignment();
     EXPECT_EQ(countStartingWith(notices.texts(), removalRefusedHead(oldName)), 0) << notices.texts().join("\n").toStdString();
     EXPECT_TRUE(m_editor->GetNameItem()->text().isEmpty());
+}
+
+// The notice of a refused removal, shown for real, runs its own loop over the editor: the editor's
+// deletion asked meanwhile waits until the removal has returned, then the editor goes.
+TEST_P(RemovalWalk, TheEditorsDeletionAskedWhileItsNoticeRunsWaitsForTheRemoval)
+{
+    prepareRemoval();
+    kit::MessageBoxRunner shown;
+    const kit::ScopedNoticeRunner scoped(shown);
+    QPointer<FunctionEditorDialog> editor(m_editor);
+    bool waited = false;
+    deleteEditorWhileNoticeRuns(editor, removalRefusedHead(oldName), waited);
+    // The first write is the removal's first mark: refused, the assignment stays.
+    withWriteRefused(1, true, [&] { m_editor->IssueCommand("editDeleteRecord"); });
+    m_editor = nullptr;
+    EXPECT_TRUE(waited) << "the editor went while its notice ran";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return editor.isNull(); })) << "the editor was not deleted after the removal";
 }
 
 INSTANTIATE_TEST_SUITE_P(Editors, RemovalWalk, ::testing::Range(0, 5),
