@@ -1,8 +1,11 @@
 #include "MissingStepHints.h"
 
 #include "EadResultAssignManager.h"
+#include "FreqFuncAssignManager.h"
 #include "PlanList.h"
+#include "RatingCurveAssignManager.h"
 #include "StatusCodes.h"
+#include "Study.h"
 #include "StudyParameters.h"
 #include "StudyResultReader.h"
 #include "YearList.h"
@@ -73,17 +76,6 @@ std::string firstIncompleteYear(StudyResultReader& reader, std::string_view plan
 
 } // namespace
 
-std::string commandLine(const std::vector<std::string>& words)
-{
-    std::string line;
-    for (const std::string& word : words) {
-        if (!line.empty()) line += ' ';
-        const bool quote = word.empty() || word.find_first_of(" \t\"'") != std::string::npos;
-        line += quote ? "\"" + word + "\"" : word;
-    }
-    return line;
-}
-
 std::string eadrunMissingStep(std::string_view study, std::string_view plan, std::string_view year, int code,
                               const std::vector<std::string>& optional)
 {
@@ -92,10 +84,18 @@ std::string eadrunMissingStep(std::string_view study, std::string_view plan, std
     if (!reader.isBound() || !reader.parameters()) return {};
     if (code == kStatusUnknownPlan) return noPlan(reader, study, plan);
     if (code == kStatusNotFound && !holdsName(reader.years(), year)) return noYear(reader, study, year);
-    if (code == kStatusStageDamageErrors)
-        return "The stage-damage functions of plan " + quotedName(plan) + ", year " + std::string(year) +
-               " are missing or out of date: run " +
-               commandLine({"stagedmg", std::string(study), std::string(plan), std::string(year)}) + " first.";
+    if (code == kStatusStageDamageErrors) return stageDamageStep(StepAudience::Console, study, plan, year);
+    // A frequency or stage-discharge function wspget built, out of date since its profile set changed.
+    if (code == kStatusProbabilityFunctionErrors || code == kStatusRatingCurveErrors) {
+        Study* open = getStudy();
+        const std::optional<OutOfDateBuiltFunction>* built = nullptr;
+        if (open && code == kStatusProbabilityFunctionErrors && open->mp_theFreqFuncAssignedManager)
+            built = &open->mp_theFreqFuncAssignedManager->failedBuiltFunction();
+        if (open && code == kStatusRatingCurveErrors && open->mp_theRatingCurveAssignedManager)
+            built = &open->mp_theRatingCurveAssignedManager->failedBuiltFunction();
+        if (built && *built) return builtFunctionStep(StepAudience::Console, study, **built, plan, year);
+        return {};
+    }
     // A plan other than "Without" takes its target stage from the "Without" plan's result of
     // the same year and reach.
     const std::string without = reader.withoutPlanName();

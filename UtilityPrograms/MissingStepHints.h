@@ -8,13 +8,12 @@
 // when the failure is none it knows, or when the command line lacked the plan or year (the
 // usage text follows then).
 
+#include "NextSteps.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
 
-// The words as one command line: a word that holds a blank, a tab or a quote, or is empty, is
-// put in double quotes.
-std::string commandLine(const std::vector<std::string>& words);
 
 // After a failed eadrun of the plan and year with its code; `optional` are the arguments the
 // user gave after the year (repeated in an eadrun command of the line, so that the "Without"

@@ -60,6 +60,11 @@ int runStagedmgProgram(int argc, const char* const* argv, std::ostream& out, int
             flags ? flags->writeByNames(options.planName, options.year, useSidReaches, 0, compWithRisk) : 44;
         rc = engine.run(options.planName, options.year);
         if (rc == 0 && stored != 0) rc = stored;
+        // What the run replaced that the user had typed or imported, each by name.
+        for (const std::string& line : engine.replacedFunctionLines()) printLine(out, line);
+        if (rc == StageDamageCodes::kBuiltFunctionOutOfDate && engine.outOfDateBuiltFunction())
+            printLine(out, builtFunctionStep(StepAudience::Console, options.studyName, *engine.outOfDateBuiltFunction(),
+                                             options.planName, options.year));
         // A plan or year the study does not have, or the command line does not name: after the
         // engine's line, the study's own names and the status the other programs give for it.
         if (rc != 0) {

@@ -6,7 +6,9 @@
 #include "FieldSplitter.h"
 #include "FreqFuncAssignManager.h"
 #include "FrequencyFunction.h"
+#include "LookupKey.h"
 #include "MissingStepHints.h"
+#include "ProfileBuildNote.h"
 #include "RatingCurve.h"
 #include "RatingCurveAssignManager.h"
 #include "StatusCodes.h"
@@ -35,6 +37,18 @@ std::string upper(std::string_view text)
 bool equalNoCase(std::string_view a, std::string_view b) { return upper(a) == upper(b); }
 
 std::string text(int value) { return std::to_string(value); }
+
+// The name of the function of the kind assigned at the key when it is one wspget did not build (a
+// user's, which a store replaces); empty when there is none, or wspget built it.
+template <class Object, class Manager>
+std::string userFunctionAt(Manager& manager, const std::string& plan, const std::string& year,
+                           const std::string& stream, const std::string& reach)
+{
+    Object stored;
+    if (manager.readAssignedByNames(stored, plan, year, stream, reach, "") != 0) return {};
+    if (ProfileBuildNote::isNote(stored.getMetaData())) return {};
+    return trimmedTrailingBlanks(stored.getName());
+}
 
 std::string text(double value)
 {
@@ -176,6 +190,34 @@ std::string ProfileFunctionBuilder::composeFunctionName(std::string_view planNam
     return result;
 }
 
+void ProfileFunctionBuilder::noteBuilt(ZbObjectData& function, const std::string& plan, const std::string& year,
+                                       const std::string& stream, const std::string& reach) const
+{
+    LookupKey key;
+    key.setNames(plan, year, stream, reach, "");
+    ProfileBuildNote note;
+    note.planId = key.getPlanId();
+    note.yearId = key.getYearId();
+    note.streamId = key.getStreamId();
+    note.planName = plan;
+    note.yearName = year;
+    note.streamName = stream;
+    note.equivRecLen = m_equivRecLen;
+    note.ordRating = m_ordRating;
+    note.errOrdRating = m_errOrdRating;
+    function.setMetaData(note.text());
+    // Current: a later change of the profile set marks it.
+    function.setValidity(1);
+    function.setOutOfDate(0);
+}
+
+void ProfileFunctionBuilder::tellReplaced(const std::string& kind, const std::string& name, const std::string& plan,
+                                          const std::string& year, const std::string& reach)
+{
+    line("Replaced the " + kind + " \"" + name + "\" of plan " + plan + ", year " + year + ", reach " + reach +
+         ", which wspget had not built: the reach now uses the one built from the profiles.");
+}
+
 int ProfileFunctionBuilder::buildAndStore(std::string_view planName, std::string_view yearName)
 {
     Study* study = getStudy();
@@ -208,8 +250,11 @@ int ProfileFunctionBuilder::buildAndStore(std::string_view planName, std::string
             // at most 32 characters: the setters take them.
             static_cast<void>(function.setEquivalentRecordLength(m_equivRecLen));
             static_cast<void>(function.setName(N));
-            storeFf = frequencies.storeAndAssignByNames(function, P, Y, S, R);
+            noteBuilt(function, P, Y, S, R);
+            const std::string replaced = userFunctionAt<FrequencyFunction>(frequencies, P, Y, S, R);
+            storeFf = frequencies.storeAndAssignBuiltFromProfiles(function, P, Y, S, R);
             line("\nReplace local record, funcname: " + N + "\tplan,year, reach: " + P + "\t" + Y + "\t" + R);
+            if (storeFf == 0 && !replaced.empty()) tellReplaced("frequency function", replaced, P, Y, R);
         }
         line("Store Frequency Function " + N + "\tPlan: " + P + "\tYear: " + Y + "\tReach: " + R + "\tFunc Name: " + N);
         line("\tException exGenFf: " + text(genFf) + "\tException storeFF: " + text(storeFf));
@@ -233,8 +278,11 @@ int ProfileFunctionBuilder::buildAndStore(std::string_view planName, std::string
                 if (storeRc == 0) {
                     // The name was built to at most 32 characters.
                     static_cast<void>(curve.setName(N));
-                    storeRc = ratings.storeAndAssignByNames(curve, P, Y, S, R);
+                    noteBuilt(curve, P, Y, S, R);
+                    const std::string replaced = userFunctionAt<RatingCurve>(ratings, P, Y, S, R);
+                    storeRc = ratings.storeAndAssignBuiltFromProfiles(curve, P, Y, S, R);
                     line("\nReplace local record, funcname: " + N + "\tplan,year, reach: " + P + "\t" + Y + "\t" + R);
+                    if (storeRc == 0 && !replaced.empty()) tellReplaced("stage-discharge function", replaced, P, Y, R);
                 }
             }
         }

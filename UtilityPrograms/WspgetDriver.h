@@ -17,6 +17,8 @@
 #include <string_view>
 #include <vector>
 
+class ZbObjectData;
+
 class ProfileFunctionBuilder {
 public:
     static constexpr const char* kNameCodeFileName = "nameCodes.txt";
@@ -61,6 +63,12 @@ public:
 
 private:
     void line(std::string_view text);
+    // The note of what the function was built from and with, the function made current.
+    void noteBuilt(ZbObjectData& function, const std::string& plan, const std::string& year, const std::string& stream,
+                   const std::string& reach) const;
+    // The line of a function of the user's that a store replaced.
+    void tellReplaced(const std::string& kind, const std::string& name, const std::string& plan,
+                      const std::string& year, const std::string& reach);
     void printCodes();
 
     std::ostream* m_out;

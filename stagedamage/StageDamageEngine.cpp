@@ -10,6 +10,8 @@
 #include "EadResultAssignManager.h"
 #include "EquivalentResultsStorage.h"
 #include "ImportExportOptions.h"
+#include "LookupKey.h"
+#include "NextSteps.h"
 #include "PlanList.h"
 #include "ReachLocator.h"
 #include "StageDamageHost.h"
@@ -188,9 +190,40 @@ int StageDamageEngine::run(std::string_view planName, std::string_view yearName)
         return m_resultCode = kNotSetUp;
     }
     if (setPlanAndYear(planName, yearName) != 0) return m_resultCode = kPlanYearNotSet;
+    // A frequency or stage-discharge function wspget built from a profile set changed since would
+    // give the reach its stages and probabilities: nothing is computed from it.
+    m_outOfDateBuilt = firstOutOfDateBuiltFunction(planName, yearName);
+    if (m_outOfDateBuilt) {
+        aggDamStatusAppend("\n" + m_outOfDateBuilt->describe());
+        return m_resultCode = kBuiltFunctionOutOfDate;
+    }
+    // The functions of the plan and year the user typed or imported, which the store replaces.
+    AggDamgFuncAssignManager* functions = getStudy()->mp_theAggDamageAssignedManager.get();
+    LookupKey key;
+    key.setNames(planName, yearName, "", "", "");
+    m_userFunctions = functions ? functions->userFunctionsOf(key.getPlanId(), key.getYearId())
+                                : std::vector<AggDamgFuncAssignManager::UserFunction>{};
+    m_replacedUserFunctions.clear();
     m_resultCode = 0;
     m_resultCode = compute();
+    if (functions)
+        for (const AggDamgFuncAssignManager::UserFunction& typed : m_userFunctions)
+            if (functions->computedByEngineAt(typed.key)) m_replacedUserFunctions.push_back(typed);
     return m_resultCode;
+}
+
+std::vector<std::string> StageDamageEngine::replacedFunctionLines() const
+{
+    std::vector<std::string> lines;
+    for (const AggDamgFuncAssignManager::UserFunction& typed : m_replacedUserFunctions)
+        lines.push_back("Replaced the stage-damage function \"" + typed.name + "\" of plan " +
+                        trimmedTrailingBlanks(typed.key.getPlanName()) + ", year " +
+                        trimmedTrailingBlanks(typed.key.getYearName()) + ", reach " +
+                        trimmedTrailingBlanks(typed.key.getReachName()) + ", category " +
+                        trimmedTrailingBlanks(typed.key.getCategoryName()) +
+                        ", which was typed, imported or converted: it now holds the damage computed from the "
+                        "structures (zeros where none of the category lies at the reach).");
+    return lines;
 }
 
 std::string StageDamageEngine::resultText() const
@@ -223,6 +256,9 @@ std::string StageDamageEngine::resultText() const
         return "The range of stages of a damage reach could not be found: it needs an exceedance probability "
                "function, a stage-discharge function or water surface profiles for the plan and year.";
     case kDamagedTable: return "A table of the study could not be read or written; no function was stored.";
+    case kBuiltFunctionOutOfDate:
+        if (m_outOfDateBuilt) return m_outOfDateBuilt->describe() + " No function was computed or stored.";
+        return "A function wspget built from the profiles is out of date; no function was computed or stored.";
     case kNoneAcceptedForBadData:
         if (m_status && m_status->badDataStructures() < m_status->countedStructures())
             return "No structure was accepted, and one or more were rejected for bad data; no function was stored "

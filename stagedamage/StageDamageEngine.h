@@ -4,9 +4,13 @@
 // outputs into the study folder. Status lines go to the stage-damage status service and the
 // cancel query is polled after every structure.
 
+#include "ProfileBuildNote.h"
+
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The result codes of a run.
 struct StageDamageCodes {
@@ -27,6 +31,7 @@ struct StageDamageCodes {
         kNoStageRange = 45,
         kDamagedTable = 46,            // a table of the study could not be read: nothing stored
         kNoneAcceptedForBadData = 47,  // no structure was accepted, one or more for bad data: nothing stored
+        kBuiltFunctionOutOfDate = 48,  // a function wspget built from profiles is out of date: nothing computed
     };
 };
 
@@ -47,6 +52,11 @@ public:
     bool cancelled() const;
     // What the result code of the run means, in the user's words (empty for success).
     std::string resultText() const;
+    // After a run that ended kBuiltFunctionOutOfDate: the function wspget built that is out of date.
+    const std::optional<OutOfDateBuiltFunction>& outOfDateBuiltFunction() const;
+    // After a run that stored the functions: a line for each stage-damage function of the plan and
+    // year it replaced that the engine had not computed (typed, imported or converted).
+    std::vector<std::string> replacedFunctionLines() const;
     // The threads that share the structures (1, the default: the calling thread alone); the
     // results, outputs and status lines are those of one thread whatever the number.
     void setWorkerCount(int workers);

@@ -86,6 +86,8 @@ public:
     bool isOutputOpen(Output output) const { return m_outputs[output].stream.is_open(); }
 
     int getResultCode() const { return m_resultCode; }
+    const std::optional<OutOfDateBuiltFunction>& outOfDateBuiltFunction() const { return m_outOfDateBuilt; }
+    std::vector<std::string> replacedFunctionLines() const;
     // The files the last run could not write in full, with the system's reasons ("the file PATH
     // (File too large)"); empty when it wrote every one.
     const std::string& getFilesNotWritten() const { return m_filesNotWritten; }
@@ -306,6 +308,11 @@ private:
     int m_traceLevel = 0;
     int m_resultCode = 0;
     std::string m_filesNotWritten;
+    std::optional<OutOfDateBuiltFunction> m_outOfDateBuilt;
+    // The stage-damage functions of the plan and year the engine had not computed when the run
+    // began, and of those the ones its store replaced.
+    std::vector<AggDamgFuncAssignManager::UserFunction> m_userFunctions;
+    std::vector<AggDamgFuncAssignManager::UserFunction> m_replacedUserFunctions;
     int m_structureCount = 0;
     int m_structureIndex = 0;
     int m_reachCount = 0;

@@ -16,3 +16,10 @@ bool StageDamageRun::cancelled() const { return m_engine->getCancelFlag() != 0; 
 std::string StageDamageRun::resultText() const { return m_engine->resultText(); }
 
 void StageDamageRun::setWorkerCount(int workers) { m_engine->setWorkerCount(workers); }
+
+const std::optional<OutOfDateBuiltFunction>& StageDamageRun::outOfDateBuiltFunction() const
+{
+    return m_engine->outOfDateBuiltFunction();
+}
+
+std::vector<std::string> StageDamageRun::replacedFunctionLines() const { return m_engine->replacedFunctionLines(); }

@@ -15,6 +15,8 @@
 #include "HostServices.h"
 #include "NumericsFrame.h"
 #include "LeveeAssignManager.h"
+#include "ListTables.h"
+#include "LookupKey.h"
 #include "NextIdMgr.h"
 #include "PlanList.h"
 #include "RatingCurveAssignManager.h"
@@ -227,6 +229,32 @@ public:
         AggDamgFuncAssignManager* functions = m_study.mp_theAggDamageAssignedManager.get();
         if (!functions) return 0;
         return functions->markComputedFunctionsOutOfDate(planId, yearId, streamId, reachId);
+    }
+    int markFunctionsBuiltFromProfiles(int planId, int yearId, int streamId) override
+    {
+        if (FreqFuncAssignManager* frequencies = m_study.mp_theFreqFuncAssignedManager.get())
+            if (const int rc = frequencies->markBuiltFromProfiles(planId, yearId, streamId)) return rc;
+        RatingCurveAssignManager* ratings = m_study.mp_theRatingCurveAssignedManager.get();
+        return ratings ? ratings->markBuiltFromProfiles(planId, yearId, streamId) : 0;
+    }
+    int markBeforeDelete(int streamId, int reachId) override
+    {
+        EadResultAssignManager* results = m_study.mp_theEadResultsAssignedManager.get();
+        for (int planId : listedIds(m_study.mp_planList.get())) {
+            for (int yearId : listedIds(m_study.mp_yearList.get())) {
+                if (results && results->getDataManager()->isOpen())
+                    for (const LookupKey& key :
+                         results->getLookupManager()->keysBeginningWith(planId, yearId, streamId, reachId))
+                        if (const int rc = markFailure(setEadResultValidity(0, planId, yearId, key.getStreamId(),
+                                                                            key.getReachId())))
+                            return rc;
+                if (const int rc = markFailure(markComputedStageDamageOutOfDate(planId, yearId, streamId, reachId)))
+                    return rc;
+                if (reachId < 1)
+                    if (const int rc = markFailure(markFunctionsBuiltFromProfiles(planId, yearId, streamId))) return rc;
+            }
+        }
+        return 0;
     }
     bool structuresOnStream(int streamId) override
     {

@@ -20,6 +20,7 @@
 #include "DamageCategoryList.h"
 #include "EconCalcParameters.h"
 #include "KeptListPosition.h"
+#include "NextSteps.h"
 #include "StageDamageEngine.h"
 #include "StatusCodes.h"
 #include "Study.h"
@@ -184,6 +185,12 @@ int CompAggregateStageDialog::ComputeCmd()
             failure = engine.resultText();
         }
         m_selection->UnselectRow(row);
+        // What the run replaced that the user had typed or imported, each by name.
+        for (const std::string& line : engine.replacedFunctionLines()) status->AppendText(toQt("\n" + line));
+        if (code == StageDamageCodes::kBuiltFunctionOutOfDate && engine.outOfDateBuiltFunction()) {
+            failure += "\n" + builtFunctionStep(StepAudience::Window, getStudy()->getDirectory(),
+                                                *engine.outOfDateBuiltFunction(), plan, year);
+        }
         if (code == 0 && engine.cancelled()) {
             // A cancelled run stores nothing although it answers 0: the row keeps what it showed.
             status->AppendText(messageText("StageDamageCancelled"));

@@ -40,41 +40,6 @@ int AssignedFunctionManager::saveByIds(ZbObjectDataLook& object, int appendAllow
 
 int AssignedFunctionManager::saveAtKey(ZbObjectDataLook& object) { return storeBySaveFlags(object); }
 
-int AssignedFunctionManager::markResult(int planId, int yearId, int streamId, int reachId)
-{
-    if (!marksResults()) return 0;
-    // A key without a stored result has no result to mark.
-    return markFailure(studyLinks().setEadResultValidity(0, planId, yearId, streamId, reachId));
-}
-
-int AssignedFunctionManager::markBeforeWrite(int rewrittenId, int planId, int yearId, int streamId, int reachId)
-{
-    m_failedMark = 0;
-    if (!marksResults() && !marksComputedStageDamage()) return 0;
-    // A result is kept per plan, year, stream and reach: the keys of the categories of a reach
-    // share one; so are the stage-damage functions the engine computed from what the key uses.
-    std::vector<std::array<int, 4>> keys{{planId, yearId, streamId, reachId}};
-    if (rewrittenId > 0 && tablesReady()) {
-        DbfFileZbLookupManager& lookup = *getLookupManager();
-        const int kept = lookup.refreshCurrentRecordNo();
-        for (const LookupKey& key : keysAssigning(rewrittenId)) {
-            const std::array<int, 4> ids{key.getPlanId(), key.getYearId(), key.getStreamId(), key.getReachId()};
-            if (std::find(keys.begin(), keys.end(), ids) == keys.end()) keys.push_back(ids);
-        }
-        // Back on the record the walk began on.
-        static_cast<void>(lookup.positionAt(kept));
-    }
-    for (const std::array<int, 4>& ids : keys) {
-        int rc = markResult(ids[0], ids[1], ids[2], ids[3]);
-        if (rc == 0) rc = markComputedStageDamageAt(ids[0], ids[1], ids[2], ids[3]);
-        if (rc != 0) {
-            m_failedMark = rc;
-            return failWith(rc);
-        }
-    }
-    return 0;
-}
-
 int AssignedFunctionManager::storeAndAssign(ZbObjectDataLook& object, int planId, int yearId, int streamId,
                                             int reachId, int categoryId, bool forceKeyIds)
 {
@@ -104,14 +69,32 @@ int AssignedFunctionManager::storeAndAssign(ZbObjectDataLook& object, int planId
     object.stampDate();
 
     // The old function is written over when only this key uses it, else the object is added; the
-    // name may be the old function's own only when the object is written over it.
+    // name may be the old function's own only when the object is written over it, or that of a
+    // stored function no key uses that the kind lets the store take (its own, left by an earlier
+    // store of the kind).
     const bool overOld = lookupRecord >= 0 && oldRead && oldCount < 2;
-    if (namedRecord >= 0 && (!overOld || namedRecord != oldRecord)) return failWith(kStatusDuplicateName);
+    int unusedNamedId = -1;
+    if (namedRecord >= 0 && (!overOld || namedRecord != oldRecord)) {
+        auto named = newObject();
+        // No lookup record names it: a stored count left high by an older save does not make it used.
+        if (data.readLookObjectAt(namedRecord, *named) != 0 || countLookupsNaming(named->getId()) != 0 ||
+            !mayTakeUnusedNamed(*named))
+            return failWith(kStatusDuplicateName);
+        unusedNamedId = named->getId();
+    }
     FunctionStore::Plan plan;
-    plan.marks = [&] { return markBeforeWrite(overOld ? oldId : -1, planId, yearId, streamId, reachId); };
+    plan.marks = [&] {
+        return markBeforeWrite(unusedNamedId > 0 ? unusedNamedId : overOld ? oldId : -1, planId, yearId, streamId,
+                               reachId);
+    };
     plan.object = &object;
     object.setNumRefs(1);
-    if (overOld) {
+    if (unusedNamedId > 0) {
+        object.setLookupIds(planId, yearId, streamId, reachId, categoryId);
+        object.setId(unusedNamedId);
+        plan.write = FunctionStore::FunctionWrite::over;
+        plan.overRecord = namedRecord;
+    } else if (overOld) {
         if (forceKeyIds || object.getPlanId() < 1) object.setLookupIds(planId, yearId, streamId, reachId, categoryId);
         object.setId(oldId);
         plan.write = FunctionStore::FunctionWrite::over;
@@ -130,7 +113,7 @@ int AssignedFunctionManager::storeAndAssign(ZbObjectDataLook& object, int planId
     FunctionStore store(*this);
     const int rc = store.run(plan);
     // Not stored: a function added for it went again.
-    if (rc != 0 && !overOld) object.setId(-1);
+    if (rc != 0 && !overOld && unusedNamedId < 1) object.setId(-1);
     return rc;
 }
 
@@ -245,19 +228,6 @@ std::vector<int> AssignedFunctionManager::storedIdsInIdOrder()
     for (const ZbObjectDataIndexed& entry : getDataManager()->getRecordList(DbfFileZbDataManager::kOrderId))
         if (entry.getId() > 0) ids.push_back(entry.getId());
     return ids;
-}
-
-std::vector<LookupKey> AssignedFunctionManager::keysAssigning(int functionId)
-{
-    DbfFileZbLookupManager& lookup = *getLookupManager();
-    std::vector<LookupKey> keys;
-    for (int record = lookup.findFirstByFunctionId(functionId); record >= 0;
-         record = lookup.findNextByFunctionId(functionId)) {
-        LookupKey key;
-        lookup.readKeyFromTable(key);
-        keys.push_back(key);
-    }
-    return keys;
 }
 
 void AssignedFunctionManager::reportLeftOut(int functionId, std::string_view name, std::string_view why,

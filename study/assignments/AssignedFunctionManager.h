@@ -32,9 +32,6 @@ public:
                                 int streamId, int reachId, int categoryId) override;
     [[nodiscard]] int saveAtKey(ZbObjectDataLook& object) override;
 
-    // The code of the mark that stopped the last save, store or assignment before it wrote
-    // anything (the results it changes could not be marked out of date); 0 when none did.
-    int getFailedMark() const { return m_failedMark; }
 
     // The keys that assign the stored object of that name, with their names (none when no object
     // has the name): where a name another key's store was refused for is held.
@@ -52,12 +49,9 @@ public:
 protected:
     // Set by the kinds' checks: emptied as a check begins, the line of its first failure.
     std::string m_failedCheck;
-    int m_failedMark = 0;
 
     // A blank object of the kind, for reading records aside.
     virtual std::unique_ptr<ZbObjectDataLook> newObject() const = 0;
-    // Whether a change at a key marks the stored expected-annual-damage result not valid.
-    virtual bool marksResults() const = 0;
 
     // 0, 8 (the name belongs to another object; nothing written) or a write's code. An object
     // written over the key's own takes the key's ids always (forceKeyIds) or only when it has
@@ -81,17 +75,10 @@ protected:
                                    int categoryId, bool showNameNotice);
     [[nodiscard]] virtual int addWhenMissing(ZbObjectDataLook& object, int planId, int yearId, int streamId,
                                              int reachId) = 0;
+    // Whether storeAndAssign may write over the stored function of the object's name, which no key
+    // uses, in place of refusing the name (8).
+    virtual bool mayTakeUnusedNamed(const ZbObjectDataLook& /*named*/) const { return false; }
 
-    // Marks the expected-annual-damage result of the key not valid: 0 (also when the key has none)
-    // or the failed mark.
-    [[nodiscard]] int markResult(int planId, int yearId, int streamId, int reachId);
-    // What every write that changes what a key uses marks first, so that a write refused or cut
-    // short leaves no result shown current over a changed function: the result of the key and
-    // (for the kinds the stage-damage engine computes from) the engine's stage-damage functions
-    // there, and, when the write goes over a stored function (its id above 0), those of every key
-    // that function is assigned to, each once. 0, or the first mark that failed (also kept for
-    // getFailedMark): then the caller writes nothing.
-    [[nodiscard]] int markBeforeWrite(int rewrittenId, int planId, int yearId, int streamId, int reachId);
 
     // What one kind does in the ASCII export of its functions (exportFunctions).
     template <class Function>
@@ -143,7 +130,6 @@ private:
     // object: no key can assign it); the lookup keys that assign the object of an id, in the
     // lookup table's order.
     std::vector<int> storedIdsInIdOrder();
-    std::vector<LookupKey> keysAssigning(int functionId);
     // Tells the report (when there is one) of every key that assigns the object of the id, which
     // the export leaves out for the reason given.
     void reportLeftOut(int functionId, std::string_view name, std::string_view why, const LeftOutReport& report);

@@ -7,6 +7,7 @@
 #include "StudyLinks.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <vector>
 
@@ -613,12 +614,9 @@ int DbfFileZbAssignedManager::assignObject(ZbObjectDataLook& object, int planId,
         plan.write = FunctionStore::FunctionWrite::over;
         plan.overRecord = namedRecord;
     }
-    // The result and the stage-damage functions computed from what the key used are marked first.
-    plan.marks = [&] {
-        if (const int rc = markFailure(studyLinks().setEadResultValidity(0, planId, yearId, streamId, reachId)))
-            return rc;
-        return markComputedStageDamageAt(planId, yearId, streamId, reachId);
-    };
+    // What the key used and what every key of the function written over uses is marked first.
+    const int rewrittenId = namedRecord >= 0 ? namedId : oldRecord > 0 ? oldFunctionId : -1;
+    plan.marks = [&] { return markBeforeWrite(rewrittenId, planId, yearId, streamId, reachId); };
     plan.key.setIds(planId, yearId, streamId, reachId, categoryId);
     plan.key.setFunctionName(object.getName());
     if (lookupRecord >= 0) {
@@ -867,10 +865,12 @@ int DbfFileZbAssignedManager::assignAtKey(ZbObjectDataLook& object, int planId, 
     const std::string name = trimmed(object.getName());
     const bool stored = (!name.empty() && mp_data->seekName(name) == 0) ||
                         (object.getId() > 0 && mp_data->seekId(object.getId()) == 0);
-    if (stored) object.setNumRefs(usesOf(currentFunctionId(), std::max(currentNumRefs(), 0)) + 1);
+    const int rewrittenId = stored ? currentFunctionId() : -1;
+    if (stored) object.setNumRefs(usesOf(rewrittenId, std::max(currentNumRefs(), 0)) + 1);
     FunctionStore::Plan plan;
-    // The stage-damage functions computed without what the key now gets go out of date first.
-    plan.marks = [&] { return markComputedStageDamageAt(planId, yearId, streamId, reachId); };
+    // What the key now gets, and what every key of the stored function written over uses, is
+    // marked first.
+    plan.marks = [&] { return markBeforeWrite(rewrittenId, planId, yearId, streamId, reachId); };
     plan.object = &object;
     plan.write = FunctionStore::FunctionWrite::append;
     plan.key.setIds(planId, yearId, streamId, reachId, categoryId);
@@ -949,18 +949,61 @@ int DbfFileZbAssignedManager::markComputedStageDamageAt(int planId, int yearId, 
     return markFailure(studyLinks().markComputedStageDamageOutOfDate(planId, yearId, streamId, reachId));
 }
 
+int DbfFileZbAssignedManager::markResult(int planId, int yearId, int streamId, int reachId)
+{
+    if (!marksResults()) return 0;
+    // A key without a stored result has no result to mark.
+    return markFailure(studyLinks().setEadResultValidity(0, planId, yearId, streamId, reachId));
+}
+
+int DbfFileZbAssignedManager::markBeforeWrite(int rewrittenId, int planId, int yearId, int streamId, int reachId)
+{
+    m_failedMark = 0;
+    if (!marksResults() && !marksComputedStageDamage() && !marksFunctionsBuiltFromIt()) return 0;
+    // A result is kept per plan, year, stream and reach: the keys of the categories of a reach
+    // share one; so are the stage-damage functions the engine computed from what the key uses.
+    std::vector<std::array<int, 4>> keys{{planId, yearId, streamId, reachId}};
+    if (rewrittenId > 0 && tablesReady()) {
+        const int kept = mp_lookup->refreshCurrentRecordNo();
+        for (const LookupKey& key : keysAssigning(rewrittenId)) {
+            const std::array<int, 4> ids{key.getPlanId(), key.getYearId(), key.getStreamId(), key.getReachId()};
+            if (std::find(keys.begin(), keys.end(), ids) == keys.end()) keys.push_back(ids);
+        }
+        // Back on the record the walk began on.
+        static_cast<void>(mp_lookup->positionAt(kept));
+    }
+    for (const std::array<int, 4>& ids : keys) {
+        int rc = markResult(ids[0], ids[1], ids[2], ids[3]);
+        if (rc == 0) rc = markComputedStageDamageAt(ids[0], ids[1], ids[2], ids[3]);
+        if (rc == 0 && marksFunctionsBuiltFromIt())
+            rc = markFailure(studyLinks().markFunctionsBuiltFromProfiles(ids[0], ids[1], ids[2]));
+        if (rc != 0) {
+            m_failedMark = rc;
+            return failWith(rc);
+        }
+    }
+    return 0;
+}
+
+std::vector<LookupKey> DbfFileZbAssignedManager::keysAssigning(int functionId)
+{
+    std::vector<LookupKey> keys;
+    if (!tablesReady()) return keys;
+    for (int record = mp_lookup->findFirstByFunctionId(functionId); record >= 0;
+         record = mp_lookup->findNextByFunctionId(functionId)) {
+        LookupKey key;
+        mp_lookup->readKeyFromTable(key);
+        keys.push_back(key);
+    }
+    return keys;
+}
+
 int DbfFileZbAssignedManager::invalidateEadResultsOf(int functionId)
 {
     if (m_level != 'R' && m_level != 'C') return 0;
     if (!tablesReady() || !mp_lookup->getTable()) return 0;
     const int kept = mp_lookup->refreshCurrentRecordNo();
-    std::vector<LookupKey> keys;
-    for (int recordNo = mp_lookup->findFirstByFunctionId(functionId); recordNo >= 0;
-         recordNo = mp_lookup->findNextByFunctionId(functionId)) {
-        LookupKey key;
-        mp_lookup->readKeyFromTable(key);
-        keys.push_back(key);
-    }
+    const std::vector<LookupKey> keys = keysAssigning(functionId);
     // Every key's result is marked (a key without a stored result has none to mark); the first
     // mark that failed is passed on.
     FirstFailure noted;

@@ -165,6 +165,10 @@ public:
     // function's count; a save keeps a function whose count falls to 0.
     [[nodiscard]] int storeBySaveFlags(ZbObjectDataLook& object);
 
+    // The code of the mark that stopped the last save, store or assignment before it wrote
+    // anything (what it changes could not be marked out of date); 0 when none did.
+    int getFailedMark() const { return m_failedMark; }
+
     // ---- State of the last locate or save --------------------------------------------------
     const SaveFlags& getSaveFlags() const { return m_flags; }
     // The id of the stored function the decided save writes over (the key's own, or the one of
@@ -196,6 +200,9 @@ protected:
     // does, the record of the object's id or name), and one written over. A kind whose objects the
     // data table writes its own way gives its own.
     [[nodiscard]] virtual int appendFunctionRecord(ZbObjectDataLook& object);
+    // What a kind does to every object a store writes, before it is written (a kind whose objects
+    // carry a note of what built them clears it where the store is not that builder's).
+    virtual void prepareObjectForStore(ZbObjectDataLook& /*object*/) {}
     [[nodiscard]] virtual int writeFunctionRecordAt(int recordNo, ZbObjectDataLook& object);
     // The count of the function of the id a decision between writing over it and adding a function
     // goes by: the larger of its stored count and the lookup records that name it.
@@ -204,14 +211,32 @@ protected:
     // The subclass constructors hand over the two tables they create.
     void setTables(std::unique_ptr<DbfFileZbDataLookManager> data, std::unique_ptr<DbfFileZbLookupManager> lookup);
     bool tablesReady() const { return mp_data && mp_lookup; }
+    // Whether a change at a key marks the stored expected-annual-damage result not valid.
+    virtual bool marksResults() const { return false; }
     // Whether the stage-damage engine computes from the kind's functions, so that a change at a
     // key marks the functions it computed there out of date (profiles, frequency, stage-discharge
     // and levee functions).
     virtual bool marksComputedStageDamage() const { return false; }
+    // Whether wspget builds functions from the kind's objects (profile sets), so that a change at a
+    // key marks the functions it built from the set there out of date.
+    virtual bool marksFunctionsBuiltFromIt() const { return false; }
+    // What every write that changes what a key uses marks first, the one rule of every store,
+    // assignment, append and removal, so that a write refused or cut short leaves nothing shown
+    // current over a changed function: at the key, and, when the write goes over a stored
+    // function (its id above 0), at every key that function is assigned to, each once, the
+    // result (marksResults), the engine's stage-damage functions (marksComputedStageDamage) and
+    // the functions wspget built from a profile set there (marksFunctionsBuiltFromIt). 0, or the
+    // first mark that failed (also kept for getFailedMark): then the caller writes nothing.
+    [[nodiscard]] int markBeforeWrite(int rewrittenId, int planId, int yearId, int streamId, int reachId);
+    // Marks the expected-annual-damage result of the key not valid: 0 (also when the key has none)
+    // or the failed mark.
+    [[nodiscard]] int markResult(int planId, int yearId, int streamId, int reachId);
     // For such a kind, the engine's stage-damage functions at the plan, year, stream and reach
     // (every reach of the stream when reachId is below 1) marked out of date and not valid, with
     // the results computed from them: the first failed mark's code, else 0.
     [[nodiscard]] int markComputedStageDamageAt(int planId, int yearId, int streamId, int reachId);
+    // The lookup keys that assign the object of an id, in the lookup table's order.
+    std::vector<LookupKey> keysAssigning(int functionId);
     // The count field of the data table's current record, or -1.
     int currentNumRefs();
     // The id of the data table's current record; -1 when it has none.
@@ -250,6 +275,7 @@ protected:
     int m_namedFunctionId = -1;
     int m_referenceCount = 0;
     bool m_keyAssigned = false;
+    int m_failedMark = 0;
     std::unique_ptr<DbfFileZbDataLookManager> mp_data;
     std::unique_ptr<DbfFileZbLookupManager> mp_lookup;
     StudySelection* mp_selection = nullptr;

@@ -221,6 +221,8 @@ std::vector<LookupKey> DbfFileZbLookupManager::keysBeginningWith(int planId, int
     const int ids[4] = {planId, yearId, streamId, reachId};
     for (int i = 0; i < 4; ++i) {
         if (!levelUses(static_cast<KeyField>(i)) || (i == kReach && reachId < 1)) continue;
+        // Without a stream the key's reach follows no prefix either.
+        if (i >= kStream && streamId < 1) break;
         std::snprintf(buffer, sizeof buffer, "%10i", ids[i]);
         prefix += buffer;
     }
@@ -230,8 +232,8 @@ std::vector<LookupKey> DbfFileZbLookupManager::keysBeginningWith(int planId, int
     // prefix, and the records of the prefix follow each other.
     for (int rc = d4seek(m_table, prefix.c_str()); rc == 0 && !d4eof(m_table); rc = d4skip(m_table, 1)) {
         const int found[4] = {value(kPlan), value(kYear), value(kStream), value(kReach)};
-        const bool within = found[0] == planId && found[1] == yearId && found[2] == streamId &&
-                            (reachId < 1 || !levelUses(kReach) || found[3] == reachId);
+        const bool within = found[0] == planId && found[1] == yearId && (streamId < 1 || found[2] == streamId) &&
+                            (streamId < 1 || reachId < 1 || !levelUses(kReach) || found[3] == reachId);
         if (!within) break;
         if (d4deleted(m_table)) continue;
         LookupKey key;

@@ -51,9 +51,9 @@ public:
     // within the stream of the key.
     [[nodiscard]] int findByNames(std::string_view planName, std::string_view yearName, std::string_view streamName,
                                   std::string_view reachName, std::string_view categoryName);
-    // The keys (ids and function id, no names) of the live records whose key begins with the plan,
-    // year and stream ids, and with the reach id when it is above 0, in key order. The table keeps
-    // its order and record.
+    // The keys (ids and function id, no names) of the live records whose key begins with the plan
+    // and year ids, with the stream id when it is above 0, and then with the reach id when it is
+    // above 0, in key order. The table keeps its order and record.
     std::vector<LookupKey> keysBeginningWith(int planId, int yearId, int streamId, int reachId);
     // The first (next) record whose FUNCTION ID is the id, or -1.
     [[nodiscard]] int findFirstByFunctionId(int functionId);

@@ -85,6 +85,7 @@ int FunctionStore::writeFunction(const Plan& plan, Written& written)
     if (plan.write == FunctionWrite::none || !plan.object) return 0;
     DbfFileZbDataLookManager& data = *m_manager.getDataManager();
     ZbObjectDataLook& object = *plan.object;
+    m_manager.prepareObjectForStore(object);
     int over = plan.overRecord;
     if (plan.write == FunctionWrite::append) {
         // An append writes over the stored function of the object's name, else of its id: that

@@ -99,6 +99,19 @@ public:
     [[nodiscard]] virtual int markComputedStageDamageOutOfDate(int /*planId*/, int /*yearId*/, int /*streamId*/,
                                                                int /*reachId*/) { return 0; }
 
+    // The functions wspget built from the profile set of the plan, year and stream (their note
+    // names them), frequency and stage-discharge functions wherever they are assigned, marked not
+    // valid and out of date, after what is computed from them (ReachAssignManager::markBuiltFromProfiles).
+    [[nodiscard]] virtual int markFunctionsBuiltFromProfiles(int /*planId*/, int /*yearId*/, int /*streamId*/)
+    {
+        return 0;
+    }
+    // Before a delete of a damage reach (reachId above 0) or a stream (reachId below 1) removes what
+    // is assigned there: the results, the engine's stage-damage functions and (for a stream) the
+    // functions wspget built from its profile sets, at every plan and year of the reach or of
+    // every reach of the stream, marked not valid and out of date, so that a delete stopped at any
+    // step leaves nothing computed current over an input it removed. The first failed mark's code.
+    [[nodiscard]] virtual int markBeforeDelete(int /*streamId*/, int /*reachId*/) { return 0; }
     // StructureList::anyWithId and ::deleteByFilter with kind 0 (stream).
     virtual bool structuresOnStream(int /*streamId*/) { return false; }
     virtual int deleteStructuresOfStream(int /*streamId*/) { return 0; }

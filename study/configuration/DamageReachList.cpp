@@ -420,6 +420,9 @@ int DamageReachList::deleteAtRecord(int recordNo)
     const std::vector<AssignKind> holders = studyLinks().assignKindsHolding(tested, reachId, "REACH ID", inDataTables);
     if (!holders.empty()) {
         if (!showCaution(kAskReach)) return failWith(kStatusReferenced);
+        // What was computed at the reach goes out of date before its first input goes.
+        const int streamId = studyLinks().streamOfReach(reachId);
+        if (const int rc = studyLinks().markBeforeDelete(streamId, reachId)) return failWith(rc);
         if (const int rc = studyLinks().removeAssignmentsFrom(removal, holders, StudyList::Reach, reachId)) return rc;
     }
     return deleteRecordAt(recordNo);

@@ -54,7 +54,9 @@ int StreamList::deleteAtRecord(int recordNo)
     if (!holders.empty() || hasReaches || hasStructures) {
         if (!showCaution(kAskStream)) return failWith(kStatusReferenced);
         // A step that fails keeps the stream, so that nothing it still carries lies on no stream;
-        // what the steps before it removed stays removed.
+        // what the steps before it removed stays removed. What was computed on the stream goes out
+        // of date before its first input goes.
+        if (const int rc = studyLinks().markBeforeDelete(streamId, -1)) return failWith(rc);
         if (const int rc = studyLinks().removeAssignmentsFrom(removal, holders, StudyList::Stream, streamId)) return rc;
         if (hasReaches)
             if (const int rc = reaches->deleteReachesOfStream(streamId)) return failWith(rc);

@@ -98,7 +98,13 @@ int AggDamgFuncAssignManager::checkName(std::string_view planName, std::string_v
                 const std::string named =
                     "The stage-damage function \"" + trimmedTrailingBlanks(function.getName()) + "\" of the " + where();
                 if (rc == kStatusRecalculationRequired) {
-                    m_failedCheck = named + " is not computed.";
+                    const int count = countNotValid(names.getPlanId(), names.getYearId());
+                    m_failedCheck = named + " is out of date: a structure or an input it depends on changed since it "
+                                            "was stored or computed (" +
+                                    (count == 1 ? std::string("it is the one stage-damage function")
+                                                : std::to_string(count) + " stage-damage functions") +
+                                    " of plan " + std::string(planName) + ", year " + std::string(yearName) +
+                                    (count == 1 ? " out of date)." : " are out of date).");
                     m_failedForComputation = true;
                 } else if (rc != 0) {
                     m_failedCheck = named + " cannot be used: " + unusableReason(function, rc);
@@ -160,6 +166,46 @@ int AggDamgFuncAssignManager::markComputedFunctionsOutOfDate(int planId, int yea
         if (markFailure(rc) != 0) return rc;
     }
     return 0;
+}
+
+std::vector<AggDamgFuncAssignManager::UserFunction> AggDamgFuncAssignManager::userFunctionsOf(int planId, int yearId)
+{
+    std::vector<UserFunction> functions;
+    if (!tablesReady() || planId < 1 || yearId < 1) return functions;
+    DbfFileZbDataLookManager* data = getDataManager();
+    FIELD4* name = data->getFieldHandleByDescription("NAME");
+    FIELD4* meta = data->getFieldHandleByDescription("META DATA");
+    if (!data->isOpen() || !name || !meta) return functions;
+    for (LookupKey& key : getLookupManager()->keysBeginningWith(planId, yearId, -1, -1)) {
+        if (data->seekId(key.getFunctionId()) != 0) continue;
+        if (AggregateDamageFunction::isComputedNote(f4memoStr(meta))) continue;
+        key.fillNamesFromIds();
+        functions.push_back({trimmedTrailingBlanks(f4str(name)), key});
+    }
+    return functions;
+}
+
+bool AggDamgFuncAssignManager::computedByEngineAt(const LookupKey& key)
+{
+    if (locateAssignmentByIds(key.getPlanId(), key.getYearId(), key.getStreamId(), key.getReachId(),
+                              key.getCategoryId()) != 0)
+        return false;
+    DbfFileZbDataLookManager* data = getDataManager();
+    FIELD4* meta = data->getFieldHandleByDescription("META DATA");
+    return meta && data->positionAt(getAssignedFunctionRecord()) == 0 &&
+           AggregateDamageFunction::isComputedNote(f4memoStr(meta));
+}
+
+int AggDamgFuncAssignManager::countNotValid(int planId, int yearId)
+{
+    if (!tablesReady() || planId < 1 || yearId < 1) return 0;
+    DbfFileZbDataLookManager* data = getDataManager();
+    FIELD4* validity = data->getFieldHandleByDescription("VALIDITY");
+    if (!data->isOpen() || !validity) return 0;
+    int count = 0;
+    for (const LookupKey& key : getLookupManager()->keysBeginningWith(planId, yearId, -1, -1))
+        if (data->seekId(key.getFunctionId()) == 0 && f4long(validity) == 0) ++count;
+    return count;
 }
 
 int AggDamgFuncAssignManager::readMarksAt(int planId, int yearId, int streamId, int reachId, int categoryId,

@@ -12,6 +12,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class AggDamgFuncAssignManager : public AssignedFunctionManager {
 public:
@@ -39,6 +40,20 @@ public:
     // stream when reachId is below 1: the first failed mark's code (nothing marked after it), else
     // 0. A function typed or imported is left as it is.
     [[nodiscard]] int markComputedFunctionsOutOfDate(int planId, int yearId, int streamId, int reachId);
+    // A stage-damage function the engine did not compute (typed in the window program, imported from
+    // an "SD_Name" record, or from a converted study), with the key it is assigned at, its names
+    // filled.
+    struct UserFunction {
+        std::string name;
+        LookupKey key;
+    };
+    // Every such function assigned at the plan and year, in key order: those a computation of the
+    // plan and year replaces.
+    std::vector<UserFunction> userFunctionsOf(int planId, int yearId);
+    // Whether the function assigned at the key is one the engine computed.
+    bool computedByEngineAt(const LookupKey& key);
+    // How many functions assigned at the plan and year are marked not valid (out of date).
+    int countNotValid(int planId, int yearId);
     // The flags setValidityAt changes in a function, as stored, with its id and name.
     struct FunctionMarks {
         int functionId = -1;

@@ -34,6 +34,7 @@ int FreqFuncAssignManager::checkName(std::string_view planName, std::string_view
         reachIds.push_back(entry.getId());
     int answer = 1;
     m_failedCheck.clear();
+    m_failedBuilt.reset();
     for (int reachId : reachIds) {
         DamageReach reach;
         if (const int rc = reaches->readById(reachId, reach)) {
@@ -53,6 +54,10 @@ int FreqFuncAssignManager::checkName(std::string_view planName, std::string_view
         if (const int rc = getFunctionData()->readCurrentFunction(function)) {
             m_failedCheck = "The frequency function of the " + where + " cannot be read: " +
                             std::string(statusCodeText(rc));
+            answer = 0;
+            break;
+        }
+        if (failsAsBuiltOutOfDate(function, planId, yearId, reach, planName, yearName)) {
             answer = 0;
             break;
         }

@@ -29,6 +29,7 @@ int RatingCurveAssignManager::checkName(std::string_view planName, std::string_v
     getLookupManager()->getKey().setIds(planId, yearId, -1, -1, -1);
     auto* frequencies = dynamic_cast<FreqFuncAssignManager*>(studyLinks().assignManager(AssignKind::FreqFunc));
     m_failedCheck.clear();
+    m_failedBuilt.reset();
     return everyStudyReachPasses([&](const DamageReach& reach) {
         const int streamId = reach.getStreamId();
         const int reachId = reach.getId();
@@ -51,6 +52,7 @@ int RatingCurveAssignManager::checkName(std::string_view planName, std::string_v
                             std::string(statusCodeText(read));
             return false;
         }
+        if (failsAsBuiltOutOfDate(curve, planId, yearId, reach, planName, yearName)) return false;
         if (const int rc = curve.validate()) {
             m_failedCheck = "The stage-discharge function \"" + trimmedTrailingBlanks(curve.getName()) + "\" of the " +
                             where + " cannot be used: " + curve.describeFault(rc) + ".";

@@ -5,10 +5,14 @@
 #include "FrequencyFunction.h"
 #include "Levee.h"
 #include "LookupKey.h"
+#include "ProfileBuildNote.h"
 #include "RatingCurve.h"
 #include "StatusCodes.h"
 #include "StudyLinks.h"
+#include "TextUtil.h"
 
+#include <optional>
+#include <type_traits>
 #include <vector>
 
 template <class Object>
@@ -199,6 +203,123 @@ bool ReachAssignManager<Object>::everyStudyReachPasses(const std::function<bool(
     // The position saved above is taken back.
     static_cast<void>(reaches->restorePosition());
     return passes;
+}
+
+template <class Object>
+int ReachAssignManager<Object>::storeAndAssignBuiltFromProfiles(Object& object, std::string_view planName,
+                                                                std::string_view yearName, std::string_view streamName,
+                                                                std::string_view reachName)
+{
+    m_keepsBuildNote = true;
+    const int rc = storeAndAssignByNames(object, planName, yearName, streamName, reachName);
+    m_keepsBuildNote = false;
+    return rc;
+}
+
+template <class Object>
+void ReachAssignManager<Object>::prepareObjectForStore(ZbObjectDataLook& object)
+{
+    if (m_keepsBuildNote || !ProfileBuildNote::isNote(object.getMetaData())) return;
+    // Stored by the user (an editor, the import, a copy): no longer the one wspget built, and
+    // not marked by the profile set it was built from.
+    object.setMetaData("");
+}
+
+template <class Object>
+bool ReachAssignManager<Object>::mayTakeUnusedNamed(const ZbObjectDataLook& named) const
+{
+    return m_keepsBuildNote && ProfileBuildNote::isNote(named.getMetaData());
+}
+
+template <class Object>
+int ReachAssignManager<Object>::markBuiltFromProfiles(int planId, int yearId, int streamId)
+{
+    if (!tablesReady() || planId < 1 || yearId < 1 || streamId < 1) return 0;
+    DbfFileZbDataLookManager& data = *getDataManager();
+    DATA4* table = data.getTable();
+    FIELD4* id = data.getFieldHandleByDescription("ID");
+    FIELD4* validity = data.getFieldHandleByDescription("VALIDITY");
+    FIELD4* outOfDate = data.getFieldHandleByDescription("OUT OF DATE");
+    FIELD4* meta = data.getFieldHandleByDescription("META DATA");
+    if (!data.isOpen() || !table || !id || !validity || !outOfDate || !meta) return 0;
+
+    // Collected first: the marks below move the table.
+    std::vector<int> built;
+    TAG4* selected = d4tagSelected(table);
+    d4tagSelect(table, nullptr);
+    int walk = d4top(table);
+    for (; walk == 0 && !d4eof(table); walk = d4skip(table, 1)) {
+        if (d4deleted(table) || (f4long(validity) == 0 && f4long(outOfDate) == 1)) continue;
+        const std::optional<ProfileBuildNote> note = ProfileBuildNote::parse(f4memoStr(meta));
+        if (note && note->names(planId, yearId, streamId)) built.push_back(static_cast<int>(f4long(id)));
+    }
+    d4tagSelect(table, selected);
+    if (walk < 0) return failWith(kStatusFileError);
+
+    for (int functionId : built) {
+        // What is computed from the function first, at every key it is assigned to; then the
+        // function: a marking cut short never leaves a result current over a marked function.
+        const int kept = getLookupManager()->refreshCurrentRecordNo();
+        const std::vector<LookupKey> keys = keysAssigning(functionId);
+        static_cast<void>(getLookupManager()->positionAt(kept));
+        for (const LookupKey& key : keys) {
+            int rc = markResult(key.getPlanId(), key.getYearId(), key.getStreamId(), key.getReachId());
+            if (rc == 0) rc = markComputedStageDamageAt(key.getPlanId(), key.getYearId(), key.getStreamId(),
+                                                        key.getReachId());
+            if (rc != 0) return failWith(rc);
+        }
+        int rc = data.seekId(functionId);
+        if (rc == 0) rc = f4assignLong(validity, 0);
+        if (rc == 0) rc = f4assignLong(outOfDate, 1);
+        if (rc == 0) rc = data.flushTable();
+        data.getNavigator()->setListValid(0);
+        if (rc != 0) return failWith(kStatusFileError);
+    }
+    return 0;
+}
+
+template <class Object>
+std::optional<OutOfDateBuiltFunction> ReachAssignManager<Object>::asBuiltOutOfDate(
+    const Object& function, int planId, int yearId, const DamageReach& reach, std::string_view planName,
+    std::string_view yearName)
+{
+    const std::optional<ProfileBuildNote> note = outOfDateBuildNote(function);
+    if (!note) return std::nullopt;
+    OutOfDateBuiltFunction built;
+    built.note = *note;
+    built.frequency = std::is_same_v<Object, FrequencyFunction>;
+    built.name = trimmedTrailingBlanks(function.getName());
+    built.planId = planId;
+    built.yearId = yearId;
+    built.streamId = reach.getStreamId();
+    built.reachId = reach.getId();
+    built.planName = std::string(planName);
+    built.yearName = std::string(yearName);
+    built.streamName = trimmedTrailingBlanks(DamageReach(reach).getStreamName());
+    built.reachName = trimmedTrailingBlanks(reach.getName());
+    return built;
+}
+
+template <class Object>
+bool ReachAssignManager<Object>::failsAsBuiltOutOfDate(const Object& function, int planId, int yearId,
+                                                       const DamageReach& reach, std::string_view planName,
+                                                       std::string_view yearName)
+{
+    m_failedBuilt = asBuiltOutOfDate(function, planId, yearId, reach, planName, yearName);
+    if (!m_failedBuilt) return false;
+    m_failedCheck = m_failedBuilt->describe();
+    return true;
+}
+
+template <class Object>
+std::optional<OutOfDateBuiltFunction> ReachAssignManager<Object>::builtOutOfDateAt(int planId, int yearId,
+                                                                                   const DamageReach& reach,
+                                                                                   std::string_view planName,
+                                                                                   std::string_view yearName)
+{
+    Object function;
+    if (readAssignedByIds(function, planId, yearId, reach.getStreamId(), reach.getId(), -1) != 0) return std::nullopt;
+    return asBuiltOutOfDate(function, planId, yearId, reach, planName, yearName);
 }
 
 template class ReachAssignManager<FrequencyFunction>;

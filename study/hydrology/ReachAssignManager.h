@@ -5,11 +5,13 @@
 // the data table reads its current object.
 
 #include "AssignedFunctionManager.h"
+#include "ProfileBuildNote.h"
 
 class DamageReach;
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -59,6 +61,25 @@ public:
     [[nodiscard]] int unassignByNames(std::string_view planName, std::string_view yearName, std::string_view streamName,
                                       std::string_view reachName);
 
+    // wspget's store: the object built from a profile set, with its note (ProfileBuildNote) in its
+    // meta data, stored and assigned at the key as storeAndAssignByNames does, its note kept. Every
+    // other store of the kind clears such a note: the object is then the user's own.
+    [[nodiscard]] int storeAndAssignBuiltFromProfiles(Object& object, std::string_view planName,
+                                                      std::string_view yearName, std::string_view streamName,
+                                                      std::string_view reachName);
+    // The functions wspget built from the profile set of the plan, year and stream (their note names
+    // them) that are not marked yet, marked not valid and out of date, each after the results and
+    // the engine's stage-damage functions at every key it is assigned to: the first failed mark's
+    // code (nothing marked after it), else 0.
+    [[nodiscard]] int markBuiltFromProfiles(int planId, int yearId, int streamId);
+    // After a check of a plan and year's functions (checkName) that failed on a function wspget built
+    // and a change of its profile set marked out of date: that function, where the check met it.
+    const std::optional<OutOfDateBuiltFunction>& failedBuiltFunction() const { return m_failedBuilt; }
+    // The function assigned at the plan, year and reach when wspget built it and it is out of date;
+    // none when it is not, or nothing is assigned there.
+    std::optional<OutOfDateBuiltFunction> builtOutOfDateAt(int planId, int yearId, const DamageReach& reach,
+                                                           std::string_view planName, std::string_view yearName);
+
 protected:
     // Sets up the kind's tables, names them in the folder (none: names only).
     ReachAssignManager(std::unique_ptr<DbfFileZbDataLookManager> data, std::unique_ptr<DbfFileZbLookupManager> lookup,
@@ -73,11 +94,24 @@ protected:
     bool marksComputedStageDamage() const override { return true; }
     [[nodiscard]] int addWhenMissing(ZbObjectDataLook& object, int planId, int yearId, int streamId,
                                      int reachId) override;
+    void prepareObjectForStore(ZbObjectDataLook& object) override;
+    // wspget's store takes the name of a function it built before that no key uses any more (the
+    // user stored another at its key since).
+    bool mayTakeUnusedNamed(const ZbObjectDataLook& named) const override;
 
     // Every damage reach of the study (every stream) in id order, the reach list's filter and
     // position kept: true when the check holds for each (and when there is no reach list); false
     // at the first reach that cannot be read or fails the check.
     static bool everyStudyReachPasses(const std::function<bool(const DamageReach&)>& check);
+    // For a check: when the function read at the key is one wspget built that is out of date, it is
+    // kept for failedBuiltFunction and told as the check's failure, and true is answered.
+    bool failsAsBuiltOutOfDate(const Object& function, int planId, int yearId, const DamageReach& reach,
+                               std::string_view planName, std::string_view yearName);
+    static std::optional<OutOfDateBuiltFunction> asBuiltOutOfDate(const Object& function, int planId, int yearId,
+                                                                  const DamageReach& reach, std::string_view planName,
+                                                                  std::string_view yearName);
+
+    std::optional<OutOfDateBuiltFunction> m_failedBuilt;
 
 private:
     // The stored object of that name assigned at the key of those names (taken over: the key's own
@@ -86,6 +120,8 @@ private:
                                     std::string_view streamName, std::string_view reachName, bool takeOver);
     std::string m_dataTableName;
     std::string m_lookupTableName;
+    // Set for the length of wspget's store alone.
+    bool m_keepsBuildNote = false;
 };
 
 class FrequencyFunction;

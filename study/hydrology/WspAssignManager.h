@@ -55,6 +55,7 @@ protected:
     std::unique_ptr<ZbObjectDataLook> newObject() const override { return std::make_unique<Wsp>(); }
     bool marksResults() const override { return false; }
     bool marksComputedStageDamage() const override { return true; }
+    bool marksFunctionsBuiltFromIt() const override { return true; }
     [[nodiscard]] int addWhenMissing(ZbObjectDataLook& object, int planId, int yearId, int streamId,
                                      int reachId) override;
 };

@@ -128,7 +128,9 @@ TEST_F(MissingStepTest, FailureNamesTheMissingStepAndItsCommand)
         {State::StageDamageOutOfDate, "eadrun", {kStudyName, kWithout, "2020", "0"}, kStatusStageDamageErrors,
          "Problem:   " + std::string(statusCodeText(kStatusStageDamageErrors)),
          {"The stage-damage functions of plan Without, year 2020 are missing or out of date: run stagedmg " + kStudy +
-          " Without 2020 first."}},
+          " Without 2020 first; it replaces the stage-damage function of every damage reach and category of plan "
+          "Without, year 2020, among them 4 that were typed, imported or converted and not computed (\"Damage 1-0\" "
+          "first): export a function you mean to keep with econload and import it again afterwards."}},
     };
     State reached = State::NothingComputed;
     for (const Case& c : cases) {

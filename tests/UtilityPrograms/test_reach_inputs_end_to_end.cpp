@@ -15,12 +15,18 @@
 #include "EADResult.h"
 #include "EadResultAssignManager.h"
 #include "EconloadDriver.h"
+#include "NextSteps.h"
 #include "NumberConversion.h"
 #include "RatingCurve.h"
 #include "RatingCurveAssignManager.h"
 #include "RecordingHost.h"
+#include "StageDamageEngine.h"
 #include "StagedmgDriver.h"
 #include "StatusCodes.h"
+#include "FreqFuncAssignManager.h"
+#include "FrequencyFunction.h"
+#include "WspAssignManager.h"
+#include "WspgetDriver.h"
 #include "Study.h"
 #include "UncertainPairedData.h"
 #include "console_test_support.h"
@@ -82,9 +88,11 @@ std::string numbers(const std::string& code, const std::vector<double>& values)
 // at them, the same at both cross-sections.
 const std::vector<std::string> kProfileStages = {"103", "103.62", "104.06", "104.52", "104.86", "105.19", "105.6", "105.92"};
 
-std::string profilesText(const std::vector<std::string>& stages)
+const std::vector<std::string> kProfileFlows = {"1000", "1622", "2091", "2738", "3259", "3817", "4605", "5245"};
+
+std::string profilesText(const std::vector<std::string>& stages,
+                         const std::vector<std::string>& flows = kProfileFlows)
 {
-    const std::vector<std::string> flows = {"1000", "1622", "2091", "2738", "3259", "3817", "4605", "5245"};
     std::string text = row({"WSP_Name", "Plan", "Year", "Stream", "Type"}) +
                        row({"Brook profiles", "Without", "2055", "Brook", "DISCHARGE_FREQ"}) +
                        row({"WSP_Probability"}) +
@@ -110,14 +118,20 @@ std::string frequencyText(const std::string& logMean)
            row({"", "LP3", logMean, numconv::shortest(kLogSd), "0"});
 }
 
-// The study's keyword text without its stage-discharge function and without structures.
-std::string studyText()
+// The plan, year, stream, reach and damage categories of the study.
+std::string configurationText(bool roads = false)
 {
     return row({"Plan_Name", "Plan_Desc"}) + row({"Without", "Without-project condition"}) + row({"Year_Name"}) +
            row({"2055"}) + row({"Strm_Nme"}) + row({"Brook"}) +
            row({"Rch_Name", "Stream_Nme", "Beg_Sta", "End_Sta", "Bank", "Index_Sta"}) +
            row({"Meadows", "Brook", "0", "4000", "Both", "2000"}) + row({"Cat_Name", "Cost_Factor"}) +
-           row({"Residential", "1"}) + profilesText(kProfileStages) + frequencyText(numconv::shortest(kLogMean));
+           row({"Residential", "1"}) + (roads ? row({"Roads", "1"}) : std::string());
+}
+
+// The study's keyword text without its stage-discharge function and without structures.
+std::string studyText()
+{
+    return configurationText() + profilesText(kProfileStages) + frequencyText(numconv::shortest(kLogMean));
 }
 
 std::string ratingText(const std::vector<double>& q, const std::vector<double>& s)
@@ -170,6 +184,17 @@ protected:
         return run(runEconload, {"econload", m_study, "1", (m_dir / "study.txt").string()});
     }
     int stagedmg() { return run(runStagedmgProgram, {"stagedmg", m_study, "Without", "2055", "0"}); }
+    int wspget() { return run(runWspget, {"wspget", m_study, "Without", "2055"}); }
+    int import(const std::string& text)
+    {
+        testsupport::writeFile(m_dir / "after.txt", text);
+        return run(runEconload, {"econload", m_study, "1", (m_dir / "after.txt").string()});
+    }
+    void removeStudy()
+    {
+        fs::remove_all(m_dir / "Brook");
+        fs::remove(m_dir / "Brook.sty");
+    }
     int eadrun() { return run(runEadProgram, {"eadrun", m_study, "Without", "2055", "0"}); }
     // A driver on its arguments, what it prints kept in printed; quiet on standard output, where
     // the study's open and close and the import's progress go.
@@ -442,6 +467,196 @@ TEST_F(ReachInputsEndToEnd, AnInputStoredAfterStagedmgMakesEadrunAskForStagedmgA
     ASSERT_EQ(eadrun(), 0) << printed;
     const double expected = referenceDamage(kLongQ, kLongS);
     EXPECT_NEAR(storedDamage(), expected, 0.005 * expected);
+}
+
+// Profiles corrected after wspget built the frequency and stage-discharge functions from them:
+// eadrun and stagedmg refuse the functions wspget built as out of date and name the wspget
+// command, with the user's own function it will replace, then stagedmg; following each line's
+// command, in order, gives the damage of the study entered right from the start.
+TEST_F(ReachInputsEndToEnd, ProfilesCorrectedAfterWspgetSendTheUserToWspgetAndThenStagedmg)
+{
+    testsupport::writeFile(m_dir / "nameCodes.txt", "PLAN,Without,W\nYEAR,2055,55\nREACH,Meadows,M\n");
+    // Pasted wrong: steeper stages at the same flows.
+    std::vector<std::string> wrongStages;
+    for (const std::string& stage : kProfileStages)
+        wrongStages.push_back(numconv::shortest(103.0 + 1.5 * (std::stod(stage) - 103.0)));
+
+    // The study entered right from the start.
+    ASSERT_EQ(makeStudy(configurationText() + profilesText(kProfileStages) + structuresText()), 0) << printed;
+    ASSERT_EQ(wspget(), 0) << printed;
+    ASSERT_EQ(stagedmg(), 0) << printed;
+    ASSERT_EQ(eadrun(), 0) << printed;
+    const double right = storedDamage();
+    ASSERT_GT(right, 0.0);
+    removeStudy();
+
+    // The profiles pasted wrong, computed, then a stage-discharge function of the user's own.
+    ASSERT_EQ(makeStudy(configurationText() + profilesText(wrongStages) + structuresText()), 0)
+        << printed;
+    ASSERT_EQ(wspget(), 0) << printed;
+    ASSERT_EQ(stagedmg(), 0) << printed;
+    ASSERT_EQ(eadrun(), 0) << printed;
+    ASSERT_GT(std::abs(storedDamage() - right), 0.01 * right);
+    ASSERT_EQ(import(ratingText(kLongQ, kLongS)), 0) << printed;
+
+    // The right profiles imported under the same name.
+    ASSERT_EQ(import(profilesText(kProfileStages)), 0) << printed;
+    const std::string outOfDate = "The frequency function \"W55M\" of the plan Without, year 2055, reach Meadows is "
+                                  "out of date: wspget built it from the profile set of plan Without, year 2055, "
+                                  "stream Brook, and a profile set was stored, assigned or removed there since.";
+    const std::string step = "Run " + commandLine({"wspget", m_study, "Without", "2055"}) +
+                             " first (it reads nameCodes.txt from the working folder or from beside the study file, "
+                             "and stores a frequency function, and a stage-discharge function where the profiles "
+                             "hold discharges, at every reach of plan Without, year 2055 whose stream has a profile "
+                             "set, in place of the one there, among them one that wspget did not build (\"Meadows "
+                             "rating\"): export a function you mean to keep with econload and import it again "
+                             "afterwards), then run " +
+                             commandLine({"stagedmg", m_study, "Without", "2055"}) + ".";
+    const StoredTotal before = storedTotal();
+    EXPECT_EQ(eadrun(), kStatusProbabilityFunctionErrors) << printed;
+    EXPECT_NE(printed.find(outOfDate), std::string::npos) << printed;
+    EXPECT_NE(printed.find(step), std::string::npos) << printed;
+    EXPECT_EQ(stagedmg(), StageDamageCodes::kBuiltFunctionOutOfDate) << printed;
+    EXPECT_NE(printed.find(outOfDate), std::string::npos) << printed;
+    EXPECT_NE(printed.find(step), std::string::npos) << printed;
+    // stagedmg stored nothing.
+    EXPECT_EQ(storedTotal().damages, before.damages);
+
+    // Every command the lines name, in order.
+    ASSERT_EQ(wspget(), 0) << printed;
+    EXPECT_NE(printed.find("Replaced the stage-discharge function \"Meadows rating\" of plan Without, year 2055, "
+                           "reach Meadows, which wspget had not built"),
+              std::string::npos)
+        << printed;
+    EXPECT_EQ(eadrun(), kStatusStageDamageErrors) << printed;
+    EXPECT_NE(printed.find("are missing or out of date: run " + commandLine({"stagedmg", m_study, "Without", "2055"}) +
+                           " first."),
+              std::string::npos)
+        << printed;
+    ASSERT_EQ(stagedmg(), 0) << printed;
+    ASSERT_EQ(eadrun(), 0) << printed;
+    EXPECT_DOUBLE_EQ(storedDamage(), right);
+
+    // A function wspget built and the user stored again is the user's own: a profile set stored
+    // later does not mark it.
+    withStudy([&](Study& study) {
+        FrequencyFunction function;
+        ASSERT_EQ(study.mp_theFreqFuncAssignedManager->readAssignedByNames(function, "Without", "2055", "Brook",
+                                                                            "Meadows", ""),
+                  0);
+        ASSERT_EQ(study.mp_theFreqFuncAssignedManager->saveAssignedByNames(function, "Without", "2055", "Brook",
+                                                                            "Meadows"),
+                  0);
+    });
+    ASSERT_EQ(import(profilesText(wrongStages)), 0) << printed;
+    EXPECT_EQ(eadrun(), kStatusRatingCurveErrors) << printed;
+    EXPECT_EQ(printed.find("The frequency function"), std::string::npos) << printed;
+    withStudy([&](Study& study) {
+        FrequencyFunction function;
+        ASSERT_EQ(study.mp_theFreqFuncAssignedManager->readAssignedByNames(function, "Without", "2055", "Brook",
+                                                                            "Meadows", ""),
+                  0);
+        EXPECT_EQ(function.getMetaData(), "");
+        // The profile set removed: wspget builds nothing at the reach any more.
+        ASSERT_EQ(study.mp_theWspAssignedManager->unassignByNames("Without", "2055", "Brook", ""), 0);
+    });
+    EXPECT_EQ(eadrun(), kStatusRatingCurveErrors) << printed;
+    EXPECT_NE(printed.find("The profile set of plan Without, year 2055, stream Brook gives no stage-discharge function "
+                           "at reach Meadows any more (none is assigned there, or its profiles give none at the "
+                           "reach): store a stage-discharge function of your own at reach Meadows for plan Without, "
+                           "year 2055 (a Rate_Name record through " +
+                           commandLine({"econload", m_study, "1", "FILE"}) +
+                           ", or Hydrology > Stage-Discharge Functions in the window program), then run " +
+                           commandLine({"stagedmg", m_study, "Without", "2055"}) + "."),
+              std::string::npos)
+        << printed;
+}
+
+// stagedmg replaces the stage-damage function of every reach and category, those the user typed
+// or imported among them, and names each of those; eadrun's line that sends the user to stagedmg
+// says so beforehand.
+TEST_F(ReachInputsEndToEnd, StagedmgNamesEveryFunctionOfTheUsersItReplaces)
+{
+    std::vector<double> stages, totals;
+    structureDamage(stages, totals);
+    const std::vector<double> zeros(stages.size(), 0.0);
+    const std::string imported = row({"SD_Name", "Plan", "Year", "Stream", "Reach", "Category"}) +
+                                 row({"Meadows roads", "Without", "2055", "Brook", "Meadows", "Roads"}) +
+                                 numbers("TStage", stages) + numbers("T", totals) + numbers("TN", zeros);
+    const std::string study = configurationText(true) + profilesText(kProfileStages) +
+                              frequencyText(numconv::shortest(kLogMean)) + ratingText(kLongQ, kLongS) +
+                              structuresText();
+    ASSERT_EQ(makeStudy(study), 0) << printed;
+    ASSERT_EQ(stagedmg(), 0) << printed;
+    const StoredTotal computed = storedTotal();
+
+    // One typed in the window program's editor, one imported.
+    withStudy([&](Study& study) {
+        AggregateDamageFunction function;
+        ASSERT_EQ(study.mp_theAggDamageAssignedManager->readAssignedByNames(function, "Without", "2055", "Brook",
+                                                                             "Meadows", "Residential"),
+                  0);
+        ASSERT_EQ(function.setName("Typed homes"), 0);
+        ASSERT_EQ(study.mp_theAggDamageAssignedManager->saveAssignedByNames(function, "Without", "2055", "Brook",
+                                                                             "Meadows", "Residential"),
+                  0);
+    });
+    ASSERT_EQ(import(imported + ratingText(kLongQ, kLongS)), 0) << printed;
+    ASSERT_EQ(eadrun(), 0) << printed;
+    ASSERT_EQ(stagedmg(), 0) << printed;
+    for (const char* line :
+         {"Replaced the stage-damage function \"Typed homes\" of plan Without, year 2055, reach Meadows, category "
+          "Residential, which was typed, imported or converted: it now holds the damage computed from the structures "
+          "(zeros where none of the category lies at the reach).\n",
+          "Replaced the stage-damage function \"Meadows roads\" of plan Without, year 2055, reach Meadows, category "
+          "Roads, which was typed, imported or converted: it now holds the damage computed from the structures "
+          "(zeros where none of the category lies at the reach).\n"})
+        EXPECT_NE(printed.find(line), std::string::npos) << printed;
+    // The study after: the engine's functions at both keys, the roads at zero.
+    EXPECT_EQ(storedTotal().stages, computed.stages);
+    withStudy([&](Study& study) {
+        AggregateDamageFunction roads;
+        ASSERT_EQ(study.mp_theAggDamageAssignedManager->readAssignedByNames(roads, "Without", "2055", "Brook",
+                                                                             "Meadows", "Roads"),
+                  0);
+        EXPECT_TRUE(roads.isComputedByEngine());
+        const UncertainPairedData& total = *roads.getComponentTable(AggregateDamageFunction::kTotal);
+        for (int i = 0; i < total.getNumRows(); ++i) EXPECT_EQ(total.getYValues()[i], 0.0);
+    });
+
+    // The imported one again, and a rating stored: the computed function is out of date, and the
+    // line that sends the user to stagedmg names what it replaces.
+    ASSERT_EQ(import(imported + ratingText(kLongQ, kLongS)), 0) << printed;
+    EXPECT_EQ(eadrun(), kStatusStageDamageErrors) << printed;
+    EXPECT_NE(printed.find("of the plan Without, year 2055, reach Meadows, category Residential is out of date: a "
+                           "structure or an input it depends on changed since it was stored or computed (it is the "
+                           "one stage-damage function of plan Without, year 2055 out of date)."),
+              std::string::npos)
+        << printed;
+    EXPECT_NE(printed.find("The stage-damage functions of plan Without, year 2055 are missing or out of date: run " +
+                           commandLine({"stagedmg", m_study, "Without", "2055"}) +
+                           " first; it replaces the stage-damage function of every damage reach and category of "
+                           "plan Without, year 2055, among them one that was typed, imported or converted and not "
+                           "computed (\"Meadows roads\"): export a function you mean to keep with econload and "
+                           "import it again afterwards."),
+              std::string::npos)
+        << printed;
+}
+
+// wspget names a function of the user's it replaces.
+TEST_F(ReachInputsEndToEnd, WspgetNamesAFunctionOfTheUsersItReplaces)
+{
+    testsupport::writeFile(m_dir / "nameCodes.txt", "PLAN,Without,W\nYEAR,2055,55\nREACH,Meadows,M\n");
+    ASSERT_EQ(makeStudy(studyText()), 0) << printed;
+    ASSERT_EQ(wspget(), 0) << printed;
+    EXPECT_NE(printed.find("Replaced the frequency function \"Meadows flows\" of plan Without, year 2055, reach "
+                           "Meadows, which wspget had not built: the reach now uses the one built from the "
+                           "profiles.\n"),
+              std::string::npos)
+        << printed;
+    // What wspget itself built is not told again.
+    ASSERT_EQ(wspget(), 0) << printed;
+    EXPECT_EQ(printed.find("Replaced the"), std::string::npos) << printed;
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 // (and their results) before anything is written. A function the user typed is not marked. The
 // study is the README's first study, computed once by the programs; each case changes a copy.
 
+#include "FreqFuncAssignManager.h"
 #include "FrequencyFunction.h"
+#include "LookupKey.h"
 #include "Levee.h"
 #include "RatingCurve.h"
 #include "Wsp.h"
@@ -92,6 +94,21 @@ TEST_F(ComputedFunctionMarks, AChangedInputMarksTheComputedFunctionsOfItsKeysAnd
              return rewriteForAllUsesAt<RatingCurve>(*s.mp_theRatingCurveAssignedManager, "Levee", "2080", "Lower");
          },
          everyResultOf("Lower")},
+        {"a function added at a key without one under the name of a function two plans use: every key of it",
+         [](Study& s) {
+             FreqFuncAssignManager& frequencies = *s.mp_theFreqFuncAssignedManager;
+             if (const int rc = frequencies.unassignByNames("Levee", "2030", kStream, "Upper")) return rc;
+             FrequencyFunction shared;
+             if (const int rc = frequencies.readAssignedByNames(shared, "Without", "2030", kStream, "Lower", ""))
+                 return rc;
+             static_cast<void>(shared.setDescription("Written over"));
+             LookupKey key;
+             key.setNames("Levee", "2030", kStream, "Upper", "");
+             return frequencies.addAtIds(shared, key.getPlanId(), key.getYearId(), key.getStreamId(),
+                                         key.getReachId());
+         },
+         millcreek::both(millcreek::both(keyResults("Levee", "2030", "Upper"), keyResults("Without", "2030", "Lower")),
+                         keyResults("Levee", "2030", "Lower"))},
         {"the levee of one year unassigned",
          [](Study& s) {
              return s.mp_theLeveeAssignedManager->unassignByNames("Levee", "2080", kStream, "Lower");

@@ -7,6 +7,7 @@
 // Each walk repeats the delete in a fresh copy of the study, the n-th write refused, for n = 1, 2,
 // ... until it makes fewer; the same walk ends the delete by a kill at its n-th write.
 
+#include "AggregateDamageFunction.h"
 #include "DamageReachList.h"
 #include "PlanList.h"
 #include "StreamList.h"
@@ -169,6 +170,26 @@ std::vector<Assignment> assignmentsInRemovalOrder(Study& study, const DeleteCase
     return all;
 }
 
+// The stage-damage functions stagedmg computed at the keys of the object (its id in the field of
+// the key description) that are still shown current (valid), by id.
+std::vector<int> computedFunctionsShownCurrent(Study& study, const DeleteCase& c, int id)
+{
+    DbfFileManager& data = *study.mp_theAggDamageAssignedManager->getDataManager();
+    FIELD4* key = data.getFieldHandleByDescription(c.keyDescription);
+    FIELD4* functionId = data.getFieldHandleByDescription("ID");
+    FIELD4* validity = data.getFieldHandleByDescription("VALIDITY");
+    FIELD4* meta = data.getFieldHandleByDescription("META DATA");
+    std::vector<int> current;
+    if (!key || !functionId || !validity || !meta) return current;
+    DATA4* table = data.getTable();
+    d4tagSelect(table, nullptr);
+    for (int rc = d4top(table); rc == 0 && !d4eof(table); rc = d4skip(table, 1))
+        if (!d4deleted(table) && f4long(key) == id && f4long(validity) != 0 &&
+            AggregateDamageFunction::isComputedNote(f4memoStr(meta)))
+            current.push_back(static_cast<int>(f4long(functionId)));
+    return current;
+}
+
 void PrintTo(const DeleteCase& c, std::ostream* out) { *out << c.name; }
 
 class DeleteWritePoints : public millcreek::ComputedStudyTest, public ::testing::WithParamInterface<DeleteCase> {};
@@ -241,6 +262,14 @@ TEST_P(DeleteWritePoints, ARefusedWriteLeavesNothingOnAMissingObjectAndTellsADel
                                                          assignments.end());
                 EXPECT_TRUE(kept == notReached) << "code " << code << ": " << kept.size() << " of "
                                                 << assignments.size() << " assignments left, not the last ones";
+                // A reach's or stream's delete marks what was computed there before its first
+                // removal: once it removed anything, no computed function there is shown current
+                // over an input it took.
+                if (kept.size() < assignments.size() && c.keyDescription != std::string("PLAN ID")) {
+                    EXPECT_EQ(computedFunctionsShownCurrent(left.study(), c, id), std::vector<int>{})
+                        << "code " << code << ": " << kept.size() << " of " << assignments.size()
+                        << " assignments left";
+                }
             }
             // The stream went only with its reaches and its structures.
             if (gone && c.carriesEveryReachAndStructure) {

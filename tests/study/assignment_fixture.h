@@ -105,6 +105,8 @@ public:
         setTables(std::move(data), std::move(lookup));
         setLevel(level);
     }
+    // A change at a key marks its result, as the function kinds' managers do.
+    bool marksResults() const override { return true; }
     int saveByIds(ZbObjectDataLook& object, int appendAllowed, int secondFlag, int planId, int yearId, int streamId,
                   int reachId, int categoryId) override
     {

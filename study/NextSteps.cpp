@@ -1,0 +1,198 @@
+#include "NextSteps.h"
+
+#include "AggDamgFuncAssignManager.h"
+#include "DamageReach.h"
+#include "DamageReachList.h"
+#include "FreqFuncAssignManager.h"
+#include "FrequencyFunction.h"
+#include "LookupKey.h"
+#include "RatingCurve.h"
+#include "RatingCurveAssignManager.h"
+#include "Study.h"
+#include "StudyLinks.h"
+#include "TextUtil.h"
+
+namespace {
+
+std::string inQuotes(std::string_view name) { return "\"" + std::string(name) + "\""; }
+
+// The current name of a list entry of the id; the one given when the list has no such entry.
+std::string currentName(StudyList list, int id, const std::string& given)
+{
+    DbfFileZbDataManager* entries = studyLinks().list(list);
+    std::string name;
+    if (!entries || id < 1 || entries->findNameById(id, name) != 0) return given;
+    return trimmedTrailingBlanks(name);
+}
+
+// What wspget builds at a reach from the profile set of the plan, year and stream: whether it
+// builds the function of the kind there.
+bool wspgetBuilds(std::string_view plan, std::string_view year, std::string_view stream, std::string_view reach,
+                  bool frequency)
+{
+    FrequencyFunction built;
+    if (built.buildGraphicalFromWsp(plan, year, stream, reach) != 0) return false;
+    if (frequency) return true;
+    if (built.getDataType() != FrequencyFunction::kDischarge) return false;
+    RatingCurve curve;
+    return curve.buildFromProfiles(plan, year, stream, reach) == 0;
+}
+
+// The functions of the plan and year a wspget run replaces that wspget did not build: how many,
+// and the first by name.
+struct Replaced {
+    int count = 0;
+    std::string first;
+    void add(const std::string& name)
+    {
+        if (count++ == 0) first = name;
+    }
+};
+
+Replaced wspgetReplaces(std::string_view plan, std::string_view year)
+{
+    Replaced replaced;
+    Study* study = getStudy();
+    DamageReachList* reaches = studyLinks().reachList();
+    if (!study || !reaches || !study->mp_theFreqFuncAssignedManager || !study->mp_theRatingCurveAssignedManager)
+        return replaced;
+    const int keptFilter = reaches->getStreamFilter();
+    static_cast<void>(reaches->setStreamFilter(-1));
+    const std::vector<ZbObjectDataIndexed> list = reaches->getRecordList(DbfFileZbDataManager::kOrderName);
+    static_cast<void>(reaches->setStreamFilter(keptFilter));
+    for (const ZbObjectDataIndexed& entry : list) {
+        DamageReach reach;
+        if (reaches->readById(entry.getId(), reach) != 0) continue;
+        const std::string name = trimmedTrailingBlanks(reach.getName());
+        const std::string stream = trimmedTrailingBlanks(reach.getStreamName());
+        if (!wspgetBuilds(plan, year, stream, name, true)) continue;
+        FrequencyFunction frequency;
+        if (study->mp_theFreqFuncAssignedManager->readAssignedByNames(frequency, plan, year, stream, name, "") == 0 &&
+            !ProfileBuildNote::isNote(frequency.getMetaData()))
+            replaced.add(trimmedTrailingBlanks(frequency.getName()));
+        if (!wspgetBuilds(plan, year, stream, name, false)) continue;
+        RatingCurve rating;
+        if (study->mp_theRatingCurveAssignedManager->readAssignedByNames(rating, plan, year, stream, name, "") == 0 &&
+            !ProfileBuildNote::isNote(rating.getMetaData()))
+            replaced.add(trimmedTrailingBlanks(rating.getName()));
+    }
+    return replaced;
+}
+
+std::string stageDamageCommand(StepAudience audience, std::string_view study, std::string_view plan,
+                               std::string_view year)
+{
+    if (audience == StepAudience::Console)
+        return "run " + commandLine({"stagedmg", std::string(study), std::string(plan), std::string(year)});
+    return "compute them in Economics > Compute Stage-Damage Functions for plan " + std::string(plan) + ", year " +
+           std::string(year);
+}
+
+}  // namespace
+
+std::string commandLine(const std::vector<std::string>& words)
+{
+    std::string line;
+    for (const std::string& word : words) {
+        if (!line.empty()) line += ' ';
+        const bool quote = word.empty() || word.find_first_of(" \t\"'") != std::string::npos;
+        line += quote ? "\"" + word + "\"" : word;
+    }
+    return line;
+}
+
+std::string stageDamageReplaces(std::string_view plan, std::string_view year)
+{
+    Study* study = getStudy();
+    AggDamgFuncAssignManager* functions = study ? study->mp_theAggDamageAssignedManager.get() : nullptr;
+    if (!functions) return {};
+    LookupKey key;
+    key.setNames(plan, year, "", "", "");
+    const std::vector<AggDamgFuncAssignManager::UserFunction> typed =
+        functions->userFunctionsOf(key.getPlanId(), key.getYearId());
+    if (typed.empty()) return {};
+    const std::string count = typed.size() == 1 ? std::string("one") : std::to_string(typed.size());
+    return "; it replaces the stage-damage function of every damage reach and category of plan " +
+           std::string(plan) + ", year " + std::string(year) + ", among them " + count + " that " +
+           (typed.size() == 1 ? "was" : "were") + " typed, imported or converted and not computed (" +
+           inQuotes(typed.front().name) + (typed.size() == 1 ? "" : " first") +
+           "): export a function you mean to keep with econload and import it again afterwards";
+}
+
+std::string stageDamageStep(StepAudience audience, std::string_view study, std::string_view plan,
+                            std::string_view year)
+{
+    return "The stage-damage functions of plan " + commandLine({std::string(plan)}) + ", year " +
+           std::string(year) + " are missing or out of date: " + stageDamageCommand(audience, study, plan, year) + " first" +
+           stageDamageReplaces(plan, year) + ".";
+}
+
+std::optional<OutOfDateBuiltFunction> firstOutOfDateBuiltFunction(std::string_view plan, std::string_view year)
+{
+    Study* study = getStudy();
+    DamageReachList* reaches = studyLinks().reachList();
+    if (!study || !reaches || !study->mp_theFreqFuncAssignedManager || !study->mp_theRatingCurveAssignedManager)
+        return {};
+    LookupKey key;
+    key.setNames(plan, year, "", "", "");
+    if (key.getPlanId() < 1 || key.getYearId() < 1) return {};
+    const int keptFilter = reaches->getStreamFilter();
+    static_cast<void>(reaches->setStreamFilter(-1));
+    const std::vector<ZbObjectDataIndexed> list = reaches->getRecordList(DbfFileZbDataManager::kOrderId);
+    static_cast<void>(reaches->setStreamFilter(keptFilter));
+    for (const ZbObjectDataIndexed& entry : list) {
+        DamageReach reach;
+        if (reaches->readById(entry.getId(), reach) != 0) continue;
+        if (auto built = study->mp_theFreqFuncAssignedManager->builtOutOfDateAt(key.getPlanId(), key.getYearId(),
+                                                                                reach, plan, year))
+            return built;
+        if (auto built = study->mp_theRatingCurveAssignedManager->builtOutOfDateAt(key.getPlanId(), key.getYearId(),
+                                                                                   reach, plan, year))
+            return built;
+    }
+    return {};
+}
+
+std::string builtFunctionStep(StepAudience audience, std::string_view study, const OutOfDateBuiltFunction& built,
+                              std::string_view plan, std::string_view year)
+{
+    const std::string setPlan = currentName(StudyList::Plan, built.note.planId, built.note.planName);
+    const std::string setYear = currentName(StudyList::Year, built.note.yearId, built.note.yearName);
+    const std::string setStream = currentName(StudyList::Stream, built.note.streamId, built.note.streamName);
+    const bool console = audience == StepAudience::Console;
+    const std::string stageDamage =
+        (console ? "then run " + commandLine({"stagedmg", std::string(study), std::string(plan), std::string(year)})
+                 : "then compute the stage-damage functions of plan " + std::string(plan) + ", year " +
+                       std::string(year) + " in Economics > Compute Stage-Damage Functions") +
+        stageDamageReplaces(plan, year) + ".";
+
+    if (!wspgetBuilds(setPlan, setYear, built.streamName, built.reachName, built.frequency)) {
+        const std::string editor = built.frequency ? "Hydrology > Exceedance Probability Functions"
+                                                   : "Hydrology > Stage-Discharge Functions";
+        const std::string keyword = built.frequency ? "Freq_Name" : "Rate_Name";
+        return "The profile set of plan " + setPlan + ", year " + setYear + ", stream " + setStream +
+               " gives no " + built.kind() + " at reach " + built.reachName +
+               " any more (none is assigned there, or its profiles give none at the reach): store a " +
+               built.kind() + " of your own at reach " + built.reachName + " for plan " + built.planName +
+               ", year " + built.yearName + " (" +
+               (console ? "a " + keyword + " record through " +
+                              commandLine({"econload", std::string(study), "1", "FILE"}) + ", or " + editor +
+                              " in the window program"
+                        : editor) +
+               "), " + stageDamage;
+    }
+
+    std::vector<std::string> command = {"wspget", std::string(study), setPlan, setYear};
+    for (const std::string& argument : built.note.optionalArguments()) command.push_back(argument);
+    const Replaced replaced = wspgetReplaces(setPlan, setYear);
+    std::string what = "it reads nameCodes.txt from the working folder or from beside the study file, and stores a "
+                       "frequency function, and a stage-discharge function where the profiles hold discharges, at "
+                       "every reach of plan " +
+                       setPlan + ", year " + setYear + " whose stream has a profile set, in place of the one there";
+    if (replaced.count > 0)
+        what += ", among them " + (replaced.count == 1 ? std::string("one") : std::to_string(replaced.count)) +
+                " that wspget did not build (" + inQuotes(replaced.first) + (replaced.count == 1 ? "" : " first") +
+                "): export a function you mean to keep with econload and import it again afterwards";
+    return std::string(console ? "Run " : "Run the console program wspget: ") + commandLine(command) + " first (" +
+           what + "), " + stageDamage;
+}

@@ -1,0 +1,63 @@
+#pragma once
+// The note wspget writes into the "META DATA" memo of each frequency and stage-discharge function
+// it builds from a profile set: the plan, year and stream of the set and the three values it built
+// with. A profile set stored, assigned or unassigned at that plan, year and stream marks every
+// function whose note names them out of date, wherever it is assigned; every other store of such a
+// function (an editor's, the import's, a copy) clears the note, for the function is then the
+// user's own. One line, e.g.
+//
+//     Built by wspget from the profile set of plan "Without", year "2030", stream "Mill Creek" (ids 1, 2, 3) with EquivRecLen 50, OrdRating 7, ErrOrdRating 0.5.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct ProfileBuildNote {
+    static constexpr int kDefaultRecordLength = 50;
+    static constexpr int kDefaultRatingOrdinate = 7;
+    static constexpr double kDefaultRatingError = 0.5;
+
+    int planId = -1;
+    int yearId = -1;
+    int streamId = -1;
+    std::string planName;
+    std::string yearName;
+    std::string streamName;
+    int equivRecLen = kDefaultRecordLength;
+    int ordRating = kDefaultRatingOrdinate;
+    double errOrdRating = kDefaultRatingError;
+
+    std::string text() const;
+    // The note a memo holds; none when it holds another text (a user's, or nothing).
+    static std::optional<ProfileBuildNote> parse(std::string_view metaData);
+    static bool isNote(std::string_view metaData) { return parse(metaData).has_value(); }
+    bool names(int plan, int year, int stream) const
+    {
+        return planId == plan && yearId == year && streamId == stream;
+    }
+    // The optional arguments of the wspget command that builds the functions again: none when all
+    // three are the defaults, else the three.
+    std::vector<std::string> optionalArguments() const;
+};
+
+class ZbObjectData;
+
+// The note of a function just read, with its flags as stored, when wspget built it and a change
+// of its profile set has marked it out of date since (not valid, or out of date); none otherwise.
+std::optional<ProfileBuildNote> outOfDateBuildNote(const ZbObjectData& function);
+
+// A frequency or stage-discharge function wspget built that is out of date, with the key a check
+// met it at.
+struct OutOfDateBuiltFunction {
+    ProfileBuildNote note;
+    bool frequency = true;  // else a stage-discharge function
+    std::string name;
+    int planId = -1, yearId = -1, streamId = -1, reachId = -1;
+    std::string planName, yearName, streamName, reachName;
+
+    // "frequency function" or "stage-discharge function".
+    std::string kind() const;
+    // The line of a check that met it: what it is, where, and why it is out of date.
+    std::string describe() const;
+};
