@@ -189,9 +189,15 @@ int AsciiImport::run()
                             " was cut at its 4,999th character, so the fields of this record cannot all be read; "
                             "the record is refused.");
         }
+        // A line read past its key record's headings (a stray separator, a heading left out, a
+        // mistyped key record) would put its fields under other keywords: refused, unless the
+        // last heading is a text a separator split. A line already refused is not looked at.
+        m_pastHeadingsRefused = m_kindHandler && !m_lineIsKey && !m_lineRefused && refusedPastHeadings();
         if (m_kindHandler) {
             if (m_lineIsKey)
                 mapKeyColumns();
+            else if (m_pastHeadingsRefused && isStoredByLine(m_currentKind))
+                refuseLinePastHeadings();
             else
                 processDataRecord();
         } else {
@@ -205,7 +211,12 @@ int AsciiImport::run()
             countFailed();
         // A number refused on a line of an object collected over several lines refuses the
         // object (the records stored line by line were refused by their handlers).
-        if (m_lineRefused && m_currentKind >= 0) m_kindRefused[static_cast<std::size_t>(m_currentKind)] = true;
+        if (m_lineRefused && m_currentKind >= 0) {
+            const auto kind = static_cast<std::size_t>(m_currentKind);
+            if (!m_kindRefused[kind] && m_pastHeadingsRefused)
+                m_kindRefusedWhy[kind] = "a line of it holds fields past its key record's headings";
+            m_kindRefused[kind] = true;
+        }
         m_previousWasKey = m_lineIsKey;
         m_line.clear();
         if (cancelRequested()) setCancelFlag(1);
@@ -295,6 +306,11 @@ int AsciiImport::openRun()
     m_counts.fill(0);
     m_labelFlags.fill(false);
     m_kindRefused.fill(false);
+    for (std::string& why : m_kindRefusedWhy) why.clear();
+    m_keyLine = 0;
+    m_keyHeadings = 0;
+    m_lastHeadingColumn = 0;
+    m_lastHeading.clear();
     m_failedCount = 0;
     m_storedTotal = 0;
     // A second run on the same object starts without a section, as the first did.
@@ -397,13 +413,25 @@ void AsciiImport::mapKeyColumns()
         if (column == 0 && kind == kStructure && getKeyword(kind, k) == "1F_Stage") column = columnOf("FF_Stage");
         setKeywordColumn(kind, k, column);
     }
+    // The headings that name the columns of the section's lines: no line is read past the last.
+    m_keyLine = m_lineNumber;
+    m_keyHeadings = 0;
+    m_lastHeadingColumn = 0;
+    m_lastHeading.clear();
+    for (int i = 0; i < fields; ++i) {
+        std::string heading = trimmed(texts[static_cast<std::size_t>(i)]);
+        if (heading.empty()) continue;
+        ++m_keyHeadings;
+        m_lastHeadingColumn = i + 1;
+        m_lastHeading = std::move(heading);
+    }
     // A heading the kind does not know is a column no record of it is read from (a mistyped
-    // keyword leaves its value unset).
+    // keyword leaves its value unset, or at its default).
     for (const std::string& text : texts) {
         const std::string heading = trimmed(text);
         if (heading.empty() || isKnownHeading(kind, text)) continue;
         logWarning(m_lineNumber, "the heading \"" + heading + "\" is no keyword of a " + getKeyword(kind, 0) +
-                                     " key record; its column is not read.");
+                                     " key record; " + unknownHeadingEffect(kind));
     }
     if (m_traceLevel != 0) {
         log() << " Description                         Field\n";
@@ -423,6 +451,148 @@ bool AsciiImport::isKnownHeading(int kind, std::string_view text)
     // The profile columns of a cross-section, one heading a profile.
     if (kind == kProfileStations) return isProfileHeading(trimmedBlanks(text));
     return false;
+}
+
+bool AsciiImport::isTextHeading(int kind, std::string_view text)
+{
+    // Keyword indexes of the free texts of each kind.
+    static const std::vector<int> kTexts[kRecordKindCount] = {
+        {1},          // Plan_Desc
+        {},           // an analysis year is its number
+        {1},          // Strm_Desc
+        {1},          // Rch_Desc
+        {1},          // Cat_Description
+        {},           // occupancy-type rows are read past their headings
+        {1},          // Mod_Desc
+        {1, 27, 32},  // Struc_Desc, Notes, PARCEL_NUM
+        {1, 6},       // Description, Notes
+        {}, {}, {}, {}, {}, {}, {}};  // profile rows, functions and module assignments
+    if (kind < 0 || kind >= kRecordKindCount) return false;
+    for (int k : kTexts[kind])
+        if (keywordsMatch(text, getKeyword(kind, k))) return true;
+    return false;
+}
+
+bool AsciiImport::isReadWithinHeadings(int kind)
+{
+    return isStoredByLine(kind) || kind == kProfileSet;
+}
+
+bool AsciiImport::refusedPastHeadings()
+{
+    if (!isReadWithinHeadings(m_currentKind)) return false;
+    // The first field past the last heading that holds text; blanks, empty fields and separators
+    // after a line's last field are no loss.
+    const int fields = fieldCount();
+    int past = -1;
+    int lastGiven = -1;
+    for (int i = m_lastHeadingColumn; i < fields; ++i) {
+        if (trimmed(textUpToNul(fieldAt(i))).empty()) continue;
+        if (past < 0) past = i;
+        lastGiven = i;
+    }
+    if (past < 0) return false;
+    const std::string where = "the field \"" + trimmed(textUpToNul(fieldAt(past))) + "\" in column " +
+                              std::to_string(past + 1) + " lies past the last heading of its " +
+                              getKeyword(m_currentKind, 0) + " key record (line " + std::to_string(m_keyLine) + ": " +
+                              std::to_string(m_keyHeadings) + " heading(s), the last, \"" + m_lastHeading +
+                              "\", in column " + std::to_string(m_lastHeadingColumn) + ")";
+    if (m_lastHeadingColumn > 0 && isTextHeading(m_currentKind, m_lastHeading)) {
+        // The text of the last heading as the line gives it, up to the end of its last field: what
+        // a separator typed into it split.
+        const int first = m_fieldSplitter.getFieldFirst(m_lastHeadingColumn - 1);
+        const int last = m_fieldSplitter.getFieldLast(lastGiven);
+        std::string given;
+        if (first >= 0 && last >= first)
+            given = trimmed(textUpToNul(
+                m_line.substr(static_cast<std::size_t>(first), static_cast<std::size_t>(last - first + 1))));
+        logWarning(m_lineNumber, where + ": a field held the separator, or the line holds a stray one. The " +
+                                     m_lastHeading + " text \"" + given + "\" was cut there, to \"" +
+                                     trimmed(textUpToNul(fieldAt(m_lastHeadingColumn - 1))) +
+                                     "\", and the line read as it stands; check the fields of the line.");
+        return false;
+    }
+    logWarning(m_lineNumber, where + ": a stray separator, or a heading the key record lacks, shifts the fields of "
+                                     "the line under other keywords; the record is refused.");
+    return true;
+}
+
+void AsciiImport::refuseLinePastHeadings()
+{
+    // The failure line of the kind, naming the record as its handler names it.
+    auto given = [&](int keyword) {
+        const int column = getKeywordColumn(m_currentKind, keyword);
+        return column > 0 ? trimmed(textUpToNul(fieldAt(column - 1))) : std::string();
+    };
+    std::string failure;
+    std::string name = given(0);
+    switch (m_currentKind) {
+    case kPlan: failure = "Failure to store the following Plan in Configuration: "; break;
+    case kYear: failure = "Failure to store the following Year in Configuration: "; break;
+    case kStream: failure = "Failure to store the following Stream in Configuration: "; break;
+    case kReach:
+        failure = "Failure to store the following Stream / Reach in Configuration: ";
+        name = given(2) + ", " + name;
+        break;
+    case kCategory: failure = "Failure to store the following Damage Category in Configuration: "; break;
+    case kModule: failure = "Failure to store the following Structure Module in Configuration: "; break;
+    case kStructure: {
+        bool stored = false;
+        if (mp_structures && !name.empty()) {
+            mp_structures->savePosition();
+            // The table's own order, which it has.
+            static_cast<void>(mp_structures->selectSortOrder(DbfFileZbDataManager::kOrderName));
+            stored = mp_structures->seekName(name) == 0;
+            // The position saved above is taken back.
+            static_cast<void>(mp_structures->restorePosition());
+        }
+        failure = std::string("Failure to ") + (stored ? "replace" : "append") +
+                  " the following Structure Information in the Database: ";
+        break;
+    }
+    case kModuleAssignment:
+        failure = "Failure to assign the following Structure Module: ";
+        name = given(2) + ", " + name + ", " + given(1);
+        break;
+    default: return;
+    }
+    logFailure(failure, name, kStatusInvalidRecord, m_lineNumber);
+}
+
+std::string AsciiImport::unknownHeadingEffect(int kind)
+{
+    // The objects of the kind and whether a stored one keeps the values its record leaves out
+    // when the study's import-update option is set (the others start from their defaults).
+    static const char* const kObjects[kRecordKindCount] = {
+        "plan", "analysis year", "stream", "damage reach", "damage category", "occupancy type",
+        "structure module", "structure", "profile set", nullptr, "cross-section", "frequency function",
+        "stage-discharge function", "levee", nullptr, "stage-damage function"};
+    switch (kind) {
+    case kYear: return "its column is not read (an analysis year takes nothing but its number).";
+    case kModuleAssignment: return "its column is not read (an assignment takes only its plan, year and module).";
+    case kProfileProbabilities:
+        return "the line after it is read whole, each field that is not empty a probability, whatever its headings.";
+    default: break;
+    }
+    const char* object = kind >= 0 && kind < kRecordKindCount ? kObjects[kind] : nullptr;
+    if (!object) return "its column is not read.";
+    const std::string unset =
+        "its column is not read, so the value it was meant to give is left unset (or at its default) on each " +
+        std::string(object) + " this block stores";
+    switch (kind) {
+    case kPlan:
+    case kStream:
+    case kCategory:
+    case kOccupancyType:
+    case kModule:
+    case kStructure:
+        return unset + "; one already in the study keeps its stored value only when the study's import-update "
+                       "option is set.";
+    case kReach:
+        // A stored reach is rewritten from the defaults of a new one, whatever the option.
+        return unset + ", one already in the study too, whether or not the study's import-update option is set.";
+    default: return unset + ".";
+    }
 }
 
 void AsciiImport::processDataRecord()
@@ -748,7 +918,14 @@ bool AsciiImport::refusedPending(std::initializer_list<int> kinds, std::string_v
         m_kindRefused[static_cast<std::size_t>(kind)] = false;
     }
     if (!refused) return false;
-    log() << "The " << what << " " << name << " is refused: a number of it cannot be stored (see the warning above).\n";
+    std::string why;
+    for (int kind : kinds) {
+        std::string& given = m_kindRefusedWhy[static_cast<std::size_t>(kind)];
+        if (why.empty()) why = given;
+        given.clear();
+    }
+    if (why.empty()) why = "a number of it cannot be stored";
+    log() << "The " << what << " " << name << " is refused: " << why << " (see the warning above).\n";
     logInputLine(line);
     countFailed();
     return true;

@@ -158,6 +158,23 @@ private:
     // Whether a key record's heading names a keyword of the kind (or, for cross-sections, a profile
     // column; for structures the first floor's other keyword).
     static bool isKnownHeading(int kind, std::string_view text);
+    // What the warning of a heading the kind does not know adds: what the objects its block stores
+    // hold in place of the value, and whether a stored object keeps its own.
+    static std::string unknownHeadingEffect(int kind);
+    // Whether the heading names a free text of the kind (a description, notes, a parcel number),
+    // which a separator typed into it splits.
+    static bool isTextHeading(int kind, std::string_view text);
+    // Whether the lines of the kind are read only within their key record's headings (the kinds
+    // of one record a line; the rows of occupancy types, profile probabilities and cross-sections
+    // and the function rows carry their values past their headings).
+    static bool isReadWithinHeadings(int kind);
+    // A data line of such a kind that holds a field's text past its key record's last heading:
+    // refused with its warning (true), or, when that heading is a free text, read as it stands
+    // with a warning that its text was cut (false). False, and nothing told, for any other line.
+    bool refusedPastHeadings();
+    // The failure line of a line refused by refusedPastHeadings whose kind is stored line by
+    // line: nothing of it is read or stored.
+    void refuseLinePastHeadings();
     // "Q" or "Stage": a heading of a cross-section's profile column.
     static bool isProfileHeading(std::string_view text);
     bool hasColumn(int kind, int keyword) const { return getKeywordColumn(kind, keyword) > 0; }
@@ -388,6 +405,15 @@ private:
     int m_storedTotal = 0;
     bool m_lineRefused = false;                         // the current line held a refused number
     int m_cutKeyLine = 0;                               // the line of the section's key record when it was cut
+    // The last key record: its line, its headings that are not empty, and the column (from 1) and
+    // text of the last of them.
+    int m_keyLine = 0;
+    int m_keyHeadings = 0;
+    int m_lastHeadingColumn = 0;
+    std::string m_lastHeading;
+    bool m_pastHeadingsRefused = false;                 // the current line was refused for a field past them
+    // Per kind, why its pending object is refused; empty: a number of it cannot be stored.
+    std::array<std::string, kRecordKindCount> m_kindRefusedWhy{};
     int m_nulLine = 0;                                  // the line whose fields below were cut at a NUL
     std::vector<int> m_nulColumns;
     std::array<bool, kRecordKindCount> m_kindRefused{}; // per kind: its pending object is refused

@@ -38,6 +38,13 @@ void AsciiImport::importProfileSet()
         noteRefused(set.setName(name));
         if (m_traceLevel > 0) logLine("Wsp Name: " + name);
     }
+    // A header read past its key record's headings is refused: nothing of it is added, assigned
+    // or stored, and the set it begins is refused whole with its cross-sections.
+    if (m_pastHeadingsRefused) {
+        m_lineRefused = true;
+        m_sectionIndex = 0;
+        return;
+    }
     if (hasColumn(kProfileSet, 1)) noteRefused(set.setDescription(readDescription(field(kProfileSet, 1))));
     if (hasColumn(kProfileSet, 2)) m_currentPlan = readName(field(kProfileSet, 2));
     if (hasColumn(kProfileSet, 3)) m_currentYear = trimmedBlanks(field(kProfileSet, 3)).substr(0, kYearNameWidth);

@@ -167,7 +167,10 @@ TEST(ImportToldLines, EachLineTheImportCannotTakeAsItStandsIsToldWithItsLine)
         {"a heading no keyword of its kind",
          line({"Struc_Name", "Cat_Name", "Stream_Name", "Occ_Name", "Station", "Struc_Vl", "1F_Stage"}) +
              line({"House", "Res", "Main Creek", "RES", "100", "175000", "101"}),
-         Told::Warned, 1, "the heading \"Struc_Vl\" is no keyword of a Struc_Name key record; its column is not read.",
+         Told::Warned, 1,
+         "the heading \"Struc_Vl\" is no keyword of a Struc_Name key record; its column is not read, so the value it "
+         "was meant to give is left unset (or at its default) on each structure this block stores; one already in the "
+         "study keeps its stored value only when the study's import-update option is set.",
          "",
          [](Study& s, const Held&) {
              // The stored structure takes the file's fields; its value, which none gives, is reset.

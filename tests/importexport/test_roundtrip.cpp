@@ -543,5 +543,38 @@ TEST_F(RoundTripTest, EveryRecordKindExportsImportsAndExportsAgainUnchanged)
         EXPECT_NE(before.find(kind), std::string::npos) << kind;
 }
 
+// A file the export wrote with another separator than the tab reads back without a word, each
+// line within its key record's headings: the sections that file can carry (the functions' sections
+// need the tab), into a study equal to the first.
+TEST_F(RoundTripTest, FileWrittenWithASemicolonReadsBackWithoutAWord)
+{
+    fillStudy();
+    fillMore();
+    chooseAllSections();
+    options().setSeparators(";");
+    const fs::path first = root / "first.txt";
+    {
+        AsciiExport exporter;
+        ASSERT_EQ(exporter.setOutputFile(first.string()), 0);
+        ASSERT_EQ(exporter.run(), 0);
+    }
+    ASSERT_NE(readAll(first).find("S1;Corner house;"), std::string::npos);
+    const std::string before = describe();
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(study->close(), 0);
+    testing::internal::GetCapturedStdout();
+    setStudy(nullptr);
+    study.reset();
+
+    importtest::ImportStudy target("Second");
+    ASSERT_EQ(target.openResult(), 0);
+    target.options().setSeparators(";");
+    const importtest::ImportRun run = target.runImportFile(first);
+    EXPECT_EQ(run.result, 0) << run.log;
+    EXPECT_EQ(run.failed, 0) << run.log;
+    EXPECT_EQ(run.warnings, 0) << run.log;
+    EXPECT_EQ(describe(), before);
+}
+
 } // namespace
 } // namespace exporttest
