@@ -2,6 +2,8 @@
 
 #include "EadResultAssignManager.h"
 #include "FreqFuncAssignManager.h"
+#include "Levee.h"
+#include "LeveeAssignManager.h"
 #include "PlanList.h"
 #include "RatingCurveAssignManager.h"
 #include "StatusCodes.h"
@@ -65,6 +67,22 @@ bool eadResultMissing(StudyResultReader& reader, std::string_view plan, std::str
     return false;
 }
 
+// True when some damage reach where the plan has no levee lacks a valid and current result of
+// the "Without" plan of the year: the plan takes its target stage from that result there.
+bool withoutTargetStageMissing(StudyResultReader& reader, std::string_view plan, std::string_view without,
+                               std::string_view year)
+{
+    LeveeAssignManager* levees = reader.levees();
+    for (const ReachEntry& reach : reader.everyReach(StudyResultReader::kCurrentOrder)) {
+        Levee levee;
+        if (levees && levees->readAssignedByNames(levee, plan, year, reach.streamName, reach.name, "") == 0) continue;
+        EADResult result;
+        if (reader.readEad(result, without, year, reach.streamName, reach.name) != 0 || result.validate() != 0)
+            return true;
+    }
+    return false;
+}
+
 // The first analysis year whose expected-annual-damage results of the plan are not all there
 // and valid; empty when there is none.
 std::string firstIncompleteYear(StudyResultReader& reader, std::string_view plan)
@@ -100,8 +118,8 @@ std::string eadrunMissingStep(std::string_view study, std::string_view plan, std
     // the same year and reach.
     const std::string without = reader.withoutPlanName();
     if (code == kStatusNotFound && !without.empty() && reader.parameters()->isWithoutPlan(std::string(plan)) <= 0 &&
-        eadResultMissing(reader, without, year))
-        return eadMissing(study, without, std::string(year), optional);
+        withoutTargetStageMissing(reader, plan, without, year))
+        return eadMissing(study, without, std::string(year), optional, "missing or out of date");
     return {};
 }
 

@@ -59,7 +59,11 @@ public:
     int calculateExpectedDamage(std::string_view planName, std::string_view yearName);
 
     // One reach: gathers its functions, runs the numerics and stores the result. 0 when the
-    // result is stored and assigned, else a status code (nothing stored).
+    // result is stored and assigned, else a status code (nothing stored). A plan other than
+    // "Without" takes its target stage, where it has no levee, from the Without plan's result of
+    // the year and reach, which must be valid and current (else 43). A Without result whose target
+    // stage moves marks those plans' results of the reach not valid and out of date before it is
+    // stored.
     int calculateReachDamage(std::string_view planName, std::string_view yearName, std::string_view streamName,
                              std::string_view reachName);
 

@@ -19,6 +19,8 @@
 #include "HostServices.h"
 #include "Levee.h"
 #include "LeveeAssignManager.h"
+#include "ListTables.h"
+#include "PlanList.h"
 #include "NumericsFrame.h"
 #include "RatingCurve.h"
 #include "RatingCurveAssignManager.h"
@@ -107,6 +109,36 @@ float firstNegativeDamage(const EadArguments& a)
     for (const float v : {first(a.eadcat, a.ncat + 1), first(a.eadavg, a.nstics), first(a.eadtbl, a.netbl)})
         if (v < 0.0f) return v;
     return 0.0f;
+}
+
+// Before a result of the "Without" plan is stored: the other plans measure their project
+// performance at a reach without a levee against the target stage of the Without result of the
+// same year and reach. When the stage about to be stored differs from the stored one as the
+// field holds it (or none is stored), their results there are marked not valid and out of date,
+// with their equivalent results, as a changed input marks them; a plan with a levee at the reach
+// measures against the levee's top and is left alone. The marks come before the result's own
+// writes. 0, or the code of the first mark that failed.
+int markPlansOverChangedTargetStage(Study& study, const ReachComputation& reach, double targetStage)
+{
+    EadResultAssignManager& results = *study.mp_theEadResultsAssignedManager;
+    results.setKeyFromNames(reach.plan, reach.year, reach.stream, reach.reach, "");
+    const int withoutId = results.getKeyId(DbfFileZbAssignedManager::kKeyPlan);
+    const int yearId = results.getKeyId(DbfFileZbAssignedManager::kKeyYear);
+    const int streamId = results.getKeyId(DbfFileZbAssignedManager::kKeyStream);
+    const int reachId = results.getKeyId(DbfFileZbAssignedManager::kKeyReach);
+    if (withoutId < 1 || yearId < 1 || streamId < 1 || reachId < 1) return 0;
+    if (!results.targetStageDiffersAt(withoutId, yearId, streamId, reachId, targetStage)) return 0;
+    const int kept = lastStatusCode;
+    for (const int planId : listedIds(study.mp_planList.get())) {
+        if (planId == withoutId) continue;
+        Levee levee;
+        if (study.mp_theLeveeAssignedManager->readAssignedByIds(levee, planId, yearId, streamId, reachId, -1) == 0)
+            continue;
+        // A plan without a result at the reach has nothing to mark.
+        if (const int rc = markFailure(results.markNotCurrent(planId, yearId, streamId, reachId))) return rc;
+    }
+    lastStatusCode = kept;
+    return 0;
 }
 
 } // namespace
@@ -398,13 +430,15 @@ int EADAnalysis::findTargetStage(Study& study, ReachComputation& reach, ReachFun
                                                                                reach.stream, reach.reach, "");
         if (functions.haveLevee) {
             targetStage = 0.0f;
-        } else if (rc == 0) {
+        } else if (rc == 0 && without.validate() == 0) {
             targetStage = static_cast<float>(without.getTargetStage());
         } else {
+            // A result not valid or out of date gives no target stage either: its stage may be
+            // one the Without plan no longer has.
             statusLine("\nError, there are not valid results for the Without plan " + withoutName + ", year " +
                            reach.year + " \n", true);
             statusLine("\tThese results are needed to compute the target stage.\n", true);
-            return failWith(rc);
+            return failWith(rc != 0 ? rc : kStatusNotFound);
         }
     }
     return 0;
@@ -633,6 +667,10 @@ int EADAnalysis::storeReachResult(ReachComputation& reach)
     if (const int code = result.setCategoryIds(columns, categoryIds.data(), values.data())) return failWith(code);
     if (const int code = result.setMatrixTables(columns, rows, prob.data(), flow.data(), stage.data(), damage.data()))
         return failWith(code);
+
+    if (parameters.isWithoutPlan(trimmedTrailingBlanks(reach.plan)) > 0)
+        if (const int rc = markPlansOverChangedTargetStage(study, reach, result.getTargetStage()))
+            return failWith(rc);
 
     result.setLookupIdsFromNames(planName, yearName, streamName, reachName, "");
     const int stored =

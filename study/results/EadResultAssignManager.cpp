@@ -5,9 +5,11 @@
 #include "EquivalentResultsStorage.h"
 #include "ListTables.h"
 #include "LookupTables.h"
+#include "NumberText.h"
 #include "StatusCodes.h"
 #include "StudyLinks.h"
 #include "StudySelection.h"
+#include "TextUtil.h"
 
 #include <memory>
 #include <string>
@@ -119,6 +121,41 @@ int EadResultAssignManager::setResultValidity(int flag, int planId, int yearId, 
     }
     lastStatusCode = rc;
     return rc;
+}
+
+int EadResultAssignManager::markNotCurrent(int planId, int yearId, int streamId, int reachId)
+{
+    const int kept = lastStatusCode;
+    const int rc = locateAssignmentByIds(planId, yearId, streamId, reachId, -1);
+    if (rc != 0) {
+        lastStatusCode = kept;
+        return rc;
+    }
+    DbfFileZbDataLookManager& data = *getDataManager();
+    FIELD4* validity = data.getFieldHandleByDescription("VALIDITY");
+    FIELD4* outOfDate = data.getFieldHandleByDescription("OUT OF DATE");
+    if (!validity || !outOfDate) return failWith(kStatusFileError);
+    if (f4long(validity) != 0 || f4long(outOfDate) != 1) {
+        // Both flags go in one write of the record.
+        if (f4assignLong(validity, 0) != 0 || f4assignLong(outOfDate, 1) != 0 || data.flushTable() != 0)
+            return failWith(kStatusFileError);
+    }
+    return markEquivalent(0, 1, planId, reachId);
+}
+
+bool EadResultAssignManager::targetStageDiffersAt(int planId, int yearId, int streamId, int reachId, double stage)
+{
+    const int kept = lastStatusCode;
+    const int rc = locateAssignmentByIds(planId, yearId, streamId, reachId, -1);
+    lastStatusCode = kept;
+    if (rc != 0) return true;
+    FIELD4* field = getDataManager()->getFieldHandleByDescription("TARGET STAGE");
+    if (!field) return true;
+    const std::string stored = trimmedBlanks(f4str(field));
+    const std::string wanted =
+        trimmedBlanks(xb::formatNumber(stage, static_cast<int>(f4len(field)), f4decimals(field)));
+    // A stored text the field could not hold (asterisks) is no stage to compare with.
+    return stored.empty() || stored.find('*') != std::string::npos || stored != wanted;
 }
 
 int EadResultAssignManager::saveByNames(ZbObjectDataLook& object, int appendAllowed, int secondFlag,

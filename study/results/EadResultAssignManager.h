@@ -28,6 +28,15 @@ public:
     // The validity of the result of the key, and of the plan's equivalent result for the reach:
     // the locate code (0, 43 or 14).
     [[nodiscard]] int setResultValidity(int flag, int planId, int yearId, int streamId, int reachId);
+    // The result of the key marked not valid and out of date (one write), then the plan's
+    // equivalent result for the reach likewise: what a stored input does to the results computed
+    // from it. A result marked so already is not written again. The locate code (0, 43 or 14; the
+    // last status code is kept for the latter two), or 13 when a mark did not reach its table.
+    [[nodiscard]] int markNotCurrent(int planId, int yearId, int streamId, int reachId);
+    // Whether the target stage stored in the key's result (its "TARGET STAGE" field) differs from
+    // `stage` as that field would store it: true also when the key has no result, or its field
+    // cannot be read. The last status code is kept.
+    [[nodiscard]] bool targetStageDiffersAt(int planId, int yearId, int streamId, int reachId, double stage);
 
     [[nodiscard]] int saveByNames(ZbObjectDataLook& object, int appendAllowed, int secondFlag,
                                   std::string_view planName, std::string_view yearName, std::string_view streamName,

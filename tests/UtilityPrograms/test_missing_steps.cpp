@@ -112,7 +112,7 @@ TEST_F(MissingStepTest, FailureNamesTheMissingStepAndItsCommand)
         // repeats the arguments given after the year.
         {State::NothingComputed, "eadrun", {kStudyName, kPlan, "2040", "0", "0.02"}, kStatusNotFound,
          "Problem:   " + std::string(statusCodeText(kStatusNotFound)),
-         {eadMissing("Without", "2040", "missing", "eadrun " + kStudy + " Without 2040 0 0.02")}},
+         {eadMissing("Without", "2040", "missing or out of date", "eadrun " + kStudy + " Without 2040 0 0.02")}},
         {State::NothingComputed, "eqadrun", {kStudyName, "Nope"}, kStatusUnknownPlan, "     Plan: Nope", {noPlan}},
         {State::NothingComputed, "eqadrun", {kStudyName, kWithout}, kStatusWithoutPlanIncomplete, "\tPlan: Without",
          {eadMissing("Without", "2020", "missing or out of date", "eadrun " + kStudy + " Without 2020")}},
@@ -131,6 +131,11 @@ TEST_F(MissingStepTest, FailureNamesTheMissingStepAndItsCommand)
           " Without 2020 first; it replaces the stage-damage function of every damage reach and category of plan "
           "Without, year 2020, among them 4 that were typed, imported or converted and not computed (\"Damage 1-0\" "
           "first): export a function you mean to keep with econload and import it again afterwards."}},
+        // The stage-damage function marked its Without result of 2020 out of date: the other plan,
+        // which takes its target stage from that result, is sent to the Without run.
+        {State::StageDamageOutOfDate, "eadrun", {kStudyName, kPlan, "2020", "0"}, kStatusNotFound,
+         "Problem:   " + std::string(statusCodeText(kStatusNotFound)),
+         {eadMissing("Without", "2020", "missing or out of date", "eadrun " + kStudy + " Without 2020 0")}},
     };
     State reached = State::NothingComputed;
     for (const Case& c : cases) {

@@ -33,8 +33,10 @@ TEST_F(StagedmgOnOnePlan, LeavesEadrunOfAnotherPlanAndYearAtZero)
         {"eadrun", {study, "Without", "2025"}},
         {"eadrun", {study, "Levee", "2025"}},
         {"stagedmg", {study, "Without", "2025"}},
-        {"eadrun", {study, "Levee", "2025"}},
+        // The Without plan first: stagedmg put its results out of date, and the other plan takes
+        // its target stage from them.
         {"eadrun", {study, "Without", "2025"}},
+        {"eadrun", {study, "Levee", "2025"}},
     };
     for (const auto& [program, arguments] : steps) {
         std::string line = program;

@@ -386,6 +386,36 @@ TEST_F(EadStorageTest, ValidityReachesTheEquivalentResult)
     EXPECT_EQ(equivalents->isInvalid(plan, reach), 1);
 }
 
+// The target stage of a key's result compared as its field (10 wide, 3 decimals) holds it, and a
+// result marked not valid and out of date with the plan's equivalent result for the reach.
+TEST_F(EadStorageTest, TargetStageComparedAsStoredAndResultMarkedNotCurrentWithItsEquivalent)
+{
+    auto differs = [&](double stage) { return manager->targetStageDiffersAt(plan, year, stream, reach, stage); };
+    EXPECT_TRUE(differs(123.4567));  // no result stored
+    EADResult result = makeResult(1.0);  // target stage 123.4567, stored as 123.457
+    ASSERT_EQ(save(result), 0);
+    storeEquivalent();
+    EXPECT_FALSE(differs(123.4567));
+    EXPECT_FALSE(differs(123.4574));
+    EXPECT_TRUE(differs(123.4564));
+    EXPECT_TRUE(differs(123.4576));
+    EXPECT_TRUE(differs(-123.457));
+
+    EADResult read;
+    ASSERT_EQ(manager->getResultByNames(read, "Without", "2020", "Main", "R1", ""), 0);
+    ASSERT_EQ(read.validate(), 0);
+    EXPECT_EQ(manager->markNotCurrent(plan, year, stream, reach), 0);
+    ASSERT_EQ(manager->getResultByNames(read, "Without", "2020", "Main", "R1", ""), 0);
+    EXPECT_EQ(read.getValidity(), 0);
+    EXPECT_EQ(read.getOutOfDate(), 1);
+    EXPECT_EQ(equivalents->isInvalid(plan, reach), 1);
+    EXPECT_EQ(equivalents->isOutOfDate(plan, reach), 1);
+    // A key without a result has nothing to mark; no failure is kept.
+    lastStatusCode = 0;
+    EXPECT_EQ(manager->markNotCurrent(plan, year, stream, reach + 100), kStatusNotFound);
+    EXPECT_EQ(lastStatusCode, 0);
+}
+
 TEST_F(EadStorageTest, ConvertedResultKeepsItsDateAndValidity)
 {
     EADResult old = makeResult(1.0);
