@@ -111,9 +111,16 @@ void AsciiImport::importProfileProbabilities()
         WspProbabilities& table = *study->mp_wspProbabilities;
         table.setProbabilities(static_cast<int>(distinct.size()), distinct.data());
         if (const int rc = table.writeTable()) {
-            log() << "The profile probabilities could not be written to the study's probability table.\n"
+            // The table is replaced whole or not at all: it keeps the probabilities it held, and
+            // the study's list is read back from it.
+            countFailed();
+            static_cast<void>(table.readTable());
+            log() << "The profile probabilities could not be written to the study's probability table; it keeps "
+                     "the probabilities it held.\n"
                   << statusCodeText(rc) << "\n";
             logInputLine(m_lineNumber);
+            // A file of the study that could not be written is told where it first shows.
+            for (const std::string& file : m_damagedNotes.take()) log() << file << "\n";
         }
     }
 }

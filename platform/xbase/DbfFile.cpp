@@ -308,12 +308,25 @@ int DbfFile::sync() const {
 }
 
 int DbfFile::rewriteWith(const std::vector<uint32_t>& keep) {
+    return writeWhole(uint32_t(keep.size()), [&](uint32_t i, char* buf) { return readRecord(keep[i], buf); });
+}
+
+int DbfFile::replaceRecords(const char* records, uint32_t count) {
+    if (count > 0 && !records) return e4parm;
+    const size_t len = size_t(recLen_);
+    return writeWhole(count, [&](uint32_t i, char* buf) {
+        std::memcpy(buf, records + size_t(i) * len, len);
+        return 0;
+    });
+}
+
+int DbfFile::writeWhole(uint32_t count, const RecordSource& record) {
     if (!fd_.isOpen()) return e4parm;
     ++recordWrites_;
     ReplacementFile out(path_);
     if (out.create(e4create) != 0) return e4create;
     const uint32_t oldCount = count_;
-    count_ = uint32_t(keep.size());
+    count_ = count;
     std::vector<unsigned char> h = headerBytes();
     count_ = oldCount;
     long long written = 0;
@@ -323,13 +336,18 @@ int DbfFile::rewriteWith(const std::vector<uint32_t>& keep) {
         return rc;
     };
     int rc = emit(h.data(), h.size());
+    // The records kept in memory are those of the new file.
+    RecordCache kept;
+    const bool keepInMemory = cached_ && size_t(count) * size_t(recLen_) <= kCacheLimit;
+    if (keepInMemory) kept.reset(size_t(recLen_), count);
     // Records go out in batches; a batch of neighbouring records is read in one call.
     const size_t batch = 1024;
     std::vector<char> chunk;
     chunk.reserve(batch * size_t(recLen_));
     std::vector<char> rec(static_cast<size_t>(recLen_));
-    for (size_t i = 0; rc == 0 && i < keep.size(); ++i) {
-        if ((rc = readRecord(keep[i], rec.data())) != 0) break;
+    for (uint32_t i = 0; rc == 0 && i < count; ++i) {
+        if ((rc = record(i, rec.data())) != 0) break;
+        if (keepInMemory) kept.push(rec.data());
         chunk.insert(chunk.end(), rec.begin(), rec.end());
         if (chunk.size() >= batch * size_t(recLen_)) {
             rc = emit(chunk.data(), chunk.size());
@@ -338,19 +356,18 @@ int DbfFile::rewriteWith(const std::vector<uint32_t>& keep) {
     }
     chunk.push_back(0x1A);
     if (rc == 0) rc = emit(chunk.data(), chunk.size());
+    // The new file is opened before it takes the table's place, so that nothing is left to fail
+    // once it has.
+    FileDescriptor next;
+    if (rc == 0) {
+        next.reset(::open(out.path().c_str(), O_RDWR | O_CLOEXEC));
+        if (!next.isOpen()) rc = e4open;
+    }
     if (rc == 0) rc = out.commit(e4write);
     if (rc != 0) return rc;
-    RecordCache kept;
-    const bool wasCached = cached_;
-    if (wasCached) {
-        kept.reset(size_t(recLen_), keep.size());
-        for (uint32_t r : keep) kept.push(cache_.at(r - 1));
-    }
-    close();
-    fd_.reset(::open(path_.c_str(), O_RDWR | O_CLOEXEC));
-    if (!fd_.isOpen()) return e4open;
-    count_ = uint32_t(keep.size());
-    cached_ = wasCached;
+    fd_ = std::move(next);
+    count_ = count;
+    cached_ = keepInMemory;
     cache_ = std::move(kept);
     return 0;
 }

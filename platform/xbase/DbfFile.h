@@ -57,6 +57,9 @@ public:
 
     // Writes the records that keep (by 1-based number) to a new file and puts it in place.
     [[nodiscard]] int rewriteWith(const std::vector<uint32_t>& keep);
+    // Writes count records (recordLength() bytes each, one after another) to a new file and puts
+    // it in place: the file holds its old records or these, whatever write fails or is the last.
+    [[nodiscard]] int replaceRecords(const char* records, uint32_t count);
 
     const std::vector<FieldDef>& fields() const { return fields_; }
     std::vector<FieldDef>& fields() { return fields_; }
@@ -77,6 +80,11 @@ private:
     [[nodiscard]] int writeAll(const void* p, size_t n, long long offset) const;
     std::vector<unsigned char> headerBytes() const;
     [[nodiscard]] int putBackEnd(long long end, int rc);  // after a failed append: rc, or e4restore
+    // A new file of count records, record(i, buf) filling the i-th (0-based), written beside the
+    // table and put in its place; the table is then that file. Before the file is in place every
+    // failure leaves the table as it was; after it nothing can fail.
+    using RecordSource = std::function<int(uint32_t i, char* buf)>;
+    [[nodiscard]] int writeWhole(uint32_t count, const RecordSource& record);
 
     FileDescriptor fd_;
     std::string path_;

@@ -14,6 +14,8 @@
 #include <memory>
 #include <new>
 #include <numeric>
+#include <set>
+#include <string>
 
 using xb::TagEntry;
 
@@ -359,13 +361,22 @@ int DATA4::finishTagBuild() {
 
 int DATA4::writeIndex() {
     if (int rc = writeIndexFile()) return rc;
-    if (!index || tags.empty() || !allTagsUsable) return 0;
+    if (!indexWritten()) return 0;
     if (int h = dbf.writeHeader()) return fail(h);
     return 0;
 }
 
+bool DATA4::indexWritten() const { return index && !tags.empty() && allTagsUsable; }
+
+void DATA4::setIndexFlags() {
+    for (auto& f : dbf.fields()) f.indexed = false;
+    for (auto& t : tags)
+        if (int k = t->key.singleField(); k >= 0) dbf.fields()[size_t(k)].indexed = true;
+    dbf.setProductionIndex(true);
+}
+
 int DATA4::writeIndexFile() {
-    if (!index || tags.empty() || !allTagsUsable) return 0;
+    if (!indexWritten()) return 0;
     std::vector<xb::TagDef> defs;
     for (auto& t : tags) defs.push_back(t->def);
     const int rc = xb::writeMdx(mdxPath, xb::baseName(dbfPath), 0x57, defs,
@@ -382,10 +393,7 @@ int DATA4::writeIndexFile() {
             });
         });
     if (rc != 0) return fail(rc);
-    for (auto& f : dbf.fields()) f.indexed = false;
-    for (auto& t : tags)
-        if (int k = t->key.singleField(); k >= 0) dbf.fields()[size_t(k)].indexed = true;
-    dbf.setProductionIndex(true);
+    setIndexFlags();
     dirty = false;
     return 0;
 }
@@ -618,6 +626,59 @@ int d4pack(DATA4* d) {
     }
 }
 
+int d4replaceRecords(DATA4* d, const char* records, unsigned long count) {
+    if (!d) return e4parm;
+    try {
+        if (int rc = d->writeBack()) return rc;
+        if ((count > 0 && !records) || d->dbf.hasMemo() || count > 0xFFFFFFFEul) return d->fail(e4parm);
+        const size_t len = size_t(d->dbf.recordLength());
+        // A key a unique tag would hold twice refuses the records before anything is written.
+        for (auto& t : d->tags) {
+            if (!t->def.unique) continue;
+            const size_t width = t->entries.width();
+            std::set<std::string> texts;
+            std::set<double> numbers;
+            char entry[xb::TagIndex::kMaxStride];
+            for (unsigned long i = 0; i < count; ++i) {
+                if (!t->encodedEntryFor(records + i * len, uint32_t(i + 1), entry)) continue;
+                bool added;
+                if (t->numeric()) {
+                    double v;
+                    std::memcpy(&v, entry, sizeof v);
+                    added = numbers.insert(v).second;
+                } else {
+                    added = texts.emplace(entry, width).second;
+                }
+                if (!added) return d->fail(r4unique);
+            }
+        }
+        // The new file's header carries the flags of the index written after it.
+        if (d->indexWritten()) d->setIndexFlags();
+        if (int rc = d->dbf.replaceRecords(records, uint32_t(count))) return d->fail(rc);
+        // The records are in place: what follows brings the tags and the index file to them, and
+        // whatever fails there is told apart from the records.
+        d->dirty = true;
+        d->setEof();
+        errno = 0;
+        int rc = d->rebuildTags();
+        if (rc != 0) {
+            // Tags that could not be built from the records find none of them, and the index
+            // file is left as it is: the next open builds them.
+            for (auto& t : d->tags) t->entries.clear();
+            d->allTagsUsable = false;
+        } else {
+            rc = d->writeIndexFile();
+        }
+        const int indexError = errno;
+        if (rc == 0) return d4top(d) < 0 ? d->code->errorCode : 0;
+        static_cast<void>(d4top(d));
+        errno = indexError;
+        return d->fail(e4indexWrite);
+    } catch (...) {
+        return d->fail(e4fail);
+    }
+}
+
 int d4memoCompress(DATA4* d) {
     if (!d) return e4parm;
     try {
@@ -812,3 +873,5 @@ void d4recall(DATA4* d) {
 }
 
 int d4deleted(DATA4* d) { return d && d->buf[0] == '*' ? 1 : 0; }
+
+const char* d4record(DATA4* d) { return d ? d->buf.data() : nullptr; }

@@ -96,6 +96,8 @@ struct DATA4 {
     std::atomic<bool> tagBuildFailed{false};
     int writeIndex();                      // complete .mdx of the usable tags, then the header
     int writeIndexFile();                  // the .mdx alone (the header's flags set, not written)
+    bool indexWritten() const;             // the .mdx is written from the tags (else left as found)
+    void setIndexFlags();                  // the header's production-index and field flags, not written
     int sync();                            // table and memo file to the disk when written since
     int positionFromEntry(const std::optional<xb::TagEntry>& entry);  // eof without one
     void syncPosition();                   // pos from the current record in the selected tag

@@ -111,6 +111,15 @@ using List4 = LIST4;
 // be put back.
 [[nodiscard]] int d4flush(DATA4* d);
 [[nodiscard]] int d4pack(DATA4* d);            // drop deleted records, renumber, rebuild tags and the .mdx; 0 = packed
+// Replaces every record of the table by count records, one after another, each d4recWidth bytes
+// as d4record holds one (deletion flag first). Nothing is written when a unique tag would hold a
+// key twice (r4unique) or the table has memo fields (e4parm). The records go into a new table file
+// beside the table, which takes its place whole once complete, as in a pack: a write that fails
+// or is the last before that leaves the table as it was, with the failed write's code. Then the
+// tags are rebuilt and the .mdx written complete; e4indexWrite when that could not be done (errno
+// then holds the system's reason): the records are in place, and the next open builds the tags
+// from them. Positioned at the top of the selected order.
+[[nodiscard]] int d4replaceRecords(DATA4* d, const char* records, unsigned long count);
 // Cuts the .dbt down to the memos the records point at; at every moment each record points at a
 // whole copy of its own memo. A compression that fails leaves the records pointing at memos that
 // read as before; a memo that cannot be read fails it (e4memo) before anything moves.
@@ -207,6 +216,9 @@ long d4recCountDo(DATA4* d);    // number of records, deleted ones included
 [[nodiscard]] int d4blank(DATA4* d);           // blank every field of the record buffer
 void d4delete(DATA4* d);         // mark the current record deleted
 int d4deleted(DATA4* d);         // 1 when the current record is marked deleted
+// The record buffer (d4recWidth bytes, the deletion flag first): the current record as edited, or
+// the one an append started fills; valid until the next call on the table.
+const char* d4record(DATA4* d);
 void d4recall(DATA4* d);         // clear the deletion mark
 
 // ---- Relations ---------------------------------------------------------------------------

@@ -1,13 +1,11 @@
 #include "WspProbabilities.h"
 
+#include "DamagedFiles.h"
 #include "StatusCodes.h"
 #include "WspStandardProbabilities.h"
-#include "NumberConversion.h"
 
+#include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <set>
-#include <string>
 #include <utility>
 
 const double WspProbabilities::kDefaults[kDefaultCount] = {0.5, 0.2, 0.1, 0.04, 0.02, 0.01, 0.004, 0.002};
@@ -24,12 +22,6 @@ const DbfTagDefinition kTags[] = {
     {"T_STD_EXC", "PROB_PROF", kNotDeleted, 20, 0, ""},
     {"", "", "", 0, 0, ""},
 };
-
-// The probability as the table's field keeps it (10 characters, 5 decimals).
-std::string storedText(double value)
-{
-    return numconv::format("%10.5f", value);
-}
 
 }  // namespace
 
@@ -222,23 +214,6 @@ int WspProbabilities::readTableInto(DbfFileManager& table, WspProbabilities& lis
     return 0;
 }
 
-namespace {
-
-// Replaces every record of the table by one record per value; false at the first failure.
-bool replaceRecords(DATA4* data, FIELD4* field, const double* values, int count)
-{
-    for (int rc = d4top(data); rc == 0 && !d4eof(data); rc = d4skip(data, 1)) d4delete(data);
-    if (d4pack(data) != 0) return false;
-    for (int i = 0; i < count; ++i) {
-        if (d4appendStart(data, 0) != 0 || d4blank(data) != 0) return false;
-        if (f4assignDouble(field, values[i]) != 0) return false;
-        if (d4append(data) != 0) return false;
-    }
-    return true;
-}
-
-}  // namespace
-
 int WspProbabilities::writeTableFrom(DbfFileManager& table, const WspProbabilities& list)
 {
     DATA4* data = table.getTable();
@@ -246,29 +221,26 @@ int WspProbabilities::writeTableFrom(DbfFileManager& table, const WspProbabiliti
     FIELD4* field = d4fieldJ(data, 1);
     if (!field) return failWith(kStatusFileError);
 
-    // The unique key keeps 5 decimals: two probabilities it cannot tell apart would stop the
-    // write half-way, so such a list is refused before anything is deleted.
-    std::set<std::string> keys;
-    for (int i = 0; i < list.getCount(); ++i)
-        if (!keys.insert(storedText(list.getProbability(i))).second) return failWith(kStatusFileError);
-
-    // The records there are kept to be put back when the write fails: a table that cannot be
-    // read is not written.
-    WspProbabilities previous;
-    if (const int rc = readTableInto(table, previous)) return rc;
-    TAG4* selected = d4tagSelected(data);
-    d4tagSelect(data, nullptr);
-    bool written = replaceRecords(data, field, list.getProbabilityArray(), list.getCount());
-    if (!written) {
-        // Put the earlier records back so that a failure loses nothing; the write has failed
-        // either way.
-        static_cast<void>(replaceRecords(data, field, previous.getProbabilityArray(), previous.getCount()));
+    // The records of the list, each filled by the engine as it fills an appended record (the
+    // append is only started, never made: the next call on the table drops it).
+    const std::size_t width = d4recWidth(data);
+    std::vector<char> records;
+    records.reserve(width * static_cast<std::size_t>(std::max(list.getCount(), 0)));
+    for (int i = 0; i < list.getCount(); ++i) {
+        if (d4appendStart(data, 0) != 0 || d4blank(data) != 0 || f4assignDouble(field, list.getProbability(i)) != 0)
+            return failWith(kStatusFileError);
+        const char* record = d4record(data);
+        records.insert(records.end(), record, record + width);
     }
-    if (d4flush(data) != 0) written = false;
-    d4tagSelect(data, selected);
-    // Back on the first record of the order; an empty table has none.
-    static_cast<void>(d4top(data));
-    return written ? 0 : failWith(kStatusFileError);
+    // The new list is written beside the table and takes its place whole: the table holds its
+    // old list or the new one whatever write is refused, or is the last. Two probabilities that
+    // the unique key cannot tell apart refuse the list before anything is written. A failure of
+    // the index file after the records are in place is noted and the list is stored: the index
+    // is built from the records when the table is next opened.
+    const int rc = writeChecked(table.getPath(), [&] {
+        return d4replaceRecords(data, records.data(), static_cast<unsigned long>(list.getCount()));
+    });
+    return rc == 0 || rc == e4indexWrite ? 0 : failWith(kStatusFileError);
 }
 
 int WspProbabilities::readTable() { return readTableInto(*this, *this); }

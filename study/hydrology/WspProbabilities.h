@@ -55,10 +55,14 @@ public:
     int setStandardProbabilities();
 
     // ---- Table ---------------------------------------------------------------------------
-    // The list becomes the table's records in record order; 0 (13 without an open table).
+    // The table's records become the list, in record order; 0 (13 without an open table, or a
+    // failed read, with the list unchanged).
     [[nodiscard]] int readTable();
-    // The table's records become the list: 0, or 13 with the table unchanged (two probabilities
-    // that the table's unique key cannot tell apart, or a failed write).
+    // The list becomes the table's records, the table replaced whole: 0 with the new list stored,
+    // or 13 with the old list kept (two probabilities that the table's unique key cannot tell
+    // apart, a number its field cannot hold, or a failed write). A write the file system refused
+    // is noted by the table's name (DamagedFiles.h), and so is an index file not written after the
+    // records were: the list is stored, and the index is built from it at the next open.
     [[nodiscard]] int writeTable();
 
     // The table operations on another list, for the standard-probability manager.

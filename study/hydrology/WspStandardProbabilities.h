@@ -17,6 +17,8 @@ public:
     int setDefaults();
     [[nodiscard]] int load() { return readTable(); }
     [[nodiscard]] int save() { return writeTable(); }
+    // As WspProbabilities::readTable and writeTable, with the standard list: a refused write
+    // keeps the table's old list.
     [[nodiscard]] int readTable();
     [[nodiscard]] int writeTable();
 

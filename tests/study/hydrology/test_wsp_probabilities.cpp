@@ -1,13 +1,17 @@
 // Profile probabilities: the list operations, the study's current and standard probability
 // tables, and a failed write that loses nothing.
 
+#include "DamagedFiles.h"
 #include "StatusCodes.h"
 #include "WspProbabilities.h"
 #include "WspStandardProbabilities.h"
 #include "dbf_table_check.h"
+#include "refused_writes.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 namespace {
@@ -133,6 +137,77 @@ TEST_F(WspProbabilityTables, AListTheUniqueKeyCannotHoldIsRefusedAndTheTableKept
         EXPECT_EQ(valuesOf(read), stored);
         ASSERT_EQ(read.close(), 0);
     }
+}
+
+// Each of the two managers writes its list with each of its writes refused, once or from then on:
+// it answers 0 with the new list stored, or 13 with the old list kept and a note naming the table;
+// a refused index file after the records is noted, the list stored.
+TEST_F(WspProbabilityTables, AWriteRefusedAtAnyPointAnswersAsTheTableHoldsTheOldListOrTheNewAndNotesTheTable)
+{
+    const std::vector<double> old = {0.5, 0.2, 0.1, 0.04, 0.02, 0.01, 0.004, 0.002};
+    const std::vector<double> fresh = {0.9, 0.5, 0.25, 0.1, 0.05, 0.02, 0.01, 0.005, 0.001};
+    const auto holdsNote = [](const std::string& text) {
+        const std::vector<std::string>& notes = damagedFileMessages();
+        return std::any_of(notes.begin(), notes.end(),
+                           [&](const std::string& note) { return note.find(text) != std::string::npos; });
+    };
+    for (const char* name : {"WspProbV", "WspProbs"}) {
+        const bool standardTable = std::string(name) == "WspProbs";
+        WspProbabilities& list = standardTable ? standard.getList() : current;
+        const auto write = [&] { return standardTable ? standard.save() : current.writeTable(); };
+        list.setProbabilities(static_cast<int>(fresh.size()), fresh.data());
+        const int writes = testsupport::writesMadeBy([&] { EXPECT_EQ(write(), 0); });
+        for (const bool fromThenOn : {false, true}) {
+            SCOPED_TRACE(std::string(name) + (fromThenOn ? ", every write refused from the n-th on" : ", the n-th write refused"));
+            int keptOld = 0;
+            for (int n = 1; n <= writes + 1; ++n) {
+                SCOPED_TRACE("write " + std::to_string(n));
+                list.setProbabilities(static_cast<int>(old.size()), old.data());
+                ASSERT_EQ(write(), 0);
+                clearDamagedFiles();
+                list.setProbabilities(static_cast<int>(fresh.size()), fresh.data());
+                int rc = 0;
+                testsupport::withWriteRefused(n, fromThenOn, [&] { rc = write(); });
+                const bool reached = n <= writes;
+                // The table as the next program to open it reads it.
+                std::vector<double> left;
+                if (standardTable) {
+                    WspStandardProbabilities read;
+                    read.set(folder.str(), name);
+                    ASSERT_EQ(read.open(), 0);
+                    ASSERT_EQ(read.load(), 0);
+                    ASSERT_EQ(read.close(), 0);
+                    left = valuesOf(read.getList());
+                } else {
+                    WspProbabilities read;
+                    read.set(folder.str(), name);
+                    ASSERT_EQ(read.open(), 0);
+                    ASSERT_EQ(read.readTable(), 0);
+                    ASSERT_EQ(read.close(), 0);
+                    left = valuesOf(read);
+                }
+                if (rc == 0) {
+                    EXPECT_EQ(left, fresh);
+                    if (reached) {
+                        EXPECT_TRUE(holdsNote(name + std::string(".mdx could not be written: ")));
+                        EXPECT_TRUE(holdsNote("are stored; its index is rebuilt from them"));
+                    }
+                } else {
+                    ++keptOld;
+                    EXPECT_EQ(rc, kStatusFileError);
+                    EXPECT_EQ(left, old);
+                    EXPECT_TRUE(holdsNote(name + std::string(".dbf could not be written: ")));
+                }
+                if (!reached) {
+                    EXPECT_EQ(rc, 0);
+                    EXPECT_TRUE(damagedFileMessages().empty());
+                    EXPECT_GT(keptOld, 0);
+                    break;
+                }
+            }
+        }
+    }
+    clearDamagedFiles();
 }
 
 TEST_F(WspProbabilityTables, EmptyTableReadsAsAnEmptyListAndManyRecordsAreAllRead)
