@@ -25,15 +25,23 @@
 #include "StatusCodes.h"
 #include "FreqFuncAssignManager.h"
 #include "FrequencyFunction.h"
+#include "Wsp.h"
 #include "WspAssignManager.h"
+#include "ProfileBuildNote.h"
 #include "WspgetDriver.h"
 #include "Study.h"
 #include "UncertainPairedData.h"
 #include "console_test_support.h"
 #include "in_process_runs.h"
+#include "killed_at_write.h"
 #include "reference_ead.h"
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cmath>
 
 #include <string>
 #include <utility>
@@ -570,6 +578,63 @@ TEST_F(ReachInputsEndToEnd, ProfilesCorrectedAfterWspgetSendTheUserToWspgetAndTh
                            commandLine({"stagedmg", m_study, "Without", "2055"}) + "."),
               std::string::npos)
         << printed;
+}
+
+// The right profiles stored over those wspget built its functions from, the store ended by a kill
+// at each of its writes: the functions are marked before the profile set is written, so the study
+// never holds the new profiles under a function built from the old ones shown current.
+TEST_F(ReachInputsEndToEnd, AProfileStoreKilledAtAnyWriteLeavesNoBuiltFunctionCurrentOverTheNewProfiles)
+{
+    testsupport::writeFile(m_dir / "nameCodes.txt", "PLAN,Without,W\nYEAR,2055,55\nREACH,Meadows,M\n");
+    std::vector<std::string> wrongStages;
+    for (const std::string& stage : kProfileStages)
+        wrongStages.push_back(numconv::shortest(103.0 + 1.5 * (std::stod(stage) - 103.0)));
+    ASSERT_EQ(makeStudy(configurationText() + profilesText(wrongStages) + structuresText()), 0) << printed;
+    ASSERT_EQ(wspget(), 0) << printed;
+    const fs::path kept = m_dir / "kept";
+    fs::create_directories(kept);
+    fs::copy(m_dir / "Brook", kept / "Brook", fs::copy_options::recursive);
+    fs::copy_file(m_dir / "Brook.sty", kept / "Brook.sty");
+    testsupport::writeFile(m_dir / "after.txt", profilesText(kProfileStages));
+    const std::string file = (m_dir / "after.txt").string();
+
+    int newProfiles = 0;
+    const int writes = testsupport::forEachKillPoint(
+        [&] {
+            removeStudy();
+            fs::copy(kept / "Brook", m_dir / "Brook", fs::copy_options::recursive);
+            fs::copy_file(kept / "Brook.sty", m_dir / "Brook.sty");
+        },
+        [&] {
+            // The child's output is nobody's.
+            const int none = ::open("/dev/null", O_WRONLY);
+            if (none >= 0) ::dup2(none, STDOUT_FILENO);
+            return runDriver(runEconload, {"econload", m_study, "1", file}) == 0;
+        },
+        [&](int n) {
+            SCOPED_TRACE("killed at write " + std::to_string(n));
+            withStudy([&](Study& study) {
+                Wsp set;
+                ASSERT_EQ(study.mp_theWspAssignedManager->readAssignedByNames(set, "Without", "2055", "Brook", "", ""),
+                          0);
+                double last = 0.0, flow = 0.0;
+                ASSERT_EQ(set.getStageAndDischarge(0, 7, last, flow), 0);
+                if (std::abs(last - std::stod(kProfileStages.back())) > 1e-9) return;
+                ++newProfiles;
+                FrequencyFunction frequency;
+                RatingCurve rating;
+                ASSERT_EQ(study.mp_theFreqFuncAssignedManager->readAssignedByNames(frequency, "Without", "2055",
+                                                                                    "Brook", "Meadows", ""),
+                          0);
+                ASSERT_EQ(study.mp_theRatingCurveAssignedManager->readAssignedByNames(rating, "Without", "2055",
+                                                                                       "Brook", "Meadows", ""),
+                          0);
+                EXPECT_TRUE(outOfDateBuildNote(frequency).has_value());
+                EXPECT_TRUE(outOfDateBuildNote(rating).has_value());
+            });
+        });
+    EXPECT_GT(writes, 0);
+    EXPECT_GT(newProfiles, 0);
 }
 
 // stagedmg replaces the stage-damage function of every reach and category, those the user typed

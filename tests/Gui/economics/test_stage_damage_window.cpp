@@ -15,6 +15,13 @@
 #include "DamageCategoryList.h"
 #include "DamageReachList.h"
 #include "EconCalcParameters.h"
+#include "FreqFuncAssignManager.h"
+#include "FrequencyFunction.h"
+#include "LookupKey.h"
+#include "ProfileBuildNote.h"
+#include "Study.h"
+#include "Wsp.h"
+#include "WspAssignManager.h"
 #include "HostServices.h"
 #include "PlanList.h"
 #include "StreamList.h"
@@ -330,6 +337,57 @@ TEST_F(StageDamageWindowTest, ARowShowsItsOutcomeAFailureWithItsCodesTextAndTheS
          {"\nError in Calculation, result code: 16\nThe stage-damage functions were computed, but the file ",
           "ZEB_SDmg.txt (No space left on device) could not be written in full.\n"},
          false, true},
+        // A function of the user's own is replaced, and named.
+        {"a stage-damage function typed by the user", [this] { return copyDemo(DemoStudies::Staged, "Typed"); },
+         [] {
+             AggDamgFuncAssignManager& functions = *getStudy()->mp_theAggDamageAssignedManager;
+             AggregateDamageFunction typed;
+             ASSERT_EQ(functions.readAssignedByNames(typed, "Without", "2025", "Bear Creek", "Lower", "Residential"),
+                       0);
+             ASSERT_EQ(typed.setName("Typed lower"), 0);
+             ASSERT_EQ(functions.saveAssignedByNames(typed, "Without", "2025", "Bear Creek", "Lower", "Residential"),
+                       0);
+         },
+         {"\nReplaced the stage-damage function \"Typed lower\" of plan Without, year 2025, reach Lower, category "
+          "Residential, which was typed, imported or converted: it now holds the damage computed from the structures "
+          "(zeros where none of the category lies at the reach).",
+          "\nCalculation Successful\n"},
+         true, true},
+        // A frequency function wspget built, out of date since its profile set was stored again:
+        // nothing is computed, and the console program wspget is named.
+        {"a frequency function built from profiles that changed since",
+         [this] { return copyDemo(DemoStudies::Staged, "BuiltBefore"); },
+         [] {
+             Study& study = *getStudy();
+             FreqFuncAssignManager& frequencies = *study.mp_theFreqFuncAssignedManager;
+             FrequencyFunction built;
+             ASSERT_EQ(frequencies.readAssignedByNames(built, "Without", "2025", "Bear Creek", "Lower", ""), 0);
+             LookupKey key;
+             key.setNames("Without", "2025", "Bear Creek", "Lower", "");
+             ProfileBuildNote note;
+             note.planId = key.getPlanId();
+             note.yearId = key.getYearId();
+             note.streamId = key.getStreamId();
+             note.planName = "Without";
+             note.yearName = "2025";
+             note.streamName = "Bear Creek";
+             ASSERT_EQ(built.setName("Built lower"), 0);
+             built.setMetaData(note.text());
+             built.setValidity(1);
+             built.setOutOfDate(0);
+             ASSERT_EQ(frequencies.storeAndAssignBuiltFromProfiles(built, "Without", "2025", "Bear Creek", "Lower"), 0);
+             Wsp set;
+             ASSERT_EQ(study.mp_theWspAssignedManager->readAssignedByNames(set, "Without", "2025", "Bear Creek", "", ""),
+                       0);
+             ASSERT_EQ(study.mp_theWspAssignedManager->saveAssignedByNames(set, "Without", "2025", "Bear Creek", ""), 0);
+         },
+         {"\nError in Calculation, result code: 48\nThe frequency function \"Built lower\" of the plan Without, year 2025, reach Lower is out of date: wspget built it from the profile set of plan "
+          "Without, year 2025, stream Bear Creek, and a profile set was stored, assigned or removed there since. No "
+          "function was computed or stored.\nRun the console program wspget: wspget ",
+          " Without 2025 first (it reads nameCodes.txt from the working folder or from beside the study file",
+          "then compute the stage-damage functions of plan Without, year 2025 in Economics > Compute Stage-Damage "
+          "Functions"},
+         false, false},
         {"every structure built after the analysis year", [this] { return copyDemo(DemoStudies::Staged, "TooNew"); },
          [] { putEveryStructureInServiceIn(*getStudy(), 2100); },
          {"\nNote, 90 of 90 structures were rejected.\n", "90 are too new to be in service.\n",

@@ -17,6 +17,8 @@
 #include "NumericsFrame.h"
 #include "StatusCodes.h"
 #include "PlanList.h"
+#include "RatingCurve.h"
+#include "RatingCurveAssignManager.h"
 #include "StreamList.h"
 #include "UncertainPairedData.h"
 #include "YearList.h"
@@ -319,6 +321,50 @@ TEST_F(EadWindowTest, AStageDamageFunctionThatCannotBeUsedIsNamedWholeAfterTheCo
     EXPECT_TRUE(text.contains(messageText("EadWarningsWritten", {1, QString::fromStdString(log)})))
         << text.toStdString();
     EXPECT_NE(testsupport::readAll(log).find("\n" + line + "\n"), std::string::npos);
+    EXPECT_EQ(table.FindCellText(kWithout2025, Dialog::kDone), "");
+}
+
+// A stage-damage function out of date since an input it was computed from was stored again: the
+// status window and the error box name it, say why, and send the user to the window that computes
+// the functions, with the function of the user's own it will replace.
+TEST_F(EadWindowTest, AnOutOfDateStageDamageFunctionSendsTheUserToTheStageDamageWindowWithWhatItReplaces)
+{
+    openDemo(DemoStudies::Staged, "OutOfDate");
+    Study& study = *getStudy();
+    AggDamgFuncAssignManager& stageDamage = *study.mp_theAggDamageAssignedManager;
+    AggregateDamageFunction typed;
+    ASSERT_EQ(stageDamage.readAssignedByNames(typed, "Without", "2025", "Bear Creek", "Upper", "Residential"), 0);
+    ASSERT_EQ(typed.setName("Typed upper"), 0);
+    ASSERT_EQ(stageDamage.saveAssignedByNames(typed, "Without", "2025", "Bear Creek", "Upper", "Residential"), 0);
+    RatingCurve rating;
+    ASSERT_EQ(study.mp_theRatingCurveAssignedManager->readAssignedByNames(rating, "Without", "2025", "Bear Creek",
+                                                                          "Lower", ""),
+              0);
+    ASSERT_EQ(study.mp_theRatingCurveAssignedManager->saveAssignedByNames(rating, "Without", "2025", "Bear Creek",
+                                                                          "Lower"),
+              0);
+
+    Dialog* window = openWindow();
+    ASSERT_NE(window, nullptr);
+    Table& table = *window->GetTable();
+    clickCell(table, kWithout2025, Dialog::kPlan);
+    window->IssueCommand("ComputeCmd");
+
+    const std::string step = "The stage-damage functions of plan Without, year 2025 are missing or out of date: "
+                             "compute them in Economics > Compute Stage-Damage Functions for plan Without, year 2025 "
+                             "first; it replaces the stage-damage function of every damage reach and category of plan "
+                             "Without, year 2025, among them one that was typed, imported or converted and not "
+                             "computed (\"Typed upper\"): export a function you mean to keep with econload and import "
+                             "it again afterwards.";
+    ASSERT_EQ(notices.count(), 1);
+    const std::string box = notices.records()[0].text.toStdString();
+    EXPECT_NE(box.find("of the plan Without, year 2025, reach Lower, category "), std::string::npos) << box;
+    EXPECT_NE(box.find(" is out of date: a structure or an input it depends on changed since it was stored or "
+                       "computed ("),
+              std::string::npos)
+        << box;
+    EXPECT_NE(box.find("\n\n" + step), std::string::npos) << box;
+    EXPECT_TRUE(statusText().contains(QString::fromStdString(step + "\n"))) << statusText().toStdString();
     EXPECT_EQ(table.FindCellText(kWithout2025, Dialog::kDone), "");
 }
 
