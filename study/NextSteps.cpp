@@ -25,6 +25,21 @@ std::string currentName(StudyList list, int id, const std::string& given)
     return trimmedTrailingBlanks(name);
 }
 
+// Every damage reach of the study, every stream's, in the order given; the list's filter kept.
+std::vector<DamageReach> everyReach(DamageReachList& reaches, int order)
+{
+    const int keptFilter = reaches.getStreamFilter();
+    static_cast<void>(reaches.setStreamFilter(-1));
+    const std::vector<ZbObjectDataIndexed> list = reaches.getRecordList(order);
+    static_cast<void>(reaches.setStreamFilter(keptFilter));
+    std::vector<DamageReach> all;
+    for (const ZbObjectDataIndexed& entry : list) {
+        DamageReach reach;
+        if (reaches.readById(entry.getId(), reach) == 0) all.push_back(std::move(reach));
+    }
+    return all;
+}
+
 // What wspget builds at a reach from the profile set of the plan, year and stream: whether it
 // builds the function of the kind there.
 bool wspgetBuilds(std::string_view plan, std::string_view year, std::string_view stream, std::string_view reach,
@@ -56,13 +71,8 @@ Replaced wspgetReplaces(std::string_view plan, std::string_view year)
     DamageReachList* reaches = studyLinks().reachList();
     if (!study || !reaches || !study->mp_theFreqFuncAssignedManager || !study->mp_theRatingCurveAssignedManager)
         return replaced;
-    const int keptFilter = reaches->getStreamFilter();
-    static_cast<void>(reaches->setStreamFilter(-1));
-    const std::vector<ZbObjectDataIndexed> list = reaches->getRecordList(DbfFileZbDataManager::kOrderName);
-    static_cast<void>(reaches->setStreamFilter(keptFilter));
-    for (const ZbObjectDataIndexed& entry : list) {
-        DamageReach reach;
-        if (reaches->readById(entry.getId(), reach) != 0) continue;
+    // In wspget's order.
+    for (DamageReach& reach : everyReach(*reaches, DbfFileZbDataManager::kOrderName)) {
         const std::string name = trimmedTrailingBlanks(reach.getName());
         const std::string stream = trimmedTrailingBlanks(reach.getStreamName());
         if (!wspgetBuilds(plan, year, stream, name, true)) continue;
@@ -136,13 +146,7 @@ std::optional<OutOfDateBuiltFunction> firstOutOfDateBuiltFunction(std::string_vi
     LookupKey key;
     key.setNames(plan, year, "", "", "");
     if (key.getPlanId() < 1 || key.getYearId() < 1) return {};
-    const int keptFilter = reaches->getStreamFilter();
-    static_cast<void>(reaches->setStreamFilter(-1));
-    const std::vector<ZbObjectDataIndexed> list = reaches->getRecordList(DbfFileZbDataManager::kOrderId);
-    static_cast<void>(reaches->setStreamFilter(keptFilter));
-    for (const ZbObjectDataIndexed& entry : list) {
-        DamageReach reach;
-        if (reaches->readById(entry.getId(), reach) != 0) continue;
+    for (const DamageReach& reach : everyReach(*reaches, DbfFileZbDataManager::kOrderId)) {
         if (auto built = study->mp_theFreqFuncAssignedManager->builtOutOfDateAt(key.getPlanId(), key.getYearId(),
                                                                                 reach, plan, year))
             return built;

@@ -181,6 +181,15 @@ double referenceDamage(const std::vector<double>& ratingQ, const std::vector<dou
     return testsupport::referenceAnnualDamage(kLogMean, kLogSd, kRecordLength, ratingQ, ratingS, stages, damages);
 }
 
+// Profiles pasted wrong: steeper stages at the same flows.
+std::vector<std::string> wrongProfileStages()
+{
+    std::vector<std::string> stages;
+    for (const std::string& stage : kProfileStages)
+        stages.push_back(numconv::shortest(103.0 + 1.5 * (std::stod(stage) - 103.0)));
+    return stages;
+}
+
 class ReachInputsEndToEnd : public InTempFolder {
 protected:
     // The study made and the text imported: econload's status.
@@ -197,6 +206,11 @@ protected:
     {
         testsupport::writeFile(m_dir / "after.txt", text);
         return run(runEconload, {"econload", m_study, "1", (m_dir / "after.txt").string()});
+    }
+    // The name codes wspget reads, in the working folder.
+    void writeNameCodes()
+    {
+        testsupport::writeFile(m_dir / "nameCodes.txt", "PLAN,Without,W\nYEAR,2055,55\nREACH,Meadows,M\n");
     }
     void removeStudy()
     {
@@ -420,9 +434,7 @@ TEST_F(ReachInputsEndToEnd, AnInputStoredAfterStagedmgMakesEadrunAskForStagedmgA
         for (double feet : kLongS) s.push_back(feet * 0.3048);
         return s;
     }();
-    std::vector<std::string> steeper;
-    for (const std::string& stage : kProfileStages)
-        steeper.push_back(numconv::shortest(103.0 + 1.5 * (std::stod(stage) - 103.0)));
+    const std::vector<std::string> steeper = wrongProfileStages();
     const std::string levee = row({"Levee_Name", "Plan", "Year", "Stream", "Reach", "ElTop"}) +
                               row({"Meadows levee", "Without", "2055", "Brook", "Meadows", "104.5"});
     const struct {
@@ -483,11 +495,8 @@ TEST_F(ReachInputsEndToEnd, AnInputStoredAfterStagedmgMakesEadrunAskForStagedmgA
 // command, in order, gives the damage of the study entered right from the start.
 TEST_F(ReachInputsEndToEnd, ProfilesCorrectedAfterWspgetSendTheUserToWspgetAndThenStagedmg)
 {
-    testsupport::writeFile(m_dir / "nameCodes.txt", "PLAN,Without,W\nYEAR,2055,55\nREACH,Meadows,M\n");
-    // Pasted wrong: steeper stages at the same flows.
-    std::vector<std::string> wrongStages;
-    for (const std::string& stage : kProfileStages)
-        wrongStages.push_back(numconv::shortest(103.0 + 1.5 * (std::stod(stage) - 103.0)));
+    writeNameCodes();
+    const std::vector<std::string> wrongStages = wrongProfileStages();
 
     // The study entered right from the start.
     ASSERT_EQ(makeStudy(configurationText() + profilesText(kProfileStages) + structuresText()), 0) << printed;
@@ -585,10 +594,8 @@ TEST_F(ReachInputsEndToEnd, ProfilesCorrectedAfterWspgetSendTheUserToWspgetAndTh
 // never holds the new profiles under a function built from the old ones shown current.
 TEST_F(ReachInputsEndToEnd, AProfileStoreKilledAtAnyWriteLeavesNoBuiltFunctionCurrentOverTheNewProfiles)
 {
-    testsupport::writeFile(m_dir / "nameCodes.txt", "PLAN,Without,W\nYEAR,2055,55\nREACH,Meadows,M\n");
-    std::vector<std::string> wrongStages;
-    for (const std::string& stage : kProfileStages)
-        wrongStages.push_back(numconv::shortest(103.0 + 1.5 * (std::stod(stage) - 103.0)));
+    writeNameCodes();
+    const std::vector<std::string> wrongStages = wrongProfileStages();
     ASSERT_EQ(makeStudy(configurationText() + profilesText(wrongStages) + structuresText()), 0) << printed;
     ASSERT_EQ(wspget(), 0) << printed;
     const fs::path kept = m_dir / "kept";
@@ -711,7 +718,7 @@ TEST_F(ReachInputsEndToEnd, StagedmgNamesEveryFunctionOfTheUsersItReplaces)
 // wspget names a function of the user's it replaces.
 TEST_F(ReachInputsEndToEnd, WspgetNamesAFunctionOfTheUsersItReplaces)
 {
-    testsupport::writeFile(m_dir / "nameCodes.txt", "PLAN,Without,W\nYEAR,2055,55\nREACH,Meadows,M\n");
+    writeNameCodes();
     ASSERT_EQ(makeStudy(studyText()), 0) << printed;
     ASSERT_EQ(wspget(), 0) << printed;
     EXPECT_NE(printed.find("Replaced the frequency function \"Meadows flows\" of plan Without, year 2055, reach "

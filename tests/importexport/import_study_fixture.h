@@ -216,4 +216,31 @@ private:
     int m_openResult = -1;
 };
 
+// The study of that name in a folder, opened in place as the programs open it while the object
+// lives (their output kept from the test's).
+class OpenedStudy {
+public:
+    OpenedStudy(const fs::path& root, const std::string& name)
+    {
+        setProgramFolder(ZEB_PROGRAM_DIR);
+        setStudy(&m_study);
+        ImportStudy::quiet([&] { m_opened = m_study.openAt((root / name).string(), (root / (name + ".sty")).string()); });
+        EXPECT_EQ(m_opened, 0);
+    }
+    ~OpenedStudy()
+    {
+        if (m_opened == 0) ImportStudy::quiet([&] { static_cast<void>(m_study.close()); });
+        setStudy(nullptr);
+        setProgramFolder("");
+    }
+    OpenedStudy(const OpenedStudy&) = delete;
+    OpenedStudy& operator=(const OpenedStudy&) = delete;
+    bool opened() const { return m_opened == 0; }
+    Study& study() { return m_study; }
+
+private:
+    Study m_study;
+    int m_opened = -1;
+};
+
 }  // namespace importtest

@@ -39,37 +39,11 @@ namespace {
 namespace fs = std::filesystem;
 using importtest::ImportRun;
 using importtest::ImportStudy;
+using importtest::OpenedStudy;
 using importtest::line;
 using millcreek::kStream;
 using millcreek::kStudy;
 
-// The study of a folder, opened as the programs open it while the object lives (their output
-// kept from the test's).
-class OpenedStudy {
-public:
-    explicit OpenedStudy(const fs::path& root)
-    {
-        setProgramFolder(ZEB_PROGRAM_DIR);
-        setStudy(&m_study);
-        ImportStudy::quiet(
-            [&] { m_opened = m_study.openAt((root / kStudy).string(), (root / (kStudy + ".sty")).string()); });
-        EXPECT_EQ(m_opened, 0);
-    }
-    ~OpenedStudy()
-    {
-        if (m_opened == 0) ImportStudy::quiet([&] { static_cast<void>(m_study.close()); });
-        setStudy(nullptr);
-        setProgramFolder("");
-    }
-    OpenedStudy(const OpenedStudy&) = delete;
-    OpenedStudy& operator=(const OpenedStudy&) = delete;
-    bool opened() const { return m_opened == 0; }
-    Study& study() { return m_study; }
-
-private:
-    Study m_study;
-    int m_opened = -1;
-};
 
 // The x and y values of a table, row after row.
 std::vector<double> tableValues(const UncertainPairedData& table)
@@ -179,7 +153,7 @@ protected:
     {
         std::vector<double> oldStructure, oldTotal, oldDamages;
         {
-            OpenedStudy computed(s_computed);
+            OpenedStudy computed(s_computed, kStudy);
             Study& study = computed.study();
             const AggregateDamageFunction function = upperFunction(study);
             oldStructure = tableValues(*function.getComponentTable(AggregateDamageFunction::kStructure));
@@ -424,7 +398,7 @@ TEST_P(StoreWritePoints, KilledAtAnyWriteTheStudyHoldsTheOldObjectOrItsResultsOu
         },
         [&](int n) {
             SCOPED_TRACE("killed at write " + std::to_string(n));
-            OpenedStudy left(m_root);
+            OpenedStudy left(m_root, kStudy);
             if (left.opened()) checkLeft(left.study());
         });
     EXPECT_GT(writes, 0);
@@ -441,7 +415,7 @@ TEST_P(StoreWritePoints, RefusedAtAnyWriteTheStudyHoldsTheOldObjectNotToldStored
             millcreek::copyStudy(s_computed, m_root);
             // Each run tells the files it could not write, as a program's first run does.
             clearDamagedFiles();
-            opened.emplace(m_root);
+            opened.emplace(m_root, kStudy);
         },
         [&] {
             run = runStore("refused.log");
@@ -450,7 +424,7 @@ TEST_P(StoreWritePoints, RefusedAtAnyWriteTheStudyHoldsTheOldObjectNotToldStored
         [&](int n, int) {
             SCOPED_TRACE(n == 0 ? std::string("no write refused") : "refused at write " + std::to_string(n));
             opened.reset();
-            OpenedStudy left(m_root);
+            OpenedStudy left(m_root, kStudy);
             if (!left.opened() || !checkLeft(left.study())) return;
             ++keptOld;
             EXPECT_EQ(run.outcome, kStatusRecordIncomplete);

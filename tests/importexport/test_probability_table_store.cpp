@@ -22,6 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 using importtest::ImportRun;
 using importtest::ImportStudy;
+using importtest::OpenedStudy;
 using importtest::line;
 
 const std::string kStudy = "Probs";
@@ -53,32 +54,6 @@ std::vector<double> valuesOf(const WspProbabilities& list)
     return values;
 }
 
-// The study of a folder, opened as the programs open it while the object lives.
-class OpenedStudy {
-public:
-    explicit OpenedStudy(const fs::path& root)
-    {
-        setProgramFolder(ZEB_PROGRAM_DIR);
-        setStudy(&m_study);
-        ImportStudy::quiet(
-            [&] { m_opened = m_study.openAt((root / kStudy).string(), (root / (kStudy + ".sty")).string()); });
-        EXPECT_EQ(m_opened, 0);
-    }
-    ~OpenedStudy()
-    {
-        if (m_opened == 0) ImportStudy::quiet([&] { static_cast<void>(m_study.close()); });
-        setStudy(nullptr);
-        setProgramFolder("");
-    }
-    OpenedStudy(const OpenedStudy&) = delete;
-    OpenedStudy& operator=(const OpenedStudy&) = delete;
-    bool opened() const { return m_opened == 0; }
-    Study& study() { return m_study; }
-
-private:
-    Study m_study;
-    int m_opened = -1;
-};
 
 class ProbabilityTableStore : public ::testing::Test {
 protected:
@@ -153,7 +128,7 @@ TEST_F(ProbabilityTableStore, RefusedAtAnyWriteOfAProfileImportTheTableHoldsTheO
     int writes = 0;
     {
         copyStudy();
-        OpenedStudy opened(m_root);
+        OpenedStudy opened(m_root, kStudy);
         ASSERT_TRUE(opened.opened());
         writes = testsupport::writesMadeBy(
             [&] { EXPECT_EQ(importtest::importFile(m_input, m_folder.path() / "counted.log").outcome, 0); });
@@ -166,7 +141,7 @@ TEST_F(ProbabilityTableStore, RefusedAtAnyWriteOfAProfileImportTheTableHoldsTheO
             SCOPED_TRACE("write " + std::to_string(n));
             copyStudy();
             clearDamagedFiles();
-            std::optional<OpenedStudy> opened(std::in_place, m_root);
+            std::optional<OpenedStudy> opened(std::in_place, m_root, kStudy);
             ASSERT_TRUE(opened->opened());
             ImportRun run;
             testsupport::withWriteRefused(
