@@ -31,6 +31,9 @@
 
 #include "test_folders.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -215,6 +218,18 @@ private:
     std::unique_ptr<Study> m_study;
     int m_openResult = -1;
 };
+
+// In a child that a kill ends in the middle of a store: its output is nobody's, and the study of
+// that name in the folder is opened for good (the child ends without closing it). None when it
+// cannot be opened.
+inline Study* openStudyInChild(const fs::path& root, const std::string& name)
+{
+    const int none = ::open("/dev/null", O_WRONLY);
+    if (none >= 0) ::dup2(none, STDOUT_FILENO);
+    auto* study = new Study;
+    setStudy(study);
+    return study->openAt((root / name).string(), (root / (name + ".sty")).string()) == 0 ? study : nullptr;
+}
 
 // The study of that name in a folder, opened in place as the programs open it while the object
 // lives (their output kept from the test's).

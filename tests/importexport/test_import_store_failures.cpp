@@ -377,12 +377,7 @@ TEST_P(StoreWritePoints, KilledAtAnyWriteTheStudyHoldsTheOldObjectOrItsResultsOu
     const int writes = testsupport::forEachKillPoint(
         [&] { millcreek::copyStudy(s_computed, m_root); },
         [&] {
-            // The child's output is nobody's, and it ends with the import: its study is not closed.
-            const int none = ::open("/dev/null", O_WRONLY);
-            if (none >= 0) ::dup2(none, STDOUT_FILENO);
-            auto* study = new Study;
-            setStudy(study);
-            if (study->openAt((m_root / kStudy).string(), (m_root / (kStudy + ".sty")).string()) != 0) return false;
+            if (!importtest::openStudyInChild(m_root, kStudy)) return false;
             if (m_case.inventory) {
                 SidImport import;
                 import.setOutputFile((m_folder.path() / "killed.log").string());

@@ -179,12 +179,7 @@ TEST_F(ProbabilityTableStore, KilledAtAnyWriteOfAProfileImportTheTableHoldsTheOl
     const int writes = testsupport::forEachKillPoint(
         [&] { copyStudy(); },
         [&] {
-            // The child's output is nobody's, and it ends with the import: its study is not closed.
-            const int none = ::open("/dev/null", O_WRONLY);
-            if (none >= 0) ::dup2(none, STDOUT_FILENO);
-            auto* study = new Study;
-            setStudy(study);
-            if (study->openAt((m_root / kStudy).string(), (m_root / (kStudy + ".sty")).string()) != 0) return false;
+            if (!importtest::openStudyInChild(m_root, kStudy)) return false;
             AsciiImport importer;
             if (importer.setInputFile(m_input.string()) != 0 ||
                 importer.setLogFile((m_folder.path() / "killed.log").string()) != 0)
