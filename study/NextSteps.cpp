@@ -40,23 +40,40 @@ std::vector<DamageReach> everyReach(DamageReachList& reaches, int order)
     return all;
 }
 
-// What wspget builds at a reach from the profile set of the plan, year and stream: whether it
-// builds the function of the kind there.
-bool wspgetBuilds(std::string_view plan, std::string_view year, std::string_view stream, std::string_view reach,
-                  bool frequency)
+// What wspget builds at a reach from the profile set of the plan, year and stream: a frequency
+// function, and a stage-discharge function where the profiles hold discharges.
+struct WspgetBuilds {
+    bool frequency = false;
+    bool rating = false;
+    bool builds(bool frequencyFunction) const { return frequencyFunction ? frequency : rating; }
+};
+
+WspgetBuilds wspgetBuilds(std::string_view plan, std::string_view year, std::string_view stream,
+                          std::string_view reach)
 {
+    WspgetBuilds builds;
     FrequencyFunction built;
-    if (built.buildGraphicalFromWsp(plan, year, stream, reach) != 0) return false;
-    if (frequency) return true;
-    if (built.getDataType() != FrequencyFunction::kDischarge) return false;
+    if (built.buildGraphicalFromWsp(plan, year, stream, reach) != 0) return builds;
+    builds.frequency = true;
     RatingCurve curve;
-    return curve.buildFromProfiles(plan, year, stream, reach) == 0;
+    builds.rating = built.getDataType() == FrequencyFunction::kDischarge &&
+                    curve.buildFromProfiles(plan, year, stream, reach) == 0;
+    return builds;
+}
+
+// ", among them one that was ... (\"A\")" or ", among them 3 that were ... (\"A\" first)": how
+// many of what a run replaces are the user's, the first by name, and how to keep one.
+std::string amongThem(std::size_t count, const std::string& first, const std::string& what)
+{
+    return ", among them " + (count == 1 ? std::string("one") : std::to_string(count)) + " that " +
+           (count == 1 ? "was " : "were ") + what + " (" + inQuotes(first) + (count == 1 ? "" : " first") +
+           "): export a function you mean to keep with econload and import it again afterwards";
 }
 
 // The functions of the plan and year a wspget run replaces that wspget did not build: how many,
 // and the first by name.
 struct Replaced {
-    int count = 0;
+    std::size_t count = 0;
     std::string first;
     void add(const std::string& name)
     {
@@ -75,12 +92,13 @@ Replaced wspgetReplaces(std::string_view plan, std::string_view year)
     for (DamageReach& reach : everyReach(*reaches, DbfFileZbDataManager::kOrderName)) {
         const std::string name = trimmedTrailingBlanks(reach.getName());
         const std::string stream = trimmedTrailingBlanks(reach.getStreamName());
-        if (!wspgetBuilds(plan, year, stream, name, true)) continue;
+        const WspgetBuilds builds = wspgetBuilds(plan, year, stream, name);
+        if (!builds.frequency) continue;
         FrequencyFunction frequency;
         if (study->mp_theFreqFuncAssignedManager->readAssignedByNames(frequency, plan, year, stream, name, "") == 0 &&
             !ProfileBuildNote::isNote(frequency.getMetaData()))
             replaced.add(trimmedTrailingBlanks(frequency.getName()));
-        if (!wspgetBuilds(plan, year, stream, name, false)) continue;
+        if (!builds.rating) continue;
         RatingCurve rating;
         if (study->mp_theRatingCurveAssignedManager->readAssignedByNames(rating, plan, year, stream, name, "") == 0 &&
             !ProfileBuildNote::isNote(rating.getMetaData()))
@@ -121,12 +139,9 @@ std::string stageDamageReplaces(std::string_view plan, std::string_view year)
     const std::vector<AggDamgFuncAssignManager::UserFunction> typed =
         functions->userFunctionsOf(key.getPlanId(), key.getYearId());
     if (typed.empty()) return {};
-    const std::string count = typed.size() == 1 ? std::string("one") : std::to_string(typed.size());
     return "; it replaces the stage-damage function of every damage reach and category of plan " +
-           std::string(plan) + ", year " + std::string(year) + ", among them " + count + " that " +
-           (typed.size() == 1 ? "was" : "were") + " typed, imported or converted and not computed (" +
-           inQuotes(typed.front().name) + (typed.size() == 1 ? "" : " first") +
-           "): export a function you mean to keep with econload and import it again afterwards";
+           std::string(plan) + ", year " + std::string(year) +
+           amongThem(typed.size(), typed.front().name, "typed, imported or converted and not computed");
 }
 
 std::string stageDamageStep(StepAudience audience, std::string_view study, std::string_view plan,
@@ -170,7 +185,7 @@ std::string builtFunctionStep(StepAudience audience, std::string_view study, con
                        std::string(year) + " in Economics > Compute Stage-Damage Functions") +
         stageDamageReplaces(plan, year) + ".";
 
-    if (!wspgetBuilds(setPlan, setYear, built.streamName, built.reachName, built.frequency)) {
+    if (!wspgetBuilds(setPlan, setYear, built.streamName, built.reachName).builds(built.frequency)) {
         const std::string editor = built.frequency ? "Hydrology > Exceedance Probability Functions"
                                                    : "Hydrology > Stage-Discharge Functions";
         const std::string keyword = built.frequency ? "Freq_Name" : "Rate_Name";
@@ -193,10 +208,7 @@ std::string builtFunctionStep(StepAudience audience, std::string_view study, con
                        "frequency function, and a stage-discharge function where the profiles hold discharges, at "
                        "every reach of plan " +
                        setPlan + ", year " + setYear + " whose stream has a profile set, in place of the one there";
-    if (replaced.count > 0)
-        what += ", among them " + (replaced.count == 1 ? std::string("one") : std::to_string(replaced.count)) +
-                " that wspget did not build (" + inQuotes(replaced.first) + (replaced.count == 1 ? "" : " first") +
-                "): export a function you mean to keep with econload and import it again afterwards";
+    if (replaced.count > 0) what += amongThem(replaced.count, replaced.first, "not built by wspget");
     return std::string(console ? "Run " : "Run the console program wspget: ") + commandLine(command) + " first (" +
            what + "), " + stageDamage;
 }

@@ -525,7 +525,7 @@ TEST_F(ReachInputsEndToEnd, ProfilesCorrectedAfterWspgetSendTheUserToWspgetAndTh
                              " first (it reads nameCodes.txt from the working folder or from beside the study file, "
                              "and stores a frequency function, and a stage-discharge function where the profiles "
                              "hold discharges, at every reach of plan Without, year 2055 whose stream has a profile "
-                             "set, in place of the one there, among them one that wspget did not build (\"Meadows "
+                             "set, in place of the one there, among them one that was not built by wspget (\"Meadows "
                              "rating\"): export a function you mean to keep with econload and import it again "
                              "afterwards), then run " +
                              commandLine({"stagedmg", m_study, "Without", "2055"}) + ".";
