@@ -8,7 +8,6 @@
 #include "TextUtil.h"
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 #include <iomanip>
 #include <sstream>

@@ -32,7 +32,6 @@ public:
                                 int streamId, int reachId, int categoryId) override;
     [[nodiscard]] int saveAtKey(ZbObjectDataLook& object) override;
 
-
     // The keys that assign the stored object of that name, with their names (none when no object
     // has the name): where a name another key's store was refused for is held.
     std::vector<LookupKey> keysAssigningName(std::string_view name);
