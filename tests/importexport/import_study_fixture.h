@@ -231,6 +231,16 @@ inline Study* openStudyInChild(const fs::path& root, const std::string& name)
     return study->openAt((root / name).string(), (root / (name + ".sty")).string()) == 0 ? study : nullptr;
 }
 
+// The keyword import of the input into the open study, its log written to logPath, as a child a
+// kill ends runs it: false when the files cannot be set.
+inline bool importInChild(const fs::path& input, const fs::path& logPath)
+{
+    AsciiImport importer;
+    if (importer.setInputFile(input.string()) != 0 || importer.setLogFile(logPath.string()) != 0) return false;
+    static_cast<void>(importer.run());
+    return true;
+}
+
 // The study of that name in a folder, opened in place as the programs open it while the object
 // lives (their output kept from the test's).
 class OpenedStudy {

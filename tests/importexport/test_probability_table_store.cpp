@@ -180,12 +180,7 @@ TEST_F(ProbabilityTableStore, KilledAtAnyWriteOfAProfileImportTheTableHoldsTheOl
         [&] { copyStudy(); },
         [&] {
             if (!importtest::openStudyInChild(m_root, kStudy)) return false;
-            AsciiImport importer;
-            if (importer.setInputFile(m_input.string()) != 0 ||
-                importer.setLogFile((m_folder.path() / "killed.log").string()) != 0)
-                return false;
-            static_cast<void>(importer.run());
-            return true;
+            return importtest::importInChild(m_input, m_folder.path() / "killed.log");
         },
         [&](int n) {
             SCOPED_TRACE("killed at write " + std::to_string(n));
