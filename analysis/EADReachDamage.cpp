@@ -669,8 +669,8 @@ int EADAnalysis::storeReachResult(ReachComputation& reach)
         return failWith(code);
 
     if (parameters.isWithoutPlan(trimmedTrailingBlanks(reach.plan)) > 0)
-        if (const int rc = markPlansOverChangedTargetStage(study, reach, result.getTargetStage()))
-            return failWith(rc);
+        if (const int marked = markPlansOverChangedTargetStage(study, reach, result.getTargetStage()))
+            return failWith(marked);
 
     result.setLookupIdsFromNames(planName, yearName, streamName, reachName, "");
     const int stored =

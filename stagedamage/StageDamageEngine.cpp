@@ -201,13 +201,14 @@ int StageDamageEngine::run(std::string_view planName, std::string_view yearName)
     AggDamgFuncAssignManager* functions = getStudy()->mp_theAggDamageAssignedManager.get();
     LookupKey key;
     key.setNames(planName, yearName, "", "", "");
-    m_userFunctions = functions ? functions->userFunctionsOf(key.getPlanId(), key.getYearId())
-                                : std::vector<AggDamgFuncAssignManager::UserFunction>{};
+    const std::vector<AggDamgFuncAssignManager::UserFunction> typedBefore =
+        functions ? functions->userFunctionsOf(key.getPlanId(), key.getYearId())
+                  : std::vector<AggDamgFuncAssignManager::UserFunction>{};
     m_replacedUserFunctions.clear();
     m_resultCode = 0;
     m_resultCode = compute();
     if (functions)
-        for (const AggDamgFuncAssignManager::UserFunction& typed : m_userFunctions)
+        for (const AggDamgFuncAssignManager::UserFunction& typed : typedBefore)
             if (functions->computedByEngineAt(typed.key)) m_replacedUserFunctions.push_back(typed);
     return m_resultCode;
 }

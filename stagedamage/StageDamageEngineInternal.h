@@ -310,8 +310,7 @@ private:
     std::string m_filesNotWritten;
     std::optional<OutOfDateBuiltFunction> m_outOfDateBuilt;
     // The stage-damage functions of the plan and year the engine had not computed when the run
-    // began, and of those the ones its store replaced.
-    std::vector<AggDamgFuncAssignManager::UserFunction> m_userFunctions;
+    // began that its store replaced.
     std::vector<AggDamgFuncAssignManager::UserFunction> m_replacedUserFunctions;
     int m_structureCount = 0;
     int m_structureIndex = 0;

@@ -249,12 +249,7 @@ std::vector<LookupKey> AssignedFunctionManager::keysAssigningName(std::string_vi
     if (!tablesReady()) return {};
     const int id = getDataManager()->findIdByName(name);
     if (id < 1) return {};
-    DbfFileZbLookupManager& lookup = *getLookupManager();
-    const int kept = lookup.refreshCurrentRecordNo();
-    std::vector<LookupKey> keys = keysAssigning(id);
-    // Back on the record the walk began on.
-    static_cast<void>(lookup.positionAt(kept));
-    return keys;
+    return keysAssigning(id);
 }
 
 AssignedFunctionManager::ExportProgress::ExportProgress(const char* label, int total)

@@ -963,18 +963,14 @@ int DbfFileZbAssignedManager::markBeforeWrite(int rewrittenId, int planId, int y
     // A result is kept per plan, year, stream and reach: the keys of the categories of a reach
     // share one; so are the stage-damage functions the engine computed from what the key uses.
     std::vector<std::array<int, 4>> keys{{planId, yearId, streamId, reachId}};
-    if (rewrittenId > 0 && tablesReady()) {
-        const int kept = mp_lookup->refreshCurrentRecordNo();
+    if (rewrittenId > 0) {
         for (const LookupKey& key : keysAssigning(rewrittenId)) {
             const std::array<int, 4> ids{key.getPlanId(), key.getYearId(), key.getStreamId(), key.getReachId()};
             if (std::find(keys.begin(), keys.end(), ids) == keys.end()) keys.push_back(ids);
         }
-        // Back on the record the walk began on.
-        static_cast<void>(mp_lookup->positionAt(kept));
     }
     for (const std::array<int, 4>& ids : keys) {
-        int rc = markResult(ids[0], ids[1], ids[2], ids[3]);
-        if (rc == 0) rc = markComputedStageDamageAt(ids[0], ids[1], ids[2], ids[3]);
+        int rc = markComputedAt(ids[0], ids[1], ids[2], ids[3]);
         if (rc == 0 && marksFunctionsBuiltFromIt())
             rc = markFailure(studyLinks().markFunctionsBuiltFromProfiles(ids[0], ids[1], ids[2]));
         if (rc != 0) {
@@ -985,16 +981,25 @@ int DbfFileZbAssignedManager::markBeforeWrite(int rewrittenId, int planId, int y
     return 0;
 }
 
+int DbfFileZbAssignedManager::markComputedAt(int planId, int yearId, int streamId, int reachId)
+{
+    if (const int rc = markResult(planId, yearId, streamId, reachId)) return rc;
+    return markComputedStageDamageAt(planId, yearId, streamId, reachId);
+}
+
 std::vector<LookupKey> DbfFileZbAssignedManager::keysAssigning(int functionId)
 {
     std::vector<LookupKey> keys;
     if (!tablesReady()) return keys;
+    const int kept = mp_lookup->refreshCurrentRecordNo();
     for (int record = mp_lookup->findFirstByFunctionId(functionId); record >= 0;
          record = mp_lookup->findNextByFunctionId(functionId)) {
         LookupKey key;
         mp_lookup->readKeyFromTable(key);
         keys.push_back(key);
     }
+    // Back on the record the walk began on.
+    static_cast<void>(mp_lookup->positionAt(kept));
     return keys;
 }
 
@@ -1002,7 +1007,6 @@ int DbfFileZbAssignedManager::invalidateEadResultsOf(int functionId)
 {
     if (m_level != 'R' && m_level != 'C') return 0;
     if (!tablesReady() || !mp_lookup->getTable()) return 0;
-    const int kept = mp_lookup->refreshCurrentRecordNo();
     const std::vector<LookupKey> keys = keysAssigning(functionId);
     // Every key's result is marked (a key without a stored result has none to mark); the first
     // mark that failed is passed on.
@@ -1012,8 +1016,6 @@ int DbfFileZbAssignedManager::invalidateEadResultsOf(int functionId)
             studyLinks().setEadResultValidity(0, key.getPlanId(), key.getYearId(), key.getStreamId(), key.getReachId());
         noted(markFailure(rc));
     }
-    // Back on the record the walk began on; the marks above did not move the lookup table.
-    static_cast<void>(mp_lookup->positionAt(kept));
     return noted.code();
 }
 

@@ -235,7 +235,11 @@ protected:
     // (every reach of the stream when reachId is below 1) marked out of date and not valid, with
     // the results computed from them: the first failed mark's code, else 0.
     [[nodiscard]] int markComputedStageDamageAt(int planId, int yearId, int streamId, int reachId);
-    // The lookup keys that assign the object of an id, in the lookup table's order.
+    // What was computed from what the key uses: its result (marksResults), then the engine's
+    // stage-damage functions there (marksComputedStageDamage). 0, or the first failed mark.
+    [[nodiscard]] int markComputedAt(int planId, int yearId, int streamId, int reachId);
+    // The lookup keys that assign the object of an id, in the lookup table's order; the table is
+    // put back on its record.
     std::vector<LookupKey> keysAssigning(int functionId);
     // The count field of the data table's current record, or -1.
     int currentNumRefs();

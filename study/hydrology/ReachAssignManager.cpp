@@ -259,15 +259,9 @@ int ReachAssignManager<Object>::markBuiltFromProfiles(int planId, int yearId, in
     for (int functionId : built) {
         // What is computed from the function first, at every key it is assigned to; then the
         // function: a marking cut short never leaves a result current over a marked function.
-        const int kept = getLookupManager()->refreshCurrentRecordNo();
-        const std::vector<LookupKey> keys = keysAssigning(functionId);
-        static_cast<void>(getLookupManager()->positionAt(kept));
-        for (const LookupKey& key : keys) {
-            int rc = markResult(key.getPlanId(), key.getYearId(), key.getStreamId(), key.getReachId());
-            if (rc == 0) rc = markComputedStageDamageAt(key.getPlanId(), key.getYearId(), key.getStreamId(),
-                                                        key.getReachId());
-            if (rc != 0) return failWith(rc);
-        }
+        for (const LookupKey& key : keysAssigning(functionId))
+            if (const int rc = markComputedAt(key.getPlanId(), key.getYearId(), key.getStreamId(), key.getReachId()))
+                return failWith(rc);
         int rc = data.seekId(functionId);
         if (rc == 0) rc = f4assignLong(validity, 0);
         if (rc == 0) rc = f4assignLong(outOfDate, 1);

@@ -173,6 +173,18 @@ void structureDamage(std::vector<double>& stages, std::vector<double>& damages)
     }
 }
 
+// A stage-damage record of the reach's category as a user types it: the total damage the
+// structures make, without uncertainty.
+std::string typedStageDamage(const std::string& name, const std::string& category)
+{
+    std::vector<double> stages, totals;
+    structureDamage(stages, totals);
+    const std::vector<double> zeros(stages.size(), 0.0);
+    return row({"SD_Name", "Plan", "Year", "Stream", "Reach", "Category"}) +
+           row({name, "Without", "2055", "Brook", "Meadows", category}) + numbers("TStage", stages) +
+           numbers("T", totals) + numbers("TN", zeros);
+}
+
 // The expected annual damage of the functions as given, integrated independently.
 double referenceDamage(const std::vector<double>& ratingQ, const std::vector<double>& ratingS)
 {
@@ -475,12 +487,7 @@ TEST_F(ReachInputsEndToEnd, AnInputStoredAfterStagedmgMakesEadrunAskForStagedmgA
     }
 
     // The user's own function stays in use.
-    std::vector<double> stages, totals;
-    structureDamage(stages, totals);
-    const std::vector<double> zeros(stages.size(), 0.0);
-    const std::string typed = row({"SD_Name", "Plan", "Year", "Stream", "Reach", "Category"}) +
-                              row({"Meadows damage", "Without", "2055", "Brook", "Meadows", "Residential"}) +
-                              numbers("TStage", stages) + numbers("T", totals) + numbers("TN", zeros);
+    const std::string typed = typedStageDamage("Meadows damage", "Residential");
     ASSERT_EQ(makeStudy(studyText() + ratingText(kLongQ, metres) + typed), 0) << printed;
     testsupport::writeFile(m_dir / "after.txt", ratingText(kLongQ, kLongS));
     ASSERT_EQ(run(runEconload, {"econload", m_study, "1", (m_dir / "after.txt").string()}), 0) << printed;
@@ -649,16 +656,11 @@ TEST_F(ReachInputsEndToEnd, AProfileStoreKilledAtAnyWriteLeavesNoBuiltFunctionCu
 // says so beforehand.
 TEST_F(ReachInputsEndToEnd, StagedmgNamesEveryFunctionOfTheUsersItReplaces)
 {
-    std::vector<double> stages, totals;
-    structureDamage(stages, totals);
-    const std::vector<double> zeros(stages.size(), 0.0);
-    const std::string imported = row({"SD_Name", "Plan", "Year", "Stream", "Reach", "Category"}) +
-                                 row({"Meadows roads", "Without", "2055", "Brook", "Meadows", "Roads"}) +
-                                 numbers("TStage", stages) + numbers("T", totals) + numbers("TN", zeros);
-    const std::string study = configurationText(true) + profilesText(kProfileStages) +
-                              frequencyText(numconv::shortest(kLogMean)) + ratingText(kLongQ, kLongS) +
-                              structuresText();
-    ASSERT_EQ(makeStudy(study), 0) << printed;
+    const std::string imported = typedStageDamage("Meadows roads", "Roads");
+    const std::string text = configurationText(true) + profilesText(kProfileStages) +
+                             frequencyText(numconv::shortest(kLogMean)) + ratingText(kLongQ, kLongS) +
+                             structuresText();
+    ASSERT_EQ(makeStudy(text), 0) << printed;
     ASSERT_EQ(stagedmg(), 0) << printed;
     const StoredTotal computed = storedTotal();
 
