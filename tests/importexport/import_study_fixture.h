@@ -107,6 +107,8 @@ struct ImportRun {
     int rejected = 0;
     int warnings = 0;
     int notes = 0;
+    int resetNotes = 0;
+    std::string notice;  // the closing line that counts the warnings and notes
     int failed = 0;
     int stored = 0;
     int outcome = -1;  // what econload ends with: 0, 23 or 25
@@ -131,6 +133,8 @@ inline ImportRun importFile(const fs::path& input, const fs::path& logPath)
         run.rejected = importer.getRejectedCount();
         run.warnings = importer.getWarningCount();
         run.notes = importer.getNoteCount();
+        run.resetNotes = importer.getResetNoteCount();
+        run.notice = importer.logNoticeLine();
         run.failed = importer.getFailedCount();
         run.stored = importer.getStoredTotal();
         run.outcome = importer.outcomeCode();
