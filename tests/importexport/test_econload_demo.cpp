@@ -199,14 +199,15 @@ DemoExport exportStudy(importtest::ImportStudy& study, const std::string& separa
     return result;
 }
 
-// The lines of the file whose first field names none of the objects (split at the separator).
+// The lines of the file whose first field names none of the objects (split at the separator, or at
+// a tab, which the export writes whatever the separator).
 std::vector<std::string> linesNamingNone(const std::string& text, char separator, const std::set<std::string>& names)
 {
     std::vector<std::string> kept;
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (names.count(line.substr(0, line.find(separator))) == 0) kept.push_back(line);
+        if (names.count(line.substr(0, line.find_first_of(std::string{separator, '\t'}))) == 0) kept.push_back(line);
     }
     return kept;
 }

@@ -99,16 +99,22 @@ TEST_F(ImportFieldsPastHeadings, EachLineReadPastItsHeadingsIsToldWithItsLine)
          "heading(s), the last, \"PARCEL_NUM\", in column 33)" + shifted,
          "Failure to replace the following Structure Information in the Database: \tS02\n", 1, "", "\t"},
         // Read as they stand past a last heading that is text, with the warning.
-        {"a misspelt key record after a block ending with its description",
+        {"a misspelt key record after a block ending with its description, in a tab file",
          line({"Cat_Name", "Cat_Description"}) + line({"Struc_Nme", "Struc_Desc", "Cat_Name", "Stream_Name"}) +
              line({"S49", "Corner house", "Res", "Main Creek"}),
+         Told::Refused, 2,
+         "the field \"Cat_Name\" in column 3 lies past the last heading of its Cat_Name key record (line 1: 2 "
+         "heading(s), the last, \"Cat_Description\", in column 2)" + shifted,
+         "Failure to store the following Damage Category in Configuration: \tStruc_Nme\n", 2, "", "\t"},
+        {"the same in a semicolon file, read as it stands",
+         "Cat_Name;Cat_Description;\r\nStruc_Nme;Struc_Desc;Cat_Name;Stream_Name;\r\nS49;Corner house;Res;Main Creek;\r\n",
          Told::Warned, 2,
          "the field \"Cat_Name\" in column 3 lies past the last heading of its Cat_Name key record (line 1: 2 "
          "heading(s), the last, \"Cat_Description\", in column 2)" + cut +
-             "Cat_Description text \"Struc_Desc\tCat_Name\tStream_Name\" was cut there, to \"Struc_Desc" + check,
+             "Cat_Description text \"Struc_Desc;Cat_Name;Stream_Name\" was cut there, to \"Struc_Desc" + check,
          "", 2,
          line({"Cat_Name", "Cat_Description"}) + line({"Struc_Nme", "Struc_Desc"}) + line({"S49", "Corner house"}),
-         "\t"},
+         ";"},
         {"a plan exported with a comma separator whose description holds a comma",
          "Plan_Name,Plan_Desc,\r\nDam,Dam, spillway raised\r\n", Told::Warned, 2,
          "the field \"spillway raised\" in column 3 lies past the last heading of its Plan_Name key record (line 1: 2 "

@@ -126,7 +126,7 @@ TEST_F(ImportRefusedRecords, ARecordToldRefusedChangesNothing)
              line({"Rate_Nme", "Plan", "Year", "Stream", "Reach", "ErrType"}) +
              line({"Lower rating", "Without", "2010", "Main Creek", "R1", "N"}) + line({"", "", "Q", "0", "500"}),
          1,
-         {"Warning, line 2: the field \"ErrType\" of Yrs holds no number; the record is refused.",
+         {"Warning, line 2: the field \"ERRTYPE\" of Yrs holds no number; the record is refused.",
           "The Frequency Curve Rate_Nme is refused: a number of it cannot be stored (see the warning above)."}},
         {"an ASSIGN record of a function the study does not hold",
          line({"Rate_Name", "Plan", "Year", "Stream", "Reach", "ErrType"}) +
