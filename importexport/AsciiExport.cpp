@@ -331,11 +331,6 @@ std::string AsciiExport::leftOutLine() const
     return line + "; the log " + m_logPath + " names each and why.";
 }
 
-std::string AsciiExport::separatorWord() const
-{
-    return m_separator == '\t' ? "tab" : m_separator == ' ' ? "blank" : std::string(1, m_separator);
-}
-
 void AsciiExport::tellFunctionTexts(AssignedFunctionManager& manager, const char* what)
 {
     if (m_fixedWidth || !manager.getDataManager() || !manager.getDataManager()->getTable()) return;

@@ -115,8 +115,6 @@ private:
     // left out) that hold the separator: told and counted as the other sections' texts are (the
     // function writers write them as the functions hold them).
     void tellFunctionTexts(AssignedFunctionManager& manager, const char* what);
-    // The separator as the log names it: "tab", "blank" or the character.
-    std::string separatorWord() const;
     void startProgress(int total, const char* label);
     void reportProgress(int index);
     void finishProgress(int lastIndex);

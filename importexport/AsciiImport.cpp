@@ -551,14 +551,6 @@ bool AsciiImport::isFunctionKind(int kind)
     return kind == kFrequencyFunction || kind == kRatingFunction || kind == kLevee || kind == kStageDamageFunction;
 }
 
-std::string AsciiImport::separatorName() const
-{
-    if (m_fixedWidth) return "blanks";
-    if (m_separator == '\t') return "the tab";
-    if (m_separator == ' ') return "the blank";
-    return "\"" + std::string(1, m_separator) + "\"";
-}
-
 void AsciiImport::warnAnotherSeparator()
 {
     // A function row without its code is told as such.
@@ -571,13 +563,15 @@ void AsciiImport::warnAnotherSeparator()
     }
     if (given < 0) return;
     const std::string text = trimmed(textUpToNul(fieldAt(given)));
+    const std::string word = separatorWord();
+    const std::string fileSeparator = m_fixedWidth ? "blanks" : word.size() > 1 ? "the " + word : "\"" + word + "\"";
     for (const char other : {'\t', ';', ','}) {
         if (m_splitCharacters.find(other) != std::string::npos || text.find(other) == std::string::npos) continue;
         const std::string named = other == '\t' ? "a tab" : "\"" + std::string(1, other) + "\"";
         logWarning(m_lineNumber, "the line gives one field, \"" + text + "\", under a key record of " +
                                      std::to_string(m_keyHeadings) + " headings (line " + std::to_string(m_keyLine) +
                                      "), and it holds " + named + ", a separator other than the file's (" +
-                                     separatorName() + "): the whole line was taken as the name. A line written "
+                                     fileSeparator + "): the whole line was taken as the name. A line written "
                                      "with another separator is read as one field.");
         return;
     }

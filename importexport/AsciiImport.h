@@ -182,8 +182,6 @@ private:
     // ";" or "," the import does not split at (a line written with another separator): read as it
     // stands, with a warning that the whole line was taken as the name.
     void warnAnotherSeparator();
-    // The file's separator as the log names it ("the tab", "\";\"").
-    std::string separatorName() const;
     // The kinds whose lines after their header are rows opened by a row code.
     static bool isFunctionKind(int kind);
     // "Q" or "Stage": a heading of a cross-section's profile column.

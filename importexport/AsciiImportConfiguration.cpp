@@ -343,8 +343,8 @@ void AsciiImport::importReach()
             // The option does not keep a reach's values: a stored reach is rewritten from a new one's.
             const DamageReach& written = m_workReach;
             noteLeftOut(kReach, 1, name, stored.getDescription(), written.getDescription(), false);
-            for (const auto& [keyword, code] : {std::pair{3, DamageReach::kBeginning}, std::pair{4, DamageReach::kEnding},
-                                               std::pair{6, DamageReach::kIndex}})
+            for (const auto& [keyword, code] : {std::pair{3, DamageReach::kBeginning},
+                                                std::pair{4, DamageReach::kEnding}, std::pair{6, DamageReach::kIndex}})
                 noteLeftOut(kReach, keyword, name, numconv::shortest(stored.getStation(code)),
                             numconv::shortest(written.getStation(code)), false);
             noteLeftOut(kReach, 5, name, getBankWord(stored.getBank()), getBankWord(written.getBank()), false);

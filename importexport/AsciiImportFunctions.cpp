@@ -273,8 +273,9 @@ void AsciiImport::importFrequencyHeader()
     if (hasColumn(kFrequencyFunction, 10)) noteRefused(f.setDescription(readDescription(field(kFrequencyFunction, 10))));
     m_freq.owed = !assignOnly;
     if (assignOnly && mp_frequencyManager)
-        assignStoredFunction(mp_frequencyManager, kFrequencyFunction, "Failure to assign the following Frequency Function Data: ",
-                             "Frequency Function", name, true, false, [&](const RecordKey& key) {
+        assignStoredFunction(mp_frequencyManager, kFrequencyFunction,
+                             "Failure to assign the following Frequency Function Data: ", "Frequency Function", name,
+                             true, false, [&](const RecordKey& key) {
                                  return mp_frequencyManager->assignByIds(name, key.plan, key.year, key.stream,
                                                                          key.reach);
                              });
@@ -564,8 +565,8 @@ void AsciiImport::importRatingHeader()
     value(10, m_rating.baseHi);
     if (hasColumn(kRatingFunction, 11)) noteRefused(curve.setDescription(readDescription(field(kRatingFunction, 11))));
     if (assignOnly && mp_ratingManager)
-        assignStoredFunction(mp_ratingManager, kRatingFunction, "Failure to assign the following Rating Curve Data: ", "Rating Curve",
-                             name, true, false, [&](const RecordKey& key) {
+        assignStoredFunction(mp_ratingManager, kRatingFunction, "Failure to assign the following Rating Curve Data: ",
+                             "Rating Curve", name, true, false, [&](const RecordKey& key) {
                                  return mp_ratingManager->assignByIds(name, key.plan, key.year, key.stream, key.reach);
                              });
 }
@@ -736,8 +737,8 @@ void AsciiImport::importLeveeHeader()
     }
     if (hasColumn(kLevee, 6)) noteRefused(levee.setDescription(readDescription(field(kLevee, 6))));
     if (assignOnly && mp_leveeManager)
-        assignStoredFunction(mp_leveeManager, kLevee, "Failure to assign the following Levee Data: ", "Levee", name, true,
-                             false, [&](const RecordKey& key) {
+        assignStoredFunction(mp_leveeManager, kLevee, "Failure to assign the following Levee Data: ", "Levee", name,
+                             true, false, [&](const RecordKey& key) {
                                  return mp_leveeManager->assignByIds(name, key.plan, key.year, key.stream, key.reach);
                              });
 }
@@ -980,8 +981,9 @@ void AsciiImport::importStageDamageHeader()
             noteRefused(f.setDescription(readDescription(text)));
     }
     if (assignOnly && mp_stageDamageManager)
-        assignStoredFunction(mp_stageDamageManager, kStageDamageFunction, "Failure to assign the following Stage-Damage Function: ",
-                             "Stage-Damage Function", name, true, true, [&](const RecordKey& key) {
+        assignStoredFunction(mp_stageDamageManager, kStageDamageFunction,
+                             "Failure to assign the following Stage-Damage Function: ", "Stage-Damage Function", name,
+                             true, true, [&](const RecordKey& key) {
                                  const int rc = mp_stageDamageManager->assignByIds(name, key.plan, key.year, key.stream,
                                                                                    key.reach, key.category);
                                  m_markedFunctions.forget();

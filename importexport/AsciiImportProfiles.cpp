@@ -130,7 +130,8 @@ void AsciiImport::importProfileProbabilities()
             // The list is the study's now, whatever becomes of the set it came with.
             m_setProbabilityLine = m_lineNumber;
             m_setProbabilities.clear();
-            for (double p : distinct) m_setProbabilities += (m_setProbabilities.empty() ? "" : ", ") + numconv::shortest(p);
+            for (double p : distinct)
+                m_setProbabilities += (m_setProbabilities.empty() ? "" : ", ") + numconv::shortest(p);
         }
     }
 }

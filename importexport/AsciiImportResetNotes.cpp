@@ -91,8 +91,9 @@ void AsciiImport::tellResetColumns()
                                              (reset.objects > 1 ? "the first \"" : "\"") + reset.first + "\")");
         (reset.keptByOption && !m_updateSwitch ? kept : notKept).push_back(reset.label);
     }
-    const std::string overWhat = objects == 1 ? "the " + objectsOf(m_resetKind, 1) + " \"" + m_resetObjects.front() + "\""
-                                              : std::to_string(objects) + " " + objectsOf(m_resetKind, objects);
+    const std::string overWhat =
+        objects == 1 ? "the " + objectsOf(m_resetKind, 1) + " \"" + m_resetObjects.front() + "\""
+                     : std::to_string(objects) + " " + objectsOf(m_resetKind, objects);
     std::string text = "the " + getKeyword(m_resetKind, 0) + " block of the key record on this line wrote over " +
                        overWhat + " the study held" +
                        (objects == 1 ? "" : " (the first, \"" + m_resetObjects.front() + "\")") +

@@ -154,7 +154,8 @@ TEST_F(ConfigurationImport, WhatARecordAddsToTheStudyIsNamedInTheLog)
         {"analysis year", "2080", "Levee_Name", 17},
     };
     for (const char* function : {"Profiles", "F", "R", "S"})
-        EXPECT_TRUE(run.logHas("\t" + std::string(function) + "\n" + std::string(statusCodeText(kStatusNotFound)) + "\n")) << run.log;
+        EXPECT_TRUE(run.logHas("\t" + std::string(function) + "\n" + std::string(statusCodeText(kStatusNotFound)) + "\n"))
+            << run.log;
     std::size_t told = 0;
     for (std::size_t at = run.log.find("was not in the study"); at != std::string::npos;
          at = run.log.find("was not in the study", at + 1))

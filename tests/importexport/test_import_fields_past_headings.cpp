@@ -107,7 +107,8 @@ TEST_F(ImportFieldsPastHeadings, EachLineReadPastItsHeadingsIsToldWithItsLine)
          "heading(s), the last, \"Cat_Description\", in column 2)" + shifted,
          "Failure to store the following Damage Category in Configuration: \tStruc_Nme\n", 2, "", "\t"},
         {"the same in a semicolon file, read as it stands",
-         "Cat_Name;Cat_Description;\r\nStruc_Nme;Struc_Desc;Cat_Name;Stream_Name;\r\nS49;Corner house;Res;Main Creek;\r\n",
+         "Cat_Name;Cat_Description;\r\nStruc_Nme;Struc_Desc;Cat_Name;Stream_Name;\r\n"
+         "S49;Corner house;Res;Main Creek;\r\n",
          Told::Warned, 2,
          "the field \"Cat_Name\" in column 3 lies past the last heading of its Cat_Name key record (line 1: 2 "
          "heading(s), the last, \"Cat_Description\", in column 2)" + cut +

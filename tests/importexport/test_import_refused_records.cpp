@@ -59,7 +59,8 @@ std::string profileSet(const std::string& stationKey, const std::string& rows)
            line({"WSP_Probability"}) + kProbabilities + stationKey + rows;
 }
 
-const std::string kFirstRow = "0\t95\t96\t96.5\t97\t97.5\t98\t98.5\t99\t99.5\t100\t200\t300\t400\t500\t600\t700\t800\r\n";
+const std::string kFirstRow =
+    "0\t95\t96\t96.5\t97\t97.5\t98\t98.5\t99\t99.5\t100\t200\t300\t400\t500\t600\t700\t800\r\n";
 
 // What the import notes of the probability record of line 4 when the set is not stored.
 const std::string kListKept =
@@ -76,8 +77,9 @@ TEST_F(ImportRefusedRecords, AStationRowOrKeyRecordThatDoesNotTellItsProfilesApa
     misspelt.replace(misspelt.find("Stage\tStage\tStage\tStage\t") + 18, 5, "Stgae");
     expectRefusedWhole({
         {"a stray empty field after the fourth stage",
-         profileSet(kStationKey, kFirstRow + "2500\t97\t98\t98.5\t99\t99.5\t\t100\t100.5\t101\t101.5\t100\t200\t300\t400"
-                                             "\t500\t600\t700\t800\r\n"),
+         profileSet(kStationKey, kFirstRow +
+                                     "2500\t97\t98\t98.5\t99\t99.5\t\t100\t100.5\t101\t101.5\t100\t200\t300\t400"
+                                     "\t500\t600\t700\t800\r\n"),
          1,
          {"Warning, line 7: the field \"800\" in column 19 lies past the last heading of its WSP_Station key record "
           "(line 5: 18 heading(s), the last, \"Q\", in column 18): a stray separator, or a heading the key record "
@@ -86,7 +88,8 @@ TEST_F(ImportRefusedRecords, AStationRowOrKeyRecordThatDoesNotTellItsProfilesApa
           kListKept}},
         {"a row whose last discharge is missing",
          profileSet(kStationKey,
-                    kFirstRow + "2500\t97\t98\t98.5\t99\t99.5\t100\t100.5\t101\t101.5\t100\t200\t300\t400\t500\t600\t700\r\n"),
+                    kFirstRow +
+                        "2500\t97\t98\t98.5\t99\t99.5\t100\t100.5\t101\t101.5\t100\t200\t300\t400\t500\t600\t700\r\n"),
          1,
          {"Warning, line 7: the \"Q\" field of the profile 0.002 is empty, in column 18 of its WSP_Station key record "
           "(line 5): every profile takes its value at every cross-section (-901 for none), and a separator missing or "

@@ -40,10 +40,10 @@ TEST_F(ImportResetNotes, ABlockThatLeavesOutWhatAStoredObjectHoldsSaysWhatItRese
         {"the same under the import-update option, which keeps no reach's values",
          line({"Rch_Name", "Rch_Desc", "Stream_Nme"}) + line({"R1", "Below the mill", "Main Creek"}), 1, {reach}},
         {"a structure's first floor given alone", structure, 0,
-         {"Note, line 1: the Struc_Name block of the key record on this line wrote over the structure \"S02\" the study "
-          "held and reset what the block leaves out: Cat_Name, Stream_Name, Occ_Name, Station, Year and Struc_Val now "
-          "hold what a new one holds. The study's import-update option would have kept Cat_Name, Stream_Name, "
-          "Occ_Name, Station, Year and Struc_Val" + kOptionKeeps}},
+         {"Note, line 1: the Struc_Name block of the key record on this line wrote over the structure \"S02\" the "
+          "study held and reset what the block leaves out: Cat_Name, Stream_Name, Occ_Name, Station, Year and "
+          "Struc_Val now hold what a new one holds. The study's import-update option would have kept Cat_Name, "
+          "Stream_Name, Occ_Name, Station, Year and Struc_Val" + kOptionKeeps}},
         {"the same under the import-update option, which keeps them", structure, 1, {}},
         {"a plan and a category without their descriptions",
          line({"Plan_Name"}) + line({"Levee"}) + line({"Cat_Name", "Cost_Factor"}) + line({"Res", "1.1"}), 0,
@@ -57,7 +57,8 @@ TEST_F(ImportResetNotes, ABlockThatLeavesOutWhatAStoredObjectHoldsSaysWhatItRese
         // damages alone.
         {"an occupancy type given again with its depths and structure damages alone",
          line({"Occ_Name", "Occ_Description", "Cat_Name", "Parameter", "Start_Data"}) +
-             line({"RES2", "Two stories", "Res", "Stage", "0", "1", "2"}) + line({"RES2", "", "", "S", "0", "10", "20"}) +
+             line({"RES2", "Two stories", "Res", "Stage", "0", "1", "2"}) +
+             line({"RES2", "", "", "S", "0", "10", "20"}) +
              line({"RES2", "", "", "SN", "0", "2", "3"}) + line({"RES2", "", "", "C", "0", "5", "9"}) +
              line({"RES3", "One story", "Res", "Stage", "0", "1"}) + line({"RES3", "", "", "S", "0", "5"}) +
              line({"Occ_Name", "Parameter", "Start_Data"}) + line({"RES2", "Stage", "0", "1", "2"}) +
