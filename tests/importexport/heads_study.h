@@ -122,6 +122,25 @@ protected:
     static void TearDownTestSuite() { s_base.reset(); }
     void SetUp() override { ASSERT_TRUE(s_failure.empty()) << s_failure; }
 
+    // One import of the text into a copy of the study, under the separator text: its run, and the
+    // study's tables before and after it, whole and without the dates of the stores.
+    struct CopyImport {
+        importtest::ImportRun run;
+        StudyTables before, after, afterWithoutDates;
+    };
+    static CopyImport importIntoCopy(const std::string& text, const std::string& separators)
+    {
+        CopyImport copy;
+        ImportStudy fixture(s_base->path(), kStudy);
+        EXPECT_EQ(fixture.openResult(), 0);
+        copy.before = readStudyTables(fixture.study());
+        fixture.options().setSeparators(separators);
+        copy.run = fixture.runImport(text);
+        copy.after = readStudyTables(fixture.study());
+        copy.afterWithoutDates = readStudyTables(fixture.study(), {"DATE"});
+        return copy;
+    }
+
     static inline std::unique_ptr<testsupport::TempFolder> s_base;
     static inline std::string s_failure;
 };

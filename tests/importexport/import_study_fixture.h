@@ -99,6 +99,19 @@ inline std::string structureRecord(const std::map<std::string, std::string>& val
     return joined(fields);
 }
 
+// Every section of the export chosen in the computation options (or none, with 0).
+inline void chooseEveryExportSection(EconGlobalParameters& o, int value = 1)
+{
+    for (auto set : {&EconGlobalParameters::setExportPlans, &EconGlobalParameters::setExportYears,
+                     &EconGlobalParameters::setExportStreams, &EconGlobalParameters::setExportReaches,
+                     &EconGlobalParameters::setExportCategories, &EconGlobalParameters::setExportOccTypes,
+                     &EconGlobalParameters::setExportModules, &EconGlobalParameters::setExportStructures,
+                     &EconGlobalParameters::setExportWsp, &EconGlobalParameters::setExportProbFuncs,
+                     &EconGlobalParameters::setExportRatingFuncs, &EconGlobalParameters::setExportLevees,
+                     &EconGlobalParameters::setExportStageDamage})
+        (o.*set)(value);
+}
+
 // The result and log of one import run.
 struct ImportRun {
     int result = -1;

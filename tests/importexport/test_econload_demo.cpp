@@ -175,16 +175,8 @@ struct DemoExport {
 
 DemoExport exportStudy(importtest::ImportStudy& study, const std::string& separators, const fs::path& file)
 {
-    EconGlobalParameters& o = study.options();
-    o.setSeparators(separators);
-    for (auto set : {&EconGlobalParameters::setExportPlans, &EconGlobalParameters::setExportYears,
-                     &EconGlobalParameters::setExportStreams, &EconGlobalParameters::setExportReaches,
-                     &EconGlobalParameters::setExportCategories, &EconGlobalParameters::setExportOccTypes,
-                     &EconGlobalParameters::setExportModules, &EconGlobalParameters::setExportStructures,
-                     &EconGlobalParameters::setExportWsp, &EconGlobalParameters::setExportProbFuncs,
-                     &EconGlobalParameters::setExportRatingFuncs, &EconGlobalParameters::setExportLevees,
-                     &EconGlobalParameters::setExportStageDamage})
-        (o.*set)(1);
+    study.options().setSeparators(separators);
+    importtest::chooseEveryExportSection(study.options());
     DemoExport result;
     AsciiExport exporter;
     EXPECT_EQ(exporter.setOutputFile(file.string()), 0);

@@ -199,12 +199,8 @@ TEST_F(ImportFieldsPastHeadings, EachLineReadPastItsHeadingsIsToldWithItsLine)
             ASSERT_EQ(same.failed + same.warnings, 0) << same.log;
             expected = readStudyTables(reference.study(), {"DATE"});
         }
-        ImportStudy fixture(s_base->path(), kStudy);
-        ASSERT_EQ(fixture.openResult(), 0);
-        const StudyTables before = readStudyTables(fixture.study());
-
-        fixture.options().setSeparators(c.separators);
-        const auto run = fixture.runImport(c.text);
+        const CopyImport copy = importIntoCopy(c.text, c.separators);
+        const importtest::ImportRun& run = copy.run;
         ASSERT_EQ(run.result, 0);
         EXPECT_EQ(run.failed, c.told == Told::Refused ? c.lines : 0) << run.log;
         EXPECT_EQ(run.warnings, c.told == Told::Silent ? 0 : c.lines) << run.log;
@@ -215,14 +211,16 @@ TEST_F(ImportFieldsPastHeadings, EachLineReadPastItsHeadingsIsToldWithItsLine)
         if (c.told == Told::Refused) {
             EXPECT_TRUE(run.logHas(c.failure)) << run.log;
             // Nothing of a refused line is stored: not its object, not what it names.
-            const StudyTables after = readStudyTables(fixture.study());
-            EXPECT_TRUE(after == before) << "after:\n" << describe(after) << "before:\n" << describe(before);
+            EXPECT_TRUE(copy.after == copy.before) << "after:\n"
+                                                   << describe(copy.after) << "before:\n"
+                                                   << describe(copy.before);
             continue;
         }
         EXPECT_GT(run.stored, 0) << run.log;
         if (c.same.empty()) continue;
-        const StudyTables after = readStudyTables(fixture.study(), {"DATE"});
-        EXPECT_TRUE(after == expected) << "after:\n" << describe(after) << "expected:\n" << describe(expected);
+        EXPECT_TRUE(copy.afterWithoutDates == expected) << "after:\n"
+                                                        << describe(copy.afterWithoutDates) << "expected:\n"
+                                                        << describe(expected);
     }
 }
 

@@ -35,17 +35,15 @@ protected:
     {
         for (const Case& c : cases) {
             SCOPED_TRACE(c.what);
-            ImportStudy fixture(s_base->path(), kStudy);
-            ASSERT_EQ(fixture.openResult(), 0);
-            const StudyTables before = readStudyTables(fixture.study());
-            fixture.options().setSeparators(c.separators);
-            const auto run = fixture.runImport(c.text);
+            const CopyImport copy = importIntoCopy(c.text, c.separators);
+            const importtest::ImportRun& run = copy.run;
             ASSERT_EQ(run.result, 0);
             EXPECT_EQ(run.failed, c.failed) << run.log;
             EXPECT_EQ(run.outcome, kStatusRecordIncomplete) << run.log;
             for (const std::string& told : c.told) EXPECT_TRUE(run.logHas(told + "\n")) << told << "\n" << run.log;
-            const StudyTables after = readStudyTables(fixture.study());
-            EXPECT_TRUE(after == before) << "after:\n" << describe(after) << "before:\n" << describe(before);
+            EXPECT_TRUE(copy.after == copy.before) << "after:\n"
+                                                   << describe(copy.after) << "before:\n"
+                                                   << describe(copy.before);
         }
     }
 };
