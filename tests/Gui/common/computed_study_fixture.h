@@ -7,11 +7,13 @@
 #include "../study/study_window_fixture.h"
 
 #include "Table.h"
+#include "TableEditors.h"
 #include "TableViews.h"
 
 #include "Process.h"
 #include "Study.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QTest>
 #include <QTimer>
@@ -293,6 +295,17 @@ protected:
         std::vector<QString> texts;
         for (int row = 0; row < table.GetRowCount(); ++row) texts.push_back(table.FindCellText(row, column));
         return texts;
+    }
+
+    // A check cell being edited shows the state its cell holds (its edit began by no click).
+    static void expectEditShowsItsCell(Table& table)
+    {
+        if (!table.IsEditing()) return;
+        const int row = table.GetEditRow();
+        const int column = table.GetEditColumn();
+        auto* check = qobject_cast<QAbstractButton*>(table.ResolvedEditor(row, column)->GetItem());
+        ASSERT_NE(check, nullptr) << "a check cell is edited";
+        EXPECT_EQ(check->isChecked(), table.FindCellText(row, column) == "True") << row << ", " << column;
     }
 
     // The study closes as the program's end closes it (its parameters stored, its lock given back).

@@ -193,6 +193,57 @@ TEST_F(StageDamageWindowTest, ARowIsDoneWhenEveryReachOfEveryStreamHasAValidFunc
     }
 }
 
+// Row 1's switches as EconPy.dbf holds them (stagedmg stored "use risk" on, the others off) however
+// the table comes to begin an edit on one; Compute then stores what the row shows.
+TEST_F(StageDamageWindowTest, EveryOpeningShowsTheStoredSwitchesAndComputeStoresWhatTheRowShows)
+{
+    using Window = CompAggregateStageDialog;
+    const struct {
+        const char* what;
+        std::function<Window*(Window*)> before;  // what the user did: the window then
+    } cases[] = {
+        {"a cell of row 1 clicked, the window closed and opened again",
+         [this](Window* window) {
+             clickCell(*window->GetTable(), kWithout2025, Window::kPlan);
+             window->IssueCommand("CloseCmd");
+             return openWindow();
+         }},
+        {"a Tab from the last button into the table",
+         [](Window* window) {
+             window->FindItem<QWidget>("CloseCmd")->setFocus();
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+             settle(5);
+             EXPECT_TRUE(window->GetTable()->IsEditing());
+             return window;
+         }},
+    };
+    const std::vector<QString> on{"True", "True", "True", "True"};
+    const std::vector<QString> off{"False", "False", "False", "False"};
+    int study = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        openDemo(DemoStudies::Staged, "Switches" + std::to_string(++study));
+        Window* window = c.before(openWindow());
+        ASSERT_NE(window, nullptr);
+        Table& table = *window->GetTable();
+        EXPECT_EQ(column(table, Window::kUseRisk), on);
+        EXPECT_EQ(column(table, Window::kUseReachNames), off);
+        EXPECT_EQ(column(table, Window::kUseReferenceFlood), off);
+        expectEditShowsItsCell(table);
+        clickCell(table, kWithout2025, Window::kPlan);
+        window->IssueCommand("ComputeCmd");
+        EXPECT_TRUE(statusText().contains("Calculation Successful")) << statusText().toStdString();
+        int names = -1, reference = -1, risk = -1;
+        EXPECT_EQ(getStudy()->getEconCalcParams()->getEconPy()->readByNames("Without", "2025", names, reference, risk),
+                  0);
+        EXPECT_EQ(risk, 1);
+        EXPECT_EQ(names, 0);
+        EXPECT_EQ(reference, 0);
+        window->IssueCommand("CloseCmd");
+        closeStudy();
+    }
+}
+
 TEST_F(StageDamageWindowTest, CancelInTheSecondOfThreeRowsKeepsTheFirstRowsFunctionsAndStoresNothingMore)
 {
     openDemo(DemoStudies::Staged);
