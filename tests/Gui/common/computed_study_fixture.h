@@ -297,6 +297,36 @@ protected:
         return texts;
     }
 
+    // The ways a computation window comes to begin an edit on a switch that no click made: the
+    // window opened again after a click on row 1's plan cell, and a Tab into the table from the
+    // item named. Each takes the window open on the study and answers the window then.
+    template <class W>
+    struct SwitchEditStart {
+        const char* what;
+        std::function<W*(W*)> start;
+    };
+    template <class W>
+    static std::vector<SwitchEditStart<W>> switchEditsNoClickMade(std::function<W*()> open, int planColumn,
+                                                                  const char* tabFrom)
+    {
+        return {
+            {"a cell of row 1 clicked, the window closed and opened again",
+             [open, planColumn](W* window) {
+                 clickCell(*window->GetTable(), 0, planColumn);
+                 window->IssueCommand("CloseCmd");
+                 return open();
+             }},
+            {"a Tab into the table",
+             [tabFrom](W* window) {
+                 window->template FindItem<QWidget>(tabFrom)->setFocus();
+                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                 settle(5);
+                 EXPECT_TRUE(window->GetTable()->IsEditing());
+                 return window;
+             }},
+        };
+    }
+
     // A check cell being edited shows the state its cell holds (its edit began by no click).
     static void expectEditShowsItsCell(Table& table)
     {

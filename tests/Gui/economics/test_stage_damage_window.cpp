@@ -198,32 +198,13 @@ TEST_F(StageDamageWindowTest, ARowIsDoneWhenEveryReachOfEveryStreamHasAValidFunc
 TEST_F(StageDamageWindowTest, EveryOpeningShowsTheStoredSwitchesAndComputeStoresWhatTheRowShows)
 {
     using Window = CompAggregateStageDialog;
-    const struct {
-        const char* what;
-        std::function<Window*(Window*)> before;  // what the user did: the window then
-    } cases[] = {
-        {"a cell of row 1 clicked, the window closed and opened again",
-         [this](Window* window) {
-             clickCell(*window->GetTable(), kWithout2025, Window::kPlan);
-             window->IssueCommand("CloseCmd");
-             return openWindow();
-         }},
-        {"a Tab from the last button into the table",
-         [](Window* window) {
-             window->FindItem<QWidget>("CloseCmd")->setFocus();
-             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-             settle(5);
-             EXPECT_TRUE(window->GetTable()->IsEditing());
-             return window;
-         }},
-    };
     const std::vector<QString> on{"True", "True", "True", "True"};
     const std::vector<QString> off{"False", "False", "False", "False"};
     int study = 0;
-    for (const auto& c : cases) {
+    for (const auto& c : switchEditsNoClickMade<Window>([this] { return openWindow(); }, Window::kPlan, "CloseCmd")) {
         SCOPED_TRACE(c.what);
         openDemo(DemoStudies::Staged, "Switches" + std::to_string(++study));
-        Window* window = c.before(openWindow());
+        Window* window = c.start(openWindow());
         ASSERT_NE(window, nullptr);
         Table& table = *window->GetTable();
         EXPECT_EQ(column(table, Window::kUseRisk), on);

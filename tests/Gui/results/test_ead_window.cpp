@@ -203,31 +203,12 @@ std::vector<int> storedUncertainty(const char* plan, const char* year)
 // uncertainty) however the table comes to begin an edit on it; Compute then stores what it shows.
 TEST_F(EadWindowTest, EveryOpeningShowsTheStoredSwitchesAndComputeUsesWhatTheRowShows)
 {
-    const struct {
-        const char* what;
-        std::function<Dialog*(Dialog*)> before;  // what the user did: the window then
-    } cases[] = {
-        {"a cell of row 1 clicked, the window closed and opened again",
-         [this](Dialog* window) {
-             clickCell(*window->GetTable(), kWithout2025, Dialog::kPlan);
-             window->IssueCommand("CloseCmd");
-             return openWindow();
-         }},
-        {"a Tab from the residual into the table",
-         [](Dialog* window) {
-             window->FindItem<QLineEdit>("Residual")->setFocus();
-             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-             settle(5);
-             EXPECT_TRUE(window->GetTable()->IsEditing());
-             return window;
-         }},
-    };
     const std::vector<QString> stored{"False", "False", "False", "False"};
     int study = 0;
-    for (const auto& c : cases) {
+    for (const auto& c : switchEditsNoClickMade<Dialog>([this] { return openWindow(); }, Dialog::kPlan, "Residual")) {
         SCOPED_TRACE(c.what);
         openDemo(DemoStudies::Computed, "Switches" + std::to_string(++study));
-        Dialog* window = c.before(openWindow());
+        Dialog* window = c.start(openWindow());
         ASSERT_NE(window, nullptr);
         Table& table = *window->GetTable();
         EXPECT_EQ(column(table, Dialog::kUncertainty), stored);
