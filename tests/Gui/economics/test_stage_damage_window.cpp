@@ -193,6 +193,38 @@ TEST_F(StageDamageWindowTest, ARowIsDoneWhenEveryReachOfEveryStreamHasAValidFunc
     }
 }
 
+// Row 1's switches as EconPy.dbf holds them (stagedmg stored "use risk" on, the others off) however
+// the table comes to begin an edit on one; Compute then stores what the row shows.
+TEST_F(StageDamageWindowTest, EveryOpeningShowsTheStoredSwitchesAndComputeStoresWhatTheRowShows)
+{
+    using Window = CompAggregateStageDialog;
+    const std::vector<QString> on{"True", "True", "True", "True"};
+    const std::vector<QString> off{"False", "False", "False", "False"};
+    int study = 0;
+    for (const auto& c : switchEditsNoClickMade<Window>([this] { return openWindow(); }, Window::kPlan, "CloseCmd")) {
+        SCOPED_TRACE(c.what);
+        openDemo(DemoStudies::Staged, "Switches" + std::to_string(++study));
+        Window* window = c.start(openWindow());
+        ASSERT_NE(window, nullptr);
+        Table& table = *window->GetTable();
+        EXPECT_EQ(column(table, Window::kUseRisk), on);
+        EXPECT_EQ(column(table, Window::kUseReachNames), off);
+        EXPECT_EQ(column(table, Window::kUseReferenceFlood), off);
+        expectEditShowsItsCell(table);
+        clickCell(table, kWithout2025, Window::kPlan);
+        window->IssueCommand("ComputeCmd");
+        EXPECT_TRUE(statusText().contains("Calculation Successful")) << statusText().toStdString();
+        int names = -1, reference = -1, risk = -1;
+        EXPECT_EQ(getStudy()->getEconCalcParams()->getEconPy()->readByNames("Without", "2025", names, reference, risk),
+                  0);
+        EXPECT_EQ(risk, 1);
+        EXPECT_EQ(names, 0);
+        EXPECT_EQ(reference, 0);
+        window->IssueCommand("CloseCmd");
+        closeStudy();
+    }
+}
+
 TEST_F(StageDamageWindowTest, CancelInTheSecondOfThreeRowsKeepsTheFirstRowsFunctionsAndStoresNothingMore)
 {
     openDemo(DemoStudies::Staged);

@@ -24,6 +24,7 @@
 #include "StreamList.h"
 #include "UncertainPairedData.h"
 #include "YearList.h"
+#include "xbase.h"
 #include "test_folders.h"
 
 #include <QPlainTextEdit>
@@ -178,6 +179,50 @@ TEST_F(EadWindowTest, OtherCellsSelectTheirRowButTheUncertaintyCellNeverJoins)
     EXPECT_TRUE(window->IsCommandEnabled("ComputeCmd"));
     // The click on the uncertainty cell turned it over.
     EXPECT_EQ(table.FindCellText(kLevee2025, Dialog::kUncertainty), "True");
+}
+
+// The uncertainty switch stored with the result of each reach of the plan and year (IUNC).
+std::vector<int> storedUncertainty(const char* plan, const char* year)
+{
+    Study& study = *getStudy();
+    EadResultAssignManager& results = *study.mp_theEadResultsAssignedManager;
+    FIELD4* iunc = results.getResultData()->getFieldHandleByDescription("USE UNCERTAINTY");
+    std::vector<int> switches;
+    for (const char* name : {"Lower", "Upper"}) {
+        DamageReach reach;
+        EXPECT_EQ(study.mp_damageReachList->readByName(name, reach), 0);
+        EADResult result;
+        EXPECT_EQ(results.readAssignedByIds(result, study.mp_planList->findIdByName(plan),
+                                            study.mp_yearList->findIdByName(year), reach.getStreamId(), reach.getId(),
+                                            -1),
+                  0);
+        switches.push_back(iunc ? f4int(iunc) : -1);
+    }
+    return switches;
+}
+
+// Row 1's uncertainty switch as the study holds it (off: the demo was computed without
+// uncertainty) however the table comes to begin an edit on it; Compute then stores what it shows.
+TEST_F(EadWindowTest, EveryOpeningShowsTheStoredSwitchesAndComputeUsesWhatTheRowShows)
+{
+    const std::vector<QString> stored{"False", "False", "False", "False"};
+    int study = 0;
+    for (const auto& c : switchEditsNoClickMade<Dialog>([this] { return openWindow(); }, Dialog::kPlan, "Residual")) {
+        SCOPED_TRACE(c.what);
+        openDemo(DemoStudies::Computed, "Switches" + std::to_string(++study));
+        Dialog* window = c.start(openWindow());
+        ASSERT_NE(window, nullptr);
+        Table& table = *window->GetTable();
+        EXPECT_EQ(column(table, Dialog::kUncertainty), stored);
+        expectEditShowsItsCell(table);
+        clickCell(table, kWithout2025, Dialog::kPlan);
+        window->IssueCommand("ComputeCmd");
+        EXPECT_TRUE(statusText().contains("Calculation Successful")) << statusText().toStdString();
+        EXPECT_EQ(column(table, Dialog::kUncertainty), stored);
+        EXPECT_EQ(storedUncertainty("Without", "2025"), std::vector<int>({0, 0}));
+        window->IssueCommand("CloseCmd");
+        closeStudy();
+    }
 }
 
 TEST_F(EadWindowTest, AChanceOrResidualThatDoesNotReadEndsTheCommandWithABeep)
