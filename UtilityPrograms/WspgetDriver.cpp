@@ -3,7 +3,6 @@
 #include "ConsoleOptions.h"
 #include "DamageReach.h"
 #include "DamageReachList.h"
-#include "FieldSplitter.h"
 #include "FreqFuncAssignManager.h"
 #include "FrequencyFunction.h"
 #include "LookupKey.h"
@@ -16,7 +15,6 @@
 #include "TextUtil.h"
 
 #include <algorithm>
-#include <cctype>
 #include <fstream>
 #include <ostream>
 #include <sstream>
@@ -24,17 +22,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr const char* kKindLabels[ProfileFunctionBuilder::kKindCount] = {"PLAN", "YEAR", "REACH"};
-
-std::string upper(std::string_view text)
-{
-    std::string result(text);
-    for (char& c : result) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return result;
-}
-
-bool equalNoCase(std::string_view a, std::string_view b) { return upper(a) == upper(b); }
 
 std::string text(int value) { return std::to_string(value); }
 
@@ -92,102 +79,34 @@ void ProfileFunctionBuilder::listReaches()
     line(std::string(100, '='));
 }
 
-void ProfileFunctionBuilder::readNameCodes(std::istream& in)
-{
-    for (auto& kind : m_entries) kind.clear();
-    std::fill(std::begin(m_longest), std::end(m_longest), 0);
-
-    FieldSplitter splitter;
-    splitter.setDelimiters(",|\t");
-    splitter.setQuotes("\"'");
-    int current = -1;
-    std::string pendingName;
-    std::string text;
-    while (std::getline(in, text)) {
-        if (!text.empty() && text.back() == '\r') text.pop_back();
-        if (text.find_first_not_of(" \t") == std::string::npos) continue;
-        const int count = splitter.split(text);
-        for (int field = 0; field < count && field < 3; ++field) {
-            const std::string value = splitter.getFieldText(field);
-            if (value.empty()) continue;
-            if (field == 0) {
-                const std::string word = upper(value);
-                for (int kind = 0; kind < kKindCount; ++kind) {
-                    if (word == kKindLabels[kind]) {
-                        current = kind;
-                        m_entries[kind].push_back({});
-                    }
-                }
-            } else if (field == 1) {
-                pendingName = value;
-            } else if (current >= 0 && !m_entries[current].empty()) {
-                m_longest[current] = std::max(m_longest[current], static_cast<int>(value.size()));
-                m_entries[current].back() = {pendingName, value};
-            }
-        }
-    }
-}
+void ProfileFunctionBuilder::readNameCodes(std::istream& in) { m_codes.read(in); }
 
 void ProfileFunctionBuilder::readNameCodes(const fs::path& secondFolder)
 {
-    m_codeFileRead.clear();
     m_codeFilesTried.clear();
-    for (auto& kind : m_entries) kind.clear();
-    std::fill(std::begin(m_longest), std::end(m_longest), 0);
-
-    // The working folder first, as the program always looked there; then the folder of the
-    // ".sty" file, which the program's own lines name as the file's place.
-    std::vector<fs::path> candidates;
-    std::error_code ec;
-    fs::path working = fs::current_path(ec);
-    candidates.push_back(ec ? fs::path(kNameCodeFileName) : working / kNameCodeFileName);
-    if (!secondFolder.empty()) {
-        const fs::path second = secondFolder / kNameCodeFileName;
-        if (fs::weakly_canonical(second, ec) != fs::weakly_canonical(candidates.front(), ec))
-            candidates.push_back(second);
-    }
-    for (const fs::path& candidate : candidates) {
-        m_codeFilesTried.push_back(candidate);
-        std::ifstream in(candidate);
-        if (!in) continue;
-        m_codeFileRead = candidate;
-        readNameCodes(in);
-        printCodes();
-        return;
-    }
+    m_codeFileRead = m_codes.readFile(secondFolder, &m_codeFilesTried);
+    if (!m_codeFileRead.empty()) printCodes();
 }
 
 void ProfileFunctionBuilder::printCodes()
 {
     line("\nMaximum number of characters in code names:");
-    for (int kind = 0; kind < kKindCount; ++kind) line(std::string(kKindLabels[kind]) + "\t" + text(m_longest[kind]));
+    for (int kind = 0; kind < kKindCount; ++kind)
+        line(std::string(WspNameCodes::label(static_cast<Kind>(kind))) + "\t" + text(m_codes.longest(static_cast<Kind>(kind))));
     line("Sum of Max chars:\t" + text(getCodeLengthSum()));
     const char* headings[kKindCount] = {"\nPlan Codes", "\nYear Codes", "\nReach Codes"};
     for (int kind = 0; kind < kKindCount; ++kind) {
         line(headings[kind]);
-        for (std::size_t i = 0; i < m_entries[kind].size(); ++i)
-            line(text(static_cast<int>(i)) + "\t" + m_entries[kind][i].name + "\t" + m_entries[kind][i].code);
+        const std::vector<CodeEntry>& entries = m_codes.entries(static_cast<Kind>(kind));
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            line(text(static_cast<int>(i)) + "\t" + entries[i].name + "\t" + entries[i].code);
     }
 }
 
 std::string ProfileFunctionBuilder::composeFunctionName(std::string_view planName, std::string_view yearName,
                                                         std::string_view reachName) const
 {
-    if (getCodeLengthSum() <= 0) return {};
-    const std::string_view names[kKindCount] = {planName, yearName, reachName};
-    std::string result;
-    for (int kind = 0; kind < kKindCount; ++kind) {
-        const std::string wanted = trimmedBlanks(names[kind]);
-        const auto& list = m_entries[kind];
-        const auto it = std::find_if(list.begin(), list.end(), [&](const CodeEntry& entry) {
-            return !entry.code.empty() && equalNoCase(entry.name, wanted);
-        });
-        if (it == list.end()) return {};
-        std::string code;
-        copyPadded(code, it->code, m_longest[kind] + 1);
-        result += code;
-    }
-    return result;
+    return m_codes.compose(planName, yearName, reachName);
 }
 
 void ProfileFunctionBuilder::noteBuilt(ZbObjectData& function, const std::string& plan, const std::string& year,

@@ -36,6 +36,13 @@ struct ProfileBuildNote {
     {
         return planId == plan && yearId == year && streamId == stream;
     }
+    // The plan, year and stream of the profile set as the open study names them now, read by the
+    // ids the note holds (a plan or stream renamed since); the note's names where an id names
+    // nothing any more.
+    struct Names {
+        std::string plan, year, stream;
+    };
+    Names currentNames() const;
     // The optional arguments of the wspget command that builds the functions again: none when all
     // three are the defaults, else the three.
     std::vector<std::string> optionalArguments() const;

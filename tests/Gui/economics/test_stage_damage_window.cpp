@@ -383,10 +383,11 @@ TEST_F(StageDamageWindowTest, ARowShowsItsOutcomeAFailureWithItsCodesTextAndTheS
          },
          {"\nError in Calculation, result code: 48\nThe frequency function \"Built lower\" of the plan Without, year 2025, reach Lower is out of date: wspget built it from the profile set of plan "
           "Without, year 2025, stream Bear Creek, and a profile set was stored, assigned or removed there since. No "
-          "function was computed or stored.\nRun the console program wspget: wspget ",
-          " Without 2025 first (it reads nameCodes.txt from the working folder or from beside the study file",
-          "then compute the stage-damage functions of plan Without, year 2025 in Economics > Compute Stage-Damage "
-          "Functions"},
+          "function was computed or stored.\nThe console program wspget runs only while no program holds the "
+          "study: quit the window program (File > Quit), run wspget ",
+          " Without 2025 (it reads nameCodes.txt from the working folder or from beside the study file",
+          "start the window program again and open the study, then compute the stage-damage functions in Economics > "
+          "Compute Stage-Damage Functions for plan Without, year 2025"},
          false, false},
         {"every structure built after the analysis year", [this] { return copyDemo(DemoStudies::Staged, "TooNew"); },
          [] { putEveryStructureInServiceIn(*getStudy(), 2100); },
