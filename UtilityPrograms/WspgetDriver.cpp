@@ -5,7 +5,6 @@
 #include "DamageReachList.h"
 #include "FreqFuncAssignManager.h"
 #include "FrequencyFunction.h"
-#include "LookupKey.h"
 #include "MissingStepHints.h"
 #include "ProfileBuildNote.h"
 #include "RatingCurve.h"
@@ -110,17 +109,9 @@ std::string ProfileFunctionBuilder::composeFunctionName(std::string_view planNam
 }
 
 void ProfileFunctionBuilder::noteBuilt(ZbObjectData& function, const std::string& plan, const std::string& year,
-                                       const std::string& stream, const std::string& reach) const
+                                       const std::string& stream) const
 {
-    LookupKey key;
-    key.setNames(plan, year, stream, reach, "");
-    ProfileBuildNote note;
-    note.planId = key.getPlanId();
-    note.yearId = key.getYearId();
-    note.streamId = key.getStreamId();
-    note.planName = plan;
-    note.yearName = year;
-    note.streamName = stream;
+    ProfileBuildNote note = ProfileBuildNote::forProfileSet(plan, year, stream);
     note.equivRecLen = m_equivRecLen;
     note.ordRating = m_ordRating;
     note.errOrdRating = m_errOrdRating;
@@ -169,7 +160,7 @@ int ProfileFunctionBuilder::buildAndStore(std::string_view planName, std::string
             // at most 32 characters: the setters take them.
             static_cast<void>(function.setEquivalentRecordLength(m_equivRecLen));
             static_cast<void>(function.setName(N));
-            noteBuilt(function, P, Y, S, R);
+            noteBuilt(function, P, Y, S);
             const std::string replaced = userFunctionAt<FrequencyFunction>(frequencies, P, Y, S, R);
             storeFf = frequencies.storeAndAssignBuiltFromProfiles(function, P, Y, S, R);
             line("\nReplace local record, funcname: " + N + "\tplan,year, reach: " + P + "\t" + Y + "\t" + R);
@@ -197,7 +188,7 @@ int ProfileFunctionBuilder::buildAndStore(std::string_view planName, std::string
                 if (storeRc == 0) {
                     // The name was built to at most 32 characters.
                     static_cast<void>(curve.setName(N));
-                    noteBuilt(curve, P, Y, S, R);
+                    noteBuilt(curve, P, Y, S);
                     const std::string replaced = userFunctionAt<RatingCurve>(ratings, P, Y, S, R);
                     storeRc = ratings.storeAndAssignBuiltFromProfiles(curve, P, Y, S, R);
                     line("\nReplace local record, funcname: " + N + "\tplan,year, reach: " + P + "\t" + Y + "\t" + R);

@@ -1,5 +1,6 @@
 #include "ProfileBuildNote.h"
 
+#include "LookupKey.h"
 #include "NumberConversion.h"
 #include "StudyLists.h"
 #include "TextUtil.h"
@@ -21,6 +22,20 @@ std::string currentName(StudyList list, int id, const std::string& given)
 }
 
 }  // namespace
+
+ProfileBuildNote ProfileBuildNote::forProfileSet(std::string_view plan, std::string_view year, std::string_view stream)
+{
+    LookupKey key;
+    key.setNames(plan, year, stream, "", "");
+    ProfileBuildNote note;
+    note.planId = key.getPlanId();
+    note.yearId = key.getYearId();
+    note.streamId = key.getStreamId();
+    note.planName = plan;
+    note.yearName = year;
+    note.streamName = stream;
+    return note;
+}
 
 std::string ProfileBuildNote::text() const
 {

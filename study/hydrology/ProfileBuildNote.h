@@ -28,6 +28,10 @@ struct ProfileBuildNote {
     int ordRating = kDefaultRatingOrdinate;
     double errOrdRating = kDefaultRatingError;
 
+    // The note of the profile set of the plan, year and stream of the open study (their ids and
+    // names), with the default values.
+    static ProfileBuildNote forProfileSet(std::string_view plan, std::string_view year, std::string_view stream);
+
     std::string text() const;
     // The note a memo holds; none when it holds another text (a user's, or nothing).
     static std::optional<ProfileBuildNote> parse(std::string_view metaData);

@@ -4,6 +4,7 @@
 // and the status lines' cut and silence.
 
 #include "computed_study_fixture.h"
+#include "out_of_date_inputs.h"
 
 #include "EvalPlansByYearDialog.h"
 
@@ -17,8 +18,6 @@
 #include "NumericsFrame.h"
 #include "StatusCodes.h"
 #include "PlanList.h"
-#include "RatingCurve.h"
-#include "RatingCurveAssignManager.h"
 #include "StreamList.h"
 #include "UncertainPairedData.h"
 #include "YearList.h"
@@ -336,13 +335,7 @@ TEST_F(EadWindowTest, AnOutOfDateStageDamageFunctionSendsTheUserToTheStageDamage
     ASSERT_EQ(stageDamage.readAssignedByNames(typed, "Without", "2025", "Bear Creek", "Upper", "Residential"), 0);
     ASSERT_EQ(typed.setName("Typed upper"), 0);
     ASSERT_EQ(stageDamage.saveAssignedByNames(typed, "Without", "2025", "Bear Creek", "Upper", "Residential"), 0);
-    RatingCurve rating;
-    ASSERT_EQ(study.mp_theRatingCurveAssignedManager->readAssignedByNames(rating, "Without", "2025", "Bear Creek",
-                                                                          "Lower", ""),
-              0);
-    ASSERT_EQ(study.mp_theRatingCurveAssignedManager->saveAssignedByNames(rating, "Without", "2025", "Bear Creek",
-                                                                          "Lower"),
-              0);
+    storeRatingAgain("Without", "2025", "Bear Creek", "Lower");
 
     Dialog* window = openWindow();
     ASSERT_NE(window, nullptr);

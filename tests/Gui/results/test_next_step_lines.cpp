@@ -5,6 +5,7 @@
 // console program runs on one, the window on the other.
 
 #include "computed_study_fixture.h"
+#include "out_of_date_inputs.h"
 #include "program_in_folder.h"
 
 #include "CompAggregateStageDialog.h"
@@ -13,17 +14,9 @@
 
 #include "DamageReachList.h"
 #include "EadResultAssignManager.h"
-#include "FreqFuncAssignManager.h"
-#include "FrequencyFunction.h"
-#include "LookupKey.h"
 #include "NextSteps.h"
 #include "PlanList.h"
-#include "ProfileBuildNote.h"
-#include "RatingCurve.h"
-#include "RatingCurveAssignManager.h"
 #include "StatusCodes.h"
-#include "Wsp.h"
-#include "WspAssignManager.h"
 #include "YearList.h"
 
 #include <QPlainTextEdit>
@@ -46,47 +39,6 @@ void markResult(const char* plan, const char* year, const char* reachName)
                                                                      study.mp_yearList->findIdByName(year),
                                                                      reach.getStreamId(), reach.getId()),
               0);
-}
-
-// The stage-discharge function of Without 2025 at Lower stored again: the stage-damage functions
-// computed from it go out of date.
-void storeRatingAgain()
-{
-    Study& study = *getStudy();
-    RatingCurve rating;
-    ASSERT_EQ(study.mp_theRatingCurveAssignedManager->readAssignedByNames(rating, "Without", "2025", "Bear Creek",
-                                                                          "Lower", ""),
-              0);
-    ASSERT_EQ(study.mp_theRatingCurveAssignedManager->saveAssignedByNames(rating, "Without", "2025", "Bear Creek",
-                                                                          "Lower"),
-              0);
-}
-
-// The frequency function of Without 2025 at Lower as wspget would have built it from the profile
-// set of the plan, year and stream, then that profile set stored again: it is out of date.
-void builtFunctionOutOfDate()
-{
-    Study& study = *getStudy();
-    FreqFuncAssignManager& frequencies = *study.mp_theFreqFuncAssignedManager;
-    FrequencyFunction built;
-    ASSERT_EQ(frequencies.readAssignedByNames(built, "Without", "2025", "Bear Creek", "Lower", ""), 0);
-    LookupKey key;
-    key.setNames("Without", "2025", "Bear Creek", "Lower", "");
-    ProfileBuildNote note;
-    note.planId = key.getPlanId();
-    note.yearId = key.getYearId();
-    note.streamId = key.getStreamId();
-    note.planName = "Without";
-    note.yearName = "2025";
-    note.streamName = "Bear Creek";
-    ASSERT_EQ(built.setName("Built lower"), 0);
-    built.setMetaData(note.text());
-    built.setValidity(1);
-    built.setOutOfDate(0);
-    ASSERT_EQ(frequencies.storeAndAssignBuiltFromProfiles(built, "Without", "2025", "Bear Creek", "Lower"), 0);
-    Wsp set;
-    ASSERT_EQ(study.mp_theWspAssignedManager->readAssignedByNames(set, "Without", "2025", "Bear Creek", "", ""), 0);
-    ASSERT_EQ(study.mp_theWspAssignedManager->saveAssignedByNames(set, "Without", "2025", "Bear Creek", ""), 0);
 }
 
 class NextStepLinesTest : public ComputedStudyTest {
@@ -152,8 +104,10 @@ TEST_F(NextStepLinesTest, EveryStatusTheConsoleNamesAStepForHasItsLineInTheWindo
     const std::string builtWindowEnd = "start the window program again and open the study, then compute the "
                                        "stage-damage functions in Economics > Compute Stage-Damage Functions for plan "
                                        "Without, year 2025.";
+    const auto ratingStoredAgain = [] { storeRatingAgain("Without", "2025", "Bear Creek", "Lower"); };
+    const auto builtOutOfDate = [] { builtFunctionOutOfDate("Without", "2025", "Bear Creek", "Lower", "Built lower"); };
     const std::vector<Case> cases = {
-        {"stage-damage functions out of date", storeRatingAgain, "eadrun", {"Without", "2025", "0"},
+        {"stage-damage functions out of date", ratingStoredAgain, "eadrun", {"Without", "2025", "0"},
          kStatusStageDamageErrors,
          "The stage-damage functions of plan Without, year 2025 are missing or out of date: run stagedmg STUDY "
          "Without 2025 1 0 first.",
@@ -161,10 +115,10 @@ TEST_F(NextStepLinesTest, EveryStatusTheConsoleNamesAStepForHasItsLineInTheWindo
          "The stage-damage functions of plan Without, year 2025 are missing or out of date: compute the stage-damage "
          "functions in Economics > Compute Stage-Damage Functions for plan Without, year 2025 first.",
          true},
-        {"a frequency function wspget built, out of date", builtFunctionOutOfDate, "eadrun",
+        {"a frequency function wspget built, out of date", builtOutOfDate, "eadrun",
          {"Without", "2025", "0"}, kStatusProbabilityFunctionErrors, builtConsole, Window::ExpectedAnnualDamage,
          kWithout2025, builtWindow, true},
-        {"the same met by the stage-damage computation", builtFunctionOutOfDate, "stagedmg", {"Without", "2025"}, 48,
+        {"the same met by the stage-damage computation", builtOutOfDate, "stagedmg", {"Without", "2025"}, 48,
          builtConsole, Window::StageDamage, kWithout2025, builtWindowEnd, false},
         {"the Without plan's result out of date where the plan has no levee",
          [] { markResult("Without", "2025", "Upper"); }, "eadrun", {"Levee", "2025", "0"}, kStatusNotFound,
