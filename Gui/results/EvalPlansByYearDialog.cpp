@@ -215,6 +215,15 @@ int EvalPlansByYearDialog::ComputeCmd()
                 status->Redraw();
                 message += "\n\n" + toQt(failedCheck);
             }
+            // The reaches that failed with their frequency functions, and a cause found before
+            // the numerics ran.
+            if (const std::string reaches = analysis->describeFailedReaches(); !reaches.empty()) {
+                QString failed = toQt("The computation failed for " + reaches + ".");
+                for (const std::string& cause : analysis->getFailureCauses()) failed += "\n" + toQt(cause);
+                status->AppendText(failed + "\n");
+                status->Redraw();
+                message += "\n\n" + failed;
+            }
             // The step that makes the inputs complete and current again, and what it replaces.
             const std::string step = eadFailureStep(StepAudience::Window, getStudy()->getDirectory(), plan, year, code,
                                                     EadRunOptions{uncertainty, chance, residual});
