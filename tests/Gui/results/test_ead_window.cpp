@@ -4,6 +4,7 @@
 // and the status lines' cut and silence.
 
 #include "computed_study_fixture.h"
+#include "out_of_date_inputs.h"
 
 #include "EvalPlansByYearDialog.h"
 
@@ -19,8 +20,6 @@
 #include "NumericsFrame.h"
 #include "StatusCodes.h"
 #include "PlanList.h"
-#include "RatingCurve.h"
-#include "RatingCurveAssignManager.h"
 #include "StreamList.h"
 #include "UncertainPairedData.h"
 #include "YearList.h"
@@ -383,13 +382,7 @@ TEST_F(EadWindowTest, AnOutOfDateStageDamageFunctionSendsTheUserToTheStageDamage
     ASSERT_EQ(stageDamage.readAssignedByNames(typed, "Without", "2025", "Bear Creek", "Upper", "Residential"), 0);
     ASSERT_EQ(typed.setName("Typed upper"), 0);
     ASSERT_EQ(stageDamage.saveAssignedByNames(typed, "Without", "2025", "Bear Creek", "Upper", "Residential"), 0);
-    RatingCurve rating;
-    ASSERT_EQ(study.mp_theRatingCurveAssignedManager->readAssignedByNames(rating, "Without", "2025", "Bear Creek",
-                                                                          "Lower", ""),
-              0);
-    ASSERT_EQ(study.mp_theRatingCurveAssignedManager->saveAssignedByNames(rating, "Without", "2025", "Bear Creek",
-                                                                          "Lower"),
-              0);
+    storeRatingAgain("Without", "2025", "Bear Creek", "Lower");
 
     Dialog* window = openWindow();
     ASSERT_NE(window, nullptr);
@@ -398,11 +391,14 @@ TEST_F(EadWindowTest, AnOutOfDateStageDamageFunctionSendsTheUserToTheStageDamage
     window->IssueCommand("ComputeCmd");
 
     const std::string step = "The stage-damage functions of plan Without, year 2025 are missing or out of date: "
-                             "compute them in Economics > Compute Stage-Damage Functions for plan Without, year 2025 "
-                             "first; it replaces the stage-damage function of every damage reach and category of plan "
-                             "Without, year 2025, among them one that was typed, imported or converted and not "
-                             "computed (\"Typed upper\"): export a function you mean to keep with econload and import "
-                             "it again afterwards.";
+                             "compute the stage-damage functions in Economics > Compute Stage-Damage Functions for "
+                             "plan Without, year 2025 first; it replaces the stage-damage function of every damage "
+                             "reach and category of plan Without, year 2025, among them one that was typed, imported "
+                             "or converted and not computed (\"Typed upper\"): to keep one, export the study with "
+                             "File > Export Study Data beforehand, and afterwards import again with File > Import "
+                             "Study Data only that function's records cut from the export (its key record line, its "
+                             "header line and its row lines), for an import of the whole file makes every function in "
+                             "it your own.";
     ASSERT_EQ(notices.count(), 1);
     const std::string box = notices.records()[0].text.toStdString();
     EXPECT_NE(box.find("of the plan Without, year 2025, reach Lower, category "), std::string::npos) << box;
