@@ -92,6 +92,19 @@ std::string firstIncompleteYear(StudyResultReader& reader, std::string_view plan
     return {};
 }
 
+// Equivalent annual damage is discounted between the analysis years: with fewer than two (the
+// future year removed since the results were computed) there is nothing to discount between.
+std::string tooFewYears(StudyResultReader& reader, std::string_view study)
+{
+    const std::vector<ListEntry> years = reader.years();
+    if (years.size() > 1) return {};
+    return "The study has " + std::string(years.empty() ? "no analysis year" : "one analysis year, " + years.front().name) +
+           ", and equivalent annual damage is discounted between a base year and a future year: add the future year "
+           "(a Year_Name record through " + importCommand(study) +
+           ", or Configure > Analysis Years in the window program), compute the expected annual damage of each plan in it "
+           "with eadrun, then run eqadrun again.";
+}
+
 } // namespace
 
 std::string eadrunMissingStep(std::string_view study, std::string_view plan, std::string_view year, int code,
@@ -151,6 +164,7 @@ std::string eqadrunMissingStep(std::string_view study, std::string_view plan, in
     StudyResultReader reader;
     if (!reader.isBound()) return {};
     if (code == kStatusUnknownPlan) return noPlan(reader, study, plan);
+    if (code == kStatusFunctionSetIncomplete) return tooFewYears(reader, study);
     const std::string lacking = code == kStatusWithoutPlanIncomplete ? reader.withoutPlanName()
                                 : code == kStatusPlanIncomplete     ? std::string(plan)
                                                                     : std::string();

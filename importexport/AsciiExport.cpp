@@ -231,6 +231,7 @@ int AsciiExport::openFiles()
     m_unreadable = 0;
     m_leftOut = 0;
     m_unsetTops = 0;
+    m_writtenOutOfDate = 0;
     if (openOutput() != 0) return kFileNotOpened;
     if (openLog() != 0) return kLogNotOpened;
     readSeparator();
@@ -314,12 +315,16 @@ std::string AsciiExport::assignmentText(const char* what, std::string_view name,
 std::string AsciiExport::leftOutLine() const
 {
     const int count = getLeftOutCount();
-    if (count == 0 && m_unsetTops == 0) return {};
+    if (count == 0 && m_unsetTops == 0 && m_writtenOutOfDate == 0) return {};
+    std::vector<std::string> parts;
+    if (count > 0) parts.push_back("left out " + std::to_string(count) + " record(s)");
+    if (m_unsetTops > 0) parts.push_back("wrote " + std::to_string(m_unsetTops) + " levee(s) whose top is unset");
+    if (m_writtenOutOfDate > 0)
+        parts.push_back("wrote " + std::to_string(m_writtenOutOfDate) +
+                        " stage-damage function(s) of your own marked out of date");
     std::string line = "The export";
-    if (count > 0) line += " left out " + std::to_string(count) + " record(s)";
-    if (m_unsetTops > 0)
-        line += std::string(count > 0 ? " and" : "") + " wrote " + std::to_string(m_unsetTops) +
-                " levee(s) whose top is unset";
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        line += std::string(i == 0 ? " " : i + 1 == parts.size() ? " and " : ", ") + parts[i];
     return line + "; the log " + m_logPath + " names each and why.";
 }
 
@@ -957,8 +962,13 @@ int AsciiExport::writeStageDamageFunctions()
 {
     Study* study = getStudy();
     if (!study || !study->mp_theAggDamageAssignedManager) return 0;
-    const int read = study->mp_theAggDamageAssignedManager->writeAsciiExport(m_export, m_fixedWidth, m_separator,
-                                                                  leftOutReport("stage-damage function", true));
+    const int read = study->mp_theAggDamageAssignedManager->writeAsciiExport(
+        m_export, m_fixedWidth, m_separator, leftOutReport("stage-damage function", true),
+        [this](std::string_view name, const LookupKey& key, std::string_view why) {
+            ++m_writtenOutOfDate;
+            logLine("Exported as it stands: " + assignmentText("stage-damage function", name, key, true) + ": " +
+                    std::string(why) + ".");
+        });
     if (m_fixedWidth) logFixedWidthOmission("stage-damage", read);
     return read;
 }

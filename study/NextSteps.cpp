@@ -107,6 +107,49 @@ Replaced wspgetReplaces(std::string_view plan, std::string_view year)
     return replaced;
 }
 
+// The keys that use the function of the name of a frequency (else stage-discharge) function, with
+// their names.
+std::vector<LookupKey> keysUsingBuilt(const OutOfDateBuiltFunction& built)
+{
+    Study* study = getStudy();
+    std::vector<LookupKey> keys;
+    if (!study) return keys;
+    if (built.frequency && study->mp_theFreqFuncAssignedManager)
+        keys = study->mp_theFreqFuncAssignedManager->keysAssigningName(built.name);
+    else if (!built.frequency && study->mp_theRatingCurveAssignedManager)
+        keys = study->mp_theRatingCurveAssignedManager->keysAssigningName(built.name);
+    for (LookupKey& key : keys) key.fillNamesFromIds();
+    return keys;
+}
+
+// When the key wspget built the function for no longer uses it, wspget cannot build it again: its
+// new function there would need the name this one holds while other keys use it. The step that
+// mends the key the check met instead; empty when the key wspget built it for still uses it.
+std::string builtFunctionLeftByItsKey(StepAudience audience, std::string_view study,
+                                      const OutOfDateBuiltFunction& built, const std::string& stageDamage)
+{
+    const std::vector<LookupKey> keys = keysUsingBuilt(built);
+    for (const LookupKey& key : keys)
+        if (key.getPlanId() == built.note.planId && key.getYearId() == built.note.yearId &&
+            key.getReachId() == built.reachId)
+            return {};
+    const bool console = audience == StepAudience::Console;
+    const std::string here = "plan " + built.planName + ", year " + built.yearName + ", reach " + built.reachName;
+    const std::string editor = built.frequency ? "Hydrology > Exceedance Probability Functions"
+                                               : "Hydrology > Stage-Discharge Functions";
+    return "wspget cannot build \"" + built.name + "\" again: plan " +
+           currentName(StudyList::Plan, built.note.planId, built.note.planName) + ", year " +
+           currentName(StudyList::Year, built.note.yearId, built.note.yearName) + ", reach " + built.reachName +
+           ", which it was built for, uses another function now, and a new one would need the name " +
+           inQuotes(built.name) + " that " + here + (keys.size() > 1 ? " and other keys still use" : " still uses") +
+           ". Give " + here + " a " + built.kind() + " of its own (stored there under another name) or " +
+           "another stored one (" +
+           (console ? "a record through " + commandLine({"econload", std::string(study), "1", "FILE"}) +
+                          ", or " + editor + " in the window program"
+                    : editor) +
+           "), " + stageDamage;
+}
+
 std::string stageDamageCommand(StepAudience audience, std::string_view study, std::string_view plan,
                                std::string_view year)
 {
@@ -185,6 +228,8 @@ std::string builtFunctionStep(StepAudience audience, std::string_view study, con
                        std::string(year) + " in Economics > Compute Stage-Damage Functions") +
         stageDamageReplaces(plan, year) + ".";
 
+    if (std::string instead = builtFunctionLeftByItsKey(audience, study, built, stageDamage); !instead.empty())
+        return instead;
     if (!wspgetBuilds(setPlan, setYear, built.streamName, built.reachName).builds(built.frequency)) {
         const std::string editor = built.frequency ? "Hydrology > Exceedance Probability Functions"
                                                    : "Hydrology > Stage-Discharge Functions";
