@@ -321,7 +321,7 @@ std::string AsciiExport::leftOutLine() const
     if (m_unsetTops > 0) parts.push_back("wrote " + std::to_string(m_unsetTops) + " levee(s) whose top is unset");
     if (m_writtenOutOfDate > 0)
         parts.push_back("wrote " + std::to_string(m_writtenOutOfDate) +
-                        " stage-damage function(s) of your own marked out of date");
+                        " record(s) of stage-damage functions of your own marked out of date");
     std::string line = "The export";
     for (std::size_t i = 0; i < parts.size(); ++i)
         line += std::string(i == 0 ? " " : i + 1 == parts.size() ? " and " : ", ") + parts[i];

@@ -316,6 +316,21 @@ protected:
         return damage;
     }
 
+    // The frequency function of the Without plan read and stored again for all its uses, as the
+    // editor stores it: it is then the user's own.
+    void storeFrequencyAgainAsTheUser()
+    {
+        withStudy([&](Study& study) {
+            FrequencyFunction function;
+            ASSERT_EQ(study.mp_theFreqFuncAssignedManager->readAssignedByNames(function, "Without", "2055", "Brook",
+                                                                                "Meadows", ""),
+                      0);
+            ASSERT_EQ(study.mp_theFreqFuncAssignedManager->saveAssignedByNames(function, "Without", "2055", "Brook",
+                                                                                "Meadows"),
+                      0);
+        });
+    }
+
     std::string m_study;
     std::string printed;
 };
@@ -593,15 +608,7 @@ TEST_F(ReachInputsEndToEnd, ProfilesCorrectedAfterWspgetSendTheUserToWspgetAndTh
 
     // A function wspget built and the user stored again is the user's own: a profile set stored
     // later does not mark it.
-    withStudy([&](Study& study) {
-        FrequencyFunction function;
-        ASSERT_EQ(study.mp_theFreqFuncAssignedManager->readAssignedByNames(function, "Without", "2055", "Brook",
-                                                                            "Meadows", ""),
-                  0);
-        ASSERT_EQ(study.mp_theFreqFuncAssignedManager->saveAssignedByNames(function, "Without", "2055", "Brook",
-                                                                            "Meadows"),
-                  0);
-    });
+    storeFrequencyAgainAsTheUser();
     ASSERT_EQ(import(profilesText(wrongStages)), 0) << printed;
     EXPECT_EQ(eadrun(), kStatusRatingCurveErrors) << printed;
     EXPECT_EQ(printed.find("The frequency function"), std::string::npos) << printed;
@@ -951,8 +958,8 @@ TEST_F(ReachInputsEndToEnd, TheExportLeavesOutWhatWspgetBuiltOutOfDateAndWritesT
 
     const fs::path exported = m_dir / "exported.txt";
     ASSERT_EQ(run(runEconload, {"econload", m_study, "0", exported.string()}), 0) << printed;
-    const std::string closing = "The export left out 2 record(s) and wrote 1 stage-damage function(s) of your own "
-                                "marked out of date; the log ";
+    const std::string closing = "The export left out 2 record(s) and wrote 1 record(s) of stage-damage functions of "
+                                "your own marked out of date; the log ";
     const std::size_t at = printed.find(closing);
     ASSERT_NE(at, std::string::npos) << printed;
     const std::size_t logAt = at + closing.size();
@@ -1081,15 +1088,7 @@ TEST_F(ReachInputsEndToEnd, ASharedFunctionWspgetDidNotBuildAtTheKeyIsNotWritten
 
     // The frequency function stored again by the user: their own, then shared.
     computed();
-    withStudy([&](Study& study) {
-        FrequencyFunction function;
-        ASSERT_EQ(study.mp_theFreqFuncAssignedManager->readAssignedByNames(function, "Without", "2055", "Brook",
-                                                                            "Meadows", ""),
-                  0);
-        ASSERT_EQ(study.mp_theFreqFuncAssignedManager->saveAssignedByNames(function, "Without", "2055", "Brook",
-                                                                            "Meadows"),
-                  0);
-    });
+    storeFrequencyAgainAsTheUser();
     ASSERT_EQ(import(shareWithLevee("W55M")), 0) << printed;
     ASSERT_EQ(import(profilesText(kProfileStages)), 0) << printed;
     EXPECT_EQ(wspgetOf("Without", "2055"), kStatusDuplicateName) << printed;
