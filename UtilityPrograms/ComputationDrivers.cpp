@@ -59,16 +59,15 @@ void printAndTrace(std::ostream& out, FileOutStream& trace, const std::vector<st
 
 namespace {
 
-// The reaches whose computation failed, with the plan and year, and the log where each one's
-// cause stands.
-std::string failedReachesLine(const ConsoleOptions& options, const std::vector<std::string>& reaches)
+// The reaches whose computation failed with their frequency functions, the plan and year, and
+// the log where each one's cause stands.
+std::string failedReachesLine(const ConsoleOptions& options, const EADAnalysis& analysis)
 {
+    const std::string reaches = analysis.describeFailedReaches();
     if (reaches.empty()) return {};
-    std::string names;
-    for (const std::string& reach : reaches) names += (names.empty() ? "" : ", ") + reach;
     const std::string log = (std::filesystem::path(options.studyName) / StudyLogs::kWarningFileName).string();
-    return "The computation failed for plan " + options.planName + ", year " + options.year +
-           (reaches.size() == 1 ? ", reach " : ", reaches ") + names + ": the cause is told in " + log + ".";
+    return "The computation failed for plan " + options.planName + ", year " + options.year + ", " + reaches +
+           ": the cause is told in " + log + ".";
 }
 
 } // namespace
@@ -110,8 +109,8 @@ int runEadProgram(int argc, const char* const* argv, std::ostream& out)
     const int rc = analysis.calculateExpectedDamage(options.planName, options.year);
     if (rc != 0) {
         std::vector<std::string> lines = failureLines("EAD", rc);
-        if (const std::string failed = failedReachesLine(options, analysis.getFailedReaches()); !failed.empty())
-            lines.push_back(failed);
+        if (const std::string failed = failedReachesLine(options, analysis); !failed.empty()) lines.push_back(failed);
+        for (const std::string& cause : analysis.getFailureCauses()) lines.push_back(cause);
         printAndTrace(out, trace, lines);
         // The line of the function that failed its check the computation printed itself, as a
         // status line; the trace keeps it with the code's lines.

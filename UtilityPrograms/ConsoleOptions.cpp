@@ -2,10 +2,12 @@
 
 #include "DamagedFiles.h"
 #include "FileOps.h"
+#include "NumberConversion.h"
 #include "NumericsFrame.h"
 #include "StatusCodes.h"
 #include "Study.h"
 #include "UnwrittenFiles.h"
+#include "ead/Eadcmpa.h"
 
 #include <charconv>
 #include <cmath>
@@ -356,9 +358,14 @@ int ConsoleOptions::parseEadArgs(int argc, const char* const* argv, std::string_
     }
     if (args.given(5)) {
         if (!takeDouble(args, 5, "Event", Event)) return status;
-        if (!(Event > 0.0 && Event < 1.0))
-            return refuse(kStatusInvalidArgument,
-                          argumentLabel(5, "Event") + " must be a probability above 0 and below 1" + quoted(5));
+        // The computation takes the probability in single precision, as the range is held.
+        const float event = static_cast<float>(Event);
+        const float frequent = eadlib::eadMostFrequentProbability(), rare = eadlib::eadRarestProbability();
+        if (!(event >= rare && event <= frequent))
+            return refuse(kStatusInvalidArgument, argumentLabel(5, "Event") +
+                                                      " must lie within the exceedance probabilities the computation "
+                                                      "covers, " + numconv::general(rare, 6) + " to " +
+                                                      numconv::general(frequent, 6) + quoted(5));
     }
     if (args.given(6)) {
         if (!takeDouble(args, 6, "Residual", Residual)) return status;

@@ -107,7 +107,8 @@ public:
     int parseStageDamageArgs(int argc, const char* const* argv, std::string_view word,
                              int& compWithRiskOut, int& useSidReaches);
     // eadrun studyName planName year compWithRisk Event Residual; compWithRisk must be 0 or 1,
-    // Event a probability above 0 and below 1, Residual not below 0.
+    // Event an exceedance probability the computation covers (0.0001 to 0.999), Residual not
+    // below 0.
     int parseEadArgs(int argc, const char* const* argv, std::string_view word);
     // eqadrun studyName planName
     int parseStudyPlanArgs(int argc, const char* const* argv, std::string_view word);

@@ -152,6 +152,18 @@ void EADAnalysis::copyNumericsWarnings()
     }
 }
 
+std::string EADAnalysis::describeFailedReaches() const
+{
+    std::string text;
+    for (std::size_t k = 0; k < m_failedReaches.size(); ++k) {
+        text += (k == 0 ? "" : ", ") + m_failedReaches[k];
+        if (!m_failedFrequencyFunctions[k].empty())
+            text += " (frequency function \"" + m_failedFrequencyFunctions[k] + "\")";
+    }
+    if (text.empty()) return {};
+    return (m_failedReaches.size() == 1 ? "reach " : "reaches ") + text;
+}
+
 bool EADAnalysis::prepareAhead(ReachComputation& reach)
 {
     Study& study = *getStudy();
@@ -187,6 +199,8 @@ int EADAnalysis::calculateExpectedDamage(std::string_view planName, std::string_
     m_noCategories = 0;
     m_warningLines = 0;
     m_failedReaches.clear();
+    m_failedFrequencyFunctions.clear();
+    m_failureCauses.clear();
     m_failedCheck.clear();
     int code = 0;
     const long notesAtStart = zebos::unwrittenFileNotes();
@@ -332,10 +346,19 @@ int EADAnalysis::calculateExpectedDamage(std::string_view planName, std::string_
         if (rc != 0) {
             log.writeLine(kFailureRule + "\n\t! Calculation failed for " + names + kFailureRule);
             log.writeLine("Calculation failed for " + names);
+            // The numerics' own lines name no function: what was found before they ran does.
+            if (rc == kStatusReachErrors && !computation.frequencyFault.empty()) {
+                m_failureCauses.push_back("The frequency function \"" + computation.frequencyName + "\" of reach " +
+                                          reachName + " is " + computation.frequencyFault +
+                                          ": no frequency curve can be drawn from it. Give it a standard deviation "
+                                          "above 0 and compute again.");
+                warningLine(m_failureCauses.back());
+            }
             log.writeLine(kWarningRule);
             log.flush();
             progressLine("\nError in Calculation, result code: " + std::to_string(rc) + "\n");
             m_failedReaches.push_back(reachName);
+            m_failedFrequencyFunctions.push_back(computation.frequencyName);
             result = rc;
         } else {
             log.writeLine("\nCalculation successful for " + names);

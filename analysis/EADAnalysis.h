@@ -90,6 +90,14 @@ public:
     // The damage reaches whose computation failed in the last calculateExpectedDamage, in the
     // order they were computed; their causes stand in the warning-message log.
     const std::vector<std::string>& getFailedReaches() const { return m_failedReaches; }
+    // The same reaches as a line names them, each with its frequency function: "reach Lower
+    // (frequency function "Flow 2")", "reaches Lower (...), Upper (...)"; empty when none failed.
+    std::string describeFailedReaches() const;
+    // For each reach among them whose numerics failed on a frequency function they can draw no
+    // curve from (a log-Pearson type III function whose standard deviation is not above 0), found
+    // before they ran: the line that names the function, the reach and why. Also written into the
+    // warning-message log under the reach.
+    const std::vector<std::string>& getFailureCauses() const { return m_failureCauses; }
     // After a calculateExpectedDamage refused with 87, 88 or 89: the line that names the
     // frequency, stage-discharge or stage-damage function of the plan and year that is missing or
     // cannot be used, and why. The run shows it as a status line and writes it whole into the
@@ -150,5 +158,7 @@ private:
     int m_noCategories = 0;
     int m_warningLines = 0;
     std::vector<std::string> m_failedReaches;
+    std::vector<std::string> m_failedFrequencyFunctions;  // beside m_failedReaches
+    std::vector<std::string> m_failureCauses;
     std::string m_failedCheck;
 };

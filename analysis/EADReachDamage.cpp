@@ -215,6 +215,8 @@ int EADAnalysis::setUpArguments(Study& study, ReachComputation& reach, ReachFunc
     reach.a = EadArguments();
     reach.categoryIds.clear();
     reach.probMatchHigh = 0;
+    reach.frequencyName.clear();
+    reach.frequencyFault.clear();
     EadArguments& a = reach.a;
     EconGlobalParameters* econ = study.getEconCalcParams() ? study.getEconCalcParams()->getEconParm() : nullptr;
     if (econ) {
@@ -247,6 +249,8 @@ int EADAnalysis::readReachFunctions(Study& study, ReachComputation& reach, Reach
         return failWith(rc);
     a.nsyst = frequency.getEquivalentRecordLength();
     reach.probMatchHigh = frequency.getProbMatchHigh();
+    reach.frequencyName = trimmedTrailingBlanks(frequency.getName());
+    reach.frequencyFault = frequency.describeStatisticsFault();
     functions.haveRating = study.mp_theRatingCurveAssignedManager->readAssignedByNames(
                                functions.rating, reach.plan, reach.year, reach.stream, reach.reach, "") == 0;
     functions.haveLevee = study.mp_theLeveeAssignedManager->readAssignedByNames(

@@ -81,4 +81,7 @@ struct ReachComputation {
     std::vector<int> categoryIds;
     // The frequency function's probability the graphical uncertainty matched up to.
     double probMatchHigh = 0;
+    // The frequency function's name, and what of it keeps the numerics from drawing a curve
+    // (empty when nothing), found before they run: a failed reach is told with them.
+    std::string frequencyName, frequencyFault;
 };

@@ -918,6 +918,9 @@ void AsciiImport::storeLevee()
         } else {
             logLine("Levee Data " + name + " was successfully stored.");
             countStored(kCountLevees);
+            // Stored as given: a levee may be meant to survive some overtopping.
+            if (const std::string below = levee.describeTopBelowCertainFailure(); !below.empty())
+                logNote(m_leveeLine, "the levee \"" + name + "\": " + below + ".");
         }
         checkCancel();
     }

@@ -684,7 +684,8 @@ int FunctionEditorDialog::Add()
         takenOver = true;
         if (m_words.refsAfterTakeOver) references = m_kind.assignedNumRefs(m_key);
     }
-    if (IsModified()) {
+    const bool storing = IsModified() != 0;
+    if (storing) {
         if (references > 1) {
             const QString answer = askAllUses(this, messageText(m_words.allUsesMessage));
             if (answer == "AllUses") {
@@ -704,6 +705,7 @@ int FunctionEditorDialog::Add()
 
     const QString shownName = QString::fromStdString(trimmedTrailingBlanks(m_function->getName()));
     if (outcome == 0) {
+        if (storing || takenOver) FunctionStored();
         Dialog::SetModified(0);
         SetModified(0);
         m_copyPending = 0;

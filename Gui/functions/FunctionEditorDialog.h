@@ -157,6 +157,9 @@ protected:
     virtual bool ReadFormForStore() { return true; }
     // The current function was replaced or dropped: what held the old one must let it go.
     virtual void FunctionReplaced() {}
+    // A Store wrote the current function (or assigned the one taken over) at the selection: what
+    // the kind tells of a function as it is stored, before the selection is loaded again.
+    virtual void FunctionStored() {}
     // After an assignment was removed and the selection loaded again.
     virtual void AfterRemoval() {}
     // "CancelCmd": drops the changes and loads the selection again.

@@ -13,6 +13,7 @@
 #include "ReportBuilders.h"
 #include "StatusCodes.h"
 #include "Study.h"
+#include "TextUtil.h"
 
 #include <QCheckBox>
 #include <QSignalBlocker>
@@ -257,6 +258,16 @@ bool LeveeFeaturesDialog::ReadForm()
 }
 
 bool LeveeFeaturesDialog::ReadFormForStore() { return ReadForm(); }
+
+void LeveeFeaturesDialog::FunctionStored()
+{
+    const Levee* levee = GetLevee();
+    if (!levee) return;
+    const std::string below = levee->describeTopBelowCertainFailure();
+    if (below.empty()) return;
+    showMessageBox(this, "ZEB Notice",
+                   toQt("The levee \"" + trimmedTrailingBlanks(levee->getName()) + "\" is stored; " + below + "."));
+}
 
 void LeveeFeaturesDialog::OpenCompanion(const QString& tag, LeveeCompanion*& kept)
 {

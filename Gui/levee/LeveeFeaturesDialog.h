@@ -76,6 +76,9 @@ protected:
     void EnableKindItems() override;
     bool ReadFormForStore() override;
     void FunctionReplaced() override;
+    // A levee stored with its top below the stage from which its geotechnical function makes
+    // failure certain is noted once, as stored: the computation takes the function there.
+    void FunctionStored() override;
 
 private:
     void EnableFeatures(bool enabled);

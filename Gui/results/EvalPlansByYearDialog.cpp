@@ -240,6 +240,15 @@ int EvalPlansByYearDialog::ComputeCmd()
                 status->Redraw();
                 message += "\n\n" + toQt(failedCheck);
             }
+            // The reaches that failed with their frequency functions, and a cause found before
+            // the numerics ran.
+            if (const std::string reaches = analysis->describeFailedReaches(); !reaches.empty()) {
+                QString failed = toQt("The computation failed for " + reaches + ".");
+                for (const std::string& cause : analysis->getFailureCauses()) failed += "\n" + toQt(cause);
+                status->AppendText(failed + "\n");
+                status->Redraw();
+                message += "\n\n" + failed;
+            }
             // The step that makes the functions current again, and what it replaces.
             if (const std::string step = nextStep(code, plan, year); !step.empty()) {
                 status->AppendText(toQt(step) + "\n");

@@ -6,6 +6,7 @@
 
 #include "ead/EadFormat.h"
 #include "ead/EadInternal.h"
+#include "ead/Eadcmpa.h"
 
 namespace eadlib {
 
@@ -25,6 +26,10 @@ const float EAD_STANDARD_PROBABILITIES[kEadStandardProbabilities] = {
     0.00095f, 0.0009f, 0.00085f, 0.0008f, 0.00075f, 0.0007f, 0.00065f, 0.0006f, 0.00055f, 0.0005f, 0.00045f,
     0.0004f, 0.00035f, 0.0003f, 0.00025f, 0.0002f, 0.00015f, 0.0001f
 };
+
+float eadMostFrequentProbability() { return EAD_STANDARD_PROBABILITIES[0]; }
+
+float eadRarestProbability() { return EAD_STANDARD_PROBABILITIES[kEadStandardProbabilities - 1]; }
 
 namespace {
 

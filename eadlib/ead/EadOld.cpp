@@ -338,9 +338,13 @@ void EADOLD(EadCall& c, int ipqsd) {
             leave();
             return;
         }
+        // The transformed flows are those the stages were read at (DAMQNT's, which equal the
+        // flows without a transform); a stage curve has no flows to transform.
+        const bool flowCurve = iopt(1) == 0;
         for (int i = 1; i <= nsfr; ++i) {
             c.pfrout(i) = w.pcalc(i);
             c.qfrout(i) = w.qfr(i);
+            c.tfrout(i) = flowCurve ? w.eowk(i) : w.qfr(i);
             c.sfrout(i) = sfr(i);
         }
         for (int kc = 1; kc <= tot; ++kc)

@@ -5,9 +5,10 @@
 // arrays are pointers to element 1 with their declared sizes among the
 // arguments. The outcome is in ierr (0 success) and the output arguments.
 // Without uncertainty (iunc = 0) it fills eadcat, pstd, pevent, targyr, the
-// derived frequency curves (pfrout, qfrout, sfrout, dfrout; nfr points),
-// starg, pargmd, pargmn, ntable, petbl, eadtbl and risk, and zeroes evcnp
-// and sevent.
+// derived frequency curves (pfrout, qfrout, tfrout, sfrout, dfrout; nfr
+// points; tfrout holds the flows the stages were read at, after the
+// inflow-outflow transform), starg, pargmd, pargmn, ntable, petbl, eadtbl
+// and risk, and zeroes evcnp and sevent.
 //
 // Files in the numerics folder: "zeblog.txt" (appended), "warn.txt" (from
 // the start) and "OrderStats.txt" on channel iord (appended). They are
@@ -39,6 +40,13 @@ void EADCMPA(int& ierr, int& ichkwn, int& idebug, int& ipear, int& ifreq, int& i
              float* evcnp, float& lspar1, float& lspar2, int& nsimmn, int& nsimmx, int& kclass, int& nsimHist,
              int& nclass, int* eadHits, int* aepHits, float* eadBound, float* aepBound, float* eadFreq,
              float* aepFreq, int& kstdh, int& nstdSaved, float* stdAepSaved, float* stdFreqSaved);
+
+namespace eadlib {
+// The exceedance probabilities the computation covers: the first and the last of its computation
+// probabilities (0.999 and 0.0001). A target probability beyond the rarest fails every reach.
+float eadMostFrequentProbability();
+float eadRarestProbability();
+}  // namespace eadlib
 
 // Empty operations of the library's test module. The damage analysis calls
 // TAMTEST and TAMTEST0, in this order, just before EADCMPA.

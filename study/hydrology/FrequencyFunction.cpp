@@ -7,6 +7,7 @@
 #include "GraphicalFrequency.h"
 #include "HostServices.h"
 #include "LogPearson3.h"
+#include "NumberConversion.h"
 #include "StatusCodes.h"
 #include "StudyLinks.h"
 #include "UnsetValue.h"
@@ -167,6 +168,19 @@ int FrequencyFunction::setStatistics(double mean, double stdDev, double skew)
 }
 
 int FrequencyFunction::setStatisticsArray(const double* values) { return setStatistics(values[0], values[1], values[2]); }
+
+std::string FrequencyFunction::describeStatisticsFault() const
+{
+    if (m_functionType != kAnalytical) return {};
+    const double deviation = m_statistics[1];
+    // Statistics from synthetic flows are the numerics' to derive; unset, they say nothing.
+    if (isMissing(deviation))
+        return m_statisticsSource == 1 ? "a log-Pearson type III function whose standard deviation is not set"
+                                       : std::string();
+    if (deviation > 0.0) return {};
+    return "a log-Pearson type III function whose standard deviation " + numconv::shortest(deviation) +
+           " is not above 0";
+}
 
 int FrequencyFunction::getSyntheticFlows(double* values) const
 {

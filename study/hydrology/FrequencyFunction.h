@@ -14,6 +14,7 @@
 #include "ZbObjectDataLook.h"
 
 #include <array>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -63,6 +64,10 @@ public:
     double getLogMean() const { return m_statistics[0]; }
     double getStdDev() const { return m_statistics[1]; }
     double getSkew() const { return m_statistics[2]; }
+    // An analytical function whose standard deviation is not above 0 (or, from statistics, not
+    // set), from which the numerics can draw no curve, in words ("a log-Pearson type III function
+    // whose standard deviation 0 is not above 0"); empty for any other function.
+    std::string describeStatisticsFault() const;
     // 2-year, 10-year, 100-year; analytical functions only (else 33).
     int getSyntheticFlows(double* values) const;
     [[nodiscard]] int setSyntheticFlows(const double* values);

@@ -348,6 +348,29 @@ std::string Levee::describeTableFault() const
     return {};
 }
 
+std::string Levee::describeTopBelowCertainFailure() const
+{
+    if (m_geoRows < 1 || m_waveRows > 0 || isMissing(m_top)) return {};
+    const auto n = static_cast<std::size_t>(m_geoRows);
+    if (m_geoElevation.size() < n || m_geoProbability.size() < n) return {};
+    const double certain = m_geoElevation[n - 1];
+    if (!(m_top < certain)) return {};
+    // The function's probability at the top: linear between its rows, held before the first.
+    std::size_t r = 0;
+    while (m_geoElevation[r] < m_top) ++r;
+    double atTop = m_geoProbability[r];
+    if (r > 0 && m_geoElevation[r] > m_geoElevation[r - 1])
+        atTop = m_geoProbability[r - 1] + (m_top - m_geoElevation[r - 1]) /
+                                              (m_geoElevation[r] - m_geoElevation[r - 1]) *
+                                              (m_geoProbability[r] - m_geoProbability[r - 1]);
+    const std::string stage = numconv::shortest(certain);
+    return "its top " + numconv::shortest(m_top) + " lies below " + stage +
+           ", the last stage of its geotechnical failure function, from which failure is certain: up to " + stage +
+           " the expected-annual-damage computation fails the levee with that function's probabilities (" +
+           numconv::general(atTop, 4) + " at the top), also where the water stands over the top, and takes the top "
+           "only as the target stage";
+}
+
 int Levee::validate()
 {
     if (const int rc = validateFields()) return rc;

@@ -37,6 +37,14 @@ public:
     // outside 0 to 1"); empty when it finds nothing.
     std::string describeTableFault() const;
 
+    // A top below the last stage of the geotechnical failure function (where failure becomes
+    // certain), in words: the computation then fails the levee by that function's probabilities up
+    // to that stage, water over the top included, and takes the top as the target stage only. A
+    // levee with wave heights, whose top the computation does use, a top unset and a top at or
+    // above that stage give nothing. A note, not a fault: such a levee may be meant to survive
+    // some overtopping.
+    std::string describeTopBelowCertainFailure() const;
+
     double getTopOfLevee() const { return m_top; }
     // A top never set (-901), which only a damaged file leaves, in words. Validation passes such a
     // levee; the expected-annual-damage computation refuses it, for its numerics would take it

@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <map>
+#include <sstream>
 
 namespace {
 
@@ -193,10 +196,55 @@ TEST_F(EadProgramsTest, ReachesThatFailAreNamedWithTheLogOfTheirCause)
     ASSERT_NE(problem, lines.end()) << run.output;
     ASSERT_NE(problem + 1, lines.end()) << run.output;
     // The reaches in the order they were computed (the reach list's).
-    EXPECT_EQ(*(problem + 1), "The computation failed for plan Without, year 2020, reaches " + kReaches[1] + ", " +
-                                  kReaches[0] + ": the cause is told in " + std::string(kStudyName) +
-                                  "/Zeb_WarningMsg.txt.");
+    EXPECT_EQ(*(problem + 1), "The computation failed for plan Without, year 2020, reaches " + kReaches[1] +
+                                  " (frequency function \"Short " + kReaches[1] + "\"), " + kReaches[0] +
+                                  " (frequency function \"Short " + kReaches[0] + "\"): the cause is told in " +
+                                  std::string(kStudyName) + "/Zeb_WarningMsg.txt.");
     EXPECT_TRUE(contains(readFile(studyFolder / "Zeb_WarningMsg.txt"), "record length to small for algorithm"));
+}
+
+// A log-Pearson type III function whose standard deviation was read as 0 (a "0,25" the import
+// read as 0) fails its reach in the numerics, with or without uncertainty: the code's lines stay,
+// the line after them names the reach with its frequency function, and one more says what of the
+// function the numerics cannot use. The warning-message log keeps the numerics' own lines and then
+// that line; the other reach is computed.
+TEST_F(EadProgramsTest, AFrequencyFunctionWithoutSpreadIsNamedWithWhatFailedItsReach)
+{
+    buildStudy();
+    FrequencyFunction flat = frequencyFunction("Flat");
+    ASSERT_EQ(flat.setStatistics(kLogMean, 0.0, kLogSkew), 0);
+    ASSERT_EQ(study->mp_theFreqFuncAssignedManager->storeAndAssignByNames(flat, kWithout, "2020", kStream, kReaches[1]),
+              0);
+    closeStudy();
+    const std::string cause = "The frequency function \"Flat\" of reach Lower is a log-Pearson type III function "
+                              "whose standard deviation 0 is not above 0: no frequency curve can be drawn from it. "
+                              "Give it a standard deviation above 0 and compute again.";
+    for (const char* risk : {"1", "0"}) {
+        SCOPED_TRACE(std::string("compWithRisk ") + risk);
+        const ProgramRun run = runProgramCaught("eadrun", {kStudyName, kWithout, "2020", risk});
+        EXPECT_EQ(run.result.exitCode, kStatusReachErrors) << run.output;
+        const std::vector<std::string> lines = linesOf(run.output);
+        const auto problem = std::find(lines.begin(), lines.end(),
+                                       "Problem:   " + std::string(statusCodeText(kStatusReachErrors)));
+        ASSERT_NE(problem, lines.end()) << run.output;
+        ASSERT_GE(lines.end() - problem, 3) << run.output;
+        EXPECT_EQ(*(problem + 1), "The computation failed for plan Without, year 2020, reach Lower (frequency function "
+                                  "\"Flat\"): the cause is told in " + std::string(kStudyName) +
+                                      "/Zeb_WarningMsg.txt.");
+        EXPECT_EQ(*(problem + 2), cause);
+        EXPECT_EQ(occurrences(run.output, cause), 1) << run.output;
+        const std::string log = readFile(studyFolder / "Zeb_WarningMsg.txt");
+        const std::size_t numerics = log.rfind("*** error rcheck calling gencrv ***");
+        const std::size_t told = log.rfind("Calculation failed for Without,   2020,   Lower\n" + cause + "\n");
+        ASSERT_NE(numerics, std::string::npos) << log;
+        ASSERT_NE(told, std::string::npos) << log;
+        EXPECT_LT(numerics, told);
+    }
+    ASSERT_EQ(openStudy(), 0);
+    EADResult upper;
+    ASSERT_EQ(study->mp_theEadResultsAssignedManager->getResultByNames(upper, kWithout, "2020", kStream, kReaches[0], ""),
+              0);
+    EXPECT_EQ(upper.validate(), 0);
 }
 
 // Inputs the numerics would take as they stand and turn into a plausible but wrong damage: a
@@ -356,6 +404,62 @@ TEST_F(EadProgramsTest, InputsTheNumericsCannotUseFailNamingTheirFunctionAndReac
         EADResult result;
         EXPECT_NE(study->mp_theEadResultsAssignedManager->getResultByNames(result, kWithout, "2020", kStream, reach, ""),
                   0);
+    }
+}
+
+// Computed without uncertainty, the transformed discharges of a reach with an inflow-outflow
+// function are those its stages were read at: the function at each discharge of the report. A
+// reach without one shows its discharges again.
+TEST_F(EadProgramsTest, TheReachSummaryShowsTheTransformedDischargesComputedWithoutUncertainty)
+{
+    const std::vector<double> inflow = {10, 1000, 5000, 200000}, outflow = {10, 900, 4000, 150000};
+    buildStudy();
+    FrequencyFunction regulated = frequencyFunction("Regulated");
+    regulated.allocateTransform(static_cast<int>(inflow.size()), 0);
+    for (std::size_t i = 0; i < inflow.size(); ++i)
+        ASSERT_EQ(regulated.setTransformRow(static_cast<int>(i), inflow[i], outflow[i], -901.0, -901.0), 0);
+    ASSERT_EQ(study->mp_theFreqFuncAssignedManager->storeAndAssignByNames(regulated, kWithout, "2020", kStream,
+                                                                          kReaches[1]),
+              0);
+    closeStudy();
+    const ProgramRun run = eadrun(kWithout, "2020");
+    ASSERT_EQ(run.result.exitCode, 0) << run.output;
+    // The damage-reduced reports want equivalent results (62); the reach summary is written.
+    const ProgramRun report = runProgramCaught("tabout", {kStudyName, kWithout, "2020"});
+    ASSERT_EQ(report.result.outcome, zebos::ProcessResult::Outcome::Exited) << report.output;
+
+    // Each reach's rows: probability, discharge, discharge transformed, stage, the damages.
+    std::map<std::string, std::vector<std::vector<double>>> rowsOf;
+    std::string reach;
+    bool inRows = false;
+    for (const std::string& line : linesOf(readFile(studyFolder / "Zeb_Results_ReachSummaryProbFunc_Without_2020.txt"))) {
+        if (line.rfind("Reach: \t", 0) == 0) reach = line.substr(8);
+        if (line.rfind("Exceedance Probability \tDischarge \tDischarge Transformed\t", 0) == 0) {
+            inRows = true;
+            continue;
+        }
+        if (!inRows || line.empty() || !std::isdigit(static_cast<unsigned char>(line[0]))) {
+            inRows = false;
+            continue;
+        }
+        std::vector<double> values;
+        std::istringstream fields(line);
+        for (std::string field; std::getline(fields, field, '\t');) values.push_back(std::stod(field));
+        rowsOf[reach].push_back(values);
+    }
+    ASSERT_EQ(rowsOf.size(), 2u);
+    for (const std::string& name : kReaches) {
+        SCOPED_TRACE(name);
+        const std::vector<std::vector<double>>& rows = rowsOf[name];
+        ASSERT_EQ(rows.size(), 173u);
+        for (const std::vector<double>& row : rows) {
+            ASSERT_GE(row.size(), 4u);
+            // The report writes six significant digits.
+            const double expected =
+                name == kReaches[1] ? testsupport::interpolateHeld(inflow, outflow, row[1]) : row[1];
+            EXPECT_NEAR(row[2], expected, 2e-5 * expected) << "at " << row[0];
+            if (name == kReaches[1]) EXPECT_LT(row[2], row[1]) << "at " << row[0];
+        }
     }
 }
 

@@ -136,17 +136,22 @@ TEST_F(ExitStatusTest, EconloadWithTheStudyAloneEndsWithTheImportsStatus)
 
 TEST_F(ExitStatusTest, EadrunRefusesValuesOutsideTheirRangeBeforeOpeningTheStudy)
 {
+    const std::string kEventRange =
+        "Argument 5 (Event) must lie within the exceedance probabilities the computation covers, 0.0001 to 0.999";
     struct Case {
         std::vector<std::string> values; // compWithRisk, Event, Residual
-        const char* message;
+        std::string message;
     };
     const Case cases[] = {
         {{"2"}, "Argument 4 (compWithRisk) must be 1 (with uncertainty) or 0 (without): \"2\""},
         {{"-1"}, "Argument 4 (compWithRisk) must be 1 (with uncertainty) or 0 (without): \"-1\""},
-        {{"1", "0"}, "Argument 5 (Event) must be a probability above 0 and below 1: \"0\""},
-        {{"1", "1"}, "Argument 5 (Event) must be a probability above 0 and below 1: \"1\""},
-        {{"1", "1.5"}, "Argument 5 (Event) must be a probability above 0 and below 1: \"1.5\""},
-        {{"1", "-0.01"}, "Argument 5 (Event) must be a probability above 0 and below 1: \"-0.01\""},
+        // The computation's probabilities run from 0.999 to 0.0001: below the rarest every reach would fail.
+        {{"1", "0.00005"}, kEventRange + ": \"0.00005\""},
+        {{"1", "0.9995"}, kEventRange + ": \"0.9995\""},
+        {{"1", "0"}, kEventRange + ": \"0\""},
+        {{"1", "1"}, kEventRange + ": \"1\""},
+        {{"1", "1.5"}, kEventRange + ": \"1.5\""},
+        {{"1", "-0.01"}, kEventRange + ": \"-0.01\""},
         {{"1", "0.01", "-1"}, "Argument 6 (Residual) must not be below 0: \"-1\""},
     };
     // A study that does not exist: a refused value leaves nothing behind.
@@ -157,13 +162,16 @@ TEST_F(ExitStatusTest, EadrunRefusesValuesOutsideTheirRangeBeforeOpeningTheStudy
         const ProgramRun run = runProgramCaught("eadrun", arguments);
         ASSERT_EQ(run.result.outcome, zebos::ProcessResult::Outcome::Exited);
         EXPECT_EQ(run.result.exitCode, kStatusInvalidArgument);
-        EXPECT_TRUE(endsWith(run.output, std::string(c.message) + "\n" + kUsageEnd.at("eadrun"))) << run.output;
+        EXPECT_TRUE(endsWith(run.output, c.message + "\n" + kUsageEnd.at("eadrun"))) << run.output;
         EXPECT_FALSE(fs::exists(root / "Elsewhere"));
     }
     // The edges of the ranges are taken: the run computes.
-    const ProgramRun taken = runProgramCaught("eadrun", {kStudyName, kWithout, "2020", "0", "0.5", "0"});
-    EXPECT_EQ(taken.result.exitCode, 0) << taken.output;
-    EXPECT_NE(taken.output.find("Calculation successful"), std::string::npos) << taken.output;
+    for (const char* event : {"0.0001", "0.999"}) {
+        SCOPED_TRACE(event);
+        const ProgramRun taken = runProgramCaught("eadrun", {kStudyName, kWithout, "2020", "0", event, "0"});
+        EXPECT_EQ(taken.result.exitCode, 0) << taken.output;
+        EXPECT_NE(taken.output.find("Calculation successful"), std::string::npos) << taken.output;
+    }
 }
 
 } // namespace

@@ -52,6 +52,14 @@ void expectFilledOutputs(const EadCase& c) {
             for (int k = 0; k < c.ncat; ++k) s += c.dfrout[k * c.nfr + i];
             return s;
         }(), 1e-3f * std::max(1.0f, c.dfrout[c.ncat * c.nfr + i]));
+    // The transformed flows are the inflow-outflow function at each flow of the curve (the flows
+    // themselves without one), ends held.
+    std::vector<double> in, out;
+    for (int j = 0; j < c.ntran; ++j) in.push_back(c.untran[j]), out.push_back(c.tran[j]);
+    for (int i = 0; i < c.nfr; ++i) {
+        const double expected = c.iopt[1] == 1 && c.iopt[0] == 0 ? eadref::interp(in, out, c.qfrout[i]) : c.qfrout[i];
+        EXPECT_NEAR(c.tfrout[i], expected, 1e-5 * std::max(1.0, expected)) << i;
+    }
     // Every standard probability is found in the derived curve.
     for (int i = 0; i < 173; ++i) {
         ASSERT_GE(c.ntable[i], 1);
@@ -81,7 +89,6 @@ void expectFilledOutputs(const EadCase& c) {
     EXPECT_EQ(c.nstdSaved, -4);
     EXPECT_EQ(c.eadqnt[0], -3.0f);
     EXPECT_EQ(c.eadavg[0], -3.0f);
-    EXPECT_EQ(c.tfrout[0], -3.0f);
     EXPECT_EQ(c.xevent[0], -3.0f);
     EXPECT_EQ(c.eadHits[0], -4);
     EXPECT_EQ(c.stdFreqSaved[0], -4.0f);
@@ -117,6 +124,11 @@ TEST_F(EadcmpaTest, AnalyticCurveWithTwoCategoriesAndFlowTransform) {
     EXPECT_NEAR(c.eadcat[0], ref1, 0.005 * ref1);
     EXPECT_NEAR(c.eadcat[1], ref2, 0.005 * ref2);
     EXPECT_NEAR(c.total(), ref1 + ref2, 0.005 * (ref1 + ref2));
+    // The stages of the derived curve were read at its transformed flows.
+    for (int i = 0; i < c.nfr; ++i) {
+        EXPECT_LT(c.tfrout[i], c.qfrout[i]) << i;
+        EXPECT_NEAR(c.sfrout[i], stageAtFlow(c.tfrout[i]), 1e-3) << i;
+    }
 }
 
 TEST_F(EadcmpaTest, GraphicalDischargeCurveIntegratesAgainstMedianProbabilities) {

@@ -3,7 +3,8 @@
 // the expected-annual-damage computation refuses are refused, the function stored at their key
 // before staying whole; a function line without a row code (a mistyped key record among them), a
 // key-record heading no keyword of its kind, and a NUL in a row code or a keyword are warned of;
-// probabilities of 1 or more are noted, for they are read as events per year.
+// probabilities of 1 or more are noted, for they are read as events per year, and so is a levee
+// whose top lies below the stage from which its geotechnical table makes failure certain.
 
 #include "import_study_fixture.h"
 
@@ -220,6 +221,23 @@ TEST(ImportToldLines, EachLineTheImportCannotTakeAsItStandsIsToldWithItsLine)
              double p = 0.0, q = 0.0;
              ASSERT_EQ(f.getGraphRow(0, p, q), 0);
              EXPECT_DOUBLE_EQ(p, 99.9);
+         }},
+        // Item: the computation takes the table, not the top, below the table's last stage; the
+        // levee is stored as given.
+        {"a levee top below its geotechnical table's last stage",
+         kLeveeKey + line({"Low top", "Without", "2010", "Main Creek", "R1", "104"}) +
+             line({"", "GSE", "100", "103", "105.5"}) + line({"", "GPF", "0", "0.3", "0.9"}),
+         Told::Noted, 2,
+         "the levee \"Low top\": its top 104 lies below 105.5, the last stage of its geotechnical failure function, "
+         "from which failure is certain: up to 105.5 the expected-annual-damage computation fails the levee with that "
+         "function's probabilities (0.54 at the top), also where the water stands over the top, and takes the top "
+         "only as the target stage.",
+         "",
+         [](Study& s, const Held&) {
+             const Levee levee = assigned<Levee>(*s.mp_theLeveeAssignedManager);
+             EXPECT_EQ(trimmedTrailingBlanks(levee.getName()), "Low top");
+             EXPECT_DOUBLE_EQ(levee.getTopOfLevee(), 104.0);
+             EXPECT_EQ(levee.getGeotechRowCount(), 3);
          }},
     };
     for (const Case& c : cases) {

@@ -135,6 +135,42 @@ TEST_F(LeveeEditorTest, CompanionsWriteIntoTheEditorsLeveeWhichOnlyTheEditorStor
     EXPECT_EQ(probability, 0.6);
 }
 
+// A top lowered below the stage from which the geotechnical function makes failure certain is
+// stored as typed and noted once, when it is stored; a top at that stage is not noted.
+TEST_F(LeveeEditorTest, ATopBelowTheGeotechnicalFunctionsLastStageIsNotedWhenStored)
+{
+    Levee levee = leveeOf("Ring", 101.5);
+    ASSERT_EQ(levee.setWaveHeightRowCount(0, Levee::kNoError), 0);
+    ASSERT_EQ(levee.setGeotechRowCount(2), 0);
+    ASSERT_EQ(levee.setGeotechRow(0, 96.0, 0.0), 0);
+    ASSERT_EQ(levee.setGeotechRow(1, 101.0, 0.6), 0);
+    storeLevee(levee, "Without", "2025", "R1");
+    LeveeFeaturesDialog* editor = openLevees();
+    chooseSelection(editor, 0, 0, 0);
+    ASSERT_EQ(editor->GetNameItem()->text(), "Ring");
+
+    type(topOf(editor), "99");
+    editor->IssueCommand("SaveCmd");
+    ASSERT_EQ(notices.count(), 1) << notices.texts().join("\n").toStdString();
+    EXPECT_EQ(notices.records()[0].title, "ZEB Notice");
+    EXPECT_EQ(notices.records()[0].text.toStdString(),
+              "The levee \"Ring\" is stored; its top 99 lies below 101, the last stage of its geotechnical failure "
+              "function, from which failure is certain: up to 101 the expected-annual-damage computation fails the "
+              "levee with that function's probabilities (0.36 at the top), also where the water stands over the "
+              "top, and takes the top only as the target stage.");
+    EXPECT_EQ(assignedLevee("Without", "2025", "R1").getTopOfLevee(), 99.0);
+
+    // Nothing changed, nothing stored: no note.
+    notices.clear();
+    editor->IssueCommand("SaveCmd");
+    EXPECT_EQ(notices.count(), 0) << notices.texts().join("\n").toStdString();
+    // At the last stage the top is where failure becomes certain anyway.
+    type(topOf(editor), "101");
+    editor->IssueCommand("SaveCmd");
+    EXPECT_EQ(notices.count(), 0) << notices.texts().join("\n").toStdString();
+    EXPECT_EQ(assignedLevee("Without", "2025", "R1").getTopOfLevee(), 101.0);
+}
+
 TEST_F(LeveeEditorTest, ACompanionLeftOpenAfterTheLocationChangedStoresNothing)
 {
     storeLevee(leveeOf("First"), "Without", "2025", "R1");

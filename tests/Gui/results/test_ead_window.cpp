@@ -13,6 +13,8 @@
 #include "EadResultAssignManager.h"
 #include "EconCalcParameters.h"
 #include "EconGlobalParameters.h"
+#include "FreqFuncAssignManager.h"
+#include "FrequencyFunction.h"
 #include "HostServices.h"
 #include "NumericsFrame.h"
 #include "StatusCodes.h"
@@ -385,7 +387,10 @@ TEST_F(EadWindowTest, ANumericsLogTheDiskRefusesFailsTheRowWithTheFileErrorsText
 
     ASSERT_EQ(notices.count(), 1);
     EXPECT_EQ(notices.records()[0].title, "zeb Error");
-    EXPECT_EQ(notices.records()[0].text.toStdString(), statusCodeText(kStatusFileError));
+    EXPECT_EQ(notices.records()[0].text.toStdString(),
+              std::string(statusCodeText(kStatusFileError)) +
+                  "\n\nThe computation failed for reaches Lower (frequency function \"Lower 2025\"), Middle "
+                  "(frequency function \"Middle 2025\"), Upper (frequency function \"Upper 2025\").");
     EXPECT_EQ(kit::beepCount(), 1);
     const QString text = statusText();
     EXPECT_TRUE(text.contains(QString::fromStdString("\nError in Calculation, result code: 13\n" +
@@ -394,6 +399,44 @@ TEST_F(EadWindowTest, ANumericsLogTheDiskRefusesFailsTheRowWithTheFileErrorsText
     EXPECT_TRUE(text.contains(QString::fromStdString("\nError, the file " + log.string() + " (No space left on")))
         << text.toStdString();
     EXPECT_FALSE(text.contains("Calculation Successful")) << text.toStdString();
+    EXPECT_EQ(table.FindCellText(kWithout2025, Dialog::kDone), "");
+}
+
+// A reach whose log-Pearson type III function has a standard deviation of 0 fails in the numerics
+// (92): after the code's text the status window and the error box name the reach with its
+// frequency function and say what of the function the numerics cannot use, as eadrun does.
+TEST_F(EadWindowTest, AReachThatFailedIsNamedWithItsFrequencyFunctionAndTheCauseFoundBeforeTheNumerics)
+{
+    // The stage-damage functions as imported: computed ones would go out of date with the store.
+    openDemo(DemoStudies::Imported, "Flat");
+    FreqFuncAssignManager& frequencies = *getStudy()->mp_theFreqFuncAssignedManager;
+    FrequencyFunction function;
+    ASSERT_EQ(frequencies.readAssignedByNames(function, "Without", "2025", "Bear Creek", "Lower", ""), 0);
+    ASSERT_EQ(function.getFunctionType(), FrequencyFunction::kAnalytical);
+    // A function of its own: the demo's is assigned to the plan "Levee" too.
+    ASSERT_EQ(function.setName("Flat"), 0);
+    function.setId(-1);
+    function.setStdDev(0.0);
+    ASSERT_EQ(frequencies.storeAndAssignByNames(function, "Without", "2025", "Bear Creek", "Lower"), 0);
+
+    Dialog* window = openWindow();
+    ASSERT_NE(window, nullptr);
+    Table& table = *window->GetTable();
+    clickCell(table, kWithout2025, Dialog::kPlan);
+    window->IssueCommand("ComputeCmd");
+
+    const std::string codeText(statusCodeText(kStatusReachErrors));
+    const std::string failed =
+        "The computation failed for reach Lower (frequency function \"Flat\").\nThe frequency function \"Flat\" "
+        "of reach Lower is a log-Pearson type III function whose standard deviation 0 is not above 0: "
+        "no frequency curve can be drawn from it. Give it a standard deviation above 0 and compute again.";
+    ASSERT_EQ(notices.count(), 1);
+    EXPECT_EQ(notices.records()[0].title, "zeb Error");
+    EXPECT_EQ(notices.records()[0].text.toStdString(), codeText + "\n\n" + failed);
+    const QString text = statusText();
+    EXPECT_TRUE(text.contains(QString::fromStdString("\nError in Calculation, result code: 92\n" + codeText + "\n" +
+                                                     failed + "\n")))
+        << text.toStdString();
     EXPECT_EQ(table.FindCellText(kWithout2025, Dialog::kDone), "");
 }
 

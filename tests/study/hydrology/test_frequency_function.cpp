@@ -99,6 +99,34 @@ TEST_F(FrequencyFunctionTest, TypesAndStatistics)
     EXPECT_EQ(f.getLogMean(), -901.0);
 }
 
+// What of a function keeps the numerics from drawing its curve, told before they run.
+TEST_F(FrequencyFunctionTest, AnAnalyticalFunctionWithoutSpreadIsDescribed)
+{
+    struct Case {
+        const char* what;
+        FrequencyFunction function;
+        const char* fault;
+    };
+    auto withDeviation = [](double deviation, int source) {
+        FrequencyFunction f = analytical();
+        f.setStdDev(deviation);
+        f.setStatisticsSource(source);
+        return f;
+    };
+    const Case cases[] = {
+        {"a deviation above 0", analytical(), ""},
+        {"a deviation of 0", withDeviation(0.0, 1),
+         "a log-Pearson type III function whose standard deviation 0 is not above 0"},
+        {"a deviation below 0", withDeviation(-0.1, 1),
+         "a log-Pearson type III function whose standard deviation -0.1 is not above 0"},
+        {"no deviation", withDeviation(-901.0, 1), "a log-Pearson type III function whose standard deviation is not set"},
+        // From synthetic flows the numerics derive the statistics themselves.
+        {"synthetic flows, statistics not derived yet", withDeviation(-901.0, 2), ""},
+        {"a graphical function", graphical(-1), ""},
+    };
+    for (const Case& k : cases) EXPECT_EQ(k.function.describeStatisticsFault(), k.fault) << k.what;
+}
+
 TEST_F(FrequencyFunctionTest, GraphRows)
 {
     FrequencyFunction f;

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
 #include <vector>
 
 namespace {
@@ -221,6 +223,53 @@ TEST_F(LeveeTest, ValidationOfTheGeotechnicalAndWaveHeightTables)
         EXPECT_EQ(levee.validate(), k.expected) << k.what;
         EXPECT_EQ(levee.describeTableFault(), k.fault) << k.what;
     }
+}
+
+// A top below the stage from which the geotechnical table makes failure certain is told, with the
+// table's probability at the top; the computation uses the top of a levee with wave heights, so
+// that one is not.
+TEST_F(LeveeTest, TopBelowTheStageOfCertainGeotechnicalFailure)
+{
+    struct Case {
+        const char* what;
+        double top;
+        int waveRows;
+        const char* atTop;  // the probability the note names; none when no note is due
+    };
+    const Case cases[] = {
+        {"between two rows", 23.0, 0, "0.25"},     // rows 22 (0), 24 (0.5), 26 (1)
+        {"on a row", 24.0, 0, "0.5"},
+        {"below the first row", 21.0, 0, "0"},
+        {"at the last row", 26.0, 0, nullptr},
+        {"above the last row", 28.0, 0, nullptr},
+        {"with wave heights", 23.0, 2, nullptr},
+        {"unset", Levee::kUnset, 0, nullptr},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        Levee levee = named();
+        levee.setTopOfLevee(k.top);
+        ASSERT_EQ(levee.setGeotechRowCount(3), 0);
+        for (int r = 0; r < 3; ++r) ASSERT_EQ(levee.setGeotechRow(r, 22.0 + 2.0 * r, 0.5 * r), 0);
+        ASSERT_EQ(levee.setWaveHeightRowCount(k.waveRows, Levee::kNoError), 0);
+        const std::string note = levee.describeTopBelowCertainFailure();
+        if (!k.atTop) {
+            EXPECT_EQ(note, "");
+            continue;
+        }
+        char top[16];
+        std::snprintf(top, sizeof top, "%g", k.top);
+        EXPECT_EQ(note, "its top " + std::string(top) +
+                            " lies below 26, the last stage of its geotechnical failure function, from which failure "
+                            "is certain: up to 26 the expected-annual-damage computation fails the levee with that "
+                            "function's probabilities (" + k.atTop +
+                            " at the top), also where the water stands over the top, and takes the top only as the "
+                            "target stage");
+    }
+    // No table, no note.
+    Levee plain = named();
+    plain.setTopOfLevee(10.0);
+    EXPECT_EQ(plain.describeTopBelowCertainFailure(), "");
 }
 
 TEST_F(LeveeTest, WaveHeightErrorLimits)
