@@ -228,6 +228,7 @@ int AsciiExport::openFiles()
 {
     m_cancelFlag = 0;
     m_textWarnings = 0;
+    m_separatorTexts = 0;
     m_unreadable = 0;
     m_leftOut = 0;
     m_unsetTops = 0;
@@ -277,9 +278,9 @@ std::string AsciiExport::fieldText(std::string_view text, std::string_view what,
     }
     if (!m_fixedWidth && value.find(m_separator) != std::string::npos) {
         ++m_textWarnings;
-        const std::string character = m_separator == '\t' ? "tab" : m_separator == ' ' ? "blank" : std::string(1, m_separator);
+        ++m_separatorTexts;
         logLine("Warning: the " + std::string(field) + " of the " + object + " holds the separator character (" +
-                character + "); it reads back as more than one field.");
+                separatorWord() + "); it reads back as more than one field.");
     }
     return value;
 }
@@ -294,8 +295,10 @@ void AsciiExport::logUnreadable(const char* what, int position, int code)
 AssignedFunctionManager::LeftOutReport AsciiExport::leftOutReport(const char* what, bool withCategory)
 {
     if (m_fixedWidth) return {};
+    m_sectionLeftOut.clear();
     return [this, what, withCategory](std::string_view name, const LookupKey& key, std::string_view why) {
         ++m_leftOut;
+        m_sectionLeftOut.insert(trimmedEnd(name));
         std::string line = "Not exported: " + assignmentText(what, name, key, withCategory) + ": " + std::string(why);
         if (line.back() != '.') line += '.';
         logLine(line);
@@ -315,17 +318,42 @@ std::string AsciiExport::assignmentText(const char* what, std::string_view name,
 std::string AsciiExport::leftOutLine() const
 {
     const int count = getLeftOutCount();
-    if (count == 0 && m_unsetTops == 0 && m_writtenOutOfDate == 0) return {};
+    if (count == 0 && m_unsetTops == 0 && m_separatorTexts == 0 && m_writtenOutOfDate == 0) return {};
     std::vector<std::string> parts;
     if (count > 0) parts.push_back("left out " + std::to_string(count) + " record(s)");
     if (m_unsetTops > 0) parts.push_back("wrote " + std::to_string(m_unsetTops) + " levee(s) whose top is unset");
     if (m_writtenOutOfDate > 0)
         parts.push_back("wrote " + std::to_string(m_writtenOutOfDate) +
                         " record(s) of stage-damage functions of your own marked out of date");
+    // Such a text splits into two fields when the file is read back.
+    if (m_separatorTexts > 0)
+        parts.push_back("wrote " + std::to_string(m_separatorTexts) + " text(s) that hold the separator (" +
+                        separatorWord() + ") and will not read back as written");
     std::string line = "The export";
     for (std::size_t i = 0; i < parts.size(); ++i)
-        line += std::string(i == 0 ? " " : i + 1 == parts.size() ? " and " : ", ") + parts[i];
+        line += (i == 0 ? " " : i + 1 == parts.size() ? " and " : ", ") + parts[i];
     return line + "; the log " + m_logPath + " names each and why.";
+}
+
+void AsciiExport::tellFunctionTexts(AssignedFunctionManager& manager, const char* what)
+{
+    if (m_fixedWidth || !manager.getDataManager() || !manager.getDataManager()->getTable()) return;
+    DbfFileZbDataLookManager& data = *manager.getDataManager();
+    data.savePosition();
+    const int records = data.getRecordCount();
+    for (int recordNo = 1; recordNo <= records; ++recordNo) {
+        ZbObjectData function;
+        if (data.readObjectAt(recordNo, function) != 0 || d4deleted(data.getTable())) continue;
+        // Written only where a key assigns it, and not when the section left it out.
+        int planId = 0, yearId = 0;
+        const std::string name = trimmedEnd(function.getName());
+        if (manager.firstKeyOfFunction(function.getId(), planId, yearId) != 0 || m_sectionLeftOut.count(name) > 0)
+            continue;
+        static_cast<void>(fieldText(name, what, name, "name"));
+        static_cast<void>(fieldText(function.getDescription(), what, name, "description"));
+    }
+    // The position saved above is taken back.
+    static_cast<void>(data.restorePosition());
 }
 
 void AsciiExport::logFixedWidthOmission(std::string_view section, int count)
@@ -928,6 +956,7 @@ int AsciiExport::writeFrequencyFunctions()
     const int read = study->mp_theFreqFuncAssignedManager->writeAsciiExport(m_export, m_fixedWidth, m_separator,
                                                                      leftOutReport("frequency function", false));
     if (m_fixedWidth) logFixedWidthOmission("frequency-function", read);
+    tellFunctionTexts(*study->mp_theFreqFuncAssignedManager, "frequency function");
     return read;
 }
 
@@ -938,6 +967,7 @@ int AsciiExport::writeRatingFunctions()
     const int read = study->mp_theRatingCurveAssignedManager->writeAsciiExport(
         m_export, m_fixedWidth, m_separator, leftOutReport("stage-discharge function", false));
     if (m_fixedWidth) logFixedWidthOmission("rating-function", read);
+    tellFunctionTexts(*study->mp_theRatingCurveAssignedManager, "stage-discharge function");
     return read;
 }
 
@@ -955,6 +985,7 @@ int AsciiExport::writeLevees()
                     ".");
         });
     if (m_fixedWidth) logFixedWidthOmission("levee", read);
+    tellFunctionTexts(*study->mp_theLeveeAssignedManager, "levee");
     return read;
 }
 
@@ -970,5 +1001,6 @@ int AsciiExport::writeStageDamageFunctions()
                     std::string(why) + ".");
         });
     if (m_fixedWidth) logFixedWidthOmission("stage-damage", read);
+    tellFunctionTexts(*study->mp_theAggDamageAssignedManager, "stage-damage function");
     return read;
 }

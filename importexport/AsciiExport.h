@@ -16,6 +16,7 @@
 #include "AsciiImportExport.h"
 #include "AssignedFunctionManager.h"
 
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -76,6 +77,9 @@ public:
 
     // Texts that did not read back as written in the last run (separator inside, line ends).
     int getTextWarningCount() const { return m_textWarnings; }
+    // Of those, the texts that hold the separator (a name or description of any section's
+    // objects, functions included), each told in the log.
+    int getSeparatorTextCount() const { return m_separatorTexts; }
     // Records that could not be read in the last run (each told in the log and left out).
     int getUnreadableCount() const { return m_unreadable; }
     // Records the last run left out, each told in the log: those that could not be read, the
@@ -89,8 +93,9 @@ public:
     // Assignments of stage-damage functions the engine did not compute that the last run wrote
     // although they are marked out of date (the user's own data), each told in the log.
     int getWrittenOutOfDateCount() const { return m_writtenOutOfDate; }
-    // The line that counts them, the levees written with an unset top and the stage-damage
-    // functions written out of date, and names the log; empty when the run had none.
+    // The line that counts them, the levees written with an unset top, the stage-damage functions
+    // written out of date and the texts that hold the separator, and names the log; empty when the
+    // run had none of them.
     std::string leftOutLine() const;
 
     static constexpr int kNoStudyOpen = 44;
@@ -111,11 +116,18 @@ private:
     // category after the reach when asked for.
     static std::string assignmentText(const char* what, std::string_view name, const LookupKey& key,
                                       bool withCategory);
+    // The names and descriptions of the functions of the kind a section wrote (assigned, and not
+    // left out) that hold the separator: told and counted as the other sections' texts are (the
+    // function writers write them as the functions hold them).
+    void tellFunctionTexts(AssignedFunctionManager& manager, const char* what);
     void startProgress(int total, const char* label);
     void reportProgress(int index);
     void finishProgress(int lastIndex);
 
     int m_textWarnings = 0;
+    int m_separatorTexts = 0;
+    // The functions the section being written left out, by name.
+    std::set<std::string> m_sectionLeftOut;
     int m_unreadable = 0;
     int m_leftOut = 0;
     int m_unsetTops = 0;

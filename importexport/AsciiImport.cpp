@@ -172,7 +172,10 @@ int AsciiImport::run()
         }
 
         m_lineIsKey = recognizeKeyRecord() == 1;
-        if (m_lineIsKey) storePending();
+        if (m_lineIsKey) {
+            storePending();
+            tellResetColumns();
+        }
         m_lineRefused = false;
         const int failedBefore = m_failedCount;
         if (m_lineIsKey) {
@@ -203,6 +206,7 @@ int AsciiImport::run()
         } else {
             rejectRecordWithoutKey();
         }
+        if (m_kindHandler && !m_lineIsKey && !m_pastHeadingsRefused) warnAnotherSeparator();
         // A cut record stored line by line is refused and counted, also where its handler drops
         // a record without a word (one without a name); the objects collected over several lines
         // are refused whole when they are stored.
@@ -236,10 +240,16 @@ int AsciiImport::openRun()
     m_updateSwitch = 0;
     if (EconCalcParameters* params = study->getEconCalcParams())
         if (params->getEconParm()) m_updateSwitch = params->getEconParm()->getEconUpdateImport();
+    readSeparator();
     // Without a separator the fields of a line are separated by blanks.
     std::string delimiters = mp_options->getSeparatorText();
     delimiters.erase(std::remove(delimiters.begin(), delimiters.end(), '\0'), delimiters.end());
-    m_fieldSplitter.setDelimiters(delimiters.empty() ? std::string(" ") : delimiters);
+    if (delimiters.empty()) delimiters = " ";
+    // The export follows some fields with two tabs whatever the separator (a levee's fields, a
+    // rating line's empty ones): a file written with another separator reads them at the tabs.
+    if (delimiters.find('\t') == std::string::npos) delimiters.insert(0, 1, '\t');
+    m_fieldSplitter.setDelimiters(delimiters);
+    m_splitCharacters = delimiters;
     m_fieldSplitter.setQuotes("");
 
     m_markedFunctions.forget();
@@ -311,6 +321,10 @@ int AsciiImport::openRun()
     m_keyHeadings = 0;
     m_lastHeadingColumn = 0;
     m_lastHeading.clear();
+    m_keyHeadingTexts.clear();
+    m_profileOwed = false;
+    m_probabilityLine = 0;
+    m_setProbabilityLine = 0;
     m_failedCount = 0;
     m_storedTotal = 0;
     // A second run on the same object starts without a section, as the first did.
@@ -322,6 +336,9 @@ int AsciiImport::openRun()
     m_nulLine = 0;
     m_warningCount = 0;
     m_noteCount = 0;
+    m_resetNoteCount = 0;
+    m_resetColumns.clear();
+    m_resetObjects.clear();
     m_addedCount = 0;
     m_addedNamed.clear();
     resetFrequency();
@@ -357,7 +374,8 @@ void AsciiImport::finishRun()
         m_positionsSaved = false;
     }
     storePending();
-    tellRefusedSetWithoutSections();
+    tellSetWithoutSections();
+    tellResetColumns();
     writeSummary();
     if (mp_structures && mp_structures->flush() != 0) {
         countFailed();
@@ -373,6 +391,8 @@ void AsciiImport::storePending()
 {
     storeOccupancyType();
     storeProfileSet();
+    // A profile set ends at a key record of none of its own kinds.
+    if (m_currentKind != kProfileProbabilities && m_currentKind != kProfileStations) tellSetWithoutSections();
     storeFrequencyFunction();
     storeRatingFunction();
     storeLevee();
@@ -418,8 +438,10 @@ void AsciiImport::mapKeyColumns()
     m_keyHeadings = 0;
     m_lastHeadingColumn = 0;
     m_lastHeading.clear();
+    m_keyHeadingTexts.clear();
     for (int i = 0; i < fields; ++i) {
         std::string heading = trimmed(texts[static_cast<std::size_t>(i)]);
+        m_keyHeadingTexts.push_back(heading);
         if (heading.empty()) continue;
         ++m_keyHeadings;
         m_lastHeadingColumn = i + 1;
@@ -427,9 +449,13 @@ void AsciiImport::mapKeyColumns()
     }
     // A heading the kind does not know is a column no record of it is read from (a mistyped
     // keyword leaves its value unset, or at its default).
-    for (const std::string& text : texts) {
+    const auto [firstProfile, lastProfile] = profileHeadingSpan();
+    for (int i = 0; i < fields; ++i) {
+        const std::string& text = texts[static_cast<std::size_t>(i)];
         const std::string heading = trimmed(text);
         if (heading.empty() || isKnownHeading(kind, text)) continue;
+        // One among the profile columns is told with what it does to them.
+        if (kind == kProfileStations && i > firstProfile && i < lastProfile) continue;
         logWarning(m_lineNumber, "the heading \"" + heading + "\" is no keyword of a " + getKeyword(kind, 0) +
                                      " key record; " + unknownHeadingEffect(kind));
     }
@@ -475,7 +501,7 @@ bool AsciiImport::isTextHeading(int kind, std::string_view text)
 
 bool AsciiImport::isReadWithinHeadings(int kind)
 {
-    return isStoredByLine(kind) || kind == kProfileSet;
+    return isStoredByLine(kind) || kind == kProfileSet || kind == kProfileStations;
 }
 
 bool AsciiImport::refusedPastHeadings()
@@ -497,7 +523,10 @@ bool AsciiImport::refusedPastHeadings()
                               getKeyword(m_currentKind, 0) + " key record (line " + std::to_string(m_keyLine) + ": " +
                               std::to_string(m_keyHeadings) + " heading(s), the last, \"" + m_lastHeading +
                               "\", in column " + std::to_string(m_lastHeadingColumn) + ")";
-    if (m_lastHeadingColumn > 0 && isTextHeading(m_currentKind, m_lastHeading)) {
+    // A text of a file written with another separator may hold that separator; no text the
+    // export writes holds a tab, so in a tab file the field is a stray one like any other.
+    const bool tabFile = m_separator == '\t' && !m_fixedWidth;
+    if (!tabFile && m_lastHeadingColumn > 0 && isTextHeading(m_currentKind, m_lastHeading)) {
         // The text of the last heading as the line gives it, up to the end of its last field: what
         // a separator typed into it split.
         const int first = m_fieldSplitter.getFieldFirst(m_lastHeadingColumn - 1);
@@ -515,6 +544,37 @@ bool AsciiImport::refusedPastHeadings()
     logWarning(m_lineNumber, where + ": a stray separator, or a heading the key record lacks, shifts the fields of "
                                      "the line under other keywords; the record is refused.");
     return true;
+}
+
+bool AsciiImport::isFunctionKind(int kind)
+{
+    return kind == kFrequencyFunction || kind == kRatingFunction || kind == kLevee || kind == kStageDamageFunction;
+}
+
+void AsciiImport::warnAnotherSeparator()
+{
+    // A function row without its code is told as such.
+    if (m_keyHeadings < 2 || (isFunctionKind(m_currentKind) && !m_previousWasKey)) return;
+    int given = -1;
+    for (int i = 0; i < fieldCount(); ++i) {
+        if (trimmed(textUpToNul(fieldAt(i))).empty()) continue;
+        if (given >= 0) return;
+        given = i;
+    }
+    if (given < 0) return;
+    const std::string text = trimmed(textUpToNul(fieldAt(given)));
+    const std::string word = separatorWord();
+    const std::string fileSeparator = m_fixedWidth ? "blanks" : word.size() > 1 ? "the " + word : "\"" + word + "\"";
+    for (const char other : {'\t', ';', ','}) {
+        if (m_splitCharacters.find(other) != std::string::npos || text.find(other) == std::string::npos) continue;
+        const std::string named = other == '\t' ? "a tab" : "\"" + std::string(1, other) + "\"";
+        logWarning(m_lineNumber, "the line gives one field, \"" + text + "\", under a key record of " +
+                                     std::to_string(m_keyHeadings) + " headings (line " + std::to_string(m_keyLine) +
+                                     "), and it holds " + named + ", a separator other than the file's (" +
+                                     fileSeparator + "): the whole line was taken as the name. A line written "
+                                     "with another separator is read as one field.");
+        return;
+    }
 }
 
 void AsciiImport::refuseLinePastHeadings()
@@ -938,6 +998,9 @@ std::string AsciiImport::logNoticeLine() const
     if (m_warningCount == 0 && m_noteCount == 0 && m_addedCount == 0) return {};
     std::string line = "The log " + m_logPath + " holds " + std::to_string(m_warningCount) + " warning(s)";
     if (m_noteCount > 0) line += ", " + std::to_string(m_noteCount) + " note(s)";
+    // A record that wrote over a stored object reset what its block leaves out.
+    if (m_resetNoteCount > 0)
+        line += " (" + std::to_string(m_resetNoteCount) + " of values a block reset on objects the study held)";
     line += " and names " + std::to_string(m_addedCount) + " object(s) added to the study for the records that name them";
     // A name misspelt in a record adds an object of its own: the first ones are named here.
     std::vector<std::string> named;

@@ -100,6 +100,9 @@ public:
     // Number of notes written to the log in the last run: lines read as the format says, though
     // they may have been meant otherwise (probabilities of 1 or more).
     int getNoteCount() const { return m_noteCount; }
+    // Of those, the notes of values a block reset on objects the study held (the columns, or the
+    // rows of an occupancy type, it leaves out).
+    int getResetNoteCount() const { return m_resetNoteCount; }
     // Plans, years, streams, reaches, categories, occupancy types and modules the last run added
     // because a record of another kind names them, each told in the log.
     int getAddedCount() const { return m_addedCount; }
@@ -175,6 +178,12 @@ private:
     // The failure line of a line refused by refusedPastHeadings whose kind is stored line by
     // line: nothing of it is read or stored.
     void refuseLinePastHeadings();
+    // A data line under a key record of two headings or more that gives one field holding a tab,
+    // ";" or "," the import does not split at (a line written with another separator): read as it
+    // stands, with a warning that the whole line was taken as the name.
+    void warnAnotherSeparator();
+    // The kinds whose lines after their header are rows opened by a row code.
+    static bool isFunctionKind(int kind);
     // "Q" or "Stage": a heading of a cross-section's profile column.
     static bool isProfileHeading(std::string_view text);
     bool hasColumn(int kind, int keyword) const { return getKeywordColumn(kind, keyword) > 0; }
@@ -291,6 +300,21 @@ private:
                         std::string_view name, int code, int lineNumber);
 
 
+    // ---- Values a block resets ---------------------------------------------------------------
+    // The column (or row kind) of the kind's block left out, reset on the object; keptByOption:
+    // the import-update option keeps it.
+    void noteReset(int kind, std::string_view column, std::string_view object, bool keptByOption);
+    // noteReset when the key record lacks the keyword's column and the stored value differs from
+    // the one written.
+    void noteLeftOut(int kind, int keyword, std::string_view object, const std::string& stored,
+                     const std::string& written, bool keptByOption);
+    // The note of the block, once, at its key record's line: counted among the notes and apart.
+    void tellResetColumns();
+    // A structure's value of a keyword as text (empty for the name and the date).
+    static std::string structureValueText(const Structure& s, int keyword);
+    void noteStructureReset(const Structure& stored, const Structure& written, std::string_view name);
+    void noteOccupancyTypeReset(const DamageFunction& written, std::string_view name);
+
     // ---- Configuration records and creating lookups -----------------------------------------
     void importPlan();
     void importYear();
@@ -327,9 +351,17 @@ private:
     void importProfileStation();
     void mapProfileColumns();
     void storeProfileSet();
-    // A set refused before any of its cross-sections came has no store to tell it: told and
-    // counted when the next set begins or the run ends, so that its refusal passes to no other.
-    void tellRefusedSetWithoutSections();
+    // A set that ends before any of its cross-sections came has no store to tell it: told and
+    // counted as not stored at the next key record of another kind, when the next set begins or
+    // when the run ends, refused or not, so that its refusal passes to no other.
+    void tellSetWithoutSections();
+    // The note, at the line of the probability record that came with the set, that the study's
+    // profile-probability list holds what it gave although the set was not stored.
+    void noteProbabilitiesWithoutSet(const std::string& name);
+    // The first and last (from 0) of the key record's "Stage" and "Q" headings; -1 without one.
+    std::pair<int, int> profileHeadingSpan() const;
+    // "the profile 0.04": a profile by its exceedance probability.
+    std::string profileName(int profile) const;
 
     // ---- Functions ----------------------------------------------------------------------------
     void importFrequencyRecord();
@@ -366,15 +398,18 @@ private:
     // A record that assigns the stored function of its name to its key: refused when the key
     // does not resolve (nothing written), else assigned by assign through the manager; told in
     // the log under the kind's failure line or as stored (counted), then the key.
-    void assignStoredFunction(const AssignedFunctionManager* manager, std::string_view failure, std::string_view what,
-                              const std::string& name, bool withReach, bool withCategory,
+    void assignStoredFunction(const AssignedFunctionManager* manager, int recordKind, std::string_view failure,
+                              std::string_view what, const std::string& name, bool withReach, bool withCategory,
                               const std::function<int(const RecordKey& key)>& assign);
     // The assignment line after an assign-only record.
     void logAssignment(bool withReach, bool withCategory);
     void readCurrentNames(int kind, int planKeyword, int yearKeyword, int streamKeyword, int reachKeyword);
-    // The current plan, year, stream (and reach) made sure of for a record of the kind read from
-    // the input line, their ids kept in the current key; each one added is told in the log.
-    void ensureCurrentNames(int recordKind, bool withReach, int lineNumber);
+    // The current plan, year, stream (and reach, and category) made sure of for a record of the
+    // kind read from the input line, their ids kept in the current key; each one added is told in
+    // the log. Called only where the record is written: one refused before adds nothing.
+    void ensureCurrentNames(int recordKind, bool withReach, int lineNumber, bool withCategory = false);
+    // ensureCurrentNames, then unresolvedKeyCode.
+    [[nodiscard]] int resolvedKeyCode(int recordKind, bool withReach, int lineNumber, bool withCategory = false);
     // 0 when the current key holds every id a record of it needs (the reach, the category when
     // asked for), else the code of the first it lacks: 74 plan, 75 year, 76 stream, 77 reach, 78
     // category. A record whose key does not resolve writes nothing: no function, lookup or mark.
@@ -390,6 +425,8 @@ private:
     int m_rejectedCount = 0;
     int m_warningCount = 0;
     int m_noteCount = 0;
+    // Notes of values a block reset on objects the study held.
+    int m_resetNoteCount = 0;
     int m_addedCount = 0;
     // The first objects added, as the notice line names them: kind, name and input line.
     struct AddedObject {
@@ -411,6 +448,8 @@ private:
     int m_keyHeadings = 0;
     int m_lastHeadingColumn = 0;
     std::string m_lastHeading;
+    // The last key record's headings by column, trimmed (empty ones kept).
+    std::vector<std::string> m_keyHeadingTexts;
     bool m_pastHeadingsRefused = false;                 // the current line was refused for a field past them
     // Per kind, why its pending object is refused; empty: a number of it cannot be stored.
     std::array<std::string, kRecordKindCount> m_kindRefusedWhy{};
@@ -418,6 +457,20 @@ private:
     std::vector<int> m_nulColumns;
     std::array<bool, kRecordKindCount> m_kindRefused{}; // per kind: its pending object is refused
     int m_updateSwitch = 0;
+    // The characters the run splits lines at.
+    std::string m_splitCharacters;
+    // What the current block reset: each column with the objects it was reset on and the first of
+    // them, the objects, the kind and the key record's line.
+    struct ResetColumn {
+        std::string label;
+        int objects = 0;
+        std::string first;
+        bool keptByOption = false;
+    };
+    std::vector<ResetColumn> m_resetColumns;
+    std::vector<std::string> m_resetObjects;
+    int m_resetKind = -1;
+    int m_resetKeyLine = 0;
     std::array<int, kCounterCount> m_counts{};
     std::array<bool, kCounterCount> m_labelFlags{};
     std::array<Handler, kRecordKindCount> m_handlers{};
@@ -475,6 +528,13 @@ private:
     int m_occLine = 0;
     // The input line of the type's STRUCT row; 0 for none.
     int m_occStructLine = 0;
+    // The damage category a line of the type names, taken when the type is stored, and its line.
+    std::string m_occCategory;
+    int m_occCategoryLine = 0;
+    bool m_occDescriptionGiven = false;
+    // The type of that name the study held when the block began it.
+    DamageFunction m_occStored;
+    bool m_occStoredRead = false;
 
     // ---- Profile-set accumulator ------------------------------------------------------------
     int m_profileTypeState = -100;
@@ -483,6 +543,15 @@ private:
     int m_sectionIndex = 0;
     int m_sectionCount = 0;
     int m_profileLine = 0;
+    // The set's header was read and its cross-sections are owed.
+    bool m_profileOwed = false;
+    // The line of the last probability record of the run; the line of the one that came with the
+    // current set and wrote the study's list (0 for none), and that list.
+    int m_probabilityLine = 0;
+    int m_setProbabilityLine = 0;
+    std::string m_setProbabilities;
+    // The profile of each column of the last WSP_Station key record (-1 for none).
+    std::vector<int> m_stationColumnProfiles;
 
     // ---- Function accumulators --------------------------------------------------------------
     struct FrequencyRows {

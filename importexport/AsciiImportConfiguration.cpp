@@ -40,6 +40,7 @@ void AsciiImport::importPlan()
     noteRefused(m_workPlan.setName(name));
     if (name.empty() || !mp_plans) return;
     const bool exists = mp_plans->readObjectByName(name, m_workPlan) == 0;
+    const std::string storedDescription = m_workPlan.getDescription();
     // An empty text is always taken.
     if (!exists || !m_updateSwitch) static_cast<void>(m_workPlan.setDescription(""));
     if (hasColumn(kPlan, 0)) noteRefused(m_workPlan.setName(name));
@@ -54,6 +55,7 @@ void AsciiImport::importPlan()
     if (rc != 0) {
         logFailure("Failure to store the following Plan in Configuration: ", name, rc, m_lineNumber);
     } else {
+        if (exists) noteLeftOut(kPlan, 1, name, storedDescription, m_workPlan.getDescription(), true);
         logLine("Plan " + name + " was successfully stored.");
         countStored(kCountPlans);
     }
@@ -67,6 +69,7 @@ void AsciiImport::importStream()
     noteRefused(m_workStream.setName(name));
     if (name.empty() || !mp_streams) return;
     const bool exists = mp_streams->readObjectByName(name, m_workStream) == 0;
+    const std::string storedDescription = m_workStream.getDescription();
     // An empty text is always taken.
     if (!exists || !m_updateSwitch) static_cast<void>(m_workStream.setDescription(""));
     if (hasColumn(kStream, 0)) noteRefused(m_workStream.setName(name));
@@ -82,6 +85,7 @@ void AsciiImport::importStream()
     if (rc != 0) {
         logFailure("Failure to store the following Stream in Configuration: ", name, rc, m_lineNumber);
     } else {
+        if (exists) noteLeftOut(kStream, 1, name, storedDescription, m_workStream.getDescription(), true);
         logLine("Stream " + name + " was successfully stored.");
         countStored(kCountStreams);
     }
@@ -98,6 +102,7 @@ void AsciiImport::importCategory()
     // The table's own order, which it has.
     static_cast<void>(mp_categories->setOrder(DbfFileZbDataManager::kOrderName));
     const bool exists = mp_categories->readByName(name, m_workCategory) == 0;
+    const DamageCategory stored = m_workCategory;
     if (!exists || !m_updateSwitch) {
         // An empty text is always taken.
         static_cast<void>(m_workCategory.setDescription(""));
@@ -123,6 +128,11 @@ void AsciiImport::importCategory()
     if (rc != 0) {
         logFailure("Failure to store the following Damage Category in Configuration: ", name, rc, m_lineNumber);
     } else {
+        if (exists) {
+            noteLeftOut(kCategory, 1, name, stored.getDescription(), m_workCategory.getDescription(), true);
+            noteLeftOut(kCategory, 2, name, numconv::shortest(stored.getPriceFactor()),
+                        numconv::shortest(m_workCategory.getPriceFactor()), true);
+        }
         logLine("Damage Category " + name + " was successfully stored.");
         countStored(kCountCategories);
     }
@@ -139,6 +149,7 @@ void AsciiImport::importModule()
     // The table's own order, which it has.
     static_cast<void>(mp_modules->setOrder(DbfFileZbDataManager::kOrderName));
     const bool exists = mp_modules->readByName(name, m_workModule) == 0;
+    const std::string storedDescription = m_workModule.getDescription();
     // An empty text is always taken.
     if (!exists || !m_updateSwitch) static_cast<void>(m_workModule.setDescription(""));
     if (hasColumn(kModule, 0)) noteRefused(m_workModule.setName(name));
@@ -160,6 +171,7 @@ void AsciiImport::importModule()
     if (rc != 0) {
         logFailure("Failure to store the following Structure Module in Configuration: ", name, rc, m_lineNumber);
     } else {
+        if (exists) noteLeftOut(kModule, 1, name, storedDescription, m_workModule.getDescription(), true);
         logLine("Structure Module " + name + " was successfully stored.");
         ++m_storedTotal;
     }
@@ -265,6 +277,15 @@ void AsciiImport::importReach()
     if (streamName.empty() || name.empty()) return;
 
     const int existingId = mp_reaches->findIdByNameInStream(m_workReach.getStreamId(), name);
+    // The reach as stored, whose values a block that leaves out their columns resets.
+    DamageReach stored;
+    bool storedRead = false;
+    if (existingId > 0) {
+        mp_reaches->savePosition();
+        storedRead = mp_reaches->readById(existingId, stored) == 0;
+        // The position saved above is taken back.
+        static_cast<void>(mp_reaches->restorePosition());
+    }
     // New or not: the reach starts from the defaults of a new reach; an existing one keeps its id
     // so that the rewrite finds it on its own stream.
     // An empty text is always taken.
@@ -318,6 +339,16 @@ void AsciiImport::importReach()
         logFailure("Failure to store the following Stream / Reach in Configuration: ", streamName + ", " + name, rc,
                    m_lineNumber);
     } else {
+        if (storedRead) {
+            // The option does not keep a reach's values: a stored reach is rewritten from a new one's.
+            const DamageReach& written = m_workReach;
+            noteLeftOut(kReach, 1, name, stored.getDescription(), written.getDescription(), false);
+            for (const auto& [keyword, code] : {std::pair{3, DamageReach::kBeginning},
+                                                std::pair{4, DamageReach::kEnding}, std::pair{6, DamageReach::kIndex}})
+                noteLeftOut(kReach, keyword, name, numconv::shortest(stored.getStation(code)),
+                            numconv::shortest(written.getStation(code)), false);
+            noteLeftOut(kReach, 5, name, getBankWord(stored.getBank()), getBankWord(written.getBank()), false);
+        }
         logLine("The stream/reach " + streamName + ", " + name + " was sucessfully stored.");
         countStored(kCountReaches);
     }

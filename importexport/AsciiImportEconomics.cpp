@@ -144,13 +144,16 @@ void AsciiImport::startOccupancyType()
 {
     DamageFunction& type = m_workDamageFunction;
     bool keepStored = false;
+    m_occStoredRead = false;
     if (mp_occupancyTypes && !m_occPendingName.empty()) {
         mp_occupancyTypes->savePosition();
         // The table's own order, which it has.
         static_cast<void>(mp_occupancyTypes->setOrder(DbfFileZbDataManager::kOrderName));
         // No category filter: nothing to refuse.
         static_cast<void>(mp_occupancyTypes->setWantedCategory(-1));
-        keepStored = mp_occupancyTypes->readByName(m_occPendingName, type) == 0 && m_updateSwitch;
+        m_occStoredRead = mp_occupancyTypes->readByName(m_occPendingName, type) == 0;
+        if (m_occStoredRead) m_occStored = type;
+        keepStored = m_occStoredRead && m_updateSwitch;
         // The position saved above is taken back.
         static_cast<void>(mp_occupancyTypes->restorePosition());
     }
@@ -177,6 +180,9 @@ void AsciiImport::startOccupancyType()
     m_occNewType = false;
     m_occLine = m_lineNumber;
     m_occStructLine = 0;
+    m_occCategory.clear();
+    m_occCategoryLine = 0;
+    m_occDescriptionGiven = false;
 }
 
 bool AsciiImport::readOccupancyHeader()
@@ -192,15 +198,17 @@ bool AsciiImport::readOccupancyHeader()
     if (hasColumn(kOccupancyType, 0) && !name.empty()) noteRefused(type.setNameAndDirect(name, m_occDirect ? 1 : 0));
     if (hasColumn(kOccupancyType, 1)) {
         const std::string description = field(kOccupancyType, 1);
-        if (!trimmedBlanks(description).empty()) noteRefused(type.setDescription(readDescription(description)));
+        if (!trimmedBlanks(description).empty()) {
+            noteRefused(type.setDescription(readDescription(description)));
+            m_occDescriptionGiven = true;
+        }
     }
     if (hasColumn(kOccupancyType, 2)) {
+        // Taken when the type is stored: a type refused adds no category.
         const std::string category = readName(field(kOccupancyType, 2));
         if (!category.empty()) {
-            bool added = false;
-            ensureCategory(category, &added);
-            if (added) logAddedFor(kOccupancyType, "damage category", category, m_lineNumber);
-            noteRefused(type.setCategoryByName(category));
+            m_occCategory = category;
+            m_occCategoryLine = m_lineNumber;
         }
     }
     if (!hasColumn(kOccupancyType, 3) || code.empty()) return true;
@@ -214,7 +222,10 @@ bool AsciiImport::readOccupancyHeader()
             m_occComponents[static_cast<std::size_t>(m_occComponent)].uncertaintyType = m_occType;
         return true;
     }
-    countFailed();
+    // A row the type cannot take leaves it incomplete: the type is refused whole, as a function
+    // with a row of a bad number is, and the stored one stays.
+    m_kindRefused[kOccupancyType] = true;
+    m_kindRefusedWhy[kOccupancyType] = "a line of it holds a parameter code the import does not know";
     const std::string message = " Error, unrecognized parameter code (" + code + ") for Occupancy Code (" +
                                 trimmedBlanks(type.getName()) + ").";
     importStatusAppend(message);
@@ -404,6 +415,12 @@ void AsciiImport::storeOccupancyType()
     } else if (limitsReversed()) {
         rc = failWith(kStatusTriangularMaxBelowMin);
     } else {
+        if (!m_occCategory.empty()) {
+            bool added = false;
+            ensureCategory(m_occCategory, &added);
+            if (added) logAddedFor(kOccupancyType, "damage category", m_occCategory, m_occCategoryLine);
+            noteRefused(type.setCategoryByName(m_occCategory));
+        }
         mp_occupancyTypes->savePosition();
         // No category filter: nothing to refuse.
         static_cast<void>(mp_occupancyTypes->setWantedCategory(-1));
@@ -428,6 +445,7 @@ void AsciiImport::storeOccupancyType()
         log() << "Failure to store Occupancy Type " << name << "\n" << statusCodeText(rc) << "\n";
         logInputLine(m_occLine);
     } else {
+        noteOccupancyTypeReset(type, name);
         logLine("Occupancy Type " + name + " was successfully stored.");
         countStored(kCountOccupancyTypes);
     }
@@ -658,6 +676,7 @@ void AsciiImport::importStructure()
     if (rc != 0) {
         logFailure(failure, name, rc, m_lineNumber);
     } else {
+        if (exists && previousRead) noteStructureReset(previous, s, name);
         logLine("Structure " + name + " was successfully stored.");
         countStored(kCountStructures);
     }

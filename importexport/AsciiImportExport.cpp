@@ -210,6 +210,11 @@ const std::string& AsciiImportExport::getBankWord(int bank)
     return words[bank];
 }
 
+std::string AsciiImportExport::separatorWord() const
+{
+    return m_separator == '\t' ? "tab" : m_separator == ' ' ? "blank" : std::string(1, m_separator);
+}
+
 void AsciiImportExport::readSeparator()
 {
     int fixedWidth = 0;

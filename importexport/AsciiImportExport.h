@@ -140,6 +140,8 @@ public:
     // Reads the separator character and the fixed-width flag from the study's options again.
     void readSeparator();
     char getSeparator() const { return m_separator; }
+    // The separator as the log names it: "tab", "blank" or the character itself.
+    std::string separatorWord() const;
     int getFixedWidth() const { return m_fixedWidth; }
     int getTraceLevel() const { return m_traceLevel; }
     ImportExportOptions& options() { return *mp_options; }

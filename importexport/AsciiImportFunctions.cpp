@@ -132,7 +132,7 @@ void AsciiImport::readCurrentNames(int kind, int planKeyword, int yearKeyword, i
     if (reachKeyword >= 0 && hasColumn(kind, reachKeyword)) m_currentReach = readName(field(kind, reachKeyword));
 }
 
-void AsciiImport::ensureCurrentNames(int recordKind, bool withReach, int lineNumber)
+void AsciiImport::ensureCurrentNames(int recordKind, bool withReach, int lineNumber, bool withCategory)
 {
     m_currentKey = RecordKey();
     bool added = false;
@@ -150,6 +150,15 @@ void AsciiImport::ensureCurrentNames(int recordKind, bool withReach, int lineNum
     if (!withReach) return;
     m_currentKey.reach = ensureReach(m_currentStream, m_currentReach, &added);
     if (added) logAddedFor(recordKind, "damage reach", m_currentStream + ", " + m_currentReach, lineNumber);
+    if (!withCategory) return;
+    m_currentKey.category = ensureCategory(m_currentCategory, &added);
+    if (added) logAddedFor(recordKind, "damage category", m_currentCategory, lineNumber);
+}
+
+int AsciiImport::resolvedKeyCode(int recordKind, bool withReach, int lineNumber, bool withCategory)
+{
+    ensureCurrentNames(recordKind, withReach, lineNumber, withCategory);
+    return unresolvedKeyCode(withReach, withCategory);
 }
 
 int AsciiImport::unresolvedKeyCode(bool withReach, bool withCategory) const
@@ -163,15 +172,23 @@ int AsciiImport::unresolvedKeyCode(bool withReach, bool withCategory) const
     return 0;
 }
 
-void AsciiImport::assignStoredFunction(const AssignedFunctionManager* manager, std::string_view failure,
-                                       std::string_view what, const std::string& name, bool withReach,
-                                       bool withCategory, const std::function<int(const RecordKey& key)>& assign)
+void AsciiImport::assignStoredFunction(const AssignedFunctionManager* manager, int recordKind,
+                                       std::string_view failure, std::string_view what, const std::string& name,
+                                       bool withReach, bool withCategory,
+                                       const std::function<int(const RecordKey& key)>& assign)
 {
+    // The plan, year, stream, reach and category the record names are made only for a function
+    // it can assign: a record refused adds nothing to the study.
+    const bool stored = manager && manager->getDataManager() &&
+                        manager->getDataManager()->findIdByName(trimmedBlanks(name)) > 0;
     if (m_lineRefused) {
         // A record refused on its line assigns nothing; told here, as nothing of it is pending.
         m_lineRefused = false;
         logFailure(failure, name, kStatusInvalidArgument, m_lineNumber);
-    } else if (const int unresolved = unresolvedKeyCode(withReach, withCategory)) {
+    } else if (!stored) {
+        logFailure(failure, name, kStatusNotFound, m_lineNumber);
+    } else if (ensureCurrentNames(recordKind, withReach, m_lineNumber, withCategory);
+               const int unresolved = unresolvedKeyCode(withReach, withCategory)) {
         logFailure(failure, name, unresolved, m_lineNumber);
     } else if (const int rc = assign(m_currentKey)) {
         logStoreFailed(manager, failure, what, name, rc, m_lineNumber);
@@ -255,10 +272,10 @@ void AsciiImport::importFrequencyHeader()
     }
     if (hasColumn(kFrequencyFunction, 10)) noteRefused(f.setDescription(readDescription(field(kFrequencyFunction, 10))));
     m_freq.owed = !assignOnly;
-    ensureCurrentNames(kFrequencyFunction, true, m_lineNumber);
     if (assignOnly && mp_frequencyManager)
-        assignStoredFunction(mp_frequencyManager, "Failure to assign the following Frequency Function Data: ",
-                             "Frequency Function", name, true, false, [&](const RecordKey& key) {
+        assignStoredFunction(mp_frequencyManager, kFrequencyFunction,
+                             "Failure to assign the following Frequency Function Data: ", "Frequency Function", name,
+                             true, false, [&](const RecordKey& key) {
                                  return mp_frequencyManager->assignByIds(name, key.plan, key.year, key.stream,
                                                                          key.reach);
                              });
@@ -461,7 +478,7 @@ void AsciiImport::storeFrequencyFunction()
                (r.transformErrorType == 3 && limitsReversed(r.errors, 14, r.transformHighs, 13, r.transformRows))) {
         refusal = kStatusTriangularMaxBelowMin;
     }
-    if (refusal == 0) refusal = unresolvedKeyCode(true, false);
+    if (refusal == 0) refusal = resolvedKeyCode(kFrequencyFunction, true, m_freqLine);
     if (refusal != 0) {
         logFailure("Failure to store the following Frequency Curve: ", name, refusal, m_freqLine);
         f.clear();
@@ -547,10 +564,9 @@ void AsciiImport::importRatingHeader()
     value(9, m_rating.baseLo);
     value(10, m_rating.baseHi);
     if (hasColumn(kRatingFunction, 11)) noteRefused(curve.setDescription(readDescription(field(kRatingFunction, 11))));
-    ensureCurrentNames(kRatingFunction, true, m_lineNumber);
     if (assignOnly && mp_ratingManager)
-        assignStoredFunction(mp_ratingManager, "Failure to assign the following Rating Curve Data: ", "Rating Curve",
-                             name, true, false, [&](const RecordKey& key) {
+        assignStoredFunction(mp_ratingManager, kRatingFunction, "Failure to assign the following Rating Curve Data: ",
+                             "Rating Curve", name, true, false, [&](const RecordKey& key) {
                                  return mp_ratingManager->assignByIds(name, key.plan, key.year, key.stream, key.reach);
                              });
 }
@@ -651,7 +667,7 @@ void AsciiImport::storeRatingFunction()
                                                           "); it is refused.");
         refusal = kStatusTriangularModeOutside;
     }
-    if (refusal == 0) refusal = unresolvedKeyCode(true, false);
+    if (refusal == 0) refusal = resolvedKeyCode(kRatingFunction, true, m_ratingLine);
     if (refusal != 0) {
         logFailure("Failure to store the following Rating Curve: ", name, refusal, m_ratingLine);
         curve.clear();
@@ -720,10 +736,9 @@ void AsciiImport::importLeveeHeader()
             m_levee.top = text.empty() ? kUnset : readNumber(text, getKeyword(kLevee, 5));
     }
     if (hasColumn(kLevee, 6)) noteRefused(levee.setDescription(readDescription(field(kLevee, 6))));
-    ensureCurrentNames(kLevee, true, m_lineNumber);
     if (assignOnly && mp_leveeManager)
-        assignStoredFunction(mp_leveeManager, "Failure to assign the following Levee Data: ", "Levee", name, true,
-                             false, [&](const RecordKey& key) {
+        assignStoredFunction(mp_leveeManager, kLevee, "Failure to assign the following Levee Data: ", "Levee", name,
+                             true, false, [&](const RecordKey& key) {
                                  return mp_leveeManager->assignByIds(name, key.plan, key.year, key.stream, key.reach);
                              });
 }
@@ -900,7 +915,7 @@ void AsciiImport::storeLevee()
             checkCancel();
             return;
         }
-        if (const int unresolved = unresolvedKeyCode(true, false)) {
+        if (const int unresolved = resolvedKeyCode(kLevee, true, m_leveeLine)) {
             logFailure("Failure to store the following Levee Data: ", name, unresolved, m_leveeLine);
             resetLevee();
             checkCancel();
@@ -968,13 +983,10 @@ void AsciiImport::importStageDamageHeader()
         else
             noteRefused(f.setDescription(readDescription(text)));
     }
-    ensureCurrentNames(kStageDamageFunction, true, m_lineNumber);
-    bool categoryAdded = false;
-    m_currentKey.category = ensureCategory(m_currentCategory, &categoryAdded);
-    if (categoryAdded) logAddedFor(kStageDamageFunction, "damage category", m_currentCategory, m_lineNumber);
     if (assignOnly && mp_stageDamageManager)
-        assignStoredFunction(mp_stageDamageManager, "Failure to assign the following Stage-Damage Function: ",
-                             "Stage-Damage Function", name, true, true, [&](const RecordKey& key) {
+        assignStoredFunction(mp_stageDamageManager, kStageDamageFunction,
+                             "Failure to assign the following Stage-Damage Function: ", "Stage-Damage Function", name,
+                             true, true, [&](const RecordKey& key) {
                                  const int rc = mp_stageDamageManager->assignByIds(name, key.plan, key.year, key.stream,
                                                                                    key.reach, key.category);
                                  m_markedFunctions.forget();
@@ -1063,7 +1075,7 @@ void AsciiImport::storeStageDamageFunction()
                        rowLine(r.lines, code, m_stageDamageLine));
         refusal = kStatusRecordIncomplete;
     }
-    if (refusal == 0) refusal = unresolvedKeyCode(true, true);
+    if (refusal == 0) refusal = resolvedKeyCode(kStageDamageFunction, true, m_stageDamageLine, true);
     if (refusal != 0) {
         logFailure("Failure to store the following Stage-Aggregated Damage Function. ", name, refusal,
                    m_stageDamageLine);

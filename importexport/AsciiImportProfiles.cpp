@@ -4,6 +4,7 @@
 #include "AsciiImport.h"
 
 #include "CharacterCut.h"
+#include "NumberConversion.h"
 #include "StatusCodes.h"
 #include "Study.h"
 #include "WspAssignManager.h"
@@ -28,7 +29,9 @@ bool equalNoCase(std::string_view a, std::string_view b)
 void AsciiImport::importProfileSet()
 {
     WSPimportExport& set = m_workWspImport;
-    tellRefusedSetWithoutSections();
+    tellSetWithoutSections();
+    m_profileOwed = false;
+    m_setProbabilityLine = 0;
     m_profileTypeState = -100;
     set.clear();
     clearCurrentNames();
@@ -73,9 +76,10 @@ void AsciiImport::importProfileSet()
         set.setNotes(notes);
     }
     logLine("\nPrepare to assign Water Surface Profile.");
-    ensureCurrentNames(kProfileSet, false, m_lineNumber);
+    // A set the header begins is owed its cross-sections; one assigned alone is not.
+    m_profileOwed = m_profileTypeState != -1;
     if (m_profileTypeState == -1 && mp_wspManager)
-        assignStoredFunction(mp_wspManager, "Failure to assign the following Water Surface Profile Data: ",
+        assignStoredFunction(mp_wspManager, kProfileSet, "Failure to assign the following Water Surface Profile Data: ",
                              "Water Surface Profile", name, false, false, [&](const RecordKey& key) {
                                  return mp_wspManager->assignByIds(name, key.plan, key.year, key.stream, -1, -1);
                              });
@@ -104,6 +108,7 @@ void AsciiImport::importProfileProbabilities()
         if (!held) distinct.push_back(p);
     }
     m_workProbabilities.sortDescending();
+    m_probabilityLine = m_lineNumber;
     // A refused record writes nothing.
     if (m_lineRefused) return;
     Study* study = getStudy();
@@ -121,6 +126,12 @@ void AsciiImport::importProfileProbabilities()
             logInputLine(m_lineNumber);
             // A file of the study that could not be written is told where it first shows.
             for (const std::string& file : m_damagedNotes.take()) log() << file << "\n";
+        } else {
+            // The list is the study's now, whatever becomes of the set it came with.
+            m_setProbabilityLine = m_lineNumber;
+            m_setProbabilities.clear();
+            for (double p : distinct)
+                m_setProbabilities += (m_setProbabilities.empty() ? "" : ", ") + numconv::shortest(p);
         }
     }
 }
@@ -130,14 +141,49 @@ bool AsciiImport::isProfileHeading(std::string_view text)
     return equalNoCase(text, "Q") || equalNoCase(text, "Stage");
 }
 
+std::pair<int, int> AsciiImport::profileHeadingSpan() const
+{
+    int first = -1, last = -1;
+    for (std::size_t j = 0; j < m_keyHeadingTexts.size(); ++j) {
+        if (!isProfileHeading(m_keyHeadingTexts[j])) continue;
+        if (first < 0) first = static_cast<int>(j);
+        last = static_cast<int>(j);
+    }
+    return {first, last};
+}
+
+std::string AsciiImport::profileName(int profile) const
+{
+    return "the profile " + numconv::shortest(m_workProbabilities.getProbability(profile));
+}
+
 void AsciiImport::mapProfileColumns()
 {
     WSPimportExport& set = m_workWspImport;
     set.clearColumns();
+    const int profiles = m_workProbabilities.getCount();
+    m_stationColumnProfiles.assign(m_keyHeadingTexts.size(), -1);
+    // Each profile is read at its column: a column the key record does not tell apart from the
+    // others would put every profile after it into the next one's place.
+    std::string fault;
+    const auto [first, last] = profileHeadingSpan();
+    for (int j = first + 1; j < last && fault.empty(); ++j) {
+        const std::string& heading = m_keyHeadingTexts[static_cast<std::size_t>(j)];
+        if (!heading.empty() && !isProfileHeading(heading))
+            fault = "the heading \"" + heading + "\" in column " + std::to_string(j + 1) +
+                    " stands among the profile columns and is neither \"Stage\" nor \"Q\": the profiles are "
+                    "counted among those headings, so those after it cannot be told apart";
+    }
+    const std::string probabilityRecord =
+        m_probabilityLine > 0 ? "the probability record of line " + std::to_string(m_probabilityLine) + " gives " +
+                                    std::to_string(m_rawProbabilities.size()) + " value(s), one a column"
+                              : "no probability record comes before it in the file";
+    std::vector<int> stageColumn(static_cast<std::size_t>(std::max(profiles, 0)), -1);
+    std::vector<int> flowColumn(stageColumn.size(), -1);
     int column = 0;
     bool anyDischarge = false;
-    for (int j = 0; j < fieldCount(); ++j) {
-        const std::string text = trimmedBlanks(fieldUpToNul(j, "heading"));
+    for (int j = 0; j < static_cast<int>(m_keyHeadingTexts.size()); ++j) {
+        const std::string& text = m_keyHeadingTexts[static_cast<std::size_t>(j)];
         if (!isProfileHeading(text)) continue;
         const bool discharge = equalNoCase(text, "Q");
         ++column;
@@ -145,8 +191,20 @@ void AsciiImport::mapProfileColumns()
         if (column <= static_cast<int>(m_rawProbabilities.size())) {
             profile = m_workProbabilities.find(m_rawProbabilities[static_cast<std::size_t>(column - 1)]);
             if (profile < 0) profile = 0;
+        } else if (fault.empty()) {
+            fault = "the heading \"" + text + "\" in column " + std::to_string(j + 1) + " is profile column " +
+                    std::to_string(column) + " and no probability is given for it (" + probabilityRecord + ")";
         }
         set.reserveColumns(profile);
+        std::vector<int>& columns = discharge ? flowColumn : stageColumn;
+        if (profile < static_cast<int>(columns.size())) {
+            int& held = columns[static_cast<std::size_t>(profile)];
+            if (held >= 0 && fault.empty())
+                fault = "the heading \"" + text + "\" in column " + std::to_string(j + 1) + " names " +
+                        profileName(profile) + ", whose \"" + text + "\" column is column " + std::to_string(held + 1);
+            held = j;
+        }
+        m_stationColumnProfiles[static_cast<std::size_t>(j)] = profile;
         if (discharge) {
             set.setFlowColumn(profile, j);
             anyDischarge = true;
@@ -154,25 +212,77 @@ void AsciiImport::mapProfileColumns()
             set.setStageColumn(profile, j);
         }
     }
+    // Every profile has its "Stage" column, and its "Q" column in a set with discharges.
+    for (int profile = 0; profile < profiles && fault.empty(); ++profile) {
+        const auto p = static_cast<std::size_t>(profile);
+        const char* lacking = stageColumn[p] < 0 ? "Stage" : anyDischarge && flowColumn[p] < 0 ? "Q" : nullptr;
+        if (lacking)
+            fault = profileName(profile) + " has no \"" + lacking + "\" heading (" + probabilityRecord +
+                    "): the key record gives fewer profile columns than the probabilities";
+    }
     noteRefused(set.setDataType(anyDischarge ? 1 : 0));
     m_profileTypeState = anyDischarge ? 1 : 0;
+    if (fault.empty()) return;
+    logWarning(m_lineNumber, fault + "; the profile set is refused.");
+    m_kindRefused[kProfileStations] = true;
+    m_kindRefusedWhy[kProfileStations] =
+        "its WSP_Station key record (line " + std::to_string(m_lineNumber) + ") does not tell its profiles apart";
 }
 
 void AsciiImport::importProfileStation()
 {
     WSPimportExport& set = m_workWspImport;
+    // A field past the key record's headings was told: nothing of the line is read.
+    if (m_pastHeadingsRefused) {
+        m_lineRefused = true;
+        return;
+    }
+    // Every value of the line stands under its heading: a field under no heading, or a profile's
+    // field left empty, means a separator missing or one too many, which shifts the profiles.
+    for (int j = 0; j < static_cast<int>(m_keyHeadingTexts.size()) && !m_lineRefused; ++j) {
+        const std::string& heading = m_keyHeadingTexts[static_cast<std::size_t>(j)];
+        const std::string cell = trimmedBlanks(textUpToNul(fieldAt(j)));
+        const std::string where = "column " + std::to_string(j + 1) + " of its WSP_Station key record (line " +
+                                  std::to_string(m_keyLine) + ")";
+        if (heading.empty() && !cell.empty()) {
+            logWarning(m_lineNumber, "the field \"" + cell + "\" stands under no heading, in " + where +
+                                         ": a stray separator shifts the profiles of the line; the profile set is "
+                                         "refused.");
+            m_lineRefused = true;
+        } else if (isProfileHeading(heading) && cell.empty()) {
+            const int profile = m_stationColumnProfiles[static_cast<std::size_t>(j)];
+            logWarning(m_lineNumber, "the \"" + heading + "\" field of " + profileName(profile) + " is empty, in " +
+                                         where + ": every profile takes its value at every cross-section (-901 "
+                                         "for none), and a separator missing or one too many shifts the profiles "
+                                         "of the line; the profile set is refused.");
+            m_lineRefused = true;
+        }
+    }
+    if (m_lineRefused) {
+        if (!m_kindRefused[kProfileStations])
+            m_kindRefusedWhy[kProfileStations] = "a cross-section line of it gives a value outside its key record's "
+                                                 "headings or leaves a profile's value out";
+        return;
+    }
     const int profiles = m_workProbabilities.getCount();
     noteRefused(set.reserve(m_sectionCount + 1, profiles, 5000), "the profile set has no room for its values");
-    auto cellNumber = [&](int index) {
+    auto cellNumber = [&](int index, const std::string& what) {
         if (index < 0) return -901.0;
         const std::string cell = trimmedBlanks(fieldAt(index));
-        return cell.empty() ? -901.0 : readNumber(cell, getKeyword(kProfileStations, 0));
+        return cell.empty() ? -901.0 : readNumber(cell, what);
     };
-    if (hasColumn(kProfileStations, 0)) noteRefused(set.setStation(m_sectionIndex, cellNumber(getKeywordColumn(kProfileStations, 0) - 1)));
-    if (hasColumn(kProfileStations, 1)) noteRefused(set.setInvert(m_sectionIndex, cellNumber(getKeywordColumn(kProfileStations, 1) - 1)));
+    auto keywordNumber = [&](int keyword) {
+        return cellNumber(getKeywordColumn(kProfileStations, keyword) - 1, getKeyword(kProfileStations, keyword));
+    };
+    if (hasColumn(kProfileStations, 0)) noteRefused(set.setStation(m_sectionIndex, keywordNumber(0)));
+    if (hasColumn(kProfileStations, 1)) noteRefused(set.setInvert(m_sectionIndex, keywordNumber(1)));
     for (int profile = 0; profile < profiles; ++profile) {
-        const double stage = cellNumber(set.getStageColumn(profile));
-        const double discharge = cellNumber(set.getFlowColumn(profile));
+        auto value = [&](int index, const char* heading) {
+            return cellNumber(index, std::string(heading) + " (" + profileName(profile) + ", column " +
+                                         std::to_string(index + 1) + ")");
+        };
+        const double stage = value(set.getStageColumn(profile), "Stage");
+        const double discharge = value(set.getFlowColumn(profile), "Q");
         noteRefused(set.setStageAndDischarge(m_sectionIndex, profile, stage, discharge));
     }
     ++m_sectionIndex;
@@ -180,12 +290,31 @@ void AsciiImport::importProfileStation()
     set.setNumSections(m_sectionCount);
 }
 
-void AsciiImport::tellRefusedSetWithoutSections()
+void AsciiImport::tellSetWithoutSections()
 {
     if (m_sectionCount > 0) return;
-    static_cast<void>(refusedPending({kProfileSet, kProfileProbabilities, kProfileStations},
-                                     "Water Surface Profile Data", trimmedBlanks(m_workWspImport.getName()),
-                                     m_profileLine));
+    const std::string name = trimmedBlanks(m_workWspImport.getName());
+    const bool refused = refusedPending({kProfileSet, kProfileProbabilities, kProfileStations},
+                                        "Water Surface Profile Data", name, m_profileLine);
+    if (!refused && m_profileOwed) {
+        logWarning(m_profileLine, "the profile set \"" + name +
+                                      "\" ends without cross-sections: no WSP_Station record follows its header; it "
+                                      "is not stored.");
+        logFailure("Failure to store the following Water Surface Profile Data: ", name, kStatusRecordIncomplete,
+                   m_profileLine);
+    }
+    if (refused || m_profileOwed) noteProbabilitiesWithoutSet(name);
+    m_profileOwed = false;
+}
+
+void AsciiImport::noteProbabilitiesWithoutSet(const std::string& name)
+{
+    if (m_setProbabilityLine <= 0) return;
+    logNote(m_setProbabilityLine, "the study's profile-probability list now holds " + m_setProbabilities +
+                                      ", written from this probability record, though the profile set \"" + name +
+                                      "\" it came with was not stored; the profile editor and new profile sets "
+                                      "start from this list.");
+    m_setProbabilityLine = 0;
 }
 
 void AsciiImport::storeProfileSet()
@@ -193,15 +322,15 @@ void AsciiImport::storeProfileSet()
     if (m_sectionCount <= 0) return;
     WSPimportExport& set = m_workWspImport;
     const std::string name = trimmedBlanks(set.getName());
+    m_profileOwed = false;
     if (refusedPending({kProfileSet, kProfileProbabilities, kProfileStations}, "Water Surface Profile Data", name,
                        m_profileLine)) {
+        noteProbabilitiesWithoutSet(name);
         set.clear();
         m_sectionCount = 0;
         m_sectionIndex = 0;
         return;
     }
-    ensureCurrentNames(kProfileSet, false, m_profileLine);
-    const int yearId = m_currentKey.year;
     if (m_traceLevel > 9) set.print(log());
     if (m_profileTypeState >= 0) noteRefused(set.setDataType(m_profileTypeState == 1 ? 1 : 0));
     // The set answers how many probabilities it took, not a status: nothing to note.
@@ -221,10 +350,9 @@ void AsciiImport::storeProfileSet()
         log() << (profiles < 8 ? "Number of profiles is less than 8 (" : "Number of profiles is greater than 8 (")
               << profiles << ")\n";
         failed = true;
-    } else if (yearId < 0) {
-        rc = kStatusYearsAtMaximum;
-        failed = true;
-    } else if ((rc = unresolvedKeyCode(false, false)) != 0) {
+    } else if ((rc = resolvedKeyCode(kProfileSet, false, m_profileLine)) != 0) {
+        // A year the study cannot take names its years.
+        if (m_currentKey.year < 0) rc = kStatusYearsAtMaximum;
         failed = true;
     } else if (mp_wspManager) {
         mp_wspManager->setFunctionName(name);
@@ -236,7 +364,9 @@ void AsciiImport::storeProfileSet()
     if (failed) {
         logStoreFailed(storedThrough, "Failure to store the following Water Surface Profile Data: ",
                        "Water Surface Profile", name, rc, m_profileLine);
+        noteProbabilitiesWithoutSet(name);
     } else {
+        m_setProbabilityLine = 0;
         logLine("Water Surface Profile " + name + " was successfully stored.");
         countStored(kCountProfileSets);
     }

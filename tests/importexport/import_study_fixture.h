@@ -99,6 +99,19 @@ inline std::string structureRecord(const std::map<std::string, std::string>& val
     return joined(fields);
 }
 
+// Every section of the export chosen in the computation options (or none, with 0).
+inline void chooseEveryExportSection(EconGlobalParameters& o, int value = 1)
+{
+    for (auto set : {&EconGlobalParameters::setExportPlans, &EconGlobalParameters::setExportYears,
+                     &EconGlobalParameters::setExportStreams, &EconGlobalParameters::setExportReaches,
+                     &EconGlobalParameters::setExportCategories, &EconGlobalParameters::setExportOccTypes,
+                     &EconGlobalParameters::setExportModules, &EconGlobalParameters::setExportStructures,
+                     &EconGlobalParameters::setExportWsp, &EconGlobalParameters::setExportProbFuncs,
+                     &EconGlobalParameters::setExportRatingFuncs, &EconGlobalParameters::setExportLevees,
+                     &EconGlobalParameters::setExportStageDamage})
+        (o.*set)(value);
+}
+
 // The result and log of one import run.
 struct ImportRun {
     int result = -1;
@@ -107,6 +120,8 @@ struct ImportRun {
     int rejected = 0;
     int warnings = 0;
     int notes = 0;
+    int resetNotes = 0;
+    std::string notice;  // the closing line that counts the warnings and notes
     int failed = 0;
     int stored = 0;
     int outcome = -1;  // what econload ends with: 0, 23 or 25
@@ -131,6 +146,8 @@ inline ImportRun importFile(const fs::path& input, const fs::path& logPath)
         run.rejected = importer.getRejectedCount();
         run.warnings = importer.getWarningCount();
         run.notes = importer.getNoteCount();
+        run.resetNotes = importer.getResetNoteCount();
+        run.notice = importer.logNoticeLine();
         run.failed = importer.getFailedCount();
         run.stored = importer.getStoredTotal();
         run.outcome = importer.outcomeCode();

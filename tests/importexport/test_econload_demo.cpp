@@ -4,6 +4,7 @@
 
 #include "AggDamgFuncAssignManager.h"
 #include "AggregateDamageFunction.h"
+#include "AsciiExport.h"
 #include "FreqFuncAssignManager.h"
 #include "FrequencyFunction.h"
 #include "Levee.h"
@@ -12,6 +13,10 @@
 #include "RatingCurveAssignManager.h"
 #include "function_tables.h"
 #include "import_study_fixture.h"
+
+#include <regex>
+#include <set>
+#include <sstream>
 
 namespace {
 
@@ -155,5 +160,127 @@ TEST(DemoStudy, AFunctionStoredUnderTheNameOfAnotherKeysFunctionCountsEveryKeyTh
         RatingCurve lower;
         ASSERT_EQ(ratings.readAssignedByNames(lower, "Without", "2075", "Bear Creek", "Lower", ""), 0);
         EXPECT_EQ(lower.getDescription(), "Raised");
+    }
+}
+
+namespace {
+
+// The demo study exported with every section chosen and the separator text, into the file; the
+// closing line of the export and what its log says.
+struct DemoExport {
+    std::string closingLine;
+    int separatorTexts = 0;
+    std::string log;
+};
+
+DemoExport exportStudy(importtest::ImportStudy& study, const std::string& separators, const fs::path& file)
+{
+    study.options().setSeparators(separators);
+    importtest::chooseEveryExportSection(study.options());
+    DemoExport result;
+    AsciiExport exporter;
+    EXPECT_EQ(exporter.setOutputFile(file.string()), 0);
+    const fs::path log = file.string() + ".log";
+    EXPECT_EQ(exporter.setLogFile(log.string()), 0);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(exporter.run(), 0);
+    testing::internal::GetCapturedStdout();
+    result.closingLine = exporter.leftOutLine();
+    result.separatorTexts = exporter.getSeparatorTextCount();
+    result.log = testsupport::readAll(log);
+    return result;
+}
+
+// The lines of the file whose first field names none of the objects (split at the separator, or at
+// a tab, which the export writes whatever the separator).
+std::vector<std::string> linesNamingNone(const std::string& text, char separator, const std::set<std::string>& names)
+{
+    std::vector<std::string> kept;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (names.count(line.substr(0, line.find_first_of(std::string{separator, '\t'}))) == 0) kept.push_back(line);
+    }
+    return kept;
+}
+
+}  // namespace
+
+// The demo's export, written with a tab, a semicolon and a comma, reads into a new study whose
+// export is the same file: every levee, rating and function reads back at its headings. With a
+// comma, the texts that hold one (descriptions) do not read back as written: the export's closing
+// line counts them, its log names each, and only the lines of those objects differ.
+TEST(DemoStudy, ItsExportWithEachSeparatorReadsIntoANewStudyThatExportsTheSameFile)
+{
+    testsupport::TempFolder files("zebdemoexport");
+    struct Separator {
+        const char* what;
+        std::string text;
+        char character;
+        fs::path first, second;
+        DemoExport exported;
+    };
+    std::vector<Separator> separators = {{"tab", "\t", '\t', {}, {}, {}},
+                                         {"semicolon", ";", ';', {}, {}, {}},
+                                         {"comma", ",", ',', {}, {}, {}}};
+    {
+        importtest::ImportStudy source("BearCreek");
+        ASSERT_EQ(source.openResult(), 0);
+        ASSERT_EQ(source.runImportFile(demoFile()).failed, 0);
+        for (std::size_t k = 0; k < separators.size(); ++k) {
+            Separator& s = separators[k];
+            s.first = files.path() / ("first-" + std::to_string(k) + ".txt");
+            s.second = files.path() / ("second-" + std::to_string(k) + ".txt");
+            s.exported = exportStudy(source, s.text, s.first);
+        }
+        // The export's own file writes over the study it came from without a word: every key record
+        // carries every keyword of its kind, so no block resets what a stored object holds.
+        source.options().setSeparators("\t");
+        const importtest::ImportRun again = source.runImportFile(separators[0].first);
+        EXPECT_EQ(again.failed + again.warnings + again.notes, 0) << again.log;
+    }
+    for (const Separator& s : separators) {
+        SCOPED_TRACE(s.what);
+        std::set<std::string> told;
+        const std::regex object("of the [a-z -]+ \"([^\"]*)\" holds the separator");
+        for (std::sregex_iterator it(s.exported.log.begin(), s.exported.log.end(), object), end; it != end; ++it)
+            told.insert((*it)[1]);
+        EXPECT_GE(s.exported.separatorTexts, static_cast<int>(told.size()));
+        if (s.character == ',') {
+            // The plan Levee, the category Public, the occupancy type RES1 and the frequency functions
+            // and levee whose descriptions hold commas.
+            for (const char* name : {"Levee", "Public", "RES1", "Lower 2025", "Upper 2025", "Lower levee"})
+                EXPECT_EQ(told.count(name), 1U) << name << "\n" << s.exported.log;
+            EXPECT_NE(s.exported.closingLine.find("wrote " + std::to_string(s.exported.separatorTexts) +
+                                                  " text(s) that hold the separator (,) and will not read back as "
+                                                  "written"),
+                      std::string::npos)
+                << s.exported.closingLine;
+        } else {
+            EXPECT_EQ(s.exported.separatorTexts, 0) << s.exported.log;
+            EXPECT_EQ(s.exported.closingLine, "");
+        }
+
+        importtest::ImportStudy target("Copy");
+        ASSERT_EQ(target.openResult(), 0);
+        target.options().setSeparators(s.text);
+        const importtest::ImportRun run = target.runImportFile(s.first);
+        ASSERT_EQ(run.result, 0);
+        if (s.character != ',') EXPECT_EQ(run.failed + run.warnings, 0) << run.log;
+        EXPECT_EQ(run.count(AsciiImport::kCountLevees), 1) << run.log;
+        EXPECT_EQ(run.count(AsciiImport::kCountRatingFunctions), 3) << run.log;
+        exportStudy(target, s.text, s.second);
+
+        const std::string first = testsupport::readAll(s.first), second = testsupport::readAll(s.second);
+        ASSERT_FALSE(first.empty());
+        const std::vector<std::string> a = linesNamingNone(first, s.character, told);
+        const std::vector<std::string> b = linesNamingNone(second, s.character, told);
+        EXPECT_EQ(a.size(), b.size());
+        for (std::size_t k = 0; k < std::min(a.size(), b.size()); ++k)
+            if (a[k] != b[k]) {
+                ADD_FAILURE() << "first difference at line " << k + 1 << ":\n" << a[k] << "\n" << b[k];
+                break;
+            }
+        if (told.empty()) EXPECT_EQ(first, second);
     }
 }

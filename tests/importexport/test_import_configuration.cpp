@@ -113,8 +113,9 @@ TEST_F(ConfigurationImport, ReachesTakeStationsAndBankWordsAndCreateTheirStream)
 }
 
 // A record of any kind that names a plan, year, stream, reach or category the study lacks adds
-// it (a typo such as "Levy" for "Levee" makes a plan of its own): the log names each one added,
-// once, with the record's keyword and its input line.
+// it when it is stored (a typo such as "Levy" for "Levee" makes a plan of its own): the log names
+// each one added, once, with the record's keyword and its input line. An ASSIGN record of a
+// function the study does not hold is refused and adds nothing.
 TEST_F(ConfigurationImport, WhatARecordAddsToTheStudyIsNamedInTheLog)
 {
     const std::string text =
@@ -129,9 +130,9 @@ TEST_F(ConfigurationImport, WhatARecordAddsToTheStudyIsNamedInTheLog)
         line({"SD_Name", "Plan", "Year", "Stream", "Reach", "Category", "Desc"}) +                           // 11
         line({"S", "Levy", "2030", "Mill Creek", "Upper", "Resi", "ASSIGN"}) +
         line({"Occ_Name", "Occ_Description", "Cat_Name", "Parameter", "Start_Data"}) +                       // 13
-        line({"RES", "Homes", "Com", "Stage", "0", "1", "2"}) +
+        line({"RES", "Homes", "Com", "Stage", "0", "1", "2"}) + line({"RES", "", "", "S", "0", "10", "20"}) +
         // Names the records above added: nothing more is told.
-        line({"Levee_Name", "Plan", "Year", "Stream", "Reach", "ElTop"}) +                                   // 15
+        line({"Levee_Name", "Plan", "Year", "Stream", "Reach", "ElTop"}) +                                   // 16
         line({"L2", "Levy", "2080", "Otter River", "Upper", "108"});
     const auto run = fixture.runImport(text);
     ASSERT_EQ(run.result, 0) << run.log;
@@ -144,20 +145,17 @@ TEST_F(ConfigurationImport, WhatARecordAddsToTheStudyIsNamedInTheLog)
     };
     const Added added[] = {
         {"stream", "Otter River", "Rch_Name", 2},
-        {"plan", "Levy", "WSP_Name", 4},
-        {"analysis year", "2030", "WSP_Name", 4},
-        {"stream", "Mill Creek", "WSP_Name", 4},
-        {"analysis year", "2080", "Freq_Name", 6},
-        {"damage reach", "Mill Creek, Lower", "Freq_Name", 6},
-        {"plan", "Alt", "Rate_Name", 8},
-        {"damage reach", "Mill Creek, Middle", "Rate_Name", 8},
         {"plan", "Levee", "Levee_Name", 10},
+        {"analysis year", "2030", "Levee_Name", 10},
         {"stream", "Cedar Run", "Levee_Name", 10},
         {"damage reach", "Cedar Run, Lower", "Levee_Name", 10},
-        {"damage reach", "Mill Creek, Upper", "SD_Name", 12},
-        {"damage category", "Resi", "SD_Name", 12},
         {"damage category", "Com", "Occ_Name", 14},
+        {"plan", "Levy", "Levee_Name", 17},
+        {"analysis year", "2080", "Levee_Name", 17},
     };
+    for (const char* function : {"Profiles", "F", "R", "S"})
+        EXPECT_TRUE(run.logHas("\t" + std::string(function) + "\n" + std::string(statusCodeText(kStatusNotFound)) + "\n"))
+            << run.log;
     std::size_t told = 0;
     for (std::size_t at = run.log.find("was not in the study"); at != std::string::npos;
          at = run.log.find("was not in the study", at + 1))

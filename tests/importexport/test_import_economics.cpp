@@ -3,6 +3,8 @@
 
 #include "import_study_fixture.h"
 
+#include "DamageCategory.h"
+
 #include "DamageFunction.h"
 #include "Structure.h"
 #include "StructureModule.h"
@@ -137,9 +139,11 @@ TEST_F(EconomicsImport, DollarCodeMakesADirectDollarTypeAndAnotherNameStoresTheP
     EXPECT_EQ(occupancyType("BARN").getComponentTable(0)->getNumRows(), 2);
 }
 
-TEST_F(EconomicsImport, UnrecognisedParameterCodeIsToldWithItsLineAndTheRestIsImported)
+// A row the type cannot take leaves it incomplete: the type is refused whole, as one with a bad
+// number is, and the category its lines name is not added.
+TEST_F(EconomicsImport, UnrecognisedParameterCodeIsToldWithItsLineAndTheTypeIsRefused)
 {
-    const std::string text = kOccupancyKey + line({"RES2", "Two story", "Res", "Stage", "0", "1"}) +
+    const std::string text = kOccupancyKey + line({"RES2", "Two story", "Homes", "Stage", "0", "1"}) +
                              line({"RES2", "", "", "X", "7", "8"}) + line({"RES2", "", "", "S", "0", "40"});
     const auto run = fixture.runImport(text);
     ASSERT_EQ(run.result, 0);
@@ -147,16 +151,18 @@ TEST_F(EconomicsImport, UnrecognisedParameterCodeIsToldWithItsLineAndTheRestIsIm
                            "\tSTAGE\n\tS\n"))
         << run.log;
     EXPECT_TRUE(run.logHas("\tAU\n\tSTRUCT\n    Input line 3.\n")) << run.log;
+    EXPECT_TRUE(run.logHas("The Occupancy Type RES2 is refused: a line of it holds a parameter code the import does "
+                           "not know (see the warning above).\n    Input line 2.\n"))
+        << run.log;
+    EXPECT_EQ(run.failed, 1) << run.log;
     EXPECT_NE(std::find(fixture.host().texts(RecordingHost::Kind::ImportStatus).begin(),
                         fixture.host().texts(RecordingHost::Kind::ImportStatus).end(),
                         " Error, unrecognized parameter code (X) for Occupancy Code (RES2)."),
               fixture.host().texts(RecordingHost::Kind::ImportStatus).end());
-    const DamageFunction type = occupancyType("RES2");
-    const UncertainPairedData* table = type.getComponentTable(0);
-    ASSERT_EQ(table->getNumRows(), 2);
-    double x = 0, y = 0;
-    ASSERT_EQ(table->getRow(1, x, y), 0);
-    EXPECT_DOUBLE_EQ(y, 40.0);
+    DamageFunction type;
+    EXPECT_NE(study().mp_damageFunctionList->readByName("RES2", type), 0);
+    DamageCategory category;
+    EXPECT_NE(study().mp_damageCategoryList->readByName("Homes", category), 0);
 }
 
 TEST_F(EconomicsImport, StructureTakesEveryFieldOfItsRecord)

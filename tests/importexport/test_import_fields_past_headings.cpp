@@ -6,129 +6,36 @@
 // carry their values past their headings read as before, without a word. A heading the import
 // does not know is told with what the objects of its block then hold.
 
-#include "import_study_fixture.h"
+#include "heads_study.h"
 
 #include "DamageReach.h"
 #include "Structure.h"
-#include "assigned_managers.h"
-#include "function_tables.h"
-#include "program_in_folder.h"
-#include "test_folders.h"
 
 #include <gtest/gtest.h>
 
-#include <memory>
-#include <sstream>
+#include <algorithm>
 #include <string>
-#include <vector>
 
 namespace {
 
-namespace fs = std::filesystem;
+using namespace headstest;
 
-using importtest::ImportStudy;
-using importtest::line;
-using testsupport::WholeRecord;
+class ImportFieldsPastHeadings : public HeadsStudyTest {};
 
-// Every list and every kind's tables of the study, whole (the fields in `ignored` left out).
-using StudyTables = std::vector<std::vector<WholeRecord>>;
-
-StudyTables readStudyTables(Study& study, const std::vector<std::string>& ignored = {})
+// The stored structure S02 in the export's layout, every keyword from the name to the parcel
+// number, with the separator: a stray one after its bank, or none.
+std::string exportLayoutStructure(char separator, const std::string& notes, bool strayAfterBank)
 {
-    StudyTables tables;
-    for (DbfFileManager* list : std::initializer_list<DbfFileManager*>{
-             study.mp_planList.get(), study.mp_yearList.get(), study.mp_streamList.get(),
-             study.mp_damageReachList.get(), study.mp_damageCategoryList.get(), study.mp_damageFunctionList.get(),
-             study.mp_structureList.get()})
-        tables.push_back(testsupport::readWholeRecords(*list, ignored));
-    for (DbfFileZbAssignedManager* manager : testsupport::assignedManagers(study)) {
-        tables.push_back(testsupport::readWholeRecords(*manager->getDataManager(), ignored));
-        tables.push_back(testsupport::readWholeRecords(*manager->getLookupManager(), ignored));
-    }
-    return tables;
-}
-
-std::string describe(const StudyTables& tables)
-{
-    std::string text;
-    for (const auto& table : tables) text += testsupport::describe(table) + "--\n";
+    std::string text = importtest::structureKey() +
+                       importtest::structureRecord({{"Struc_Name", "S02"}, {"Cat_Name", "Res"},
+                                                    {"Stream_Name", "Main Creek"}, {"Occ_Name", "RES"},
+                                                    {"Station", "974"}, {"Bank", "Left"}, {"Year", "1965"},
+                                                    {"Struc_Val", "180"}, {"1F_Stage", "57.2"}, {"Notes", notes},
+                                                    {"PARCEL_NUM", "P-7"}});
+    if (strayAfterBank) text.insert(text.find("\tLeft\t") + 6, "\t");
+    std::replace(text.begin(), text.end(), '\t', separator);
     return text;
 }
-
-// A tab-separated line whose last fields are empty: the separators after a line's last field.
-std::string lineEndingInSeparators(std::initializer_list<std::string> fields)
-{
-    std::string text = line(fields);
-    return text.insert(text.size() - 2, "\t\t \t");
-}
-
-// Eight values rising by the step from the first, each after a tab.
-std::string risingValues(double first, double step)
-{
-    std::string text;
-    for (int k = 0; k < 8; ++k) {
-        std::ostringstream value;
-        value << first + step * k;
-        text += "\t" + value.str();
-    }
-    return text;
-}
-
-const std::string kStructureKey = line({"Struc_Name", "Cat_Name", "Stream_Name", "Occ_Name", "Bank", "Station", "Year",
-                                        "Struc_Val", "1F_Stage"});
-// The probabilities of the stage and the discharge columns, after two empty fields.
-const std::string kProbabilityValues =
-    "0.5\t0.2\t0.1\t0.04\t0.02\t0.01\t0.004\t0.002\t0.5\t0.2\t0.1\t0.04\t0.02\t0.01\t0.004\t0.002\r\n";
-const std::string kProbabilities = "\t\t" + kProbabilityValues;
-const std::string kStationKey = line({"WSP_Station", "Invert", "Stage", "Stage", "Stage", "Stage", "Stage", "Stage",
-                                      "Stage", "Stage", "Q", "Q", "Q", "Q", "Q", "Q", "Q", "Q"});
-
-// The cross-sections of a profile set, tab-separated.
-std::string stations()
-{
-    return kStationKey + "0\t95\t96\t96.5\t97\t97.5\t98\t98.5\t99\t99.5\t100\t200\t300\t400\t500\t600\t700\t800\r\n" +
-           "2500\t97\t98\t98.5\t99\t99.5\t100\t100.5\t101\t101.5\t100\t200\t300\t400\t500\t600\t700\t800\r\n";
-}
-
-// The study every case imports into: a plan, a year, a stream and its reach, a category, an
-// occupancy type, a module, a structure and a profile set.
-const std::string kStudyText =
-    line({"Plan_Name", "Plan_Desc"}) + line({"Levee", "Levee along the creek"}) + line({"Year_Name"}) + line({"2010"}) +
-    line({"Strm_Nme", "Strm_Desc"}) + line({"Main Creek", "The creek"}) +
-    line({"Rch_Name", "Rch_Desc", "Stream_Nme", "Beg_Sta", "End_Sta", "Bank", "Index_Sta"}) +
-    line({"R1", "Lower reach", "Main Creek", "0", "5000", "Both", "2500"}) +
-    line({"Cat_Name", "Cat_Description", "Cost_Factor"}) + line({"Res", "Homes", "1"}) +
-    line({"Occ_Name", "Cat_Name", "Parameter", "Start_Data"}) + line({"RES", "Res", "Stage", "0", "1", "2"}) +
-    line({"RES", "", "S", "0", "10", "20"}) + line({"Mod_Name", "Mod_Desc"}) + line({"North", "North of the creek"}) +
-    kStructureKey + line({"S02", "Res", "Main Creek", "RES", "Left", "974", "1965", "180", "57.2"}) +
-    line({"WSP_Name", "Description", "Plan", "Year", "Stream", "Type"}) +
-    line({"Main profiles", "Eight events", "Without", "2010", "Main Creek", "DISCHARGE_FREQ"}) +
-    line({"WSP_Probability"}) + kProbabilities + stations();
-
-// The study of kStudyText, made and imported once by the programs; each case imports into a copy.
-class ImportFieldsPastHeadings : public ::testing::Test {
-protected:
-    static constexpr const char* kStudy = "Heads";
-
-    static void SetUpTestSuite()
-    {
-        s_failure.clear();
-        s_base = std::make_unique<testsupport::TempFolder>("zebheadings");
-        testsupport::writeFile(s_base->path() / "study.txt", kStudyText);
-        std::string output;
-        const fs::path& folder = s_base->path();
-        if (testsupport::runProgramInFolder(folder, "mkstudy", {kStudy}, &output) != 0)
-            s_failure = "mkstudy failed:\n" + output;
-        else if (testsupport::runProgramInFolder(folder, "econload", {kStudy, "1", "./study.txt"}, &output) != 0 ||
-                 output.find("warning(s)") != std::string::npos)
-            s_failure = "the study's import was not silent:\n" + output;
-    }
-    static void TearDownTestSuite() { s_base.reset(); }
-    void SetUp() override { ASSERT_TRUE(s_failure.empty()) << s_failure; }
-
-    static inline std::unique_ptr<testsupport::TempFolder> s_base;
-    static inline std::string s_failure;
-};
 
 TEST_F(ImportFieldsPastHeadings, EachLineReadPastItsHeadingsIsToldWithItsLine)
 {
@@ -186,17 +93,29 @@ TEST_F(ImportFieldsPastHeadings, EachLineReadPastItsHeadingsIsToldWithItsLine)
          "heading(s), the last, \"Type\", in column 5)" + shifted,
          "The Water Surface Profile Data Main profiles is refused: a line of it holds fields past its key record's "
          "headings (see the warning above).\n    Input line 2.\n", 1, "", "\t"},
+        {"a stray tab in a structure line of the export's layout, ending in its parcel number, in a tab file",
+         exportLayoutStructure('\t', "Checked", true), Told::Refused, 2,
+         "the field \"P-7\" in column 34 lies past the last heading of its Struc_Name key record (line 1: 33 "
+         "heading(s), the last, \"PARCEL_NUM\", in column 33)" + shifted,
+         "Failure to replace the following Structure Information in the Database: \tS02\n", 1, "", "\t"},
         // Read as they stand past a last heading that is text, with the warning.
-        {"a misspelt key record after a block ending with its description",
+        {"a misspelt key record after a block ending with its description, in a tab file",
          line({"Cat_Name", "Cat_Description"}) + line({"Struc_Nme", "Struc_Desc", "Cat_Name", "Stream_Name"}) +
              line({"S49", "Corner house", "Res", "Main Creek"}),
+         Told::Refused, 2,
+         "the field \"Cat_Name\" in column 3 lies past the last heading of its Cat_Name key record (line 1: 2 "
+         "heading(s), the last, \"Cat_Description\", in column 2)" + shifted,
+         "Failure to store the following Damage Category in Configuration: \tStruc_Nme\n", 2, "", "\t"},
+        {"the same in a semicolon file, read as it stands",
+         "Cat_Name;Cat_Description;\r\nStruc_Nme;Struc_Desc;Cat_Name;Stream_Name;\r\n"
+         "S49;Corner house;Res;Main Creek;\r\n",
          Told::Warned, 2,
          "the field \"Cat_Name\" in column 3 lies past the last heading of its Cat_Name key record (line 1: 2 "
          "heading(s), the last, \"Cat_Description\", in column 2)" + cut +
-             "Cat_Description text \"Struc_Desc\tCat_Name\tStream_Name\" was cut there, to \"Struc_Desc" + check,
+             "Cat_Description text \"Struc_Desc;Cat_Name;Stream_Name\" was cut there, to \"Struc_Desc" + check,
          "", 2,
          line({"Cat_Name", "Cat_Description"}) + line({"Struc_Nme", "Struc_Desc"}) + line({"S49", "Corner house"}),
-         "\t"},
+         ";"},
         {"a plan exported with a comma separator whose description holds a comma",
          "Plan_Name,Plan_Desc,\r\nDam,Dam, spillway raised\r\n", Told::Warned, 2,
          "the field \"spillway raised\" in column 3 lies past the last heading of its Plan_Name key record (line 1: 2 "
@@ -219,6 +138,25 @@ TEST_F(ImportFieldsPastHeadings, EachLineReadPastItsHeadingsIsToldWithItsLine)
              line({"WSP_Probability"}) + kProbabilities + kStationKey +
              "0\t95\t96\t96.5\t97\t97.5\t98\t98.5\t99\t99.5\t100\t200\t300\t400\t500\t600\t700\t800\r\n",
          ","},
+        {"the same line in a semicolon file, whose notes hold a semicolon",
+         exportLayoutStructure(';', "Checked; raised in 2001", false), Told::Warned, 2,
+         "the field \"P-7\" in column 34 lies past the last heading of its Struc_Name key record (line 1: 33 "
+         "heading(s), the last, \"PARCEL_NUM\", in column 33)" + cut + "PARCEL_NUM text \";P-7\" was cut there, to \"" +
+             check,
+         "", 1, "", ";"},
+        // A line of a tab file written with another separator is one name, told.
+        {"a category line written with semicolons in a tab file",
+         line({"Cat_Name", "Cat_Description", "Cost_Factor"}) + "Public;Schools and halls;1\r\n", Told::Warned, 2,
+         "the line gives one field, \"Public;Schools and halls;1\", under a key record of 3 headings (line 1), and it "
+         "holds \";\", a separator other than the file's (the tab): the whole line was taken as the name. A line "
+         "written with another separator is read as one field.",
+         "", 1, "", "\t"},
+        {"a plan line written with commas in a semicolon file",
+         "Plan_Name;Plan_Desc;\r\nDam,Dam plan\r\n", Told::Warned, 2,
+         "the line gives one field, \"Dam,Dam plan\", under a key record of 2 headings (line 1), and it holds \",\", "
+         "a separator other than the file's (\";\"): the whole line was taken as the name. A line written with another "
+         "separator is read as one field.",
+         "", 1, "", ";"},
         // Lines that carry their values past their headings, and separators after a line's last
         // field: nothing told.
         {"an occupancy Stage row of 10 values",
@@ -261,12 +199,8 @@ TEST_F(ImportFieldsPastHeadings, EachLineReadPastItsHeadingsIsToldWithItsLine)
             ASSERT_EQ(same.failed + same.warnings, 0) << same.log;
             expected = readStudyTables(reference.study(), {"DATE"});
         }
-        ImportStudy fixture(s_base->path(), kStudy);
-        ASSERT_EQ(fixture.openResult(), 0);
-        const StudyTables before = readStudyTables(fixture.study());
-
-        fixture.options().setSeparators(c.separators);
-        const auto run = fixture.runImport(c.text);
+        const CopyImport copy = importIntoCopy(c.text, c.separators);
+        const importtest::ImportRun& run = copy.run;
         ASSERT_EQ(run.result, 0);
         EXPECT_EQ(run.failed, c.told == Told::Refused ? c.lines : 0) << run.log;
         EXPECT_EQ(run.warnings, c.told == Told::Silent ? 0 : c.lines) << run.log;
@@ -277,14 +211,16 @@ TEST_F(ImportFieldsPastHeadings, EachLineReadPastItsHeadingsIsToldWithItsLine)
         if (c.told == Told::Refused) {
             EXPECT_TRUE(run.logHas(c.failure)) << run.log;
             // Nothing of a refused line is stored: not its object, not what it names.
-            const StudyTables after = readStudyTables(fixture.study());
-            EXPECT_TRUE(after == before) << "after:\n" << describe(after) << "before:\n" << describe(before);
+            EXPECT_TRUE(copy.after == copy.before) << "after:\n"
+                                                   << describe(copy.after) << "before:\n"
+                                                   << describe(copy.before);
             continue;
         }
         EXPECT_GT(run.stored, 0) << run.log;
         if (c.same.empty()) continue;
-        const StudyTables after = readStudyTables(fixture.study(), {"DATE"});
-        EXPECT_TRUE(after == expected) << "after:\n" << describe(after) << "expected:\n" << describe(expected);
+        EXPECT_TRUE(copy.afterWithoutDates == expected) << "after:\n"
+                                                        << describe(copy.afterWithoutDates) << "expected:\n"
+                                                        << describe(expected);
     }
 }
 

@@ -108,6 +108,8 @@ TEST(ImportToldLines, EachLineTheImportCannotTakeAsItStandsIsToldWithItsLine)
         std::string words;    // what the log says of the line, after "Warning, line N: " or "Note, line N: "
         std::string failure;  // the failure line that follows a refusal
         std::function<void(Study&, const Held&)> holds;
+        // Notes of values the block reset on a stored object (the columns it leaves out).
+        int resets = 0;
     };
     const std::string ratingRefused = "Failure to store the following Rating Curve: \tNew rating\n";
     const std::string leveeRefused = "Failure to store the following Levee Data: \tNew levee\n";
@@ -181,7 +183,8 @@ TEST(ImportToldLines, EachLineTheImportCannotTakeAsItStandsIsToldWithItsLine)
              ASSERT_EQ(list.seekName("House"), 0);
              ASSERT_EQ(list.readCurrentStructure(house), 0);
              EXPECT_DOUBLE_EQ(house.getValue(0), -901.0);
-         }},
+         },
+         1},
         {"a NUL in a row code",
          rating("New rating",
                 line({"", "Q", "0", "100", "500"}) + line({"", "S", "90", "92", "95"}) +
@@ -257,7 +260,8 @@ TEST(ImportToldLines, EachLineTheImportCannotTakeAsItStandsIsToldWithItsLine)
         EXPECT_EQ(run.failed, c.told == Told::Refused ? 1 : 0) << run.log;
         EXPECT_EQ(run.outcome, c.told == Told::Refused ? kStatusRecordIncomplete : 0) << run.log;
         // A note is no warning.
-        EXPECT_EQ(run.notes, c.told == Told::Noted ? 1 : 0) << run.log;
+        EXPECT_EQ(run.notes - run.resetNotes, c.told == Told::Noted ? 1 : 0) << run.log;
+        EXPECT_EQ(run.resetNotes, c.resets) << run.log;
         if (c.told == Told::Noted) {
             EXPECT_EQ(run.warnings, 0) << run.log;
         }

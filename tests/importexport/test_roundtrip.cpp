@@ -501,14 +501,7 @@ TEST_F(RoundTripTest, EveryRecordKindExportsImportsAndExportsAgainUnchanged)
 
         EconGlobalParameters& o = target.options();
         o.setSeparators("\t");
-        for (auto set : {&EconGlobalParameters::setExportPlans, &EconGlobalParameters::setExportYears,
-                         &EconGlobalParameters::setExportStreams, &EconGlobalParameters::setExportReaches,
-                         &EconGlobalParameters::setExportCategories, &EconGlobalParameters::setExportOccTypes,
-                         &EconGlobalParameters::setExportModules, &EconGlobalParameters::setExportStructures,
-                         &EconGlobalParameters::setExportWsp, &EconGlobalParameters::setExportProbFuncs,
-                         &EconGlobalParameters::setExportRatingFuncs, &EconGlobalParameters::setExportLevees,
-                         &EconGlobalParameters::setExportStageDamage})
-            (o.*set)(1);
+        importtest::chooseEveryExportSection(o);
         {
             AsciiExport exporter;
             ASSERT_EQ(exporter.setOutputFile(second.string()), 0);
