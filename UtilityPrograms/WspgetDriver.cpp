@@ -6,6 +6,7 @@
 #include "FreqFuncAssignManager.h"
 #include "FrequencyFunction.h"
 #include "MissingStepHints.h"
+#include "NextSteps.h"
 #include "ProfileBuildNote.h"
 #include "RatingCurve.h"
 #include "RatingCurveAssignManager.h"
@@ -128,6 +129,58 @@ void ProfileFunctionBuilder::tellReplaced(const std::string& kind, const std::st
          ", which wspget had not built: the reach now uses the one built from the profiles.");
 }
 
+namespace {
+
+// "plan Levee, year 2025, reach Upper", the keys joined by "; ".
+std::string keysText(const std::vector<LookupKey>& keys)
+{
+    std::string text;
+    for (const LookupKey& key : keys)
+        text += (text.empty() ? "" : "; ") + std::string("plan ") + trimmedTrailingBlanks(key.getPlanName()) +
+                ", year " + trimmedTrailingBlanks(key.getYearName()) + ", reach " +
+                trimmedTrailingBlanks(key.getReachName());
+    return text;
+}
+
+} // namespace
+
+void ProfileFunctionBuilder::tellRebuiltShared(const std::string& kind, const std::string& name,
+                                               const std::string& plan, const std::string& year,
+                                               const std::string& reach, const std::vector<LookupKey>& others)
+{
+    if (others.empty()) return;
+    line("Rebuilt the " + kind + " \"" + name + "\" of plan " + plan + ", year " + year + ", reach " + reach +
+         " in place, as wspget built it there from this profile set: it is also used by " + keysText(others) +
+         ", whose expected annual damage and computed stage-damage functions are now out of date.");
+}
+
+template <class Manager>
+void ProfileFunctionBuilder::tellNameHeld(Manager& manager, const std::string& kind, const std::string& name,
+                                          const std::string& plan, const std::string& year, const std::string& stream,
+                                          const std::string& reach)
+{
+    LookupKey here;
+    here.setNames(plan, year, stream, reach, "");
+    std::vector<LookupKey> users;
+    for (LookupKey& key : manager.keysAssigningName(name)) {
+        if (key.getPlanId() == here.getPlanId() && key.getYearId() == here.getYearId() &&
+            key.getReachId() == here.getReachId())
+            continue;
+        key.fillNamesFromIds();
+        users.push_back(std::move(key));
+    }
+    if (users.empty()) return;
+    const std::string others = keysText(users);
+    line("The " + kind + " \"" + name + "\" is not stored at plan " + plan + ", year " + year + ", reach " + reach +
+         ": the function of that name is used by " + others +
+         ", and wspget writes over a function other keys use only where this key uses it as wspget built it from "
+         "this profile set. Give " + others +
+         " a function of its own (one stored there under another name) or another stored function (an ASSIGN "
+         "record through " + commandLine({"econload", m_studyName, "1", "FILE"}) +
+         ", or Take Over in the window program), then run wspget again; or store a " + kind +
+         " of your own at plan " + plan + ", year " + year + ", reach " + reach + " and leave it out of wspget.");
+}
+
 int ProfileFunctionBuilder::buildAndStore(std::string_view planName, std::string_view yearName)
 {
     Study* study = getStudy();
@@ -162,9 +215,12 @@ int ProfileFunctionBuilder::buildAndStore(std::string_view planName, std::string
             static_cast<void>(function.setName(N));
             noteBuilt(function, P, Y, S);
             const std::string replaced = userFunctionAt<FrequencyFunction>(frequencies, P, Y, S, R);
-            storeFf = frequencies.storeAndAssignBuiltFromProfiles(function, P, Y, S, R);
+            std::vector<LookupKey> shared;
+            storeFf = frequencies.storeAndAssignBuiltFromProfiles(function, P, Y, S, R, &shared);
             line("\nReplace local record, funcname: " + N + "\tplan,year, reach: " + P + "\t" + Y + "\t" + R);
             if (storeFf == 0 && !replaced.empty()) tellReplaced("frequency function", replaced, P, Y, R);
+            tellRebuiltShared("frequency function", N, P, Y, R, shared);
+            if (storeFf == kStatusDuplicateName) tellNameHeld(frequencies, "frequency function", N, P, Y, S, R);
         }
         line("Store Frequency Function " + N + "\tPlan: " + P + "\tYear: " + Y + "\tReach: " + R + "\tFunc Name: " + N);
         line("\tException exGenFf: " + text(genFf) + "\tException storeFF: " + text(storeFf));
@@ -190,9 +246,13 @@ int ProfileFunctionBuilder::buildAndStore(std::string_view planName, std::string
                     static_cast<void>(curve.setName(N));
                     noteBuilt(curve, P, Y, S);
                     const std::string replaced = userFunctionAt<RatingCurve>(ratings, P, Y, S, R);
-                    storeRc = ratings.storeAndAssignBuiltFromProfiles(curve, P, Y, S, R);
+                    std::vector<LookupKey> shared;
+                    storeRc = ratings.storeAndAssignBuiltFromProfiles(curve, P, Y, S, R, &shared);
                     line("\nReplace local record, funcname: " + N + "\tplan,year, reach: " + P + "\t" + Y + "\t" + R);
                     if (storeRc == 0 && !replaced.empty()) tellReplaced("stage-discharge function", replaced, P, Y, R);
+                    tellRebuiltShared("stage-discharge function", N, P, Y, R, shared);
+                    if (storeRc == kStatusDuplicateName)
+                        tellNameHeld(ratings, "stage-discharge function", N, P, Y, S, R);
                 }
             }
         }
@@ -244,6 +304,7 @@ int runWspget(int argc, const char* const* argv, std::ostream& out)
         print("Equiv Rec Len(yrs):" + std::to_string(options.EquivRecLen));
         print("Ord of Rating Curv:" + std::to_string(options.OrdRating));
         print("Err at Ord in RC  :" + text(options.ErrOrdRating));
+        builder.setStudyName(options.studyName);
         builder.setEquivalentRecordLength(options.EquivRecLen);
         builder.setRatingOrdinate(options.OrdRating);
         builder.setRatingError(options.ErrOrdRating);

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+class LookupKey;
 class ZbObjectData;
 
 class ProfileFunctionBuilder {
@@ -29,6 +30,8 @@ public:
     // Writes its lines to the stream (standard output in the program).
     explicit ProfileFunctionBuilder(std::ostream& out);
 
+    // The study as the command line names it, for the commands its lines name.
+    void setStudyName(std::string name) { m_studyName = std::move(name); }
     void setEquivalentRecordLength(int years) { m_equivRecLen = years; }
     void setRatingOrdinate(int row) { m_ordRating = row; }
     void setRatingError(double stdDev) { m_errOrdRating = stdDev; }
@@ -65,9 +68,19 @@ private:
     // The line of a function of the user's that a store replaced.
     void tellReplaced(const std::string& kind, const std::string& name, const std::string& plan,
                       const std::string& year, const std::string& reach);
+    // The line of a function wspget built before and rewrote for every key that shares it, naming
+    // the other keys; none when no other key shares it.
+    void tellRebuiltShared(const std::string& kind, const std::string& name, const std::string& plan,
+                           const std::string& year, const std::string& reach, const std::vector<LookupKey>& others);
+    // After a store refused for its name (8): the sentence naming the function that holds it, the
+    // other keys that use it and what the user can do.
+    template <class Manager>
+    void tellNameHeld(Manager& manager, const std::string& kind, const std::string& name, const std::string& plan,
+                      const std::string& year, const std::string& stream, const std::string& reach);
     void printCodes();
 
     std::ostream* m_out;
+    std::string m_studyName;
     int m_equivRecLen = 50;
     int m_ordRating = 7;
     double m_errOrdRating = 0.5;

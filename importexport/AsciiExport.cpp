@@ -232,6 +232,7 @@ int AsciiExport::openFiles()
     m_unreadable = 0;
     m_leftOut = 0;
     m_unsetTops = 0;
+    m_writtenOutOfDate = 0;
     if (openOutput() != 0) return kFileNotOpened;
     if (openLog() != 0) return kLogNotOpened;
     readSeparator();
@@ -317,10 +318,13 @@ std::string AsciiExport::assignmentText(const char* what, std::string_view name,
 std::string AsciiExport::leftOutLine() const
 {
     const int count = getLeftOutCount();
-    if (count == 0 && m_unsetTops == 0 && m_separatorTexts == 0) return {};
+    if (count == 0 && m_unsetTops == 0 && m_separatorTexts == 0 && m_writtenOutOfDate == 0) return {};
     std::vector<std::string> parts;
     if (count > 0) parts.push_back("left out " + std::to_string(count) + " record(s)");
     if (m_unsetTops > 0) parts.push_back("wrote " + std::to_string(m_unsetTops) + " levee(s) whose top is unset");
+    if (m_writtenOutOfDate > 0)
+        parts.push_back("wrote " + std::to_string(m_writtenOutOfDate) +
+                        " record(s) of stage-damage functions of your own marked out of date");
     // Such a text splits into two fields when the file is read back.
     if (m_separatorTexts > 0)
         parts.push_back("wrote " + std::to_string(m_separatorTexts) + " text(s) that hold the separator (" +
@@ -989,8 +993,13 @@ int AsciiExport::writeStageDamageFunctions()
 {
     Study* study = getStudy();
     if (!study || !study->mp_theAggDamageAssignedManager) return 0;
-    const int read = study->mp_theAggDamageAssignedManager->writeAsciiExport(m_export, m_fixedWidth, m_separator,
-                                                                  leftOutReport("stage-damage function", true));
+    const int read = study->mp_theAggDamageAssignedManager->writeAsciiExport(
+        m_export, m_fixedWidth, m_separator, leftOutReport("stage-damage function", true),
+        [this](std::string_view name, const LookupKey& key, std::string_view why) {
+            ++m_writtenOutOfDate;
+            logLine("Exported as it stands: " + assignmentText("stage-damage function", name, key, true) + ": " +
+                    std::string(why) + ".");
+        });
     if (m_fixedWidth) logFixedWidthOmission("stage-damage", read);
     tellFunctionTexts(*study->mp_theAggDamageAssignedManager, "stage-damage function");
     return read;

@@ -83,14 +83,19 @@ public:
     // Records that could not be read in the last run (each told in the log and left out).
     int getUnreadableCount() const { return m_unreadable; }
     // Records the last run left out, each told in the log: those that could not be read, the
-    // assignments of functions of every kind that could not be read, and those of levees and
-    // stage-damage functions that do not validate or are out of date.
+    // assignments of functions of every kind that could not be read, those of levees and
+    // stage-damage functions that do not validate or (computed) are out of date, and those of
+    // frequency and stage-discharge functions wspget built that are out of date.
     int getLeftOutCount() const { return m_unreadable + m_leftOut; }
     // Assignments of levees the last run wrote as they stand although their top is unset (a
     // damaged file), each told in the log.
     int getUnsetTopCount() const { return m_unsetTops; }
-    // The line that counts them, the levees written with an unset top and the texts that hold the
-    // separator, and names the log; empty when the run had none of them.
+    // Assignments of stage-damage functions the engine did not compute that the last run wrote
+    // although they are marked out of date (the user's own data), each told in the log.
+    int getWrittenOutOfDateCount() const { return m_writtenOutOfDate; }
+    // The line that counts them, the levees written with an unset top, the stage-damage functions
+    // written out of date and the texts that hold the separator, and names the log; empty when the
+    // run had none of them.
     std::string leftOutLine() const;
 
     static constexpr int kNoStudyOpen = 44;
@@ -126,6 +131,7 @@ private:
     int m_unreadable = 0;
     int m_leftOut = 0;
     int m_unsetTops = 0;
+    int m_writtenOutOfDate = 0;
     bool m_sectionsChosen = false;
     std::string m_filesNotWritten;
     ExportSections m_sections;

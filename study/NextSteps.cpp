@@ -132,6 +132,49 @@ Replaced wspgetReplaces(std::string_view plan, std::string_view year, int rating
     return replaced;
 }
 
+// The keys that use the function of the name of a frequency (else stage-discharge) function, with
+// their names.
+std::vector<LookupKey> keysUsingBuilt(const OutOfDateBuiltFunction& built)
+{
+    Study* study = getStudy();
+    std::vector<LookupKey> keys;
+    if (!study) return keys;
+    if (built.frequency && study->mp_theFreqFuncAssignedManager)
+        keys = study->mp_theFreqFuncAssignedManager->keysAssigningName(built.name);
+    else if (!built.frequency && study->mp_theRatingCurveAssignedManager)
+        keys = study->mp_theRatingCurveAssignedManager->keysAssigningName(built.name);
+    for (LookupKey& key : keys) key.fillNamesFromIds();
+    return keys;
+}
+
+// When the key wspget built the function for no longer uses it, wspget cannot build it again: its
+// new function there would need the name this one holds while other keys use it. The step that
+// mends the key the check met instead; empty when the key wspget built it for still uses it.
+std::string builtFunctionLeftByItsKey(StepAudience audience, std::string_view study,
+                                      const OutOfDateBuiltFunction& built, const std::string& stageDamage)
+{
+    const std::vector<LookupKey> keys = keysUsingBuilt(built);
+    for (const LookupKey& key : keys)
+        if (key.getPlanId() == built.note.planId && key.getYearId() == built.note.yearId &&
+            key.getReachId() == built.reachId)
+            return {};
+    const bool console = audience == StepAudience::Console;
+    const ProfileBuildNote::Names set = built.note.currentNames();
+    const std::string here = "plan " + built.planName + ", year " + built.yearName + ", reach " + built.reachName;
+    const std::string editor = built.frequency ? "Hydrology > Exceedance Probability Functions"
+                                               : "Hydrology > Stage-Discharge Functions";
+    return "wspget cannot build \"" + built.name + "\" again: plan " + set.plan + ", year " + set.year + ", reach " +
+           built.reachName +
+           ", which it was built for, uses another function now, and a new one would need the name " +
+           inQuotes(built.name) + " that " + here + (keys.size() > 1 ? " and other keys still use" : " still uses") +
+           ". Give " + here + " a " + built.kind() + " of its own (stored there under another name) or " +
+           "another stored one (" +
+           (console ? "a record through " + commandLine({"econload", std::string(study), "1", "FILE"}) +
+                          ", or " + editor + " in the window program"
+                    : editor) +
+           "), " + stageDamage;
+}
+
 // How the user computes the stage-damage functions of the plan and year again as they were last
 // computed: `first` stands where the step comes before another ("first", or empty). The console
 // names stagedmg with both its switches as the study holds them; stagedmg cannot take the
@@ -209,6 +252,23 @@ bool withoutTargetStageMissing(std::string_view plan, std::string_view without, 
             return true;
     }
     return false;
+}
+
+// Equivalent annual damage is discounted between the analysis years: with fewer than two (the
+// future year removed since the results were computed) there is nothing to discount between. The
+// step that adds the future year; empty when the study has two or more.
+std::string tooFewYears(StepAudience audience, std::string_view study)
+{
+    const std::vector<std::string> years = everyYear();
+    if (years.size() > 1) return {};
+    const bool console = audience == StepAudience::Console;
+    return "The study has " + std::string(years.empty() ? "no analysis year" : "one analysis year, " + years.front()) +
+           ", and equivalent annual damage is discounted between a base year and a future year: add the future year " +
+           (console ? "(a Year_Name record through " + commandLine({"econload", std::string(study), "1", "FILE"}) +
+                          ", or Configure > Analysis Years in the window program), compute the expected annual "
+                          "damage of each plan in it with eadrun, then run eqadrun again."
+                    : "in Configure > Analysis Years, compute the expected annual damage of each plan in it in "
+                      "Evaluation > Expected Annual Damage by Plan and Year, then compute again.");
 }
 
 // The first analysis year whose expected-annual-damage results of the plan are not all there
@@ -355,6 +415,7 @@ std::string eadFailureStep(StepAudience audience, std::string_view study, std::s
 
 std::string equivalentStep(StepAudience audience, std::string_view study, std::string_view plan, int code)
 {
+    if (code == kStatusFunctionSetIncomplete) return tooFewYears(audience, study);
     const std::string without = withoutPlanName();
     const std::string lacking = code == kStatusWithoutPlanIncomplete ? without
                                 : code == kStatusPlanIncomplete     ? std::string(plan)
@@ -397,6 +458,8 @@ std::string builtFunctionStep(StepAudience audience, std::string_view study, con
         "then " + stageDamageAction(audience, study, plan, year, "") + stageDamageReplaces(audience, study, plan, year) +
         ".";
 
+    if (std::string instead = builtFunctionLeftByItsKey(audience, study, built, stageDamage); !instead.empty())
+        return instead;
     if (!wspgetBuilds(set.plan, set.year, built.streamName, built.reachName, built.note.ordRating)
              .builds(built.frequency)) {
         const std::string editor = built.frequency ? "Hydrology > Exceedance Probability Functions"

@@ -101,6 +101,8 @@ std::optional<OutOfDateBuiltFunction> firstOutOfDateBuiltFunction(std::string_vi
 // The line for such a function met by a computation of the plan and year: wspget for the plan and
 // year of its profile set, with the values it was built with, and what that run replaces, then the
 // stage-damage computation; or, when the profiles give no such function at its reach any more, a
-// function of the user's own stored there.
+// function of the user's own stored there; or, when the key wspget built it for uses another
+// function now (so that wspget cannot store it again under its name), another function for the
+// key the check met it at.
 std::string builtFunctionStep(StepAudience audience, std::string_view study, const OutOfDateBuiltFunction& built,
                               std::string_view plan, std::string_view year);

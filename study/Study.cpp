@@ -227,7 +227,8 @@ public:
     int markComputedStageDamageOutOfDate(int planId, int yearId, int streamId, int reachId) override
     {
         AggDamgFuncAssignManager* functions = m_study.mp_theAggDamageAssignedManager.get();
-        if (!functions) return 0;
+        // A key without a stream has no reach whose functions were computed from it.
+        if (!functions || streamId < 1) return 0;
         return functions->markComputedFunctionsOutOfDate(planId, yearId, streamId, reachId);
     }
     int markFunctionsBuiltFromProfiles(int planId, int yearId, int streamId) override
@@ -236,6 +237,32 @@ public:
             if (const int rc = frequencies->markBuiltFromProfiles(planId, yearId, streamId)) return rc;
         RatingCurveAssignManager* ratings = m_study.mp_theRatingCurveAssignedManager.get();
         return ratings ? ratings->markBuiltFromProfiles(planId, yearId, streamId) : 0;
+    }
+    int markFunctionsBuiltAtReach(int reachId) override
+    {
+        if (FreqFuncAssignManager* frequencies = m_study.mp_theFreqFuncAssignedManager.get())
+            if (const int rc = frequencies->markBuiltAtReach(reachId)) return rc;
+        RatingCurveAssignManager* ratings = m_study.mp_theRatingCurveAssignedManager.get();
+        return ratings ? ratings->markBuiltAtReach(reachId) : 0;
+    }
+    int markComputedStageDamageOfCategory(int categoryId) override
+    {
+        AggDamgFuncAssignManager* functions = m_study.mp_theAggDamageAssignedManager.get();
+        if (!functions) return 0;
+        for (int planId : listedIds(m_study.mp_planList.get()))
+            for (int yearId : listedIds(m_study.mp_yearList.get()))
+                if (const int rc = functions->markComputedFunctionsOutOfDate(planId, yearId, -1, -1, categoryId))
+                    return rc;
+        return 0;
+    }
+    int markBeforeYearsChange(int yearId) override
+    {
+        if (AggDamgFuncAssignManager* functions = m_study.mp_theAggDamageAssignedManager.get(); functions && yearId > 0)
+            for (int planId : listedIds(m_study.mp_planList.get()))
+                if (const int rc = functions->markComputedFunctionsOutOfDate(planId, yearId, -1, -1)) return rc;
+        EadResultAssignManager* results = m_study.mp_theEadResultsAssignedManager.get();
+        EquivalentResultsStorage* equivalents = results ? results->getEquivalentResults() : nullptr;
+        return equivalents ? equivalents->markEveryResultNotCurrent() : 0;
     }
     int markBeforeDelete(int streamId, int reachId) override
     {

@@ -1,9 +1,11 @@
 #include "StudyParameters.h"
 
+#include "DamageCategoryList.h"
 #include "DamagedFiles.h"
 #include "EquivalentResultsStorage.h"
 #include "FileOps.h"
 #include "HostServices.h"
+#include "ListTables.h"
 #include "NumberConversion.h"
 #include "PlanList.h"
 #include "StatusCodes.h"
@@ -262,6 +264,24 @@ int StudyParameters::setPriceIndex(double index)
 {
     m_priceIndex = index;
     return writeThrough();
+}
+
+int StudyParameters::storePriceIndex(double index)
+{
+    DamageCategoryList* categories = studyLinks().categoryList();
+    const double before = DamageCategory::effectiveFactor(DamageCategory::kUnset, m_priceIndex);
+    const double after = DamageCategory::effectiveFactor(DamageCategory::kUnset, index);
+    if (categories && categories->isOpen() && !DamageCategory::sameAsStored(before, after)) {
+        // The categories without a factor of their own were computed with the index; one that
+        // cannot be read is taken as one of them.
+        for (int id : listedIds(categories)) {
+            DamageCategory category;
+            if (categories->readById(id, category) == 0 && category.getPriceFactor() != DamageCategory::kUnset)
+                continue;
+            if (const int rc = studyLinks().markComputedStageDamageOfCategory(id)) return failWith(rc);
+        }
+    }
+    return setPriceIndex(index);
 }
 
 int StudyParameters::setBasePriceYear(int year)

@@ -54,6 +54,11 @@ public:
     [[nodiscard]] int setSystemUnits(int units);
     [[nodiscard]] int setPriceYear(int year);
     [[nodiscard]] int setPriceIndex(double index);
+    // The study information's store of the price index: when the factor it gives the categories
+    // without one of their own changes, the stage-damage functions the engine computed with the
+    // old one (and their results) are marked out of date first; then setPriceIndex. The first
+    // failed mark's code (the index is not stored then), else the setter's.
+    [[nodiscard]] int storePriceIndex(double index);
     [[nodiscard]] int setBasePriceYear(int year);
     [[nodiscard]] int setBasePriceIndex(double index);
     void setDatabaseVersion(std::string_view text);

@@ -151,7 +151,9 @@ int StudyInfoConfirm::storeForm()
         kit::beep();
         showMessageBox(this, "ZEB Notice", message);
     } else if (StudyParameters* parameters = parametersOfStudy()) {
-        int rc = parameters->setStudyName(trimmedTrailingBlanks(m_name->text().toStdString()));
+        // The index first: a mark it makes that is refused leaves the whole record as it was.
+        int rc = parameters->storePriceIndex(priceIndex);
+        if (rc == 0) rc = parameters->setStudyName(trimmedTrailingBlanks(m_name->text().toStdString()));
         if (rc == 0)
             rc = parameters->setStudyDescription(
                 trimmedTrailingBlanks(m_description ? m_description->text().toStdString() : ""));
@@ -159,7 +161,6 @@ int StudyInfoConfirm::storeForm()
             rc = parameters->setStudyNotes(trimmedTrailingBlanks(m_notes ? m_notes->toPlainText().toStdString() : ""));
         if (rc == 0) rc = parameters->setPriceYear(priceYear);
         if (rc == 0) rc = parameters->setBasePriceYear(basePriceYear);
-        if (rc == 0) rc = parameters->setPriceIndex(priceIndex);
         if (rc == 0 && m_units) rc = parameters->setMonetaryUnits(m_units->currentText().toStdString());
         if (rc == 0) rc = parameters->setSystemUnits(m_si && m_si->isChecked() ? 0 : 1);
         if (rc == 0) rc = parameters->writeRecord();

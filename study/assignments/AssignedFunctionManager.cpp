@@ -13,17 +13,13 @@
 #include <sstream>
 #include <string>
 
-namespace {
-
-bool sameNameIgnoringCase(std::string_view a, std::string_view b)
+bool AssignedFunctionManager::sameNameIgnoringCase(std::string_view a, std::string_view b)
 {
     const std::string x = trimmedBlanks(a), y = trimmedBlanks(b);
     return x.size() == y.size() && std::equal(x.begin(), x.end(), y.begin(), [](char p, char q) {
                return std::toupper(static_cast<unsigned char>(p)) == std::toupper(static_cast<unsigned char>(q));
            });
 }
-
-}  // namespace
 
 int AssignedFunctionManager::saveByIds(ZbObjectDataLook& object, int appendAllowed, int secondFlag, int planId,
                                        int yearId, int streamId, int reachId, int categoryId)

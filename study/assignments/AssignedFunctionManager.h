@@ -49,6 +49,9 @@ protected:
     // Set by the kinds' checks: emptied as a check begins, the line of its first failure.
     std::string m_failedCheck;
 
+    // Whether two function names are one name to the table (trailing blanks and letter case aside).
+    static bool sameNameIgnoringCase(std::string_view a, std::string_view b);
+
     // A blank object of the kind, for reading records aside.
     virtual std::unique_ptr<ZbObjectDataLook> newObject() const = 0;
 

@@ -106,6 +106,20 @@ public:
     {
         return 0;
     }
+    // The frequency and stage-discharge functions wspget built that are assigned at the damage
+    // reach, at every plan and year, marked as markFunctionsBuiltFromProfiles marks them
+    // (ReachAssignManager::markBuiltAtReach): what a move of the reach's index station changes.
+    [[nodiscard]] virtual int markFunctionsBuiltAtReach(int /*reachId*/) { return 0; }
+    // The engine's stage-damage functions of the damage category at every plan, year and reach,
+    // with the results computed from them, marked not valid and out of date
+    // (AggDamgFuncAssignManager::markComputedFunctionsOfCategory): what a change of the
+    // category's effective price factor changes. The first failed mark's code.
+    [[nodiscard]] virtual int markComputedStageDamageOfCategory(int /*categoryId*/) { return 0; }
+    // The analysis year's engine stage-damage functions at every plan, with their results, marked
+    // as above (yearId above 0; a change of the year's value); then, for any change of the years,
+    // every equivalent-annual-damage result marked not valid and out of date: they were
+    // discounted over the old years. The first failed mark's code.
+    [[nodiscard]] virtual int markBeforeYearsChange(int /*yearId*/) { return 0; }
     // Before a delete of a damage reach (reachId above 0) or a stream (reachId below 1) removes what
     // is assigned there: the results, the engine's stage-damage functions and (for a stream) the
     // functions wspget built from its profile sets, at every plan and year of the reach or of

@@ -17,8 +17,18 @@ int DamageCategory::setShortName(std::string_view text, int length)
 
 double DamageCategory::getEffectivePriceFactor() const
 {
-    if (m_priceFactor != kUnset) return m_priceFactor;
-    const double index = studyLinks().priceIndex();
-    if (std::fabs(index - kUnset) < 1e-7) return 1.0;
-    return index;
+    return effectiveFactor(m_priceFactor, studyLinks().priceIndex());
+}
+
+double DamageCategory::effectiveFactor(double factor, double priceIndex)
+{
+    if (factor != kUnset) return factor;
+    if (std::fabs(priceIndex - kUnset) < 1e-7) return 1.0;
+    return priceIndex;
+}
+
+bool DamageCategory::sameAsStored(double a, double b)
+{
+    // Both fields that hold a factor (the category's, the study's index) keep 3 decimals.
+    return std::llround(a * 1000.0) == std::llround(b * 1000.0);
 }

@@ -24,6 +24,10 @@ public:
     // The category's own factor unless it is exactly -901; then the study's price
     // index; when that is unset too (within 1e-7 of -901), 1.0.
     double getEffectivePriceFactor() const;
+    // The factor a category of that own factor has in a study of that price index.
+    static double effectiveFactor(double factor, double priceIndex);
+    // Whether two factors are one once stored (to the 3 decimals of their fields).
+    static bool sameAsStored(double a, double b);
 
 private:
     double m_priceFactor = kUnset;

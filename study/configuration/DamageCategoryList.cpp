@@ -1,6 +1,7 @@
 #include "DamageCategoryList.h"
 
 #include "ListTables.h"
+#include "StudyLinks.h"
 #include "StatusCodes.h"
 
 namespace {
@@ -118,6 +119,20 @@ int DamageCategoryList::replace(DamageCategory& category)
 {
     int decision = 0;
     if (const int rc = resolveObject(category, decision)) return failWith(rc);
+    if (decision == 0) {
+        // The stage-damage engine multiplied every value by the effective factor: the functions
+        // it computed with the old one go out of date before the new one is written. A store
+        // that keeps the factor (a description) marks nothing.
+        const int recordNo = currentRecordNo();
+        DamageCategory stored;
+        if (const int rc = readAtRecord(recordNo, stored)) return failWith(rc);
+        const double index = studyLinks().priceIndex();
+        if (!DamageCategory::sameAsStored(DamageCategory::effectiveFactor(stored.getPriceFactor(), index),
+                                          DamageCategory::effectiveFactor(category.getPriceFactor(), index)))
+            if (const int rc = studyLinks().markComputedStageDamageOfCategory(stored.getId())) return failWith(rc);
+        // The marks moved the table.
+        if (positionAt(recordNo) != 0) return failWith(kStatusNoCurrentRecord);
+    }
     if (const int rc = objectToRecord(category)) return failWith(rc);
     const int rc = writeRecord(decision);
     getNavigator()->setListValid(0);

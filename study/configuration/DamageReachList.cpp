@@ -388,15 +388,26 @@ int DamageReachList::replace(DamageReach& reach)
     int rc = resolveObject(reach, decision);
     const int recordNo = refreshCurrentRecordNo();
     const bool changed = stationsChanged(reach);
+    const bool indexMoved = changed && mh_index && hasCurrentRecord() &&
+                            f4double(mh_index) != reach.getStation(DamageReach::kIndex);
+    // What was computed over the reach's old stations goes out of date before the new ones are
+    // written: a mark or a write refused leaves nothing shown current over a changed reach.
+    if (rc == 0 && changed) rc = markBeforeStationsChange(reach.getId(), indexMoved);
     if (rc == 0) {
         rc = reachToRecord(reach);
+        // The marks moved the table.
         if (rc == 0 && decision == 0) rc = positionAt(recordNo) == 0 ? 0 : kStatusNoCurrentRecord;
         if (rc == 0) rc = writeRecord(decision);
         getNavigator()->setListValid(0);
     }
-    if (rc != 0) return failWith(rc);
-    if (changed) return invalidateReachStageDamage(reach.getId());
-    return 0;
+    return rc == 0 ? 0 : failWith(rc);
+}
+
+int DamageReachList::markBeforeStationsChange(int reachId, bool indexMoved)
+{
+    if (const int rc = invalidateReachStageDamage(reachId)) return rc;
+    // wspget builds a reach's functions from the profiles at its index station.
+    return indexMoved ? studyLinks().markFunctionsBuiltAtReach(reachId) : 0;
 }
 
 int DamageReachList::invalidateReachStageDamage(int reachId)

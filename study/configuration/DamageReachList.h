@@ -93,6 +93,11 @@ public:
     // Whether the stored stations or bank of the current record differ from the reach's.
     bool stationsChanged(const DamageReach& reach);
     [[nodiscard]] int invalidateReachStageDamage(int reachId);
+    // Before a replace writes other stations or bank: the stage-damage functions of the reach
+    // marked (invalidateReachStageDamage) and, when the index station moves, the frequency and
+    // stage-discharge functions wspget built at the reach, at every plan and year, with what was
+    // computed from them. The first failed mark's code (nothing is written then), else 0.
+    [[nodiscard]] int markBeforeStationsChange(int reachId, bool indexMoved);
 
 private:
     // The name of the filter's stream, blank when none.

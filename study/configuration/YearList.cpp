@@ -4,6 +4,7 @@
 #include "PlanList.h"
 #include "StatusCodes.h"
 #include "StudyLinks.h"
+#include "TextUtil.h"
 
 namespace {
 
@@ -35,6 +36,7 @@ int YearList::append(Year& year)
     // A year built from its number keeps the new-record mark of a blank entry; stored so, it
     // would be taken for the list's blank new record and deleted by the next append.
     if (year.getId() != 0 && !year.getName().empty() && year.getName() != " ") year.setNewRecord(0);
+    if (const int rc = markBeforeChange(-1)) return rc;
     if (const int rc = appendObject(year)) return failWith(rc);
     if (studyLinks().assignManager(AssignKind::StructureModule)) {
         // A study without a base module has none to assign.
@@ -46,4 +48,27 @@ int YearList::append(Year& year)
     return 0;
 }
 
-int YearList::deleteCurrent() { return deleteRecordAt(currentRecordNo()); }
+int YearList::deleteCurrent()
+{
+    const int recordNo = currentRecordNo();
+    if (const int rc = markBeforeChange(-1)) return rc;
+    return deleteRecordAt(recordNo);
+}
+
+int YearList::replaceObjectAt(int recordNo, ZbObjectData& object)
+{
+    // The year's value is its name: a rewrite that keeps it (a description) marks nothing.
+    Year stored;
+    if (readAtRecord(recordNo, stored) == 0 && stored.getId() > 0 &&
+        trimmedBlanks(stored.getName()) != trimmedBlanks(object.getName()))
+        if (const int rc = markBeforeChange(stored.getId())) return rc;
+    return NamedListTable::replaceObjectAt(recordNo, object);
+}
+
+int YearList::markBeforeChange(int changedYearId)
+{
+    // The study's own list alone: a list a database update fills is not the open study's.
+    if (studyLinks().yearList() != this) return 0;
+    const int rc = studyLinks().markBeforeYearsChange(changedYearId);
+    return rc == 0 ? 0 : failWith(rc);
+}

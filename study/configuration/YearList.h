@@ -17,4 +17,13 @@ public:
     [[nodiscard]] int append(Year& year);
     // Deletes the year; nothing assigned to it is looked at or removed.
     [[nodiscard]] int deleteCurrent();
+    // A rewrite that changes the year's value marks first what was computed with it.
+    [[nodiscard]] int replaceObjectAt(int recordNo, ZbObjectData& object) override;
+
+private:
+    // Before a year is added, removed (changedYearId below 1) or given another value: every
+    // equivalent result, discounted over the old years, and for another value the engine's
+    // stage-damage functions of that year with their results, marked not valid and out of date
+    // (StudyLinks::markBeforeYearsChange). The first failed mark's code: nothing is written then.
+    [[nodiscard]] int markBeforeChange(int changedYearId);
 };

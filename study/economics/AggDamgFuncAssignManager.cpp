@@ -147,9 +147,10 @@ int AggDamgFuncAssignManager::setValidityAt(int value, int planId, int yearId, i
     return rc == 0 ? 0 : failWith(kStatusFileError);
 }
 
-int AggDamgFuncAssignManager::markComputedFunctionsOutOfDate(int planId, int yearId, int streamId, int reachId)
+int AggDamgFuncAssignManager::markComputedFunctionsOutOfDate(int planId, int yearId, int streamId, int reachId,
+                                                              int categoryId)
 {
-    if (!tablesReady() || planId < 1 || yearId < 1 || streamId < 1) return 0;
+    if (!tablesReady() || planId < 1 || yearId < 1) return 0;
     DbfFileZbDataLookManager* data = getDataManager();
     if (!data->isOpen()) return 0;
     FIELD4* validity = data->getFieldHandleByDescription("VALIDITY");
@@ -157,6 +158,7 @@ int AggDamgFuncAssignManager::markComputedFunctionsOutOfDate(int planId, int yea
     FIELD4* meta = data->getFieldHandleByDescription("META DATA");
     if (!validity || !outOfDate || !meta) return 0;
     for (const LookupKey& key : getLookupManager()->keysBeginningWith(planId, yearId, streamId, reachId)) {
+        if (categoryId > 0 && key.getCategoryId() != categoryId) continue;
         // A key whose function is missing has nothing computed to mark.
         if (data->seekId(key.getFunctionId()) != 0) continue;
         if (!AggregateDamageFunction::isComputedNote(f4memoStr(meta))) continue;
@@ -384,7 +386,7 @@ int AggDamgFuncAssignManager::unassignByNames(std::string_view planName, std::st
 // ---- ASCII export ----------------------------------------------------------------------------
 
 int AggDamgFuncAssignManager::writeAsciiExport(std::ostream& out, int countOnly, char separator,
-                                               const LeftOutReport& leftOut)
+                                               const LeftOutReport& leftOut, const LeftOutReport& writtenOutOfDate)
 {
     const std::string s(1, separator);
     const std::string ss(2, separator);
@@ -397,11 +399,26 @@ int AggDamgFuncAssignManager::writeAsciiExport(std::ostream& out, int countOnly,
         return getFunctionData()->readFunctionById(id, function);
     };
     steps.whyLeftOut = [](AggregateDamageFunction& function) -> std::optional<std::string> {
-        const int rc = function.validate();
+        int rc = function.validate();
         if (rc == 0) return std::nullopt;
-        return rc == kStatusRecalculationRequired ? "it is out of date" : unusableReason(function, rc);
+        if (rc == kStatusRecalculationRequired) {
+            // stagedmg computes the engine's function again; one typed, imported or converted is
+            // the user's own data, and the export is the way to keep it: written when its rows
+            // can be used.
+            if (function.isComputedByEngine()) return "it is out of date";
+            function.setValidity(1);
+            rc = function.validate();
+            function.setValidity(0);
+            if (rc == 0) return std::nullopt;
+        }
+        return unusableReason(function, rc);
     };
     steps.writeAssignment = [&](AggregateDamageFunction& function, const LookupKey& key, bool firstAssignment) {
+        if (writtenOutOfDate && function.getValidity() == 0)
+            writtenOutOfDate(function.getName(), key,
+                             "it is marked out of date (a structure or an input it depends on changed since it was "
+                             "stored) and is written as it stands, for it was typed, imported or converted and not "
+                             "computed; stagedmg replaces it with the damage computed from the structures");
         writeRecordHead(out, {"SD_Name", "Plan", "Year", "Stream", "Reach", "Category", "Desc"}, ss, function.getName(),
                         key, true);
         if (!firstAssignment) {

@@ -36,10 +36,12 @@ public:
     // mark's code (nothing marked after it), else 0.
     [[nodiscard]] int setValidityAt(int value, int planId, int yearId, int streamId, int reachId, int categoryId);
     // Marks, as setValidityAt does, the functions the stage-damage engine computed (and that are not
-    // marked yet) of every category at the plan, year, stream and reach, or at every reach of the
-    // stream when reachId is below 1: the first failed mark's code (nothing marked after it), else
-    // 0. A function typed or imported is left as it is.
-    [[nodiscard]] int markComputedFunctionsOutOfDate(int planId, int yearId, int streamId, int reachId);
+    // marked yet) of every category (or of the category of categoryId, above 0) at the plan, year,
+    // stream and reach, at every reach of the stream when reachId is below 1, or at every stream
+    // when streamId is below 1: the first failed mark's code (nothing marked after it), else 0. A
+    // function typed or imported is left as it is.
+    [[nodiscard]] int markComputedFunctionsOutOfDate(int planId, int yearId, int streamId, int reachId,
+                                                     int categoryId = -1);
     // A stage-damage function the engine did not compute (typed in the window program, imported from
     // an "SD_Name" record, or from a converted study), with the key it is assigned at, its names
     // filled.
@@ -120,10 +122,12 @@ public:
 
     // Every function with its assignments as ASCII export records; the number of functions
     // visited. With the count-only flag nothing is written. Each assignment of a function left
-    // out is told to leftOut, with why: out of date, the total damage row without the error its
-    // error type needs, or the text of the validation's code.
+    // out is told to leftOut, with why: a function the engine computed that is out of date, the
+    // total damage row without the error its error type needs, or the text of the validation's
+    // code. A function the engine did not compute that is marked out of date is written when its
+    // rows can be used, each assignment told to writtenOutOfDate.
     [[nodiscard]] int writeAsciiExport(std::ostream& out, int countOnly, char separator,
-                                       const LeftOutReport& leftOut = {});
+                                       const LeftOutReport& leftOut = {}, const LeftOutReport& writtenOutOfDate = {});
 
 protected:
     std::unique_ptr<ZbObjectDataLook> newObject() const override { return std::make_unique<AggregateDamageFunction>(); }

@@ -4,6 +4,7 @@
 #include "DamageReachList.h"
 #include "LookupKey.h"
 #include "LookupTables.h"
+#include "ProfileBuildNote.h"
 #include "StatusCodes.h"
 #include "StudyLinks.h"
 #include "TextUtil.h"
@@ -94,6 +95,8 @@ int FreqFuncAssignManager::writeAsciiExport(std::ostream& out, int fixedColumns,
     steps.read = [this](int id, FrequencyFunction& function) {
         return getFunctionData()->readFrequencyFunctionById(id, function);
     };
+    // A function wspget built that is out of date would come back as the user's own.
+    steps.whyLeftOut = [](FrequencyFunction& function) { return builtOutOfDateLeftOut(function); };
     steps.writeAssignment = [&](FrequencyFunction& function, const LookupKey& key, bool firstAssignment) {
         writeRecordHead(out, {"Freq_Name", "Plan", "Year", "Stream", "Reach", "Yrs", "FFtype", "DataType", "UncertType",
                               "ProbMatHi", "Desc"},

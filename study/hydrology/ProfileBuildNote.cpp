@@ -97,6 +97,14 @@ std::optional<ProfileBuildNote> outOfDateBuildNote(const ZbObjectData& function)
     return ProfileBuildNote::parse(function.getMetaData());
 }
 
+std::optional<std::string> builtOutOfDateLeftOut(const ZbObjectData& function)
+{
+    if (!outOfDateBuildNote(function)) return std::nullopt;
+    return "it is out of date: wspget built it from a profile set that was stored, assigned or removed since, and "
+           "read back it would be a function of your own that wspget no longer builds again; run wspget for its "
+           "plan and year to build it from the profiles as they are";
+}
+
 std::string OutOfDateBuiltFunction::kind() const
 {
     return frequency ? "frequency function" : "stage-discharge function";

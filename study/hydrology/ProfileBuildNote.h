@@ -58,6 +58,11 @@ class ZbObjectData;
 // of its profile set has marked it out of date since (not valid, or out of date); none otherwise.
 std::optional<ProfileBuildNote> outOfDateBuildNote(const ZbObjectData& function);
 
+// Why the ASCII export leaves a function just read out: wspget built it and it is out of date, so
+// that a study made from the file would take it as the user's own and never build it again; none
+// when it is not such a function.
+std::optional<std::string> builtOutOfDateLeftOut(const ZbObjectData& function);
+
 // A frequency or stage-discharge function wspget built that is out of date, with the key a check
 // met it at.
 struct OutOfDateBuiltFunction {

@@ -6,6 +6,7 @@
 #include "FrequencyFunction.h"
 #include "LookupKey.h"
 #include "LookupTables.h"
+#include "ProfileBuildNote.h"
 #include "StatusCodes.h"
 #include "StudyLinks.h"
 #include "StudySelection.h"
@@ -74,6 +75,8 @@ int RatingCurveAssignManager::writeAsciiExport(std::ostream& out, int blankFlag,
     ExportSteps<RatingCurve> steps;
     steps.progressLabel = " Stage-Discharge Function ";
     steps.read = [this](int id, RatingCurve& curve) { return getCurveData()->readRatingCurveById(id, curve); };
+    // A function wspget built that is out of date would come back as the user's own.
+    steps.whyLeftOut = [](RatingCurve& function) { return builtOutOfDateLeftOut(function); };
     steps.writeAssignment = [&](RatingCurve& curve, const LookupKey& key, bool firstAssignment) {
         writeRecordHead(out, {"Rate_Name", "Plan", "Year", "Stream", "Reach", "ErrType", "stageBase", "baseSd",
                               "baseSdl", "baseLo", "baseHi", "Desc"},

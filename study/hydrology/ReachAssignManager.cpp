@@ -208,12 +208,48 @@ bool ReachAssignManager<Object>::everyStudyReachPasses(const std::function<bool(
 template <class Object>
 int ReachAssignManager<Object>::storeAndAssignBuiltFromProfiles(Object& object, std::string_view planName,
                                                                 std::string_view yearName, std::string_view streamName,
-                                                                std::string_view reachName)
+                                                                std::string_view reachName,
+                                                                std::vector<LookupKey>* sharedWith)
 {
+    LookupKey key;
+    key.setNames(planName, yearName, streamName, reachName, "");
+    std::vector<LookupKey> others = keysSharingBuiltFunction(object, key);
     m_keepsBuildNote = true;
-    const int rc = storeAndAssignByNames(object, planName, yearName, streamName, reachName);
+    // Shared with other keys, the function it built there before is written over for every use
+    // (its id and assignments kept, every key marked), as the editors' All Uses store writes it:
+    // storing it for this key alone would leave the others on the old one under the name wspget
+    // gives the new one.
+    const int rc = others.empty() ? storeAndAssignByNames(object, planName, yearName, streamName, reachName)
+                                  : saveAssigned(object, key.getPlanId(), key.getYearId(), key.getStreamId(),
+                                                 key.getReachId(), -1, false);
     m_keepsBuildNote = false;
+    if (sharedWith) *sharedWith = rc == 0 ? std::move(others) : std::vector<LookupKey>{};
     return rc;
+}
+
+template <class Object>
+std::vector<LookupKey> ReachAssignManager<Object>::keysSharingBuiltFunction(const Object& object, const LookupKey& key)
+{
+    std::vector<LookupKey> others;
+    if (!tablesReady() || key.getPlanId() < 1 || key.getYearId() < 1 || key.getStreamId() < 1 || key.getReachId() < 1)
+        return others;
+    if (getLookupManager()->findByIds(key.getPlanId(), key.getYearId(), key.getStreamId(), key.getReachId(), -1) < 0)
+        return others;
+    const int storedId = getLookupManager()->getKey().getFunctionId();
+    Object stored;
+    if (storedId < 1 || getDataManager()->readLookObjectById(storedId, stored) != 0) return others;
+    const std::optional<ProfileBuildNote> note = ProfileBuildNote::parse(stored.getMetaData());
+    if (!note || !note->names(key.getPlanId(), key.getYearId(), key.getStreamId()) ||
+        !sameNameIgnoringCase(stored.getName(), object.getName()))
+        return others;
+    for (LookupKey& other : keysAssigning(storedId)) {
+        if (other.getPlanId() == key.getPlanId() && other.getYearId() == key.getYearId() &&
+            other.getStreamId() == key.getStreamId() && other.getReachId() == key.getReachId())
+            continue;
+        other.fillNamesFromIds();
+        others.push_back(std::move(other));
+    }
+    return others;
 }
 
 template <class Object>
@@ -234,7 +270,25 @@ bool ReachAssignManager<Object>::mayTakeUnusedNamed(const ZbObjectDataLook& name
 template <class Object>
 int ReachAssignManager<Object>::markBuiltFromProfiles(int planId, int yearId, int streamId)
 {
-    if (!tablesReady() || planId < 1 || yearId < 1 || streamId < 1) return 0;
+    if (planId < 1 || yearId < 1 || streamId < 1) return 0;
+    return markBuiltWhere([&](const ProfileBuildNote& note, int) { return note.names(planId, yearId, streamId); });
+}
+
+template <class Object>
+int ReachAssignManager<Object>::markBuiltAtReach(int reachId)
+{
+    if (reachId < 1) return 0;
+    return markBuiltWhere([&](const ProfileBuildNote&, int functionId) {
+        for (const LookupKey& key : keysAssigning(functionId))
+            if (key.getReachId() == reachId) return true;
+        return false;
+    });
+}
+
+template <class Object>
+int ReachAssignManager<Object>::markBuiltWhere(const std::function<bool(const ProfileBuildNote&, int)>& marked)
+{
+    if (!tablesReady()) return 0;
     DbfFileZbDataLookManager& data = *getDataManager();
     DATA4* table = data.getTable();
     FIELD4* id = data.getFieldHandleByDescription("ID");
@@ -244,19 +298,20 @@ int ReachAssignManager<Object>::markBuiltFromProfiles(int planId, int yearId, in
     if (!data.isOpen() || !table || !id || !validity || !outOfDate || !meta) return 0;
 
     // Collected first: the marks below move the table.
-    std::vector<int> built;
+    std::vector<std::pair<int, ProfileBuildNote>> noted;
     TAG4* selected = d4tagSelected(table);
     d4tagSelect(table, nullptr);
     int walk = d4top(table);
     for (; walk == 0 && !d4eof(table); walk = d4skip(table, 1)) {
         if (d4deleted(table) || (f4long(validity) == 0 && f4long(outOfDate) == 1)) continue;
-        const std::optional<ProfileBuildNote> note = ProfileBuildNote::parse(f4memoStr(meta));
-        if (note && note->names(planId, yearId, streamId)) built.push_back(static_cast<int>(f4long(id)));
+        if (std::optional<ProfileBuildNote> note = ProfileBuildNote::parse(f4memoStr(meta)))
+            noted.emplace_back(static_cast<int>(f4long(id)), std::move(*note));
     }
     d4tagSelect(table, selected);
     if (walk < 0) return failWith(kStatusFileError);
 
-    for (int functionId : built) {
+    for (const auto& [functionId, note] : noted) {
+        if (!marked(note, functionId)) continue;
         // What is computed from the function first, at every key it is assigned to; then the
         // function: a marking cut short never leaves a result current over a marked function.
         for (const LookupKey& key : keysAssigning(functionId))

@@ -5,6 +5,7 @@
 // the data table reads its current object.
 
 #include "AssignedFunctionManager.h"
+#include "LookupKey.h"
 #include "ProfileBuildNote.h"
 
 class DamageReach;
@@ -14,6 +15,7 @@ class DamageReach;
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 template <class Object>
 class ReachAssignManager : public AssignedFunctionManager {
@@ -63,15 +65,27 @@ public:
 
     // wspget's store: the object built from a profile set, with its note (ProfileBuildNote) in its
     // meta data, stored and assigned at the key as storeAndAssignByNames does, its note kept. Every
-    // other store of the kind clears such a note: the object is then the user's own.
+    // other store of the kind clears such a note: the object is then the user's own. Where the
+    // key's function is one wspget built there from the same profile set under the object's name
+    // and other keys share it, the object is written over it for every use (saveAssigned: its id
+    // and assignments kept, every key's results and computed functions marked first); those
+    // other keys, with their names, go to sharedWith (none when the store was not so).
     [[nodiscard]] int storeAndAssignBuiltFromProfiles(Object& object, std::string_view planName,
                                                       std::string_view yearName, std::string_view streamName,
-                                                      std::string_view reachName);
+                                                      std::string_view reachName,
+                                                      std::vector<LookupKey>* sharedWith = nullptr);
+    // The keys other than the key that share its function, when wspget built that function there
+    // from the profile set of the key's plan, year and stream (its note's ids) under the object's
+    // name; none otherwise, or when no other key uses it.
+    std::vector<LookupKey> keysSharingBuiltFunction(const Object& object, const LookupKey& key);
     // The functions wspget built from the profile set of the plan, year and stream (their note names
     // them) that are not marked yet, marked not valid and out of date, each after the results and
     // the engine's stage-damage functions at every key it is assigned to: the first failed mark's
     // code (nothing marked after it), else 0.
     [[nodiscard]] int markBuiltFromProfiles(int planId, int yearId, int streamId);
+    // The same for the functions wspget built that are assigned at the damage reach, at any plan
+    // and year: they were built from the profiles at its index station.
+    [[nodiscard]] int markBuiltAtReach(int reachId);
     // After a check of a plan and year's functions (checkName) that failed on a function wspget built
     // and a change of its profile set marked out of date: that function, where the check met it.
     const std::optional<OutOfDateBuiltFunction>& failedBuiltFunction() const { return m_failedBuilt; }
@@ -114,6 +128,10 @@ protected:
     std::optional<OutOfDateBuiltFunction> m_failedBuilt;
 
 private:
+    // The functions wspget built (their note) that are not marked yet and that `marked` picks (by
+    // their note and id), each marked after what is computed from it at every key it is assigned
+    // to: the first failed mark's code (nothing marked after it), else 0.
+    [[nodiscard]] int markBuiltWhere(const std::function<bool(const ProfileBuildNote&, int functionId)>& marked);
     // The stored object of that name assigned at the key of those names (taken over: the key's own
     // object deleted at its last use).
     [[nodiscard]] int assignAtNames(std::string_view objectName, std::string_view planName, std::string_view yearName,

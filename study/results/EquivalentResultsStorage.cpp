@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -212,6 +213,28 @@ int EquivalentResultsStorage::isOutOfDate(int planId, int reachId)
     FIELD4* outOfDate = getFieldHandleByDescription("OUT OF DATE");
     if (!outOfDate) return 1;
     return static_cast<int>(f4long(outOfDate));
+}
+
+int EquivalentResultsStorage::markEveryResultNotCurrent()
+{
+    FIELD4* validity = mh_fields[3];
+    FIELD4* outOfDate = getFieldHandleByDescription("OUT OF DATE");
+    if (!m_table || !validity || !outOfDate) return 0;
+    // Collected first: each mark is a write of its own record.
+    std::vector<long> records;
+    d4tagSelect(m_table, nullptr);
+    int walk = d4top(m_table);
+    for (; walk == 0 && !d4eof(m_table); walk = d4skip(m_table, 1))
+        if (!d4deleted(m_table) && (f4long(validity) != 0 || f4long(outOfDate) != 1)) records.push_back(d4recNo(m_table));
+    if (walk < 0) return failWith(kStatusFileError);
+    for (long record : records) {
+        // Both flags go in one write of the record.
+        if (d4go(m_table, record) != 0 || f4assignLong(validity, 0) != 0 || f4assignLong(outOfDate, 1) != 0 ||
+            flushTable() != 0)
+            return failWith(kStatusFileError);
+    }
+    invalidateList();
+    return 0;
 }
 
 int EquivalentResultsStorage::deleteAll()

@@ -41,6 +41,9 @@ public:
     // 1 when the record is missing, unreadable or the table has no "OUT OF DATE" field; else
     // that field.
     int isOutOfDate(int planId, int reachId);
+    // Every stored result not marked yet marked not valid and out of date, one write each: 0, or
+    // 13 at the first write refused (the results after it keep their marks as they were).
+    [[nodiscard]] int markEveryResultNotCurrent();
     // Every record deleted, then the table packed; 0.
     [[nodiscard]] int deleteAll();
 

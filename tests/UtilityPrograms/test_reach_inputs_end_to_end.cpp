@@ -17,6 +17,16 @@
 #include "EconCalcParameters.h"
 #include "EconPyParameters.h"
 #include "EconloadDriver.h"
+#include "Year.h"
+#include "YearList.h"
+#include "DamageCategoryList.h"
+#include "DamageReach.h"
+#include "DamageReachList.h"
+#include "PlanList.h"
+#include "StreamList.h"
+#include "StudyParameters.h"
+#include "EquivalentResults.h"
+#include "EquivalentResultsStorage.h"
 #include "NextSteps.h"
 #include "NumberConversion.h"
 #include "RatingCurve.h"
@@ -35,6 +45,7 @@
 #include "UncertainPairedData.h"
 #include "console_test_support.h"
 #include "in_process_runs.h"
+#include "function_tables.h"
 #include "killed_at_write.h"
 #include "printed_commands.h"
 #include "reference_ead.h"
@@ -45,6 +56,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <functional>
 
 #include <optional>
 #include <string>
@@ -102,8 +114,10 @@ const std::vector<std::string> kProfileStages = {"103", "103.62", "104.06", "104
 
 const std::vector<std::string> kProfileFlows = {"1000", "1622", "2091", "2738", "3259", "3817", "4605", "5245"};
 
+// The profiles at the two cross-sections, the upper one's (station 4000) above the lower one's by
+// `rise` feet times the event's place (1 for the 0.5 event to 8 for the 0.002 event).
 std::string profilesText(const std::vector<std::string>& stages,
-                         const std::vector<std::string>& flows = kProfileFlows)
+                         const std::vector<std::string>& flows = kProfileFlows, double rise = 0.0)
 {
     std::string text = row({"WSP_Name", "Plan", "Year", "Stream", "Type"}) +
                        row({"Brook profiles", "Without", "2055", "Brook", "DISCHARGE_FREQ"}) +
@@ -116,7 +130,9 @@ std::string profilesText(const std::vector<std::string>& stages,
     text += row(key);
     for (const char* station : {"0", "4000"}) {
         std::vector<std::string> section = {station, "95"};
-        section.insert(section.end(), stages.begin(), stages.end());
+        for (std::size_t i = 0; i < stages.size(); ++i)
+            section.push_back(std::string(station) == "0" ? stages[i]
+                                                          : numconv::shortest(std::stod(stages[i]) + rise * (i + 1.0)));
         section.insert(section.end(), flows.begin(), flows.end());
         text += row(section);
     }
@@ -244,6 +260,20 @@ protected:
         if (program == "stagedmg") return run(runStagedmgProgram, command);
         return run(runEadProgram, command);
     }
+    // The programs for another plan or year.
+    int eadrunOf(const std::string& plan, const std::string& year)
+    {
+        return run(runEadProgram, {"eadrun", m_study, plan, year, "0"});
+    }
+    int stagedmgOf(const std::string& plan, const std::string& year)
+    {
+        return run(runStagedmgProgram, {"stagedmg", m_study, plan, year, "0"});
+    }
+    int wspgetOf(const std::string& plan, const std::string& year)
+    {
+        return run(runWspget, {"wspget", m_study, plan, year});
+    }
+    int eqadrun(const std::string& plan) { return run(runEqadProgram, {"eqadrun", m_study, plan}); }
     // A driver on its arguments, what it prints kept in printed; quiet on standard output, where
     // the study's open and close and the import's progress go.
     int run(int (*driver)(int, const char* const*, std::ostream&), const std::vector<std::string>& arguments)
@@ -288,16 +318,31 @@ protected:
         return stored;
     }
     // The reach's expected annual damage without uncertainty (-1 when none is stored).
-    double storedDamage()
+    double storedDamage(const std::string& plan = "Without", const std::string& year = "2055")
     {
         double damage = -1.0;
         withStudy([&](Study& study) {
             EADResult result;
-            if (study.mp_theEadResultsAssignedManager->getResultByNames(result, "Without", "2055", "Brook", "Meadows",
-                                                                        "") == 0)
+            if (study.mp_theEadResultsAssignedManager->getResultByNames(result, plan, year, "Brook", "Meadows", "") ==
+                0)
                 damage = result.categoryValues().back();
         });
         return damage;
+    }
+
+    // The frequency function of the Without plan read and stored again for all its uses, as the
+    // editor stores it: it is then the user's own.
+    void storeFrequencyAgainAsTheUser()
+    {
+        withStudy([&](Study& study) {
+            FrequencyFunction function;
+            ASSERT_EQ(study.mp_theFreqFuncAssignedManager->readAssignedByNames(function, "Without", "2055", "Brook",
+                                                                                "Meadows", ""),
+                      0);
+            ASSERT_EQ(study.mp_theFreqFuncAssignedManager->saveAssignedByNames(function, "Without", "2055", "Brook",
+                                                                                "Meadows"),
+                      0);
+        });
     }
 
     std::string m_study;
@@ -583,15 +628,7 @@ TEST_F(ReachInputsEndToEnd, ProfilesCorrectedAfterWspgetSendTheUserToWspgetAndTh
 
     // A function wspget built and the user stored again is the user's own: a profile set stored
     // later does not mark it.
-    withStudy([&](Study& study) {
-        FrequencyFunction function;
-        ASSERT_EQ(study.mp_theFreqFuncAssignedManager->readAssignedByNames(function, "Without", "2055", "Brook",
-                                                                            "Meadows", ""),
-                  0);
-        ASSERT_EQ(study.mp_theFreqFuncAssignedManager->saveAssignedByNames(function, "Without", "2055", "Brook",
-                                                                            "Meadows"),
-                  0);
-    });
+    storeFrequencyAgainAsTheUser();
     ASSERT_EQ(import(profilesText(wrongStages)), 0) << printed;
     EXPECT_EQ(eadrun(), kStatusRatingCurveErrors) << printed;
     EXPECT_EQ(printed.find("The frequency function"), std::string::npos) << printed;
@@ -827,6 +864,74 @@ TEST_F(ReachInputsEndToEnd, TheStagedmgLineNamesTheSwitchesTheFunctionsWereCompu
     }
 }
 
+// Every occurrence of `from` in the text replaced by `to`.
+std::string replacedAll(std::string text, const std::string& from, const std::string& to)
+{
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+// A price factor the stage-damage engine multiplied every value by, changed after stagedmg: the
+// category's own factor by the import's category record, the study's price index for a category
+// without a factor of its own. eadrun then refuses the functions computed with the old factor and
+// names stagedmg; followed, the damage is that of the study computed with the new factor from the
+// start. A store that keeps the factor (a description, the same index) marks nothing.
+TEST_F(ReachInputsEndToEnd, APriceFactorChangedAfterStagedmgMakesEadrunAskForStagedmgAgain)
+{
+    const std::string base = studyText() + ratingText(kLongQ, kLongS) + structuresText();
+    const auto category = [](const std::string& description, const std::string& factor) {
+        return row({"Cat_Name", "Cat_Description", "Cost_Factor"}) + row({"Residential", description, factor});
+    };
+    const auto importing = [this](const std::string& text) {
+        return [this, text] { ASSERT_EQ(import(text), 0) << printed; };
+    };
+    const auto priceIndex = [this](double index) {
+        return [this, index] {
+            withStudy([&](Study& study) { ASSERT_EQ(study.mp_studyParameters->storePriceIndex(index), 0); });
+        };
+    };
+    const struct {
+        const char* what;
+        std::function<void()> setUp;   // before stagedmg
+        std::function<void()> keep;    // a store that changes no factor
+        std::function<void()> change;  // the factor 1 becomes 2
+    } cases[] = {
+        {"the category's own factor", [] {}, importing(category("Homes", "1")), importing(category("Homes", "2"))},
+        {"the price index of a category without a factor of its own", importing(category("Homes", "")),
+         priceIndex(1.0), priceIndex(2.0)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The study computed with the new factor from the start.
+        ASSERT_EQ(makeStudy(base), 0) << printed;
+        c.setUp();
+        c.change();
+        ASSERT_EQ(stagedmg(), 0) << printed;
+        ASSERT_EQ(eadrun(), 0) << printed;
+        const double right = storedDamage();
+        removeStudy();
+
+        ASSERT_EQ(makeStudy(base), 0) << printed;
+        c.setUp();
+        ASSERT_EQ(stagedmg(), 0) << printed;
+        ASSERT_EQ(eadrun(), 0) << printed;
+        EXPECT_NEAR(2.0 * storedDamage(), right, 1e-6 * right);
+        c.keep();
+        EXPECT_EQ(eadrun(), 0) << printed;
+        c.change();
+        EXPECT_EQ(eadrun(), kStatusStageDamageErrors) << printed;
+        EXPECT_NE(printed.find("are missing or out of date: run " +
+                               commandLine({"stagedmg", m_study, "Without", "2055"})),
+                  std::string::npos)
+            << printed;
+        ASSERT_EQ(stagedmg(), 0) << printed;
+        ASSERT_EQ(eadrun(), 0) << printed;
+        EXPECT_DOUBLE_EQ(storedDamage(), right);
+        removeStudy();
+    }
+}
+
 // A stage-damage function the user typed at one plan and year and shared with another: stagedmg of
 // the first gives its key a computed function and leaves the typed one, rows and all, at the other
 // key, and its line says so, naming that key.
@@ -874,6 +979,445 @@ TEST_F(ReachInputsEndToEnd, ATypedStageDamageFunctionSharedWithAnotherPlanStaysT
         EXPECT_EQ(std::vector<double>(total.getXValues(), total.getXValues() + total.getNumRows()), typed.stages);
         EXPECT_EQ(std::vector<double>(total.getYValues(), total.getYValues() + total.getNumRows()), typed.damages);
     });
+}
+
+// The study of two analysis years, 2055 and the future year, the future year's flows larger (a log
+// mean of 3.2), so that the equivalent annual damage depends on when it comes.
+std::string twoYearStudy(const std::string& future)
+{
+    const std::string functions =
+        profilesText(kProfileStages) + frequencyText(numconv::shortest(kLogMean)) + ratingText(kLongQ, kLongS);
+    std::string later = replacedAll(profilesText(kProfileStages) + frequencyText("3.2") + ratingText(kLongQ, kLongS),
+                                    "2055", future);
+    for (const char* name : {"Brook profiles", "Meadows flows", "Meadows rating"})
+        later = replacedAll(later, name, std::string(name) + " " + future);
+    return configurationText() + row({"Year_Name"}) + row({future}) + functions + later + structuresText();
+}
+
+// An analysis year given another value, or removed, after the equivalent annual damage was
+// computed over the years: the equivalent result is marked, and for another value the functions
+// stagedmg computed for that year too, so that eqadrun names what to run (and, with one year left,
+// says why it cannot compute); followed, the equivalent annual damage is that of the study entered
+// with the new year from the start. A year stored again with its value marks nothing.
+TEST_F(ReachInputsEndToEnd, AnAnalysisYearGivenAnotherValueOrRemovedMarksWhatWasComputedOverTheYears)
+{
+    const auto computeAll = [this](const std::string& future) {
+        for (const std::string& year : {std::string("2055"), future}) {
+            ASSERT_EQ(stagedmgOf("Without", year), 0) << printed;
+            ASSERT_EQ(eadrunOf("Without", year), 0) << printed;
+        }
+        ASSERT_EQ(eqadrun("Without"), 0) << printed;
+    };
+    struct Equivalent {
+        std::vector<double> values;
+        bool invalid = true;
+    };
+    const auto storedEquivalent = [this] {
+        Equivalent stored;
+        withStudy([&](Study& study) {
+            EquivalentResultsStorage& equivalents = *study.mp_theEadResultsAssignedManager->getEquivalentResults();
+            const int plan = study.mp_planList->findIdByName("Without");
+            const int reach = study.mp_damageReachList->findIdByNameInStream(
+                study.mp_streamList->findIdByName("Brook"), "Meadows");
+            EquivalentResults result;
+            if (equivalents.readResults(plan, reach, result) == 0) stored.values = result.categoryValues();
+            stored.invalid = equivalents.isInvalid(plan, reach) != 0 || equivalents.isOutOfDate(plan, reach) != 0;
+        });
+        return stored;
+    };
+    // The year's record rewritten with the value: 0.
+    const auto storeYear = [this](const std::string& year, int value, const std::string& description) {
+        withStudy([&](Study& study) {
+            YearList& years = *study.mp_yearList;
+            ASSERT_EQ(years.seekName(year), 0);
+            Year stored;
+            ASSERT_EQ(years.readCurrent(stored), 0);
+            ASSERT_EQ(stored.setYear(value), 0);
+            ASSERT_EQ(stored.setDescription(description), 0);
+            ASSERT_EQ(years.replaceCurrent(stored), 0);
+        });
+    };
+
+    ASSERT_EQ(makeStudy(twoYearStudy("2085")), 0) << printed;
+    computeAll("2085");
+    const Equivalent right = storedEquivalent();
+    ASSERT_FALSE(right.invalid);
+    ASSERT_FALSE(right.values.empty());
+    removeStudy();
+
+    ASSERT_EQ(makeStudy(twoYearStudy("2075")), 0) << printed;
+    computeAll("2075");
+    ASSERT_NE(storedEquivalent().values, right.values);
+    storeYear("2075", 2075, "The future year");
+    EXPECT_FALSE(storedEquivalent().invalid);
+    storeYear("2075", 2085, "");
+    EXPECT_TRUE(storedEquivalent().invalid);
+    EXPECT_EQ(eqadrun("Without"), kStatusWithoutPlanIncomplete) << printed;
+    EXPECT_NE(printed.find("run " + commandLine({"eadrun", m_study, "Without", "2085"})), std::string::npos)
+        << printed;
+    EXPECT_EQ(eadrunOf("Without", "2085"), kStatusStageDamageErrors) << printed;
+    EXPECT_NE(printed.find("run " + commandLine({"stagedmg", m_study, "Without", "2085"})), std::string::npos)
+        << printed;
+    ASSERT_EQ(stagedmgOf("Without", "2085"), 0) << printed;
+    ASSERT_EQ(eadrunOf("Without", "2085"), 0) << printed;
+    ASSERT_EQ(eqadrun("Without"), 0) << printed;
+    const Equivalent followed = storedEquivalent();
+    EXPECT_FALSE(followed.invalid);
+    EXPECT_EQ(followed.values, right.values);
+
+    // The future year removed: the equivalent result stays, marked, and eqadrun says why it cannot
+    // compute one.
+    withStudy([&](Study& study) {
+        ASSERT_EQ(study.mp_yearList->seekName("2085"), 0);
+        ASSERT_EQ(study.mp_yearList->deleteCurrent(), 0);
+    });
+    EXPECT_TRUE(storedEquivalent().invalid);
+    EXPECT_EQ(storedEquivalent().values, right.values);
+    EXPECT_EQ(eqadrun("Without"), kStatusFunctionSetIncomplete) << printed;
+    EXPECT_NE(printed.find("The study has one analysis year, 2055, and equivalent annual damage is discounted "
+                           "between a base year and a future year: add the future year"),
+              std::string::npos)
+        << printed;
+}
+
+// The export of a study whose profile set was corrected after wspget: the functions wspget built
+// from the old profiles, marked out of date, are left out, named in the export's log and counted
+// in its last line, so that a study made from the file cannot compute with them until it is given
+// functions; a stage-damage function the user typed, marked by a structure stored later, is
+// written as it stands, told so, and reads back whole.
+TEST_F(ReachInputsEndToEnd, TheExportLeavesOutWhatWspgetBuiltOutOfDateAndWritesTheUsersOwnStageDamageFunction)
+{
+    writeNameCodes();
+    ASSERT_EQ(makeStudy(configurationText() + profilesText(wrongProfileStages()) + structuresText()), 0) << printed;
+    ASSERT_EQ(wspget(), 0) << printed;
+    ASSERT_EQ(stagedmg(), 0) << printed;
+    ASSERT_EQ(import(typedStageDamage("Meadows homes", "Residential")), 0) << printed;
+    const StoredTotal typed = storedTotal();
+    const std::string firstStructure = "H1\tResidential\tBrook\tRES\t500\t100\t";
+    ASSERT_NE(structuresText().find(firstStructure), std::string::npos);
+    ASSERT_EQ(import(replacedAll(structuresText(), firstStructure, "H1\tResidential\tBrook\tRES\t500\t110\t")), 0)
+        << printed;
+    ASSERT_EQ(import(profilesText(kProfileStages)), 0) << printed;
+
+    const fs::path exported = m_dir / "exported.txt";
+    ASSERT_EQ(run(runEconload, {"econload", m_study, "0", exported.string()}), 0) << printed;
+    const std::string closing = "The export left out 2 record(s) and wrote 1 record(s) of stage-damage functions of "
+                                "your own marked out of date; the log ";
+    const std::size_t at = printed.find(closing);
+    ASSERT_NE(at, std::string::npos) << printed;
+    const std::size_t logAt = at + closing.size();
+    const std::string log = testsupport::readAll(printed.substr(logAt, printed.find(" names each", logAt) - logAt));
+    for (const char* kind : {"frequency function", "stage-discharge function"})
+        EXPECT_NE(log.find("Not exported: the " + std::string(kind) +
+                           " \"W55M\" of plan Without, year 2055, stream Brook, reach Meadows: it is out of date: "
+                           "wspget built it from a profile set that was stored, assigned or removed since"),
+                  std::string::npos)
+            << log;
+    EXPECT_NE(log.find("Exported as it stands: the stage-damage function \"Meadows homes\" of plan Without, year 2055, "
+                       "stream Brook, reach Meadows, category Residential: it is marked out of date"),
+              std::string::npos)
+        << log;
+    const std::string text = testsupport::readAll(exported);
+    EXPECT_EQ(text.find("W55M"), std::string::npos);
+
+    // A study made from the file.
+    m_study = (m_dir / "Copy").string();
+    ASSERT_EQ(createStudyInProcess(m_study), 0);
+    ASSERT_EQ(run(runEconload, {"econload", m_study, "1", exported.string()}), 0) << printed;
+    EXPECT_EQ(eadrun(), kStatusProbabilityFunctionErrors) << printed;
+    EXPECT_EQ(printed.find("Calculation successful"), std::string::npos) << printed;
+    const StoredTotal readBack = storedTotal();
+    EXPECT_EQ(readBack.stages, typed.stages);
+    EXPECT_EQ(readBack.damages, typed.damages);
+}
+
+// The study with a second plan, Levee, without functions of its own.
+std::string withLeveePlan(const std::string& text) { return text + row({"Plan_Name"}) + row({"Levee"}); }
+
+// The profiles of the Levee plan, as the Without plan's.
+std::string leveeProfilesText(const std::vector<std::string>& stages)
+{
+    return replacedAll(replacedAll(profilesText(stages), "Without", "Levee"), "Brook profiles", "Levee profiles");
+}
+
+// The function wspget built for the Without plan shared with the Levee plan, frequency and
+// stage-discharge functions, by ASSIGN records.
+std::string shareWithLevee(const std::string& function)
+{
+    return row({"Freq_Name", "Plan", "Year", "Stream", "Reach", "Yrs"}) +
+           row({function, "Levee", "2055", "Brook", "Meadows", "ASSIGN"}) +
+           row({"Rate_Name", "Plan", "Year", "Stream", "Reach", "ErrType"}) +
+           row({function, "Levee", "2055", "Brook", "Meadows", "ASSIGN"});
+}
+
+// A function wspget built for the Without plan and the user shared with the Levee plan, the
+// Without profile set then corrected: eadrun of the Levee plan names wspget for the Without plan,
+// whose run writes the new functions over the shared ones for every key and names the Levee key;
+// every command the lines name, followed, ends with eadrun 0 for both plans and the damage of the
+// study entered right. wspget either never ran for the Levee plan, or built its functions before the
+// user shared.
+TEST_F(ReachInputsEndToEnd, AFunctionWspgetBuiltThatAnotherPlanSharesIsBuiltAgainForEveryKey)
+{
+    testsupport::writeFile(m_dir / "nameCodes.txt", "PLAN,Without,W\nPLAN,Levee,L\nYEAR,2055,55\nREACH,Meadows,M\n");
+    for (const bool wspgetForLevee : {false, true}) {
+        SCOPED_TRACE(wspgetForLevee ? "the Levee plan's functions built by wspget, then shared over"
+                                    : "wspget not run for the Levee plan");
+        const auto study = [&](const std::vector<std::string>& withoutStages) {
+            ASSERT_EQ(makeStudy(withLeveePlan(configurationText()) + profilesText(withoutStages) +
+                                leveeProfilesText(kProfileStages) + structuresText()),
+                      0)
+                << printed;
+            ASSERT_EQ(wspgetOf("Without", "2055"), 0) << printed;
+            if (wspgetForLevee) {
+                ASSERT_EQ(wspgetOf("Levee", "2055"), 0) << printed;
+            }
+            ASSERT_EQ(import(shareWithLevee("W55M")), 0) << printed;
+            for (const char* plan : {"Without", "Levee"}) ASSERT_EQ(stagedmgOf(plan, "2055"), 0) << printed;
+            for (const char* plan : {"Without", "Levee"}) ASSERT_EQ(eadrunOf(plan, "2055"), 0) << printed;
+        };
+        study(kProfileStages);
+        const double rightWithout = storedDamage("Without"), rightLevee = storedDamage("Levee");
+        removeStudy();
+
+        study(wrongProfileStages());
+        ASSERT_NE(storedDamage("Levee"), rightLevee);
+        ASSERT_EQ(import(profilesText(kProfileStages)), 0) << printed;
+        EXPECT_EQ(eadrunOf("Levee", "2055"), kStatusProbabilityFunctionErrors) << printed;
+        EXPECT_NE(printed.find("Run " + commandLine({"wspget", m_study, "Without", "2055"}) + " first"),
+                  std::string::npos)
+            << printed;
+        ASSERT_EQ(wspgetOf("Without", "2055"), 0) << printed;
+        for (const char* kind : {"frequency function", "stage-discharge function"})
+            EXPECT_NE(printed.find("Rebuilt the " + std::string(kind) +
+                                   " \"W55M\" of plan Without, year 2055, reach Meadows in place, as wspget built it "
+                                   "there from this profile set: it is also used by plan Levee, year 2055, reach "
+                                   "Meadows, whose expected annual damage and computed stage-damage functions are "
+                                   "now out of date.\n"),
+                      std::string::npos)
+                << printed;
+        // The lines that follow, in order.
+        EXPECT_EQ(eadrunOf("Levee", "2055"), kStatusStageDamageErrors) << printed;
+        EXPECT_NE(printed.find("run " + commandLine({"stagedmg", m_study, "Levee", "2055"})), std::string::npos)
+            << printed;
+        ASSERT_EQ(stagedmgOf("Levee", "2055"), 0) << printed;
+        EXPECT_EQ(eadrunOf("Levee", "2055"), kStatusNotFound) << printed;
+        EXPECT_NE(printed.find("run " + commandLine({"eadrun", m_study, "Without", "2055"})), std::string::npos)
+            << printed;
+        EXPECT_EQ(eadrunOf("Without", "2055"), kStatusStageDamageErrors) << printed;
+        ASSERT_EQ(stagedmgOf("Without", "2055"), 0) << printed;
+        ASSERT_EQ(eadrunOf("Without", "2055"), 0) << printed;
+        ASSERT_EQ(eadrunOf("Levee", "2055"), 0) << printed;
+        EXPECT_DOUBLE_EQ(storedDamage("Without"), rightWithout);
+        EXPECT_DOUBLE_EQ(storedDamage("Levee"), rightLevee);
+        removeStudy();
+    }
+}
+
+// A shared function wspget did not build at the key is never written over: where the Without key
+// uses the user's own function that the Levee plan shares, wspget stores none there and says which
+// function and keys hold the name and what the user can do; where the Without key moved on to a
+// function of the user's and the Levee plan still shares the one wspget built, the line that sends
+// the user on names that instead of a wspget run that could not store it.
+TEST_F(ReachInputsEndToEnd, ASharedFunctionWspgetDidNotBuildAtTheKeyIsNotWrittenOverAndTheLinesSaySo)
+{
+    testsupport::writeFile(m_dir / "nameCodes.txt", "PLAN,Without,W\nPLAN,Levee,L\nYEAR,2055,55\nREACH,Meadows,M\n");
+    const auto computed = [this] {
+        ASSERT_EQ(makeStudy(withLeveePlan(configurationText()) + profilesText(wrongProfileStages()) +
+                            leveeProfilesText(kProfileStages) + structuresText()),
+                  0)
+            << printed;
+        ASSERT_EQ(wspgetOf("Without", "2055"), 0) << printed;
+    };
+
+    // The frequency function stored again by the user: their own, then shared.
+    computed();
+    storeFrequencyAgainAsTheUser();
+    ASSERT_EQ(import(shareWithLevee("W55M")), 0) << printed;
+    ASSERT_EQ(import(profilesText(kProfileStages)), 0) << printed;
+    EXPECT_EQ(wspgetOf("Without", "2055"), kStatusDuplicateName) << printed;
+    EXPECT_NE(printed.find("The frequency function \"W55M\" is not stored at plan Without, year 2055, reach Meadows: "
+                           "the function of that name is used by plan Levee, year 2055, reach Meadows, and wspget "
+                           "writes over a function other keys use only where this key uses it as wspget built it "
+                           "from this profile set. Give plan Levee, year 2055, reach Meadows a function of its own"),
+              std::string::npos)
+        << printed;
+    withStudy([&](Study& study) {
+        FrequencyFunction function;
+        ASSERT_EQ(study.mp_theFreqFuncAssignedManager->readAssignedByNames(function, "Levee", "2055", "Brook",
+                                                                            "Meadows", ""),
+                  0);
+        EXPECT_EQ(function.getMetaData(), "");
+    });
+    removeStudy();
+
+    // The Without key given a function of the user's own under another name: the one wspget built
+    // stays with the Levee plan alone.
+    computed();
+    ASSERT_EQ(import(shareWithLevee("W55M")), 0) << printed;
+    withStudy([&](Study& study) {
+        FrequencyFunction function;
+        ASSERT_EQ(study.mp_theFreqFuncAssignedManager->readAssignedByNames(function, "Without", "2055", "Brook",
+                                                                            "Meadows", ""),
+                  0);
+        ASSERT_EQ(function.setName("Without flows"), 0);
+        ASSERT_EQ(study.mp_theFreqFuncAssignedManager->storeAndAssignByNames(function, "Without", "2055", "Brook",
+                                                                              "Meadows"),
+                  0);
+    });
+    ASSERT_EQ(import(profilesText(kProfileStages)), 0) << printed;
+    EXPECT_EQ(eadrunOf("Levee", "2055"), kStatusProbabilityFunctionErrors) << printed;
+    EXPECT_NE(printed.find("wspget cannot build \"W55M\" again: plan Without, year 2055, reach Meadows, which it was "
+                           "built for, uses another function now, and a new one would need the name \"W55M\" that "
+                           "plan Levee, year 2055, reach Meadows still uses. Give plan Levee, year 2055, reach "
+                           "Meadows a frequency function of its own"),
+              std::string::npos)
+        << printed;
+    EXPECT_EQ(printed.find("Run " + commandLine({"wspget", m_study, "Without", "2055"})), std::string::npos)
+        << printed;
+}
+
+// The reach of the study whose index station is 3000 in place of 2000.
+std::string movedIndexStation()
+{
+    return row({"Rch_Name", "Stream_Nme", "Beg_Sta", "End_Sta", "Bank", "Index_Sta"}) +
+           row({"Meadows", "Brook", "0", "4000", "Both", "3000"});
+}
+
+// Profiles that rise from the lower cross-section to the upper, the more the rarer the event:
+// wspget builds other functions at another index station.
+std::string risingProfiles() { return profilesText(kProfileStages, kProfileFlows, 0.5); }
+
+// The index station of the reach moved after wspget built its functions from the profiles there:
+// the reach store marks them, eadrun names wspget, and following the lines gives the damage of the
+// study entered with the new station from the start.
+TEST_F(ReachInputsEndToEnd, AnIndexStationMovedAfterWspgetSendsTheUserToWspget)
+{
+    writeNameCodes();
+    ASSERT_EQ(makeStudy(configurationText() + movedIndexStation() + risingProfiles() + structuresText()), 0)
+        << printed;
+    ASSERT_EQ(wspget(), 0) << printed;
+    ASSERT_EQ(stagedmg(), 0) << printed;
+    ASSERT_EQ(eadrun(), 0) << printed;
+    const double right = storedDamage();
+    removeStudy();
+
+    ASSERT_EQ(makeStudy(configurationText() + risingProfiles() + structuresText()), 0) << printed;
+    ASSERT_EQ(wspget(), 0) << printed;
+    ASSERT_EQ(stagedmg(), 0) << printed;
+    ASSERT_EQ(eadrun(), 0) << printed;
+    // The structures' first floors follow the profiles to the index station, so that the damage
+    // moves far less than the stages do; it moves all the same.
+    ASSERT_GT(std::abs(storedDamage() - right), 1e-4 * right);
+    ASSERT_EQ(import(movedIndexStation()), 0) << printed;
+    EXPECT_EQ(eadrun(), kStatusProbabilityFunctionErrors) << printed;
+    EXPECT_NE(printed.find("Run " + commandLine({"wspget", m_study, "Without", "2055"}) + " first"),
+              std::string::npos)
+        << printed;
+    ASSERT_EQ(wspget(), 0) << printed;
+    EXPECT_EQ(eadrun(), kStatusStageDamageErrors) << printed;
+    ASSERT_EQ(stagedmg(), 0) << printed;
+    ASSERT_EQ(eadrun(), 0) << printed;
+    EXPECT_DOUBLE_EQ(storedDamage(), right);
+}
+
+// The reach's index station stored as 3000, refused at each of the store's writes and killed at
+// each: a store told refused leaves the reach table as it was, and whenever the reach holds the new
+// station, no function computed or built over the old one is shown current.
+TEST_F(ReachInputsEndToEnd, AReachStoreRefusedOrKilledAtAnyWriteLeavesNothingCurrentOverAChangedReach)
+{
+    writeNameCodes();
+    ASSERT_EQ(makeStudy(configurationText() + risingProfiles() + structuresText()), 0) << printed;
+    ASSERT_EQ(wspget(), 0) << printed;
+    ASSERT_EQ(stagedmg(), 0) << printed;
+    ASSERT_EQ(eadrun(), 0) << printed;
+    const fs::path kept = m_dir / "kept";
+    fs::create_directories(kept);
+    fs::copy(m_dir / "Brook", kept / "Brook", fs::copy_options::recursive);
+    fs::copy_file(m_dir / "Brook.sty", kept / "Brook.sty");
+    const auto restore = [&] {
+        removeStudy();
+        fs::copy(kept / "Brook", m_dir / "Brook", fs::copy_options::recursive);
+        fs::copy_file(kept / "Brook.sty", m_dir / "Brook.sty");
+    };
+    // The store, on the study opened for it: its code (the study's close after it is not the
+    // store's).
+    const auto storeStation = [this] {
+        RecordingHost host;
+        ScopedHost scoped(host);
+        Study study;
+        setStudy(&study);
+        int rc = study.openAt(m_study, m_study + ".sty");
+        DamageReach reach;
+        if (rc == 0) rc = study.mp_damageReachList->readByName("Meadows", reach);
+        if (rc == 0) rc = reach.setStation(DamageReach::kIndex, 3000.0);
+        if (rc == 0) rc = study.mp_damageReachList->replace(reach);
+        static_cast<void>(study.close());
+        setStudy(nullptr);
+        return rc;
+    };
+    // What the study holds after the store, read aside (a failure inside withStudy is not printed).
+    struct Held {
+        std::vector<testsupport::WholeRecord> reaches;
+        bool moved = false;
+        bool frequencyOutOfDate = false, ratingOutOfDate = false;
+        long stageDamageValidity = -1;
+        int resultsCurrent = -1;
+    };
+    const auto held = [this] {
+        Held h;
+        withStudy([&](Study& study) {
+            h.reaches = testsupport::readWholeRecords(*study.mp_damageReachList);
+            DamageReach reach;
+            if (study.mp_damageReachList->readByName("Meadows", reach) != 0) return;
+            h.moved = reach.getStation(DamageReach::kIndex) == 3000.0;
+            FrequencyFunction frequency;
+            RatingCurve rating;
+            h.frequencyOutOfDate = study.mp_theFreqFuncAssignedManager->readAssignedByNames(
+                                       frequency, "Without", "2055", "Brook", "Meadows", "") == 0 &&
+                                   outOfDateBuildNote(frequency).has_value();
+            h.ratingOutOfDate = study.mp_theRatingCurveAssignedManager->readAssignedByNames(
+                                    rating, "Without", "2055", "Brook", "Meadows", "") == 0 &&
+                                outOfDateBuildNote(rating).has_value();
+            AggDamgFuncAssignManager::FunctionMarks marks;
+            if (study.mp_theAggDamageAssignedManager->readMarksAt(
+                    study.mp_planList->findIdByName("Without"), study.mp_yearList->findIdByName("2055"),
+                    reach.getStreamId(), reach.getId(), study.mp_damageCategoryList->findIdByName("Residential"),
+                    marks) == 0)
+                h.stageDamageValidity = marks.validity;
+            h.resultsCurrent = study.mp_theEadResultsAssignedManager->checkName("Without", "2055");
+        });
+        return h;
+    };
+    // Whenever the reach holds the new station, nothing built or computed over the old one is current.
+    const auto expectNothingCurrentOverTheMove = [](const Held& h) {
+        if (!h.moved) return;
+        EXPECT_TRUE(h.frequencyOutOfDate);
+        EXPECT_TRUE(h.ratingOutOfDate);
+        EXPECT_EQ(h.stageDamageValidity, 0);
+        EXPECT_EQ(h.resultsCurrent, 0);
+    };
+    const std::vector<testsupport::WholeRecord> reachesBefore = held().reaches;
+
+    const int writes = testsupport::forEachRefusedWrite(restore, storeStation, [&](int n, int code) {
+        SCOPED_TRACE("write " + std::to_string(n) + " refused, told " + std::to_string(code));
+        const Held h = held();
+        if (code == 0)
+            EXPECT_TRUE(h.moved);
+        else
+            EXPECT_EQ(h.reaches, reachesBefore);
+        expectNothingCurrentOverTheMove(h);
+    });
+    EXPECT_GT(writes, 0);
+
+    int killedMoved = 0;
+    const int killed = testsupport::forEachKillPoint(restore, [&] { return storeStation() == 0; }, [&](int n) {
+        SCOPED_TRACE("killed at write " + std::to_string(n));
+        const Held h = held();
+        killedMoved += h.moved ? 1 : 0;
+        expectNothingCurrentOverTheMove(h);
+    });
+    EXPECT_GT(killed, 0);
+    EXPECT_GT(killedMoved, 0);
 }
 
 }  // namespace

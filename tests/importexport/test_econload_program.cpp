@@ -443,8 +443,9 @@ TEST_F(EconloadProgramTest, AnExportThatLeavesRecordsOutNamesEachInTheLogAndCoun
 {
     const fs::path study = makeDemoStudy();
     // A levee stored with a failure probability of 1.5, a stage-damage function whose total damage
-    // row 3 lost its standard deviation, and one a structure change left out of date; and a levee
-    // whose top a damaged file left unset, which is written as it stands and named.
+    // row 3 lost its standard deviation, and one of the user's own (imported) a structure change
+    // left out of date, which is written as it stands and named; and a levee whose top a damaged
+    // file left unset, written and named likewise.
     changeStudy(study, [](Study& s) {
         Levee middle;
         ASSERT_EQ(middle.setName("Middle levee"), 0);
@@ -496,24 +497,25 @@ TEST_F(EconloadProgramTest, AnExportThatLeavesRecordsOutNamesEachInTheLogAndCoun
         expected.push_back("Not exported: the levee \"Lower levee\" of plan Levee, year " + std::string(year) +
                            ", stream Bear Creek, reach Lower: its geotechnical failure probability 1.5 of row 2 lies "
                            "outside 0 to 1.");
-    const struct {
-        const char *name, *reach, *category, *why;
-    } functions[] = {
-        {"Middle Residential", "Middle", "Residential",
-         "its total damage row 3 gives no standard deviation, which its error type needs in every row."},
-        {"Upper Public", "Upper", "Public", "it is out of date."},
-    };
-    for (const auto& f : functions)
-        for (const char* year : {"2025", "2075"})
-            for (const char* plan : {"Without", "Levee"})
-                expected.push_back("Not exported: the stage-damage function \"" + std::string(f.name) + "\" of plan " +
-                                   plan + ", year " + year + ", stream Bear Creek, reach " + f.reach + ", category " +
-                                   f.category + ": " + f.why);
+    for (const char* year : {"2025", "2075"})
+        for (const char* plan : {"Without", "Levee"})
+            expected.push_back("Not exported: the stage-damage function \"Middle Residential\" of plan " +
+                               std::string(plan) + ", year " + year +
+                               ", stream Bear Creek, reach Middle, category Residential: its total damage row 3 gives "
+                               "no standard deviation, which its error type needs in every row.");
     EXPECT_EQ(told, expected) << log;
-    for (const char* name : {"Lower levee", "Middle Residential", "Upper Public"})
-        EXPECT_EQ(text.find(name), std::string::npos) << name;
+    for (const char* name : {"Lower levee", "Middle Residential"}) EXPECT_EQ(text.find(name), std::string::npos) << name;
     EXPECT_NE(text.find("Lower Residential\t\tWithout"), std::string::npos) << "the other functions are written";
-    EXPECT_EQ(lastLine(r.output), "The export left out 10 record(s) and wrote 1 levee(s) whose top is unset; the log " +
+    EXPECT_NE(text.find("Upper Public\t\tWithout"), std::string::npos) << "the user's own is written";
+    for (const char* year : {"2025", "2075"})
+        for (const char* plan : {"Without", "Levee"})
+            EXPECT_NE(log.find("\nExported as it stands: the stage-damage function \"Upper Public\" of plan " +
+                               std::string(plan) + ", year " + year +
+                               ", stream Bear Creek, reach Upper, category Public: it is marked out of date"),
+                      std::string::npos)
+                << log;
+    EXPECT_EQ(lastLine(r.output), "The export left out 6 record(s), wrote 1 levee(s) whose top is unset and wrote 4 "
+                                  "record(s) of stage-damage functions of your own marked out of date; the log " +
                                       (study / "export.log").string() + " names each and why.")
         << r.output;
 }
