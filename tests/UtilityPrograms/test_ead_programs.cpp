@@ -458,7 +458,9 @@ TEST_F(EadProgramsTest, TheReachSummaryShowsTheTransformedDischargesComputedWith
             const double expected =
                 name == kReaches[1] ? testsupport::interpolateHeld(inflow, outflow, row[1]) : row[1];
             EXPECT_NEAR(row[2], expected, 2e-5 * expected) << "at " << row[0];
-            if (name == kReaches[1]) EXPECT_LT(row[2], row[1]) << "at " << row[0];
+            if (name == kReaches[1]) {
+                EXPECT_LT(row[2], row[1]) << "at " << row[0];
+            }
         }
     }
 }

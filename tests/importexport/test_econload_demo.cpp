@@ -266,7 +266,9 @@ TEST(DemoStudy, ItsExportWithEachSeparatorReadsIntoANewStudyThatExportsTheSameFi
         target.options().setSeparators(s.text);
         const importtest::ImportRun run = target.runImportFile(s.first);
         ASSERT_EQ(run.result, 0);
-        if (s.character != ',') EXPECT_EQ(run.failed + run.warnings, 0) << run.log;
+        if (s.character != ',') {
+            EXPECT_EQ(run.failed + run.warnings, 0) << run.log;
+        }
         EXPECT_EQ(run.count(AsciiImport::kCountLevees), 1) << run.log;
         EXPECT_EQ(run.count(AsciiImport::kCountRatingFunctions), 3) << run.log;
         exportStudy(target, s.text, s.second);
@@ -281,6 +283,8 @@ TEST(DemoStudy, ItsExportWithEachSeparatorReadsIntoANewStudyThatExportsTheSameFi
                 ADD_FAILURE() << "first difference at line " << k + 1 << ":\n" << a[k] << "\n" << b[k];
                 break;
             }
-        if (told.empty()) EXPECT_EQ(first, second);
+        if (told.empty()) {
+            EXPECT_EQ(first, second);
+        }
     }
 }
