@@ -116,14 +116,10 @@ int runEadProgram(int argc, const char* const* argv, std::ostream& out)
         // status line; the trace keeps it with the code's lines.
         const std::string& failedCheck = analysis.getFailedCheck();
         if (!failedCheck.empty()) trace.writeLine(failedCheck);
-        const std::vector<std::string> optional(argv + std::min(argc, 4), argv + argc);
-        // "Missing or out of date" does not fit a stage-damage function that is there but whose
-        // rows cannot be used: the computation's line names it and says why.
-        const bool unusableFunction = rc == kStatusStageDamageErrors && !failedCheck.empty() &&
-                                      !study.mp_theAggDamageAssignedManager->failedCheckWantsComputation();
-        const std::string missing =
-            unusableFunction ? std::string()
-                             : eadrunMissingStep(options.studyName, options.planName, options.year, rc, optional);
+        // The line that sends the user on; a stage-damage function that is there but whose rows
+        // cannot be used gets none (the computation's line names it and says why).
+        const EadRunOptions run{options.compWithRisk, options.Event, options.Residual};
+        const std::string missing = eadrunMissingStep(options.studyName, options.planName, options.year, rc, run);
         if (!missing.empty()) printAndTrace(out, trace, {missing});
     } else {
         printConsoleLine(out, "Calculation successful");

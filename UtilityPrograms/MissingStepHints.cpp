@@ -1,11 +1,7 @@
 #include "MissingStepHints.h"
 
 #include "EadResultAssignManager.h"
-#include "FreqFuncAssignManager.h"
-#include "Levee.h"
-#include "LeveeAssignManager.h"
 #include "PlanList.h"
-#include "RatingCurveAssignManager.h"
 #include "StatusCodes.h"
 #include "Study.h"
 #include "StudyParameters.h"
@@ -48,15 +44,6 @@ std::string noYear(StudyResultReader& reader, std::string_view study, std::strin
            "): check the name, or add the year with a Year_Name record through " + importCommand(study) + ".";
 }
 
-std::string eadMissing(std::string_view study, const std::string& plan, const std::string& year,
-                       const std::vector<std::string>& optional, std::string_view state = "missing")
-{
-    std::vector<std::string> command = {"eadrun", std::string(study), plan, year};
-    command.insert(command.end(), optional.begin(), optional.end());
-    return "The expected annual damage of plan " + quotedName(plan) + ", year " + year + " is " + std::string(state) +
-           ": run " + commandLine(command) + " first.";
-}
-
 // True when some damage reach has no stored expected-annual-damage result of the plan and year.
 bool eadResultMissing(StudyResultReader& reader, std::string_view plan, std::string_view year)
 {
@@ -67,60 +54,17 @@ bool eadResultMissing(StudyResultReader& reader, std::string_view plan, std::str
     return false;
 }
 
-// True when some damage reach where the plan has no levee lacks a valid and current result of
-// the "Without" plan of the year: the plan takes its target stage from that result there.
-bool withoutTargetStageMissing(StudyResultReader& reader, std::string_view plan, std::string_view without,
-                               std::string_view year)
-{
-    LeveeAssignManager* levees = reader.levees();
-    for (const ReachEntry& reach : reader.everyReach(StudyResultReader::kCurrentOrder)) {
-        Levee levee;
-        if (levees && levees->readAssignedByNames(levee, plan, year, reach.streamName, reach.name, "") == 0) continue;
-        EADResult result;
-        if (reader.readEad(result, without, year, reach.streamName, reach.name) != 0 || result.validate() != 0)
-            return true;
-    }
-    return false;
-}
-
-// The first analysis year whose expected-annual-damage results of the plan are not all there
-// and valid; empty when there is none.
-std::string firstIncompleteYear(StudyResultReader& reader, std::string_view plan)
-{
-    for (const ListEntry& year : reader.years())
-        if (!reader.eadResults()->checkName(plan, year.name)) return year.name;
-    return {};
-}
-
 } // namespace
 
 std::string eadrunMissingStep(std::string_view study, std::string_view plan, std::string_view year, int code,
-                              const std::vector<std::string>& optional)
+                              const EadRunOptions& run)
 {
     if (plan.empty() || year.empty()) return {};
     StudyResultReader reader;
     if (!reader.isBound() || !reader.parameters()) return {};
     if (code == kStatusUnknownPlan) return noPlan(reader, study, plan);
     if (code == kStatusNotFound && !holdsName(reader.years(), year)) return noYear(reader, study, year);
-    if (code == kStatusStageDamageErrors) return stageDamageStep(StepAudience::Console, study, plan, year);
-    // A frequency or stage-discharge function wspget built, out of date since its profile set changed.
-    if (code == kStatusProbabilityFunctionErrors || code == kStatusRatingCurveErrors) {
-        Study* open = getStudy();
-        const std::optional<OutOfDateBuiltFunction>* built = nullptr;
-        if (open && code == kStatusProbabilityFunctionErrors && open->mp_theFreqFuncAssignedManager)
-            built = &open->mp_theFreqFuncAssignedManager->failedBuiltFunction();
-        if (open && code == kStatusRatingCurveErrors && open->mp_theRatingCurveAssignedManager)
-            built = &open->mp_theRatingCurveAssignedManager->failedBuiltFunction();
-        if (built && *built) return builtFunctionStep(StepAudience::Console, study, **built, plan, year);
-        return {};
-    }
-    // A plan other than "Without" takes its target stage from the "Without" plan's result of
-    // the same year and reach.
-    const std::string without = reader.withoutPlanName();
-    if (code == kStatusNotFound && !without.empty() && reader.parameters()->isWithoutPlan(std::string(plan)) <= 0 &&
-        withoutTargetStageMissing(reader, plan, without, year))
-        return eadMissing(study, without, std::string(year), optional, "missing or out of date");
-    return {};
+    return eadFailureStep(StepAudience::Console, study, plan, year, code, run);
 }
 
 UnknownName unknownPlanOrYear(std::string_view study, std::string_view plan, std::string_view year)
@@ -151,13 +95,7 @@ std::string eqadrunMissingStep(std::string_view study, std::string_view plan, in
     StudyResultReader reader;
     if (!reader.isBound()) return {};
     if (code == kStatusUnknownPlan) return noPlan(reader, study, plan);
-    const std::string lacking = code == kStatusWithoutPlanIncomplete ? reader.withoutPlanName()
-                                : code == kStatusPlanIncomplete     ? std::string(plan)
-                                                                    : std::string();
-    if (lacking.empty()) return {};
-    const std::string year = firstIncompleteYear(reader, lacking);
-    if (year.empty()) return {};
-    return eadMissing(study, lacking, year, {}, "missing or out of date");
+    return equivalentStep(StepAudience::Console, study, plan, code);
 }
 
 std::vector<std::string> withoutEadMissing(std::string_view study)
@@ -167,7 +105,9 @@ std::vector<std::string> withoutEadMissing(std::string_view study)
     std::vector<std::string> lines;
     if (without.empty() || !reader.isBound()) return lines;
     for (const ListEntry& year : reader.years())
-        if (eadResultMissing(reader, without, year.name)) lines.push_back(eadMissing(study, without, year.name, {}));
+        if (eadResultMissing(reader, without, year.name))
+            lines.push_back(eadStep(StepAudience::Console, study, without, year.name, "missing",
+                                    eadRunOptionsFor(without, year.name, EadRunOptions{})));
     return lines;
 }
 

@@ -15,11 +15,11 @@
 #include <vector>
 
 
-// After a failed eadrun of the plan and year with its code; `optional` are the arguments the
-// user gave after the year (repeated in an eadrun command of the line, so that the "Without"
-// plan is computed as the plan was asked to be).
+// After a failed eadrun of the plan and year with its code; `run` are the options of that run
+// (an eadrun command of the line for the "Without" plan takes those its stored results were
+// computed with, or, where it has none, these, so that it is computed as the plan was asked to be).
 std::string eadrunMissingStep(std::string_view study, std::string_view plan, std::string_view year, int code,
-                              const std::vector<std::string>& optional);
+                              const EadRunOptions& run);
 
 // Before or after a run of the plan and year: when the open study has no plan of that name, the
 // line that says so and names its plans, and status 50; else when it has no analysis year of

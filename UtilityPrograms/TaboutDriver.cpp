@@ -332,7 +332,11 @@ int ResultReportWriter::readEad(EADResult& result, std::string_view plan, std::s
                                 std::string_view stream, std::string_view reach)
 {
     const int rc = m_reader.readEad(result, plan, year, stream, reach);
-    if (rc == 0 && result.validate() != 0) m_rowStale = m_reportStale = true;
+    if (rc == 0 && result.validate() != 0) {
+        m_rowStale = m_reportStale = true;
+        const std::pair<std::string, std::string> key{std::string(plan), std::string(year)};
+        if (std::find(m_staleEad.begin(), m_staleEad.end(), key) == m_staleEad.end()) m_staleEad.push_back(key);
+    }
     return rc;
 }
 
@@ -340,8 +344,36 @@ int ResultReportWriter::readEquivalent(EquivalentResults& result, int planId, in
 {
     const bool invalid = m_reader.equivalentInvalid(planId, reachId);
     const int rc = m_reader.readEquivalent(result, planId, reachId);
-    if (rc == 0 && invalid) m_rowStale = m_reportStale = true;
+    if (rc == 0 && invalid) {
+        m_rowStale = m_reportStale = true;
+        m_staleEquivalentPlans.insert(planId);
+    }
     return rc;
+}
+
+std::vector<std::string> ResultReportWriter::commandsForOutOfDateResults()
+{
+    // In the reports' order: the "Without" plan first, whose results the other plans take their
+    // target stage and damage reduced from; every year of a plan before its equivalent annual damage.
+    const auto indexOf = [](const std::vector<ListEntry>& entries, const std::string& name) {
+        const auto at = std::find_if(entries.begin(), entries.end(), [&](const ListEntry& e) { return e.name == name; });
+        return at - entries.begin();
+    };
+    std::vector<std::pair<std::string, std::string>> ead = m_staleEad;
+    std::stable_sort(ead.begin(), ead.end(), [&](const auto& a, const auto& b) {
+        return std::pair(indexOf(m_plans, a.first), indexOf(m_years, a.second)) <
+               std::pair(indexOf(m_plans, b.first), indexOf(m_years, b.second));
+    });
+    std::vector<std::string> commands;
+    for (const auto& [plan, year] : ead) {
+        std::vector<std::string> command = {"eadrun", m_studyName, plan, year};
+        for (const std::string& argument : eadRunOptionsFor(plan, year, EadRunOptions{}).arguments())
+            command.push_back(argument);
+        commands.push_back(commandLine(command));
+    }
+    for (const ListEntry& plan : m_plans)
+        if (m_staleEquivalentPlans.count(plan.id)) commands.push_back(commandLine({"eqadrun", m_studyName, plan.name}));
+    return commands;
 }
 
 bool ResultReportWriter::takeRowStale() { return std::exchange(m_rowStale, false); }
@@ -1136,8 +1168,11 @@ int runTabout(int argc, const char* const* argv, std::ostream& out)
     if (!stale.empty()) {
         std::string names;
         for (const std::string& name : stale) names += (names.empty() ? "" : ", ") + name;
-        out << "Reports holding results that are out of date (rows marked \"+\"): " << names
-            << ". Compute them again." << '\n';
+        std::string commands;
+        for (const std::string& command : writer.commandsForOutOfDateResults())
+            commands += (commands.empty() ? "" : "; ") + command;
+        out << "Reports holding results that are out of date (rows marked \"+\"): " << names << ". Compute them again"
+            << (commands.empty() ? std::string(".") : ", in this order: " + commands + ".") << '\n';
         out.flush();
         if (rc == 0) rc = failWith(kStatusRecalculationRequired);
     }

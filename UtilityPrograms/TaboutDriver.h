@@ -16,8 +16,10 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class ResultReportWriter {
@@ -63,6 +65,10 @@ public:
     // The reports written with results that a computation marked out of date, or that newer
     // data made invalid (their rows carry "+" in front), each named once.
     const std::vector<std::string>& reportsWithOutOfDateResults() const { return m_staleReports; }
+    // The commands that compute again the results read out of date: eadrun for each plan and
+    // year (with the options its results were computed with), then eqadrun for each plan, plans
+    // and years in the reports' order.
+    std::vector<std::string> commandsForOutOfDateResults();
 
 private:
     // Binds the study's managers and counts the records: 0 or 14.
@@ -140,6 +146,9 @@ private:
     bool m_rowStale = false;
     bool m_reportStale = false;
     std::vector<std::string> m_staleReports;
+    // The plans and years, and the plans, whose results were read out of date.
+    std::vector<std::pair<std::string, std::string>> m_staleEad;
+    std::set<int> m_staleEquivalentPlans;
 };
 
 // Formats a value the way the report files write numbers: the text stream's default output

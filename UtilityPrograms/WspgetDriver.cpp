@@ -3,10 +3,8 @@
 #include "ConsoleOptions.h"
 #include "DamageReach.h"
 #include "DamageReachList.h"
-#include "FieldSplitter.h"
 #include "FreqFuncAssignManager.h"
 #include "FrequencyFunction.h"
-#include "LookupKey.h"
 #include "MissingStepHints.h"
 #include "ProfileBuildNote.h"
 #include "RatingCurve.h"
@@ -16,7 +14,6 @@
 #include "TextUtil.h"
 
 #include <algorithm>
-#include <cctype>
 #include <fstream>
 #include <ostream>
 #include <sstream>
@@ -24,17 +21,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr const char* kKindLabels[ProfileFunctionBuilder::kKindCount] = {"PLAN", "YEAR", "REACH"};
-
-std::string upper(std::string_view text)
-{
-    std::string result(text);
-    for (char& c : result) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return result;
-}
-
-bool equalNoCase(std::string_view a, std::string_view b) { return upper(a) == upper(b); }
 
 std::string text(int value) { return std::to_string(value); }
 
@@ -92,116 +78,40 @@ void ProfileFunctionBuilder::listReaches()
     line(std::string(100, '='));
 }
 
-void ProfileFunctionBuilder::readNameCodes(std::istream& in)
-{
-    for (auto& kind : m_entries) kind.clear();
-    std::fill(std::begin(m_longest), std::end(m_longest), 0);
-
-    FieldSplitter splitter;
-    splitter.setDelimiters(",|\t");
-    splitter.setQuotes("\"'");
-    int current = -1;
-    std::string pendingName;
-    std::string text;
-    while (std::getline(in, text)) {
-        if (!text.empty() && text.back() == '\r') text.pop_back();
-        if (text.find_first_not_of(" \t") == std::string::npos) continue;
-        const int count = splitter.split(text);
-        for (int field = 0; field < count && field < 3; ++field) {
-            const std::string value = splitter.getFieldText(field);
-            if (value.empty()) continue;
-            if (field == 0) {
-                const std::string word = upper(value);
-                for (int kind = 0; kind < kKindCount; ++kind) {
-                    if (word == kKindLabels[kind]) {
-                        current = kind;
-                        m_entries[kind].push_back({});
-                    }
-                }
-            } else if (field == 1) {
-                pendingName = value;
-            } else if (current >= 0 && !m_entries[current].empty()) {
-                m_longest[current] = std::max(m_longest[current], static_cast<int>(value.size()));
-                m_entries[current].back() = {pendingName, value};
-            }
-        }
-    }
-}
+void ProfileFunctionBuilder::readNameCodes(std::istream& in) { m_codes.read(in); }
 
 void ProfileFunctionBuilder::readNameCodes(const fs::path& secondFolder)
 {
-    m_codeFileRead.clear();
     m_codeFilesTried.clear();
-    for (auto& kind : m_entries) kind.clear();
-    std::fill(std::begin(m_longest), std::end(m_longest), 0);
-
-    // The working folder first, as the program always looked there; then the folder of the
-    // ".sty" file, which the program's own lines name as the file's place.
-    std::vector<fs::path> candidates;
-    std::error_code ec;
-    fs::path working = fs::current_path(ec);
-    candidates.push_back(ec ? fs::path(kNameCodeFileName) : working / kNameCodeFileName);
-    if (!secondFolder.empty()) {
-        const fs::path second = secondFolder / kNameCodeFileName;
-        if (fs::weakly_canonical(second, ec) != fs::weakly_canonical(candidates.front(), ec))
-            candidates.push_back(second);
-    }
-    for (const fs::path& candidate : candidates) {
-        m_codeFilesTried.push_back(candidate);
-        std::ifstream in(candidate);
-        if (!in) continue;
-        m_codeFileRead = candidate;
-        readNameCodes(in);
-        printCodes();
-        return;
-    }
+    m_codeFileRead = m_codes.readFile(secondFolder, &m_codeFilesTried);
+    if (!m_codeFileRead.empty()) printCodes();
 }
 
 void ProfileFunctionBuilder::printCodes()
 {
     line("\nMaximum number of characters in code names:");
-    for (int kind = 0; kind < kKindCount; ++kind) line(std::string(kKindLabels[kind]) + "\t" + text(m_longest[kind]));
+    for (int kind = 0; kind < kKindCount; ++kind)
+        line(std::string(WspNameCodes::label(static_cast<Kind>(kind))) + "\t" + text(m_codes.longest(static_cast<Kind>(kind))));
     line("Sum of Max chars:\t" + text(getCodeLengthSum()));
     const char* headings[kKindCount] = {"\nPlan Codes", "\nYear Codes", "\nReach Codes"};
     for (int kind = 0; kind < kKindCount; ++kind) {
         line(headings[kind]);
-        for (std::size_t i = 0; i < m_entries[kind].size(); ++i)
-            line(text(static_cast<int>(i)) + "\t" + m_entries[kind][i].name + "\t" + m_entries[kind][i].code);
+        const std::vector<CodeEntry>& entries = m_codes.entries(static_cast<Kind>(kind));
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            line(text(static_cast<int>(i)) + "\t" + entries[i].name + "\t" + entries[i].code);
     }
 }
 
 std::string ProfileFunctionBuilder::composeFunctionName(std::string_view planName, std::string_view yearName,
                                                         std::string_view reachName) const
 {
-    if (getCodeLengthSum() <= 0) return {};
-    const std::string_view names[kKindCount] = {planName, yearName, reachName};
-    std::string result;
-    for (int kind = 0; kind < kKindCount; ++kind) {
-        const std::string wanted = trimmedBlanks(names[kind]);
-        const auto& list = m_entries[kind];
-        const auto it = std::find_if(list.begin(), list.end(), [&](const CodeEntry& entry) {
-            return !entry.code.empty() && equalNoCase(entry.name, wanted);
-        });
-        if (it == list.end()) return {};
-        std::string code;
-        copyPadded(code, it->code, m_longest[kind] + 1);
-        result += code;
-    }
-    return result;
+    return m_codes.compose(planName, yearName, reachName);
 }
 
 void ProfileFunctionBuilder::noteBuilt(ZbObjectData& function, const std::string& plan, const std::string& year,
-                                       const std::string& stream, const std::string& reach) const
+                                       const std::string& stream) const
 {
-    LookupKey key;
-    key.setNames(plan, year, stream, reach, "");
-    ProfileBuildNote note;
-    note.planId = key.getPlanId();
-    note.yearId = key.getYearId();
-    note.streamId = key.getStreamId();
-    note.planName = plan;
-    note.yearName = year;
-    note.streamName = stream;
+    ProfileBuildNote note = ProfileBuildNote::forProfileSet(plan, year, stream);
     note.equivRecLen = m_equivRecLen;
     note.ordRating = m_ordRating;
     note.errOrdRating = m_errOrdRating;
@@ -250,7 +160,7 @@ int ProfileFunctionBuilder::buildAndStore(std::string_view planName, std::string
             // at most 32 characters: the setters take them.
             static_cast<void>(function.setEquivalentRecordLength(m_equivRecLen));
             static_cast<void>(function.setName(N));
-            noteBuilt(function, P, Y, S, R);
+            noteBuilt(function, P, Y, S);
             const std::string replaced = userFunctionAt<FrequencyFunction>(frequencies, P, Y, S, R);
             storeFf = frequencies.storeAndAssignBuiltFromProfiles(function, P, Y, S, R);
             line("\nReplace local record, funcname: " + N + "\tplan,year, reach: " + P + "\t" + Y + "\t" + R);
@@ -278,7 +188,7 @@ int ProfileFunctionBuilder::buildAndStore(std::string_view planName, std::string
                 if (storeRc == 0) {
                     // The name was built to at most 32 characters.
                     static_cast<void>(curve.setName(N));
-                    noteBuilt(curve, P, Y, S, R);
+                    noteBuilt(curve, P, Y, S);
                     const std::string replaced = userFunctionAt<RatingCurve>(ratings, P, Y, S, R);
                     storeRc = ratings.storeAndAssignBuiltFromProfiles(curve, P, Y, S, R);
                     line("\nReplace local record, funcname: " + N + "\tplan,year, reach: " + P + "\t" + Y + "\t" + R);

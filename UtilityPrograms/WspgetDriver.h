@@ -3,13 +3,9 @@
 // profiles) a stage-discharge function for every damage reach of the study, built from the water
 // surface profiles assigned to the plan, year and the reach's stream, and stored with their
 // assignments. Each function is named from the short codes of its plan, year and reach that the
-// user gives in "nameCodes.txt".
-//
-// "nameCodes.txt" holds one entry a line: kind ("PLAN", "YEAR" or "REACH", any case), the name
-// as the study holds it, and its code; fields are separated by ",", "|" or tabs and may be
-// quoted with '"' or "'". A line whose first field is no kind renames the last entry of the
-// kind in hand. Every generated name is the plan, year and reach code, each padded to the
-// longest code of its kind, so all names have the same length (at most 32 characters).
+// user gives in "nameCodes.txt" (WspNameCodes).
+
+#include "WspNameCodes.h"
 
 #include <filesystem>
 #include <iosfwd>
@@ -21,14 +17,14 @@ class ZbObjectData;
 
 class ProfileFunctionBuilder {
 public:
-    static constexpr const char* kNameCodeFileName = "nameCodes.txt";
-    static constexpr int kMaxNameLength = 32;
-    enum Kind : int { kPlan = 0, kYear = 1, kReach = 2, kKindCount = 3 };
-
-    struct CodeEntry {
-        std::string name;
-        std::string code;
-    };
+    static constexpr const char* kNameCodeFileName = WspNameCodes::kFileName;
+    static constexpr int kMaxNameLength = WspNameCodes::kMaxNameLength;
+    using Kind = WspNameCodes::Kind;
+    static constexpr Kind kPlan = WspNameCodes::kPlan;
+    static constexpr Kind kYear = WspNameCodes::kYear;
+    static constexpr Kind kReach = WspNameCodes::kReach;
+    static constexpr int kKindCount = WspNameCodes::kKindCount;
+    using CodeEntry = WspNameCodes::CodeEntry;
 
     // Writes its lines to the stream (standard output in the program).
     explicit ProfileFunctionBuilder(std::ostream& out);
@@ -52,9 +48,9 @@ public:
     // reach got its functions, else the code of the last reach that failed or was skipped.
     int buildAndStore(std::string_view planName, std::string_view yearName);
 
-    int getLongest(Kind kind) const { return m_longest[kind]; }
-    int getCodeLengthSum() const { return m_longest[kPlan] + m_longest[kYear] + m_longest[kReach]; }
-    const std::vector<CodeEntry>& entries(Kind kind) const { return m_entries[kind]; }
+    int getLongest(Kind kind) const { return m_codes.longest(kind); }
+    int getCodeLengthSum() const { return m_codes.lengthSum(); }
+    const std::vector<CodeEntry>& entries(Kind kind) const { return m_codes.entries(kind); }
     const std::vector<std::string>& reachNames() const { return m_reachNames; }
     const std::vector<std::string>& streamNames() const { return m_streamNames; }
     // The code file read, empty when none could be opened; and the paths tried.
@@ -64,8 +60,8 @@ public:
 private:
     void line(std::string_view text);
     // The note of what the function was built from and with, the function made current.
-    void noteBuilt(ZbObjectData& function, const std::string& plan, const std::string& year, const std::string& stream,
-                   const std::string& reach) const;
+    void noteBuilt(ZbObjectData& function, const std::string& plan, const std::string& year,
+                   const std::string& stream) const;
     // The line of a function of the user's that a store replaced.
     void tellReplaced(const std::string& kind, const std::string& name, const std::string& plan,
                       const std::string& year, const std::string& reach);
@@ -77,8 +73,7 @@ private:
     double m_errOrdRating = 0.5;
     std::vector<std::string> m_reachNames;
     std::vector<std::string> m_streamNames;
-    std::vector<CodeEntry> m_entries[kKindCount];
-    int m_longest[kKindCount] = {0, 0, 0};
+    WspNameCodes m_codes;
     std::filesystem::path m_codeFileRead;
     std::vector<std::filesystem::path> m_codeFilesTried;
 };

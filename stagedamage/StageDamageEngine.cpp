@@ -209,21 +209,48 @@ int StageDamageEngine::run(std::string_view planName, std::string_view yearName)
     m_resultCode = compute();
     if (functions)
         for (const AggDamgFuncAssignManager::UserFunction& typed : typedBefore)
-            if (functions->computedByEngineAt(typed.key)) m_replacedUserFunctions.push_back(typed);
+            if (functions->computedByEngineAt(typed.key)) {
+                // Where the engine wrote over the function it holds the computed one; where the
+                // function was shared, the key was given a new one and the others keep it.
+                const auto sameKey = [&](const LookupKey& other) {
+                    return other.getPlanId() == typed.key.getPlanId() && other.getYearId() == typed.key.getYearId() &&
+                           other.getStreamId() == typed.key.getStreamId() &&
+                           other.getReachId() == typed.key.getReachId() &&
+                           other.getCategoryId() == typed.key.getCategoryId();
+                };
+                std::vector<LookupKey> keptAt;
+                for (const LookupKey& other : functions->keysAssigningName(typed.name))
+                    if (!sameKey(other) && !functions->computedByEngineAt(other)) keptAt.push_back(other);
+                m_replacedUserFunctions.push_back({typed, keptAt});
+            }
     return m_resultCode;
 }
 
 std::vector<std::string> StageDamageEngine::replacedFunctionLines() const
 {
     std::vector<std::string> lines;
-    for (const AggDamgFuncAssignManager::UserFunction& typed : m_replacedUserFunctions)
-        lines.push_back("Replaced the stage-damage function \"" + typed.name + "\" of plan " +
-                        trimmedTrailingBlanks(typed.key.getPlanName()) + ", year " +
-                        trimmedTrailingBlanks(typed.key.getYearName()) + ", reach " +
-                        trimmedTrailingBlanks(typed.key.getReachName()) + ", category " +
-                        trimmedTrailingBlanks(typed.key.getCategoryName()) +
-                        ", which was typed, imported or converted: it now holds the damage computed from the "
-                        "structures (zeros where none of the category lies at the reach).");
+    const auto where = [](const LookupKey& key) {
+        return "plan " + trimmedTrailingBlanks(key.getPlanName()) + ", year " + trimmedTrailingBlanks(key.getYearName()) +
+               ", reach " + trimmedTrailingBlanks(key.getReachName()) + ", category " +
+               trimmedTrailingBlanks(key.getCategoryName());
+    };
+    for (const ReplacedUserFunction& replaced : m_replacedUserFunctions) {
+        const AggDamgFuncAssignManager::UserFunction& typed = replaced.typed;
+        std::string line = "Replaced the stage-damage function \"" + typed.name + "\" of " + where(typed.key) +
+                           ", which was typed, imported or converted: ";
+        // A function other keys share was not written over: the key was given a computed one.
+        const std::size_t others = replaced.keptAt.size();
+        if (others == 0)
+            line += "it now holds the damage computed from the structures (zeros where none of the category lies at "
+                    "the reach).";
+        else
+            line += "that key now uses a function computed from the structures (zeros where none of the category "
+                    "lies at the reach), and \"" + typed.name + "\" stays, unchanged, with the " +
+                    (others == 1 ? std::string("other key that uses it (") : std::to_string(others) +
+                                                                                  " other keys that use it (") +
+                    where(replaced.keptAt.front()) + (others == 1 ? ")." : " first).");
+        lines.push_back(line);
+    }
     return lines;
 }
 

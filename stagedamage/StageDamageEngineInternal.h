@@ -310,8 +310,13 @@ private:
     std::string m_filesNotWritten;
     std::optional<OutOfDateBuiltFunction> m_outOfDateBuilt;
     // The stage-damage functions of the plan and year the engine had not computed when the run
-    // began that its store replaced.
-    std::vector<AggDamgFuncAssignManager::UserFunction> m_replacedUserFunctions;
+    // began that its store replaced, each with the keys of other plans and years that still use it
+    // (a function shared by its assignments stays there, unchanged).
+    struct ReplacedUserFunction {
+        AggDamgFuncAssignManager::UserFunction typed;
+        std::vector<LookupKey> keptAt;
+    };
+    std::vector<ReplacedUserFunction> m_replacedUserFunctions;
     int m_structureCount = 0;
     int m_structureIndex = 0;
     int m_reachCount = 0;

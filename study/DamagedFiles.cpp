@@ -117,15 +117,51 @@ void noteTableNotWritten(const std::string& tablePath, int systemError)
                     ".");
 }
 
+namespace {
+
+// The file the engine writes a whole new copy of the file into before it takes the file's place.
+fs::path replacementOf(const fs::path& file) { return fs::path(file.string() + ".tmp"); }
+
+// The engine removes a replacement it made and could not use: one there after a failure is not
+// its own, and stands in the way of every later write of the file.
+bool standsThere(const fs::path& file)
+{
+    std::error_code ec;
+    return fs::symlink_status(file, ec).type() != fs::file_type::not_found && !ec;
+}
+
+} // namespace
+
 void noteIndexNotWritten(const std::string& tablePath, int systemError)
 {
     const fs::path table = zebos::existingNoCase(fs::path(tableFilePath(tablePath)));
     const fs::path index = zebos::existingNoCase(fs::path(table).replace_extension(".mdx"));
     // The engine builds a table's tags from its records whenever it opens it; the index file
     // left behind is one it does not trust.
-    noteDamagedFile("The index file " + index.string() + " could not be written: " + systemReason(systemError) +
-                    ". The records of the table " + table.string() +
-                    " are stored; its index is rebuilt from them when the table is next opened.");
+    std::string message = "The index file " + index.string() + " could not be written: " + systemReason(systemError) +
+                          ". The records of the table " + table.string() +
+                          " are stored; its index is rebuilt from them when the table is next opened.";
+    if (const fs::path replacement = replacementOf(index); standsThere(replacement))
+        message += " The file " + replacement.string() +
+                   ", where the index file's new copy is made, is not this program's: remove it (or move it "
+                   "elsewhere).";
+    noteDamagedFile(message);
+}
+
+void noteReplacementNotMade(const std::string& tablePath, int systemError)
+{
+    const fs::path table = zebos::existingNoCase(fs::path(tableFilePath(tablePath)));
+    const fs::path replacement = replacementOf(table);
+    const std::string what = "The table " + table.string() + " could not be written: the file " +
+                             replacement.string() +
+                             ", into which its new records are written before they take its place, could not be "
+                             "made: " +
+                             systemReason(systemError) + ". ";
+    const std::string todo =
+        standsThere(replacement)
+            ? "That file is not this program's: remove it (or move it elsewhere), then try again."
+            : "Let the program write in the folder " + table.parent_path().string() + ", then try again.";
+    noteDamagedFile(what + todo + " The table keeps what it held.");
 }
 
 void noteTableMayBeDamaged(const std::string& tablePath, int systemError)
@@ -141,6 +177,7 @@ int writeChecked(const std::string& tablePath, const std::function<int()>& write
     const int rc = write();
     const int systemError = errno;
     if (rc == e4write || rc == e4create) noteTableNotWritten(tablePath, systemError);
+    if (rc == e4replacement) noteReplacementNotMade(tablePath, systemError);
     if (rc == e4indexWrite) noteIndexNotWritten(tablePath, systemError);
     if (rc == e4restore) noteTableMayBeDamaged(tablePath, systemError);
     return rc;

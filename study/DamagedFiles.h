@@ -44,8 +44,14 @@ void noteFileNotWritten(const std::string& path, int systemError);
 void noteTableNotWritten(const std::string& tablePath, int systemError);
 
 // "The index file PATH.mdx could not be written: REASON. ..." when the table's records and header
-// were: the message says they are stored and that the index is rebuilt from them at the next open.
+// were: the message says they are stored and that the index is rebuilt from them at the next open,
+// and names a "PATH.mdx.tmp" that stands where the index's new copy is made.
 void noteIndexNotWritten(const std::string& tablePath, int systemError);
+
+// "The table PATH.dbf could not be written: the file PATH.dbf.tmp, into which ... could not be
+// made: REASON. ..." with what to do: remove what stands there under that name, or let the program
+// write in the folder; the table keeps what it held.
+void noteReplacementNotMade(const std::string& tablePath, int systemError);
 
 // "The table PATH.dbf could not be written: REASON; what the failed write had changed could not be
 // put back, and the table may be damaged."
@@ -53,8 +59,9 @@ void noteTableMayBeDamaged(const std::string& tablePath, int systemError);
 
 // Runs an engine call that writes the table and returns its code; a failure of the file system
 // (a full disk, a file that cannot be made) is noted by the table's name with the system's
-// reason (by the index file's when only it failed), and so is a failed write the engine could not
-// undo. A key a unique tag refused is no such failure.
+// reason (by the index file's when only it failed, by the replacement file's when that could not
+// be made), and so is a failed write the engine could not undo. A key a unique tag refused is no
+// such failure.
 int writeChecked(const std::string& tablePath, const std::function<int()>& write);
 
 // The messages in the order they were noted.

@@ -3,27 +3,28 @@
 #include "AggDamgFuncAssignManager.h"
 #include "DamageReach.h"
 #include "DamageReachList.h"
+#include "EADResult.h"
+#include "EadResultAssignManager.h"
+#include "EconCalcParameters.h"
+#include "EconPyParameters.h"
 #include "FreqFuncAssignManager.h"
 #include "FrequencyFunction.h"
+#include "Levee.h"
+#include "LeveeAssignManager.h"
 #include "LookupKey.h"
+#include "NumberConversion.h"
 #include "RatingCurve.h"
 #include "RatingCurveAssignManager.h"
+#include "StatusCodes.h"
 #include "Study.h"
 #include "StudyLinks.h"
+#include "StudyParameters.h"
 #include "TextUtil.h"
+#include "WspNameCodes.h"
 
 namespace {
 
 std::string inQuotes(std::string_view name) { return "\"" + std::string(name) + "\""; }
-
-// The current name of a list entry of the id; the one given when the list has no such entry.
-std::string currentName(StudyList list, int id, const std::string& given)
-{
-    DbfFileZbDataManager* entries = studyLinks().list(list);
-    std::string name;
-    if (!entries || id < 1 || entries->findNameById(id, name) != 0) return given;
-    return trimmedTrailingBlanks(name);
-}
 
 // Every damage reach of the study, every stream's, in the order given; the list's filter kept.
 std::vector<DamageReach> everyReach(DamageReachList& reaches, int order)
@@ -48,8 +49,10 @@ struct WspgetBuilds {
     bool builds(bool frequencyFunction) const { return frequencyFunction ? frequency : rating; }
 };
 
+// wspget stores no stage-discharge function whose row `ratingOrdinate` (the row of its global
+// error) it does not have.
 WspgetBuilds wspgetBuilds(std::string_view plan, std::string_view year, std::string_view stream,
-                          std::string_view reach)
+                          std::string_view reach, int ratingOrdinate)
 {
     WspgetBuilds builds;
     FrequencyFunction built;
@@ -57,17 +60,31 @@ WspgetBuilds wspgetBuilds(std::string_view plan, std::string_view year, std::str
     builds.frequency = true;
     RatingCurve curve;
     builds.rating = built.getDataType() == FrequencyFunction::kDischarge &&
-                    curve.buildFromProfiles(plan, year, stream, reach) == 0;
+                    curve.buildFromProfiles(plan, year, stream, reach) == 0 && ratingOrdinate >= 0 &&
+                    ratingOrdinate < curve.getRowCount();
     return builds;
 }
 
 // ", among them one that was ... (\"A\")" or ", among them 3 that were ... (\"A\" first)": how
-// many of what a run replaces are the user's, the first by name, and how to keep one.
-std::string amongThem(std::size_t count, const std::string& first, const std::string& what)
+// many of what a run replaces are the user's, the first by name, and how to keep one. Only that
+// function's records go back in: an import of the whole export would make every function in it
+// the user's own, those wspget built and those the engine computed among them, which no change of
+// their inputs marks any more.
+std::string amongThem(StepAudience audience, std::string_view study, std::size_t count, const std::string& first,
+                      const std::string& what)
 {
+    const bool console = audience == StepAudience::Console;
+    const std::string exportStep =
+        console ? "export the study with " + commandLine({"econload", std::string(study), "0", "FILE"})
+                : "export the study with File > Export Study Data";
+    const std::string importStep =
+        console ? "import again with " + commandLine({"econload", std::string(study), "1", "FILE"})
+                : "import again with File > Import Study Data";
     return ", among them " + (count == 1 ? std::string("one") : std::to_string(count)) + " that " +
            (count == 1 ? "was " : "were ") + what + " (" + inQuotes(first) + (count == 1 ? "" : " first") +
-           "): export a function you mean to keep with econload and import it again afterwards";
+           "): to keep one, " + exportStep + " beforehand, and afterwards " + importStep +
+           " only that function's records cut from the export (its key record line, its header line and its row "
+           "lines), for an import of the whole file makes every function in it your own";
 }
 
 // The functions of the plan and year a wspget run replaces that wspget did not build: how many,
@@ -81,18 +98,26 @@ struct Replaced {
     }
 };
 
-Replaced wspgetReplaces(std::string_view plan, std::string_view year)
+// What a wspget run of the plan and year will replace: it stores at a reach only with a name code
+// for the plan, the year and the reach, read where wspget reads them, and a stage-discharge function
+// only where its rating ordinate is one of the curve's rows.
+Replaced wspgetReplaces(std::string_view plan, std::string_view year, int ratingOrdinate)
 {
     Replaced replaced;
     Study* study = getStudy();
     DamageReachList* reaches = studyLinks().reachList();
-    if (!study || !reaches || !study->mp_theFreqFuncAssignedManager || !study->mp_theRatingCurveAssignedManager)
+    if (!study || !reaches || !study->mp_theFreqFuncAssignedManager || !study->mp_theRatingCurveAssignedManager ||
+        !study->mp_studyParameters)
         return replaced;
+    WspNameCodes codes;
+    static_cast<void>(codes.readFile(study->mp_studyParameters->getStyFile().getDirectory()));
+    if (!codes.usable()) return replaced;
     // In wspget's order.
     for (DamageReach& reach : everyReach(*reaches, DbfFileZbDataManager::kOrderName)) {
         const std::string name = trimmedTrailingBlanks(reach.getName());
         const std::string stream = trimmedTrailingBlanks(reach.getStreamName());
-        const WspgetBuilds builds = wspgetBuilds(plan, year, stream, name);
+        if (codes.compose(plan, year, name).empty()) continue;
+        const WspgetBuilds builds = wspgetBuilds(plan, year, stream, name, ratingOrdinate);
         if (!builds.frequency) continue;
         FrequencyFunction frequency;
         if (study->mp_theFreqFuncAssignedManager->readAssignedByNames(frequency, plan, year, stream, name, "") == 0 &&
@@ -107,13 +132,95 @@ Replaced wspgetReplaces(std::string_view plan, std::string_view year)
     return replaced;
 }
 
-std::string stageDamageCommand(StepAudience audience, std::string_view study, std::string_view plan,
-                               std::string_view year)
+// How the user computes the stage-damage functions of the plan and year again as they were last
+// computed: `first` stands where the step comes before another ("first", or empty). The console
+// names stagedmg with both its switches as the study holds them; stagedmg cannot take the
+// reference flood, so a computation that used it is sent to the window program's, which can.
+std::string stageDamageAction(StepAudience audience, std::string_view study, std::string_view plan,
+                              std::string_view year, std::string_view first)
 {
-    if (audience == StepAudience::Console)
-        return "run " + commandLine({"stagedmg", std::string(study), std::string(plan), std::string(year)});
-    return "compute them in Economics > Compute Stage-Damage Functions for plan " + std::string(plan) + ", year " +
-           std::string(year);
+    const std::string after = first.empty() ? std::string() : " " + std::string(first);
+    const std::string row = "for plan " + std::string(plan) + ", year " + std::string(year);
+    if (audience == StepAudience::Window)
+        return "compute the stage-damage functions in Economics > Compute Stage-Damage Functions " + row + after;
+    const StageDamageSwitches switches = stageDamageSwitchesOf(plan, year);
+    if (switches.useReferenceFlood != 0)
+        return "compute the stage-damage functions" + after +
+               " in the window program, Economics > Compute Stage-Damage Functions " + row +
+               ", with its Use Reference Flood box on as the study holds it (stagedmg cannot take that switch: it "
+               "would compute them without the reference flood)";
+    return "run " +
+           commandLine({"stagedmg", std::string(study), std::string(plan), std::string(year),
+                        std::to_string(switches.useRisk), std::to_string(switches.useReachNames)}) +
+           after;
+}
+
+// The first reach's stored result of the plan and year, in id order, that reads: none when no
+// reach has one.
+std::optional<EADResult> firstStoredResult(std::string_view plan, std::string_view year)
+{
+    Study* study = getStudy();
+    DamageReachList* reaches = studyLinks().reachList();
+    EadResultAssignManager* results = study ? study->mp_theEadResultsAssignedManager.get() : nullptr;
+    if (!results || !reaches || plan.empty() || year.empty()) return std::nullopt;
+    for (DamageReach& reach : everyReach(*reaches, DbfFileZbDataManager::kOrderId)) {
+        EADResult result;
+        if (results->getResultByNamesDirect(result, plan, year, trimmedTrailingBlanks(reach.getStreamName()),
+                                            trimmedTrailingBlanks(reach.getName()), "") == 0)
+            return result;
+    }
+    return std::nullopt;
+}
+
+// The analysis years of the open study, in name order (so chronologically).
+std::vector<std::string> everyYear()
+{
+    std::vector<std::string> years;
+    DbfFileZbDataManager* list = studyLinks().list(StudyList::Year);
+    if (!list) return years;
+    for (const ZbObjectDataIndexed& entry : list->getRecordList(DbfFileZbDataManager::kOrderName))
+        years.push_back(trimmedTrailingBlanks(entry.getName()));
+    return years;
+}
+
+std::string withoutPlanName()
+{
+    Study* study = getStudy();
+    return study && study->mp_studyParameters ? trimmedTrailingBlanks(study->mp_studyParameters->getWithoutPlanName())
+                                              : std::string();
+}
+
+// True when some damage reach where the plan has no levee lacks a valid and current result of
+// the "Without" plan of the year: the plan takes its target stage from that result there.
+bool withoutTargetStageMissing(std::string_view plan, std::string_view without, std::string_view year)
+{
+    Study* study = getStudy();
+    DamageReachList* reaches = studyLinks().reachList();
+    EadResultAssignManager* results = study ? study->mp_theEadResultsAssignedManager.get() : nullptr;
+    if (!results || !reaches) return false;
+    LeveeAssignManager* levees = study->mp_theLeveeAssignedManager.get();
+    for (DamageReach& reach : everyReach(*reaches, DbfFileZbDataManager::kOrderId)) {
+        const std::string stream = trimmedTrailingBlanks(reach.getStreamName());
+        const std::string name = trimmedTrailingBlanks(reach.getName());
+        Levee levee;
+        if (levees && levees->readAssignedByNames(levee, plan, year, stream, name, "") == 0) continue;
+        EADResult result;
+        if (results->getResultByNames(result, without, year, stream, name, "") != 0 || result.validate() != 0)
+            return true;
+    }
+    return false;
+}
+
+// The first analysis year whose expected-annual-damage results of the plan are not all there
+// and valid; empty when there is none.
+std::string firstIncompleteYear(std::string_view plan)
+{
+    Study* study = getStudy();
+    EadResultAssignManager* results = study ? study->mp_theEadResultsAssignedManager.get() : nullptr;
+    if (!results) return {};
+    for (const std::string& year : everyYear())
+        if (!results->checkName(plan, year)) return year;
+    return {};
 }
 
 }  // namespace
@@ -129,10 +236,11 @@ std::string commandLine(const std::vector<std::string>& words)
     return line;
 }
 
-std::string stageDamageReplaces(std::string_view plan, std::string_view year)
+std::string stageDamageReplaces(StepAudience audience, std::string_view study, std::string_view plan,
+                                std::string_view year)
 {
-    Study* study = getStudy();
-    AggDamgFuncAssignManager* functions = study ? study->mp_theAggDamageAssignedManager.get() : nullptr;
+    Study* open = getStudy();
+    AggDamgFuncAssignManager* functions = open ? open->mp_theAggDamageAssignedManager.get() : nullptr;
     if (!functions) return {};
     LookupKey key;
     key.setNames(plan, year, "", "", "");
@@ -141,15 +249,123 @@ std::string stageDamageReplaces(std::string_view plan, std::string_view year)
     if (typed.empty()) return {};
     return "; it replaces the stage-damage function of every damage reach and category of plan " +
            std::string(plan) + ", year " + std::string(year) +
-           amongThem(typed.size(), typed.front().name, "typed, imported or converted and not computed");
+           amongThem(audience, study, typed.size(), typed.front().name, "typed, imported or converted and not computed");
 }
 
 std::string stageDamageStep(StepAudience audience, std::string_view study, std::string_view plan,
                             std::string_view year)
 {
     return "The stage-damage functions of plan " + commandLine({std::string(plan)}) + ", year " +
-           std::string(year) + " are missing or out of date: " + stageDamageCommand(audience, study, plan, year) + " first" +
-           stageDamageReplaces(plan, year) + ".";
+           std::string(year) + " are missing or out of date: " + stageDamageAction(audience, study, plan, year, "first") +
+           stageDamageReplaces(audience, study, plan, year) + ".";
+}
+
+StageDamageSwitches stageDamageSwitchesOf(std::string_view plan, std::string_view year)
+{
+    StageDamageSwitches switches;
+    Study* study = getStudy();
+    EconCalcParameters* parameters = study ? study->getEconCalcParams() : nullptr;
+    EconPyParameters* flags = parameters ? parameters->getEconPy() : nullptr;
+    StageDamageSwitches read;
+    // Without a record the table answers the defaults; a table that cannot be read, the same.
+    if (flags && flags->readByNames(plan, year, read.useReachNames, read.useReferenceFlood, read.useRisk) == 0)
+        switches = read;
+    return switches;
+}
+
+std::vector<std::string> EadRunOptions::arguments() const
+{
+    std::vector<std::string> words = {std::to_string(risk)};
+    if (event != kDefaultEvent || residual != kDefaultResidual) {
+        words.push_back(numconv::shortest(event));
+        words.push_back(numconv::shortest(residual));
+    }
+    return words;
+}
+
+std::optional<EadRunOptions> storedEadRunOptions(std::string_view plan, std::string_view year)
+{
+    const std::optional<EADResult> result = firstStoredResult(plan, year);
+    if (!result) return std::nullopt;
+    EadRunOptions options;
+    result->getRunParameters(options.risk, options.event, options.residual);
+    return options;
+}
+
+EadRunOptions eadRunOptionsFor(std::string_view plan, std::string_view year, const EadRunOptions& otherwise)
+{
+    if (const std::optional<EadRunOptions> stored = storedEadRunOptions(plan, year)) return *stored;
+    for (const std::string& other : everyYear())
+        if (const std::optional<EadRunOptions> stored = storedEadRunOptions(plan, other)) return *stored;
+    return otherwise;
+}
+
+std::string eadStep(StepAudience audience, std::string_view study, std::string_view plan, std::string_view year,
+                    std::string_view state, const EadRunOptions& options)
+{
+    const std::string head = "The expected annual damage of plan " + commandLine({std::string(plan)}) + ", year " +
+                             std::string(year) + " is " + std::string(state) + ": ";
+    if (audience == StepAudience::Console) {
+        std::vector<std::string> command = {"eadrun", std::string(study), std::string(plan), std::string(year)};
+        for (const std::string& argument : options.arguments()) command.push_back(argument);
+        return head + "run " + commandLine(command) + " first.";
+    }
+    std::string line = head + "compute it first in Evaluation > Expected Annual Damage by Plan and Year, row " +
+                       std::string(plan) + " " + std::string(year) + ", with its Uncertainty box " +
+                       (options.risk != 0 ? "on" : "off");
+    if (options.event != EadRunOptions::kDefaultEvent || options.residual != EadRunOptions::kDefaultResidual)
+        line += ", the event exceedance probability " + numconv::shortest(options.event) + " and the residual damage " +
+                numconv::shortest(options.residual) + " percent";
+    return line + ".";
+}
+
+std::string withoutTargetStageStep(StepAudience audience, std::string_view study, std::string_view plan,
+                                   std::string_view year, const EadRunOptions& run)
+{
+    Study* open = getStudy();
+    const std::string without = withoutPlanName();
+    if (without.empty() || !open || !open->mp_studyParameters ||
+        open->mp_studyParameters->isWithoutPlan(std::string(plan)) > 0 ||
+        !withoutTargetStageMissing(plan, without, year))
+        return {};
+    return eadStep(audience, study, without, year, "missing or out of date",
+                   storedEadRunOptions(without, year).value_or(run));
+}
+
+std::string eadFailureStep(StepAudience audience, std::string_view study, std::string_view plan,
+                           std::string_view year, int code, const EadRunOptions& run)
+{
+    Study* open = getStudy();
+    if (!open) return {};
+    // A function whose rows cannot be used is mended by the user, not by a computation.
+    if (code == kStatusStageDamageErrors)
+        return open->mp_theAggDamageAssignedManager && open->mp_theAggDamageAssignedManager->failedCheckWantsComputation()
+                   ? stageDamageStep(audience, study, plan, year)
+                   : std::string();
+    // A frequency or stage-discharge function wspget built, out of date since its profile set changed.
+    const std::optional<OutOfDateBuiltFunction>* built = nullptr;
+    if (code == kStatusProbabilityFunctionErrors && open->mp_theFreqFuncAssignedManager)
+        built = &open->mp_theFreqFuncAssignedManager->failedBuiltFunction();
+    if (code == kStatusRatingCurveErrors && open->mp_theRatingCurveAssignedManager)
+        built = &open->mp_theRatingCurveAssignedManager->failedBuiltFunction();
+    if (built && *built) return builtFunctionStep(audience, study, **built, plan, year);
+    if (code == kStatusNotFound) return withoutTargetStageStep(audience, study, plan, year, run);
+    return {};
+}
+
+std::string equivalentStep(StepAudience audience, std::string_view study, std::string_view plan, int code)
+{
+    const std::string without = withoutPlanName();
+    const std::string lacking = code == kStatusWithoutPlanIncomplete ? without
+                                : code == kStatusPlanIncomplete     ? std::string(plan)
+                                                                    : std::string();
+    if (lacking.empty()) return {};
+    const std::string year = firstIncompleteYear(lacking);
+    if (year.empty()) return {};
+    // A plan's years are computed as the "Without" plan's were: equivalent annual damage takes
+    // both computed alike.
+    const EadRunOptions options = eadRunOptionsFor(lacking, year, eadRunOptionsFor(without, year, EadRunOptions{}));
+    return eadStep(audience, study, lacking, year, "missing or out of date", options);
 }
 
 std::optional<OutOfDateBuiltFunction> firstOutOfDateBuiltFunction(std::string_view plan, std::string_view year)
@@ -175,21 +391,18 @@ std::optional<OutOfDateBuiltFunction> firstOutOfDateBuiltFunction(std::string_vi
 std::string builtFunctionStep(StepAudience audience, std::string_view study, const OutOfDateBuiltFunction& built,
                               std::string_view plan, std::string_view year)
 {
-    const std::string setPlan = currentName(StudyList::Plan, built.note.planId, built.note.planName);
-    const std::string setYear = currentName(StudyList::Year, built.note.yearId, built.note.yearName);
-    const std::string setStream = currentName(StudyList::Stream, built.note.streamId, built.note.streamName);
+    const ProfileBuildNote::Names set = built.note.currentNames();
     const bool console = audience == StepAudience::Console;
     const std::string stageDamage =
-        (console ? "then run " + commandLine({"stagedmg", std::string(study), std::string(plan), std::string(year)})
-                 : "then compute the stage-damage functions of plan " + std::string(plan) + ", year " +
-                       std::string(year) + " in Economics > Compute Stage-Damage Functions") +
-        stageDamageReplaces(plan, year) + ".";
+        "then " + stageDamageAction(audience, study, plan, year, "") + stageDamageReplaces(audience, study, plan, year) +
+        ".";
 
-    if (!wspgetBuilds(setPlan, setYear, built.streamName, built.reachName).builds(built.frequency)) {
+    if (!wspgetBuilds(set.plan, set.year, built.streamName, built.reachName, built.note.ordRating)
+             .builds(built.frequency)) {
         const std::string editor = built.frequency ? "Hydrology > Exceedance Probability Functions"
                                                    : "Hydrology > Stage-Discharge Functions";
         const std::string keyword = built.frequency ? "Freq_Name" : "Rate_Name";
-        return "The profile set of plan " + setPlan + ", year " + setYear + ", stream " + setStream +
+        return "The profile set of plan " + set.plan + ", year " + set.year + ", stream " + set.stream +
                " gives no " + built.kind() + " at reach " + built.reachName +
                " any more (none is assigned there, or its profiles give none at the reach): store a " +
                built.kind() + " of your own at reach " + built.reachName + " for plan " + built.planName +
@@ -201,14 +414,17 @@ std::string builtFunctionStep(StepAudience audience, std::string_view study, con
                "), " + stageDamage;
     }
 
-    std::vector<std::string> command = {"wspget", std::string(study), setPlan, setYear};
+    std::vector<std::string> command = {"wspget", std::string(study), set.plan, set.year};
     for (const std::string& argument : built.note.optionalArguments()) command.push_back(argument);
-    const Replaced replaced = wspgetReplaces(setPlan, setYear);
+    const Replaced replaced = wspgetReplaces(set.plan, set.year, built.note.ordRating);
     std::string what = "it reads nameCodes.txt from the working folder or from beside the study file, and stores a "
                        "frequency function, and a stage-discharge function where the profiles hold discharges, at "
                        "every reach of plan " +
-                       setPlan + ", year " + setYear + " whose stream has a profile set, in place of the one there";
-    if (replaced.count > 0) what += amongThem(replaced.count, replaced.first, "not built by wspget");
-    return std::string(console ? "Run " : "Run the console program wspget: ") + commandLine(command) + " first (" +
-           what + "), " + stageDamage;
+                       set.plan + ", year " + set.year + " whose stream has a profile set, in place of the one there";
+    if (replaced.count > 0) what += amongThem(audience, study, replaced.count, replaced.first, "not built by wspget");
+    // The console program cannot open the study while the window program holds it.
+    if (console) return "Run " + commandLine(command) + " first (" + what + "), " + stageDamage;
+    return "The console program wspget runs only while no program holds the study: quit the window program (File > "
+           "Quit), run " +
+           commandLine(command) + " (" + what + "), start the window program again and open the study, " + stageDamage;
 }

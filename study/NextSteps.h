@@ -1,11 +1,13 @@
 #pragma once
 // The lines that send the user on to the step that makes what a plan and year's computation needs
-// current again, as eadrun, stagedmg and the window program's computations end with them. The
-// console programs name their commands as a user types them; the window program names its own
-// windows, and the console program wspget, for which it has none. A line that sends the user to a
-// step says what that step will replace, e.g.
+// current again, as eadrun, eqadrun, stagedmg, tabout and the window program's computations end
+// with them. The console programs name their commands as a user types them, with the options the
+// study was last computed with, so that the command computes as the last run did; the window
+// program names its own windows and rows, and the console program wspget, for which it has none,
+// after the window program has let go of the study. A line that sends the user to a step says what
+// that step will replace, e.g.
 //
-//     The stage-damage functions of plan Without, year 2030 are missing or out of date: run stagedmg MillCreek Without 2030 first; it replaces the stage-damage function of every damage reach and category of plan Without, year 2030, among them 2 that were typed, imported or converted and not computed ("Heights roads" first).
+//     The stage-damage functions of plan Without, year 2030 are missing or out of date: run stagedmg MillCreek Without 2030 0 0 first; it replaces the stage-damage function of every damage reach and category of plan Without, year 2030, among them 2 that were typed, imported or converted and not computed ("Heights roads" first): ...
 //
 // Each reads the open study.
 
@@ -22,15 +24,74 @@ enum class StepAudience { Console, Window };
 // in double quotes.
 std::string commandLine(const std::vector<std::string>& words);
 
+// The switches of the plan and year's stage-damage computation as EconPy.dbf holds them (stagedmg
+// and the window's computation store them before they compute); the defaults where it holds none.
+struct StageDamageSwitches {
+    int useRisk = 1;
+    int useReachNames = 0;
+    int useReferenceFlood = 0;
+};
+StageDamageSwitches stageDamageSwitchesOf(std::string_view plan, std::string_view year);
+
 // What a computation of the plan and year's stage-damage functions replaces besides the functions
 // it computed itself: "; it replaces ..." naming how many the user typed or imported (or a
-// converted study holds) and the first of them; empty when there are none.
-std::string stageDamageReplaces(std::string_view plan, std::string_view year);
+// converted study holds), the first of them, and how to keep one; empty when there are none.
+std::string stageDamageReplaces(StepAudience audience, std::string_view study, std::string_view plan,
+                                std::string_view year);
 
 // The line for stage-damage functions of the plan and year that are missing or out of date. The
 // study is named as the user named it (the console) or by its folder (the window).
 std::string stageDamageStep(StepAudience audience, std::string_view study, std::string_view plan,
                             std::string_view year);
+
+// The options of an expected-annual-damage computation, as eadrun takes them after the year and
+// as its results keep them (their uncertainty switch, event probability and residual).
+struct EadRunOptions {
+    static constexpr double kDefaultEvent = 0.01;
+    static constexpr double kDefaultResidual = 5.0;
+    int risk = 1;
+    double event = kDefaultEvent;
+    double residual = kDefaultResidual;
+
+    // eadrun's arguments after the year: RISK always, then EVENT and RESIDUAL where either is not
+    // its default.
+    std::vector<std::string> arguments() const;
+};
+
+// The options the stored expected-annual-damage results of the plan and year were computed with
+// (those of the first reach, in id order, that has one; out of date or not); none when no reach has one.
+std::optional<EadRunOptions> storedEadRunOptions(std::string_view plan, std::string_view year);
+// The options to compute the plan and year with: those of its stored results; where it has none,
+// those of the plan's results of another year (equivalent annual damage takes every year of a
+// plan computed alike); else `otherwise`.
+EadRunOptions eadRunOptionsFor(std::string_view plan, std::string_view year, const EadRunOptions& otherwise);
+
+// The line for expected annual damage of the plan and year that is `state` ("missing", "missing
+// or out of date"): the eadrun command with the options, or the row of the window's computation
+// with its Uncertainty box and target-stage entries.
+std::string eadStep(StepAudience audience, std::string_view study, std::string_view plan, std::string_view year,
+                    std::string_view state, const EadRunOptions& options);
+
+// After a computation of the plan and year's expected annual damage that failed with the code, the
+// line naming the step that makes its inputs complete and current again, where one does: the
+// stage-damage computation for a stage-damage function missing or out of date (89), wspget for a
+// function it built that is out of date (87, 88), the "Without" plan's computation (43, as
+// withoutTargetStageStep); empty for any other failure.
+std::string eadFailureStep(StepAudience audience, std::string_view study, std::string_view plan,
+                           std::string_view year, int code, const EadRunOptions& run);
+
+// After a computation of the plan and year's expected annual damage that found no target stage
+// (status 43) for a plan other than the "Without" plan: when a damage reach where the plan has no
+// levee lacks a valid and current result of the "Without" plan of the year, the line naming that
+// computation, with the options its stored results hold, else those of the run (`run`); empty
+// otherwise.
+std::string withoutTargetStageStep(StepAudience audience, std::string_view study, std::string_view plan,
+                                   std::string_view year, const EadRunOptions& run);
+
+// After an equivalent-annual-damage computation of the plan that failed with the code: for an
+// incomplete plan (or "Without" plan), the line naming the first analysis year whose expected
+// annual damage is missing or out of date; empty for any other code.
+std::string equivalentStep(StepAudience audience, std::string_view study, std::string_view plan, int code);
 
 // The first frequency or stage-discharge function assigned at the plan and year, reach by reach
 // in id order (a reach's frequency function before its stage-discharge function), that wspget

@@ -3,6 +3,7 @@
 #include "ProfileTableEditor.h"
 
 #include "HostWindows.h"
+#include "Messages.h"
 #include "ResultWindowBases.h"
 #include "Table.h"
 #include "TableViews.h"
@@ -10,6 +11,7 @@
 
 #include "NumberFormat.h"
 
+#include "ProbabilityListsStore.h"
 #include "Study.h"
 #include "WspProbabilities.h"
 #include "WspStandardProbabilities.h"
@@ -59,25 +61,10 @@ int EditProbabilitiesDialog::Save()
     WspProbabilities* current = study ? study->mp_wspProbabilities.get() : nullptr;
     if (!standard || !current) return Finish();
 
-    // Both lists as they were, put back when a table refuses the new list.
-    const WspProbabilities standardBefore(standard->getList());
-    const WspProbabilities currentBefore(*current);
-    const int n = static_cast<int>(values.size());
-    standard->getList().setProbabilities(n, values.data());
-    int rc = standard->save();
-    if (rc == 0) {
-        current->setProbabilities(n, values.data());
-        rc = current->writeTable();
-        if (rc != 0) {
-            standard->getList().copyFrom(standardBefore);
-            // The failed write's code is the one told; the earlier list is put back as far as it goes.
-            static_cast<void>(standard->save());
-        }
-    }
-    if (rc != 0) {
-        standard->getList().copyFrom(standardBefore);
-        current->copyFrom(currentBefore);
-        showMessageBox(this, "ZEB Error", statusCodeMessage(rc));
+    // Both lists or neither; the window stays open with the typed list when they were not stored.
+    const ProbabilityListsOutcome stored = storeProbabilityLists(*standard, *current, values);
+    if (stored.status != 0) {
+        showMessageBox(this, "ZEB Error", messageText("ProbabilitiesNotStored", {stored.cause, stored.held}));
         return 1;
     }
     return Finish();

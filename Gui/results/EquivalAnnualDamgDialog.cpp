@@ -16,6 +16,7 @@
 #include "EADAnalysis.h"
 #include "EquivalentResultsStorage.h"
 #include "KeptListPosition.h"
+#include "NextSteps.h"
 #include "ListWalk.h"
 #include "Plan.h"
 #include "PlanList.h"
@@ -126,7 +127,12 @@ int EquivalAnnualDamgDialog::ComputeCmd()
             m_table->SetCellText(row, kDate, normalFormatNow());
         } else {
             kit::beep();
-            showMessageBox(this, "zeb Error", statusCodeMessage(code));
+            // The code's text, then the step that makes the plan's expected annual damage complete.
+            QString message = statusCodeMessage(code);
+            if (const std::string step = equivalentStep(StepAudience::Window, study->getDirectory(), plan, code);
+                !step.empty())
+                message += "\n\n" + QString::fromStdString(step);
+            showMessageBox(this, "zeb Error", message);
         }
     }
     m_selection->Apply();

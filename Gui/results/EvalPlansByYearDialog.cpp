@@ -16,14 +16,11 @@
 #include "Processors.h"
 #include "xbase.h"
 
-#include "AggDamgFuncAssignManager.h"
 #include "EADAnalysis.h"
 #include "EADResult.h"
 #include "EadResultAssignManager.h"
 #include "EadResultData.h"
-#include "FreqFuncAssignManager.h"
 #include "NextSteps.h"
-#include "RatingCurveAssignManager.h"
 #include "StatusCodes.h"
 #include "Study.h"
 #include "UnsetValue.h"
@@ -159,28 +156,6 @@ void EvalPlansByYearDialog::fillTable()
     }
 }
 
-namespace {
-
-// After a computation of the plan and year that failed with the code on a function set that is
-// not complete: the line naming the step that makes it so, when a step of the program's does.
-std::string nextStep(int code, const std::string& plan, const std::string& year)
-{
-    Study* study = getStudy();
-    if (!study) return {};
-    if (code == kStatusStageDamageErrors && study->mp_theAggDamageAssignedManager &&
-        study->mp_theAggDamageAssignedManager->failedCheckWantsComputation())
-        return stageDamageStep(StepAudience::Window, study->getDirectory(), plan, year);
-    const std::optional<OutOfDateBuiltFunction>* built = nullptr;
-    if (code == kStatusProbabilityFunctionErrors && study->mp_theFreqFuncAssignedManager)
-        built = &study->mp_theFreqFuncAssignedManager->failedBuiltFunction();
-    if (code == kStatusRatingCurveErrors && study->mp_theRatingCurveAssignedManager)
-        built = &study->mp_theRatingCurveAssignedManager->failedBuiltFunction();
-    if (built && *built) return builtFunctionStep(StepAudience::Window, study->getDirectory(), **built, plan, year);
-    return {};
-}
-
-}  // namespace
-
 int EvalPlansByYearDialog::ComputeCmd()
 {
     if (!m_selection->AnySelected()) return 1;
@@ -249,8 +224,10 @@ int EvalPlansByYearDialog::ComputeCmd()
                 status->Redraw();
                 message += "\n\n" + failed;
             }
-            // The step that makes the functions current again, and what it replaces.
-            if (const std::string step = nextStep(code, plan, year); !step.empty()) {
+            // The step that makes the inputs complete and current again, and what it replaces.
+            const std::string step = eadFailureStep(StepAudience::Window, getStudy()->getDirectory(), plan, year, code,
+                                                    EadRunOptions{uncertainty, chance, residual});
+            if (!step.empty()) {
                 status->AppendText(toQt(step) + "\n");
                 status->Redraw();
                 message += "\n\n" + toQt(step);

@@ -234,10 +234,19 @@ TableTextEditor* newTableTextEditor(ktable& table) { return new TableTextEditor(
 
 // ---- TableCheckEditor --------------------------------------------------------------------------
 
-int TableCheckEditor::BeginEdit(int row, int column, int, const QRect& rect)
+TableCheckEditor::TableCheckEditor(ktable& table) : ktableCheckEditor(table)
 {
-    markTableWindowModified(GetTable(), true);
-    Check().SetValue(GetTable().ResolvedTrue(row, column) ? 0 : 1);
-    ktableEditorDelegate::Find<ktableCheckDelegate>(GetTable())->ShowItem(rect);
+    // The table's check item is shared by its check editors: it is watched once.
+    ktableCheck& check = Check();
+    if (check.property("marksItsWindow").toBool()) return;
+    check.setProperty("marksItsWindow", true);
+    QObject::connect(&check, &QAbstractButton::clicked, &check,
+                     [item = &check] { markTableWindowModified(*item, true); });
+}
+
+int TableCheckEditor::BeginEdit(int row, int column, int flag, const QRect& rect)
+{
+    ktableCheckEditor::BeginEdit(row, column, flag, rect);
+    if (Check().GetValue() != (GetTable().ResolvedTrue(row, column) ? 1 : 0)) markTableWindowModified(GetTable(), true);
     return 1;
 }

@@ -103,11 +103,14 @@ private:
 // A new TableTextEditor for the table.
 TableTextEditor* newTableTextEditor(ktable& table);
 
+// The input table's check editor. A cell turns over only by the user's own click or key on it:
+// an edit begun by a click shows the cell turned over, as the base editor does, and one begun any
+// other way (the focus arriving at the table, a keyboard move) shows it as stored. A Dialog that
+// holds the table is marked modified when the user turns a cell over, by the click that begins
+// the edit or by the toggle's own click or key.
 class TableCheckEditor : public ktableCheckEditor {
 public:
-    explicit TableCheckEditor(ktable& table) : ktableCheckEditor(table) {}
-    // Marks a Dialog that holds the table modified and turns the cell over: the toggle shows
-    // checked unless the cell reads "True" (by mouse or by keyboard alike).
+    explicit TableCheckEditor(ktable& table);
     int BeginEdit(int row, int column, int flag, const QRect& rect) override;
 };
 

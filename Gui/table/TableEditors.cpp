@@ -151,6 +151,8 @@ ktableEditor* ktableCheckEditor::Clone(ktable& table) const
     auto* copy = new ktableCheckEditor(table);
     copy->m_pressValue = m_pressValue;
     copy->m_pendingValue = m_pendingValue;
+    copy->m_pendingRow = m_pendingRow;
+    copy->m_pendingColumn = m_pendingColumn;
     return copy;
 }
 
@@ -169,6 +171,7 @@ int ktableCheckEditor::DrawContent(QPainter& painter, int row, int column, int /
 
 int ktableCheckEditor::HandleButtonDown(const ktablePointer& pointer)
 {
+    m_pendingValue = -1;
     if (pointer.row < 0 || pointer.column < 0 || isEditingCell(m_table, pointer.row, pointer.column) ||
         m_table.ResolvedReadOnly(pointer.row, pointer.column) != 0)
         return 0;
@@ -182,8 +185,11 @@ int ktableCheckEditor::HandleButtonUp(const ktablePointer& pointer)
     int row = -1;
     int column = -1;
     m_table.GetPressedCell(row, column);
-    if (row >= 0 && pointer.row == row && pointer.column == column && m_table.ResolvedReadOnly(row, column) == 0)
+    if (row >= 0 && pointer.row == row && pointer.column == column && m_table.ResolvedReadOnly(row, column) == 0) {
         m_pendingValue = m_pressValue ? 0 : 1;
+        m_pendingRow = row;
+        m_pendingColumn = column;
+    }
     m_table.SetPressedCell(-1, -1);
     return 0;
 }
@@ -191,7 +197,11 @@ int ktableCheckEditor::HandleButtonUp(const ktablePointer& pointer)
 int ktableCheckEditor::BeginEdit(int row, int column, int, const QRect& rect)
 {
     ktableCheck& check = Check();
-    check.SetValue(m_pendingValue >= 0 ? m_pendingValue : (m_table.ResolvedTrue(row, column) ? 1 : 0));
+    // A click's toggle belongs to the edit that click begins on its cell; one it began nowhere
+    // (a click that chose more than the cell) is not carried over to a later edit.
+    const bool clicked = m_pendingValue >= 0 && row == m_pendingRow && column == m_pendingColumn &&
+                         m_table.GetCellView() && m_table.GetCellView()->IsFinishingClick();
+    check.SetValue(clicked ? m_pendingValue : (m_table.ResolvedTrue(row, column) ? 1 : 0));
     m_pendingValue = -1;
     ktableEditorDelegate::Find<ktableCheckDelegate>(m_table)->ShowItem(rect);
     return 1;

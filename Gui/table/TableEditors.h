@@ -158,13 +158,15 @@ public:
     int DrawBackground(QPainter& painter, int row, int column, int selected, const QRect& rect) override;
     // The mark of the cell's text ("True" on), centred.
     int DrawContent(QPainter& painter, int row, int column, int selected, const QRect& rect) override;
-    // The toggle shows the pending value of a click, else the cell's state.
+    // The toggle shows the pending value of the click that begins the edit on its own cell, else
+    // the cell's state: an edit begun by the keyboard or by the focus arriving turns nothing over.
     int BeginEdit(int row, int column, int flag, const QRect& rect) override;
     // Writes "True" or "False".
     int CommitEdit(int row, int column) override;
     int CancelEdit(int row, int column) override;
     QWidget* GetItem() override;
-    // A press on an editable cell that is not being edited remembers the cell and its state.
+    // A press drops what an earlier click left pending; on an editable cell that is not being
+    // edited it remembers the cell and its state.
     int HandleButtonDown(const ktablePointer& pointer) override;
     // A release over the pressed cell makes the opposite state pending for the edit it starts.
     int HandleButtonUp(const ktablePointer& pointer) override;
@@ -180,6 +182,8 @@ private:
     ktable& m_table;
     int m_pressValue = -1;
     int m_pendingValue = -1;
+    int m_pendingRow = -1;
+    int m_pendingColumn = -1;
 };
 
 class ktablePopdownEditor : public ktableEditor {

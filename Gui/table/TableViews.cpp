@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <QRubberBand>
+#include <QScopedValueRollback>
 
 #include <algorithm>
 #include <cmath>
@@ -284,6 +285,7 @@ void kMainView::mouseReleaseEvent(QMouseEvent* event)
         m_pointerDown = false;
         return;
     }
+    const QScopedValueRollback finishing(m_finishingClick, true);
     QTableView::mouseReleaseEvent(event);
     m_pointerDown = false;
     if (pointerSelection) SelectionChanged(3);

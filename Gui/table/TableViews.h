@@ -74,6 +74,8 @@ public:
     void MoveFocusOn(bool forward);
     // Lays the headers and the corner button out again.
     void UpdateLayout() { updateGeometries(); }
+    // True while a pointer release is handled: an edit begun meanwhile is begun by that click.
+    bool IsFinishingClick() const { return m_finishingClick; }
     void keyboardSearch(const QString&) override {}
 
 protected:
@@ -91,6 +93,7 @@ private:
     ktable& m_table;
     bool m_pointerDown = false;
     int m_clickCount = 0;  // clicks of the pointer event that made the selection; 0 for none
+    bool m_finishingClick = false;
 };
 
 // Paints every cell of the cell view through the view's drawing operations (and through them

@@ -312,19 +312,34 @@ int DbfFile::rewriteWith(const std::vector<uint32_t>& keep) {
 }
 
 int DbfFile::replaceRecords(const char* records, uint32_t count) {
+    std::unique_ptr<PreparedFile> prepared;
+    if (int rc = prepareRecords(records, count, prepared)) return rc;
+    return commitPrepared(*prepared);
+}
+
+int DbfFile::prepareRecords(const char* records, uint32_t count, std::unique_ptr<PreparedFile>& prepared) {
     if (count > 0 && !records) return e4parm;
     const size_t len = size_t(recLen_);
-    return writeWhole(count, [&](uint32_t i, char* buf) {
+    return prepareWhole(count, [&](uint32_t i, char* buf) {
         std::memcpy(buf, records + size_t(i) * len, len);
         return 0;
-    });
+    }, prepared);
 }
 
 int DbfFile::writeWhole(uint32_t count, const RecordSource& record) {
+    std::unique_ptr<PreparedFile> prepared;
+    if (int rc = prepareWhole(count, record, prepared)) return rc;
+    return commitPrepared(*prepared);
+}
+
+int DbfFile::prepareWhole(uint32_t count, const RecordSource& record, std::unique_ptr<PreparedFile>& prepared) {
+    prepared.reset();
     if (!fd_.isOpen()) return e4parm;
     ++recordWrites_;
-    ReplacementFile out(path_);
-    if (out.create(e4create) != 0) return e4create;
+    auto made = std::make_unique<PreparedFile>(path_);
+    ReplacementFile& out = made->out;
+    // Told apart from a failed write: what stands in the way is the file beside the table.
+    if (out.create(e4replacement) != 0) return e4replacement;
     const uint32_t oldCount = count_;
     count_ = count;
     std::vector<unsigned char> h = headerBytes();
@@ -337,9 +352,8 @@ int DbfFile::writeWhole(uint32_t count, const RecordSource& record) {
     };
     int rc = emit(h.data(), h.size());
     // The records kept in memory are those of the new file.
-    RecordCache kept;
-    const bool keepInMemory = cached_ && size_t(count) * size_t(recLen_) <= kCacheLimit;
-    if (keepInMemory) kept.reset(size_t(recLen_), count);
+    made->keepInMemory = cached_ && size_t(count) * size_t(recLen_) <= kCacheLimit;
+    if (made->keepInMemory) made->kept.reset(size_t(recLen_), count);
     // Records go out in batches; a batch of neighbouring records is read in one call.
     const size_t batch = 1024;
     std::vector<char> chunk;
@@ -347,7 +361,7 @@ int DbfFile::writeWhole(uint32_t count, const RecordSource& record) {
     std::vector<char> rec(static_cast<size_t>(recLen_));
     for (uint32_t i = 0; rc == 0 && i < count; ++i) {
         if ((rc = record(i, rec.data())) != 0) break;
-        if (keepInMemory) kept.push(rec.data());
+        if (made->keepInMemory) made->kept.push(rec.data());
         chunk.insert(chunk.end(), rec.begin(), rec.end());
         if (chunk.size() >= batch * size_t(recLen_)) {
             rc = emit(chunk.data(), chunk.size());
@@ -356,19 +370,27 @@ int DbfFile::writeWhole(uint32_t count, const RecordSource& record) {
     }
     chunk.push_back(0x1A);
     if (rc == 0) rc = emit(chunk.data(), chunk.size());
+    // On the disk before any table changes: a disk that takes the bytes only when they are
+    // synced refuses them here, where nothing is in place yet.
+    if (rc == 0) rc = out.sync(e4write);
     // The new file is opened before it takes the table's place, so that nothing is left to fail
     // once it has.
-    FileDescriptor next;
     if (rc == 0) {
-        next.reset(::open(out.path().c_str(), O_RDWR | O_CLOEXEC));
-        if (!next.isOpen()) rc = e4open;
+        made->next.reset(::open(out.path().c_str(), O_RDWR | O_CLOEXEC));
+        if (!made->next.isOpen()) rc = e4open;
     }
-    if (rc == 0) rc = out.commit(e4write);
     if (rc != 0) return rc;
-    fd_ = std::move(next);
-    count_ = count;
-    cached_ = keepInMemory;
-    cache_ = std::move(kept);
+    made->count = count;
+    prepared = std::move(made);
+    return 0;
+}
+
+int DbfFile::commitPrepared(PreparedFile& prepared) {
+    if (int rc = prepared.out.commit(e4write)) return rc;
+    fd_ = std::move(prepared.next);
+    count_ = prepared.count;
+    cached_ = prepared.keepInMemory;
+    cache_ = std::move(prepared.kept);
     return 0;
 }
 

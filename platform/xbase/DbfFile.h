@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -59,7 +60,24 @@ public:
     [[nodiscard]] int rewriteWith(const std::vector<uint32_t>& keep);
     // Writes count records (recordLength() bytes each, one after another) to a new file and puts
     // it in place: the file holds its old records or these, whatever write fails or is the last.
+    // e4replacement when the new file could not be made beside the table.
     [[nodiscard]] int replaceRecords(const char* records, uint32_t count);
+
+    // A new file of the table, written beside it, complete and on the disk, that has not taken
+    // the table's place yet; it is removed when it goes before it has.
+    struct PreparedFile {
+        explicit PreparedFile(const std::string& target) : out(target) {}
+        ReplacementFile out;
+        FileDescriptor next;  // the new file, open for the table's use once in place
+        uint32_t count = 0;
+        bool keepInMemory = false;
+        RecordCache kept;
+    };
+    // replaceRecords in two steps, so that several tables can be made ready before any of them
+    // changes: the new file written beside the table (the table as it was whatever fails), then
+    // put in its place (after which nothing can fail). Nothing may write the table between them.
+    [[nodiscard]] int prepareRecords(const char* records, uint32_t count, std::unique_ptr<PreparedFile>& prepared);
+    [[nodiscard]] int commitPrepared(PreparedFile& prepared);
 
     const std::vector<FieldDef>& fields() const { return fields_; }
     std::vector<FieldDef>& fields() { return fields_; }
@@ -85,6 +103,8 @@ private:
     // failure leaves the table as it was; after it nothing can fail.
     using RecordSource = std::function<int(uint32_t i, char* buf)>;
     [[nodiscard]] int writeWhole(uint32_t count, const RecordSource& record);
+    // The first step of writeWhole: the new file complete beside the table.
+    [[nodiscard]] int prepareWhole(uint32_t count, const RecordSource& record, std::unique_ptr<PreparedFile>& prepared);
 
     FileDescriptor fd_;
     std::string path_;

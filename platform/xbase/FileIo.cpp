@@ -7,7 +7,13 @@ namespace xb {
 
 int ReplacementFile::create(int failCode) {
     fd_.reset(::open(path_.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-    return fd_.isOpen() ? 0 : failCode;
+    if (!fd_.isOpen()) return failCode;
+    created_ = true;
+    return 0;
+}
+
+int ReplacementFile::sync(int failCode) {
+    return fd_.isOpen() && ::fsync(fd_.get()) == 0 ? 0 : failCode;
 }
 
 int ReplacementFile::commit(int failCode) {

@@ -43,8 +43,9 @@ private:
 
 // A file that replaces its target whole: written under the target's name with ".tmp" added and
 // renamed over the target only once complete and on the disk. Until commit succeeds the
-// temporary file is removed when the object goes, so a failed or thrown step leaves the target
-// as it was and no ".tmp" file behind.
+// temporary file it made is removed when the object goes, so a failed or thrown step leaves the
+// target as it was and no ".tmp" file of its own behind. A ".tmp" it could not make (a folder of
+// that name, another owner's file) is not its own and stays as it was found.
 class ReplacementFile {
 public:
     explicit ReplacementFile(std::string target) : target_(std::move(target)), path_(target_ + ".tmp") {}
@@ -54,7 +55,7 @@ public:
         // The reason of a failed step is read after the object goes: the clean-up keeps it.
         const int error = errno;
         fd_.reset();
-        if (!committed_) ::unlink(path_.c_str());
+        if (created_ && !committed_) ::unlink(path_.c_str());
         errno = error;
     }
 
@@ -63,6 +64,8 @@ public:
     // Creates (empties) the temporary file and holds it open for writing: 0 or failCode.
     [[nodiscard]] int create(int failCode);
     int fd() const { return fd_.get(); }
+    // What was written to the temporary file held open reaches the disk: 0 or failCode.
+    [[nodiscard]] int sync(int failCode);
     // The temporary file held open is synced and closed (a writer that opened it itself syncs
     // and closes it first), then renamed over the target: 0 or failCode.
     [[nodiscard]] int commit(int failCode);
@@ -71,6 +74,7 @@ private:
     std::string target_;
     std::string path_;
     FileDescriptor fd_;
+    bool created_ = false;
     bool committed_ = false;
 };
 

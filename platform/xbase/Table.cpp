@@ -626,7 +626,20 @@ int d4pack(DATA4* d) {
     }
 }
 
+struct REPLACE4 {
+    DATA4* data = nullptr;
+    std::unique_ptr<xb::DbfFile::PreparedFile> file;
+};
+
 int d4replaceRecords(DATA4* d, const char* records, unsigned long count) {
+    REPLACE4* prepared = nullptr;
+    if (int rc = d4replacePrepare(d, records, count, &prepared)) return rc;
+    return d4replaceCommit(prepared);
+}
+
+int d4replacePrepare(DATA4* d, const char* records, unsigned long count, REPLACE4** prepared) {
+    if (!prepared) return d ? d->fail(e4parm) : e4parm;
+    *prepared = nullptr;
     if (!d) return e4parm;
     try {
         if (int rc = d->writeBack()) return rc;
@@ -654,7 +667,22 @@ int d4replaceRecords(DATA4* d, const char* records, unsigned long count) {
         }
         // The new file's header carries the flags of the index written after it.
         if (d->indexWritten()) d->setIndexFlags();
-        if (int rc = d->dbf.replaceRecords(records, uint32_t(count))) return d->fail(rc);
+        auto made = std::make_unique<REPLACE4>();
+        made->data = d;
+        if (int rc = d->dbf.prepareRecords(records, uint32_t(count), made->file)) return d->fail(rc);
+        *prepared = made.release();
+        return 0;
+    } catch (...) {
+        return d->fail(e4fail);
+    }
+}
+
+int d4replaceCommit(REPLACE4* prepared) {
+    if (!prepared) return e4parm;
+    const std::unique_ptr<REPLACE4> owned(prepared);
+    DATA4* d = owned->data;
+    try {
+        if (int rc = d->dbf.commitPrepared(*owned->file)) return d->fail(rc);
         // The records are in place: what follows brings the tags and the index file to them, and
         // whatever fails there is told apart from the records.
         d->dirty = true;
@@ -678,6 +706,8 @@ int d4replaceRecords(DATA4* d, const char* records, unsigned long count) {
         return d->fail(e4fail);
     }
 }
+
+void d4replaceDrop(REPLACE4* prepared) { delete prepared; }
 
 int d4memoCompress(DATA4* d) {
     if (!d) return e4parm;

@@ -31,6 +31,11 @@ enum : int {
     // d4close: the production index file could not be written, the table's records and header
     // were; its tags are built from the records at the next open.
     e4indexWrite = -14,
+    // A table file could not be replaced whole: the file its new records are written into first
+    // (the table file's name with ".tmp" added, beside it) could not be made, as when something of
+    // that name stands there that is not the engine's own. Nothing was written; errno holds the
+    // system's reason.
+    e4replacement = -15,
 };
 
 // The number the study model stores for "no value". Where it does not fit a narrow numeric
@@ -120,6 +125,18 @@ using List4 = LIST4;
 // then holds the system's reason): the records are in place, and the next open builds the tags
 // from them. Positioned at the top of the selected order.
 [[nodiscard]] int d4replaceRecords(DATA4* d, const char* records, unsigned long count);
+// d4replaceRecords in two steps, so that the new records of several tables are all written beside
+// them before any table changes. d4replacePrepare makes the checks and writes the new table file
+// beside the table, complete and on the disk: 0 with *prepared set, or the code of d4replaceRecords
+// with the table as it was and *prepared null. Nothing may write the table until the prepared
+// records are committed or dropped. d4replaceCommit puts them in the table's place and answers as
+// d4replaceRecords does from there (0, e4indexWrite with the records in place, or the failed
+// write's code with the table as it was); d4replaceDrop removes the file, leaving the table as it
+// was. Either frees the handle.
+struct REPLACE4;
+[[nodiscard]] int d4replacePrepare(DATA4* d, const char* records, unsigned long count, REPLACE4** prepared);
+[[nodiscard]] int d4replaceCommit(REPLACE4* prepared);
+void d4replaceDrop(REPLACE4* prepared);
 // Cuts the .dbt down to the memos the records point at; at every moment each record points at a
 // whole copy of its own memo. A compression that fails leaves the records pointing at memos that
 // read as before; a memo that cannot be read fails it (e4memo) before anything moves.

@@ -1,6 +1,9 @@
 #include "ProfileBuildNote.h"
 
+#include "LookupKey.h"
 #include "NumberConversion.h"
+#include "StudyLists.h"
+#include "TextUtil.h"
 #include "ZbObjectData.h"
 
 #include <cstdio>
@@ -10,7 +13,29 @@ namespace {
 constexpr std::string_view kHead = "Built by wspget from the profile set of plan ";
 constexpr std::string_view kTail = " (ids ";
 
+// The current name of a list entry of the id; the one given when the list has no such entry.
+std::string currentName(StudyList list, int id, const std::string& given)
+{
+    if (id < 1) return given;
+    const std::string name = trimmedTrailingBlanks(studyNameById(list, id));
+    return name.empty() ? given : name;
+}
+
 }  // namespace
+
+ProfileBuildNote ProfileBuildNote::forProfileSet(std::string_view plan, std::string_view year, std::string_view stream)
+{
+    LookupKey key;
+    key.setNames(plan, year, stream, "", "");
+    ProfileBuildNote note;
+    note.planId = key.getPlanId();
+    note.yearId = key.getYearId();
+    note.streamId = key.getStreamId();
+    note.planName = plan;
+    note.yearName = year;
+    note.streamName = stream;
+    return note;
+}
 
 std::string ProfileBuildNote::text() const
 {
@@ -52,6 +77,12 @@ std::optional<ProfileBuildNote> ProfileBuildNote::parse(std::string_view metaDat
     return note;
 }
 
+ProfileBuildNote::Names ProfileBuildNote::currentNames() const
+{
+    return {currentName(StudyList::Plan, planId, planName), currentName(StudyList::Year, yearId, yearName),
+            currentName(StudyList::Stream, streamId, streamName)};
+}
+
 std::vector<std::string> ProfileBuildNote::optionalArguments() const
 {
     if (equivRecLen == kDefaultRecordLength && ordRating == kDefaultRatingOrdinate &&
@@ -73,8 +104,8 @@ std::string OutOfDateBuiltFunction::kind() const
 
 std::string OutOfDateBuiltFunction::describe() const
 {
+    const ProfileBuildNote::Names set = note.currentNames();
     return "The " + kind() + " \"" + name + "\" of the plan " + planName + ", year " + yearName + ", reach " +
-           reachName + " is out of date: wspget built it from the profile set of plan " + note.planName +
-           ", year " + note.yearName + ", stream " + note.streamName +
-           ", and a profile set was stored, assigned or removed there since.";
+           reachName + " is out of date: wspget built it from the profile set of plan " + set.plan + ", year " +
+           set.year + ", stream " + set.stream + ", and a profile set was stored, assigned or removed there since.";
 }

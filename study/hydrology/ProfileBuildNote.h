@@ -28,6 +28,10 @@ struct ProfileBuildNote {
     int ordRating = kDefaultRatingOrdinate;
     double errOrdRating = kDefaultRatingError;
 
+    // The note of the profile set of the plan, year and stream of the open study (their ids and
+    // names), with the default values.
+    static ProfileBuildNote forProfileSet(std::string_view plan, std::string_view year, std::string_view stream);
+
     std::string text() const;
     // The note a memo holds; none when it holds another text (a user's, or nothing).
     static std::optional<ProfileBuildNote> parse(std::string_view metaData);
@@ -36,6 +40,13 @@ struct ProfileBuildNote {
     {
         return planId == plan && yearId == year && streamId == stream;
     }
+    // The plan, year and stream of the profile set as the open study names them now, read by the
+    // ids the note holds (a plan or stream renamed since); the note's names where an id names
+    // nothing any more.
+    struct Names {
+        std::string plan, year, stream;
+    };
+    Names currentNames() const;
     // The optional arguments of the wspget command that builds the functions again: none when all
     // three are the defaults, else the three.
     std::vector<std::string> optionalArguments() const;

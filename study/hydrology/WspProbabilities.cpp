@@ -214,29 +214,40 @@ int WspProbabilities::readTableInto(DbfFileManager& table, WspProbabilities& lis
     return 0;
 }
 
-int WspProbabilities::writeTableFrom(DbfFileManager& table, const WspProbabilities& list)
+int WspProbabilities::recordsOf(DbfFileManager& table, const WspProbabilities& list, std::vector<char>& records,
+                                int* refused)
 {
+    records.clear();
     DATA4* data = table.getTable();
     if (!data) return failWith(kStatusFileError);
     FIELD4* field = d4fieldJ(data, 1);
     if (!field) return failWith(kStatusFileError);
-
-    // The records of the list, each filled by the engine as it fills an appended record (the
-    // append is only started, never made: the next call on the table drops it).
+    // Each record is filled by the engine as it fills an appended record (the append is only
+    // started, never made: the next call on the table drops it).
     const std::size_t width = d4recWidth(data);
-    std::vector<char> records;
     records.reserve(width * static_cast<std::size_t>(std::max(list.getCount(), 0)));
     for (int i = 0; i < list.getCount(); ++i) {
-        if (d4appendStart(data, 0) != 0 || d4blank(data) != 0 || f4assignDouble(field, list.getProbability(i)) != 0)
+        if (d4appendStart(data, 0) != 0 || d4blank(data) != 0) return failWith(kStatusFileError);
+        if (f4assignDouble(field, list.getProbability(i)) != 0) {
+            if (refused) *refused = i;
             return failWith(kStatusFileError);
+        }
         const char* record = d4record(data);
         records.insert(records.end(), record, record + width);
     }
+    return 0;
+}
+
+int WspProbabilities::writeTableFrom(DbfFileManager& table, const WspProbabilities& list)
+{
+    std::vector<char> records;
+    if (recordsOf(table, list, records) != 0) return kStatusFileError;
     // The new list is written beside the table and takes its place whole: the table holds its
     // old list or the new one whatever write is refused, or is the last. Two probabilities that
     // the unique key cannot tell apart refuse the list before anything is written. A failure of
     // the index file after the records are in place is noted and the list is stored: the index
     // is built from the records when the table is next opened.
+    DATA4* data = table.getTable();
     const int rc = writeChecked(table.getPath(), [&] {
         return d4replaceRecords(data, records.data(), static_cast<unsigned long>(list.getCount()));
     });

@@ -68,6 +68,10 @@ public:
     // The table operations on another list, for the standard-probability manager.
     [[nodiscard]] static int readTableInto(DbfFileManager& table, WspProbabilities& list);
     [[nodiscard]] static int writeTableFrom(DbfFileManager& table, const WspProbabilities& list);
+    // The list's records as the table stores them, one after another: 0, or 13 (no open table, or
+    // a number its field cannot hold, whose place in the list goes into refused when given).
+    [[nodiscard]] static int recordsOf(DbfFileManager& table, const WspProbabilities& list, std::vector<char>& records,
+                                       int* refused = nullptr);
 
 private:
     int m_count = 0;

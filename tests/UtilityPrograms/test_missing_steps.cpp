@@ -3,10 +3,14 @@
 // processes on the small study, whose state grows step by step.
 
 #include "analysis_study_fixture.h"
+#include "printed_commands.h"
+
+#include "EadResultAssignManager.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -112,25 +116,29 @@ TEST_F(MissingStepTest, FailureNamesTheMissingStepAndItsCommand)
         // repeats the arguments given after the year.
         {State::NothingComputed, "eadrun", {kStudyName, kPlan, "2040", "0", "0.02"}, kStatusNotFound,
          "Problem:   " + std::string(statusCodeText(kStatusNotFound)),
-         {eadMissing("Without", "2040", "missing or out of date", "eadrun " + kStudy + " Without 2040 0 0.02")}},
+         {eadMissing("Without", "2040", "missing or out of date", "eadrun " + kStudy + " Without 2040 0 0.02 5")}},
         {State::NothingComputed, "eqadrun", {kStudyName, "Nope"}, kStatusUnknownPlan, "     Plan: Nope", {noPlan}},
         {State::NothingComputed, "eqadrun", {kStudyName, kWithout}, kStatusWithoutPlanIncomplete, "\tPlan: Without",
-         {eadMissing("Without", "2020", "missing or out of date", "eadrun " + kStudy + " Without 2020")}},
+         {eadMissing("Without", "2020", "missing or out of date", "eadrun " + kStudy + " Without 2020 1")}},
         // Every report that lacks the "Without" plan's results names the same commands: each once.
         {State::NothingComputed, "tabout", {kStudyName}, kStatusWithoutNotDefined, notWritten,
-         {withoutEquivalent, eadMissing("Without", "2020", "missing", "eadrun " + kStudy + " Without 2020"),
-          eadMissing("Without", "2040", "missing", "eadrun " + kStudy + " Without 2040")}},
+         {withoutEquivalent, eadMissing("Without", "2020", "missing", "eadrun " + kStudy + " Without 2020 1"),
+          eadMissing("Without", "2040", "missing", "eadrun " + kStudy + " Without 2040 1")}},
         {State::WithoutComputed, "eqadrun", {kStudyName, kPlan}, kStatusPlanIncomplete, "\tPlan: " + kPlan,
+         // The plan has no results yet: it is computed as the "Without" plan was, without uncertainty.
          {eadMissing(kPlanQuoted, "2020", "missing or out of date",
-                     "eadrun " + kStudy + " " + kPlanQuoted + " 2020")}},
+                     "eadrun " + kStudy + " " + kPlanQuoted + " 2020 0")}},
         {State::WithoutComputed, "tabout", {kStudyName, kWithout, "2020"}, kStatusWithoutNotDefined, notWritten,
          {withoutEquivalent}},
         {State::StageDamageOutOfDate, "eadrun", {kStudyName, kWithout, "2020", "0"}, kStatusStageDamageErrors,
          "Problem:   " + std::string(statusCodeText(kStatusStageDamageErrors)),
          {"The stage-damage functions of plan Without, year 2020 are missing or out of date: run stagedmg " + kStudy +
-          " Without 2020 first; it replaces the stage-damage function of every damage reach and category of plan "
+          " Without 2020 1 0 first; it replaces the stage-damage function of every damage reach and category of plan "
           "Without, year 2020, among them 4 that were typed, imported or converted and not computed (\"Damage 1-0\" "
-          "first): export a function you mean to keep with econload and import it again afterwards."}},
+          "first): to keep one, export the study with econload " + kStudy + " 0 FILE beforehand, and afterwards "
+          "import again with econload " + kStudy + " 1 FILE only that function's records cut from the export (its "
+          "key record line, its header line and its row lines), for an import of the whole file makes every "
+          "function in it your own."}},
         // The stage-damage function marked its Without result of 2020 out of date: the other plan,
         // which takes its target stage from that result, is sent to the Without run.
         {State::StageDamageOutOfDate, "eadrun", {kStudyName, kPlan, "2020", "0"}, kStatusNotFound,
@@ -157,6 +165,78 @@ TEST_F(MissingStepTest, FailureNamesTheMissingStepAndItsCommand)
             EXPECT_GT(std::find(lines.begin(), lines.end(), added), own) << added;
         }
     }
+}
+
+// The reports tabout wrote into the study folder, by file name.
+std::map<std::string, std::string> reportsIn(const fs::path& folder)
+{
+    std::map<std::string, std::string> reports;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("Zeb_Results_", 0) != 0) continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        reports[name].assign(std::istreambuf_iterator<char>(in), {});
+    }
+    return reports;
+}
+
+// Every plan and year computed without uncertainty, the plan with an event probability and a
+// residual of its own, then the equivalent annual damage; then the plan's result of 2040 marked
+// out of date at one reach, as a stored input marks it (with the plan's equivalent result). The
+// lines of eqadrun and of tabout name the commands with the options the results were computed
+// with; followed as printed, they give the figures and reports of the study before the mark,
+// byte for byte, and tabout then ends 0.
+TEST_F(MissingStepTest, TheEqadrunAndTaboutLinesFollowedAsPrintedComputeAsTheLastRunsDid)
+{
+    const std::vector<std::vector<std::string>> runs = {
+        {"eadrun", kStudyName, kWithout, "2020", "0"}, {"eadrun", kStudyName, kWithout, "2040", "0"},
+        {"eadrun", kStudyName, kPlan, "2020", "0", "0.02", "3"}, {"eadrun", kStudyName, kPlan, "2040", "0", "0.02", "3"},
+        {"eqadrun", kStudyName, kWithout}, {"eqadrun", kStudyName, kPlan}, {"tabout", kStudyName}};
+    for (const std::vector<std::string>& command : runs) {
+        const ProgramRun run = runProgramCaught(command.front(), {command.begin() + 1, command.end()});
+        ASSERT_EQ(run.result.exitCode, 0) << run.output;
+    }
+    const std::map<std::string, std::string> before = reportsIn(studyFolder);
+    ASSERT_GE(before.size(), 10u);
+
+    ASSERT_EQ(openStudy(), 0);
+    ASSERT_EQ(study->mp_theEadResultsAssignedManager->markNotCurrent(
+                  study->mp_planList->findIdByName(kPlan), study->mp_yearList->findIdByName("2040"),
+                  study->mp_streamList->findIdByName(kStream), study->mp_damageReachList->findIdByName(kReaches[1])),
+              0);
+    closeStudy();
+
+    const std::string eadrunLevee = "eadrun " + kStudy + " " + kPlanQuoted + " 2040 0 0.02 3";
+    const ProgramRun eqadrun = runProgramCaught("eqadrun", {kStudyName, kPlan});
+    EXPECT_EQ(eqadrun.result.exitCode, kStatusPlanIncomplete) << eqadrun.output;
+    EXPECT_NE(eqadrun.output.find(eadMissing(kPlanQuoted, "2040", "missing or out of date", eadrunLevee)),
+              std::string::npos)
+        << eqadrun.output;
+
+    // Results of both kinds read out of date: the plan and year's, then the plan's equivalent.
+    const ProgramRun tabout = runProgramCaught("tabout", {kStudyName});
+    EXPECT_EQ(tabout.result.exitCode, kStatusRecalculationRequired) << tabout.output;
+    const std::string eqadrunLevee = "eqadrun " + kStudy + " " + kPlanQuoted;
+    EXPECT_NE(tabout.output.find(". Compute them again, in this order: " + eadrunLevee + "; " + eqadrunLevee + ".\n"),
+              std::string::npos)
+        << tabout.output;
+
+    // The commands followed as printed.
+    const std::vector<std::string> sorted = linesOf(tabout.output);
+    const auto line = std::find_if(sorted.begin(), sorted.end(),
+                                   [](const std::string& l) { return l.find("Compute them again") != std::string::npos; });
+    ASSERT_NE(line, sorted.end());
+    std::vector<std::vector<std::string>> commands = testsupport::printedCommands(*line, "eadrun", kStudyName);
+    for (const std::vector<std::string>& command : testsupport::printedCommands(*line, "eqadrun", kStudyName))
+        commands.push_back(command);
+    ASSERT_EQ(commands.size(), 2u) << *line;
+    for (const std::vector<std::string>& command : commands) {
+        const ProgramRun run = runProgramCaught(command.front(), {command.begin() + 1, command.end()});
+        ASSERT_EQ(run.result.exitCode, 0) << run.output;
+    }
+    const ProgramRun after = runProgramCaught("tabout", {kStudyName});
+    EXPECT_EQ(after.result.exitCode, 0) << after.output;
+    EXPECT_EQ(reportsIn(studyFolder), before);
 }
 
 TEST_F(MissingStepTest, NoLineWhereNothingIsMissing)

@@ -14,6 +14,8 @@
 #include "ComputationDrivers.h"
 #include "EADResult.h"
 #include "EadResultAssignManager.h"
+#include "EconCalcParameters.h"
+#include "EconPyParameters.h"
 #include "EconloadDriver.h"
 #include "NextSteps.h"
 #include "NumberConversion.h"
@@ -34,6 +36,7 @@
 #include "console_test_support.h"
 #include "in_process_runs.h"
 #include "killed_at_write.h"
+#include "printed_commands.h"
 #include "reference_ead.h"
 
 #include <gtest/gtest.h>
@@ -43,6 +46,7 @@
 
 #include <cmath>
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -230,6 +234,16 @@ protected:
         fs::remove(m_dir / "Brook.sty");
     }
     int eadrun() { return run(runEadProgram, {"eadrun", m_study, "Without", "2055", "0"}); }
+    // The command of the program that what was printed last names, run as printed.
+    int follow(const std::string& program)
+    {
+        const std::vector<std::string> command = testsupport::printedCommand(printed, program, m_study);
+        EXPECT_FALSE(command.empty()) << program << " in\n" << printed;
+        if (command.empty()) return -1;
+        if (program == "wspget") return run(runWspget, command);
+        if (program == "stagedmg") return run(runStagedmgProgram, command);
+        return run(runEadProgram, command);
+    }
     // A driver on its arguments, what it prints kept in printed; quiet on standard output, where
     // the study's open and close and the import's progress go.
     int run(int (*driver)(int, const char* const*, std::ostream&), const std::vector<std::string>& arguments)
@@ -528,14 +542,20 @@ TEST_F(ReachInputsEndToEnd, ProfilesCorrectedAfterWspgetSendTheUserToWspgetAndTh
     const std::string outOfDate = "The frequency function \"W55M\" of the plan Without, year 2055, reach Meadows is "
                                   "out of date: wspget built it from the profile set of plan Without, year 2055, "
                                   "stream Brook, and a profile set was stored, assigned or removed there since.";
+    // The study was computed without uncertainty: the stagedmg the lines name computes so again.
+    const std::string keep = "to keep one, export the study with " + commandLine({"econload", m_study, "0", "FILE"}) +
+                             " beforehand, and afterwards import again with " +
+                             commandLine({"econload", m_study, "1", "FILE"}) +
+                             " only that function's records cut from the export (its key record line, its header "
+                             "line and its row lines), for an import of the whole file makes every function in it "
+                             "your own";
     const std::string step = "Run " + commandLine({"wspget", m_study, "Without", "2055"}) +
                              " first (it reads nameCodes.txt from the working folder or from beside the study file, "
                              "and stores a frequency function, and a stage-discharge function where the profiles "
                              "hold discharges, at every reach of plan Without, year 2055 whose stream has a profile "
                              "set, in place of the one there, among them one that was not built by wspget (\"Meadows "
-                             "rating\"): export a function you mean to keep with econload and import it again "
-                             "afterwards), then run " +
-                             commandLine({"stagedmg", m_study, "Without", "2055"}) + ".";
+                             "rating\"): " + keep + "), then run " +
+                             commandLine({"stagedmg", m_study, "Without", "2055", "0", "0"}) + ".";
     const StoredTotal before = storedTotal();
     EXPECT_EQ(eadrun(), kStatusProbabilityFunctionErrors) << printed;
     EXPECT_NE(printed.find(outOfDate), std::string::npos) << printed;
@@ -546,18 +566,18 @@ TEST_F(ReachInputsEndToEnd, ProfilesCorrectedAfterWspgetSendTheUserToWspgetAndTh
     // stagedmg stored nothing.
     EXPECT_EQ(storedTotal().damages, before.damages);
 
-    // Every command the lines name, in order.
-    ASSERT_EQ(wspget(), 0) << printed;
+    // Every command the lines name, in order, as printed.
+    ASSERT_EQ(follow("wspget"), 0) << printed;
     EXPECT_NE(printed.find("Replaced the stage-discharge function \"Meadows rating\" of plan Without, year 2055, "
                            "reach Meadows, which wspget had not built"),
               std::string::npos)
         << printed;
     EXPECT_EQ(eadrun(), kStatusStageDamageErrors) << printed;
-    EXPECT_NE(printed.find("are missing or out of date: run " + commandLine({"stagedmg", m_study, "Without", "2055"}) +
-                           " first."),
+    EXPECT_NE(printed.find("are missing or out of date: run " +
+                           commandLine({"stagedmg", m_study, "Without", "2055", "0", "0"}) + " first."),
               std::string::npos)
         << printed;
-    ASSERT_EQ(stagedmg(), 0) << printed;
+    ASSERT_EQ(follow("stagedmg"), 0) << printed;
     ASSERT_EQ(eadrun(), 0) << printed;
     EXPECT_DOUBLE_EQ(storedDamage(), right);
 
@@ -591,7 +611,7 @@ TEST_F(ReachInputsEndToEnd, ProfilesCorrectedAfterWspgetSendTheUserToWspgetAndTh
                            "year 2055 (a Rate_Name record through " +
                            commandLine({"econload", m_study, "1", "FILE"}) +
                            ", or Hydrology > Stage-Discharge Functions in the window program), then run " +
-                           commandLine({"stagedmg", m_study, "Without", "2055"}) + "."),
+                           commandLine({"stagedmg", m_study, "Without", "2055", "0", "0"}) + "."),
               std::string::npos)
         << printed;
 }
@@ -708,11 +728,16 @@ TEST_F(ReachInputsEndToEnd, StagedmgNamesEveryFunctionOfTheUsersItReplaces)
               std::string::npos)
         << printed;
     EXPECT_NE(printed.find("The stage-damage functions of plan Without, year 2055 are missing or out of date: run " +
-                           commandLine({"stagedmg", m_study, "Without", "2055"}) +
+                           commandLine({"stagedmg", m_study, "Without", "2055", "0", "0"}) +
                            " first; it replaces the stage-damage function of every damage reach and category of "
                            "plan Without, year 2055, among them one that was typed, imported or converted and not "
-                           "computed (\"Meadows roads\"): export a function you mean to keep with econload and "
-                           "import it again afterwards."),
+                           "computed (\"Meadows roads\"): to keep one, export the study with " +
+                           commandLine({"econload", m_study, "0", "FILE"}) +
+                           " beforehand, and afterwards import again with " +
+                           commandLine({"econload", m_study, "1", "FILE"}) +
+                           " only that function's records cut from the export (its key record line, its header line "
+                           "and its row lines), for an import of the whole file makes every function in it your "
+                           "own."),
               std::string::npos)
         << printed;
 }
@@ -731,6 +756,124 @@ TEST_F(ReachInputsEndToEnd, WspgetNamesAFunctionOfTheUsersItReplaces)
     // What wspget itself built is not told again.
     ASSERT_EQ(wspget(), 0) << printed;
     EXPECT_EQ(printed.find("Replaced the"), std::string::npos) << printed;
+}
+
+// The line that sends the user to the stage-damage computation names it as the plan and year's
+// functions were last computed: stagedmg with both switches as the study holds them (the defaults
+// written out where it holds none), or the window program's computation where the reference
+// flood was used, which stagedmg cannot take.
+TEST_F(ReachInputsEndToEnd, TheStagedmgLineNamesTheSwitchesTheFunctionsWereComputedWith)
+{
+    struct Switches {
+        int reachNames, referenceFlood, risk;
+    };
+    struct Case {
+        const char* what;
+        bool computed;                     // by stagedmg without uncertainty, then marked out of date
+        std::optional<Switches> stored;    // the switches then stored for the plan and year, as a
+                                           // window's computation stores them
+        std::string action;                // after "are missing or out of date: "; STUDY stands for the study
+        bool follow;                       // the command followed as printed computes as the line says
+    };
+    const std::string window = "compute the stage-damage functions first in the window program, Economics > Compute "
+                               "Stage-Damage Functions for plan Without, year 2055, with its Use Reference Flood box "
+                               "on as the study holds it (stagedmg cannot take that switch: it would compute them "
+                               "without the reference flood).";
+    const Case cases[] = {
+        {"never computed", false, std::nullopt, "run stagedmg STUDY Without 2055 1 0 first.", true},
+        {"without uncertainty", true, std::nullopt, "run stagedmg STUDY Without 2055 0 0 first.", true},
+        {"with the inventory's reach names", true, Switches{1, 0, 0}, "run stagedmg STUDY Without 2055 0 1 first.",
+         false},
+        {"with the reference flood", true, Switches{0, 1, 0}, window, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(makeStudy(studyText() + ratingText(kLongQ, kLongS) + structuresText()), 0) << printed;
+        if (c.computed) {
+            ASSERT_EQ(stagedmg(), 0) << printed;
+            if (c.stored) {
+                withStudy([&](Study& study) {
+                    ASSERT_EQ(study.getEconCalcParams()->getEconPy()->writeByNames(
+                                  "Without", "2055", c.stored->reachNames, c.stored->referenceFlood, c.stored->risk),
+                              0);
+                });
+            }
+            // The rating stored again: the computed functions go out of date.
+            ASSERT_EQ(import(ratingText(kLongQ, kLongS)), 0) << printed;
+        }
+        EXPECT_EQ(eadrun(), kStatusStageDamageErrors) << printed;
+        std::string action = c.action;
+        if (const std::size_t at = action.find("STUDY"); at != std::string::npos)
+            action.replace(at, 5, commandLine({m_study}));
+        EXPECT_NE(printed.find("The stage-damage functions of plan Without, year 2055 are missing or out of date: " +
+                               action + "\n"),
+                  std::string::npos)
+            << printed;
+        if (c.follow) {
+            const std::vector<std::string> command = testsupport::printedCommand(printed, "stagedmg", m_study);
+            ASSERT_EQ(command.size(), 6u) << printed;
+            ASSERT_EQ(follow("stagedmg"), 0) << printed;
+            int reachNames = -1, referenceFlood = -1, risk = -1, read = -1;
+            withStudy([&](Study& study) {
+                read = study.getEconCalcParams()->getEconPy()->readByNames("Without", "2055", reachNames,
+                                                                          referenceFlood, risk);
+            });
+            EXPECT_EQ(read, 0);
+            EXPECT_EQ(std::to_string(risk), command[4]);
+            EXPECT_EQ(std::to_string(reachNames), command[5]);
+            ASSERT_EQ(eadrun(), 0) << printed;
+        }
+        removeStudy();
+    }
+}
+
+// A stage-damage function the user typed at one plan and year and shared with another: stagedmg of
+// the first gives its key a computed function and leaves the typed one, rows and all, at the other
+// key, and its line says so, naming that key.
+TEST_F(ReachInputsEndToEnd, ATypedStageDamageFunctionSharedWithAnotherPlanStaysThereAndTheLineSaysSo)
+{
+    const std::string assign = row({"SD_Name", "Plan", "Year", "Stream", "Reach", "Category", "Desc"}) +
+                               row({"Typed homes", "Levee", "2055", "Brook", "Meadows", "Residential", "ASSIGN"});
+    ASSERT_EQ(makeStudy(studyText() + ratingText(kLongQ, kLongS) + structuresText() +
+                        row({"Plan_Name", "Plan_Desc"}) + row({"Levee", "A levee"}) +
+                        typedStageDamage("Typed homes", "Residential") + assign),
+              0)
+        << printed;
+    StoredTotal typed;
+    withStudy([&](Study& study) {
+        AggregateDamageFunction function;
+        ASSERT_EQ(study.mp_theAggDamageAssignedManager->readAssignedByNames(function, "Levee", "2055", "Brook",
+                                                                             "Meadows", "Residential"),
+                  0);
+        ASSERT_EQ(function.getName(), "Typed homes");
+        const UncertainPairedData& total = *function.getComponentTable(AggregateDamageFunction::kTotal);
+        typed.stages.assign(total.getXValues(), total.getXValues() + total.getNumRows());
+        typed.damages.assign(total.getYValues(), total.getYValues() + total.getNumRows());
+    });
+
+    ASSERT_EQ(stagedmg(), 0) << printed;
+    EXPECT_NE(printed.find("Replaced the stage-damage function \"Typed homes\" of plan Without, year 2055, reach "
+                           "Meadows, category Residential, which was typed, imported or converted: that key now uses "
+                           "a function computed from the structures (zeros where none of the category lies at the "
+                           "reach), and \"Typed homes\" stays, unchanged, with the other key that uses it (plan "
+                           "Levee, year 2055, reach Meadows, category Residential).\n"),
+              std::string::npos)
+        << printed;
+    withStudy([&](Study& study) {
+        AggregateDamageFunction computed, kept;
+        ASSERT_EQ(study.mp_theAggDamageAssignedManager->readAssignedByNames(computed, "Without", "2055", "Brook",
+                                                                             "Meadows", "Residential"),
+                  0);
+        EXPECT_TRUE(computed.isComputedByEngine());
+        ASSERT_EQ(study.mp_theAggDamageAssignedManager->readAssignedByNames(kept, "Levee", "2055", "Brook", "Meadows",
+                                                                             "Residential"),
+                  0);
+        EXPECT_EQ(kept.getName(), "Typed homes");
+        EXPECT_FALSE(kept.isComputedByEngine());
+        const UncertainPairedData& total = *kept.getComponentTable(AggregateDamageFunction::kTotal);
+        EXPECT_EQ(std::vector<double>(total.getXValues(), total.getXValues() + total.getNumRows()), typed.stages);
+        EXPECT_EQ(std::vector<double>(total.getYValues(), total.getYValues() + total.getNumRows()), typed.damages);
+    });
 }
 
 }  // namespace

@@ -9,6 +9,9 @@
 #include "DamageReachList.h"
 #include "FreqFuncAssignManager.h"
 #include "FrequencyFunction.h"
+#include "NextSteps.h"
+#include "Plan.h"
+#include "PlanList.h"
 #include "ProgramFolder.h"
 #include "RatingCurve.h"
 #include "RatingCurveAssignManager.h"
@@ -174,7 +177,8 @@ protected:
 
     // A discharge profile set (or stage set) at the year: sections at 100, 200 and 300 with
     // inverts 90, 92 and 94, stages 100 + 2 s + p and discharges 1000 (p + 1).
-    void assignProfiles(const std::string& year, int dataType, const std::string& name)
+    void assignProfiles(const std::string& year, int dataType, const std::string& name,
+                        const std::string& plan = "Without")
     {
         Wsp set;
         ASSERT_EQ(set.setName(name), 0);
@@ -187,7 +191,7 @@ protected:
             for (int p = 0; p < 8; ++p)
                 ASSERT_EQ(set.setStageAndDischarge(s, p, 100.0 + 2 * s + p, 1000.0 * (p + 1)), 0);
         }
-        ASSERT_EQ(study->mp_theWspAssignedManager->saveByNames(set, 1, 0, "Without", year, "Creek", "", ""), 0);
+        ASSERT_EQ(study->mp_theWspAssignedManager->saveByNames(set, 1, 0, plan, year, "Creek", "", ""), 0);
     }
 
     void addReach(const std::string& name, double beginning, double index, double ending)
@@ -472,6 +476,112 @@ TEST_F(WspgetProgram, AStudyThatCannotBeOpenedIsReported)
     EXPECT_NE(r.output.find("Error opening database. Exception : "), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("\nBroken\n"), std::string::npos);
     EXPECT_EQ(r.output.find("Study Name        :"), std::string::npos);
+}
+
+// A list entry renamed (by the id of the entry of that name) as its window renames it.
+template <class Entry>
+void rename(DbfFileZbDataManager& list, const std::string& from, const std::string& to)
+{
+    int recordNo = -1;
+    ASSERT_EQ(list.findRecordByName(from, recordNo), 0);
+    Entry entry;
+    ASSERT_EQ(list.readObjectAt(recordNo, entry), 0);
+    ASSERT_EQ(entry.setName(to), 0);
+    ASSERT_EQ(list.replaceObjectAt(recordNo, entry), 0);
+}
+
+// After the plan and the stream of the profile set wspget built from were renamed, the lines that
+// find a function it built out of date name the profile set by the names the study holds now, and
+// the wspget command they give can run.
+TEST_F(WspgetProgram, TheOutOfDateLinesNameTheProfileSetByItsCurrentNames)
+{
+    makeStudy();
+    openStudy();
+    Plan levee;
+    ASSERT_EQ(levee.setName("Levee"), 0);
+    ASSERT_EQ(study->mp_planList->append(levee), 0);
+    assignProfiles("1999", 1, "QL1999", "Levee");
+    closeStudy();
+    writeFile(root / "nameCodes.txt", std::string(kCodes) + "PLAN,Levee,L\nPLAN,Dike,D\n");
+    const ProgramRun built = run({"Creek", "Levee", "1999"});
+    ASSERT_TRUE(built.result.succeeded()) << built.output;
+
+    openStudy();
+    rename<Plan>(*study->mp_planList, "Levee", "Dike");
+    rename<Stream>(*study->mp_streamList, "Creek", "Bear Brook");
+    // The profile set stored again at its plan, year and stream: what wspget built from it is out of date.
+    Wsp set;
+    ASSERT_EQ(study->mp_theWspAssignedManager->readAssignedByNames(set, "Dike", "1999", "Bear Brook", "", ""), 0);
+    ASSERT_EQ(study->mp_theWspAssignedManager->saveAssignedByNames(set, "Dike", "1999", "Bear Brook", ""), 0);
+    const std::optional<OutOfDateBuiltFunction> outOfDate = firstOutOfDateBuiltFunction("Dike", "1999");
+    ASSERT_TRUE(outOfDate.has_value());
+    EXPECT_EQ(outOfDate->describe(), "The frequency function \"L99R1\" of the plan Dike, year 1999, reach R1 is out of "
+                                     "date: wspget built it from the profile set of plan Dike, year 1999, stream Bear "
+                                     "Brook, and a profile set was stored, assigned or removed there since.");
+    const std::string step = builtFunctionStep(StepAudience::Console, "Creek", *outOfDate, "Dike", "1999");
+    EXPECT_EQ(step.rfind("Run wspget Creek Dike 1999 first (", 0), 0u) << step;
+    closeStudy();
+    const ProgramRun again = run({"Creek", "Dike", "1999"});
+    EXPECT_TRUE(again.result.succeeded()) << again.output;
+}
+
+// The count of what wspget will replace counts only what it will store: no stage-discharge
+// function with a rating ordinate outside the curves, nothing at a reach without a name code. A
+// user's own function there stays, and is not counted among those it replaces.
+TEST_F(WspgetProgram, TheLineCountsOnlyWhatWspgetWillStore)
+{
+    struct Case {
+        const char* what;
+        bool thirdReach;                 // R3, which the codes do not name
+        std::vector<std::string> options;  // wspget's after the year
+        const char* reach;               // where the user's own stage-discharge function stands
+        std::string command;             // as the line names it
+    };
+    const Case cases[] = {
+        {"a rating ordinate outside the curves", false, {"50", "9"}, "R1", "Run wspget Creek Without 1999 50 9 0.5 first ("},
+        {"a reach without a name code", true, {}, "R3", "Run wspget Creek Without 1999 first ("},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        makeStudy(c.thirdReach);
+        writeFile(root / "nameCodes.txt", kCodes);
+        std::vector<std::string> arguments = {"Creek", "Without", "1999"};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        ASSERT_NE(run(arguments).result.exitCode, 0);
+
+        openStudy();
+        RatingCurve own;
+        ASSERT_EQ(own.setName("Own rating"), 0);
+        const std::vector<double> stages = {100, 101, 102}, flows = {0, 1000, 5000};
+        ASSERT_EQ(own.allocate(3, RatingCurve::kNoError), 0);
+        own.setStageColumn(stages.data());
+        own.setFlowColumn(flows.data());
+        ASSERT_EQ(study->mp_theRatingCurveAssignedManager->storeAndAssignByNames(own, "Without", "1999", "Creek",
+                                                                                 c.reach),
+                  0);
+        Wsp set;
+        ASSERT_EQ(study->mp_theWspAssignedManager->readAssignedByNames(set, "Without", "1999", "Creek", "", ""), 0);
+        ASSERT_EQ(study->mp_theWspAssignedManager->saveAssignedByNames(set, "Without", "1999", "Creek", ""), 0);
+        const std::optional<OutOfDateBuiltFunction> outOfDate = firstOutOfDateBuiltFunction("Without", "1999");
+        ASSERT_TRUE(outOfDate.has_value());
+        const std::string step = builtFunctionStep(StepAudience::Console, "Creek", *outOfDate, "Without", "1999");
+        EXPECT_EQ(step.rfind(c.command, 0), 0u) << step;
+        EXPECT_EQ(step.find("among them"), std::string::npos) << step;
+        closeStudy();
+
+        // wspget, run as the line names it, leaves the user's function where it is.
+        std::vector<std::string> again = {"Creek", "Without", "1999"};
+        if (!c.options.empty()) again.insert(again.end(), {"50", "9", "0.5"});
+        ASSERT_NE(run(again).result.exitCode, 0);
+        openStudy();
+        RatingCurve kept;
+        ASSERT_TRUE(readRating("1999", c.reach, kept));
+        EXPECT_EQ(kept.getName(), "Own rating");
+        closeStudy();
+        std::error_code ec;
+        fs::remove_all(root / "Creek", ec);
+        fs::remove(root / "Creek.sty", ec);
+    }
 }
 
 } // namespace

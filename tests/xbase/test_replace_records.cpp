@@ -6,6 +6,7 @@
 #include "killed_at_write.h"
 #include "refused_writes.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -125,6 +126,60 @@ TEST_F(ReplaceRecordsTest, AProcessKilledAtAnyWriteLeavesTheOldRecordsOrTheNew) 
         });
     EXPECT_GT(writes, 1);
     EXPECT_EQ(seen, (std::vector<std::vector<double>>{kOld, kNew}));
+}
+
+TEST_F(ReplaceRecordsTest, PreparedRecordsChangeNothingUntilCommittedAndDroppedLeaveNoFileBehind) {
+    build();
+    DATA4* d = d4open(&code_, table().c_str());
+    ASSERT_NE(d, nullptr);
+    const std::vector<unsigned char> before = readFile("WspProbV.dbf");
+    const std::vector<char> records = recordsOf(d, kNew);
+    for (const bool commit : {false, true}) {
+        SCOPED_TRACE(commit ? "committed" : "dropped");
+        REPLACE4* prepared = nullptr;
+        ASSERT_EQ(d4replacePrepare(d, records.data(), (unsigned long)kNew.size(), &prepared), 0);
+        ASSERT_NE(prepared, nullptr);
+        EXPECT_TRUE(std::filesystem::exists(table() + ".tmp"));
+        EXPECT_EQ(readFile("WspProbV.dbf"), before);
+        EXPECT_EQ(valuesOf(d), kOld);
+        if (commit)
+            EXPECT_EQ(d4replaceCommit(prepared), 0);
+        else
+            d4replaceDrop(prepared);
+        EXPECT_FALSE(std::filesystem::exists(table() + ".tmp"));
+        EXPECT_EQ(valuesOf(d), commit ? kNew : kOld);
+    }
+    REPLACE4* refused = nullptr;
+    EXPECT_EQ(d4replacePrepare(d, recordsOf(d, {0.5, 0.5}).data(), 2, &refused), r4unique);
+    EXPECT_EQ(refused, nullptr);
+    EXPECT_EQ(d4close(d), 0);
+    EXPECT_EQ(reopened(), kNew);
+}
+
+// Something of the new file's name that the engine did not make (here a folder) refuses the
+// replacement and a pack with their own code, before anything is written; it is left as found.
+TEST_F(ReplaceRecordsTest, WhatStandsWhereTheNewFileIsMadeRefusesTheWriteAndIsLeftAsFound) {
+    build();
+    const std::string inTheWay = table() + ".tmp";
+    std::filesystem::create_directory(inTheWay);
+    DATA4* d = d4open(&code_, table().c_str());
+    ASSERT_NE(d, nullptr);
+    const std::vector<unsigned char> before = readFile("WspProbV.dbf");
+    errno = 0;
+    EXPECT_EQ(replace(d, kNew), e4replacement);
+    EXPECT_EQ(errno, EISDIR);
+    EXPECT_EQ(readFile("WspProbV.dbf"), before);
+    ASSERT_EQ(d4go(d, 1), 0);
+    d4delete(d);
+    errno = 0;
+    EXPECT_EQ(d4pack(d), e4replacement);
+    EXPECT_EQ(errno, EISDIR);
+    EXPECT_EQ(valuesOf(d), kOld) << "the deleted record is still there";
+    EXPECT_TRUE(std::filesystem::is_directory(inTheWay));
+    std::filesystem::remove(inTheWay);
+    EXPECT_EQ(replace(d, kNew), 0);
+    EXPECT_EQ(d4close(d), 0);
+    EXPECT_EQ(reopened(), kNew);
 }
 
 TEST_F(ReplaceRecordsTest, TheReplacedTableKeepsItsIndexAndItsUniqueTagRefusesAKeyTwice) {

@@ -7,11 +7,13 @@
 #include "../study/study_window_fixture.h"
 
 #include "Table.h"
+#include "TableEditors.h"
 #include "TableViews.h"
 
 #include "Process.h"
 #include "Study.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QTest>
 #include <QTimer>
@@ -293,6 +295,47 @@ protected:
         std::vector<QString> texts;
         for (int row = 0; row < table.GetRowCount(); ++row) texts.push_back(table.FindCellText(row, column));
         return texts;
+    }
+
+    // The ways a computation window comes to begin an edit on a switch that no click made: the
+    // window opened again after a click on row 1's plan cell, and a Tab into the table from the
+    // item named. Each takes the window open on the study and answers the window then.
+    template <class W>
+    struct SwitchEditStart {
+        const char* what;
+        std::function<W*(W*)> start;
+    };
+    template <class W>
+    static std::vector<SwitchEditStart<W>> switchEditsNoClickMade(std::function<W*()> open, int planColumn,
+                                                                  const char* tabFrom)
+    {
+        return {
+            {"a cell of row 1 clicked, the window closed and opened again",
+             [open, planColumn](W* window) {
+                 clickCell(*window->GetTable(), 0, planColumn);
+                 window->IssueCommand("CloseCmd");
+                 return open();
+             }},
+            {"a Tab into the table",
+             [tabFrom](W* window) {
+                 window->template FindItem<QWidget>(tabFrom)->setFocus();
+                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                 settle(5);
+                 EXPECT_TRUE(window->GetTable()->IsEditing());
+                 return window;
+             }},
+        };
+    }
+
+    // A check cell being edited shows the state its cell holds (its edit began by no click).
+    static void expectEditShowsItsCell(Table& table)
+    {
+        if (!table.IsEditing()) return;
+        const int row = table.GetEditRow();
+        const int column = table.GetEditColumn();
+        auto* check = qobject_cast<QAbstractButton*>(table.ResolvedEditor(row, column)->GetItem());
+        ASSERT_NE(check, nullptr) << "a check cell is edited";
+        EXPECT_EQ(check->isChecked(), table.FindCellText(row, column) == "True") << row << ", " << column;
     }
 
     // The study closes as the program's end closes it (its parameters stored, its lock given back).

@@ -4,6 +4,7 @@
 // silence outside a run.
 
 #include "computed_study_fixture.h"
+#include "out_of_date_inputs.h"
 #include "rejected_structures.h"
 
 #include "CompAggregateStageDialog.h"
@@ -15,13 +16,7 @@
 #include "DamageCategoryList.h"
 #include "DamageReachList.h"
 #include "EconCalcParameters.h"
-#include "FreqFuncAssignManager.h"
-#include "FrequencyFunction.h"
-#include "LookupKey.h"
-#include "ProfileBuildNote.h"
 #include "Study.h"
-#include "Wsp.h"
-#include "WspAssignManager.h"
 #include "HostServices.h"
 #include "PlanList.h"
 #include "StreamList.h"
@@ -193,6 +188,38 @@ TEST_F(StageDamageWindowTest, ARowIsDoneWhenEveryReachOfEveryStreamHasAValidFunc
     }
 }
 
+// Row 1's switches as EconPy.dbf holds them (stagedmg stored "use risk" on, the others off) however
+// the table comes to begin an edit on one; Compute then stores what the row shows.
+TEST_F(StageDamageWindowTest, EveryOpeningShowsTheStoredSwitchesAndComputeStoresWhatTheRowShows)
+{
+    using Window = CompAggregateStageDialog;
+    const std::vector<QString> on{"True", "True", "True", "True"};
+    const std::vector<QString> off{"False", "False", "False", "False"};
+    int study = 0;
+    for (const auto& c : switchEditsNoClickMade<Window>([this] { return openWindow(); }, Window::kPlan, "CloseCmd")) {
+        SCOPED_TRACE(c.what);
+        openDemo(DemoStudies::Staged, "Switches" + std::to_string(++study));
+        Window* window = c.start(openWindow());
+        ASSERT_NE(window, nullptr);
+        Table& table = *window->GetTable();
+        EXPECT_EQ(column(table, Window::kUseRisk), on);
+        EXPECT_EQ(column(table, Window::kUseReachNames), off);
+        EXPECT_EQ(column(table, Window::kUseReferenceFlood), off);
+        expectEditShowsItsCell(table);
+        clickCell(table, kWithout2025, Window::kPlan);
+        window->IssueCommand("ComputeCmd");
+        EXPECT_TRUE(statusText().contains("Calculation Successful")) << statusText().toStdString();
+        int names = -1, reference = -1, risk = -1;
+        EXPECT_EQ(getStudy()->getEconCalcParams()->getEconPy()->readByNames("Without", "2025", names, reference, risk),
+                  0);
+        EXPECT_EQ(risk, 1);
+        EXPECT_EQ(names, 0);
+        EXPECT_EQ(reference, 0);
+        window->IssueCommand("CloseCmd");
+        closeStudy();
+    }
+}
+
 TEST_F(StageDamageWindowTest, CancelInTheSecondOfThreeRowsKeepsTheFirstRowsFunctionsAndStoresNothingMore)
 {
     openDemo(DemoStudies::Staged);
@@ -357,36 +384,14 @@ TEST_F(StageDamageWindowTest, ARowShowsItsOutcomeAFailureWithItsCodesTextAndTheS
         // nothing is computed, and the console program wspget is named.
         {"a frequency function built from profiles that changed since",
          [this] { return copyDemo(DemoStudies::Staged, "BuiltBefore"); },
-         [] {
-             Study& study = *getStudy();
-             FreqFuncAssignManager& frequencies = *study.mp_theFreqFuncAssignedManager;
-             FrequencyFunction built;
-             ASSERT_EQ(frequencies.readAssignedByNames(built, "Without", "2025", "Bear Creek", "Lower", ""), 0);
-             LookupKey key;
-             key.setNames("Without", "2025", "Bear Creek", "Lower", "");
-             ProfileBuildNote note;
-             note.planId = key.getPlanId();
-             note.yearId = key.getYearId();
-             note.streamId = key.getStreamId();
-             note.planName = "Without";
-             note.yearName = "2025";
-             note.streamName = "Bear Creek";
-             ASSERT_EQ(built.setName("Built lower"), 0);
-             built.setMetaData(note.text());
-             built.setValidity(1);
-             built.setOutOfDate(0);
-             ASSERT_EQ(frequencies.storeAndAssignBuiltFromProfiles(built, "Without", "2025", "Bear Creek", "Lower"), 0);
-             Wsp set;
-             ASSERT_EQ(study.mp_theWspAssignedManager->readAssignedByNames(set, "Without", "2025", "Bear Creek", "", ""),
-                       0);
-             ASSERT_EQ(study.mp_theWspAssignedManager->saveAssignedByNames(set, "Without", "2025", "Bear Creek", ""), 0);
-         },
+         [] { builtFunctionOutOfDate("Without", "2025", "Bear Creek", "Lower", "Built lower"); },
          {"\nError in Calculation, result code: 48\nThe frequency function \"Built lower\" of the plan Without, year 2025, reach Lower is out of date: wspget built it from the profile set of plan "
           "Without, year 2025, stream Bear Creek, and a profile set was stored, assigned or removed there since. No "
-          "function was computed or stored.\nRun the console program wspget: wspget ",
-          " Without 2025 first (it reads nameCodes.txt from the working folder or from beside the study file",
-          "then compute the stage-damage functions of plan Without, year 2025 in Economics > Compute Stage-Damage "
-          "Functions"},
+          "function was computed or stored.\nThe console program wspget runs only while no program holds the "
+          "study: quit the window program (File > Quit), run wspget ",
+          " Without 2025 (it reads nameCodes.txt from the working folder or from beside the study file",
+          "start the window program again and open the study, then compute the stage-damage functions in Economics > "
+          "Compute Stage-Damage Functions for plan Without, year 2025"},
          false, false},
         {"every structure built after the analysis year", [this] { return copyDemo(DemoStudies::Staged, "TooNew"); },
          [] { putEveryStructureInServiceIn(*getStudy(), 2100); },

@@ -69,6 +69,7 @@
 
 #include "DamagedFiles.h"
 #include "Structure.h"
+#include "NextSteps.h"
 #include "OpenStudy.h"
 #include "Study.h"
 #include "DamageFunction.h"
@@ -669,6 +670,37 @@ int main(int argc, char** argv)
     eadStatus->SetPercent(37.0f);
     eadStatus->SetCount(1, 4);
     save(eadStatus, "EADStatus");
+    // A row that failed for a step not yet taken: after the code's text, the line that names the
+    // step in the window program's own menus and rows.
+    const std::string studyDirectory = getStudy()->getDirectory();
+    const std::string withoutStep = eadStep(StepAudience::Window, studyDirectory, "Without", "2025",
+                                            "missing or out of date", EadRunOptions{0});
+    eadStatus->Open();
+    eadStatus->BeginRow("Levee", "2025", 1, 1);
+    eadStatus->RowFailed(kStatusNotFound, statusCodeText(kStatusNotFound));
+    eadStatus->AppendText(QString::fromStdString(withoutStep) + "\n");
+    save(eadStatus, "EADStatus-nextStep");
+    {
+        kit::MessageBoxRunner shown;
+        kit::ScopedNoticeRunner showing(shown);
+        whenModalSave<QMessageBox>("Notice-EquivalentNextStep", [](QMessageBox* box) { box->close(); });
+        showMessageBox(main, "zeb Error",
+                       statusCodeMessage(kStatusPlanIncomplete) + "\n\n" +
+                           QString::fromStdString(eadStep(StepAudience::Window, studyDirectory, "Levee", "2075",
+                                                          "missing or out of date", EadRunOptions{0})));
+    }
+    // A function wspget built that is out of date: the window program lets go of the study first.
+    OutOfDateBuiltFunction built;
+    built.name = "W25L";
+    built.planName = built.note.planName = "Without";
+    built.yearName = built.note.yearName = "2025";
+    built.streamName = built.note.streamName = "Bear Creek";
+    built.reachName = "Lower";
+    aggStatus->Open();
+    aggStatus->BeginRow("Without", "2025", 1, 1);
+    aggStatus->RowFailed(48, built.describe() + " No function was computed or stored.\n" +
+                                 builtFunctionStep(StepAudience::Window, studyDirectory, built, "Without", "2025"));
+    save(aggStatus, "AggDamStatus-wspget");
     save(load("EquivalAnnualDamg"), "EquivalAnnualDamg");
     auto* chooser = dynamic_cast<ExpectDamageReportsDialog*>(load("ExpectedDamageReports"));
     save(chooser, "ExpectedDamageReports");

@@ -27,6 +27,8 @@
 #include "WspData.h"
 #include "WspProbabilities.h"
 #include "WspStandardProbabilities.h"
+#include "refused_writes.h"
+#include "DamagedFiles.h"
 
 #include <QPlainTextEdit>
 #include <QTabWidget>
@@ -321,28 +323,25 @@ TEST_F(ProfileEditorTest, TheProbabilitiesAreStoredInBothTablesOrNotAtAll)
 {
     WaterSurfaceProfilesDialog* editor = openProfiles();
     chooseSelection(editor, 0, 0);
-    auto editProbabilities = [&](const QStringList& typed, const QString& expectedNotice) {
+    // The rows typed and stored (with a step before the store): what the error box said, if any.
+    auto editProbabilities = [&](const QStringList& typed, const std::function<void()>& store = {}) {
         notices.clear();
         whenModalOf<EditProbabilitiesDialog>([&](EditProbabilitiesDialog* window) {
             ASSERT_NE(window, nullptr);
             Table* table = window->GetTable();
-            EXPECT_EQ(table->GetCellText(0, 0), "0.5");
             table->SetRowCount(0);
             table->SetRowCount(typed.size() + 1);
             for (int row = 0; row < typed.size(); ++row) table->SetCellText(row, 0, typed[row]);
-            window->IssueCommand("SaveCmd");
-            EXPECT_EQ(window->IsOpen(), !expectedNotice.isEmpty()) << "a refusal keeps the window open";
+            if (store)
+                store();
+            else
+                window->IssueCommand("SaveCmd");
+            EXPECT_EQ(window->IsOpen(), notices.count() > 0) << "a refusal keeps the window open";
             if (window->IsOpen()) window->IssueCommand("CancelCmd");
         });
         editor->IssueCommand("EditProbabilities");
-        if (expectedNotice.isEmpty()) {
-            EXPECT_EQ(notices.count(), 0) << notices.texts().join("\n").toStdString();
-        } else {
-            {
-        }
-            ASSERT_EQ(notices.count(), 1);
-            EXPECT_EQ(notices.records()[0].text, expectedNotice);
-        }
+        EXPECT_LE(notices.count(), 1);
+        return notices.count() > 0 ? notices.records()[0].text.toStdString() : std::string();
     };
     auto tableValues = [](DbfFileManager& table) {
         WspProbabilities read;
@@ -351,26 +350,109 @@ TEST_F(ProfileEditorTest, TheProbabilitiesAreStoredInBothTablesOrNotAtAll)
         for (int i = 0; i < read.getCount(); ++i) values.push_back(read.getProbability(i));
         return values;
     };
+    auto listValues = [](const WspProbabilities& list) {
+        std::vector<double> values;
+        for (int i = 0; i < list.getCount(); ++i) values.push_back(list.getProbability(i));
+        return values;
+    };
+    WspStandardProbabilities& standard = *study->mp_wspStandardProbabilities;
+    WspProbabilities& current = *study->mp_wspProbabilities;
+    const std::string standardTable = tableFilePath(standard.getPath());
+    const std::string currentTable = tableFilePath(current.getPath());
     const std::vector<double> defaults(WspProbabilities::kDefaults, WspProbabilities::kDefaults + 8);
+    const auto box = [](const std::string& cause, const std::string& held) {
+        return messageText("ProbabilitiesNotStored", {cause, held}).toStdString();
+    };
+    const std::string bothEarlier = "Both " + standardTable + " and " + currentTable + " keep their earlier list.";
 
     // Two probabilities the tables' key cannot tell apart: both lists and both tables as they were.
-    editProbabilities({"0.5", "0.500001", "0.1"}, statusCodeMessage(kStatusFileError));
-    EXPECT_EQ(study->mp_wspStandardProbabilities->getList().getCount(), 8);
-    EXPECT_EQ(study->mp_wspProbabilities->getCount(), 8);
+    EXPECT_EQ(editProbabilities({"0.5", "0.500001", "0.1"}),
+              box("The table " + standardTable + " cannot hold both 0.5 and 0.500001: to the decimals it keeps "
+                  "they are one probability, which it holds once.",
+                  bothEarlier));
+    EXPECT_EQ(listValues(standard.getList()), defaults);
+    EXPECT_EQ(listValues(current), defaults);
     EXPECT_FALSE(editor->IsModified());
 
-    // The second table refused alone: the first is written back as it was.
-    ASSERT_EQ(study->mp_wspProbabilities->close(), 0);
-    editProbabilities({"0.5", "0.1", "0.01"}, statusCodeMessage(kStatusFileError));
-    EXPECT_EQ(tableValues(*study->mp_wspStandardProbabilities), defaults);
-    EXPECT_EQ(study->mp_wspStandardProbabilities->getList().getCount(), 8);
-    ASSERT_EQ(study->mp_wspProbabilities->open(), 0);
+    // A folder where the current table's new copy is made: the box names it and what to do, and
+    // the standard table, ready first, keeps its list too.
+    fs::create_directory(currentTable + ".tmp");
+    EXPECT_EQ(editProbabilities({"0.5", "0.1", "0.01"}),
+              box("The table " + currentTable + " could not be written: the file " + currentTable +
+                      ".tmp, into which its new records are written before they take its place, could not be "
+                      "made: Is a directory. That file is not this program's: remove it (or move it elsewhere), "
+                      "then try again. The table keeps what it held.",
+                  bothEarlier));
+    EXPECT_EQ(tableValues(standard), defaults);
+    EXPECT_EQ(tableValues(current), defaults);
+    EXPECT_EQ(listValues(standard.getList()), defaults);
+    EXPECT_EQ(listValues(current), defaults);
+    fs::remove(currentTable + ".tmp");
+
+    // The disk refuses every write from the n-th of the store on: what the box tells is what the
+    // tables hold, and the lists in memory are theirs.
+    const QStringList typed{"0.9", "0.5", "0.1"};
+    const std::vector<double> fresh{0.9, 0.5, 0.1};
+    const std::string apart = "The table " + standardTable + " now holds the new list (0.9, 0.5, 0.1) and the table " +
+                              currentTable + " still holds its earlier list (0.5, 0.2, 0.1, 0.04, 0.02, 0.01, 0.004, "
+                              "0.002): the earlier list could not be written back into " + standardTable +
+                              ". Profile imports take the new list from it; store the list again once the disk "
+                              "takes it.";
+    const auto storeWithWritesRefusedFrom = [](int n) {
+        return [n] {
+            const EngineWritesRefusedFrom refused(n);
+            openWindowOf<EditProbabilitiesDialog>()->IssueCommand("SaveCmd");
+        };
+    };
+    int writes = 0;
+    editProbabilities(typed, [&writes] {
+        writes = writesMadeBy([] { openWindowOf<EditProbabilitiesDialog>()->IssueCommand("SaveCmd"); });
+    });
+    ASSERT_GT(writes, 4);
+    std::set<std::string> seen;
+    for (int n = 1; n <= writes; ++n) {
+        SCOPED_TRACE("writes refused from the " + std::to_string(n) + "th on");
+        standard.getList().setProbabilities(8, defaults.data());
+        ASSERT_EQ(standard.save(), 0);
+        current.setProbabilities(8, defaults.data());
+        ASSERT_EQ(current.writeTable(), 0);
+        const std::string told = editProbabilities(typed, storeWithWritesRefusedFrom(n));
+        const std::vector<double> standardLeft = tableValues(standard);
+        const std::vector<double> currentLeft = tableValues(current);
+        EXPECT_EQ(listValues(standard.getList()), standardLeft);
+        EXPECT_EQ(listValues(current), currentLeft);
+        const std::string intro = box("", "").substr(0, box("", "").find("\n\n") + 2);
+        if (told.empty()) {
+            seen.insert("both new");
+            EXPECT_EQ(standardLeft, fresh);
+            EXPECT_EQ(currentLeft, fresh);
+        } else if (told.size() > bothEarlier.size() && told.substr(told.size() - bothEarlier.size()) == bothEarlier) {
+            seen.insert("both earlier");
+            EXPECT_EQ(standardLeft, defaults);
+            EXPECT_EQ(currentLeft, defaults);
+        } else {
+            seen.insert("apart");
+            EXPECT_EQ(told.substr(told.size() - std::min(told.size(), apart.size())), apart) << told;
+            EXPECT_EQ(standardLeft, fresh);
+            EXPECT_EQ(currentLeft, defaults);
+        }
+        if (!told.empty()) {
+            EXPECT_EQ(told.rfind(intro + "The table ", 0), 0u) << told;
+            EXPECT_NE(told.find(" could not be written: "), std::string::npos) << told;
+        }
+    }
+    EXPECT_EQ(seen, (std::set<std::string>{"both earlier", "apart", "both new"}));
+    clearDamagedFiles();
+    standard.getList().setProbabilities(8, defaults.data());
+    ASSERT_EQ(standard.save(), 0);
+    current.setProbabilities(8, defaults.data());
+    ASSERT_EQ(current.writeTable(), 0);
 
     // Rows 0.5, 0.1, empty, 0.01 store 0.5 and 0.1 in both tables; the window is marked changed and
     // the columns titled anew.
-    editProbabilities({"0.5", "0.1", "", "0.01"}, {});
-    EXPECT_EQ(tableValues(*study->mp_wspStandardProbabilities), std::vector<double>({0.5, 0.1}));
-    EXPECT_EQ(tableValues(*study->mp_wspProbabilities), std::vector<double>({0.5, 0.1}));
+    EXPECT_EQ(editProbabilities({"0.5", "0.1", "", "0.01"}), "");
+    EXPECT_EQ(tableValues(standard), std::vector<double>({0.5, 0.1}));
+    EXPECT_EQ(tableValues(current), std::vector<double>({0.5, 0.1}));
     EXPECT_TRUE(editor->IsModified());
     EXPECT_EQ(editor->GetStageTable()->GetColumnTitle(3), "0.1");
 }

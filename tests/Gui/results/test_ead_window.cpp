@@ -4,6 +4,7 @@
 // and the status lines' cut and silence.
 
 #include "computed_study_fixture.h"
+#include "out_of_date_inputs.h"
 
 #include "EvalPlansByYearDialog.h"
 
@@ -19,11 +20,10 @@
 #include "NumericsFrame.h"
 #include "StatusCodes.h"
 #include "PlanList.h"
-#include "RatingCurve.h"
-#include "RatingCurveAssignManager.h"
 #include "StreamList.h"
 #include "UncertainPairedData.h"
 #include "YearList.h"
+#include "xbase.h"
 #include "test_folders.h"
 
 #include <QPlainTextEdit>
@@ -178,6 +178,50 @@ TEST_F(EadWindowTest, OtherCellsSelectTheirRowButTheUncertaintyCellNeverJoins)
     EXPECT_TRUE(window->IsCommandEnabled("ComputeCmd"));
     // The click on the uncertainty cell turned it over.
     EXPECT_EQ(table.FindCellText(kLevee2025, Dialog::kUncertainty), "True");
+}
+
+// The uncertainty switch stored with the result of each reach of the plan and year (IUNC).
+std::vector<int> storedUncertainty(const char* plan, const char* year)
+{
+    Study& study = *getStudy();
+    EadResultAssignManager& results = *study.mp_theEadResultsAssignedManager;
+    FIELD4* iunc = results.getResultData()->getFieldHandleByDescription("USE UNCERTAINTY");
+    std::vector<int> switches;
+    for (const char* name : {"Lower", "Upper"}) {
+        DamageReach reach;
+        EXPECT_EQ(study.mp_damageReachList->readByName(name, reach), 0);
+        EADResult result;
+        EXPECT_EQ(results.readAssignedByIds(result, study.mp_planList->findIdByName(plan),
+                                            study.mp_yearList->findIdByName(year), reach.getStreamId(), reach.getId(),
+                                            -1),
+                  0);
+        switches.push_back(iunc ? f4int(iunc) : -1);
+    }
+    return switches;
+}
+
+// Row 1's uncertainty switch as the study holds it (off: the demo was computed without
+// uncertainty) however the table comes to begin an edit on it; Compute then stores what it shows.
+TEST_F(EadWindowTest, EveryOpeningShowsTheStoredSwitchesAndComputeUsesWhatTheRowShows)
+{
+    const std::vector<QString> stored{"False", "False", "False", "False"};
+    int study = 0;
+    for (const auto& c : switchEditsNoClickMade<Dialog>([this] { return openWindow(); }, Dialog::kPlan, "Residual")) {
+        SCOPED_TRACE(c.what);
+        openDemo(DemoStudies::Computed, "Switches" + std::to_string(++study));
+        Dialog* window = c.start(openWindow());
+        ASSERT_NE(window, nullptr);
+        Table& table = *window->GetTable();
+        EXPECT_EQ(column(table, Dialog::kUncertainty), stored);
+        expectEditShowsItsCell(table);
+        clickCell(table, kWithout2025, Dialog::kPlan);
+        window->IssueCommand("ComputeCmd");
+        EXPECT_TRUE(statusText().contains("Calculation Successful")) << statusText().toStdString();
+        EXPECT_EQ(column(table, Dialog::kUncertainty), stored);
+        EXPECT_EQ(storedUncertainty("Without", "2025"), std::vector<int>({0, 0}));
+        window->IssueCommand("CloseCmd");
+        closeStudy();
+    }
 }
 
 TEST_F(EadWindowTest, AChanceOrResidualThatDoesNotReadEndsTheCommandWithABeep)
@@ -338,13 +382,7 @@ TEST_F(EadWindowTest, AnOutOfDateStageDamageFunctionSendsTheUserToTheStageDamage
     ASSERT_EQ(stageDamage.readAssignedByNames(typed, "Without", "2025", "Bear Creek", "Upper", "Residential"), 0);
     ASSERT_EQ(typed.setName("Typed upper"), 0);
     ASSERT_EQ(stageDamage.saveAssignedByNames(typed, "Without", "2025", "Bear Creek", "Upper", "Residential"), 0);
-    RatingCurve rating;
-    ASSERT_EQ(study.mp_theRatingCurveAssignedManager->readAssignedByNames(rating, "Without", "2025", "Bear Creek",
-                                                                          "Lower", ""),
-              0);
-    ASSERT_EQ(study.mp_theRatingCurveAssignedManager->saveAssignedByNames(rating, "Without", "2025", "Bear Creek",
-                                                                          "Lower"),
-              0);
+    storeRatingAgain("Without", "2025", "Bear Creek", "Lower");
 
     Dialog* window = openWindow();
     ASSERT_NE(window, nullptr);
@@ -353,11 +391,14 @@ TEST_F(EadWindowTest, AnOutOfDateStageDamageFunctionSendsTheUserToTheStageDamage
     window->IssueCommand("ComputeCmd");
 
     const std::string step = "The stage-damage functions of plan Without, year 2025 are missing or out of date: "
-                             "compute them in Economics > Compute Stage-Damage Functions for plan Without, year 2025 "
-                             "first; it replaces the stage-damage function of every damage reach and category of plan "
-                             "Without, year 2025, among them one that was typed, imported or converted and not "
-                             "computed (\"Typed upper\"): export a function you mean to keep with econload and import "
-                             "it again afterwards.";
+                             "compute the stage-damage functions in Economics > Compute Stage-Damage Functions for "
+                             "plan Without, year 2025 first; it replaces the stage-damage function of every damage "
+                             "reach and category of plan Without, year 2025, among them one that was typed, imported "
+                             "or converted and not computed (\"Typed upper\"): to keep one, export the study with "
+                             "File > Export Study Data beforehand, and afterwards import again with File > Import "
+                             "Study Data only that function's records cut from the export (its key record line, its "
+                             "header line and its row lines), for an import of the whole file makes every function in "
+                             "it your own.";
     ASSERT_EQ(notices.count(), 1);
     const std::string box = notices.records()[0].text.toStdString();
     EXPECT_NE(box.find("of the plan Without, year 2025, reach Lower, category "), std::string::npos) << box;

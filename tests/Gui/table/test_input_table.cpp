@@ -182,9 +182,24 @@ TEST_F(InputTable, TypingAndCheckingMarkTheDialogModified)
 
     window->SetModified(0);
     clickCell(*table, 1, 1);
-    EXPECT_EQ(window->IsModified(), 1) << "a check edit marks the Dialog";
+    EXPECT_EQ(window->IsModified(), 1) << "a click that turns a check cell marks the Dialog";
     table->CommitEdit();
     EXPECT_EQ(cellText(*table, 1, 1), "True");
+
+    // An edit the keyboard begins turns nothing and marks nothing; Space on the toggle does both.
+    window->SetModified(0);
+    clickCell(*table, 0, 0);
+    table->CommitEdit();
+    window->SetModified(0);
+    tabletest::pressKey(Qt::Key_Down);
+    tabletest::pressKey(Qt::Key_Tab);
+    ASSERT_TRUE(table->IsEditing());
+    ASSERT_EQ(table->GetEditRow(), 1);
+    EXPECT_EQ(window->IsModified(), 0);
+    tabletest::pressKey(Qt::Key_Space);
+    EXPECT_EQ(window->IsModified(), 1);
+    table->CommitEdit();
+    EXPECT_EQ(cellText(*table, 1, 1), "False");
 }
 
 TEST_F(InputTable, DeleteEmptiesAChosenCellNotBeingEditedAndInsideAnEditDeletesAsATextField)

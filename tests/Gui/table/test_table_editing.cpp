@@ -333,18 +333,71 @@ TEST_F(CheckEditing, APressReleasedOverAnotherCellDoesNotToggle)
     EXPECT_EQ(cellText(*table, 3, 2), "False");
 }
 
-TEST_F(CheckEditing, TheInputTableCheckTurnsTheCellOverAtEveryEditStart)
+// A check cell turns over only by the user's own click or key on it, with the kit's check editor
+// and the input table's alike: an edit begun any other way shows the cell as stored and commits
+// it unchanged. Every check cell reads "True" before each case.
+TEST_F(CheckEditing, ACellTurnsOverOnlyByAClickOrAKeyOnIt)
 {
-    table->SetColumnEditor(2, new TableCheckEditor(*table));
-    clickCell(*table, 1, 1);
-    pressKey(Qt::Key_Right);
-    ASSERT_TRUE(table->IsEditing());
-    EXPECT_FALSE(checkItem()->isChecked()) << "a cell reading \"True\" shows unchecked, by keyboard too";
-    table->CommitEdit();
-    EXPECT_EQ(cellText(*table, 1, 2), "False");
-    table->SetCellTextString(0, 2, nullptr);
-    clickCell(*table, 0, 2);
-    EXPECT_TRUE(checkItem()->isChecked()) << "a cell without a text shows checked";
+    const struct {
+        const char* how;
+        int row;  // the check cell the edit begins on (column 2)
+        std::function<void()> begin;
+        bool turned;
+    } cases[] = {
+        {"a click on it", 2, [this] { clickCell(*table, 2, 2); }, true},
+        {"a keyboard move onto it", 1,
+         [this] {
+             clickCell(*table, 1, 1);
+             pressKey(Qt::Key_Right);
+         },
+         false},
+        {"the focus arriving forward: the first editable cell", 0,
+         [this] {
+             table->SetColumnReadOnly(0, 1);
+             after->setFocus();
+             table->GetCellView()->setFocus(Qt::TabFocusReason);
+         },
+         false},
+        {"the focus arriving backward: the last cell", 3,
+         [this] {
+             after->setFocus();
+             pressKey(Qt::Key_Backtab);
+         },
+         false},
+        {"a click that chose it with another cell, then a keyboard move", 1,
+         [this] {
+             clickCell(*table, 0, 0);
+             table->CommitEdit();
+             clickCell(*table, 1, 2, Qt::ShiftModifier);
+             clickCell(*table, 1, 1);
+             pressKey(Qt::Key_Right);
+         },
+         false},
+        {"a keyboard move onto it, then Space on the toggle", 1,
+         [this] {
+             clickCell(*table, 1, 1);
+             pressKey(Qt::Key_Right);
+             pressKey(Qt::Key_Space);
+         },
+         true},
+    };
+    for (const bool inputTable : {false, true}) {
+        SCOPED_TRACE(inputTable ? "the input table's check editor" : "the kit's check editor");
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.how);
+            table->CancelEdit();
+            table->GetCellView()->clearSelection();
+            table->SetColumnReadOnly(0, 0);
+            table->SetColumnEditor(2, inputTable ? new TableCheckEditor(*table) : newktableCheckEditor(*table));
+            for (int r = 0; r < 4; ++r) table->SetCellTextString(r, 2, "True");
+            c.begin();
+            ASSERT_TRUE(table->IsEditing());
+            ASSERT_EQ(std::make_pair(table->GetEditRow(), table->GetEditColumn()), std::make_pair(c.row, 2));
+            EXPECT_EQ(checkItem()->isChecked(), !c.turned) << "what the edit shows";
+            table->CommitEdit();
+            for (int r = 0; r < 4; ++r) EXPECT_EQ(cellText(*table, r, 2), r == c.row && c.turned ? "False" : "True") << r;
+        }
+    }
 }
 
 // ---- Drop-downs, texts and the shared items ------------------------------------------------------

@@ -2,6 +2,7 @@
 // tables, and a failed write that loses nothing.
 
 #include "DamagedFiles.h"
+#include "ProbabilityListsStore.h"
 #include "StatusCodes.h"
 #include "WspProbabilities.h"
 #include "WspStandardProbabilities.h"
@@ -11,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -206,6 +209,133 @@ TEST_F(WspProbabilityTables, AWriteRefusedAtAnyPointAnswersAsTheTableHoldsTheOld
                 }
             }
         }
+    }
+    clearDamagedFiles();
+}
+
+// Something that is not the engine's own where a table's or its index file's new copy is made:
+// the note names that file and says what to do with it, and the file is left as it was found.
+TEST_F(WspProbabilityTables, AReplacementFileThatCannotBeMadeIsNamedWithWhatToDoWithIt)
+{
+    const std::vector<double> old = {0.5, 0.1};
+    const std::vector<double> fresh = {0.5, 0.2, 0.1};
+    const std::string table = folder.str() + "/WspProbV.dbf";
+    const std::string index = folder.str() + "/WspProbV.mdx";
+    const struct {
+        const char* what;
+        std::string inTheWay;
+        int code;
+        std::vector<double> left;
+        std::string note;
+    } cases[] = {
+        {"a folder named as the table's new copy", table + ".tmp", kStatusFileError, old,
+         "The table " + table + " could not be written: the file " + table +
+             ".tmp, into which its new records are written before they take its place, could not be made: Is a "
+             "directory. That file is not this program's: remove it (or move it elsewhere), then try again. The "
+             "table keeps what it held."},
+        {"a folder named as the index file's new copy", index + ".tmp", 0, fresh,
+         "The index file " + index + " could not be written: Is a directory. The records of the table " + table +
+             " are stored; its index is rebuilt from them when the table is next opened. The file " + index +
+             ".tmp, where the index file's new copy is made, is not this program's: remove it (or move it "
+             "elsewhere)."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        current.setProbabilities(static_cast<int>(old.size()), old.data());
+        ASSERT_EQ(current.writeTable(), 0);
+        clearDamagedFiles();
+        std::filesystem::create_directory(c.inTheWay);
+        testsupport::writeFile(std::filesystem::path(c.inTheWay) / "kept.txt", "another program's");
+        current.setProbabilities(static_cast<int>(fresh.size()), fresh.data());
+        EXPECT_EQ(current.writeTable(), c.code);
+        EXPECT_EQ(damagedFileMessages(), std::vector<std::string>{c.note});
+        EXPECT_EQ(testsupport::readAll(std::filesystem::path(c.inTheWay) / "kept.txt"), "another program's");
+        WspProbabilities read;
+        read.set(folder.str(), "WspProbV");
+        ASSERT_EQ(read.open(), 0);
+        ASSERT_EQ(read.readTable(), 0);
+        ASSERT_EQ(read.close(), 0);
+        EXPECT_EQ(valuesOf(read), c.left);
+
+        // Once it is moved away, the list is stored.
+        std::filesystem::remove_all(c.inTheWay);
+        clearDamagedFiles();
+        EXPECT_EQ(current.writeTable(), 0);
+        EXPECT_TRUE(damagedFileMessages().empty());
+    }
+    clearDamagedFiles();
+}
+
+// The probability editor's store of both lists with each of its writes refused, once or from then
+// on: both tables keep their earlier list or both take the new one, except where the current table
+// refused the new list after the standard one took it and the disk then refused the standard's
+// earlier list too; the outcome says which, and the lists in memory are those the tables hold.
+TEST_F(WspProbabilityTables, BothListsAreStoredTogetherOrNeitherAndTheOutcomeSaysWhatTheTablesHold)
+{
+    const std::vector<double> old = {0.5, 0.2, 0.1, 0.04, 0.02, 0.01, 0.004, 0.002};
+    const std::vector<double> fresh = {0.9, 0.5, 0.25, 0.1};
+    const std::string standardTable = folder.str() + "/WspProbs.dbf";
+    const std::string currentTable = folder.str() + "/WspProbV.dbf";
+    const std::string bothEarlier = "Both " + standardTable + " and " + currentTable + " keep their earlier list.";
+    const std::string apart = "The table " + standardTable + " now holds the new list (0.9, 0.5, 0.25, 0.1) and the "
+                              "table " + currentTable + " still holds its earlier list (0.5, 0.2, 0.1, 0.04, 0.02, "
+                              "0.01, 0.004, 0.002): the earlier list could not be written back into " + standardTable +
+                              ". Profile imports take the new list from it; store the list again once the disk "
+                              "takes it.";
+    const auto tableList = [&](const char* name) {
+        WspProbabilities read;
+        read.set(folder.str(), name);
+        EXPECT_EQ(read.open(), 0);
+        EXPECT_EQ(read.readTable(), 0);
+        EXPECT_EQ(read.close(), 0);
+        return valuesOf(read);
+    };
+    const auto setBoth = [&](const std::vector<double>& values) {
+        standard.getList().setProbabilities(static_cast<int>(values.size()), values.data());
+        ASSERT_EQ(standard.save(), 0);
+        current.setProbabilities(static_cast<int>(values.size()), values.data());
+        ASSERT_EQ(current.writeTable(), 0);
+    };
+    setBoth(old);
+    const int writes = testsupport::writesMadeBy([&] { EXPECT_EQ(storeProbabilityLists(standard, current, fresh).status, 0); });
+    ASSERT_GT(writes, 4);
+    for (const bool fromThenOn : {false, true}) {
+        SCOPED_TRACE(fromThenOn ? "every write refused from the n-th on" : "the n-th write refused");
+        std::set<std::string> seen;
+        for (int n = 1; n <= writes; ++n) {
+            SCOPED_TRACE("write " + std::to_string(n));
+            setBoth(old);
+            clearDamagedFiles();
+            ProbabilityListsOutcome outcome;
+            testsupport::withWriteRefused(n, fromThenOn,
+                                          [&] { outcome = storeProbabilityLists(standard, current, fresh); });
+            const std::vector<double> standardLeft = tableList("WspProbs");
+            const std::vector<double> currentLeft = tableList("WspProbV");
+            EXPECT_EQ(valuesOf(standard.getList()), standardLeft) << "the standard list in memory";
+            EXPECT_EQ(valuesOf(current), currentLeft) << "the current list in memory";
+            if (outcome.status == 0) {
+                seen.insert("both new");
+                EXPECT_EQ(standardLeft, fresh);
+                EXPECT_EQ(currentLeft, fresh);
+                EXPECT_TRUE(outcome.cause.empty());
+                continue;
+            }
+            EXPECT_EQ(outcome.status, kStatusFileError);
+            EXPECT_NE(outcome.cause.find(".dbf could not be written: "), std::string::npos) << outcome.cause << " / " << outcome.held;
+            if (outcome.held == bothEarlier) {
+                seen.insert("both earlier");
+                EXPECT_EQ(standardLeft, old);
+                EXPECT_EQ(currentLeft, old);
+            } else {
+                seen.insert("apart");
+                EXPECT_EQ(outcome.held, apart);
+                EXPECT_EQ(standardLeft, fresh);
+                EXPECT_EQ(currentLeft, old);
+            }
+        }
+        const std::set<std::string> expected = fromThenOn ? std::set<std::string>{"both earlier", "apart", "both new"}
+                                                          : std::set<std::string>{"both earlier", "both new"};
+        EXPECT_EQ(seen, expected);
     }
     clearDamagedFiles();
 }

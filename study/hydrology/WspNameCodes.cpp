@@ -1,0 +1,112 @@
+#include "WspNameCodes.h"
+
+#include "FieldSplitter.h"
+#include "TextUtil.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <istream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kKindLabels[WspNameCodes::kKindCount] = {"PLAN", "YEAR", "REACH"};
+
+std::string upper(std::string_view text)
+{
+    std::string result(text);
+    for (char& c : result) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return result;
+}
+
+bool equalNoCase(std::string_view a, std::string_view b) { return upper(a) == upper(b); }
+
+}  // namespace
+
+const char* WspNameCodes::label(Kind kind) { return kKindLabels[kind]; }
+
+void WspNameCodes::clear()
+{
+    for (auto& kind : m_entries) kind.clear();
+    std::fill(std::begin(m_longest), std::end(m_longest), 0);
+}
+
+void WspNameCodes::read(std::istream& in)
+{
+    clear();
+    FieldSplitter splitter;
+    splitter.setDelimiters(",|\t");
+    splitter.setQuotes("\"'");
+    int current = -1;
+    std::string pendingName;
+    std::string text;
+    while (std::getline(in, text)) {
+        if (!text.empty() && text.back() == '\r') text.pop_back();
+        if (text.find_first_not_of(" \t") == std::string::npos) continue;
+        const int count = splitter.split(text);
+        for (int field = 0; field < count && field < 3; ++field) {
+            const std::string value = splitter.getFieldText(field);
+            if (value.empty()) continue;
+            if (field == 0) {
+                const std::string word = upper(value);
+                for (int kind = 0; kind < kKindCount; ++kind) {
+                    if (word == label(static_cast<Kind>(kind))) {
+                        current = kind;
+                        m_entries[kind].push_back({});
+                    }
+                }
+            } else if (field == 1) {
+                pendingName = value;
+            } else if (current >= 0 && !m_entries[current].empty()) {
+                m_longest[current] = std::max(m_longest[current], static_cast<int>(value.size()));
+                m_entries[current].back() = {pendingName, value};
+            }
+        }
+    }
+}
+
+fs::path WspNameCodes::readFile(const fs::path& secondFolder, std::vector<fs::path>* tried)
+{
+    clear();
+    // The working folder first, as the program always looked there; then the folder of the
+    // ".sty" file, which the program's own lines name as the file's place.
+    std::vector<fs::path> candidates;
+    std::error_code ec;
+    fs::path working = fs::current_path(ec);
+    candidates.push_back(ec ? fs::path(kFileName) : working / kFileName);
+    if (!secondFolder.empty()) {
+        const fs::path second = secondFolder / kFileName;
+        if (fs::weakly_canonical(second, ec) != fs::weakly_canonical(candidates.front(), ec))
+            candidates.push_back(second);
+    }
+    for (const fs::path& candidate : candidates) {
+        if (tried) tried->push_back(candidate);
+        std::ifstream in(candidate);
+        if (!in) continue;
+        read(in);
+        return candidate;
+    }
+    return {};
+}
+
+std::string WspNameCodes::compose(std::string_view planName, std::string_view yearName,
+                                  std::string_view reachName) const
+{
+    if (lengthSum() <= 0) return {};
+    const std::string_view names[kKindCount] = {planName, yearName, reachName};
+    std::string result;
+    for (int kind = 0; kind < kKindCount; ++kind) {
+        const std::string wanted = trimmedBlanks(names[kind]);
+        const auto& list = m_entries[kind];
+        const auto it = std::find_if(list.begin(), list.end(), [&](const CodeEntry& entry) {
+            return !entry.code.empty() && equalNoCase(entry.name, wanted);
+        });
+        if (it == list.end()) return {};
+        std::string code;
+        copyPadded(code, it->code, m_longest[kind] + 1);
+        result += code;
+    }
+    return result;
+}

@@ -1,0 +1,52 @@
+#pragma once
+// The short codes wspget names the functions it builds with, read from "nameCodes.txt": one entry
+// a line, kind ("PLAN", "YEAR" or "REACH", any case), the name as the study holds it, and its
+// code; fields are separated by ",", "|" or tabs and may be quoted with '"' or "'". A line whose
+// first field is no kind renames the last entry of the kind in hand. Every generated name is the
+// plan, year and reach code, each padded to the longest code of its kind, so all names have the
+// same length. wspget reads them to build, and the lines that send the user to wspget to tell
+// what it will store.
+
+#include <filesystem>
+#include <iosfwd>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class WspNameCodes {
+public:
+    static constexpr const char* kFileName = "nameCodes.txt";
+    static constexpr int kMaxNameLength = 32;
+    enum Kind : int { kPlan = 0, kYear = 1, kReach = 2, kKindCount = 3 };
+
+    // "PLAN", "YEAR" or "REACH".
+    static const char* label(Kind kind);
+
+    struct CodeEntry {
+        std::string name;
+        std::string code;
+    };
+
+    // Reads the file from the working folder, else from the second folder (that of the ".sty"
+    // file): the path read, empty when neither opens (the tables are then empty). `tried` gets
+    // the paths looked at.
+    std::filesystem::path readFile(const std::filesystem::path& secondFolder,
+                                   std::vector<std::filesystem::path>* tried = nullptr);
+    // The same from an open stream (the tables are emptied first).
+    void read(std::istream& in);
+    // The generated name of the plan, year and reach; empty when one of them has no code or no
+    // codes were read.
+    std::string compose(std::string_view planName, std::string_view yearName, std::string_view reachName) const;
+    // Whether wspget builds with these codes at all: their lengths add up to 1 to 32 characters.
+    bool usable() const { return lengthSum() >= 1 && lengthSum() <= kMaxNameLength; }
+
+    int longest(Kind kind) const { return m_longest[kind]; }
+    int lengthSum() const { return m_longest[kPlan] + m_longest[kYear] + m_longest[kReach]; }
+    const std::vector<CodeEntry>& entries(Kind kind) const { return m_entries[kind]; }
+
+private:
+    void clear();
+
+    std::vector<CodeEntry> m_entries[kKindCount];
+    int m_longest[kKindCount] = {0, 0, 0};
+};
