@@ -325,6 +325,11 @@ void AsciiImport::importReach()
     if (streamId < 1) ensureStream(streamName, &streamAdded);
     if (streamAdded) logAddedFor(kReach, "stream", streamName, m_lineNumber);
     noteRefused(m_workReach.setStreamByName(streamName));
+    if (m_lineRefused) {
+        logFailure("Failure to store the following Stream / Reach in Configuration: ", streamName + ", " + name,
+                   kStatusInvalidArgument, m_lineNumber);
+        return;
+    }
     int rc = 0;
     if (existingId > 0) {
         rc = mp_reaches->replace(m_workReach);

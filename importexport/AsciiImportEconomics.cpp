@@ -601,6 +601,14 @@ void AsciiImport::importStructure()
         else
             s.setUserReachIdRaw(-1);
     }
+    if (m_lineRefused) {
+        // A name the structure's field cannot hold: nothing of it is written.
+        static_cast<void>(mp_structures->restorePosition());
+        logFailure("Failure to append the following Structure Information in the Database: ", name,
+                   kStatusInvalidArgument, m_lineNumber);
+        resetWorkStructure(0);
+        return;
+    }
 
     const std::string failure = std::string("Failure to ") + (exists ? "replace" : "append") +
                                 " the following Structure Information in the Database: ";
