@@ -21,6 +21,7 @@
 #include <functional>
 #include <initializer_list>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -344,6 +345,14 @@ private:
     void storeOccupancyType();
     void resetOccupancyComponents();
     void importStructure();
+    // The category, stream, occupancy type and module a structure line names, each kept only when
+    // the line applies its column (an empty name clears it; the module's gives the base module).
+    struct StructureNames {
+        std::optional<std::string> category, stream, occupancyType, module;
+    };
+    // Sets the work structure's ids of the names, adding what the study lacks, each told in the
+    // log. Called only where the line is written: a line refused adds nothing.
+    void resolveStructureNames(const StructureNames& names, std::string_view structure);
 
     // ---- Profile sets -----------------------------------------------------------------------
     void importProfileSet();

@@ -270,13 +270,12 @@ void AsciiImport::importReach()
     const std::string streamName = readName(field(kReach, 2));
     m_workReach.clear();
     noteRefused(m_workReach.setName(name));
-    bool streamAdded = false;
-    if (!streamName.empty()) ensureStream(streamName, &streamAdded);
-    if (streamAdded) logAddedFor(kReach, "stream", streamName, m_lineNumber);
-    noteRefused(m_workReach.setStreamByName(streamName));
     if (streamName.empty() || name.empty()) return;
 
-    const int existingId = mp_reaches->findIdByNameInStream(m_workReach.getStreamId(), name);
+    // A stream the study lacks is added only when the reach is written: a line refused adds
+    // none. On a new stream the reach is new.
+    const int streamId = mp_streams ? mp_streams->findIdByName(streamName) : -1;
+    const int existingId = streamId > 0 ? mp_reaches->findIdByNameInStream(streamId, name) : -1;
     // The reach as stored, whose values a block that leaves out their columns resets.
     DamageReach stored;
     bool storedRead = false;
@@ -304,7 +303,6 @@ void AsciiImport::importReach()
     };
     if (hasColumn(kReach, 0)) noteRefused(m_workReach.setName(name));
     if (hasColumn(kReach, 1)) noteRefused(m_workReach.setDescription(readDescription(field(kReach, 1))));
-    if (hasColumn(kReach, 2)) noteRefused(m_workReach.setStreamByName(streamName));
     station(3, DamageReach::kBeginning);
     station(4, DamageReach::kEnding);
     if (hasColumn(kReach, 5)) {
@@ -318,6 +316,15 @@ void AsciiImport::importReach()
     }
     station(6, DamageReach::kIndex);
 
+    if (m_lineRefused) {
+        logFailure("Failure to store the following Stream / Reach in Configuration: ", streamName + ", " + name,
+                   kStatusInvalidArgument, m_lineNumber);
+        return;
+    }
+    bool streamAdded = false;
+    if (streamId < 1) ensureStream(streamName, &streamAdded);
+    if (streamAdded) logAddedFor(kReach, "stream", streamName, m_lineNumber);
+    noteRefused(m_workReach.setStreamByName(streamName));
     if (m_lineRefused) {
         logFailure("Failure to store the following Stream / Reach in Configuration: ", streamName + ", " + name,
                    kStatusInvalidArgument, m_lineNumber);

@@ -492,6 +492,7 @@ void AsciiImport::importStructure()
         noteRefused(s.setName(name));
     }
 
+    StructureNames names;
     std::string userReach;
     bool userReachGiven = false;
     bool dateGiven = false;
@@ -519,30 +520,10 @@ void AsciiImport::importStructure()
             noteRefused(s.setDate(text));
             dateGiven = given;
             break;
-        case 3: {
-            bool created = false;
-            const std::string named = given ? readName(text) : std::string();
-            const int id = given ? ensureCategory(named, &created) : -1;
-            if (created) logAdded("damage category", named, name);
-            if (id > 0) noteRefused(s.setCategoryId(id)); else s.setCategoryIdRaw(-1);
-            break;
-        }
-        case 4: {
-            bool created = false;
-            const std::string named = given ? readName(text) : std::string();
-            const int id = given ? ensureStream(named, &created) : -1;
-            if (created) logAdded("stream", named, name);
-            if (id > 0) noteRefused(s.setStreamId(id)); else s.setStreamIdRaw(-1);
-            break;
-        }
-        case 5: {
-            bool created = false;
-            const std::string named = given ? readName(text) : std::string();
-            const int id = given ? ensureOccupancyType(named, s.getCategoryName(), &created) : -1;
-            if (created) logAdded("occupancy type", named, name);
-            if (id > 0) noteRefused(s.setOccupancyTypeId(id)); else s.setOccupancyTypeIdRaw(-1);
-            break;
-        }
+        // Made sure of when the line is written, below.
+        case 3: names.category = given ? readName(text) : std::string(); break;
+        case 4: names.stream = given ? readName(text) : std::string(); break;
+        case 5: names.occupancyType = given ? readName(text) : std::string(); break;
         case 6: noteRefused(s.setStation(number(true))); break;
         case 7: {
             // "Both" (and the code 2) is both banks, as for a damage reach; right is 1, else left.
@@ -573,28 +554,7 @@ void AsciiImport::importStructure()
             s.setMetaData(given ? notes : std::string());
             break;
         }
-        case 28: {
-            int moduleId = -1;
-            if (given && mp_modules) {
-                const std::string moduleName = readName(text);
-                moduleId = mp_modules->findIdByName(moduleName);
-                if (moduleId < 0) {
-                    StructureModule module;
-                    module.clear();
-                    noteRefused(module.setName(moduleName));
-                    // A text of ours that fits its field.
-                    static_cast<void>(module.setDescription("Added during import of Economics"));
-                    if (mp_modules->addModule(module) == 0) {
-                        moduleId = module.getId();
-                        logAdded("structure module", moduleName, name);
-                    }
-                }
-            } else if (mp_moduleManager) {
-                moduleId = mp_moduleManager->getBaseModuleId();
-            }
-            s.setModuleIdRaw(moduleId);
-            break;
-        }
+        case 28: names.module = given ? readName(text) : std::string(); break;
         case 29:
             userReach = readName(text);
             userReachGiven = true;
@@ -608,19 +568,6 @@ void AsciiImport::importStructure()
         case 32: s.setParcelNumber(text); break;
         default: break;
         }
-    }
-
-    if (userReachGiven) {
-        // The reach on the structure's own stream first: reach names repeat across streams.
-        int reachId = -1;
-        const std::string streamName = s.getStreamId() > 0 ? trimmedBlanks(s.getStreamName()) : std::string();
-        if (!streamName.empty() && !userReach.empty() && m_reachLocator.find(streamName, userReach, reachId) == 0)
-            m_reachLocator.findReachByName(userReach, reachId);
-        if (streamName.empty() || userReach.empty()) reachId = -1;
-        if (reachId > 0)
-            noteRefused(s.setUserReachId(reachId));
-        else
-            s.setUserReachIdRaw(-1);
     }
 
     const double unset = Structure::kUnset;
@@ -641,6 +588,28 @@ void AsciiImport::importStructure()
         resetWorkStructure(0);
         return;
     }
+    resolveStructureNames(names, name);
+    if (userReachGiven) {
+        // The reach on the structure's own stream first: reach names repeat across streams.
+        int reachId = -1;
+        const std::string streamName = s.getStreamId() > 0 ? trimmedBlanks(s.getStreamName()) : std::string();
+        if (!streamName.empty() && !userReach.empty() && m_reachLocator.find(streamName, userReach, reachId) == 0)
+            m_reachLocator.findReachByName(userReach, reachId);
+        if (streamName.empty() || userReach.empty()) reachId = -1;
+        if (reachId > 0)
+            noteRefused(s.setUserReachId(reachId));
+        else
+            s.setUserReachIdRaw(-1);
+    }
+    if (m_lineRefused) {
+        // A name the structure's field cannot hold: nothing of it is written.
+        static_cast<void>(mp_structures->restorePosition());
+        logFailure("Failure to append the following Structure Information in the Database: ", name,
+                   kStatusInvalidArgument, m_lineNumber);
+        resetWorkStructure(0);
+        return;
+    }
+
     const std::string failure = std::string("Failure to ") + (exists ? "replace" : "append") +
                                 " the following Structure Information in the Database: ";
     // The record the store writes over keeps its id, as it keeps its name.
@@ -682,6 +651,47 @@ void AsciiImport::importStructure()
     }
     resetWorkStructure(0);
     checkCancel();
+}
+
+void AsciiImport::resolveStructureNames(const StructureNames& names, std::string_view structure)
+{
+    Structure& s = m_workStructure;
+    bool created = false;
+    if (names.category) {
+        const int id = ensureCategory(*names.category, &created);
+        if (created) logAdded("damage category", *names.category, structure);
+        if (id > 0) noteRefused(s.setCategoryId(id)); else s.setCategoryIdRaw(-1);
+    }
+    if (names.stream) {
+        const int id = ensureStream(*names.stream, &created);
+        if (created) logAdded("stream", *names.stream, structure);
+        if (id > 0) noteRefused(s.setStreamId(id)); else s.setStreamIdRaw(-1);
+    }
+    if (names.occupancyType) {
+        // An occupancy type added is made in the structure's category.
+        const int id = ensureOccupancyType(*names.occupancyType, s.getCategoryName(), &created);
+        if (created) logAdded("occupancy type", *names.occupancyType, structure);
+        if (id > 0) noteRefused(s.setOccupancyTypeId(id)); else s.setOccupancyTypeIdRaw(-1);
+    }
+    if (!names.module) return;
+    int moduleId = -1;
+    if (!names.module->empty() && mp_modules) {
+        moduleId = mp_modules->findIdByName(*names.module);
+        if (moduleId < 0) {
+            StructureModule module;
+            module.clear();
+            noteRefused(module.setName(*names.module));
+            // A text of ours that fits its field.
+            static_cast<void>(module.setDescription("Added during import of Economics"));
+            if (mp_modules->addModule(module) == 0) {
+                moduleId = module.getId();
+                logAdded("structure module", *names.module, structure);
+            }
+        }
+    } else if (mp_moduleManager) {
+        moduleId = mp_moduleManager->getBaseModuleId();
+    }
+    s.setModuleIdRaw(moduleId);
 }
 
 // The structure fields of the keywords that hold numbers, by keyword index (the year in place

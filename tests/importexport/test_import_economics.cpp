@@ -414,8 +414,8 @@ TEST_F(EconomicsImport, OccupancyRowValuesBeyondTheLinesHundredthFieldAreTold)
     }
 }
 
-// A structure that names a category, stream, occupancy type or module the study lacks adds it,
-// and the log names what was added.
+// A structure that names a category, stream, occupancy type or module the study lacks adds it
+// when it is stored, and the log names what was added.
 TEST_F(EconomicsImport, WhatAStructureAddsToTheStudyIsNamedInTheLog)
 {
     const std::map<std::string, std::string> names = {{"Cat_Name", "Com"}, {"Stream_Name", "New Creek"},
@@ -437,7 +437,15 @@ TEST_F(EconomicsImport, WhatAStructureAddsToTheStudyIsNamedInTheLog)
         EXPECT_EQ(run.log.find(told), run.log.rfind(told)) << "told once";
     }
     EXPECT_FALSE(run.logHas("for the structure S2")) << run.log;
-    EXPECT_GT(study().mp_damageFunctionList->findIdByName("COM1"), 0);
+    // Each structure stored holds what was added for it; the occupancy type is made in its category.
+    for (const std::string name : {"S1", "S2"}) {
+        Structure s = structure(name);
+        EXPECT_EQ(s.getCategoryName(), "Com") << name;
+        EXPECT_EQ(s.getStreamName(), "New Creek") << name;
+        EXPECT_EQ(s.getOccupancyTypeName(), "COM1") << name;
+        EXPECT_EQ(s.getModuleName(), "Shops") << name;
+    }
+    EXPECT_EQ(occupancyType("COM1").getCategoryName(), "Com");
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 // those before it, whole. A profile set's cross-sections are read by their headings: a row that
 // holds a field too many or too few, or a key record that does not tell the profiles apart,
 // refuses the set, and the stored set of its name stays. A function record refused at its header
-// adds no plan, year, stream or reach; an occupancy type with a row the import does not know is
+// adds no plan, year, stream or reach, and a reach or structure line refused adds no stream,
+// category, occupancy type or module; an occupancy type with a row the import does not know is
 // refused whole; a profile set that ends without cross-sections is told; and the probability
 // record of a set not stored, which still writes the study's list, is noted on its line.
 
@@ -162,6 +163,36 @@ TEST_F(ImportRefusedRecords, ARecordToldRefusedChangesNothing)
           "Note, line 4: the study's profile-probability list now holds 0.5, 0.2, 0.1, 0.04, 0.02, 0.01, 0.004, 0.002, "
           "written from this probability record, though the profile set \"Upper profiles\" it came with was not "
           "stored; the profile editor and new profile sets start from this list."}},
+        // The names a reach or structure line gives are read before the fields that refuse it: the
+        // stream, category, occupancy type or module the study lacks is not added.
+        {"a reach on a new stream whose ending station holds no number",
+         line({"Rch_Name", "Rch_Desc", "Stream_Nme", "Beg_Sta", "End_Sta"}) +
+             line({"R2", "Upper reach", "Side Creek", "5000", "l000"}),
+         1,
+         {"Warning, line 2: the field \"l000\" of End_Sta holds no number; the record is refused.",
+          "Failure to store the following Stream / Reach in Configuration: \tSide Creek, R2"}},
+        {"a structure in a new category whose year is too wide for its field",
+         kStructureKey + line({"S02", "Shops", "Main Creek", "RES", "Left", "974", "19650", "180", "57.2"}), 1,
+         {"Warning, line 2: the number \"19650\" of Year is too wide for its field (4 characters, 0 decimals); the "
+          "record is refused.",
+          "Failure to append the following Structure Information in the Database: \tS02"}},
+        {"a structure on a new stream whose station is not a finite number",
+         kStructureKey + line({"S03", "Res", "Side Creek", "RES", "Left", "1e999", "1965", "180", "57.2"}), 1,
+         {"Warning, line 2: the number \"1e999\" of Station is not a finite number; the record is refused.",
+          "Failure to append the following Structure Information in the Database: \tS03"}},
+        {"a structure of a new occupancy type whose value holds no number",
+         kStructureKey + line({"S03", "Res", "Main Creek", "COM", "Left", "974", "1965", "l80", "57.2"}), 1,
+         {"Warning, line 2: the field \"l80\" of Struc_Val holds no number; the record is refused.",
+          "Failure to append the following Structure Information in the Database: \tS03"}},
+        {"a structure of a new module whose value holds no number",
+         line({"Struc_Name", "Mod_Name", "Struc_Val"}) + line({"S03", "South", "l80"}), 1,
+         {"Warning, line 2: the field \"l80\" of Struc_Val holds no number; the record is refused.",
+          "Failure to append the following Structure Information in the Database: \tS03"}},
+        {"a structure in a new category cut at the line's 4,999th character",
+         line({"Struc_Name", "Cat_Name", "Struc_Desc"}) + line({"S03", "Shops", std::string(5100, 'a')}), 1,
+         {"Warning, line 2: the line is longer than 4,999 characters and was cut there, in the middle of its fields; "
+          "the record is refused.",
+          "Failure to append the following Structure Information in the Database: \tS03"}},
     });
 }
 
