@@ -580,14 +580,18 @@ void AsciiImport::importStructure()
     else if (s.getFirstFloorFlag() != 0 && !firstFloor && ground && foundation)
         s.setFirstFloorFlag(0);
 
-    if (m_lineRefused) {
+    // A line refused writes nothing: checked before the names it gives are made, and again after,
+    // for a name the structure's field cannot hold.
+    auto refused = [&] {
+        if (!m_lineRefused) return false;
         // The position saved above is taken back.
         static_cast<void>(mp_structures->restorePosition());
         logFailure("Failure to append the following Structure Information in the Database: ", name,
                    kStatusInvalidArgument, m_lineNumber);
         resetWorkStructure(0);
-        return;
-    }
+        return true;
+    };
+    if (refused()) return;
     resolveStructureNames(names, name);
     if (userReachGiven) {
         // The reach on the structure's own stream first: reach names repeat across streams.
@@ -601,14 +605,7 @@ void AsciiImport::importStructure()
         else
             s.setUserReachIdRaw(-1);
     }
-    if (m_lineRefused) {
-        // A name the structure's field cannot hold: nothing of it is written.
-        static_cast<void>(mp_structures->restorePosition());
-        logFailure("Failure to append the following Structure Information in the Database: ", name,
-                   kStatusInvalidArgument, m_lineNumber);
-        resetWorkStructure(0);
-        return;
-    }
+    if (refused()) return;
 
     const std::string failure = std::string("Failure to ") + (exists ? "replace" : "append") +
                                 " the following Structure Information in the Database: ";

@@ -267,7 +267,9 @@ TEST_F(MdxTest, ACloseWhoseIndexFileIsNotWrittenIsToldApartAndTheTableOpensWithI
         }
         d4tagSelect(again, d4tag(again, "BYNAME"));
         EXPECT_EQ(d4seek(again, "CHANGED"), changeStored ? 0 : r4after);
-        if (changeStored) EXPECT_EQ(d4recNo(again), kChanged);
+        if (changeStored) {
+            EXPECT_EQ(d4recNo(again), kChanged);
+        }
         EXPECT_EQ(d4close(again), 0);
     };
 
@@ -280,7 +282,9 @@ TEST_F(MdxTest, ACloseWhoseIndexFileIsNotWrittenIsToldApartAndTheTableOpensWithI
             SCOPED_TRACE("write " + std::to_string(n) + " of the close refused");
             const bool index = n > 1 && n < closeWrites;
             EXPECT_EQ(code, n == 0 ? 0 : index ? e4indexWrite : e4write);
-            if (index) EXPECT_EQ(readFile("Gauge.mdx"), indexBefore);
+            if (index) {
+                EXPECT_EQ(readFile("Gauge.mdx"), indexBefore);
+            }
             EXPECT_FALSE(std::filesystem::exists(path("Gauge.mdx.tmp")));
             expectEveryRecord(n != 1);
         });
