@@ -27,8 +27,6 @@ bool holdsName(const std::vector<ListEntry>& entries, std::string_view name)
     return false;
 }
 
-std::string importCommand(std::string_view study) { return commandLine({"econload", std::string(study), "1", "FILE"}); }
-
 // The plans as the reports list them: the "Without" plan first.
 std::string plansOf(StudyResultReader& reader) { return namesOf(reader.plans(DbfFileZbDataManager::kOrderNameSort)); }
 

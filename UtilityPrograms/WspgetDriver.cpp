@@ -163,9 +163,7 @@ void ProfileFunctionBuilder::tellNameHeld(Manager& manager, const std::string& k
     here.setNames(plan, year, stream, reach, "");
     std::vector<LookupKey> users;
     for (LookupKey& key : manager.keysAssigningName(name)) {
-        if (key.getPlanId() == here.getPlanId() && key.getYearId() == here.getYearId() &&
-            key.getReachId() == here.getReachId())
-            continue;
+        if (key.atSameReach(here)) continue;
         key.fillNamesFromIds();
         users.push_back(std::move(key));
     }
@@ -176,7 +174,7 @@ void ProfileFunctionBuilder::tellNameHeld(Manager& manager, const std::string& k
          ", and wspget writes over a function other keys use only where this key uses it as wspget built it from "
          "this profile set. Give " + others +
          " a function of its own (one stored there under another name) or another stored function (an ASSIGN "
-         "record through " + commandLine({"econload", m_studyName, "1", "FILE"}) +
+         "record through " + importCommand(m_studyName) +
          ", or Take Over in the window program), then run wspget again; or store a " + kind +
          " of your own at plan " + plan + ", year " + year + ", reach " + reach + " and leave it out of wspget.");
 }

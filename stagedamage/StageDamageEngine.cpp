@@ -213,10 +213,7 @@ int StageDamageEngine::run(std::string_view planName, std::string_view yearName)
                 // Where the engine wrote over the function it holds the computed one; where the
                 // function was shared, the key was given a new one and the others keep it.
                 const auto sameKey = [&](const LookupKey& other) {
-                    return other.getPlanId() == typed.key.getPlanId() && other.getYearId() == typed.key.getYearId() &&
-                           other.getStreamId() == typed.key.getStreamId() &&
-                           other.getReachId() == typed.key.getReachId() &&
-                           other.getCategoryId() == typed.key.getCategoryId();
+                    return other.atSameReach(typed.key) && other.getCategoryId() == typed.key.getCategoryId();
                 };
                 std::vector<LookupKey> keptAt;
                 for (const LookupKey& other : functions->keysAssigningName(typed.name))

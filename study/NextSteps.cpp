@@ -78,7 +78,7 @@ std::string amongThem(StepAudience audience, std::string_view study, std::size_t
         console ? "export the study with " + commandLine({"econload", std::string(study), "0", "FILE"})
                 : "export the study with File > Export Study Data";
     const std::string importStep =
-        console ? "import again with " + commandLine({"econload", std::string(study), "1", "FILE"})
+        console ? "import again with " + importCommand(study)
                 : "import again with File > Import Study Data";
     return ", among them " + (count == 1 ? std::string("one") : std::to_string(count)) + " that " +
            (count == 1 ? "was " : "were ") + what + " (" + inQuotes(first) + (count == 1 ? "" : " first") +
@@ -147,6 +147,19 @@ std::vector<LookupKey> keysUsingBuilt(const OutOfDateBuiltFunction& built)
     return keys;
 }
 
+// Where the user stores a function of the built one's kind of their own, or assigns another
+// stored one: `record` through econload, or the kind's editor in the window program (the
+// window's line names the editor alone).
+std::string ownFunctionRoute(StepAudience audience, std::string_view study, const OutOfDateBuiltFunction& built,
+                             const std::string& record)
+{
+    const std::string editor = built.frequency ? "Hydrology > Exceedance Probability Functions"
+                                               : "Hydrology > Stage-Discharge Functions";
+    if (audience == StepAudience::Window) return editor;
+    return record + " through " + importCommand(study) + ", or " + editor +
+           " in the window program";
+}
+
 // When the key wspget built the function for no longer uses it, wspget cannot build it again: its
 // new function there would need the name this one holds while other keys use it. The step that
 // mends the key the check met instead; empty when the key wspget built it for still uses it.
@@ -158,21 +171,14 @@ std::string builtFunctionLeftByItsKey(StepAudience audience, std::string_view st
         if (key.getPlanId() == built.note.planId && key.getYearId() == built.note.yearId &&
             key.getReachId() == built.reachId)
             return {};
-    const bool console = audience == StepAudience::Console;
     const ProfileBuildNote::Names set = built.note.currentNames();
     const std::string here = "plan " + built.planName + ", year " + built.yearName + ", reach " + built.reachName;
-    const std::string editor = built.frequency ? "Hydrology > Exceedance Probability Functions"
-                                               : "Hydrology > Stage-Discharge Functions";
     return "wspget cannot build \"" + built.name + "\" again: plan " + set.plan + ", year " + set.year + ", reach " +
            built.reachName +
            ", which it was built for, uses another function now, and a new one would need the name " +
            inQuotes(built.name) + " that " + here + (keys.size() > 1 ? " and other keys still use" : " still uses") +
            ". Give " + here + " a " + built.kind() + " of its own (stored there under another name) or " +
-           "another stored one (" +
-           (console ? "a record through " + commandLine({"econload", std::string(study), "1", "FILE"}) +
-                          ", or " + editor + " in the window program"
-                    : editor) +
-           "), " + stageDamage;
+           "another stored one (" + ownFunctionRoute(audience, study, built, "a record") + "), " + stageDamage;
 }
 
 // How the user computes the stage-damage functions of the plan and year again as they were last
@@ -264,7 +270,7 @@ std::string tooFewYears(StepAudience audience, std::string_view study)
     const bool console = audience == StepAudience::Console;
     return "The study has " + std::string(years.empty() ? "no analysis year" : "one analysis year, " + years.front()) +
            ", and equivalent annual damage is discounted between a base year and a future year: add the future year " +
-           (console ? "(a Year_Name record through " + commandLine({"econload", std::string(study), "1", "FILE"}) +
+           (console ? "(a Year_Name record through " + importCommand(study) +
                           ", or Configure > Analysis Years in the window program), compute the expected annual "
                           "damage of each plan in it with eadrun, then run eqadrun again."
                     : "in Configure > Analysis Years, compute the expected annual damage of each plan in it in "
@@ -295,6 +301,8 @@ std::string commandLine(const std::vector<std::string>& words)
     }
     return line;
 }
+
+std::string importCommand(std::string_view study) { return commandLine({"econload", std::string(study), "1", "FILE"}); }
 
 std::string stageDamageReplaces(StepAudience audience, std::string_view study, std::string_view plan,
                                 std::string_view year)
@@ -462,19 +470,13 @@ std::string builtFunctionStep(StepAudience audience, std::string_view study, con
         return instead;
     if (!wspgetBuilds(set.plan, set.year, built.streamName, built.reachName, built.note.ordRating)
              .builds(built.frequency)) {
-        const std::string editor = built.frequency ? "Hydrology > Exceedance Probability Functions"
-                                                   : "Hydrology > Stage-Discharge Functions";
-        const std::string keyword = built.frequency ? "Freq_Name" : "Rate_Name";
+        const std::string record = built.frequency ? "a Freq_Name record" : "a Rate_Name record";
         return "The profile set of plan " + set.plan + ", year " + set.year + ", stream " + set.stream +
                " gives no " + built.kind() + " at reach " + built.reachName +
                " any more (none is assigned there, or its profiles give none at the reach): store a " +
                built.kind() + " of your own at reach " + built.reachName + " for plan " + built.planName +
                ", year " + built.yearName + " (" +
-               (console ? "a " + keyword + " record through " +
-                              commandLine({"econload", std::string(study), "1", "FILE"}) + ", or " + editor +
-                              " in the window program"
-                        : editor) +
-               "), " + stageDamage;
+               ownFunctionRoute(audience, study, built, record) + "), " + stageDamage;
     }
 
     std::vector<std::string> command = {"wspget", std::string(study), set.plan, set.year};

@@ -23,6 +23,8 @@ enum class StepAudience { Console, Window };
 // The words as one command line: a word that holds a blank, a tab or a quote, or is empty, is put
 // in double quotes.
 std::string commandLine(const std::vector<std::string>& words);
+// The econload command that imports a keyword file into the study ("econload STUDY 1 FILE").
+std::string importCommand(std::string_view study);
 
 // The switches of the plan and year's stage-damage computation as EconPy.dbf holds them (stagedmg
 // and the window's computation store them before they compute); the defaults where it holds none.

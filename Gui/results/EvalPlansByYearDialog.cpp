@@ -210,28 +210,25 @@ int EvalPlansByYearDialog::ComputeCmd()
             // A status line shows at most 127 characters: the line naming the function that
             // cannot be used follows the code's text whole, in the status window and the box.
             QString message = statusCodeMessage(code);
-            if (const std::string& failedCheck = analysis->getFailedCheck(); !failedCheck.empty()) {
-                status->AppendText(toQt(failedCheck) + "\n");
+            // Each text after the code's, in the status window and in the box.
+            const auto tell = [&](const QString& text) {
+                status->AppendText(text + "\n");
                 status->Redraw();
-                message += "\n\n" + toQt(failedCheck);
-            }
+                message += "\n\n" + text;
+            };
+            if (const std::string& failedCheck = analysis->getFailedCheck(); !failedCheck.empty())
+                tell(toQt(failedCheck));
             // The reaches that failed with their frequency functions, and a cause found before
             // the numerics ran.
             if (const std::string reaches = analysis->describeFailedReaches(); !reaches.empty()) {
                 QString failed = toQt("The computation failed for " + reaches + ".");
                 for (const std::string& cause : analysis->getFailureCauses()) failed += "\n" + toQt(cause);
-                status->AppendText(failed + "\n");
-                status->Redraw();
-                message += "\n\n" + failed;
+                tell(failed);
             }
             // The step that makes the inputs complete and current again, and what it replaces.
             const std::string step = eadFailureStep(StepAudience::Window, getStudy()->getDirectory(), plan, year, code,
                                                     EadRunOptions{uncertainty, chance, residual});
-            if (!step.empty()) {
-                status->AppendText(toQt(step) + "\n");
-                status->Redraw();
-                message += "\n\n" + toQt(step);
-            }
+            if (!step.empty()) tell(toQt(step));
             showMessageBox(this, "zeb Error", message);
             kit::beep();
         }

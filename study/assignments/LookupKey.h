@@ -33,6 +33,12 @@ public:
     int getReachId() const { return m_reachId; }
     int getCategoryId() const { return m_categoryId; }
     int getFunctionId() const { return m_functionId; }
+    // Whether the other key names the same plan, year, stream and damage reach (by id).
+    bool atSameReach(const LookupKey& other) const
+    {
+        return m_planId == other.m_planId && m_yearId == other.m_yearId && m_streamId == other.m_streamId &&
+               m_reachId == other.m_reachId;
+    }
 
     // Copy the name (cut or blank-padded to 32) and set the id from the study's list
     // of that kind (-1 when absent); each returns the id. A reach name is resolved

@@ -112,7 +112,7 @@ public:
     [[nodiscard]] virtual int markFunctionsBuiltAtReach(int /*reachId*/) { return 0; }
     // The engine's stage-damage functions of the damage category at every plan, year and reach,
     // with the results computed from them, marked not valid and out of date
-    // (AggDamgFuncAssignManager::markComputedFunctionsOfCategory): what a change of the
+    // (AggDamgFuncAssignManager::markComputedFunctionsOutOfDate): what a change of the
     // category's effective price factor changes. The first failed mark's code.
     [[nodiscard]] virtual int markComputedStageDamageOfCategory(int /*categoryId*/) { return 0; }
     // The analysis year's engine stage-damage functions at every plan, with their results, marked

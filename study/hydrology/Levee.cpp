@@ -5,6 +5,7 @@
 #include "HostServices.h"
 #include "NumberConversion.h"
 #include "StatusCodes.h"
+#include "TextUtil.h"
 #include "UnsetValue.h"
 
 #include <new>
@@ -356,13 +357,10 @@ std::string Levee::describeTopBelowCertainFailure() const
     const double certain = m_geoElevation[n - 1];
     if (!(m_top < certain)) return {};
     // The function's probability at the top: linear between its rows, held before the first.
-    std::size_t r = 0;
-    while (m_geoElevation[r] < m_top) ++r;
-    double atTop = m_geoProbability[r];
-    if (r > 0 && m_geoElevation[r] > m_geoElevation[r - 1])
-        atTop = m_geoProbability[r - 1] + (m_top - m_geoElevation[r - 1]) /
-                                              (m_geoElevation[r] - m_geoElevation[r - 1]) *
-                                              (m_geoProbability[r] - m_geoProbability[r - 1]);
+    double atTop = m_geoProbability[0];
+    if (n > 1)
+        static_cast<void>(TextUtil().interpolate(m_top, static_cast<int>(n), m_geoElevation.data(),
+                                                 m_geoProbability.data(), atTop));
     const std::string stage = numconv::shortest(certain);
     return "its top " + numconv::shortest(m_top) + " lies below " + stage +
            ", the last stage of its geotechnical failure function, from which failure is certain: up to " + stage +

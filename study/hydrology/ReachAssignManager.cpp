@@ -243,9 +243,7 @@ std::vector<LookupKey> ReachAssignManager<Object>::keysSharingBuiltFunction(cons
         !sameNameIgnoringCase(stored.getName(), object.getName()))
         return others;
     for (LookupKey& other : keysAssigning(storedId)) {
-        if (other.getPlanId() == key.getPlanId() && other.getYearId() == key.getYearId() &&
-            other.getStreamId() == key.getStreamId() && other.getReachId() == key.getReachId())
-            continue;
+        if (other.atSameReach(key)) continue;
         other.fillNamesFromIds();
         others.push_back(std::move(other));
     }
