@@ -39,6 +39,15 @@ using Dialog = EvalPlansByYearDialog;
 class EadWindowTest : public ComputedStudyTest {
 protected:
     Dialog* openWindow() { return openFromMain<Dialog>("evalPlanAnalysisYear", "EvalPlansByYear"); }
+    // The window opened and row Without 2025 computed in it: the window, or null.
+    Dialog* computeWithout2025()
+    {
+        Dialog* window = openWindow();
+        if (!window) return nullptr;
+        clickCell(*window->GetTable(), kWithout2025, Dialog::kPlan);
+        window->IssueCommand("ComputeCmd");
+        return window;
+    }
 
     static QString statusText()
     {
@@ -348,11 +357,9 @@ TEST_F(EadWindowTest, AStageDamageFunctionThatCannotBeUsedIsNamedWholeAfterTheCo
                              "deviation, which its error type needs in every row.";
     ASSERT_GT(line.size(), 127u);
 
-    Dialog* window = openWindow();
+    Dialog* window = computeWithout2025();
     ASSERT_NE(window, nullptr);
     Table& table = *window->GetTable();
-    clickCell(table, kWithout2025, Dialog::kPlan);
-    window->IssueCommand("ComputeCmd");
 
     const std::string codeText(statusCodeText(kStatusStageDamageErrors));
     ASSERT_EQ(notices.count(), 1);
@@ -384,11 +391,9 @@ TEST_F(EadWindowTest, AnOutOfDateStageDamageFunctionSendsTheUserToTheStageDamage
     ASSERT_EQ(stageDamage.saveAssignedByNames(typed, "Without", "2025", "Bear Creek", "Upper", "Residential"), 0);
     storeRatingAgain("Without", "2025", "Bear Creek", "Lower");
 
-    Dialog* window = openWindow();
+    Dialog* window = computeWithout2025();
     ASSERT_NE(window, nullptr);
     Table& table = *window->GetTable();
-    clickCell(table, kWithout2025, Dialog::kPlan);
-    window->IssueCommand("ComputeCmd");
 
     const std::string step = "The stage-damage functions of plan Without, year 2025 are missing or out of date: "
                              "compute the stage-damage functions in Economics > Compute Stage-Damage Functions for "
@@ -420,11 +425,9 @@ TEST_F(EadWindowTest, ANumericsLogTheDiskRefusesFailsTheRowWithTheFileErrorsText
     const fs::path log = fs::absolute(eadlib::numericsFilePath(eadlib::NumericsFile::Log));
     fs::remove(log);
     fs::create_symlink("/dev/full", log);
-    Dialog* window = openWindow();
+    Dialog* window = computeWithout2025();
     ASSERT_NE(window, nullptr);
     Table& table = *window->GetTable();
-    clickCell(table, kWithout2025, Dialog::kPlan);
-    window->IssueCommand("ComputeCmd");
 
     ASSERT_EQ(notices.count(), 1);
     EXPECT_EQ(notices.records()[0].title, "zeb Error");
@@ -460,11 +463,9 @@ TEST_F(EadWindowTest, AReachThatFailedIsNamedWithItsFrequencyFunctionAndTheCause
     function.setStdDev(0.0);
     ASSERT_EQ(frequencies.storeAndAssignByNames(function, "Without", "2025", "Bear Creek", "Lower"), 0);
 
-    Dialog* window = openWindow();
+    Dialog* window = computeWithout2025();
     ASSERT_NE(window, nullptr);
     Table& table = *window->GetTable();
-    clickCell(table, kWithout2025, Dialog::kPlan);
-    window->IssueCommand("ComputeCmd");
 
     const std::string codeText(statusCodeText(kStatusReachErrors));
     const std::string failed =
