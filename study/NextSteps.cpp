@@ -167,6 +167,8 @@ std::string builtFunctionLeftByItsKey(StepAudience audience, std::string_view st
                                       const OutOfDateBuiltFunction& built, const std::string& stageDamage)
 {
     const std::vector<LookupKey> keys = keysUsingBuilt(built);
+    // No key uses it by that name: there is no share to speak of.
+    if (keys.empty()) return {};
     for (const LookupKey& key : keys)
         if (key.getPlanId() == built.note.planId && key.getYearId() == built.note.yearId &&
             key.getReachId() == built.reachId)

@@ -692,9 +692,10 @@ int main(int argc, char** argv)
     // A function wspget built that is out of date: the window program lets go of the study first.
     OutOfDateBuiltFunction built;
     built.name = "W25L";
-    built.planName = built.note.planName = "Without";
-    built.yearName = built.note.yearName = "2025";
-    built.streamName = built.note.streamName = "Bear Creek";
+    built.note = ProfileBuildNote::forProfileSet("Without", "2025", "Bear Creek");
+    built.planName = "Without";
+    built.yearName = "2025";
+    built.streamName = "Bear Creek";
     built.reachName = "Lower";
     aggStatus->Open();
     aggStatus->BeginRow("Without", "2025", 1, 1);
