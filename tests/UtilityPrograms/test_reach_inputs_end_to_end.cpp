@@ -284,6 +284,13 @@ protected:
         return rc;
     }
 
+    // The frequency function assigned at the plan, year 2055, reach Meadows of the open study: 0 or
+    // the read's code.
+    static int readFrequencyAt(Study& study, FrequencyFunction& function, const char* plan)
+    {
+        return study.mp_theFreqFuncAssignedManager->readAssignedByNames(function, plan, "2055", "Brook", "Meadows", "");
+    }
+
     // The study opened for the callable, which reads it or stores into it.
     template <class F>
     void withStudy(F read)
@@ -336,9 +343,7 @@ protected:
     {
         withStudy([&](Study& study) {
             FrequencyFunction function;
-            ASSERT_EQ(study.mp_theFreqFuncAssignedManager->readAssignedByNames(function, "Without", "2055", "Brook",
-                                                                                "Meadows", ""),
-                      0);
+            ASSERT_EQ(readFrequencyAt(study, function, "Without"), 0);
             ASSERT_EQ(study.mp_theFreqFuncAssignedManager->saveAssignedByNames(function, "Without", "2055", "Brook",
                                                                                 "Meadows"),
                       0);
@@ -634,9 +639,7 @@ TEST_F(ReachInputsEndToEnd, ProfilesCorrectedAfterWspgetSendTheUserToWspgetAndTh
     EXPECT_EQ(printed.find("The frequency function"), std::string::npos) << printed;
     withStudy([&](Study& study) {
         FrequencyFunction function;
-        ASSERT_EQ(study.mp_theFreqFuncAssignedManager->readAssignedByNames(function, "Without", "2055", "Brook",
-                                                                            "Meadows", ""),
-                  0);
+        ASSERT_EQ(readFrequencyAt(study, function, "Without"), 0);
         EXPECT_EQ(function.getMetaData(), "");
         // The profile set removed: wspget builds nothing at the reach any more.
         ASSERT_EQ(study.mp_theWspAssignedManager->unassignByNames("Without", "2055", "Brook", ""), 0);
@@ -694,9 +697,7 @@ TEST_F(ReachInputsEndToEnd, AProfileStoreKilledAtAnyWriteLeavesNoBuiltFunctionCu
                 ++newProfiles;
                 FrequencyFunction frequency;
                 RatingCurve rating;
-                ASSERT_EQ(study.mp_theFreqFuncAssignedManager->readAssignedByNames(frequency, "Without", "2055",
-                                                                                    "Brook", "Meadows", ""),
-                          0);
+                ASSERT_EQ(readFrequencyAt(study, frequency, "Without"), 0);
                 ASSERT_EQ(study.mp_theRatingCurveAssignedManager->readAssignedByNames(rating, "Without", "2055",
                                                                                        "Brook", "Meadows", ""),
                           0);
@@ -1243,9 +1244,7 @@ TEST_F(ReachInputsEndToEnd, ASharedFunctionWspgetDidNotBuildAtTheKeyIsNotWritten
         << printed;
     withStudy([&](Study& study) {
         FrequencyFunction function;
-        ASSERT_EQ(study.mp_theFreqFuncAssignedManager->readAssignedByNames(function, "Levee", "2055", "Brook",
-                                                                            "Meadows", ""),
-                  0);
+        ASSERT_EQ(readFrequencyAt(study, function, "Levee"), 0);
         EXPECT_EQ(function.getMetaData(), "");
     });
     removeStudy();
@@ -1256,9 +1255,7 @@ TEST_F(ReachInputsEndToEnd, ASharedFunctionWspgetDidNotBuildAtTheKeyIsNotWritten
     ASSERT_EQ(import(shareWithLevee("W55M")), 0) << printed;
     withStudy([&](Study& study) {
         FrequencyFunction function;
-        ASSERT_EQ(study.mp_theFreqFuncAssignedManager->readAssignedByNames(function, "Without", "2055", "Brook",
-                                                                            "Meadows", ""),
-                  0);
+        ASSERT_EQ(readFrequencyAt(study, function, "Without"), 0);
         ASSERT_EQ(function.setName("Without flows"), 0);
         ASSERT_EQ(study.mp_theFreqFuncAssignedManager->storeAndAssignByNames(function, "Without", "2055", "Brook",
                                                                               "Meadows"),
@@ -1372,8 +1369,7 @@ TEST_F(ReachInputsEndToEnd, AReachStoreRefusedOrKilledAtAnyWriteLeavesNothingCur
             h.moved = reach.getStation(DamageReach::kIndex) == 3000.0;
             FrequencyFunction frequency;
             RatingCurve rating;
-            h.frequencyOutOfDate = study.mp_theFreqFuncAssignedManager->readAssignedByNames(
-                                       frequency, "Without", "2055", "Brook", "Meadows", "") == 0 &&
+            h.frequencyOutOfDate = readFrequencyAt(study, frequency, "Without") == 0 &&
                                    outOfDateBuildNote(frequency).has_value();
             h.ratingOutOfDate = study.mp_theRatingCurveAssignedManager->readAssignedByNames(
                                     rating, "Without", "2055", "Brook", "Meadows", "") == 0 &&
