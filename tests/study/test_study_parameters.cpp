@@ -176,13 +176,13 @@ TEST_F(StudyParametersTest, ASetterWhoseWriteIsRefusedKeepsTheValueItHad)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string before = c.get(parameters);
-        int code = 0;
+        int answer = 0;
         {
             const testsupport::RefusedEngineWrite refused(1);
-            code = c.set(parameters);
+            answer = c.set(parameters);
             EXPECT_TRUE(refused.reached());
         }
-        EXPECT_EQ(code, kStatusFileError);
+        EXPECT_EQ(answer, kStatusFileError);
         EXPECT_EQ(c.get(parameters), before);
         ASSERT_EQ(parameters.readRecord(), 0);
         EXPECT_EQ(c.get(parameters), before) << "the table";

@@ -242,10 +242,13 @@ TEST_F(ReplaceRecordsTest, OnlyALeftoverOfItsOwnIsReplacedWhereTheNewCopyIsMade)
             errno = 0;
             const int rc = replace(d, kNew);
             const int err = errno;
-            EXPECT_EQ(d4close(d), 0);
             const int refused = index ? e4indexWrite : e4replacement;
+            // The close tries the index file again, and meets the same.
+            EXPECT_EQ(d4close(d), index && !k.ours ? e4indexWrite : 0);
             EXPECT_EQ(rc, k.ours ? 0 : refused);
-            if (!k.ours) EXPECT_EQ(err, k.err);
+            if (!k.ours) {
+                EXPECT_EQ(err, k.err);
+            }
             EXPECT_EQ(reopened(), k.ours || index ? kNew : kOld);
 
             EXPECT_EQ(readFile("outside.bin"), outsideBytes);
