@@ -191,6 +191,18 @@ int StudyParameters::writeRecord()
 // Before the table is open (a study being created or opened) there is no record to rewrite.
 int StudyParameters::writeThrough() { return m_writeThrough && isOpen() ? writeRecord() : 0; }
 
+// A refused write leaves the record as it was (the engine drops the record's changes), and the
+// value in memory with it: nothing computes with a value the study does not hold.
+template <class T>
+int StudyParameters::storeValue(T& member, T value)
+{
+    T before = std::move(member);
+    member = std::move(value);
+    const int rc = writeThrough();
+    if (rc != 0) member = std::move(before);
+    return rc;
+}
+
 void StudyParameters::resetToDefaults()
 {
     m_writeThrough = 0;
@@ -227,8 +239,7 @@ int StudyParameters::tooLong(std::string& member, std::string_view text, int wid
         showNotice(kTooLong);
         return failWith(kStatusInvalidArgument);
     }
-    member = value;
-    return writeThrough();
+    return storeValue(member, std::move(value));
 }
 
 int StudyParameters::setStudyName(std::string_view text) { return tooLong(m_studyName, text, kNameWidth); }
@@ -237,8 +248,7 @@ int StudyParameters::setStudyDescription(std::string_view text)
 {
     std::string value = trailingBlanksCut(text);
     if (value.size() > static_cast<std::size_t>(kDescriptionWidth)) value.resize(kDescriptionWidth);
-    m_description = value;
-    return writeThrough();
+    return storeValue(m_description, std::move(value));
 }
 
 int StudyParameters::setStudyNotes(std::string_view text) { return tooLong(m_notes, text, kNotesWidth); }
@@ -250,20 +260,17 @@ int StudyParameters::setMonetaryUnits(std::string_view text)
 
 int StudyParameters::setSystemUnits(int units)
 {
-    m_systemUnits = units;
-    return writeThrough();
+    return storeValue(m_systemUnits, units);
 }
 
 int StudyParameters::setPriceYear(int year)
 {
-    m_priceYear = year;
-    return writeThrough();
+    return storeValue(m_priceYear, year);
 }
 
 int StudyParameters::setPriceIndex(double index)
 {
-    m_priceIndex = index;
-    return writeThrough();
+    return storeValue(m_priceIndex, index);
 }
 
 int StudyParameters::storePriceIndex(double index)
@@ -286,14 +293,12 @@ int StudyParameters::storePriceIndex(double index)
 
 int StudyParameters::setBasePriceYear(int year)
 {
-    m_basePriceYear = year;
-    return writeThrough();
+    return storeValue(m_basePriceYear, year);
 }
 
 int StudyParameters::setBasePriceIndex(double index)
 {
-    m_basePriceIndex = index;
-    return writeThrough();
+    return storeValue(m_basePriceIndex, index);
 }
 
 void StudyParameters::setDatabaseVersion(std::string_view text)
@@ -319,22 +324,17 @@ void deleteEquivalentResults()
 
 } // namespace
 
-void StudyParameters::setProjectLife(int years)
+int StudyParameters::setProjectLife(int years)
 {
+    // Results deleted before a write that is then refused stay deleted: they are computed again.
     if (years != m_projectLife) deleteEquivalentResults();
-    m_projectLife = years;
-    // A value whose write-through fails stays in memory and reaches the table with the next
-    // parameter that is written.
-    static_cast<void>(writeThrough());
+    return storeValue(m_projectLife, years);
 }
 
-void StudyParameters::setDiscountRate(double percent)
+int StudyParameters::setDiscountRate(double percent)
 {
     if (percent != m_discountRate) deleteEquivalentResults();
-    m_discountRate = percent;
-    // A value whose write-through fails stays in memory and reaches the table with the next
-    // parameter that is written.
-    static_cast<void>(writeThrough());
+    return storeValue(m_discountRate, percent);
 }
 
 // ---- The without-project plan ----------------------------------------------------------------

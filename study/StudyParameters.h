@@ -5,7 +5,8 @@
 // version, and the folder for a copy of an old database.
 //
 // While the write-through flag is 1 every setter rewrites the record at once; it is 0 while a
-// study is created or opened and while the record is read.
+// study is created or opened and while the record is read. A setter whose write is refused keeps
+// the value it had and answers the write's code; with the flag 0 a setter only sets.
 
 #include "DbfFileSingleRecord.h"
 #include "FileNameManager.h"
@@ -57,15 +58,17 @@ public:
     // The study information's store of the price index: when the factor it gives the categories
     // without one of their own changes, the stage-damage functions the engine computed with the
     // old one (and their results) are marked out of date first; then setPriceIndex. The first
-    // failed mark's code (the index is not stored then), else the setter's.
+    // failed mark's code, else the setter's; either way a refused store keeps the old index
+    // (the marks made stay: they only ask for a computation again).
     [[nodiscard]] int storePriceIndex(double index);
     [[nodiscard]] int setBasePriceYear(int year);
     [[nodiscard]] int setBasePriceIndex(double index);
     void setDatabaseVersion(std::string_view text);
     // A new value deletes every equivalent-annual-damage result of the open study first: they
-    // were discounted with the old one.
-    void setProjectLife(int years);
-    void setDiscountRate(double percent);
+    // were discounted with the old one. The write's code: a refused write keeps the old value
+    // (the results deleted stay deleted).
+    [[nodiscard]] int setProjectLife(int years);
+    [[nodiscard]] int setDiscountRate(double percent);
 
     const std::string& getDatabaseVersion() const { return m_versionId; }
     int getDatabaseVersionNumber() const { return m_versionNumber; }
@@ -125,6 +128,9 @@ public:
 
 private:
     [[nodiscard]] int writeThrough();
+    // The value set and written through; a refused write puts the old value back.
+    template <class T>
+    [[nodiscard]] int storeValue(T& member, T value);
     [[nodiscard]] int tooLong(std::string& member, std::string_view text, int width);
 
     FileNameManager m_styFile;

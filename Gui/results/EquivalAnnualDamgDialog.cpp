@@ -112,14 +112,30 @@ int EquivalAnnualDamgDialog::ComputeCmd()
     Study* study = getStudy();
     if (!study || !study->mp_studyParameters) return 1;
 
+    // Stored once for every plan; a period or rate the study does not hold is not computed with:
+    // the command stops before any plan, the rows keep their selection and the study the value
+    // it had.
+    StudyParameters& parameters = *study->mp_studyParameters;
+    const char* refused = nullptr;
+    int stored = parameters.setProjectLife(life);
+    if (stored != 0) {
+        refused = "The period of analysis";
+    } else if ((stored = parameters.setDiscountRate(rate)) != 0) {
+        refused = "The discount rate";
+    }
+    if (refused) {
+        kit::beep();
+        showMessageBox(this, "zeb Error",
+                       QString(refused) + " was not stored, and nothing was computed: " + statusCodeMessage(stored));
+        return 1;
+    }
+
     SetCommandState("ComputeCmd", false);
     ComputationInputBlock block;
     for (int row : m_selection->SelectedRows()) {
         auto analysis = std::make_unique<EADAnalysis>();
         kit::letEventsThrough();
         const std::string plan = m_table->FindCellText(row, kPlan).toStdString();
-        study->mp_studyParameters->setProjectLife(life);
-        study->mp_studyParameters->setDiscountRate(rate);
         const int code = analysis->calculateEquivalents(plan);
         m_selection->UnselectRow(row);
         if (code == 0) {

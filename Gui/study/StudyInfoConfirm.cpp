@@ -46,6 +46,35 @@ void showText(QWidget* item, const QString& text)
     }
 }
 
+// What the study information window stores, as the study held it before: put back when the
+// store is refused, so that the study goes on with what its table holds.
+struct StoredInformation {
+    explicit StoredInformation(const StudyParameters& p)
+        : name(p.getStudyName()), description(p.getStudyDescription()), notes(p.getStudyNotes()),
+          monetaryUnits(p.getMonetaryUnits()), systemUnits(p.getSystemUnits()), priceYear(p.getPriceYear()),
+          basePriceYear(p.getBasePriceYear()), priceIndex(p.getPriceIndex())
+    {
+    }
+    // Set without writing: the values the table still holds.
+    void putBack(StudyParameters& p) const
+    {
+        const int writeThrough = p.getWriteThrough();
+        p.setWriteThrough(0);
+        static_cast<void>(p.setStudyName(name));
+        static_cast<void>(p.setStudyDescription(description));
+        static_cast<void>(p.setStudyNotes(notes));
+        static_cast<void>(p.setMonetaryUnits(monetaryUnits));
+        static_cast<void>(p.setSystemUnits(systemUnits));
+        static_cast<void>(p.setPriceYear(priceYear));
+        static_cast<void>(p.setBasePriceYear(basePriceYear));
+        static_cast<void>(p.setPriceIndex(priceIndex));
+        p.setWriteThrough(writeThrough);
+    }
+    std::string name, description, notes, monetaryUnits;
+    int systemUnits, priceYear, basePriceYear;
+    double priceIndex;
+};
+
 // A year entry as a whole number; 0 when it does not read.
 int yearOf(const TextItem* item)
 {
@@ -151,7 +180,12 @@ int StudyInfoConfirm::storeForm()
         kit::beep();
         showMessageBox(this, "ZEB Notice", message);
     } else if (StudyParameters* parameters = parametersOfStudy()) {
-        // The index first: a mark it makes that is refused leaves the whole record as it was.
+        // One record written once: the values are set with the write-through off, and what any
+        // of them or the write refuses puts back every value the table still holds. The index
+        // first: a mark it makes that is refused leaves the whole record as it was.
+        const StoredInformation before(*parameters);
+        const int writeThrough = parameters->getWriteThrough();
+        parameters->setWriteThrough(0);
         int rc = parameters->storePriceIndex(priceIndex);
         if (rc == 0) rc = parameters->setStudyName(trimmedTrailingBlanks(m_name->text().toStdString()));
         if (rc == 0)
@@ -163,7 +197,9 @@ int StudyInfoConfirm::storeForm()
         if (rc == 0) rc = parameters->setBasePriceYear(basePriceYear);
         if (rc == 0 && m_units) rc = parameters->setMonetaryUnits(m_units->currentText().toStdString());
         if (rc == 0) rc = parameters->setSystemUnits(m_si && m_si->isChecked() ? 0 : 1);
+        parameters->setWriteThrough(writeThrough);
         if (rc == 0) rc = parameters->writeRecord();
+        if (rc != 0) before.putBack(*parameters);
         if (rc == 0) {
             SetModified(0);
             answer = 1;

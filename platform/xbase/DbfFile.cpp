@@ -374,9 +374,9 @@ int DbfFile::prepareWhole(uint32_t count, const RecordSource& record, std::uniqu
     // synced refuses them here, where nothing is in place yet.
     if (rc == 0) rc = out.sync(e4write);
     // The new file is opened before it takes the table's place, so that nothing is left to fail
-    // once it has.
+    // once it has: the file made above, whatever has come to stand under its name since.
     if (rc == 0) {
-        made->next.reset(::open(out.path().c_str(), O_RDWR | O_CLOEXEC));
+        made->next.reset(::fcntl(out.fd(), F_DUPFD_CLOEXEC, 0));
         if (!made->next.isOpen()) rc = e4open;
     }
     if (rc != 0) return rc;

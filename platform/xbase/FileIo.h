@@ -44,8 +44,10 @@ private:
 // A file that replaces its target whole: written under the target's name with ".tmp" added and
 // renamed over the target only once complete and on the disk. Until commit succeeds the
 // temporary file it made is removed when the object goes, so a failed or thrown step leaves the
-// target as it was and no ".tmp" file of its own behind. A ".tmp" it could not make (a folder of
-// that name, another owner's file) is not its own and stays as it was found.
+// target as it was and no ".tmp" file of its own behind. The ".tmp" is always made new, never
+// opened through a link: a regular file of this user there (what a killed run left) loses its
+// name to the new one; anything else there (a link, a folder, another owner's file) is not its
+// own, refuses the create and stays as it was found.
 class ReplacementFile {
 public:
     explicit ReplacementFile(std::string target) : target_(std::move(target)), path_(target_ + ".tmp") {}
@@ -61,7 +63,8 @@ public:
 
     // The temporary file's path, for a writer that opens it itself.
     const std::string& path() const { return path_; }
-    // Creates (empties) the temporary file and holds it open for writing: 0 or failCode.
+    // Makes the temporary file new and holds it open for writing: 0, or failCode with errno the
+    // system's reason (EISDIR for a folder, EEXIST for anything else that is not its own).
     [[nodiscard]] int create(int failCode);
     int fd() const { return fd_.get(); }
     // What was written to the temporary file held open reaches the disk: 0 or failCode.

@@ -410,8 +410,8 @@ int UpdateStudyTo_1_7_01::convertStudyParameters()
         noteRefused(p.setStudyNotes(old.textOf("STY_NOTES")));
         noteRefused(p.setSystemUnits(old.intOf("STY_SUNITS")));
         noteRefused(p.setMonetaryUnits(old.textOf("STY_MUNITS")));
-        p.setProjectLife(old.intOf("STY_PLIFE"));
-        p.setDiscountRate(old.doubleOf("STY_DRATE"));
+        noteRefused(p.setProjectLife(old.intOf("STY_PLIFE")));
+        noteRefused(p.setDiscountRate(old.doubleOf("STY_DRATE")));
         noteRefused(p.setPriceYear(old.intOf("STY_PYEAR")));
         noteRefused(p.setPriceIndex(old.doubleOf("STY_PNDX")));
         noteRefused(p.setBasePriceYear(old.intOf("STY_BPYEAR")));

@@ -146,8 +146,8 @@ inline void createStudyWithProgram(const fs::path& folder, const fs::path& sty)
     setStudy(&study);
     ASSERT_EQ(study.createAt(folder.string(), sty.string()), 0);
     StudyParameters& parameters = *study.mp_studyParameters;
-    parameters.setProjectLife(kProjectLife);
-    parameters.setDiscountRate(kDiscountRate);
+    ASSERT_EQ(parameters.setProjectLife(kProjectLife), 0);
+    ASSERT_EQ(parameters.setDiscountRate(kDiscountRate), 0);
     parameters.setWriteThrough(1);
     ASSERT_EQ(parameters.writeRecord(), 0);
     EXPECT_EQ(study.close(), 0);
@@ -189,8 +189,8 @@ inline void createEmptyStudy(const fs::path& folder, const fs::path& sty, const 
         create(*study.getEconCalcParams()->getEconPy());
         parameters.resetToDefaults();
         ASSERT_EQ(parameters.setStudyName(name), 0);
-        parameters.setProjectLife(kProjectLife);
-        parameters.setDiscountRate(kDiscountRate);
+        ASSERT_EQ(parameters.setProjectLife(kProjectLife), 0);
+        ASSERT_EQ(parameters.setDiscountRate(kDiscountRate), 0);
         Plan plan;
         ASSERT_EQ(plan.setName(kWithout), 0);
         ASSERT_EQ(study.mp_planList->append(plan), 0);

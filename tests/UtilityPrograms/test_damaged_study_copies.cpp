@@ -137,9 +137,11 @@ TEST_F(DamagedStudyCopies, EachDamagedCopyFailsWithItsCodeAndALineSayingWhatHapp
     const fs::path studyTable = studyFolder / "study.dbf";
     const auto indexNotWritten = [&](const std::string& table) {
         return "The index file " + (studyFolder / (table + ".mdx")).string() +
-               " could not be written: No space left on device. The records of the table " +
+               " could not be written: Is a directory. The records of the table " +
                (studyFolder / (table + ".dbf")).string() +
-               " are stored; its index is rebuilt from them when the table is next opened.";
+               " are stored; its index is rebuilt from them when the table is next opened. The file " +
+               (studyFolder / (table + ".mdx.tmp")).string() +
+               ", where the index file's new copy is made, is not this program's: remove it (or move it elsewhere).";
     };
     const Case cases[] = {
         {"a discount rate whose bytes are no number", [&] { testsupport::overwriteField(studyTable, "STY_DRATE", "4.0#?x\x01\x7f"); },
@@ -170,15 +172,15 @@ TEST_F(DamagedStudyCopies, EachDamagedCopyFailsWithItsCodeAndALineSayingWhatHapp
         {"a study the user may not write", [&] { setStudyWritable(studyFolder, false); },
          "tabout", {kStudyName}, kStatusFileNotOpened, "could not be opened: permission denied for " + studyFolder.string(),
          "", true, superuser},
-        // Only the index file is refused: the records are stored, and the next open builds the
-        // index from them.
-        {"a disk full when the results' index is written", [&] {
-             fs::create_symlink("/dev/full", studyFolder / "EadData.mdx.tmp");
+        // Only the index file is refused (a folder stands where its new copy is made): the records
+        // are stored, and the next open builds the index from them.
+        {"a folder where the results' index is written", [&] {
+             fs::create_directory(studyFolder / "EadData.mdx.tmp");
          },
          "eadrun", {kStudyName, kWithout, year, "0"}, kStatusFileError, indexNotWritten("EadData"),
          "Calculation successful", false},
-        {"a disk full when the equivalent results' index is written", [&] {
-             fs::create_symlink("/dev/full", studyFolder / "EquivBen.mdx.tmp");
+        {"a folder where the equivalent results' index is written", [&] {
+             fs::create_directory(studyFolder / "EquivBen.mdx.tmp");
          },
          "eqadrun", {kStudyName, kWithout}, kStatusFileError, indexNotWritten("EquivBen"),
          "Record written to database", false},
@@ -201,7 +203,10 @@ TEST_F(DamagedStudyCopies, EachDamagedCopyFailsWithItsCodeAndALineSayingWhatHapp
             EXPECT_EQ(studyFiles(studyFolder, sty), before);
             continue;
         }
-        // A run that could not write left no table that does not open, and nothing beside them.
+        // A run that could not write left no table that does not open, and nothing beside them
+        // but the folder in the way, as it was found.
+        for (const char* inTheWay : {"EadData.mdx.tmp", "EquivBen.mdx.tmp"})
+            if (fs::is_directory(studyFolder / inTheWay)) fs::remove(studyFolder / inTheWay);
         EXPECT_FALSE(fs::exists(fs::symlink_status(studyFolder / "EadData.mdx.tmp")));
         EXPECT_FALSE(fs::exists(fs::symlink_status(studyFolder / "EquivBen.mdx.tmp")));
         clearDamagedFiles();

@@ -7,6 +7,7 @@
 #include "StageDamageEngineInternal.h"
 #include "StructureStatus.h"
 #include "program_in_folder.h"
+#include "refused_writes.h"
 #include "stage_damage_study.h"
 
 #include <gtest/gtest.h>
@@ -247,6 +248,52 @@ TEST_F(HandStudy, AStructureOfAnotherModuleIsNotSelected)
 }
 
 // ---- Uncertainty -------------------------------------------------------------------------------
+
+// A price index whose store is refused at any of its writes (the marks of the functions computed
+// with the old one, then the study's record) is not kept: a computation later in the same run uses
+// the index the study holds, and stores the function computed at that index. Once stored, the new
+// index scales the damage.
+TEST_F(HandStudy, APriceIndexWhoseStoreIsRefusedIsNotComputedWith)
+{
+    const int unpriced = s.addCategory("Public", DamageCategory::kUnset);
+    DamageFunction type;
+    type.setContentRatio(50.0);
+    ASSERT_EQ(type.setComponentTable(0, depthDamage({{-1, 0}, {0, 10}, {2, 50}, {4, 80}, {10, 100}})), 0);
+    ASSERT_EQ(type.setComponentTable(1, depthDamage({{-1, 0}, {0, 20}, {4, 100}, {10, 100}})), 0);
+    const int typeId = s.addOccupancy(type, "Hall1", unpriced);
+    Structure hall = s.floorAt100("Hall", streamId, unpriced, typeId);
+    s.addStructure(hall);
+    StudyParameters& parameters = *s.study->mp_studyParameters;
+    ASSERT_EQ(parameters.storePriceIndex(1.5), 0);
+    ASSERT_EQ(run(), 0);
+    const auto atStoredIndex = s.storedFunction("Main", "R1", "Public");
+    ASSERT_FALSE(atStoredIndex.empty());
+    EXPECT_GT(atStoredIndex.back().second, 0.0);
+
+    const int writes = testsupport::forEachRefusedWrite(
+        [] {}, [&] { return parameters.storePriceIndex(3.0); },
+        [&](int n, int code) {
+            SCOPED_TRACE("write " + std::to_string(n));
+            if (n == 0) {
+                ASSERT_EQ(code, 0);
+                EXPECT_DOUBLE_EQ(parameters.getPriceIndex(), 3.0);
+                ASSERT_EQ(run(), 0);
+                const auto doubled = s.storedFunction("Main", "R1", "Public");
+                ASSERT_EQ(doubled.size(), atStoredIndex.size());
+                for (std::size_t i = 0; i < doubled.size(); ++i) {
+                    EXPECT_DOUBLE_EQ(doubled[i].first, atStoredIndex[i].first);
+                    EXPECT_NEAR(doubled[i].second, 2.0 * atStoredIndex[i].second, 1e-9 * (1.0 + doubled[i].second));
+                }
+                return;
+            }
+            EXPECT_NE(code, 0);
+            EXPECT_DOUBLE_EQ(parameters.getPriceIndex(), 1.5);
+            ASSERT_EQ(run(), 0);
+            EXPECT_EQ(s.storedFunction("Main", "R1", "Public"), atStoredIndex);
+        });
+    // At least one mark before the record.
+    EXPECT_GT(writes, 1);
+}
 
 class UncertainStudy : public HandStudy {
 protected:

@@ -472,9 +472,9 @@ TEST_F(StudyOpenTest, NewPeriodOfAnalysisDeletesEquivalentResults)
     work.stampDate();
     ASSERT_EQ(equivalents.appendResults(work), 0);
     const int life = study.mp_studyParameters->getProjectLife();
-    study.mp_studyParameters->setProjectLife(life);
+    ASSERT_EQ(study.mp_studyParameters->setProjectLife(life), 0);
     EXPECT_EQ(d4recCountDo(equivalents.getTable()), 1);
-    study.mp_studyParameters->setDiscountRate(study.mp_studyParameters->getDiscountRate() + 1.0);
+    ASSERT_EQ(study.mp_studyParameters->setDiscountRate(study.mp_studyParameters->getDiscountRate() + 1.0), 0);
     EXPECT_EQ(d4recCountDo(equivalents.getTable()), 0);
 }
 

@@ -8,12 +8,14 @@
 #include "dbf_table_check.h"
 
 #include "dbf_field_bytes.h"
+#include "refused_writes.h"
 #include "test_folders.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 
 namespace fs = std::filesystem;
@@ -110,8 +112,8 @@ TEST_F(StudyParametersTest, RecordWrittenThroughAndReadBack)
     EXPECT_EQ(parameters.setMonetaryUnits("12345678901234567890"), 0);  // the field keeps 16
     EXPECT_EQ(parameters.setPriceYear(2024), 0);
     EXPECT_EQ(parameters.setPriceIndex(1.234), 0);
-    parameters.setProjectLife(40);
-    parameters.setDiscountRate(2.875);
+    ASSERT_EQ(parameters.setProjectLife(40), 0);
+    ASSERT_EQ(parameters.setDiscountRate(2.875), 0);
     EXPECT_EQ(parameters.getStudyTableExists(), 0);
     ASSERT_EQ(parameters.close(), 0);
 
@@ -130,12 +132,83 @@ TEST_F(StudyParametersTest, RecordWrittenThroughAndReadBack)
     ASSERT_EQ(read.close(), 0);
 }
 
+// A setter whose write the disk refuses answers the write's code and keeps the value it had, in
+// memory as in the table; with the write-through off it sets the value and writes nothing.
+TEST_F(StudyParametersTest, ASetterWhoseWriteIsRefusedKeepsTheValueItHad)
+{
+    using Set = std::function<int(StudyParameters&)>;
+    using Get = std::function<std::string(const StudyParameters&)>;
+    const auto number = [](double value) { return std::to_string(value); };
+    const struct {
+        const char* what;
+        Set set;
+        Get get;
+    } cases[] = {
+        {"name", [](StudyParameters& p) { return p.setStudyName("Flood Study"); },
+         [](const StudyParameters& p) { return p.getStudyName(); }},
+        {"description", [](StudyParameters& p) { return p.setStudyDescription("Two levees"); },
+         [](const StudyParameters& p) { return p.getStudyDescription(); }},
+        {"notes", [](StudyParameters& p) { return p.setStudyNotes("From the 2020 survey"); },
+         [](const StudyParameters& p) { return p.getStudyNotes(); }},
+        {"monetary units", [](StudyParameters& p) { return p.setMonetaryUnits("$1"); },
+         [](const StudyParameters& p) { return p.getMonetaryUnits(); }},
+        {"system of units", [](StudyParameters& p) { return p.setSystemUnits(0); },
+         [&](const StudyParameters& p) { return number(p.getSystemUnits()); }},
+        {"price year", [](StudyParameters& p) { return p.setPriceYear(2030); },
+         [&](const StudyParameters& p) { return number(p.getPriceYear()); }},
+        {"price index", [](StudyParameters& p) { return p.setPriceIndex(2.5); },
+         [&](const StudyParameters& p) { return number(p.getPriceIndex()); }},
+        {"price index stored by the study information",
+         [](StudyParameters& p) { return p.storePriceIndex(3.25); },
+         [&](const StudyParameters& p) { return number(p.getPriceIndex()); }},
+        {"base price year", [](StudyParameters& p) { return p.setBasePriceYear(2031); },
+         [&](const StudyParameters& p) { return number(p.getBasePriceYear()); }},
+        {"base price index", [](StudyParameters& p) { return p.setBasePriceIndex(1.75); },
+         [&](const StudyParameters& p) { return number(p.getBasePriceIndex()); }},
+        {"period of analysis", [](StudyParameters& p) { return p.setProjectLife(30); },
+         [&](const StudyParameters& p) { return number(p.getProjectLife()); }},
+        {"discount rate", [](StudyParameters& p) { return p.setDiscountRate(6.25); },
+         [&](const StudyParameters& p) { return number(p.getDiscountRate()); }},
+    };
+    createTable();
+    parameters.resetToDefaults();
+    ASSERT_EQ(parameters.setStudyName("Levee Study"), 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string before = c.get(parameters);
+        int answer = 0;
+        {
+            const testsupport::RefusedEngineWrite refused(1);
+            answer = c.set(parameters);
+            EXPECT_TRUE(refused.reached());
+        }
+        EXPECT_EQ(answer, kStatusFileError);
+        EXPECT_EQ(c.get(parameters), before);
+        ASSERT_EQ(parameters.readRecord(), 0);
+        EXPECT_EQ(c.get(parameters), before) << "the table";
+
+        parameters.setWriteThrough(0);
+        {
+            const testsupport::RefusedEngineWrite refused(1);
+            EXPECT_EQ(c.set(parameters), 0);
+            EXPECT_FALSE(refused.reached());
+        }
+        EXPECT_NE(c.get(parameters), before);
+        ASSERT_EQ(parameters.readRecord(), 0);
+        parameters.setWriteThrough(1);
+
+        EXPECT_EQ(c.set(parameters), 0);
+        ASSERT_EQ(parameters.readRecord(), 0);
+        EXPECT_NE(c.get(parameters), before) << "stored once the disk takes it";
+    }
+}
+
 TEST_F(StudyParametersTest, StoredValuesBelowTheirFloorsReadAsDefaults)
 {
     createTable();
     parameters.setWriteThrough(1);
-    parameters.setProjectLife(0);
-    parameters.setDiscountRate(0.005);
+    ASSERT_EQ(parameters.setProjectLife(0), 0);
+    ASSERT_EQ(parameters.setDiscountRate(0.005), 0);
     ASSERT_EQ(parameters.readRecord(), 0);
     EXPECT_EQ(parameters.getProjectLife(), 51);
     EXPECT_DOUBLE_EQ(parameters.getDiscountRate(), 7.5);
@@ -164,8 +237,8 @@ TEST_F(StudyParametersTest, StoredRateOrPeriodThatIsNoNumberIsDamageNotADefault)
     };
     createTable();
     parameters.setWriteThrough(1);
-    parameters.setProjectLife(40);
-    parameters.setDiscountRate(2.875);
+    ASSERT_EQ(parameters.setProjectLife(40), 0);
+    ASSERT_EQ(parameters.setDiscountRate(2.875), 0);
     ASSERT_EQ(parameters.close(), 0);
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.field) + " \"" + c.stored + "\"");

@@ -684,8 +684,8 @@ void populate1700(Study& study)
     StudyParameters& parameters = *study.mp_studyParameters;
     REQUIRE_SUCCESS(parameters.setStudyName("Muddy Creek Study"));
     REQUIRE_SUCCESS(parameters.setStudyDescription("A study of 2014"));
-    parameters.setProjectLife(50);
-    parameters.setDiscountRate(3.125);
+    REQUIRE_SUCCESS(parameters.setProjectLife(50));
+    REQUIRE_SUCCESS(parameters.setDiscountRate(3.125));
     parameters.setWriteThrough(1);
     REQUIRE_SUCCESS(parameters.writeRecord());
 

@@ -298,12 +298,16 @@ TEST_F(MdxTest, ACloseWhoseIndexFileIsNotWrittenIsToldApartAndTheTableOpensWithI
     }
     expectEveryRecord(true);
 
-    // A disk that is full for the index file alone: its reason is the system's.
+    // No room for the index file alone (no file may grow beyond the table's size, which the
+    // index file's new copy passes): its reason is the system's.
     prepare();
-    std::filesystem::create_symlink("/dev/full", path("Gauge.mdx.tmp"));
-    errno = 0;
-    EXPECT_EQ(d4close(d), e4indexWrite);
-    EXPECT_EQ(errno, ENOSPC);
+    {
+        const testsupport::FileSizeLimit full(static_cast<rlim_t>(std::filesystem::file_size(path("Gauge.dbf"))));
+        ASSERT_TRUE(full.active());
+        errno = 0;
+        EXPECT_EQ(d4close(d), e4indexWrite);
+        EXPECT_EQ(errno, EFBIG);
+    }
     EXPECT_EQ(readFile("Gauge.mdx"), indexBefore);
     expectEveryRecord(true);
 }

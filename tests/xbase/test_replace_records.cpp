@@ -6,6 +6,9 @@
 #include "killed_at_write.h"
 #include "refused_writes.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <filesystem>
 #include <string>
@@ -180,6 +183,101 @@ TEST_F(ReplaceRecordsTest, WhatStandsWhereTheNewFileIsMadeRefusesTheWriteAndIsLe
     EXPECT_EQ(replace(d, kNew), 0);
     EXPECT_EQ(d4close(d), 0);
     EXPECT_EQ(reopened(), kNew);
+}
+
+// What stands under the name of the table's or the index file's new copy. A link, a folder or
+// another owner's file is not the engine's: it is left as found (nothing written through the link,
+// the other owner's file neither emptied nor removed); at the table's copy the replacement is
+// refused with the table as it was, at the index file's the records are stored and the index is
+// built at the next open. A regular file of this user (what a killed run left) is replaced and the
+// store goes through; so is a hard link of this user's, whose shared file keeps its bytes.
+TEST_F(ReplaceRecordsTest, OnlyALeftoverOfItsOwnIsReplacedWhereTheNewCopyIsMade) {
+    namespace fs = std::filesystem;
+    enum class Standing { Link, Folder, OtherOwner, OwnLeftover, HardLink };
+    const struct {
+        const char* what;
+        Standing standing;
+        bool ours;  // taken away and made new
+        int err;    // the system's reason when not
+    } kinds[] = {
+        {"a symbolic link to a file elsewhere", Standing::Link, false, EEXIST},
+        {"a folder", Standing::Folder, false, EISDIR},
+        {"another owner's writable file", Standing::OtherOwner, false, EEXIST},
+        {"a killed run's leftover", Standing::OwnLeftover, true, 0},
+        {"a hard link to a file elsewhere", Standing::HardLink, true, 0},
+    };
+    const std::vector<unsigned char> outsideBytes = {'n', 'o', 't', ' ', 'a', ' ', 't', 'a', 'b', 'l', 'e'};
+    const uid_t otherOwner = 65534;
+    bool skipped = false;
+    for (const bool index : {false, true}) {
+        for (const auto& k : kinds) {
+            SCOPED_TRACE(std::string(index ? "the index file's copy: " : "the table's copy: ") + k.what);
+            if (k.standing == Standing::OtherOwner && ::geteuid() != 0) {
+                skipped = true;  // only root can give a file away
+                continue;
+            }
+            for (const char* name : {"WspProbV.dbf", "WspProbV.mdx", "outside.bin"}) fs::remove(path(name));
+            build();
+            ASSERT_TRUE(fs::exists(path("WspProbV.mdx")));
+            const std::string copy = path(index ? "WspProbV.mdx.tmp" : "WspProbV.dbf.tmp");
+            const std::string outside = path("outside.bin");
+            writeFile("outside.bin", outsideBytes);
+            switch (k.standing) {
+            case Standing::Link: fs::create_symlink(outside, copy); break;
+            case Standing::Folder:
+                fs::create_directory(copy);
+                writeFile(fs::path(copy).filename().string() + "/kept.txt", outsideBytes);
+                break;
+            case Standing::OtherOwner:
+                writeFile(fs::path(copy).filename().string(), outsideBytes);
+                ASSERT_EQ(::chown(copy.c_str(), otherOwner, otherOwner), 0);
+                fs::permissions(copy, fs::perms::all);
+                break;
+            case Standing::OwnLeftover: writeFile(fs::path(copy).filename().string(), {'h', 'a', 'l', 'f'}); break;
+            case Standing::HardLink: fs::create_hard_link(outside, copy); break;
+            }
+
+            DATA4* d = d4open(&code_, table().c_str());
+            ASSERT_NE(d, nullptr);
+            errno = 0;
+            const int rc = replace(d, kNew);
+            const int err = errno;
+            const int refused = index ? e4indexWrite : e4replacement;
+            // The close tries the index file again, and meets the same.
+            EXPECT_EQ(d4close(d), index && !k.ours ? e4indexWrite : 0);
+            EXPECT_EQ(rc, k.ours ? 0 : refused);
+            if (!k.ours) {
+                EXPECT_EQ(err, k.err);
+            }
+            EXPECT_EQ(reopened(), k.ours || index ? kNew : kOld);
+
+            EXPECT_EQ(readFile("outside.bin"), outsideBytes);
+            switch (k.standing) {
+            case Standing::Link:
+                EXPECT_TRUE(fs::is_symlink(copy));
+                EXPECT_EQ(fs::read_symlink(copy), outside);
+                break;
+            case Standing::Folder:
+                EXPECT_TRUE(fs::is_directory(copy));
+                EXPECT_EQ(readFile(fs::path(copy).filename().string() + "/kept.txt"), outsideBytes);
+                break;
+            case Standing::OtherOwner: {
+                EXPECT_EQ(readFile(fs::path(copy).filename().string()), outsideBytes);
+                struct stat st {};
+                ASSERT_EQ(::lstat(copy.c_str(), &st), 0);
+                EXPECT_EQ(st.st_uid, otherOwner);
+                break;
+            }
+            case Standing::OwnLeftover:
+            case Standing::HardLink:
+                EXPECT_FALSE(fs::exists(fs::symlink_status(copy)));
+                EXPECT_EQ(fs::hard_link_count(outside), 1u);
+                break;
+            }
+            fs::remove_all(copy);
+        }
+    }
+    if (skipped) GTEST_SKIP() << "another owner's file needs root to be made";
 }
 
 TEST_F(ReplaceRecordsTest, TheReplacedTableKeepsItsIndexAndItsUniqueTagRefusesAKeyTwice) {

@@ -1,6 +1,7 @@
 // The equivalent-annual-damage window on the demo study: the period of analysis it shows and
-// stores, the done marks of the plans, entries that do not read, a failing plan, and a changed
-// discount rate that discards the other plans' results.
+// stores, the done marks of the plans, entries that do not read, a failing plan, a changed
+// discount rate that discards the other plans' results, and a period or rate whose store is
+// refused.
 
 #include "computed_study_fixture.h"
 
@@ -12,6 +13,10 @@
 #include "StatusCodes.h"
 #include "StudyParameters.h"
 #include "UnsetValue.h"
+
+#include "refused_writes.h"
+
+#include <memory>
 
 using namespace testsupport;
 
@@ -48,8 +53,8 @@ TEST_F(EquivalentWindowTest, ThePeriodOfAnalysisAndEveryPlanWithTheStateOfItsRes
     window->Close();
 
     // A project life of 0 shows 50, a discount rate never set 4.000.
-    parameters().setProjectLife(0);
-    parameters().setDiscountRate(kUnsetValue);
+    ASSERT_EQ(parameters().setProjectLife(0), 0);
+    ASSERT_EQ(parameters().setDiscountRate(kUnsetValue), 0);
     window = openWindow();
     EXPECT_EQ(window->FindItem<QLineEdit>("ProjectLife")->text(), "50");
     EXPECT_EQ(window->FindItem<QLineEdit>("DiscountRate")->text(), "4.000");
@@ -119,6 +124,69 @@ TEST_F(EquivalentWindowTest, AFailingPlanShowsItsCodeAndTheNextPlanIsComputed)
     window->Close();
     window = openWindow();
     EXPECT_EQ(column(table, Dialog::kDone), (std::vector<QString>{"False", "False", "True"}));
+}
+
+// A period or rate whose write the disk refuses is not computed with: the box says which was not
+// stored, the study keeps its values, and no equivalent result is stored (what the new value
+// deleted before its write stays deleted). A new period's results go before its write; the rate's
+// write is refused after the period's went through.
+TEST_F(EquivalentWindowTest, APeriodOrRateThatIsNotStoredIsNotComputedWith)
+{
+    const struct {
+        const char* what;
+        const char* life;
+        const char* rate;
+        bool periodRefused;  // else the rate's write, the one after the period's
+        const char* message;
+        bool resultsDeleted;
+    } cases[] = {
+        {"a new period", "40", "4.000", true, "The period of analysis was not stored", true},
+        {"the same rate", "50", "4.000", false, "The discount rate was not stored", false},
+    };
+    int study = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        openDemo(DemoStudies::Computed, "Refused" + std::to_string(++study));
+        Study& open = *getStudy();
+        const int stored = open.mp_equivalentResults->getRecordCount();
+        ASSERT_GT(stored, 0);
+        // The period's write, measured with the value the study holds.
+        const int periodWrites = testsupport::writesMadeBy([] { EXPECT_EQ(parameters().setProjectLife(50), 0); });
+        ASSERT_GT(periodWrites, 0);
+        Dialog* window = openWindow();
+        ASSERT_NE(window, nullptr);
+        Table& table = *window->GetTable();
+        const std::vector<QString> dates = column(table, Dialog::kDate);
+        notices.clear();
+        kit::resetBeepCount();
+        window->IssueCommand("SelectAllCmd");
+        type(*window, c.life, c.rate);
+        {
+            std::unique_ptr<testsupport::OpenFileWritesRefused> studyTable;
+            std::unique_ptr<testsupport::RefusedEngineWrite> rateWrite;
+            if (c.periodRefused) {
+                studyTable = std::make_unique<testsupport::OpenFileWritesRefused>(open.getDirectory() + "/study.dbf");
+                ASSERT_TRUE(studyTable->active());
+            } else {
+                rateWrite = std::make_unique<testsupport::RefusedEngineWrite>(periodWrites + 1);
+            }
+            window->IssueCommand("ComputeCmd");
+            if (rateWrite) EXPECT_TRUE(rateWrite->reached());
+        }
+        ASSERT_EQ(notices.count(), 1);
+        EXPECT_EQ(notices.records()[0].title, "zeb Error");
+        EXPECT_TRUE(notices.records()[0].text.startsWith(QString(c.message) + ", and nothing was computed: "))
+            << notices.records()[0].text.toStdString();
+        EXPECT_EQ(kit::beepCount(), 1);
+        EXPECT_EQ(parameters().getProjectLife(), 50);
+        EXPECT_DOUBLE_EQ(parameters().getDiscountRate(), 4.0);
+        EXPECT_EQ(open.mp_equivalentResults->getRecordCount(), c.resultsDeleted ? 0 : stored);
+        EXPECT_EQ(column(table, Dialog::kDate), dates);
+        // The rows stay chosen, to compute once the disk takes the values.
+        EXPECT_FALSE(selectedCells(table).empty());
+        EXPECT_TRUE(window->IsCommandEnabled("ComputeCmd"));
+        window->Close();
+    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "ClassRegistry.h"
 
 #include "paste_routes.h"
+#include "refused_writes.h"
 
 #include <QLabel>
 
@@ -119,6 +120,41 @@ TEST_F(StudyInfoTest, OkStoresTheEntriesAnEmptyPriceYearTakesTheBaseYear)
     EXPECT_EQ(info->FindItem<QLineEdit>("PriceIndex")->text(), "1.000");
     EXPECT_TRUE(info->FindItem<QRadioButton>("SIToggle")->isChecked());
     EXPECT_EQ(info->FindItem<QComboBox>("MonetaryUnits")->currentText(), "$1,000,000");
+}
+
+// The form is stored as one record: with its write refused the window says the information was
+// not stored and the study keeps every value it held, in memory as in its table.
+TEST_F(StudyInfoTest, OkWithTheRecordsWriteRefusedKeepsEveryValueTheStudyHeld)
+{
+    ASSERT_EQ(parameters().setStudyName("Creek"), 0);
+    ASSERT_EQ(parameters().setPriceIndex(1.25), 0);
+    info->SetNewStudy(0);
+    info->Open();
+    fillInfo(info.get(), "Bear Creek", "2015", "2016", "2.000");
+    info->FindItem<QLineEdit>("StudyDescription")->setText("Levee study of the town reach");
+    info->FindItem<QRadioButton>("SIToggle")->setChecked(true);
+    const auto held = [this] {
+        const StudyParameters& p = parameters();
+        return p.getStudyName() + "|" + p.getStudyDescription() + "|" + std::to_string(p.getPriceYear()) + "|" +
+               std::to_string(p.getBasePriceYear()) + "|" + std::to_string(p.getPriceIndex()) + "|" +
+               std::to_string(p.getSystemUnits());
+    };
+    const std::string before = held();
+    {
+        const testsupport::RefusedEngineWrite refused(1);
+        EXPECT_EQ(info->CanClose(1), 0);
+        EXPECT_TRUE(refused.reached());
+    }
+    ASSERT_GE(notices.count(), 1);
+    EXPECT_TRUE(notices.records().back().text.startsWith("The study information was not stored: "));
+    EXPECT_EQ(held(), before);
+    ASSERT_EQ(parameters().readRecord(), 0);
+    EXPECT_EQ(held(), before) << "the table";
+
+    // Stored once the disk takes it.
+    EXPECT_EQ(info->CanClose(1), 1);
+    EXPECT_EQ(parameters().getStudyName(), "Bear Creek");
+    EXPECT_DOUBLE_EQ(parameters().getPriceIndex(), 2.0);
 }
 
 TEST_F(StudyInfoTest, AStoredUnitThatNoEntryHoldsIsShownAndKept)

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <set>
@@ -213,57 +215,89 @@ TEST_F(WspProbabilityTables, AWriteRefusedAtAnyPointAnswersAsTheTableHoldsTheOld
     clearDamagedFiles();
 }
 
-// Something that is not the engine's own where a table's or its index file's new copy is made:
-// the note names that file and says what to do with it, and the file is left as it was found.
+// Something that is not the engine's own where a table's or its index file's new copy is made (a
+// folder, a symbolic link, another owner's file): the note names that file and says what to do
+// with it, and the file is left as it was found (nothing written through the link, nothing
+// emptied).
 TEST_F(WspProbabilityTables, AReplacementFileThatCannotBeMadeIsNamedWithWhatToDoWithIt)
 {
+    namespace fs = std::filesystem;
     const std::vector<double> old = {0.5, 0.1};
     const std::vector<double> fresh = {0.5, 0.2, 0.1};
     const std::string table = folder.str() + "/WspProbV.dbf";
     const std::string index = folder.str() + "/WspProbV.mdx";
+    const std::string elsewhere = folder.str() + "/elsewhere.txt";
+    const std::string tableNote = "The table " + table + " could not be written: the file " + table +
+                                  ".tmp, into which its new records are written before they take its place, could "
+                                  "not be made: REASON. That file is not this program's: remove it (or move it "
+                                  "elsewhere), then try again. The table keeps what it held.";
+    const std::string indexNote = "The index file " + index + " could not be written: REASON. The records of the "
+                                  "table " + table + " are stored; its index is rebuilt from them when the table is "
+                                  "next opened. The file " + index + ".tmp, where the index file's new copy is made, "
+                                  "is not this program's: remove it (or move it elsewhere).";
+    enum class Standing { Folder, Link, OtherOwner };
     const struct {
         const char* what;
-        std::string inTheWay;
-        int code;
-        std::vector<double> left;
-        std::string note;
-    } cases[] = {
-        {"a folder named as the table's new copy", table + ".tmp", kStatusFileError, old,
-         "The table " + table + " could not be written: the file " + table +
-             ".tmp, into which its new records are written before they take its place, could not be made: Is a "
-             "directory. That file is not this program's: remove it (or move it elsewhere), then try again. The "
-             "table keeps what it held."},
-        {"a folder named as the index file's new copy", index + ".tmp", 0, fresh,
-         "The index file " + index + " could not be written: Is a directory. The records of the table " + table +
-             " are stored; its index is rebuilt from them when the table is next opened. The file " + index +
-             ".tmp, where the index file's new copy is made, is not this program's: remove it (or move it "
-             "elsewhere)."},
+        Standing standing;
+        const char* reason;
+    } kinds[] = {
+        {"a folder", Standing::Folder, "Is a directory"},
+        {"a symbolic link to a file elsewhere", Standing::Link, "File exists"},
+        {"another owner's writable file", Standing::OtherOwner, "File exists"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        current.setProbabilities(static_cast<int>(old.size()), old.data());
-        ASSERT_EQ(current.writeTable(), 0);
-        clearDamagedFiles();
-        std::filesystem::create_directory(c.inTheWay);
-        testsupport::writeFile(std::filesystem::path(c.inTheWay) / "kept.txt", "another program's");
-        current.setProbabilities(static_cast<int>(fresh.size()), fresh.data());
-        EXPECT_EQ(current.writeTable(), c.code);
-        EXPECT_EQ(damagedFileMessages(), std::vector<std::string>{c.note});
-        EXPECT_EQ(testsupport::readAll(std::filesystem::path(c.inTheWay) / "kept.txt"), "another program's");
-        WspProbabilities read;
-        read.set(folder.str(), "WspProbV");
-        ASSERT_EQ(read.open(), 0);
-        ASSERT_EQ(read.readTable(), 0);
-        ASSERT_EQ(read.close(), 0);
-        EXPECT_EQ(valuesOf(read), c.left);
+    const auto withReason = [](std::string note, const char* reason) {
+        return note.replace(note.find("REASON"), 6, reason);
+    };
+    bool skipped = false;
+    for (const bool atIndex : {false, true}) {
+        for (const auto& k : kinds) {
+            SCOPED_TRACE(std::string(atIndex ? "the index file's copy: " : "the table's copy: ") + k.what);
+            if (k.standing == Standing::OtherOwner && ::geteuid() != 0) {
+                skipped = true;  // only root can give a file away
+                continue;
+            }
+            const std::string inTheWay = (atIndex ? index : table) + ".tmp";
+            current.setProbabilities(static_cast<int>(old.size()), old.data());
+            ASSERT_EQ(current.writeTable(), 0);
+            clearDamagedFiles();
+            testsupport::writeFile(elsewhere, "another program's");
+            std::string kept = elsewhere;  // the file whose bytes must stay
+            switch (k.standing) {
+            case Standing::Folder:
+                fs::create_directory(inTheWay);
+                kept = inTheWay + "/kept.txt";
+                testsupport::writeFile(kept, "another program's");
+                break;
+            case Standing::Link: fs::create_symlink(elsewhere, inTheWay); break;
+            case Standing::OtherOwner:
+                testsupport::writeFile(inTheWay, "another program's");
+                ASSERT_EQ(::chown(inTheWay.c_str(), 65534, 65534), 0);
+                fs::permissions(inTheWay, fs::perms::all);
+                kept = inTheWay;
+                break;
+            }
+            current.setProbabilities(static_cast<int>(fresh.size()), fresh.data());
+            EXPECT_EQ(current.writeTable(), atIndex ? 0 : kStatusFileError);
+            EXPECT_EQ(damagedFileMessages(),
+                      std::vector<std::string>{withReason(atIndex ? indexNote : tableNote, k.reason)});
+            EXPECT_EQ(testsupport::readAll(kept), "another program's");
+            EXPECT_EQ(fs::is_symlink(inTheWay), k.standing == Standing::Link);
+            WspProbabilities read;
+            read.set(folder.str(), "WspProbV");
+            ASSERT_EQ(read.open(), 0);
+            ASSERT_EQ(read.readTable(), 0);
+            ASSERT_EQ(read.close(), 0);
+            EXPECT_EQ(valuesOf(read), atIndex ? fresh : old);
 
-        // Once it is moved away, the list is stored.
-        std::filesystem::remove_all(c.inTheWay);
-        clearDamagedFiles();
-        EXPECT_EQ(current.writeTable(), 0);
-        EXPECT_TRUE(damagedFileMessages().empty());
+            // Once it is moved away, the list is stored.
+            fs::remove_all(inTheWay);
+            clearDamagedFiles();
+            EXPECT_EQ(current.writeTable(), 0);
+            EXPECT_TRUE(damagedFileMessages().empty());
+        }
     }
     clearDamagedFiles();
+    if (skipped) GTEST_SKIP() << "another owner's file needs root to be made";
 }
 
 // The probability editor's store of both lists with each of its writes refused, once or from then

@@ -508,11 +508,16 @@ TEST_F(DbfFileManagerTest, ACloseThatCouldNotWriteTheIndexFileAloneNamesItAndSay
     clearDamagedFiles();
     host.clear();
     const fs::path dir = folder.path();
-    fs::create_symlink("/dev/full", dir / "Gauge.mdx.tmp");
-    EXPECT_EQ(table->close(), kStatusFileError);
+    // No file may grow beyond the table's size: the table's header is rewritten in place, the
+    // index file's new copy is larger.
+    {
+        const testsupport::FileSizeLimit full(static_cast<rlim_t>(fs::file_size(dir / "Gauge.dbf")));
+        ASSERT_TRUE(full.active());
+        EXPECT_EQ(table->close(), kStatusFileError);
+    }
     EXPECT_FALSE(table->isOpen());
     const std::vector<std::string> expected = {
-        "The index file " + (dir / "Gauge.mdx").string() + " could not be written: No space left on device. The "
+        "The index file " + (dir / "Gauge.mdx").string() + " could not be written: File too large. The "
         "records of the table " + (dir / "Gauge.dbf").string() +
         " are stored; its index is rebuilt from them when the table is next opened."};
     EXPECT_EQ(damagedFileMessages(), expected);
