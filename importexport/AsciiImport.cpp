@@ -175,6 +175,19 @@ int AsciiImport::run()
         if (m_lineIsKey) {
             storePending();
             tellResetColumns();
+            const char other = otherSeparatorOfKey();
+            m_otherSeparatorSection = other != 0;
+            if (m_otherSeparatorSection) refuseOtherSeparatorKey(other);
+        }
+        // The section of a key record written with another separator is refused whole: its lines
+        // are counted, not read.
+        if (m_otherSeparatorSection) {
+            countFailed();
+            m_previousWasKey = m_lineIsKey;
+            m_line.clear();
+            if (cancelRequested()) setCancelFlag(1);
+            if (getCancelFlag()) break;
+            continue;
         }
         m_lineRefused = false;
         const int failedBefore = m_failedCount;
@@ -332,6 +345,7 @@ int AsciiImport::openRun()
     m_kindHandler = nullptr;
     m_previousWasKey = false;
     m_cutKeyLine = 0;
+    m_otherSeparatorSection = false;
     m_lineNumber = 0;
     m_nulLine = 0;
     m_warningCount = 0;
@@ -563,18 +577,67 @@ void AsciiImport::warnAnotherSeparator()
     }
     if (given < 0) return;
     const std::string text = trimmed(textUpToNul(fieldAt(given)));
+    const char other = separatorNotSplit(text);
+    if (other == 0) return;
+    logWarning(m_lineNumber, "the line gives one field, \"" + text + "\", under a key record of " +
+                                 std::to_string(m_keyHeadings) + " headings (line " + std::to_string(m_keyLine) +
+                                 "), and it holds " + separatorNamed(other) + ", a separator other than the file's (" +
+                                 fileSeparatorWords() + "): the whole line was taken as the name. A line written "
+                                 "with another separator is read as one field.");
+}
+
+char AsciiImport::separatorNotSplit(std::string_view text) const
+{
+    for (const char other : {'\t', ';', ','})
+        if (m_splitCharacters.find(other) == std::string::npos && text.find(other) != std::string_view::npos)
+            return other;
+    return 0;
+}
+
+std::string AsciiImport::separatorNamed(char separator)
+{
+    return separator == '\t' ? "a tab" : "\"" + std::string(1, separator) + "\"";
+}
+
+std::string AsciiImport::fileSeparatorWords() const
+{
     const std::string word = separatorWord();
-    const std::string fileSeparator = m_fixedWidth ? "blanks" : word.size() > 1 ? "the " + word : "\"" + word + "\"";
-    for (const char other : {'\t', ';', ','}) {
-        if (m_splitCharacters.find(other) != std::string::npos || text.find(other) == std::string::npos) continue;
-        const std::string named = other == '\t' ? "a tab" : "\"" + std::string(1, other) + "\"";
-        logWarning(m_lineNumber, "the line gives one field, \"" + text + "\", under a key record of " +
-                                     std::to_string(m_keyHeadings) + " headings (line " + std::to_string(m_keyLine) +
-                                     "), and it holds " + named + ", a separator other than the file's (" +
-                                     fileSeparator + "): the whole line was taken as the name. A line written "
-                                     "with another separator is read as one field.");
-        return;
+    return m_fixedWidth ? "blanks" : word.size() > 1 ? "the " + word : "\"" + word + "\"";
+}
+
+char AsciiImport::otherSeparatorOfKey()
+{
+    // Only a keyword of ten characters matches a longer first field, by its first ten.
+    constexpr std::size_t kMatched = 10;
+    const std::string first = trimmed(textUpToNul(fieldAt(0)));
+    if (m_currentKind < 0 || getKeyword(m_currentKind, 0).size() != kMatched || first.size() <= kMatched) return 0;
+    const char separator = first[kMatched];
+    if (separator != ';' && separator != ',') return 0;
+    std::size_t from = kMatched + 1;
+    while (from <= first.size()) {
+        const std::size_t end = std::min(first.find(separator, from), first.size());
+        const std::string heading = trimmed(std::string_view(first).substr(from, end - from));
+        if (!heading.empty() && isKnownHeading(m_currentKind, heading)) return separator;
+        from = end + 1;
     }
+    return 0;
+}
+
+void AsciiImport::refuseOtherSeparatorKey(char separator)
+{
+    const std::string found = separatorNamed(separator);
+    const std::string choice = separator == ';' ? "Semicolon" : "Comma";
+    std::string shown = trimmed(textUpToNul(fieldAt(0)));
+    constexpr std::size_t kShown = 40;
+    if (shown.size() > kShown) shown = std::string(cutAtCharacter(shown, kShown)) + "...";
+    logWarning(m_lineNumber,
+               "the key record \"" + shown + "\" separates its keywords with " + found +
+                   ", a separator other than the study's (" + fileSeparatorWords() +
+                   "), so its fields cannot be read: it and every line up to the next key record are refused, and "
+                   "nothing of them is stored. To read such a file, save it with a tab between its fields, which "
+                   "every study reads, or tick " + choice +
+                   " alone under Field separators in the window program's File > Import Study Data and import it "
+                   "there: the study keeps that separator, and econload reads with it from then on.");
 }
 
 void AsciiImport::refuseLinePastHeadings()

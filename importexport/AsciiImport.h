@@ -183,6 +183,20 @@ private:
     // ";" or "," the import does not split at (a line written with another separator): read as it
     // stands, with a warning that the whole line was taken as the name.
     void warnAnotherSeparator();
+    // The file's separator as the import's lines name it: "the tab", "\";\"", "blanks".
+    std::string fileSeparatorWords() const;
+    // The first of a tab, ";" and "," that the text holds and the run does not split lines at (a
+    // field of a line written with another separator), or 0.
+    char separatorNotSplit(std::string_view text) const;
+    // "a tab", or the character in quotes.
+    static std::string separatorNamed(char separator);
+    // A key record recognised only by the first ten characters of its first field ("Struc_Name",
+    // "Levee_Name") that go on with ";" or "," and further keywords of its kind: a key record
+    // written with another separator. Its separator, or 0 for any other line.
+    char otherSeparatorOfKey();
+    // Refuses such a key record with one line that tells how to read the file; it and every line
+    // up to the next key record are refused and counted, and nothing of them is read.
+    void refuseOtherSeparatorKey(char separator);
     // The kinds whose lines after their header are rows opened by a row code.
     static bool isFunctionKind(int kind);
     // "Q" or "Stage": a heading of a cross-section's profile column.
@@ -460,6 +474,7 @@ private:
     // The last key record's headings by column, trimmed (empty ones kept).
     std::vector<std::string> m_keyHeadingTexts;
     bool m_pastHeadingsRefused = false;                 // the current line was refused for a field past them
+    bool m_otherSeparatorSection = false;               // the section's key record is in another separator
     // Per kind, why its pending object is refused; empty: a number of it cannot be stored.
     std::array<std::string, kRecordKindCount> m_kindRefusedWhy{};
     int m_nulLine = 0;                                  // the line whose fields below were cut at a NUL

@@ -604,6 +604,13 @@ void AsciiImport::importStructure()
             noteRefused(s.setUserReachId(reachId));
         else
             s.setUserReachIdRaw(-1);
+        // A reach of that name on any stream would be taken.
+        int anyReach = -1;
+        if (!userReach.empty() && reachId <= 0 && m_reachLocator.findReachByName(userReach, anyReach) <= 0)
+            logWarning(m_lineNumber, "the SID_Rch \"" + userReach + "\" of the structure \"" + name +
+                                         "\" names no damage reach of the study; the structure is stored without an "
+                                         "inventory reach, so stagedmg counts it by its station alone, also with "
+                                         "SIDREACHES 1.");
     }
     if (refused()) return;
 

@@ -24,6 +24,8 @@
 namespace {
 
 constexpr double kUnset = -901.0;
+// The frequency curve's own computation failed (a code without a text of its own).
+constexpr int kStatusCurveNotComputed = 68;
 
 std::string upper(std::string_view text)
 {
@@ -293,13 +295,28 @@ void AsciiImport::readFrequencyRow()
         for (std::size_t k = 0; k < 3; ++k) target[k] = k < values.size() && values[k] != kUnset ? values[k] : 0.0;
     };
     switch (code) {
-    case 0:
+    case 0: {
         threeValues(r.statistics);
+        // A statistic left empty is read as 0: told, for a skew of 0 is a curve of its own. A line
+        // refused for a number is told so already.
+        static const char* const kStatistics[3] = {"mean", "standard deviation", "skew"};
+        std::vector<std::string> empty;
+        for (std::size_t k = 0; k < 3; ++k)
+            if (k >= values.size() || values[k] == kUnset) empty.push_back(kStatistics[k]);
+        if (!empty.empty() && !m_lineRefused) {
+            std::string named;
+            for (std::size_t k = 0; k < empty.size(); ++k)
+                named += (k == 0 ? "" : k + 1 == empty.size() ? " and " : ", ") + empty[k];
+            logWarning(m_lineNumber, "the " + std::string(kFrequencyCodes[0]) + " row of the frequency function \"" +
+                                         trimmedBlanks(m_workFrequencyFunction.getName()) + "\" leaves its " + named +
+                                         (empty.size() > 1 ? " empty; they are read as 0." : " empty; it is read as 0."));
+        }
         r.curveLine = m_lineNumber;
         r.statisticsGiven = true;
         r.functionType = FrequencyFunction::kAnalytical;
         r.dataType = FrequencyFunction::kDischarge;
         break;
+    }
     case 1:
         threeValues(r.synthetic);
         r.curveLine = m_lineNumber;
@@ -383,14 +400,26 @@ void AsciiImport::storeFrequencyFunction()
     // first reason: an ordinate the function did not take, or the computation's failure.
     const int curveLine = r.curveLine > 0 ? r.curveLine : m_freqLine;
     bool toldNotComputed = false;
-    auto notComputed = [&](const std::string& why) {
+    auto notComputed = [&](const std::string& why, int line = 0) {
         if (toldNotComputed) return;
         toldNotComputed = true;
-        logWarning(curveLine, "the frequency function \"" + name + "\" cannot be computed: " + why +
+        logWarning(line > 0 ? line : curveLine, "the frequency function \"" + name + "\" cannot be computed: " + why +
                                   "; it is stored as it stands.");
     };
     auto curveNotComputed = [&](int code) {
-        if (code != 0) notComputed(codeDescription(code));
+        if (code == 0) return;
+        // The confidence limits of an analytical curve need a record of two years or more.
+        const int years = f.getEquivalentRecordLength();
+        // Told at the header, which gives it.
+        if (code == kStatusCurveNotComputed && f.getFunctionType() == FrequencyFunction::kAnalytical && years < 2)
+            notComputed(years == 0 ? "it lacks its record length (Yrs is empty or 0), which an analytical curve "
+                                     "needs, of 2 years or more, for its confidence limits"
+                                   : "its record length (Yrs) is " + std::to_string(years) +
+                                         ", and an analytical curve needs one of 2 years or more for its confidence "
+                                         "limits",
+                        m_freqLine);
+        else
+            notComputed(codeDescription(code));
     };
     if (r.functionType == FrequencyFunction::kAnalytical || r.functionType == FrequencyFunction::kGraphical)
         noteRefused(f.setFunctionType(r.functionType));

@@ -99,6 +99,13 @@ void AsciiImport::importProfileProbabilities()
     for (int i = 0; i < fields; ++i) {
         const std::string cell = trimmedBlanks(fieldAt(i));
         if (cell.empty()) continue;
+        // A record written with another separator would be read as its first number alone.
+        if (const char other = separatorNotSplit(cell)) {
+            refuseCutRecord("the probability field \"" + cell + "\" holds " + separatorNamed(other) +
+                            ", a separator other than the file's (" + fileSeparatorWords() +
+                            "): the line is written with another separator; the record is refused.");
+            break;
+        }
         const double p = readNumber(cell, getKeyword(kProfileProbabilities, 0));
         if (p <= 1.0e-7) continue;
         m_workProbabilities.addProbability(p);

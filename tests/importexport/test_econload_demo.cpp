@@ -7,13 +7,17 @@
 #include "AsciiExport.h"
 #include "FreqFuncAssignManager.h"
 #include "FrequencyFunction.h"
+#include "WspProbabilities.h"
 #include "Levee.h"
 #include "LeveeAssignManager.h"
 #include "RatingCurve.h"
 #include "RatingCurveAssignManager.h"
 #include "function_tables.h"
+#include "heads_study.h"
 #include "import_study_fixture.h"
+#include "program_in_folder.h"
 
+#include <algorithm>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -287,4 +291,151 @@ TEST(DemoStudy, ItsExportWithEachSeparatorReadsIntoANewStudyThatExportsTheSameFi
             EXPECT_EQ(first, second);
         }
     }
+}
+
+namespace {
+
+// The text with every tab saved as the separator, as a spreadsheet of a locale that separates by
+// it saves the file.
+std::string withEveryTabAs(std::string text, char separator)
+{
+    std::replace(text.begin(), text.end(), '\t', separator);
+    return text;
+}
+
+int occurrences(const std::string& text, const std::string& part)
+{
+    int count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++count;
+    return count;
+}
+
+// The key records of the tab file that begin with the keyword and a tab.
+int keyRecords(const std::string& text, const std::string& keyword)
+{
+    return occurrences("\n" + text, "\n" + keyword + "\t");
+}
+
+// The lines of the sections the file's Struc_Name and Levee_Name key records open, each key record
+// with the lines up to the next line the import takes for a key record (none but a WSP_Probability
+// line of its own, in a file whose every tab is another separator).
+int linesOfSections(const std::string& text, char separator)
+{
+    int count = 0;
+    bool within = false;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.find_first_not_of(' ') == std::string::npos) continue;
+        if (line.rfind("Struc_Name" + std::string(1, separator), 0) == 0 ||
+            line.rfind("Levee_Name" + std::string(1, separator), 0) == 0)
+            within = true;
+        else if (line == "WSP_Probability")
+            within = false;
+        if (within) ++count;
+    }
+    return count;
+}
+
+}  // namespace
+
+// The demo's export with every tab saved as ";" or ",": its Struc_Name and Levee_Name key records
+// are one field each, whose first ten characters are the keyword. Each is refused with every line
+// up to the next key record, told once with the separator it holds, the study's and how to read
+// the file; the lines above the first of them belong to no key record, and those of the profile
+// probabilities' own key record are refused as lines of another separator. Read into the demo and
+// into a new study, nothing is added, and the lines of those sections are counted refused. Saved with that separator
+// chosen alone, as the import window stores its choice in the study, econload reads the file whole.
+TEST(DemoStudy, ItsExportWithEveryTabSavedAsAnotherSeparatorAddsNothing)
+{
+    testsupport::TempFolder files("zebdemoother");
+    struct Other {
+        char character;
+        std::string text;
+        fs::path file;
+    };
+    std::vector<Other> others = {{';', {}, {}}, {',', {}, {}}};
+    // Each such key record is told once.
+    int sections = 0;
+    auto expectNothingAdded = [&](importtest::ImportStudy& target, const Other& o) {
+        const std::string s(1, o.character);
+        headstest::StudyTables before = headstest::readStudyTables(target.study());
+        // The study's profile probabilities, which a probability record writes.
+        before.push_back(testsupport::readWholeRecords(*target.study().mp_wspProbabilities));
+        const importtest::ImportRun run = target.runImportFile(o.file);
+        ASSERT_EQ(run.result, 0);
+        EXPECT_EQ(run.stored, 0) << run.log;
+        // The last line counts every line of those sections among the refused records.
+        EXPECT_GE(run.failed, linesOfSections(o.text, o.character)) << run.log;
+        EXPECT_EQ(run.outcome, kStatusRecordIncomplete) << run.log;
+        const std::string told = "\" separates its keywords with \"" + s +
+                                 "\", a separator other than the study's (the tab), so its fields cannot be read: it "
+                                 "and every line up to the next key record are refused, and nothing of them is stored. "
+                                 "To read such a file, save it with a tab between its fields, which every study reads, "
+                                 "or tick " + std::string(o.character == ';' ? "Semicolon" : "Comma") +
+                                 " alone under Field separators in the window program's File > Import Study Data and "
+                                 "import it there: the study keeps that separator, and econload reads with it from "
+                                 "then on.\n";
+        EXPECT_EQ(occurrences(run.log, told), sections) << run.log;
+        EXPECT_TRUE(run.logHas(": the key record \"Struc_Name" + s + "Struc_Desc" + s + "Date" + s)) << run.log;
+        EXPECT_TRUE(run.logHas(": the key record \"Levee_Name" + s + s + "Plan" + s + s + "Year")) << run.log;
+        // The structure lines are not read as names.
+        EXPECT_FALSE(run.logHas("longer than 32 characters")) << run.log;
+        headstest::StudyTables after = headstest::readStudyTables(target.study());
+        after.push_back(testsupport::readWholeRecords(*target.study().mp_wspProbabilities));
+        EXPECT_TRUE(after == before) << "after:\n" << headstest::describe(after) << "before:\n"
+                                     << headstest::describe(before);
+    };
+    {
+        importtest::ImportStudy demo("BearCreek");
+        ASSERT_EQ(demo.openResult(), 0);
+        ASSERT_EQ(demo.runImportFile(demoFile()).failed, 0);
+        const fs::path tabFile = files.path() / "demo-tab.txt";
+        exportStudy(demo, "\t", tabFile);
+        const std::string tabText = testsupport::readAll(tabFile);
+        ASSERT_NE(tabText.find("\nStruc_Name\tStruc_Desc\tDate\t"), std::string::npos) << tabText;
+        ASSERT_NE(tabText.find("\nLevee_Name\t\tPlan\t\tYear"), std::string::npos) << tabText;
+        sections = keyRecords(tabText, "Struc_Name") + keyRecords(tabText, "Levee_Name");
+        ASSERT_EQ(sections, 3);
+        for (std::size_t k = 0; k < others.size(); ++k) {
+            Other& o = others[k];
+            o.text = withEveryTabAs(tabText, o.character);
+            o.file = files.path() / ("demo-other-" + std::to_string(k) + ".txt");
+            testsupport::writeFile(o.file, o.text);
+        }
+        for (const Other& o : others) {
+            SCOPED_TRACE(std::string("into the demo, every tab saved as ") + o.character);
+            expectNothingAdded(demo, o);
+        }
+    }
+    for (const Other& o : others) {
+        SCOPED_TRACE(std::string("into a new study, every tab saved as ") + o.character);
+        importtest::ImportStudy fresh("Fresh");
+        ASSERT_EQ(fresh.openResult(), 0);
+        expectNothingAdded(fresh, o);
+    }
+
+    // Semicolon alone, as the import window stores it, is the separator econload reads the study
+    // with (a study keeps one separator character: a choice of the tab and the semicolon keeps the
+    // tab).
+    testsupport::TempFolder folder("zebdemosemi");
+    ASSERT_EQ(testsupport::runProgramInFolder(folder.path(), "mkstudy", {"Semi"}), 0);
+    {
+        importtest::OpenedStudy semi(folder.path(), "Semi");
+        ASSERT_TRUE(semi.opened());
+        EconGlobalParameters& options = *semi.study().getEconCalcParams()->getEconParm();
+        options.setSeparators(";");
+        ASSERT_EQ(options.writeAndFlush(), 0);
+    }
+    std::string output;
+    EXPECT_EQ(testsupport::runProgramInFolder(folder.path(), "econload", {"Semi", "1", others[0].file.string()}, &output),
+              0)
+        << output;
+    importtest::OpenedStudy semi(folder.path(), "Semi");
+    ASSERT_TRUE(semi.opened());
+    EXPECT_EQ(semi.study().mp_structureList->getRecordCount(), 90);
+    Levee levee;
+    EXPECT_EQ(semi.study().mp_theLeveeAssignedManager->readAssignedByNames(levee, "Levee", "2025", "Bear Creek", "Lower",
+                                                                            ""),
+              0);
 }

@@ -4,7 +4,9 @@
 // before staying whole; a function line without a row code (a mistyped key record among them), a
 // key-record heading no keyword of its kind, and a NUL in a row code or a keyword are warned of;
 // probabilities of 1 or more are noted, for they are read as events per year, and so is a levee
-// whose top lies below the stage from which its geotechnical table makes failure certain.
+// whose top lies below the stage from which its geotechnical table makes failure certain; an
+// inventory reach the study lacks, an LP3 statistic left empty and an analytical function without
+// the record length its curve needs are warned of, the record stored as it stands.
 
 #include "import_study_fixture.h"
 
@@ -224,6 +226,72 @@ TEST(ImportToldLines, EachLineTheImportCannotTakeAsItStandsIsToldWithItsLine)
              double p = 0.0, q = 0.0;
              ASSERT_EQ(f.getGraphRow(0, p, q), 0);
              EXPECT_DOUBLE_EQ(p, 99.9);
+         }},
+        // Item: input read as it stands (an inventory reach dropped, a statistic read as 0, a
+        // record length the curve cannot do without) is told with its line.
+        {"an inventory reach the study lacks",
+         line({"Struc_Name", "Cat_Name", "Stream_Name", "Occ_Name", "Station", "Struc_Val", "1F_Stage", "SID_Rch"}) +
+             line({"Shed", "Res", "Main Creek", "RES", "100", "5000", "101", "R9"}),
+         Told::Warned, 2,
+         "the SID_Rch \"R9\" of the structure \"Shed\" names no damage reach of the study; the structure is stored "
+         "without an inventory reach, so stagedmg counts it by its station alone, also with SIDREACHES 1.",
+         "",
+         [](Study& s, const Held&) {
+             Structure shed;
+             StructureList& list = *s.mp_structureList;
+             ASSERT_EQ(list.selectSortOrder(1), 0);
+             ASSERT_EQ(list.seekName("Shed"), 0);
+             ASSERT_EQ(list.readCurrentStructure(shed), 0);
+             EXPECT_DOUBLE_EQ(shed.getValue(0), 5000.0);
+             EXPECT_EQ(shed.getUserReachId(), -1);
+         }},
+        {"an LP3 row without its skew",
+         kFrequencyKey + line({"Analytic", "Without", "2010", "Main Creek", "R1", "40", "L", "Q"}) +
+             line({"", "LP3", "3.2", "0.25", ""}),
+         Told::Warned, 3, "the LP3 row of the frequency function \"Analytic\" leaves its skew empty; it is read as 0.",
+         "",
+         [](Study& s, const Held&) {
+             const FrequencyFunction f = assigned<FrequencyFunction>(*s.mp_theFreqFuncAssignedManager);
+             EXPECT_EQ(trimmedTrailingBlanks(f.getName()), "Analytic");
+             EXPECT_DOUBLE_EQ(f.getLogMean(), 3.2);
+             EXPECT_DOUBLE_EQ(f.getStdDev(), 0.25);
+             EXPECT_DOUBLE_EQ(f.getSkew(), 0.0);
+         }},
+        {"an LP3 row without its mean and skew",
+         kFrequencyKey + line({"Analytic", "Without", "2010", "Main Creek", "R1", "40", "L", "Q"}) +
+             line({"", "LP3", "", "0.25"}),
+         Told::Warned, 3,
+         "the LP3 row of the frequency function \"Analytic\" leaves its mean and skew empty; they are read as 0.", "",
+         [](Study& s, const Held&) {
+             const FrequencyFunction f = assigned<FrequencyFunction>(*s.mp_theFreqFuncAssignedManager);
+             EXPECT_DOUBLE_EQ(f.getLogMean(), 0.0);
+             EXPECT_DOUBLE_EQ(f.getStdDev(), 0.25);
+             EXPECT_DOUBLE_EQ(f.getSkew(), 0.0);
+         }},
+        {"an analytical function without its record length",
+         kFrequencyKey + line({"No record", "Without", "2010", "Main Creek", "R1", "", "L", "Q"}) +
+             line({"", "LP3", "3.2", "0.25", "0.1"}),
+         Told::Warned, 2,
+         "the frequency function \"No record\" cannot be computed: it lacks its record length (Yrs is empty or 0), "
+         "which an analytical curve needs, of 2 years or more, for its confidence limits; it is stored as it stands.",
+         "",
+         [](Study& s, const Held&) {
+             const FrequencyFunction f = assigned<FrequencyFunction>(*s.mp_theFreqFuncAssignedManager);
+             EXPECT_EQ(trimmedTrailingBlanks(f.getName()), "No record");
+             EXPECT_EQ(f.getEquivalentRecordLength(), 0);
+             EXPECT_DOUBLE_EQ(f.getSkew(), 0.1);
+         }},
+        {"an analytical function of a one-year record",
+         kFrequencyKey + line({"One year", "Without", "2010", "Main Creek", "R1", "1", "L", "Q"}) +
+             line({"", "LP3", "3.2", "0.25", "0.1"}),
+         Told::Warned, 2,
+         "the frequency function \"One year\" cannot be computed: its record length (Yrs) is 1, and an analytical "
+         "curve needs one of 2 years or more for its confidence limits; it is stored as it stands.",
+         "",
+         [](Study& s, const Held&) {
+             const FrequencyFunction f = assigned<FrequencyFunction>(*s.mp_theFreqFuncAssignedManager);
+             EXPECT_EQ(trimmedTrailingBlanks(f.getName()), "One year");
+             EXPECT_EQ(f.getEquivalentRecordLength(), 1);
          }},
         // Item: the computation takes the table, not the top, below the table's last stage; the
         // levee is stored as given.
