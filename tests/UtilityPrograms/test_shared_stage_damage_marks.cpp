@@ -6,6 +6,8 @@
 #include "AggDamgFuncAssignManager.h"
 #include "AggregateDamageFunction.h"
 #include "ComputationDrivers.h"
+#include "DamageCategory.h"
+#include "DamageCategoryList.h"
 #include "DamageReachList.h"
 #include "EADResult.h"
 #include "EadResultAssignManager.h"
@@ -222,6 +224,28 @@ protected:
         return current;
     }
 
+    // The plans computed, the Without plan's function of the year at Lower, Residential shared at
+    // the Levee plan's key of the reach first.
+    void computeShared(const std::string& year, const std::string& sharedReach)
+    {
+        ASSERT_EQ(program({"stagedmg", m_study, "Without", year}), 0) << printed;
+        const std::string shared = functionAt("Without", year, "Lower", "Residential");
+        ASSERT_EQ(import("SD_Name\t\tPlan\t\tYear\t\tStream\t\tReach\t\tCategory\t\tDesc\t\t\n" + shared +
+                         "\t\tLevee\t\t" + year + "\t\t" + kStream + "\t\t" + sharedReach +
+                         "\t\tResidential\t\tASSIGN\t\t\n"),
+                  0)
+            << printed;
+        ASSERT_EQ(functionAt("Levee", year, sharedReach, "Residential"), shared);
+        for (const std::vector<std::string>& command : std::vector<std::vector<std::string>>{
+                 {"eadrun", m_study, "Without", year},
+                 {"eadrun", m_study, "Without", "2075"},
+                 {"eadrun", m_study, "Levee", year},
+                 {"eadrun", m_study, "Levee", "2075"},
+                 {"eqadrun", m_study, "Without"},
+                 {"eqadrun", m_study, "Levee"}})
+            ASSERT_EQ(program(command), 0) << commandLine(command) << "\n" << printed;
+    }
+
     static inline fs::path s_loaded;
     static inline bool s_ready = true;
     std::string m_study;
@@ -277,29 +301,9 @@ TEST_F(SharedStageDamageMarks, AnInputChangedMarksTheResultsOfEveryKeyThatShares
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        // The plans computed, the Without plan's function of 2025 shared at the Levee plan first.
-        const auto compute = [&](const std::string& year) {
-            ASSERT_EQ(program({"stagedmg", m_study, "Without", year}), 0) << printed;
-            const std::string shared = functionAt("Without", year, "Lower", "Residential");
-            ASSERT_EQ(import("SD_Name\t\tPlan\t\tYear\t\tStream\t\tReach\t\tCategory\t\tDesc\t\t\n" + shared + "\t\tLevee\t\t" +
-                             year + "\t\t" + kStream + "\t\t" + c.sharedReach + "\t\tResidential\t\tASSIGN\t\t\n"),
-                      0)
-                << printed;
-            ASSERT_EQ(functionAt("Levee", year, c.sharedReach, "Residential"), shared);
-            for (const std::vector<std::string>& command :
-                 std::vector<std::vector<std::string>>{{"eadrun", m_study, "Without", year},
-                                                       {"eadrun", m_study, "Without", "2075"},
-                                                       {"eadrun", m_study, "Levee", year},
-                                                       {"eadrun", m_study, "Levee", "2075"},
-                                                       {"eqadrun", m_study, "Without"},
-                                                       {"eqadrun", m_study, "Levee"},
-                                                       {"tabout", m_study}})
-                ASSERT_EQ(program(command), 0) << commandLine(command) << "\n" << printed;
-        };
-
         freshStudy();
         c.setUp();
-        compute("2025");
+        computeShared("2025", c.sharedReach);
         if (HasFatalFailure()) return;
         keepStudy("computed");
         c.change();
@@ -313,6 +317,54 @@ TEST_F(SharedStageDamageMarks, AnInputChangedMarksTheResultsOfEveryKeyThatShares
         EXPECT_EQ(currentResultsOverOutOfDateFunctions(), std::vector<std::string>{});
         for (const char* reach : {"Lower", "Middle", "Upper"}) EXPECT_TRUE(resultCurrent("Without", "2025", reach));
         EXPECT_EQ(program({"eadrun", m_study, "Without", "2025"}), 0) << printed;
+    }
+}
+
+// The category's price factor stored with each write of the import refused in turn, on the study
+// as computed and on one whose shared function was marked already with the results of its own key
+// alone (as a stagedmg run of the Without plan's year stopped after its first mark leaves it):
+// whenever the study holds the new factor, no result reads current over a function marked out of
+// date (on the study as computed, never).
+TEST_F(SharedStageDamageMarks, AMarkRefusedAtAnyWriteLeavesNoResultCurrentOverAFunctionOutOfDate)
+{
+    freshStudy();
+    computeShared("2025", "Lower");
+    if (HasFatalFailure()) return;
+    keepStudy("computed");
+    withStudy([](Study& study) {
+        ASSERT_EQ(study.mp_theAggDamageAssignedManager->setValidityAt(
+                      0, study.mp_planList->findIdByName("Without"), study.mp_yearList->findIdByName("2025"),
+                      study.mp_streamList->findIdByName(kStream),
+                      study.mp_damageReachList->findIdByName("Lower"),
+                      study.mp_damageCategoryList->findIdByName("Residential"),
+                      AggDamgFuncAssignManager::ResultsMarked::ThisKeyOnly),
+                  0);
+    });
+    ASSERT_TRUE(resultCurrent("Levee", "2025", "Lower"));
+    keepStudy("marked");
+    const std::string factor =
+        demoRecord("Cat_Name", "Residential\tHomes and their contents\t1\t", 0, "\t1\t", "\t2\t");
+    for (const char* from : {"computed", "marked"}) {
+        SCOPED_TRACE(from);
+        const int writes = testsupport::forEachRefusedWrite(
+            [&] { putBackStudy(from); }, [&] { return import(factor); },
+            [&](int n, int code) {
+                SCOPED_TRACE("write " + std::to_string(n) + " refused, told " + std::to_string(code));
+                // The marked study holds such a result before the import: from the new factor on, none.
+                double held = 0.0;
+                withStudy([&](Study& study) {
+                    DamageCategory category;
+                    if (study.mp_damageCategoryList->readByName("Residential", category) == 0)
+                        held = category.getPriceFactor();
+                });
+                if (std::string(from) == "computed" || held == 2.0) {
+                    EXPECT_EQ(currentResultsOverOutOfDateFunctions(), std::vector<std::string>{});
+                }
+                if (n == 0) {
+                    EXPECT_FALSE(resultCurrent("Levee", "2025", "Lower"));
+                }
+            });
+        EXPECT_GT(writes, 0);
     }
 }
 
