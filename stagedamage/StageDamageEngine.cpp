@@ -636,7 +636,15 @@ int StageDamageEngine::markResultsOutOfDate()
                              [&](const auto& kept) { return kept.functionId == marks.functionId; }))
                 m_markedFunctions.push_back(marks);
             m_markedKeys.push_back({planId, yearId, streamId, reachId, categoryId});
-            mark(functions->setValidityAt(0, planId, yearId, streamId, reachId, categoryId));
+            // The results of this plan and year alone, not those of the other plans and years that
+            // share the function: nothing the function was computed from changed. The run marks it
+            // because it computes this plan's and year's functions again, and it stores them at its
+            // own keys, a shared one as a new function (the shared one is not written over); the
+            // shared function, as right for the other keys as before, gets its flags back when the
+            // run no longer uses it (putBackMarksOfFunctionsLeft). Their results marked here would
+            // stay out of date over a current function, to be computed again for nothing.
+            mark(functions->setValidityAt(0, planId, yearId, streamId, reachId, categoryId,
+                                          AggDamgFuncAssignManager::ResultsMarked::ThisKeyOnly));
         }
         mark(study->mp_theEadResultsAssignedManager->setResultValidity(0, planId, yearId, streamId, reachId));
         if (study->mp_equivalentResults) mark(study->mp_equivalentResults->markPlanReach(0, planId, reachId));

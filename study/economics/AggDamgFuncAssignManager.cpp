@@ -9,6 +9,8 @@
 #include "TextUtil.h"
 #include "UnsetValue.h"
 
+#include <algorithm>
+#include <array>
 #include <vector>
 
 namespace {
@@ -119,21 +121,39 @@ int AggDamgFuncAssignManager::checkName(std::string_view planName, std::string_v
     return 1;
 }
 
+int AggDamgFuncAssignManager::markResultsComputedFrom(int functionId, int value, int planId, int yearId,
+                                                      int streamId, int reachId, ResultsMarked results)
+{
+    // A result is kept per plan, year, stream and reach: the categories of a reach share one.
+    std::vector<std::array<int, 4>> keys{{planId, yearId, streamId, reachId}};
+    if (results == ResultsMarked::EveryKeyUsingIt && functionId > 0)
+        for (const LookupKey& key : keysAssigning(functionId)) {
+            const std::array<int, 4> ids{key.getPlanId(), key.getYearId(), key.getStreamId(), key.getReachId()};
+            if (std::find(keys.begin(), keys.end(), ids) == keys.end()) keys.push_back(ids);
+        }
+    DbfFileZbAssignedManager* eadResults = studyLinks().assignManager(AssignKind::EadResult);
+    const bool resultsOpen = eadResults && eadResults->getDataManager() && eadResults->getDataManager()->isOpen();
+    for (const std::array<int, 4>& ids : keys) {
+        if (const int rc = markFailure(studyLinks().setEadResultValidity(value, ids[0], ids[1], ids[2], ids[3])))
+            return failWith(rc);
+        if (resultsOpen)
+            if (const int rc = markFailure(eadResults->setOutOfDateAt(1, ids[0], ids[1], ids[2], ids[3], -1)))
+                return failWith(rc);
+    }
+    return 0;
+}
+
 int AggDamgFuncAssignManager::setValidityAt(int value, int planId, int yearId, int streamId, int reachId,
-                                            int categoryId)
+                                            int categoryId, ResultsMarked results)
 {
     if (const int rc = locateAssignmentByIds(planId, yearId, streamId, reachId, categoryId)) return failWith(rc);
     const int functionRecord = getAssignedFunctionRecord();
-    // The results first (the expected-annual-damage result with the plan's equivalent one), then
+    // The results first (the expected-annual-damage results with the plans' equivalent ones), then
     // the function: a marking cut short leaves results not valid, never a result shown valid over
-    // a function marked out of date. A key without a stored result has none to mark; a failed
-    // mark is passed on, and nothing after it is marked.
-    if (const int rc = markFailure(studyLinks().setEadResultValidity(value, planId, yearId, streamId, reachId)))
-        return failWith(rc);
-    if (DbfFileZbAssignedManager* results = studyLinks().assignManager(AssignKind::EadResult))
-        if (results->getDataManager() && results->getDataManager()->isOpen())
-            if (const int rc = markFailure(results->setOutOfDateAt(1, planId, yearId, streamId, reachId, -1)))
-                return failWith(rc);
+    // a function marked out of date. A function shared by other keys gave their results too.
+    if (const int rc = markResultsComputedFrom(getConfirmedFunctionId(), value, planId, yearId, streamId, reachId,
+                                               results))
+        return rc;
 
     DbfFileZbDataLookManager* data = getDataManager();
     int rc = data->positionAt(functionRecord);
@@ -157,14 +177,26 @@ int AggDamgFuncAssignManager::markComputedFunctionsOutOfDate(int planId, int yea
     FIELD4* outOfDate = data->getFieldHandleByDescription("OUT OF DATE");
     FIELD4* meta = data->getFieldHandleByDescription("META DATA");
     if (!validity || !outOfDate || !meta) return 0;
+    // A function shared by several keys of the walk is marked, with the results of every key
+    // that uses it, at the first.
+    std::vector<int> marked;
     for (const LookupKey& key : getLookupManager()->keysBeginningWith(planId, yearId, streamId, reachId)) {
         if (categoryId > 0 && key.getCategoryId() != categoryId) continue;
+        const int functionId = key.getFunctionId();
+        if (std::find(marked.begin(), marked.end(), functionId) != marked.end()) continue;
         // A key whose function is missing has nothing computed to mark.
-        if (data->seekId(key.getFunctionId()) != 0) continue;
+        if (data->seekId(functionId) != 0) continue;
         if (!AggregateDamageFunction::isComputedNote(f4memoStr(meta))) continue;
-        if (f4long(validity) == 0 && f4long(outOfDate) == 1) continue;
-        const int rc = setValidityAt(0, key.getPlanId(), key.getYearId(), key.getStreamId(), key.getReachId(),
-                                     key.getCategoryId());
+        marked.push_back(functionId);
+        // A function marked already (by a walk that marked the results of its own key alone, or by
+        // a stage-damage run that stopped) keeps its flags; the results computed from it at every
+        // key that uses it are marked all the same.
+        const int rc = f4long(validity) == 0 && f4long(outOfDate) == 1
+                           ? markResultsComputedFrom(functionId, 0, key.getPlanId(), key.getYearId(),
+                                                     key.getStreamId(), key.getReachId(),
+                                                     ResultsMarked::EveryKeyUsingIt)
+                           : setValidityAt(0, key.getPlanId(), key.getYearId(), key.getStreamId(), key.getReachId(),
+                                           key.getCategoryId());
         if (markFailure(rc) != 0) return rc;
     }
     return 0;

@@ -31,14 +31,20 @@ public:
     // function). Whether that function is missing or not computed, which computing the stage-damage
     // functions of the plan and year mends; not so for one whose rows cannot be used.
     bool failedCheckWantsComputation() const { return m_failedForComputation; }
-    // The validity of the results that depend on the function assigned at the key, then of the
-    // function (marked out of date): the locate code (43 when nothing is assigned), a failed
-    // mark's code (nothing marked after it), else 0.
-    [[nodiscard]] int setValidityAt(int value, int planId, int yearId, int streamId, int reachId, int categoryId);
-    // Marks, as setValidityAt does, the functions the stage-damage engine computed (and that are not
-    // marked yet) of every category (or of the category of categoryId, above 0) at the plan, year,
-    // stream and reach, at every reach of the stream when reachId is below 1, or at every stream
-    // when streamId is below 1: the first failed mark's code (nothing marked after it), else 0. A
+    // Whose results setValidityAt marks with a function: those of every key the function is
+    // assigned at (a function shared by several plans, years or reaches gave each its result), or
+    // those of the key it is called for alone.
+    enum class ResultsMarked { EveryKeyUsingIt, ThisKeyOnly };
+    // The validity of the results that depend on the function assigned at the key (the key's own
+    // first), then of the function (marked out of date): the locate code (43 when nothing is
+    // assigned), a failed mark's code (nothing marked after it), else 0.
+    [[nodiscard]] int setValidityAt(int value, int planId, int yearId, int streamId, int reachId, int categoryId,
+                                    ResultsMarked results = ResultsMarked::EveryKeyUsingIt);
+    // Marks, as setValidityAt does, the functions the stage-damage engine computed of every
+    // category (or of the category of categoryId, above 0) at the plan, year, stream and reach, at
+    // every reach of the stream when reachId is below 1, or at every stream when streamId is below
+    // 1: the first failed mark's code (nothing marked after it), else 0. A function marked already
+    // keeps its flags, and the results of every key that uses it are marked all the same. A
     // function typed or imported is left as it is.
     [[nodiscard]] int markComputedFunctionsOutOfDate(int planId, int yearId, int streamId, int reachId,
                                                      int categoryId = -1);
@@ -141,6 +147,12 @@ private:
     [[nodiscard]] int assignAtNames(std::string_view functionName, std::string_view planName,
                                     std::string_view yearName, std::string_view streamName,
                                     std::string_view reachName, std::string_view categoryName, bool takeOver);
+    // The expected-annual-damage result (with the plan's equivalent result) of the plan, year,
+    // stream and reach, then (every) those of the other keys the function is assigned at, each
+    // result once, given the value and marked out of date: the first failed mark's code (nothing
+    // marked after it), else 0. A key without a stored result has none to mark.
+    [[nodiscard]] int markResultsComputedFrom(int functionId, int value, int planId, int yearId, int streamId,
+                                              int reachId, ResultsMarked results);
     // The category of the key a rewrite assigns at when nothing is assigned there.
     int m_saveCategory = -1;
     bool m_failedForComputation = false;

@@ -1,0 +1,371 @@
+// A stage-damage function the engine computed for one key and shared by another (an "SD_Name"
+// record that assigns it by name): an input changed after the results were computed marks, with
+// the function, the results of every key that uses it, so that no report shows a current figure
+// computed from a function out of date. The programs run in this process on the demo study.
+
+#include "AggDamgFuncAssignManager.h"
+#include "AggregateDamageFunction.h"
+#include "ComputationDrivers.h"
+#include "DamageCategory.h"
+#include "DamageCategoryList.h"
+#include "DamageReachList.h"
+#include "EADResult.h"
+#include "EadResultAssignManager.h"
+#include "EconloadDriver.h"
+#include "EquivalentResultsStorage.h"
+#include "ListTables.h"
+#include "LookupKey.h"
+#include "NextSteps.h"
+#include "PlanList.h"
+#include "RecordingHost.h"
+#include "StagedmgDriver.h"
+#include "StreamList.h"
+#include "Study.h"
+#include "StudyParameters.h"
+#include "TaboutDriver.h"
+#include "TextUtil.h"
+#include "Year.h"
+#include "YearList.h"
+
+#include "console_test_support.h"
+#include "in_process_runs.h"
+#include "printed_commands.h"
+#include "refused_writes.h"
+#include "test_folders.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace console_test;
+
+const char* const kStream = "Bear Creek";
+
+// The demo's line that begins with the text, with the `following` lines after it, under the
+// header line of its records (the last before it that begins with the keyword), the replacement
+// made in them: a record of the demo as a user imports it again with one value corrected.
+std::string demoRecord(const std::string& keyword, const std::string& begins, int following, const std::string& from,
+                       const std::string& to)
+{
+    const std::string text = testsupport::readAll(demoFile());
+    const std::size_t at = text.find("\n" + begins);
+    const std::size_t header = at == std::string::npos ? at : text.rfind("\n" + keyword, at);
+    if (header == std::string::npos) return {};
+    std::size_t end = at + 1;
+    for (int i = 0; i <= following && end != std::string::npos; ++i) end = text.find('\n', end) + 1;
+    std::string record = text.substr(header + 1, text.find('\n', header + 1) - header) + text.substr(at + 1, end - at - 1);
+    const std::size_t changed = record.find(from);
+    if (changed == std::string::npos) return {};
+    return record.replace(changed, from.size(), to);
+}
+
+class SharedStageDamageMarks : public InTempFolder {
+protected:
+    // The demo made and imported once for the suite; each study starts from a copy of it.
+    static void SetUpTestSuite()
+    {
+        s_loaded = testsupport::makeTempFolder("zebdemoshared");
+        const std::string study = (s_loaded / "BearCreek").string();
+        s_ready = createStudyInProcess(study) == 0;
+        testing::internal::CaptureStdout();
+        std::string printed;
+        s_ready = s_ready && runDriver(runEconload, {"econload", study, "1", demoFile().string()}, &printed) == 0;
+        testing::internal::GetCapturedStdout();
+    }
+    static void TearDownTestSuite()
+    {
+        std::error_code ec;
+        fs::remove_all(s_loaded, ec);
+    }
+    void SetUp() override
+    {
+        InTempFolder::SetUp();
+        ASSERT_TRUE(s_ready) << "the demo study could not be made";
+        m_study = (m_dir / "BearCreek").string();
+    }
+
+    // The study made again from the imported demo.
+    void freshStudy()
+    {
+        removeStudy();
+        fs::copy(s_loaded / "BearCreek", m_dir / "BearCreek", fs::copy_options::recursive);
+        fs::copy_file(s_loaded / "BearCreek.sty", m_dir / "BearCreek.sty");
+    }
+    void removeStudy()
+    {
+        fs::remove_all(m_dir / "BearCreek");
+        fs::remove(m_dir / "BearCreek.sty");
+    }
+    // A copy of the study kept aside, and put back.
+    void keepStudy(const std::string& as)
+    {
+        fs::remove_all(m_dir / as);
+        fs::create_directories(m_dir / as);
+        fs::copy(m_dir / "BearCreek", m_dir / as / "BearCreek", fs::copy_options::recursive);
+        fs::copy_file(m_dir / "BearCreek.sty", m_dir / as / "BearCreek.sty");
+    }
+    void putBackStudy(const std::string& from)
+    {
+        removeStudy();
+        fs::copy(m_dir / from / "BearCreek", m_dir / "BearCreek", fs::copy_options::recursive);
+        fs::copy_file(m_dir / from / "BearCreek.sty", m_dir / "BearCreek.sty");
+    }
+
+    // A driver on its arguments, what it prints kept in printed; quiet on standard output.
+    int run(int (*driver)(int, const char* const*, std::ostream&), const std::vector<std::string>& arguments)
+    {
+        testing::internal::CaptureStdout();
+        const int rc = runDriver(driver, arguments, &printed);
+        testing::internal::GetCapturedStdout();
+        return rc;
+    }
+    int program(const std::vector<std::string>& command)
+    {
+        const std::string& name = command.front();
+        if (name == "stagedmg") return run(runStagedmgProgram, command);
+        if (name == "eadrun") return run(runEadProgram, command);
+        if (name == "eqadrun") return run(runEqadProgram, command);
+        if (name == "tabout") return run(runTabout, command);
+        ADD_FAILURE() << "no program " << name;
+        return -1;
+    }
+    int import(const std::string& text)
+    {
+        testsupport::writeFile(m_dir / "records.txt", text);
+        return run(runEconload, {"econload", m_study, "1", (m_dir / "records.txt").string()});
+    }
+
+    // The study opened for the callable, which reads it or stores into it.
+    template <class F>
+    void withStudy(F use)
+    {
+        RecordingHost host;
+        ScopedHost scoped(host);
+        testing::internal::CaptureStdout();
+        {
+            Study study;
+            setStudy(&study);
+            EXPECT_EQ(study.openAt(m_study, m_study + ".sty"), 0);
+            use(study);
+            EXPECT_EQ(study.close(), 0);
+            setStudy(nullptr);
+        }
+        testing::internal::GetCapturedStdout();
+    }
+
+    // The name of the function assigned at the key.
+    std::string functionAt(const std::string& plan, const std::string& year, const std::string& reach,
+                           const std::string& category)
+    {
+        std::string name;
+        withStudy([&](Study& study) {
+            AggregateDamageFunction function;
+            ASSERT_EQ(study.mp_theAggDamageAssignedManager->readAssignedByNames(function, plan, year, kStream, reach,
+                                                                                 category),
+                      0);
+            name = trimmedTrailingBlanks(function.getName());
+        });
+        return name;
+    }
+
+    // Every plan, year, reach and category whose function is marked out of date while a result
+    // computed from it (the expected annual damage of its plan, year and reach, or the equivalent
+    // annual damage of its plan and reach) reads current.
+    std::vector<std::string> currentResultsOverOutOfDateFunctions()
+    {
+        std::vector<std::string> found;
+        withStudy([&](Study& study) {
+            AggDamgFuncAssignManager& functions = *study.mp_theAggDamageAssignedManager;
+            EadResultAssignManager& results = *study.mp_theEadResultsAssignedManager;
+            EquivalentResultsStorage* equivalents = results.getEquivalentResults();
+            for (int planId : listedIds(study.mp_planList.get()))
+                for (int yearId : listedIds(study.mp_yearList.get()))
+                    for (LookupKey key : functions.getLookupManager()->keysBeginningWith(planId, yearId, -1, -1)) {
+                        AggDamgFuncAssignManager::FunctionMarks marks;
+                        if (functions.readMarksAt(planId, yearId, key.getStreamId(), key.getReachId(),
+                                                  key.getCategoryId(), marks) != 0 ||
+                            marks.validity != 0)
+                            continue;
+                        key.fillNamesFromIds();
+                        const std::string where = trimmedTrailingBlanks(key.getPlanName()) + " " +
+                                                  trimmedTrailingBlanks(key.getYearName()) + " " +
+                                                  trimmedTrailingBlanks(key.getReachName()) + " " +
+                                                  trimmedTrailingBlanks(key.getCategoryName());
+                        EADResult result;
+                        if (results.getResultByNames(result, key.getPlanName(), key.getYearName(), key.getStreamName(),
+                                                     key.getReachName(), "") == 0 &&
+                            result.validate() == 0)
+                            found.push_back("the expected annual damage at " + where);
+                        EquivalentResults equivalent;
+                        if (equivalents && equivalents->readResults(planId, key.getReachId(), equivalent) == 0 &&
+                            !equivalents->isInvalid(planId, key.getReachId()) &&
+                            !equivalents->isOutOfDate(planId, key.getReachId()))
+                            found.push_back("the equivalent annual damage at " + where);
+                    }
+        });
+        return found;
+    }
+
+    // Whether the expected annual damage of the plan, year and reach reads current.
+    bool resultCurrent(const std::string& plan, const std::string& year, const std::string& reach)
+    {
+        bool current = false;
+        withStudy([&](Study& study) {
+            EADResult result;
+            current = study.mp_theEadResultsAssignedManager->getResultByNames(result, plan, year, kStream, reach,
+                                                                              "") == 0 &&
+                      result.validate() == 0;
+        });
+        return current;
+    }
+
+    // The plans computed, the Without plan's function of the year at Lower, Residential shared at
+    // the Levee plan's key of the reach first.
+    void computeShared(const std::string& year, const std::string& sharedReach)
+    {
+        ASSERT_EQ(program({"stagedmg", m_study, "Without", year}), 0) << printed;
+        const std::string shared = functionAt("Without", year, "Lower", "Residential");
+        ASSERT_EQ(import("SD_Name\t\tPlan\t\tYear\t\tStream\t\tReach\t\tCategory\t\tDesc\t\t\n" + shared +
+                         "\t\tLevee\t\t" + year + "\t\t" + kStream + "\t\t" + sharedReach +
+                         "\t\tResidential\t\tASSIGN\t\t\n"),
+                  0)
+            << printed;
+        ASSERT_EQ(functionAt("Levee", year, sharedReach, "Residential"), shared);
+        for (const std::vector<std::string>& command : std::vector<std::vector<std::string>>{
+                 {"eadrun", m_study, "Without", year},
+                 {"eadrun", m_study, "Without", "2075"},
+                 {"eadrun", m_study, "Levee", year},
+                 {"eadrun", m_study, "Levee", "2075"},
+                 {"eqadrun", m_study, "Without"},
+                 {"eqadrun", m_study, "Levee"}})
+            ASSERT_EQ(program(command), 0) << commandLine(command) << "\n" << printed;
+    }
+
+    static inline fs::path s_loaded;
+    static inline bool s_ready = true;
+    std::string m_study;
+    std::string printed;
+};
+
+// A store of the year's record with another value: 0.
+int storeYearValue(Study& study, const std::string& year, int value)
+{
+    YearList& years = *study.mp_yearList;
+    Year stored;
+    int rc = years.seekName(year);
+    if (rc == 0) rc = years.readCurrent(stored);
+    if (rc == 0) rc = stored.setYear(value);
+    if (rc == 0) rc = years.replaceCurrent(stored);
+    return rc;
+}
+
+// Each input changed after the function computed for Without 2025, Lower, Residential was shared at
+// a key of the Levee plan and both plans' results computed: the function is marked with the results
+// of every key that uses it, and no result reads current over a function out of date. stagedmg of
+// the Levee plan's year, which gives the shared key a function of its own, leaves the Without
+// plan's results current.
+TEST_F(SharedStageDamageMarks, AnInputChangedMarksTheResultsOfEveryKeyThatSharesAComputedFunction)
+{
+    const auto importing = [this](const std::string& text) {
+        return [this, text] { ASSERT_EQ(import(text), 0) << printed; };
+    };
+    const auto studyChange = [this](std::function<int(Study&)> store) {
+        return [this, store] { withStudy([&](Study& study) { ASSERT_EQ(store(study), 0); }); };
+    };
+    const std::string residential = "Residential\tHomes and their contents\t1\t";
+    const struct {
+        const char* what;
+        std::function<void()> setUp;  // made before anything is computed
+        std::function<void()> change;
+        std::string year;             // the name of the first year after the change
+        std::string sharedReach;      // where the Levee plan takes the function
+    } cases[] = {
+        {"the category's price factor", [] {}, importing(demoRecord("Cat_Name", residential, 0, "\t1\t", "\t2\t")), "2025",
+         "Lower"},
+        {"the price index of a category without a factor of its own",
+         importing(demoRecord("Cat_Name", residential, 0, "\t1\t", "\t\t")),
+         studyChange([](Study& study) { return study.mp_studyParameters->storePriceIndex(2.0); }), "2025", "Lower"},
+        {"a year's value", [] {}, studyChange([](Study& study) { return storeYearValue(study, "2025", 2030); }),
+         "2030", "Lower"},
+        {"a structure", [] {}, importing(demoRecord("Struc_Name", "B001\t", 0, "\t1950\t150\t", "\t1950\t300\t")), "2025",
+         "Lower"},
+        {"a frequency function",
+         [] {}, importing(demoRecord("Freq_Name", "Lower 2025\t\tWithout", 1, "LP3\t3.3\t", "LP3\t3.4\t")), "2025", "Lower"},
+        {"the index station of the other reach the function is shared at", [] {},
+         importing(demoRecord("Rch_Name", "Upper\t", 0, "\t12500\t", "\t12000\t")), "2025", "Upper"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        freshStudy();
+        c.setUp();
+        computeShared("2025", c.sharedReach);
+        if (HasFatalFailure()) return;
+        keepStudy("computed");
+        c.change();
+        EXPECT_EQ(currentResultsOverOutOfDateFunctions(), std::vector<std::string>{});
+        EXPECT_FALSE(resultCurrent("Levee", c.year, c.sharedReach));
+        EXPECT_FALSE(resultCurrent("Without", c.year, "Lower"));
+
+        // The Levee plan's stage damage computed again: the Without plan's results stay current.
+        putBackStudy("computed");
+        ASSERT_EQ(program({"stagedmg", m_study, "Levee", "2025"}), 0) << printed;
+        EXPECT_EQ(currentResultsOverOutOfDateFunctions(), std::vector<std::string>{});
+        for (const char* reach : {"Lower", "Middle", "Upper"}) EXPECT_TRUE(resultCurrent("Without", "2025", reach));
+        EXPECT_EQ(program({"eadrun", m_study, "Without", "2025"}), 0) << printed;
+    }
+}
+
+// The category's price factor stored with each write of the import refused in turn, on the study
+// as computed and on one whose shared function was marked already with the results of its own key
+// alone (as a stagedmg run of the Without plan's year stopped after its first mark leaves it):
+// whenever the study holds the new factor, no result reads current over a function marked out of
+// date (on the study as computed, never).
+TEST_F(SharedStageDamageMarks, AMarkRefusedAtAnyWriteLeavesNoResultCurrentOverAFunctionOutOfDate)
+{
+    freshStudy();
+    computeShared("2025", "Lower");
+    if (HasFatalFailure()) return;
+    keepStudy("computed");
+    withStudy([](Study& study) {
+        ASSERT_EQ(study.mp_theAggDamageAssignedManager->setValidityAt(
+                      0, study.mp_planList->findIdByName("Without"), study.mp_yearList->findIdByName("2025"),
+                      study.mp_streamList->findIdByName(kStream),
+                      study.mp_damageReachList->findIdByName("Lower"),
+                      study.mp_damageCategoryList->findIdByName("Residential"),
+                      AggDamgFuncAssignManager::ResultsMarked::ThisKeyOnly),
+                  0);
+    });
+    ASSERT_TRUE(resultCurrent("Levee", "2025", "Lower"));
+    keepStudy("marked");
+    const std::string factor =
+        demoRecord("Cat_Name", "Residential\tHomes and their contents\t1\t", 0, "\t1\t", "\t2\t");
+    for (const char* from : {"computed", "marked"}) {
+        SCOPED_TRACE(from);
+        const int writes = testsupport::forEachRefusedWrite(
+            [&] { putBackStudy(from); }, [&] { return import(factor); },
+            [&](int n, int code) {
+                SCOPED_TRACE("write " + std::to_string(n) + " refused, told " + std::to_string(code));
+                // The marked study holds such a result before the import: from the new factor on, none.
+                double held = 0.0;
+                withStudy([&](Study& study) {
+                    DamageCategory category;
+                    if (study.mp_damageCategoryList->readByName("Residential", category) == 0)
+                        held = category.getPriceFactor();
+                });
+                if (std::string(from) == "computed" || held == 2.0) {
+                    EXPECT_EQ(currentResultsOverOutOfDateFunctions(), std::vector<std::string>{});
+                }
+                if (n == 0) {
+                    EXPECT_FALSE(resultCurrent("Levee", "2025", "Lower"));
+                }
+            });
+        EXPECT_GT(writes, 0);
+    }
+}
+
+}  // namespace
