@@ -15,6 +15,7 @@
 #include "StatusCodes.h"
 #include "StudyParameters.h"
 #include "UnsetValue.h"
+#include "WindowTexts.h"
 
 #include "refused_writes.h"
 
