@@ -1,13 +1,12 @@
 #include "ConsoleOptions.h"
 
 #include "DamagedFiles.h"
+#include "EadRunValues.h"
 #include "FileOps.h"
-#include "NumberConversion.h"
 #include "NumericsFrame.h"
 #include "StatusCodes.h"
 #include "Study.h"
 #include "UnwrittenFiles.h"
-#include "ead/Eadcmpa.h"
 
 #include <charconv>
 #include <cmath>
@@ -356,21 +355,16 @@ int ConsoleOptions::parseEadArgs(int argc, const char* const* argv, std::string_
             return refuse(kStatusInvalidArgument, argumentLabel(4, "compWithRisk") +
                                                       " must be 1 (with uncertainty) or 0 (without)" + quoted(4));
     }
+    // A value the computation does not cover, or that its results would not keep as given.
     if (args.given(5)) {
         if (!takeDouble(args, 5, "Event", Event)) return status;
-        // The computation takes the probability in single precision, as the range is held.
-        const float event = static_cast<float>(Event);
-        const float frequent = eadlib::eadMostFrequentProbability(), rare = eadlib::eadRarestProbability();
-        if (!(event >= rare && event <= frequent))
-            return refuse(kStatusInvalidArgument, argumentLabel(5, "Event") +
-                                                      " must lie within the exceedance probabilities the computation "
-                                                      "covers, " + numconv::general(rare, 6) + " to " +
-                                                      numconv::general(frequent, 6) + quoted(5));
+        if (const std::string refusal = eadRunValueRefusal(EadRunValue::Event, Event); !refusal.empty())
+            return refuse(kStatusInvalidArgument, argumentLabel(5, "Event") + " " + refusal + quoted(5));
     }
     if (args.given(6)) {
         if (!takeDouble(args, 6, "Residual", Residual)) return status;
-        if (Residual < 0.0)
-            return refuse(kStatusInvalidArgument, argumentLabel(6, "Residual") + " must not be below 0" + quoted(6));
+        if (const std::string refusal = eadRunValueRefusal(EadRunValue::Residual, Residual); !refusal.empty())
+            return refuse(kStatusInvalidArgument, argumentLabel(6, "Residual") + " " + refusal + quoted(6));
     }
     return status = kTaken;
 }

@@ -107,8 +107,9 @@ public:
     int parseStageDamageArgs(int argc, const char* const* argv, std::string_view word,
                              int& compWithRiskOut, int& useSidReaches);
     // eadrun studyName planName year compWithRisk Event Residual; compWithRisk must be 0 or 1,
-    // Event an exceedance probability the computation covers (0.0001 to 0.999), Residual not
-    // below 0.
+    // Event and Residual values the computation takes and its results keep as given
+    // (eadRunValueRefusal: Event 0.0001 to 0.999 with at most 5 decimals, Residual 0 to
+    // 999999.999 with at most 3).
     int parseEadArgs(int argc, const char* const* argv, std::string_view word);
     // eqadrun studyName planName
     int parseStudyPlanArgs(int argc, const char* const* argv, std::string_view word);

@@ -291,6 +291,142 @@ std::string firstIncompleteYear(std::string_view plan)
     return {};
 }
 
+// The window's target-stage entries of the options where either is not its default, between
+// `open` and `close` ("event exceedance probability 0.02 and residual damage 3 percent"); empty
+// where both are the defaults.
+std::string windowTargetEntries(const EadRunOptions& options, std::string_view open, std::string_view between,
+                                std::string_view close)
+{
+    if (options.event == EadRunOptions::kDefaultEvent && options.residual == EadRunOptions::kDefaultResidual)
+        return {};
+    return std::string(open) + "event exceedance probability " + numconv::shortest(options.event) +
+           std::string(between) + "residual damage " + numconv::shortest(options.residual) + " percent" +
+           std::string(close);
+}
+
+// How the stored expected-annual-damage results of a plan and year were computed: with
+// uncertainty at some reach, without it at some reach.
+struct UncertaintyUse {
+    std::string plan;
+    std::string year;
+    bool with = false;
+    bool without = false;
+};
+
+// For every analysis year of each plan, in the order given, how its stored results were computed;
+// a plan and year without a stored result is left out.
+std::vector<UncertaintyUse> uncertaintyUses(const std::vector<std::string>& plans)
+{
+    std::vector<UncertaintyUse> uses;
+    Study* study = getStudy();
+    DamageReachList* reaches = studyLinks().reachList();
+    EadResultAssignManager* results = study ? study->mp_theEadResultsAssignedManager.get() : nullptr;
+    if (!results || !reaches) return uses;
+    std::vector<std::pair<std::string, std::string>> streamsAndReaches;
+    for (DamageReach& reach : everyReach(*reaches, DbfFileZbDataManager::kOrderId))
+        streamsAndReaches.emplace_back(trimmedTrailingBlanks(reach.getStreamName()), trimmedTrailingBlanks(reach.getName()));
+    for (const std::string& plan : plans) {
+        for (const std::string& year : everyYear()) {
+            UncertaintyUse use{plan, year};
+            for (const auto& [stream, reach] : streamsAndReaches) {
+                EADResult result;
+                if (results->getResultByNamesDirect(result, plan, year, stream, reach, "") != 0) continue;
+                (result.getUseUncertainty() != 0 ? use.with : use.without) = true;
+            }
+            if (use.with || use.without) uses.push_back(std::move(use));
+        }
+    }
+    return uses;
+}
+
+// "plan Without, years 2020, 2040; plan Dam, year 2020": the plans and years that `chosen` picks.
+std::string planYearsText(const std::vector<UncertaintyUse>& uses, bool (*chosen)(const UncertaintyUse&))
+{
+    std::string text;
+    std::string plan;
+    std::vector<std::string> years;
+    const auto flush = [&]() {
+        if (years.empty()) return;
+        if (!text.empty()) text += "; ";
+        text += "plan " + commandLine({plan}) + (years.size() == 1 ? ", year " : ", years ");
+        for (std::size_t i = 0; i < years.size(); ++i) text += (i == 0 ? "" : ", ") + years[i];
+        years.clear();
+    };
+    for (const UncertaintyUse& use : uses) {
+        if (!chosen(use)) continue;
+        if (use.plan != plan) flush();
+        plan = use.plan;
+        years.push_back(use.year);
+    }
+    flush();
+    return text;
+}
+
+// The computations that make every plan and year of `uses` computed with uncertainty (`risk` 1) or
+// without it (0), each with the event probability and residual its results keep: the eadrun
+// commands, or the rows of the window's computation.
+std::string computeAllOneWay(StepAudience audience, std::string_view study, const std::vector<UncertaintyUse>& uses,
+                             int risk)
+{
+    std::vector<std::string> steps;
+    for (const UncertaintyUse& use : uses) {
+        // Computed that way at every reach already.
+        if (risk != 0 ? !use.without : !use.with) continue;
+        EadRunOptions options = eadRunOptionsFor(use.plan, use.year, EadRunOptions{});
+        options.risk = risk;
+        if (audience == StepAudience::Console) {
+            std::vector<std::string> command = {"eadrun", std::string(study), use.plan, use.year};
+            for (const std::string& argument : options.arguments()) command.push_back(argument);
+            steps.push_back(commandLine(command));
+        } else {
+            steps.push_back(use.plan + " " + use.year + windowTargetEntries(options, " (", ", ", ")"));
+        }
+    }
+    std::string text;
+    for (const std::string& step : steps) text += (text.empty() ? "" : ", ") + step;
+    if (audience == StepAudience::Console) return "run " + text;
+    return "compute in Evaluation > Expected Annual Damage by Plan and Year " +
+           std::string(steps.size() == 1 ? "the row " : "the rows ") + text + " with " +
+           (steps.size() == 1 ? "its" : "their") + " Uncertainty box " + (risk != 0 ? "on" : "off");
+}
+
+// After an equivalent-annual-damage computation of the plan refused because the expected annual
+// damage it takes was computed with uncertainty in some plans, years or reaches and without it in
+// others: the line naming the plans and years each way (the plan's and the "Without" plan's) and
+// the computations that would make them all one way or all the other, the choice left to the
+// user; empty when the stored results agree.
+std::string mixedUncertaintyStep(StepAudience audience, std::string_view study, std::string_view plan)
+{
+    const std::string without = withoutPlanName();
+    Study* open = getStudy();
+    if (without.empty() || !open || !open->mp_studyParameters) return {};
+    // The "Without" plan first: the other plans take their target stage from its results.
+    std::vector<std::string> plans = {without};
+    if (open->mp_studyParameters->isWithoutPlan(std::string(plan)) <= 0) plans.emplace_back(plan);
+    const std::vector<UncertaintyUse> uses = uncertaintyUses(plans);
+    const auto withOnly = [](const UncertaintyUse& use) { return use.with && !use.without; };
+    const auto withoutOnly = [](const UncertaintyUse& use) { return use.without && !use.with; };
+    const auto both = [](const UncertaintyUse& use) { return use.with && use.without; };
+    const std::string withText = planYearsText(uses, withOnly);
+    const std::string withoutText = planYearsText(uses, withoutOnly);
+    const std::string bothText = planYearsText(uses, both);
+    // Nothing differs: the refusal had another cause.
+    if (bothText.empty() && (withText.empty() || withoutText.empty())) return {};
+
+    const bool console = audience == StepAudience::Console;
+    std::string line = "Computed with uncertainty (" +
+                       std::string(console ? "eadrun's compWithRisk 1" : "the Uncertainty box on") + "): " +
+                       (withText.empty() ? std::string("none") : withText) + ". Without it (" +
+                       (console ? "compWithRisk 0" : "the box off") + "): " +
+                       (withoutText.empty() ? std::string("none") : withoutText) + ".";
+    if (!bothText.empty()) line += " With it at some damage reaches and without it at others: " + bothText + ".";
+    line += " To compute them all with uncertainty, " + computeAllOneWay(audience, study, uses, 1) +
+            "; or, to compute them all without it, " + computeAllOneWay(audience, study, uses, 0) + ". Then " +
+            (console ? "run " + commandLine({"eqadrun", std::string(study), std::string(plan)}) + "."
+                     : std::string("compute the equivalent annual damage again."));
+    return line;
+}
+
 }  // namespace
 
 std::string commandLine(const std::vector<std::string>& words)
@@ -383,10 +519,7 @@ std::string eadStep(StepAudience audience, std::string_view study, std::string_v
     std::string line = head + "compute it first in Evaluation > Expected Annual Damage by Plan and Year, row " +
                        std::string(plan) + " " + std::string(year) + ", with its Uncertainty box " +
                        (options.risk != 0 ? "on" : "off");
-    if (options.event != EadRunOptions::kDefaultEvent || options.residual != EadRunOptions::kDefaultResidual)
-        line += ", the event exceedance probability " + numconv::shortest(options.event) + " and the residual damage " +
-                numconv::shortest(options.residual) + " percent";
-    return line + ".";
+    return line + windowTargetEntries(options, ", the ", " and the ", "") + ".";
 }
 
 std::string withoutTargetStageStep(StepAudience audience, std::string_view study, std::string_view plan,
@@ -426,6 +559,7 @@ std::string eadFailureStep(StepAudience audience, std::string_view study, std::s
 std::string equivalentStep(StepAudience audience, std::string_view study, std::string_view plan, int code)
 {
     if (code == kStatusFunctionSetIncomplete) return tooFewYears(audience, study);
+    if (code == kStatusMixedUncertainty) return mixedUncertaintyStep(audience, study, plan);
     const std::string without = withoutPlanName();
     const std::string lacking = code == kStatusWithoutPlanIncomplete ? without
                                 : code == kStatusPlanIncomplete     ? std::string(plan)

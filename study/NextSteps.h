@@ -92,7 +92,10 @@ std::string withoutTargetStageStep(StepAudience audience, std::string_view study
 
 // After an equivalent-annual-damage computation of the plan that failed with the code: for an
 // incomplete plan (or "Without" plan), the line naming the first analysis year whose expected
-// annual damage is missing or out of date; empty for any other code.
+// annual damage is missing or out of date; for expected annual damage computed with uncertainty
+// in some of the plan's and the "Without" plan's years or reaches and without it in others (26),
+// the line naming the plans and years each way and the computations that would make them all
+// one way or all the other, with the options their results keep; empty for any other code.
 std::string equivalentStep(StepAudience audience, std::string_view study, std::string_view plan, int code);
 
 // The first frequency or stage-discharge function assigned at the plan and year, reach by reach

@@ -20,6 +20,7 @@
 #include "EADResult.h"
 #include "EadResultAssignManager.h"
 #include "EadResultData.h"
+#include "EadRunValues.h"
 #include "NextSteps.h"
 #include "StatusCodes.h"
 #include "Study.h"
@@ -159,8 +160,28 @@ void EvalPlansByYearDialog::fillTable()
 int EvalPlansByYearDialog::ComputeCmd()
 {
     if (!m_selection->AnySelected()) return 1;
-    if (numberOrUnset(m_chance) == kUnsetValue || numberOrUnset(m_residual) == kUnsetValue) {
+    const double chance = numberOrUnset(m_chance);
+    const double residual = numberOrUnset(m_residual);
+    if (chance == kUnsetValue || residual == kUnsetValue) {
         kit::beep();
+        return 1;
+    }
+    // A value the computation does not cover, or that the results would not keep as given: the
+    // box names the entry, and nothing is computed.
+    const struct {
+        EadRunValue which;
+        double value;
+        const TextItem* item;
+        const char* name;
+    } entries[] = {{EadRunValue::Event, chance, m_chance, "The event exceedance probability"},
+                   {EadRunValue::Residual, residual, m_residual, "The residual damage (percent)"}};
+    for (const auto& entry : entries) {
+        const std::string refusal = eadRunValueRefusal(entry.which, entry.value);
+        if (refusal.empty()) continue;
+        kit::beep();
+        showMessageBox(this, "zeb Error",
+                       toQt(std::string(entry.name) + " " + refusal + ": \"") + entry.item->text().trimmed() +
+                           "\". Nothing was computed.");
         return 1;
     }
     const bool made = !g_status;
@@ -187,8 +208,6 @@ int EvalPlansByYearDialog::ComputeCmd()
         }
         auto analysis = std::make_unique<EADAnalysis>();
         kit::letEventsThrough();
-        const double chance = numberOrUnset(m_chance);
-        const double residual = numberOrUnset(m_residual);
         const int uncertainty = isCheckOn(*m_table, row, kUncertainty) ? 1 : 0;
 
         status->BeginRow(plan, year, ++counter, total);

@@ -3,7 +3,9 @@
 // stored results; "ComputeCmd" runs the analysis for each selected row in turn with the event
 // probability "Chance" and the residual "Residual", writing the analysis' lines and the
 // simulation's progress into the status window. The analysis cannot stop inside a row: the status
-// window's "Cancel" is read between rows, and the rows not started then are skipped.
+// window's "Cancel" is read between rows, and the rows not started then are skipped. An entry that
+// does not read ends the command with a beep; a value eadrun would refuse (eadRunValueRefusal)
+// with a box naming the entry, before anything is computed.
 
 #include "ComputationWindows.h"
 

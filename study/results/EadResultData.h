@@ -11,6 +11,12 @@ class EadResultData : public DbfFileZbDataLookManager {
 public:
     static constexpr const char* kTableName = "EadData";
     static constexpr int kFieldCount = 46;
+    // The number fields that keep a result's event probability ("PTARG") and residual
+    // ("FDMTRG"): their widths and decimals.
+    static constexpr int kEventWidth = 10;
+    static constexpr int kEventDecimals = 5;
+    static constexpr int kResidualWidth = 10;
+    static constexpr int kResidualDecimals = 3;
 
     EadResultData();
     ~EadResultData() override = default;

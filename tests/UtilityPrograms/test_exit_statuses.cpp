@@ -134,10 +134,27 @@ TEST_F(ExitStatusTest, EconloadWithTheStudyAloneEndsWithTheImportsStatus)
     closeStudy();
 }
 
-TEST_F(ExitStatusTest, EadrunRefusesValuesOutsideTheirRangeBeforeOpeningTheStudy)
+// Every file of the folder with its bytes.
+std::map<std::string, std::string> filesIn(const fs::path& folder)
+{
+    std::map<std::string, std::string> files;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder))
+        if (entry.is_regular_file()) files[entry.path().string()] = testsupport::readAll(entry.path());
+    return files;
+}
+
+// A value outside its range, or one its results would not keep as given (PTARG keeps 5 decimals,
+// FDMTRG 3 in 10 characters), is refused before the study is opened: a study that is not there is
+// not made, and one that is stays as it was, byte for byte.
+TEST_F(ExitStatusTest, EadrunRefusesValuesOutsideTheirRangeOrThatItsResultsWouldNotKeepBeforeOpeningTheStudy)
 {
     const std::string kEventRange =
         "Argument 5 (Event) must lie within the exceedance probabilities the computation covers, 0.0001 to 0.999";
+    const std::string kEventDecimals = "Argument 5 (Event) must have at most 5 decimals, as many as its results keep";
+    const std::string kResidualDecimals =
+        "Argument 6 (Residual) must have at most 3 decimals, as many as its results keep";
+    const std::string kResidualTooLarge =
+        "Argument 6 (Residual) must be below 1000000, as its results keep at most 999999.999";
     struct Case {
         std::vector<std::string> values; // compWithRisk, Event, Residual
         std::string message;
@@ -153,24 +170,57 @@ TEST_F(ExitStatusTest, EadrunRefusesValuesOutsideTheirRangeBeforeOpeningTheStudy
         {{"1", "1.5"}, kEventRange + ": \"1.5\""},
         {{"1", "-0.01"}, kEventRange + ": \"-0.01\""},
         {{"1", "0.01", "-1"}, "Argument 6 (Residual) must not be below 0: \"-1\""},
+        // Within range, but rounded by what the results keep.
+        {{"0", "0.000125"}, kEventDecimals + " (they would keep 0.00013): \"0.000125\""},
+        {{"0", "0.0100001"}, kEventDecimals + " (they would keep 0.01000): \"0.0100001\""},
+        {{"0", "0.01", "3.0005"}, kResidualDecimals + " (they would keep 3.001): \"3.0005\""},
+        {{"0", "0.01", "5.0001"}, kResidualDecimals + " (they would keep 5.000): \"5.0001\""},
+        {{"0", "0.01", "1000000"}, kResidualTooLarge + ": \"1000000\""},
+        {{"0", "0.01", "1e7"}, kResidualTooLarge + ": \"1e7\""},
+        {{"0", "0.01", "999999.9995"}, kResidualTooLarge + ": \"999999.9995\""},
     };
-    // A study that does not exist: a refused value leaves nothing behind.
+    // The study computed once, so that its results have something to lose.
+    const ProgramRun computed = runProgramCaught("eadrun", {kStudyName, kWithout, "2020", "0"});
+    ASSERT_EQ(computed.result.exitCode, 0) << computed.output;
+    const std::map<std::string, std::string> before = filesIn(studyFolder);
+    const std::string styBefore = testsupport::readAll(sty);
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.message);
-        std::vector<std::string> arguments = {"Elsewhere", kWithout, "2020"};
-        arguments.insert(arguments.end(), c.values.begin(), c.values.end());
-        const ProgramRun run = runProgramCaught("eadrun", arguments);
-        ASSERT_EQ(run.result.outcome, zebos::ProcessResult::Outcome::Exited);
-        EXPECT_EQ(run.result.exitCode, kStatusInvalidArgument);
-        EXPECT_TRUE(endsWith(run.output, c.message + "\n" + kUsageEnd.at("eadrun"))) << run.output;
-        EXPECT_FALSE(fs::exists(root / "Elsewhere"));
+        for (const std::string& name : {std::string("Elsewhere"), std::string(kStudyName)}) {
+            SCOPED_TRACE(c.message + " in " + name);
+            std::vector<std::string> arguments = {name, kWithout, "2020"};
+            arguments.insert(arguments.end(), c.values.begin(), c.values.end());
+            const ProgramRun run = runProgramCaught("eadrun", arguments);
+            ASSERT_EQ(run.result.outcome, zebos::ProcessResult::Outcome::Exited);
+            EXPECT_EQ(run.result.exitCode, kStatusInvalidArgument);
+            EXPECT_TRUE(endsWith(run.output, c.message + "\n" + kUsageEnd.at("eadrun"))) << run.output;
+            EXPECT_EQ(filesIn(studyFolder), before);
+            EXPECT_EQ(testsupport::readAll(sty), styBefore);
+            EXPECT_FALSE(fs::exists(root / "Elsewhere"));
+            EXPECT_FALSE(fs::exists(root / "Elsewhere.sty"));
+        }
     }
-    // The edges of the ranges are taken: the run computes.
-    for (const char* event : {"0.0001", "0.999"}) {
-        SCOPED_TRACE(event);
-        const ProgramRun taken = runProgramCaught("eadrun", {kStudyName, kWithout, "2020", "0", event, "0"});
-        EXPECT_EQ(taken.result.exitCode, 0) << taken.output;
-        EXPECT_NE(taken.output.find("Calculation successful"), std::string::npos) << taken.output;
+    // The edges of the ranges and the decimals the results keep are taken: the run computes and
+    // its results keep the values as given.
+    const struct {
+        const char* event;
+        const char* residual;
+    } taken[] = {{"0.0001", "0"}, {"0.999", "0"}, {"0.00125", "999999.999"}, {"0.01", "12.345"}};
+    for (const auto& t : taken) {
+        SCOPED_TRACE(std::string(t.event) + " " + t.residual);
+        const ProgramRun run = runProgramCaught("eadrun", {kStudyName, kWithout, "2020", "0", t.event, t.residual});
+        EXPECT_EQ(run.result.exitCode, 0) << run.output;
+        EXPECT_NE(run.output.find("Calculation successful"), std::string::npos) << run.output;
+        ASSERT_EQ(openStudy(), 0);
+        EADResult result;
+        ASSERT_EQ(study->mp_theEadResultsAssignedManager->getResultByNames(result, kWithout, "2020", kStream,
+                                                                           kReaches[0], ""),
+                  0);
+        int risk = 1;
+        double event = 0, residual = 0;
+        result.getRunParameters(risk, event, residual);
+        EXPECT_EQ(event, std::stod(t.event));
+        EXPECT_EQ(residual, std::stod(t.residual));
+        closeStudy();
     }
 }
 

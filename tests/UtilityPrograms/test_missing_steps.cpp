@@ -239,6 +239,60 @@ TEST_F(MissingStepTest, TheEqadrunAndTaboutLinesFollowedAsPrintedComputeAsTheLas
     EXPECT_EQ(reportsIn(studyFolder), before);
 }
 
+// The plan computed with uncertainty, the "Without" plan without it and with an event probability
+// and a residual of its own: eqadrun of the plan ends 26 with, after the code's text, a line naming
+// the plans and years each way and both sets of eadrun commands, with the options their results
+// keep. Either set followed as printed lets eqadrun of the plan compute.
+TEST_F(MissingStepTest, MixedUncertaintyNamesThePlansAndYearsEachWayAndEitherSetOfCommandsMakesThemAgree)
+{
+    for (int year : kYears) {
+        for (const std::vector<std::string>& arguments :
+             {std::vector<std::string>{kStudyName, kWithout, std::to_string(year), "0", "0.02", "3"},
+              std::vector<std::string>{kStudyName, kPlan, std::to_string(year), "1"}}) {
+            const ProgramRun run = runProgramCaught("eadrun", arguments);
+            ASSERT_EQ(run.result.exitCode, 0) << run.output;
+        }
+    }
+    const ProgramRun eqadrun = runProgramCaught("eqadrun", {kStudyName, kPlan});
+    EXPECT_EQ(eqadrun.result.exitCode, kStatusMixedUncertainty) << eqadrun.output;
+    const std::string eadrun = "eadrun " + kStudy + " ";
+    const std::string line = "Computed with uncertainty (eadrun's compWithRisk 1): plan " + kPlanQuoted +
+                             ", years 2020, 2040. Without it (compWithRisk 0): plan Without, years 2020, 2040. To "
+                             "compute them all with uncertainty, run " +
+                             eadrun + "Without 2020 1 0.02 3, " + eadrun + "Without 2040 1 0.02 3; or, to compute them "
+                             "all without it, run " +
+                             eadrun + kPlanQuoted + " 2020 0, " + eadrun + kPlanQuoted + " 2040 0. Then run eqadrun " +
+                             kStudy + " " + kPlanQuoted + ".";
+    const std::vector<std::string> lines = linesOf(eqadrun.output);
+    const auto code = std::find(lines.begin(), lines.end(), "Problem:   " + std::string(statusCodeText(26)));
+    ASSERT_NE(code, lines.end()) << eqadrun.output;
+    ASSERT_NE(code + 1, lines.end()) << eqadrun.output;
+    EXPECT_EQ(*(code + 1), line);
+
+    const std::vector<std::vector<std::string>> commands = testsupport::printedCommands(line, "eadrun", kStudyName);
+    ASSERT_EQ(commands.size(), 4u) << line;
+    const std::vector<std::string> equivalent = testsupport::printedCommand(line, "eqadrun", kStudyName);
+    ASSERT_EQ(equivalent, (std::vector<std::string>{"eqadrun", kStudyName, kPlan}));
+    const fs::path kept = root / "kept";
+    fs::create_directories(kept);
+    fs::copy(studyFolder, kept / "study", fs::copy_options::recursive);
+    fs::copy_file(sty, kept / "study.sty");
+    for (const std::string risk : {"1", "0"}) {
+        SCOPED_TRACE("compWithRisk " + risk);
+        fs::remove_all(studyFolder);
+        fs::copy(kept / "study", studyFolder, fs::copy_options::recursive);
+        fs::copy_file(kept / "study.sty", sty, fs::copy_options::overwrite_existing);
+        for (const std::vector<std::string>& command : commands) {
+            ASSERT_GE(command.size(), 5u);
+            if (command[4] != risk) continue;
+            const ProgramRun run = runProgramCaught(command.front(), {command.begin() + 1, command.end()});
+            ASSERT_EQ(run.result.exitCode, 0) << run.output;
+        }
+        const ProgramRun agreed = runProgramCaught("eqadrun", {equivalent.begin() + 1, equivalent.end()});
+        EXPECT_EQ(agreed.result.exitCode, 0) << agreed.output;
+    }
+}
+
 TEST_F(MissingStepTest, NoLineWhereNothingIsMissing)
 {
     // A run that succeeds, and one whose command line lacks the plan (its usage text follows).

@@ -11,6 +11,7 @@
 #include "AggDamgFuncAssignManager.h"
 #include "AggregateDamageFunction.h"
 #include "DamageReachList.h"
+#include "EADResult.h"
 #include "EadResultAssignManager.h"
 #include "EconCalcParameters.h"
 #include "EconGlobalParameters.h"
@@ -28,6 +29,8 @@
 
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+
+#include <map>
 
 using namespace testsupport;
 
@@ -252,6 +255,66 @@ TEST_F(EadWindowTest, AChanceOrResidualThatDoesNotReadEndsTheCommandWithABeep)
         EXPECT_EQ(Dialog::StatusWindow(), nullptr) << c.chance << " " << c.residual;
     }
     EXPECT_TRUE(selectedCells(table).count({kWithout2025, Dialog::kPlan}));
+}
+
+// A value the computation does not cover, or one its results would not keep as given: a box names
+// the entry and what it takes, and nothing is computed or stored (no status window, the row still
+// selected). A value with the decimals the results keep computes, and they keep it as typed.
+TEST_F(EadWindowTest, AChanceOrResidualTheResultsWouldNotKeepIsRefusedWithABoxNamingTheEntry)
+{
+    const fs::path study = openDemo(DemoStudies::Computed, "Kept");
+    Dialog* window = openWindow();
+    ASSERT_NE(window, nullptr);
+    Table& table = *window->GetTable();
+    const auto files = [&study] {
+        std::map<std::string, std::string> all;
+        for (const fs::directory_entry& entry : fs::directory_iterator(study))
+            if (entry.is_regular_file()) all[entry.path().filename().string()] = readAll(entry.path());
+        return all;
+    };
+    const std::map<std::string, std::string> before = files();
+    const std::string event = "The event exceedance probability ", residual = "The residual damage (percent) ";
+    const std::string decimals = " decimals, as many as its results keep (they would keep ";
+    const struct {
+        const char* chance;
+        const char* residual;
+        std::string box;
+    } cases[] = {
+        {"0.000125", "5", event + "must have at most 5" + decimals + "0.00013): \"0.000125\"."},
+        {"0.00005", "5",
+         event + "must lie within the exceedance probabilities the computation covers, 0.0001 to 0.999: \"0.00005\"."},
+        {"0.01", "3.0005", residual + "must have at most 3" + decimals + "3.001): \"3.0005\"."},
+        {"0.01", "1000000", residual + "must be below 1000000, as its results keep at most 999999.999: \"1000000\"."},
+        {"0.01", "-1", residual + "must not be below 0: \"-1\"."},
+    };
+    int boxes = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box);
+        clickCell(table, kWithout2025, Dialog::kPlan);
+        typeTarget(*window, c.chance, c.residual);
+        window->IssueCommand("ComputeCmd");
+        ASSERT_EQ(notices.count(), ++boxes);
+        EXPECT_EQ(notices.records().back().title, "zeb Error");
+        EXPECT_EQ(notices.records().back().text.toStdString(), c.box + " Nothing was computed.");
+        EXPECT_EQ(kit::beepCount(), boxes);
+        EXPECT_EQ(Dialog::StatusWindow(), nullptr);
+        EXPECT_TRUE(selectedCells(table).count({kWithout2025, Dialog::kPlan}));
+        EXPECT_EQ(files(), before);
+    }
+
+    typeTarget(*window, "0.00125", "12.345");
+    window->IssueCommand("ComputeCmd");
+    EXPECT_TRUE(statusText().contains("Calculation Successful")) << statusText().toStdString();
+    EXPECT_EQ(notices.count(), boxes);
+    EADResult result;
+    ASSERT_EQ(getStudy()->mp_theEadResultsAssignedManager->getResultByNames(result, "Without", "2025", "Bear Creek",
+                                                                            "Lower", ""),
+              0);
+    int risk = 1;
+    double probability = 0, damage = 0;
+    result.getRunParameters(risk, probability, damage);
+    EXPECT_EQ(probability, 0.00125);
+    EXPECT_EQ(damage, 12.345);
 }
 
 TEST_F(EadWindowTest, CancelInTheFirstOfThreeRowsLeavesTheOtherRowsNotComputed)

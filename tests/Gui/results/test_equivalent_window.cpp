@@ -8,11 +8,14 @@
 #include "EquivalAnnualDamgDialog.h"
 
 #include "DamageReachList.h"
+#include "EADResult.h"
+#include "EadResultAssignManager.h"
 #include "EquivalentResultsStorage.h"
 #include "PlanList.h"
 #include "StatusCodes.h"
 #include "StudyParameters.h"
 #include "UnsetValue.h"
+#include "WindowTexts.h"
 
 #include "refused_writes.h"
 
@@ -187,6 +190,58 @@ TEST_F(EquivalentWindowTest, APeriodOrRateThatIsNotStoredIsNotComputedWith)
         EXPECT_TRUE(window->IsCommandEnabled("ComputeCmd"));
         window->Close();
     }
+}
+
+// A plan whose expected annual damage was computed the other way than the "Without" plan's: the box
+// gives the code's text, then the line naming the plans and years each way and the rows that would
+// make them agree either way; nothing is stored.
+TEST_F(EquivalentWindowTest, MixedUncertaintyNamesThePlansAndYearsEachWayAndTheRowsThatMakeThemAgree)
+{
+    openDemo(DemoStudies::Computed, "Mixed");
+    Study& open = *getStudy();
+    EadResultAssignManager& results = *open.mp_theEadResultsAssignedManager;
+    const std::vector<std::string> years = {"2025", "2075"};
+    int withoutRisk = -1;
+    for (const std::string& year : years) {
+        for (const char* reach : {"Lower", "Middle", "Upper"}) {
+            EADResult without;
+            ASSERT_EQ(results.getResultByNames(without, "Without", year, "Bear Creek", reach, ""), 0);
+            withoutRisk = without.getUseUncertainty();
+            // The plan's results as a run the other way would have stored them.
+            EADResult levee;
+            ASSERT_EQ(results.getResultByNames(levee, "Levee", year, "Bear Creek", reach, ""), 0);
+            int risk = 0;
+            double event = 0, residual = 0;
+            levee.getRunParameters(risk, event, residual);
+            levee.setRunParameters(1 - withoutRisk, event, residual);
+            ASSERT_EQ(results.saveByNames(levee, 1, 0, "Levee", year, "Bear Creek", reach, ""), 0);
+        }
+    }
+    const int leveeId = open.mp_planList->findIdByName("Levee");
+    DamageReach lower;
+    ASSERT_EQ(open.mp_damageReachList->readByName("Lower", lower), 0);
+    const int invalidBefore = open.mp_equivalentResults->isInvalid(leveeId, lower.getId());
+
+    Dialog* window = openWindow();
+    ASSERT_NE(window, nullptr);
+    Table& table = *window->GetTable();
+    clickCell(table, 1, Dialog::kPlan);
+    window->IssueCommand("ComputeCmd");
+    ASSERT_EQ(notices.count(), 1);
+    const bool leveeWith = withoutRisk == 0;
+    const std::string with = leveeWith ? "plan Levee, years 2025, 2075" : "plan Without, years 2025, 2075";
+    const std::string without = leveeWith ? "plan Without, years 2025, 2075" : "plan Levee, years 2025, 2075";
+    const std::string toWith = leveeWith ? "Without" : "Levee";
+    const std::string toWithout = leveeWith ? "Levee" : "Without";
+    const std::string line =
+        "Computed with uncertainty (the Uncertainty box on): " + with + ". Without it (the box off): " + without +
+        ". To compute them all with uncertainty, compute in Evaluation > Expected Annual Damage by Plan and Year the "
+        "rows " + toWith + " 2025, " + toWith + " 2075 with their Uncertainty box on; or, to compute them all without "
+        "it, compute in Evaluation > Expected Annual Damage by Plan and Year the rows " + toWithout + " 2025, " +
+        toWithout + " 2075 with their Uncertainty box off. Then compute the equivalent annual damage again.";
+    EXPECT_EQ(notices.records()[0].text.toStdString(),
+              statusCodeMessage(kStatusMixedUncertainty).toStdString() + "\n\n" + line);
+    EXPECT_EQ(open.mp_equivalentResults->isInvalid(leveeId, lower.getId()), invalidBefore);
 }
 
 } // namespace

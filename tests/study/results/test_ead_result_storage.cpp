@@ -5,8 +5,10 @@
 #include "EADResult.h"
 #include "EadResultAssignManager.h"
 #include "EadResultData.h"
+#include "EadRunValues.h"
 #include "EquivalentResultsStorage.h"
 #include "MemoGridText.h"
+#include "NumberConversion.h"
 #include "assignment_fixture.h"
 #include "function_tables.h"
 #include "refused_writes.h"
@@ -452,6 +454,75 @@ TEST_F(EadStorageTest, PlanResultsShareTheirUncertainty)
     c.setRunParameters(0, 0.01, 5.0);
     ASSERT_EQ(manager->saveByIds(c, 1, 0, plan, year2, stream, reach, -1), 0);
     EXPECT_EQ(manager->checkPlanResults("Without"), -1);  // computed with and without uncertainty
+}
+
+// What eadrun and the window take as the event probability and the residual: a value taken is
+// read back from the stored result as given; a value refused for its decimals would be read back
+// as another number, and one refused as too large cannot be stored at all. The values are typed
+// (as a command line reads them) or computed (a sum a few units of the last place off).
+TEST_F(EadStorageTest, EveryEventAndResidualTakenIsReadBackAsGiven)
+{
+    enum class Kept { AsGiven, Rounded, NotStored, OutOfRange };
+    const struct Case {
+        EadRunValue which;
+        double value;
+        Kept kept;
+        std::string refusal; // empty when taken
+    } cases[] = {
+        {EadRunValue::Event, 0.01, Kept::AsGiven, ""},
+        {EadRunValue::Event, 0.00125, Kept::AsGiven, ""},
+        {EadRunValue::Event, 0.12345, Kept::AsGiven, ""},
+        {EadRunValue::Event, 0.0001, Kept::AsGiven, ""},
+        {EadRunValue::Event, 0.999, Kept::AsGiven, ""},
+        {EadRunValue::Event, 0.1 + 0.2, Kept::AsGiven, ""},  // 0.30000000000000004
+        {EadRunValue::Event, 0.000125, Kept::Rounded,
+         "must have at most 5 decimals, as many as its results keep (they would keep 0.00013)"},
+        {EadRunValue::Event, 0.123456, Kept::Rounded,
+         "must have at most 5 decimals, as many as its results keep (they would keep 0.12346)"},
+        {EadRunValue::Event, 0.00005, Kept::OutOfRange,
+         "must lie within the exceedance probabilities the computation covers, 0.0001 to 0.999"},
+        {EadRunValue::Event, 0.9995, Kept::OutOfRange,
+         "must lie within the exceedance probabilities the computation covers, 0.0001 to 0.999"},
+        {EadRunValue::Residual, 5, Kept::AsGiven, ""},
+        {EadRunValue::Residual, 0, Kept::AsGiven, ""},
+        {EadRunValue::Residual, 0.001, Kept::AsGiven, ""},
+        {EadRunValue::Residual, 12.345, Kept::AsGiven, ""},
+        {EadRunValue::Residual, 999999.999, Kept::AsGiven, ""},
+        {EadRunValue::Residual, 0.1 + 0.2, Kept::AsGiven, ""},
+        {EadRunValue::Residual, 3.0005, Kept::Rounded,
+         "must have at most 3 decimals, as many as its results keep (they would keep 3.001)"},
+        {EadRunValue::Residual, 0.0004, Kept::Rounded,
+         "must have at most 3 decimals, as many as its results keep (they would keep 0.000)"},
+        {EadRunValue::Residual, 999999.9996, Kept::NotStored,
+         "must be below 1000000, as its results keep at most 999999.999"},
+        {EadRunValue::Residual, 1000000, Kept::NotStored, "must be below 1000000, as its results keep at most 999999.999"},
+        {EadRunValue::Residual, 5e9, Kept::NotStored, "must be below 1000000, as its results keep at most 999999.999"},
+        {EadRunValue::Residual, -1, Kept::OutOfRange, "must not be below 0"},
+    };
+    for (const Case& c : cases) {
+        const bool event = c.which == EadRunValue::Event;
+        SCOPED_TRACE((event ? "Event " : "Residual ") + numconv::shortest(c.value));
+        EXPECT_EQ(eadRunValueRefusal(c.which, c.value), c.refusal);
+        if (c.kept == Kept::OutOfRange) continue;
+        EADResult result = makeResult(1.0);
+        result.setRunParameters(1, event ? c.value : 0.01, event ? 5.0 : c.value);
+        if (c.kept == Kept::NotStored) {
+            EXPECT_NE(save(result), 0);
+            continue;
+        }
+        ASSERT_EQ(save(result), 0);
+        EADResult read;
+        ASSERT_EQ(manager->getResultByNames(read, "Without", "2020", "Main", "R1", ""), 0);
+        int risk = 0;
+        double probability = 0, residual = 0;
+        read.getRunParameters(risk, probability, residual);
+        const double back = event ? probability : residual;
+        const double ulp = std::nextafter(c.value, 2 * c.value + 1) - c.value;
+        if (c.kept == Kept::AsGiven)
+            EXPECT_NEAR(back, c.value, 4 * ulp);
+        else
+            EXPECT_GT(std::fabs(back - c.value), 1e-9);
+    }
 }
 
 } // namespace
