@@ -103,9 +103,11 @@ TEST_F(NextStepLinesTest, EveryStatusTheConsoleNamesAStepForHasItsLineInTheWindo
                                      "code of your own in place of CODE, the longest plan, year and reach codes "
                                      "together 32 characters at most. Then run wspget STUDY Without 2025 (it reads "
                                      "nameCodes.txt";
-    const std::string builtWindow = "The console program wspget runs only while no program holds the study: quit the "
-                                    "window program (File > Quit), run wspget STUDY Without 2025 (it reads "
-                                    "nameCodes.txt";
+    // The window's line begins with them; the stage-damage window's test reads on to its wspget.
+    const std::string builtWindow = "wspget finds no nameCodes.txt and stores no function without the codes of the "
+                                    "plan, the year and the reach: write the lines \"PLAN,Without,CODE\", "
+                                    "\"YEAR,2025,CODE\", \"REACH,Lower,CODE\", \"REACH,Middle,CODE\" and "
+                                    "\"REACH,Upper,CODE\" into ";
     const std::string builtWindowEnd = "start the window program again and open the study, then compute the "
                                        "stage-damage functions in Economics > Compute Stage-Damage Functions for plan "
                                        "Without, year 2025.";
