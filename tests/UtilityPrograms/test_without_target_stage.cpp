@@ -231,7 +231,8 @@ TEST_F(WithoutTargetStageTest, TaboutShowsTheMarkedResult)
 
 // eadrun of the other plan over a Without result an input marked out of date: the reach without a
 // levee fails with 43 and the two lines that say why, a line names it as stopped by the Without
-// result, and the last line names the Without run that makes the result; the reach with a levee computes with the levee's top as before.
+// result, and the last line names the Without run that makes the result; the reach with a levee
+// computes with the levee's top as before.
 TEST_F(WithoutTargetStageTest, AnotherPlanOverAnOutOfDateWithoutResultFailsWhereItHasNoLevee)
 {
     RatingCurve rating = ratingCurve("Rating again");

@@ -546,8 +546,8 @@ TEST_F(WspgetProgram, TheLineCountsOnlyWhatWspgetWillStore)
         " (wspget reads it from the working folder, else from beside the study file), a code of your own in place of "
         "CODE, the longest plan, year and reach codes together 32 characters at most. ";
     const Case cases[] = {
-        {"a rating ordinate outside the curves", false, {"50", "9"}, "R1", "Run wspget Creek Without 1999 50 9 0.5 first (",
-         false},
+        {"a rating ordinate outside the curves", false, {"50", "9"}, "R1",
+         "Run wspget Creek Without 1999 50 9 0.5 first (", false},
         {"a reach without a name code", true, {}, "R3", codesFirst + "Then run wspget Creek Without 1999 (", true},
     };
     for (const Case& c : cases) {

@@ -388,8 +388,8 @@ TEST_F(StageDamageWindowTest, ARowShowsItsOutcomeAFailureWithItsCodesTextAndTheS
          [this] { return copyDemo(DemoStudies::Staged, "BuiltBefore"); },
          [] { builtFunctionOutOfDate("Without", "2025", "Bear Creek", "Lower", "Built lower"); },
          {"\nError in Calculation, result code: 48\nThe frequency function \"Built lower\" of the plan Without, year 2025, reach Lower is out of date: wspget built it from the profile set of plan "
-          "Without, year 2025, stream Bear Creek, and a profile set was stored, assigned or removed there since, or the "
-          "index station of reach Lower moved (the function's note, from an older wspget, does not tell which). No "
+          "Without, year 2025, stream Bear Creek, and a profile set was stored, assigned or removed there since, or "
+          "the index station of reach Lower moved (the function's note, from an older wspget, does not tell which). No "
           "function was computed or stored.\nwspget finds no nameCodes.txt and stores no function without the codes "
           "of the plan, the year and the reach: write the lines \"PLAN,Without,CODE\", \"YEAR,2025,CODE\", "
           "\"REACH,Lower,CODE\", \"REACH,Middle,CODE\" and \"REACH,Upper,CODE\" into ",

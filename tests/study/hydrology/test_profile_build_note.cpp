@@ -31,7 +31,10 @@ protected:
     }
 
     // The note of the profile set built at Upper, with its index station as the study holds it.
-    ProfileBuildNote builtAtUpper() const { return ProfileBuildNote::forProfileSetAt("Without", "2030", "Main", "Upper"); }
+    static ProfileBuildNote builtAtUpper()
+    {
+        return ProfileBuildNote::forProfileSetAt("Without", "2030", "Main", "Upper");
+    }
 
     // The line of a frequency function with the note assigned at Upper, marked out of date.
     static std::string describe(const ProfileBuildNote& note)
