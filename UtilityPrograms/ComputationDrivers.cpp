@@ -110,6 +110,8 @@ int runEadProgram(int argc, const char* const* argv, std::ostream& out)
     if (rc != 0) {
         std::vector<std::string> lines = failureLines("EAD", rc);
         if (const std::string failed = failedReachesLine(options, analysis); !failed.empty()) lines.push_back(failed);
+        if (const std::string stopped = analysis.describeReachesStoppedByWithout(); !stopped.empty())
+            lines.push_back(stopped);
         for (const std::string& cause : analysis.getFailureCauses()) lines.push_back(cause);
         printAndTrace(out, trace, lines);
         // The line of the function that failed its check the computation printed itself, as a

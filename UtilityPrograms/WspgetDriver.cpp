@@ -110,9 +110,9 @@ std::string ProfileFunctionBuilder::composeFunctionName(std::string_view planNam
 }
 
 void ProfileFunctionBuilder::noteBuilt(ZbObjectData& function, const std::string& plan, const std::string& year,
-                                       const std::string& stream) const
+                                       const std::string& stream, const std::string& reach) const
 {
-    ProfileBuildNote note = ProfileBuildNote::forProfileSet(plan, year, stream);
+    ProfileBuildNote note = ProfileBuildNote::forProfileSetAt(plan, year, stream, reach);
     note.equivRecLen = m_equivRecLen;
     note.ordRating = m_ordRating;
     note.errOrdRating = m_errOrdRating;
@@ -129,21 +129,6 @@ void ProfileFunctionBuilder::tellReplaced(const std::string& kind, const std::st
          ", which wspget had not built: the reach now uses the one built from the profiles.");
 }
 
-namespace {
-
-// "plan Levee, year 2025, reach Upper", the keys joined by "; ".
-std::string keysText(const std::vector<LookupKey>& keys)
-{
-    std::string text;
-    for (const LookupKey& key : keys)
-        text += (text.empty() ? "" : "; ") + std::string("plan ") + trimmedTrailingBlanks(key.getPlanName()) +
-                ", year " + trimmedTrailingBlanks(key.getYearName()) + ", reach " +
-                trimmedTrailingBlanks(key.getReachName());
-    return text;
-}
-
-} // namespace
-
 void ProfileFunctionBuilder::tellRebuiltShared(const std::string& kind, const std::string& name,
                                                const std::string& plan, const std::string& year,
                                                const std::string& reach, const std::vector<LookupKey>& others)
@@ -159,24 +144,13 @@ void ProfileFunctionBuilder::tellNameHeld(Manager& manager, const std::string& k
                                           const std::string& plan, const std::string& year, const std::string& stream,
                                           const std::string& reach)
 {
-    LookupKey here;
-    here.setNames(plan, year, stream, reach, "");
-    std::vector<LookupKey> users;
-    for (LookupKey& key : manager.keysAssigningName(name)) {
-        if (key.atSameReach(here)) continue;
-        key.fillNamesFromIds();
-        users.push_back(std::move(key));
-    }
+    const std::vector<LookupKey> users = otherKeysUsingName(manager, name, plan, year, stream, reach);
     if (users.empty()) return;
-    const std::string others = keysText(users);
     line("The " + kind + " \"" + name + "\" is not stored at plan " + plan + ", year " + year + ", reach " + reach +
-         ": the function of that name is used by " + others +
+         ": the function of that name is used by " + keysText(users) +
          ", and wspget writes over a function other keys use only where this key uses it as wspget built it from "
-         "this profile set. Give " + others +
-         " a function of its own (one stored there under another name) or another stored function (an ASSIGN "
-         "record through " + importCommand(m_studyName) +
-         ", or Take Over in the window program), then run wspget again; or store a " + kind +
-         " of your own at plan " + plan + ", year " + year + ", reach " + reach + " and leave it out of wspget.");
+         "this profile set. " +
+         nameHeldByOthersAdvice(StepAudience::Console, m_studyName, kind, users, plan, year, reach) + ".");
 }
 
 int ProfileFunctionBuilder::buildAndStore(std::string_view planName, std::string_view yearName)
@@ -211,7 +185,7 @@ int ProfileFunctionBuilder::buildAndStore(std::string_view planName, std::string
             // at most 32 characters: the setters take them.
             static_cast<void>(function.setEquivalentRecordLength(m_equivRecLen));
             static_cast<void>(function.setName(N));
-            noteBuilt(function, P, Y, S);
+            noteBuilt(function, P, Y, S, R);
             const std::string replaced = userFunctionAt<FrequencyFunction>(frequencies, P, Y, S, R);
             std::vector<LookupKey> shared;
             storeFf = frequencies.storeAndAssignBuiltFromProfiles(function, P, Y, S, R, &shared);
@@ -242,7 +216,7 @@ int ProfileFunctionBuilder::buildAndStore(std::string_view planName, std::string
                 if (storeRc == 0) {
                     // The name was built to at most 32 characters.
                     static_cast<void>(curve.setName(N));
-                    noteBuilt(curve, P, Y, S);
+                    noteBuilt(curve, P, Y, S, R);
                     const std::string replaced = userFunctionAt<RatingCurve>(ratings, P, Y, S, R);
                     std::vector<LookupKey> shared;
                     storeRc = ratings.storeAndAssignBuiltFromProfiles(curve, P, Y, S, R, &shared);

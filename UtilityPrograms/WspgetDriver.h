@@ -62,9 +62,9 @@ public:
 
 private:
     void line(std::string_view text);
-    // The note of what the function was built from and with, the function made current.
+    // The note of what the function was built from and with, and where, the function made current.
     void noteBuilt(ZbObjectData& function, const std::string& plan, const std::string& year,
-                   const std::string& stream) const;
+                   const std::string& stream, const std::string& reach) const;
     // The line of a function of the user's that a store replaced.
     void tellReplaced(const std::string& kind, const std::string& name, const std::string& plan,
                       const std::string& year, const std::string& reach);

@@ -22,6 +22,7 @@
 #include "ReachComputation.h"
 #include "StatusCodes.h"
 #include "Study.h"
+#include "StudyParameters.h"
 #include "TextUtil.h"
 #include "UnwrittenFiles.h"
 #include "YearList.h"
@@ -155,13 +156,27 @@ void EADAnalysis::copyNumericsWarnings()
 std::string EADAnalysis::describeFailedReaches() const
 {
     std::string text;
+    std::size_t count = 0;
     for (std::size_t k = 0; k < m_failedReaches.size(); ++k) {
-        text += (k == 0 ? "" : ", ") + m_failedReaches[k];
+        if (m_stoppedByWithout[k]) continue;
+        text += (count++ == 0 ? "" : ", ") + m_failedReaches[k];
         if (!m_failedFrequencyFunctions[k].empty())
             text += " (frequency function \"" + m_failedFrequencyFunctions[k] + "\")";
     }
     if (text.empty()) return {};
-    return (m_failedReaches.size() == 1 ? "reach " : "reaches ") + text;
+    return (count == 1 ? "reach " : "reaches ") + text;
+}
+
+std::string EADAnalysis::describeReachesStoppedByWithout() const
+{
+    std::string text;
+    std::size_t count = 0;
+    for (std::size_t k = 0; k < m_failedReaches.size(); ++k)
+        if (m_stoppedByWithout[k]) text += (count++ == 0 ? "" : ", ") + m_failedReaches[k];
+    if (text.empty()) return {};
+    return "The computation stopped at " + std::string(count == 1 ? "reach " : "reaches ") + text +
+           " for want of a valid and current result of the Without plan " + m_withoutPlan + ", year " + m_year +
+           " there, which gives a reach without a levee its target stage.";
 }
 
 bool EADAnalysis::prepareAhead(ReachComputation& reach)
@@ -200,6 +215,10 @@ int EADAnalysis::calculateExpectedDamage(std::string_view planName, std::string_
     m_warningLines = 0;
     m_failedReaches.clear();
     m_failedFrequencyFunctions.clear();
+    m_stoppedByWithout.clear();
+    m_withoutPlan = study->mp_studyParameters ? trimmedTrailingBlanks(study->mp_studyParameters->getWithoutPlanName())
+                                              : std::string();
+    m_year = year;
     m_failureCauses.clear();
     m_failedCheck.clear();
     int code = 0;
@@ -359,6 +378,7 @@ int EADAnalysis::calculateExpectedDamage(std::string_view planName, std::string_
             progressLine("\nError in Calculation, result code: " + std::to_string(rc) + "\n");
             m_failedReaches.push_back(reachName);
             m_failedFrequencyFunctions.push_back(computation.frequencyName);
+            m_stoppedByWithout.push_back(computation.withoutResultMissing);
             result = rc;
         } else {
             log.writeLine("\nCalculation successful for " + names);

@@ -92,7 +92,12 @@ public:
     const std::vector<std::string>& getFailedReaches() const { return m_failedReaches; }
     // The same reaches as a line names them, each with its frequency function: "reach Lower
     // (frequency function "Flow 2")", "reaches Lower (...), Upper (...)"; empty when none failed.
+    // A reach stopped by the "Without" plan's result is not among them.
     std::string describeFailedReaches() const;
+    // The line naming the reaches the last calculateExpectedDamage stopped at because the result of
+    // the "Without" plan of the year there, which gives a reach without a levee its target stage, is
+    // missing or out of date; empty when it stopped at none.
+    std::string describeReachesStoppedByWithout() const;
     // For each reach among them whose numerics failed on a frequency function they can draw no
     // curve from (a log-Pearson type III function whose standard deviation is not above 0), found
     // before they ran: the line that names the function, the reach and why. Also written into the
@@ -159,6 +164,8 @@ private:
     int m_warningLines = 0;
     std::vector<std::string> m_failedReaches;
     std::vector<std::string> m_failedFrequencyFunctions;  // beside m_failedReaches
+    std::vector<bool> m_stoppedByWithout;                 // beside m_failedReaches
+    std::string m_withoutPlan, m_year;                    // of the last calculateExpectedDamage
     std::vector<std::string> m_failureCauses;
     std::string m_failedCheck;
 };

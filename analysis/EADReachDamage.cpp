@@ -198,6 +198,7 @@ int EADAnalysis::prepareReach(ReachComputation& reach)
     Study* study = getStudy();
     if (!study || !study->mp_studyParameters) return failWith(kStatusNoStudyOpen);
     ReachFunctions functions;
+    reach.withoutResultMissing = false;
     if (const int rc = setUpArguments(*study, reach, functions)) return rc;
     if (const int rc = readReachFunctions(*study, reach, functions)) return rc;
     if (const int rc = gatherFrequencyCurve(reach.a, functions)) return rc;
@@ -442,6 +443,7 @@ int EADAnalysis::findTargetStage(Study& study, ReachComputation& reach, ReachFun
             statusLine("\nError, there are not valid results for the Without plan " + withoutName + ", year " +
                            reach.year + " \n", true);
             statusLine("\tThese results are needed to compute the target stage.\n", true);
+            reach.withoutResultMissing = true;
             return failWith(rc != 0 ? rc : kStatusNotFound);
         }
     }

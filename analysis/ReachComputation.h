@@ -84,4 +84,7 @@ struct ReachComputation {
     // The frequency function's name, and what of it keeps the numerics from drawing a curve
     // (empty when nothing), found before they run: a failed reach is told with them.
     std::string frequencyName, frequencyFault;
+    // The "Without" plan's result of the year at the reach, which gives the plan its target stage
+    // there, is missing or not valid and current: the reach is stopped by it.
+    bool withoutResultMissing = false;
 };

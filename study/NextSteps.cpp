@@ -22,6 +22,9 @@
 #include "TextUtil.h"
 #include "WspNameCodes.h"
 
+#include <algorithm>
+#include <filesystem>
+
 namespace {
 
 std::string inQuotes(std::string_view name) { return "\"" + std::string(name) + "\""; }
@@ -98,38 +101,149 @@ struct Replaced {
     }
 };
 
-// What a wspget run of the plan and year will replace: it stores at a reach only with a name code
-// for the plan, the year and the reach, read where wspget reads them, and a stage-discharge function
-// only where its rating ordinate is one of the curve's rows.
-Replaced wspgetReplaces(std::string_view plan, std::string_view year, int ratingOrdinate)
-{
+// A function of the user's own that a wspget run leaves at its key: it holds the name wspget gives
+// the function there while other keys use it, so that wspget cannot write over it (status 8).
+struct LeftFunction {
+    std::string kind, name, plan, year, reach;
+    std::vector<LookupKey> others;
+};
+
+// What a wspget run of the plan and year will do to the functions there: those of the user's own
+// it replaces, those it leaves, and the codes nameCodes.txt lacks for it.
+struct WspgetRun {
     Replaced replaced;
+    std::size_t leftCount = 0;
+    LeftFunction firstLeft;
+    // The lines nameCodes.txt lacks ("PLAN,Alt 2,CODE") and what each gives a code ("plan Alt 2").
+    std::vector<std::string> missingLines, missingNames;
+    // The file read, else the one beside the study file that wspget's lines name.
+    std::filesystem::path codeFile;
+    bool codeFileFound = false;
+
+    void missing(const WspNameCodes& codes, WspNameCodes::Kind kind, const std::string& name)
+    {
+        if (codes.hasCode(kind, name)) return;
+        std::string field = name;
+        if (field.find_first_of(",|\t\"'") != std::string::npos)
+            field = field.find('"') == std::string::npos ? "\"" + field + "\"" : "'" + field + "'";
+        const std::string line = std::string(WspNameCodes::label(kind)) + "," + field + ",CODE";
+        if (std::find(missingLines.begin(), missingLines.end(), line) != missingLines.end()) return;
+        missingLines.push_back(line);
+        static const char* const words[WspNameCodes::kKindCount] = {"plan ", "year ", "reach "};
+        missingNames.push_back(words[kind] + name);
+    }
+
+    // The function of the kind at the key, where wspget stores one named `built` (empty when a code
+    // is missing there: the name is not known yet).
+    template <class Object, class Manager>
+    void at(Manager& manager, const char* kind, const std::string& built, std::string_view plan,
+            std::string_view year, const std::string& stream, const std::string& reach)
+    {
+        Object stored;
+        if (manager.readAssignedByNames(stored, plan, year, stream, reach, "") != 0 ||
+            ProfileBuildNote::isNote(stored.getMetaData()))
+            return;
+        const std::string name = trimmedTrailingBlanks(stored.getName());
+        if (!built.empty() && AssignedFunctionManager::sameNameIgnoringCase(name, built)) {
+            std::vector<LookupKey> others = otherKeysUsingName(manager, name, plan, year, stream, reach);
+            if (!others.empty()) {
+                if (leftCount++ == 0)
+                    firstLeft = {kind, name, std::string(plan), std::string(year), reach, std::move(others)};
+                return;
+            }
+        }
+        replaced.add(name);
+    }
+};
+
+// What a wspget run of the plan and year will do: it stores at a reach only with a name code for
+// the plan, the year and the reach, read where wspget reads them, and a stage-discharge function
+// only where its rating ordinate is one of the curve's rows. Where a code is missing, every function
+// of the user's own at the keys wspget builds at counts among what it will replace once the code is
+// added.
+WspgetRun wspgetRun(std::string_view plan, std::string_view year, int ratingOrdinate)
+{
+    WspgetRun run;
     Study* study = getStudy();
     DamageReachList* reaches = studyLinks().reachList();
     if (!study || !reaches || !study->mp_theFreqFuncAssignedManager || !study->mp_theRatingCurveAssignedManager ||
         !study->mp_studyParameters)
-        return replaced;
+        return run;
     WspNameCodes codes;
-    static_cast<void>(codes.readFile(study->mp_studyParameters->getStyFile().getDirectory()));
-    if (!codes.usable()) return replaced;
+    const std::filesystem::path folder = study->mp_studyParameters->getStyFile().getDirectory();
+    run.codeFile = codes.readFile(folder);
+    run.codeFileFound = !run.codeFile.empty();
+    if (!run.codeFileFound) run.codeFile = folder / WspNameCodes::kFileName;
+    // Codes too long together: wspget builds nothing.
+    if (codes.lengthSum() > WspNameCodes::kMaxNameLength) return run;
+    run.missing(codes, WspNameCodes::kPlan, std::string(plan));
+    run.missing(codes, WspNameCodes::kYear, std::string(year));
     // In wspget's order.
     for (DamageReach& reach : everyReach(*reaches, DbfFileZbDataManager::kOrderName)) {
         const std::string name = trimmedTrailingBlanks(reach.getName());
         const std::string stream = trimmedTrailingBlanks(reach.getStreamName());
-        if (codes.compose(plan, year, name).empty()) continue;
+        run.missing(codes, WspNameCodes::kReach, name);
+        const std::string built = trimmedTrailingBlanks(codes.compose(plan, year, name));
         const WspgetBuilds builds = wspgetBuilds(plan, year, stream, name, ratingOrdinate);
         if (!builds.frequency) continue;
-        FrequencyFunction frequency;
-        if (study->mp_theFreqFuncAssignedManager->readAssignedByNames(frequency, plan, year, stream, name, "") == 0 &&
-            !ProfileBuildNote::isNote(frequency.getMetaData()))
-            replaced.add(trimmedTrailingBlanks(frequency.getName()));
+        run.at<FrequencyFunction>(*study->mp_theFreqFuncAssignedManager, "frequency function", built, plan, year,
+                                  stream, name);
         if (!builds.rating) continue;
-        RatingCurve rating;
-        if (study->mp_theRatingCurveAssignedManager->readAssignedByNames(rating, plan, year, stream, name, "") == 0 &&
-            !ProfileBuildNote::isNote(rating.getMetaData()))
-            replaced.add(trimmedTrailingBlanks(rating.getName()));
+        run.at<RatingCurve>(*study->mp_theRatingCurveAssignedManager, "stage-discharge function", built, plan, year,
+                            stream, name);
     }
-    return replaced;
+    return run;
+}
+
+// "A", "A and B", "A, B and C".
+std::string listed(const std::vector<std::string>& items)
+{
+    std::string text;
+    for (std::size_t i = 0; i < items.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == items.size() ? " and " : ", ") + items[i];
+    return text;
+}
+
+// Where nameCodes.txt lacks a code the run needs: the lines to add and where, first; empty when it
+// lacks none.
+std::string missingCodesStep(const WspgetRun& run)
+{
+    if (run.missingLines.empty()) return {};
+    std::vector<std::string> lines;
+    for (const std::string& line : run.missingLines) lines.push_back(inQuotes(line));
+    const bool one = lines.size() == 1;
+    const std::string where = " (wspget reads it from the working folder, else from beside the study file), a code of "
+                              "your own in place of CODE, the longest plan, year and reach codes together 32 "
+                              "characters at most. ";
+    if (!run.codeFileFound)
+        return "wspget finds no " + std::string(WspNameCodes::kFileName) +
+               " and stores no function without the codes of the plan, the year and the reach: write the line" +
+               (one ? " " : "s ") + listed(lines) + " into " + run.codeFile.string() + where;
+    return std::string(WspNameCodes::kFileName) + " has no code for " + listed(run.missingNames) +
+           ", and wspget stores no function where a code is missing: add the line" + (one ? " " : "s ") +
+           listed(lines) + " to " + run.codeFile.string() + where;
+}
+
+// What the run leaves: "; it leaves ..." with what the user can do; empty when it leaves nothing.
+std::string wspgetLeaves(StepAudience audience, std::string_view study, const WspgetRun& run)
+{
+    if (run.leftCount == 0) return {};
+    const LeftFunction& left = run.firstLeft;
+    const std::string here = "plan " + left.plan + ", year " + left.year + ", reach " + left.reach;
+    const std::string users = keysText(left.others) + (left.others.size() == 1 ? " also uses" : " also use");
+    std::string advice = nameHeldByOthersAdvice(audience, study, left.kind, left.others, left.plan, left.year,
+                                                left.reach);
+    if (!advice.empty()) advice.front() = 'g';
+    const std::string function = "the " + left.kind + " " + inQuotes(left.name) + " of " + here;
+    return "; it leaves " +
+           (run.leftCount == 1
+                ? function + ", one of your own that holds the name wspget gives it there while " + users + " it"
+                : std::to_string(run.leftCount) +
+                      " functions of your own that hold the name wspget gives them there while other keys use them (" +
+                      function + " first, which " + users + ")") +
+           ", and ends with status 8, for wspget writes over a function other keys use only where it built it "
+           "there from this profile set: " +
+           advice;
 }
 
 // The keys that use the function of the name of a frequency (else stage-discharge) function, with
@@ -147,14 +261,19 @@ std::vector<LookupKey> keysUsingBuilt(const OutOfDateBuiltFunction& built)
     return keys;
 }
 
+// The window program's editor of frequency (else stage-discharge) functions.
+std::string functionEditor(bool frequency)
+{
+    return frequency ? "Hydrology > Exceedance Probability Functions" : "Hydrology > Stage-Discharge Functions";
+}
+
 // Where the user stores a function of the built one's kind of their own, or assigns another
 // stored one: `record` through econload, or the kind's editor in the window program (the
 // window's line names the editor alone).
 std::string ownFunctionRoute(StepAudience audience, std::string_view study, const OutOfDateBuiltFunction& built,
                              const std::string& record)
 {
-    const std::string editor = built.frequency ? "Hydrology > Exceedance Probability Functions"
-                                               : "Hydrology > Stage-Discharge Functions";
+    const std::string editor = functionEditor(built.frequency);
     if (audience == StepAudience::Window) return editor;
     return record + " through " + importCommand(study) + ", or " + editor +
            " in the window program";
@@ -442,6 +561,46 @@ std::string commandLine(const std::vector<std::string>& words)
 
 std::string importCommand(std::string_view study) { return commandLine({"econload", std::string(study), "1", "FILE"}); }
 
+std::string keysText(const std::vector<LookupKey>& keys)
+{
+    std::string text;
+    for (const LookupKey& key : keys)
+        text += (text.empty() ? "" : "; ") + std::string("plan ") + trimmedTrailingBlanks(key.getPlanName()) +
+                ", year " + trimmedTrailingBlanks(key.getYearName()) + ", reach " +
+                trimmedTrailingBlanks(key.getReachName());
+    return text;
+}
+
+std::vector<LookupKey> otherKeysUsingName(AssignedFunctionManager& manager, std::string_view name,
+                                          std::string_view plan, std::string_view year, std::string_view stream,
+                                          std::string_view reach)
+{
+    LookupKey here;
+    here.setNames(plan, year, stream, reach, "");
+    std::vector<LookupKey> others;
+    for (LookupKey& key : manager.keysAssigningName(name)) {
+        if (key.atSameReach(here)) continue;
+        key.fillNamesFromIds();
+        others.push_back(std::move(key));
+    }
+    return others;
+}
+
+std::string nameHeldByOthersAdvice(StepAudience audience, std::string_view study, std::string_view kind,
+                                   const std::vector<LookupKey>& others, std::string_view plan,
+                                   std::string_view year, std::string_view reach)
+{
+    const std::string route =
+        audience == StepAudience::Console
+            ? "an ASSIGN record through " + importCommand(study) + ", or Take Over in the window program"
+            : "an ASSIGN record through File > Import Study Data, or Take Over in " +
+                  functionEditor(kind == "frequency function");
+    return "Give " + keysText(others) + " a function of its own (one stored there under another name) or another "
+           "stored function (" + route + "), then run wspget again; or store a " + std::string(kind) +
+           " of your own at plan " + std::string(plan) + ", year " + std::string(year) + ", reach " +
+           std::string(reach) + " and leave it out of wspget";
+}
+
 std::string stageDamageReplaces(StepAudience audience, std::string_view study, std::string_view plan,
                                 std::string_view year)
 {
@@ -617,15 +776,22 @@ std::string builtFunctionStep(StepAudience audience, std::string_view study, con
 
     std::vector<std::string> command = {"wspget", std::string(study), set.plan, set.year};
     for (const std::string& argument : built.note.optionalArguments()) command.push_back(argument);
-    const Replaced replaced = wspgetReplaces(set.plan, set.year, built.note.ordRating);
+    const WspgetRun run = wspgetRun(set.plan, set.year, built.note.ordRating);
     std::string what = "it reads nameCodes.txt from the working folder or from beside the study file, and stores a "
                        "frequency function, and a stage-discharge function where the profiles hold discharges, at "
                        "every reach of plan " +
                        set.plan + ", year " + set.year + " whose stream has a profile set, in place of the one there";
-    if (replaced.count > 0) what += amongThem(audience, study, replaced.count, replaced.first, "not built by wspget");
+    if (run.replaced.count > 0)
+        what += amongThem(audience, study, run.replaced.count, run.replaced.first, "not built by wspget");
+    what += wspgetLeaves(audience, study, run);
+    const std::string codes = missingCodesStep(run);
     // The console program cannot open the study while the window program holds it.
-    if (console) return "Run " + commandLine(command) + " first (" + what + "), " + stageDamage;
-    return "The console program wspget runs only while no program holds the study: quit the window program (File > "
+    if (console)
+        return codes + (codes.empty() ? "Run " + commandLine(command) + " first ("
+                                      : "Then run " + commandLine(command) + " (") +
+               what + "), " + stageDamage;
+    return codes +
+           "The console program wspget runs only while no program holds the study: quit the window program (File > "
            "Quit), run " +
            commandLine(command) + " (" + what + "), start the window program again and open the study, " + stageDamage;
 }

@@ -11,6 +11,7 @@
 //
 // Each reads the open study.
 
+#include "LookupKey.h"
 #include "ProfileBuildNote.h"
 
 #include <optional>
@@ -25,6 +26,20 @@ enum class StepAudience { Console, Window };
 std::string commandLine(const std::vector<std::string>& words);
 // The econload command that imports a keyword file into the study ("econload STUDY 1 FILE").
 std::string importCommand(std::string_view study);
+// The keys by their names, "plan Levee, year 2025, reach Upper", joined by "; ".
+std::string keysText(const std::vector<LookupKey>& keys);
+// The keys other than that of the plan, year, stream and reach that use the stored function of the
+// name, with their names: where the name is held for a store at that key.
+class AssignedFunctionManager;
+std::vector<LookupKey> otherKeysUsingName(AssignedFunctionManager& manager, std::string_view name,
+                                          std::string_view plan, std::string_view year, std::string_view stream,
+                                          std::string_view reach);
+// What the user can do where wspget leaves the function of the kind at the plan, year and reach
+// (status 8): the name wspget gives it there is that of a function the other keys use. One
+// sentence without its closing full stop, "Give ... then run wspget again; or store ...".
+std::string nameHeldByOthersAdvice(StepAudience audience, std::string_view study, std::string_view kind,
+                                   const std::vector<LookupKey>& others, std::string_view plan,
+                                   std::string_view year, std::string_view reach);
 
 // The switches of the plan and year's stage-damage computation as EconPy.dbf holds them (stagedmg
 // and the window's computation store them before they compute); the defaults where it holds none.
@@ -104,8 +119,10 @@ std::string equivalentStep(StepAudience audience, std::string_view study, std::s
 std::optional<OutOfDateBuiltFunction> firstOutOfDateBuiltFunction(std::string_view plan, std::string_view year);
 
 // The line for such a function met by a computation of the plan and year: wspget for the plan and
-// year of its profile set, with the values it was built with, and what that run replaces, then the
-// stage-damage computation; or, when the profiles give no such function at its reach any more, a
+// year of its profile set, with the values it was built with, and what that run replaces and what
+// it leaves (a function of the user's own that holds the name wspget gives it while other keys use
+// it), then the stage-damage computation; first, where nameCodes.txt lacks the code of the plan,
+// the year or a reach, the lines to add to it; or, when the profiles give no such function at its reach any more, a
 // function of the user's own stored there; or, when the key wspget built it for uses another
 // function now (so that wspget cannot store it again under its name), another function for the
 // key the check met it at.

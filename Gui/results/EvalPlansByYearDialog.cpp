@@ -244,6 +244,9 @@ int EvalPlansByYearDialog::ComputeCmd()
                 for (const std::string& cause : analysis->getFailureCauses()) failed += "\n" + toQt(cause);
                 tell(failed);
             }
+            // The reaches the "Without" plan's result stopped, which the step below names.
+            if (const std::string stopped = analysis->describeReachesStoppedByWithout(); !stopped.empty())
+                tell(toQt(stopped));
             // The step that makes the inputs complete and current again, and what it replaces.
             const std::string step = eadFailureStep(StepAudience::Window, getStudy()->getDirectory(), plan, year, code,
                                                     EadRunOptions{uncertainty, chance, residual});

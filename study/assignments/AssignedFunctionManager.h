@@ -35,6 +35,8 @@ public:
     // The keys that assign the stored object of that name, with their names (none when no object
     // has the name): where a name another key's store was refused for is held.
     std::vector<LookupKey> keysAssigningName(std::string_view name);
+    // Whether two function names are one name to the table (trailing blanks and letter case aside).
+    static bool sameNameIgnoringCase(std::string_view a, std::string_view b);
 
     // After a check of a plan and year's assignments (checkName) that failed: one line naming the
     // plan, year and key whose function is missing, cannot be read or does not validate, and why;
@@ -48,9 +50,6 @@ public:
 protected:
     // Set by the kinds' checks: emptied as a check begins, the line of its first failure.
     std::string m_failedCheck;
-
-    // Whether two function names are one name to the table (trailing blanks and letter case aside).
-    static bool sameNameIgnoringCase(std::string_view a, std::string_view b);
 
     // A blank object of the kind, for reading records aside.
     virtual std::unique_ptr<ZbObjectDataLook> newObject() const = 0;

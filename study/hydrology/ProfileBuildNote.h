@@ -4,9 +4,11 @@
 // with. A profile set stored, assigned or unassigned at that plan, year and stream marks every
 // function whose note names them out of date, wherever it is assigned; every other store of such a
 // function (an editor's, the import's, a copy) clears the note, for the function is then the
-// user's own. One line, e.g.
+// user's own. wspget also keeps the damage reach it built at and that reach's index station then,
+// by number alone after the sentence a note without them ends with, so that a reader of either form
+// reads both. One line, e.g.
 //
-//     Built by wspget from the profile set of plan "Without", year "2030", stream "Mill Creek" (ids 1, 2, 3) with EquivRecLen 50, OrdRating 7, ErrOrdRating 0.5.
+//     Built by wspget from the profile set of plan "Without", year "2030", stream "Mill Creek" (ids 1, 2, 3) with EquivRecLen 50, OrdRating 7, ErrOrdRating 0.5. Reach id 4, index station 1250.
 
 #include <optional>
 #include <string>
@@ -27,10 +29,18 @@ struct ProfileBuildNote {
     int equivRecLen = kDefaultRecordLength;
     int ordRating = kDefaultRatingOrdinate;
     double errOrdRating = kDefaultRatingError;
+    // The damage reach it was built at and the reach's index station then; none in a note wspget
+    // wrote before it kept them.
+    int reachId = -1;
+    std::optional<double> indexStation;
 
     // The note of the profile set of the plan, year and stream of the open study (their ids and
     // names), with the default values.
     static ProfileBuildNote forProfileSet(std::string_view plan, std::string_view year, std::string_view stream);
+    // The same built at the damage reach of the stream: with the reach's id and its index station
+    // as the open study holds them.
+    static ProfileBuildNote forProfileSetAt(std::string_view plan, std::string_view year, std::string_view stream,
+                                            std::string_view reach);
 
     std::string text() const;
     // The note a memo holds; none when it holds another text (a user's, or nothing).
@@ -50,6 +60,18 @@ struct ProfileBuildNote {
     // The optional arguments of the wspget command that builds the functions again: none when all
     // three are the defaults, else the three.
     std::vector<std::string> optionalArguments() const;
+
+    // What made it out of date, as the open study tells: the index station of the reach it was
+    // built at moved (from, to), where the reach's index station now differs from the note's;
+    // else a change of its profile set; either, where the note keeps no station (one an older
+    // wspget wrote) or its reach is gone.
+    struct Cause {
+        enum Kind { ProfileSet, StationMoved, Either };
+        Kind kind = Either;
+        std::string reachName;  // of the moved station
+        double from = 0.0, to = 0.0;
+    };
+    Cause cause() const;
 };
 
 class ZbObjectData;

@@ -91,6 +91,16 @@ fs::path WspNameCodes::readFile(const fs::path& secondFolder, std::vector<fs::pa
     return {};
 }
 
+const WspNameCodes::CodeEntry* WspNameCodes::find(Kind kind, std::string_view name) const
+{
+    const std::string wanted = trimmedBlanks(name);
+    const auto& list = m_entries[kind];
+    const auto it = std::find_if(list.begin(), list.end(), [&](const CodeEntry& entry) {
+        return !entry.code.empty() && equalNoCase(entry.name, wanted);
+    });
+    return it == list.end() ? nullptr : &*it;
+}
+
 std::string WspNameCodes::compose(std::string_view planName, std::string_view yearName,
                                   std::string_view reachName) const
 {
@@ -98,14 +108,10 @@ std::string WspNameCodes::compose(std::string_view planName, std::string_view ye
     const std::string_view names[kKindCount] = {planName, yearName, reachName};
     std::string result;
     for (int kind = 0; kind < kKindCount; ++kind) {
-        const std::string wanted = trimmedBlanks(names[kind]);
-        const auto& list = m_entries[kind];
-        const auto it = std::find_if(list.begin(), list.end(), [&](const CodeEntry& entry) {
-            return !entry.code.empty() && equalNoCase(entry.name, wanted);
-        });
-        if (it == list.end()) return {};
+        const CodeEntry* entry = find(static_cast<Kind>(kind), names[kind]);
+        if (!entry) return {};
         std::string code;
-        copyPadded(code, it->code, m_longest[kind] + 1);
+        copyPadded(code, entry->code, m_longest[kind] + 1);
         result += code;
     }
     return result;

@@ -37,6 +37,8 @@ public:
     // The generated name of the plan, year and reach; empty when one of them has no code or no
     // codes were read.
     std::string compose(std::string_view planName, std::string_view yearName, std::string_view reachName) const;
+    // Whether an entry of the kind gives the name a code (names compared without regard to case).
+    bool hasCode(Kind kind, std::string_view name) const { return find(kind, name) != nullptr; }
     // Whether wspget builds with these codes at all: their lengths add up to 1 to 32 characters.
     bool usable() const { return lengthSum() >= 1 && lengthSum() <= kMaxNameLength; }
 
@@ -46,6 +48,8 @@ public:
 
 private:
     void clear();
+    // The first entry of the kind with a code for the name; none when there is none.
+    const CodeEntry* find(Kind kind, std::string_view name) const;
 
     std::vector<CodeEntry> m_entries[kKindCount];
     int m_longest[kKindCount] = {0, 0, 0};

@@ -42,6 +42,7 @@
 #include "ProfileBuildNote.h"
 #include "WspgetDriver.h"
 #include "Study.h"
+#include "TextUtil.h"
 #include "UncertainPairedData.h"
 #include "console_test_support.h"
 #include "in_process_runs.h"
@@ -1230,12 +1231,32 @@ TEST_F(ReachInputsEndToEnd, ASharedFunctionWspgetDidNotBuildAtTheKeyIsNotWritten
         ASSERT_EQ(wspgetOf("Without", "2055"), 0) << printed;
     };
 
-    // The frequency function stored again by the user: their own, then shared.
+    // The frequency function stored again by the user: their own, then shared. The line that sends
+    // the user to wspget for the stage-discharge function it built does not count it among what
+    // wspget replaces, and says beforehand what wspget says when it leaves it.
     computed();
     storeFrequencyAgainAsTheUser();
     ASSERT_EQ(import(shareWithLevee("W55M")), 0) << printed;
     ASSERT_EQ(import(profilesText(kProfileStages)), 0) << printed;
+    const std::string advice = "give plan Levee, year 2055, reach Meadows a function of its own (one stored there "
+                               "under another name) or another stored function (an ASSIGN record through " +
+                               commandLine({"econload", m_study, "1", "FILE"}) +
+                               ", or Take Over in the window program), then run wspget again; or store a frequency "
+                               "function of your own at plan Without, year 2055, reach Meadows and leave it out of "
+                               "wspget";
+    EXPECT_EQ(eadrunOf("Without", "2055"), kStatusRatingCurveErrors) << printed;
+    EXPECT_NE(printed.find("in place of the one there; it leaves the frequency function \"W55M\" of plan Without, "
+                           "year 2055, reach Meadows, one of your own that holds the name wspget gives it there while "
+                           "plan Levee, year 2055, reach Meadows also uses it, and ends with status 8, for wspget "
+                           "writes over a function other keys use only where it built it there from this profile "
+                           "set: " + advice + "), then run "),
+              std::string::npos)
+        << printed;
+    EXPECT_EQ(printed.find("not built by wspget"), std::string::npos) << printed;
     EXPECT_EQ(wspgetOf("Without", "2055"), kStatusDuplicateName) << printed;
+    std::string told = advice;
+    told.front() = 'G';
+    EXPECT_NE(printed.find(told + "."), std::string::npos) << printed;
     EXPECT_NE(printed.find("The frequency function \"W55M\" is not stored at plan Without, year 2055, reach Meadows: "
                            "the function of that name is used by plan Levee, year 2055, reach Meadows, and wspget "
                            "writes over a function other keys use only where this key uses it as wspget built it "
@@ -1271,6 +1292,36 @@ TEST_F(ReachInputsEndToEnd, ASharedFunctionWspgetDidNotBuildAtTheKeyIsNotWritten
         << printed;
     EXPECT_EQ(printed.find("Run " + commandLine({"wspget", m_study, "Without", "2055"})), std::string::npos)
         << printed;
+    removeStudy();
+
+    // A function of the user's own under another name that the Levee plan shares: wspget replaces it
+    // at the Without key (it stays with the Levee plan), and the line counts it.
+    computed();
+    withStudy([&](Study& study) {
+        FrequencyFunction function;
+        ASSERT_EQ(readFrequencyAt(study, function, "Without"), 0);
+        ASSERT_EQ(function.setName("Shared flows"), 0);
+        ASSERT_EQ(study.mp_theFreqFuncAssignedManager->storeAndAssignByNames(function, "Without", "2055", "Brook",
+                                                                              "Meadows"),
+                  0);
+    });
+    ASSERT_EQ(import(row({"Freq_Name", "Plan", "Year", "Stream", "Reach", "Yrs"}) +
+                     row({"Shared flows", "Levee", "2055", "Brook", "Meadows", "ASSIGN"})),
+              0)
+        << printed;
+    ASSERT_EQ(import(profilesText(kProfileStages)), 0) << printed;
+    EXPECT_EQ(eadrunOf("Without", "2055"), kStatusRatingCurveErrors) << printed;
+    EXPECT_NE(printed.find("in place of the one there, among them one that was not built by wspget (\"Shared "
+                           "flows\"): to keep one,"),
+              std::string::npos)
+        << printed;
+    EXPECT_EQ(printed.find("it leaves"), std::string::npos) << printed;
+    EXPECT_EQ(wspgetOf("Without", "2055"), 0) << printed;
+    withStudy([&](Study& study) {
+        FrequencyFunction function;
+        ASSERT_EQ(readFrequencyAt(study, function, "Levee"), 0);
+        EXPECT_EQ(trimmedTrailingBlanks(function.getName()), "Shared flows");
+    });
 }
 
 // The reach of the study whose index station is 3000 in place of 2000.
@@ -1284,9 +1335,11 @@ std::string movedIndexStation()
 // wspget builds other functions at another index station.
 std::string risingProfiles() { return profilesText(kProfileStages, kProfileFlows, 0.5); }
 
-// The index station of the reach moved after wspget built its functions from the profiles there:
-// the reach store marks them, eadrun names wspget, and following the lines gives the damage of the
-// study entered with the new station from the start.
+// The index station of the reach moved after wspget built its functions from the profiles there,
+// by a Rch_Name record or by the reach editor's store: the reach store marks them, eadrun names
+// wspget and says the index station moved (from, to), as the export's log does of what it leaves
+// out, and following the lines gives the damage of the study entered with the new station from
+// the start.
 TEST_F(ReachInputsEndToEnd, AnIndexStationMovedAfterWspgetSendsTheUserToWspget)
 {
     writeNameCodes();
@@ -1298,23 +1351,52 @@ TEST_F(ReachInputsEndToEnd, AnIndexStationMovedAfterWspgetSendsTheUserToWspget)
     const double right = storedDamage();
     removeStudy();
 
-    ASSERT_EQ(makeStudy(configurationText() + risingProfiles() + structuresText()), 0) << printed;
-    ASSERT_EQ(wspget(), 0) << printed;
-    ASSERT_EQ(stagedmg(), 0) << printed;
-    ASSERT_EQ(eadrun(), 0) << printed;
-    // The structures' first floors follow the profiles to the index station, so that the damage
-    // moves far less than the stages do; it moves all the same.
-    ASSERT_GT(std::abs(storedDamage() - right), 1e-4 * right);
-    ASSERT_EQ(import(movedIndexStation()), 0) << printed;
-    EXPECT_EQ(eadrun(), kStatusProbabilityFunctionErrors) << printed;
-    EXPECT_NE(printed.find("Run " + commandLine({"wspget", m_study, "Without", "2055"}) + " first"),
-              std::string::npos)
-        << printed;
-    ASSERT_EQ(wspget(), 0) << printed;
-    EXPECT_EQ(eadrun(), kStatusStageDamageErrors) << printed;
-    ASSERT_EQ(stagedmg(), 0) << printed;
-    ASSERT_EQ(eadrun(), 0) << printed;
-    EXPECT_DOUBLE_EQ(storedDamage(), right);
+    const std::string moved = "The frequency function \"W55M\" of the plan Without, year 2055, reach Meadows is out "
+                              "of date: wspget built it from the profile set of plan Without, year 2055, stream "
+                              "Brook, and the index station of reach Meadows moved from 2000 to 3000 since.";
+    for (const bool byImport : {true, false}) {
+        SCOPED_TRACE(byImport ? "a Rch_Name record" : "the reach editor's store");
+        ASSERT_EQ(makeStudy(configurationText() + risingProfiles() + structuresText()), 0) << printed;
+        ASSERT_EQ(wspget(), 0) << printed;
+        ASSERT_EQ(stagedmg(), 0) << printed;
+        ASSERT_EQ(eadrun(), 0) << printed;
+        // The structures' first floors follow the profiles to the index station, so that the damage
+        // moves far less than the stages do; it moves all the same.
+        ASSERT_GT(std::abs(storedDamage() - right), 1e-4 * right);
+        if (byImport) {
+            ASSERT_EQ(import(movedIndexStation()), 0) << printed;
+        } else {
+            withStudy([&](Study& study) {
+                DamageReach reach;
+                ASSERT_EQ(study.mp_damageReachList->readByName("Meadows", reach), 0);
+                ASSERT_EQ(reach.setStation(DamageReach::kIndex, 3000.0), 0);
+                ASSERT_EQ(study.mp_damageReachList->replace(reach), 0);
+            });
+        }
+        EXPECT_EQ(eadrun(), kStatusProbabilityFunctionErrors) << printed;
+        EXPECT_NE(printed.find(moved), std::string::npos) << printed;
+        EXPECT_EQ(printed.find("a profile set was stored"), std::string::npos) << printed;
+        EXPECT_NE(printed.find("Run " + commandLine({"wspget", m_study, "Without", "2055"}) + " first"),
+                  std::string::npos)
+            << printed;
+
+        const fs::path exported = m_dir / "exported.txt";
+        ASSERT_EQ(run(runEconload, {"econload", m_study, "0", exported.string()}), 0) << printed;
+        const std::string log = testsupport::readAll(m_dir / "Brook" / "ZEB_impExpEcon_diagnostics.out");
+        for (const char* kind : {"frequency function", "stage-discharge function"})
+            EXPECT_NE(log.find("Not exported: the " + std::string(kind) +
+                               " \"W55M\" of plan Without, year 2055, stream Brook, reach Meadows: it is out of date: "
+                               "wspget built it at the index station 2000 of reach Meadows, which moved to 3000 since"),
+                      std::string::npos)
+                << log;
+
+        ASSERT_EQ(wspget(), 0) << printed;
+        EXPECT_EQ(eadrun(), kStatusStageDamageErrors) << printed;
+        ASSERT_EQ(stagedmg(), 0) << printed;
+        ASSERT_EQ(eadrun(), 0) << printed;
+        EXPECT_DOUBLE_EQ(storedDamage(), right);
+        removeStudy();
+    }
 }
 
 // The reach's index station stored as 3000, refused at each of the store's writes and killed at

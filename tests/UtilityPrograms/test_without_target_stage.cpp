@@ -230,8 +230,9 @@ TEST_F(WithoutTargetStageTest, TaboutShowsTheMarkedResult)
 }
 
 // eadrun of the other plan over a Without result an input marked out of date: the reach without a
-// levee fails with 43 and the two lines that say why, and the last line names the Without run that
-// makes the result; the reach with a levee computes with the levee's top as before.
+// levee fails with 43 and the two lines that say why, a line names it as stopped by the Without
+// result, and the last line names the Without run that makes the result; the reach with a levee
+// computes with the levee's top as before.
 TEST_F(WithoutTargetStageTest, AnotherPlanOverAnOutOfDateWithoutResultFailsWhereItHasNoLevee)
 {
     RatingCurve rating = ratingCurve("Rating again");
@@ -252,6 +253,13 @@ TEST_F(WithoutTargetStageTest, AnotherPlanOverAnOutOfDateWithoutResultFailsWhere
     const std::string needed = "\tThese results are needed to compute the target stage.";
     EXPECT_NE(printed.find(notValid), std::string::npos) << printed;
     EXPECT_NE(printed.find(needed), std::string::npos) << printed;
+    // The reach is named as stopped by the Without result, not as failed with its frequency function.
+    EXPECT_NE(printed.find("The computation stopped at reach " + kOpen + " for want of a valid and current result of "
+                           "the Without plan Without, year 2020 there, which gives a reach without a levee its target "
+                           "stage.\n"),
+              std::string::npos)
+        << printed;
+    EXPECT_EQ(printed.find("The computation failed for"), std::string::npos) << printed;
     const std::string log = readFile(studyFolder / "Zeb_WarningMsg.txt");
     EXPECT_NE(log.find(notValid + "\n"), std::string::npos);
     EXPECT_NE(log.find(needed + "\n"), std::string::npos);

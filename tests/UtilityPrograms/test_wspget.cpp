@@ -526,8 +526,9 @@ TEST_F(WspgetProgram, TheOutOfDateLinesNameTheProfileSetByItsCurrentNames)
 }
 
 // The count of what wspget will replace counts only what it will store: no stage-discharge
-// function with a rating ordinate outside the curves, nothing at a reach without a name code. A
-// user's own function there stays, and is not counted among those it replaces.
+// function with a rating ordinate outside the curves; a user's own function there stays, and is not
+// counted among those it replaces. At a reach without a name code the line names the code to add
+// first, and counts the user's function there, which wspget replaces once the code is added.
 TEST_F(WspgetProgram, TheLineCountsOnlyWhatWspgetWillStore)
 {
     struct Case {
@@ -536,10 +537,18 @@ TEST_F(WspgetProgram, TheLineCountsOnlyWhatWspgetWillStore)
         std::vector<std::string> options;  // wspget's after the year
         const char* reach;               // where the user's own stage-discharge function stands
         std::string command;             // as the line names it
+        bool counted;                    // the user's function among what wspget replaces
     };
+    const std::string codesFirst =
+        "nameCodes.txt has no code for reach R3, and wspget stores no function where a code is missing: add the line "
+        "\"REACH,R3,CODE\" to " +
+        (fs::current_path() / "nameCodes.txt").string() +
+        " (wspget reads it from the working folder, else from beside the study file), a code of your own in place of "
+        "CODE, the longest plan, year and reach codes together 32 characters at most. ";
     const Case cases[] = {
-        {"a rating ordinate outside the curves", false, {"50", "9"}, "R1", "Run wspget Creek Without 1999 50 9 0.5 first ("},
-        {"a reach without a name code", true, {}, "R3", "Run wspget Creek Without 1999 first ("},
+        {"a rating ordinate outside the curves", false, {"50", "9"}, "R1",
+         "Run wspget Creek Without 1999 50 9 0.5 first (", false},
+        {"a reach without a name code", true, {}, "R3", codesFirst + "Then run wspget Creek Without 1999 (", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -566,7 +575,9 @@ TEST_F(WspgetProgram, TheLineCountsOnlyWhatWspgetWillStore)
         ASSERT_TRUE(outOfDate.has_value());
         const std::string step = builtFunctionStep(StepAudience::Console, "Creek", *outOfDate, "Without", "1999");
         EXPECT_EQ(step.rfind(c.command, 0), 0u) << step;
-        EXPECT_EQ(step.find("among them"), std::string::npos) << step;
+        EXPECT_EQ(step.find("among them one that was not built by wspget (\"Own rating\")") != std::string::npos,
+                  c.counted)
+            << step;
         closeStudy();
 
         // wspget, run as the line names it, leaves the user's function where it is.
@@ -578,10 +589,92 @@ TEST_F(WspgetProgram, TheLineCountsOnlyWhatWspgetWillStore)
         ASSERT_TRUE(readRating("1999", c.reach, kept));
         EXPECT_EQ(kept.getName(), "Own rating");
         closeStudy();
+        if (c.counted) {
+            // The code added as the line says: wspget replaces what the line counted.
+            writeFile(root / "nameCodes.txt", std::string(kCodes) + "REACH,R3,R3\n");
+            const ProgramRun added = run(again);
+            EXPECT_TRUE(added.result.succeeded()) << added.output;
+            EXPECT_NE(added.output.find("Replaced the stage-discharge function \"Own rating\" of plan Without, year "
+                                        "1999, reach R3"),
+                      std::string::npos)
+                << added.output;
+        }
         std::error_code ec;
         fs::remove_all(root / "Creek", ec);
         fs::remove(root / "Creek.sty", ec);
     }
+}
+
+// A plan renamed after wspget built its functions, nameCodes.txt unchanged: the line that sends the
+// user to wspget names the code the file lacks first, the line to add and the file, and counts every
+// function of the user's own at the keys wspget will build at (their names are not known before
+// the code is); followed, wspget replaces what it counted.
+TEST_F(WspgetProgram, APlanRenamedWithTheCodesUnchangedIsToldFirstAndItsTypedFunctionsCounted)
+{
+    makeStudy();
+    openStudy();
+    Plan levee;
+    ASSERT_EQ(levee.setName("Levee"), 0);
+    ASSERT_EQ(study->mp_planList->append(levee), 0);
+    assignProfiles("1999", 1, "QL1999", "Levee");
+    closeStudy();
+    writeFile(root / "nameCodes.txt", std::string(kCodes) + "PLAN,Levee,L\n");
+    const ProgramRun built = run({"Creek", "Levee", "1999"});
+    ASSERT_TRUE(built.result.succeeded()) << built.output;
+
+    openStudy();
+    // Typed by the user at R2, both kinds.
+    FrequencyFunction ownFrequency;
+    ASSERT_EQ(study->mp_theFreqFuncAssignedManager->readAssignedByNames(ownFrequency, "Levee", "1999", "Creek", "R2",
+                                                                         ""),
+              0);
+    ASSERT_EQ(ownFrequency.setName("Typed flows"), 0);
+    ASSERT_EQ(study->mp_theFreqFuncAssignedManager->storeAndAssignByNames(ownFrequency, "Levee", "1999", "Creek", "R2"),
+              0);
+    RatingCurve ownRating;
+    ASSERT_EQ(study->mp_theRatingCurveAssignedManager->readAssignedByNames(ownRating, "Levee", "1999", "Creek", "R2",
+                                                                            ""),
+              0);
+    ASSERT_EQ(ownRating.setName("Typed rating"), 0);
+    ASSERT_EQ(study->mp_theRatingCurveAssignedManager->storeAndAssignByNames(ownRating, "Levee", "1999", "Creek", "R2"),
+              0);
+    rename<Plan>(*study->mp_planList, "Levee", "Dike");
+    Wsp set;
+    ASSERT_EQ(study->mp_theWspAssignedManager->readAssignedByNames(set, "Dike", "1999", "Creek", "", ""), 0);
+    ASSERT_EQ(study->mp_theWspAssignedManager->saveAssignedByNames(set, "Dike", "1999", "Creek", ""), 0);
+    const std::optional<OutOfDateBuiltFunction> outOfDate = firstOutOfDateBuiltFunction("Dike", "1999");
+    ASSERT_TRUE(outOfDate.has_value());
+    EXPECT_EQ(outOfDate->reachName, "R1");
+    const std::string file = (fs::current_path() / "nameCodes.txt").string();
+    for (const StepAudience audience : {StepAudience::Console, StepAudience::Window}) {
+        const std::string step = builtFunctionStep(audience, "Creek", *outOfDate, "Dike", "1999");
+        EXPECT_EQ(step.rfind("nameCodes.txt has no code for plan Dike, and wspget stores no function where a code is "
+                             "missing: add the line \"PLAN,Dike,CODE\" to " +
+                                 file + " (wspget reads it from the working folder",
+                             0),
+                  0u)
+            << step;
+        EXPECT_NE(step.find(audience == StepAudience::Console ? ". Then run wspget Creek Dike 1999 (it reads"
+                                                              : ". The console program wspget runs only while"),
+                  std::string::npos)
+            << step;
+        EXPECT_NE(step.find("in place of the one there, among them 2 that were not built by wspget (\"Typed flows\" "
+                            "first)"),
+                  std::string::npos)
+            << step;
+    }
+    closeStudy();
+
+    // Without the code wspget stores nothing and ends 43; with it, it replaces both.
+    const ProgramRun missing = run({"Creek", "Dike", "1999"});
+    EXPECT_EQ(missing.result.exitCode, 43) << missing.output;
+    writeFile(root / "nameCodes.txt", std::string(kCodes) + "PLAN,Levee,L\nPLAN,Dike,D\n");
+    const ProgramRun added = run({"Creek", "Dike", "1999"});
+    EXPECT_TRUE(added.result.succeeded()) << added.output;
+    for (const char* replaced : {"Replaced the frequency function \"Typed flows\" of plan Dike, year 1999, reach R2",
+                                 "Replaced the stage-discharge function \"Typed rating\" of plan Dike, year 1999, "
+                                 "reach R2"})
+        EXPECT_NE(added.output.find(replaced), std::string::npos) << added.output;
 }
 
 } // namespace

@@ -381,13 +381,19 @@ TEST_F(StageDamageWindowTest, ARowShowsItsOutcomeAFailureWithItsCodesTextAndTheS
           "\nCalculation Successful\n"},
          true, true},
         // A frequency function wspget built, out of date since its profile set was stored again:
-        // nothing is computed, and the console program wspget is named.
+        // nothing is computed, and the console program wspget is named. Its note is one an older
+        // wspget wrote, without the index station: both causes are named. The study has no
+        // nameCodes.txt: the lines to write come first.
         {"a frequency function built from profiles that changed since",
          [this] { return copyDemo(DemoStudies::Staged, "BuiltBefore"); },
          [] { builtFunctionOutOfDate("Without", "2025", "Bear Creek", "Lower", "Built lower"); },
          {"\nError in Calculation, result code: 48\nThe frequency function \"Built lower\" of the plan Without, year 2025, reach Lower is out of date: wspget built it from the profile set of plan "
-          "Without, year 2025, stream Bear Creek, and a profile set was stored, assigned or removed there since. No "
-          "function was computed or stored.\nThe console program wspget runs only while no program holds the "
+          "Without, year 2025, stream Bear Creek, and a profile set was stored, assigned or removed there since, or "
+          "the index station of reach Lower moved (the function's note, from an older wspget, does not tell which). No "
+          "function was computed or stored.\nwspget finds no nameCodes.txt and stores no function without the codes "
+          "of the plan, the year and the reach: write the lines \"PLAN,Without,CODE\", \"YEAR,2025,CODE\", "
+          "\"REACH,Lower,CODE\", \"REACH,Middle,CODE\" and \"REACH,Upper,CODE\" into ",
+          "The console program wspget runs only while no program holds the "
           "study: quit the window program (File > Quit), run wspget ",
           " Without 2025 (it reads nameCodes.txt from the working folder or from beside the study file",
           "start the window program again and open the study, then compute the stage-damage functions in Economics > "

@@ -692,7 +692,7 @@ int main(int argc, char** argv)
     // A function wspget built that is out of date: the window program lets go of the study first.
     OutOfDateBuiltFunction built;
     built.name = "W25L";
-    built.note = ProfileBuildNote::forProfileSet("Without", "2025", "Bear Creek");
+    built.note = ProfileBuildNote::forProfileSetAt("Without", "2025", "Bear Creek", "Lower");
     built.planName = "Without";
     built.yearName = "2025";
     built.streamName = "Bear Creek";

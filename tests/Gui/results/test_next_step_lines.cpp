@@ -95,17 +95,27 @@ TEST_F(NextStepLinesTest, EveryStatusTheConsoleNamesAStepForHasItsLineInTheWindo
         int row;
         std::string windowLine;              // "STUDY" stands for the study as the window names it
         bool box;                            // the window's box shows it (else its status window alone)
+        std::string both = {};               // a further line both give, the same in each
     };
     const std::string eadRow = "compute it first in Evaluation > Expected Annual Damage by Plan and Year, row ";
-    const std::string builtConsole = "Run wspget STUDY Without 2025 first (it reads nameCodes.txt";
-    const std::string builtWindow = "The console program wspget runs only while no program holds the study: quit the "
-                                    "window program (File > Quit), run wspget STUDY Without 2025 (it reads "
-                                    "nameCodes.txt";
+    // The demo has no nameCodes.txt: the lines name the codes to write first, then the command.
+    const std::string builtConsole = " (wspget reads it from the working folder, else from beside the study file), a "
+                                     "code of your own in place of CODE, the longest plan, year and reach codes "
+                                     "together 32 characters at most. Then run wspget STUDY Without 2025 (it reads "
+                                     "nameCodes.txt";
+    // The window's line begins with them; the stage-damage window's test reads on to its wspget.
+    const std::string builtWindow = "wspget finds no nameCodes.txt and stores no function without the codes of the "
+                                    "plan, the year and the reach: write the lines \"PLAN,Without,CODE\", "
+                                    "\"YEAR,2025,CODE\", \"REACH,Lower,CODE\", \"REACH,Middle,CODE\" and "
+                                    "\"REACH,Upper,CODE\" into ";
     const std::string builtWindowEnd = "start the window program again and open the study, then compute the "
                                        "stage-damage functions in Economics > Compute Stage-Damage Functions for plan "
                                        "Without, year 2025.";
     const auto ratingStoredAgain = [] { storeRatingAgain("Without", "2025", "Bear Creek", "Lower"); };
     const auto builtOutOfDate = [] { builtFunctionOutOfDate("Without", "2025", "Bear Creek", "Lower", "Built lower"); };
+    const auto stationMoved = [] {
+        builtFunctionAtMovedStation("Without", "2025", "Bear Creek", "Lower", "Built lower", 3000.0);
+    };
     const std::vector<Case> cases = {
         {"stage-damage functions out of date", ratingStoredAgain, "eadrun", {"Without", "2025", "0"},
          kStatusStageDamageErrors,
@@ -120,6 +130,11 @@ TEST_F(NextStepLinesTest, EveryStatusTheConsoleNamesAStepForHasItsLineInTheWindo
          kWithout2025, builtWindow, true},
         {"the same met by the stage-damage computation", builtOutOfDate, "stagedmg", {"Without", "2025"}, 48,
          builtConsole, Window::StageDamage, kWithout2025, builtWindowEnd, false},
+        {"the index station of the reach it was built at moved", stationMoved, "eadrun", {"Without", "2025", "0"},
+         kStatusProbabilityFunctionErrors, builtConsole, Window::ExpectedAnnualDamage, kWithout2025, builtWindow, true,
+         "The frequency function \"Built lower\" of the plan Without, year 2025, reach Lower is out of date: wspget "
+         "built it from the profile set of plan Without, year 2025, stream Bear Creek, and the index station of reach "
+         "Lower moved from 2500 to 3000 since."},
         {"the Without plan's result out of date where the plan has no levee",
          [] { markResult("Without", "2025", "Upper"); }, "eadrun", {"Levee", "2025", "0"}, kStatusNotFound,
          "The expected annual damage of plan Without, year 2025 is missing or out of date: run eadrun STUDY Without "
@@ -127,7 +142,9 @@ TEST_F(NextStepLinesTest, EveryStatusTheConsoleNamesAStepForHasItsLineInTheWindo
          Window::ExpectedAnnualDamage, kLevee2025,
          "The expected annual damage of plan Without, year 2025 is missing or out of date: " + eadRow +
              "Without 2025, with its Uncertainty box off.",
-         true},
+         true,
+         "The computation stopped at reach Upper for want of a valid and current result of the Without plan "
+         "Without, year 2025 there, which gives a reach without a levee its target stage."},
         {"a year of the plan out of date", [] { markResult("Levee", "2075", "Middle"); }, "eqadrun", {"Levee"},
          kStatusPlanIncomplete,
          "The expected annual damage of plan Levee, year 2075 is missing or out of date: run eadrun STUDY Levee 2075 "
@@ -163,6 +180,10 @@ TEST_F(NextStepLinesTest, EveryStatusTheConsoleNamesAStepForHasItsLineInTheWindo
         EXPECT_EQ(runProgramInFolder(studies.path(), c.program, arguments, &printed), c.code) << printed;
         const std::string consoleLine = named(c.consoleLine, commandLine({console.string()}));
         EXPECT_NE(printed.find(consoleLine), std::string::npos) << consoleLine << "\nin\n" << printed;
+        if (!c.both.empty()) {
+            EXPECT_NE(printed.find(c.both), std::string::npos) << c.both << "\nin\n" << printed;
+            EXPECT_EQ(printed.find("The computation failed for"), std::string::npos) << printed;
+        }
 
         // The window.
         const fs::path window = copyDemo(DemoStudies::Computed, "Window" + std::to_string(copy));
@@ -180,6 +201,10 @@ TEST_F(NextStepLinesTest, EveryStatusTheConsoleNamesAStepForHasItsLineInTheWindo
             // After the code's text.
             EXPECT_EQ(shown.box.rfind(codeText, 0), 0u) << shown.box;
             EXPECT_NE(shown.box.find("\n\n" + windowLine), std::string::npos) << windowLine << "\nin\n" << shown.box;
+            if (!c.both.empty()) {
+                EXPECT_NE(shown.box.find("\n\n" + c.both), std::string::npos) << c.both << "\nin\n" << shown.box;
+                EXPECT_EQ(shown.box.find("The computation failed for"), std::string::npos) << shown.box;
+            }
         }
         closeStudy();
     }
