@@ -43,7 +43,8 @@ bool everyPlanAndYearHasAModule(Study& study)
 int reachesNamed(Study& study, const std::string& name)
 {
     int count = 0;
-    for (const DamageReach& reach : study.mp_damageReachList->loadAllReaches()->reaches())
+    const std::unique_ptr<DamageReachCache> all = study.mp_damageReachList->loadAllReaches();
+    for (const DamageReach& reach : all->reaches())
         if (reach.getId() > 0 && trimmedBlanks(reach.getName()) == name) ++count;
     return count;
 }
@@ -136,7 +137,7 @@ std::vector<LineCase> lineCases()
          line({"Levee_Name", "", "Plan", "", "Year", "", "Stream", "", "Reach", "", "ElTop", "", "Desc", ""}) +
              line({levee, "", "Dam", "", "2080", "", "West Creek", "", "R9", "", "105", "", "New levee"}) +
              line({"", "", "SE", "95", "100", "110"}) + line({"", "", "SI", "90", "92", "94"}) + "\r\n",
-         "Levee L9 was successfully stored.",
+         "Levee Data L9 was successfully stored.",
          [levee](Study& s) {
              Levee read;
              return s.mp_theLeveeAssignedManager->readAssignedByNames(read, "Dam", "2080", "West Creek", "R9", "") ==
