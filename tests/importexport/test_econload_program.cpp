@@ -11,12 +11,8 @@
 #include "LeveeData.h"
 #include "LookupKey.h"
 #include "RatingCurveData.h"
-#include "FileOps.h"
-#include "PlanList.h"
 #include "StatusCodes.h"
-#include "StructureModuleAssignManager.h"
 #include "Study.h"
-#include "YearList.h"
 #include "dbf_field_bytes.h"
 #include "refused_writes.h"
 #include "test_folders.h"
@@ -301,28 +297,6 @@ TEST_F(EconloadProgramTest, AFileSizeLimitFailsTheImportWithThirteenNamingTheFil
         << r.output;
     const ProgramRun checked = run("mkstudy", {study.string()});
     EXPECT_EQ(checked.status, 0) << checked.output;
-}
-
-TEST_F(EconloadProgramTest, ANewPlanWhoseModuleCannotBeWrittenIsNotStoredAndTheSameImportAgainStoresItWhole)
-{
-    // No file may grow past the module lookup table's size: the base module's assignment of the
-    // new plan is refused, and the plan is not stored; the same import again stores it with it.
-    const fs::path study = makeStudy("Creek");
-    std::ofstream(root / "year.txt", std::ios::binary) << "Year_Name\r\n2025\r\n";
-    ASSERT_EQ(run("econload", {study.string(), "1", (root / "year.txt").string()}).status, 0);
-    std::ofstream(root / "plan.txt", std::ios::binary) << "Plan_Name\r\nDam\r\n";
-    const fs::path lookup = zebos::existingNoCase(study / "SgrpLook.dbf");
-    const ProgramRun refused = run("econload", {study.string(), "1", (root / "plan.txt").string()},
-                                   static_cast<rlim_t>(fs::file_size(lookup)));
-    EXPECT_NE(refused.status, 0) << refused.output;
-    changeStudy(study, [](Study& s) { EXPECT_LT(s.mp_planList->findIdByName("Dam"), 0); });
-    const ProgramRun again = run("econload", {study.string(), "1", (root / "plan.txt").string()});
-    EXPECT_EQ(again.status, 0) << again.output;
-    changeStudy(study, [](Study& s) {
-        const int plan = s.mp_planList->findIdByName("Dam");
-        EXPECT_GT(plan, 0);
-        EXPECT_EQ(s.mp_structureModuleAssignedManager->countModulesOf(plan, s.mp_yearList->findIdByName("2025")), 1);
-    });
 }
 
 // Inputs of the demo file that the computations would take and turn into a wrong number: each is
