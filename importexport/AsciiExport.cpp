@@ -679,6 +679,9 @@ int AsciiExport::writeModuleAssignments()
         if (d4deleted(lookup->getTable())) continue;
         LookupKey key;
         lookup->readKeyFromTable(key);
+        // An assignment at a plan or year the study does not hold is what a store of a new plan
+        // or year stopped before the plan's or year's own record leaves: no assignment of the study.
+        if (trimmedEnd(key.getPlanName()).empty() || trimmedEnd(key.getYearName()).empty()) continue;
         std::string moduleName;
         if (data->findNameById(key.getFunctionId(), moduleName) != 0) moduleName = " ";
         if (written == 0)

@@ -1011,6 +1011,8 @@ std::string AsciiImport::failureText(int code)
     default: break;
     }
     if (code != kStatusNoYearIdField) return std::string(statusCodeText(code));
+    // A year whose write was refused.
+    if (m_nameWriteCode != 0) return unresolved("analysis year", m_currentYear);
     // A record's analysis year is found or, while the study holds fewer than two, added: a key
     // without one names a year the study cannot take.
     std::string years;
@@ -1132,6 +1134,11 @@ void AsciiImport::logAddedFor(int recordKind, std::string_view what, std::string
     if (!readFrom.empty() && readFrom != added) log() << " (read from \"" << readFrom << "\")";
     log() << " was not in the study; it was added for the " << getKeyword(recordKind, 0) << " record (input line "
           << lineNumber << ").\n";
+}
+
+void AsciiImport::logNotAdded(std::string_view what, std::string_view name)
+{
+    log() << "The " << what << " \"" << name << "\" is not in the study and could not be added.\n";
 }
 
 void AsciiImport::logNotMarked(std::string_view failure, std::string_view what, std::string_view name, int code,

@@ -24,6 +24,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class PlanList;
@@ -339,6 +340,7 @@ private:
     void importModule();
     void importModuleAssignment();
     // The id of the name, the object added when the study lacks it (created tells whether it was).
+    // An object whose write is refused leaves the refusal's code in m_nameWriteCode.
     int ensurePlan(std::string_view name, bool* created = nullptr);
     int ensureYear(std::string_view text, bool* created = nullptr);
     int ensureStream(std::string_view name, bool* created = nullptr);
@@ -346,6 +348,11 @@ private:
     int ensureCategory(std::string_view name, bool* created = nullptr);
     int ensureOccupancyType(std::string_view name, std::string_view categoryName, bool* created = nullptr);
     std::vector<int> firstYearNumbers(int limit);
+    // The code of the last refused write of a name the creating lookups add (0: none since the
+    // last take); taken, it is 0 again.
+    int takeNameWriteCode() { return std::exchange(m_nameWriteCode, 0); }
+    // The line that a name the study lacks could not be added (the kind and name).
+    void logNotAdded(std::string_view what, std::string_view name);
 
     // ---- Occupancy types and structures -----------------------------------------------------
     static const std::vector<std::string_view>& occupancyParameterCodes();
@@ -365,8 +372,9 @@ private:
         std::optional<std::string> category, stream, occupancyType, module;
     };
     // Sets the work structure's ids of the names, adding what the study lacks, each told in the
-    // log. Called only where the line is written: a line refused adds nothing.
-    void resolveStructureNames(const StructureNames& names, std::string_view structure);
+    // log. Called only where the line is written: a line refused adds nothing. A name that cannot
+    // be added ends it with the refusal's code, told; the line is then refused.
+    [[nodiscard]] int resolveStructureNames(const StructureNames& names, std::string_view structure);
 
     // ---- Profile sets -----------------------------------------------------------------------
     void importProfileSet();
@@ -460,6 +468,7 @@ private:
     static constexpr std::size_t kAddedObjectsNamed = 3;
     std::vector<AddedObject> m_addedNamed;
     int m_failedCount = 0;
+    int m_nameWriteCode = 0;
     // The files found damaged or not written not yet told in the log.
     DamagedFileNotesSince m_damagedNotes;
     int m_storedTotal = 0;

@@ -322,7 +322,16 @@ void AsciiImport::importReach()
         return;
     }
     bool streamAdded = false;
-    if (streamId < 1) ensureStream(streamName, &streamAdded);
+    static_cast<void>(takeNameWriteCode());
+    if (streamId < 1 && ensureStream(streamName, &streamAdded) < 1) {
+        // The reach is stored on its stream or not at all.
+        const int code = takeNameWriteCode();
+        logNotAdded("stream", streamName);
+        logFailure("Failure to store the following Stream / Reach in Configuration: ", streamName + ", " + name,
+                   code != 0 ? code : kStatusUnknownStream, m_lineNumber);
+        checkCancel();
+        return;
+    }
     if (streamAdded) logAddedFor(kReach, "stream", streamName, m_lineNumber);
     noteRefused(m_workReach.setStreamByName(streamName));
     if (m_lineRefused) {
@@ -379,7 +388,10 @@ int AsciiImport::ensurePlan(std::string_view name, bool* created)
         noteRefused(plan.setName(wanted));
         // A text of ours that fits its field.
         static_cast<void>(plan.setDescription("Plan added during import"));
-        if (mp_plans->append(plan) == 0) id = mp_plans->findIdByName(wanted);
+        if (const int rc = mp_plans->append(plan))
+            m_nameWriteCode = rc;
+        else
+            id = mp_plans->findIdByName(wanted);
         if (created) *created = id >= 0;
     }
     // The position saved above is taken back.
@@ -408,7 +420,10 @@ int AsciiImport::ensureYear(std::string_view text, bool* created)
         Year year;
         year.clear();
         noteRefused(year.setYear(number));
-        if (mp_years->append(year) == 0) id = mp_years->findIdByName(name);
+        if (const int rc = mp_years->append(year))
+            m_nameWriteCode = rc;
+        else
+            id = mp_years->findIdByName(name);
         if (created) *created = id >= 0;
     }
     // The position saved above is taken back.
@@ -428,7 +443,10 @@ int AsciiImport::ensureStream(std::string_view name, bool* created)
         noteRefused(stream.setName(wanted));
         // A text of ours that fits its field.
         static_cast<void>(stream.setDescription("Stream added during import"));
-        if (mp_streams->append(stream) == 0) id = mp_streams->findIdByName(wanted);
+        if (const int rc = mp_streams->append(stream))
+            m_nameWriteCode = rc;
+        else
+            id = mp_streams->findIdByName(wanted);
         if (created) *created = id >= 0;
     }
     return id;
@@ -446,7 +464,10 @@ int AsciiImport::ensureCategory(std::string_view name, bool* created)
         noteRefused(category.setName(wanted));
         // A text of ours that fits its field.
         static_cast<void>(category.setDescription("Category added during import of Economics"));
-        if (mp_categories->append(category) == 0) id = mp_categories->findIdByName(wanted);
+        if (const int rc = mp_categories->append(category))
+            m_nameWriteCode = rc;
+        else
+            id = mp_categories->findIdByName(wanted);
         if (created) *created = id >= 0;
     }
     return id;
@@ -461,6 +482,8 @@ int AsciiImport::ensureReach(std::string_view streamName, std::string_view reach
     if (name.empty() || stream.empty() || !mp_reaches) return -1;
     int id = -1;
     if (m_reachLocator.find(stream, name, id) > 0) return id;
+    // A reach is added on its stream or not at all.
+    if (streamId < 1) return -1;
     id = mp_reaches->findIdByNameInStream(streamId, name);
     if (id > 0) return id;
     DamageReach reach;
@@ -474,7 +497,10 @@ int AsciiImport::ensureReach(std::string_view streamName, std::string_view reach
     static_cast<void>(reach.setStation(DamageReach::kBeginning, -901.0));
     static_cast<void>(reach.setStation(DamageReach::kIndex, -901.0));
     static_cast<void>(reach.setStation(DamageReach::kEnding, -901.0));
-    if (mp_reaches->append(reach) != 0) return -1;
+    if (const int rc = mp_reaches->append(reach)) {
+        m_nameWriteCode = rc;
+        return -1;
+    }
     id = reach.getId();
     int added = id;
     m_reachLocator.add(stream, name, streamId, added, DamageReach::kLeftBank, -901.0, -901.0);
@@ -511,7 +537,10 @@ int AsciiImport::ensureOccupancyType(std::string_view name, std::string_view cat
             noteRefused(type.setErrorDistribution(component, none));
         }
         type.setContentRatio(0.5);
-        if (mp_occupancyTypes->addDamageFunction(type) == 0) id = type.getId();
+        if (const int rc = mp_occupancyTypes->addDamageFunction(type))
+            m_nameWriteCode = rc;
+        else
+            id = type.getId();
         if (created) *created = id >= 0;
     }
     // The position saved above is taken back.

@@ -592,7 +592,17 @@ void AsciiImport::importStructure()
         return true;
     };
     if (refused()) return;
-    resolveStructureNames(names, name);
+    const std::string failure = std::string("Failure to ") + (exists ? "replace" : "append") +
+                                " the following Structure Information in the Database: ";
+    if (const int unresolved = resolveStructureNames(names, name)) {
+        // The structure is stored with every name it gives, or not at all; the names added for it stay.
+        // The position saved above is taken back.
+        static_cast<void>(mp_structures->restorePosition());
+        logFailure(failure, name, unresolved, m_lineNumber);
+        resetWorkStructure(0);
+        checkCancel();
+        return;
+    }
     if (userReachGiven) {
         // The reach on the structure's own stream first: reach names repeat across streams.
         int reachId = -1;
@@ -614,8 +624,6 @@ void AsciiImport::importStructure()
     }
     if (refused()) return;
 
-    const std::string failure = std::string("Failure to ") + (exists ? "replace" : "append") +
-                                " the following Structure Information in the Database: ";
     // The record the store writes over keeps its id, as it keeps its name.
     if (exists && previousRead) s.setId(previous.getId());
     // The functions it counts in now and counted in before are out of date before the write that
@@ -657,27 +665,37 @@ void AsciiImport::importStructure()
     checkCancel();
 }
 
-void AsciiImport::resolveStructureNames(const StructureNames& names, std::string_view structure)
+int AsciiImport::resolveStructureNames(const StructureNames& names, std::string_view structure)
 {
     Structure& s = m_workStructure;
     bool created = false;
+    static_cast<void>(takeNameWriteCode());
+    // A name given that the study lacks and that cannot be added: told, and its refusal answered.
+    auto notAdded = [&](std::string_view what, const std::string& name) {
+        const int code = takeNameWriteCode();
+        logNotAdded(what, name);
+        return code != 0 ? code : failWith(kStatusFileError);
+    };
     if (names.category) {
         const int id = ensureCategory(*names.category, &created);
         if (created) logAdded("damage category", *names.category, structure);
+        if (id < 1 && !names.category->empty()) return notAdded("damage category", *names.category);
         if (id > 0) noteRefused(s.setCategoryId(id)); else s.setCategoryIdRaw(-1);
     }
     if (names.stream) {
         const int id = ensureStream(*names.stream, &created);
         if (created) logAdded("stream", *names.stream, structure);
+        if (id < 1 && !names.stream->empty()) return notAdded("stream", *names.stream);
         if (id > 0) noteRefused(s.setStreamId(id)); else s.setStreamIdRaw(-1);
     }
     if (names.occupancyType) {
         // An occupancy type added is made in the structure's category.
         const int id = ensureOccupancyType(*names.occupancyType, s.getCategoryName(), &created);
         if (created) logAdded("occupancy type", *names.occupancyType, structure);
+        if (id < 1 && !names.occupancyType->empty()) return notAdded("occupancy type", *names.occupancyType);
         if (id > 0) noteRefused(s.setOccupancyTypeId(id)); else s.setOccupancyTypeIdRaw(-1);
     }
-    if (!names.module) return;
+    if (!names.module) return 0;
     int moduleId = -1;
     if (!names.module->empty() && mp_modules) {
         moduleId = mp_modules->findIdByName(*names.module);
@@ -687,15 +705,18 @@ void AsciiImport::resolveStructureNames(const StructureNames& names, std::string
             noteRefused(module.setName(*names.module));
             // A text of ours that fits its field.
             static_cast<void>(module.setDescription("Added during import of Economics"));
-            if (mp_modules->addModule(module) == 0) {
-                moduleId = module.getId();
-                logAdded("structure module", *names.module, structure);
+            if (const int rc = mp_modules->addModule(module)) {
+                m_nameWriteCode = rc;
+                return notAdded("structure module", *names.module);
             }
+            moduleId = module.getId();
+            logAdded("structure module", *names.module, structure);
         }
     } else if (mp_moduleManager) {
         moduleId = mp_moduleManager->getBaseModuleId();
     }
     s.setModuleIdRaw(moduleId);
+    return 0;
 }
 
 // The structure fields of the keywords that hold numbers, by keyword index (the year in place

@@ -138,8 +138,12 @@ void AsciiImport::ensureCurrentNames(int recordKind, bool withReach, int lineNum
 {
     m_currentKey = RecordKey();
     bool added = false;
+    // A name whose write is refused ends the walk: the record is refused for it, and no name after
+    // it is added (the code stays for the failure's text).
+    static_cast<void>(takeNameWriteCode());
     m_currentKey.plan = ensurePlan(m_currentPlan, &added);
     if (added) logAddedFor(recordKind, "plan", m_currentPlan, lineNumber);
+    if (m_nameWriteCode != 0) return;
     m_currentKey.year = ensureYear(m_currentYear, &added);
     if (added) {
         // The year is added as the number its text reads as: the log names it as stored.
@@ -147,12 +151,13 @@ void AsciiImport::ensureCurrentNames(int recordKind, bool withReach, int lineNum
         if (mp_years->findNameById(m_currentKey.year, stored) != 0) stored = m_currentYear;
         logAddedFor(recordKind, "analysis year", trimmedBlanks(stored), lineNumber, m_currentYear);
     }
+    if (m_nameWriteCode != 0) return;
     m_currentKey.stream = ensureStream(m_currentStream, &added);
     if (added) logAddedFor(recordKind, "stream", m_currentStream, lineNumber);
-    if (!withReach) return;
+    if (!withReach || m_nameWriteCode != 0) return;
     m_currentKey.reach = ensureReach(m_currentStream, m_currentReach, &added);
     if (added) logAddedFor(recordKind, "damage reach", m_currentStream + ", " + m_currentReach, lineNumber);
-    if (!withCategory) return;
+    if (!withCategory || m_nameWriteCode != 0) return;
     m_currentKey.category = ensureCategory(m_currentCategory, &added);
     if (added) logAddedFor(recordKind, "damage category", m_currentCategory, lineNumber);
 }

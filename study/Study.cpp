@@ -215,6 +215,19 @@ public:
         StructureModuleAssignManager* modules = m_study.mp_structureModuleAssignedManager.get();
         return modules && modules->getDataManager()->isOpen() ? modules->assignByIds(moduleId, planId, yearId) : 0;
     }
+    int assignModuleAtEvery(int moduleId, std::span<const int> planIds, std::span<const int> yearIds,
+                            std::vector<std::pair<int, int>>& made) override
+    {
+        StructureModuleAssignManager* modules = m_study.mp_structureModuleAssignedManager.get();
+        return modules && modules->getDataManager()->isOpen()
+                   ? modules->assignAtEvery(moduleId, planIds, yearIds, made)
+                   : 0;
+    }
+    int takeBackModuleAssignments(int moduleId, const std::vector<std::pair<int, int>>& made) override
+    {
+        StructureModuleAssignManager* modules = m_study.mp_structureModuleAssignedManager.get();
+        return modules && modules->getDataManager()->isOpen() ? modules->takeBackAssignments(moduleId, made) : 0;
+    }
     int setAggDamgFuncValidityAt(int value, int planId, int yearId, int streamId, int reachId,
                                  int categoryId) override
     {

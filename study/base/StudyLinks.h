@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class PlanList;
@@ -86,6 +87,19 @@ public:
     // StructureModuleAssignManager::getBaseModuleId and ::assignByIds.
     [[nodiscard]] virtual int baseModuleId() { return -1; }
     [[nodiscard]] virtual int assignModuleByIds(int /*moduleId*/, int /*planId*/, int /*yearId*/) { return 0; }
+    // StructureModuleAssignManager::assignAtEvery and ::takeBackAssignments: the module at every
+    // plan and year of the two lists, all or none, and those made taken back.
+    [[nodiscard]] virtual int assignModuleAtEvery(int /*moduleId*/, std::span<const int> /*planIds*/,
+                                                  std::span<const int> /*yearIds*/,
+                                                  std::vector<std::pair<int, int>>& /*made*/)
+    {
+        return 0;
+    }
+    [[nodiscard]] virtual int takeBackModuleAssignments(int /*moduleId*/,
+                                                        const std::vector<std::pair<int, int>>& /*made*/)
+    {
+        return 0;
+    }
 
     // EadResultAssignManager::setResultValidity (flag, plan, year, stream, reach ids).
     [[nodiscard]] virtual int setEadResultValidity(int /*flag*/, int /*planId*/, int /*yearId*/, int /*streamId*/,

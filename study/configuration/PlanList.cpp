@@ -34,6 +34,13 @@ PlanList::PlanList() : NamedListTable(kTableName, kFields, static_cast<int>(std:
 
 int PlanList::append(Plan& plan)
 {
+    if (studyLinks().planList() == this) {
+        // The study's own list: the plan is stored with its module at every year, or not at all.
+        if (const int rc = appendWithBaseModule(*this, plan, studyLinks().yearList(), true)) return failWith(rc);
+        if (getRecordCount() == 1) return studyLinks().setWithoutPlanId(plan.getId());
+        return 0;
+    }
+    // A list another run fills (a database update's): the record, then the assignments.
     if (const int rc = appendObject(plan)) return failWith(rc);
     if (getRecordCount() == 1)
         if (const int rc = studyLinks().setWithoutPlanId(plan.getId())) return rc;

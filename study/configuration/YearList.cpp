@@ -37,6 +37,12 @@ int YearList::append(Year& year)
     // would be taken for the list's blank new record and deleted by the next append.
     if (year.getId() != 0 && !year.getName().empty() && year.getName() != " ") year.setNewRecord(0);
     if (const int rc = markBeforeChange(-1)) return rc;
+    // The study's own list: the year is stored with its module at every plan, or not at all.
+    if (studyLinks().yearList() == this) {
+        const int rc = appendWithBaseModule(*this, year, studyLinks().planList(), false);
+        return rc == 0 ? 0 : failWith(rc);
+    }
+    // A list another run fills (a database update's): the record, then the assignments.
     if (const int rc = appendObject(year)) return failWith(rc);
     if (studyLinks().assignManager(AssignKind::StructureModule)) {
         // A study without a base module has none to assign.

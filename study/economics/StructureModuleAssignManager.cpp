@@ -189,6 +189,39 @@ int StructureModuleAssignManager::assignByNames(std::string_view moduleName, std
                        idOfName(studyLinks().yearList(), yearName));
 }
 
+int StructureModuleAssignManager::assignAtEvery(int moduleId, std::span<const int> planIds,
+                                                std::span<const int> yearIds, std::vector<std::pair<int, int>>& made)
+{
+    for (int planId : planIds)
+        for (int yearId : yearIds) {
+            if (findAssignment(moduleId, planId, yearId) == 0) continue;
+            if (const int rc = assignByIds(moduleId, planId, yearId)) return failWith(rc);
+            made.emplace_back(planId, yearId);
+        }
+    return 0;
+}
+
+int StructureModuleAssignManager::takeBackAssignments(int moduleId, const std::vector<std::pair<int, int>>& made)
+{
+    FirstFailure noted;
+    bool removed = false;
+    // The last made first.
+    for (auto pair = made.rbegin(); pair != made.rend(); ++pair) {
+        if (findAssignment(moduleId, pair->first, pair->second) != 0) continue;
+        FunctionStore::Plan plan;
+        plan.lookup = FunctionStore::LookupWrite::remove;
+        plan.lookupRecord = static_cast<int>(d4recNo(getLookupManager()->getTable()));
+        plan.releasedId = moduleId;
+        FunctionStore store(*this);
+        const int rc = store.run(plan);
+        removed = removed || rc == 0;
+        noted(rc);
+    }
+    // Only the lookup table lost records.
+    if (removed) getLookupManager()->packAfterDelete();
+    return noted.code() == 0 ? 0 : failWith(noted.code());
+}
+
 int StructureModuleAssignManager::unassignById(int moduleId, int planId, int yearId)
 {
     if (countModulesOf(planId, yearId) == 1) return failWith(kStatusLastModuleAssignment);

@@ -8,8 +8,11 @@
 #include "StructureModule.h"
 #include "StructureModuleData.h"
 
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 class StructureModuleAssignManager : public DbfFileZbAssignedManager {
 public:
@@ -46,6 +49,16 @@ public:
     // returns its code.
     [[nodiscard]] int assignByIds(int moduleId, int planId, int yearId);
     [[nodiscard]] int assignByNames(std::string_view moduleName, std::string_view planName, std::string_view yearName);
+    // Assigns the module at every plan and year of the two lists that lack it: the pairs assigned
+    // are added to `made`, and a refused assignment ends the walk with its code (the caller takes
+    // back those made, takeBackAssignments).
+    [[nodiscard]] int assignAtEvery(int moduleId, std::span<const int> planIds, std::span<const int> yearIds,
+                                    std::vector<std::pair<int, int>>& made);
+    // Takes back assignments of the module made for a plan or year whose own record was not
+    // stored (plan and year ids): each lookup record deleted, then the module's count lowered.
+    // No key of them was ever stored, so nothing computed there is marked, and the rule that keeps
+    // a plan and year's last module does not hold. The first refused delete's code.
+    [[nodiscard]] int takeBackAssignments(int moduleId, const std::vector<std::pair<int, int>>& made);
     // 5 for the last module of a plan and year, 43 when not assigned, the code of a refused delete
     // of the lookup record (nothing changed but the marks); 0 once that delete is written.
     [[nodiscard]] int unassignById(int moduleId, int planId, int yearId);

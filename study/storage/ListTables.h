@@ -27,3 +27,15 @@ private:
 
 // The ids of the list's entries in its current order (ids above 0 only).
 std::vector<int> listedIds(DbfFileZbDataManager* list);
+
+class ZbObjectData;
+
+// Appends a plan (planList true) or an analysis year to the study's own list, with the study's
+// base structure module assigned at every year or plan of `others`, whole or not at all. The id
+// is taken first, then the assignments are written for it, then the object's own record, the
+// last write: a run killed in between leaves assignments at an id no plan or year has, which
+// nothing lists. A refused assignment or record takes back the assignments made (and an id
+// drawn) and answers the refusal's code. Without a base module, or with nothing in `others`, it
+// is the plain append.
+[[nodiscard]] int appendWithBaseModule(DbfFileZbDataManager& list, ZbObjectData& object, DbfFileZbDataManager* others,
+                                       bool planList);

@@ -176,6 +176,22 @@ public:
         moduleAssignments.emplace_back(moduleId, planId, yearId);
         return 0;
     }
+    int assignModuleAtEvery(int moduleId, std::span<const int> planIds, std::span<const int> yearIds,
+                            std::vector<std::pair<int, int>>& made) override
+    {
+        for (int planId : planIds)
+            for (int yearId : yearIds) {
+                static_cast<void>(assignModuleByIds(moduleId, planId, yearId));
+                made.emplace_back(planId, yearId);
+            }
+        return 0;
+    }
+    int takeBackModuleAssignments(int moduleId, const std::vector<std::pair<int, int>>& made) override
+    {
+        for (const auto& [planId, yearId] : made)
+            std::erase(moduleAssignments, std::tuple<int, int, int>{moduleId, planId, yearId});
+        return 0;
+    }
     int setEadResultValidity(int flag, int planId, int yearId, int streamId, int reachId) override
     {
         eadInvalidations.push_back({flag, planId, yearId, streamId, reachId});

@@ -5,8 +5,12 @@
 
 #include "AnalysisYearsConfirm.h"
 
+#include "ListTables.h"
+#include "PlanList.h"
+#include "StructureModuleAssignManager.h"
 #include "Year.h"
 #include "YearList.h"
+#include "refused_writes.h"
 
 #include <QAbstractButton>
 
@@ -102,6 +106,52 @@ TEST_F(AnalysisYearsTest, OkChecksAndStoresTheBaseAndTheFutureYear)
         }
         delete window;
     }
+}
+
+// A future year whose store meets a refused write, at each write in turn: the window tells it
+// not stored and the study holds the base year alone, or the year is stored with the base module
+// at every plan.
+TEST_F(AnalysisYearsTest, AFutureYearWithEachWriteRefusedIsStoredWithItsModulesOrToldNotStored)
+{
+    YearList& years = *study().mp_yearList;
+    AnalysisYearsConfirm* window = nullptr;
+    const int writes = forEachRefusedWrite(
+        [&] {
+            while (years.getRecordCount() > 0) {
+                years.goFirst();
+                ASSERT_EQ(years.deleteCurrent(), 0);
+            }
+            store(2020);
+            window = open<AnalysisYearsConfirm>("AnalysisYears");
+            ASSERT_NE(window, nullptr);
+            window->FindItem<QLineEdit>("BaseYear")->setText("2020");
+            window->FindItem<QLineEdit>("FutureYear")->setText("2050");
+            notices.clear();
+        },
+        [&] {
+            window->FindItem<QAbstractButton>("OK")->click();
+            return window->IsOpen() ? 1 : 0;
+        },
+        [&](int n, int code) {
+            SCOPED_TRACE("write " + std::to_string(n) + " refused");
+            if (code == 0) {
+                EXPECT_EQ(storedYears(), (std::vector<int>{2020, 2050}));
+                EXPECT_EQ(notices.count(), 0) << notices.texts().join("\n").toStdString();
+                const int yearId = years.findIdByName("2050");
+                for (int planId : listedIds(study().mp_planList.get()))
+                    EXPECT_GT(study().mp_structureModuleAssignedManager->countModulesOf(planId, yearId), 0);
+            } else {
+                EXPECT_EQ(storedYears(), std::vector<int>{2020});
+                ASSERT_EQ(notices.count(), 1);
+                // The base year is written again first: the notice names the year whose write was refused.
+                EXPECT_TRUE(notices.texts()[0].contains("could not be stored")) << notices.texts()[0].toStdString();
+                window->FindItem<QAbstractButton>("Cancel")->click();
+            }
+            delete window;
+            window = nullptr;
+        });
+    // The module at the plan, then the year's record.
+    EXPECT_GE(writes, 2);
 }
 
 } // namespace
