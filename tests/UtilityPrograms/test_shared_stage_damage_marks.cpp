@@ -558,6 +558,8 @@ TEST_P(SharedStageDamageRoads, TheLinesFollowedAfterAnInputChangedGiveTheReports
     if (HasFatalFailure()) return;
     change();
     if (HasFatalFailure()) return;
+    // No report shows a result current over a function the change marked (so that tabout names it).
+    EXPECT_EQ(currentResultsOverOutOfDateFunctions(), std::vector<std::string>{});
     std::string road;
     EXPECT_EQ(follow({"tabout", m_study}, road), 0) << road << printed;
     EXPECT_EQ(reportsDiffering(reports(), entered), std::vector<std::string>{}) << road;
