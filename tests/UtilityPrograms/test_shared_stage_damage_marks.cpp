@@ -24,6 +24,7 @@
 #include "StudyParameters.h"
 #include "TaboutDriver.h"
 #include "TextUtil.h"
+#include "WspgetDriver.h"
 #include "Year.h"
 #include "YearList.h"
 
@@ -35,7 +36,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -46,6 +49,17 @@ using namespace console_test;
 
 const char* const kStream = "Bear Creek";
 
+// Where the demo's line that begins with the text stands (after its line break) and where the
+// `following` lines after it end; npos for a line the demo lacks.
+std::pair<std::size_t, std::size_t> demoLines(const std::string& text, const std::string& begins, int following)
+{
+    const std::size_t at = text.find("\n" + begins);
+    if (at == std::string::npos) return {at, at};
+    std::size_t end = at + 1;
+    for (int i = 0; i <= following && end != std::string::npos; ++i) end = text.find('\n', end) + 1;
+    return {at + 1, end};
+}
+
 // The demo's line that begins with the text, with the `following` lines after it, under the
 // header line of its records (the last before it that begins with the keyword), the replacement
 // made in them: a record of the demo as a user imports it again with one value corrected.
@@ -53,15 +67,32 @@ std::string demoRecord(const std::string& keyword, const std::string& begins, in
                        const std::string& to)
 {
     const std::string text = testsupport::readAll(demoFile());
-    const std::size_t at = text.find("\n" + begins);
+    const auto [at, end] = demoLines(text, begins, following);
     const std::size_t header = at == std::string::npos ? at : text.rfind("\n" + keyword, at);
     if (header == std::string::npos) return {};
-    std::size_t end = at + 1;
-    for (int i = 0; i <= following && end != std::string::npos; ++i) end = text.find('\n', end) + 1;
-    std::string record = text.substr(header + 1, text.find('\n', header + 1) - header) + text.substr(at + 1, end - at - 1);
+    std::string record = text.substr(header + 1, text.find('\n', header + 1) - header) + text.substr(at, end - at);
     const std::size_t changed = record.find(from);
     if (changed == std::string::npos) return {};
     return record.replace(changed, from.size(), to);
+}
+
+// The whole demo with the same replacement made in those lines: the study entered with the value
+// right from the start. Empty when the demo lacks the line or the value.
+std::string demoCorrected(const std::string& begins, int following, const std::string& from, const std::string& to)
+{
+    std::string text = testsupport::readAll(demoFile());
+    const auto [at, end] = demoLines(text, begins, following);
+    const std::size_t changed = at == std::string::npos ? at : text.find(from, at);
+    if (changed == std::string::npos || changed >= end) return {};
+    return text.replace(changed, from.size(), to);
+}
+
+// The whole demo with every text replaced.
+std::string demoReplacedAll(std::string text, const std::string& from, const std::string& to)
+{
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
 }
 
 class SharedStageDamageMarks : public InTempFolder {
@@ -79,6 +110,7 @@ protected:
     }
     static void TearDownTestSuite()
     {
+        s_computed.clear();
         std::error_code ec;
         fs::remove_all(s_loaded, ec);
     }
@@ -131,6 +163,7 @@ protected:
         if (name == "eadrun") return run(runEadProgram, command);
         if (name == "eqadrun") return run(runEqadProgram, command);
         if (name == "tabout") return run(runTabout, command);
+        if (name == "wspget") return run(runWspget, command);
         ADD_FAILURE() << "no program " << name;
         return -1;
     }
@@ -224,11 +257,10 @@ protected:
         return current;
     }
 
-    // The plans computed, the Without plan's function of the year at Lower, Residential shared at
-    // the Levee plan's key of the reach first.
-    void computeShared(const std::string& year, const std::string& sharedReach)
+    // The Without plan's function of the year at Lower, Residential shared at the Levee plan's key
+    // of the reach, by name, as a user's "SD_Name" record with "ASSIGN" shares it.
+    void shareAt(const std::string& year, const std::string& sharedReach)
     {
-        ASSERT_EQ(program({"stagedmg", m_study, "Without", year}), 0) << printed;
         const std::string shared = functionAt("Without", year, "Lower", "Residential");
         ASSERT_EQ(import("SD_Name\t\tPlan\t\tYear\t\tStream\t\tReach\t\tCategory\t\tDesc\t\t\n" + shared +
                          "\t\tLevee\t\t" + year + "\t\t" + kStream + "\t\t" + sharedReach +
@@ -236,6 +268,15 @@ protected:
                   0)
             << printed;
         ASSERT_EQ(functionAt("Levee", year, sharedReach, "Residential"), shared);
+    }
+
+    // The plans computed, the Without plan's function of the year at Lower, Residential shared at
+    // the Levee plan's key of the reach first.
+    void computeShared(const std::string& year, const std::string& sharedReach)
+    {
+        ASSERT_EQ(program({"stagedmg", m_study, "Without", year}), 0) << printed;
+        shareAt(year, sharedReach);
+        if (HasFatalFailure()) return;
         for (const std::vector<std::string>& command : std::vector<std::vector<std::string>>{
                  {"eadrun", m_study, "Without", year},
                  {"eadrun", m_study, "Without", "2075"},
@@ -246,7 +287,95 @@ protected:
             ASSERT_EQ(program(command), 0) << commandLine(command) << "\n" << printed;
     }
 
+    // The study made from the demo text as make-demo.sh makes it: the text imported into a new
+    // study, then the callable's store (a study parameter set before anything is computed), then
+    // stagedmg of every plan and year, eadrun of every plan and year, eqadrun of every plan. The
+    // demo's first year is named `firstYear`.
+    void computedDemo(const std::string& text, const std::function<void()>& before, const std::string& firstYear)
+    {
+        removeStudy();
+        ASSERT_EQ(createStudyInProcess(m_study), 0);
+        ASSERT_EQ(import(text), 0) << printed;
+        before();
+        if (HasFatalFailure()) return;
+        std::vector<std::vector<std::string>> commands;
+        for (const std::string& year : {firstYear, std::string("2075")})
+            for (const char* plan : {"Without", "Levee"}) commands.push_back({"stagedmg", m_study, plan, year});
+        for (const char* plan : {"Without", "Levee"})
+            for (const std::string& year : {firstYear, std::string("2075")})
+                commands.push_back({"eadrun", m_study, plan, year});
+        for (const char* plan : {"Without", "Levee"}) commands.push_back({"eqadrun", m_study, plan});
+        for (const std::vector<std::string>& command : commands)
+            ASSERT_EQ(program(command), 0) << commandLine(command) << "\n" << printed;
+    }
+    // The same made once for the suite from the text and copied in.
+    void computedDemoCopied(const std::string& text)
+    {
+        const auto kept = s_computed.find(text);
+        if (kept == s_computed.end()) {
+            computedDemo(text, [] {}, "2025");
+            if (HasFatalFailure()) return;
+            const std::string as = "computed" + std::to_string(s_computed.size());
+            fs::create_directories(s_loaded / as);
+            fs::copy(m_dir / "BearCreek", s_loaded / as / "BearCreek", fs::copy_options::recursive);
+            fs::copy_file(m_dir / "BearCreek.sty", s_loaded / as / "BearCreek.sty");
+            s_computed[text] = s_loaded / as;
+            return;
+        }
+        removeStudy();
+        fs::copy(kept->second / "BearCreek", m_dir / "BearCreek", fs::copy_options::recursive);
+        fs::copy_file(kept->second / "BearCreek.sty", m_dir / "BearCreek.sty");
+    }
+
+    // The commands of the computing programs the text names with this study, in the order they
+    // stand, each read as printed.
+    std::vector<std::vector<std::string>> commandsNamed(const std::string& text) const
+    {
+        std::vector<std::pair<std::size_t, std::vector<std::string>>> found;
+        for (const char* name : {"wspget", "stagedmg", "eadrun", "eqadrun"}) {
+            const std::string head = std::string(name) + " " + m_study + " ";
+            for (std::size_t at = text.find(head); at != std::string::npos; at = text.find(head, at + 1))
+                found.emplace_back(at, testsupport::printedCommand(text.substr(at), name, m_study));
+        }
+        std::sort(found.begin(), found.end());
+        std::vector<std::vector<std::string>> commands;
+        for (auto& [at, command] : found) commands.push_back(std::move(command));
+        return commands;
+    }
+
+    // The command run as printed; where it ends other than 0, the commands its lines name followed
+    // the same way, in order, then the command run again, until it ends 0 (or names nothing new).
+    // Every command run is added to the road.
+    int follow(const std::vector<std::string>& command, std::string& road, int depth = 0)
+    {
+        road += commandLine(command) + "\n";
+        int rc = program(command);
+        for (int again = 0; rc != 0 && again < 3 && depth < 4; ++again) {
+            std::vector<std::vector<std::string>> named = commandsNamed(printed);
+            named.erase(std::remove(named.begin(), named.end(), command), named.end());
+            if (named.empty()) break;
+            for (const std::vector<std::string>& next : named) {
+                const int nextRc = follow(next, road, depth + 1);
+                if (nextRc != 0) return nextRc;
+            }
+            road += commandLine(command) + "\n";
+            rc = program(command);
+        }
+        return rc;
+    }
+
+    // The text of every result report of the study, by file name.
+    std::map<std::string, std::string> reports() const
+    {
+        std::map<std::string, std::string> texts;
+        for (const fs::directory_entry& file : fs::directory_iterator(m_dir / "BearCreek"))
+            if (file.path().filename().string().rfind("Zeb_Results_", 0) == 0)
+                texts.emplace(file.path().filename().string(), testsupport::readAll(file.path()));
+        return texts;
+    }
+
     static inline fs::path s_loaded;
+    static inline std::map<std::string, fs::path> s_computed;
     static inline bool s_ready = true;
     std::string m_study;
     std::string printed;
@@ -319,6 +448,126 @@ TEST_F(SharedStageDamageMarks, AnInputChangedMarksTheResultsOfEveryKeyThatShares
         EXPECT_EQ(program({"eadrun", m_study, "Without", "2025"}), 0) << printed;
     }
 }
+
+// The reports that differ, each with its first line that differs each way.
+std::vector<std::string> reportsDiffering(const std::map<std::string, std::string>& got,
+                                          const std::map<std::string, std::string>& right)
+{
+    std::vector<std::string> differing;
+    for (const auto& [name, text] : right) {
+        const auto other = got.find(name);
+        if (other == got.end()) {
+            differing.push_back(name + ": not written");
+            continue;
+        }
+        if (other->second == text) continue;
+        const auto [g, r] = std::mismatch(other->second.begin(), other->second.end(), text.begin(), text.end());
+        const auto lineOf = [](const std::string& whole, std::string::const_iterator at) {
+            const std::size_t i = at - whole.begin();
+            const std::size_t begin = i == 0 ? 0 : whole.rfind('\n', i - 1) + 1;
+            return whole.substr(begin, whole.find('\n', i) - begin);
+        };
+        differing.push_back(name + ": \"" + lineOf(other->second, g) + "\" where entered right \"" + lineOf(text, r) +
+                            "\"");
+    }
+    for (const auto& [name, text] : got)
+        if (!right.count(name)) differing.push_back(name + ": written only here");
+    return differing;
+}
+
+// An input of the computed demo changed after a share, and how the study entered right holds it.
+struct ShareRoad {
+    const char* name;
+    enum class Change { Record, PriceIndex, YearValue } change;
+    // For a record: the demo's line that begins with the text (with the lines following it), its
+    // keyword, and the value replaced in it.
+    const char* keyword;
+    const char* begins;
+    int following;
+    const char* from;
+    const char* to;
+};
+
+const ShareRoad kShareRoads[] = {
+    {"CategoryPriceFactor", ShareRoad::Change::Record, "Cat_Name", "Residential\tHomes and their contents\t", 0, "\t1\t",
+     "\t2\t"},
+    {"PriceIndex", ShareRoad::Change::PriceIndex, "", "", 0, "", ""},
+    {"YearValue", ShareRoad::Change::YearValue, "", "", 0, "", ""},
+    {"Structure", ShareRoad::Change::Record, "Struc_Name", "B001\t", 0, "\t1950\t150\t", "\t1950\t300\t"},
+    {"FrequencyFunction", ShareRoad::Change::Record, "Freq_Name", "Lower 2025\t\tWithout", 1, "LP3\t3.3\t",
+     "LP3\t3.4\t"},
+};
+
+class SharedStageDamageRoads : public SharedStageDamageMarks, public testing::WithParamInterface<ShareRoad> {};
+
+// On the computed demo, the function computed for Without 2025, Lower, Residential shared at the
+// Levee plan's key and the results computed again; then an input changed, and the lines of tabout
+// and of every command that does not end 0 followed as printed until tabout ends 0: every report
+// is, byte for byte, that of the study entered right (the input right from the start, then the
+// same share and computations).
+TEST_P(SharedStageDamageRoads, TheLinesFollowedAfterAnInputChangedGiveTheReportsOfTheStudyEnteredRight)
+{
+    const ShareRoad& c = GetParam();
+    const std::string demo = testsupport::readAll(demoFile());
+    // The price index counts for a category without a factor of its own.
+    const std::string noFactor = demoCorrected("Residential\tHomes and their contents\t", 0, "\t1\t", "\t\t");
+    const auto priceIndex = [this] {
+        withStudy([](Study& study) { ASSERT_EQ(study.mp_studyParameters->storePriceIndex(2.0), 0); });
+    };
+    std::string roadDemo = demo, right = demo, year = "2025";
+    std::function<void()> change, rightBefore = [] {};
+    switch (c.change) {
+    case ShareRoad::Change::Record:
+        change = [this, record = demoRecord(c.keyword, c.begins, c.following, c.from, c.to)] {
+            ASSERT_FALSE(record.empty());
+            ASSERT_EQ(import(record), 0) << printed;
+        };
+        right = demoCorrected(c.begins, c.following, c.from, c.to);
+        break;
+    case ShareRoad::Change::PriceIndex:
+        roadDemo = right = noFactor;
+        change = rightBefore = priceIndex;
+        break;
+    case ShareRoad::Change::YearValue:
+        change = [this] { withStudy([](Study& study) { ASSERT_EQ(storeYearValue(study, "2025", 2030), 0); }); };
+        right = demoReplacedAll(demoReplacedAll(demo, "\t2025\t", "\t2030\t"), "\n2025\t", "\n2030\t");
+        year = "2030";
+        break;
+    }
+    ASSERT_FALSE(right.empty());
+    // The share and what it computes again: the Levee plan's year and both plans' equivalents.
+    const auto share = [this](const std::string& at) {
+        shareAt(at, "Lower");
+        if (HasFatalFailure()) return;
+        for (const std::vector<std::string>& command : std::vector<std::vector<std::string>>{
+                 {"eadrun", m_study, "Levee", at}, {"eqadrun", m_study, "Without"}, {"eqadrun", m_study, "Levee"}})
+            ASSERT_EQ(program(command), 0) << commandLine(command) << "\n" << printed;
+    };
+
+    computedDemo(right, rightBefore, year);
+    if (HasFatalFailure()) return;
+    share(year);
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(program({"tabout", m_study}), 0) << printed;
+    const std::map<std::string, std::string> entered = reports();
+    ASSERT_GE(entered.size(), 10u);
+
+    computedDemoCopied(roadDemo);
+    if (HasFatalFailure()) return;
+    share("2025");
+    if (HasFatalFailure()) return;
+    change();
+    if (HasFatalFailure()) return;
+    // No report shows a result current over a function the change marked (so that tabout names it).
+    EXPECT_EQ(currentResultsOverOutOfDateFunctions(), std::vector<std::string>{});
+    std::string road;
+    EXPECT_EQ(follow({"tabout", m_study}, road), 0) << road << printed;
+    EXPECT_EQ(reportsDiffering(reports(), entered), std::vector<std::string>{}) << road;
+}
+
+std::string shareRoadName(const testing::TestParamInfo<ShareRoad>& road) { return road.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(Changes, SharedStageDamageRoads, testing::ValuesIn(kShareRoads), shareRoadName);
 
 // The category's price factor stored with each write of the import refused in turn, on the study
 // as computed and on one whose shared function was marked already with the results of its own key
