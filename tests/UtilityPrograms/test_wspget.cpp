@@ -232,6 +232,22 @@ protected:
 
     static constexpr const char* kCodes = "PLAN,Without,W\nYEAR,1999,99\nYEAR,2010,10\nREACH,R1,R1\nREACH,R2,R2\n";
 
+    // The study with a plan Levee whose discharge profiles at 1999 wspget built its functions from,
+    // with nameCodes.txt giving the codes of kCodes and those the lines after it add.
+    void builtAtLevee(const std::string& moreCodes)
+    {
+        makeStudy();
+        openStudy();
+        Plan levee;
+        ASSERT_EQ(levee.setName("Levee"), 0);
+        ASSERT_EQ(study->mp_planList->append(levee), 0);
+        assignProfiles("1999", 1, "QL1999", "Levee");
+        closeStudy();
+        writeFile(root / "nameCodes.txt", std::string(kCodes) + moreCodes);
+        const ProgramRun built = run({"Creek", "Levee", "1999"});
+        ASSERT_TRUE(built.result.succeeded()) << built.output;
+    }
+
     ProgramRun run(const std::vector<std::string>& args) { return runWspget(args, root / "wspget.out"); }
 
     bool readFrequency(const std::string& year, const std::string& reach, FrequencyFunction& function)
@@ -495,16 +511,8 @@ void rename(DbfFileZbDataManager& list, const std::string& from, const std::stri
 // the wspget command they give can run.
 TEST_F(WspgetProgram, TheOutOfDateLinesNameTheProfileSetByItsCurrentNames)
 {
-    makeStudy();
-    openStudy();
-    Plan levee;
-    ASSERT_EQ(levee.setName("Levee"), 0);
-    ASSERT_EQ(study->mp_planList->append(levee), 0);
-    assignProfiles("1999", 1, "QL1999", "Levee");
-    closeStudy();
-    writeFile(root / "nameCodes.txt", std::string(kCodes) + "PLAN,Levee,L\nPLAN,Dike,D\n");
-    const ProgramRun built = run({"Creek", "Levee", "1999"});
-    ASSERT_TRUE(built.result.succeeded()) << built.output;
+    builtAtLevee("PLAN,Levee,L\nPLAN,Dike,D\n");
+    if (HasFatalFailure()) return;
 
     openStudy();
     rename<Plan>(*study->mp_planList, "Levee", "Dike");
@@ -611,16 +619,8 @@ TEST_F(WspgetProgram, TheLineCountsOnlyWhatWspgetWillStore)
 // the code is); followed, wspget replaces what it counted.
 TEST_F(WspgetProgram, APlanRenamedWithTheCodesUnchangedIsToldFirstAndItsTypedFunctionsCounted)
 {
-    makeStudy();
-    openStudy();
-    Plan levee;
-    ASSERT_EQ(levee.setName("Levee"), 0);
-    ASSERT_EQ(study->mp_planList->append(levee), 0);
-    assignProfiles("1999", 1, "QL1999", "Levee");
-    closeStudy();
-    writeFile(root / "nameCodes.txt", std::string(kCodes) + "PLAN,Levee,L\n");
-    const ProgramRun built = run({"Creek", "Levee", "1999"});
-    ASSERT_TRUE(built.result.succeeded()) << built.output;
+    builtAtLevee("PLAN,Levee,L\n");
+    if (HasFatalFailure()) return;
 
     openStudy();
     // Typed by the user at R2, both kinds.

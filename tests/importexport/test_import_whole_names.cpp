@@ -150,7 +150,19 @@ std::vector<LineCase> lineCases()
     };
 }
 
-class WholeNamesTest : public HeadsStudyTest {};
+class WholeNamesTest : public HeadsStudyTest {
+protected:
+    // What each run starts from: a new copy of the study opened, its tables as they stand.
+    static std::function<void()> openingCopy(std::unique_ptr<ImportStudy>& fixture, StudyTables& before)
+    {
+        return [&fixture, &before] {
+            fixture.reset();
+            fixture = std::make_unique<ImportStudy>(s_base->path(), kStudy);
+            ASSERT_EQ(fixture->openResult(), 0);
+            before = readStudyTables(fixture->study(), {"DATE"});
+        };
+    }
+};
 
 TEST_F(WholeNamesTest, ALineWithEachWriteRefusedIsStoredWholeOrRefusedAndToldSo)
 {
@@ -160,12 +172,7 @@ TEST_F(WholeNamesTest, ALineWithEachWriteRefusedIsStoredWholeOrRefusedAndToldSo)
         StudyTables before;
         ImportRun run;
         const int writes = testsupport::forEachRefusedWrite(
-            [&] {
-                fixture.reset();
-                fixture = std::make_unique<ImportStudy>(s_base->path(), kStudy);
-                ASSERT_EQ(fixture->openResult(), 0);
-                before = readStudyTables(fixture->study(), {"DATE"});
-            },
+            openingCopy(fixture, before),
             [&] {
                 run = fixture->runImport(c.text);
                 return run.result;
@@ -240,12 +247,7 @@ TEST_F(WholeNamesTest, APlanOrYearWithEachWriteRefusedIsStoredWithItsModulesOrNo
         std::unique_ptr<ImportStudy> fixture;
         StudyTables before;
         const int writes = testsupport::forEachRefusedWrite(
-            [&] {
-                fixture.reset();
-                fixture = std::make_unique<ImportStudy>(s_base->path(), kStudy);
-                ASSERT_EQ(fixture->openResult(), 0);
-                before = readStudyTables(fixture->study(), {"DATE"});
-            },
+            openingCopy(fixture, before),
             [&] { return c.append(fixture->study()); },
             [&](int n, int code) {
                 SCOPED_TRACE("write " + std::to_string(n) + " refused");
