@@ -5,6 +5,8 @@
 // differ.
 
 #include "NumericsFrame.h"
+#include "RecordingHost.h"
+#include "Study.h"
 #include "StudyCreationProgram.h"
 #include "test_folders.h"
 
@@ -105,6 +107,25 @@ inline void expectSameFiles(const Files& expected, const Files& written, const s
                       << "\" where it should read \"" << bytes.substr(from, 48) << "\"";
     }
     for (const auto& [name, bytes] : written) EXPECT_TRUE(expected.count(name)) << name << " was written " << how << " alone";
+}
+
+// The study of that folder opened for the callable, which reads it or stores into it, quietly and
+// with a recording host; opened and closed without a failure.
+template <class F>
+void withOpenStudy(const std::string& folder, F use)
+{
+    RecordingHost host;
+    ScopedHost scoped(host);
+    testing::internal::CaptureStdout();
+    {
+        Study study;
+        setStudy(&study);
+        EXPECT_EQ(study.openAt(folder, folder + ".sty"), 0);
+        use(study);
+        EXPECT_EQ(study.close(), 0);
+        setStudy(nullptr);
+    }
+    testing::internal::GetCapturedStdout();
 }
 
 } // namespace console_test

@@ -296,16 +296,7 @@ protected:
     template <class F>
     void withStudy(F read)
     {
-        RecordingHost host;
-        ScopedHost scoped(host);
-        testing::internal::CaptureStdout();
-        Study study;
-        setStudy(&study);
-        EXPECT_EQ(study.openAt(m_study, m_study + ".sty"), 0);
-        read(study);
-        EXPECT_EQ(study.close(), 0);
-        setStudy(nullptr);
-        testing::internal::GetCapturedStdout();
+        withOpenStudy(m_study, read);
     }
     // The stored total damage of the reach: its stages and damages.
     struct StoredTotal {

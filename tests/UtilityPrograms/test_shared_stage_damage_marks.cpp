@@ -177,18 +177,7 @@ protected:
     template <class F>
     void withStudy(F use)
     {
-        RecordingHost host;
-        ScopedHost scoped(host);
-        testing::internal::CaptureStdout();
-        {
-            Study study;
-            setStudy(&study);
-            EXPECT_EQ(study.openAt(m_study, m_study + ".sty"), 0);
-            use(study);
-            EXPECT_EQ(study.close(), 0);
-            setStudy(nullptr);
-        }
-        testing::internal::GetCapturedStdout();
+        withOpenStudy(m_study, use);
     }
 
     // The name of the function assigned at the key.
