@@ -13,6 +13,7 @@
 #include "RatingCurveAssignManager.h"
 #include "NumberConversion.h"
 #include "StatusCodes.h"
+#include "TextUtil.h"
 #include "UnsetValue.h"
 #include "YearList.h"
 #include "ead/GeotechFailureTable.h"
@@ -309,9 +310,7 @@ void AsciiImport::readFrequencyRow()
         for (std::size_t k = 0; k < 3; ++k)
             if (k >= values.size() || values[k] == kUnset) empty.push_back(kStatistics[k]);
         if (!empty.empty() && !m_lineRefused) {
-            std::string named;
-            for (std::size_t k = 0; k < empty.size(); ++k)
-                named += (k == 0 ? "" : k + 1 == empty.size() ? " and " : ", ") + empty[k];
+            const std::string named = listed(empty);
             logWarning(m_lineNumber, "the " + std::string(kFrequencyCodes[0]) + " row of the frequency function \"" +
                                          trimmedBlanks(m_workFrequencyFunction.getName()) + "\" leaves its " + named +
                                          (empty.size() > 1 ? " empty; they are read as 0." : " empty; it is read as 0."));

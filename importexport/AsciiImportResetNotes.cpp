@@ -6,6 +6,7 @@
 #include "AsciiImport.h"
 
 #include "NumberConversion.h"
+#include "TextUtil.h"
 
 #include <algorithm>
 
@@ -25,15 +26,6 @@ std::string objectsOf(int kind, int count)
     case AsciiImportExport::kStructure: return one ? "structure" : "structures";
     default: return one ? "object" : "objects";
     }
-}
-
-// "a, b and c".
-std::string listed(const std::vector<std::string>& items)
-{
-    std::string text;
-    for (std::size_t i = 0; i < items.size(); ++i)
-        text += (i == 0 ? "" : i + 1 == items.size() ? " and " : ", ") + items[i];
-    return text;
 }
 
 bool sameDistribution(const ErrorDistribution* a, const ErrorDistribution* b)

@@ -195,15 +195,6 @@ WspgetRun wspgetRun(std::string_view plan, std::string_view year, int ratingOrdi
     return run;
 }
 
-// "A", "A and B", "A, B and C".
-std::string listed(const std::vector<std::string>& items)
-{
-    std::string text;
-    for (std::size_t i = 0; i < items.size(); ++i)
-        text += (i == 0 ? "" : i + 1 == items.size() ? " and " : ", ") + items[i];
-    return text;
-}
-
 // Where nameCodes.txt lacks a code the run needs: the lines to add and where, first; empty when it
 // lacks none.
 std::string missingCodesStep(const WspgetRun& run)

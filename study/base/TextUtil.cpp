@@ -118,6 +118,14 @@ std::string& copyIntoField(std::string& destination, std::string_view source, in
 
 int maxOf3Int(int a, int b, int c) { return std::max({a, b, c}); }
 
+std::string listed(const std::vector<std::string>& items)
+{
+    std::string text;
+    for (std::size_t i = 0; i < items.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == items.size() ? " and " : ", ") + items[i];
+    return text;
+}
+
 TextUtil::TextUtil() : m_lineEndMode("PC") {}
 
 int TextUtil::setLineEndMode(std::string_view mode)

@@ -29,6 +29,9 @@ std::string padded(std::string_view source, int width);
 // a blank-filled destination never grows. Returns the destination.
 std::string& copyIntoField(std::string& destination, std::string_view source, int size);
 
+// The items as a sentence lists them: "a", "a and b", "a, b and c".
+std::string listed(const std::vector<std::string>& items);
+
 int maxOf3Int(int a, int b, int c);
 
 // One token found by TextUtil::splitTokens: first and last position, length.
