@@ -8,7 +8,7 @@ packages=(build-essential cmake ninja-build
           clang libclang-rt-14-dev
           python3 python3-dbfread shapelib
           qt6-base-dev qt6-tools-dev qt6-charts-dev libqt6opengl6-dev libgl-dev qt6-qpa-plugins
-          xvfb xauth fonts-dejavu-core locales)
+          xvfb xauth fonts-dejavu-core locales ccache)
 if [ "${1:-}" = programs ]; then
   # zebmain is one of the programs: it needs Qt 6 to build and a font to show.
   packages=(build-essential cmake ninja-build
