@@ -172,6 +172,7 @@ int AsciiImport::run()
         }
 
         m_lineIsKey = recognizeKeyRecord() == 1;
+        if (!m_lineIsKey) tellQuotedKeyRecord();
         if (m_lineIsKey) {
             storePending();
             tellResetColumns();
@@ -355,6 +356,7 @@ int AsciiImport::openRun()
     m_resetObjects.clear();
     m_addedCount = 0;
     m_addedNamed.clear();
+    m_modulesAdded.clear();
     resetFrequency();
     resetRating();
     resetLevee();
@@ -390,6 +392,7 @@ void AsciiImport::finishRun()
     storePending();
     tellSetWithoutSections();
     tellResetColumns();
+    tellModulesAssignedNowhere();
     writeSummary();
     if (mp_structures && mp_structures->flush() != 0) {
         countFailed();
@@ -627,17 +630,50 @@ void AsciiImport::refuseOtherSeparatorKey(char separator)
 {
     const std::string found = separatorNamed(separator);
     const std::string choice = separator == ';' ? "Semicolon" : "Comma";
-    std::string shown = trimmed(textUpToNul(fieldAt(0)));
-    constexpr std::size_t kShown = 40;
-    if (shown.size() > kShown) shown = std::string(cutAtCharacter(shown, kShown)) + "...";
     logWarning(m_lineNumber,
-               "the key record \"" + shown + "\" separates its keywords with " + found +
+               "the key record \"" + shownFirstField() + "\" separates its keywords with " + found +
                    ", a separator other than the study's (" + fileSeparatorWords() +
                    "), so its fields cannot be read: it and every line up to the next key record are refused, and "
                    "nothing of them is stored. To read such a file, save it with a tab between its fields, which "
                    "every study reads, or tick " + choice +
                    " alone under Field separators in the window program's File > Import Study Data and import it "
                    "there: the study keeps that separator, and econload reads with it from then on.");
+}
+
+std::string AsciiImport::shownFirstField()
+{
+    std::string shown = trimmed(textUpToNul(fieldAt(0)));
+    constexpr std::size_t kShown = 40;
+    if (shown.size() > kShown) shown = std::string(cutAtCharacter(shown, kShown)) + "...";
+    return shown;
+}
+
+void AsciiImport::tellQuotedKeyRecord()
+{
+    const std::string first = trimmed(textUpToNul(fieldAt(0)));
+    if (first.size() < 2 || first[0] != '"') return;
+    const std::size_t close = first.find('"', 1);
+    if (close == std::string::npos) return;
+    const std::string quoted = trimmed(std::string_view(first).substr(1, close - 1));
+    int kind = 0;
+    while (kind < kRecordKindCount && !keywordsMatch(quoted, getKeyword(kind, 0))) ++kind;
+    if (kind == kRecordKindCount) return;
+    // What follows the closing quote within the field: nothing, or the separator of a line the
+    // run does not split (a tab always splits).
+    const std::string after = trimmed(std::string_view(first).substr(close + 1));
+    const char other = after.empty() ? 0 : after[0];
+    if (other != 0 && other != ';' && other != ',') return;
+    const std::string& keyword = getKeyword(kind, 0);
+    std::string text = "the line's first field, " + shownFirstField() + ", is the keyword " + keyword +
+                       " in double quotes";
+    if (other != 0)
+        text += ", followed by " + separatorNamed(other) + ", a separator other than the study's (" +
+                fileSeparatorWords() + ")";
+    text += ": the import keeps quotes around a field as part of it, so the line is no key record, and the lines "
+            "under it are not read as " + keyword + " records. To read the file, save it without quotes around its "
+            "fields";
+    if (other != 0) text += " and with a tab between them, which every study reads";
+    logWarning(m_lineNumber, text + " (in a spreadsheet's text export, no quote character).");
 }
 
 void AsciiImport::refuseLinePastHeadings()

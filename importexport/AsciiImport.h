@@ -198,6 +198,13 @@ private:
     // Refuses such a key record with one line that tells how to read the file; it and every line
     // up to the next key record are refused and counted, and nothing of them is read.
     void refuseOtherSeparatorKey(char separator);
+    // A line that is no key record but whose first field, a pair of double quotes around its start
+    // set aside, is the first keyword of a kind, alone or followed by ";" or "," (a key record a
+    // spreadsheet saved with its text cells in quotes): told with one warning that names the quotes
+    // (and that separator) and how to save the file. The line is read as any other line.
+    void tellQuotedKeyRecord();
+    // The line's first field as the warnings show it: trimmed, and cut after 40 characters.
+    std::string shownFirstField();
     // The kinds whose lines after their header are rows opened by a row code.
     static bool isFunctionKind(int kind);
     // "Q" or "Stage": a heading of a cross-section's profile column.
@@ -366,6 +373,12 @@ private:
     void storeOccupancyType();
     void resetOccupancyComponents();
     void importStructure();
+    // The warning of a structure number whose text holds a comma that is no thousands separator (a
+    // decimal comma, "330,5"), naming the keyword, the text and the value it was read as.
+    void warnNoThousandsComma(int keyword, std::string_view text, std::string_view readAs);
+    // The warning of each structure module a structure line added that the end of the run finds
+    // assigned to no plan or year, at the line that added it.
+    void tellModulesAssignedNowhere();
     // The category, stream, occupancy type and module a structure line names, each kept only when
     // the line applies its column (an empty name clears it; the module's gives the base module).
     struct StructureNames {
@@ -467,6 +480,14 @@ private:
     };
     static constexpr std::size_t kAddedObjectsNamed = 3;
     std::vector<AddedObject> m_addedNamed;
+    // The structure modules structure lines added: the module's id, its name, the structure and the line.
+    struct AddedModule {
+        int id = -1;
+        std::string name;
+        std::string structure;
+        int line = 0;
+    };
+    std::vector<AddedModule> m_modulesAdded;
     int m_failedCount = 0;
     int m_nameWriteCode = 0;
     // The files found damaged or not written not yet told in the log.

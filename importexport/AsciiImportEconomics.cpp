@@ -6,6 +6,7 @@
 
 #include "DamageFunctionList.h"
 #include "HostServices.h"
+#include "NumberConversion.h"
 #include "StatusCodes.h"
 #include "StructureList.h"
 #include "StructureModuleAssignManager.h"
@@ -74,6 +75,22 @@ std::string withoutCommas(std::string text)
 {
     text.erase(std::remove(text.begin(), text.end(), ','), text.end());
     return text;
+}
+
+// Whether a comma of the number's text is no thousands separator: one not followed by exactly
+// three digits and then the end of the number, another comma or the decimal point.
+bool holdsNoThousandsComma(std::string_view text)
+{
+    auto isDigit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };
+    for (std::size_t at = text.find(','); at != std::string_view::npos; at = text.find(',', at + 1)) {
+        const std::size_t end = at + 4;
+        if (end > text.size()) return true;
+        for (std::size_t i = at + 1; i < end; ++i)
+            if (!isDigit(text[i])) return true;
+        // A digit or an exponent goes on with the number.
+        if (end < text.size() && (isDigit(text[end]) || text[end] == 'e' || text[end] == 'E')) return true;
+    }
+    return false;
 }
 
 int distributionType(std::string_view letter)
@@ -501,16 +518,24 @@ void AsciiImport::importStructure()
         const std::string text = trimmedBlanks(field(kStructure, k));
         if (text.empty() && !m_updateSwitch) continue;
         const bool given = !text.empty();
+        // A comma that is no thousands separator is told with the value read, unless the field is refused.
+        auto commaTold = [&](bool refusedBefore, std::string_view readAs) {
+            if (refusedBefore || !m_lineRefused) warnNoThousandsComma(k, text, readAs);
+        };
         // A number is refused when it is not finite or its structure field cannot hold it.
         auto number = [&](bool dropCommas) {
             if (!given) return -901.0;
+            const bool refusedBefore = m_lineRefused;
             const double value = readNumber(dropCommas ? withoutCommas(text) : text, getKeyword(kStructure, k));
+            if (dropCommas) commaTold(refusedBefore, numconv::shortest(value));
             return fitsStructureField(k, value, text) ? value : -901.0;
         };
         // A whole number is refused when it holds none, or its structure field cannot hold it.
         auto integer = [&](int unset) {
             if (!given) return unset;
+            const bool refusedBefore = m_lineRefused;
             const int value = readInteger(withoutCommas(text), getKeyword(kStructure, k));
+            commaTold(refusedBefore, std::to_string(value));
             return fitsStructureField(k, value, text) ? value : unset;
         };
         switch (k) {
@@ -606,14 +631,25 @@ void AsciiImport::importStructure()
     if (userReachGiven) {
         // The reach on the structure's own stream first: reach names repeat across streams.
         int reachId = -1;
+        bool ofAnotherStream = false;
         const std::string streamName = s.getStreamId() > 0 ? trimmedBlanks(s.getStreamName()) : std::string();
         if (!streamName.empty() && !userReach.empty() && m_reachLocator.find(streamName, userReach, reachId) == 0)
-            m_reachLocator.findReachByName(userReach, reachId);
+            ofAnotherStream = m_reachLocator.findReachByName(userReach, reachId) > 0;
         if (streamName.empty() || userReach.empty()) reachId = -1;
         if (reachId > 0)
             noteRefused(s.setUserReachId(reachId));
         else
             s.setUserReachIdRaw(-1);
+        // Taken as it is, though the stage-damage computation takes a reach of the structure's own
+        // stream only.
+        std::string otherStream, otherReach;
+        if (ofAnotherStream && reachId > 0 && m_reachLocator.findById(reachId, otherStream, otherReach) > 0)
+            logWarning(m_lineNumber, "the SID_Rch \"" + userReach + "\" of the structure \"" + name +
+                                         "\" names a damage reach of the stream \"" + trimmedBlanks(otherStream) +
+                                         "\", not of the structure's stream \"" + streamName +
+                                         "\"; the structure is stored with it as its inventory reach, but stagedmg "
+                                         "takes an inventory reach of the structure's own stream only, so it counts "
+                                         "the structure by its station alone, also with SIDREACHES 1.");
         // A reach of that name on any stream would be taken.
         int anyReach = -1;
         if (!userReach.empty() && reachId <= 0 && m_reachLocator.findReachByName(userReach, anyReach) <= 0)
@@ -711,12 +747,41 @@ int AsciiImport::resolveStructureNames(const StructureNames& names, std::string_
             }
             moduleId = module.getId();
             logAdded("structure module", *names.module, structure);
+            m_modulesAdded.push_back({moduleId, *names.module, std::string(structure), m_lineNumber});
         }
     } else if (mp_moduleManager) {
         moduleId = mp_moduleManager->getBaseModuleId();
     }
     s.setModuleIdRaw(moduleId);
     return 0;
+}
+
+void AsciiImport::warnNoThousandsComma(int keyword, std::string_view text, std::string_view readAs)
+{
+    if (!holdsNoThousandsComma(text)) return;
+    logWarning(m_lineNumber, "the number field \"" + std::string(text) + "\" of " + getKeyword(kStructure, keyword) +
+                                 " holds a comma that is no thousands separator (which is followed by exactly three "
+                                 "digits); the commas of a structure's numbers are taken out, so it was read as " +
+                                 std::string(readAs) + ". A decimal comma is not read as a decimal point: save the "
+                                 "file with decimal points.");
+}
+
+void AsciiImport::tellModulesAssignedNowhere()
+{
+    if (!mp_modules || m_modulesAdded.empty()) return;
+    mp_modules->savePosition();
+    for (const AddedModule& added : m_modulesAdded) {
+        // Its count of assignments: a module the file's SM_PLAN records assigned is not told.
+        StructureModule module;
+        if (mp_modules->readModuleById(added.id, module) != 0 || module.getNumRefs() > 0) continue;
+        logWarning(added.line, "the structure module \"" + added.name + "\" that the import added for the "
+                                   "structure \"" + added.structure + "\" is assigned to no plan or year, so the "
+                                   "structures of it count in no computation: assign it to the plans and years it "
+                                   "belongs to in the window program's Economics > Structure Module Assignment, or "
+                                   "by SM_PLAN records (SM_PLAN, SM_YEAR, SM_MODULE).");
+    }
+    // The position saved above is taken back.
+    static_cast<void>(mp_modules->restorePosition());
 }
 
 // The structure fields of the keywords that hold numbers, by keyword index (the year in place

@@ -127,6 +127,13 @@ struct ImportRun {
     int outcome = -1;  // what econload ends with: 0, 23 or 25
     int count(int counter) const { return counts[static_cast<std::size_t>(counter)]; }
     bool logHas(std::string_view text) const { return log.find(text) != std::string::npos; }
+    // How many times the log holds the text.
+    int logCount(std::string_view text) const
+    {
+        int count = 0;
+        for (std::size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + text.size())) ++count;
+        return count;
+    }
 };
 
 // Imports the file into the open study (getStudy) with the options as they stand, the log

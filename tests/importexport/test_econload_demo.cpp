@@ -18,6 +18,7 @@
 #include "program_in_folder.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -438,4 +439,106 @@ TEST(DemoStudy, ItsExportWithEveryTabSavedAsAnotherSeparatorAddsNothing)
     EXPECT_EQ(semi.study().mp_theLeveeAssignedManager->readAssignedByNames(levee, "Levee", "2025", "Bear Creek", "Lower",
                                                                             ""),
               0);
+}
+
+namespace {
+
+// The tab file as a spreadsheet saves it with every text cell in double quotes and the separator
+// between its cells: a cell that is not a number is quoted, an empty one left empty.
+std::string withTextCellsQuoted(const std::string& text, char separator)
+{
+    std::string saved;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        // Every cell, the empty ones after the last tab included.
+        for (std::size_t from = 0; from <= line.size();) {
+            const std::size_t end = std::min(line.find('\t', from), line.size());
+            const std::string cell = line.substr(from, end - from);
+            char* after = nullptr;
+            const bool number = !cell.empty() && (std::strtod(cell.c_str(), &after), *after == '\0');
+            saved += cell.empty() || number ? cell : "\"" + cell + "\"";
+            if (end < line.size()) saved += separator;
+            from = end + 1;
+        }
+        saved += "\r\n";
+    }
+    return saved;
+}
+
+// The tab file's key records: their line numbers (from 1), and how many of them hold one keyword.
+struct KeyRecordLines {
+    std::vector<int> lines;
+    int alone = 0;
+};
+
+KeyRecordLines keyRecordLines(const std::string& text)
+{
+    KeyRecordLines keys;
+    std::istringstream in(text);
+    int number = 0;
+    for (std::string line; std::getline(in, line);) {
+        ++number;
+        const std::size_t end = line.find_first_of("\t\r");
+        if (AsciiImport::findKindByFirstKeyword(line.substr(0, end)) < 0) continue;
+        keys.lines.push_back(number);
+        if (end == std::string::npos || line[end] == '\r') ++keys.alone;
+    }
+    return keys;
+}
+
+}  // namespace
+
+// The demo's export saved with every text cell in double quotes, with tabs and with ";", into a
+// new study: the import keeps the quotes, so no key record is one. Each is told once, at its line,
+// naming the quotes (and the other separator, where a key record of more than one keyword shows it)
+// and how to save the file; the lines are dispatched as before, and nothing is stored.
+TEST(DemoStudy, ItsExportWithEveryTextCellQuotedTellsEachKeyRecordOnce)
+{
+    testsupport::TempFolder files("zebdemoquoted");
+    std::string tabText;
+    {
+        importtest::ImportStudy demo("BearCreek");
+        ASSERT_EQ(demo.openResult(), 0);
+        ASSERT_EQ(demo.runImportFile(demoFile()).failed, 0);
+        exportStudy(demo, "\t", files.path() / "demo-tab.txt");
+        tabText = testsupport::readAll(files.path() / "demo-tab.txt");
+    }
+    const KeyRecordLines keys = keyRecordLines(tabText);
+    const auto keyCount = static_cast<int>(keys.lines.size());
+    ASSERT_GT(keyCount, 10);
+    ASSERT_GT(keys.alone, 0);
+    for (const char separator : {'\t', ';'}) {
+        const bool tab = separator == '\t';
+        SCOPED_TRACE(tab ? "tabs" : "\";\"");
+        const fs::path file = files.path() / (tab ? "quoted-tab.txt" : "quoted-semicolon.txt");
+        testsupport::writeFile(file, withTextCellsQuoted(tabText, separator));
+        importtest::ImportStudy fresh("Fresh");
+        ASSERT_EQ(fresh.openResult(), 0);
+        const importtest::ImportRun run = fresh.runImportFile(file);
+        ASSERT_EQ(run.result, 0);
+        EXPECT_EQ(run.stored, 0) << run.log;
+        EXPECT_EQ(run.outcome, kStatusRecordIncomplete) << run.log;
+        // The dispatch lines of a record before any key record stay.
+        EXPECT_EQ(run.rejected, AsciiImport::kMaxRejectedMessages) << run.log;
+        const std::string told = std::string(" in double quotes") +
+                                 (tab ? "" : ", followed by \";\", a separator other than the study's (the tab)") +
+                                 ": the import keeps quotes around a field as part of it, so the line is no key "
+                                 "record, and the lines under it are not read as ";
+        // The WSP_Probability key record is one keyword: no separator follows its quotes.
+        EXPECT_EQ(occurrences(run.log, told), tab ? keyCount : keyCount - keys.alone) << run.log;
+        EXPECT_EQ(run.warnings, keyCount) << run.log;
+        const std::string how = std::string(" records. To read the file, save it without quotes around its fields") +
+                                (tab ? "" : " and with a tab between them, which every study reads") +
+                                " (in a spreadsheet's text export, no quote character).\n";
+        EXPECT_EQ(occurrences(run.log, how), tab ? keyCount : keyCount - keys.alone) << run.log;
+        for (const int line : keys.lines)
+            EXPECT_EQ(occurrences(run.log, "Warning, line " + std::to_string(line) + ": the line's first field, \""),
+                      1)
+                << line;
+        EXPECT_TRUE(run.logHas(tab ? ": the line's first field, \"Struc_Name\", is the keyword Struc_Name in double"
+                                   : ": the line's first field, \"Struc_Name\";\"Struc_Desc\";\"Date\";\"Cat_Na..., "
+                                     "is the keyword Struc_Name in double"))
+            << run.log;
+    }
 }

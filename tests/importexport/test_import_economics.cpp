@@ -186,7 +186,11 @@ TEST_F(EconomicsImport, StructureTakesEveryFieldOfItsRecord)
     const auto run = fixture.runImport(text);
     ASSERT_EQ(run.result, 0);
     EXPECT_EQ(run.count(AsciiImport::kCountStructures), 1) << run.log;
-    EXPECT_EQ(run.warnings, 0) << run.log;
+    // The module the structure names is added, assigned to no plan or year: told.
+    EXPECT_EQ(run.warnings, 1) << run.log;
+    EXPECT_TRUE(run.logHas("Warning, line 6: the structure module \"North side\" that the import added for the "
+                           "structure \"S-001\" is assigned to no plan or year"))
+        << run.log;
 
     Structure s = structure("S-001");
     EXPECT_EQ(s.getDescription(), "Corner house");

@@ -138,12 +138,14 @@ TEST_F(ImportFieldsPastHeadings, EachLineReadPastItsHeadingsIsToldWithItsLine)
              line({"WSP_Probability"}) + kProbabilities + kStationKey +
              "0\t95\t96\t96.5\t97\t97.5\t98\t98.5\t99\t99.5\t100\t200\t300\t400\t500\t600\t700\t800\r\n",
          ","},
+        // The notes' second part falls under Mod_Name: the module it names, added and assigned
+        // nowhere, is told too.
         {"the same line in a semicolon file, whose notes hold a semicolon",
          exportLayoutStructure(';', "Checked; raised in 2001", false), Told::Warned, 2,
          "the field \"P-7\" in column 34 lies past the last heading of its Struc_Name key record (line 1: 33 "
          "heading(s), the last, \"PARCEL_NUM\", in column 33)" + cut + "PARCEL_NUM text \";P-7\" was cut there, to \"" +
              check,
-         "", 1, "", ";"},
+         "", 2, "", ";"},
         // A line of a tab file written with another separator is one name, told.
         {"a category line written with semicolons in a tab file",
          line({"Cat_Name", "Cat_Description", "Cost_Factor"}) + "Public;Schools and halls;1\r\n", Told::Warned, 2,

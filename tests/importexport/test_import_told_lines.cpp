@@ -5,8 +5,10 @@
 // key-record heading no keyword of its kind, and a NUL in a row code or a keyword are warned of;
 // probabilities of 1 or more are noted, for they are read as events per year, and so is a levee
 // whose top lies below the stage from which its geotechnical table makes failure certain; an
-// inventory reach the study lacks, an LP3 statistic left empty and an analytical function without
-// the record length its curve needs are warned of, the record stored as it stands.
+// inventory reach the study lacks or one of another stream, a structure number with a decimal comma,
+// a structure module a structure line adds that stays assigned nowhere, an LP3 statistic left empty
+// and an analytical function without the record length its curve needs are warned of, the record
+// stored as it stands.
 
 #include "import_study_fixture.h"
 
@@ -14,6 +16,7 @@
 #include "Levee.h"
 #include "RatingCurve.h"
 #include "Structure.h"
+#include "StructureModule.h"
 #include "function_tables.h"
 
 #include <gtest/gtest.h>
@@ -90,6 +93,17 @@ Function assigned(Manager& manager)
     return function;
 }
 
+// The stored structure of the name.
+Structure storedStructure(Study& study, const std::string& name)
+{
+    Structure structure;
+    StructureList& list = *study.mp_structureList;
+    EXPECT_EQ(list.selectSortOrder(1), 0);
+    EXPECT_EQ(list.seekName(name), 0) << name;
+    EXPECT_EQ(list.readCurrentStructure(structure), 0) << name;
+    return structure;
+}
+
 // The rating of the key: its name, rows and last stage.
 void ratingIs(Study& study, const std::string& name, int rows, double lastStage)
 {
@@ -112,6 +126,8 @@ TEST(ImportToldLines, EachLineTheImportCannotTakeAsItStandsIsToldWithItsLine)
         std::function<void(Study&, const Held&)> holds;
         // Notes of values the block reset on a stored object (the columns it leaves out).
         int resets = 0;
+        // Whether the line is the run's only warning (nothing else of the file is told).
+        bool alone = false;
     };
     const std::string ratingRefused = "Failure to store the following Rating Curve: \tNew rating\n";
     const std::string leveeRefused = "Failure to store the following Levee Data: \tNew levee\n";
@@ -179,12 +195,7 @@ TEST(ImportToldLines, EachLineTheImportCannotTakeAsItStandsIsToldWithItsLine)
          "",
          [](Study& s, const Held&) {
              // The stored structure takes the file's fields; its value, which none gives, is reset.
-             Structure house;
-             StructureList& list = *s.mp_structureList;
-             ASSERT_EQ(list.selectSortOrder(1), 0);
-             ASSERT_EQ(list.seekName("House"), 0);
-             ASSERT_EQ(list.readCurrentStructure(house), 0);
-             EXPECT_DOUBLE_EQ(house.getValue(0), -901.0);
+             EXPECT_DOUBLE_EQ(storedStructure(s, "House").getValue(0), -901.0);
          },
          1},
         {"a NUL in a row code",
@@ -237,14 +248,65 @@ TEST(ImportToldLines, EachLineTheImportCannotTakeAsItStandsIsToldWithItsLine)
          "without an inventory reach, so stagedmg counts it by its station alone, also with SIDREACHES 1.",
          "",
          [](Study& s, const Held&) {
-             Structure shed;
-             StructureList& list = *s.mp_structureList;
-             ASSERT_EQ(list.selectSortOrder(1), 0);
-             ASSERT_EQ(list.seekName("Shed"), 0);
-             ASSERT_EQ(list.readCurrentStructure(shed), 0);
+             const Structure shed = storedStructure(s, "Shed");
              EXPECT_DOUBLE_EQ(shed.getValue(0), 5000.0);
              EXPECT_EQ(shed.getUserReachId(), -1);
          }},
+        // The stage-damage computation passes over an inventory reach of another stream.
+        {"an inventory reach of another stream",
+         line({"Rch_Name", "Stream_Nme"}) + line({"Bridge", "Alder Creek"}) +
+             line({"Struc_Name", "Cat_Name", "Stream_Name", "Occ_Name", "Station", "Struc_Val", "1F_Stage", "SID_Rch"}) +
+             line({"Mill", "Res", "Main Creek", "RES", "100", "5000", "101", "Bridge"}),
+         Told::Warned, 4,
+         "the SID_Rch \"Bridge\" of the structure \"Mill\" names a damage reach of the stream \"Alder Creek\", not of "
+         "the structure's stream \"Main Creek\"; the structure is stored with it as its inventory reach, but stagedmg "
+         "takes an inventory reach of the structure's own stream only, so it counts the structure by its station "
+         "alone, also with SIDREACHES 1.",
+         "",
+         [](Study& s, const Held&) {
+             const int alder = s.mp_streamList->findIdByName("Alder Creek");
+             ASSERT_GT(alder, 0);
+             const int bridge = s.mp_damageReachList->findIdByNameInStream(alder, "Bridge");
+             ASSERT_GT(bridge, 0);
+             EXPECT_EQ(storedStructure(s, "Mill").getUserReachId(), bridge);
+         },
+         0, true},
+        // A thousands separator is read without a word.
+        {"a structure number with a decimal comma",
+         line({"Struc_Name", "Cat_Name", "Stream_Name", "Occ_Name", "Station", "Struc_Val", "1F_Stage"}) +
+             line({"Cottage", "Res", "Main Creek", "RES", "100", "1,250", "101,5"}),
+         Told::Warned, 2,
+         "the number field \"101,5\" of 1F_Stage holds a comma that is no thousands separator (which is followed by "
+         "exactly three digits); the commas of a structure's numbers are taken out, so it was read as 1015. A decimal "
+         "comma is not read as a decimal point: save the file with decimal points.",
+         "",
+         [](Study& s, const Held&) {
+             const Structure cottage = storedStructure(s, "Cottage");
+             EXPECT_DOUBLE_EQ(cottage.getValue(0), 1250.0);
+             EXPECT_DOUBLE_EQ(cottage.elevation(Structure::kFirstFloor), 1015.0);
+         },
+         0, true},
+        // A module the file assigns after the structure that added it is not told.
+        {"a structure module the import adds and nothing assigns",
+         line({"Struc_Name", "Cat_Name", "Stream_Name", "Occ_Name", "Station", "Struc_Val", "1F_Stage", "Mod_Name"}) +
+             line({"Porch", "Res", "Main Creek", "RES", "100", "5000", "101", "Raised"}) +
+             line({"Deck", "Res", "Main Creek", "RES", "120", "6000", "102", "Later"}) +
+             line({"SM_PLAN", "SM_YEAR", "SM_MODULE"}) + line({"Without", "2010", "Later"}),
+         Told::Warned, 2,
+         "the structure module \"Raised\" that the import added for the structure \"Porch\" is assigned to no plan or "
+         "year, so the structures of it count in no computation: assign it to the plans and years it belongs to in "
+         "the window program's Economics > Structure Module Assignment, or by SM_PLAN records (SM_PLAN, SM_YEAR, "
+         "SM_MODULE).",
+         "",
+         [](Study& s, const Held&) {
+             StructureModuleAssignManager& modules = *s.mp_structureModuleAssignedManager;
+             StructureModule raised;
+             ASSERT_EQ(modules.getModuleData()->readByName("Raised", raised), 0);
+             EXPECT_EQ(raised.getNumRefs(), 0);
+             EXPECT_EQ(storedStructure(s, "Porch").getModuleId(), raised.getId());
+             EXPECT_EQ(modules.findAssignmentByNames("Later", "Without", "2010"), 0);
+         },
+         0, true},
         {"an LP3 row without its skew",
          kFrequencyKey + line({"Analytic", "Without", "2010", "Main Creek", "R1", "40", "L", "Q"}) +
              line({"", "LP3", "3.2", "0.25", ""}),
@@ -332,6 +394,10 @@ TEST(ImportToldLines, EachLineTheImportCannotTakeAsItStandsIsToldWithItsLine)
         EXPECT_EQ(run.resetNotes, c.resets) << run.log;
         if (c.told == Told::Noted) {
             EXPECT_EQ(run.warnings, 0) << run.log;
+        }
+        EXPECT_EQ(run.logCount(prefix + c.words), 1) << run.log;
+        if (c.alone) {
+            EXPECT_EQ(run.warnings, 1) << run.log;
         }
         c.holds(fixture.study(), before);
     }
