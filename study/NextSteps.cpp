@@ -576,7 +576,7 @@ std::string mixedUncertaintyStep(StepAudience audience, std::string_view study, 
 // reach's index station. Each is missing, present and not usable, or usable.
 struct StageSources {
     enum State { Missing, NotUsable, Usable };
-    State frequency = Missing, rating = Missing, profiles = Missing;
+    State frequency = Missing, profiles = Missing;
     bool dischargeFrequency = false;
     double indexStation = 0.0;
     // One clause for each, "no frequency function is assigned", ...
@@ -619,11 +619,9 @@ StageSources stageSourcesAt(std::string_view plan, std::string_view year, std::s
     if (study->mp_theRatingCurveAssignedManager->readAssignedByNames(rating, plan, year, stream, reach, "") != 0) {
         sources.told.push_back("no stage-discharge function is assigned");
     } else if (const int rc = rating.validate()) {
-        sources.rating = StageSources::NotUsable;
         sources.told.push_back("the stage-discharge function " + inQuotes(trimmedTrailingBlanks(rating.getName())) +
                                " is assigned but cannot be used: " + rating.describeFault(rc));
     } else {
-        sources.rating = StageSources::Usable;
         sources.told.push_back("the stage-discharge function " + inQuotes(trimmedTrailingBlanks(rating.getName())) +
                                " is assigned");
     }
