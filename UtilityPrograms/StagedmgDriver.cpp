@@ -65,6 +65,11 @@ int runStagedmgProgram(int argc, const char* const* argv, std::ostream& out, int
         if (rc == StageDamageCodes::kBuiltFunctionOutOfDate && engine.outOfDateBuiltFunction())
             printLine(out, builtFunctionStep(StepAudience::Console, options.studyName, *engine.outOfDateBuiltFunction(),
                                              options.planName, options.year));
+        // A reach nothing gave its stages: what it has, and what makes one.
+        if (rc == StageDamageCodes::kNoStageRange && engine.reachWithoutStageRange())
+            printLine(out, stageSourcesStep(StepAudience::Console, options.studyName, options.planName, options.year,
+                                            engine.reachWithoutStageRange()->stream,
+                                            engine.reachWithoutStageRange()->reach));
         // A plan or year the study does not have, or the command line does not name: after the
         // engine's line, the study's own names and the status the other programs give for it.
         if (rc != 0) {

@@ -25,8 +25,6 @@
 namespace {
 
 constexpr double kUnset = -901.0;
-// The frequency curve's own computation failed (a code without a text of its own).
-constexpr int kStatusCurveNotComputed = 68;
 
 std::string upper(std::string_view text)
 {
@@ -412,16 +410,11 @@ void AsciiImport::storeFrequencyFunction()
     };
     auto curveNotComputed = [&](int code) {
         if (code == 0) return;
-        // The confidence limits of an analytical curve need a record of two years or more.
-        const int years = f.getEquivalentRecordLength();
-        // Told at the header, which gives it.
-        if (code == kStatusCurveNotComputed && f.getFunctionType() == FrequencyFunction::kAnalytical && years < 2)
-            notComputed(years == 0 ? "it lacks its record length (Yrs is empty or 0), which an analytical curve "
-                                     "needs, of 2 years or more, for its confidence limits"
-                                   : "its record length (Yrs) is " + std::to_string(years) +
-                                         ", and an analytical curve needs one of 2 years or more for its confidence "
-                                         "limits",
-                        m_freqLine);
+        // The confidence limits of an analytical curve need a record of two years or more; told at
+        // the header, which gives it.
+        if (const std::string fault = f.describeRecordLengthFault();
+            code == FrequencyFunction::kCurveNotComputed && !fault.empty())
+            notComputed(fault, m_freqLine);
         else
             notComputed(codeDescription(code));
     };

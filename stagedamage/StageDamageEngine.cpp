@@ -192,6 +192,7 @@ int StageDamageEngine::run(std::string_view planName, std::string_view yearName)
     if (setPlanAndYear(planName, yearName) != 0) return m_resultCode = kPlanYearNotSet;
     // A frequency or stage-discharge function wspget built from a profile set changed since would
     // give the reach its stages and probabilities: nothing is computed from it.
+    m_reachWithoutStageRange.reset();
     m_outOfDateBuilt = firstOutOfDateBuiltFunction(planName, yearName);
     if (m_outOfDateBuilt) {
         aggDamStatusAppend("\n" + m_outOfDateBuilt->describe());

@@ -12,6 +12,11 @@
 #include <string_view>
 #include <vector>
 
+// A damage reach by its stream's name and its own.
+struct StageDamageReach {
+    std::string stream, reach;
+};
+
 // The result codes of a run.
 struct StageDamageCodes {
     enum Code : int {
@@ -54,6 +59,8 @@ public:
     std::string resultText() const;
     // After a run that ended kBuiltFunctionOutOfDate: the function wspget built that is out of date.
     const std::optional<OutOfDateBuiltFunction>& outOfDateBuiltFunction() const;
+    // After a run that ended kNoStageRange: the damage reach nothing gave its stages.
+    const std::optional<StageDamageReach>& reachWithoutStageRange() const;
     // After a run that stored the functions: a line for each stage-damage function of the plan and
     // year it replaced that the engine had not computed (typed, imported or converted).
     std::vector<std::string> replacedFunctionLines() const;

@@ -87,6 +87,7 @@ public:
 
     int getResultCode() const { return m_resultCode; }
     const std::optional<OutOfDateBuiltFunction>& outOfDateBuiltFunction() const { return m_outOfDateBuilt; }
+    const std::optional<StageDamageReach>& reachWithoutStageRange() const { return m_reachWithoutStageRange; }
     std::vector<std::string> replacedFunctionLines() const;
     // The files the last run could not write in full, with the system's reasons ("the file PATH
     // (File too large)"); empty when it wrote every one.
@@ -309,6 +310,7 @@ private:
     int m_resultCode = 0;
     std::string m_filesNotWritten;
     std::optional<OutOfDateBuiltFunction> m_outOfDateBuilt;
+    std::optional<StageDamageReach> m_reachWithoutStageRange;
     // The stage-damage functions of the plan and year the engine had not computed when the run
     // began that its store replaced, each with the keys of other plans and years that still use it
     // (a function shared by its assignments stays there, unchanged).

@@ -23,3 +23,8 @@ const std::optional<OutOfDateBuiltFunction>& StageDamageRun::outOfDateBuiltFunct
 }
 
 std::vector<std::string> StageDamageRun::replacedFunctionLines() const { return m_engine->replacedFunctionLines(); }
+
+const std::optional<StageDamageReach>& StageDamageRun::reachWithoutStageRange() const
+{
+    return m_engine->reachWithoutStageRange();
+}

@@ -199,6 +199,8 @@ int StageDamageEngine::scaleStages()
             // A stage-discharge function not used may be why.
             tellUnusableRatings();
             m_resultCode = kNoStageRange;
+            m_reachWithoutStageRange = StageDamageReach{trimmedTrailingBlanks(m_reach.getStreamName()),
+                                                        trimmedTrailingBlanks(m_reach.getName())};
             if (m_traceLevel > 0)
                 trace << "\nFailure to determine the range of stages for stage-damage aggregation!" << '\n'
                       << "\tComputations cannot proceed." << '\n';

@@ -8,6 +8,7 @@
 #include "EconCalcParameters.h"
 #include "EconPyParameters.h"
 #include "FreqFuncAssignManager.h"
+#include "FrequencyCurve.h"
 #include "FrequencyFunction.h"
 #include "Levee.h"
 #include "LeveeAssignManager.h"
@@ -18,8 +19,11 @@
 #include "StatusCodes.h"
 #include "Study.h"
 #include "StudyLinks.h"
+#include "StudyLists.h"
 #include "StudyParameters.h"
 #include "TextUtil.h"
+#include "Wsp.h"
+#include "WspAssignManager.h"
 #include "WspNameCodes.h"
 
 #include <algorithm>
@@ -261,13 +265,42 @@ std::string functionEditor(bool frequency)
 // Where the user stores a function of the built one's kind of their own, or assigns another
 // stored one: `record` through econload, or the kind's editor in the window program (the
 // window's line names the editor alone).
-std::string ownFunctionRoute(StepAudience audience, std::string_view study, const OutOfDateBuiltFunction& built,
-                             const std::string& record)
+std::string ownFunctionRoute(StepAudience audience, std::string_view study, bool frequency, const std::string& record)
 {
-    const std::string editor = functionEditor(built.frequency);
+    const std::string editor = functionEditor(frequency);
     if (audience == StepAudience::Window) return editor;
     return record + " through " + importCommand(study) + ", or " + editor +
            " in the window program";
+}
+
+// The wspget run of the plan and year with the values of the note, as one or two sentences: the
+// lines nameCodes.txt lacks for it first, then the command, what it stores and replaces and what it
+// leaves, then `then` (", then ..."). `afterAnother` where a step is named before it. The window
+// program's line sends the user to the console program, which cannot open the study while the
+// window program holds it.
+std::string wspgetStep(StepAudience audience, std::string_view study, const std::string& plan,
+                       const std::string& year, const ProfileBuildNote& values, bool afterAnother,
+                       const std::string& then)
+{
+    std::vector<std::string> command = {"wspget", std::string(study), plan, year};
+    for (const std::string& argument : values.optionalArguments()) command.push_back(argument);
+    const WspgetRun run = wspgetRun(plan, year, values.ordRating);
+    std::string what = "it reads nameCodes.txt from the working folder or from beside the study file, and stores a "
+                       "frequency function, and a stage-discharge function where the profiles hold discharges, at "
+                       "every reach of plan " +
+                       plan + ", year " + year + " whose stream has a profile set, in place of the one there";
+    if (run.replaced.count > 0)
+        what += amongThem(audience, study, run.replaced.count, run.replaced.first, "not built by wspget");
+    what += wspgetLeaves(audience, study, run);
+    const std::string codes = missingCodesStep(run);
+    if (audience == StepAudience::Console)
+        return codes + (codes.empty() && !afterAnother ? "Run " + commandLine(command) + " first ("
+                                                       : "Then run " + commandLine(command) + " (") +
+               what + "), " + then;
+    return codes +
+           "The console program wspget runs only while no program holds the study: quit the window program (File > "
+           "Quit), run " +
+           commandLine(command) + " (" + what + "), start the window program again and open the study, " + then;
 }
 
 // When the key wspget built the function for no longer uses it, wspget cannot build it again: its
@@ -290,7 +323,7 @@ std::string builtFunctionLeftByItsKey(StepAudience audience, std::string_view st
            ", which it was built for, uses another function now, and a new one would need the name " +
            inQuotes(built.name) + " that " + here + (keys.size() > 1 ? " and other keys still use" : " still uses") +
            ". Give " + here + " a " + built.kind() + " of its own (stored there under another name) or " +
-           "another stored one (" + ownFunctionRoute(audience, study, built, "a record") + "), " + stageDamage;
+           "another stored one (" + ownFunctionRoute(audience, study, built.frequency, "a record") + "), " + stageDamage;
 }
 
 // How the user computes the stage-damage functions of the plan and year again as they were last
@@ -537,6 +570,105 @@ std::string mixedUncertaintyStep(StepAudience audience, std::string_view study, 
     return line;
 }
 
+// What a damage reach of the plan and year has of each source its stages are read from, in the
+// order the stage-damage computation reads them: its frequency function (one of discharges needs
+// a stage-discharge function), its stage-discharge function, and its stream's profile set at the
+// reach's index station. Each is missing, present and not usable, or usable.
+struct StageSources {
+    enum State { Missing, NotUsable, Usable };
+    State frequency = Missing, profiles = Missing;
+    bool dischargeFrequency = false;
+    double indexStation = 0.0;
+    // One clause for each, "no frequency function is assigned", ...
+    std::vector<std::string> told;
+};
+
+StageSources stageSourcesAt(std::string_view plan, std::string_view year, std::string_view stream,
+                            std::string_view reach)
+{
+    StageSources sources;
+    Study* study = getStudy();
+    DamageReachList* reaches = studyLinks().reachList();
+    if (!study || !reaches || !study->mp_theWspAssignedManager || !study->mp_theFreqFuncAssignedManager ||
+        !study->mp_theRatingCurveAssignedManager)
+        return sources;
+
+    FrequencyFunction frequency;
+    if (study->mp_theFreqFuncAssignedManager->readAssignedByNames(frequency, plan, year, stream, reach, "") != 0) {
+        sources.told.push_back("no frequency function is assigned");
+    } else {
+        const std::string name = inQuotes(trimmedTrailingBlanks(frequency.getName()));
+        // The curve is computed only from a function that validates, as the computations read it.
+        int rc = frequency.validate();
+        if (rc == 0) rc = computeFrequencyCurve(frequency);
+        if (rc != 0) {
+            sources.frequency = StageSources::NotUsable;
+            sources.told.push_back("the frequency function " + name + " is assigned but cannot be computed: " +
+                                   frequency.describeFault(rc));
+        } else {
+            sources.frequency = StageSources::Usable;
+            sources.dischargeFrequency = frequency.getDataType() == FrequencyFunction::kDischarge;
+            sources.told.push_back("the frequency function " + name +
+                                   (sources.dischargeFrequency
+                                        ? " gives discharges, which need a stage-discharge function"
+                                        : " gives stages"));
+        }
+    }
+
+    RatingCurve rating;
+    if (study->mp_theRatingCurveAssignedManager->readAssignedByNames(rating, plan, year, stream, reach, "") != 0) {
+        sources.told.push_back("no stage-discharge function is assigned");
+    } else if (const int rc = rating.validate()) {
+        sources.told.push_back("the stage-discharge function " + inQuotes(trimmedTrailingBlanks(rating.getName())) +
+                               " is assigned but cannot be used: " + rating.describeFault(rc));
+    } else {
+        sources.told.push_back("the stage-discharge function " + inQuotes(trimmedTrailingBlanks(rating.getName())) +
+                               " is assigned");
+    }
+
+    DamageReach at;
+    const int reachId = studyReachIdByName(reach, stream, studyIdByName(StudyList::Stream, stream));
+    if (reachId > 0 && reaches->readById(reachId, at) == 0) sources.indexStation = at.getStation(DamageReach::kIndex);
+    const std::string station = "the index station " + numconv::shortest(sources.indexStation) + " of the reach";
+    Wsp set;
+    if (study->mp_theWspAssignedManager->readAssignedByNames(set, plan, year, stream, "", "") != 0) {
+        sources.told.push_back("no profile set is assigned to stream " + std::string(stream));
+        return sources;
+    }
+    const std::string name = "the profile set " + inQuotes(trimmedTrailingBlanks(set.getName())) + " of stream " +
+                             std::string(stream);
+    // A profile counts where the computation takes it: with a stage at the index station.
+    int profiles = 0;
+    for (int p = 0; p < set.getNumProfiles(); ++p) {
+        if (set.getProfileNumber(p) == 0) continue;
+        double stage = 0.0, flow = 0.0;
+        const int rc = set.getDataType() == 1   ? set.getStageAndDischargeAtStation(sources.indexStation, p, stage, flow)
+                       : set.getDataType() == 0 ? set.getStageAtStation(sources.indexStation, p, stage)
+                                                : kStatusBadProfile;
+        if (rc == 0) ++profiles;
+    }
+    if (profiles > 0) {
+        sources.profiles = StageSources::Usable;
+        // Beyond its cross-sections the computations hold the stages of the nearest one.
+        const double first = set.stationAt(0), last = set.stationAt(set.getNumSections() - 1);
+        const double low = std::min(first, last), high = std::max(first, last);
+        const bool beyond = sources.indexStation < low - Wsp::kStationTolerance ||
+                            sources.indexStation > high + Wsp::kStationTolerance;
+        sources.told.push_back(
+            name + " gives stages at " + station +
+            (beyond ? " only as those of its nearest cross-section, for its cross-sections run from station " +
+                          numconv::shortest(low) + " to " + numconv::shortest(high)
+                    : std::string()));
+        return sources;
+    }
+    sources.profiles = StageSources::NotUsable;
+    sources.told.push_back(name + " is assigned but gives no stage at " + station + ": " +
+                           (set.getNumSections() < 1   ? std::string("it holds no cross-section")
+                            : set.getNumProfiles() < 1 ? std::string("it holds no profile")
+                                                       : std::string("none of its profiles has a stage there")));
+    return sources;
+}
+
 }  // namespace
 
 std::string commandLine(const std::vector<std::string>& words)
@@ -702,6 +834,17 @@ std::string eadFailureStep(StepAudience audience, std::string_view study, std::s
     if (code == kStatusRatingCurveErrors && open->mp_theRatingCurveAssignedManager)
         built = &open->mp_theRatingCurveAssignedManager->failedBuiltFunction();
     if (built && *built) return builtFunctionStep(audience, study, **built, plan, year);
+    // A reach without a function of the kind: what it has to give its stages, and what makes one.
+    int unassigned = -1;
+    if (code == kStatusProbabilityFunctionErrors && open->mp_theFreqFuncAssignedManager)
+        unassigned = open->mp_theFreqFuncAssignedManager->failedUnassignedReachId();
+    if (code == kStatusRatingCurveErrors && open->mp_theRatingCurveAssignedManager)
+        unassigned = open->mp_theRatingCurveAssignedManager->failedUnassignedReachId();
+    DamageReach reach;
+    if (DamageReachList* reaches = studyLinks().reachList();
+        unassigned > 0 && reaches && reaches->readById(unassigned, reach) == 0)
+        return stageSourcesStep(audience, study, plan, year, trimmedTrailingBlanks(reach.getStreamName()),
+                                trimmedTrailingBlanks(reach.getName()));
     if (code == kStatusNotFound) return withoutTargetStageStep(audience, study, plan, year, run);
     return {};
 }
@@ -747,7 +890,6 @@ std::string builtFunctionStep(StepAudience audience, std::string_view study, con
                               std::string_view plan, std::string_view year)
 {
     const ProfileBuildNote::Names set = built.note.currentNames();
-    const bool console = audience == StepAudience::Console;
     const std::string stageDamage =
         "then " + stageDamageAction(audience, study, plan, year, "") + stageDamageReplaces(audience, study, plan, year) +
         ".";
@@ -762,27 +904,53 @@ std::string builtFunctionStep(StepAudience audience, std::string_view study, con
                " any more (none is assigned there, or its profiles give none at the reach): store a " +
                built.kind() + " of your own at reach " + built.reachName + " for plan " + built.planName +
                ", year " + built.yearName + " (" +
-               ownFunctionRoute(audience, study, built, record) + "), " + stageDamage;
+               ownFunctionRoute(audience, study, built.frequency, record) + "), " + stageDamage;
     }
 
-    std::vector<std::string> command = {"wspget", std::string(study), set.plan, set.year};
-    for (const std::string& argument : built.note.optionalArguments()) command.push_back(argument);
-    const WspgetRun run = wspgetRun(set.plan, set.year, built.note.ordRating);
-    std::string what = "it reads nameCodes.txt from the working folder or from beside the study file, and stores a "
-                       "frequency function, and a stage-discharge function where the profiles hold discharges, at "
-                       "every reach of plan " +
-                       set.plan + ", year " + set.year + " whose stream has a profile set, in place of the one there";
-    if (run.replaced.count > 0)
-        what += amongThem(audience, study, run.replaced.count, run.replaced.first, "not built by wspget");
-    what += wspgetLeaves(audience, study, run);
-    const std::string codes = missingCodesStep(run);
-    // The console program cannot open the study while the window program holds it.
-    if (console)
-        return codes + (codes.empty() ? "Run " + commandLine(command) + " first ("
-                                      : "Then run " + commandLine(command) + " (") +
-               what + "), " + stageDamage;
-    return codes +
-           "The console program wspget runs only while no program holds the study: quit the window program (File > "
-           "Quit), run " +
-           commandLine(command) + " (" + what + "), start the window program again and open the study, " + stageDamage;
+    return wspgetStep(audience, study, set.plan, set.year, built.note, false, stageDamage);
+}
+
+std::string stageSourcesStep(StepAudience audience, std::string_view study, std::string_view plan,
+                             std::string_view year, std::string_view stream, std::string_view reach)
+{
+    const StageSources sources = stageSourcesAt(plan, year, stream, reach);
+    if (sources.told.empty()) return {};
+    const bool console = audience == StepAudience::Console;
+    const std::string planYear = "plan " + std::string(plan) + ", year " + std::string(year);
+    std::string line = "Reach " + std::string(reach) + " of stream " + std::string(stream) + ", " + planYear + ": ";
+    for (std::size_t i = 0; i < sources.told.size(); ++i) line += (i == 0 ? "" : "; ") + sources.told[i];
+    line += ". ";
+
+    const std::string stageDamage = "then " + stageDamageAction(audience, study, plan, year, "") +
+                                    stageDamageReplaces(audience, study, plan, year) + ".";
+    // The profile set, then wspget, which builds the reach's functions from it.
+    if (sources.profiles != StageSources::Usable) {
+        const std::string route =
+            console ? "the set's WSP_Name, WSP_Probability and WSP_Station records, or a WSP_Name record with ASSIGN "
+                      "in its Type for a set the study holds, through " +
+                          importCommand(study) + "; or Hydrology > Water Surface Profiles in the window program"
+                    : std::string("Hydrology > Water Surface Profiles");
+        line += "Assign a profile set to stream " + std::string(stream) + " for " + planYear +
+                (sources.profiles == StageSources::NotUsable
+                     ? " whose profiles give stages at the index station " + numconv::shortest(sources.indexStation)
+                     : std::string()) +
+                " (" + route + "). ";
+    }
+    ProfileBuildNote values;
+    line += wspgetStep(audience, study, std::string(plan), std::string(year), values,
+                       sources.profiles != StageSources::Usable, stageDamage);
+
+    // Or functions of the user's own at the reach.
+    const std::string where = " at reach " + std::string(reach) + " for " + planYear;
+    if (sources.frequency == StageSources::Usable && sources.dischargeFrequency)
+        return line + " Or, in place of wspget, store a stage-discharge function" + where + " (" +
+               ownFunctionRoute(audience, study, false, "a Rate_Name record") + "), " + stageDamage;
+    const std::string editors = functionEditor(true) + " and " + functionEditor(false);
+    return line + " Or, in place of wspget, store a frequency function of stages, or one of discharges with a "
+                  "stage-discharge function," +
+           where + " (" +
+           (console ? "Freq_Name and Rate_Name records through " + importCommand(study) + ", or " + editors +
+                          " in the window program"
+                    : editors) +
+           "), " + stageDamage;
 }

@@ -89,11 +89,23 @@ EadRunOptions eadRunOptionsFor(std::string_view plan, std::string_view year, con
 std::string eadStep(StepAudience audience, std::string_view study, std::string_view plan, std::string_view year,
                     std::string_view state, const EadRunOptions& options);
 
+// After a computation of the plan and year that found nothing to give the damage reach of the
+// stream its stages (the stage-damage computation's 45), or no frequency or stage-discharge
+// function assigned there (the expected-annual-damage computation's 87, 88): the line naming the
+// reach and, for each source its stages are read from (its frequency function, its
+// stage-discharge function, its stream's profile set at its index station), whether it is missing
+// or present and not usable (and why); then the step that makes one: a profile set assigned to the
+// stream and the wspget command, or functions of the user's own stored at the reach; then the
+// stage-damage computation. Empty without an open study.
+std::string stageSourcesStep(StepAudience audience, std::string_view study, std::string_view plan,
+                             std::string_view year, std::string_view stream, std::string_view reach);
+
 // After a computation of the plan and year's expected annual damage that failed with the code, the
 // line naming the step that makes its inputs complete and current again, where one does: the
 // stage-damage computation for a stage-damage function missing or out of date (89), wspget for a
-// function it built that is out of date (87, 88), the "Without" plan's computation (43, as
-// withoutTargetStageStep); empty for any other failure.
+// function it built that is out of date (87, 88), the sources of a reach's stages where its
+// function of that kind is not assigned (87, 88, as stageSourcesStep), the "Without" plan's
+// computation (43, as withoutTargetStageStep); empty for any other failure.
 std::string eadFailureStep(StepAudience audience, std::string_view study, std::string_view plan,
                            std::string_view year, int code, const EadRunOptions& run);
 

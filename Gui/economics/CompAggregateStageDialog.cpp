@@ -191,6 +191,11 @@ int CompAggregateStageDialog::ComputeCmd()
             failure += "\n" + builtFunctionStep(StepAudience::Window, getStudy()->getDirectory(),
                                                 *engine.outOfDateBuiltFunction(), plan, year);
         }
+        if (code == StageDamageCodes::kNoStageRange && engine.reachWithoutStageRange()) {
+            failure += "\n" + stageSourcesStep(StepAudience::Window, getStudy()->getDirectory(), plan, year,
+                                               engine.reachWithoutStageRange()->stream,
+                                               engine.reachWithoutStageRange()->reach);
+        }
         if (code == 0 && engine.cancelled()) {
             // A cancelled run stores nothing although it answers 0: the row keeps what it showed.
             status->AppendText(messageText("StageDamageCancelled"));

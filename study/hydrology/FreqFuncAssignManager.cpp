@@ -36,6 +36,7 @@ int FreqFuncAssignManager::checkName(std::string_view planName, std::string_view
     int answer = 1;
     m_failedCheck.clear();
     m_failedBuilt.reset();
+    m_failedUnassignedReach = -1;
     for (int reachId : reachIds) {
         DamageReach reach;
         if (const int rc = reaches->readById(reachId, reach)) {
@@ -49,6 +50,7 @@ int FreqFuncAssignManager::checkName(std::string_view planName, std::string_view
         FrequencyFunction function;
         if (locateAssignmentByIds(planId, yearId, reach.getStreamId(), reachId, -1) != 0) {
             m_failedCheck = "No frequency function is assigned to the " + where + ".";
+            m_failedUnassignedReach = reachId;
             answer = 0;
             break;
         }
@@ -62,16 +64,13 @@ int FreqFuncAssignManager::checkName(std::string_view planName, std::string_view
             answer = 0;
             break;
         }
-        if (const int rc = function.validate()) {
-            const int graphRow = function.firstGraphRowWithoutError();
-            const int transformRow = function.firstTransformRowWithoutError();
-            std::string why(statusCodeText(rc));
-            if (rc == kStatusRecordIncomplete && graphRow >= 0)
-                why = unsetErrorText(function.getGraphUncertaintyType(), graphRow, "graph row") + ".";
-            else if (rc == kStatusRecordIncomplete && transformRow >= 0)
-                why = unsetErrorText(function.getTransformErrorType(), transformRow, "inflow-outflow row") + ".";
+        // The validation takes an analytical function of one year's record, from which the numerics
+        // draw no curve either: it fails the check as one without a record length does.
+        int rc = function.validate();
+        if (rc == 0 && !function.describeRecordLengthFault().empty()) rc = failWith(kStatusRecordIncomplete);
+        if (rc != 0) {
             m_failedCheck = "The frequency function \"" + trimmedTrailingBlanks(function.getName()) + "\" of the " +
-                            where + " cannot be computed: " + why;
+                            where + " cannot be computed: " + function.describeFault(rc) + ".";
             answer = 0;
             break;
         }

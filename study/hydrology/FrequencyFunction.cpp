@@ -182,6 +182,33 @@ std::string FrequencyFunction::describeStatisticsFault() const
            " is not above 0";
 }
 
+std::string FrequencyFunction::describeRecordLengthFault() const
+{
+    if (m_functionType != kAnalytical || m_recordLength >= 2) return {};
+    if (m_recordLength < 1)
+        return "it lacks its record length (Yrs is empty or 0), which an analytical curve needs, of 2 years or more, "
+               "for its confidence limits";
+    return "its record length (Yrs) is " + std::to_string(m_recordLength) +
+           ", and an analytical curve needs one of 2 years or more for its confidence limits";
+}
+
+std::string FrequencyFunction::describeFault(int code) const
+{
+    if (code == kStatusRecordIncomplete) {
+        if (const int row = firstGraphRowWithoutError(); row >= 0)
+            return unsetErrorText(m_graphUncertainty, row, "graph row");
+        if (const int row = firstTransformRowWithoutError(); row >= 0)
+            return unsetErrorText(m_transformErrorType, row, "inflow-outflow row");
+    }
+    // The validation refuses an analytical function without a record length (25), the
+    // log-Pearson computation one of a single year as well (68).
+    if (code == kStatusRecordIncomplete || code == kCurveNotComputed)
+        if (std::string fault = describeRecordLengthFault(); !fault.empty()) return fault;
+    std::string text(statusCodeText(code));
+    if (!text.empty() && text.back() == '.') text.pop_back();
+    return text;
+}
+
 int FrequencyFunction::getSyntheticFlows(double* values) const
 {
     if (m_functionType != kAnalytical) {
@@ -389,7 +416,7 @@ int FrequencyFunction::computeAnalytical(const double* syntheticFlows)
     for (auto& c : out) c.assign(kAnalyticalOrdinates, 0.0f);
     LPIII(errorFlag, trace, mode, recordLength, count, dimension, flows, statistics, out[0].data(), out[1].data(),
           out[2].data(), out[3].data(), out[4].data(), out[5].data());
-    if (errorFlag != 0) return failWith(68);
+    if (errorFlag != 0) return failWith(kCurveNotComputed);
     if (m_statisticsSource == 2 && mode == 1)
         for (int k = 0; k < 3; ++k) m_statistics[k] = statistics[k];
     count = std::clamp(count, 0, kAnalyticalOrdinates);

@@ -21,6 +21,8 @@
 class FrequencyFunction : public ZbObjectDataLook {
 public:
     enum FunctionType { kAnalytical = 1, kGraphical = 2 };
+    // The code of an analytical curve the log-Pearson computation could not draw.
+    static constexpr int kCurveNotComputed = 68;
     enum DataType { kStage = 0, kDischarge = 1 };
     static constexpr int kAnalyticalOrdinates = 44;
     static constexpr int kGraphicalWorkingSize = 301;
@@ -68,6 +70,14 @@ public:
     // set), from which the numerics can draw no curve, in words ("a log-Pearson type III function
     // whose standard deviation 0 is not above 0"); empty for any other function.
     std::string describeStatisticsFault() const;
+    // An analytical function whose record length is below 2 years, from which no confidence
+    // limits and so no curve can be computed, in words ("it lacks its record length (Yrs is empty
+    // or 0), which ..."); empty for any other function.
+    std::string describeRecordLengthFault() const;
+    // Why a function whose validation or curve computation answered the code cannot be used, in
+    // words without a closing full stop: the graph or inflow-outflow row that lacks the error its
+    // type needs, the record length an analytical function lacks, else the code's text.
+    std::string describeFault(int code) const;
     // 2-year, 10-year, 100-year; analytical functions only (else 33).
     int getSyntheticFlows(double* values) const;
     [[nodiscard]] int setSyntheticFlows(const double* values);

@@ -31,6 +31,7 @@ int RatingCurveAssignManager::checkName(std::string_view planName, std::string_v
     auto* frequencies = dynamic_cast<FreqFuncAssignManager*>(studyLinks().assignManager(AssignKind::FreqFunc));
     m_failedCheck.clear();
     m_failedBuilt.reset();
+    m_failedUnassignedReach = -1;
     return everyStudyReachPasses([&](const DamageReach& reach) {
         const int streamId = reach.getStreamId();
         const int reachId = reach.getId();
@@ -43,7 +44,10 @@ int RatingCurveAssignManager::checkName(std::string_view planName, std::string_v
             const bool stages =
                 frequencies && frequencies->readAssignedByIds(function, planId, yearId, streamId, reachId, -1) == 0 &&
                 function.getDataType() == FrequencyFunction::kStage;
-            if (!stages) m_failedCheck = "No stage-discharge function is assigned to the " + where + ".";
+            if (!stages) {
+                m_failedCheck = "No stage-discharge function is assigned to the " + where + ".";
+                m_failedUnassignedReach = reachId;
+            }
             return stages;
         }
         RatingCurve curve;

@@ -89,6 +89,9 @@ public:
     // After a check of a plan and year's functions (checkName) that failed on a function wspget built
     // and a change of its profile set marked out of date: that function, where the check met it.
     const std::optional<OutOfDateBuiltFunction>& failedBuiltFunction() const { return m_failedBuilt; }
+    // After a check that failed on a damage reach where no function of the kind is assigned: that
+    // reach's id; -1 after any other check.
+    int failedUnassignedReachId() const { return m_failedUnassignedReach; }
     // The function assigned at the plan, year and reach when wspget built it and it is out of date;
     // none when it is not, or nothing is assigned there.
     std::optional<OutOfDateBuiltFunction> builtOutOfDateAt(int planId, int yearId, const DamageReach& reach,
@@ -126,6 +129,7 @@ protected:
                                                                   std::string_view yearName);
 
     std::optional<OutOfDateBuiltFunction> m_failedBuilt;
+    int m_failedUnassignedReach = -1;
 
 private:
     // The functions wspget built (their note) that are not marked yet and that `marked` picks (by

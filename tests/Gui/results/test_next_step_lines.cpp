@@ -13,6 +13,9 @@
 #include "EvalPlansByYearDialog.h"
 
 #include "DamageReachList.h"
+#include "Plan.h"
+#include "RatingCurveAssignManager.h"
+#include "rejected_structures.h"
 #include "EadResultAssignManager.h"
 #include "NextSteps.h"
 #include "PlanList.h"
@@ -48,12 +51,22 @@ protected:
         return status ? status->FindItem<QPlainTextEdit>("Text")->toPlainText() : QString();
     }
 
-    // The window's row computed: what its box and its status window show (the equivalent window
-    // has no status window).
     struct Shown {
         std::string box, status;
     };
-    Shown computeInWindow(Window which, int row)
+    // The row of the plan and year in the computation window's table (plan and year columns given).
+    static int rowOf(Table& table, const std::string& plan, const std::string& year, int planColumn, int yearColumn)
+    {
+        for (int row = 0; row < table.GetRowCount(); ++row)
+            if (table.FindCellText(row, planColumn).toStdString() == plan &&
+                table.FindCellText(row, yearColumn).toStdString() == year)
+                return row;
+        return -1;
+    }
+
+    // The window's row computed (the row of the plan and year where row is below 0): what its box
+    // and its status window show (the equivalent window has no status window).
+    Shown computeInWindow(Window which, int row, const std::string& plan = {}, const std::string& year = {})
     {
         Shown shown;
         kit::Window* window = nullptr;
@@ -68,6 +81,11 @@ protected:
         Table& table = *window->FindItem<Table>(which == Window::ExpectedAnnualDamage     ? "EvalPlansByYear"
                                                 : which == Window::EquivalentAnnualDamage ? "EquivAnnualDamage"
                                                                                           : "CompAggregateStageDamage");
+        if (row < 0 && which == Window::ExpectedAnnualDamage)
+            row = rowOf(table, plan, year, EvalPlansByYearDialog::kPlan, EvalPlansByYearDialog::kYear);
+        if (row < 0 && which == Window::StageDamage)
+            row = rowOf(table, plan, year, CompAggregateStageDialog::kPlan, CompAggregateStageDialog::kYear);
+        EXPECT_GE(row, 0) << plan << " " << year;
         clickCell(table, row, 2);
         window->IssueCommand("ComputeCmd");
         if (which == Window::ExpectedAnnualDamage) status = EvalPlansByYearDialog::StatusWindow();
@@ -206,6 +224,206 @@ TEST_F(NextStepLinesTest, EveryStatusTheConsoleNamesAStepForHasItsLineInTheWindo
                 EXPECT_EQ(shown.box.find("The computation failed for"), std::string::npos) << shown.box;
             }
         }
+        closeStudy();
+    }
+}
+
+// The keyword records of an analytical frequency function "LowNoYrs" of Without 2025 at reach Lower
+// with the record length given.
+std::string lowerWithoutRecordLength(const std::string& years)
+{
+    return "Freq_Name\tPlan\tYear\tStream\tReach\tYrs\tFFtype\tDataType\tUncertType\n"
+           "LowNoYrs\tWithout\t2025\tBear Creek\tLower\t" + years + "\tL\tQ\t-1\n\tLP3\t3.3\t0.25\t-0.1\n";
+}
+
+// A reach nothing gives its stages stops the stage-damage computation (45), and a reach without a
+// frequency or stage-discharge function stops the expected-annual-damage computation (87, 88):
+// after the computation's own lines, one line names the reach and tells, for each source of its
+// stages, whether it is missing or there and not usable (and why), then the step that makes one.
+// Both programs give the same line, and each window the same in its own words. A reach beyond the
+// profiles' cross-sections is given stages by them, as the computations read them: the stage-damage
+// computation goes on, and the line tells how the set serves the reach.
+TEST_F(NextStepLinesTest, AReachWithoutASourceOfItsStagesIsNamedWithWhatItHasOfEachAndTheStep)
+{
+    struct Run {
+        std::string program;
+        std::vector<std::string> arguments;  // after the study
+        int code;
+        bool step = true;                    // ends with the line
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> make;  // in the open study
+        std::string plan, year;
+        std::vector<Run> runs;
+        std::string sources;         // the line's head, the same for every program and window
+        std::vector<std::string> console, window;  // pieces of the step ("STUDY" for the study)
+        std::string import = {};     // imported into the study first
+    };
+    const auto withoutRatingOrProfiles = [] {
+        Study& study = *getStudy();
+        ASSERT_EQ(study.mp_theRatingCurveAssignedManager->unassignByNames("Without", "2025", "Bear Creek", "Lower"), 0);
+        removeProfiles(study, "Without", "2025", "Bear Creek");
+    };
+    const std::string assignConsole =
+        "Assign a profile set to stream Bear Creek for plan Dredge, year 2025 (the set's WSP_Name, WSP_Probability "
+        "and WSP_Station records, or a WSP_Name record with ASSIGN in its Type for a set the study holds, through "
+        "econload STUDY 1 FILE; or Hydrology > Water Surface Profiles in the window program).";
+    const std::string ownFunctionsConsole =
+        "Or, in place of wspget, store a frequency function of stages, or one of discharges with a stage-discharge "
+        "function, at reach Lower for plan Dredge, year 2025 (Freq_Name and Rate_Name records through econload STUDY "
+        "1 FILE, or Hydrology > Exceedance Probability Functions and Hydrology > Stage-Discharge Functions in the "
+        "window program), then run stagedmg STUDY Dredge 2025 1 0.";
+    const std::vector<Case> cases = {
+        {"a new plan with nothing at the year",
+         [] {
+             Plan plan;
+             ASSERT_EQ(plan.setName("Dredge"), 0);
+             ASSERT_EQ(getStudy()->mp_planList->append(plan), 0);
+         },
+         "Dredge", "2025",
+         {{"stagedmg", {"Dredge", "2025"}, 45}, {"eadrun", {"Dredge", "2025", "0"}, kStatusProbabilityFunctionErrors}},
+         "Reach Lower of stream Bear Creek, plan Dredge, year 2025: no frequency function is assigned; no "
+         "stage-discharge function is assigned; no profile set is assigned to stream Bear Creek. ",
+         {assignConsole, "Then run wspget STUDY Dredge 2025 (it reads nameCodes.txt", ownFunctionsConsole},
+         {"Assign a profile set to stream Bear Creek for plan Dredge, year 2025 (Hydrology > Water Surface "
+          "Profiles). ",
+          "quit the window program (File > Quit), run wspget STUDY Dredge 2025 (",
+          "Or, in place of wspget, store a frequency function of stages, or one of discharges with a stage-discharge "
+          "function, at reach Lower for plan Dredge, year 2025 (Hydrology > Exceedance Probability Functions and "
+          "Hydrology > Stage-Discharge Functions), then compute the stage-damage functions in Economics > Compute "
+          "Stage-Damage Functions for plan Dredge, year 2025."}},
+        {"a frequency function of discharges, no stage-discharge function or profile set",
+         withoutRatingOrProfiles, "Without", "2025",
+         {{"stagedmg", {"Without", "2025"}, 45}, {"eadrun", {"Without", "2025", "0"}, kStatusRatingCurveErrors}},
+         "Reach Lower of stream Bear Creek, plan Without, year 2025: the frequency function \"Lower 2025\" gives "
+         "discharges, which need a stage-discharge function; no stage-discharge function is assigned; no profile set "
+         "is assigned to stream Bear Creek. ",
+         {"Or, in place of wspget, store a stage-discharge function at reach Lower for plan Without, year 2025 (a "
+          "Rate_Name record through econload STUDY 1 FILE, or Hydrology > Stage-Discharge Functions in the window "
+          "program), then run stagedmg STUDY Without 2025 1 0."},
+         {"Or, in place of wspget, store a stage-discharge function at reach Lower for plan Without, year 2025 "
+          "(Hydrology > Stage-Discharge Functions), then compute the stage-damage functions in Economics > Compute "
+          "Stage-Damage Functions for plan Without, year 2025."}},
+        // The expected-annual-damage computation names the function it cannot use (the next test).
+        {"a frequency function that cannot be computed, no stage-discharge function or profile set",
+         withoutRatingOrProfiles, "Without", "2025",
+         {{"stagedmg", {"Without", "2025"}, 45},
+          {"eadrun", {"Without", "2025", "0"}, kStatusProbabilityFunctionErrors, false}},
+         "Reach Lower of stream Bear Creek, plan Without, year 2025: the frequency function \"LowNoYrs\" is assigned "
+         "but cannot be computed: it lacks its record length (Yrs is empty or 0), which an analytical curve needs, of "
+         "2 years or more, for its confidence limits; no stage-discharge function is assigned; no profile set is "
+         "assigned to stream Bear Creek. ",
+         {"Then run wspget STUDY Without 2025 (it reads nameCodes.txt"},
+         {"quit the window program (File > Quit), run wspget STUDY Without 2025 ("},
+         lowerWithoutRecordLength("0")},
+        {"a reach beyond the cross-sections of its stream's profile set, without functions",
+         [] {
+             DamageReach reach;
+             ASSERT_EQ(reach.setName("Extra"), 0);
+             ASSERT_EQ(reach.setStreamByName("Bear Creek"), 0);
+             reach.setBank(2);
+             ASSERT_EQ(reach.setStation(DamageReach::kBeginning, 15000.0), 0);
+             ASSERT_EQ(reach.setStation(DamageReach::kIndex, 15500.0), 0);
+             ASSERT_EQ(reach.setStation(DamageReach::kEnding, 16000.0), 0);
+             ASSERT_EQ(getStudy()->mp_damageReachList->append(reach), 0);
+         },
+         "Without", "2025",
+         {{"stagedmg", {"Without", "2025"}, 0, false}, {"eadrun", {"Without", "2025", "0"}, kStatusProbabilityFunctionErrors}},
+         "Reach Extra of stream Bear Creek, plan Without, year 2025: no frequency function is assigned; no "
+         "stage-discharge function is assigned; the profile set \"Bear Creek profiles\" of stream Bear Creek gives "
+         "stages at the index station 15500 of the reach only as those of its nearest cross-section, for its "
+         "cross-sections run from station 0 to 15000. ",
+         {"Then run wspget STUDY Without 2025 (it reads nameCodes.txt"},
+         {"quit the window program (File > Quit), run wspget STUDY Without 2025 ("}},
+    };
+    int copy = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto named = [](std::string line, const std::string& study) {
+            for (std::size_t at = line.find("STUDY"); at != std::string::npos; at = line.find("STUDY", at + 1))
+                line.replace(at, 5, study);
+            return line;
+        };
+        const fs::path folder = copyDemo(DemoStudies::Computed, "Sources" + std::to_string(++copy));
+        if (!c.import.empty()) importInto(folder, c.import);
+        openStudy(folder);
+        c.make();
+        closeStudy();
+        // The console programs, the line after the computation's own.
+        const std::string console = commandLine({folder.string()});
+        for (const Run& run : c.runs) {
+            SCOPED_TRACE(run.program);
+            std::vector<std::string> arguments = {folder.string()};
+            arguments.insert(arguments.end(), run.arguments.begin(), run.arguments.end());
+            std::string printed;
+            EXPECT_EQ(runProgramInFolder(studies.path(), run.program, arguments, &printed), run.code) << printed;
+            const std::size_t head = printed.find("\n" + c.sources);
+            if (!run.step) {
+                EXPECT_EQ(head, std::string::npos) << printed;
+                continue;
+            }
+            ASSERT_NE(head, std::string::npos) << c.sources << "\nin\n" << printed;
+            const std::string line = printed.substr(head + 1, printed.find('\n', head + 1) - head - 1);
+            for (const std::string& piece : c.console)
+                EXPECT_NE(line.find(named(piece, console)), std::string::npos) << named(piece, console) << "\nin\n"
+                                                                               << line;
+            EXPECT_LT(run.program == "stagedmg" ? printed.find("Computations cannot proceed.") : printed.find("Problem:"),
+                      head);
+        }
+        // The windows, with the study as the window names it.
+        openStudy(folder);
+        const std::string window = commandLine({getStudy()->getDirectory()});
+        for (const Window which : {Window::StageDamage, Window::ExpectedAnnualDamage}) {
+            const bool stageDamage = which == Window::StageDamage;
+            SCOPED_TRACE(stageDamage ? "stage-damage window" : "expected-annual-damage window");
+            const int noticesBefore = notices.count();
+            const Shown shown = computeInWindow(which, -1, c.plan, c.year);
+            // The stage-damage window tells its rows in its status window, the other in its box too.
+            const std::string& told = stageDamage ? shown.status : shown.box;
+            if (!c.runs[stageDamage ? 0 : 1].step) {
+                EXPECT_EQ(told.find(c.sources), std::string::npos) << told;
+                continue;
+            }
+            if (!stageDamage) EXPECT_GT(notices.count(), noticesBefore);
+            EXPECT_NE(told.find(c.sources), std::string::npos) << c.sources << "\nin\n" << told;
+            for (const std::string& piece : c.window)
+                EXPECT_NE(told.find(named(piece, window)), std::string::npos) << named(piece, window) << "\nin\n"
+                                                                              << told;
+        }
+        closeStudy();
+    }
+}
+
+// An analytical frequency function whose record length is empty, 0 or 1 stops the
+// expected-annual-damage computation (87), and its line names the record length the function
+// needs, in the words of the import that told it; the window's box gives the same line.
+TEST_F(NextStepLinesTest, AnAnalyticalFunctionWithoutARecordLengthOfTwoYearsIsNamedWithIt)
+{
+    const std::string lacks = "it lacks its record length (Yrs is empty or 0), which an analytical curve needs, of 2 "
+                              "years or more, for its confidence limits";
+    const struct {
+        const char* years;
+        std::string why;
+    } cases[] = {{"", lacks}, {"0", lacks},
+                 {"1", "its record length (Yrs) is 1, and an analytical curve needs one of 2 years or more for its "
+                       "confidence limits"}};
+    int copy = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("Yrs \"") + c.years + "\"");
+        const fs::path folder = copyDemo(DemoStudies::Computed, "Years" + std::to_string(++copy));
+        importInto(folder, lowerWithoutRecordLength(c.years));
+        const std::string line = "The frequency function \"LowNoYrs\" of the plan Without, year 2025, reach Lower "
+                                 "cannot be computed: " + c.why + ".";
+        std::string printed;
+        EXPECT_EQ(runProgramInFolder(studies.path(), "eadrun", {folder.string(), "Without", "2025", "0"}, &printed),
+                  kStatusProbabilityFunctionErrors)
+            << printed;
+        EXPECT_NE(printed.find("\n" + line + "\n"), std::string::npos) << line << "\nin\n" << printed;
+
+        openStudy(folder);
+        const Shown shown = computeInWindow(Window::ExpectedAnnualDamage, 0);
+        EXPECT_NE(shown.box.find("\n\n" + line), std::string::npos) << line << "\nin\n" << shown.box;
         closeStudy();
     }
 }
