@@ -36,10 +36,14 @@ CheckedFileBuf* CheckedFileBuf::openChecked(const std::filesystem::path& path, s
     const int fd = openOwnFile(path, (mode & std::ios::app) ? WriteMode::Append : WriteMode::Replace);
     if (fd < 0) {
         // A name that is not the program's own is told whoever opens it: it is left as found.
-        if (errno == kNotOwnFile && m_notesFailures) noteUnwrittenFile(path, kNotOwnFile);
+        const int refused = errno;
+        if (refused == kNotOwnFile && m_notesFailures) noteUnwrittenFile(path, kNotOwnFile);
+        errno = refused;
         return nullptr;
     }
-    const bool opened = open("/proc/self/fd/" + std::to_string(fd), mode) != nullptr;
+    bool opened = open("/proc/self/fd/" + std::to_string(fd), mode) != nullptr;
+    // Without the process's own entries (no /proc) the name checked a moment ago is opened.
+    if (!opened && errno == ENOENT && ::access("/proc/self/fd", F_OK) != 0) opened = open(path, mode) != nullptr;
     const int error = errno;
     ::close(fd);
     errno = error;
