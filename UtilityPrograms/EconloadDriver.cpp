@@ -75,8 +75,9 @@ int runEconload(int argc, const char* const* argv, std::ostream& out)
     }
 
     int result = 0;
-    // The line that ends the console when the log holds what the run's lines do not tell.
-    std::string closingLine;
+    // The line that ends the console when the log holds what the run's lines do not tell, and
+    // after an export the line of the study's values the file does not carry.
+    std::string closingLine, studyValuesLine;
     if (options.ExportFlag != 0) {
         duration("\n\nThe Duration before import object creation is: ");
         AsciiImport import;
@@ -121,6 +122,7 @@ int runEconload(int argc, const char* const* argv, std::ostream& out)
             result = exporter.run();
             if (result != 0) print(runFailureLine(false, result, exporter));
             closingLine = exporter.leftOutLine();
+            studyValuesLine = exporter.studyValuesLine();
         }
     }
 
@@ -131,5 +133,6 @@ int runEconload(int argc, const char* const* argv, std::ostream& out)
         result = closeCode;
     }
     if (!closingLine.empty()) print(closingLine);
+    if (!studyValuesLine.empty()) print(studyValuesLine);
     return options.exitStatus(result);
 }

@@ -13,7 +13,7 @@
 #include "DamageCategoryList.h"
 #include "EadResultAssignManager.h"
 #include "EconCalcParameters.h"
-#include "FileOps.h"
+#include "OwnFile.h"
 #include "FreqFuncAssignManager.h"
 #include "FrequencyFunction.h"
 #include "HostServices.h"
@@ -57,8 +57,9 @@ std::vector<double> widen(const std::vector<float>& values, int count)
 void removeNumericsFilesOfEarlierReach()
 {
     eadlib::closeAllChannels();
-    zebos::eraseFile(eadlib::numericsFilePath(eadlib::NumericsFile::Warning));
-    zebos::eraseFile(eadlib::numericsFilePath(eadlib::NumericsFile::ProbFlowStageDamage));
+    // A link or another user's file at either name is left as found.
+    static_cast<void>(zebos::removeOwnFile(eadlib::numericsFilePath(eadlib::NumericsFile::Warning)));
+    static_cast<void>(zebos::removeOwnFile(eadlib::numericsFilePath(eadlib::NumericsFile::ProbFlowStageDamage)));
 }
 
 int failWithNotice(int code, std::string_view notice)

@@ -1,6 +1,7 @@
 #include "NumericsFrame.h"
 #include "CheckedOutFile.h"
 #include "NumberConversion.h"
+#include "OwnFile.h"
 #include "UnwrittenFiles.h"
 
 #include <cerrno>
@@ -14,6 +15,9 @@
 #include <system_error>
 #include <utility>
 #include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace eadlib {
 namespace {
@@ -149,14 +153,18 @@ void noteNumericsFileNotWritten(const std::filesystem::path& path, int error) {
 
 void emptyNumericsFile(NumericsFile file) {
     const std::filesystem::path path = numericsFilePath(file);
-    std::ofstream empty(path, std::ios::out | std::ios::trunc);
+    const int fd = zebos::openOwnFile(path, zebos::WriteMode::Replace);
+    if (fd >= 0)
+        ::close(fd);
+    else if (errno == zebos::kNotOwnFile)
+        noteNumericsFileNotWritten(path, zebos::kNotOwnFile);
     noteBegunAnew(path);
 }
 
 void removeNumericsFile(NumericsFile file) {
     const std::filesystem::path path = numericsFilePath(file);
-    std::error_code ec;
-    std::filesystem::remove(path, ec);
+    // A link or another user's file at the name stays; the program's own file goes.
+    static_cast<void>(zebos::removeOwnFile(path));
     noteBegunAnew(path);
 }
 
@@ -170,16 +178,18 @@ bool openChannel(int channel, const std::filesystem::path& name, OpenMode mode) 
     if (channel <= 0) return false;
     if (findOpen(channel)) return true;
     const std::filesystem::path path = activeFolder() / name;
-    // "a" creates a missing file and keeps an existing one; a file opened
-    // from the start is cut only when its first line is written.
+    // Appending creates a missing file and keeps an existing one; a file opened
+    // from the start is cut only when its first line is written. A link or
+    // another user's file at the name is refused and left as found.
     errno = 0;
-    std::FILE* fp = std::fopen(path.c_str(), "a");
+    std::FILE* fp = zebos::openOwnFileStream(path, zebos::WriteMode::Append);
+    const int openError = errno;
     Channel& c = table().channels[channel];
     c = Channel{};
     c.path = path;
     if (!fp) {
         // Kept without a file, so that the channel tells its failure.
-        channelFails(c, errno);
+        channelFails(c, openError);
         return false;
     }
     std::setvbuf(fp, nullptr, _IOFBF, kStreamBuffer);
@@ -231,16 +241,21 @@ void writeLine(int channel, std::string_view line) {
         c->truncateOnFirstWrite = false;
         noteBegunAnew(c->path);
         checkStream(*c);
+        // The file opened is cut, not the name opened again: whatever stands at the name by now
+        // is not written. Every write appends, so the next one lands at the start. A device
+        // (the null device a user sends the file to) has nothing to cut.
         errno = 0;
-        std::FILE* fp = std::freopen(c->path.c_str(), "w", c->fp);
-        if (!fp) {
+        struct stat opened {};
+        const bool cut = std::fflush(c->fp) == 0 && ::fstat(::fileno(c->fp), &opened) == 0 &&
+                         (!S_ISREG(opened.st_mode) || ::ftruncate(::fileno(c->fp), 0) == 0);
+        if (!cut) {
             // The file is closed; the channel stays in the table to tell its failure.
+            const int error = errno;
+            std::fclose(c->fp);
             c->fp = nullptr;
-            channelFails(*c, errno);
+            channelFails(*c, error);
             return;
         }
-        std::setvbuf(fp, nullptr, _IOFBF, kStreamBuffer);
-        c->fp = fp;
     }
     errno = 0;
     std::fwrite(line.data(), 1, line.size(), c->fp);
@@ -407,7 +422,7 @@ int WorkerFrame::handOnFiles() {
         const bool anew = impl_->begunAnew.count(name) > 0;
         if (!std::filesystem::exists(from, ec)) {
             // Removed by the computation.
-            if (anew) std::filesystem::remove(to, ec);
+            if (anew) static_cast<void>(zebos::removeOwnFile(to));
             continue;
         }
         std::ifstream in(from, std::ios::binary);

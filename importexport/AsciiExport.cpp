@@ -53,6 +53,18 @@ std::string localTimeText()
     return getClockText(true) + "\n";
 }
 
+// The study's values no record kind carries: a study that reads the file keeps its own.
+std::string studyValuesText(const StudyParameters& p)
+{
+    return "The keyword file holds no record of the study's price index " + numconv::general(p.getPriceIndex(), 10) +
+           " (price year " + std::to_string(p.getPriceYear()) + ", base price year " +
+           std::to_string(p.getBasePriceYear()) + "), discount rate " + numconv::general(p.getDiscountRate(), 10) +
+           " % or period of analysis " + std::to_string(p.getProjectLife()) +
+           " years: a study that reads the file keeps its own; set them in that study in File > Study Information "
+           "(price index and years) and Evaluation > Equivalent Annual Damage (discount rate and period of "
+           "analysis).";
+}
+
 } // namespace
 
 // One line of a section: fields in writing order, each followed by the separator (delimited
@@ -132,9 +144,11 @@ int AsciiExport::run()
     Study* study = getStudy();
     if (!study || !study->getEconCalcParams() || !study->getEconCalcParams()->getEconParm()) return kNoStudyOpen;
     m_filesNotWritten.clear();
+    m_studyValuesLine.clear();
     const long notesAtStart = zebos::unwrittenFileNotes();
     const int rc = openFiles();
     if (rc != 0) return rc;
+    if (study->mp_studyParameters) m_studyValuesLine = studyValuesText(*study->mp_studyParameters);
     m_timer.start();
 
     const ExportSections choice =
@@ -158,6 +172,7 @@ int AsciiExport::run()
     if (choice.ratingFunctions) writeRatingFunctions();
     if (choice.levees) writeLevees();
     if (choice.stageDamage) writeStageDamageFunctions();
+    if (!m_studyValuesLine.empty()) m_log << '\n' << m_studyValuesLine << '\n';
 
     m_log << "\n\nThe Export Duration is: " << m_timer.formatDuration(m_timer.elapsedSoFar());
     m_export.flush();

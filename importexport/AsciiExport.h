@@ -97,6 +97,11 @@ public:
     // written out of date and the texts that hold the separator, and names the log; empty when the
     // run had none of them.
     std::string leftOutLine() const;
+    // After a run that opened its files: the line naming the study's values the keyword file has
+    // no record for (the price index and price years, the discount rate, the period of
+    // analysis), with their values and where a study sets them; the run writes it in the log too.
+    // Empty before such a run.
+    const std::string& studyValuesLine() const { return m_studyValuesLine; }
 
     static constexpr int kNoStudyOpen = 44;
 
@@ -136,4 +141,5 @@ private:
     std::string m_filesNotWritten;
     ExportSections m_sections;
     std::string m_sectionsNote;
+    std::string m_studyValuesLine;
 };

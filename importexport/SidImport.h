@@ -17,6 +17,7 @@
 // each function once in a run; a type the run leaves as it is stored is not written again. A
 // structure whose occupancy type could not be stored is not stored either.
 
+#include "CheckedOutFile.h"
 #include "DamageCategory.h"
 #include "DamagedFiles.h"
 #include "DamageFunction.h"
@@ -126,7 +127,8 @@ private:
     std::string m_inputPath;
     std::string m_outputPath;
     std::ifstream m_input;
-    std::ofstream m_output;
+    // Never written through a link at its name, nor into another user's file.
+    zebos::CheckedOutFile m_output;
     std::string m_streamName;
     std::string m_moduleName;
     int m_traceLevel = 0;

@@ -16,6 +16,7 @@
 // A file that holds a "SECNO" header line followed by data but no title is refused (64) and
 // leaves the set untouched. The run writes its log into the output file.
 
+#include "CheckedOutFile.h"
 #include "ImportExportOptions.h"
 #include "TextUtil.h"
 
@@ -100,7 +101,8 @@ private:
     std::string m_inputPath;
     std::string m_outputPath;
     std::ifstream m_input;
-    std::ofstream m_output;
+    // Never written through a link at its name, nor into another user's file.
+    zebos::CheckedOutFile m_output;
 
     int m_layout = kRiverTable;
     int m_headerLines = 0;

@@ -1,6 +1,7 @@
 #include "DamagedFiles.h"
 
 #include "FileOps.h"
+#include "OwnFile.h"
 #include "xbase.h"
 
 #include <unistd.h>
@@ -102,7 +103,7 @@ void noteGridRowsDisagree(const std::string& tablePath, long recordNo, const std
 
 std::string systemReason(int systemError)
 {
-    return systemError != 0 ? std::strerror(systemError) : "the write failed";
+    return systemError != 0 ? zebos::fileErrorText(systemError) : "the write failed";
 }
 
 void noteFileNotWritten(const std::string& path, int systemError)

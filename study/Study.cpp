@@ -11,6 +11,7 @@
 #include "EconCalcParameters.h"
 #include "EquivalentResultsStorage.h"
 #include "FileOps.h"
+#include "OwnFile.h"
 #include "FreqFuncAssignManager.h"
 #include "HostServices.h"
 #include "NumericsFrame.h"
@@ -576,14 +577,15 @@ int Study::openCurrentDatabase()
     m_tablesNotOpened.clear();
     m_tablesOpened.clear();
     // The numerics log of an earlier run in the numerics folder (the working folder unless the
-    // program set one) goes.
+    // program set one) goes; a link or another user's file there stays, and the log's open
+    // names it.
     const fs::path numericsLog = eadlib::numericsFolder().empty()
                                      ? fs::path(StudyLogs::kNumericsLogName)
                                      : eadlib::numericsFolder() / StudyLogs::kNumericsLogName;
-    std::error_code eraseError = zebos::eraseFile(numericsLog);
-    if (eraseError)
+    const int eraseError = zebos::removeOwnFile(numericsLog);
+    if (eraseError != 0 && eraseError != zebos::kNotOwnFile)
         m_pendingTrace.push_back("The numerics log " + numericsLog.string() +
-                                 " could not be removed: " + eraseError.message());
+                                 " could not be removed: " + zebos::fileErrorText(eraseError));
 
     openLogFiles();
     for (const std::string& line : m_pendingTrace) trace(line);

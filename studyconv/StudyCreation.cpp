@@ -10,6 +10,7 @@
 #include "EconCalcParameters.h"
 #include "EquivalentResultsStorage.h"
 #include "FileOps.h"
+#include "OwnFile.h"
 #include "WorkingFolder.h"
 #include "FreqFuncAssignManager.h"
 #include "HostServices.h"
@@ -360,13 +361,14 @@ int makeStudy(Study& study, CreationKind kind)
     if (rc == 0) rc = parameters.writeRecord();
     if (rc != 0) return failWith(rc);
 
-    // The numerics log of an earlier study in this folder goes.
-    const std::error_code eraseError = zebos::eraseFile(StudyLogs::kNumericsLogName);
+    // The numerics log of an earlier study in this folder goes; a link or another user's file
+    // there stays, and the log's open names it.
+    const int eraseError = zebos::removeOwnFile(StudyLogs::kNumericsLogName);
 
     study.openLogFiles();
-    if (eraseError)
+    if (eraseError != 0 && eraseError != zebos::kNotOwnFile)
         study.trace(std::string("The numerics log ") + StudyLogs::kNumericsLogName +
-                    " could not be removed: " + eraseError.message());
+                    " could not be removed: " + zebos::fileErrorText(eraseError));
     study.trace("Allocate Lists in create study.");
     if (const int listsRc = study.allocateLists()) return failWith(listsRc);
     if (context) context->autoOpen = 1;

@@ -274,7 +274,7 @@ void ExportDataDialog::ExportFile(const QString& path)
     status->raise();
     status->repaint();
     int code = 0;
-    std::string outputPath, logPath, leftOut, notWritten;
+    std::string outputPath, logPath, leftOut, notWritten, studyValues;
     {
         const ComputationInputBlock block;
         AsciiExport exporter;
@@ -287,6 +287,7 @@ void ExportDataDialog::ExportFile(const QString& path)
         logPath = exporter.getLogPath();
         leftOut = exporter.leftOutLine();
         notWritten = exporter.getFilesNotWritten();
+        studyValues = exporter.studyValuesLine();
     }
     QString failure = failureLine(code, "ExportFileNotOpened", "ExportLogNotOpened", "ExportNoStudy", outputPath, logPath);
     // Any other failure is told by its code's text; a file the export could not write in full (a
@@ -300,6 +301,7 @@ void ExportDataDialog::ExportFile(const QString& path)
     } else {
         status->AppendText("\nExporting of Data was Successful\n");
         if (!leftOut.empty()) status->AppendText(toQt(leftOut) + "\n");
+        if (!studyValues.empty()) status->AppendText(toQt(studyValues) + "\n");
     }
     status->SetCommandState("CloseCmd", true);
     if (QWidget* close = status->FindItem("CloseCmd")) close->show();

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string>
 
+#include "OwnFile.h"
 #include "ead/EadFormat.h"
 #include "ead/EadInternal.h"
 #include "ead/ProbFlowStageDamage.h"
@@ -120,7 +121,7 @@ void DUMPPQSDPROB(int& ilog) {
     // The table is read back: a file that is not all there is noted, with the system's reason.
     const std::filesystem::path path = numericsFilePath(NumericsFile::ProbFlowStageDamage);
     errno = 0;
-    std::FILE* out = std::fopen(path.c_str(), "w");
+    std::FILE* out = zebos::openOwnFileStream(path, zebos::WriteMode::Replace);
     if (!out) {
         noteNumericsFileNotWritten(path, errno);
         writeFree(ilog, "*** error dumppqsdprob ***");

@@ -1,8 +1,11 @@
 #include "CheckedOutFile.h"
 
+#include "OwnFile.h"
 #include "UnwrittenFiles.h"
 
 #include <cerrno>
+#include <string>
+#include <unistd.h>
 
 namespace zebos {
 
@@ -28,7 +31,23 @@ CheckedFileBuf* CheckedFileBuf::openChecked(const std::filesystem::path& path, s
     if (is_open()) closeChecked();
     m_path = path;
     m_error = 0;
-    return open(path, mode) ? this : nullptr;
+    // Opened without following a link at the name; the buffer then opens that same file through
+    // the process's own entry for the descriptor, whatever the name holds by then.
+    const int fd = openOwnFile(path, (mode & std::ios::app) ? WriteMode::Append : WriteMode::Replace);
+    if (fd < 0) {
+        // A name that is not the program's own is told whoever opens it: it is left as found.
+        const int refused = errno;
+        if (refused == kNotOwnFile && m_notesFailures) noteUnwrittenFile(path, kNotOwnFile);
+        errno = refused;
+        return nullptr;
+    }
+    bool opened = open("/proc/self/fd/" + std::to_string(fd), mode) != nullptr;
+    // Without the process's own entries (no /proc) the name checked a moment ago is opened.
+    if (!opened && errno == ENOENT && ::access("/proc/self/fd", F_OK) != 0) opened = open(path, mode) != nullptr;
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return opened ? this : nullptr;
 }
 
 bool CheckedFileBuf::closeChecked()

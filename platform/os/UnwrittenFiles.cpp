@@ -1,8 +1,9 @@
 #include "UnwrittenFiles.h"
 
+#include "OwnFile.h"
+
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <mutex>
 
 namespace zebos {
@@ -80,7 +81,7 @@ std::string unwrittenFilesText(const std::vector<UnwrittenFile>& files)
     std::string text = files.size() == 1 ? "the file " : "the files ";
     for (std::size_t k = 0; k < files.size(); ++k)
         text += std::string(k == 0 ? "" : k + 1 == files.size() ? " and " : ", ") + files[k].path.string() + " (" +
-                std::strerror(files[k].error) + ")";
+                fileErrorText(files[k].error) + ")";
     return text;
 }
 

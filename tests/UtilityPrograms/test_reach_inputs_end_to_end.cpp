@@ -35,6 +35,8 @@
 #include "StageDamageEngine.h"
 #include "StagedmgDriver.h"
 #include "StatusCodes.h"
+#include "DamagedFiles.h"
+#include "UnwrittenFiles.h"
 #include "FreqFuncAssignManager.h"
 #include "FrequencyFunction.h"
 #include "Wsp.h"
@@ -1487,6 +1489,58 @@ TEST_F(ReachInputsEndToEnd, AReachStoreRefusedOrKilledAtAnyWriteLeavesNothingCur
     });
     EXPECT_GT(killed, 0);
     EXPECT_GT(killedMoved, 0);
+}
+
+// A link at the name of a text file a program writes in the study folder (a trace, a log, the
+// warnings, a numerics file) is not written through: the file outside is as it was, the link stays,
+// and the run names it among the files it could not write and fails as for them.
+TEST_F(ReachInputsEndToEnd, ALinkAtTheNameOfAFileAProgramWritesIsLeftAsFoundAndNamed)
+{
+    ASSERT_EQ(makeStudy(studyText() + ratingText(kLongQ, kLongS) + structuresText()), 0) << printed;
+    ASSERT_EQ(stagedmg(), 0) << printed;
+    const fs::path folder = m_dir / "Brook";
+    const fs::path outside = m_dir / "outside";
+    fs::create_directories(outside);
+    struct Case {
+        const char* program;
+        const char* file;
+    };
+    // The iteration file of a reach with uncertainty is the analysis tests' (this study has none),
+    // and eqadrun on one analysis year stops before its numerics.
+    const Case cases[] = {
+        {"stagedmg", "Zeb_Trace.txt"},    {"stagedmg", "Zeb_Results.txt"},  {"stagedmg", "zeblog.txt"},
+        {"stagedmg", "ZEB_SDmg.txt"},     {"stagedmg", "ZEB_SdErrors.txt"}, {"stagedmg", "ZEB_StrucDetail.txt"},
+        {"stagedmg", "ZEB_EadTrace.txt"}, {"eadrun", "Zeb_Trace.txt"},      {"eadrun", "Zeb_WarningMsg.txt"},
+        {"eadrun", "OrderStats.txt"},     {"eadrun", "zeblog.txt"},         {"eadrun", "warn.txt"},
+        {"eqadrun", "Zeb_Trace.txt"},
+    };
+    for (const Case& c : cases) {
+        const std::string program = c.program;
+        SCOPED_TRACE(program + ", " + c.file);
+        const fs::path link = folder / c.file;
+        const fs::path target = outside / c.file;
+        fs::remove(link);
+        testsupport::writeFile(target, "outside\n");
+        fs::create_symlink(target, link);
+        zebos::clearUnwrittenFiles();
+        clearDamagedFiles();
+        const int rc = program == "stagedmg" ? stagedmg() : program == "eadrun" ? eadrun() : eqadrun("Without");
+        EXPECT_EQ(rc, kStatusFileError) << printed;
+        EXPECT_TRUE(fs::is_symlink(fs::symlink_status(link)));
+        EXPECT_EQ(testsupport::readAll(target), "outside\n");
+        EXPECT_NE(printed.find("The file " + link.string() +
+                               " could not be written: a link or another user's file stands at that name and was "
+                               "left as found; remove it (or move it elsewhere) and run again.\n"),
+                  std::string::npos)
+            << printed;
+        fs::remove(link);
+    }
+    // Nothing else was made outside the study.
+    std::vector<std::string> made;
+    for (const auto& entry : fs::directory_iterator(outside)) made.push_back(entry.path().filename().string());
+    EXPECT_EQ(made.size(), 10u);
+    zebos::clearUnwrittenFiles();
+    clearDamagedFiles();
 }
 
 }  // namespace

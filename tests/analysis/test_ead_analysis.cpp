@@ -728,7 +728,8 @@ TEST_F(EadUncertaintyTest, WorkersStoreAndLogWhatTheReachesInTurnDo)
     }
 }
 
-// An iteration file the disk does not take (a full disk stands behind it): each reach fails as a
+// An iteration file the disk does not take (a full disk stands behind it), or whose name holds a
+// link to a file elsewhere, which is left as found and not written through: each reach fails as a
 // file error naming it, not as counts of the histograms that do not add up, and stores nothing;
 // on one thread, where the histograms read the file back, and on workers, whose files are put in
 // place afterwards.
@@ -738,32 +739,49 @@ TEST_F(EadUncertaintyTest, AnIterationFileTheDiskRefusesFailsEachReachAsAFileErr
     study->getEconCalcParams()->getEconParm()->setEadMaxSim(2000);
     study->getEconCalcParams()->getEconParm()->setEadMinSim(2000);
     const fs::path iterations = root / "Zeb_ead.txt";
-    fs::create_symlink("/dev/full", iterations);
-    for (int workers : {1, 2}) {
-        SCOPED_TRACE(workers);
-        fs::remove(studyFolder / "Zeb_WarningMsg.txt");
-        EADAnalysis analysis;
-        analysis.setParameters(1, 0.01, 5.0);
-        analysis.setWorkerCount(workers);
-        testing::internal::CaptureStdout();
-        EXPECT_EQ(analysis.calculateExpectedDamage(kWithout, "2020"), kStatusFileError);
-        testing::internal::GetCapturedStdout();
-        std::vector<std::string> failed = analysis.getFailedReaches(), reaches = kReaches;
-        std::sort(failed.begin(), failed.end());
-        std::sort(reaches.begin(), reaches.end());
-        EXPECT_EQ(failed, reaches);
-        const std::string log = readFile(studyFolder / "Zeb_WarningMsg.txt");
-        EXPECT_EQ(log.find("fhist"), std::string::npos) << log;
-        for (const std::string& reach : kReaches) {
-            EXPECT_NE(log.find("Error, the file " + iterations.string() +
-                               " (No space left on device) could not be written in full; no result is stored for "
-                               "plan Without, year 2020, reach " + reach + "."),
-                      std::string::npos)
-                << log;
-            EADResult result;
-            EXPECT_NE(study->mp_theEadResultsAssignedManager->getResultByNames(result, kWithout, "2020", kStream,
-                                                                                reach, ""),
-                      0);
+    const fs::path elsewhere = root / "elsewhere" / "kept.txt";
+    fs::create_directories(elsewhere.parent_path());
+    struct Case {
+        fs::path target;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"/dev/full", "No space left on device"},
+        {elsewhere, "a link or another user's file stands at that name and was left as found; remove it (or move it "
+                    "elsewhere) and run again"},
+    };
+    for (const auto& [target, reason] : cases) {
+        for (int workers : {1, 2}) {
+            SCOPED_TRACE(target.string() + ", " + std::to_string(workers) + " worker(s)");
+            fs::remove(iterations);
+            fs::create_symlink(target, iterations);
+            if (target == elsewhere) testsupport::writeFile(elsewhere, "kept\n");
+            fs::remove(studyFolder / "Zeb_WarningMsg.txt");
+            EADAnalysis analysis;
+            analysis.setParameters(1, 0.01, 5.0);
+            analysis.setWorkerCount(workers);
+            testing::internal::CaptureStdout();
+            EXPECT_EQ(analysis.calculateExpectedDamage(kWithout, "2020"), kStatusFileError);
+            testing::internal::GetCapturedStdout();
+            std::vector<std::string> failed = analysis.getFailedReaches(), reaches = kReaches;
+            std::sort(failed.begin(), failed.end());
+            std::sort(reaches.begin(), reaches.end());
+            EXPECT_EQ(failed, reaches);
+            const std::string log = readFile(studyFolder / "Zeb_WarningMsg.txt");
+            EXPECT_EQ(log.find("fhist"), std::string::npos) << log;
+            for (const std::string& reach : kReaches) {
+                EXPECT_NE(log.find("Error, the file " + iterations.string() + " (" + reason +
+                                   ") could not be written in full; no result is stored for plan Without, year 2020, "
+                                   "reach " + reach + "."),
+                          std::string::npos)
+                    << log;
+                EADResult result;
+                EXPECT_NE(study->mp_theEadResultsAssignedManager->getResultByNames(result, kWithout, "2020", kStream,
+                                                                                    reach, ""),
+                          0);
+            }
+            EXPECT_TRUE(fs::is_symlink(fs::symlink_status(iterations)));
+            if (target == elsewhere) EXPECT_EQ(readFile(elsewhere), "kept\n");
         }
     }
 }

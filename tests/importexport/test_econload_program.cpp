@@ -13,6 +13,7 @@
 #include "RatingCurveData.h"
 #include "StatusCodes.h"
 #include "Study.h"
+#include "StudyParameters.h"
 #include "dbf_field_bytes.h"
 #include "refused_writes.h"
 #include "test_folders.h"
@@ -125,6 +126,15 @@ std::string lastLine(const std::string& output)
     while (!text.empty() && text.back() == '\n') text.pop_back();
     const std::size_t at = text.rfind('\n');
     return at == std::string::npos ? text : text.substr(at + 1);
+}
+
+// How many times the text holds the line, whole.
+int lineCount(const std::string& text, const std::string& line)
+{
+    int count = 0;
+    std::istringstream in(text);
+    for (std::string held; std::getline(in, held);) count += held == line ? 1 : 0;
+    return count;
 }
 
 // A change of one line of a keyword text: in its first line that begins with `start`, the first
@@ -514,10 +524,39 @@ TEST_F(EconloadProgramTest, AnExportThatLeavesRecordsOutNamesEachInTheLogAndCoun
                                ", stream Bear Creek, reach Upper, category Public: it is marked out of date"),
                       std::string::npos)
                 << log;
-    EXPECT_EQ(lastLine(r.output), "The export left out 6 record(s), wrote 1 levee(s) whose top is unset and wrote 4 "
+    // Before the line of the study's values the file does not carry, which ends every export.
+    EXPECT_EQ(lineCount(r.output, "The export left out 6 record(s), wrote 1 levee(s) whose top is unset and wrote 4 "
                                   "record(s) of stage-damage functions of your own marked out of date; the log " +
-                                      (study / "export.log").string() + " names each and why.")
+                                      (study / "export.log").string() + " names each and why."),
+              1)
         << r.output;
+    EXPECT_EQ(lastLine(r.output).rfind("The keyword file holds no record of the study's price index ", 0), 0u)
+        << r.output;
+}
+
+// No record kind carries the study's price index and price years, discount rate or period of
+// analysis: the export names them with their values, once in its log and as its last line, and
+// where the study that reads the file sets its own.
+TEST_F(EconloadProgramTest, AnExportNamesTheStudysValuesTheFileHasNoRecordFor)
+{
+    const fs::path study = makeStudy("Creek");
+    changeStudy(study, [](Study& s) {
+        StudyParameters& p = *s.mp_studyParameters;
+        ASSERT_EQ(p.setPriceIndex(1.06), 0);
+        ASSERT_EQ(p.setPriceYear(2025), 0);
+        ASSERT_EQ(p.setDiscountRate(2.75), 0);
+        ASSERT_EQ(p.setProjectLife(40), 0);
+    });
+    const ProgramRun r = run("econload", {study.string(), "0", "out.txt", "export.log"});
+    EXPECT_EQ(r.status, 0) << r.output;
+    const std::string told =
+        "The keyword file holds no record of the study's price index 1.06 (price year 2025, base price year 2013), "
+        "discount rate 2.75 % or period of analysis 40 years: a study that reads the file keeps its own; set them in "
+        "that study in File > Study Information (price index and years) and Evaluation > Equivalent Annual Damage "
+        "(discount rate and period of analysis).";
+    EXPECT_EQ(lastLine(r.output), told) << r.output;
+    EXPECT_EQ(lineCount(r.output, told), 1) << r.output;
+    EXPECT_EQ(lineCount(readAll(study / "export.log"), told), 1) << readAll(study / "export.log");
 }
 
 // A function of any kind whose record's memo points past its memo file is left out with one line

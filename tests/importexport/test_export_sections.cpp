@@ -226,7 +226,8 @@ TEST_F(ExportSectionsTest, NoSectionChosenWritesAnEmptyFileAndTheDuration)
     EXPECT_NE(log.find("The Export Duration is: "), std::string::npos);
     EXPECT_NE(log.find("No section is chosen for export"), std::string::npos) << log;
 
-    // Trace level 0: the log holds only the duration line.
+    // Trace level 0: the log holds only the line of the study values the file does not carry and the
+    // duration line.
     options().setEconTraceLevel(0);
     ASSERT_EQ(exportStudy(), 0);
     EXPECT_EQ(log.find("Economics Exported"), std::string::npos) << log;

@@ -1,17 +1,22 @@
 // An output file the system does not let grow (a file-size limit, as a full disk): whichever of
 // its writes, flushes or closes meets the limit, the file keeps the system's reason and is noted
-// once as a file not written; a file written whole notes nothing.
+// once as a file not written; a file written whole notes nothing. A link or another user's file
+// at the name is never written through, emptied or removed: it is left as found and named.
 
 #include "CheckedOutFile.h"
+#include "OwnFile.h"
 #include "UnwrittenFiles.h"
 #include "refused_writes.h"
 #include "test_folders.h"
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -109,6 +114,136 @@ TEST(UnwrittenFiles, EachFileIsKeptOnceWhileEveryNoteCounts)
     zebos::clearUnwrittenFiles();
     EXPECT_TRUE(zebos::unwrittenFiles().empty());
     EXPECT_EQ(zebos::unwrittenFileNotes(), notes + 3);
+}
+
+// What may stand at a file's name, made in the folder; the file outside the folder a link points
+// at holds "outside".
+enum class AtTheName { Nothing, OwnFile, LinkToAFile, LinkToNothing, AnotherUsersFile, LinkToTheNullDevice };
+
+struct NameCase {
+    const char* what;
+    AtTheName found;
+    bool own;  // the program's to write
+};
+
+const NameCase kNameCases[] = {
+    {"nothing", AtTheName::Nothing, true},
+    {"a file of this user", AtTheName::OwnFile, true},
+    {"a link to a file outside", AtTheName::LinkToAFile, false},
+    {"a link to a name outside that holds nothing", AtTheName::LinkToNothing, false},
+    {"another user's file", AtTheName::AnotherUsersFile, false},
+    // What a user sends a large numerics file to: no file is written.
+    {"a link to the null device", AtTheName::LinkToTheNullDevice, true},
+};
+
+class OwnFileNames : public ::testing::Test {
+protected:
+    // Makes what the case puts at the name: false when this user cannot make it (another user's
+    // file needs the right to give a file away).
+    bool make(AtTheName found)
+    {
+        std::error_code ec;
+        fs::remove(path, ec);
+        fs::remove(outside, ec);
+        switch (found) {
+            case AtTheName::Nothing: return true;
+            case AtTheName::OwnFile: testsupport::writeFile(path, "before\n"); return true;
+            case AtTheName::LinkToAFile:
+                testsupport::writeFile(outside, "outside\n");
+                fs::create_symlink(outside, path);
+                return true;
+            case AtTheName::LinkToNothing: fs::create_symlink(outside, path); return true;
+            case AtTheName::LinkToTheNullDevice: fs::create_symlink("/dev/null", path); return true;
+            case AtTheName::AnotherUsersFile:
+                testsupport::writeFile(path, "before\n");
+                return ::geteuid() == 0 && ::chown(path.c_str(), 65534, 65534) == 0;
+        }
+        return false;
+    }
+    // Left as found: what stood at the name and outside is unchanged.
+    void expectLeftAsFound(AtTheName found)
+    {
+        const bool link = found == AtTheName::LinkToAFile || found == AtTheName::LinkToNothing ||
+                          found == AtTheName::LinkToTheNullDevice;
+        EXPECT_EQ(fs::is_symlink(fs::symlink_status(path)), link);
+        if (found == AtTheName::AnotherUsersFile) EXPECT_EQ(testsupport::readAll(path), "before\n");
+        if (found == AtTheName::LinkToAFile) EXPECT_EQ(testsupport::readAll(outside), "outside\n");
+        if (found == AtTheName::LinkToNothing) EXPECT_FALSE(fs::exists(fs::symlink_status(outside)));
+    }
+
+    const testsupport::TempFolder folder{"zeb_own"};
+    const testsupport::TempFolder elsewhere{"zeb_outside"};
+    const fs::path path = folder.path() / "Zeb_Trace.txt";
+    const fs::path outside = elsewhere.path() / "kept.txt";
+};
+
+// Replaced or appended to, the program's own file is written; anything else at the name refuses
+// the open, is noted once as a file not written with words that say what stands there, and is left
+// as found.
+TEST_F(OwnFileNames, OnlyTheProgramsOwnFileIsWrittenAndAnythingElseIsLeftAsFoundAndNamed)
+{
+    for (const NameCase& c : kNameCases) {
+        for (const std::ios::openmode mode : {std::ios::out | std::ios::trunc, std::ios::out | std::ios::app}) {
+            const bool append = (mode & std::ios::app) != 0;
+            SCOPED_TRACE(std::string(c.what) + (append ? ", appended to" : ", replaced"));
+            // Another user's file is made only where a file can be given away (as root).
+            if (!make(c.found)) continue;
+            const long notes = zebos::unwrittenFileNotes();
+            zebos::CheckedOutFile out;
+            errno = 0;
+            const bool opened = out.open(path, mode);
+            const int error = errno;
+            EXPECT_EQ(opened, c.own);
+            if (c.own) {
+                out << "run\n";
+                EXPECT_TRUE(out.close());
+                EXPECT_EQ(notedSince(notes), std::vector<std::string>{});
+                if (c.found == AtTheName::LinkToTheNullDevice)
+                    expectLeftAsFound(c.found);
+                else
+                    EXPECT_EQ(testsupport::readAll(path),
+                              std::string(append && c.found == AtTheName::OwnFile ? "before\n" : "") + "run\n");
+                continue;
+            }
+            EXPECT_EQ(error, zebos::kNotOwnFile);
+            expectLeftAsFound(c.found);
+            EXPECT_EQ(notedSince(notes), std::vector<std::string>{path.string() + " " + std::to_string(zebos::kNotOwnFile)});
+            EXPECT_EQ(zebos::unwrittenFilesText(zebos::unwrittenFilesNotedSince(notes)),
+                      "the file " + path.string() +
+                          " (a link or another user's file stands at that name and was left as found; remove it (or "
+                          "move it elsewhere) and run again)");
+        }
+    }
+}
+
+// A C stream opened for the numerics is refused alike; the removal of a file the run begins anew
+// takes only the program's own.
+TEST_F(OwnFileNames, StreamsAndRemovalsTakeOnlyTheProgramsOwnFile)
+{
+    for (const NameCase& c : kNameCases) {
+        SCOPED_TRACE(c.what);
+        if (!make(c.found)) continue;
+        errno = 0;
+        std::FILE* stream = zebos::openOwnFileStream(path, zebos::WriteMode::Replace);
+        EXPECT_EQ(stream != nullptr, c.own);
+        if (stream && c.found == AtTheName::LinkToTheNullDevice) {
+            EXPECT_EQ(std::fclose(stream), 0);
+            EXPECT_EQ(zebos::removeOwnFile(path), zebos::kNotOwnFile);
+            expectLeftAsFound(c.found);
+            continue;
+        }
+        if (stream) {
+            EXPECT_GE(std::fputs("run\n", stream), 0);
+            EXPECT_EQ(std::fclose(stream), 0);
+            EXPECT_EQ(testsupport::readAll(path), "run\n");
+            EXPECT_EQ(zebos::removeOwnFile(path), 0);
+            EXPECT_FALSE(fs::exists(fs::symlink_status(path)));
+            continue;
+        }
+        EXPECT_EQ(errno, zebos::kNotOwnFile);
+        EXPECT_EQ(zebos::removeOwnFile(path), zebos::kNotOwnFile);
+        expectLeftAsFound(c.found);
+    }
 }
 
 } // namespace

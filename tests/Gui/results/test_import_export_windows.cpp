@@ -300,7 +300,11 @@ TEST_F(ImportExportWindowsTest, AnExportWithoutExtensionGetsTxtAndFailuresSayWhy
     EXPECT_FALSE(status->FindItem("Cancel")->isVisible());
     EXPECT_TRUE(status->IsCommandEnabled("CloseCmd"));
     EXPECT_TRUE(statusText(status).startsWith("Exporting File - " + in("plain.txt") + "\n"));
-    EXPECT_TRUE(statusText(status).endsWith("\nExporting of Data was Successful\n"));
+    // The study's values no record carries end the window's text.
+    EXPECT_TRUE(statusText(status).contains("\nExporting of Data was Successful\nThe keyword file holds no record of "
+                                            "the study's price index 1 (price year "));
+    EXPECT_TRUE(statusText(status).endsWith(" and Evaluation > Equivalent Annual Damage (discount rate and period of "
+                                            "analysis).\n"));
     EXPECT_EQ(kit::beepCount(), 0);
 
     // A file in a folder that is not there.
@@ -337,7 +341,7 @@ TEST_F(ImportExportWindowsTest, TheWindowExportEqualsEconloadsAndComesBackUnchan
     exporter->IssueCommand("SelectAll");
     const fs::path windowFile = studies.path() / "window.txt";
     runWithFile(*exporter, "Export", QString::fromStdString(windowFile.string()));
-    ASSERT_TRUE(statusText(exporter->GetStatusWindow()).endsWith("Successful\n"));
+    ASSERT_TRUE(statusText(exporter->GetStatusWindow()).contains("\nExporting of Data was Successful\n"));
     // The choices reach the study when it closes; econload exports with them.
     closeStudy();
     const fs::path consoleFile = studies.path() / "console.txt";

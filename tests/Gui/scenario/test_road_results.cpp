@@ -61,8 +61,8 @@ TEST_F(ResultsRoad, ExportImportAStructureInventoryAndTheReportsOfTheResults)
     pressWithFile(*exporter, "Export", studies.path() / "bearcreek");
     const fs::path exported = studies.path() / "bearcreek.txt";
     ASSERT_TRUE(fs::exists(exported));
-    EXPECT_TRUE(exporter->GetStatusWindow()->FindItem<QPlainTextEdit>("Text")->toPlainText().endsWith(
-        "\nExporting of Data was Successful\n"));
+    EXPECT_TRUE(exporter->GetStatusWindow()->FindItem<QPlainTextEdit>("Text")->toPlainText().contains(
+        "\nExporting of Data was Successful\nThe keyword file holds no record of the study's price index "));
     press(exporter->GetStatusWindow(), "CloseCmd");
 
     // File > New Study, then File > Import Data of the exported file.
