@@ -4,6 +4,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace zebos {
@@ -16,19 +17,28 @@ bool notOwn(const struct stat& found)
     return S_ISLNK(found.st_mode) || (S_ISREG(found.st_mode) && found.st_uid != ::geteuid());
 }
 
-// A link at the name that leads to a device (the null device a user sends a large file to) is
-// opened through: no file is written. The device must be there (nothing is made at the end of
-// the link) and must still be a device once open; anything else is refused unwritten.
+// The null device (what a user sends a large file to) or the full one: both take or refuse a
+// write and keep nothing. Any other device could be harmed by a log written into it.
+bool keepsNothing(const struct stat& target)
+{
+    constexpr unsigned kMemoryDevices = 1, kNullDevice = 3, kFullDevice = 7;
+    return S_ISCHR(target.st_mode) && major(target.st_rdev) == kMemoryDevices &&
+           (minor(target.st_rdev) == kNullDevice || minor(target.st_rdev) == kFullDevice);
+}
+
+// A link at the name that leads to the null or the full device is opened through: no file is
+// written. The device must be there (nothing is made at the end of the link) and must still be
+// such a device once open; anything else is refused unwritten.
 int openThroughLinkToDevice(const std::filesystem::path& path, int flags)
 {
     struct stat target {};
-    if (::stat(path.c_str(), &target) != 0 || !S_ISCHR(target.st_mode)) {
+    if (::stat(path.c_str(), &target) != 0 || !keepsNothing(target)) {
         errno = kNotOwnFile;
         return -1;
     }
     const int fd = ::open(path.c_str(), flags & ~(O_CREAT | O_NOFOLLOW));
     if (fd < 0) return -1;
-    if (::fstat(fd, &target) != 0 || !S_ISCHR(target.st_mode)) {
+    if (::fstat(fd, &target) != 0 || !keepsNothing(target)) {
         ::close(fd);
         errno = kNotOwnFile;
         return -1;

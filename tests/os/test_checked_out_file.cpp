@@ -118,7 +118,8 @@ TEST(UnwrittenFiles, EachFileIsKeptOnceWhileEveryNoteCounts)
 
 // What may stand at a file's name, made in the folder; the file outside the folder a link points
 // at holds "outside".
-enum class AtTheName { Nothing, OwnFile, LinkToAFile, LinkToNothing, AnotherUsersFile, LinkToTheNullDevice };
+enum class AtTheName { Nothing, OwnFile, LinkToAFile, LinkToNothing, AnotherUsersFile, LinkToTheNullDevice,
+                       LinkToAnotherDevice };
 
 struct NameCase {
     const char* what;
@@ -134,6 +135,8 @@ const NameCase kNameCases[] = {
     {"another user's file", AtTheName::AnotherUsersFile, false},
     // What a user sends a large numerics file to: no file is written.
     {"a link to the null device", AtTheName::LinkToTheNullDevice, true},
+    // A device that takes what is written into it is no sink for a log.
+    {"a link to another device", AtTheName::LinkToAnotherDevice, false},
 };
 
 class OwnFileNames : public ::testing::Test {
@@ -154,6 +157,7 @@ protected:
                 return true;
             case AtTheName::LinkToNothing: fs::create_symlink(outside, path); return true;
             case AtTheName::LinkToTheNullDevice: fs::create_symlink("/dev/null", path); return true;
+            case AtTheName::LinkToAnotherDevice: fs::create_symlink("/dev/urandom", path); return true;
             case AtTheName::AnotherUsersFile:
                 testsupport::writeFile(path, "before\n");
                 return ::geteuid() == 0 && ::chown(path.c_str(), 65534, 65534) == 0;
@@ -164,11 +168,17 @@ protected:
     void expectLeftAsFound(AtTheName found)
     {
         const bool link = found == AtTheName::LinkToAFile || found == AtTheName::LinkToNothing ||
-                          found == AtTheName::LinkToTheNullDevice;
+                          found == AtTheName::LinkToTheNullDevice || found == AtTheName::LinkToAnotherDevice;
         EXPECT_EQ(fs::is_symlink(fs::symlink_status(path)), link);
-        if (found == AtTheName::AnotherUsersFile) EXPECT_EQ(testsupport::readAll(path), "before\n");
-        if (found == AtTheName::LinkToAFile) EXPECT_EQ(testsupport::readAll(outside), "outside\n");
-        if (found == AtTheName::LinkToNothing) EXPECT_FALSE(fs::exists(fs::symlink_status(outside)));
+        if (found == AtTheName::AnotherUsersFile) {
+            EXPECT_EQ(testsupport::readAll(path), "before\n");
+        }
+        if (found == AtTheName::LinkToAFile) {
+            EXPECT_EQ(testsupport::readAll(outside), "outside\n");
+        }
+        if (found == AtTheName::LinkToNothing) {
+            EXPECT_FALSE(fs::exists(fs::symlink_status(outside)));
+        }
     }
 
     const testsupport::TempFolder folder{"zeb_own"};
