@@ -11,6 +11,9 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
+#include <iterator>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -146,6 +149,17 @@ int AggDamgFuncAssignManager::markResultsComputedFrom(int functionId, int value,
 int AggDamgFuncAssignManager::setValidityAt(int value, int planId, int yearId, int streamId, int reachId,
                                             int categoryId, ResultsMarked results)
 {
+    // A change at the key reaches what the engine computed for it wherever that stands now, also
+    // when the key holds no function or another one. The engine's own mark at the start of a run
+    // changed nothing the functions were computed from.
+    if (value == 0 && results == ResultsMarked::EveryKeyUsingIt)
+        if (const int rc = markComputedFunctionsLeftAt(planId, yearId, streamId, reachId, categoryId, {})) return rc;
+    return markFunctionAt(value, planId, yearId, streamId, reachId, categoryId, results);
+}
+
+int AggDamgFuncAssignManager::markFunctionAt(int value, int planId, int yearId, int streamId, int reachId,
+                                             int categoryId, ResultsMarked results)
+{
     if (const int rc = locateAssignmentByIds(planId, yearId, streamId, reachId, categoryId)) return failWith(rc);
     const int functionRecord = getAssignedFunctionRecord();
     // The results first (the expected-annual-damage results with the plans' equivalent ones), then
@@ -154,7 +168,11 @@ int AggDamgFuncAssignManager::setValidityAt(int value, int planId, int yearId, i
     if (const int rc = markResultsComputedFrom(getConfirmedFunctionId(), value, planId, yearId, streamId, reachId,
                                                results))
         return rc;
+    return writeMarks(functionRecord, value);
+}
 
+int AggDamgFuncAssignManager::writeMarks(int functionRecord, int value)
+{
     DbfFileZbDataLookManager* data = getDataManager();
     int rc = data->positionAt(functionRecord);
     if (FIELD4* validity = data->getFieldHandleByDescription("VALIDITY"); validity && rc == 0)
@@ -165,6 +183,79 @@ int AggDamgFuncAssignManager::setValidityAt(int value, int planId, int yearId, i
     data->getNavigator()->setListValid(0);
     // A function whose mark did not reach its table is not passed on as marked.
     return rc == 0 ? 0 : failWith(kStatusFileError);
+}
+
+std::vector<int> AggDamgFuncAssignManager::computedFunctionsLeftAt(int planId, int yearId, int streamId, int reachId,
+                                                                   int categoryId)
+{
+    std::vector<int> left;
+    if (!tablesReady() || planId < 1 || yearId < 1) return left;
+    DbfFileZbDataLookManager* data = getDataManager();
+    DATA4* table = data->getTable();
+    FIELD4* const named[5] = {data->getFieldHandleByDescription("PLAN ID"), data->getFieldHandleByDescription("YEAR ID"),
+                              data->getFieldHandleByDescription("STREAM ID"),
+                              data->getFieldHandleByDescription("REACH ID"),
+                              data->getFieldHandleByDescription("CATEGORY ID")};
+    FIELD4* id = data->getFieldHandleByDescription("ID");
+    FIELD4* meta = data->getFieldHandleByDescription("META DATA");
+    if (!table || !id || !meta || std::find(std::begin(named), std::end(named), nullptr) != std::end(named))
+        return left;
+    using Key = std::array<int, 5>;
+    // What each key of the walk holds now.
+    std::vector<std::pair<Key, int>> held;
+    for (const LookupKey& key : getLookupManager()->keysBeginningWith(planId, yearId, streamId, reachId))
+        held.push_back({Key{key.getPlanId(), key.getYearId(), key.getStreamId(), key.getReachId(), key.getCategoryId()},
+                        key.getFunctionId()});
+    std::sort(held.begin(), held.end());
+    // The records of one reach follow each other in its tag (of one plan in the plan's, for a walk
+    // over several reaches); a record of the walk's key is read in full only when that key holds
+    // another function.
+    const bool byReach = streamId > 0 && reachId > 0;
+    const int sought = byReach ? reachId : planId;
+    const int kept = data->refreshCurrentRecordNo();
+    TAG4* selected = d4tagSelected(table);
+    TAG4* tag = data->getTagByDescription(byReach ? "REACH ID" : "PLAN ID");
+    d4tagSelect(table, tag);
+    for (int rc = tag ? d4seekDouble(table, sought) : d4top(table); rc == 0 && !d4eof(table); rc = d4skip(table, 1)) {
+        Key key;
+        for (int i = 0; i < 5; ++i) key[static_cast<std::size_t>(i)] = static_cast<int>(f4long(named[i]));
+        if (tag && key[byReach ? 3 : 0] != sought) break;
+        if (d4deleted(table) || key[0] != planId || key[1] != yearId) continue;
+        if ((streamId > 0 && key[2] != streamId) || (byReach && key[3] != reachId) ||
+            (categoryId > 0 && key[4] != categoryId))
+            continue;
+        const int functionId = static_cast<int>(f4long(id));
+        const auto at = std::lower_bound(held.begin(), held.end(), std::pair<Key, int>{key, INT_MIN});
+        if (at != held.end() && at->first == key && at->second == functionId) continue;
+        if (AggregateDamageFunction::isComputedNote(f4memoStr(meta))) left.push_back(functionId);
+    }
+    d4tagSelect(table, selected);
+    static_cast<void>(data->positionAt(kept));
+    return left;
+}
+
+int AggDamgFuncAssignManager::markComputedFunctionsLeftAt(int planId, int yearId, int streamId, int reachId,
+                                                          int categoryId, const std::vector<int>& markedAlready)
+{
+    DbfFileZbDataLookManager* data = getDataManager();
+    FIELD4* validity = data->getFieldHandleByDescription("VALIDITY");
+    FIELD4* outOfDate = data->getFieldHandleByDescription("OUT OF DATE");
+    if (!validity || !outOfDate) return 0;
+    for (int functionId : computedFunctionsLeftAt(planId, yearId, streamId, reachId, categoryId)) {
+        if (std::find(markedAlready.begin(), markedAlready.end(), functionId) != markedAlready.end()) continue;
+        // A function no key holds gave no result.
+        const std::vector<LookupKey> keys = keysAssigning(functionId);
+        if (keys.empty()) continue;
+        const LookupKey& first = keys.front();
+        if (const int rc = markResultsComputedFrom(functionId, 0, first.getPlanId(), first.getYearId(),
+                                                   first.getStreamId(), first.getReachId(),
+                                                   ResultsMarked::EveryKeyUsingIt))
+            return rc;
+        // One marked already keeps its flags.
+        if (data->seekId(functionId) != 0 || (f4long(validity) == 0 && f4long(outOfDate) == 1)) continue;
+        if (const int rc = writeMarks(data->currentRecordNo(), 0)) return rc;
+    }
+    return 0;
 }
 
 int AggDamgFuncAssignManager::markComputedFunctionsOutOfDate(int planId, int yearId, int streamId, int reachId,
@@ -195,11 +286,12 @@ int AggDamgFuncAssignManager::markComputedFunctionsOutOfDate(int planId, int yea
                            ? markResultsComputedFrom(functionId, 0, key.getPlanId(), key.getYearId(),
                                                      key.getStreamId(), key.getReachId(),
                                                      ResultsMarked::EveryKeyUsingIt)
-                           : setValidityAt(0, key.getPlanId(), key.getYearId(), key.getStreamId(), key.getReachId(),
-                                           key.getCategoryId());
+                           : markFunctionAt(0, key.getPlanId(), key.getYearId(), key.getStreamId(), key.getReachId(),
+                                            key.getCategoryId(), ResultsMarked::EveryKeyUsingIt);
         if (markFailure(rc) != 0) return rc;
     }
-    return 0;
+    // What the engine computed for a key of the walk that the key no longer holds, where it is held.
+    return markComputedFunctionsLeftAt(planId, yearId, streamId, reachId, categoryId, marked);
 }
 
 std::vector<AggDamgFuncAssignManager::UserFunction> AggDamgFuncAssignManager::userFunctionsOf(int planId, int yearId)

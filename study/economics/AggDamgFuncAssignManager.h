@@ -37,7 +37,9 @@ public:
     enum class ResultsMarked { EveryKeyUsingIt, ThisKeyOnly };
     // The validity of the results that depend on the function assigned at the key (the key's own
     // first), then of the function (marked out of date): the locate code (43 when nothing is
-    // assigned), a failed mark's code (nothing marked after it), else 0.
+    // assigned), a failed mark's code (nothing marked after it), else 0. A mark (value 0) of every
+    // key using the function first marks, as markComputedFunctionsOutOfDate does, the functions the
+    // engine computed for the key that the key no longer holds, also when it holds none.
     [[nodiscard]] int setValidityAt(int value, int planId, int yearId, int streamId, int reachId, int categoryId,
                                     ResultsMarked results = ResultsMarked::EveryKeyUsingIt);
     // Marks, as setValidityAt does, the functions the stage-damage engine computed of every
@@ -45,7 +47,9 @@ public:
     // every reach of the stream when reachId is below 1, or at every stream when streamId is below
     // 1: the first failed mark's code (nothing marked after it), else 0. A function marked already
     // keeps its flags, and the results of every key that uses it are marked all the same. A
-    // function typed or imported is left as it is.
+    // function typed or imported is left as it is. So is every function the engine computed for a
+    // key of the walk that the key no longer holds (its record names the key, another key keeps
+    // it): marked with the results of every key that holds it.
     [[nodiscard]] int markComputedFunctionsOutOfDate(int planId, int yearId, int streamId, int reachId,
                                                      int categoryId = -1);
     // A stage-damage function the engine did not compute (typed in the window program, imported from
@@ -153,6 +157,23 @@ private:
     // marked after it), else 0. A key without a stored result has none to mark.
     [[nodiscard]] int markResultsComputedFrom(int functionId, int value, int planId, int yearId, int streamId,
                                               int reachId, ResultsMarked results);
+    // setValidityAt at the key alone: the results, then the function assigned there.
+    [[nodiscard]] int markFunctionAt(int value, int planId, int yearId, int streamId, int reachId, int categoryId,
+                                     ResultsMarked results);
+    // The value and the out-of-date flag written into the function record: 13 when the write did
+    // not reach the table, else 0.
+    [[nodiscard]] int writeMarks(int functionRecord, int value);
+    // The functions the engine computed for a key of the plan and year (of the stream, reach and
+    // category where above 0; every reach of the stream when reachId is below 1, every stream when
+    // streamId is below 1) that the key no longer holds, by id: a run that gave the key a function
+    // of its own left the old one with another key that shares it, or the key took another
+    // function. One walk over the function records of the reach (of the plan for several reaches).
+    std::vector<int> computedFunctionsLeftAt(int planId, int yearId, int streamId, int reachId, int categoryId);
+    // Each of those not in markedAlready, with the results of every key that holds it first, marked
+    // as a function marked at one of its keys (one marked already keeps its flags; one no key holds
+    // is left alone): the first failed mark's code (nothing marked after it), else 0.
+    [[nodiscard]] int markComputedFunctionsLeftAt(int planId, int yearId, int streamId, int reachId, int categoryId,
+                                                  const std::vector<int>& markedAlready);
     // The category of the key a rewrite assigns at when nothing is assigned there.
     int m_saveCategory = -1;
     bool m_failedForComputation = false;

@@ -24,6 +24,7 @@
 #include "StudyParameters.h"
 #include "TaboutDriver.h"
 #include "TextUtil.h"
+#include "UncertainPairedData.h"
 #include "WspgetDriver.h"
 #include "Year.h"
 #include "YearList.h"
@@ -38,6 +39,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -557,6 +559,212 @@ TEST_P(SharedStageDamageRoads, TheLinesFollowedAfterAnInputChangedGiveTheReports
 std::string shareRoadName(const testing::TestParamInfo<ShareRoad>& road) { return road.param.name; }
 
 INSTANTIATE_TEST_SUITE_P(Changes, SharedStageDamageRoads, testing::ValuesIn(kShareRoads), shareRoadName);
+
+// Where the copies of the tests below are held: a key of another plan, year, reach and category
+// than the one their function was computed for (the Without plan's first year at Middle,
+// Residential).
+const char* const kHolder[] = {"Levee", "2075", "Upper", "Commercial"};
+
+class ComputedCopies : public SharedStageDamageMarks {
+protected:
+    AggDamgFuncAssignManager::FunctionMarks marksAt(const std::string& plan, const std::string& year,
+                                                    const std::string& reach, const std::string& category)
+    {
+        AggDamgFuncAssignManager::FunctionMarks marks;
+        withStudy([&](Study& study) {
+            LookupKey key;
+            key.setNames(plan, year, kStream, reach, category);
+            EXPECT_EQ(study.mp_theAggDamageAssignedManager->readMarksAt(key.getPlanId(), key.getYearId(),
+                                                                         key.getStreamId(), key.getReachId(),
+                                                                         key.getCategoryId(), marks),
+                      0);
+        });
+        return marks;
+    }
+
+    // The stage and damage of every row of every component of the function assigned at the key.
+    std::vector<double> rowsAt(const std::string& plan, const std::string& year, const std::string& reach,
+                               const std::string& category)
+    {
+        std::vector<double> rows;
+        withStudy([&](Study& study) {
+            AggregateDamageFunction function;
+            ASSERT_EQ(study.mp_theAggDamageAssignedManager->readAssignedByNames(function, plan, year, kStream, reach,
+                                                                                 category),
+                      0);
+            for (int c = 0; c < 5; ++c) {
+                const UncertainPairedData& table = *function.getComponentTable(c);
+                for (int r = 0; r < table.getNumRows(); ++r) {
+                    rows.push_back(table.getXValues()[r]);
+                    rows.push_back(table.getYValues()[r]);
+                }
+            }
+        });
+        return rows;
+    }
+
+    // The function the Without plan's year holds at Middle, Residential assigned at the holder's
+    // key as a user's "SD_Name ... ASSIGN" record assigns it, and the holder's result computed.
+    void shareAtHolder(const std::string& year)
+    {
+        const std::string shared = functionAt("Without", year, "Middle", "Residential");
+        ASSERT_EQ(import("SD_Name\t\tPlan\t\tYear\t\tStream\t\tReach\t\tCategory\t\tDesc\t\t\n" + shared + "\t\t" +
+                         kHolder[0] + "\t\t" + kHolder[1] + "\t\t" + kStream + "\t\t" + kHolder[2] + "\t\t" +
+                         kHolder[3] + "\t\tASSIGN\t\t\n"),
+                  0)
+            << printed;
+        ASSERT_EQ(functionAt(kHolder[0], kHolder[1], kHolder[2], kHolder[3]), shared);
+        ASSERT_EQ(program({"eadrun", m_study, kHolder[0], kHolder[1]}), 0) << printed;
+    }
+
+    // An input of the Without plan's first year changed as a user stores it, with the demo entered
+    // with the input right from the start and the name of its first year then.
+    struct OwnerChange {
+        const char* what;
+        std::function<void()> change;
+        std::string right;
+        std::string year;
+    };
+    std::vector<OwnerChange> ownerChanges()
+    {
+        const std::string demo = testsupport::readAll(demoFile());
+        // The demo's line that begins with the text with the value replaced: imported after the
+        // computations, and in the demo entered right.
+        const auto corrected = [this](const char* keyword, const char* begins, int following, const char* from,
+                                      const char* to) -> std::pair<std::function<void()>, std::string> {
+            return {[this, text = demoRecord(keyword, begins, following, from, to)] {
+                        ASSERT_FALSE(text.empty());
+                        ASSERT_EQ(import(text), 0) << printed;
+                    },
+                    demoCorrected(begins, following, from, to)};
+        };
+        auto [structure, structureRight] = corrected("Struc_Name", "B041\t", 0, "\t1950\t150\t", "\t1950\t450\t");
+        auto [reach, reachRight] = corrected("Rch_Name", "Middle\t", 0, "\t7500\t", "\t7400\t");
+        auto [factor, factorRight] =
+            corrected("Cat_Name", "Residential\tHomes and their contents\t", 0, "\t1\t", "\t2\t");
+        return {
+            {"a structure at the owner's reach", structure, structureRight, "2025"},
+            {"the owner's own profile set",
+             [this] {
+                 ASSERT_FALSE(ownProfileSet().empty());
+                 ASSERT_EQ(import(ownProfileSet()), 0) << printed;
+             },
+             demo + "\n" + ownProfileSet(), "2025"},
+            {"the owner's year's value",
+             [this] { withStudy([](Study& study) { ASSERT_EQ(storeYearValue(study, "2025", 2030), 0); }); },
+             demoReplacedAll(demoReplacedAll(demo, "\t2025\t", "\t2030\t"), "\n2025\t", "\n2030\t"), "2030"},
+            {"a store of the owner's reach", reach, reachRight, "2025"},
+            {"the price factor of the owner's category", factor, factorRight, "2025"},
+        };
+    }
+
+    // The demo's record of the profile set, stored under another name for the Without plan's first
+    // year alone, with the stage of its first profile at Middle's index station raised.
+    static std::string ownProfileSet()
+    {
+        std::string record = demoRecord("WSP_Name", "Bear Creek profiles\tSteady", 10, "7500\t102.5\t104.32\t",
+                                        "7500\t102.5\t104.62\t");
+        const std::string name = "\nBear Creek profiles\t";
+        const std::size_t at = record.find(name);
+        return at == std::string::npos ? std::string() : record.replace(at, name.size(), "\nWithout 2025 profiles\t");
+    }
+};
+
+// The copy left by the split (stagedmg of the owner's plan and year with nothing changed, which
+// leaves it current and equal to the owner's new function), by a typed function stored at the
+// owner's key, and by the split and then a run of the owner's plan and year stopped at 45 (the
+// owner's new function marked, the copy not): each input of the owner's key changed marks the copy
+// where the holder keeps it, with the holder's results.
+TEST_F(ComputedCopies, AnInputOfTheKeyAFunctionWasComputedForMarksItWhereAnotherKeyKeepsIt)
+{
+    const std::vector<std::string> holder(std::begin(kHolder), std::end(kHolder));
+    // The owner's and the holder's plans and years computed, with the Without plan's result that
+    // gives the holder's reaches their target stage; no more.
+    freshStudy();
+    for (const std::vector<std::string>& command : std::vector<std::vector<std::string>>{
+             {"stagedmg", m_study, "Without", "2025"},
+             {"stagedmg", m_study, "Without", holder[1]},
+             {"stagedmg", m_study, holder[0], holder[1]},
+             {"eadrun", m_study, "Without", holder[1]}})
+        ASSERT_EQ(program(command), 0) << commandLine(command) << "\n" << printed;
+    shareAtHolder("2025");
+    if (HasFatalFailure()) return;
+    keepStudy("shared");
+    ASSERT_EQ(program({"stagedmg", m_study, "Without", "2025"}), 0) << printed;
+    // The split: the copy stays current and equals the owner's new function.
+    const std::string copy = functionAt(holder[0], holder[1], holder[2], holder[3]);
+    EXPECT_NE(functionAt("Without", "2025", "Middle", "Residential"), copy);
+    EXPECT_EQ(marksAt(holder[0], holder[1], holder[2], holder[3]).validity, 1);
+    EXPECT_TRUE(resultCurrent(holder[0], holder[1], holder[2]));
+    EXPECT_EQ(rowsAt(holder[0], holder[1], holder[2], holder[3]), rowsAt("Without", "2025", "Middle", "Residential"));
+    keepStudy("split");
+
+    // A reach on a stream of its own, with nothing to find its stages from.
+    ASSERT_EQ(import("Strm_Nme\tStrm_Desc\t\nAsh Run\tNo profiles\t\n\nRch_Name\tRch_Desc\tStream_Nme\tBeg_Sta\t"
+                     "End_Sta\tBank\tIndex_Sta\t\nR9\tNo functions\tAsh Run\t0\t100\tBoth\t50\t\n"),
+              0)
+        << printed;
+    ASSERT_EQ(program({"stagedmg", m_study, "Without", "2025"}), 45) << printed;
+    EXPECT_EQ(marksAt("Without", "2025", "Middle", "Residential").validity, 0);
+    EXPECT_EQ(marksAt(holder[0], holder[1], holder[2], holder[3]).validity, 1);
+    keepStudy("stopped");
+
+    putBackStudy("shared");
+    ASSERT_EQ(import(demoRecord("SD_Name", "Lower Residential\t\tWithout", 9,
+                                "Lower Residential\t\tWithout\t\t2025\t\tBear Creek\t\tLower",
+                                "Middle typed\t\tWithout\t\t2025\t\tBear Creek\t\tMiddle")),
+              0)
+        << printed;
+    EXPECT_EQ(functionAt("Without", "2025", "Middle", "Residential"), "Middle typed");
+    keepStudy("typed");
+
+    for (const char* left : {"split", "typed", "stopped"})
+        for (const OwnerChange& c : ownerChanges()) {
+            SCOPED_TRACE(std::string(c.what) + ", the copy left by the " + left);
+            putBackStudy(left);
+            EXPECT_TRUE(resultCurrent(holder[0], holder[1], holder[2]));
+            c.change();
+            if (HasFatalFailure()) return;
+            const AggDamgFuncAssignManager::FunctionMarks marks = marksAt(holder[0], holder[1], holder[2], holder[3]);
+            EXPECT_EQ(marks.name, copy);
+            EXPECT_EQ(marks.validity, 0);
+            EXPECT_EQ(marks.outOfDate, 1);
+            EXPECT_FALSE(resultCurrent(holder[0], holder[1], holder[2]));
+            EXPECT_EQ(currentResultsOverOutOfDateFunctions(), std::vector<std::string>{});
+        }
+}
+
+// After the split, a structure at the owner's reach changed, the lines of tabout and of every
+// command that does not end 0 followed as printed, the share assigned again as the lines say (the
+// function the owner's key then holds) and the lines followed again: every report is that of the
+// study entered right (the structure right from the start, then the same share).
+TEST_F(ComputedCopies, TheLinesFollowedWithTheShareAssignedAgainGiveTheReportsOfTheStudyEnteredRight)
+{
+    const OwnerChange c = ownerChanges().front();
+    ASSERT_FALSE(c.right.empty());
+    std::string road;
+    computedDemo(c.right, [] {}, c.year);
+    if (HasFatalFailure()) return;
+    shareAtHolder(c.year);
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(follow({"tabout", m_study}, road), 0) << road << printed;
+    const std::map<std::string, std::string> entered = reports();
+
+    road.clear();
+    computedDemo(testsupport::readAll(demoFile()), [] {}, "2025");
+    if (HasFatalFailure()) return;
+    shareAtHolder("2025");
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(program({"stagedmg", m_study, "Without", "2025"}), 0) << printed;
+    c.change();
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(follow({"tabout", m_study}, road), 0) << road << printed;
+    road += "the share assigned again\n";
+    shareAtHolder(c.year);
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(follow({"tabout", m_study}, road), 0) << road << printed;
+    EXPECT_EQ(reportsDiffering(reports(), entered), std::vector<std::string>{}) << road;
+}
 
 // The category's price factor stored with each write of the import refused in turn, on the study
 // as computed and on one whose shared function was marked already with the results of its own key

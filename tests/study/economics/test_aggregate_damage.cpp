@@ -8,7 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <functional>
 #include <sstream>
+#include <utility>
 
 namespace {
 
@@ -202,6 +205,48 @@ TEST_F(AggregateDamageTest, MarkingValidityAndTheCompletenessCheck)
     ASSERT_EQ(functions->storeAndAssignByIds(f, plan, year, stream, reach, cat), 0);
     ASSERT_EQ(data().invalidateByReach(reach), 0);
     EXPECT_EQ(countAndValidity(f.getId()).second, 0);
+}
+
+// A function the engine computed for a key and left with another key when the first lost its
+// assignment: a mark at the first key for a change there (of every key using its function), or a
+// walk over its reach or its category, marks the function with the result of the key that holds
+// it; the engine's mark of the first key alone at the start of a run does not.
+TEST_F(AggregateDamageTest, AMarkAtTheKeyAComputedFunctionWasMadeForReachesItWhereAnotherKeyHoldsIt)
+{
+    const int reach2 = addReach("R2", stream, 20.0, 25.0, 30.0);
+    using Marks = AggDamgFuncAssignManager::ResultsMarked;
+    const struct {
+        const char* how;
+        std::function<int()> mark;
+        int result;
+        bool marked;
+    } cases[] = {
+        {"a change at the key", [&] { return functions->setValidityAt(0, plan, year, stream, reach, cat); },
+         kStatusNotFound, true},
+        {"the engine's mark of the key alone",
+         [&] { return functions->setValidityAt(0, plan, year, stream, reach, cat, Marks::ThisKeyOnly); },
+         kStatusNotFound, false},
+        {"the walk over the reach", [&] { return functions->markComputedFunctionsOutOfDate(plan, year, stream, reach); },
+         0, true},
+        {"the walk over the category",
+         [&] { return functions->markComputedFunctionsOutOfDate(plan, year, -1, -1, cat); }, 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        AggregateDamageFunction f = makeFunction("Computed");
+        f.noteComputedByEngine();
+        f.setComputedDate("now");
+        ASSERT_EQ(functions->storeFunctionByIds(f, 1, 0, plan, year, stream, reach, cat), 0);
+        ASSERT_EQ(functions->assignByIds("Computed", plan, year, stream, reach2, cat), 0);
+        ASSERT_EQ(functions->unassignByIds(plan, year, stream, reach, cat), 0);
+        ASSERT_EQ(countAndValidity(f.getId()), std::make_pair(1, 1));
+        links.eadInvalidations.clear();
+        EXPECT_EQ(c.mark(), c.result);
+        EXPECT_EQ(countAndValidity(f.getId()).second, c.marked ? 0 : 1);
+        const std::array<int, 5> held{0, plan, year, stream, reach2};
+        EXPECT_EQ(std::count(links.eadInvalidations.begin(), links.eadInvalidations.end(), held), c.marked ? 1 : 0);
+        ASSERT_EQ(functions->unassignByIds(plan, year, stream, reach2, cat), 0);
+    }
 }
 
 // The results are marked before the function: a result whose mark fails leaves the function as it
