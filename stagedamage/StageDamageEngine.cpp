@@ -204,9 +204,16 @@ int StageDamageEngine::run(std::string_view planName, std::string_view yearName)
     const std::vector<AggDamgFuncAssignManager::UserFunction> typedBefore =
         functions ? functions->userFunctionsOf(key.getPlanId(), key.getYearId())
                   : std::vector<AggDamgFuncAssignManager::UserFunction>{};
+    // And those the engine computed, the shares the user chose among them.
+    const std::vector<AggDamgFuncAssignManager::ComputedFunction> computedBefore =
+        functions ? functions->computedFunctionsOf(key.getPlanId(), key.getYearId())
+                  : std::vector<AggDamgFuncAssignManager::ComputedFunction>{};
     m_replacedUserFunctions.clear();
+    m_replacedShares.clear();
+    m_functionsLeftToOthers.clear();
     m_resultCode = 0;
     m_resultCode = compute();
+    if (functions) noteComputedFunctionsReplaced(*functions, computedBefore);
     if (functions)
         for (const AggDamgFuncAssignManager::UserFunction& typed : typedBefore)
             if (functions->computedByEngineAt(typed.key)) {
@@ -223,14 +230,37 @@ int StageDamageEngine::run(std::string_view planName, std::string_view yearName)
     return m_resultCode;
 }
 
-std::vector<std::string> StageDamageEngine::replacedFunctionLines() const
+void StageDamageEngine::noteComputedFunctionsReplaced(
+    AggDamgFuncAssignManager& functions, const std::vector<AggDamgFuncAssignManager::ComputedFunction>& before)
+{
+    if (before.empty()) return;
+    const std::vector<AggDamgFuncAssignManager::ComputedFunction> after =
+        functions.computedFunctionsOf(before.front().key.getPlanId(), before.front().key.getYearId());
+    for (const AggDamgFuncAssignManager::ComputedFunction& computed : before) {
+        const LookupKey& key = computed.key;
+        const auto now = std::find_if(after.begin(), after.end(), [&](const auto& held) {
+            return held.key.atSameReach(key) && held.key.getCategoryId() == key.getCategoryId();
+        });
+        // A key the run stored nothing at keeps what it held. One the engine computed again holds
+        // another function, or the one it held written over for it (no other key used it then).
+        if (now == after.end() ||
+            (now->functionId == computed.functionId && now->sharedFromAnotherKey() == computed.sharedFromAnotherKey()))
+            continue;
+        if (computed.sharedFromAnotherKey()) {
+            m_replacedShares.push_back(computed);
+            continue;
+        }
+        if (now->functionId == computed.functionId) continue;
+        std::vector<LookupKey> keptAt = functions.keysAssigningName(computed.name);
+        if (keptAt.empty()) continue;
+        m_functionsLeftToOthers.push_back({computed, now->name, std::move(keptAt)});
+    }
+}
+
+std::vector<std::string> StageDamageEngine::replacedFunctionLines(StepAudience audience, std::string_view study) const
 {
     std::vector<std::string> lines;
-    const auto where = [](const LookupKey& key) {
-        return "plan " + trimmedTrailingBlanks(key.getPlanName()) + ", year " + trimmedTrailingBlanks(key.getYearName()) +
-               ", reach " + trimmedTrailingBlanks(key.getReachName()) + ", category " +
-               trimmedTrailingBlanks(key.getCategoryName());
-    };
+    const auto where = [](const LookupKey& key) { return categoryKeyText(key); };
     for (const ReplacedUserFunction& replaced : m_replacedUserFunctions) {
         const AggDamgFuncAssignManager::UserFunction& typed = replaced.typed;
         std::string line = "Replaced the stage-damage function \"" + typed.name + "\" of " + where(typed.key) +
@@ -247,6 +277,20 @@ std::vector<std::string> StageDamageEngine::replacedFunctionLines() const
                                                                                   " other keys that use it (") +
                     where(replaced.keptAt.front()) + (others == 1 ? ")." : " first).");
         lines.push_back(line);
+    }
+    for (const AggDamgFuncAssignManager::ComputedFunction& share : m_replacedShares)
+        lines.push_back("Replaced the stage-damage function \"" + share.name + "\" of " + where(share.key) +
+                        ", which the engine computed for " + where(share.computedFor) +
+                        " and which was assigned here by you: this key now holds the damage computed from the "
+                        "structures (zeros where none of the category lies at the reach); " +
+                        shareAgainStep(audience, study, share, false) + ".");
+    for (const FunctionLeftToOthers& left : m_functionsLeftToOthers) {
+        const std::size_t others = left.keptAt.size();
+        lines.push_back("Gave " + where(left.held.key) + " a new stage-damage function, \"" + left.newName +
+                        "\": the one it held, \"" + left.held.name + "\", stays, unchanged, with the " +
+                        (others == 1 ? std::string("other key that uses it (") : std::to_string(others) +
+                                                                                      " other keys that use it (") +
+                        categoryKeysText(left.keptAt) + ").");
     }
     return lines;
 }
