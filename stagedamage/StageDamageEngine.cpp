@@ -251,7 +251,15 @@ void StageDamageEngine::noteComputedFunctionsReplaced(
             continue;
         }
         if (now->functionId == computed.functionId) continue;
+        // The keys of other plans and years: one of this plan and year the run stored its own at,
+        // which may be the old function written over for it once no other key used it.
         std::vector<LookupKey> keptAt = functions.keysAssigningName(computed.name);
+        keptAt.erase(std::remove_if(keptAt.begin(), keptAt.end(),
+                                    [&](const LookupKey& other) {
+                                        return other.getPlanId() == key.getPlanId() &&
+                                               other.getYearId() == key.getYearId();
+                                    }),
+                     keptAt.end());
         if (keptAt.empty()) continue;
         m_functionsLeftToOthers.push_back({computed, now->name, std::move(keptAt)});
     }

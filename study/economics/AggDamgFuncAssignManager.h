@@ -68,9 +68,11 @@ public:
         std::string name;
         LookupKey key;
         LookupKey computedFor;
+        // A record that names no plan tells nothing of where it was computed: taken as this key's.
         bool sharedFromAnotherKey() const
         {
-            return !key.atSameReach(computedFor) || key.getCategoryId() != computedFor.getCategoryId();
+            return computedFor.getPlanId() > 0 &&
+                   (!key.atSameReach(computedFor) || key.getCategoryId() != computedFor.getCategoryId());
         }
     };
     // Every function the engine computed that is assigned at the plan and year, in key order.

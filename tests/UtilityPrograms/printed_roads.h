@@ -30,13 +30,14 @@ namespace console_test {
 // printed goes into printed.
 inline int runComputing(const std::vector<std::string>& command, std::string& printed)
 {
+    using Driver = int (*)(int, const char* const*, std::ostream&);
     const std::string& name = command.front();
-    int (*driver)(int, const char* const*, std::ostream&) = name == "stagedmg" ? runStagedmgProgram
-                                                            : name == "eadrun" ? runEadProgram
-                                                            : name == "eqadrun" ? runEqadProgram
-                                                            : name == "tabout" ? runTabout
-                                                            : name == "wspget" ? runWspget
-                                                                               : nullptr;
+    Driver driver = nullptr;
+    if (name == "stagedmg") driver = runStagedmgProgram;
+    if (name == "eadrun") driver = static_cast<Driver>(runEadProgram);
+    if (name == "eqadrun") driver = static_cast<Driver>(runEqadProgram);
+    if (name == "tabout") driver = runTabout;
+    if (name == "wspget") driver = runWspget;
     if (!driver) {
         ADD_FAILURE() << "no program " << name;
         return -1;

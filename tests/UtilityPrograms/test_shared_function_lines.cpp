@@ -86,8 +86,9 @@ protected:
         ASSERT_EQ(rc, 0) << road << printed;
     }
 
-    // The study made from the text and computed as the README computes it, kept in the suite's
-    // folder under the name and copied in (made once).
+    // The study made from the text and computed as the README computes it (expected annual damage
+    // without uncertainty, which the lines do not depend on, and quick), the callable's steps
+    // before the computations; kept in the suite's folder under the name and copied in (made once).
     void computedStudy(const std::string& as, const std::string& text, const std::function<void()>& before = {})
     {
         const fs::path kept = s_kept[as];
@@ -103,7 +104,8 @@ protected:
         for (const char* plan : {"Without", "Levee"})
             for (const char* year : {"2030", "2080"}) ASSERT_EQ(program({"stagedmg", m_study, plan, year}), 0) << log;
         for (const char* plan : {"Without", "Levee"})
-            for (const char* year : {"2030", "2080"}) ASSERT_EQ(program({"eadrun", m_study, plan, year}), 0) << log;
+            for (const char* year : {"2030", "2080"})
+                ASSERT_EQ(program({"eadrun", m_study, plan, year, "0"}), 0) << log;
         for (const char* plan : {"Without", "Levee"}) ASSERT_EQ(program({"eqadrun", m_study, plan}), 0) << log;
         if (s_folder.empty()) s_folder = testsupport::makeTempFolder("zebshares");
         s_kept[as] = s_folder / as;
@@ -225,10 +227,16 @@ TEST_F(SharedFunctionLines, AStageDamageShareIsNamedWhereItIsReplacedAndSharedAg
     for (const bool ownerFirst : {false, true}) {
         SCOPED_TRACE(ownerFirst ? "the owner's plan and year computed first" : "tabout followed at once");
         log.clear();
-        computedStudy("computed", testsupport::readAll(firstStudyFile()));
-        if (HasFatalFailure()) return;
-        shareAll();
-        if (HasFatalFailure()) return;
+        // The computed study with its shares, made for the first road and copied for the second.
+        if (ownerFirst) {
+            copyStudy(s_folder / "shared", m_dir);
+        } else {
+            computedStudy("computed", testsupport::readAll(firstStudyFile()));
+            if (HasFatalFailure()) return;
+            shareAll();
+            if (HasFatalFailure()) return;
+            copyStudy(m_dir, s_folder / "shared");
+        }
         std::vector<std::string> sharedNames;
         for (const Share& share : shares) sharedNames.push_back(functionAt(share.at));
         ASSERT_EQ(import("Cat_Name\tCat_Description\tCost_Factor\n" + kFactorTo), 0) << printed;
@@ -244,7 +252,7 @@ TEST_F(SharedFunctionLines, AStageDamageShareIsNamedWhereItIsReplacedAndSharedAg
                       "")
                 << printed;
         } else {
-            ASSERT_EQ(program({"eadrun", m_study, "Levee", "2030"}), 89) << log;
+            ASSERT_EQ(program({"eadrun", m_study, "Levee", "2030", "0"}), 89) << log;
             const std::string step = lineHolding(printed, "The stage-damage functions of plan Levee, year 2030");
             EXPECT_NE(step.find("among them one that the engine computed for another key and that was assigned "
                                 "there by you: \"" + sharedNames[0] + "\" at reach Upper, category Residential, "
@@ -255,6 +263,10 @@ TEST_F(SharedFunctionLines, AStageDamageShareIsNamedWhereItIsReplacedAndSharedAg
         }
         followTabout();
         if (HasFatalFailure()) return;
+        // The share within one plan and year is written over for its key by the same run: no line has
+        // that key keep the function of the other.
+        EXPECT_EQ(log.find("with the other key that uses it (" + keyText(shares[1].at) + ")"), std::string::npos)
+            << log;
         // No export road for a share: a computed function out of date is not exported.
         EXPECT_EQ(log.find("export the study"), std::string::npos) << log;
 
@@ -318,6 +330,8 @@ TEST_F(SharedFunctionLines, AShareOfABuiltFunctionIsNamedWhereWspgetReplacesItAn
     const std::string changed = firstStudyWith(kProfileFrom, kProfileTo);
     computedStudy("profiles right", changed, builtAndShared);
     if (HasFatalFailure()) return;
+    followTabout();
+    if (HasFatalFailure()) return;
     const std::map<std::string, std::string> entered = resultReports(m_dir / kStudy);
 
     log.clear();
@@ -329,7 +343,7 @@ TEST_F(SharedFunctionLines, AShareOfABuiltFunctionIsNamedWhereWspgetReplacesItAn
     ASSERT_EQ(import(changed.substr(from, changed.find("WSP_Name\tPlan") - from)), 0) << printed;
 
     log.clear();
-    ASSERT_EQ(program({"eadrun", m_study, "Without", "2030"}), 87) << log;
+    ASSERT_EQ(program({"eadrun", m_study, "Without", "2030", "0"}), 87) << log;
     const std::string assignAgain = "to assign it again, assign \"W30LO\" at plan Without, year 2030, reach Upper (";
     EXPECT_NE(printed.find("it also replaces one that wspget built for another reach and that was assigned there by "
                            "you: the frequency function \"W30LO\" at reach Upper, built for plan Without, year 2030, "
