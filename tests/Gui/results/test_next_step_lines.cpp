@@ -125,8 +125,15 @@ TEST_F(NextStepLinesTest, EveryStatusTheConsoleNamesAStepForHasItsLineInTheWindo
         ASSERT_EQ(functions.assignByNames(owner.getName(), "Levee", "2025", "Bear Creek", "Lower", "Residential"), 0);
         storeRatingAgain("Levee", "2025", "Bear Creek", "Lower");
     };
-    const std::string shareHead = " at reach Lower, category Residential, computed for plan Without, year 2025, reach "
-                                  "Lower, category Residential: to share it again, ";
+    const auto shareHead = [](const std::string& computeLevee) {
+        return "The stage-damage functions of plan Levee, year 2025 are missing or out of date: " + computeLevee +
+               " first; it replaces the stage-damage function of every damage reach and category of plan Levee, year "
+               "2025, among them one that the engine computed for another key and that was assigned there by you: "
+               "\"AggDF00000000013\" at reach Lower, category Residential, computed for plan Without, year 2025, "
+               "reach Lower, category Residential: to share it again, ";
+    };
+    const std::string windowCompute =
+        "compute the stage-damage functions in Economics > Compute Stage-Damage Functions for plan ";
     const std::string shareTail = " first (the function of plan Without, year 2025, reach Lower, category Residential "
                                   "is missing or out of date), then assign the function plan Without, year 2025, "
                                   "reach Lower, category Residential then holds at plan Levee, year 2025, reach Lower, "
@@ -145,13 +152,13 @@ TEST_F(NextStepLinesTest, EveryStatusTheConsoleNamesAStepForHasItsLineInTheWindo
          true},
         {"a share of another plan's function out of date", shareOutOfDate, "eadrun", {"Levee", "2025", "0"},
          kStatusStageDamageErrors,
-         shareHead + "run stagedmg STUDY Without 2025 1 0" + shareTail +
+         shareHead("run stagedmg STUDY Levee 2025 1 0") + "run stagedmg STUDY Without 2025 1 0" + shareTail +
              "an SD_Name record that names it with plan Levee, year 2025, stream Bear Creek, reach Lower, category "
              "Residential and ASSIGN as its Desc, imported with econload STUDY 1 FILE, or Take Over in Economics > "
              "Stage-Damage Functions in the window program).",
          Window::ExpectedAnnualDamage, kLevee2025,
-         shareHead + "compute the stage-damage functions in Economics > Compute Stage-Damage Functions for plan "
-                     "Without, year 2025" + shareTail + "Take Over in Economics > Stage-Damage Functions).",
+         shareHead(windowCompute + "Levee, year 2025") + windowCompute + "Without, year 2025" + shareTail +
+             "Take Over in Economics > Stage-Damage Functions).",
          true},
         {"a frequency function wspget built, out of date", builtOutOfDate, "eadrun",
          {"Without", "2025", "0"}, kStatusProbabilityFunctionErrors, builtConsole, Window::ExpectedAnnualDamage,
