@@ -268,10 +268,12 @@ void StageDamageEngine::noteComputedFunctionsReplaced(
 std::vector<std::string> StageDamageEngine::replacedFunctionLines(StepAudience audience, std::string_view study) const
 {
     std::vector<std::string> lines;
-    const auto where = [](const LookupKey& key) { return categoryKeyText(key); };
+    const auto otherKeys = [](std::size_t count) {
+        return count == 1 ? std::string("other key that uses it (") : std::to_string(count) + " other keys that use it (";
+    };
     for (const ReplacedUserFunction& replaced : m_replacedUserFunctions) {
         const AggDamgFuncAssignManager::UserFunction& typed = replaced.typed;
-        std::string line = "Replaced the stage-damage function \"" + typed.name + "\" of " + where(typed.key) +
+        std::string line = "Replaced the stage-damage function \"" + typed.name + "\" of " + categoryKeyText(typed.key) +
                            ", which was typed, imported or converted: ";
         // A function other keys share was not written over: the key was given a computed one.
         const std::size_t others = replaced.keptAt.size();
@@ -280,25 +282,20 @@ std::vector<std::string> StageDamageEngine::replacedFunctionLines(StepAudience a
                     "the reach).";
         else
             line += "that key now uses a function computed from the structures (zeros where none of the category "
-                    "lies at the reach), and \"" + typed.name + "\" stays, unchanged, with the " +
-                    (others == 1 ? std::string("other key that uses it (") : std::to_string(others) +
-                                                                                  " other keys that use it (") +
-                    where(replaced.keptAt.front()) + (others == 1 ? ")." : " first).");
+                    "lies at the reach), and \"" + typed.name + "\" stays, unchanged, with the " + otherKeys(others) +
+                    categoryKeyText(replaced.keptAt.front()) + (others == 1 ? ")." : " first).");
         lines.push_back(line);
     }
     for (const AggDamgFuncAssignManager::ComputedFunction& share : m_replacedShares)
-        lines.push_back("Replaced the stage-damage function \"" + share.name + "\" of " + where(share.key) +
-                        ", which the engine computed for " + where(share.computedFor) +
+        lines.push_back("Replaced the stage-damage function \"" + share.name + "\" of " + categoryKeyText(share.key) +
+                        ", which the engine computed for " + categoryKeyText(share.computedFor) +
                         " and which was assigned here by you: this key now holds the damage computed from the "
                         "structures (zeros where none of the category lies at the reach); " +
                         shareAgainStep(audience, study, share, false) + ".");
     for (const FunctionLeftToOthers& left : m_functionsLeftToOthers) {
-        const std::size_t others = left.keptAt.size();
-        lines.push_back("Gave " + where(left.held.key) + " a new stage-damage function, \"" + left.newName +
+        lines.push_back("Gave " + categoryKeyText(left.held.key) + " a new stage-damage function, \"" + left.newName +
                         "\": the one it held, \"" + left.held.name + "\", stays, unchanged, with the " +
-                        (others == 1 ? std::string("other key that uses it (") : std::to_string(others) +
-                                                                                      " other keys that use it (") +
-                        categoryKeysText(left.keptAt) + ").");
+                        otherKeys(left.keptAt.size()) + categoryKeysText(left.keptAt) + ").");
     }
     return lines;
 }

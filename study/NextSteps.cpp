@@ -223,7 +223,7 @@ std::string missingCodesStep(const WspgetRun& run)
 }
 
 // The functions wspget built for another key that a run of the plan and year replaces where the
-// user assigned them: "; and ..." naming each with the key it was built for and how to assign it
+// user assigned them: "; it also replaces ..." naming each with the key it was built for and how to assign it
 // again (the export keeps none: it leaves out a function wspget built that is out of date, and one
 // it writes would come back as the user's own); empty when there are none.
 std::string builtSharesReplaced(StepAudience audience, std::string_view study, const std::vector<BuiltShare>& shares,
