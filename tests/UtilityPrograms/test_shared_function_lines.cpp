@@ -13,6 +13,7 @@
 #include "TextUtil.h"
 
 #include "console_test_support.h"
+#include "../importexport/mill_creek_study.h"
 #include "in_process_runs.h"
 #include "printed_roads.h"
 #include "test_folders.h"
@@ -27,13 +28,10 @@ namespace {
 
 using namespace console_test;
 
-const char* const kStudy = "MillCreek";
-const char* const kStream = "Mill Creek";
-
-fs::path firstStudyFile()
-{
-    return fs::path(ZEB_TEST_DATA_DIR).parent_path().parent_path().parent_path() / "docs" / "first-study.txt";
-}
+using millcreek::copyStudy;
+using millcreek::firstStudyFile;
+using millcreek::kStream;
+using millcreek::kStudy;
 
 // The first study's text with the text replaced (once, where it first stands); empty when it lacks it.
 std::string firstStudyWith(const std::string& from, const std::string& to)
@@ -110,15 +108,6 @@ protected:
         if (s_folder.empty()) s_folder = testsupport::makeTempFolder("zebshares");
         s_kept[as] = s_folder / as;
         copyStudy(m_dir, s_folder / as);
-    }
-    static void copyStudy(const fs::path& from, const fs::path& to)
-    {
-        std::error_code ec;
-        fs::remove_all(to / kStudy, ec);
-        fs::remove(to / (std::string(kStudy) + ".sty"), ec);
-        fs::create_directories(to);
-        fs::copy(from / kStudy, to / kStudy, fs::copy_options::recursive);
-        fs::copy_file(from / (std::string(kStudy) + ".sty"), to / (std::string(kStudy) + ".sty"));
     }
     static void TearDownTestSuite()
     {
