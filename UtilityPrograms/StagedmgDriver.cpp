@@ -60,8 +60,9 @@ int runStagedmgProgram(int argc, const char* const* argv, std::ostream& out, int
             flags ? flags->writeByNames(options.planName, options.year, useSidReaches, 0, compWithRisk) : 44;
         rc = engine.run(options.planName, options.year);
         if (rc == 0 && stored != 0) rc = stored;
-        // What the run replaced that the user had typed or imported, each by name.
-        for (const std::string& line : engine.replacedFunctionLines()) printLine(out, line);
+        // What the run replaced that the user had typed, imported or shared, each by name.
+        for (const std::string& line : engine.replacedFunctionLines(StepAudience::Console, options.studyName))
+            printLine(out, line);
         if (rc == StageDamageCodes::kBuiltFunctionOutOfDate && engine.outOfDateBuiltFunction())
             printLine(out, builtFunctionStep(StepAudience::Console, options.studyName, *engine.outOfDateBuiltFunction(),
                                              options.planName, options.year));

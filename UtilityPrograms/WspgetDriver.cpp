@@ -129,14 +129,31 @@ void ProfileFunctionBuilder::tellReplaced(const std::string& kind, const std::st
          ", which wspget had not built: the reach now uses the one built from the profiles.");
 }
 
-void ProfileFunctionBuilder::tellRebuiltShared(const std::string& kind, const std::string& name,
-                                               const std::string& plan, const std::string& year,
-                                               const std::string& reach, const std::vector<LookupKey>& others)
+void ProfileFunctionBuilder::tellRebuiltShared(const RebuiltShared& rebuilt)
 {
+    Study* study = getStudy();
+    if (!study || !study->mp_theFreqFuncAssignedManager || !study->mp_theRatingCurveAssignedManager) return;
+    // Only the keys that keep it: a key the run gave a function of its own after the rewrite has
+    // let go of it.
+    AssignedFunctionManager& manager =
+        rebuilt.frequency ? static_cast<AssignedFunctionManager&>(*study->mp_theFreqFuncAssignedManager)
+                          : static_cast<AssignedFunctionManager&>(*study->mp_theRatingCurveAssignedManager);
+    const std::vector<LookupKey> others =
+        otherKeysUsingName(manager, rebuilt.name, rebuilt.plan, rebuilt.year, rebuilt.stream, rebuilt.reach);
     if (others.empty()) return;
-    line("Rebuilt the " + kind + " \"" + name + "\" of plan " + plan + ", year " + year + ", reach " + reach +
-         " in place, as wspget built it there from this profile set: it is also used by " + keysText(others) +
-         ", whose expected annual damage and computed stage-damage functions are now out of date.");
+    const std::string kind = rebuilt.frequency ? "frequency function" : "stage-discharge function";
+    line("Rebuilt the " + kind + " \"" + rebuilt.name + "\" of plan " + rebuilt.plan + ", year " + rebuilt.year +
+         ", reach " + rebuilt.reach + " in place, as wspget built it there from this profile set: it is also used by " +
+         keysText(others) + ", whose expected annual damage and computed stage-damage functions are now out of date.");
+}
+
+void ProfileFunctionBuilder::tellSharedReplaced(const BuiltShare& share, std::string_view plan, std::string_view year)
+{
+    line("Replaced the " + share.kind() + " \"" + share.name + "\" of plan " + std::string(plan) + ", year " +
+         std::string(year) + ", reach " + trimmedTrailingBlanks(share.key.getReachName()) + ", which wspget built for " +
+         share.builtForText() +
+         " and which was assigned here by you: the reach now uses the one built from its own profiles; " +
+         builtShareAgainStep(StepAudience::Console, m_studyName, share, plan, year) + ".");
 }
 
 template <class Manager>
@@ -163,6 +180,10 @@ int ProfileFunctionBuilder::buildAndStore(std::string_view planName, std::string
     const std::string P(planName);
     const std::string Y(yearName);
     int result = 0;
+    // Told once every reach is built: what each share ends as is known only then (a function
+    // rewritten for every use at one reach may be replaced at a later one).
+    std::vector<RebuiltShared> rebuiltShared;
+    std::vector<BuiltShare> sharesReplaced;
 
     for (std::size_t r = 0; r < m_reachNames.size(); ++r) {
         const std::string& R = m_reachNames[r];
@@ -187,11 +208,13 @@ int ProfileFunctionBuilder::buildAndStore(std::string_view planName, std::string
             static_cast<void>(function.setName(N));
             noteBuilt(function, P, Y, S, R);
             const std::string replaced = userFunctionAt<FrequencyFunction>(frequencies, P, Y, S, R);
+            std::optional<BuiltShare> share = builtShareAt(true, P, Y, S, R);
             std::vector<LookupKey> shared;
             storeFf = frequencies.storeAndAssignBuiltFromProfiles(function, P, Y, S, R, &shared);
             line("\nReplace local record, funcname: " + N + "\tplan,year, reach: " + P + "\t" + Y + "\t" + R);
             if (storeFf == 0 && !replaced.empty()) tellReplaced("frequency function", replaced, P, Y, R);
-            tellRebuiltShared("frequency function", N, P, Y, R, shared);
+            if (storeFf == 0 && share) sharesReplaced.push_back(std::move(*share));
+            if (!shared.empty()) rebuiltShared.push_back({true, N, P, Y, S, R});
             if (storeFf == kStatusDuplicateName) tellNameHeld(frequencies, "frequency function", N, P, Y, S, R);
         }
         line("Store Frequency Function " + N + "\tPlan: " + P + "\tYear: " + Y + "\tReach: " + R + "\tFunc Name: " + N);
@@ -218,11 +241,13 @@ int ProfileFunctionBuilder::buildAndStore(std::string_view planName, std::string
                     static_cast<void>(curve.setName(N));
                     noteBuilt(curve, P, Y, S, R);
                     const std::string replaced = userFunctionAt<RatingCurve>(ratings, P, Y, S, R);
+                    std::optional<BuiltShare> share = builtShareAt(false, P, Y, S, R);
                     std::vector<LookupKey> shared;
                     storeRc = ratings.storeAndAssignBuiltFromProfiles(curve, P, Y, S, R, &shared);
                     line("\nReplace local record, funcname: " + N + "\tplan,year, reach: " + P + "\t" + Y + "\t" + R);
                     if (storeRc == 0 && !replaced.empty()) tellReplaced("stage-discharge function", replaced, P, Y, R);
-                    tellRebuiltShared("stage-discharge function", N, P, Y, R, shared);
+                    if (storeRc == 0 && share) sharesReplaced.push_back(std::move(*share));
+                    if (!shared.empty()) rebuiltShared.push_back({false, N, P, Y, S, R});
                     if (storeRc == kStatusDuplicateName)
                         tellNameHeld(ratings, "stage-discharge function", N, P, Y, S, R);
                 }
@@ -233,6 +258,8 @@ int ProfileFunctionBuilder::buildAndStore(std::string_view planName, std::string
         line("\tException exGenRc: " + text(genRc) + "\tException storeRc: " + text(storeRc));
         if (storeRc != 0) result = storeRc;
     }
+    for (const RebuiltShared& rebuilt : rebuiltShared) tellRebuiltShared(rebuilt);
+    for (const BuiltShare& share : sharesReplaced) tellSharedReplaced(share, P, Y);
     return result;
 }
 

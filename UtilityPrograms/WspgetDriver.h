@@ -5,6 +5,7 @@
 // assignments. Each function is named from the short codes of its plan, year and reach that the
 // user gives in "nameCodes.txt" (WspNameCodes).
 
+#include "NextSteps.h"
 #include "WspNameCodes.h"
 
 #include <filesystem>
@@ -68,10 +69,17 @@ private:
     // The line of a function of the user's that a store replaced.
     void tellReplaced(const std::string& kind, const std::string& name, const std::string& plan,
                       const std::string& year, const std::string& reach);
-    // The line of a function wspget built before and rewrote for every key that shares it, naming
-    // the other keys; none when no other key shares it.
-    void tellRebuiltShared(const std::string& kind, const std::string& name, const std::string& plan,
-                           const std::string& year, const std::string& reach, const std::vector<LookupKey>& others);
+    // A function wspget built before at a key of the run and rewrote for every key that shares it.
+    struct RebuiltShared {
+        bool frequency = true;
+        std::string name, plan, year, stream, reach;
+    };
+    // After the run, the line of such a function naming the other keys that still use it; none when
+    // no other key does.
+    void tellRebuiltShared(const RebuiltShared& rebuilt);
+    // The line of a function wspget built for another key that the user assigned at a key the run
+    // stored at, with how to assign it again.
+    void tellSharedReplaced(const BuiltShare& share, std::string_view plan, std::string_view year);
     // After a store refused for its name (8): the sentence naming the function that holds it, the
     // other keys that use it and what the user can do.
     template <class Manager>

@@ -205,9 +205,16 @@ int StageDamageEngine::run(std::string_view planName, std::string_view yearName)
     const std::vector<AggDamgFuncAssignManager::UserFunction> typedBefore =
         functions ? functions->userFunctionsOf(key.getPlanId(), key.getYearId())
                   : std::vector<AggDamgFuncAssignManager::UserFunction>{};
+    // And those the engine computed, the shares the user chose among them.
+    const std::vector<AggDamgFuncAssignManager::ComputedFunction> computedBefore =
+        functions ? functions->computedFunctionsOf(key.getPlanId(), key.getYearId())
+                  : std::vector<AggDamgFuncAssignManager::ComputedFunction>{};
     m_replacedUserFunctions.clear();
+    m_replacedShares.clear();
+    m_functionsLeftToOthers.clear();
     m_resultCode = 0;
     m_resultCode = compute();
+    if (functions) noteComputedFunctionsReplaced(*functions, computedBefore);
     if (functions)
         for (const AggDamgFuncAssignManager::UserFunction& typed : typedBefore)
             if (functions->computedByEngineAt(typed.key)) {
@@ -224,17 +231,50 @@ int StageDamageEngine::run(std::string_view planName, std::string_view yearName)
     return m_resultCode;
 }
 
-std::vector<std::string> StageDamageEngine::replacedFunctionLines() const
+void StageDamageEngine::noteComputedFunctionsReplaced(
+    AggDamgFuncAssignManager& functions, const std::vector<AggDamgFuncAssignManager::ComputedFunction>& before)
+{
+    if (before.empty()) return;
+    const std::vector<AggDamgFuncAssignManager::ComputedFunction> after =
+        functions.computedFunctionsOf(before.front().key.getPlanId(), before.front().key.getYearId());
+    for (const AggDamgFuncAssignManager::ComputedFunction& computed : before) {
+        const LookupKey& key = computed.key;
+        const auto now = std::find_if(after.begin(), after.end(), [&](const auto& held) {
+            return held.key.atSameReach(key) && held.key.getCategoryId() == key.getCategoryId();
+        });
+        // A key the run stored nothing at keeps what it held. One the engine computed again holds
+        // another function, or the one it held written over for it (no other key used it then).
+        if (now == after.end() ||
+            (now->functionId == computed.functionId && now->sharedFromAnotherKey() == computed.sharedFromAnotherKey()))
+            continue;
+        if (computed.sharedFromAnotherKey()) {
+            m_replacedShares.push_back(computed);
+            continue;
+        }
+        if (now->functionId == computed.functionId) continue;
+        // The keys of other plans and years: one of this plan and year the run stored its own at,
+        // which may be the old function written over for it once no other key used it.
+        std::vector<LookupKey> keptAt = functions.keysAssigningName(computed.name);
+        keptAt.erase(std::remove_if(keptAt.begin(), keptAt.end(),
+                                    [&](const LookupKey& other) {
+                                        return other.getPlanId() == key.getPlanId() &&
+                                               other.getYearId() == key.getYearId();
+                                    }),
+                     keptAt.end());
+        if (keptAt.empty()) continue;
+        m_functionsLeftToOthers.push_back({computed, now->name, std::move(keptAt)});
+    }
+}
+
+std::vector<std::string> StageDamageEngine::replacedFunctionLines(StepAudience audience, std::string_view study) const
 {
     std::vector<std::string> lines;
-    const auto where = [](const LookupKey& key) {
-        return "plan " + trimmedTrailingBlanks(key.getPlanName()) + ", year " + trimmedTrailingBlanks(key.getYearName()) +
-               ", reach " + trimmedTrailingBlanks(key.getReachName()) + ", category " +
-               trimmedTrailingBlanks(key.getCategoryName());
+    const auto otherKeys = [](std::size_t count) {
+        return count == 1 ? std::string("other key that uses it (") : std::to_string(count) + " other keys that use it (";
     };
     for (const ReplacedUserFunction& replaced : m_replacedUserFunctions) {
         const AggDamgFuncAssignManager::UserFunction& typed = replaced.typed;
-        std::string line = "Replaced the stage-damage function \"" + typed.name + "\" of " + where(typed.key) +
+        std::string line = "Replaced the stage-damage function \"" + typed.name + "\" of " + categoryKeyText(typed.key) +
                            ", which was typed, imported or converted: ";
         // A function other keys share was not written over: the key was given a computed one.
         const std::size_t others = replaced.keptAt.size();
@@ -243,11 +283,20 @@ std::vector<std::string> StageDamageEngine::replacedFunctionLines() const
                     "the reach).";
         else
             line += "that key now uses a function computed from the structures (zeros where none of the category "
-                    "lies at the reach), and \"" + typed.name + "\" stays, unchanged, with the " +
-                    (others == 1 ? std::string("other key that uses it (") : std::to_string(others) +
-                                                                                  " other keys that use it (") +
-                    where(replaced.keptAt.front()) + (others == 1 ? ")." : " first).");
+                    "lies at the reach), and \"" + typed.name + "\" stays, unchanged, with the " + otherKeys(others) +
+                    categoryKeyText(replaced.keptAt.front()) + (others == 1 ? ")." : " first).");
         lines.push_back(line);
+    }
+    for (const AggDamgFuncAssignManager::ComputedFunction& share : m_replacedShares)
+        lines.push_back("Replaced the stage-damage function \"" + share.name + "\" of " + categoryKeyText(share.key) +
+                        ", which the engine computed for " + categoryKeyText(share.computedFor) +
+                        " and which was assigned here by you: this key now holds the damage computed from the "
+                        "structures (zeros where none of the category lies at the reach); " +
+                        shareAgainStep(audience, study, share, false) + ".");
+    for (const FunctionLeftToOthers& left : m_functionsLeftToOthers) {
+        lines.push_back("Gave " + categoryKeyText(left.held.key) + " a new stage-damage function, \"" + left.newName +
+                        "\": the one it held, \"" + left.held.name + "\", stays, unchanged, with the " +
+                        otherKeys(left.keptAt.size()) + categoryKeysText(left.keptAt) + ").");
     }
     return lines;
 }

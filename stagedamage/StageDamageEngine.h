@@ -17,6 +17,8 @@ struct StageDamageReach {
     std::string stream, reach;
 };
 
+enum class StepAudience;
+
 // The result codes of a run.
 struct StageDamageCodes {
     enum Code : int {
@@ -62,8 +64,11 @@ public:
     // After a run that ended kNoStageRange: the damage reach nothing gave its stages.
     const std::optional<StageDamageReach>& reachWithoutStageRange() const;
     // After a run that stored the functions: a line for each stage-damage function of the plan and
-    // year it replaced that the engine had not computed (typed, imported or converted).
-    std::vector<std::string> replacedFunctionLines() const;
+    // year it replaced that the engine had not computed (typed, imported or converted), or that the
+    // engine computed for another key and the user assigned there (with how to share it again, in
+    // the audience's words, the study named as the user names it); and for each key the run gave a
+    // new function because other keys share the one it held, those keys.
+    std::vector<std::string> replacedFunctionLines(StepAudience audience, std::string_view study) const;
     // The threads that share the structures (1, the default: the calling thread alone); the
     // results, outputs and status lines are those of one thread whatever the number.
     void setWorkerCount(int workers);

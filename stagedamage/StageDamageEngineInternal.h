@@ -88,7 +88,7 @@ public:
     int getResultCode() const { return m_resultCode; }
     const std::optional<OutOfDateBuiltFunction>& outOfDateBuiltFunction() const { return m_outOfDateBuilt; }
     const std::optional<StageDamageReach>& reachWithoutStageRange() const { return m_reachWithoutStageRange; }
-    std::vector<std::string> replacedFunctionLines() const;
+    std::vector<std::string> replacedFunctionLines(StepAudience audience, std::string_view study) const;
     // The files the last run could not write in full, with the system's reasons ("the file PATH
     // (File too large)"); empty when it wrote every one.
     const std::string& getFilesNotWritten() const { return m_filesNotWritten; }
@@ -184,6 +184,11 @@ private:
     // once the functions are stored (another plan's or year's, shared until this run gave the
     // key its own) gets back the flags it had before.
     void putBackMarksOfFunctionsLeft();
+    // After the run: of the functions the engine had computed that were assigned at the plan's and
+    // year's keys when it began, those the run replaced at a key where the user assigned them from
+    // another key, and those it left to the other keys that share them.
+    void noteComputedFunctionsReplaced(AggDamgFuncAssignManager& functions,
+                                       const std::vector<AggDamgFuncAssignManager::ComputedFunction>& before);
     void writeHeadings();
     void loadStudyTables();
     void walkStructures();
@@ -319,6 +324,18 @@ private:
         std::vector<LookupKey> keptAt;
     };
     std::vector<ReplacedUserFunction> m_replacedUserFunctions;
+    // The functions the engine computed for another key that the user assigned at a key of the plan
+    // and year, which the store replaced there.
+    std::vector<AggDamgFuncAssignManager::ComputedFunction> m_replacedShares;
+    // The functions the engine computed for a key of the plan and year that the run left to the
+    // other keys that share them, giving the key a new one: each with the name of the key's new
+    // function and those other keys.
+    struct FunctionLeftToOthers {
+        AggDamgFuncAssignManager::ComputedFunction held;
+        std::string newName;
+        std::vector<LookupKey> keptAt;
+    };
+    std::vector<FunctionLeftToOthers> m_functionsLeftToOthers;
     int m_structureCount = 0;
     int m_structureIndex = 0;
     int m_reachCount = 0;

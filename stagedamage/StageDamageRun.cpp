@@ -22,7 +22,10 @@ const std::optional<OutOfDateBuiltFunction>& StageDamageRun::outOfDateBuiltFunct
     return m_engine->outOfDateBuiltFunction();
 }
 
-std::vector<std::string> StageDamageRun::replacedFunctionLines() const { return m_engine->replacedFunctionLines(); }
+std::vector<std::string> StageDamageRun::replacedFunctionLines(StepAudience audience, std::string_view study) const
+{
+    return m_engine->replacedFunctionLines(audience, study);
+}
 
 const std::optional<StageDamageReach>& StageDamageRun::reachWithoutStageRange() const
 {

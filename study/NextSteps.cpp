@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <type_traits>
 
 namespace {
 
@@ -116,6 +117,8 @@ struct LeftFunction {
 // it replaces, those it leaves, and the codes nameCodes.txt lacks for it.
 struct WspgetRun {
     Replaced replaced;
+    // The functions wspget built for another key that the user assigned at a key it builds.
+    std::vector<BuiltShare> shares;
     std::size_t leftCount = 0;
     LeftFunction firstLeft;
     // The lines nameCodes.txt lacks ("PLAN,Alt 2,CODE") and what each gives a code ("plan Alt 2").
@@ -144,9 +147,13 @@ struct WspgetRun {
             std::string_view year, const std::string& stream, const std::string& reach)
     {
         Object stored;
-        if (manager.readAssignedByNames(stored, plan, year, stream, reach, "") != 0 ||
-            ProfileBuildNote::isNote(stored.getMetaData()))
+        if (manager.readAssignedByNames(stored, plan, year, stream, reach, "") != 0) return;
+        if (ProfileBuildNote::isNote(stored.getMetaData())) {
+            if (std::optional<BuiltShare> share = builtShareAt(std::is_same_v<Object, FrequencyFunction>, plan, year,
+                                                               stream, reach))
+                shares.push_back(std::move(*share));
             return;
+        }
         const std::string name = trimmedTrailingBlanks(stored.getName());
         if (!built.empty() && AssignedFunctionManager::sameNameIgnoringCase(name, built)) {
             std::vector<LookupKey> others = otherKeysUsingName(manager, name, plan, year, stream, reach);
@@ -219,6 +226,27 @@ std::string missingCodesStep(const WspgetRun& run)
            listed(lines) + " to " + run.codeFile.string() + where;
 }
 
+// The functions wspget built for another key that a run of the plan and year replaces where the
+// user assigned them: "; it also replaces ..." naming each with the key it was built for and how to assign it
+// again (the export keeps none: it leaves out a function wspget built that is out of date, and one
+// it writes would come back as the user's own); empty when there are none.
+std::string builtSharesReplaced(StepAudience audience, std::string_view study, const std::vector<BuiltShare>& shares,
+                                std::string_view plan, std::string_view year)
+{
+    if (shares.empty()) return {};
+    std::string text = "; it also replaces " +
+                       (shares.size() == 1 ? std::string("one") : std::to_string(shares.size())) +
+                       " that wspget built for another reach and that " + (shares.size() == 1 ? "was" : "were") +
+                       " assigned there by you: ";
+    for (std::size_t i = 0; i < shares.size(); ++i) {
+        const BuiltShare& share = shares[i];
+        text += (i == 0 ? "" : "; ") + std::string("the ") + share.kind() + " " + inQuotes(share.name) +
+                " at reach " + trimmedTrailingBlanks(share.key.getReachName()) + ", built for " +
+                share.builtForText() + ": " + builtShareAgainStep(audience, study, share, plan, year);
+    }
+    return text;
+}
+
 // What the run leaves: "; it leaves ..." with what the user can do; empty when it leaves nothing.
 std::string wspgetLeaves(StepAudience audience, std::string_view study, const WspgetRun& run)
 {
@@ -262,6 +290,38 @@ std::string functionEditor(bool frequency)
     return frequency ? "Hydrology > Exceedance Probability Functions" : "Hydrology > Stage-Discharge Functions";
 }
 
+template <class Object, class Manager>
+std::optional<BuiltShare> builtShareIn(Manager& manager, bool frequency, std::string_view plan,
+                                       std::string_view year, std::string_view stream, std::string_view reach)
+{
+    Object stored;
+    if (manager.readAssignedByNames(stored, plan, year, stream, reach, "") != 0) return std::nullopt;
+    const std::optional<ProfileBuildNote> note = ProfileBuildNote::parse(stored.getMetaData());
+    if (!note) return std::nullopt;
+    BuiltShare share;
+    share.frequency = frequency;
+    share.name = trimmedTrailingBlanks(stored.getName());
+    share.key.setNames(plan, year, stream, reach, "");
+    // A note without its reach (an older wspget's) tells another reach of the same set apart from
+    // this one by nothing.
+    if (note->names(share.key.getPlanId(), share.key.getYearId(), share.key.getStreamId()) &&
+        (note->reachId < 1 || note->reachId == share.key.getReachId()))
+        return std::nullopt;
+    share.builtFor.setIds(note->planId, note->yearId, note->streamId, note->reachId, -1);
+    share.builtFor.fillNamesFromIds();
+    return share;
+}
+
+// Whether the stored function of the name is one wspget built that is out of date.
+template <class Object, class Manager>
+bool builtOutOfDate(Manager& manager, std::string_view name)
+{
+    DbfFileZbDataLookManager* data = manager.getDataManager();
+    const int id = data ? data->findIdByName(name) : -1;
+    Object stored;
+    return id > 0 && data->readLookObjectById(id, stored) == 0 && outOfDateBuildNote(stored).has_value();
+}
+
 // Where the user stores a function of the built one's kind of their own, or assigns another
 // stored one: `record` through econload, or the kind's editor in the window program (the
 // window's line names the editor alone).
@@ -291,6 +351,7 @@ std::string wspgetStep(StepAudience audience, std::string_view study, const std:
                        plan + ", year " + year + " whose stream has a profile set, in place of the one there";
     if (run.replaced.count > 0)
         what += amongThem(audience, study, run.replaced.count, run.replaced.first, "not built by wspget");
+    what += builtSharesReplaced(audience, study, run.shares, plan, year);
     what += wspgetLeaves(audience, study, run);
     const std::string codes = missingCodesStep(run);
     if (audience == StepAudience::Console)
@@ -694,6 +755,20 @@ std::string keysText(const std::vector<LookupKey>& keys)
     return text;
 }
 
+std::string categoryKeyText(const LookupKey& key)
+{
+    return "plan " + trimmedTrailingBlanks(key.getPlanName()) + ", year " + trimmedTrailingBlanks(key.getYearName()) +
+           ", reach " + trimmedTrailingBlanks(key.getReachName()) + ", category " +
+           trimmedTrailingBlanks(key.getCategoryName());
+}
+
+std::string categoryKeysText(const std::vector<LookupKey>& keys)
+{
+    std::string text;
+    for (const LookupKey& key : keys) text += (text.empty() ? "" : "; ") + categoryKeyText(key);
+    return text;
+}
+
 std::vector<LookupKey> otherKeysUsingName(AssignedFunctionManager& manager, std::string_view name,
                                           std::string_view plan, std::string_view year, std::string_view stream,
                                           std::string_view reach)
@@ -724,6 +799,37 @@ std::string nameHeldByOthersAdvice(StepAudience audience, std::string_view study
            std::string(reach) + " and leave it out of wspget";
 }
 
+std::string shareAgainStep(StepAudience audience, std::string_view study,
+                           const AggDamgFuncAssignManager::ComputedFunction& share, bool computedByTheRun)
+{
+    Study* open = getStudy();
+    AggDamgFuncAssignManager* functions = open ? open->mp_theAggDamageAssignedManager.get() : nullptr;
+    const LookupKey& owner = share.computedFor;
+    AggDamgFuncAssignManager::FunctionMarks marks;
+    const bool current = !computedByTheRun && functions &&
+                         functions->readMarksAt(owner.getPlanId(), owner.getYearId(), owner.getStreamId(),
+                                                owner.getReachId(), owner.getCategoryId(), marks) == 0 &&
+                         marks.validity != 0 && marks.outOfDate == 0;
+    const std::string ownerPlan = trimmedTrailingBlanks(owner.getPlanName());
+    const std::string ownerYear = trimmedTrailingBlanks(owner.getYearName());
+    std::string text = "to share it again, ";
+    if (!current && !computedByTheRun)
+        text += stageDamageAction(audience, study, ownerPlan, ownerYear, "first") +
+                " (the function of " + categoryKeyText(owner) + " is missing or out of date), then ";
+    text += "assign " +
+            (current ? inQuotes(marks.name) + ", the function " + categoryKeyText(owner) + " holds,"
+                     : "the function " + categoryKeyText(owner) + " then holds") +
+            " at " + categoryKeyText(share.key) + " (";
+    if (audience == StepAudience::Window)
+        return text + "Take Over in Economics > Stage-Damage Functions)";
+    return text + "an SD_Name record that names it with plan " + trimmedTrailingBlanks(share.key.getPlanName()) +
+           ", year " + trimmedTrailingBlanks(share.key.getYearName()) + ", stream " +
+           trimmedTrailingBlanks(share.key.getStreamName()) + ", reach " +
+           trimmedTrailingBlanks(share.key.getReachName()) + ", category " +
+           trimmedTrailingBlanks(share.key.getCategoryName()) + " and ASSIGN as its Desc, imported with " +
+           importCommand(study) + ", or Take Over in Economics > Stage-Damage Functions in the window program)";
+}
+
 std::string stageDamageReplaces(StepAudience audience, std::string_view study, std::string_view plan,
                                 std::string_view year)
 {
@@ -734,10 +840,32 @@ std::string stageDamageReplaces(StepAudience audience, std::string_view study, s
     key.setNames(plan, year, "", "", "");
     const std::vector<AggDamgFuncAssignManager::UserFunction> typed =
         functions->userFunctionsOf(key.getPlanId(), key.getYearId());
-    if (typed.empty()) return {};
-    return "; it replaces the stage-damage function of every damage reach and category of plan " +
-           std::string(plan) + ", year " + std::string(year) +
-           amongThem(audience, study, typed.size(), typed.front().name, "typed, imported or converted and not computed");
+    std::vector<AggDamgFuncAssignManager::ComputedFunction> shares;
+    for (AggDamgFuncAssignManager::ComputedFunction& computed :
+         functions->computedFunctionsOf(key.getPlanId(), key.getYearId()))
+        if (computed.sharedFromAnotherKey()) shares.push_back(std::move(computed));
+    if (typed.empty() && shares.empty()) return {};
+    std::string text = "; it replaces the stage-damage function of every damage reach and category of plan " +
+                       std::string(plan) + ", year " + std::string(year);
+    if (!typed.empty())
+        text += amongThem(audience, study, typed.size(), typed.front().name,
+                          "typed, imported or converted and not computed");
+    if (shares.empty()) return text;
+    // A share is not kept by the export: a computed function out of date is left out of it.
+    text += std::string(typed.empty() ? ", among them " : "; and among them ") +
+            (shares.size() == 1 ? std::string("one") : std::to_string(shares.size())) +
+            " that the engine computed for another key and that " + (shares.size() == 1 ? "was" : "were") +
+            " assigned there by you: ";
+    for (std::size_t i = 0; i < shares.size(); ++i) {
+        const AggDamgFuncAssignManager::ComputedFunction& share = shares[i];
+        const bool computedByTheRun = share.computedFor.getPlanId() == share.key.getPlanId() &&
+                                      share.computedFor.getYearId() == share.key.getYearId();
+        text += (i == 0 ? "" : "; ") + inQuotes(share.name) + " at reach " +
+                trimmedTrailingBlanks(share.key.getReachName()) + ", category " +
+                trimmedTrailingBlanks(share.key.getCategoryName()) + ", computed for " +
+                categoryKeyText(share.computedFor) + ": " + shareAgainStep(audience, study, share, computedByTheRun);
+    }
+    return text;
 }
 
 std::string stageDamageStep(StepAudience audience, std::string_view study, std::string_view plan,
@@ -953,4 +1081,60 @@ std::string stageSourcesStep(StepAudience audience, std::string_view study, std:
                           " in the window program"
                     : editors) +
            "), " + stageDamage;
+}
+
+std::string BuiltShare::kind() const { return frequency ? "frequency function" : "stage-discharge function"; }
+
+std::string BuiltShare::builtForText() const
+{
+    const std::string reach = trimmedTrailingBlanks(builtFor.getReachName());
+    return "plan " + trimmedTrailingBlanks(builtFor.getPlanName()) + ", year " +
+           trimmedTrailingBlanks(builtFor.getYearName()) +
+           (reach.empty() ? ", stream " + trimmedTrailingBlanks(builtFor.getStreamName()) : ", reach " + reach);
+}
+
+std::optional<BuiltShare> builtShareAt(bool frequency, std::string_view plan, std::string_view year,
+                                       std::string_view stream, std::string_view reach)
+{
+    Study* study = getStudy();
+    if (!study) return std::nullopt;
+    if (frequency)
+        return study->mp_theFreqFuncAssignedManager
+                   ? builtShareIn<FrequencyFunction>(*study->mp_theFreqFuncAssignedManager, true, plan, year, stream,
+                                                     reach)
+                   : std::nullopt;
+    return study->mp_theRatingCurveAssignedManager
+               ? builtShareIn<RatingCurve>(*study->mp_theRatingCurveAssignedManager, false, plan, year, stream, reach)
+               : std::nullopt;
+}
+
+std::string builtShareAgainStep(StepAudience audience, std::string_view study, const BuiltShare& share,
+                                std::string_view runPlan, std::string_view runYear)
+{
+    Study* open = getStudy();
+    const std::string ownerPlan = trimmedTrailingBlanks(share.builtFor.getPlanName());
+    const std::string ownerYear = trimmedTrailingBlanks(share.builtFor.getYearName());
+    const bool rebuiltByTheRun = AssignedFunctionManager::sameNameIgnoringCase(ownerPlan, runPlan) &&
+                                 AssignedFunctionManager::sameNameIgnoringCase(ownerYear, runYear);
+    bool outOfDate = false;
+    if (open && !rebuiltByTheRun)
+        outOfDate = share.frequency ? open->mp_theFreqFuncAssignedManager &&
+                                          builtOutOfDate<FrequencyFunction>(*open->mp_theFreqFuncAssignedManager,
+                                                                            share.name)
+                                    : open->mp_theRatingCurveAssignedManager &&
+                                          builtOutOfDate<RatingCurve>(*open->mp_theRatingCurveAssignedManager,
+                                                                      share.name);
+    std::string text = "to assign it again, ";
+    if (outOfDate)
+        text += "run " + commandLine({"wspget", std::string(study), ownerPlan, ownerYear}) + " first (" +
+                inQuotes(share.name) + " is out of date), then ";
+    const std::string plan = trimmedTrailingBlanks(share.key.getPlanName());
+    const std::string year = trimmedTrailingBlanks(share.key.getYearName());
+    const std::string reach = trimmedTrailingBlanks(share.key.getReachName());
+    text += "assign " + inQuotes(share.name) + " at plan " + plan + ", year " + year + ", reach " + reach + " (";
+    if (audience == StepAudience::Window) return text + "Take Over in " + functionEditor(share.frequency) + ")";
+    return text + (share.frequency ? "a Freq_Name record" : "a Rate_Name record") + " that names it with plan " +
+           plan + ", year " + year + ", stream " + trimmedTrailingBlanks(share.key.getStreamName()) + ", reach " +
+           reach + " and ASSIGN as its " + (share.frequency ? "Yrs" : "ErrType") + ", imported with " +
+           importCommand(study) + ", or Take Over in " + functionEditor(share.frequency) + " in the window program)";
 }

@@ -11,6 +11,7 @@
 //
 // Each reads the open study.
 
+#include "AggDamgFuncAssignManager.h"
 #include "LookupKey.h"
 #include "ProfileBuildNote.h"
 
@@ -28,6 +29,10 @@ std::string commandLine(const std::vector<std::string>& words);
 std::string importCommand(std::string_view study);
 // The keys by their names, "plan Levee, year 2025, reach Upper", joined by "; ".
 std::string keysText(const std::vector<LookupKey>& keys);
+// The key by its names with its category, "plan Levee, year 2025, reach Upper, category Residential";
+// several joined by "; ".
+std::string categoryKeyText(const LookupKey& key);
+std::string categoryKeysText(const std::vector<LookupKey>& keys);
 // The keys other than that of the plan, year, stream and reach that use the stored function of the
 // name, with their names: where the name is held for a store at that key.
 class AssignedFunctionManager;
@@ -41,6 +46,31 @@ std::string nameHeldByOthersAdvice(StepAudience audience, std::string_view study
                                    const std::vector<LookupKey>& others, std::string_view plan,
                                    std::string_view year, std::string_view reach);
 
+// A frequency (else stage-discharge) function wspget built for another key (the plan, year, stream
+// and reach its note names) that the user assigned at a reach: its name, the key it is assigned at
+// and the key it was built for, with their names (the reach's empty where the note keeps none).
+struct BuiltShare {
+    bool frequency = true;
+    std::string name;
+    LookupKey key;
+    LookupKey builtFor;
+    // "frequency function" or "stage-discharge function".
+    std::string kind() const;
+    // "plan Without, year 2030, reach Orchard" (its stream in place of the reach where the note keeps
+    // no reach).
+    std::string builtForText() const;
+};
+// The function of the kind assigned at the plan, year, stream and reach when it is such a share;
+// none otherwise.
+std::optional<BuiltShare> builtShareAt(bool frequency, std::string_view plan, std::string_view year,
+                                       std::string_view stream, std::string_view reach);
+// How the user assigns such a share again once wspget has replaced it at its key: "to assign it
+// again, ..." without a closing full stop: wspget of the plan and year it was built for first,
+// where that is not the plan and year wspget runs for (runPlan, runYear) and the function is out
+// of date; then an ASSIGN record through econload, or Take Over in the kind's window.
+std::string builtShareAgainStep(StepAudience audience, std::string_view study, const BuiltShare& share,
+                                std::string_view runPlan, std::string_view runYear);
+
 // The switches of the plan and year's stage-damage computation as EconPy.dbf holds them (stagedmg
 // and the window's computation store them before they compute); the defaults where it holds none.
 struct StageDamageSwitches {
@@ -52,9 +82,22 @@ StageDamageSwitches stageDamageSwitchesOf(std::string_view plan, std::string_vie
 
 // What a computation of the plan and year's stage-damage functions replaces besides the functions
 // it computed itself: "; it replaces ..." naming how many the user typed or imported (or a
-// converted study holds), the first of them, and how to keep one; empty when there are none.
+// converted study holds), the first of them, and how to keep one; then each function the engine
+// computed for another key that the user assigned at a key of the plan and year, with that key and
+// how to share it again afterwards (the export keeps no such function: one out of date is left out);
+// empty when there are none of either.
 std::string stageDamageReplaces(StepAudience audience, std::string_view study, std::string_view plan,
                                 std::string_view year);
+
+// How the user shares again a stage-damage function the engine computed for another key
+// (share.computedFor) once a computation has replaced it at the key they assigned it at
+// (share.key): "to share it again, ..." without a closing full stop. Where the function of the key
+// it was computed for is missing or out of date, that key's stage-damage computation first (none
+// where `computedByTheRun`: the computation named beside it computes that key too); then the
+// assignment at the share's key (an "SD_Name" record with ASSIGN through econload, or Take Over in
+// the window program) of the function that key holds, by name where it is current.
+std::string shareAgainStep(StepAudience audience, std::string_view study,
+                           const AggDamgFuncAssignManager::ComputedFunction& share, bool computedByTheRun);
 
 // The line for stage-damage functions of the plan and year that are missing or out of date. The
 // study is named as the user named it (the console) or by its folder (the window).

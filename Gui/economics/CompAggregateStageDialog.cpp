@@ -185,8 +185,9 @@ int CompAggregateStageDialog::ComputeCmd()
             failure = engine.resultText();
         }
         m_selection->UnselectRow(row);
-        // What the run replaced that the user had typed or imported, each by name.
-        for (const std::string& line : engine.replacedFunctionLines()) status->AppendText(toQt("\n" + line));
+        // What the run replaced that the user had typed, imported or shared, each by name.
+        for (const std::string& line : engine.replacedFunctionLines(StepAudience::Window, getStudy()->getDirectory()))
+            status->AppendText(toQt("\n" + line));
         if (code == StageDamageCodes::kBuiltFunctionOutOfDate && engine.outOfDateBuiltFunction()) {
             failure += "\n" + builtFunctionStep(StepAudience::Window, getStudy()->getDirectory(),
                                                 *engine.outOfDateBuiltFunction(), plan, year);

@@ -311,6 +311,36 @@ std::vector<AggDamgFuncAssignManager::UserFunction> AggDamgFuncAssignManager::us
     return functions;
 }
 
+std::vector<AggDamgFuncAssignManager::ComputedFunction> AggDamgFuncAssignManager::computedFunctionsOf(int planId,
+                                                                                                     int yearId)
+{
+    std::vector<ComputedFunction> functions;
+    if (!tablesReady() || planId < 1 || yearId < 1) return functions;
+    DbfFileZbDataLookManager* data = getDataManager();
+    FIELD4* name = data->getFieldHandleByDescription("NAME");
+    FIELD4* meta = data->getFieldHandleByDescription("META DATA");
+    std::array<FIELD4*, 5> ids{};
+    const std::array<const char*, 5> idFields{"PLAN ID", "YEAR ID", "STREAM ID", "REACH ID", "CATEGORY ID"};
+    for (std::size_t i = 0; i < ids.size(); ++i) ids[i] = data->getFieldHandleByDescription(idFields[i]);
+    if (!data->isOpen() || !name || !meta || std::find(ids.begin(), ids.end(), nullptr) != ids.end())
+        return functions;
+    for (LookupKey& key : getLookupManager()->keysBeginningWith(planId, yearId, -1, -1)) {
+        if (data->seekId(key.getFunctionId()) != 0) continue;
+        if (!AggregateDamageFunction::isComputedNote(f4memoStr(meta))) continue;
+        ComputedFunction function;
+        function.functionId = key.getFunctionId();
+        function.name = trimmedTrailingBlanks(f4str(name));
+        function.computedFor.setIds(static_cast<int>(f4long(ids[0])), static_cast<int>(f4long(ids[1])),
+                                    static_cast<int>(f4long(ids[2])), static_cast<int>(f4long(ids[3])),
+                                    static_cast<int>(f4long(ids[4])));
+        function.computedFor.fillNamesFromIds();
+        key.fillNamesFromIds();
+        function.key = key;
+        functions.push_back(std::move(function));
+    }
+    return functions;
+}
+
 bool AggDamgFuncAssignManager::computedByEngineAt(const LookupKey& key)
 {
     if (locateAssignmentByIds(key.getPlanId(), key.getYearId(), key.getStreamId(), key.getReachId(),

@@ -62,6 +62,25 @@ public:
     // Every such function assigned at the plan and year, in key order: those a computation of the
     // plan and year replaces.
     std::vector<UserFunction> userFunctionsOf(int planId, int yearId);
+    // A stage-damage function the engine computed, with the key it is assigned at and the key its
+    // record names, the one it was computed for (names filled in both). Assigned at another key than
+    // that (by an "SD_Name" record with ASSIGN, the window's assignment or Take Over) it is a share
+    // the user chose, which a computation of the key it is assigned at replaces as it replaces a
+    // typed function.
+    struct ComputedFunction {
+        int functionId = -1;
+        std::string name;
+        LookupKey key;
+        LookupKey computedFor;
+        // A record that names no plan tells nothing of where it was computed: taken as this key's.
+        bool sharedFromAnotherKey() const
+        {
+            return computedFor.getPlanId() > 0 &&
+                   (!key.atSameReach(computedFor) || key.getCategoryId() != computedFor.getCategoryId());
+        }
+    };
+    // Every function the engine computed that is assigned at the plan and year, in key order.
+    std::vector<ComputedFunction> computedFunctionsOf(int planId, int yearId);
     // Whether the function assigned at the key is one the engine computed.
     bool computedByEngineAt(const LookupKey& key);
     // How many functions assigned at the plan and year are marked not valid (out of date).

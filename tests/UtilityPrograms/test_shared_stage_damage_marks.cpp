@@ -31,7 +31,7 @@
 
 #include "console_test_support.h"
 #include "in_process_runs.h"
-#include "printed_commands.h"
+#include "printed_roads.h"
 #include "refused_writes.h"
 #include "test_folders.h"
 
@@ -158,17 +158,7 @@ protected:
         testing::internal::GetCapturedStdout();
         return rc;
     }
-    int program(const std::vector<std::string>& command)
-    {
-        const std::string& name = command.front();
-        if (name == "stagedmg") return run(runStagedmgProgram, command);
-        if (name == "eadrun") return run(runEadProgram, command);
-        if (name == "eqadrun") return run(runEqadProgram, command);
-        if (name == "tabout") return run(runTabout, command);
-        if (name == "wspget") return run(runWspget, command);
-        ADD_FAILURE() << "no program " << name;
-        return -1;
-    }
+    int program(const std::vector<std::string>& command) { return runComputing(command, printed); }
     int import(const std::string& text)
     {
         testsupport::writeFile(m_dir / "records.txt", text);
@@ -318,52 +308,15 @@ protected:
         fs::copy_file(kept->second / "BearCreek.sty", m_dir / "BearCreek.sty");
     }
 
-    // The commands of the computing programs the text names with this study, in the order they
-    // stand, each read as printed.
-    std::vector<std::vector<std::string>> commandsNamed(const std::string& text) const
+    // The command run as printed, and the commands its lines name, until it ends 0 (followPrinted).
+    int follow(const std::vector<std::string>& command, std::string& road)
     {
-        std::vector<std::pair<std::size_t, std::vector<std::string>>> found;
-        for (const char* name : {"wspget", "stagedmg", "eadrun", "eqadrun"}) {
-            const std::string head = std::string(name) + " " + m_study + " ";
-            for (std::size_t at = text.find(head); at != std::string::npos; at = text.find(head, at + 1))
-                found.emplace_back(at, testsupport::printedCommand(text.substr(at), name, m_study));
-        }
-        std::sort(found.begin(), found.end());
-        std::vector<std::vector<std::string>> commands;
-        for (auto& [at, command] : found) commands.push_back(std::move(command));
-        return commands;
-    }
-
-    // The command run as printed; where it ends other than 0, the commands its lines name followed
-    // the same way, in order, then the command run again, until it ends 0 (or names nothing new).
-    // Every command run is added to the road.
-    int follow(const std::vector<std::string>& command, std::string& road, int depth = 0)
-    {
-        road += commandLine(command) + "\n";
-        int rc = program(command);
-        for (int again = 0; rc != 0 && again < 3 && depth < 4; ++again) {
-            std::vector<std::vector<std::string>> named = commandsNamed(printed);
-            named.erase(std::remove(named.begin(), named.end(), command), named.end());
-            if (named.empty()) break;
-            for (const std::vector<std::string>& next : named) {
-                const int nextRc = follow(next, road, depth + 1);
-                if (nextRc != 0) return nextRc;
-            }
-            road += commandLine(command) + "\n";
-            rc = program(command);
-        }
-        return rc;
+        return followPrinted([this](const std::vector<std::string>& next) { return program(next); }, printed, m_study,
+                             command, road);
     }
 
     // The text of every result report of the study, by file name.
-    std::map<std::string, std::string> reports() const
-    {
-        std::map<std::string, std::string> texts;
-        for (const fs::directory_entry& file : fs::directory_iterator(m_dir / "BearCreek"))
-            if (file.path().filename().string().rfind("Zeb_Results_", 0) == 0)
-                texts.emplace(file.path().filename().string(), testsupport::readAll(file.path()));
-        return texts;
-    }
+    std::map<std::string, std::string> reports() const { return resultReports(m_dir / "BearCreek"); }
 
     static inline fs::path s_loaded;
     static inline std::map<std::string, fs::path> s_computed;
@@ -438,32 +391,6 @@ TEST_F(SharedStageDamageMarks, AnInputChangedMarksTheResultsOfEveryKeyThatShares
         for (const char* reach : {"Lower", "Middle", "Upper"}) EXPECT_TRUE(resultCurrent("Without", "2025", reach));
         EXPECT_EQ(program({"eadrun", m_study, "Without", "2025"}), 0) << printed;
     }
-}
-
-// The reports that differ, each with its first line that differs each way.
-std::vector<std::string> reportsDiffering(const std::map<std::string, std::string>& got,
-                                          const std::map<std::string, std::string>& right)
-{
-    std::vector<std::string> differing;
-    for (const auto& [name, text] : right) {
-        const auto other = got.find(name);
-        if (other == got.end()) {
-            differing.push_back(name + ": not written");
-            continue;
-        }
-        if (other->second == text) continue;
-        const auto [g, r] = std::mismatch(other->second.begin(), other->second.end(), text.begin(), text.end());
-        const auto lineOf = [](const std::string& whole, std::string::const_iterator at) {
-            const std::size_t i = at - whole.begin();
-            const std::size_t begin = i == 0 ? 0 : whole.rfind('\n', i - 1) + 1;
-            return whole.substr(begin, whole.find('\n', i) - begin);
-        };
-        differing.push_back(name + ": \"" + lineOf(other->second, g) + "\" where entered right \"" + lineOf(text, r) +
-                            "\"");
-    }
-    for (const auto& [name, text] : got)
-        if (!right.count(name)) differing.push_back(name + ": written only here");
-    return differing;
 }
 
 // An input of the computed demo changed after a share, and how the study entered right holds it.

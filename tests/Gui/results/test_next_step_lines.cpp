@@ -12,6 +12,8 @@
 #include "EquivalAnnualDamgDialog.h"
 #include "EvalPlansByYearDialog.h"
 
+#include "AggDamgFuncAssignManager.h"
+#include "AggregateDamageFunction.h"
 #include "DamageReachList.h"
 #include "Plan.h"
 #include "RatingCurveAssignManager.h"
@@ -131,6 +133,29 @@ TEST_F(NextStepLinesTest, EveryStatusTheConsoleNamesAStepForHasItsLineInTheWindo
                                        "Without, year 2025.";
     const auto ratingStoredAgain = [] { storeRatingAgain("Without", "2025", "Bear Creek", "Lower"); };
     const auto builtOutOfDate = [] { builtFunctionOutOfDate("Without", "2025", "Bear Creek", "Lower", "Built lower"); };
+    // The Without plan's function of Lower, Residential shared at the Levee plan's key, then the
+    // Levee plan's stage-discharge function stored again: the share goes out of date with its
+    // owner's key.
+    const auto shareOutOfDate = [] {
+        AggDamgFuncAssignManager& functions = *getStudy()->mp_theAggDamageAssignedManager;
+        AggregateDamageFunction owner;
+        ASSERT_EQ(functions.readAssignedByNames(owner, "Without", "2025", "Bear Creek", "Lower", "Residential"), 0);
+        ASSERT_EQ(functions.assignByNames(owner.getName(), "Levee", "2025", "Bear Creek", "Lower", "Residential"), 0);
+        storeRatingAgain("Levee", "2025", "Bear Creek", "Lower");
+    };
+    const auto shareHead = [](const std::string& computeLevee) {
+        return "The stage-damage functions of plan Levee, year 2025 are missing or out of date: " + computeLevee +
+               " first; it replaces the stage-damage function of every damage reach and category of plan Levee, year "
+               "2025, among them one that the engine computed for another key and that was assigned there by you: "
+               "\"AggDF00000000013\" at reach Lower, category Residential, computed for plan Without, year 2025, "
+               "reach Lower, category Residential: to share it again, ";
+    };
+    const std::string windowCompute =
+        "compute the stage-damage functions in Economics > Compute Stage-Damage Functions for plan ";
+    const std::string shareTail = " first (the function of plan Without, year 2025, reach Lower, category Residential "
+                                  "is missing or out of date), then assign the function plan Without, year 2025, "
+                                  "reach Lower, category Residential then holds at plan Levee, year 2025, reach Lower, "
+                                  "category Residential (";
     const auto stationMoved = [] {
         builtFunctionAtMovedStation("Without", "2025", "Bear Creek", "Lower", "Built lower", 3000.0);
     };
@@ -142,6 +167,16 @@ TEST_F(NextStepLinesTest, EveryStatusTheConsoleNamesAStepForHasItsLineInTheWindo
          Window::ExpectedAnnualDamage, kWithout2025,
          "The stage-damage functions of plan Without, year 2025 are missing or out of date: compute the stage-damage "
          "functions in Economics > Compute Stage-Damage Functions for plan Without, year 2025 first.",
+         true},
+        {"a share of another plan's function out of date", shareOutOfDate, "eadrun", {"Levee", "2025", "0"},
+         kStatusStageDamageErrors,
+         shareHead("run stagedmg STUDY Levee 2025 1 0") + "run stagedmg STUDY Without 2025 1 0" + shareTail +
+             "an SD_Name record that names it with plan Levee, year 2025, stream Bear Creek, reach Lower, category "
+             "Residential and ASSIGN as its Desc, imported with econload STUDY 1 FILE, or Take Over in Economics > "
+             "Stage-Damage Functions in the window program).",
+         Window::ExpectedAnnualDamage, kLevee2025,
+         shareHead(windowCompute + "Levee, year 2025") + windowCompute + "Without, year 2025" + shareTail +
+             "Take Over in Economics > Stage-Damage Functions).",
          true},
         {"a frequency function wspget built, out of date", builtOutOfDate, "eadrun",
          {"Without", "2025", "0"}, kStatusProbabilityFunctionErrors, builtConsole, Window::ExpectedAnnualDamage,
@@ -184,7 +219,8 @@ TEST_F(NextStepLinesTest, EveryStatusTheConsoleNamesAStepForHasItsLineInTheWindo
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const auto named = [](std::string line, const std::string& study) {
-            if (const std::size_t at = line.find("STUDY"); at != std::string::npos) line.replace(at, 5, study);
+            for (std::size_t at = line.find("STUDY"); at != std::string::npos; at = line.find("STUDY", at + study.size()))
+                line.replace(at, 5, study);
             return line;
         };
         // The console program.
