@@ -64,9 +64,10 @@ int DamageCategoryDialog::ReplaceObject()
     // The shown category is the list's current record.
     DamageCategory stored;
     const double index = getStudy()->mp_studyParameters ? getStudy()->mp_studyParameters->getPriceIndex() : 1.0;
-    m_factorChanged = list->readCurrent(stored) != 0 ||
-                      !DamageCategory::sameAsStored(DamageCategory::effectiveFactor(stored.getPriceFactor(), index),
-                                                    DamageCategory::effectiveFactor(m_category->getPriceFactor(), index));
+    const bool read = list->readCurrent(stored) == 0;
+    const double typed = DamageCategory::effectiveFactor(m_category->getPriceFactor(), index);
+    m_factorChanged = !read || !DamageCategory::sameAsStored(
+                                   DamageCategory::effectiveFactor(stored.getPriceFactor(), index), typed);
     return list->replace(*m_category);
 }
 

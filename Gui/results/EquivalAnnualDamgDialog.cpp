@@ -36,7 +36,10 @@ constexpr double kDefaultDiscountRate = 4.0;
 
 // The period and the rate as the window shows them: a period of 0 and a rate never set as their
 // defaults.
-QString periodText(int life) { return QString::asprintf("%ld", static_cast<long>(life == 0 ? kDefaultProjectLife : life)); }
+QString periodText(int life)
+{
+    return QString::asprintf("%ld", static_cast<long>(life == 0 ? kDefaultProjectLife : life));
+}
 QString rateText(double rate) { return QString::asprintf("%.3lf", isMissing(rate) ? kDefaultDiscountRate : rate); }
 
 } // namespace

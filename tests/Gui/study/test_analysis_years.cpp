@@ -220,7 +220,8 @@ TEST_F(AnalysisYearsTest, BothYearsAreStoredOrNeitherAtEveryRefusedWrite)
                 } else {
                     EXPECT_EQ(storedYears(), c.before);
                     ASSERT_EQ(notices.count(), 1);
-                    EXPECT_TRUE(notices.texts()[0].startsWith(QString(c.told) + "\n\n")) << notices.texts()[0].toStdString();
+                    EXPECT_TRUE(notices.texts()[0].startsWith(QString(c.told) + "\n\n"))
+                        << notices.texts()[0].toStdString();
                     EXPECT_TRUE(notices.texts()[0].contains("No space left on device"))
                         << notices.texts()[0].toStdString();
                     // No module stays assigned at a year the study does not hold.
