@@ -337,6 +337,21 @@ int StudyParameters::setDiscountRate(double percent)
     return storeValue(m_discountRate, percent);
 }
 
+int StudyParameters::setPeriodAndRate(int years, double percent)
+{
+    if (years != m_projectLife || percent != m_discountRate) deleteEquivalentResults();
+    const int lifeBefore = m_projectLife;
+    const double rateBefore = m_discountRate;
+    m_projectLife = years;
+    m_discountRate = percent;
+    const int rc = writeThrough();
+    if (rc != 0) {
+        m_projectLife = lifeBefore;
+        m_discountRate = rateBefore;
+    }
+    return rc;
+}
+
 // ---- The without-project plan ----------------------------------------------------------------
 
 std::string StudyParameters::getWithoutPlanName()

@@ -69,6 +69,10 @@ public:
     // (the results deleted stay deleted).
     [[nodiscard]] int setProjectLife(int years);
     [[nodiscard]] int setDiscountRate(double percent);
+    // Both in one write of the record, or neither: a period or rate that differs from the one held
+    // deletes every equivalent-annual-damage result first, as its setter does; a refused write
+    // keeps both old values (the results deleted stay deleted).
+    [[nodiscard]] int setPeriodAndRate(int years, double percent);
 
     const std::string& getDatabaseVersion() const { return m_versionId; }
     int getDatabaseVersionNumber() const { return m_versionNumber; }

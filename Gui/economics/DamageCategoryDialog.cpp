@@ -6,6 +6,7 @@
 
 #include "DamageCategoryList.h"
 #include "Study.h"
+#include "StudyParameters.h"
 #include "UnsetValue.h"
 
 DamageCategoryDialog::DamageCategoryDialog() = default;
@@ -56,6 +57,25 @@ int DamageCategoryDialog::TakeFields()
 
 int DamageCategoryDialog::AppendObject() { return categories() ? categories()->append(*m_category) : 13; }
 
-int DamageCategoryDialog::ReplaceObject() { return categories() ? categories()->replace(*m_category) : 13; }
+int DamageCategoryDialog::ReplaceObject()
+{
+    DamageCategoryList* list = categories();
+    if (!list) return 13;
+    // The shown category is the list's current record.
+    DamageCategory stored;
+    const double index = getStudy()->mp_studyParameters ? getStudy()->mp_studyParameters->getPriceIndex() : 1.0;
+    const bool read = list->readCurrent(stored) == 0;
+    const double typed = DamageCategory::effectiveFactor(m_category->getPriceFactor(), index);
+    m_factorChanged = !read || !DamageCategory::sameAsStored(
+                                   DamageCategory::effectiveFactor(stored.getPriceFactor(), index), typed);
+    return list->replace(*m_category);
+}
+
+QString DamageCategoryDialog::ChangeMarksNote() const
+{
+    return m_factorChanged ? "; the stage-damage functions computed with its earlier price factor may have been "
+                             "marked out of date before the write, and any so marked are to be computed again"
+                           : QString();
+}
 
 int DamageCategoryDialog::DeleteCurrentRecord() { return categories() ? categories()->deleteCurrentRecord() : 13; }

@@ -34,6 +34,10 @@ protected:
     int AppendObject() override;
     int ReplaceObject() override;
     int DeleteCurrentRecord() override;
+    QString RecordKind() const override { return "damage category"; }
+    // A rewrite of another effective price factor marks the functions computed with the old one
+    // first.
+    QString ChangeMarksNote() const override;
     QString DeleteQuestion() const override { return "DeleteCategory"; }
     QString BlankNameMessage() const override { return "NeedCategoryName"; }
     QString ListReportEntry() const override { return "ListDamageCategories"; }
@@ -42,5 +46,7 @@ private:
     DamageCategoryList* categories() const;
 
     std::optional<DamageCategory> m_category{std::in_place};
+    // The last rewrite changed the effective price factor.
+    bool m_factorChanged = false;
     TextItem* m_priceIndex = nullptr;
 };

@@ -37,6 +37,7 @@ protected:
     int DeleteCurrentRecord() override;
     QString DeleteFailureMessage(int status) const override;
     bool DeleteOffered() const override;
+    QString RecordKind() const override { return "structure module"; }
     QString DeleteQuestion() const override { return "DeleteStructureModule"; }
     QString BlankNameMessage() const override { return "NeedModuleName"; }
     QString ListReportEntry() const override { return "ListStructureModules"; }

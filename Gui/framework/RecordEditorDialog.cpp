@@ -15,6 +15,7 @@
 
 #include "DbfFileZbDataManager.h"
 #include "StatusCodes.h"
+#include "StoreOutcome.h"
 #include "Study.h"
 #include "TextUtil.h"
 
@@ -497,8 +498,17 @@ int RecordEditorDialog::StoreNew(const std::string& name, const std::string& des
     object.setNewRecord(0);
     if (TakeFields() != 0) return 1;
     AddReached(AddStage::ChecksPassed);
-    // A refused append leaves the form as it is; the model said why.
-    if (AppendObject() != 0) return 1;
+    if (std::string cause; const int rc = storeNotingCause([this] { return AppendObject(); }, cause)) {
+        const QString kind = RecordKind();
+        // A refused append takes back what it wrote, and the form keeps the name to store again.
+        if (FindIdByName(name) < 1) {
+            showMessageBox(this, "ZEB Error",
+                           messageText("RecordNotStored", {kind, toQt(name), kind, toQt(cause)}));
+            return 1;
+        }
+        // The record is held, and a write that follows it failed: it is shown as stored.
+        showMessageBox(this, "ZEB Error", messageText("RecordStoredIncomplete", {kind, toQt(name), toQt(cause)}));
+    }
     AddReached(AddStage::Appended);
     // The new record is the one "CancelCmd" returns to.
     m_shownId = object.getId();
@@ -514,11 +524,20 @@ int RecordEditorDialog::StoreShown(const std::string& name, const std::string& d
     DbfFileZbDataManager* list = Records();
     ZbObjectData& object = Object();
     object.setId(m_shownId);
+    // The object holds the shown record as stored until the form's values are set on it.
+    const QString storedName = toQt(object.getTrimmedName());
     if (object.setName(name) != 0 || object.setDescription(description) != 0) return 1;
     if (TakeFields() != 0) return 1;
     AddReached(AddStage::ChecksPassed);
     AddReached(AddStage::Replacing);
-    if (ReplaceObject() != 0) return 1;
+    if (std::string cause; const int rc = storeNotingCause([this] { return ReplaceObject(); }, cause)) {
+        // A refused rewrite leaves the record as it was; the form keeps the changes to store again.
+        const QString kind = RecordKind();
+        showMessageBox(this, "ZEB Error",
+                       messageText("RecordChangeNotStored", {kind, storedName, kind, ChangeMarksNote(),
+                                                             toQt(cause)}));
+        return 1;
+    }
     AddReached(AddStage::Replaced);
     // A new name may move the record in the list's order.
     if (ReturnToShown()) m_shownRecord = list->currentRecordNo();

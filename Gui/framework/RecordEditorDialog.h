@@ -11,6 +11,9 @@
 // opening and closing deletes it again, so none outlives the add mode. Every command that would
 // drop unsaved changes asks "ChangesLost" first and goes on only on OK. A name is stored only
 // when it is not empty and no other record of the list has it (compared without regard to case).
+// A store the model refuses is told in a box that says what the study holds (no record of the
+// name, or the record as it was) and why, in the note of the file the disk refused; the form keeps
+// what was typed, to store again.
 //
 // A subclass names its list manager, its order and its object, shows and takes the fields beyond
 // name and description, appends, replaces and deletes through its list, and may refuse a
@@ -128,6 +131,12 @@ protected:
     virtual bool NewRecordKeepsFields() const { return false; }
     // Whether records can be listed now (the damage reach editor needs a stream first).
     virtual bool RecordsAvailable() const { return true; }
+    // What a record of the list is called in a sentence ("plan", "damage reach").
+    virtual QString RecordKind() const = 0;
+    // What a refused change of the shown record may have left behind it: the marks its model
+    // writes before the record (a clause that follows "the study keeps the plan as it was"), or
+    // empty when the change writes none. Asked after ReplaceObject.
+    virtual QString ChangeMarksNote() const { return {}; }
     // The message tags: the question of a deletion (with the name), the notice of an empty name.
     virtual QString DeleteQuestion() const = 0;
     virtual QString BlankNameMessage() const = 0;

@@ -2,6 +2,7 @@
 
 #include "ComputationWindows.h"
 #include "HostWindows.h"
+#include "Messages.h"
 #include "PlanYearTable.h"
 #include "Table.h"
 #include "TableEditors.h"
@@ -21,6 +22,7 @@
 #include "Plan.h"
 #include "PlanList.h"
 #include "StatusCodes.h"
+#include "StoreOutcome.h"
 #include "Study.h"
 #include "StudyParameters.h"
 #include "TextUtil.h"
@@ -31,6 +33,14 @@ namespace {
 
 constexpr int kDefaultProjectLife = 50;
 constexpr double kDefaultDiscountRate = 4.0;
+
+// The period and the rate as the window shows them: a period of 0 and a rate never set as their
+// defaults.
+QString periodText(int life)
+{
+    return QString::asprintf("%ld", static_cast<long>(life == 0 ? kDefaultProjectLife : life));
+}
+QString rateText(double rate) { return QString::asprintf("%.3lf", isMissing(rate) ? kDefaultDiscountRate : rate); }
 
 } // namespace
 
@@ -50,10 +60,8 @@ void EquivalAnnualDamgDialog::LoadInit(QWidget* form)
 void EquivalAnnualDamgDialog::Open()
 {
     if (Study* study = getStudy(); study && study->mp_studyParameters) {
-        const int life = study->mp_studyParameters->getProjectLife();
-        const double rate = study->mp_studyParameters->getDiscountRate();
-        m_projectLife->setText(QString::asprintf("%ld", static_cast<long>(life == 0 ? kDefaultProjectLife : life)));
-        m_discountRate->setText(QString::asprintf("%.3lf", isMissing(rate) ? kDefaultDiscountRate : rate));
+        m_projectLife->setText(periodText(study->mp_studyParameters->getProjectLife()));
+        m_discountRate->setText(rateText(study->mp_studyParameters->getDiscountRate()));
     }
     fillTable();
     Dialog::Open();
@@ -112,21 +120,24 @@ int EquivalAnnualDamgDialog::ComputeCmd()
     Study* study = getStudy();
     if (!study || !study->mp_studyParameters) return 1;
 
-    // Stored once for every plan; a period or rate the study does not hold is not computed with:
-    // the command stops before any plan, the rows keep their selection and the study the value
-    // it had.
+    // Both stored once for every plan, in one write: a pair the study does not hold is not computed
+    // with. The command stops before any plan, the rows keep their selection and their marks, and
+    // the study the pair it had.
     StudyParameters& parameters = *study->mp_studyParameters;
-    const char* refused = nullptr;
-    int stored = parameters.setProjectLife(life);
-    if (stored != 0) {
-        refused = "The period of analysis";
-    } else if ((stored = parameters.setDiscountRate(rate)) != 0) {
-        refused = "The discount rate";
-    }
-    if (refused) {
+    const int lifeHeld = parameters.getProjectLife();
+    const double rateHeld = parameters.getDiscountRate();
+    EquivalentResultsStorage* results = study->mp_equivalentResults.get();
+    const bool hadResults = results && results->isOpen() && results->getRecordCount() > 0;
+    std::string cause;
+    if (const int stored = storeNotingCause([&] { return parameters.setPeriodAndRate(life, rate); }, cause)) {
+        // A new value deleted the results before the write; a delete that failed is told by itself.
+        const bool deleted = hadResults && (life != lifeHeld || rate != rateHeld) && results->getRecordCount() == 0;
         kit::beep();
         showMessageBox(this, "zeb Error",
-                       QString(refused) + " was not stored, and nothing was computed: " + statusCodeMessage(stored));
+                       messageText("PeriodAndRateNotStored",
+                                   {QString::number(life), QString::asprintf("%.3lf", rate), periodText(lifeHeld),
+                                    rateText(rateHeld), deleted ? messageText("EquivalentResultsDeleted") : QString(),
+                                    toQt(cause)}));
         return 1;
     }
 

@@ -9,9 +9,14 @@
 #include "NumberFormat.h"
 
 #include "StatusCodes.h"
+#include "StoreOutcome.h"
 #include "Study.h"
 #include "Year.h"
 #include "YearList.h"
+
+#include <QStringList>
+
+#include <vector>
 
 namespace {
 
@@ -73,7 +78,7 @@ void AnalysisYearsConfirm::fillForm()
     if (m_future) m_future->setText(stored.futureId > 0 ? whole.format(stored.future) : QString());
 }
 
-int AnalysisYearsConfirm::storeYear(int storedId, int number)
+int AnalysisYearsConfirm::storeYear(int storedId, int number, int& appendedId)
 {
     YearList* years = yearsOfStudy();
     if (!years) return kStatusFileError;
@@ -84,7 +89,20 @@ int AnalysisYearsConfirm::storeYear(int storedId, int number)
         return years->replaceCurrent(year);
     }
     Year year(number);
-    return years->append(year);
+    const int rc = years->append(year);
+    if (rc == 0) appendedId = year.getId();
+    return rc;
+}
+
+int AnalysisYearsConfirm::takeBackYear(int storedId, int heldNumber, int appendedId)
+{
+    YearList* years = yearsOfStudy();
+    if (!years) return kStatusFileError;
+    if (storedId > 0) {
+        int unused = -1;
+        return storeYear(storedId, heldNumber, unused);
+    }
+    return years->takeBackAppended(appendedId);
 }
 
 int AnalysisYearsConfirm::refuse(const QString& text, bool withCancel)
@@ -113,18 +131,50 @@ int AnalysisYearsConfirm::storeForm()
     } else if (future < base) {
         return refuse(messageText("FutureYearLess"), true);
     }
-    auto store = [this](int storedId, int number) {
-        const int rc = storeYear(storedId, number);
-        if (rc == 0) return true;
-        refuse(messageText("YearNotStored", {number, statusCodeMessage(rc)}));
-        return false;
+    // The base year, then the future year; when the base year moves to the stored future year, the
+    // future year is written first, as the study holds each year once.
+    struct Write {
+        int storedId;  // the record written over, -1 when the year is appended
+        int number;
+        int held;      // the year the record held
     };
-    // When the base year moves to the stored future year, the future year is written first, as
-    // the study holds each year once.
-    const bool futureFirst = future != 0 && before.futureId > 0 && base == before.future;
-    const bool stored = futureFirst ? store(before.futureId, future) && store(before.baseId, base)
-                                    : store(before.baseId, base) && (future == 0 || store(before.futureId, future));
-    if (!stored) return 0;
+    std::vector<Write> writes = {{before.baseId, base, before.base}};
+    if (future != 0) {
+        const Write futureWrite{before.futureId, future, before.future};
+        if (before.futureId > 0 && base == before.future) writes.insert(writes.begin(), futureWrite);
+        else writes.push_back(futureWrite);
+    }
+    std::string cause;
+    const int rc = storeNotingCause(
+        [&writes] {
+            int appendedId = -1;
+            for (std::size_t i = 0; i < writes.size(); ++i) {
+                const int written = storeYear(writes[i].storedId, writes[i].number, appendedId);
+                if (written == 0) continue;
+                // Both or neither: the first year goes back to what it was (a take-back the disk
+                // refuses too is seen in what the study holds afterwards).
+                if (i > 0) static_cast<void>(takeBackYear(writes[0].storedId, writes[0].held, appendedId));
+                return written;
+            }
+            return 0;
+        },
+        cause);
+    if (rc != 0) {
+        // The box names the years typed that the study does not hold, and the years it holds.
+        const StoredYears held = storedYears();
+        QStringList missing;
+        for (int typed : {base, future})
+            if (typed != 0 && typed != held.base && typed != held.future) missing << QString::number(typed);
+        // A rewrite of a year with its own number changes nothing the study holds: that year is
+        // the one not stored.
+        if (missing.isEmpty()) missing << QString::number(writes.front().number);
+        QStringList kept;
+        for (int number : {held.base, held.future})
+            if (number != 0) kept << QString::number(number);
+        const QString keeps = kept.isEmpty() ? messageText("NoYearKept") : kept.join(" and ");
+        return refuse(messageText(missing.size() > 1 ? "YearsNotStored" : "YearNotStored",
+                                  {missing.join(" and "), keeps, toQt(cause)}));
+    }
     SetModified(0);
     return 1;
 }

@@ -3,7 +3,8 @@
 // records of the year table in name order. OK checks both years first and refuses (the window
 // stays open, nothing written) a year that does not fit (1700 to 2200), a future year the study
 // cannot hold beside the base year, an emptied future year while one is stored, and a future year
-// below the base year; then it stores the base year and the future year.
+// below the base year; then it stores the base year and the future year, both or neither: when the
+// second write is refused, the first year's record is put back as it was.
 
 #include "WindowBases.h"
 
@@ -28,9 +29,11 @@ private:
         int futureId = -1;
     };
     static StoredYears storedYears();
-    // Writes the year number over the stored year of the id, or appends it when there is none:
-    // 0, or the model's code.
-    static int storeYear(int storedId, int number);
+    // Writes the year number over the stored year of the id, or appends it when there is none
+    // (its id into appendedId): 0, or the model's code.
+    static int storeYear(int storedId, int number, int& appendedId);
+    // The first year written goes back to what it was: the year it held, or none (appended).
+    static int takeBackYear(int storedId, int heldNumber, int appendedId);
     // Shows the notice of a refusal, after the beep: 0, the answer that keeps the window open.
     int refuse(const QString& text, bool withCancel = false);
 

@@ -263,7 +263,21 @@ int DamageReachDialog::TakeFields()
 
 int DamageReachDialog::AppendObject() { return reaches() ? reaches()->append(*m_reach) : 13; }
 
-int DamageReachDialog::ReplaceObject() { return reaches() ? reaches()->replace(*m_reach) : 13; }
+int DamageReachDialog::ReplaceObject()
+{
+    DamageReachList* list = reaches();
+    if (!list) return 13;
+    // The shown reach is the list's current record.
+    m_stationsChanged = list->stationsChanged(*m_reach);
+    return list->replace(*m_reach);
+}
+
+QString DamageReachDialog::ChangeMarksNote() const
+{
+    return m_stationsChanged ? "; what was computed over its earlier stations may have been marked out of date before "
+                               "the write, and anything so marked is to be computed again"
+                             : QString();
+}
 
 int DamageReachDialog::AddBlankRecord()
 {

@@ -52,6 +52,9 @@ protected:
     bool DeleteOffered() const override { return m_selectedStream > 0; }
     bool NewRecordKeepsFields() const override { return true; }
     bool RecordsAvailable() const override { return m_selectedStream > 0; }
+    QString RecordKind() const override { return "damage reach"; }
+    // A rewrite of other stations or bank marks what was computed over the old ones first.
+    QString ChangeMarksNote() const override;
     QString DeleteQuestion() const override { return "DeleteReach"; }
     QString PartialDeleteMessage() const override { return "ReachNotDeleted"; }
     QString BlankNameMessage() const override { return "BlankDamageReachName"; }
@@ -83,5 +86,7 @@ private:
     int m_streamIndex = -1;
     int m_selectedStream = -1;
     int m_lastShownReach = -1;
+    // The last rewrite changed the stations or the bank.
+    bool m_stationsChanged = false;
     std::optional<DamageReach> m_reach{std::in_place};
 };

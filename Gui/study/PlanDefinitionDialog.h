@@ -31,6 +31,7 @@ protected:
     QString DeleteFailureMessage(int status) const override;
     QString PartialDeleteMessage() const override { return "PlanNotDeleted"; }
     bool DeleteOffered() const override;
+    QString RecordKind() const override { return "plan"; }
     QString DeleteQuestion() const override { return "DeletePlan"; }
     QString BlankNameMessage() const override { return "NeedPlanName"; }
     QString ListReportEntry() const override { return "ListPlans"; }

@@ -11,6 +11,7 @@
 #include "NumberFormat.h"
 
 #include "StatusCodes.h"
+#include "StoreOutcome.h"
 #include "Study.h"
 #include "StudyParameters.h"
 #include "TextUtil.h"
@@ -184,21 +185,27 @@ int StudyInfoConfirm::storeForm()
         // of them or the write refuses puts back every value the table still holds. The index
         // first: a mark it makes that is refused leaves the whole record as it was.
         const StoredInformation before(*parameters);
-        const int writeThrough = parameters->getWriteThrough();
-        parameters->setWriteThrough(0);
-        int rc = parameters->storePriceIndex(priceIndex);
-        if (rc == 0) rc = parameters->setStudyName(trimmedTrailingBlanks(m_name->text().toStdString()));
-        if (rc == 0)
-            rc = parameters->setStudyDescription(
-                trimmedTrailingBlanks(m_description ? m_description->text().toStdString() : ""));
-        if (rc == 0)
-            rc = parameters->setStudyNotes(trimmedTrailingBlanks(m_notes ? m_notes->toPlainText().toStdString() : ""));
-        if (rc == 0) rc = parameters->setPriceYear(priceYear);
-        if (rc == 0) rc = parameters->setBasePriceYear(basePriceYear);
-        if (rc == 0 && m_units) rc = parameters->setMonetaryUnits(m_units->currentText().toStdString());
-        if (rc == 0) rc = parameters->setSystemUnits(m_si && m_si->isChecked() ? 0 : 1);
-        parameters->setWriteThrough(writeThrough);
-        if (rc == 0) rc = parameters->writeRecord();
+        std::string cause;
+        const int rc = storeNotingCause(
+            [&] {
+                const int writeThrough = parameters->getWriteThrough();
+                parameters->setWriteThrough(0);
+                int step = parameters->storePriceIndex(priceIndex);
+                if (step == 0) step = parameters->setStudyName(trimmedTrailingBlanks(m_name->text().toStdString()));
+                if (step == 0)
+                    step = parameters->setStudyDescription(
+                        trimmedTrailingBlanks(m_description ? m_description->text().toStdString() : ""));
+                if (step == 0)
+                    step = parameters->setStudyNotes(
+                        trimmedTrailingBlanks(m_notes ? m_notes->toPlainText().toStdString() : ""));
+                if (step == 0) step = parameters->setPriceYear(priceYear);
+                if (step == 0) step = parameters->setBasePriceYear(basePriceYear);
+                if (step == 0 && m_units) step = parameters->setMonetaryUnits(m_units->currentText().toStdString());
+                if (step == 0) step = parameters->setSystemUnits(m_si && m_si->isChecked() ? 0 : 1);
+                parameters->setWriteThrough(writeThrough);
+                return step == 0 ? parameters->writeRecord() : step;
+            },
+            cause);
         if (rc != 0) before.putBack(*parameters);
         if (rc == 0) {
             SetModified(0);
@@ -206,7 +213,7 @@ int StudyInfoConfirm::storeForm()
         } else {
             // The window stays open with what was typed; the study keeps what it had stored.
             kit::beep();
-            showMessageBox(this, "ZEB Notice", "The study information was not stored: " + statusCodeMessage(rc));
+            showMessageBox(this, "ZEB Notice", "The study information was not stored.\n\n" + toQt(cause));
         }
     }
     if (MainDialog* main = MainDialog::Instance()) main->UpdateStudyItems();

@@ -97,6 +97,9 @@ private:
 // For tests, a disk that refuses a write: set to n above 0, the n-th write from then on fails,
 // moving no byte, and it is 0 again. Never set elsewhere, it costs a load per write.
 inline std::atomic<int> writesUntilRefused{0};
+// For tests, the error number that write leaves, as the disk it stands for would (ENOSPC for a
+// full one); 0 leaves errno as it was.
+inline std::atomic<int> refusedWriteError{0};
 // For tests, a disk that stops taking writes: set to n above 0, the n-th write from then on and
 // every one after it fail, moving no byte, until it is set to 0 again.
 inline std::atomic<int> writesUntilDiskFails{0};
@@ -107,7 +110,10 @@ inline std::atomic<int> writesUntilKilled{0};
 // Every change the engine makes to a file passes here first: a positional write, a file cut
 // short, a file renamed over another. False when the test settings above refuse it.
 [[nodiscard]] inline bool writeGoesThrough() {
-    if (writesUntilRefused.load(std::memory_order_relaxed) > 0 && writesUntilRefused.fetch_sub(1) == 1) return false;
+    if (writesUntilRefused.load(std::memory_order_relaxed) > 0 && writesUntilRefused.fetch_sub(1) == 1) {
+        if (const int error = refusedWriteError.load(std::memory_order_relaxed)) errno = error;
+        return false;
+    }
     if (const int left = writesUntilDiskFails.load(std::memory_order_relaxed); left > 0) {
         if (left == 1) return false;
         writesUntilDiskFails.fetch_sub(1);

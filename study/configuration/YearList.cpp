@@ -61,6 +61,20 @@ int YearList::deleteCurrent()
     return deleteRecordAt(recordNo);
 }
 
+int YearList::takeBackAppended(int yearId)
+{
+    if (studyLinks().yearList() == this && studyLinks().assignManager(AssignKind::StructureModule)) {
+        const int moduleId = studyLinks().baseModuleId();
+        if (moduleId > 0) {
+            std::vector<std::pair<int, int>> made;
+            for (int planId : listedIds(studyLinks().planList())) made.emplace_back(planId, yearId);
+            if (const int rc = studyLinks().takeBackModuleAssignments(moduleId, made)) return failWith(rc);
+        }
+    }
+    if (seekId(yearId) != 0) return failWith(kStatusNoCurrentRecord);
+    return deleteCurrent();
+}
+
 int YearList::replaceObjectAt(int recordNo, ZbObjectData& object)
 {
     // The year's value is its name: a rewrite that keeps it (a description) marks nothing.

@@ -17,6 +17,9 @@ public:
     [[nodiscard]] int append(Year& year);
     // Deletes the year; nothing assigned to it is looked at or removed.
     [[nodiscard]] int deleteCurrent();
+    // Takes back the year of the id that append just stored: the base module's assignments it
+    // made at every plan, then its record. The first refused write's code.
+    [[nodiscard]] int takeBackAppended(int yearId);
     // A rewrite that changes the year's value marks first what was computed with it.
     [[nodiscard]] int replaceObjectAt(int recordNo, ZbObjectData& object) override;
 

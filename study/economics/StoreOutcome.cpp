@@ -31,3 +31,11 @@ StoreOutcome StoreFailureNotes::outcome(int status, bool marksWritten) const
     }
     return stored;
 }
+
+int storeNotingCause(const std::function<int()>& store, std::string& cause)
+{
+    const StoreFailureNotes notes;
+    const int rc = store();
+    cause = notes.causeOf(rc);
+    return rc;
+}

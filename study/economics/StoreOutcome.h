@@ -3,6 +3,7 @@
 // status of the step that failed, whether out-of-date marks of it reached the study, and the cause
 // in the system's words, so that a window can say what the study now holds.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,3 +39,7 @@ public:
 private:
     std::vector<std::string> m_before;
 };
+
+// Runs the store and answers its code; for a failure, cause is set to what StoreFailureNotes gives
+// it: the note of the study file the disk refused, with the system's reason, else the code's text.
+int storeNotingCause(const std::function<int()>& store, std::string& cause);

@@ -23,11 +23,20 @@ namespace testsupport {
 
 // The engine's n-th write from now (n above 0) fails as on a full disk, before it moves a byte.
 // A write is any change the engine makes to a file: a positional write, a file cut short, a
-// rename.
+// rename. The failed write leaves the error number given (ENOSPC: the system's "No space left on
+// device"), or errno as it was.
 class RefusedEngineWrite {
 public:
-    explicit RefusedEngineWrite(int n) { xb::writesUntilRefused = n; }
-    ~RefusedEngineWrite() { xb::writesUntilRefused = 0; }
+    explicit RefusedEngineWrite(int n, int systemError = 0)
+    {
+        xb::refusedWriteError = systemError;
+        xb::writesUntilRefused = n;
+    }
+    ~RefusedEngineWrite()
+    {
+        xb::writesUntilRefused = 0;
+        xb::refusedWriteError = 0;
+    }
     RefusedEngineWrite(const RefusedEngineWrite&) = delete;
     RefusedEngineWrite& operator=(const RefusedEngineWrite&) = delete;
     // Whether the refused write has been reached.
@@ -61,16 +70,18 @@ inline void withWriteRefused(int n, bool fromThenOn, const std::function<void()>
 // (the old version), op runs with its n-th write refused and answers its code, and check(n, code)
 // reads what it left. The first n the operation does not reach ends the walk, checked as
 // check(0, code): the run in which no write was refused. Returns how many writes the operation
-// makes, or -1 when maxWrites was reached.
+// makes, or -1 when maxWrites was reached. The refused write leaves the error number given
+// (RefusedEngineWrite).
 inline int forEachRefusedWrite(const std::function<void()>& prepare, const std::function<int()>& op,
-                               const std::function<void(int n, int code)>& check, int maxWrites = 100000)
+                               const std::function<void(int n, int code)>& check, int maxWrites = 100000,
+                               int systemError = 0)
 {
     for (int n = 1; n <= maxWrites; ++n) {
         prepare();
         int code = 0;
         bool reached = false;
         {
-            const RefusedEngineWrite refused(n);
+            const RefusedEngineWrite refused(n, systemError);
             code = op();
             reached = refused.reached();
         }

@@ -19,7 +19,9 @@
 
 #include "refused_writes.h"
 
+#include <cerrno>
 #include <memory>
+#include <string>
 
 using namespace testsupport;
 
@@ -129,22 +131,23 @@ TEST_F(EquivalentWindowTest, AFailingPlanShowsItsCodeAndTheNextPlanIsComputed)
     EXPECT_EQ(column(table, Dialog::kDone), (std::vector<QString>{"False", "False", "True"}));
 }
 
-// A period or rate whose write the disk refuses is not computed with: the box says which was not
-// stored, the study keeps its values, and no equivalent result is stored (what the new value
-// deleted before its write stays deleted). A new period's results go before its write; the rate's
-// write is refused after the period's went through.
+// A period and rate whose one write the disk refuses are not computed with: the box names both,
+// the pair the study keeps, whether the new values deleted every plan's equivalent results before
+// the write, and the system's reason; study.dbf and memory keep the old pair, and no equivalent
+// result is stored (what the new values deleted stays deleted).
 TEST_F(EquivalentWindowTest, APeriodOrRateThatIsNotStoredIsNotComputedWith)
 {
     const struct {
         const char* what;
         const char* life;
         const char* rate;
-        bool periodRefused;  // else the rate's write, the one after the period's
-        const char* message;
+        bool wholeTable;  // study.dbf takes no write, else the store's first write is refused
+        const char* reason;
         bool resultsDeleted;
     } cases[] = {
-        {"a new period", "40", "4.000", true, "The period of analysis was not stored", true},
-        {"the same rate", "50", "4.000", false, "The discount rate was not stored", false},
+        {"a new period", "40", "4.000", true, "Bad file descriptor", true},
+        {"a new period and rate", "40", "5", true, "Bad file descriptor", true},
+        {"the same rate", "50", "4.000", false, "No space left on device", false},
     };
     int study = 0;
     for (const auto& c : cases) {
@@ -153,38 +156,50 @@ TEST_F(EquivalentWindowTest, APeriodOrRateThatIsNotStoredIsNotComputedWith)
         Study& open = *getStudy();
         const int stored = open.mp_equivalentResults->getRecordCount();
         ASSERT_GT(stored, 0);
-        // The period's write, measured with the value the study holds.
-        const int periodWrites = testsupport::writesMadeBy([] { EXPECT_EQ(parameters().setProjectLife(50), 0); });
-        ASSERT_GT(periodWrites, 0);
         Dialog* window = openWindow();
         ASSERT_NE(window, nullptr);
         Table& table = *window->GetTable();
         const std::vector<QString> dates = column(table, Dialog::kDate);
+        const std::vector<QString> done = column(table, Dialog::kDone);
         notices.clear();
         kit::resetBeepCount();
         window->IssueCommand("SelectAllCmd");
         type(*window, c.life, c.rate);
         {
             std::unique_ptr<testsupport::OpenFileWritesRefused> studyTable;
-            std::unique_ptr<testsupport::RefusedEngineWrite> rateWrite;
-            if (c.periodRefused) {
+            std::unique_ptr<testsupport::RefusedEngineWrite> recordWrite;
+            if (c.wholeTable) {
                 studyTable = std::make_unique<testsupport::OpenFileWritesRefused>(open.getDirectory() + "/study.dbf");
                 ASSERT_TRUE(studyTable->active());
             } else {
-                rateWrite = std::make_unique<testsupport::RefusedEngineWrite>(periodWrites + 1);
+                // The pair the study holds deletes nothing: the record's write is the first.
+                recordWrite = std::make_unique<testsupport::RefusedEngineWrite>(1, ENOSPC);
             }
             window->IssueCommand("ComputeCmd");
-            if (rateWrite) EXPECT_TRUE(rateWrite->reached());
+            if (recordWrite) {
+                EXPECT_TRUE(recordWrite->reached());
+            }
         }
         ASSERT_EQ(notices.count(), 1);
         EXPECT_EQ(notices.records()[0].title, "zeb Error");
-        EXPECT_TRUE(notices.records()[0].text.startsWith(QString(c.message) + ", and nothing was computed: "))
-            << notices.records()[0].text.toStdString();
+        const QString text = notices.records()[0].text;
+        const QString rate = QString::asprintf("%.3f", std::stod(c.rate));
+        EXPECT_TRUE(text.startsWith("The period of analysis " + QString(c.life) + " and the discount rate " + rate +
+                                    " were not stored, and nothing was computed: the study keeps the period 50 and "
+                                    "the rate 4.000."))
+            << text.toStdString();
+        EXPECT_EQ(text.contains(messageText("EquivalentResultsDeleted")), c.resultsDeleted) << text.toStdString();
+        EXPECT_TRUE(text.contains("study.dbf could not be written: " + QString(c.reason))) << text.toStdString();
         EXPECT_EQ(kit::beepCount(), 1);
         EXPECT_EQ(parameters().getProjectLife(), 50);
         EXPECT_DOUBLE_EQ(parameters().getDiscountRate(), 4.0);
+        ASSERT_EQ(parameters().readRecord(), 0);
+        EXPECT_EQ(parameters().getProjectLife(), 50) << "study.dbf";
+        EXPECT_DOUBLE_EQ(parameters().getDiscountRate(), 4.0) << "study.dbf";
         EXPECT_EQ(open.mp_equivalentResults->getRecordCount(), c.resultsDeleted ? 0 : stored);
+        // The rows keep their marks until the window is opened again.
         EXPECT_EQ(column(table, Dialog::kDate), dates);
+        EXPECT_EQ(column(table, Dialog::kDone), done);
         // The rows stay chosen, to compute once the disk takes the values.
         EXPECT_FALSE(selectedCells(table).empty());
         EXPECT_TRUE(window->IsCommandEnabled("ComputeCmd"));

@@ -14,6 +14,8 @@
 
 #include <QAbstractButton>
 
+#include <cerrno>
+
 using namespace testsupport;
 
 namespace {
@@ -30,6 +32,16 @@ protected:
         for (int rc = years.goFirst(); rc == 0; rc = years.goNext())
             if (years.readCurrent(year) == 0) numbers.push_back(year.getYear());
         return numbers;
+    }
+    // The modules assigned at every plan, summed over the year ids a test draws (a year deleted
+    // by the model keeps its assignments).
+    int assignedModules()
+    {
+        int count = 0;
+        for (int planId : listedIds(study().mp_planList.get()))
+            for (int yearId = 1; yearId <= 100; ++yearId)
+                count += study().mp_structureModuleAssignedManager->countModulesOf(planId, yearId);
+        return count;
     }
     void store(int number)
     {
@@ -143,15 +155,85 @@ TEST_F(AnalysisYearsTest, AFutureYearWithEachWriteRefusedIsStoredWithItsModulesO
             } else {
                 EXPECT_EQ(storedYears(), std::vector<int>{2020});
                 ASSERT_EQ(notices.count(), 1);
-                // The base year is written again first: the notice names the year whose write was refused.
-                EXPECT_TRUE(notices.texts()[0].contains("could not be stored")) << notices.texts()[0].toStdString();
+                // The base year is written again first: whichever write was refused, the box names
+                // the future year, with the system's reason.
+                EXPECT_TRUE(notices.texts()[0].startsWith("2050 was not stored; the study keeps 2020.\n\n"))
+                    << notices.texts()[0].toStdString();
+                EXPECT_TRUE(notices.texts()[0].contains("No space left on device")) << notices.texts()[0].toStdString();
                 window->FindItem<QAbstractButton>("Cancel")->click();
             }
             delete window;
             window = nullptr;
-        });
+        },
+        100000, ENOSPC);
     // The module at the plan, then the year's record.
     EXPECT_GE(writes, 2);
+}
+
+// Two years typed, with the store's writes refused in turn: the study keeps the pair it held (the
+// year written first goes back as it was when the second is refused), the box names the typed
+// years not stored and the years the study keeps with the system's reason; or both are stored.
+TEST_F(AnalysisYearsTest, BothYearsAreStoredOrNeitherAtEveryRefusedWrite)
+{
+    const struct Case {
+        std::vector<int> before;
+        const char* base;
+        const char* future;
+        const char* told;
+    } cases[] = {
+        {{2025, 2075}, "2025", "2080", "2080 was not stored; the study keeps 2025 and 2075."},
+        {{2025, 2075}, "2030", "2080", "2030 and 2080 were not stored; the study keeps 2025 and 2075."},
+        // The base year moves to the stored future year: the future year's record is written first.
+        {{2025, 2075}, "2075", "2080", "2080 was not stored; the study keeps 2025 and 2075."},
+        // Both appended: the base year taken back goes with its modules.
+        {{}, "2020", "2050", "2020 and 2050 were not stored; the study keeps no analysis year."},
+    };
+    YearList& years = *study().mp_yearList;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.base) + " / " + c.future);
+        AnalysisYearsConfirm* window = nullptr;
+        int assignedBefore = 0;
+        const int writes = forEachRefusedWrite(
+            [&] {
+                while (years.getRecordCount() > 0) {
+                    years.goFirst();
+                    ASSERT_EQ(years.deleteCurrent(), 0);
+                }
+                for (int number : c.before) store(number);
+                window = open<AnalysisYearsConfirm>("AnalysisYears");
+                ASSERT_NE(window, nullptr);
+                window->FindItem<QLineEdit>("BaseYear")->setText(c.base);
+                window->FindItem<QLineEdit>("FutureYear")->setText(c.future);
+                assignedBefore = assignedModules();
+                notices.clear();
+            },
+            [&] {
+                window->FindItem<QAbstractButton>("OK")->click();
+                return window->IsOpen() ? 1 : 0;
+            },
+            [&](int n, int code) {
+                SCOPED_TRACE("write " + std::to_string(n) + " refused");
+                if (code == 0) {
+                    EXPECT_EQ(n, 0);
+                    EXPECT_EQ(storedYears(), (std::vector<int>{std::stoi(c.base), std::stoi(c.future)}));
+                    EXPECT_EQ(notices.count(), 0) << notices.texts().join("\n").toStdString();
+                } else {
+                    EXPECT_EQ(storedYears(), c.before);
+                    ASSERT_EQ(notices.count(), 1);
+                    EXPECT_TRUE(notices.texts()[0].startsWith(QString(c.told) + "\n\n"))
+                        << notices.texts()[0].toStdString();
+                    EXPECT_TRUE(notices.texts()[0].contains("No space left on device"))
+                        << notices.texts()[0].toStdString();
+                    // No module stays assigned at a year the study does not hold.
+                    EXPECT_EQ(assignedModules(), assignedBefore);
+                    window->FindItem<QAbstractButton>("Cancel")->click();
+                }
+                delete window;
+                window = nullptr;
+            },
+            100000, ENOSPC);
+        EXPECT_GE(writes, 2);
+    }
 }
 
 } // namespace

@@ -2,25 +2,37 @@
 // the plan table read back afterwards, and the stream editor's new record on "editNext". Names
 // are unique without regard to case, an empty name is refused, the without-project plan is never
 // deleted, no record marked new outlives the add mode, and a stream delete that failed part way
-// is told.
+// is told, and so is a store the disk refuses, in each record editor.
 
 #include "setup_window_fixture.h"
 
+#include "DamageCategoryDialog.h"
 #include "InputListReports.h"
 #include "DamageReachDialog.h"
 #include "PlanDefinitionDialog.h"
 #include "Table.h"
 #include "RecordNavigator.h"
+#include "StructureModuleDlg.h"
 #include "StudyStreamDialog.h"
 
+#include "DamageCategory.h"
+#include "DamageCategoryList.h"
 #include "DamageReach.h"
 #include "DamageReachList.h"
 #include "Plan.h"
 #include "PlanList.h"
 #include "StreamList.h"
+#include "StructureModule.h"
+#include "StructureModuleAssignManager.h"
+#include "StructureModuleData.h"
 #include "StudyParameters.h"
 #include "WindowTexts.h"
+#include "Year.h"
+#include "YearList.h"
 #include "refused_writes.h"
+
+#include <algorithm>
+#include <cerrno>
 
 using namespace testsupport;
 
@@ -315,6 +327,134 @@ TEST_F(RecordEditorTest, ThePlanAndReachEditorsTellADeleteThatFailed)
     EXPECT_EQ(notices.texts().back(),
               messageText("ReachNotDeleted", {"Lower", statusCodeMessage(kStatusFileError)}));
     reaches->Close();
+}
+
+// A store the disk refuses, at each of its writes in turn (a full disk) and at its first under a
+// file-size limit, in each record editor, for a changed record and a new one: one box says what
+// the study holds (the record as it was, or none of that name) with the system's reason, the table
+// holds what it held and the form what was typed, to store again. Each walk ends with the store
+// made.
+TEST_F(RecordEditorTest, AStoreTheDiskRefusesIsToldWithWhatTheStudyHoldsInEveryEditor)
+{
+    ASSERT_NO_FATAL_FAILURE(addStreamWithReach());
+    // A stream without reaches, shown first, for the stream editor to change.
+    Stream alder;
+    ASSERT_EQ(alder.setName("Alder Run"), 0);
+    ASSERT_EQ(study().mp_streamList->append(alder), 0);
+    Plan levee;
+    ASSERT_EQ(levee.setName("Levee"), 0);
+    ASSERT_EQ(study().mp_planList->append(levee), 0);
+    // A year: a new plan is stored with the base module at it.
+    Year year(2020);
+    ASSERT_EQ(study().mp_yearList->append(year), 0);
+    DamageCategory residential;
+    ASSERT_EQ(residential.setName("Residential"), 0);
+    ASSERT_EQ(residential.setPriceFactor(1.25), 0);
+    ASSERT_EQ(study().mp_damageCategoryList->append(residential), 0);
+    StructureModule future;
+    ASSERT_EQ(future.setName("Future"), 0);
+    StructureModuleData& moduleTable = *study().mp_structureModuleAssignedManager->getModuleData();
+    ASSERT_EQ(moduleTable.addModule(future), 0);
+
+    auto typeInto = [](const char* item, const char* text) {
+        return [item, text](RecordEditorDialog& editor) { type(editor.FindItem<QLineEdit>(item), text); };
+    };
+    const struct Editor {
+        const char* tag;
+        QString kind;
+        DbfFileZbDataManager* table;
+        std::function<void(RecordEditorDialog&)> ready;  // the record shown for a change
+        const char* shown;
+        const char* renamed;
+        std::function<void(RecordEditorDialog&)> change;  // a field beyond the name
+        bool changeMarks;                                 // the change marks what was computed first
+        const char* added;
+    } editors[] = {
+        {"PlanDefinition", "plan", study().mp_planList.get(),
+         [](RecordEditorDialog& e) { e.IssueCommand("editLast"); }, "Levee", "Levee Raised",
+         [](RecordEditorDialog& e) { typeDescription(&e, "Raised by a foot"); }, false, "Dam"},
+        {"StudyStreams", "stream", study().mp_streamList.get(), [](RecordEditorDialog&) {}, "Alder Run",
+         "Alder Run North", [](RecordEditorDialog& e) { typeDescription(&e, "The town's creek"); }, false,
+         "Birch Run"},
+        {"DamageReach", "damage reach", study().mp_damageReachList.get(),
+         [](RecordEditorDialog& e) { choose(dynamic_cast<DamageReachDialog&>(e).GetStreamList(), "Main Creek"); },
+         "Lower", "Lower Town", typeInto("IndexLocation", "6"), true, "Upper"},
+        {"DamageCategory", "damage category", study().mp_damageCategoryList.get(), [](RecordEditorDialog&) {},
+         "Residential", "Residential Homes", typeInto("PriceIndex", "1.5"), true, "Commercial"},
+        {"StructureModuleDefine", "structure module", &moduleTable,
+         [](RecordEditorDialog& e) { e.IssueCommand("editLast"); }, "Future", "Future Homes",
+         [](RecordEditorDialog& e) { typeDescription(&e, "Houses built after 2030"); }, false, "Town"},
+    };
+    for (const Editor& e : editors) {
+        // The change first: the new record then sorts after the renamed one.
+        for (const bool added : {false, true}) {
+            SCOPED_TRACE(std::string(e.tag) + (added ? ", a new record" : ", a changed record"));
+            const QString typed = added ? e.added : e.renamed;
+            auto* editor = open<RecordEditorDialog>(e.tag);
+            ASSERT_NE(editor, nullptr);
+            e.ready(*editor);
+            if (added) {
+                editor->IssueCommand("editInsertRecord");
+            } else {
+                ASSERT_EQ(editor->GetNameList()->currentText(), e.shown);
+                e.change(*editor);
+            }
+            typeName(editor, typed);
+            // The table's records but the blank new one, whose delete comes before the store (one
+            // refused is deleted at the next try).
+            auto stored = [&] {
+                std::vector<std::string> names = records(*e.table);
+                names.erase(std::remove(names.begin(), names.end(), "<NEW>"), names.end());
+                return names;
+            };
+            const std::vector<std::string> held = stored();
+            auto holdsTyped = [&] {
+                const std::vector<std::string> names = stored();
+                return std::find(names.begin(), names.end(), typed.toStdString()) != names.end();
+            };
+            // Stored (reason none) or told.
+            auto check = [&](const char* reason) {
+                if (!reason) {
+                    EXPECT_EQ(notices.count(), 0) << notices.texts().join("\n").toStdString();
+                    EXPECT_TRUE(holdsTyped());
+                    return;
+                }
+                EXPECT_EQ(stored(), held);
+                ASSERT_EQ(notices.count(), 1);
+                const QString text = notices.texts()[0];
+                const QString told = added ? messageText("RecordNotStored", {e.kind, typed, e.kind, ""})
+                                           : messageText("RecordChangeNotStored", {e.kind, e.shown, e.kind, "", ""})
+                                                 .section(" as it was", 0, 0);
+                EXPECT_TRUE(text.startsWith(told)) << text.toStdString();
+                EXPECT_TRUE(text.contains(reason)) << text.toStdString();
+                EXPECT_EQ(text.contains("marked out of date"), !added && e.changeMarks) << text.toStdString();
+                EXPECT_EQ(editor->GetNameList()->currentText(), typed);
+                EXPECT_EQ(editor->IsAddMode(), added ? 1 : 0);
+            };
+            notices.clear();
+            {
+                SCOPED_TRACE("no file may grow");
+                const FileSizeLimit limit(0);
+                ASSERT_TRUE(limit.active());
+                editor->IssueCommand("Add");
+            }
+            check("File too large");
+            const int writes = forEachRefusedWrite(
+                [&] { notices.clear(); },
+                [&] {
+                    editor->IssueCommand("Add");
+                    return 0;
+                },
+                [&](int n, int) {
+                    SCOPED_TRACE("write " + std::to_string(n) + " refused");
+                    check(holdsTyped() ? nullptr : "No space left on device");
+                },
+                100, ENOSPC);
+            EXPECT_GT(writes, 0);
+            editor->Close();
+            delete editor;
+        }
+    }
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 #include "paste_routes.h"
 #include "refused_writes.h"
 
+#include <cerrno>
+
 #include <QLabel>
 
 using testsupport::StudyWindowTest;
@@ -140,16 +142,27 @@ TEST_F(StudyInfoTest, OkWithTheRecordsWriteRefusedKeepsEveryValueTheStudyHeld)
                std::to_string(p.getSystemUnits());
     };
     const std::string before = held();
-    {
-        const testsupport::RefusedEngineWrite refused(1);
-        EXPECT_EQ(info->CanClose(1), 0);
-        EXPECT_TRUE(refused.reached());
+    // A full disk, then a file-size limit: the box gives the system's reason.
+    for (const char* reason : {"No space left on device", "File too large"}) {
+        SCOPED_TRACE(reason);
+        notices.clear();
+        if (reason[0] == 'N') {
+            const testsupport::RefusedEngineWrite refused(1, ENOSPC);
+            EXPECT_EQ(info->CanClose(1), 0);
+            EXPECT_TRUE(refused.reached());
+        } else {
+            const testsupport::FileSizeLimit limit(0);
+            ASSERT_TRUE(limit.active());
+            EXPECT_EQ(info->CanClose(1), 0);
+        }
+        ASSERT_GE(notices.count(), 1);
+        const QString text = notices.records().back().text;
+        EXPECT_TRUE(text.startsWith("The study information was not stored.\n\n")) << text.toStdString();
+        EXPECT_TRUE(text.contains(QString("study.dbf could not be written: ") + reason)) << text.toStdString();
+        EXPECT_EQ(held(), before);
+        ASSERT_EQ(parameters().readRecord(), 0);
+        EXPECT_EQ(held(), before) << "the table";
     }
-    ASSERT_GE(notices.count(), 1);
-    EXPECT_TRUE(notices.records().back().text.startsWith("The study information was not stored: "));
-    EXPECT_EQ(held(), before);
-    ASSERT_EQ(parameters().readRecord(), 0);
-    EXPECT_EQ(held(), before) << "the table";
 
     // Stored once the disk takes it.
     EXPECT_EQ(info->CanClose(1), 1);
