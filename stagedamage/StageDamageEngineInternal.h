@@ -183,6 +183,11 @@ private:
     // once the functions are stored (another plan's or year's, shared until this run gave the
     // key its own) gets back the flags it had before.
     void putBackMarksOfFunctionsLeft();
+    // Whatever way the run ends after its mark: a function the mark reached that stays marked
+    // has the results of every key that uses it marked too (those of a function marked before the
+    // run were marked with the run's mark), so that no result reads current over it; a mark that
+    // failed is told. The run's notes of the keys and functions are let go.
+    void markResultsOverFunctionsLeftMarked();
     void writeHeadings();
     void loadStudyTables();
     void walkStructures();
@@ -347,6 +352,9 @@ private:
     // flags each had before its first mark.
     std::vector<std::array<int, 5>> m_markedKeys;
     std::vector<AggDamgFuncAssignManager::FunctionMarks> m_markedFunctions;
+    // The functions among them marked before the run whose results at every key were marked by
+    // the run's mark.
+    std::vector<int> m_resultsMarkedWith;
 
     // ---- The current structure --------------------------------------------------------------
     Structure m_structure;

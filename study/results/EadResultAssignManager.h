@@ -2,7 +2,8 @@
 // The assignment manager of the stored expected-annual-damage results: EadData.dbf assigned to
 // plan, analysis year, stream and damage reach through EadLook.dbf (level R). The computation
 // stores its results here, the reports and the equivalent-annual-damage computation read them
-// by names, and a result marked not valid takes the plan's equivalent result of the reach with it.
+// by names, and a result marked not valid takes the plan's equivalent result of the reach with it
+// (a result of the "Without" plan those of every plan).
 
 #include "DbfFileZbAssignedManager.h"
 #include "EADResult.h"
@@ -63,7 +64,14 @@ protected:
     [[nodiscard]] int writeFunctionRecordAt(int recordNo, ZbObjectDataLook& object) override;
 
 private:
+    // The plan's equivalent result for the reach given the validity (and the out-of-date flag,
+    // at 0 or above); for the "Without" plan marked not valid, every other plan's too.
     [[nodiscard]] int markEquivalent(int flag, int outOfDate, int planId, int reachId);
+    // The "Without" plan's id, -1 when the study names none.
+    int withoutPlanId() const;
+    // Every other plan's equivalent result for the reach marked not valid and out of date: 0, or
+    // the code of the first mark that failed.
+    [[nodiscard]] int markOtherPlansNotCurrent(int withoutId, int reachId);
 
     EquivalentResultsStorage* mp_equivalents = nullptr;
 };

@@ -1,7 +1,9 @@
 // A stage-damage function the engine computed for one key and shared by another (an "SD_Name"
 // record that assigns it by name): an input changed after the results were computed marks, with
 // the function, the results of every key that uses it, so that no report shows a current figure
-// computed from a function out of date. The programs run in this process on the demo study.
+// computed from a function out of date. Likewise a result of the "Without" plan computed again
+// takes with it the equivalent annual damage of every plan measured against it. The programs run
+// in this process on the demo study.
 
 #include "AggDamgFuncAssignManager.h"
 #include "AggregateDamageFunction.h"
@@ -19,6 +21,7 @@
 #include "PlanList.h"
 #include "RecordingHost.h"
 #include "StagedmgDriver.h"
+#include "StatusCodes.h"
 #include "StreamList.h"
 #include "Study.h"
 #include "StudyParameters.h"
@@ -604,6 +607,86 @@ TEST_F(SharedStageDamageMarks, AMarkRefusedAtAnyWriteLeavesNoResultCurrentOverAF
             });
         EXPECT_GT(writes, 0);
     }
+}
+
+// The eadrun commands of the set without uncertainty that eqadrun's line for results computed both
+// ways names, then the eqadrun commands it names after that set (not those it names after the set
+// with uncertainty alone), each read as printed; empty when the text holds no such line.
+std::vector<std::vector<std::string>> setWithoutUncertainty(const std::string& text, const std::string& study)
+{
+    const std::size_t from = text.find("to compute them all without it, run ");
+    const std::size_t then = text.find(". Then run ", from);
+    if (from == std::string::npos || then == std::string::npos) return {};
+    std::vector<std::vector<std::string>> commands =
+        testsupport::printedCommands(text.substr(from, then - from + 1), "eadrun", study);
+    std::string after = text.substr(then, text.find('\n', then) - then);
+    if (const std::size_t other = after.find("; after the set with uncertainty"); other != std::string::npos)
+        after.resize(other);
+    for (std::vector<std::string>& command : testsupport::printedCommands(after, "eqadrun", study))
+        commands.push_back(std::move(command));
+    return commands;
+}
+
+// On the computed demo, a result of the "Without" plan computed again from a changed input or
+// without uncertainty: every other plan's equivalent annual damage, measured against it, goes out
+// of date with it. The lines of tabout and of every command that does not end 0 followed as
+// printed (for eqadrun's line for results computed both ways, its set without uncertainty) give,
+// byte for byte, the reports of the study entered right.
+TEST_F(SharedStageDamageMarks, TheLinesFollowedAfterAWithoutPlanResultChangedGiveTheReportsOfTheStudyEnteredRight)
+{
+    const std::string demo = testsupport::readAll(demoFile());
+    std::map<std::string, std::string> entered;
+    std::string road;
+    {
+        SCOPED_TRACE("a frequency function of the Without plan's own");
+        // At Lower 2025, where the demo's is the Levee plan's too.
+        std::string record = demoRecord("Freq_Name", "Lower 2025\t\tWithout", 1, "LP3\t3.3\t", "LP3\t3.35\t");
+        ASSERT_FALSE(record.empty());
+        record.replace(record.find("Lower 2025\t\tWithout"), 10, "Lower 2025 W");
+        computedDemo(demo + record, [] {}, "2025");
+        if (HasFatalFailure()) return;
+        ASSERT_EQ(program({"tabout", m_study}), 0) << printed;
+        entered = reports();
+        computedDemoCopied(demo);
+        if (HasFatalFailure()) return;
+        ASSERT_EQ(import(record), 0) << printed;
+        EXPECT_EQ(follow({"tabout", m_study}, road), 0) << road << printed;
+        EXPECT_NE(road.find(commandLine({"eqadrun", m_study, "Levee"})), std::string::npos) << road;
+        EXPECT_EQ(reportsDiffering(reports(), entered), std::vector<std::string>{}) << road;
+    }
+
+    SCOPED_TRACE("a year of the Without plan computed again without uncertainty");
+    const std::vector<std::vector<std::string>> withoutUncertainty = {
+        {"eadrun", m_study, "Without", "2025", "0"}, {"eadrun", m_study, "Without", "2075", "0"},
+        {"eadrun", m_study, "Levee", "2025", "0"},   {"eadrun", m_study, "Levee", "2075", "0"},
+        {"eqadrun", m_study, "Without"},              {"eqadrun", m_study, "Levee"},
+        {"tabout", m_study}};
+    computedDemoCopied(demo);
+    if (HasFatalFailure()) return;
+    for (const std::vector<std::string>& command : withoutUncertainty)
+        ASSERT_EQ(program(command), 0) << commandLine(command) << "\n" << printed;
+    entered = reports();
+    computedDemoCopied(demo);
+    road.clear();
+    ASSERT_EQ(program(withoutUncertainty.front()), 0) << printed;
+    std::vector<std::vector<std::string>> pending = {{"eqadrun", m_study, "Without"}};
+    for (int guard = 0; !pending.empty() && guard < 20; ++guard) {
+        const std::vector<std::string> command = pending.front();
+        pending.erase(pending.begin());
+        road += commandLine(command) + "\n";
+        const int rc = program(command);
+        if (rc == kStatusMixedUncertainty) {
+            const std::vector<std::vector<std::string>> set = setWithoutUncertainty(printed, m_study);
+            ASSERT_FALSE(set.empty()) << printed;
+            pending.insert(pending.begin(), set.begin(), set.end());
+            continue;
+        }
+        ASSERT_EQ(rc, 0) << road << printed;
+    }
+    EXPECT_TRUE(pending.empty()) << road;
+    EXPECT_NE(road.find(commandLine({"eqadrun", m_study, "Levee"})), std::string::npos) << road;
+    EXPECT_EQ(follow({"tabout", m_study}, road), 0) << road << printed;
+    EXPECT_EQ(reportsDiffering(reports(), entered), std::vector<std::string>{}) << road;
 }
 
 }  // namespace
