@@ -703,18 +703,17 @@ void StageDamageEngine::markResultsOverFunctionsLeftMarked()
 {
     AggDamgFuncAssignManager* functions =
         getStudy() ? getStudy()->mp_theAggDamageAssignedManager.get() : nullptr;
-    if (functions && functions->getFunctionData()) {
+    DbfFileZbDataLookManager* data = functions ? functions->getDataManager() : nullptr;
+    FIELD4* validity = data ? data->getFieldHandleByDescription("VALIDITY") : nullptr;
+    if (validity) {
         for (const AggDamgFuncAssignManager::FunctionMarks& marks : m_markedFunctions) {
             if (std::find(m_resultsMarkedWith.begin(), m_resultsMarkedWith.end(), marks.functionId) !=
                 m_resultsMarkedWith.end())
                 continue;
             // Its flags as the run leaves them: marked still where a key of the plan and year names
             // it (nothing stored there: a stop, a cancel, a refused store), or where they could not
-            // be given back.
-            AggregateDamageFunction function;
-            if (functions->getFunctionData()->readFunctionById(marks.functionId, function) != 0 ||
-                function.getValidity() != 0)
-                continue;
+            // be given back. A function deleted since has no results.
+            if (data->seekId(marks.functionId) != 0 || f4long(validity) != 0) continue;
             const int rc = markFailure(functions->markResultsOfEveryKeyUsing(marks.functionId));
             if (rc == 0) continue;
             const std::string line =
