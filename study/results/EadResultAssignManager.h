@@ -32,8 +32,9 @@ public:
     [[nodiscard]] int setResultValidity(int flag, int planId, int yearId, int streamId, int reachId);
     // The result of the key marked not valid and out of date (one write), then the plan's
     // equivalent result for the reach likewise (for the "Without" plan every plan's): what a stored
-    // input does to the results computed from it. A result marked so already is not written again. The locate code (0, 43 or 14; the
-    // last status code is kept for the latter two), or 13 when a mark did not reach its table.
+    // input does to the results computed from it. A result marked so already is not written again.
+    // The locate code (0, 43 or 14; the last status code is kept for the latter two), or 13 when a
+    // mark did not reach its table.
     [[nodiscard]] int markNotCurrent(int planId, int yearId, int streamId, int reachId);
     // Whether the target stage stored in the key's result (its "TARGET STAGE" field) differs from
     // `stage` as that field would store it: true also when the key has no result, or its field

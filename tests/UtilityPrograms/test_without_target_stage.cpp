@@ -3,8 +3,9 @@
 // result stored with another target stage marks the other plan's results there out of date (with
 // its equivalent result), and eadrun of the other plan over a Without result that is out of date
 // fails at such a reach. Any Without result stored anew marks the other plan's equivalent result
-// of the reach, whose damage reduced is measured against it. The study is the small one of the analysis tests, with a levee for the
-// other plan on its upper reach; only the year 2020 is computed, without uncertainty.
+// of the reach, whose damage reduced is measured against it. The study is the small one of the
+// analysis tests, with a levee for the other plan on its upper reach; only the year 2020 is
+// computed, without uncertainty.
 
 #include "analysis_study_fixture.h"
 #include "in_process_runs.h"
