@@ -397,6 +397,9 @@ int StageDamageEngine::compute()
     int rc = 0;
     m_damagedTable = false;
     m_filesNotWritten.clear();
+    m_markedKeys.clear();
+    m_markedFunctions.clear();
+    m_resultsMarkedWith.clear();
     const long notesAtStart = zebos::unwrittenFileNotes();
     status("\nSetup the compute stage-damage operation.");
     rc = setupComputation();
@@ -422,6 +425,7 @@ int StageDamageEngine::compute()
         m_status->writeSummary(out(kErrors), m_traceLevel);
         storeResults();
         putBackMarksOfFunctionsLeft();
+        markResultsOverFunctionsLeftMarked();
         // The duration goes into the trace before the outputs close.
         writeDuration();
         for (int k = 0; k < kOutputCount; ++k) closeOutput(k);
@@ -429,6 +433,8 @@ int StageDamageEngine::compute()
         rc = m_resultCode;
     } else {
         m_resultCode = rc;
+        // A stop after the mark stores nothing: the functions it marked stay so.
+        markResultsOverFunctionsLeftMarked();
     }
     if (study && study->mp_structureList) study->mp_structureList->getQuery().free();
     // A file the run could not write in full (an output, the progress timings, the study's
@@ -671,6 +677,7 @@ int StageDamageEngine::markResultsOutOfDate()
     AggDamgFuncAssignManager* functions = study->mp_theAggDamageAssignedManager.get();
     m_markedKeys.clear();
     m_markedFunctions.clear();
+    m_resultsMarkedWith.clear();
     for (const ZbObjectDataIndexed& entry : entries) {
         DamageReach reach;
         if (reaches->readAtRecord(entry.getRecordNo(), reach) != 0) continue;
@@ -683,8 +690,17 @@ int StageDamageEngine::markResultsOutOfDate()
             AggDamgFuncAssignManager::FunctionMarks marks;
             if (functions->readMarksAt(planId, yearId, streamId, reachId, categoryId, marks) == 0 &&
                 std::none_of(m_markedFunctions.begin(), m_markedFunctions.end(),
-                             [&](const auto& kept) { return kept.functionId == marks.functionId; }))
+                             [&](const auto& kept) { return kept.functionId == marks.functionId; })) {
                 m_markedFunctions.push_back(marks);
+                // Marked before the run (by a run stopped or killed after its mark, or by a walk that
+                // marked the results of its own key alone): the results of every key that uses it
+                // may read current over it, and they are marked now.
+                if (marks.validity == 0) {
+                    const int rc = markFailure(functions->markResultsOfEveryKeyUsing(marks.functionId));
+                    noted(rc);
+                    if (rc == 0) m_resultsMarkedWith.push_back(marks.functionId);
+                }
+            }
             m_markedKeys.push_back({planId, yearId, streamId, reachId, categoryId});
             // The results of this plan and year alone, not those of the other plans and years that
             // share the function: nothing the function was computed from changed. The run marks it
@@ -731,5 +747,37 @@ void StageDamageEngine::putBackMarksOfFunctionsLeft()
         status(line);
         if (m_traceLevel > 0 && isOutputOpen(kTrace)) out(kTrace) << line << '\n';
     }
+}
+
+void StageDamageEngine::markResultsOverFunctionsLeftMarked()
+{
+    AggDamgFuncAssignManager* functions =
+        getStudy() ? getStudy()->mp_theAggDamageAssignedManager.get() : nullptr;
+    DbfFileZbDataLookManager* data = functions ? functions->getDataManager() : nullptr;
+    FIELD4* validity = data ? data->getFieldHandleByDescription("VALIDITY") : nullptr;
+    if (validity) {
+        for (const AggDamgFuncAssignManager::FunctionMarks& marks : m_markedFunctions) {
+            if (std::find(m_resultsMarkedWith.begin(), m_resultsMarkedWith.end(), marks.functionId) !=
+                m_resultsMarkedWith.end())
+                continue;
+            // Its flags as the run leaves them: marked still where a key of the plan and year names
+            // it (nothing stored there: a stop, a cancel, a refused store), or where they could not
+            // be given back. A function deleted since has no results.
+            if (data->seekId(marks.functionId) != 0 || f4long(validity) != 0) continue;
+            const int rc = markFailure(functions->markResultsOfEveryKeyUsing(marks.functionId));
+            if (rc == 0) continue;
+            const std::string line =
+                "\nWarning, the stage-damage function " + marks.name +
+                " stays marked out of date, and the results computed from it where other plans and years use it "
+                "could not all be marked out of date with it (" +
+                std::string(statusCodeText(rc)) +
+                "): one that reads current is not; the next stage-damage run of a plan and year that uses the "
+                "function marks them.";
+            status(line);
+            if (m_traceLevel > 0 && isOutputOpen(kTrace)) out(kTrace) << line << '\n';
+        }
+    }
+    m_markedKeys.clear();
     m_markedFunctions.clear();
+    m_resultsMarkedWith.clear();
 }

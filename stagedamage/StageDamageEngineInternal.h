@@ -189,6 +189,11 @@ private:
     // another key, and those it left to the other keys that share them.
     void noteComputedFunctionsReplaced(AggDamgFuncAssignManager& functions,
                                        const std::vector<AggDamgFuncAssignManager::ComputedFunction>& before);
+    // Whatever way the run ends after its mark: a function the mark reached that stays marked
+    // has the results of every key that uses it marked too (those of a function marked before the
+    // run were marked with the run's mark), so that no result reads current over it; a mark that
+    // failed is told. The run's notes of the keys and functions are let go.
+    void markResultsOverFunctionsLeftMarked();
     void writeHeadings();
     void loadStudyTables();
     void walkStructures();
@@ -366,6 +371,9 @@ private:
     // flags each had before its first mark.
     std::vector<std::array<int, 5>> m_markedKeys;
     std::vector<AggDamgFuncAssignManager::FunctionMarks> m_markedFunctions;
+    // The functions among them marked before the run whose results at every key were marked by
+    // the run's mark.
+    std::vector<int> m_resultsMarkedWith;
 
     // ---- The current structure --------------------------------------------------------------
     Structure m_structure;

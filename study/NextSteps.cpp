@@ -7,6 +7,7 @@
 #include "EadResultAssignManager.h"
 #include "EconCalcParameters.h"
 #include "EconPyParameters.h"
+#include "EquivalentResultsStorage.h"
 #include "FreqFuncAssignManager.h"
 #include "FrequencyCurve.h"
 #include "FrequencyFunction.h"
@@ -594,6 +595,58 @@ std::string computeAllOneWay(StepAudience audience, std::string_view study, cons
            (steps.size() == 1 ? "its" : "their") + " Uncertainty box " + (risk != 0 ? "on" : "off");
 }
 
+// The plans other than `plan` with a stored equivalent annual damage at some reach, in name order:
+// each is computed from the "Without" plan's expected annual damage (a plan's damage reduced is
+// measured against it), so that a computation of the latter leaves them out of date.
+std::vector<std::string> plansMeasuredAgainstWithout(std::string_view plan)
+{
+    std::vector<std::string> plans;
+    Study* study = getStudy();
+    DbfFileZbDataManager* list = studyLinks().list(StudyList::Plan);
+    DamageReachList* reaches = studyLinks().reachList();
+    EquivalentResultsStorage* equivalents = study ? study->mp_equivalentResults.get() : nullptr;
+    if (!list || !reaches || !equivalents || !equivalents->isOpen()) return plans;
+    const std::vector<DamageReach> every = everyReach(*reaches, DbfFileZbDataManager::kOrderId);
+    for (const ZbObjectDataIndexed& entry : list->getRecordList(DbfFileZbDataManager::kOrderName)) {
+        const std::string name = trimmedTrailingBlanks(entry.getName());
+        if (name == plan) continue;
+        if (std::any_of(every.begin(), every.end(), [&](const DamageReach& reach) {
+                return equivalents->seekPlanReach(entry.getId(), reach.getId()) == 0;
+            }))
+            plans.push_back(name);
+    }
+    return plans;
+}
+
+// What follows the sets of computations of mixedUncertaintyStep: the equivalent annual damage of
+// the plan computed again, and, where a set computes results of the "Without" plan (`withSet`, the
+// set with uncertainty; `withoutSet`, the set without it), that of every other plan computed
+// from them.
+std::string equivalentsAfterTheSets(StepAudience audience, std::string_view study, std::string_view plan,
+                                    bool withSet, bool withoutSet)
+{
+    const bool console = audience == StepAudience::Console;
+    std::string text = console ? "Then run " + commandLine({"eqadrun", std::string(study), std::string(plan)})
+                               : std::string("Then compute the equivalent annual damage again");
+    const std::vector<std::string> others = withSet || withoutSet ? plansMeasuredAgainstWithout(plan)
+                                                                  : std::vector<std::string>{};
+    if (others.empty()) return text + ".";
+    // The commands each end with a comma or a semicolon, as a user reads them to type them.
+    std::string named;
+    for (std::size_t i = 0; i < others.size(); ++i) {
+        const std::string separator = i == 0 ? "" : console || i + 1 < others.size() ? ", " : " and ";
+        named += separator + (console ? commandLine({"eqadrun", std::string(study), others[i]}) : others[i]);
+    }
+    const bool both = withSet && withoutSet;
+    const std::string which = both ? "either set" : withSet ? "the set with uncertainty" : "the set without it";
+    text += console ? (both ? ", then " : "; after " + which + ", also ") + named
+                    : std::string(both ? ", then" : "; after " + which + ", also") +
+                          (others.size() == 1 ? " that of plan " : " that of plans ") + named;
+    return text + "; " + (others.size() == 1 ? "its" : "their") +
+           " equivalent annual damage is computed from the results of plan " + withoutPlanName() + " that " +
+           (both ? "either set computes" : "set computes") + " again.";
+}
+
 // After an equivalent-annual-damage computation of the plan refused because the expected annual
 // damage it takes was computed with uncertainty in some plans, years or reaches and without it in
 // others: the line naming the plans and years each way (the plan's and the "Without" plan's) and
@@ -624,10 +677,15 @@ std::string mixedUncertaintyStep(StepAudience audience, std::string_view study, 
                        (console ? "compWithRisk 0" : "the box off") + "): " +
                        (withoutText.empty() ? std::string("none") : withoutText) + ".";
     if (!bothText.empty()) line += " With it at some damage reaches and without it at others: " + bothText + ".";
+    // Whether each set computes a result of the "Without" plan again.
+    const auto computesWithout = [&](int risk) {
+        return std::any_of(uses.begin(), uses.end(), [&](const UncertaintyUse& use) {
+            return use.plan == without && (risk != 0 ? use.without : use.with);
+        });
+    };
     line += " To compute them all with uncertainty, " + computeAllOneWay(audience, study, uses, 1) +
-            "; or, to compute them all without it, " + computeAllOneWay(audience, study, uses, 0) + ". Then " +
-            (console ? "run " + commandLine({"eqadrun", std::string(study), std::string(plan)}) + "."
-                     : std::string("compute the equivalent annual damage again."));
+            "; or, to compute them all without it, " + computeAllOneWay(audience, study, uses, 0) + ". " +
+            equivalentsAfterTheSets(audience, study, plan, computesWithout(1), computesWithout(0));
     return line;
 }
 

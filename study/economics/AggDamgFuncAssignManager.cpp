@@ -396,6 +396,16 @@ int AggDamgFuncAssignManager::putBackMarks(const FunctionMarks& marks)
     return rc == 0 ? 0 : failWith(kStatusFileError);
 }
 
+int AggDamgFuncAssignManager::markResultsOfEveryKeyUsing(int functionId)
+{
+    if (functionId < 1) return 0;
+    const std::vector<LookupKey> keys = keysAssigning(functionId);
+    if (keys.empty()) return 0;
+    const LookupKey& first = keys.front();
+    return markResultsComputedFrom(functionId, 0, first.getPlanId(), first.getYearId(), first.getStreamId(),
+                                   first.getReachId(), ResultsMarked::EveryKeyUsingIt);
+}
+
 // ---- Saves -----------------------------------------------------------------------------------
 
 int AggDamgFuncAssignManager::storeFunctionByIds(AggregateDamageFunction& function, int appendAllowed,

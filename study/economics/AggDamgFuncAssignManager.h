@@ -99,6 +99,11 @@ public:
     // Writes the flags back into the stored function of the marks' id: 43 when there is none, 13
     // when the write did not reach the table (the function keeps the flags it has), else 0.
     [[nodiscard]] int putBackMarks(const FunctionMarks& marks);
+    // The results of every key the function of the id is assigned at (the expected-annual-damage
+    // results with the plans' equivalent ones) marked not valid and out of date, as setValidityAt
+    // marks them, the function left as it is: the first failed mark's code (nothing marked after
+    // it), else 0. A function assigned nowhere has none to mark.
+    [[nodiscard]] int markResultsOfEveryKeyUsing(int functionId);
 
     // The save of the assignment managers (saveByIds): the results it changes marked out of date
     // first; nothing written (0) when appending is refused.

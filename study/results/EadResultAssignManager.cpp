@@ -7,6 +7,8 @@
 #include "LookupTables.h"
 #include "NumberText.h"
 #include "StatusCodes.h"
+#include "Study.h"
+#include "StudyParameters.h"
 #include "StudyLinks.h"
 #include "StudySelection.h"
 #include "TextUtil.h"
@@ -74,8 +76,32 @@ int EadResultAssignManager::markEquivalent(int flag, int outOfDate, int planId, 
         rc = mp_equivalents->setOutOfDate(outOfDate, planId, reachId);
         if (rc == kStatusNotFound) rc = 0;
     }
+    // Every other plan's equivalent result measures its damage reduced against the "Without"
+    // plan's results of the reach: one of them no longer current takes them with it. A result
+    // given back as valid proves nothing of the others.
+    if (rc == 0 && flag == 0 && planId == withoutPlanId())
+        rc = markOtherPlansNotCurrent(planId, reachId);
     lastStatusCode = kept;
     return rc == 0 ? 0 : failWith(rc);
+}
+
+int EadResultAssignManager::withoutPlanId() const
+{
+    Study* study = getStudy();
+    return study && study->mp_studyParameters ? study->mp_studyParameters->getWithoutPlanId() : -1;
+}
+
+int EadResultAssignManager::markOtherPlansNotCurrent(int withoutId, int reachId)
+{
+    for (const int planId : listedIds(studyList(StudyList::Plan))) {
+        if (planId == withoutId || mp_equivalents->seekPlanReach(planId, reachId) != 0) continue;
+        // A result marked so already is not written again.
+        if (mp_equivalents->isInvalid(planId, reachId) && mp_equivalents->isOutOfDate(planId, reachId)) continue;
+        int rc = mp_equivalents->markPlanReach(0, planId, reachId);
+        if (rc == 0) rc = mp_equivalents->setOutOfDate(1, planId, reachId);
+        if (rc != 0) return rc;
+    }
+    return 0;
 }
 
 int EadResultAssignManager::checkName(std::string_view planName, std::string_view yearName)

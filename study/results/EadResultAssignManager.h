@@ -2,7 +2,8 @@
 // The assignment manager of the stored expected-annual-damage results: EadData.dbf assigned to
 // plan, analysis year, stream and damage reach through EadLook.dbf (level R). The computation
 // stores its results here, the reports and the equivalent-annual-damage computation read them
-// by names, and a result marked not valid takes the plan's equivalent result of the reach with it.
+// by names, and a result marked not valid takes the plan's equivalent result of the reach with it
+// (a result of the "Without" plan those of every plan).
 
 #include "DbfFileZbAssignedManager.h"
 #include "EADResult.h"
@@ -25,13 +26,15 @@ public:
     // The "USE UNCERTAINTY" value that every result of the plan (every year, every reach)
     // shares; -1 when one is missing or two differ.
     [[nodiscard]] int checkPlanResults(std::string_view planName);
-    // The validity of the result of the key, and of the plan's equivalent result for the reach:
-    // the locate code (0, 43 or 14).
+    // The validity of the result of the key, and of the plan's equivalent result for the reach (a
+    // result of the "Without" plan marked not valid marks every plan's): the locate code (0, 43 or
+    // 14).
     [[nodiscard]] int setResultValidity(int flag, int planId, int yearId, int streamId, int reachId);
     // The result of the key marked not valid and out of date (one write), then the plan's
-    // equivalent result for the reach likewise: what a stored input does to the results computed
-    // from it. A result marked so already is not written again. The locate code (0, 43 or 14; the
-    // last status code is kept for the latter two), or 13 when a mark did not reach its table.
+    // equivalent result for the reach likewise (for the "Without" plan every plan's): what a stored
+    // input does to the results computed from it. A result marked so already is not written again.
+    // The locate code (0, 43 or 14; the last status code is kept for the latter two), or 13 when a
+    // mark did not reach its table.
     [[nodiscard]] int markNotCurrent(int planId, int yearId, int streamId, int reachId);
     // Whether the target stage stored in the key's result (its "TARGET STAGE" field) differs from
     // `stage` as that field would store it: true also when the key has no result, or its field
@@ -46,7 +49,8 @@ public:
     [[nodiscard]] int saveByIds(ZbObjectDataLook& object, int appendAllowed, int secondFlag, int planId, int yearId,
                                 int streamId, int reachId, int categoryId) override;
     // The plan's equivalent result for the reach is marked first (it was computed from the old
-    // result), then the result stored as every function is (storeBySaveFlags).
+    // result; for the "Without" plan every plan's), then the result stored as every function is
+    // (storeBySaveFlags).
     [[nodiscard]] int saveAtKey(ZbObjectDataLook& object) override;
 
     // The result of the names (the category plays no part): 43 or 14 when there is none.
@@ -63,7 +67,14 @@ protected:
     [[nodiscard]] int writeFunctionRecordAt(int recordNo, ZbObjectDataLook& object) override;
 
 private:
+    // The plan's equivalent result for the reach given the validity (and the out-of-date flag,
+    // at 0 or above); for the "Without" plan marked not valid, every other plan's too.
     [[nodiscard]] int markEquivalent(int flag, int outOfDate, int planId, int reachId);
+    // The "Without" plan's id, -1 when the study names none.
+    int withoutPlanId() const;
+    // Every other plan's equivalent result for the reach marked not valid and out of date: 0, or
+    // the code of the first mark that failed.
+    [[nodiscard]] int markOtherPlansNotCurrent(int withoutId, int reachId);
 
     EquivalentResultsStorage* mp_equivalents = nullptr;
 };

@@ -1,7 +1,9 @@
 // A stage-damage function the engine computed for one key and shared by another (an "SD_Name"
 // record that assigns it by name): an input changed after the results were computed marks, with
 // the function, the results of every key that uses it, so that no report shows a current figure
-// computed from a function out of date. The programs run in this process on the demo study.
+// computed from a function out of date. Likewise a result of the "Without" plan computed again
+// takes with it the equivalent annual damage of every plan measured against it. The programs run
+// in this process on the demo study and on the README's first study.
 
 #include "AggDamgFuncAssignManager.h"
 #include "AggregateDamageFunction.h"
@@ -11,6 +13,8 @@
 #include "DamageReachList.h"
 #include "EADResult.h"
 #include "EadResultAssignManager.h"
+#include "EconGlobalParameters.h"
+#include "EconCalcParameters.h"
 #include "EconloadDriver.h"
 #include "EquivalentResultsStorage.h"
 #include "ListTables.h"
@@ -19,6 +23,7 @@
 #include "PlanList.h"
 #include "RecordingHost.h"
 #include "StagedmgDriver.h"
+#include "StatusCodes.h"
 #include "StreamList.h"
 #include "Study.h"
 #include "StudyParameters.h"
@@ -132,8 +137,8 @@ protected:
     }
     void removeStudy()
     {
-        fs::remove_all(m_dir / "BearCreek");
-        fs::remove(m_dir / "BearCreek.sty");
+        fs::remove_all(m_study);
+        fs::remove(m_study + ".sty");
     }
     // A copy of the study kept aside, and put back.
     void keepStudy(const std::string& as)
@@ -271,8 +276,9 @@ protected:
     // The study made from the demo text as make-demo.sh makes it: the text imported into a new
     // study, then the callable's store (a study parameter set before anything is computed), then
     // stagedmg of every plan and year, eadrun of every plan and year, eqadrun of every plan. The
-    // demo's first year is named `firstYear`.
-    void computedDemo(const std::string& text, const std::function<void()>& before, const std::string& firstYear)
+    // demo's first year is named `firstYear` (and its last `lastYear`).
+    void computedDemo(const std::string& text, const std::function<void()>& before, const std::string& firstYear,
+                      const std::string& lastYear = "2075")
     {
         removeStudy();
         ASSERT_EQ(createStudyInProcess(m_study), 0);
@@ -280,10 +286,10 @@ protected:
         before();
         if (HasFatalFailure()) return;
         std::vector<std::vector<std::string>> commands;
-        for (const std::string& year : {firstYear, std::string("2075")})
+        for (const std::string& year : {firstYear, lastYear})
             for (const char* plan : {"Without", "Levee"}) commands.push_back({"stagedmg", m_study, plan, year});
         for (const char* plan : {"Without", "Levee"})
-            for (const std::string& year : {firstYear, std::string("2075")})
+            for (const std::string& year : {firstYear, lastYear})
                 commands.push_back({"eadrun", m_study, plan, year});
         for (const char* plan : {"Without", "Levee"}) commands.push_back({"eqadrun", m_study, plan});
         for (const std::vector<std::string>& command : commands)
@@ -316,7 +322,7 @@ protected:
     }
 
     // The text of every result report of the study, by file name.
-    std::map<std::string, std::string> reports() const { return resultReports(m_dir / "BearCreek"); }
+    std::map<std::string, std::string> reports() const { return resultReports(m_study); }
 
     static inline fs::path s_loaded;
     static inline std::map<std::string, fs::path> s_computed;
@@ -739,6 +745,123 @@ TEST_F(SharedStageDamageMarks, AMarkRefusedAtAnyWriteLeavesNoResultCurrentOverAF
             });
         EXPECT_GT(writes, 0);
     }
+}
+
+// The README's first study in place of the demo (the plans Without and Levee, the years 2030 and
+// 2080), its expected annual damage computed with a thousand simulations.
+class FirstStudyRoads : public SharedStageDamageMarks {
+protected:
+    static void SetUpTestSuite() {}
+    static void TearDownTestSuite() {}
+    void SetUp() override
+    {
+        SharedStageDamageMarks::SetUp();
+        m_study = (m_dir / "MillCreek").string();
+    }
+    // The study made from the text and computed, every plan and year.
+    void computed(const std::string& text)
+    {
+        computedDemo(
+            text,
+            [this] {
+                withStudy([](Study& study) {
+                    EconGlobalParameters& parameters = *study.getEconCalcParams()->getEconParm();
+                    parameters.setEadMaxSim(1000);
+                    parameters.setEadMinSim(1000);
+                    ASSERT_EQ(parameters.writeAndFlush(), 0);
+                });
+            },
+            "2030", "2080");
+    }
+    std::string firstStudy() const
+    {
+        return testsupport::readAll(fs::path(ZEB_TEST_DATA_DIR).parent_path().parent_path().parent_path() / "docs" /
+                                    "first-study.txt");
+    }
+};
+
+// On the computed study, the Without plan's frequency function at a reach replaced by one of its
+// own: every other plan's equivalent annual damage, measured against the Without plan's results
+// there, goes out of date with them. The lines of tabout and of every command that does not end
+// 0 followed as printed give, byte for byte, the reports of the study entered right.
+TEST_F(FirstStudyRoads, TheLinesFollowedAfterAWithoutPlanInputChangedGiveTheReportsOfTheStudyEnteredRight)
+{
+    const std::string record = "Freq_Name\tPlan\tYear\tStream\tReach\tYrs\tFFtype\tDataType\tDesc\n"
+                               "Lower 2030 W\tWithout\t2030\tMill Creek\tLower\t40\tL\tQ\tRevised\n"
+                               "\tLP3\t3.05\t0.25\t0\n";
+    computed(firstStudy() + record);
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(program({"tabout", m_study}), 0) << printed;
+    const std::map<std::string, std::string> entered = reports();
+
+    computed(firstStudy());
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(program({"tabout", m_study}), 0) << printed;
+    ASSERT_FALSE(reportsDiffering(reports(), entered).empty());
+    ASSERT_EQ(import(record), 0) << printed;
+    std::string road;
+    EXPECT_EQ(follow({"tabout", m_study}, road), 0) << road << printed;
+    EXPECT_NE(road.find(commandLine({"eqadrun", m_study, "Levee"})), std::string::npos) << road;
+    EXPECT_EQ(reportsDiffering(reports(), entered), std::vector<std::string>{}) << road;
+}
+
+// The eadrun commands of the set without uncertainty that eqadrun's line for results computed both
+// ways names, then the eqadrun commands it names after that set (not those it names after the set
+// with uncertainty alone), each read as printed; empty when the text holds no such line.
+std::vector<std::vector<std::string>> setWithoutUncertainty(const std::string& text, const std::string& study)
+{
+    const std::size_t from = text.find("to compute them all without it, run ");
+    const std::size_t then = text.find(". Then run ", from);
+    if (from == std::string::npos || then == std::string::npos) return {};
+    std::vector<std::vector<std::string>> commands =
+        testsupport::printedCommands(text.substr(from, then - from + 1), "eadrun", study);
+    std::string after = text.substr(then, text.find('\n', then) - then);
+    if (const std::size_t other = after.find("; after the set with uncertainty"); other != std::string::npos)
+        after.resize(other);
+    for (std::vector<std::string>& command : testsupport::printedCommands(after, "eqadrun", study))
+        commands.push_back(std::move(command));
+    return commands;
+}
+
+// On the study computed with uncertainty, a year of the Without plan computed again without it:
+// eqadrun's line for results computed both ways followed as printed, its set without uncertainty
+// each time, names the Levee plan's equivalent annual damage too, and then tabout's lines give the
+// reports of the study computed without uncertainty from the start.
+TEST_F(FirstStudyRoads, TheSetsOfTheLineForResultsComputedBothWaysLeaveNoPlanBehind)
+{
+    computed(firstStudy());
+    if (HasFatalFailure()) return;
+    const std::vector<std::vector<std::string>> withoutUncertainty = {
+        {"eadrun", m_study, "Without", "2030", "0"}, {"eadrun", m_study, "Without", "2080", "0"},
+        {"eadrun", m_study, "Levee", "2030", "0"},   {"eadrun", m_study, "Levee", "2080", "0"},
+        {"eqadrun", m_study, "Without"},              {"eqadrun", m_study, "Levee"},
+        {"tabout", m_study}};
+    for (const std::vector<std::string>& command : withoutUncertainty)
+        ASSERT_EQ(program(command), 0) << commandLine(command) << "\n" << printed;
+    const std::map<std::string, std::string> entered = reports();
+
+    computed(firstStudy());
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(program(withoutUncertainty.front()), 0) << printed;
+    std::string road;
+    std::vector<std::vector<std::string>> pending = {{"eqadrun", m_study, "Without"}};
+    for (int guard = 0; !pending.empty() && guard < 20; ++guard) {
+        const std::vector<std::string> command = pending.front();
+        pending.erase(pending.begin());
+        road += commandLine(command) + "\n";
+        const int rc = program(command);
+        if (rc == kStatusMixedUncertainty) {
+            const std::vector<std::vector<std::string>> set = setWithoutUncertainty(printed, m_study);
+            ASSERT_FALSE(set.empty()) << printed;
+            pending.insert(pending.begin(), set.begin(), set.end());
+            continue;
+        }
+        ASSERT_EQ(rc, 0) << road << printed;
+    }
+    EXPECT_TRUE(pending.empty()) << road;
+    EXPECT_NE(road.find(commandLine({"eqadrun", m_study, "Levee"})), std::string::npos) << road;
+    EXPECT_EQ(follow({"tabout", m_study}, road), 0) << road << printed;
+    EXPECT_EQ(reportsDiffering(reports(), entered), std::vector<std::string>{}) << road;
 }
 
 }  // namespace

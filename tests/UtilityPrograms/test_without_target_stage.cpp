@@ -2,8 +2,10 @@
 // against the target stage of the "Without" plan's result of the same year and reach. A Without
 // result stored with another target stage marks the other plan's results there out of date (with
 // its equivalent result), and eadrun of the other plan over a Without result that is out of date
-// fails at such a reach. The study is the small one of the analysis tests, with a levee for the
-// other plan on its upper reach; only the year 2020 is computed, without uncertainty.
+// fails at such a reach. Any Without result stored anew marks the other plan's equivalent result
+// of the reach, whose damage reduced is measured against it. The study is the small one of the
+// analysis tests, with a levee for the other plan on its upper reach; only the year 2020 is
+// computed, without uncertainty.
 
 #include "analysis_study_fixture.h"
 #include "in_process_runs.h"
@@ -48,6 +50,11 @@ std::ostream& operator<<(std::ostream& out, const Marks& m)
                << m.openEquivalent;
 }
 const Marks kNoneMarked{};
+// A Without run of every reach marks the other plan's equivalent results; one whose target stage
+// moves at the reach without a levee marks the other plan's result there too.
+const Marks kEquivalentsMarked{false, false, true, true};
+const Marks kOpenReachAndEquivalentsMarked{false, true, true, true};
+// A Without store at that reach alone, its stage moved.
 const Marks kOpenReachMarked{false, true, false, true};
 
 class WithoutTargetStageTest : public AnalysisStudyTest {
@@ -168,9 +175,10 @@ protected:
 };
 
 // Each change of the "Without" plan, from the other plan's results current: what it marks of the
-// other plan's results. A Without run that gives the stage it gave before marks nothing; one with
-// another event, or over a levee added to it, moves the stage and marks the other plan's result
-// (and equivalent result) of the reach where that plan has no levee, not the one where it has.
+// other plan's results. A Without run that gives the stage it gave before marks the other plan's
+// equivalent results alone; one with another event, or over a levee added to it, moves the stage
+// and marks the other plan's result of the reach where that plan has no levee too, not the one
+// where it has.
 TEST_F(WithoutTargetStageTest, AMovedWithoutTargetStageMarksTheOtherPlanWhereItHasNoLevee)
 {
     struct Step {
@@ -180,15 +188,16 @@ TEST_F(WithoutTargetStageTest, AMovedWithoutTargetStageMarksTheOtherPlanWhereItH
         Marks marked;
     };
     const Step steps[] = {
-        {"Without computed again as before", [&] { ASSERT_EQ(compute(kWithout, 0.01), 0); }, false, kNoneMarked},
+        {"Without computed again as before", [&] { ASSERT_EQ(compute(kWithout, 0.01), 0); }, false,
+         kEquivalentsMarked},
         {"Without computed with another event", [&] { ASSERT_EQ(compute(kWithout, 0.02), 0); }, true,
-         kOpenReachMarked},
+         kOpenReachAndEquivalentsMarked},
         {"a levee added to Without at the reach and Without computed again",
          [&] {
              storeLevee(kWithout, kOpen);
              ASSERT_EQ(compute(kWithout, 0.02), 0);
          },
-         true, kOpenReachMarked},
+         true, kOpenReachAndEquivalentsMarked},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.change);
@@ -212,7 +221,7 @@ TEST_F(WithoutTargetStageTest, AMovedWithoutTargetStageMarksTheOtherPlanWhereItH
 TEST_F(WithoutTargetStageTest, TaboutShowsTheMarkedResult)
 {
     ASSERT_EQ(compute(kWithout, 0.02), 0);
-    ASSERT_EQ(marks(), kOpenReachMarked);
+    ASSERT_EQ(marks(), kOpenReachAndEquivalentsMarked);
     closeStudy();
     // The reports of damage reduced need equivalent results of the Without plan, which this study
     // lacks: the run fails for them, and writes the others.

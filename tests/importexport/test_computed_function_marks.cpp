@@ -60,9 +60,15 @@ int rewriteForAllUsesAt(Manager& manager, const std::string& plan, const std::st
     return manager.saveAssignedByNames(object, plan, year, kStream, reach);
 }
 
+// The results computed from the key's functions: its expected annual damage, its stage-damage
+// function and its plan's equivalent annual damage; for the Without plan's key, the other plan's
+// equivalent annual damage too, whose damage reduced is measured against it.
 std::set<std::string> keyResults(const std::string& plan, const std::string& year, const std::string& reach)
 {
-    return {plan + " " + year + " " + reach, plan + " " + year + " " + reach + " Residential", plan + " " + reach};
+    std::set<std::string> results{plan + " " + year + " " + reach, plan + " " + year + " " + reach + " Residential",
+                                  plan + " " + reach};
+    if (plan == "Without") results.insert("Levee " + reach);
+    return results;
 }
 
 TEST_F(ComputedFunctionMarks, AChangedInputMarksTheComputedFunctionsOfItsKeysAndNoOthers)

@@ -87,7 +87,8 @@ TEST_F(ImportInvalidation, ChangedInputsMakeTheResultsThatUseThemOutOfDateAndNoO
              line({"Typed upper 2080", "Without", "2080", kStream, "Upper", "Residential", "Typed"}) +
              line({"", "TStage", "108", "110", "112", "114"}) + line({"", "T", "0", "10", "50", "200"}) +
              line({"", "TN", "0", "1", "5", "20"}),
-         {"Without 2080 Upper", "Without Upper"}},
+         // The Levee plan's damage reduced is measured against the Without plan's result.
+         {"Without 2080 Upper", "Without Upper", "Levee Upper"}},
         {"a stage-damage function typed for one key of the lower reach, then the rating of the reach: the typed "
          "function stays current",
          line({"SD_Name", "Plan", "Year", "Stream", "Reach", "Category", "Desc"}) +

@@ -209,7 +209,8 @@ TEST_F(EquivalentWindowTest, APeriodOrRateThatIsNotStoredIsNotComputedWith)
 
 // A plan whose expected annual damage was computed the other way than the "Without" plan's: the box
 // gives the code's text, then the line naming the plans and years each way and the rows that would
-// make them agree either way; nothing is stored.
+// make them agree either way, and the plan whose equivalent annual damage the set that computes the
+// "Without" plan's rows leaves out of date; nothing is stored.
 TEST_F(EquivalentWindowTest, MixedUncertaintyNamesThePlansAndYearsEachWayAndTheRowsThatMakeThemAgree)
 {
     openDemo(DemoStudies::Computed, "Mixed");
@@ -253,7 +254,10 @@ TEST_F(EquivalentWindowTest, MixedUncertaintyNamesThePlansAndYearsEachWayAndTheR
         ". To compute them all with uncertainty, compute in Evaluation > Expected Annual Damage by Plan and Year the "
         "rows " + toWith + " 2025, " + toWith + " 2075 with their Uncertainty box on; or, to compute them all without "
         "it, compute in Evaluation > Expected Annual Damage by Plan and Year the rows " + toWithout + " 2025, " +
-        toWithout + " 2075 with their Uncertainty box off. Then compute the equivalent annual damage again.";
+        toWithout + " 2075 with their Uncertainty box off. Then compute the equivalent annual damage again; after the "
+        "set " + std::string(leveeWith ? "with uncertainty" : "without it") +
+        ", also that of plan Without; its equivalent annual damage is computed from the results of plan Without that "
+        "set computes again.";
     EXPECT_EQ(notices.records()[0].text.toStdString(),
               statusCodeMessage(kStatusMixedUncertainty).toStdString() + "\n\n" + line);
     EXPECT_EQ(open.mp_equivalentResults->isInvalid(leveeId, lower.getId()), invalidBefore);
