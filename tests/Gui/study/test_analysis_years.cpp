@@ -48,6 +48,28 @@ protected:
         Year year(number);
         ASSERT_EQ(study().mp_yearList->append(year), 0);
     }
+    // The study holding just the years given, and the window opened on it with the two typed.
+    AnalysisYearsConfirm* typedOver(const std::vector<int>& held, const char* base, const char* future)
+    {
+        YearList& years = *study().mp_yearList;
+        while (years.getRecordCount() > 0) {
+            years.goFirst();
+            EXPECT_EQ(years.deleteCurrent(), 0);
+        }
+        for (int number : held) store(number);
+        auto* window = open<AnalysisYearsConfirm>("AnalysisYears");
+        EXPECT_NE(window, nullptr);
+        if (!window) return nullptr;
+        window->FindItem<QLineEdit>("BaseYear")->setText(base);
+        window->FindItem<QLineEdit>("FutureYear")->setText(future);
+        return window;
+    }
+    // OK pressed: 1 while the window stays open (the store was refused), else 0.
+    static int pressOk(AnalysisYearsConfirm* window)
+    {
+        window->FindItem<QAbstractButton>("OK")->click();
+        return window->IsOpen() ? 1 : 0;
+    }
 };
 
 TEST_F(AnalysisYearsTest, OkChecksAndStoresTheBaseAndTheFutureYear)
@@ -129,21 +151,11 @@ TEST_F(AnalysisYearsTest, AFutureYearWithEachWriteRefusedIsStoredWithItsModulesO
     AnalysisYearsConfirm* window = nullptr;
     const int writes = forEachRefusedWrite(
         [&] {
-            while (years.getRecordCount() > 0) {
-                years.goFirst();
-                ASSERT_EQ(years.deleteCurrent(), 0);
-            }
-            store(2020);
-            window = open<AnalysisYearsConfirm>("AnalysisYears");
+            window = typedOver({2020}, "2020", "2050");
             ASSERT_NE(window, nullptr);
-            window->FindItem<QLineEdit>("BaseYear")->setText("2020");
-            window->FindItem<QLineEdit>("FutureYear")->setText("2050");
             notices.clear();
         },
-        [&] {
-            window->FindItem<QAbstractButton>("OK")->click();
-            return window->IsOpen() ? 1 : 0;
-        },
+        [&] { return pressOk(window); },
         [&](int n, int code) {
             SCOPED_TRACE("write " + std::to_string(n) + " refused");
             if (code == 0) {
@@ -188,29 +200,18 @@ TEST_F(AnalysisYearsTest, BothYearsAreStoredOrNeitherAtEveryRefusedWrite)
         // Both appended: the base year taken back goes with its modules.
         {{}, "2020", "2050", "2020 and 2050 were not stored; the study keeps no analysis year."},
     };
-    YearList& years = *study().mp_yearList;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.base) + " / " + c.future);
         AnalysisYearsConfirm* window = nullptr;
         int assignedBefore = 0;
         const int writes = forEachRefusedWrite(
             [&] {
-                while (years.getRecordCount() > 0) {
-                    years.goFirst();
-                    ASSERT_EQ(years.deleteCurrent(), 0);
-                }
-                for (int number : c.before) store(number);
-                window = open<AnalysisYearsConfirm>("AnalysisYears");
+                window = typedOver(c.before, c.base, c.future);
                 ASSERT_NE(window, nullptr);
-                window->FindItem<QLineEdit>("BaseYear")->setText(c.base);
-                window->FindItem<QLineEdit>("FutureYear")->setText(c.future);
                 assignedBefore = assignedModules();
                 notices.clear();
             },
-            [&] {
-                window->FindItem<QAbstractButton>("OK")->click();
-                return window->IsOpen() ? 1 : 0;
-            },
+            [&] { return pressOk(window); },
             [&](int n, int code) {
                 SCOPED_TRACE("write " + std::to_string(n) + " refused");
                 if (code == 0) {
