@@ -22,6 +22,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QJsonObject>
+#include <QPointer>
 #include <QSignalBlocker>
 
 void openReportEntry(kit::Window& over, const QString& dictionary, const QString& entry,
@@ -506,8 +507,11 @@ int RecordEditorDialog::StoreNew(const std::string& name, const std::string& des
                            messageText("RecordNotStored", {kind, toQt(name), kind, toQt(cause)}));
             return 1;
         }
-        // The record is held, and a write that follows it failed: it is shown as stored.
+        // The record is held, and a write that follows it failed: it is shown as stored, unless the
+        // window went while the box was up.
+        const QPointer<RecordEditorDialog> alive(this);
         showMessageBox(this, "ZEB Error", messageText("RecordStoredIncomplete", {kind, toQt(name), toQt(cause)}));
+        if (!alive) return 1;
     }
     AddReached(AddStage::Appended);
     // The new record is the one "CancelCmd" returns to.
