@@ -129,11 +129,21 @@ int AggDamgFuncAssignManager::markResultsComputedFrom(int functionId, int value,
 {
     // A result is kept per plan, year, stream and reach: the categories of a reach share one.
     std::vector<std::array<int, 4>> keys{{planId, yearId, streamId, reachId}};
-    if (results == ResultsMarked::EveryKeyUsingIt && functionId > 0)
-        for (const LookupKey& key : keysAssigning(functionId)) {
-            const std::array<int, 4> ids{key.getPlanId(), key.getYearId(), key.getStreamId(), key.getReachId()};
-            if (std::find(keys.begin(), keys.end(), ids) == keys.end()) keys.push_back(ids);
-        }
+    if (results == ResultsMarked::EveryKeyUsingIt && functionId > 0) addResultKeys(keys, keysAssigning(functionId));
+    return markResultsAt(value, keys);
+}
+
+void AggDamgFuncAssignManager::addResultKeys(std::vector<std::array<int, 4>>& keys,
+                                             const std::vector<LookupKey>& assigned)
+{
+    for (const LookupKey& key : assigned) {
+        const std::array<int, 4> ids{key.getPlanId(), key.getYearId(), key.getStreamId(), key.getReachId()};
+        if (std::find(keys.begin(), keys.end(), ids) == keys.end()) keys.push_back(ids);
+    }
+}
+
+int AggDamgFuncAssignManager::markResultsAt(int value, const std::vector<std::array<int, 4>>& keys)
+{
     DbfFileZbAssignedManager* eadResults = studyLinks().assignManager(AssignKind::EadResult);
     const bool resultsOpen = eadResults && eadResults->getDataManager() && eadResults->getDataManager()->isOpen();
     for (const std::array<int, 4>& ids : keys) {
@@ -244,13 +254,9 @@ int AggDamgFuncAssignManager::markComputedFunctionsLeftAt(int planId, int yearId
     for (int functionId : computedFunctionsLeftAt(planId, yearId, streamId, reachId, categoryId)) {
         if (std::find(markedAlready.begin(), markedAlready.end(), functionId) != markedAlready.end()) continue;
         // A function no key holds gave no result.
-        const std::vector<LookupKey> keys = keysAssigning(functionId);
-        if (keys.empty()) continue;
-        const LookupKey& first = keys.front();
-        if (const int rc = markResultsComputedFrom(functionId, 0, first.getPlanId(), first.getYearId(),
-                                                   first.getStreamId(), first.getReachId(),
-                                                   ResultsMarked::EveryKeyUsingIt))
-            return rc;
+        bool held = false;
+        if (const int rc = markResultsOfEveryKeyUsing(functionId, &held)) return rc;
+        if (!held) continue;
         // One marked already keeps its flags.
         if (data->seekId(functionId) != 0 || (f4long(validity) == 0 && f4long(outOfDate) == 1)) continue;
         if (const int rc = writeMarks(data->currentRecordNo(), 0)) return rc;
@@ -396,14 +402,12 @@ int AggDamgFuncAssignManager::putBackMarks(const FunctionMarks& marks)
     return rc == 0 ? 0 : failWith(kStatusFileError);
 }
 
-int AggDamgFuncAssignManager::markResultsOfEveryKeyUsing(int functionId)
+int AggDamgFuncAssignManager::markResultsOfEveryKeyUsing(int functionId, bool* held)
 {
-    if (functionId < 1) return 0;
-    const std::vector<LookupKey> keys = keysAssigning(functionId);
-    if (keys.empty()) return 0;
-    const LookupKey& first = keys.front();
-    return markResultsComputedFrom(functionId, 0, first.getPlanId(), first.getYearId(), first.getStreamId(),
-                                   first.getReachId(), ResultsMarked::EveryKeyUsingIt);
+    std::vector<std::array<int, 4>> keys;
+    if (functionId > 0) addResultKeys(keys, keysAssigning(functionId));
+    if (held) *held = !keys.empty();
+    return keys.empty() ? 0 : markResultsAt(0, keys);
 }
 
 // ---- Saves -----------------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "AggregateDamageFunction.h"
 #include "AssignedFunctionManager.h"
 
+#include <array>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -102,8 +103,9 @@ public:
     // The results of every key the function of the id is assigned at (the expected-annual-damage
     // results with the plans' equivalent ones) marked not valid and out of date, as setValidityAt
     // marks them, the function left as it is: the first failed mark's code (nothing marked after
-    // it), else 0. A function assigned nowhere has none to mark.
-    [[nodiscard]] int markResultsOfEveryKeyUsing(int functionId);
+    // it), else 0. A function assigned nowhere has none to mark; held, when given, tells whether a
+    // key uses it.
+    [[nodiscard]] int markResultsOfEveryKeyUsing(int functionId, bool* held = nullptr);
 
     // The save of the assignment managers (saveByIds): the results it changes marked out of date
     // first; nothing written (0) when appending is refused.
@@ -181,6 +183,11 @@ private:
     // marked after it), else 0. A key without a stored result has none to mark.
     [[nodiscard]] int markResultsComputedFrom(int functionId, int value, int planId, int yearId, int streamId,
                                               int reachId, ResultsMarked results);
+    // The keys of the results (plan, year, stream, reach) of the assignments, each once, added to keys.
+    static void addResultKeys(std::vector<std::array<int, 4>>& keys, const std::vector<LookupKey>& assigned);
+    // The results of those keys given the value and marked out of date: the first failed mark's
+    // code (nothing marked after it), else 0.
+    [[nodiscard]] int markResultsAt(int value, const std::vector<std::array<int, 4>>& keys);
     // setValidityAt at the key alone: the results, then the function assigned there.
     [[nodiscard]] int markFunctionAt(int value, int planId, int yearId, int streamId, int reachId, int categoryId,
                                      ResultsMarked results);

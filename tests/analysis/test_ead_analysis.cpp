@@ -781,7 +781,9 @@ TEST_F(EadUncertaintyTest, AnIterationFileTheDiskRefusesFailsEachReachAsAFileErr
                           0);
             }
             EXPECT_TRUE(fs::is_symlink(fs::symlink_status(iterations)));
-            if (target == elsewhere) EXPECT_EQ(readFile(elsewhere), "kept\n");
+            if (target == elsewhere) {
+                EXPECT_EQ(readFile(elsewhere), "kept\n");
+            }
         }
     }
 }

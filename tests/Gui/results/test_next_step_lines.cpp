@@ -421,7 +421,9 @@ TEST_F(NextStepLinesTest, AReachWithoutASourceOfItsStagesIsNamedWithWhatItHasOfE
                 EXPECT_EQ(told.find(c.sources), std::string::npos) << told;
                 continue;
             }
-            if (!stageDamage) EXPECT_GT(notices.count(), noticesBefore);
+            if (!stageDamage) {
+                EXPECT_GT(notices.count(), noticesBefore);
+            }
             EXPECT_NE(told.find(c.sources), std::string::npos) << c.sources << "\nin\n" << told;
             for (const std::string& piece : c.window)
                 EXPECT_NE(told.find(named(piece, window)), std::string::npos) << named(piece, window) << "\nin\n"
