@@ -56,10 +56,22 @@ int runStagedmgProgram(int argc, const char* const* argv, std::ostream& out, int
         // The engine's options read these flags back for the plan and year.
         EconCalcParameters* parameters = options.study->getEconCalcParams();
         EconPyParameters* flags = parameters ? parameters->getEconPy() : nullptr;
-        const int stored =
-            flags ? flags->writeByNames(options.planName, options.year, useSidReaches, 0, compWithRisk) : 44;
-        rc = engine.run(options.planName, options.year);
-        if (rc == 0 && stored != 0) rc = stored;
+        // A plan or year the study does not have gets no switches: the engine and the lines below
+        // tell it, with its own status.
+        const bool named = missingOrUnknownPlanOrYear(options.studyName, options.planName, options.year).code == 0;
+        const int stored = !named ? 0
+                           : flags ? flags->writeByNames(options.planName, options.year, useSidReaches, 0, compWithRisk)
+                                   : 44;
+        if (stored != 0) {
+            // Switches the study does not record would give functions that no later line computes
+            // again the same way: the engine does not run, and nothing is marked or stored.
+            printLine(out, "The switches of plan " + options.planName + ", year " + options.year +
+                               " could not be stored in the study's table " + EconPyParameters::kTableName +
+                               ".dbf: nothing was computed or stored.");
+            rc = failWith(stored);
+        } else {
+            rc = engine.run(options.planName, options.year);
+        }
         // What the run replaced that the user had typed, imported or shared, each by name.
         for (const std::string& line : engine.replacedFunctionLines(StepAudience::Console, options.studyName))
             printLine(out, line);

@@ -312,34 +312,41 @@ void StudyParameters::setDatabaseVersion(std::string_view text)
 namespace {
 
 // The equivalent-annual-damage results of the open study were discounted with the old period
-// of analysis or rate: they go.
-void deleteEquivalentResults()
+// of analysis or rate: they go before a new one is stored. 0 (also with no results table open),
+// or the code of the delete refused: the caller then stores nothing, and the results the delete
+// did not reach stay, computed with the values the study keeps.
+int deleteEquivalentResults(StudyParameters::EquivalentResultsDelete* outcome)
 {
     Study* study = getStudy();
-    if (study && study->mp_equivalentResults && study->mp_equivalentResults->isOpen() &&
-        study->mp_equivalentResults->deleteAll() != 0)
-        showNotice("The equivalent annual damage results of the study could not be deleted: they were computed "
-                   "with the earlier period of analysis or discount rate. Compute them again before using them.");
+    if (!study || !study->mp_equivalentResults || !study->mp_equivalentResults->isOpen()) return 0;
+    const int rc = study->mp_equivalentResults->deleteAll();
+    if (outcome)
+        *outcome = rc == 0 ? StudyParameters::EquivalentResultsDelete::Made
+                           : StudyParameters::EquivalentResultsDelete::Refused;
+    return rc == 0 ? 0 : failWith(rc);
 }
 
 } // namespace
 
 int StudyParameters::setProjectLife(int years)
 {
-    // Results deleted before a write that is then refused stay deleted: they are computed again.
-    if (years != m_projectLife) deleteEquivalentResults();
+    if (years != m_projectLife)
+        if (const int rc = deleteEquivalentResults(nullptr)) return rc;
     return storeValue(m_projectLife, years);
 }
 
 int StudyParameters::setDiscountRate(double percent)
 {
-    if (percent != m_discountRate) deleteEquivalentResults();
+    if (percent != m_discountRate)
+        if (const int rc = deleteEquivalentResults(nullptr)) return rc;
     return storeValue(m_discountRate, percent);
 }
 
-int StudyParameters::setPeriodAndRate(int years, double percent)
+int StudyParameters::setPeriodAndRate(int years, double percent, EquivalentResultsDelete* results)
 {
-    if (years != m_projectLife || percent != m_discountRate) deleteEquivalentResults();
+    if (results) *results = EquivalentResultsDelete::None;
+    if (years != m_projectLife || percent != m_discountRate)
+        if (const int rc = deleteEquivalentResults(results)) return rc;
     const int lifeBefore = m_projectLife;
     const double rateBefore = m_discountRate;
     m_projectLife = years;

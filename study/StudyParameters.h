@@ -65,14 +65,21 @@ public:
     [[nodiscard]] int setBasePriceIndex(double index);
     void setDatabaseVersion(std::string_view text);
     // A new value deletes every equivalent-annual-damage result of the open study first: they
-    // were discounted with the old one. The write's code: a refused write keeps the old value
-    // (the results deleted stay deleted).
+    // were discounted with the old one. A delete refused (a mark, the flush or the pack) stores
+    // nothing and answers its code: the results it did not reach stay, computed with the value
+    // the study keeps, and those it reached are gone. Then the write's code: a refused write
+    // keeps the old value (the results deleted stay deleted).
     [[nodiscard]] int setProjectLife(int years);
     [[nodiscard]] int setDiscountRate(double percent);
+    // What a new period or rate did to the equivalent results before the write: nothing to
+    // delete (the same values, or no results table open), every one deleted, or the delete
+    // refused.
+    enum class EquivalentResultsDelete { None, Made, Refused };
     // Both in one write of the record, or neither: a period or rate that differs from the one held
-    // deletes every equivalent-annual-damage result first, as its setter does; a refused write
-    // keeps both old values (the results deleted stay deleted).
-    [[nodiscard]] int setPeriodAndRate(int years, double percent);
+    // deletes every equivalent-annual-damage result first, as its setter does, and a delete
+    // refused stores neither; a refused write keeps both old values (the results deleted stay
+    // deleted). What the delete did goes into results when given.
+    [[nodiscard]] int setPeriodAndRate(int years, double percent, EquivalentResultsDelete* results = nullptr);
 
     const std::string& getDatabaseVersion() const { return m_versionId; }
     int getDatabaseVersionNumber() const { return m_versionNumber; }

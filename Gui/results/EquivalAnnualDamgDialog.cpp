@@ -129,15 +129,21 @@ int EquivalAnnualDamgDialog::ComputeCmd()
     EquivalentResultsStorage* results = study->mp_equivalentResults.get();
     const bool hadResults = results && results->isOpen() && results->getRecordCount() > 0;
     std::string cause;
-    if (const int stored = storeNotingCause([&] { return parameters.setPeriodAndRate(life, rate); }, cause)) {
-        // A new value deleted the results before the write; a delete that failed is told by itself.
-        const bool deleted = hadResults && (life != lifeHeld || rate != rateHeld) && results->getRecordCount() == 0;
+    StudyParameters::EquivalentResultsDelete deleted = StudyParameters::EquivalentResultsDelete::None;
+    if (const int stored =
+            storeNotingCause([&] { return parameters.setPeriodAndRate(life, rate, &deleted); }, cause)) {
+        // A new value deletes the results before the write: the box says whether they went, or
+        // whether the delete was refused and left those it did not reach.
+        QString resultsLeft;
+        if (deleted == StudyParameters::EquivalentResultsDelete::Refused)
+            resultsLeft = messageText("EquivalentResultsNotAllDeleted");
+        else if (deleted == StudyParameters::EquivalentResultsDelete::Made && hadResults)
+            resultsLeft = messageText("EquivalentResultsDeleted");
         kit::beep();
         showMessageBox(this, "zeb Error",
                        messageText("PeriodAndRateNotStored",
                                    {QString::number(life), QString::asprintf("%.3lf", rate), periodText(lifeHeld),
-                                    rateText(rateHeld), deleted ? messageText("EquivalentResultsDeleted") : QString(),
-                                    toQt(cause)}));
+                                    rateText(rateHeld), resultsLeft, toQt(cause)}));
         return 1;
     }
 

@@ -1,5 +1,6 @@
 #include "EquivalentResultsStorage.h"
 
+#include "DamagedFiles.h"
 #include "StatusCodes.h"
 #include "TextUtil.h"
 
@@ -98,7 +99,8 @@ int EquivalentResultsStorage::seekPlanReach(int planId, int reachId)
     TAG4* tag = getTagByDescription("LOOKUP");
     if (!tag) return kStatusBadIndex;
     d4tagSelect(m_table, tag);
-    if (d4seek(m_table, lookupKey(planId, reachId).c_str()) != r4success) return kStatusNotFound;
+    // A record marked deleted whose pack was refused is no result, whatever the tag holds.
+    if (d4seek(m_table, lookupKey(planId, reachId).c_str()) != r4success || d4deleted(m_table)) return kStatusNotFound;
     refreshCurrentRecordNo();
     return readRecord();
 }
@@ -241,7 +243,15 @@ int EquivalentResultsStorage::deleteAll()
 {
     if (!m_table) return 0;
     d4tagSelect(m_table, nullptr);
-    for (int rc = d4top(m_table); rc == 0 && !d4eof(m_table); rc = d4skip(m_table, 1)) d4delete(m_table);
+    // Each mark is written as the walk leaves its record. A mark refused is taken back by the
+    // engine and ends the delete: the records marked before it are deleted (no seek finds them),
+    // the others keep what they held.
+    int walk = writeChecked(getPath(), [this]() { return d4top(m_table); });
+    for (; walk == 0 && !d4eof(m_table); walk = writeChecked(getPath(), [this]() { return d4skip(m_table, 1); }))
+        if (!d4deleted(m_table)) d4delete(m_table);
     invalidateList();
-    return pack();
+    if (walk < 0) return failWith(kStatusFileError);
+    if (flushTable() != 0) return failWith(kStatusFileError);
+    // An empty file has nothing to drop; a file of deleted records (a pack refused before) does.
+    return d4recCountDo(m_table) > 0 ? pack() : 0;
 }

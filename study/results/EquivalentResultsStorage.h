@@ -44,7 +44,10 @@ public:
     // Every stored result not marked yet marked not valid and out of date, one write each: 0, or
     // 13 at the first write refused (the results after it keep their marks as they were).
     [[nodiscard]] int markEveryResultNotCurrent();
-    // Every record deleted, then the table packed; 0.
+    // Every record marked deleted, one write each, then the table flushed and packed: 0, or 13
+    // at the first mark, the flush or the pack refused (the table noted with the system's
+    // reason). The records marked before a refusal are deleted (no seek finds them; the next
+    // pack drops them), the others keep what they held.
     [[nodiscard]] int deleteAll();
 
     [[nodiscard]] int resultsToRecord(EquivalentResults& result);

@@ -3,7 +3,8 @@
 // one thread gives, byte for byte; a plan and year of which no structure was accepted and one or
 // more were rejected for bad data fails, counts the rejections by reason, stores no function as
 // valid and leaves eadrun nothing to compute, while structures rejected only as too new are no
-// failure; a damage category or occupancy type that lost every structure to bad data is named.
+// failure; a damage category or occupancy type that lost every structure to bad data is named;
+// switches the study cannot record compute nothing.
 
 #include "ComputationDrivers.h"
 #include "DamageFunction.h"
@@ -14,17 +15,22 @@
 #include "AggDamgFuncAssignManager.h"
 #include "RecordingHost.h"
 #include "StagedmgDriver.h"
+#include "StatusCodes.h"
 #include "Study.h"
 #include "UncertainPairedData.h"
 #include "console_test_support.h"
 #include "in_process_runs.h"
+#include "refused_writes.h"
 #include "rejected_structures.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -298,6 +304,71 @@ TEST_F(StagedmgRuns, ACategoryOrOccupancyTypeThatLostEveryStructureIsNamed)
     std::string printed;
     ASSERT_EQ(stagedmg(sound, 8, printed), 0) << printed;
     EXPECT_EQ(printed.find("lost every structure"), std::string::npos) << printed;
+}
+
+// The record of the switches (EconPy.dbf), stagedmg's first write, refused: the engine does not
+// run, so the study's tables are left as they were, byte for byte (no function stored, none
+// marked), the run ends 13, and its lines name the table with the system's reason. A plan the
+// study does not have is given no switches: it keeps its own line and status.
+TEST_F(StagedmgRuns, SwitchesTheStudyDoesNotRecordComputeNothing)
+{
+    const struct {
+        const char* plan;
+        int code;
+        bool refusalReached;
+        std::string line;
+    } cases[] = {
+        {"Without", kStatusFileError, true,
+         "\nThe switches of plan Without, year 2025 could not be stored in the study's table EconPy.dbf: nothing "
+         "was computed or stored.\n"},
+        {"Nowhere", kStatusUnknownPlan, false,
+         "\nThe study has no plan Nowhere (its plans: Without, Levee): check the name"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.plan);
+        const fs::path root = copy(c.plan, [](Study&) {});
+        const fs::path folder = root / "BearCreek";
+        const auto tables = [&folder] {
+            std::map<std::string, std::string> files;
+            for (const auto& entry : fs::directory_iterator(folder)) {
+                std::string extension = entry.path().extension().string();
+                std::transform(extension.begin(), extension.end(), extension.begin(),
+                               [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+                if (extension == ".dbf" || extension == ".dbt" || extension == ".mdx")
+                    files[entry.path().filename().string()] = testsupport::readAll(entry.path());
+            }
+            return files;
+        };
+        const std::map<std::string, std::string> before = tables();
+        ASSERT_TRUE(before.count("EconPy.dbf"));
+        const fs::path kept = fs::current_path();
+        fs::current_path(root);
+        const Argv argv{"stagedmg", folder.string(), c.plan, "2025", "0", "1"};
+        std::ostringstream out;
+        int rc = 0;
+        {
+            const testsupport::RefusedEngineWrite refused(1, ENOSPC);
+            rc = runStagedmgProgram(argv.argc(), argv.argv(), out, 8);
+            EXPECT_EQ(refused.reached(), c.refusalReached);
+        }
+        fs::current_path(kept);
+        const std::string printed = out.str();
+        EXPECT_EQ(rc, c.code) << printed;
+        EXPECT_NE(printed.find(c.line), std::string::npos) << printed;
+        if (c.refusalReached) {
+            EXPECT_NE(printed.find((folder / "EconPy.dbf").string() + " could not be written: No space left on device"),
+                      std::string::npos)
+                << printed;
+        } else {
+            EXPECT_EQ(printed.find("could not be"), std::string::npos) << printed;
+        }
+        EXPECT_EQ(printed.find("Calculations complete."), std::string::npos) << printed;
+        const std::map<std::string, std::string> after = tables();
+        EXPECT_EQ(after.size(), before.size());
+        for (const auto& [name, bytes] : before) {
+            EXPECT_TRUE(after.count(name) && after.at(name) == bytes) << name << " changed";
+        }
+    }
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "EadResultAssignManager.h"
 #include "EADResult.h"
 #include "EconCalcParameters.h"
+#include "EquivalentResults.h"
 #include "EquivalentResultsStorage.h"
 #include "FreqFuncAssignManager.h"
 #include "FrequencyFunction.h"
@@ -37,15 +38,19 @@
 #include "current_study_tables.h"
 #include "dbf_table_check.h"
 
+#include "refused_writes.h"
 #include "test_folders.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -476,6 +481,143 @@ TEST_F(StudyOpenTest, NewPeriodOfAnalysisDeletesEquivalentResults)
     EXPECT_EQ(d4recCountDo(equivalents.getTable()), 1);
     ASSERT_EQ(study.mp_studyParameters->setDiscountRate(study.mp_studyParameters->getDiscountRate() + 1.0), 0);
     EXPECT_EQ(d4recCountDo(equivalents.getTable()), 0);
+}
+
+// The records of a table file as they lie on disk, in record order (the deletion mark first).
+std::vector<std::string> storedRecords(const fs::path& table)
+{
+    const std::string bytes = readAll(table);
+    if (bytes.size() < 32) return {};
+    const auto byte = [&](std::size_t at) { return static_cast<unsigned long>(static_cast<unsigned char>(bytes[at])); };
+    const unsigned long count = byte(4) | byte(5) << 8 | byte(6) << 16 | byte(7) << 24;
+    const unsigned long header = byte(8) | byte(9) << 8;
+    const unsigned long length = byte(10) | byte(11) << 8;
+    std::vector<std::string> records;
+    for (unsigned long i = 0; i < count; ++i) records.push_back(bytes.substr(header + i * length, length));
+    return records;
+}
+
+// A new period of analysis or discount rate stored with each write refused in turn (each delete
+// mark of the equivalent results, the pack, the study's record): never is a pair stored over a
+// result that reads current. A store that answers 0 holds the new pair, in memory and in
+// study.dbf, and no result; one that answers a refusal keeps the old pair, and each result is
+// either deleted (marked or packed away: no seek finds it, nor after the study is opened again)
+// or holds, byte for byte, the record computed with the pair the study keeps.
+TEST_F(StudyOpenTest, APeriodOrRateIsStoredOnlyOverEquivalentResultsDeleted)
+{
+    buildStudy();
+    const std::vector<int> reaches = {1, 2, 3};
+    int plan = -1;
+    {
+        Study study;
+        ASSERT_EQ(openStudy(study), 0);
+        plan = study.mp_studyParameters->getWithoutPlanId();
+        EquivalentResultsStorage& equivalents = *study.mp_equivalentResults;
+        for (int reach : reaches) {
+            EquivalentResults& work = equivalents.workResult();
+            work.clear();
+            work.setLookupIds(plan, -1, -1, reach, -1);
+            work.setCategoryCount(1);
+            work.allocateCategories(1);
+            ASSERT_EQ(work.setCategoryValue(0, 1, 10.5 * reach), 0);
+            const double quantiles[] = {1.0 * reach, 2.0 * reach, 3.0 * reach, 4.0 * reach, 5.0 * reach};
+            ASSERT_EQ(work.setQuantiles(5, quantiles), 5);
+            work.stampDate();
+            work.setValidity(1);
+            work.setOutOfDate(0);
+            ASSERT_EQ(equivalents.appendResults(work), 0);
+        }
+        EXPECT_EQ(study.close(), 0);
+        setStudy(nullptr);
+    }
+    const fs::path kept = root / "kept";
+    fs::copy(studyFolder, kept, fs::copy_options::recursive);
+    const fs::path table = studyFolder / "EquivBen.dbf";
+    const std::vector<std::string> before = storedRecords(table);
+    ASSERT_EQ(before.size(), reaches.size());
+
+    const struct {
+        const char* what;
+        std::function<int(StudyParameters&)> store;
+        int life;  // the pair stored (the study holds 50 and 4)
+        double rate;
+    } cases[] = {
+        {"period and rate", [](StudyParameters& p) { return p.setPeriodAndRate(40, 5.0); }, 40, 5.0},
+        {"period", [](StudyParameters& p) { return p.setProjectLife(40); }, 40, 4.0},
+        {"rate", [](StudyParameters& p) { return p.setDiscountRate(5.0); }, 50, 5.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<Study> study;
+        const auto closeStudy = [&] {
+            if (study) {
+                EXPECT_EQ(study->close(), 0);
+            }
+            setStudy(nullptr);
+            study.reset();
+        };
+        const auto reopen = [&] {
+            closeStudy();
+            study = std::make_unique<Study>();
+            ASSERT_EQ(openStudy(*study), 0);
+        };
+        int partial = 0;  // refusals that left some results deleted and others as they were
+        const int writes = testsupport::forEachRefusedWrite(
+            [&] {
+                closeStudy();
+                fs::remove_all(studyFolder);
+                fs::copy(kept, studyFolder, fs::copy_options::recursive);
+                reopen();
+            },
+            [&] { return c.store(*study->mp_studyParameters); },
+            [&](int n, int code) {
+                SCOPED_TRACE("write " + std::to_string(n) + " refused, told " + std::to_string(code));
+                StudyParameters& parameters = *study->mp_studyParameters;
+                const bool stored = parameters.getProjectLife() == c.life && parameters.getDiscountRate() == c.rate;
+                EXPECT_EQ(code, stored ? 0 : kStatusFileError);
+                if (!stored) {
+                    EXPECT_EQ(parameters.getProjectLife(), 50);
+                    EXPECT_DOUBLE_EQ(parameters.getDiscountRate(), 4.0);
+                }
+                if (n == 0) {
+                    EXPECT_TRUE(stored);
+                }
+                const int life = parameters.getProjectLife();
+                const double rate = parameters.getDiscountRate();
+                ASSERT_EQ(parameters.readRecord(), 0);
+                EXPECT_EQ(parameters.getProjectLife(), life) << "study.dbf";
+                EXPECT_DOUBLE_EQ(parameters.getDiscountRate(), rate) << "study.dbf";
+
+                const std::vector<std::string> after = storedRecords(table);
+                if (stored || after.size() != before.size()) {
+                    EXPECT_TRUE(after.empty());
+                    return;
+                }
+                // Which results are left, then that the table and a study opened again read them so.
+                std::vector<bool> left;
+                for (std::size_t i = 0; i < before.size(); ++i) {
+                    const bool marked = after[i] == "*" + before[i].substr(1);
+                    EXPECT_TRUE(marked || after[i] == before[i]) << "record " << i + 1;
+                    left.push_back(!marked);
+                }
+                if (std::count(left.begin(), left.end(), true) % static_cast<long>(left.size()) != 0) ++partial;
+                for (int pass = 0; pass < 2; ++pass) {
+                    SCOPED_TRACE(pass == 0 ? "as stored" : "opened again");
+                    EquivalentResultsStorage& equivalents = *study->mp_equivalentResults;
+                    for (std::size_t i = 0; i < reaches.size(); ++i) {
+                        SCOPED_TRACE("reach " + std::to_string(reaches[i]));
+                        const int reach = reaches[i];
+                        EXPECT_EQ(equivalents.locate(plan, reach), left[i] ? 0 : kStatusNotFound);
+                        EXPECT_EQ(equivalents.isInvalid(plan, reach) == 0 && equivalents.isOutOfDate(plan, reach) == 0,
+                                  left[i]);
+                    }
+                    reopen();
+                }
+            });
+        EXPECT_GT(writes, static_cast<int>(reaches.size()));
+        EXPECT_GT(partial, 0);
+        closeStudy();
+    }
 }
 
 TEST_F(StudyOpenTest, ResultLabelNamesTheStudysMethod)

@@ -1,7 +1,7 @@
 // The equivalent-annual-damage window on the demo study: the period of analysis it shows and
 // stores, the done marks of the plans, entries that do not read, a failing plan, a changed
-// discount rate that discards the other plans' results, and a period or rate whose store is
-// refused.
+// discount rate that discards the other plans' results, and a period or rate whose store (its
+// delete of the results or its write) is refused.
 
 #include "computed_study_fixture.h"
 
@@ -131,10 +131,11 @@ TEST_F(EquivalentWindowTest, AFailingPlanShowsItsCodeAndTheNextPlanIsComputed)
     EXPECT_EQ(column(table, Dialog::kDone), (std::vector<QString>{"False", "False", "True"}));
 }
 
-// A period and rate whose one write the disk refuses are not computed with: the box names both,
-// the pair the study keeps, whether the new values deleted every plan's equivalent results before
-// the write, and the system's reason; study.dbf and memory keep the old pair, and no equivalent
-// result is stored (what the new values deleted stays deleted).
+// A period and rate that are not stored are not computed with: the box names both, the pair the
+// study keeps, whether the new values deleted every plan's equivalent results before the write or
+// the delete was refused (the results not deleted stay), and the system's reason naming the table;
+// study.dbf and memory keep the old pair, and no equivalent result is stored (what the new values
+// deleted stays deleted; where nothing was deleted, EquivBen is left byte for byte).
 TEST_F(EquivalentWindowTest, APeriodOrRateThatIsNotStoredIsNotComputedWith)
 {
     const struct {
@@ -142,12 +143,17 @@ TEST_F(EquivalentWindowTest, APeriodOrRateThatIsNotStoredIsNotComputedWith)
         const char* life;
         const char* rate;
         bool wholeTable;  // study.dbf takes no write, else the store's first write is refused
+        const char* table;    // the table the reason names
         const char* reason;
-        bool resultsDeleted;
+        const char* results;  // the box's words on the equivalent results; nullptr: none
     } cases[] = {
-        {"a new period", "40", "4.000", true, "Bad file descriptor", true},
-        {"a new period and rate", "40", "5", true, "Bad file descriptor", true},
-        {"the same rate", "50", "4.000", false, "No space left on device", false},
+        {"a new period", "40", "4.000", true, "study.dbf", "Bad file descriptor", "EquivalentResultsDeleted"},
+        {"a new period and rate", "40", "5", true, "study.dbf", "Bad file descriptor", "EquivalentResultsDeleted"},
+        // The pair the study holds deletes nothing: the record's write is the first.
+        {"the same rate", "50", "4.000", false, "study.dbf", "No space left on device", nullptr},
+        // A new pair's first write is the first result's delete mark.
+        {"a new pair whose delete is refused", "40", "5", false, "EquivBen.dbf", "No space left on device",
+         "EquivalentResultsNotAllDeleted"},
     };
     int study = 0;
     for (const auto& c : cases) {
@@ -156,6 +162,8 @@ TEST_F(EquivalentWindowTest, APeriodOrRateThatIsNotStoredIsNotComputedWith)
         Study& open = *getStudy();
         const int stored = open.mp_equivalentResults->getRecordCount();
         ASSERT_GT(stored, 0);
+        const fs::path equivalents = fs::path(open.getDirectory()) / "EquivBen.dbf";
+        const std::string equivalentsBefore = readAll(equivalents);
         Dialog* window = openWindow();
         ASSERT_NE(window, nullptr);
         Table& table = *window->GetTable();
@@ -167,17 +175,16 @@ TEST_F(EquivalentWindowTest, APeriodOrRateThatIsNotStoredIsNotComputedWith)
         type(*window, c.life, c.rate);
         {
             std::unique_ptr<testsupport::OpenFileWritesRefused> studyTable;
-            std::unique_ptr<testsupport::RefusedEngineWrite> recordWrite;
+            std::unique_ptr<testsupport::RefusedEngineWrite> firstWrite;
             if (c.wholeTable) {
                 studyTable = std::make_unique<testsupport::OpenFileWritesRefused>(open.getDirectory() + "/study.dbf");
                 ASSERT_TRUE(studyTable->active());
             } else {
-                // The pair the study holds deletes nothing: the record's write is the first.
-                recordWrite = std::make_unique<testsupport::RefusedEngineWrite>(1, ENOSPC);
+                firstWrite = std::make_unique<testsupport::RefusedEngineWrite>(1, ENOSPC);
             }
             window->IssueCommand("ComputeCmd");
-            if (recordWrite) {
-                EXPECT_TRUE(recordWrite->reached());
+            if (firstWrite) {
+                EXPECT_TRUE(firstWrite->reached());
             }
         }
         ASSERT_EQ(notices.count(), 1);
@@ -188,15 +195,23 @@ TEST_F(EquivalentWindowTest, APeriodOrRateThatIsNotStoredIsNotComputedWith)
                                     " were not stored, and nothing was computed: the study keeps the period 50 and "
                                     "the rate 4.000."))
             << text.toStdString();
-        EXPECT_EQ(text.contains(messageText("EquivalentResultsDeleted")), c.resultsDeleted) << text.toStdString();
-        EXPECT_TRUE(text.contains("study.dbf could not be written: " + QString(c.reason))) << text.toStdString();
+        for (const char* words : {"EquivalentResultsDeleted", "EquivalentResultsNotAllDeleted"})
+            EXPECT_EQ(text.contains(messageText(words)), c.results && std::string(c.results) == words)
+                << words << ": " << text.toStdString();
+        EXPECT_TRUE(text.contains(QString(c.table) + " could not be written: " + QString(c.reason)))
+            << text.toStdString();
         EXPECT_EQ(kit::beepCount(), 1);
         EXPECT_EQ(parameters().getProjectLife(), 50);
         EXPECT_DOUBLE_EQ(parameters().getDiscountRate(), 4.0);
         ASSERT_EQ(parameters().readRecord(), 0);
         EXPECT_EQ(parameters().getProjectLife(), 50) << "study.dbf";
         EXPECT_DOUBLE_EQ(parameters().getDiscountRate(), 4.0) << "study.dbf";
-        EXPECT_EQ(open.mp_equivalentResults->getRecordCount(), c.resultsDeleted ? 0 : stored);
+        const bool deleted = c.results && std::string(c.results) == "EquivalentResultsDeleted";
+        EXPECT_EQ(open.mp_equivalentResults->getRecordCount(), deleted ? 0 : stored);
+        if (!deleted) {
+            // The results computed with the pair the study keeps, every record as it was.
+            EXPECT_EQ(readAll(equivalents), equivalentsBefore);
+        }
         // The rows keep their marks until the window is opened again.
         EXPECT_EQ(column(table, Dialog::kDate), dates);
         EXPECT_EQ(column(table, Dialog::kDone), done);
@@ -204,6 +219,12 @@ TEST_F(EquivalentWindowTest, APeriodOrRateThatIsNotStoredIsNotComputedWith)
         EXPECT_FALSE(selectedCells(table).empty());
         EXPECT_TRUE(window->IsCommandEnabled("ComputeCmd"));
         window->Close();
+        if (!deleted) {
+            // Opened again, every plan still shows its results current.
+            window = openWindow();
+            EXPECT_EQ(column(*window->GetTable(), Dialog::kDone), (std::vector<QString>{"True", "True"}));
+            window->Close();
+        }
     }
 }
 
