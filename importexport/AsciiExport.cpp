@@ -53,16 +53,21 @@ std::string localTimeText()
     return getClockText(true) + "\n";
 }
 
-// The study's values no record kind carries: a study that reads the file keeps its own.
+// The study's values no record kind carries: a study that reads the file keeps its own. The
+// system of units is named as File > Study Information names it (1 English, any other value SI);
+// a study without a name is exported with none to lose.
 std::string studyValuesText(const StudyParameters& p)
 {
+    const std::string& name = p.getStudyName();
     return "The keyword file holds no record of the study's price index " + numconv::general(p.getPriceIndex(), 10) +
            " (price year " + std::to_string(p.getPriceYear()) + ", base price year " +
            std::to_string(p.getBasePriceYear()) + "), discount rate " + numconv::general(p.getDiscountRate(), 10) +
-           " % or period of analysis " + std::to_string(p.getProjectLife()) +
-           " years: a study that reads the file keeps its own; set them in that study in File > Study Information "
-           "(price index and years) and Evaluation > Equivalent Annual Damage (discount rate and period of "
-           "analysis).";
+           " % or period of analysis " + std::to_string(p.getProjectLife()) + " years, nor of its " +
+           (name.empty() ? std::string() : "name \"" + name + "\", ") + "monetary units \"" + p.getMonetaryUnits() +
+           "\" or system of units " + (p.getSystemUnits() == 1 ? "English" : "SI") +
+           ": a study that reads the file keeps its own; set them in that study in File > Study Information (name, "
+           "monetary units, system of units, price index and years) and Evaluation > Equivalent Annual Damage "
+           "(discount rate and period of analysis).";
 }
 
 } // namespace

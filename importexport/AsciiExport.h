@@ -99,8 +99,8 @@ public:
     std::string leftOutLine() const;
     // After a run that opened its files: the line naming the study's values the keyword file has
     // no record for (the price index and price years, the discount rate, the period of
-    // analysis), with their values and where a study sets them; the run writes it in the log too.
-    // Empty before such a run.
+    // analysis, the study's name, monetary units and system of units), with their values and
+    // where a study sets them; the run writes it in the log too. Empty before such a run.
     const std::string& studyValuesLine() const { return m_studyValuesLine; }
 
     static constexpr int kNoStudyOpen = 44;

@@ -376,6 +376,10 @@ private:
     // The warning of a structure number whose text holds a comma that is no thousands separator (a
     // decimal comma, "330,5"), naming the keyword, the text and the value it was read as.
     void warnNoThousandsComma(int keyword, std::string_view text, std::string_view readAs);
+    // The warning of a structure stage, elevation or height whose text holds one comma followed by
+    // exactly three digits and no decimal point ("50,775"): read as a thousands separator, as every
+    // structure number's commas are, it may be a decimal comma.
+    void warnStageThousandsComma(int keyword, std::string_view text, std::string_view readAs);
     // The warning of each structure module a structure line added that the end of the run finds
     // assigned to no plan or year, at the line that added it.
     void tellModulesAssignedNowhere();

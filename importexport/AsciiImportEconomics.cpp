@@ -93,6 +93,15 @@ bool holdsNoThousandsComma(std::string_view text)
     return false;
 }
 
+// Whether the number's text holds one comma, followed by exactly three digits, and no decimal
+// point ("50,775"): read as a thousands separator, it may as well be a decimal comma.
+bool holdsLoneThousandsComma(std::string_view text)
+{
+    const std::size_t at = text.find(',');
+    if (at == std::string_view::npos || text.find(',', at + 1) != std::string_view::npos) return false;
+    return text.find('.') == std::string_view::npos && !holdsNoThousandsComma(text);
+}
+
 int distributionType(std::string_view letter)
 {
     if (letter.empty()) return 0;
@@ -518,9 +527,13 @@ void AsciiImport::importStructure()
         const std::string text = trimmedBlanks(field(kStructure, k));
         if (text.empty() && !m_updateSwitch) continue;
         const bool given = !text.empty();
-        // A comma that is no thousands separator is told with the value read, unless the field is refused.
+        // A comma that is no thousands separator is told with the value read, unless the field is
+        // refused; so is a lone one before three digits in a stage, elevation or height (14 to 18),
+        // which a file of decimal commas writes as well ("50,775" for 50.775).
         auto commaTold = [&](bool refusedBefore, std::string_view readAs) {
-            if (refusedBefore || !m_lineRefused) warnNoThousandsComma(k, text, readAs);
+            if (!refusedBefore && m_lineRefused) return;
+            warnNoThousandsComma(k, text, readAs);
+            if (k >= 14 && k <= 18) warnStageThousandsComma(k, text, readAs);
         };
         // A number is refused when it is not finite or its structure field cannot hold it.
         auto number = [&](bool dropCommas) {
@@ -764,6 +777,18 @@ void AsciiImport::warnNoThousandsComma(int keyword, std::string_view text, std::
                                  "digits); the commas of a structure's numbers are taken out, so it was read as " +
                                  std::string(readAs) + ". A decimal comma is not read as a decimal point: save the "
                                  "file with decimal points.");
+}
+
+void AsciiImport::warnStageThousandsComma(int keyword, std::string_view text, std::string_view readAs)
+{
+    if (!holdsLoneThousandsComma(text)) return;
+    std::string withPoint(text);
+    withPoint[withPoint.find(',')] = '.';
+    logWarning(m_lineNumber, "the number field \"" + std::string(text) + "\" of " + getKeyword(kStructure, keyword) +
+                                 " holds a comma followed by exactly three digits, which is read as a thousands "
+                                 "separator, so it was read as " + std::string(readAs) + ". If it is a decimal comma (" +
+                                 withPoint + "), save the file with decimal points: a decimal comma is not read as a "
+                                 "decimal point.");
 }
 
 void AsciiImport::tellModulesAssignedNowhere()

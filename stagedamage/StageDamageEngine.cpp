@@ -705,10 +705,13 @@ int StageDamageEngine::markResultsOutOfDate()
             // The results of this plan and year alone, not those of the other plans and years that
             // share the function: nothing the function was computed from changed. The run marks it
             // because it computes this plan's and year's functions again, and it stores them at its
-            // own keys, a shared one as a new function (the shared one is not written over); the
-            // shared function, as right for the other keys as before, gets its flags back when the
-            // run no longer uses it (putBackMarksOfFunctionsLeft). Their results marked here would
-            // stay out of date over a current function, to be computed again for nothing.
+            // own keys, a shared one as a new function (the shared one is not written over). Once the
+            // run has stored, a shared function no key of the plan and year names any more gets its
+            // flags back (putBackMarksOfFunctionsLeft), as right for the other keys as before, and
+            // their results stay as they were: marked here, they would stay out of date over a
+            // current function, to be computed again for nothing. A function the run leaves marked
+            // (a stop after this mark, a cancel, a key whose store failed) takes the results of every
+            // key that uses it with it (markResultsOverFunctionsLeftMarked).
             mark(functions->setValidityAt(0, planId, yearId, streamId, reachId, categoryId,
                                           AggDamgFuncAssignManager::ResultsMarked::ThisKeyOnly));
         }

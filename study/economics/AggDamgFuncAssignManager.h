@@ -41,6 +41,13 @@ public:
     // assigned), a failed mark's code (nothing marked after it), else 0. A mark (value 0) of every
     // key using the function first marks, as markComputedFunctionsOutOfDate does, the functions the
     // engine computed for the key that the key no longer holds, also when it holds none.
+    // `value` is the validity written into the results (the plan's equivalent results with them)
+    // and into the function; every caller passes 0 (not valid). Another value is written as it
+    // stands: the results, flagged out of date all the same, still read not current, but the
+    // equivalent results take the value without that flag, and a "Without" result's leaves the
+    // other plans' alone; the function, flagged out of date too, validates (a validity of 0 alone
+    // makes it want computing again); and the functions the engine computed for the key that it
+    // no longer holds are left as they are.
     [[nodiscard]] int setValidityAt(int value, int planId, int yearId, int streamId, int reachId, int categoryId,
                                     ResultsMarked results = ResultsMarked::EveryKeyUsingIt);
     // Marks, as setValidityAt does, the functions the stage-damage engine computed of every
@@ -48,9 +55,10 @@ public:
     // every reach of the stream when reachId is below 1, or at every stream when streamId is below
     // 1: the first failed mark's code (nothing marked after it), else 0. A function marked already
     // keeps its flags, and the results of every key that uses it are marked all the same. A
-    // function typed or imported is left as it is. So is every function the engine computed for a
-    // key of the walk that the key no longer holds (its record names the key, another key keeps
-    // it): marked with the results of every key that holds it.
+    // function typed or imported is left as it is. Every function the engine computed for a key of
+    // the walk that the key no longer holds (its record names the key, another key holds it now) is
+    // marked too, after the results of every key that holds it (markComputedFunctionsLeftAt); one
+    // no key holds any more is left alone.
     [[nodiscard]] int markComputedFunctionsOutOfDate(int planId, int yearId, int streamId, int reachId,
                                                      int categoryId = -1);
     // A stage-damage function the engine did not compute (typed in the window program, imported from

@@ -2,8 +2,12 @@
 // The assignment manager of the stored expected-annual-damage results: EadData.dbf assigned to
 // plan, analysis year, stream and damage reach through EadLook.dbf (level R). The computation
 // stores its results here, the reports and the equivalent-annual-damage computation read them
-// by names, and a result marked not valid takes the plan's equivalent result of the reach with it
-// (a result of the "Without" plan those of every plan).
+// by names. A result marked through this manager (setResultValidity with 0, markNotCurrent) or
+// stored takes the plan's equivalent result of the reach with it (a result of the "Without" plan
+// those of every plan). eadrun's first pass marks the results it is about to replace out of date
+// through the base's setOutOfDateAt and the plan's own equivalent results directly, so a
+// "Without" result marked there leaves the other plans' equivalent results as they are until its
+// new result is stored; a run that stops before storing it leaves them so.
 
 #include "DbfFileZbAssignedManager.h"
 #include "EADResult.h"

@@ -271,8 +271,10 @@ TEST(DemoStudy, ItsExportWithEachSeparatorReadsIntoANewStudyThatExportsTheSameFi
         target.options().setSeparators(s.text);
         const importtest::ImportRun run = target.runImportFile(s.first);
         ASSERT_EQ(run.result, 0);
+        // The export writes no comma in a number: the file reads back without a line, the stages
+        // and elevations of the 90 structures among them.
         if (s.character != ',') {
-            EXPECT_EQ(run.failed + run.warnings, 0) << run.log;
+            EXPECT_EQ(run.failed + run.warnings + run.notes, 0) << run.log;
         }
         EXPECT_EQ(run.count(AsciiImport::kCountLevees), 1) << run.log;
         EXPECT_EQ(run.count(AsciiImport::kCountRatingFunctions), 3) << run.log;

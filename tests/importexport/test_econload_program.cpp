@@ -534,9 +534,30 @@ TEST_F(EconloadProgramTest, AnExportThatLeavesRecordsOutNamesEachInTheLogAndCoun
         << r.output;
 }
 
-// No record kind carries the study's price index and price years, discount rate or period of
-// analysis: the export names them with their values, once in its log and as its last line, and
-// where the study that reads the file sets its own.
+// The values of Study Information and the equivalent-annual-damage window that a study holds.
+struct StudyValues {
+    std::string name, monetaryUnits;
+    int systemUnits = 0, priceYear = 0, basePriceYear = 0, projectLife = 0;
+    double priceIndex = 0.0, discountRate = 0.0;
+    bool operator==(const StudyValues&) const = default;
+};
+
+StudyValues studyValuesOf(const fs::path& folder)
+{
+    StudyValues v;
+    changeStudy(folder, [&](Study& s) {
+        const StudyParameters& p = *s.mp_studyParameters;
+        v = {p.getStudyName(),   p.getMonetaryUnits(), p.getSystemUnits(),  p.getPriceYear(),
+             p.getBasePriceYear(), p.getProjectLife(), p.getPriceIndex(), p.getDiscountRate()};
+    });
+    return v;
+}
+
+// No record kind carries the study's price index and price years, discount rate, period of
+// analysis, name, monetary units or system of units: the export names them with their values,
+// once in its log and as its last line, and where the study that reads the file sets its own; a
+// new study that reads the file keeps its own, as the line says. A study without a name is
+// exported with none to name.
 TEST_F(EconloadProgramTest, AnExportNamesTheStudysValuesTheFileHasNoRecordFor)
 {
     const fs::path study = makeStudy("Creek");
@@ -546,17 +567,40 @@ TEST_F(EconloadProgramTest, AnExportNamesTheStudysValuesTheFileHasNoRecordFor)
         ASSERT_EQ(p.setPriceYear(2025), 0);
         ASSERT_EQ(p.setDiscountRate(2.75), 0);
         ASSERT_EQ(p.setProjectLife(40), 0);
+        ASSERT_EQ(p.setStudyName("Creek"), 0);
+        ASSERT_EQ(p.setMonetaryUnits("$1"), 0);
+        ASSERT_EQ(p.setSystemUnits(0), 0);
     });
     const ProgramRun r = run("econload", {study.string(), "0", "out.txt", "export.log"});
     EXPECT_EQ(r.status, 0) << r.output;
     const std::string told =
         "The keyword file holds no record of the study's price index 1.06 (price year 2025, base price year 2013), "
-        "discount rate 2.75 % or period of analysis 40 years: a study that reads the file keeps its own; set them in "
-        "that study in File > Study Information (price index and years) and Evaluation > Equivalent Annual Damage "
-        "(discount rate and period of analysis).";
+        "discount rate 2.75 % or period of analysis 40 years, nor of its name \"Creek\", monetary units \"$1\" or "
+        "system of units SI: a study that reads the file keeps its own; set them in that study in File > Study "
+        "Information (name, monetary units, system of units, price index and years) and Evaluation > Equivalent "
+        "Annual Damage (discount rate and period of analysis).";
     EXPECT_EQ(lastLine(r.output), told) << r.output;
     EXPECT_EQ(lineCount(r.output, told), 1) << r.output;
     EXPECT_EQ(lineCount(readAll(study / "export.log"), told), 1) << readAll(study / "export.log");
+
+    // Read into a new study, which keeps every value it had.
+    const fs::path copy = makeStudy("Copy");
+    const StudyValues before = studyValuesOf(copy);
+    EXPECT_EQ(before, (StudyValues{"", "$1,000", 1, 2013, 2013, 50, 1.0, 4.0}));
+    const ProgramRun imported = run("econload", {copy.string(), "1", (study / "out.txt").string()});
+    EXPECT_EQ(imported.status, 0) << imported.output;
+    EXPECT_EQ(studyValuesOf(copy), before);
+
+    // Its own export names them, the name left out: it has none.
+    const ProgramRun again = run("econload", {copy.string(), "0", "out.txt"});
+    EXPECT_EQ(again.status, 0) << again.output;
+    EXPECT_EQ(lastLine(again.output),
+              "The keyword file holds no record of the study's price index 1 (price year 2013, base price year 2013), "
+              "discount rate 4 % or period of analysis 50 years, nor of its monetary units \"$1,000\" or system of "
+              "units English: a study that reads the file keeps its own; set them in that study in File > Study "
+              "Information (name, monetary units, system of units, price index and years) and Evaluation > "
+              "Equivalent Annual Damage (discount rate and period of analysis).")
+        << again.output;
 }
 
 // A function of any kind whose record's memo points past its memo file is left out with one line

@@ -6,6 +6,7 @@
 // probabilities of 1 or more are noted, for they are read as events per year, and so is a levee
 // whose top lies below the stage from which its geotechnical table makes failure certain; an
 // inventory reach the study lacks or one of another stream, a structure number with a decimal comma,
+// a structure stage or elevation whose comma before three digits may be one,
 // a structure module a structure line adds that stays assigned nowhere, an LP3 statistic left empty
 // and an analytical function without the record length its curve needs are warned of, the record
 // stored as it stands.
@@ -23,6 +24,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -401,6 +403,64 @@ TEST(ImportToldLines, EachLineTheImportCannotTakeAsItStandsIsToldWithItsLine)
         }
         c.holds(fixture.study(), before);
     }
+}
+
+// Every stage, elevation and height field of a structure tells a lone comma before three digits
+// on its own line, the key record's FF_Stage for 1F_Stage among them, and each value is read as
+// the thousands separator makes it; a comma that is no thousands separator two lines below is
+// told as such. A value's comma and a number written with a point are read without a word.
+TEST(ImportToldLines, EveryStageAndElevationWithACommaBeforeThreeDigitsIsToldWithItsLine)
+{
+    ImportStudy fixture;
+    ASSERT_EQ(fixture.openResult(), 0);
+    const auto setUp = fixture.runImport(kStudyText, "study.txt");
+    ASSERT_EQ(setUp.failed + setUp.warnings + setUp.notes, 0) << setUp.log;
+
+    const auto run = fixture.runImport(
+        line({"Struc_Name", "Cat_Name", "Stream_Name", "Occ_Name", "Station", "Struc_Val", "FF_Stage", "Grnd_Stage",
+              "Found_Ht", "Begin_Damg", "Auto_Diff"}) +
+        line({"Dock", "Res", "Main Creek", "RES", "100", "2,500", "", "47,500", "1,250", "-0,500", "0,250"}) +
+        line({"Quay", "Res", "Main Creek", "RES", "110", "12,000", "50,775", "48.5", "2.25", "", ""}) +
+        line({"Shed", "Res", "Main Creek", "RES", "120", "1,500.5", "48,25"}));
+    ASSERT_EQ(run.result, 0);
+    EXPECT_EQ(run.failed, 0) << run.log;
+    std::vector<std::string> told;
+    for (std::size_t at = run.log.find("Warning, line "); at != std::string::npos;
+         at = run.log.find("Warning, line ", at + 1))
+        told.push_back(run.log.substr(at, run.log.find('\n', at) - at));
+    const auto lone = [](int lineNumber, const std::string& keyword, const std::string& text,
+                         const std::string& readAs, const std::string& withPoint) {
+        return "Warning, line " + std::to_string(lineNumber) + ": the number field \"" + text + "\" of " + keyword +
+               " holds a comma followed by exactly three digits, which is read as a thousands separator, so it was "
+               "read as " + readAs + ". If it is a decimal comma (" + withPoint + "), save the file with decimal "
+               "points: a decimal comma is not read as a decimal point.";
+    };
+    const std::vector<std::string> expected = {
+        lone(2, "Grnd_Stage", "47,500", "47500", "47.500"),
+        lone(2, "Found_Ht", "1,250", "1250", "1.250"),
+        lone(2, "Begin_Damg", "-0,500", "-500", "-0.500"),
+        lone(2, "Auto_Diff", "0,250", "250", "0.250"),
+        lone(3, "1F_Stage", "50,775", "50775", "50.775"),
+        "Warning, line 4: the number field \"48,25\" of 1F_Stage holds a comma that is no thousands separator (which "
+        "is followed by exactly three digits); the commas of a structure's numbers are taken out, so it was read as "
+        "4825. A decimal comma is not read as a decimal point: save the file with decimal points.",
+    };
+    EXPECT_EQ(told, expected) << run.log;
+    EXPECT_EQ(run.warnings, static_cast<int>(expected.size())) << run.log;
+
+    const Structure dock = storedStructure(fixture.study(), "Dock");
+    EXPECT_DOUBLE_EQ(dock.getValue(0), 2500.0);
+    EXPECT_DOUBLE_EQ(dock.elevation(Structure::kGround), 47500.0);
+    EXPECT_DOUBLE_EQ(dock.elevation(Structure::kFoundationHeight), 1250.0);
+    EXPECT_DOUBLE_EQ(dock.elevation(Structure::kZeroDamageDepth), -500.0);
+    EXPECT_DOUBLE_EQ(dock.elevation(Structure::kAutoDifference), 250.0);
+    const Structure quay = storedStructure(fixture.study(), "Quay");
+    EXPECT_DOUBLE_EQ(quay.getValue(0), 12000.0);
+    EXPECT_DOUBLE_EQ(quay.elevation(Structure::kFirstFloor), 50775.0);
+    EXPECT_DOUBLE_EQ(quay.elevation(Structure::kGround), 48.5);
+    const Structure shed = storedStructure(fixture.study(), "Shed");
+    EXPECT_DOUBLE_EQ(shed.getValue(0), 1500.5);
+    EXPECT_DOUBLE_EQ(shed.elevation(Structure::kFirstFloor), 4825.0);
 }
 
 }  // namespace

@@ -303,6 +303,8 @@ TEST_F(ImportExportWindowsTest, AnExportWithoutExtensionGetsTxtAndFailuresSayWhy
     // The study's values no record carries end the window's text.
     EXPECT_TRUE(statusText(status).contains("\nExporting of Data was Successful\nThe keyword file holds no record of "
                                             "the study's price index 1 (price year "));
+    EXPECT_TRUE(statusText(status).contains("monetary units \"$1,000\" or system of units English: a study that "
+                                            "reads the file keeps its own; "));
     EXPECT_TRUE(statusText(status).endsWith(" and Evaluation > Equivalent Annual Damage (discount rate and period of "
                                             "analysis).\n"));
     EXPECT_EQ(kit::beepCount(), 0);
