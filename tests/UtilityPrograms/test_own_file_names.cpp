@@ -90,7 +90,7 @@ protected:
     static inline bool s_ready = true;
 };
 
-enum class AtTheName { Fifo, Folder, HardLinkToAFileOutside, LinkToTheNullDevice };
+enum class AtTheName { Fifo, Folder, LinkToAFileOutside, HardLinkToAFileOutside, LinkToTheNullDevice };
 
 // The line that names a file whose name holds what the program does not write.
 std::string refusedLine(const fs::path& file)
@@ -100,8 +100,9 @@ std::string refusedLine(const fs::path& file)
            "name and was left as found; remove it (or move it elsewhere) and run again.\n";
 }
 
-// For a few files of each program: a FIFO or a folder at the name ends the run at once with 13
-// and the line that names it, and stays as it was; a hard link shared with a file outside the
+// For a few files of each program: a FIFO, a folder or a link to a file outside the study at the
+// name ends the run at once with 13 and the line that names it, and stays as it was (the file
+// outside too); a hard link shared with a file outside the
 // study leaves that file as it was, and the study's name holds a file of its own (a log appended
 // to begins with the lines the shared file held); a link to the null device is written through
 // and stays.
@@ -134,6 +135,7 @@ TEST_F(ProgramsOwnFiles, WhatStandsAtTheNameOfAProgramsFileIsNeverWaitedAtOrWrit
     const Found founds[] = {
         {"a FIFO", AtTheName::Fifo},
         {"a folder", AtTheName::Folder},
+        {"a link to a file outside", AtTheName::LinkToAFileOutside},
         {"a hard link to a file outside", AtTheName::HardLinkToAFileOutside},
         {"a link to the null device", AtTheName::LinkToTheNullDevice},
     };
@@ -149,6 +151,10 @@ TEST_F(ProgramsOwnFiles, WhatStandsAtTheNameOfAProgramsFileIsNeverWaitedAtOrWrit
                     fs::create_directory(f.file);
                     testsupport::writeFile(f.file / "inside.txt", "inside\n");
                     break;
+                case AtTheName::LinkToAFileOutside:
+                    testsupport::writeFile(outside, earlier);
+                    fs::create_symlink(outside, f.file);
+                    break;
                 case AtTheName::HardLinkToAFileOutside:
                     testsupport::writeFile(f.file, earlier);
                     fs::create_hard_link(f.file, outside);
@@ -163,13 +169,17 @@ TEST_F(ProgramsOwnFiles, WhatStandsAtTheNameOfAProgramsFileIsNeverWaitedAtOrWrit
             switch (at.found) {
                 case AtTheName::Fifo:
                 case AtTheName::Folder:
+                case AtTheName::LinkToAFileOutside:
                     EXPECT_EQ(run.status, kStatusFileError) << run.output;
                     EXPECT_NE(run.output.find(refusedLine(f.file)), std::string::npos) << run.output;
                     if (at.found == AtTheName::Fifo) {
                         EXPECT_TRUE(fs::is_fifo(status));
-                    } else {
+                    } else if (at.found == AtTheName::Folder) {
                         EXPECT_TRUE(fs::is_directory(status));
                         EXPECT_EQ(testsupport::readAll(f.file / "inside.txt"), "inside\n");
+                    } else {
+                        EXPECT_TRUE(fs::is_symlink(status));
+                        EXPECT_EQ(testsupport::readAll(outside), earlier);
                     }
                     break;
                 case AtTheName::HardLinkToAFileOutside: {
