@@ -334,7 +334,8 @@ std::string StageDamageEngine::codeText(int code) const
     switch (code) {
     case kPlanYearNotSet: return "The plan or the analysis year is not given, or the study does not hold it.";
     case kNotSetUp: return "The plan or the analysis year was not set when the computation began.";
-    case kTraceNotOpened: return "The trace ZEB_SDmg.txt or the error file ZEB_SdErrors.txt could not be opened" + opened;
+    case kTraceNotOpened:
+        return "The trace ZEB_SDmg.txt or the error file ZEB_SdErrors.txt could not be opened" + opened;
     case kStdDevTraceNotOpened: return "The Monte Carlo trace ZEB_SDev.txt could not be opened" + opened;
     case kDetailNotOpened:
         return "The structure details ZEB_StrucDetail.txt or the trace ZEB_EadTrace.txt could not be opened" + opened;
@@ -409,8 +410,9 @@ std::string StageDamageEngine::openFailure(int output)
     // A name that holds what the program does not write into is named, with what stands there,
     // among the files the run could not write.
     if (error == 0 || error == zebos::kNotOwnFile) return std::string();
-    m_openFailure = std::filesystem::path(m_outputs[output].path).filename().string() + ": " + zebos::fileErrorText(error);
-    return ": " + zebos::fileErrorText(error);
+    const std::string reason = zebos::fileErrorText(error);
+    m_openFailure = std::filesystem::path(m_outputs[output].path).filename().string() + ": " + reason;
+    return ": " + reason;
 }
 
 void StageDamageEngine::closeOutput(int output)

@@ -234,7 +234,8 @@ TEST_F(ProgramsOwnFiles, AStageDamageTraceThatCannotBeOpenedEndsTheRunWithTheSys
     if (superuser)
         for (const fs::path& path : {m_dir, m_dir / kStudy}) {
             ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
-            for (const auto& entry : fs::directory_iterator(path)) ASSERT_EQ(::lchown(entry.path().c_str(), 65534, 65534), 0);
+            for (const auto& entry : fs::directory_iterator(path))
+                ASSERT_EQ(::lchown(entry.path().c_str(), 65534, 65534), 0);
         }
     const ProgramRun run = runProgram("stagedmg", {study(), "Without", "2025"}, superuser);
     ASSERT_NE(run.status, kRanPastItsTime) << run.output;

@@ -264,7 +264,8 @@ protected:
         EXPECT_FALSE(fs::equivalent(path, outside));
         EXPECT_EQ(fs::hard_link_count(path), 1u);
         std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(folder.path())) names.push_back(entry.path().filename().string());
+        for (const auto& entry : fs::directory_iterator(folder.path()))
+            names.push_back(entry.path().filename().string());
         EXPECT_EQ(names, std::vector<std::string>{path.filename().string()});
     }
     void closeHeld()
