@@ -163,7 +163,8 @@ void emptyNumericsFile(NumericsFile file) {
 
 void removeNumericsFile(NumericsFile file) {
     const std::filesystem::path path = numericsFilePath(file);
-    // A link or another user's file at the name stays; the program's own file goes.
+    // Only the program's own file goes: a link, another user's file, a folder or a FIFO at the
+    // name stays (OwnFile.h).
     static_cast<void>(zebos::removeOwnFile(path));
     noteBegunAnew(path);
 }
@@ -179,8 +180,9 @@ bool openChannel(int channel, const std::filesystem::path& name, OpenMode mode) 
     if (findOpen(channel)) return true;
     const std::filesystem::path path = activeFolder() / name;
     // Appending creates a missing file and keeps an existing one; a file opened
-    // from the start is cut only when its first line is written. A link or
-    // another user's file at the name is refused and left as found.
+    // from the start is cut only when its first line is written. A link,
+    // another user's file or anything not a plain file at the name is refused
+    // and left as found (OwnFile.h).
     errno = 0;
     std::FILE* fp = zebos::openOwnFileStream(path, zebos::WriteMode::Append);
     const int openError = errno;

@@ -12,6 +12,7 @@
 #include "ImportExportOptions.h"
 #include "LookupKey.h"
 #include "NextSteps.h"
+#include "OwnFile.h"
 #include "PlanList.h"
 #include "ReachLocator.h"
 #include "StageDamageHost.h"
@@ -32,6 +33,7 @@
 #include "CurrentDate.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -303,10 +305,25 @@ std::vector<std::string> StageDamageEngine::replacedFunctionLines(StepAudience a
 
 std::string StageDamageEngine::resultText() const
 {
-    const int code = m_resultCode;
+    if (m_resultCode == kFileNotWritten && !m_filesNotWritten.empty()) {
+        if (m_stoppedWith == 0)
+            return "The stage-damage functions were computed, but " + m_filesNotWritten +
+                   " could not be written in full.";
+        // A run that stopped before it computed (a trace refused at its name, for one) stored
+        // nothing; what else stopped it is told after the files.
+        const bool openFailure = m_stoppedWith == kTraceNotOpened || m_stoppedWith == kStdDevTraceNotOpened ||
+                                 m_stoppedWith == kDetailNotOpened;
+        return "No stage-damage function was computed: " + m_filesNotWritten + " could not be written." +
+               (openFailure ? std::string() : " " + codeText(m_stoppedWith));
+    }
+    return codeText(m_resultCode);
+}
+
+std::string StageDamageEngine::codeText(int code) const
+{
     if (code == 0) return std::string();
-    if (code == kFileNotWritten && !m_filesNotWritten.empty())
-        return "The stage-damage functions were computed, but " + m_filesNotWritten + " could not be written in full.";
+    // Why the output did not open, where the system told it.
+    const std::string opened = m_openFailure.empty() ? std::string(".") : ": " + m_openFailure + ".";
     // The two results that are counts or codes of another table, told apart by what set them.
     if (m_badFunctionCount > 0 && code == m_badFunctionCount)
         return std::to_string(code) + " stage-damage function(s) are bad: they could not be stored, or their "
@@ -317,10 +334,11 @@ std::string StageDamageEngine::resultText() const
     switch (code) {
     case kPlanYearNotSet: return "The plan or the analysis year is not given, or the study does not hold it.";
     case kNotSetUp: return "The plan or the analysis year was not set when the computation began.";
-    case kTraceNotOpened: return "The trace ZEB_SDmg.txt or the error file ZEB_SdErrors.txt could not be opened.";
-    case kStdDevTraceNotOpened: return "The Monte Carlo trace ZEB_SDev.txt could not be opened.";
+    case kTraceNotOpened:
+        return "The trace ZEB_SDmg.txt or the error file ZEB_SdErrors.txt could not be opened" + opened;
+    case kStdDevTraceNotOpened: return "The Monte Carlo trace ZEB_SDev.txt could not be opened" + opened;
     case kDetailNotOpened:
-        return "The structure details ZEB_StrucDetail.txt or the trace ZEB_EadTrace.txt could not be opened.";
+        return "The structure details ZEB_StrucDetail.txt or the trace ZEB_EadTrace.txt could not be opened" + opened;
     case kStructuresNotFiltered: return "The structures of the plan and year could not be selected.";
     case kNoStreamsOrReaches: return "The study has no stream or no damage reach.";
     case kCategoryCountBad: return "The study has no damage category, or more than 20.";
@@ -374,11 +392,27 @@ int StageDamageEngine::openOutput(int output)
     closeOutput(output);
     OutputFile& file = m_outputs[output];
     file.stream.clear();
+    errno = 0;
     file.stream.open(file.path, appendSwitch(output) ? std::ios::out | std::ios::app : std::ios::out | std::ios::trunc);
-    if (!file.stream.is_open()) return 2;
+    file.openError = 0;
+    if (!file.stream.is_open()) {
+        file.openError = errno != 0 ? errno : EIO;
+        return 2;
+    }
     file.stream << std::string(80, '=') << '\n'
                 << "File " << file.path << " opened on " << getClockText(false) << "\n\n";
     return 0;
+}
+
+std::string StageDamageEngine::openFailure(int output)
+{
+    const int error = m_outputs[output].openError;
+    // A name that holds what the program does not write into is named, with what stands there,
+    // among the files the run could not write.
+    if (error == 0 || error == zebos::kNotOwnFile) return std::string();
+    const std::string reason = zebos::fileErrorText(error);
+    m_openFailure = std::filesystem::path(m_outputs[output].path).filename().string() + ": " + reason;
+    return ": " + reason;
 }
 
 void StageDamageEngine::closeOutput(int output)
@@ -397,6 +431,8 @@ int StageDamageEngine::compute()
     int rc = 0;
     m_damagedTable = false;
     m_filesNotWritten.clear();
+    m_stoppedWith = 0;
+    m_openFailure.clear();
     m_markedKeys.clear();
     m_markedFunctions.clear();
     m_resultsMarkedWith.clear();
@@ -432,7 +468,7 @@ int StageDamageEngine::compute()
         m_progress->closeStatusFile();
         rc = m_resultCode;
     } else {
-        m_resultCode = rc;
+        m_resultCode = m_stoppedWith = rc;
         // A stop after the mark stores nothing: the functions it marked stay so.
         markResultsOverFunctionsLeftMarked();
     }
@@ -504,17 +540,17 @@ int StageDamageEngine::setupComputation()
     if (m_traceLevel > 0) {
         m_resultCode = kTraceNotOpened;
         if (!isOutputOpen(kTrace) && openTraceFile() != 0) {
-            status("\nFailure To Open the Trace Output File (ZEB_SDmg.txt)");
+            status("\nFailure To Open the Trace Output File (ZEB_SDmg.txt)" + openFailure(kTrace));
             return kTraceNotOpened;
         }
         if (!isOutputOpen(kErrors) && openErrorFile() != 0) {
-            status("\nFailure To Open the Error Output File (ZEB_SdErrors.txt)");
+            status("\nFailure To Open the Error Output File (ZEB_SdErrors.txt)" + openFailure(kErrors));
             return kTraceNotOpened;
         }
         if (m_traceLevel > 49 && !isOutputOpen(kStdDev)) {
             m_resultCode = kStdDevTraceNotOpened;
             if (openStdDevFile() != 0) {
-                status("\nFailure To Open the Trace Monte-Carlo File (ZEB_SDev.txt)");
+                status("\nFailure To Open the Trace Monte-Carlo File (ZEB_SDev.txt)" + openFailure(kStdDev));
                 return kStdDevTraceNotOpened;
             }
         }
@@ -524,14 +560,15 @@ int StageDamageEngine::setupComputation()
         if (!isOutputOpen(kStructDetail)) {
             m_resultCode = kDetailNotOpened;
             if (openStructDetailFile() != 0) {
-                status("\nFailure To Open the Detailed Structure Output File (ZEB_StrucDetail.txt)");
+                status("\nFailure To Open the Detailed Structure Output File (ZEB_StrucDetail.txt)" +
+                       openFailure(kStructDetail));
                 return kDetailNotOpened;
             }
         }
     }
     if (m_traceLevel > 0 && !isOutputOpen(kEadTrace) && openEadTraceFile() != 0) {
         m_resultCode = kDetailNotOpened;
-        status("\nFailure To Open the Trace EAD file (ZEB_EadTrace.txt)");
+        status("\nFailure To Open the Trace EAD file (ZEB_EadTrace.txt)" + openFailure(kEadTrace));
         return kDetailNotOpened;
     }
     m_folder = study->getDirectory();

@@ -128,6 +128,7 @@ private:
     struct OutputFile {
         std::string path;
         zebos::CheckedOutFile stream;
+        int openError = 0;  // the system's error number of the last open that failed
     };
     struct CategoryInfo {
         std::string name;
@@ -171,6 +172,11 @@ private:
     // ---- Run (StageDamageEngine.cpp) --------------------------------------------------------
     int setOutputName(int output, std::string_view name);
     [[nodiscard]] int openOutput(int output);
+    // ": REASON" of the output's failed open for its status line (kept for resultText); empty
+    // when the name was refused, which the files not written tell.
+    std::string openFailure(int output);
+    // What a result code means, in the user's words (empty for 0).
+    std::string codeText(int code) const;
     void closeOutput(int output);
     [[nodiscard]] int appendSwitch(int output) const;
     std::ostream& out(int output) { return m_outputs[output].stream; }
@@ -319,6 +325,10 @@ private:
     int m_traceLevel = 0;
     int m_resultCode = 0;
     std::string m_filesNotWritten;
+    // The code the last run stopped with before it computed (0 when it computed), and why an
+    // output did not open ("ZEB_SDmg.txt: Permission denied").
+    int m_stoppedWith = 0;
+    std::string m_openFailure;
     std::optional<OutOfDateBuiltFunction> m_outOfDateBuilt;
     std::optional<StageDamageReach> m_reachWithoutStageRange;
     // The stage-damage functions of the plan and year the engine had not computed when the run

@@ -577,8 +577,8 @@ int Study::openCurrentDatabase()
     m_tablesNotOpened.clear();
     m_tablesOpened.clear();
     // The numerics log of an earlier run in the numerics folder (the working folder unless the
-    // program set one) goes; a link or another user's file there stays, and the log's open
-    // names it.
+    // program set one) goes; anything else there (a link, another user's file, a FIFO) stays,
+    // and the log's open names it.
     const fs::path numericsLog = eadlib::numericsFolder().empty()
                                      ? fs::path(StudyLogs::kNumericsLogName)
                                      : eadlib::numericsFolder() / StudyLogs::kNumericsLogName;

@@ -361,8 +361,8 @@ int makeStudy(Study& study, CreationKind kind)
     if (rc == 0) rc = parameters.writeRecord();
     if (rc != 0) return failWith(rc);
 
-    // The numerics log of an earlier study in this folder goes; a link or another user's file
-    // there stays, and the log's open names it.
+    // The numerics log of an earlier study in this folder goes; anything else there (a link,
+    // another user's file, a FIFO) stays, and the log's open names it.
     const int eraseError = zebos::removeOwnFile(StudyLogs::kNumericsLogName);
 
     study.openLogFiles();

@@ -8,12 +8,14 @@
 #include "StudyLock.h"
 #include "StudyTableCheck.h"
 #include "TextUtil.h"
+#include "UnwrittenFiles.h"
 
 #include <filesystem>
 #include <iostream>
 #include <exception>
 #include <memory>
 #include <system_error>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -178,6 +180,7 @@ int runStudyCreationProgram(const std::vector<std::string>& arguments)
     ScopedHost scoped(console);
     int closeRc = 0;
     int rc = 0;
+    const long notesAtStart = zebos::unwrittenFileNotes();
     {
         TextUtilRef textUtil;
         printLine("mkstudy for ZEB version 1.4.3");
@@ -207,6 +210,14 @@ int runStudyCreationProgram(const std::vector<std::string>& arguments)
         printLine("Prepare to close the study.");
     }
     closeRc = closeStudy();
+    // A file the run could not write (the study's trace, a log), or whose name holds what the
+    // program does not write into (a link, a FIFO), is named once the study is closed, and the
+    // run is no success, as in the other programs.
+    const std::vector<zebos::UnwrittenFile> unwritten = zebos::unwrittenFilesNotedSince(notesAtStart);
+    const std::size_t told = damagedFileMessages().size();
+    for (const zebos::UnwrittenFile& file : unwritten) noteFileNotWritten(file.path.string(), file.error);
+    for (std::size_t k = told; k < damagedFileMessages().size(); ++k) printLine(damagedFileMessages()[k]);
+    if (!unwritten.empty() && rc == 0) rc = lastStatusCode = kStatusFileError;
     if (rc != 0) return rc;
     return closeRc;
 }

@@ -62,5 +62,7 @@ int closeStudy();
 
 // The whole program on its arguments (without the program name), printing to standard
 // output: the exit status, 0 after a creation, an opening or the usage text asked for with "?";
-// 27 after the usage text of a command line without the study; else the failing code (never 0).
+// 27 after the usage text of a command line without the study; 13 after a creation or an opening
+// that left a file unwritten (its trace, a log: each is named with the reason); else the failing
+// code (never 0).
 int runStudyCreationProgram(const std::vector<std::string>& arguments);

@@ -12,10 +12,11 @@ namespace zebos {
 
 class CheckedFileBuf : public std::filebuf {
 public:
-    // Opens the file as std::filebuf::open does, but never through a link at its name and never
-    // another user's file (OwnFile.h): such a name is left as found, errno is kNotOwnFile and the
-    // file is noted as one not written (when failures are noted). Any other failure here is the
-    // caller's to tell (nothing is noted). Forgets an earlier failure.
+    // Opens the file as std::filebuf::open does, but never through a link at its name, never
+    // another user's file nor anything that is not a plain file, and without waiting (OwnFile.h):
+    // such a name is left as found, errno is kNotOwnFile and the file is noted as one not written
+    // (when failures are noted). Any other failure here is the caller's to tell (nothing is
+    // noted). Forgets an earlier failure.
     CheckedFileBuf* openChecked(const std::filesystem::path& path, std::ios::openmode mode);
     // Writes what is pending and closes the file: false when a write, flush or close failed since
     // it was opened. Nothing to do, and true, when no file is open.

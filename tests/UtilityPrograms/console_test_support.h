@@ -8,14 +8,17 @@
 
 #include <fcntl.h>
 #include <sched.h>
+#include <signal.h>
 #include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <iostream>
 #include <initializer_list>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace console_test {
@@ -109,6 +112,30 @@ inline int waitForProgram(pid_t pid)
     int status = 0;
     if (pid <= 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
     return WEXITSTATUS(status);
+}
+
+// What waitForProgram answers for a program still running when its time was up: it is killed, so
+// that a program that waits for ever fails its test rather than holding the suite.
+inline constexpr int kRanPastItsTime = -2;
+
+// The exit status of a started program that is to end within the time given, -1 when it did not
+// exit, kRanPastItsTime when it was still running then (it is killed and waited for).
+inline int waitForProgram(pid_t pid, std::chrono::milliseconds limit)
+{
+    if (pid <= 0) return -1;
+    const auto end = std::chrono::steady_clock::now() + limit;
+    int status = 0;
+    for (;;) {
+        const pid_t ended = ::waitpid(pid, &status, WNOHANG);
+        if (ended == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        if (ended < 0) return -1;
+        if (std::chrono::steady_clock::now() >= end) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            return kRanPastItsTime;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
 }
 
 } // namespace console_test

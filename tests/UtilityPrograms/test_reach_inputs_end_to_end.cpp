@@ -1529,8 +1529,9 @@ TEST_F(ReachInputsEndToEnd, ALinkAtTheNameOfAFileAProgramWritesIsLeftAsFoundAndN
         EXPECT_TRUE(fs::is_symlink(fs::symlink_status(link)));
         EXPECT_EQ(testsupport::readAll(target), "outside\n");
         EXPECT_NE(printed.find("The file " + link.string() +
-                               " could not be written: a link or another user's file stands at that name and was "
-                               "left as found; remove it (or move it elsewhere) and run again.\n"),
+                               " could not be written: a link, another user's file or something that is not a "
+                               "plain file stands at that name and was left as found; remove it (or move it "
+                               "elsewhere) and run again.\n"),
                   std::string::npos)
             << printed;
         fs::remove(link);

@@ -747,8 +747,8 @@ TEST_F(EadUncertaintyTest, AnIterationFileTheDiskRefusesFailsEachReachAsAFileErr
     };
     const Case cases[] = {
         {"/dev/full", "No space left on device"},
-        {elsewhere, "a link or another user's file stands at that name and was left as found; remove it (or move it "
-                    "elsewhere) and run again"},
+        {elsewhere, "a link, another user's file or something that is not a plain file stands at that name and was "
+                    "left as found; remove it (or move it elsewhere) and run again"},
     };
     for (const auto& [target, reason] : cases) {
         for (int workers : {1, 2}) {

@@ -1,7 +1,8 @@
 // An output file the system does not let grow (a file-size limit, as a full disk): whichever of
 // its writes, flushes or closes meets the limit, the file keeps the system's reason and is noted
-// once as a file not written; a file written whole notes nothing. A link or another user's file
-// at the name is never written through, emptied or removed: it is left as found and named.
+// once as a file not written; a file written whole notes nothing. A link, another user's file or
+// anything that is not a plain file at the name is never written through, waited at, emptied or
+// removed: it is left as found and named; a file shared with another name is given one of its own.
 
 #include "CheckedOutFile.h"
 #include "OwnFile.h"
@@ -11,9 +12,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -119,34 +126,58 @@ TEST(UnwrittenFiles, EachFileIsKeptOnceWhileEveryNoteCounts)
 // What may stand at a file's name, made in the folder; the file outside the folder a link points
 // at holds "outside".
 enum class AtTheName { Nothing, OwnFile, LinkToAFile, LinkToNothing, AnotherUsersFile, LinkToTheNullDevice,
-                       LinkToAnotherDevice };
+                       LinkToAnotherDevice, Fifo, FifoWithAReader, Socket, Folder, HardLinkToAFileOutside,
+                       NullDevice, AnotherDevice };
 
 struct NameCase {
     const char* what;
     AtTheName found;
-    bool own;  // the program's to write
+    bool own;           // the program's to write
+    bool writesNoFile;  // the null device: written, but nothing is kept
 };
 
 const NameCase kNameCases[] = {
-    {"nothing", AtTheName::Nothing, true},
-    {"a file of this user", AtTheName::OwnFile, true},
-    {"a link to a file outside", AtTheName::LinkToAFile, false},
-    {"a link to a name outside that holds nothing", AtTheName::LinkToNothing, false},
-    {"another user's file", AtTheName::AnotherUsersFile, false},
+    {"nothing", AtTheName::Nothing, true, false},
+    {"a file of this user", AtTheName::OwnFile, true, false},
+    {"a link to a file outside", AtTheName::LinkToAFile, false, false},
+    {"a link to a name outside that holds nothing", AtTheName::LinkToNothing, false, false},
+    {"another user's file", AtTheName::AnotherUsersFile, false, false},
     // What a user sends a large numerics file to: no file is written.
-    {"a link to the null device", AtTheName::LinkToTheNullDevice, true},
+    {"a link to the null device", AtTheName::LinkToTheNullDevice, true, true},
     // A device that takes what is written into it is no sink for a log.
-    {"a link to another device", AtTheName::LinkToAnotherDevice, false},
+    {"a link to another device", AtTheName::LinkToAnotherDevice, false, false},
+    // Opened for writing the usual way, a FIFO holds the program until a reader comes.
+    {"a FIFO", AtTheName::Fifo, false, false},
+    {"a FIFO with a reader", AtTheName::FifoWithAReader, false, false},
+    {"a socket", AtTheName::Socket, false, false},
+    {"a folder", AtTheName::Folder, false, false},
+    // Written through, the file outside would take what the program writes.
+    {"a hard link to a file outside", AtTheName::HardLinkToAFileOutside, true, false},
+    {"the null device itself", AtTheName::NullDevice, true, true},
+    {"another device itself", AtTheName::AnotherDevice, false, false},
+};
+
+// Ends the test process when a step waits for ever (an open held by a FIFO), so that the test
+// fails rather than holding the suite.
+class TimeLimit {
+public:
+    explicit TimeLimit(unsigned seconds) { ::alarm(seconds); }
+    ~TimeLimit() { ::alarm(0); }
+    TimeLimit(const TimeLimit&) = delete;
+    TimeLimit& operator=(const TimeLimit&) = delete;
 };
 
 class OwnFileNames : public ::testing::Test {
 protected:
+    void TearDown() override { closeHeld(); }
+
     // Makes what the case puts at the name: false when this user cannot make it (another user's
-    // file needs the right to give a file away).
+    // file needs the right to give a file away, a device node the right to make one).
     bool make(AtTheName found)
     {
+        closeHeld();
         std::error_code ec;
-        fs::remove(path, ec);
+        fs::remove_all(path, ec);
         fs::remove(outside, ec);
         switch (found) {
             case AtTheName::Nothing: return true;
@@ -161,6 +192,31 @@ protected:
             case AtTheName::AnotherUsersFile:
                 testsupport::writeFile(path, "before\n");
                 return ::geteuid() == 0 && ::chown(path.c_str(), 65534, 65534) == 0;
+            case AtTheName::Fifo: return ::mkfifo(path.c_str(), 0644) == 0;
+            case AtTheName::FifoWithAReader:
+                m_held = ::mkfifo(path.c_str(), 0644) == 0 ? ::open(path.c_str(), O_RDONLY | O_NONBLOCK) : -1;
+                return m_held >= 0;
+            case AtTheName::Socket: {
+                sockaddr_un address{};
+                address.sun_family = AF_UNIX;
+                if (path.string().size() >= sizeof address.sun_path) return false;
+                std::strcpy(address.sun_path, path.c_str());
+                m_held = ::socket(AF_UNIX, SOCK_STREAM, 0);
+                return m_held >= 0 && ::bind(m_held, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+                       ::listen(m_held, 1) == 0;
+            }
+            case AtTheName::Folder:
+                fs::create_directory(path);
+                testsupport::writeFile(path / "inside.txt", "inside\n");
+                return true;
+            case AtTheName::HardLinkToAFileOutside:
+                testsupport::writeFile(outside, "outside\n");
+                fs::create_hard_link(outside, path);
+                return true;
+            // The null device, and the zero device (which keeps nothing either, should the test
+            // fail), as nodes of their own in the folder.
+            case AtTheName::NullDevice: return ::mknod(path.c_str(), S_IFCHR | 0666, ::makedev(1, 3)) == 0;
+            case AtTheName::AnotherDevice: return ::mknod(path.c_str(), S_IFCHR | 0666, ::makedev(1, 5)) == 0;
         }
         return false;
     }
@@ -169,7 +225,8 @@ protected:
     {
         const bool link = found == AtTheName::LinkToAFile || found == AtTheName::LinkToNothing ||
                           found == AtTheName::LinkToTheNullDevice || found == AtTheName::LinkToAnotherDevice;
-        EXPECT_EQ(fs::is_symlink(fs::symlink_status(path)), link);
+        const fs::file_status status = fs::symlink_status(path);
+        EXPECT_EQ(fs::is_symlink(status), link);
         if (found == AtTheName::AnotherUsersFile) {
             EXPECT_EQ(testsupport::readAll(path), "before\n");
         }
@@ -179,24 +236,63 @@ protected:
         if (found == AtTheName::LinkToNothing) {
             EXPECT_FALSE(fs::exists(fs::symlink_status(outside)));
         }
+        if (found == AtTheName::Fifo || found == AtTheName::FifoWithAReader) {
+            EXPECT_TRUE(fs::is_fifo(status));
+        }
+        if (found == AtTheName::FifoWithAReader) {
+            // Nothing came through it.
+            char byte = 0;
+            EXPECT_LE(::read(m_held, &byte, 1), 0);
+        }
+        if (found == AtTheName::Socket) {
+            EXPECT_TRUE(fs::is_socket(status));
+        }
+        if (found == AtTheName::Folder) {
+            EXPECT_TRUE(fs::is_directory(status));
+            EXPECT_EQ(testsupport::readAll(path / "inside.txt"), "inside\n");
+        }
+        if (found == AtTheName::NullDevice || found == AtTheName::AnotherDevice) {
+            EXPECT_TRUE(fs::is_character_file(status));
+        }
+    }
+    // A file of the name's own: the file outside that shared it holds what it held, and no new
+    // file made on the way is left beside the name.
+    void expectAFileOfItsOwn(AtTheName found)
+    {
+        if (found != AtTheName::HardLinkToAFileOutside) return;
+        EXPECT_EQ(testsupport::readAll(outside), "outside\n");
+        EXPECT_FALSE(fs::equivalent(path, outside));
+        EXPECT_EQ(fs::hard_link_count(path), 1u);
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder.path()))
+            names.push_back(entry.path().filename().string());
+        EXPECT_EQ(names, std::vector<std::string>{path.filename().string()});
+    }
+    void closeHeld()
+    {
+        if (m_held >= 0) ::close(m_held);
+        m_held = -1;
     }
 
     const testsupport::TempFolder folder{"zeb_own"};
     const testsupport::TempFolder elsewhere{"zeb_outside"};
     const fs::path path = folder.path() / "Zeb_Trace.txt";
     const fs::path outside = elsewhere.path() / "kept.txt";
+    int m_held = -1;  // the FIFO's reader, or the socket
 };
 
-// Replaced or appended to, the program's own file is written; anything else at the name refuses
-// the open, is noted once as a file not written with words that say what stands there, and is left
-// as found.
+// Replaced or appended to, the program's own file is written (a file shared with another name is
+// given a file of its own first, which, appended to, begins with what the file held); anything
+// else at the name refuses the open at once, is noted once as a file not written with words that
+// say what stands there, and is left as found.
 TEST_F(OwnFileNames, OnlyTheProgramsOwnFileIsWrittenAndAnythingElseIsLeftAsFoundAndNamed)
 {
+    const TimeLimit limit(60);
     for (const NameCase& c : kNameCases) {
         for (const std::ios::openmode mode : {std::ios::out | std::ios::trunc, std::ios::out | std::ios::app}) {
             const bool append = (mode & std::ios::app) != 0;
             SCOPED_TRACE(std::string(c.what) + (append ? ", appended to" : ", replaced"));
-            // Another user's file is made only where a file can be given away (as root).
+            // Another user's file and device nodes are made only where this user may (as root).
             if (!make(c.found)) continue;
             const long notes = zebos::unwrittenFileNotes();
             zebos::CheckedOutFile out;
@@ -208,11 +304,16 @@ TEST_F(OwnFileNames, OnlyTheProgramsOwnFileIsWrittenAndAnythingElseIsLeftAsFound
                 out << "run\n";
                 EXPECT_TRUE(out.close());
                 EXPECT_EQ(notedSince(notes), std::vector<std::string>{});
-                if (c.found == AtTheName::LinkToTheNullDevice)
+                if (c.writesNoFile) {
                     expectLeftAsFound(c.found);
-                else
-                    EXPECT_EQ(testsupport::readAll(path),
-                              std::string(append && c.found == AtTheName::OwnFile ? "before\n" : "") + "run\n");
+                    continue;
+                }
+                const bool earlierLines = append && (c.found == AtTheName::OwnFile ||
+                                                     c.found == AtTheName::HardLinkToAFileOutside);
+                EXPECT_EQ(testsupport::readAll(path),
+                          std::string(earlierLines ? (c.found == AtTheName::OwnFile ? "before\n" : "outside\n") : "") +
+                              "run\n");
+                expectAFileOfItsOwn(c.found);
                 continue;
             }
             EXPECT_EQ(error, zebos::kNotOwnFile);
@@ -220,23 +321,27 @@ TEST_F(OwnFileNames, OnlyTheProgramsOwnFileIsWrittenAndAnythingElseIsLeftAsFound
             EXPECT_EQ(notedSince(notes), std::vector<std::string>{path.string() + " " + std::to_string(zebos::kNotOwnFile)});
             EXPECT_EQ(zebos::unwrittenFilesText(zebos::unwrittenFilesNotedSince(notes)),
                       "the file " + path.string() +
-                          " (a link or another user's file stands at that name and was left as found; remove it (or "
-                          "move it elsewhere) and run again)");
+                          " (a link, another user's file or something that is not a plain file stands at that name "
+                          "and was left as found; remove it (or move it elsewhere) and run again)");
         }
     }
 }
 
 // A C stream opened for the numerics is refused alike; the removal of a file the run begins anew
-// takes only the program's own.
+// takes only the program's own (a file shared with another name keeps its other name), and what
+// stands in the way is told before.
 TEST_F(OwnFileNames, StreamsAndRemovalsTakeOnlyTheProgramsOwnFile)
 {
+    const TimeLimit limit(60);
     for (const NameCase& c : kNameCases) {
         SCOPED_TRACE(c.what);
         if (!make(c.found)) continue;
+        // A link to the null device stands in the way of a removal, not of a write.
+        EXPECT_EQ(zebos::standsInTheWay(path), !c.own || c.found == AtTheName::LinkToTheNullDevice);
         errno = 0;
         std::FILE* stream = zebos::openOwnFileStream(path, zebos::WriteMode::Replace);
         EXPECT_EQ(stream != nullptr, c.own);
-        if (stream && c.found == AtTheName::LinkToTheNullDevice) {
+        if (stream && c.writesNoFile) {
             EXPECT_EQ(std::fclose(stream), 0);
             EXPECT_EQ(zebos::removeOwnFile(path), zebos::kNotOwnFile);
             expectLeftAsFound(c.found);
@@ -246,6 +351,7 @@ TEST_F(OwnFileNames, StreamsAndRemovalsTakeOnlyTheProgramsOwnFile)
             EXPECT_GE(std::fputs("run\n", stream), 0);
             EXPECT_EQ(std::fclose(stream), 0);
             EXPECT_EQ(testsupport::readAll(path), "run\n");
+            expectAFileOfItsOwn(c.found);
             EXPECT_EQ(zebos::removeOwnFile(path), 0);
             EXPECT_FALSE(fs::exists(fs::symlink_status(path)));
             continue;
@@ -254,6 +360,25 @@ TEST_F(OwnFileNames, StreamsAndRemovalsTakeOnlyTheProgramsOwnFile)
         EXPECT_EQ(zebos::removeOwnFile(path), zebos::kNotOwnFile);
         expectLeftAsFound(c.found);
     }
+}
+
+// A file of this user shared with another name, as a log appended to again and again: each open
+// gives the name a file of its own once, whose earlier lines stay first, and the other name keeps
+// the file as it was; a file without other names is written in place.
+TEST_F(OwnFileNames, ASharedFileIsGivenANewFileOnceAndKeepsItsEarlierLines)
+{
+    ASSERT_TRUE(make(AtTheName::HardLinkToAFileOutside));
+    for (const char* line : {"first\n", "second\n"}) {
+        SCOPED_TRACE(line);
+        const int fd = zebos::openOwnFile(path, zebos::WriteMode::Append);
+        ASSERT_GE(fd, 0) << std::strerror(errno);
+        // Blocking again: a write that has to wait is not refused.
+        EXPECT_EQ(::fcntl(fd, F_GETFL) & O_NONBLOCK, 0);
+        EXPECT_EQ(::write(fd, line, std::strlen(line)), static_cast<ssize_t>(std::strlen(line)));
+        EXPECT_EQ(::close(fd), 0);
+        expectAFileOfItsOwn(AtTheName::HardLinkToAFileOutside);
+    }
+    EXPECT_EQ(testsupport::readAll(path), "outside\nfirst\nsecond\n");
 }
 
 } // namespace
