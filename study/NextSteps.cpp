@@ -569,9 +569,10 @@ std::string planYearsText(const std::vector<UncertaintyUse>& uses, bool (*chosen
 
 // The computations that make every plan and year of `uses` computed with uncertainty (`risk` 1) or
 // without it (0), each with the event probability and residual its results keep: the eadrun
-// commands, or the rows of the window's computation.
-std::string computeAllOneWay(StepAudience audience, std::string_view study, const std::vector<UncertaintyUse>& uses,
-                             int risk)
+// commands, or the rows of the window's computation ("Without 2030 (event exceedance probability
+// 0.02, residual damage 3 percent)").
+std::vector<std::string> oneWaySteps(StepAudience audience, std::string_view study,
+                                     const std::vector<UncertaintyUse>& uses, int risk)
 {
     std::vector<std::string> steps;
     for (const UncertaintyUse& use : uses) {
@@ -587,12 +588,37 @@ std::string computeAllOneWay(StepAudience audience, std::string_view study, cons
             steps.push_back(use.plan + " " + use.year + windowTargetEntries(options, " (", ", ", ")"));
         }
     }
+    return steps;
+}
+
+// The steps joined as the line prints them.
+std::string joinedSteps(const std::vector<std::string>& steps)
+{
     std::string text;
     for (const std::string& step : steps) text += (text.empty() ? "" : ", ") + step;
+    return text;
+}
+
+// The set of computations that makes every plan and year of `uses` computed one way (oneWaySteps),
+// and, after them, those of `behind`: the years of other plans, computed the other way, whose
+// equivalent annual damage is measured against the "Without" plan's results the set computes
+// again (`behindPlans` names them).
+std::string computeAllOneWay(StepAudience audience, std::string_view study, const std::vector<UncertaintyUse>& uses,
+                             int risk, const std::vector<UncertaintyUse>& behind = {},
+                             const std::vector<std::string>& behindPlans = {})
+{
+    const std::vector<std::string> steps = oneWaySteps(audience, study, uses, risk);
+    const std::vector<std::string> others = oneWaySteps(audience, study, behind, risk);
+    std::string text = joinedSteps(steps);
+    if (!others.empty())
+        text += ", and also, for plan" + std::string(behindPlans.size() == 1 ? " " : "s ") + listed(behindPlans) +
+                ", whose equivalent annual damage is measured against the results of plan " + withoutPlanName() +
+                " that this set computes again, " + joinedSteps(others);
     if (audience == StepAudience::Console) return "run " + text;
+    const std::size_t count = steps.size() + others.size();
     return "compute in Evaluation > Expected Annual Damage by Plan and Year " +
-           std::string(steps.size() == 1 ? "the row " : "the rows ") + text + " with " +
-           (steps.size() == 1 ? "its" : "their") + " Uncertainty box " + (risk != 0 ? "on" : "off");
+           std::string(count == 1 ? "the row " : "the rows ") + text + (others.empty() ? " with " : ", with ") +
+           (count == 1 ? "its" : "their") + " Uncertainty box " + (risk != 0 ? "on" : "off");
 }
 
 // The plans other than `plan` with a stored equivalent annual damage at some reach, in name order:
@@ -683,9 +709,26 @@ std::string mixedUncertaintyStep(StepAudience audience, std::string_view study, 
             return use.plan == without && (risk != 0 ? use.without : use.with);
         });
     };
-    line += " To compute them all with uncertainty, " + computeAllOneWay(audience, study, uses, 1) +
-            "; or, to compute them all without it, " + computeAllOneWay(audience, study, uses, 0) + ". " +
-            equivalentsAfterTheSets(audience, study, plan, computesWithout(1), computesWithout(0));
+    // A set that computes the "Without" plan's results again leaves the equivalent annual damage of
+    // every plan measured against them to be computed again: the years of those plans computed the
+    // other way go with the set, so that their eqadrun takes results computed alike.
+    std::vector<std::string> measured = plansMeasuredAgainstWithout(plan);
+    std::erase(measured, without);
+    const std::vector<UncertaintyUse> measuredUses = uncertaintyUses(measured);
+    const auto set = [&](int risk) {
+        if (!computesWithout(risk)) return computeAllOneWay(audience, study, uses, risk);
+        std::vector<UncertaintyUse> behind;
+        std::vector<std::string> behindPlans;
+        for (const UncertaintyUse& use : measuredUses) {
+            if (risk != 0 ? !use.without : !use.with) continue;
+            if (std::find(behindPlans.begin(), behindPlans.end(), use.plan) == behindPlans.end())
+                behindPlans.push_back(use.plan);
+            behind.push_back(use);
+        }
+        return computeAllOneWay(audience, study, uses, risk, behind, behindPlans);
+    };
+    line += " To compute them all with uncertainty, " + set(1) + "; or, to compute them all without it, " + set(0) +
+            ". " + equivalentsAfterTheSets(audience, study, plan, computesWithout(1), computesWithout(0));
     return line;
 }
 

@@ -165,7 +165,10 @@ std::string withoutTargetStageStep(StepAudience audience, std::string_view study
 // annual damage is missing or out of date; for expected annual damage computed with uncertainty
 // in some of the plan's and the "Without" plan's years or reaches and without it in others (26),
 // the line naming the plans and years each way and the computations that would make them all
-// one way or all the other, with the options their results keep; empty for any other code.
+// one way or all the other, with the options their results keep (a set that computes results of
+// the "Without" plan again also computes, that way, the years of the other plans whose equivalent
+// annual damage is measured against them that were computed the other way, so that each eqadrun
+// the line names after it ends 0); empty for any other code.
 std::string equivalentStep(StepAudience audience, std::string_view study, std::string_view plan, int code);
 
 // The first frequency or stage-discharge function assigned at the plan and year, reach by reach

@@ -805,63 +805,93 @@ TEST_F(FirstStudyRoads, TheLinesFollowedAfterAWithoutPlanInputChangedGiveTheRepo
     EXPECT_EQ(reportsDiffering(reports(), entered), std::vector<std::string>{}) << road;
 }
 
-// The eadrun commands of the set without uncertainty that eqadrun's line for results computed both
-// ways names, then the eqadrun commands it names after that set (not those it names after the set
-// with uncertainty alone), each read as printed; empty when the text holds no such line.
-std::vector<std::vector<std::string>> setWithoutUncertainty(const std::string& text, const std::string& study)
+// The commands of one set of eqadrun's line for results computed both ways, each read as printed:
+// every eadrun command the line names with the set's RISK (1, the set with uncertainty; 0, the set
+// without it), wherever the line prints it, then the eqadrun commands it names after the sets, but
+// those it names after the other set alone. Empty when the text holds no such line.
+std::vector<std::vector<std::string>> setOf(const std::string& text, const std::string& study, int risk)
 {
-    const std::size_t from = text.find("to compute them all without it, run ");
-    const std::size_t then = text.find(". Then run ", from);
-    if (from == std::string::npos || then == std::string::npos) return {};
-    std::vector<std::vector<std::string>> commands =
-        testsupport::printedCommands(text.substr(from, then - from + 1), "eadrun", study);
-    std::string after = text.substr(then, text.find('\n', then) - then);
-    if (const std::size_t other = after.find("; after the set with uncertainty"); other != std::string::npos)
-        after.resize(other);
+    const std::size_t head = text.find("To compute them all with uncertainty, ");
+    if (head == std::string::npos) return {};
+    const std::size_t begin = text.rfind('\n', head) + 1;
+    const std::string line = text.substr(begin, text.find('\n', head) - begin);
+    std::vector<std::vector<std::string>> commands;
+    for (std::vector<std::string>& command : testsupport::printedCommands(line, "eadrun", study))
+        if (command.size() > 4 && command[4] == std::to_string(risk)) commands.push_back(std::move(command));
+    const std::size_t then = line.find(". Then run ");
+    if (then == std::string::npos) return {};
+    std::string after = line.substr(then);
+    const std::string other = risk != 0 ? "; after the set without it" : "; after the set with uncertainty";
+    if (const std::size_t at = after.find(other); at != std::string::npos) after.resize(at);
     for (std::vector<std::string>& command : testsupport::printedCommands(after, "eqadrun", study))
         commands.push_back(std::move(command));
     return commands;
 }
 
-// On the study computed with uncertainty, a year of the Without plan computed again without it:
-// eqadrun's line for results computed both ways followed as printed, its set without uncertainty
-// each time, names the Levee plan's equivalent annual damage too, and then tabout's lines give the
-// reports of the study computed without uncertainty from the start.
-TEST_F(FirstStudyRoads, TheSetsOfTheLineForResultsComputedBothWaysLeaveNoPlanBehind)
+// The study computed all one way, then a year of the Without plan computed the other way:
+// eqadrun of the Without plan ends 26, and each set of its line, followed once as printed (every
+// command, wherever the line names it), computes the Levee plan's years the set's way too where it
+// computes the Without plan's results again, since the Levee plan's equivalent annual damage is
+// measured against them: every eqadrun it names ends 0 the first time (no plan is left to end 26
+// again), tabout ends 0, and the reports are those of the study computed all the set's way.
+TEST_F(FirstStudyRoads, EachSetOfTheLineForResultsComputedBothWaysEndsWithEveryEqadrunItNames)
 {
+    // The study computed with uncertainty (eadrun's default), and without it.
+    std::map<int, fs::path> computedAll;
+    std::map<int, std::map<std::string, std::string>> entered;
+    const auto keep = [this](const fs::path& to) {
+        fs::remove_all(to);
+        fs::create_directories(to);
+        fs::copy(m_study, to / "MillCreek", fs::copy_options::recursive);
+        fs::copy_file(m_study + ".sty", to / "MillCreek.sty");
+    };
+    const auto putBack = [this](const fs::path& from) {
+        fs::remove_all(m_study);
+        fs::remove(m_study + ".sty");
+        fs::copy(from / "MillCreek", m_study, fs::copy_options::recursive);
+        fs::copy_file(from / "MillCreek.sty", m_study + ".sty");
+    };
     computed(firstStudy());
     if (HasFatalFailure()) return;
-    const std::vector<std::vector<std::string>> withoutUncertainty = {
-        {"eadrun", m_study, "Without", "2030", "0"}, {"eadrun", m_study, "Without", "2080", "0"},
-        {"eadrun", m_study, "Levee", "2030", "0"},   {"eadrun", m_study, "Levee", "2080", "0"},
-        {"eqadrun", m_study, "Without"},              {"eqadrun", m_study, "Levee"},
-        {"tabout", m_study}};
-    for (const std::vector<std::string>& command : withoutUncertainty)
+    ASSERT_EQ(program({"tabout", m_study}), 0) << printed;
+    entered[1] = reports();
+    keep(computedAll[1] = m_dir / "with");
+    for (const std::vector<std::string>& command : std::vector<std::vector<std::string>>{
+             {"eadrun", m_study, "Without", "2030", "0"}, {"eadrun", m_study, "Without", "2080", "0"},
+             {"eadrun", m_study, "Levee", "2030", "0"},   {"eadrun", m_study, "Levee", "2080", "0"},
+             {"eqadrun", m_study, "Without"},              {"eqadrun", m_study, "Levee"},
+             {"tabout", m_study}})
         ASSERT_EQ(program(command), 0) << commandLine(command) << "\n" << printed;
-    const std::map<std::string, std::string> entered = reports();
+    entered[0] = reports();
+    ASSERT_FALSE(reportsDiffering(entered[0], entered[1]).empty());
+    keep(computedAll[0] = m_dir / "without");
 
-    computed(firstStudy());
-    if (HasFatalFailure()) return;
-    ASSERT_EQ(program(withoutUncertainty.front()), 0) << printed;
-    std::string road;
-    std::vector<std::vector<std::string>> pending = {{"eqadrun", m_study, "Without"}};
-    for (int guard = 0; !pending.empty() && guard < 20; ++guard) {
-        const std::vector<std::string> command = pending.front();
-        pending.erase(pending.begin());
-        road += commandLine(command) + "\n";
-        const int rc = program(command);
-        if (rc == kStatusMixedUncertainty) {
-            const std::vector<std::vector<std::string>> set = setWithoutUncertainty(printed, m_study);
-            ASSERT_FALSE(set.empty()) << printed;
-            pending.insert(pending.begin(), set.begin(), set.end());
-            continue;
+    for (const int computedWith : {1, 0}) {
+        for (const int risk : {1, 0}) {
+            SCOPED_TRACE(std::string("the study computed ") + (computedWith ? "with" : "without") +
+                         " uncertainty, the set " + (risk ? "with uncertainty" : "without it") + " followed");
+            putBack(computedAll[computedWith]);
+            ASSERT_EQ(program({"eadrun", m_study, "Without", "2030", std::to_string(1 - computedWith)}), 0) << printed;
+            ASSERT_EQ(program({"eqadrun", m_study, "Without"}), kStatusMixedUncertainty) << printed;
+            const std::string line = printed;
+            const std::vector<std::vector<std::string>> set = setOf(line, m_study, risk);
+            ASSERT_FALSE(set.empty()) << line;
+            std::string road;
+            for (const std::vector<std::string>& command : set) {
+                road += commandLine(command) + "\n";
+                ASSERT_EQ(program(command), 0) << road << printed << "\nafter\n" << line;
+            }
+            // Each set computes a Without plan's year again: it names the Levee plan's years where
+            // they were computed the other way, and the Levee plan's equivalent annual damage.
+            EXPECT_EQ(road.find(commandLine({"eadrun", m_study, "Levee", "2030", std::to_string(risk)})) !=
+                          std::string::npos,
+                      risk != computedWith)
+                << road;
+            EXPECT_NE(road.find(commandLine({"eqadrun", m_study, "Levee"})), std::string::npos) << road;
+            ASSERT_EQ(program({"tabout", m_study}), 0) << road << printed;
+            EXPECT_EQ(reportsDiffering(reports(), entered[risk]), std::vector<std::string>{}) << road;
         }
-        ASSERT_EQ(rc, 0) << road << printed;
     }
-    EXPECT_TRUE(pending.empty()) << road;
-    EXPECT_NE(road.find(commandLine({"eqadrun", m_study, "Levee"})), std::string::npos) << road;
-    EXPECT_EQ(follow({"tabout", m_study}, road), 0) << road << printed;
-    EXPECT_EQ(reportsDiffering(reports(), entered), std::vector<std::string>{}) << road;
 }
 
 }  // namespace
