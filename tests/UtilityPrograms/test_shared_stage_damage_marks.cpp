@@ -163,7 +163,13 @@ protected:
         testing::internal::GetCapturedStdout();
         return rc;
     }
-    int program(const std::vector<std::string>& command) { return runComputing(command, printed); }
+    // A computing program, what it printed kept in printed and added to the log.
+    int program(const std::vector<std::string>& command)
+    {
+        const int rc = runComputing(command, printed);
+        log += "$ " + commandLine(command) + " -> " + std::to_string(rc) + "\n" + printed;
+        return rc;
+    }
     int import(const std::string& text)
     {
         testsupport::writeFile(m_dir / "records.txt", text);
@@ -244,10 +250,13 @@ protected:
     }
 
     // The Without plan's function of the year at Lower, Residential shared at the Levee plan's key
-    // of the reach, by name, as a user's "SD_Name" record with "ASSIGN" shares it.
+    // of the reach, by the name the study's export gives it, as a user's "SD_Name" record with
+    // "ASSIGN" shares it.
     void shareAt(const std::string& year, const std::string& sharedReach)
     {
-        const std::string shared = functionAt("Without", year, "Lower", "Residential");
+        const std::string shared =
+            exportedStageDamageName(m_study, m_dir / "export.txt", {"Without", year, kStream, "Lower", "Residential"});
+        ASSERT_NE(shared, "");
         ASSERT_EQ(import("SD_Name\t\tPlan\t\tYear\t\tStream\t\tReach\t\tCategory\t\tDesc\t\t\n" + shared +
                          "\t\tLevee\t\t" + year + "\t\t" + kStream + "\t\t" + sharedReach +
                          "\t\tResidential\t\tASSIGN\t\t\n"),
@@ -329,6 +338,8 @@ protected:
     static inline bool s_ready = true;
     std::string m_study;
     std::string printed;
+    // What every computing program printed, each after its command line.
+    std::string log;
 };
 
 // A store of the year's record with another value: 0.
@@ -536,11 +547,20 @@ protected:
         return rows;
     }
 
-    // The function the Without plan's year holds at Middle, Residential assigned at the holder's
-    // key as a user's "SD_Name ... ASSIGN" record assigns it, and the holder's result computed.
+    // The function the Without plan's year holds at Middle, Residential (by the name the study's
+    // export gives it, as a user finds it) assigned at the holder's key as a user's "SD_Name ...
+    // ASSIGN" record assigns it, and the holder's result computed.
     void shareAtHolder(const std::string& year)
     {
-        const std::string shared = functionAt("Without", year, "Middle", "Residential");
+        const std::string shared =
+            exportedStageDamageName(m_study, m_dir / "export.txt", {"Without", year, kStream, "Middle", "Residential"});
+        ASSERT_NE(shared, "");
+        assignAtHolder(shared);
+    }
+    // The function of the name assigned at the holder's key by an "SD_Name ... ASSIGN" record, and the
+    // holder's result computed.
+    void assignAtHolder(const std::string& shared)
+    {
         ASSERT_EQ(import("SD_Name\t\tPlan\t\tYear\t\tStream\t\tReach\t\tCategory\t\tDesc\t\t\n" + shared + "\t\t" +
                          kHolder[0] + "\t\t" + kHolder[1] + "\t\t" + kStream + "\t\t" + kHolder[2] + "\t\t" +
                          kHolder[3] + "\t\tASSIGN\t\t\n"),
@@ -669,8 +689,9 @@ TEST_F(ComputedCopies, AnInputOfTheKeyAFunctionWasComputedForMarksItWhereAnother
 
 // After the split, a structure at the owner's reach changed, the lines of tabout and of every
 // command that does not end 0 followed as printed, the share assigned again as the lines say (the
-// function the owner's key then holds) and the lines followed again: every report is that of the
-// study entered right (the structure right from the start, then the same share).
+// step of the line that names the holder's copy replaced followed, with the name it prints) and
+// the lines followed again: every report is that of the study entered right (the structure right
+// from the start, then the same share). The shares are made by the names the export gives.
 TEST_F(ComputedCopies, TheLinesFollowedWithTheShareAssignedAgainGiveTheReportsOfTheStudyEnteredRight)
 {
     const OwnerChange c = ownerChanges().front();
@@ -691,9 +712,25 @@ TEST_F(ComputedCopies, TheLinesFollowedWithTheShareAssignedAgainGiveTheReportsOf
     ASSERT_EQ(program({"stagedmg", m_study, "Without", "2025"}), 0) << printed;
     c.change();
     if (HasFatalFailure()) return;
+    log.clear();
     EXPECT_EQ(follow({"tabout", m_study}, road), 0) << road << printed;
+    // The copy at the holder's key, computed for another reach and category, is shared again by
+    // an ASSIGN record: the window's Take Over does not offer it there.
+    const std::string holder = "plan " + std::string(kHolder[0]) + ", year " + kHolder[1] + ", reach " + kHolder[2] +
+                               ", category " + kHolder[3];
+    const std::string replaced = lastLineBeginning(log, "Replaced the stage-damage function \"");
+    ASSERT_NE(replaced.find(" of " + holder + ", which the engine computed for plan Without, year 2025, reach Middle, "
+                            "category Residential"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(replaced.find("and ASSIGN as its Desc, imported with " + importCommand(m_study) + ")."),
+              std::string::npos)
+        << replaced;
     road += "the share assigned again\n";
-    shareAtHolder(c.year);
+    const std::string named = followShareAgain(
+        replaced, m_study, [this](const std::vector<std::string>& next) { return program(next); }, log);
+    ASSERT_NE(named, "") << log;
+    assignAtHolder(named);
     if (HasFatalFailure()) return;
     EXPECT_EQ(follow({"tabout", m_study}, road), 0) << road << printed;
     EXPECT_EQ(reportsDiffering(reports(), entered), std::vector<std::string>{}) << road;
