@@ -211,9 +211,19 @@ int StageDamageEngine::run(std::string_view planName, std::string_view yearName)
     const std::vector<AggDamgFuncAssignManager::ComputedFunction> computedBefore =
         functions ? functions->computedFunctionsOf(key.getPlanId(), key.getYearId())
                   : std::vector<AggDamgFuncAssignManager::ComputedFunction>{};
+    // The keys of the plan and year that hold a function, and the functions the engine computed for
+    // one of them that another key keeps: a key the run gives its first function is named with it.
+    const std::vector<LookupKey> heldBefore =
+        functions && functions->getLookupManager()
+            ? functions->getLookupManager()->keysBeginningWith(key.getPlanId(), key.getYearId(), -1, -1)
+            : std::vector<LookupKey>{};
+    const std::vector<AggDamgFuncAssignManager::ComputedFunction> copiesBefore =
+        functions ? functions->computedCopiesOf(key.getPlanId(), key.getYearId())
+                  : std::vector<AggDamgFuncAssignManager::ComputedFunction>{};
     m_replacedUserFunctions.clear();
     m_replacedShares.clear();
     m_functionsLeftToOthers.clear();
+    m_keysGivenAFunction.clear();
     m_resultCode = 0;
     m_resultCode = compute();
     if (functions) noteComputedFunctionsReplaced(*functions, computedBefore);
@@ -228,9 +238,56 @@ int StageDamageEngine::run(std::string_view planName, std::string_view yearName)
                 std::vector<LookupKey> keptAt;
                 for (const LookupKey& other : functions->keysAssigningName(typed.name))
                     if (!sameKey(other) && !functions->computedByEngineAt(other)) keptAt.push_back(other);
-                m_replacedUserFunctions.push_back({typed, keptAt});
+                AggDamgFuncAssignManager::FunctionMarks now;
+                const LookupKey& at = typed.key;
+                if (functions->readMarksAt(at.getPlanId(), at.getYearId(), at.getStreamId(), at.getReachId(),
+                                           at.getCategoryId(), now) != 0)
+                    now.name.clear();
+                m_replacedUserFunctions.push_back({typed, keptAt, now.name});
             }
+    if (functions && functions->getLookupManager()) noteKeysGivenAFunction(*functions, heldBefore, copiesBefore);
     return m_resultCode;
+}
+
+void StageDamageEngine::noteKeysGivenAFunction(
+    AggDamgFuncAssignManager& functions, const std::vector<LookupKey>& heldBefore,
+    const std::vector<AggDamgFuncAssignManager::ComputedFunction>& copiesBefore)
+{
+    const auto sameKey = [](const LookupKey& a, const LookupKey& b) {
+        return a.atSameReach(b) && a.getCategoryId() == b.getCategoryId();
+    };
+    LookupKey key;
+    key.setNames(m_planName, m_yearName, "", "", "");
+    const std::vector<AggDamgFuncAssignManager::ComputedFunction> copiesAfter =
+        functions.computedCopiesOf(key.getPlanId(), key.getYearId());
+    for (LookupKey given : functions.getLookupManager()->keysBeginningWith(key.getPlanId(), key.getYearId(), -1, -1)) {
+        if (std::any_of(heldBefore.begin(), heldBefore.end(), [&](const LookupKey& held) { return sameKey(held, given); }))
+            continue;
+        // A plan and year computed before gives a key its first function where a reach or a
+        // category was added, or the key's function was removed: another key may keep the one
+        // the engine computed for it, or have held it; the first computation of the plan and year
+        // names no key.
+        const auto copyOf = [&](const std::vector<AggDamgFuncAssignManager::ComputedFunction>& copies) {
+            return std::find_if(copies.begin(), copies.end(), [&](const auto& copy) {
+                return sameKey(copy.computedFor, given) && copy.key.getPlanId() > 0;
+            });
+        };
+        if (heldBefore.empty() && copyOf(copiesBefore) == copiesBefore.end()) continue;
+        AggDamgFuncAssignManager::FunctionMarks marks;
+        if (functions.readMarksAt(given.getPlanId(), given.getYearId(), given.getStreamId(), given.getReachId(),
+                                  given.getCategoryId(), marks) != 0)
+            continue;
+        given.fillNamesFromIds();
+        KeyGivenAFunction noted{given, marks.name, {}, {}};
+        if (const auto copy = copyOf(copiesAfter); copy != copiesAfter.end()) {
+            noted.copy = copy->name;
+            for (LookupKey& holder : functions.keysAssigningName(copy->name)) {
+                holder.fillNamesFromIds();
+                noted.copyKeptAt.push_back(std::move(holder));
+            }
+        }
+        m_keysGivenAFunction.push_back(std::move(noted));
+    }
 }
 
 void StageDamageEngine::noteComputedFunctionsReplaced(
@@ -284,14 +341,16 @@ std::vector<std::string> StageDamageEngine::replacedFunctionLines(StepAudience a
             line += "it now holds the damage computed from the structures (zeros where none of the category lies at "
                     "the reach).";
         else
-            line += "that key now uses a function computed from the structures (zeros where none of the category "
-                    "lies at the reach), and \"" + typed.name + "\" stays, unchanged, with the " + otherKeys(others) +
+            line += "that key now uses a new function" +
+                    (replaced.newName.empty() ? std::string() : ", \"" + replaced.newName + "\",") +
+                    " computed from the structures (zeros where none of the category lies at the reach), and \"" +
+                    typed.name + "\" stays, unchanged, with the " + otherKeys(others) +
                     categoryKeyText(replaced.keptAt.front()) + (others == 1 ? ")." : " first).");
         lines.push_back(line);
     }
     for (const AggDamgFuncAssignManager::ComputedFunction& share : m_replacedShares)
         lines.push_back("Replaced the stage-damage function \"" + share.name + "\" of " + categoryKeyText(share.key) +
-                        ", which the engine computed for " + categoryKeyText(share.computedFor) +
+                        ", which the engine computed for " + computedForText(share.computedFor) +
                         " and which was assigned here by you: this key now holds the damage computed from the "
                         "structures (zeros where none of the category lies at the reach); " +
                         shareAgainStep(audience, study, share, false) + ".");
@@ -299,6 +358,14 @@ std::vector<std::string> StageDamageEngine::replacedFunctionLines(StepAudience a
         lines.push_back("Gave " + categoryKeyText(left.held.key) + " a new stage-damage function, \"" + left.newName +
                         "\": the one it held, \"" + left.held.name + "\", stays, unchanged, with the " +
                         otherKeys(left.keptAt.size()) + categoryKeysText(left.keptAt) + ").");
+    }
+    for (const KeyGivenAFunction& given : m_keysGivenAFunction) {
+        std::string line = "Gave " + categoryKeyText(given.key) + " a stage-damage function, \"" + given.name +
+                           "\": it held none before this run";
+        if (!given.copy.empty())
+            line += ", and \"" + given.copy + "\", which the engine computed for it earlier, stays, unchanged, with the " +
+                    otherKeys(given.copyKeptAt.size()) + categoryKeysText(given.copyKeptAt) + ")";
+        lines.push_back(line + ".");
     }
     return lines;
 }

@@ -66,8 +66,10 @@ public:
     // After a run that stored the functions: a line for each stage-damage function of the plan and
     // year it replaced that the engine had not computed (typed, imported or converted), or that the
     // engine computed for another key and the user assigned there (with how to share it again, in
-    // the audience's words, the study named as the user names it); and for each key the run gave a
-    // new function because other keys share the one it held, those keys.
+    // the audience's words, the study named as the user names it); for each key the run gave a
+    // new function because other keys share the one it held, those keys; and for each key it gave
+    // its first function in a plan and year computed before (or that another key keeps a copy
+    // for), the function's name.
     std::vector<std::string> replacedFunctionLines(StepAudience audience, std::string_view study) const;
     // The threads that share the structures (1, the default: the calling thread alone); the
     // results, outputs and status lines are those of one thread whatever the number.

@@ -195,6 +195,11 @@ private:
     // another key, and those it left to the other keys that share them.
     void noteComputedFunctionsReplaced(AggDamgFuncAssignManager& functions,
                                        const std::vector<AggDamgFuncAssignManager::ComputedFunction>& before);
+    // After the run: the keys of the plan and year it gave their first function (none held at the
+    // keys heldBefore names), with the copies the engine had computed for them (copiesBefore), as
+    // m_keysGivenAFunction holds them.
+    void noteKeysGivenAFunction(AggDamgFuncAssignManager& functions, const std::vector<LookupKey>& heldBefore,
+                                const std::vector<AggDamgFuncAssignManager::ComputedFunction>& copiesBefore);
     // Whatever way the run ends after its mark: a function the mark reached that stays marked
     // has the results of every key that uses it marked too (those of a function marked before the
     // run were marked with the run's mark), so that no result reads current over it; a mark that
@@ -337,6 +342,8 @@ private:
     struct ReplacedUserFunction {
         AggDamgFuncAssignManager::UserFunction typed;
         std::vector<LookupKey> keptAt;
+        // The name of the function the key holds after the run (a new one where others keep it).
+        std::string newName;
     };
     std::vector<ReplacedUserFunction> m_replacedUserFunctions;
     // The functions the engine computed for another key that the user assigned at a key of the plan
@@ -351,6 +358,17 @@ private:
         std::vector<LookupKey> keptAt;
     };
     std::vector<FunctionLeftToOthers> m_functionsLeftToOthers;
+    // The keys of the plan and year that held no function before the run and hold one after it,
+    // where the plan and year held functions before or a function the engine computed for the key
+    // was kept by another: each with the name of its function, and the copy another key keeps
+    // with the keys that hold it.
+    struct KeyGivenAFunction {
+        LookupKey key;
+        std::string name;
+        std::string copy;
+        std::vector<LookupKey> copyKeptAt;
+    };
+    std::vector<KeyGivenAFunction> m_keysGivenAFunction;
     int m_structureCount = 0;
     int m_structureIndex = 0;
     int m_reachCount = 0;

@@ -78,22 +78,31 @@ WspgetBuilds wspgetBuilds(std::string_view plan, std::string_view year, std::str
 // many of what a run replaces are the user's, the first by name, and how to keep one. Only that
 // function's records go back in: an import of the whole export would make every function in it
 // the user's own, those wspget built and those the engine computed among them, which no change of
-// their inputs marks any more.
+// their inputs marks any more. The window program's export writes the tables it offers, which hold
+// no stage-damage functions (`windowExport` false): the window's road to keep one of those goes
+// through econload's export, which runs only while no program holds the study.
 std::string amongThem(StepAudience audience, std::string_view study, std::size_t count, const std::string& first,
-                      const std::string& what)
+                      const std::string& what, bool windowExport)
 {
     const bool console = audience == StepAudience::Console;
-    const std::string exportStep =
-        console ? "export the study with " + commandLine({"econload", std::string(study), "0", "FILE"})
-                : "export the study with File > Export Study Data";
-    const std::string importStep =
-        console ? "import again with " + importCommand(study)
-                : "import again with File > Import Study Data";
+    const std::string exportCommand = commandLine({"econload", std::string(study), "0", "FILE"});
+    const std::string records = " only that function's records cut from the export (its key record line, its header "
+                                "line and its row lines), for an import of the whole file makes every function in it "
+                                "your own";
+    std::string keep;
+    if (console)
+        keep = "export the study with " + exportCommand + " beforehand, and afterwards import again with " +
+               importCommand(study) + records;
+    else if (windowExport)
+        keep = "export the study with File > Export Study Data beforehand, and afterwards import again with File > "
+               "Import Study Data" + records;
+    else
+        keep = "quit the window program (File > Quit) beforehand, run " + exportCommand +
+               " (the window program's File > Export Study Data writes no stage-damage functions), start the window "
+               "program again and open the study, compute, then import with File > Import Study Data" + records;
     return ", among them " + (count == 1 ? std::string("one") : std::to_string(count)) + " that " +
            (count == 1 ? "was " : "were ") + what + " (" + inQuotes(first) + (count == 1 ? "" : " first") +
-           "): to keep one, " + exportStep + " beforehand, and afterwards " + importStep +
-           " only that function's records cut from the export (its key record line, its header line and its row "
-           "lines), for an import of the whole file makes every function in it your own";
+           "): to keep one, " + keep;
 }
 
 // The functions of the plan and year a wspget run replaces that wspget did not build: how many,
@@ -351,7 +360,7 @@ std::string wspgetStep(StepAudience audience, std::string_view study, const std:
                        "every reach of plan " +
                        plan + ", year " + year + " whose stream has a profile set, in place of the one there";
     if (run.replaced.count > 0)
-        what += amongThem(audience, study, run.replaced.count, run.replaced.first, "not built by wspget");
+        what += amongThem(audience, study, run.replaced.count, run.replaced.first, "not built by wspget", true);
     what += builtSharesReplaced(audience, study, run.shares, plan, year);
     what += wspgetLeaves(audience, study, run);
     const std::string codes = missingCodesStep(run);
@@ -569,9 +578,10 @@ std::string planYearsText(const std::vector<UncertaintyUse>& uses, bool (*chosen
 
 // The computations that make every plan and year of `uses` computed with uncertainty (`risk` 1) or
 // without it (0), each with the event probability and residual its results keep: the eadrun
-// commands, or the rows of the window's computation.
-std::string computeAllOneWay(StepAudience audience, std::string_view study, const std::vector<UncertaintyUse>& uses,
-                             int risk)
+// commands, or the rows of the window's computation ("Without 2030 (event exceedance probability
+// 0.02, residual damage 3 percent)").
+std::vector<std::string> oneWaySteps(StepAudience audience, std::string_view study,
+                                     const std::vector<UncertaintyUse>& uses, int risk)
 {
     std::vector<std::string> steps;
     for (const UncertaintyUse& use : uses) {
@@ -587,12 +597,37 @@ std::string computeAllOneWay(StepAudience audience, std::string_view study, cons
             steps.push_back(use.plan + " " + use.year + windowTargetEntries(options, " (", ", ", ")"));
         }
     }
+    return steps;
+}
+
+// The steps joined as the line prints them.
+std::string joinedSteps(const std::vector<std::string>& steps)
+{
     std::string text;
     for (const std::string& step : steps) text += (text.empty() ? "" : ", ") + step;
+    return text;
+}
+
+// The set of computations that makes every plan and year of `uses` computed one way (oneWaySteps),
+// and, after them, those of `behind`: the years of other plans, computed the other way, whose
+// equivalent annual damage is measured against the "Without" plan's results the set computes
+// again (`behindPlans` names them).
+std::string computeAllOneWay(StepAudience audience, std::string_view study, const std::vector<UncertaintyUse>& uses,
+                             int risk, const std::vector<UncertaintyUse>& behind = {},
+                             const std::vector<std::string>& behindPlans = {})
+{
+    const std::vector<std::string> steps = oneWaySteps(audience, study, uses, risk);
+    const std::vector<std::string> others = oneWaySteps(audience, study, behind, risk);
+    std::string text = joinedSteps(steps);
+    if (!others.empty())
+        text += ", and also, for plan" + std::string(behindPlans.size() == 1 ? " " : "s ") + listed(behindPlans) +
+                ", whose equivalent annual damage is measured against the results of plan " + withoutPlanName() +
+                " that this set computes again, " + joinedSteps(others);
     if (audience == StepAudience::Console) return "run " + text;
+    const std::size_t count = steps.size() + others.size();
     return "compute in Evaluation > Expected Annual Damage by Plan and Year " +
-           std::string(steps.size() == 1 ? "the row " : "the rows ") + text + " with " +
-           (steps.size() == 1 ? "its" : "their") + " Uncertainty box " + (risk != 0 ? "on" : "off");
+           std::string(count == 1 ? "the row " : "the rows ") + text + (others.empty() ? " with " : ", with ") +
+           (count == 1 ? "its" : "their") + " Uncertainty box " + (risk != 0 ? "on" : "off");
 }
 
 // The plans other than `plan` with a stored equivalent annual damage at some reach, in name order:
@@ -683,9 +718,26 @@ std::string mixedUncertaintyStep(StepAudience audience, std::string_view study, 
             return use.plan == without && (risk != 0 ? use.without : use.with);
         });
     };
-    line += " To compute them all with uncertainty, " + computeAllOneWay(audience, study, uses, 1) +
-            "; or, to compute them all without it, " + computeAllOneWay(audience, study, uses, 0) + ". " +
-            equivalentsAfterTheSets(audience, study, plan, computesWithout(1), computesWithout(0));
+    // A set that computes the "Without" plan's results again leaves the equivalent annual damage of
+    // every plan measured against them to be computed again: the years of those plans computed the
+    // other way go with the set, so that their eqadrun takes results computed alike.
+    std::vector<std::string> measured = plansMeasuredAgainstWithout(plan);
+    std::erase(measured, without);
+    const std::vector<UncertaintyUse> measuredUses = uncertaintyUses(measured);
+    const auto set = [&](int risk) {
+        if (!computesWithout(risk)) return computeAllOneWay(audience, study, uses, risk);
+        std::vector<UncertaintyUse> behind;
+        std::vector<std::string> behindPlans;
+        for (const UncertaintyUse& use : measuredUses) {
+            if (risk != 0 ? !use.without : !use.with) continue;
+            if (std::find(behindPlans.begin(), behindPlans.end(), use.plan) == behindPlans.end())
+                behindPlans.push_back(use.plan);
+            behind.push_back(use);
+        }
+        return computeAllOneWay(audience, study, uses, risk, behind, behindPlans);
+    };
+    line += " To compute them all with uncertainty, " + set(1) + "; or, to compute them all without it, " + set(0) +
+            ". " + equivalentsAfterTheSets(audience, study, plan, computesWithout(1), computesWithout(0));
     return line;
 }
 
@@ -857,35 +909,128 @@ std::string nameHeldByOthersAdvice(StepAudience audience, std::string_view study
            std::string(reach) + " and leave it out of wspget";
 }
 
+bool keyStillHeld(const LookupKey& key)
+{
+    LookupKey named = key;
+    named.fillNamesFromIds();
+    return !trimmedTrailingBlanks(named.getPlanName()).empty() && !trimmedTrailingBlanks(named.getYearName()).empty() &&
+           !trimmedTrailingBlanks(named.getStreamName()).empty() &&
+           !trimmedTrailingBlanks(named.getReachName()).empty() &&
+           (key.getCategoryId() < 1 || !trimmedTrailingBlanks(named.getCategoryName()).empty());
+}
+
+std::string computedForText(const LookupKey& key)
+{
+    if (keyStillHeld(key)) return categoryKeyText(key);
+    LookupKey named = key;
+    named.fillNamesFromIds();
+    // What is gone, and the names of the rest (the stream only where it is gone: the reach names
+    // the place).
+    std::vector<std::string> gone;
+    std::string kept;
+    const auto part = [&](const char* what, const std::string& name, bool told) {
+        if (name.empty())
+            gone.push_back(what);
+        else if (told)
+            kept += (kept.empty() ? "; " : ", ") + std::string(what) + " " + name;
+    };
+    part("plan", trimmedTrailingBlanks(named.getPlanName()), true);
+    part("year", trimmedTrailingBlanks(named.getYearName()), true);
+    part("stream", trimmedTrailingBlanks(named.getStreamName()), false);
+    part("reach", trimmedTrailingBlanks(named.getReachName()), true);
+    if (key.getCategoryId() > 0) part("category", trimmedTrailingBlanks(named.getCategoryName()), true);
+    return "a key the study no longer holds (its " + listed(gone) + (gone.size() == 1 ? " was" : " were") +
+           " deleted" + kept + ")";
+}
+
+namespace {
+
+// Where the user assigns a stage-damage function at the share's key: an "SD_Name" record with
+// ASSIGN, or Take Over where the window's chooser offers the function, that is where the share's
+// key has the stream, reach and category of the key it was computed for.
+std::string shareAssignRoute(StepAudience audience, std::string_view study,
+                             const AggDamgFuncAssignManager::ComputedFunction& share)
+{
+    const LookupKey& key = share.key;
+    const LookupKey& owner = share.computedFor;
+    const bool takeOver = key.getStreamId() == owner.getStreamId() && key.getReachId() == owner.getReachId() &&
+                          key.getCategoryId() == owner.getCategoryId();
+    const std::string takeOverIn = "Take Over in Economics > Stage-Damage Functions";
+    const bool console = audience == StepAudience::Console;
+    if (!console && takeOver) return takeOverIn;
+    return "an SD_Name record that names it with plan " + trimmedTrailingBlanks(key.getPlanName()) + ", year " +
+           trimmedTrailingBlanks(key.getYearName()) + ", stream " + trimmedTrailingBlanks(key.getStreamName()) +
+           ", reach " + trimmedTrailingBlanks(key.getReachName()) + ", category " +
+           trimmedTrailingBlanks(key.getCategoryName()) + " and ASSIGN as its Desc, imported with " +
+           (console ? importCommand(study) : std::string("File > Import Study Data")) +
+           (console && takeOver ? ", or " + takeOverIn + " in the window program" : std::string());
+}
+
+}  // namespace
+
 std::string shareAgainStep(StepAudience audience, std::string_view study,
                            const AggDamgFuncAssignManager::ComputedFunction& share, bool computedByTheRun)
 {
+    const LookupKey& owner = share.computedFor;
+    if (!keyStillHeld(owner)) return "there is nothing to share again";
     Study* open = getStudy();
     AggDamgFuncAssignManager* functions = open ? open->mp_theAggDamageAssignedManager.get() : nullptr;
-    const LookupKey& owner = share.computedFor;
+    const bool console = audience == StepAudience::Console;
+    const std::string ownerText = categoryKeyText(owner);
+    const std::string at = " at " + categoryKeyText(share.key) + " (" + shareAssignRoute(audience, study, share) + ")";
+    // The line of a stage-damage computation that names a function.
+    const auto namedIn = [console](const std::string& line) {
+        return console ? "names it in its line \"" + line + ", ...\""
+                       : "its status window names it in the line \"" + line + ", ...\"";
+    };
+    const std::string text = "to share it again, ";
+    if (computedByTheRun)
+        return text + "assign the function " + ownerText + " holds after that computation (" +
+               (console ? "it " : "") +
+               namedIn("Replaced the stage-damage function " + inQuotes(share.name) + " of " +
+                       categoryKeyText(share.key)) +
+               ")" + at;
+
     AggDamgFuncAssignManager::FunctionMarks marks;
-    const bool current = !computedByTheRun && functions &&
-                         functions->readMarksAt(owner.getPlanId(), owner.getYearId(), owner.getStreamId(),
-                                                owner.getReachId(), owner.getCategoryId(), marks) == 0 &&
-                         marks.validity != 0 && marks.outOfDate == 0;
+    const int read = functions ? functions->readMarksAt(owner.getPlanId(), owner.getYearId(), owner.getStreamId(),
+                                                         owner.getReachId(), owner.getCategoryId(), marks)
+                               : kStatusNoStudyOpen;
     const std::string ownerPlan = trimmedTrailingBlanks(owner.getPlanName());
     const std::string ownerYear = trimmedTrailingBlanks(owner.getYearName());
-    std::string text = "to share it again, ";
-    if (!current && !computedByTheRun)
-        text += stageDamageAction(audience, study, ownerPlan, ownerYear, "first") +
-                " (the function of " + categoryKeyText(owner) + " is missing or out of date), then ";
-    text += "assign " +
-            (current ? inQuotes(marks.name) + ", the function " + categoryKeyText(owner) + " holds,"
-                     : "the function " + categoryKeyText(owner) + " then holds") +
-            " at " + categoryKeyText(share.key) + " (";
-    if (audience == StepAudience::Window)
-        return text + "Take Over in Economics > Stage-Damage Functions)";
-    return text + "an SD_Name record that names it with plan " + trimmedTrailingBlanks(share.key.getPlanName()) +
-           ", year " + trimmedTrailingBlanks(share.key.getYearName()) + ", stream " +
-           trimmedTrailingBlanks(share.key.getStreamName()) + ", reach " +
-           trimmedTrailingBlanks(share.key.getReachName()) + ", category " +
-           trimmedTrailingBlanks(share.key.getCategoryName()) + " and ASSIGN as its Desc, imported with " +
-           importCommand(study) + ", or Take Over in Economics > Stage-Damage Functions in the window program)";
+    const std::string compute = stageDamageAction(audience, study, ownerPlan, ownerYear, "first");
+    if (read == 0 && marks.validity != 0 && marks.outOfDate == 0)
+        return text + "assign " + inQuotes(marks.name) + ", the function " + ownerText + " holds," + at;
+    if (read == 0) {
+        // Computed again where no other key uses it, the function keeps its name; where keys of
+        // other plans and years use it too (those of the share's plan and year are computed by the
+        // run that replaces the share), the key is given a new one.
+        std::vector<LookupKey> others;
+        for (LookupKey& key : functions->keysAssigningName(marks.name)) {
+            const bool ownerKey = key.atSameReach(owner) && key.getCategoryId() == owner.getCategoryId();
+            const bool runKey = key.getPlanId() == share.key.getPlanId() && key.getYearId() == share.key.getYearId();
+            if (ownerKey || runKey) continue;
+            key.fillNamesFromIds();
+            others.push_back(std::move(key));
+        }
+        const std::string outOfDate = "the function " + inQuotes(marks.name) + " of " + ownerText + " is out of date";
+        if (others.empty())
+            return text + compute + " (" + outOfDate + "; computed again it keeps its name), then assign " +
+                   inQuotes(marks.name) + at;
+        const std::string line = functions->computedByEngineAt(owner)
+                                     ? "Gave " + ownerText + " a new stage-damage function"
+                                     : "Replaced the stage-damage function " + inQuotes(marks.name) + " of " +
+                                           ownerText;
+        return text + compute + " (" + outOfDate + ", and as " + categoryKeysText(others) +
+               (others.size() == 1 ? " uses" : " use") + " it too, that computation gives " + ownerText +
+               " a new function: " + (console ? "it " : "") + namedIn(line) + "), then assign that new function" +
+               at;
+    }
+    if (read == kStatusNotFound)
+        return text + compute + " (" + ownerText + " holds no stage-damage function: that computation gives it one, and " +
+               (console ? "it " : "") + namedIn("Gave " + ownerText + " a stage-damage function") +
+               "), then assign that function" + at;
+    return "the stage-damage function of " + ownerText + " could not be read (" + std::string(statusCodeText(read)) +
+           "), and no step can name it";
 }
 
 std::string stageDamageReplaces(StepAudience audience, std::string_view study, std::string_view plan,
@@ -907,7 +1052,7 @@ std::string stageDamageReplaces(StepAudience audience, std::string_view study, s
                        std::string(plan) + ", year " + std::string(year);
     if (!typed.empty())
         text += amongThem(audience, study, typed.size(), typed.front().name,
-                          "typed, imported or converted and not computed");
+                          "typed, imported or converted and not computed", false);
     if (shares.empty()) return text;
     // A share is not kept by the export: a computed function out of date is left out of it.
     text += std::string(typed.empty() ? ", among them " : "; and among them ") +
@@ -921,7 +1066,7 @@ std::string stageDamageReplaces(StepAudience audience, std::string_view study, s
         text += (i == 0 ? "" : "; ") + inQuotes(share.name) + " at reach " +
                 trimmedTrailingBlanks(share.key.getReachName()) + ", category " +
                 trimmedTrailingBlanks(share.key.getCategoryName()) + ", computed for " +
-                categoryKeyText(share.computedFor) + ": " + shareAgainStep(audience, study, share, computedByTheRun);
+                computedForText(share.computedFor) + ": " + shareAgainStep(audience, study, share, computedByTheRun);
     }
     return text;
 }

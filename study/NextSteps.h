@@ -89,13 +89,29 @@ StageDamageSwitches stageDamageSwitchesOf(std::string_view plan, std::string_vie
 std::string stageDamageReplaces(StepAudience audience, std::string_view study, std::string_view plan,
                                 std::string_view year);
 
+// Whether the study still holds the plan, year, stream, reach and category of the key (a record
+// keeps the ids of the key a function was computed for after one of them was deleted).
+bool keyStillHeld(const LookupKey& key);
+// The key a computed function was computed for, as categoryKeyText gives it; where the study no
+// longer holds its plan, year, stream, reach or category, "a key the study no longer holds (its
+// plan was deleted; year 2025, reach Middle, category Residential)".
+std::string computedForText(const LookupKey& key);
+
 // How the user shares again a stage-damage function the engine computed for another key
 // (share.computedFor) once a computation has replaced it at the key they assigned it at
-// (share.key): "to share it again, ..." without a closing full stop. Where the function of the key
-// it was computed for is missing or out of date, that key's stage-damage computation first (none
-// where `computedByTheRun`: the computation named beside it computes that key too); then the
-// assignment at the share's key (an "SD_Name" record with ASSIGN through econload, or Take Over in
-// the window program) of the function that key holds, by name where it is current.
+// (share.key): "to share it again, ..." without a closing full stop, naming the function to assign
+// or the line that will name it. Where the function of the key it was computed for is out of date
+// or missing, that key's stage-damage computation first (none where `computedByTheRun`: the
+// computation named beside it computes that key too, and its line for the share names the
+// function); then the assignment at the share's key of the function that key holds, by the name it
+// holds now (a computation writes a function over in place, keeping its name, where no other key
+// uses it), else by the line of that computation that names the function it gives the key: one
+// that keys of other plans and years share, or no function at all. The assignment is an
+// "SD_Name" record with ASSIGN, imported through econload or the window program's File > Import
+// Study Data, or Take Over in the window program where the share's key has the stream, reach and
+// category of the key it was computed for (Take Over offers only the functions of the window's
+// stream, reach and category). "there is nothing to share again" where the study no longer holds
+// the key it was computed for.
 std::string shareAgainStep(StepAudience audience, std::string_view study,
                            const AggDamgFuncAssignManager::ComputedFunction& share, bool computedByTheRun);
 
@@ -165,7 +181,10 @@ std::string withoutTargetStageStep(StepAudience audience, std::string_view study
 // annual damage is missing or out of date; for expected annual damage computed with uncertainty
 // in some of the plan's and the "Without" plan's years or reaches and without it in others (26),
 // the line naming the plans and years each way and the computations that would make them all
-// one way or all the other, with the options their results keep; empty for any other code.
+// one way or all the other, with the options their results keep (a set that computes results of
+// the "Without" plan again also computes, that way, the years of the other plans whose equivalent
+// annual damage is measured against them that were computed the other way, so that each eqadrun
+// the line names after it ends 0); empty for any other code.
 std::string equivalentStep(StepAudience audience, std::string_view study, std::string_view plan, int code);
 
 // The first frequency or stage-discharge function assigned at the plan and year, reach by reach

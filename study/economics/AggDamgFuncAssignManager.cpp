@@ -347,6 +347,35 @@ std::vector<AggDamgFuncAssignManager::ComputedFunction> AggDamgFuncAssignManager
     return functions;
 }
 
+std::vector<AggDamgFuncAssignManager::ComputedFunction> AggDamgFuncAssignManager::computedCopiesOf(int planId,
+                                                                                                    int yearId)
+{
+    std::vector<ComputedFunction> copies;
+    DbfFileZbDataLookManager* data = getDataManager();
+    FIELD4* name = data ? data->getFieldHandleByDescription("NAME") : nullptr;
+    std::array<FIELD4*, 5> ids{};
+    const std::array<const char*, 5> idFields{"PLAN ID", "YEAR ID", "STREAM ID", "REACH ID", "CATEGORY ID"};
+    for (std::size_t i = 0; i < ids.size(); ++i)
+        ids[i] = data ? data->getFieldHandleByDescription(idFields[i]) : nullptr;
+    if (!name || std::find(ids.begin(), ids.end(), nullptr) != ids.end()) return copies;
+    for (int functionId : computedFunctionsLeftAt(planId, yearId, -1, -1, -1)) {
+        if (data->seekId(functionId) != 0) continue;
+        ComputedFunction copy;
+        copy.functionId = functionId;
+        copy.name = trimmedTrailingBlanks(f4str(name));
+        copy.computedFor.setIds(static_cast<int>(f4long(ids[0])), static_cast<int>(f4long(ids[1])),
+                                static_cast<int>(f4long(ids[2])), static_cast<int>(f4long(ids[3])),
+                                static_cast<int>(f4long(ids[4])));
+        copy.computedFor.fillNamesFromIds();
+        if (const std::vector<LookupKey> holders = keysAssigning(functionId); !holders.empty()) {
+            copy.key = holders.front();
+            copy.key.fillNamesFromIds();
+        }
+        copies.push_back(std::move(copy));
+    }
+    return copies;
+}
+
 bool AggDamgFuncAssignManager::computedByEngineAt(const LookupKey& key)
 {
     if (locateAssignmentByIds(key.getPlanId(), key.getYearId(), key.getStreamId(), key.getReachId(),

@@ -90,6 +90,10 @@ public:
     };
     // Every function the engine computed that is assigned at the plan and year, in key order.
     std::vector<ComputedFunction> computedFunctionsOf(int planId, int yearId);
+    // Every function the engine computed for a key of the plan and year that the key no longer
+    // holds (computedFunctionsLeftAt), with the key it was computed for and, as `key`, the first
+    // key that holds it (ids -1 where none does), names filled.
+    std::vector<ComputedFunction> computedCopiesOf(int planId, int yearId);
     // Whether the function assigned at the key is one the engine computed.
     bool computedByEngineAt(const LookupKey& key);
     // How many functions assigned at the plan and year are marked not valid (out of date).

@@ -5,6 +5,7 @@
 // study folder compared with those of the study entered right.
 
 #include "ComputationDrivers.h"
+#include "EconloadDriver.h"
 #include "NextSteps.h"
 #include "StagedmgDriver.h"
 #include "TaboutDriver.h"
@@ -85,6 +86,96 @@ inline int followPrinted(const std::function<int(const std::vector<std::string>&
         rc = program(command);
     }
     return rc;
+}
+
+// The last line of the text that begins with the words; empty when none does.
+inline std::string lastLineBeginning(const std::string& text, const std::string& words)
+{
+    for (std::size_t at = text.rfind(words); at != std::string::npos;
+         at = at == 0 ? std::string::npos : text.rfind(words, at - 1))
+        if (at == 0 || text[at - 1] == '\n') return text.substr(at, text.find('\n', at) - at);
+    return {};
+}
+
+// The text in double quotes that follows `after` in the line; empty when there is none.
+inline std::string quotedAfter(const std::string& line, const std::string& after, std::size_t from = 0)
+{
+    const std::size_t at = line.find(after + "\"", from);
+    if (at == std::string::npos) return {};
+    const std::size_t open = at + after.size();
+    const std::size_t close = line.find('"', open + 1);
+    return close == std::string::npos ? std::string() : line.substr(open + 1, close - open - 1);
+}
+
+// The stage-damage function a line's step "to share it again, ..." asks the user to assign, the
+// step followed as printed: the commands it names run first by `program` (each must end 0), then
+// the name the step gives after "assign", or, where the step sends the user to the line of a
+// computation that names the function ("... names it in its line \"Gave KEY a new stage-damage
+// function, ...\""), the name that line gives, read from the last such line of `log` (everything
+// the programs printed, which `program` adds to). Empty where the line names none.
+inline std::string followShareAgain(const std::string& line, const std::string& study,
+                                    const std::function<int(const std::vector<std::string>&)>& program,
+                                    const std::string& log)
+{
+    const std::size_t from = line.find("to share it again, ");
+    if (from == std::string::npos) return {};
+    const std::string step = line.substr(from);
+    for (const std::vector<std::string>& command : commandsNamed(step, study)) {
+        const int rc = program(command);
+        EXPECT_EQ(rc, 0) << commandLine(command) << "\n" << log;
+        if (rc != 0) return {};
+    }
+    if (const std::string name = quotedAfter(step, "assign "); !name.empty()) return name;
+    // The line that names it: its words up to ", ...".
+    const std::size_t open = step.find("line \"");
+    const std::size_t close = open == std::string::npos ? open : step.find(", ...\"", open);
+    if (close == std::string::npos) return {};
+    const std::string head = step.substr(open + 6, close - open - 6);
+    const std::string named = lastLineBeginning(log, head);
+    if (named.empty()) {
+        ADD_FAILURE() << "no line \"" << head << "\" in\n" << log;
+        return {};
+    }
+    // The line of a share replaced in the same run names the function in its own step.
+    if (named.rfind("Replaced", 0) == 0 && named.find("to share it again, ") != std::string::npos)
+        return followShareAgain(named, study, program, log);
+    return quotedAfter(named, "function, ", head.size() - std::string("function").size());
+}
+
+// The name the export of the study (econload STUDY 0 FILE, run in this process into the file)
+// writes for the stage-damage function at the plan, year, stream, reach and category: the name
+// field of the record that names the key (a function's header line, or its ASSIGN record). A user
+// finds the name of a function to share there. Empty where the export writes none at the key.
+inline std::string exportedStageDamageName(const std::string& study, const fs::path& file,
+                                           const std::vector<std::string>& key)
+{
+    std::string printed;
+    testing::internal::CaptureStdout();
+    const int rc = runDriver(runEconload, {"econload", study, "0", file.string()}, &printed);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(rc, 0) << printed;
+    const std::string text = testsupport::readAll(file);
+    bool stageDamage = false;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = std::min(text.find('\n', at), text.size());
+        const std::string line = text.substr(at, end - at);
+        at = end + 1;
+        // The fields of the line, the empty ones between double tabs left out.
+        std::vector<std::string> fields;
+        for (std::size_t from = 0; from <= line.size();) {
+            const std::size_t tab = std::min(line.find('\t', from), line.size());
+            if (tab > from) fields.push_back(line.substr(from, tab - from));
+            from = tab + 1;
+        }
+        // A key record line: the keyword, then the headings ("SD_Name, Plan, Year, ...").
+        if (fields.size() > 1 && fields[1] == "Plan") {
+            stageDamage = fields.front() == "SD_Name";
+            continue;
+        }
+        if (!stageDamage || fields.size() < key.size() + 1) continue;
+        if (std::equal(key.begin(), key.end(), fields.begin() + 1)) return fields.front();
+    }
+    return {};
 }
 
 // The text of every result report of the study folder, by file name.

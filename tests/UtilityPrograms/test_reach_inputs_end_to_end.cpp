@@ -952,12 +952,17 @@ TEST_F(ReachInputsEndToEnd, ATypedStageDamageFunctionSharedWithAnotherPlanStaysT
     });
 
     ASSERT_EQ(stagedmg(), 0) << printed;
-    EXPECT_NE(printed.find("Replaced the stage-damage function \"Typed homes\" of plan Without, year 2055, reach "
-                           "Meadows, category Residential, which was typed, imported or converted: that key now uses "
-                           "a function computed from the structures (zeros where none of the category lies at the "
-                           "reach), and \"Typed homes\" stays, unchanged, with the other key that uses it (plan "
-                           "Levee, year 2055, reach Meadows, category Residential).\n"),
-              std::string::npos)
+    // The line names the key's new function.
+    const std::string head = "Replaced the stage-damage function \"Typed homes\" of plan Without, year 2055, reach "
+                             "Meadows, category Residential, which was typed, imported or converted: that key now uses "
+                             "a new function, \"";
+    const std::size_t at = printed.find(head);
+    ASSERT_NE(at, std::string::npos) << printed;
+    const std::string newName = printed.substr(at + head.size(), printed.find('"', at + head.size()) - at - head.size());
+    EXPECT_EQ(printed.substr(at, printed.find('\n', at) + 1 - at),
+              head + newName + "\", computed from the structures (zeros where none of the category lies at the "
+                               "reach), and \"Typed homes\" stays, unchanged, with the other key that uses it (plan "
+                               "Levee, year 2055, reach Meadows, category Residential).\n")
         << printed;
     withStudy([&](Study& study) {
         AggregateDamageFunction computed, kept;
@@ -965,6 +970,7 @@ TEST_F(ReachInputsEndToEnd, ATypedStageDamageFunctionSharedWithAnotherPlanStaysT
                                                                              "Meadows", "Residential"),
                   0);
         EXPECT_TRUE(computed.isComputedByEngine());
+        EXPECT_EQ(trimmedTrailingBlanks(computed.getName()), newName);
         ASSERT_EQ(study.mp_theAggDamageAssignedManager->readAssignedByNames(kept, "Levee", "2055", "Brook", "Meadows",
                                                                              "Residential"),
                   0);

@@ -6,6 +6,7 @@
 
 #include "AggregateDamageFunction.h"
 #include "AggDamgFuncAssignManager.h"
+#include "PlanList.h"
 #include "EconloadDriver.h"
 #include "FreqFuncAssignManager.h"
 #include "FrequencyFunction.h"
@@ -95,6 +96,10 @@ protected:
             return;
         }
         ASSERT_FALSE(text.empty());
+        // A new study, not one made earlier in the folder with its reports.
+        std::error_code ec;
+        fs::remove_all(m_dir / m_study, ec);
+        fs::remove(m_dir / (m_study + ".sty"), ec);
         ASSERT_EQ(createStudyInProcess(m_study), 0);
         ASSERT_EQ(import(text), 0) << printed;
         if (before) before();
@@ -117,7 +122,27 @@ protected:
         s_folder.clear();
     }
 
-    // The name of the stage-damage function assigned at the key.
+    // The name of the stage-damage function the study's export writes at the key, as a user finds
+    // the function to share.
+    std::string exportedAt(const Key& key)
+    {
+        const std::string name =
+            exportedStageDamageName(m_study, m_dir / "export.txt", {key.plan, key.year, kStream, key.reach, key.category});
+        EXPECT_NE(name, "") << keyText(key);
+        return name;
+    }
+    // The function the line's step to share it again names, the step followed as printed.
+    std::string shareAgain(const std::string& line)
+    {
+        return followShareAgain(line, m_study, [this](const std::vector<std::string>& next) { return program(next); },
+                                log);
+    }
+    static std::string keyText(const Key& key)
+    {
+        return "plan " + key.plan + ", year " + key.year + ", reach " + key.reach + ", category " + key.category;
+    }
+
+    // The name of the stage-damage function assigned at the key (to check what an import stored).
     std::string functionAt(const Key& key)
     {
         std::string name;
@@ -178,17 +203,13 @@ std::string nameToAssign(const std::string& line)
     return line.substr(open + 1, line.find('"', open + 1) - open - 1);
 }
 
-std::string keyText(const Key& key)
-{
-    return "plan " + key.plan + ", year " + key.year + ", reach " + key.reach + ", category " + key.category;
-}
-
 // Two shares of computed stage-damage functions: the Without plan's function at the Levee plan's
 // key of the same reach, and the function of one reach at the other reach of the same plan and
-// year. After the category's price factor changed, tabout and the lines of every command it names
-// are followed as printed, the owner's plan and year computed first or not: the eadrun line and
-// stagedmg's lines name each share with the key it was computed for and without the export road,
-// and with the shares assigned again as the lines say, the reports are those of the study entered
+// year, each shared by the name the study's export gives it. After the category's price factor
+// changed, tabout and the lines of every command it names are followed as printed, the owner's
+// plan and year computed first or not: the eadrun line and stagedmg's lines name each share with
+// the key it was computed for and without the export road, and with the shares assigned again as
+// the lines say, by the names the programs printed, the reports are those of the study entered
 // right.
 TEST_F(SharedFunctionLines, AStageDamageShareIsNamedWhereItIsReplacedAndSharedAgainAsTheLinesSay)
 {
@@ -198,9 +219,13 @@ TEST_F(SharedFunctionLines, AStageDamageShareIsNamedWhereItIsReplacedAndSharedAg
         {{"Without", "2030", "Upper", "Residential"}, {"Levee", "2030", "Upper", "Residential"}},
         {{"Without", "2080", "Lower", "Residential"}, {"Without", "2080", "Upper", "Residential"}},
     };
+    // The names shared, as the export gave them.
+    std::vector<std::string> sharedNames;
     const auto shareAll = [&] {
+        sharedNames.clear();
         for (const Share& share : shares) {
-            assignStageDamage(functionAt(share.owner), share.at);
+            sharedNames.push_back(exportedAt(share.owner));
+            assignStageDamage(sharedNames.back(), share.at);
             if (HasFatalFailure()) return;
         }
         followTabout();
@@ -213,6 +238,7 @@ TEST_F(SharedFunctionLines, AStageDamageShareIsNamedWhereItIsReplacedAndSharedAg
     const std::map<std::string, std::string> entered = resultReports(m_dir / kStudy);
     ASSERT_GE(entered.size(), 5u);
 
+    std::vector<std::string> computedNames;
     for (const bool ownerFirst : {false, true}) {
         SCOPED_TRACE(ownerFirst ? "the owner's plan and year computed first" : "tabout followed at once");
         log.clear();
@@ -224,29 +250,34 @@ TEST_F(SharedFunctionLines, AStageDamageShareIsNamedWhereItIsReplacedAndSharedAg
             if (HasFatalFailure()) return;
             shareAll();
             if (HasFatalFailure()) return;
+            computedNames = sharedNames;
             copyStudy(m_dir, s_folder / "shared");
         }
-        std::vector<std::string> sharedNames;
-        for (const Share& share : shares) sharedNames.push_back(functionAt(share.at));
         ASSERT_EQ(import("Cat_Name\tCat_Description\tCost_Factor\n" + kFactorTo), 0) << printed;
 
         log.clear();
         if (ownerFirst) {
             ASSERT_EQ(program({"stagedmg", m_study, "Without", "2030"}), 0) << log;
-            // The owner's key gets a function of its own; the share stays with the Levee plan.
-            EXPECT_NE(lineHolding(printed, "Gave " + keyText(shares[0].owner) + " a new stage-damage function, \"" +
-                                               functionAt(shares[0].owner) + "\": the one it held, \"" +
-                                               sharedNames[0] + "\", stays, unchanged, with the other key that uses "
-                                               "it (" + keyText(shares[0].at) + ")."),
-                      "")
+            // The owner's key gets a function of its own, named in the line; the share stays with
+            // the Levee plan.
+            const std::string gave = lineHolding(printed, "Gave " + keyText(shares[0].owner) + " a new stage-damage function, \"");
+            EXPECT_NE(quotedAfter(gave, "function, "), "") << printed;
+            EXPECT_NE(gave.find("\": the one it held, \"" + computedNames[0] + "\", stays, unchanged, with the other key "
+                                "that uses it (" + keyText(shares[0].at) + ")."),
+                      std::string::npos)
                 << printed;
         } else {
             ASSERT_EQ(program({"eadrun", m_study, "Levee", "2030", "0"}), 89) << log;
             const std::string step = lineHolding(printed, "The stage-damage functions of plan Levee, year 2030");
+            // The owner's function is out of date and no key but the share's uses it: computed
+            // again in place it keeps its name, which the line gives.
             EXPECT_NE(step.find("among them one that the engine computed for another key and that was assigned "
-                                "there by you: \"" + sharedNames[0] + "\" at reach Upper, category Residential, "
+                                "there by you: \"" + computedNames[0] + "\" at reach Upper, category Residential, "
                                 "computed for " + keyText(shares[0].owner) + ": to share it again, run stagedmg " +
-                                m_study + " Without 2030 1 0 first"),
+                                m_study + " Without 2030 1 0 first (the function \"" + computedNames[0] + "\" of " +
+                                keyText(shares[0].owner) + " is out of date; computed again it keeps its name), then "
+                                "assign \"" + computedNames[0] + "\" at " + keyText(shares[0].at) + " (an SD_Name "
+                                "record"),
                       std::string::npos)
                 << step;
         }
@@ -263,35 +294,140 @@ TEST_F(SharedFunctionLines, AStageDamageShareIsNamedWhereItIsReplacedAndSharedAg
             const Share& share = shares[i];
             SCOPED_TRACE(keyText(share.at));
             const std::string replaced = lineHolding(
-                log, "Replaced the stage-damage function \"" + sharedNames[i] + "\" of " + keyText(share.at) +
+                log, "Replaced the stage-damage function \"" + computedNames[i] + "\" of " + keyText(share.at) +
                          ", which the engine computed for " + keyText(share.owner) + " and which was assigned here by "
                          "you: this key now holds the damage computed from the structures");
             ASSERT_NE(replaced, "") << log;
-            // The line names the function of the key the share was computed for where it is current,
-            // else the computation that makes it current first.
-            const std::string named = nameToAssign(replaced);
-            if (named.empty())
-                EXPECT_NE(replaced.find("run stagedmg " + m_study + " " + share.owner.plan + " " + share.owner.year +
-                                        " 1 0 first (the function of " + keyText(share.owner) +
-                                        " is missing or out of date), then assign the function " +
-                                        keyText(share.owner) + " then holds at " + keyText(share.at)),
-                          std::string::npos)
-                    << replaced;
-            else
-                EXPECT_EQ(named, functionAt(share.owner)) << replaced;
-            EXPECT_NE(replaced.find("SD_Name record that names it with plan " + share.at.plan + ", year " +
-                                    share.at.year + ", stream Mill Creek, reach " + share.at.reach +
-                                    ", category Residential and ASSIGN as its Desc, imported with econload " +
-                                    m_study + " 1 FILE"),
+            // Where both keys have one stream, reach and category, the window's Take Over offers the
+            // function too.
+            const bool takeOver = share.at.reach == share.owner.reach;
+            EXPECT_NE(replaced.find(" at " + keyText(share.at) + " (an SD_Name record that names it with plan " +
+                                    share.at.plan + ", year " + share.at.year + ", stream Mill Creek, reach " +
+                                    share.at.reach + ", category Residential and ASSIGN as its Desc, imported with "
+                                    "econload " + m_study + " 1 FILE" +
+                                    (takeOver ? ", or Take Over in Economics > Stage-Damage Functions in the window "
+                                                "program)"
+                                              : ")")),
                       std::string::npos)
                 << replaced;
-            assignStageDamage(named.empty() ? functionAt(share.owner) : named, share.at);
+            // The step followed as printed gives the name to assign.
+            const std::string named = shareAgain(replaced);
+            ASSERT_NE(named, "") << replaced << "\n" << log;
+            assignStageDamage(named, share.at);
             if (HasFatalFailure()) return;
         }
         followTabout();
         if (HasFatalFailure()) return;
         EXPECT_EQ(reportsDiffering(resultReports(m_dir / kStudy), entered), std::vector<std::string>{}) << log;
     }
+}
+
+// The Without plan's function of the upper reach shared at the Levee plan's key of the reach by
+// the name the export gives it; then the owner's key left without a function (as the window's
+// Delete leaves it) and the category's price factor changed. eadrun of the Levee plan's year ends
+// 89 with the step, which names the owner's computation and the line of it that names the
+// function it gives the key; stagedmg of the owner's plan and year prints that line. Followed as
+// printed, with the name taken from that line, the reports are those of the study entered right.
+TEST_F(SharedFunctionLines, AShareWhoseOwnerHoldsNoFunctionIsSharedAgainByTheNameTheOwnersRunPrints)
+{
+    const Key owner{"Without", "2030", "Upper", "Residential"}, at{"Levee", "2030", "Upper", "Residential"};
+    const auto share = [&] {
+        assignStageDamage(exportedAt(owner), at);
+        if (HasFatalFailure()) return;
+        followTabout();
+    };
+    computedStudy("right", firstStudyWith(kFactorFrom, kFactorTo));
+    if (HasFatalFailure()) return;
+    share();
+    if (HasFatalFailure()) return;
+    const std::map<std::string, std::string> entered = resultReports(m_dir / kStudy);
+
+    computedStudy("computed", testsupport::readAll(firstStudyFile()));
+    if (HasFatalFailure()) return;
+    share();
+    if (HasFatalFailure()) return;
+    withOpenStudy(m_study, [&](Study& study) {
+        ASSERT_EQ(study.mp_theAggDamageAssignedManager->unassignByNames(owner.plan, owner.year, kStream, owner.reach,
+                                                                         owner.category),
+                  0);
+    });
+    ASSERT_EQ(import("Cat_Name\tCat_Description\tCost_Factor\n" + kFactorTo), 0) << printed;
+
+    log.clear();
+    ASSERT_EQ(program({"eadrun", m_study, "Levee", "2030", "0"}), 89) << log;
+    const std::string gave = "Gave " + keyText(owner) + " a stage-damage function";
+    const std::string step = lineHolding(printed, "The stage-damage functions of plan Levee, year 2030");
+    EXPECT_NE(step.find("to share it again, run stagedmg " + m_study + " Without 2030 1 0 first (" + keyText(owner) +
+                        " holds no stage-damage function: that computation gives it one, and it names it in its line "
+                        "\"" + gave + ", ...\"), then assign that function at " + keyText(at) + " (an SD_Name record"),
+              std::string::npos)
+        << step;
+    followTabout();
+    if (HasFatalFailure()) return;
+    // The owner's run named the function it gave the key.
+    EXPECT_NE(lineHolding(log, gave + ", \""), "") << log;
+    const std::string replaced = lineHolding(log, "Replaced the stage-damage function \"");
+    ASSERT_NE(replaced, "") << log;
+    const std::string named = shareAgain(replaced);
+    ASSERT_NE(named, "") << log;
+    EXPECT_EQ(named, quotedAfter(lastLineBeginning(log, gave), "function, ")) << log;
+    assignStageDamage(named, at);
+    if (HasFatalFailure()) return;
+    followTabout();
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(reportsDiffering(resultReports(m_dir / kStudy), entered), std::vector<std::string>{}) << log;
+}
+
+// The Levee plan's function of the upper reach shared at the Without plan's key of the reach, then
+// the Levee plan deleted (as the window's Configure > Plans deletes it, with its assignments) and
+// the category's price factor changed: the lines that name the share say the study no longer holds
+// the key it was computed for, name no command for it and nothing to share; followed as printed,
+// they give the reports of the study entered right without the Levee plan.
+TEST_F(SharedFunctionLines, AShareComputedForADeletedPlanIsNamedSoAndGivesNoCommand)
+{
+    const Key owner{"Levee", "2030", "Upper", "Residential"}, at{"Without", "2030", "Upper", "Residential"};
+    const auto deleteLevee = [&] {
+        withOpenStudy(m_study, [](Study& study) {
+            ASSERT_EQ(study.mp_planList->seekName("Levee"), 0);
+            ASSERT_EQ(study.mp_planList->deleteCurrent(), 0);
+        });
+    };
+    computedStudy("right", firstStudyWith(kFactorFrom, kFactorTo));
+    if (HasFatalFailure()) return;
+    deleteLevee();
+    if (HasFatalFailure()) return;
+    followTabout();
+    if (HasFatalFailure()) return;
+    const std::map<std::string, std::string> entered = resultReports(m_dir / kStudy);
+
+    computedStudy("computed", testsupport::readAll(firstStudyFile()));
+    if (HasFatalFailure()) return;
+    const std::string shared = exportedAt(owner);
+    assignStageDamage(shared, at);
+    if (HasFatalFailure()) return;
+    deleteLevee();
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(import("Cat_Name\tCat_Description\tCost_Factor\n" + kFactorTo), 0) << printed;
+
+    log.clear();
+    followTabout();
+    if (HasFatalFailure()) return;
+    const std::string gone = "\"" + shared + "\" at reach Upper, category Residential, computed for a key the study no "
+                             "longer holds (its plan was deleted; year 2030, reach Upper, category Residential): there "
+                             "is nothing to share again";
+    const std::string step = lineHolding(log, "The stage-damage functions of plan Without, year 2030");
+    EXPECT_NE(step.find(gone), std::string::npos) << log;
+    const std::string replaced = lineHolding(log, "Replaced the stage-damage function \"" + shared + "\" of " +
+                                                      keyText(at) + ", which the engine computed for a key the study "
+                                                      "no longer holds (its plan was deleted; year 2030, reach Upper, "
+                                                      "category Residential) and which was assigned here by you");
+    EXPECT_NE(replaced.find("; there is nothing to share again."), std::string::npos) << log;
+    // No command with the plan's empty name.
+    EXPECT_EQ(log.find("stagedmg " + m_study + " \"\""), std::string::npos) << log;
+    for (const std::string& line : {step, replaced})
+        EXPECT_EQ(commandsNamed(line.substr(line.find(shared)), m_study), std::vector<std::vector<std::string>>{})
+            << line;
+    EXPECT_EQ(reportsDiffering(resultReports(m_dir / kStudy), entered), std::vector<std::string>{}) << log;
 }
 
 // A frequency function wspget built for the lower reach shared at the upper reach of the same plan

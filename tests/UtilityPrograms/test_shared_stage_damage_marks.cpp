@@ -163,7 +163,13 @@ protected:
         testing::internal::GetCapturedStdout();
         return rc;
     }
-    int program(const std::vector<std::string>& command) { return runComputing(command, printed); }
+    // A computing program, what it printed kept in printed and added to the log.
+    int program(const std::vector<std::string>& command)
+    {
+        const int rc = runComputing(command, printed);
+        log += "$ " + commandLine(command) + " -> " + std::to_string(rc) + "\n" + printed;
+        return rc;
+    }
     int import(const std::string& text)
     {
         testsupport::writeFile(m_dir / "records.txt", text);
@@ -244,10 +250,13 @@ protected:
     }
 
     // The Without plan's function of the year at Lower, Residential shared at the Levee plan's key
-    // of the reach, by name, as a user's "SD_Name" record with "ASSIGN" shares it.
+    // of the reach, by the name the study's export gives it, as a user's "SD_Name" record with
+    // "ASSIGN" shares it.
     void shareAt(const std::string& year, const std::string& sharedReach)
     {
-        const std::string shared = functionAt("Without", year, "Lower", "Residential");
+        const std::string shared =
+            exportedStageDamageName(m_study, m_dir / "export.txt", {"Without", year, kStream, "Lower", "Residential"});
+        ASSERT_NE(shared, "");
         ASSERT_EQ(import("SD_Name\t\tPlan\t\tYear\t\tStream\t\tReach\t\tCategory\t\tDesc\t\t\n" + shared +
                          "\t\tLevee\t\t" + year + "\t\t" + kStream + "\t\t" + sharedReach +
                          "\t\tResidential\t\tASSIGN\t\t\n"),
@@ -329,6 +338,8 @@ protected:
     static inline bool s_ready = true;
     std::string m_study;
     std::string printed;
+    // What every computing program printed, each after its command line.
+    std::string log;
 };
 
 // A store of the year's record with another value: 0.
@@ -536,11 +547,20 @@ protected:
         return rows;
     }
 
-    // The function the Without plan's year holds at Middle, Residential assigned at the holder's
-    // key as a user's "SD_Name ... ASSIGN" record assigns it, and the holder's result computed.
+    // The function the Without plan's year holds at Middle, Residential (by the name the study's
+    // export gives it, as a user finds it) assigned at the holder's key as a user's "SD_Name ...
+    // ASSIGN" record assigns it, and the holder's result computed.
     void shareAtHolder(const std::string& year)
     {
-        const std::string shared = functionAt("Without", year, "Middle", "Residential");
+        const std::string shared =
+            exportedStageDamageName(m_study, m_dir / "export.txt", {"Without", year, kStream, "Middle", "Residential"});
+        ASSERT_NE(shared, "");
+        assignAtHolder(shared);
+    }
+    // The function of the name assigned at the holder's key by an "SD_Name ... ASSIGN" record, and the
+    // holder's result computed.
+    void assignAtHolder(const std::string& shared)
+    {
         ASSERT_EQ(import("SD_Name\t\tPlan\t\tYear\t\tStream\t\tReach\t\tCategory\t\tDesc\t\t\n" + shared + "\t\t" +
                          kHolder[0] + "\t\t" + kHolder[1] + "\t\t" + kStream + "\t\t" + kHolder[2] + "\t\t" +
                          kHolder[3] + "\t\tASSIGN\t\t\n"),
@@ -669,8 +689,9 @@ TEST_F(ComputedCopies, AnInputOfTheKeyAFunctionWasComputedForMarksItWhereAnother
 
 // After the split, a structure at the owner's reach changed, the lines of tabout and of every
 // command that does not end 0 followed as printed, the share assigned again as the lines say (the
-// function the owner's key then holds) and the lines followed again: every report is that of the
-// study entered right (the structure right from the start, then the same share).
+// step of the line that names the holder's copy replaced followed, with the name it prints) and
+// the lines followed again: every report is that of the study entered right (the structure right
+// from the start, then the same share). The shares are made by the names the export gives.
 TEST_F(ComputedCopies, TheLinesFollowedWithTheShareAssignedAgainGiveTheReportsOfTheStudyEnteredRight)
 {
     const OwnerChange c = ownerChanges().front();
@@ -691,9 +712,25 @@ TEST_F(ComputedCopies, TheLinesFollowedWithTheShareAssignedAgainGiveTheReportsOf
     ASSERT_EQ(program({"stagedmg", m_study, "Without", "2025"}), 0) << printed;
     c.change();
     if (HasFatalFailure()) return;
+    log.clear();
     EXPECT_EQ(follow({"tabout", m_study}, road), 0) << road << printed;
+    // The copy at the holder's key, computed for another reach and category, is shared again by
+    // an ASSIGN record: the window's Take Over does not offer it there.
+    const std::string holder = "plan " + std::string(kHolder[0]) + ", year " + kHolder[1] + ", reach " + kHolder[2] +
+                               ", category " + kHolder[3];
+    const std::string replaced = lastLineBeginning(log, "Replaced the stage-damage function \"");
+    ASSERT_NE(replaced.find(" of " + holder + ", which the engine computed for plan Without, year 2025, reach Middle, "
+                            "category Residential"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(replaced.find("and ASSIGN as its Desc, imported with " + importCommand(m_study) + ")."),
+              std::string::npos)
+        << replaced;
     road += "the share assigned again\n";
-    shareAtHolder(c.year);
+    const std::string named = followShareAgain(
+        replaced, m_study, [this](const std::vector<std::string>& next) { return program(next); }, log);
+    ASSERT_NE(named, "") << log;
+    assignAtHolder(named);
     if (HasFatalFailure()) return;
     EXPECT_EQ(follow({"tabout", m_study}, road), 0) << road << printed;
     EXPECT_EQ(reportsDiffering(reports(), entered), std::vector<std::string>{}) << road;
@@ -805,63 +842,93 @@ TEST_F(FirstStudyRoads, TheLinesFollowedAfterAWithoutPlanInputChangedGiveTheRepo
     EXPECT_EQ(reportsDiffering(reports(), entered), std::vector<std::string>{}) << road;
 }
 
-// The eadrun commands of the set without uncertainty that eqadrun's line for results computed both
-// ways names, then the eqadrun commands it names after that set (not those it names after the set
-// with uncertainty alone), each read as printed; empty when the text holds no such line.
-std::vector<std::vector<std::string>> setWithoutUncertainty(const std::string& text, const std::string& study)
+// The commands of one set of eqadrun's line for results computed both ways, each read as printed:
+// every eadrun command the line names with the set's RISK (1, the set with uncertainty; 0, the set
+// without it), wherever the line prints it, then the eqadrun commands it names after the sets, but
+// those it names after the other set alone. Empty when the text holds no such line.
+std::vector<std::vector<std::string>> setOf(const std::string& text, const std::string& study, int risk)
 {
-    const std::size_t from = text.find("to compute them all without it, run ");
-    const std::size_t then = text.find(". Then run ", from);
-    if (from == std::string::npos || then == std::string::npos) return {};
-    std::vector<std::vector<std::string>> commands =
-        testsupport::printedCommands(text.substr(from, then - from + 1), "eadrun", study);
-    std::string after = text.substr(then, text.find('\n', then) - then);
-    if (const std::size_t other = after.find("; after the set with uncertainty"); other != std::string::npos)
-        after.resize(other);
+    const std::size_t head = text.find("To compute them all with uncertainty, ");
+    if (head == std::string::npos) return {};
+    const std::size_t begin = text.rfind('\n', head) + 1;
+    const std::string line = text.substr(begin, text.find('\n', head) - begin);
+    std::vector<std::vector<std::string>> commands;
+    for (std::vector<std::string>& command : testsupport::printedCommands(line, "eadrun", study))
+        if (command.size() > 4 && command[4] == std::to_string(risk)) commands.push_back(std::move(command));
+    const std::size_t then = line.find(". Then run ");
+    if (then == std::string::npos) return {};
+    std::string after = line.substr(then);
+    const std::string other = risk != 0 ? "; after the set without it" : "; after the set with uncertainty";
+    if (const std::size_t at = after.find(other); at != std::string::npos) after.resize(at);
     for (std::vector<std::string>& command : testsupport::printedCommands(after, "eqadrun", study))
         commands.push_back(std::move(command));
     return commands;
 }
 
-// On the study computed with uncertainty, a year of the Without plan computed again without it:
-// eqadrun's line for results computed both ways followed as printed, its set without uncertainty
-// each time, names the Levee plan's equivalent annual damage too, and then tabout's lines give the
-// reports of the study computed without uncertainty from the start.
-TEST_F(FirstStudyRoads, TheSetsOfTheLineForResultsComputedBothWaysLeaveNoPlanBehind)
+// The study computed all one way, then a year of the Without plan computed the other way:
+// eqadrun of the Without plan ends 26, and each set of its line, followed once as printed (every
+// command, wherever the line names it), computes the Levee plan's years the set's way too where it
+// computes the Without plan's results again, since the Levee plan's equivalent annual damage is
+// measured against them: every eqadrun it names ends 0 the first time (no plan is left to end 26
+// again), tabout ends 0, and the reports are those of the study computed all the set's way.
+TEST_F(FirstStudyRoads, EachSetOfTheLineForResultsComputedBothWaysEndsWithEveryEqadrunItNames)
 {
+    // The study computed with uncertainty (eadrun's default), and without it.
+    std::map<int, fs::path> computedAll;
+    std::map<int, std::map<std::string, std::string>> entered;
+    const auto keep = [this](const fs::path& to) {
+        fs::remove_all(to);
+        fs::create_directories(to);
+        fs::copy(m_study, to / "MillCreek", fs::copy_options::recursive);
+        fs::copy_file(m_study + ".sty", to / "MillCreek.sty");
+    };
+    const auto putBack = [this](const fs::path& from) {
+        fs::remove_all(m_study);
+        fs::remove(m_study + ".sty");
+        fs::copy(from / "MillCreek", m_study, fs::copy_options::recursive);
+        fs::copy_file(from / "MillCreek.sty", m_study + ".sty");
+    };
     computed(firstStudy());
     if (HasFatalFailure()) return;
-    const std::vector<std::vector<std::string>> withoutUncertainty = {
-        {"eadrun", m_study, "Without", "2030", "0"}, {"eadrun", m_study, "Without", "2080", "0"},
-        {"eadrun", m_study, "Levee", "2030", "0"},   {"eadrun", m_study, "Levee", "2080", "0"},
-        {"eqadrun", m_study, "Without"},              {"eqadrun", m_study, "Levee"},
-        {"tabout", m_study}};
-    for (const std::vector<std::string>& command : withoutUncertainty)
+    ASSERT_EQ(program({"tabout", m_study}), 0) << printed;
+    entered[1] = reports();
+    keep(computedAll[1] = m_dir / "with");
+    for (const std::vector<std::string>& command : std::vector<std::vector<std::string>>{
+             {"eadrun", m_study, "Without", "2030", "0"}, {"eadrun", m_study, "Without", "2080", "0"},
+             {"eadrun", m_study, "Levee", "2030", "0"},   {"eadrun", m_study, "Levee", "2080", "0"},
+             {"eqadrun", m_study, "Without"},              {"eqadrun", m_study, "Levee"},
+             {"tabout", m_study}})
         ASSERT_EQ(program(command), 0) << commandLine(command) << "\n" << printed;
-    const std::map<std::string, std::string> entered = reports();
+    entered[0] = reports();
+    ASSERT_FALSE(reportsDiffering(entered[0], entered[1]).empty());
+    keep(computedAll[0] = m_dir / "without");
 
-    computed(firstStudy());
-    if (HasFatalFailure()) return;
-    ASSERT_EQ(program(withoutUncertainty.front()), 0) << printed;
-    std::string road;
-    std::vector<std::vector<std::string>> pending = {{"eqadrun", m_study, "Without"}};
-    for (int guard = 0; !pending.empty() && guard < 20; ++guard) {
-        const std::vector<std::string> command = pending.front();
-        pending.erase(pending.begin());
-        road += commandLine(command) + "\n";
-        const int rc = program(command);
-        if (rc == kStatusMixedUncertainty) {
-            const std::vector<std::vector<std::string>> set = setWithoutUncertainty(printed, m_study);
-            ASSERT_FALSE(set.empty()) << printed;
-            pending.insert(pending.begin(), set.begin(), set.end());
-            continue;
+    for (const int computedWith : {1, 0}) {
+        for (const int risk : {1, 0}) {
+            SCOPED_TRACE(std::string("the study computed ") + (computedWith ? "with" : "without") +
+                         " uncertainty, the set " + (risk ? "with uncertainty" : "without it") + " followed");
+            putBack(computedAll[computedWith]);
+            ASSERT_EQ(program({"eadrun", m_study, "Without", "2030", std::to_string(1 - computedWith)}), 0) << printed;
+            ASSERT_EQ(program({"eqadrun", m_study, "Without"}), kStatusMixedUncertainty) << printed;
+            const std::string line = printed;
+            const std::vector<std::vector<std::string>> set = setOf(line, m_study, risk);
+            ASSERT_FALSE(set.empty()) << line;
+            std::string road;
+            for (const std::vector<std::string>& command : set) {
+                road += commandLine(command) + "\n";
+                ASSERT_EQ(program(command), 0) << road << printed << "\nafter\n" << line;
+            }
+            // Each set computes a Without plan's year again: it names the Levee plan's years where
+            // they were computed the other way, and the Levee plan's equivalent annual damage.
+            EXPECT_EQ(road.find(commandLine({"eadrun", m_study, "Levee", "2030", std::to_string(risk)})) !=
+                          std::string::npos,
+                      risk != computedWith)
+                << road;
+            EXPECT_NE(road.find(commandLine({"eqadrun", m_study, "Levee"})), std::string::npos) << road;
+            ASSERT_EQ(program({"tabout", m_study}), 0) << road << printed;
+            EXPECT_EQ(reportsDiffering(reports(), entered[risk]), std::vector<std::string>{}) << road;
         }
-        ASSERT_EQ(rc, 0) << road << printed;
     }
-    EXPECT_TRUE(pending.empty()) << road;
-    EXPECT_NE(road.find(commandLine({"eqadrun", m_study, "Levee"})), std::string::npos) << road;
-    EXPECT_EQ(follow({"tabout", m_study}, road), 0) << road << printed;
-    EXPECT_EQ(reportsDiffering(reports(), entered), std::vector<std::string>{}) << road;
 }
 
 }  // namespace

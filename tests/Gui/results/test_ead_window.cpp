@@ -18,6 +18,7 @@
 #include "FreqFuncAssignManager.h"
 #include "FrequencyFunction.h"
 #include "HostServices.h"
+#include "NextSteps.h"
 #include "NumericsFrame.h"
 #include "StatusCodes.h"
 #include "PlanList.h"
@@ -462,11 +463,13 @@ TEST_F(EadWindowTest, AnOutOfDateStageDamageFunctionSendsTheUserToTheStageDamage
                              "compute the stage-damage functions in Economics > Compute Stage-Damage Functions for "
                              "plan Without, year 2025 first; it replaces the stage-damage function of every damage "
                              "reach and category of plan Without, year 2025, among them one that was typed, imported "
-                             "or converted and not computed (\"Typed upper\"): to keep one, export the study with "
-                             "File > Export Study Data beforehand, and afterwards import again with File > Import "
-                             "Study Data only that function's records cut from the export (its key record line, its "
-                             "header line and its row lines), for an import of the whole file makes every function in "
-                             "it your own.";
+                             "or converted and not computed (\"Typed upper\"): to keep one, quit the window program "
+                             "(File > Quit) beforehand, run econload " + commandLine({getStudy()->getDirectory()}) +
+                             " 0 FILE (the window program's File > Export Study Data writes no stage-damage "
+                             "functions), start the window program again and open the study, compute, then import with "
+                             "File > Import Study Data only that function's records cut from the export (its key "
+                             "record line, its header line and its row lines), for an import of the whole file makes "
+                             "every function in it your own.";
     ASSERT_EQ(notices.count(), 1);
     const std::string box = notices.records()[0].text.toStdString();
     EXPECT_NE(box.find("of the plan Without, year 2025, reach Lower, category "), std::string::npos) << box;

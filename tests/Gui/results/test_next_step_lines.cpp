@@ -11,6 +11,12 @@
 #include "CompAggregateStageDialog.h"
 #include "EquivalAnnualDamgDialog.h"
 #include "EvalPlansByYearDialog.h"
+#include "Comboboxes.h"
+#include "FileChooser.h"
+#include "ImportExportDialogs.h"
+#include "StageDamageDefineDialog.h"
+#include "Table.h"
+#include "TableViews.h"
 
 #include "AggDamgFuncAssignManager.h"
 #include "AggregateDamageFunction.h"
@@ -25,6 +31,7 @@
 #include "YearList.h"
 
 #include <QPlainTextEdit>
+#include <QStringList>
 
 #include <functional>
 
@@ -152,10 +159,11 @@ TEST_F(NextStepLinesTest, EveryStatusTheConsoleNamesAStepForHasItsLineInTheWindo
     };
     const std::string windowCompute =
         "compute the stage-damage functions in Economics > Compute Stage-Damage Functions for plan ";
-    const std::string shareTail = " first (the function of plan Without, year 2025, reach Lower, category Residential "
-                                  "is missing or out of date), then assign the function plan Without, year 2025, "
-                                  "reach Lower, category Residential then holds at plan Levee, year 2025, reach Lower, "
-                                  "category Residential (";
+    // The owner's function is out of date, and no key of another plan or year uses it: computed
+    // again in place, it keeps the name the line gives.
+    const std::string shareTail = " first (the function \"AggDF00000000013\" of plan Without, year 2025, reach Lower, "
+                                  "category Residential is out of date; computed again it keeps its name), then assign "
+                                  "\"AggDF00000000013\" at plan Levee, year 2025, reach Lower, category Residential (";
     const auto stationMoved = [] {
         builtFunctionAtMovedStation("Without", "2025", "Bear Creek", "Lower", "Built lower", 3000.0);
     };
@@ -464,6 +472,177 @@ TEST_F(NextStepLinesTest, AnAnalyticalFunctionWithoutARecordLengthOfTwoYearsIsNa
         EXPECT_NE(shown.box.find("\n\n" + line), std::string::npos) << line << "\nin\n" << shown.box;
         closeStudy();
     }
+}
+
+// The name in double quotes that ends where the words begin in the text; empty when the text
+// lacks them.
+std::string nameBefore(const std::string& text, const std::string& words)
+{
+    const std::size_t at = text.find("\"" + words);
+    if (at == std::string::npos || at == 0) return {};
+    const std::size_t open = text.rfind('"', at - 1);
+    return open == std::string::npos ? std::string() : text.substr(open + 1, at - open - 1);
+}
+
+// The words between `from` and `to` (the end of the text where `to` is empty) in the text, after
+// the first `from`; empty when either is missing.
+std::string between(const std::string& text, const std::string& from, const std::string& to)
+{
+    const std::size_t at = text.find(from);
+    if (at == std::string::npos) return {};
+    const std::size_t end = to.empty() ? text.size() : text.find(to, at + from.size());
+    return end == std::string::npos ? std::string() : text.substr(at + from.size(), end - at - from.size());
+}
+
+// The window's line for the Levee plan's first year, whose stage-damage functions are out of date,
+// with a typed function and two shares of the Without plan's functions (one at a key of the same
+// reach and category, one at a key of another reach), checked against what the window offers and
+// followed there: the road to keep the typed function goes through econload's export, for the
+// export window writes no stage-damage function; the share of the same reach and category is
+// taken over again in the stage-damage editor, whose chooser offers the function the line names,
+// and the share at the other reach, which the chooser does not offer, is assigned again by the
+// SD_Name record the line describes, imported with File > Import Study Data.
+TEST_F(NextStepLinesTest, TheWindowsStepsNameRoadsTheWindowOffers)
+{
+    const fs::path folder = copyDemo(DemoStudies::Computed, "Roads");
+    const std::string stream = "Bear Creek";
+    openStudy(folder);
+    {
+        AggDamgFuncAssignManager& functions = *getStudy()->mp_theAggDamageAssignedManager;
+        AggregateDamageFunction typed;
+        ASSERT_EQ(functions.readAssignedByNames(typed, "Levee", "2025", stream, "Middle", "Residential"), 0);
+        ASSERT_EQ(typed.setName("Middle typed"), 0);
+        ASSERT_EQ(functions.storeAndAssignByNames(typed, "Levee", "2025", stream, "Middle", "Residential"), 0);
+        for (const char* reach : {"Lower", "Upper"}) {
+            const char* category = std::string(reach) == "Lower" ? "Residential" : "Commercial";
+            AggregateDamageFunction owner;
+            ASSERT_EQ(functions.readAssignedByNames(owner, "Without", "2025", stream, "Lower", category), 0);
+            ASSERT_EQ(functions.assignByNames(owner.getName(), "Levee", "2025", stream, reach, category), 0);
+        }
+        storeRatingAgain("Levee", "2025", stream, "Lower");
+    }
+    const std::string box = computeInWindow(Window::ExpectedAnnualDamage, -1, "Levee", "2025").box;
+    const std::string study = commandLine({getStudy()->getDirectory()});
+    ASSERT_NE(box.find("The stage-damage functions of plan Levee, year 2025 are missing or out of date"),
+              std::string::npos)
+        << box;
+
+    // The typed function: kept through econload's export, which runs while the window program
+    // lets go of the study.
+    EXPECT_NE(box.find("(\"Middle typed\"): to keep one, quit the window program (File > Quit) beforehand, run econload " +
+                       study + " 0 FILE (the window program's File > Export Study Data writes no stage-damage "
+                       "functions), start the window program again and open the study, compute, then import with File "
+                       "> Import Study Data only that function's records"),
+              std::string::npos)
+        << box;
+    closeStudy();
+    const fs::path consoleFile = studies.path() / "console.txt";
+    ASSERT_EQ(runConsole(studies.path(), "econload", {folder.string(), "0", consoleFile.string()}), 0);
+    // Its key record line, its header line and its row lines.
+    const std::string exported = readAll(consoleFile);
+    const std::size_t header = exported.find("\nMiddle typed\t");
+    ASSERT_NE(header, std::string::npos) << "econload's export holds no typed function";
+    const std::size_t keyLine = exported.rfind("\nSD_Name\t", header);
+    ASSERT_NE(keyLine, std::string::npos);
+    std::size_t end = exported.find('\n', header + 1);
+    while (end != std::string::npos && end + 1 < exported.size() && exported[end + 1] == '\t')
+        end = exported.find('\n', end + 1);
+    const std::string records = exported.substr(keyLine + 1, exported.find('\n', keyLine + 1) - keyLine) +
+                          exported.substr(header + 1, end - header);
+    openStudy(folder);
+
+    // The shares: the line's step for each, and its way to assign.
+    const std::string lower = between(box, "at reach Lower, category Residential, computed for ", "; \"");
+    const std::string upper = between(box, "at reach Upper, category Commercial, computed for ", "");
+    ASSERT_NE(lower, "") << box;
+    ASSERT_NE(upper, "") << box;
+    const std::string lowerName = nameBefore(box, " at reach Lower, category Residential, computed for");
+    const std::string upperName = nameBefore(box, " at reach Upper, category Commercial, computed for");
+    EXPECT_NE(lower.find("then assign \"" + lowerName + "\" at plan Levee, year 2025, reach Lower, category "
+                         "Residential (Take Over in Economics > Stage-Damage Functions)"),
+              std::string::npos)
+        << lower;
+    EXPECT_NE(upper.find("assign \"" + upperName + "\" at plan Levee, year 2025, reach Upper, category Commercial (an "
+                         "SD_Name record that names it with "),
+              std::string::npos)
+        << upper;
+    EXPECT_EQ(upper.find("Take Over"), std::string::npos) << upper;
+
+    // Followed in the window: the stage-damage computations the line names, in its order.
+    computeInWindow(Window::StageDamage, -1, "Levee", "2025");
+    computeInWindow(Window::StageDamage, -1, "Without", "2025");
+    auto* editor = openFromMain<StageDamageDefineDialog>("DefineStageDamageCmd", "StageDamageDefine");
+    ASSERT_NE(editor, nullptr);
+    const auto choose = [editor, &stream](const char* reach, const char* category) {
+        using Level = FunctionEditorDialog;
+        editor->GetList(Level::kPlanLevel)->SelectValueByText("Levee");
+        editor->GetList(Level::kYearLevel)->SelectValueByText("2025");
+        editor->GetList(Level::kStreamLevel)->SelectValueByText(QString::fromStdString(stream));
+        editor->GetList(Level::kReachLevel)->SelectValueByText(reach);
+        editor->GetList(Level::kCategoryLevel)->SelectValueByText(category);
+    };
+    // What Take Over's chooser offers at the key, the name taken over where it offers it.
+    const auto takeOver = [editor](const std::string& name) {
+        QStringList offered;
+        whenModalOf<SDCopyConfirm>([&offered, &name](SDCopyConfirm* chooser) {
+            ASSERT_NE(chooser, nullptr) << "no copy chooser";
+            Table& table = *chooser->GetTable();
+            for (int row = 0; row < table.GetRowCount(); ++row) offered << table.GetCellText(row, 0);
+            const int row = static_cast<int>(offered.indexOf(QString::fromStdString(name)));
+            if (row < 0) return chooser->Answer(kit::kAnswerCancel);
+            table.GetCellView()->selectRow(row);
+            chooser->Answer(kit::kAnswerOk);
+        });
+        editor->IssueCommand("CopyFunc");
+        if (offered.contains(QString::fromStdString(name))) editor->IssueCommand("Add");
+        return offered;
+    };
+    choose("Lower", "Residential");
+    EXPECT_TRUE(takeOver(lowerName).contains(QString::fromStdString(lowerName)));
+    choose("Upper", "Commercial");
+    const QStringList offeredUpper = takeOver(upperName);
+    EXPECT_FALSE(offeredUpper.contains(QString::fromStdString(upperName))) << offeredUpper.join(", ").toStdString();
+    editor->Close();
+
+    // The record the line describes, every name taken from it, through the import window.
+    const std::string with = between(upper, "an SD_Name record that names it with ", " and ASSIGN as its Desc");
+    const std::string record = "SD_Name\t\tPlan\t\tYear\t\tStream\t\tReach\t\tCategory\t\tDesc\t\t\n" + upperName +
+                               "\t\t" + between(with, "plan ", ", year") + "\t\t" + between(with, "year ", ", stream") +
+                               "\t\t" + between(with, "stream ", ", reach") + "\t\t" +
+                               between(with, "reach ", ", category") + "\t\t" +
+                               with.substr(with.find("category ") + 9) + "\t\tASSIGN\t\t\n";
+    EXPECT_NE(upper.find("imported with File > Import Study Data)"), std::string::npos) << upper;
+    const fs::path file = studies.path() / "share.txt";
+    writeFile(file, records + record);
+    ImportDataDialog* importer = openFromMain<ImportDataDialog>("importData", "ImportData");
+    ASSERT_NE(importer, nullptr);
+    importer->ImportFile(QString::fromStdString(file.string()));
+
+    AggDamgFuncAssignManager& functions = *getStudy()->mp_theAggDamageAssignedManager;
+    for (const auto& [reach, category, name] :
+         {std::tuple<const char*, const char*, std::string>{"Lower", "Residential", lowerName},
+          {"Middle", "Residential", "Middle typed"},
+          {"Upper", "Commercial", upperName}}) {
+        AggregateDamageFunction held;
+        EXPECT_EQ(functions.readAssignedByNames(held, "Levee", "2025", stream, reach, category), 0);
+        EXPECT_EQ(trimmedTrailingBlanks(held.getName()), name) << reach;
+    }
+
+    // The export window offers no road to keep it: it writes no stage-damage function.
+    ExportDataDialog* exporter = openFromMain<ExportDataDialog>("exportData", "ExportData");
+    ASSERT_NE(exporter, nullptr);
+    exporter->IssueCommand("SelectAll");
+    const fs::path windowFile = studies.path() / "window.txt";
+    whenModalOf<kit::FileChooserDialog>([&windowFile](kit::FileChooserDialog* chooser) {
+        ASSERT_NE(chooser, nullptr) << "no chooser";
+        typeFileName(chooser, QString::fromStdString(windowFile.string()));
+        chooser->accept();
+    });
+    exporter->IssueCommand("Export");
+    const std::string windowExport = readAll(windowFile);
+    EXPECT_GT(windowExport.size(), 1000u);
+    EXPECT_EQ(windowExport.find("SD_Name"), std::string::npos);
+    EXPECT_EQ(windowExport.find("Middle typed"), std::string::npos);
 }
 
 }  // namespace
