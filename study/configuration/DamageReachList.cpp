@@ -1,12 +1,15 @@
 #include "DamageReachList.h"
 
 #include "HostServices.h"
+#include "ListTables.h"
 #include "NavigatorFilter.h"
 #include "StatusCodes.h"
 #include "StreamList.h"
 #include "StudyLinks.h"
 #include "StudyLists.h"
+#include "TextUtil.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -339,6 +342,13 @@ int DamageReachList::append(DamageReach& reach)
 {
     int decision = 1;
     int rc = prepareReachForWrite(reach, decision);
+    // A reach added (or written over the record of its id) may take structures from the reaches it
+    // overlaps: what was computed there goes out of date before the record is written.
+    int recordNo = -1;
+    if (rc == 0 && decision == 0 && findRecordById(reach.getId(), recordNo) != 0) recordNo = -1;
+    if (rc == 0) rc = markReachesSharingStructures(reach.getId(), spansMoved(reach, recordNo > 0));
+    // The marks moved the table.
+    if (rc == 0 && recordNo > 0) rc = positionAt(recordNo) == 0 ? 0 : kStatusNoCurrentRecord;
     if (rc == 0) rc = reachToRecord(reach);
     if (rc == 0) rc = storeRecord(decision);
     getNavigator()->setListValid(0);
@@ -377,6 +387,96 @@ bool DamageReachList::stationsChanged(const DamageReach& reach)
     return false;
 }
 
+bool DamageReachList::StructureSpan::canShareWith(const StructureSpan& other) const
+{
+    if (streamId < 1 || streamId != other.streamId) return false;
+    // A structure on one bank lies in a reach of its bank or of both banks; one on both banks only
+    // in a reach of both banks.
+    if (bank != other.bank && bank != DamageReach::kBothBanks && other.bank != DamageReach::kBothBanks) return false;
+    return std::max(begin, other.begin) <= std::min(end, other.end);
+}
+
+DamageReachList::StructureSpan DamageReachList::spanOf(const DamageReach& reach)
+{
+    return {reach.getStreamId(), reach.getBank(), reach.getStation(DamageReach::kBeginning),
+            reach.getStation(DamageReach::kEnding)};
+}
+
+std::optional<DamageReachList::StructureSpan> DamageReachList::spanOfCurrentRecord()
+{
+    if (!getTable() || !hasCurrentRecord() || !mh_name || !mh_streamId || !mh_bank || !mh_begin || !mh_end)
+        return std::nullopt;
+    // The engine's reach locator takes no reach without a name.
+    if (trimmedBlanks(f4str(mh_name)).empty()) return std::nullopt;
+    return StructureSpan{static_cast<int>(f4long(mh_streamId)), static_cast<int>(f4long(mh_bank)), f4double(mh_begin),
+                         f4double(mh_end)};
+}
+
+std::vector<DamageReachList::StructureSpan> DamageReachList::spansMoved(const DamageReach& reach, bool overStored)
+{
+    const std::optional<StructureSpan> before = overStored ? spanOfCurrentRecord() : std::nullopt;
+    const std::optional<StructureSpan> after =
+        trimmedBlanks(reach.getName()).empty() ? std::nullopt : std::optional<StructureSpan>(spanOf(reach));
+    // A new name moves the reach in the stream's order, where the first reach that holds a station
+    // takes the structure; a new index station or description moves no structure.
+    const bool renamed = before && after && upperPadded32(trimmedBlanks(f4str(mh_name))) !=
+                                                 upperPadded32(trimmedBlanks(reach.getName()));
+    std::vector<StructureSpan> spans;
+    if (before == after && !renamed) return spans;
+    if (before) spans.push_back(*before);
+    if (after && after != before) spans.push_back(*after);
+    return spans;
+}
+
+std::vector<std::pair<int, int>> DamageReachList::reachesSharingStructures(int reachId,
+                                                                            const std::vector<StructureSpan>& spans)
+{
+    std::vector<std::pair<int, int>> found;
+    DATA4* table = getTable();
+    const int tag = findTagByDescription("STREAM REACH");
+    if (spans.empty() || !table || tag < 0 || !getTagHandle(tag) || !mh_id || !mh_name || !mh_streamId || !mh_bank ||
+        !mh_begin || !mh_end)
+        return found;
+    std::vector<int> streams;
+    for (const StructureSpan& span : spans)
+        if (span.streamId > 0 && std::find(streams.begin(), streams.end(), span.streamId) == streams.end())
+            streams.push_back(span.streamId);
+    savePosition();
+    d4tagSelect(table, getTagHandle(tag));
+    for (int streamId : streams) {
+        char prefix[16];
+        std::snprintf(prefix, sizeof prefix, "%10i", streamId);
+        // The reaches of a stream follow each other in the tag, in the order the engine takes them.
+        for (int rc = d4seek(table, prefix); (rc == 0 || rc == r4after) && !d4eof(table); rc = d4skip(table, 1)) {
+            if (f4long(mh_streamId) != streamId) break;
+            if (d4deleted(table)) continue;
+            const int id = static_cast<int>(f4long(mh_id));
+            const std::optional<StructureSpan> other = id > 0 && id != reachId ? spanOfCurrentRecord() : std::nullopt;
+            if (other && std::any_of(spans.begin(), spans.end(),
+                                     [&](const StructureSpan& span) { return span.canShareWith(*other); }))
+                found.emplace_back(streamId, id);
+        }
+    }
+    // The position saved above is taken back.
+    static_cast<void>(restorePosition());
+    return found;
+}
+
+int DamageReachList::markReachesSharingStructures(int reachId, const std::vector<StructureSpan>& spans)
+{
+    const std::vector<std::pair<int, int>> reaches = reachesSharingStructures(reachId, spans);
+    if (reaches.empty()) return 0;
+    const std::vector<int> plans = listedIds(studyList(StudyList::Plan));
+    const std::vector<int> years = listedIds(studyList(StudyList::Year));
+    for (int planId : plans)
+        for (int yearId : years)
+            for (const auto& [streamId, id] : reaches) {
+                const int rc = studyLinks().markComputedStageDamageOutOfDate(planId, yearId, streamId, id);
+                if (markFailure(rc) != 0) return rc;
+            }
+    return 0;
+}
+
 int DamageReachList::replace(DamageReach& reach)
 {
     // A reach whose id is not in the table is found by name only within its own stream.
@@ -390,9 +490,13 @@ int DamageReachList::replace(DamageReach& reach)
     const bool changed = stationsChanged(reach);
     const bool indexMoved = changed && mh_index && hasCurrentRecord() &&
                             f4double(mh_index) != reach.getStation(DamageReach::kIndex);
+    // Read before the marks move the table.
+    const std::vector<StructureSpan> moved = rc == 0 ? spansMoved(reach, decision == 0) : std::vector<StructureSpan>();
     // What was computed over the reach's old stations goes out of date before the new ones are
-    // written: a mark or a write refused leaves nothing shown current over a changed reach.
+    // written, at the reach and at the reaches whose structures they can move: a mark or a write
+    // refused leaves nothing shown current over a changed reach.
     if (rc == 0 && changed) rc = markBeforeStationsChange(reach.getId(), indexMoved);
+    if (rc == 0) rc = markReachesSharingStructures(reach.getId(), moved);
     if (rc == 0) {
         rc = reachToRecord(reach);
         // The marks moved the table.
@@ -429,8 +533,14 @@ int DamageReachList::deleteAtRecord(int recordNo)
     const AssignKind removal[] = {AssignKind::EadResult, AssignKind::FreqFunc, AssignKind::RatingCurve,
                                   AssignKind::Levee, AssignKind::AggDamgFunc};
     const std::vector<AssignKind> holders = studyLinks().assignKindsHolding(tested, reachId, "REACH ID", inDataTables);
+    if (!holders.empty() && !showCaution(kAskReach)) return failWith(kStatusReferenced);
+    // The structures of the reach go to the reaches it overlaps: what was computed there goes out
+    // of date first, whatever the reach holds.
+    std::vector<StructureSpan> held;
+    if (positionAt(recordNo) != 0) return failWith(kStatusNoCurrentRecord);
+    if (const std::optional<StructureSpan> span = spanOfCurrentRecord()) held.push_back(*span);
+    if (const int rc = markReachesSharingStructures(reachId, held)) return failWith(rc);
     if (!holders.empty()) {
-        if (!showCaution(kAskReach)) return failWith(kStatusReferenced);
         // What was computed at the reach goes out of date before its first input goes.
         const int streamId = studyLinks().streamOfReach(reachId);
         if (const int rc = studyLinks().markBeforeDelete(streamId, reachId)) return failWith(rc);

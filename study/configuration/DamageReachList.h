@@ -6,7 +6,9 @@
 #include "DbfFileZbDataManager.h"
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Every reach of the study, in name order, for lookups without table seeks.
@@ -90,6 +92,32 @@ public:
     // -1 when the stream has no reach of that name.
     [[nodiscard]] int findIdByNameInStream(int streamId, std::string_view name);
 
+    // Where the stage-damage engine may place a structure in a reach: the reach's stream, bank and
+    // stations. A structure goes to the first reach of its stream, in the stream's name order, whose
+    // bank is both banks or the structure's and whose stations hold its station, ends included.
+    struct StructureSpan {
+        int streamId = -1;
+        int bank = DamageReach::kBothBanks;
+        double begin = DamageReach::kUnset;
+        double end = DamageReach::kUnset;
+        // Whether a structure can lie in both: the same stream, banks that meet (the same bank, or
+        // either on both banks) and stations that overlap, ends included.
+        bool canShareWith(const StructureSpan& other) const;
+        bool operator==(const StructureSpan&) const = default;
+    };
+    static StructureSpan spanOf(const DamageReach& reach);
+    // The stream and id of every other reach (not of reachId) that can share a structure with one of
+    // the spans, in the stream's name order: one walk over the reaches of the spans' streams. A
+    // reach without a name holds no structure.
+    std::vector<std::pair<int, int>> reachesSharingStructures(int reachId, const std::vector<StructureSpan>& spans);
+    // Before a reach whose spans are given (as stored and as it will be, or the one of a reach added
+    // or deleted) is written: a structure there may go to another reach now, whichever comes first
+    // in the stream's order. The stage-damage functions the engine computed for each of those
+    // reaches, at every plan and year, marked out of date with what was computed from them
+    // (markComputedFunctionsOutOfDate of the stage-damage functions' manager; typed and imported
+    // functions are left as they are). The first failed mark's code (nothing marked after it), else 0.
+    [[nodiscard]] int markReachesSharingStructures(int reachId, const std::vector<StructureSpan>& spans);
+
     // Whether the stored stations or bank of the current record differ from the reach's.
     bool stationsChanged(const DamageReach& reach);
     [[nodiscard]] int invalidateReachStageDamage(int reachId);
@@ -107,6 +135,13 @@ private:
     void applyStreamFilter(int streamId);
     // The records of one stream, walking the table in its selected order.
     std::vector<int> recordsOfStream(int streamId);
+    // The span of the current record; none for a record without a name.
+    std::optional<StructureSpan> spanOfCurrentRecord();
+    // The reach's spans as the current record holds it (overStored) and as it will be stored, when
+    // the store can move structures between reaches: another stream, bank, beginning or ending
+    // station, a name that puts the reach elsewhere in the stream's order, or a reach added. None
+    // otherwise.
+    std::vector<StructureSpan> spansMoved(const DamageReach& reach, bool overStored);
 
     int m_streamIdField = -1;
     int m_beginField = -1;

@@ -203,6 +203,11 @@ public:
         stageDamageInvalidations.push_back({value, planId, yearId, streamId, reachId, categoryId});
         return stageDamageMarkFailure;
     }
+    int markComputedStageDamageOutOfDate(int planId, int yearId, int streamId, int reachId) override
+    {
+        computedStageDamageMarks.push_back({planId, yearId, streamId, reachId});
+        return computedStageDamageMarkFailure;
+    }
     bool structuresOnStream(int streamId) override { return streamsWithStructures.count(streamId) > 0; }
     int deleteStructuresOfStream(int streamId) override
     {
@@ -228,6 +233,10 @@ public:
     std::vector<std::array<int, 6>> stageDamageInvalidations;
     // The status every mark of an aggregated function answers (0: marked).
     int stageDamageMarkFailure = 0;
+    // The plan, year, stream and reach of each mark of the functions the stage-damage engine computed,
+    // and the status each answers (0: marked).
+    std::vector<std::array<int, 4>> computedStageDamageMarks;
+    int computedStageDamageMarkFailure = 0;
     std::map<int, int> streamsWithStructures;
     std::vector<int> deletedStructureStreams;
     std::vector<std::string> traceLines;

@@ -1,10 +1,13 @@
 // Damage reaches: the reach object, its list with the stream filter, station lookups, the
-// cache, replacing and deleting with what depends on a reach, and reach names that repeat
-// across streams.
+// cache, replacing and deleting with what depends on a reach (at the reach, and at the reaches
+// whose structures it can take or give), and reach names that repeat across streams.
 
 #include "assignment_fixture.h"
+#include "function_tables.h"
 
 #include "LookupKey.h"
+
+#include <functional>
 
 using namespace assigntest;
 
@@ -371,4 +374,201 @@ TEST_F(ReachTest, MovingPastTheLastReachAddsABlankReachOnTheFilteredStream)
     EXPECT_EQ(blank.getNewRecord(), 1);
     EXPECT_EQ(blank.getStreamId(), main);
     EXPECT_EQ(reaches->getRecordCount(), 2);
+}
+
+namespace {
+
+// Reaches whose stations and banks meet in some pairs and not in others, on two streams:
+//   Lower       Main    0 - 100   both banks
+//   Middle      Main  100 - 260   left bank   (meets Lower at 100; Upper's stations, not its bank)
+//   Upper       Main  250 - 400   right bank
+//   Far         Main  500 - 600   both banks
+//   Side Lower  Side    0 - 600   both banks  (a reach named Lower on another stream)
+// with two plans and two years.
+class ReachLayout : public ReachTest {
+public:
+    void SetUp() override
+    {
+        ReachTest::SetUp();
+        planIds = {addPlan("Without"), addPlan("Alt")};
+        yearIds = {addYear(2010), addYear(2030)};
+        main = addStream("Main");
+        side = addStream("Side");
+        ids["Lower"] = addReach("Lower", main, 0, 50, 100, DamageReach::kBothBanks);
+        ids["Middle"] = addReach("Middle", main, 100, 180, 260, DamageReach::kLeftBank);
+        ids["Upper"] = addReach("Upper", main, 250, 325, 400, DamageReach::kRightBank);
+        ids["Far"] = addReach("Far", main, 500, 550, 600, DamageReach::kBothBanks);
+        ids["Side Lower"] = addReach("Lower", side, 0, 300, 600, DamageReach::kBothBanks);
+        links.computedStageDamageMarks.clear();
+    }
+
+    // The reach of the name stored again after the change: the store's code.
+    int changed(const char* name, const std::function<void(DamageReach&)>& change)
+    {
+        DamageReach reach = readReach(ids.at(name));
+        change(reach);
+        return reaches->replace(reach);
+    }
+    // A new reach appended: the append's code.
+    int added(const char* name, bool onMain, double begin, double end, int bank)
+    {
+        DamageReach reach;
+        EXPECT_EQ(reach.setName(name), 0);
+        EXPECT_EQ(reach.setStreamId(onMain ? main : side), 0);
+        EXPECT_EQ(reach.setStation(DamageReach::kBeginning, begin), 0);
+        EXPECT_EQ(reach.setStation(DamageReach::kIndex, (begin + end) / 2), 0);
+        EXPECT_EQ(reach.setStation(DamageReach::kEnding, end), 0);
+        reach.setBank(bank);
+        return reaches->append(reach);
+    }
+    // The reach deleted as the reach editor deletes it: the delete's code.
+    int deleted(const char* name)
+    {
+        EXPECT_EQ(reaches->seekId(ids.at(name)), 0);
+        return reaches->deleteCurrent();
+    }
+
+    std::vector<int> planIds, yearIds;
+    int main = -1, side = -1;
+    std::map<std::string, int> ids;
+
+protected:
+    // The marks of the computed stage-damage functions of the reaches named, each at every plan
+    // and year, sorted.
+    std::vector<std::array<int, 4>> marksOf(const std::vector<std::string>& names) const
+    {
+        std::vector<std::array<int, 4>> marks;
+        for (const std::string& name : names)
+            for (int planId : planIds)
+                for (int yearId : yearIds)
+                    marks.push_back({planId, yearId, name == "Side Lower" ? side : main, ids.at(name)});
+        std::sort(marks.begin(), marks.end());
+        return marks;
+    }
+    std::vector<std::array<int, 4>> marksMade() const
+    {
+        std::vector<std::array<int, 4>> marks = links.computedStageDamageMarks;
+        std::sort(marks.begin(), marks.end());
+        return marks;
+    }
+};
+
+// A change that gives the reach the station of the code.
+std::function<void(DamageReach&)> withStation(int code, double value)
+{
+    return [code, value](DamageReach& r) { EXPECT_EQ(r.setStation(code, value), 0); };
+}
+
+// A store of the layout, and the reaches whose computed functions it marks.
+struct SharedStructureCase {
+    const char* name;
+    std::function<int(ReachLayout&)> store;
+    std::vector<std::string> marked;
+};
+
+const SharedStructureCase kSharedStructureCases[] = {
+    {"EndMovedIntoAnotherReach",
+     [](ReachLayout& t) { return t.changed("Lower", withStation(DamageReach::kEnding, 300)); },
+     {"Middle", "Upper"}},
+    {"BeginningMovedWithinItsOwnStretch",
+     [](ReachLayout& t) { return t.changed("Upper", withStation(DamageReach::kBeginning, 300)); }, {}},
+    {"BankMadeBoth",
+     [](ReachLayout& t) { return t.changed("Upper", [](DamageReach& r) { r.setBank(DamageReach::kBothBanks); }); },
+     {"Middle"}},
+    {"BankMadeTheOther",
+     [](ReachLayout& t) { return t.changed("Upper", [](DamageReach& r) { r.setBank(DamageReach::kLeftBank); }); },
+     {"Middle"}},
+    {"IndexStationAlone",
+     [](ReachLayout& t) { return t.changed("Middle", withStation(DamageReach::kIndex, 200)); },
+     {}},
+    {"DescriptionAlone",
+     [](ReachLayout& t) {
+         return t.changed("Middle", [](DamageReach& r) { EXPECT_EQ(r.setDescription("Mill race"), 0); });
+     },
+     {}},
+    {"RenamedFirstInTheStreamsOrder",
+     [](ReachLayout& t) { return t.changed("Middle", [](DamageReach& r) { EXPECT_EQ(r.setName("Annex"), 0); }); },
+     {"Lower"}},
+    {"RenamedInTheCaseOfItsLettersAlone",
+     [](ReachLayout& t) { return t.changed("Middle", [](DamageReach& r) { EXPECT_EQ(r.setName("MIDDLE"), 0); }); },
+     {}},
+    {"MovedToAnotherStream",
+     [](ReachLayout& t) {
+         return t.changed("Middle", [side = t.side](DamageReach& r) { EXPECT_EQ(r.setStreamId(side), 0); });
+     },
+     {"Lower", "Side Lower"}},
+    {"AddedOnOneBankOverTwoReaches",
+     [](ReachLayout& t) { return t.added("Annex", true, 50, 150, DamageReach::kRightBank); }, {"Lower"}},
+    {"AddedOverEveryReachOfTheStream",
+     [](ReachLayout& t) { return t.added("Annex", true, 90, 520, DamageReach::kBothBanks); },
+     {"Lower", "Middle", "Upper", "Far"}},
+    {"AddedOnTheOtherStream", [](ReachLayout& t) { return t.added("Annex", false, 0, 600, DamageReach::kBothBanks); },
+     {"Side Lower"}},
+    {"AddedBeyondEveryOther", [](ReachLayout& t) { return t.added("Annex", true, 700, 800, DamageReach::kBothBanks); },
+     {}},
+    {"DeletedHoldingNothing", [](ReachLayout& t) { return t.deleted("Middle"); }, {"Lower"}},
+    {"DeletedBeyondEveryOther", [](ReachLayout& t) { return t.deleted("Far"); }, {}},
+};
+
+class ReachesSharingStructures : public ReachLayout, public testing::WithParamInterface<SharedStructureCase> {};
+
+}  // namespace
+
+// A reach stored with other stations, bank, stream or name, added or deleted: the stage-damage
+// functions computed for every other reach of its stream whose bank and stations meet its old or
+// new ones (a structure there may go to either reach, whichever comes first in the stream's
+// order) are marked at every plan and year; reaches of another stream, or whose stations or banks
+// do not meet, are not, nor is any for a store that moves no structure.
+TEST_P(ReachesSharingStructures, AReachStoreMarksTheComputedFunctionsOfEveryReachWhoseStructuresItCanMove)
+{
+    EXPECT_EQ(GetParam().store(*this), 0);
+    EXPECT_EQ(marksMade(), marksOf(GetParam().marked));
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, ReachesSharingStructures, testing::ValuesIn(kSharedStructureCases),
+                         [](const testing::TestParamInfo<SharedStructureCase>& c) {
+                             return std::string(c.param.name);
+                         });
+
+// A mark refused stops the store, the reach table left as it was; a delete the user answers no to
+// marks nothing.
+TEST_F(ReachLayout, AMarkRefusedStopsTheReachStoreWithNothingChanged)
+{
+    TestAssignManager& levees = addManager(AssignKind::Levee);
+    ZbObjectDataLook levee;
+    ASSERT_EQ(levee.setName("Ring levee"), 0);
+    ASSERT_EQ(levees.assignAtKey(levee, planIds[0], yearIds[0], main, ids.at("Middle"), -1), 0);
+    const std::vector<testsupport::WholeRecord> before = testsupport::readWholeRecords(*reaches);
+    const int counter = nextIds->getCounter(NextIdCounter::Reach);
+
+    host.queueAnswers({0});
+    EXPECT_EQ(deleted("Middle"), kStatusReferenced);
+    EXPECT_TRUE(links.computedStageDamageMarks.empty());
+
+    links.computedStageDamageMarkFailure = kStatusFileError;
+    const struct {
+        const char* what;
+        std::function<int()> store;
+    } cases[] = {
+        {"Lower's end moved into Upper",
+         [&] { return changed("Lower", withStation(DamageReach::kEnding, 300)); }},
+        {"Middle renamed", [&] { return changed("Middle", [](DamageReach& r) { EXPECT_EQ(r.setName("Annex"), 0); }); }},
+        {"a reach added", [&] { return added("Annex", true, 90, 520, DamageReach::kBothBanks); }},
+        {"Middle deleted, the question answered yes",
+         [&] {
+             host.queueAnswers({1});
+             return deleted("Middle");
+         }},
+        {"Lower deleted, which holds nothing", [&] { return deleted("Lower"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        links.computedStageDamageMarks.clear();
+        EXPECT_EQ(c.store(), kStatusFileError);
+        // The first refused mark is the last.
+        EXPECT_EQ(links.computedStageDamageMarks.size(), 1u);
+        EXPECT_EQ(testsupport::readWholeRecords(*reaches), before);
+        EXPECT_EQ(lookupRecords(levees).size(), 1u);
+        EXPECT_EQ(nextIds->getCounter(NextIdCounter::Reach), counter);
+    }
 }

@@ -1,0 +1,391 @@
+// A damage reach stored with other stations, bank or name, added or deleted, on the demo study
+// computed at every plan and year. The stage-damage engine places a structure in the first reach of
+// its stream, in the stream's name order, whose bank and stations hold it; so such a store can move
+// structures between the reach and another one whose bank and stations meet its own. What was
+// computed for every such reach goes out of date with the store, and no other reach's does; the
+// lines of tabout and of the commands it names, followed as printed, give the reports of the study
+// entered right. The programs run in this process.
+
+#include "AggDamgFuncAssignManager.h"
+#include "AggregateDamageFunction.h"
+#include "DamageReachList.h"
+#include "EADResult.h"
+#include "EadResultAssignManager.h"
+#include "EconCalcParameters.h"
+#include "EconGlobalParameters.h"
+#include "EconloadDriver.h"
+#include "EquivalentResultsStorage.h"
+#include "ListTables.h"
+#include "LookupKey.h"
+#include "PlanList.h"
+#include "StreamList.h"
+#include "Study.h"
+#include "TextUtil.h"
+#include "YearList.h"
+
+#include "console_test_support.h"
+#include "in_process_runs.h"
+#include "printed_roads.h"
+#include "test_folders.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace console_test;
+
+const char* const kStream = "Bear Creek";
+const char* const kReachHeader = "Rch_Name\tRch_Desc\tStream_Nme\tBeg_Sta\tEnd_Sta\tBank\tIndex_Sta\t\n";
+
+// The demo's record line of the reach, as it stands in the demo (its line end left out).
+const std::map<std::string, std::string> kDemoReaches = {
+    {"Lower", "Lower\tTown center below the bridge\tBear Creek\t0\t5000\tBoth\t2500\t"},
+    {"Middle", "Middle\tSuburbs between the bridge and the mill\tBear Creek\t5000\t10000\tBoth\t7500\t"},
+    {"Upper", "Upper\tFarmsteads above the mill\tBear Creek\t10000\t15000\tBoth\t12500\t"},
+};
+
+// A record of the reach line alone, as a user imports it.
+std::string reachRecord(const std::string& line) { return kReachHeader + line + "\n"; }
+
+// The demo's line of the reach with the text replaced in it.
+std::string reachLine(const std::string& reach, const std::string& from, const std::string& to)
+{
+    std::string line = kDemoReaches.at(reach);
+    const std::size_t at = line.find(from);
+    return at == std::string::npos ? std::string() : line.replace(at, from.size(), to);
+}
+
+// The demo with the reach's line as given: the study entered so from the start. Empty when the
+// demo lacks the reach's line.
+std::string demoWith(const std::string& reach, const std::string& line)
+{
+    std::string text = testsupport::readAll(demoFile());
+    const std::size_t at = text.find("\n" + kDemoReaches.at(reach));
+    if (at == std::string::npos || line.empty()) return {};
+    return text.replace(at + 1, kDemoReaches.at(reach).size(), line);
+}
+
+// A reach "Annex" between the demo's Middle and Upper (stations 9000 to 11000): first of the
+// stream in name order, so that it takes the structures of both there. It computes with Middle's
+// frequency and stage-discharge functions, assigned at every plan and year.
+std::string annexRecords()
+{
+    std::string text = std::string(kReachHeader) + "Annex\tAcross the mill\tBear Creek\t9000\t11000\tBoth\t10000\t\n\n";
+    for (const char* plan : {"Without", "Levee"})
+        for (const char* year : {"2025", "2075"}) {
+            text += "Freq_Name\t\tPlan\t\tYear\t\tStream\t\tReach\t\tYrs\t\tFFtype\t\tDataType\t\tUncertType\t\t"
+                    "ProbMatHi\t\tDesc\t\t\nMiddle " +
+                    std::string(year) + "\t\t" + plan + "\t\t" + year + "\t\tBear Creek\t\tAnnex\t\tASSIGN\t\t\n\n";
+            text += "Rate_Name\t\tPlan\t\tYear\t\tStream\t\tReach\t\tErrType\t\tstageBase\t\tbaseSd\t\tbaseSdl\t\t"
+                    "baseLo\t\tbaseHi\t\tDesc\t\t\nMiddle rating\t\t" +
+                    std::string(plan) + "\t\t" + year + "\t\tBear Creek\t\tAnnex\t\tASSIGN\t\t\n\n";
+        }
+    return text;
+}
+
+class ReachStructureMarks : public InTempFolder {
+public:
+    static void SetUpTestSuite() { s_kept = testsupport::makeTempFolder("zebreachmarks"); }
+    static void TearDownTestSuite()
+    {
+        s_computed.clear();
+        std::error_code ec;
+        fs::remove_all(s_kept, ec);
+    }
+    void SetUp() override
+    {
+        InTempFolder::SetUp();
+        ASSERT_FALSE(s_kept.empty());
+        m_study = (m_dir / "BearCreek").string();
+    }
+
+    void removeStudy()
+    {
+        fs::remove_all(m_study);
+        fs::remove(m_study + ".sty");
+    }
+    static void copyStudy(const fs::path& from, const fs::path& to)
+    {
+        fs::create_directories(to);
+        fs::copy(from / "BearCreek", to / "BearCreek", fs::copy_options::recursive);
+        fs::copy_file(from / "BearCreek.sty", to / "BearCreek.sty");
+    }
+
+    // A driver on its arguments, what it prints kept in printed; quiet on standard output.
+    int import(const std::string& text)
+    {
+        testsupport::writeFile(m_dir / "records.txt", text);
+        testing::internal::CaptureStdout();
+        const int rc =
+            runDriver(runEconload, {"econload", m_study, "1", (m_dir / "records.txt").string()}, &printed);
+        testing::internal::GetCapturedStdout();
+        return rc;
+    }
+    int program(const std::vector<std::string>& command) { return runComputing(command, printed); }
+    template <class F>
+    void withStudy(F use)
+    {
+        withOpenStudy(m_study, use);
+    }
+
+    // The study made from the text as make-demo.sh makes the demo: imported into a new study, then
+    // stagedmg, eadrun and eqadrun of every plan and year, the expected annual damage with a
+    // thousand simulations; made once for the suite and copied in.
+    void computed(const std::string& text)
+    {
+        ASSERT_FALSE(text.empty());
+        removeStudy();
+        if (const auto kept = s_computed.find(text); kept != s_computed.end()) {
+            copyStudy(kept->second, m_dir);
+            return;
+        }
+        ASSERT_EQ(createStudyInProcess(m_study), 0);
+        ASSERT_EQ(import(text), 0) << printed;
+        withStudy([](Study& study) {
+            EconGlobalParameters& parameters = *study.getEconCalcParams()->getEconParm();
+            parameters.setEadMaxSim(1000);
+            parameters.setEadMinSim(1000);
+            ASSERT_EQ(parameters.writeAndFlush(), 0);
+        });
+        std::vector<std::vector<std::string>> commands;
+        for (const char* year : {"2025", "2075"})
+            for (const char* plan : {"Without", "Levee"}) commands.push_back({"stagedmg", m_study, plan, year});
+        for (const char* plan : {"Without", "Levee"})
+            for (const char* year : {"2025", "2075"}) commands.push_back({"eadrun", m_study, plan, year});
+        for (const char* plan : {"Without", "Levee"}) commands.push_back({"eqadrun", m_study, plan});
+        for (const std::vector<std::string>& command : commands)
+            ASSERT_EQ(program(command), 0) << commandLine(command) << "\n" << printed;
+        const fs::path as = s_kept / ("computed" + std::to_string(s_computed.size()));
+        copyStudy(m_dir, as);
+        s_computed[text] = as;
+    }
+
+    // The results of the study entered right (the text computed, then the callable's steps), and the
+    // reports tabout writes of them.
+    std::map<std::string, std::string> reportsEnteredRight(const std::string& text,
+                                                           const std::function<void()>& then = [] {})
+    {
+        computed(text);
+        if (HasFatalFailure()) return {};
+        then();
+        if (HasFatalFailure()) return {};
+        EXPECT_EQ(program({"tabout", m_study}), 0) << printed;
+        return resultReports(m_study);
+    }
+
+    // tabout, and the commands its lines and theirs name, followed as printed until tabout ends 0;
+    // then the reports that differ from those given.
+    std::vector<std::string> followedReportsDiffering(const std::map<std::string, std::string>& right,
+                                                      std::string& road)
+    {
+        EXPECT_EQ(followPrinted([this](const std::vector<std::string>& next) { return program(next); }, printed,
+                                m_study, {"tabout", m_study}, road),
+                  0)
+            << road << printed;
+        return reportsDiffering(resultReports(m_study), right);
+    }
+
+    // How each reach of the stream stands: "marked" when every stage-damage function at it and
+    // every expected and equivalent annual damage computed there is marked out of date, "current"
+    // when none is, else the first of each kind found.
+    std::map<std::string, std::string> reachStates()
+    {
+        std::map<std::string, std::string> states;
+        withStudy([&](Study& study) {
+            AggDamgFuncAssignManager& functions = *study.mp_theAggDamageAssignedManager;
+            EadResultAssignManager& results = *study.mp_theEadResultsAssignedManager;
+            EquivalentResultsStorage* equivalents = results.getEquivalentResults();
+            const int streamId = study.mp_streamList->findIdByName(kStream);
+            std::map<std::string, std::pair<std::string, std::string>> seen;  // first marked, first current
+            const auto note = [&](const std::string& reach, bool current, const std::string& what) {
+                std::string& first = current ? seen[reach].second : seen[reach].first;
+                if (first.empty()) first = what;
+            };
+            for (int planId : listedIds(study.mp_planList.get()))
+                for (int yearId : listedIds(study.mp_yearList.get()))
+                    for (LookupKey key :
+                         functions.getLookupManager()->keysBeginningWith(planId, yearId, streamId, -1)) {
+                        key.fillNamesFromIds();
+                        const std::string reach = trimmedTrailingBlanks(key.getReachName());
+                        const std::string at = trimmedTrailingBlanks(key.getPlanName()) + " " +
+                                               trimmedTrailingBlanks(key.getYearName());
+                        AggDamgFuncAssignManager::FunctionMarks marks;
+                        if (functions.readMarksAt(planId, yearId, streamId, key.getReachId(), key.getCategoryId(),
+                                                  marks) == 0)
+                            note(reach, marks.validity != 0,
+                                 "the function at " + at + " " + trimmedTrailingBlanks(key.getCategoryName()));
+                        EADResult result;
+                        if (results.getResultByNames(result, key.getPlanName(), key.getYearName(), kStream,
+                                                     key.getReachName(), "") == 0)
+                            note(reach, result.validate() == 0, "the expected annual damage at " + at);
+                        EquivalentResults equivalent;
+                        if (equivalents && equivalents->readResults(planId, key.getReachId(), equivalent) == 0)
+                            note(reach,
+                                 !equivalents->isInvalid(planId, key.getReachId()) &&
+                                     !equivalents->isOutOfDate(planId, key.getReachId()),
+                                 "the equivalent annual damage of " + trimmedTrailingBlanks(key.getPlanName()));
+                    }
+            for (const auto& [reach, firsts] : seen)
+                states[reach] = firsts.second.empty()  ? "marked"
+                                : firsts.first.empty() ? "current"
+                                                       : firsts.first + " marked, " + firsts.second + " current";
+        });
+        return states;
+    }
+
+    // Whether the expected annual damage of the plan, year and reach reads current.
+    bool resultCurrent(const std::string& plan, const std::string& year, const std::string& reach)
+    {
+        bool current = false;
+        withStudy([&](Study& study) {
+            EADResult result;
+            current = study.mp_theEadResultsAssignedManager->getResultByNames(result, plan, year, kStream, reach,
+                                                                              "") == 0 &&
+                      result.validate() == 0;
+        });
+        return current;
+    }
+
+    // The name of the function assigned at the key.
+    std::string functionAt(const std::string& plan, const std::string& year, const std::string& reach,
+                           const std::string& category)
+    {
+        std::string name;
+        withStudy([&](Study& study) {
+            AggregateDamageFunction function;
+            ASSERT_EQ(study.mp_theAggDamageAssignedManager->readAssignedByNames(function, plan, year, kStream, reach,
+                                                                                 category),
+                      0);
+            name = trimmedTrailingBlanks(function.getName());
+        });
+        return name;
+    }
+
+    // The function the Without plan's first year holds at Middle, Residential assigned at the Levee
+    // plan's key at Upper by a user's "SD_Name ... ASSIGN" record, and what that computes again.
+    void shareMiddleAtUpper()
+    {
+        const std::string shared = functionAt("Without", "2025", "Middle", "Residential");
+        ASSERT_EQ(import("SD_Name\t\tPlan\t\tYear\t\tStream\t\tReach\t\tCategory\t\tDesc\t\t\n" + shared +
+                         "\t\tLevee\t\t2025\t\tBear Creek\t\tUpper\t\tResidential\t\tASSIGN\t\t\n"),
+                  0)
+            << printed;
+        ASSERT_EQ(functionAt("Levee", "2025", "Upper", "Residential"), shared);
+        for (const std::vector<std::string>& command : std::vector<std::vector<std::string>>{
+                 {"eadrun", m_study, "Levee", "2025"}, {"eqadrun", m_study, "Levee"}})
+            ASSERT_EQ(program(command), 0) << commandLine(command) << "\n" << printed;
+    }
+
+    // The reach deleted as the reach editor deletes it: the list filtered to the stream, the reach
+    // made current, deleteCurrent (the question answered yes).
+    void deleteReach(const std::string& name)
+    {
+        withStudy([&](Study& study) {
+            DamageReachList& reaches = *study.mp_damageReachList;
+            const int streamId = study.mp_streamList->findIdByName(kStream);
+            ASSERT_EQ(reaches.setStreamFilter(streamId), 0);
+            ASSERT_EQ(reaches.seekId(reaches.findIdByNameInStream(streamId, name)), 0);
+            ASSERT_EQ(reaches.deleteCurrent(), 0);
+        });
+    }
+
+    static inline fs::path s_kept;
+    static inline std::map<std::string, fs::path> s_computed;
+    std::string m_study;
+    std::string printed;
+};
+
+// A store on the computed study (from the text, where not the demo), the state it leaves each
+// reach in, and the study entered right.
+struct StructureRoad {
+    const char* name;
+    std::function<std::string()> start;
+    std::function<void(ReachStructureMarks&)> store;  // the store, as a user makes it
+    std::map<std::string, std::string> states;        // how it leaves the reaches
+    std::function<std::string()> right;
+};
+
+}  // namespace
+
+// Each store of a reach: the reaches whose structures it can move (whose bank and stations meet the
+// reach's as stored or as it will be) have every computed function and result marked, the others
+// none; tabout's lines followed as printed give the reports of the study entered right. Then the
+// same with a function of the Without plan at a reach the store marks shared at the Levee plan's
+// key at a reach it does not mark: the Levee plan's result there goes out of date with it.
+TEST_F(ReachStructureMarks, AStoreMarksEveryReachWhoseStructuresItCanMoveAndTheLinesFollowedGiveTheStudyEnteredRight)
+{
+    const std::string demo = testsupport::readAll(demoFile());
+    const std::string middleInUpper = demoWith("Middle", reachLine("Middle", "\t10000\t", "\t10500\t"));
+    const std::string middleInUpperRight =
+        demoWith("Middle", reachLine("Middle", "\t10000\tBoth\t", "\t10500\tRight\t"));
+    const std::string lowerInMiddle = demoWith("Lower", reachLine("Lower", "\t5000\t", "\t5500\t"));
+    const std::string withAnnex = demo + "\n" + annexRecords();
+    const auto importing = [](const std::string& records) {
+        return [records](ReachStructureMarks& t) {
+            ASSERT_FALSE(records.empty());
+            ASSERT_EQ(t.import(records), 0) << t.printed;
+        };
+    };
+    const std::map<std::string, std::string> allMarked = {
+        {"Lower", "marked"}, {"Middle", "marked"}, {"Upper", "marked"}};
+    const StructureRoad roads[] = {
+        {"Middle's end moved into Upper", [&] { return demo; },
+         importing(reachRecord(reachLine("Middle", "\t10000\t", "\t10500\t"))), allMarked,
+         [&] { return middleInUpper; }},
+        {"and back", [&] { return middleInUpper; }, importing(reachRecord(kDemoReaches.at("Middle"))), allMarked,
+         [&] { return demo; }},
+        {"Middle's bank made the right one", [&] { return middleInUpper; },
+         importing(reachRecord(reachLine("Middle", "\t10000\tBoth\t", "\t10500\tRight\t"))), allMarked,
+         [&] { return middleInUpperRight; }},
+        {"Lower's end moved into Middle", [&] { return demo; },
+         importing(reachRecord(reachLine("Lower", "\t5000\t", "\t5500\t"))),
+         {{"Lower", "marked"}, {"Middle", "marked"}, {"Upper", "current"}}, [&] { return lowerInMiddle; }},
+        {"a reach added first in the stream's order over Middle and Upper", [&] { return demo; },
+         importing(annexRecords()), {{"Lower", "current"}, {"Middle", "marked"}, {"Upper", "marked"}},
+         [&] { return withAnnex; }},
+        {"that reach deleted", [&] { return withAnnex; }, [](ReachStructureMarks& t) { t.deleteReach("Annex"); },
+         {{"Lower", "current"}, {"Middle", "marked"}, {"Upper", "marked"}}, [&] { return demo; }},
+    };
+    for (const StructureRoad& c : roads) {
+        SCOPED_TRACE(c.name);
+        const std::map<std::string, std::string> right = reportsEnteredRight(c.right());
+        if (HasFatalFailure()) return;
+        computed(c.start());
+        if (HasFatalFailure()) return;
+        c.store(*this);
+        if (HasFatalFailure()) return;
+        EXPECT_EQ(reachStates(), c.states);
+        std::string road;
+        EXPECT_EQ(followedReportsDiffering(right, road), std::vector<std::string>{}) << road;
+    }
+
+    SCOPED_TRACE("Lower's end moved into Middle, Middle's function shared at the Levee plan's key at Upper");
+    const std::map<std::string, std::string> right =
+        reportsEnteredRight(lowerInMiddle, [this] { shareMiddleAtUpper(); });
+    if (HasFatalFailure()) return;
+    computed(demo);
+    if (HasFatalFailure()) return;
+    shareMiddleAtUpper();
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(import(reachRecord(reachLine("Lower", "\t5000\t", "\t5500\t"))), 0) << printed;
+    const std::map<std::string, std::string> states = reachStates();
+    EXPECT_EQ(states.at("Lower"), "marked");
+    EXPECT_EQ(states.at("Middle"), "marked");
+    EXPECT_FALSE(resultCurrent("Levee", "2025", "Upper"));
+    EXPECT_TRUE(resultCurrent("Without", "2025", "Upper"));
+    EXPECT_TRUE(resultCurrent("Levee", "2075", "Upper"));
+    // The lines followed; the share, which the Without plan's run leaves with the old function, made
+    // again as the lines say; the lines followed again.
+    std::string road;
+    static_cast<void>(followedReportsDiffering(right, road));
+    road += "the share assigned again\n";
+    shareMiddleAtUpper();
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(followedReportsDiffering(right, road), std::vector<std::string>{}) << road;
+}
