@@ -107,18 +107,30 @@ int runEconload(int argc, const char* const* argv, std::ostream& out)
         // A study whose stored choices select nothing (the window program never chose) is
         // exported by the switches of the options file this program reads and writes back.
         const EconCalcParameters* parameters = options.study->getEconCalcParams();
-        const bool storedChoice = parameters && parameters->getEconParm() &&
-                                  ExportSections::stored(*parameters->getEconParm()).any();
+        const ExportSections storedSections =
+            parameters && parameters->getEconParm() ? ExportSections::stored(*parameters->getEconParm()) : ExportSections{};
+        const bool storedChoice = storedSections.any();
         if (!storedChoice && !fromOptionsFile.any()) {
             print("Nothing was exported: no section is chosen in the study's computation options or by the export "
                   "switches of the options file " + std::string(ImportExportOptions::kFileName) + ".");
             result = failWith(kStatusInvalidArgument);
         } else {
-            if (!storedChoice)
+            if (!storedChoice) {
                 exporter.chooseSections(fromOptionsFile,
                                         "No section is chosen for export in the study's computation options; the "
                                         "export switches of the options file " +
                                             std::string(ImportExportOptions::kFileName) + " are taken.");
+            } else if (!storedSections.stageDamage && fromOptionsFile.stageDamage) {
+                // No window chooses the stage-damage functions (the window's export writes none), so
+                // a study whose choices the window stored would never export them here: the
+                // options file's switch decides that section, the stored choices the others.
+                ExportSections sections = storedSections;
+                sections.stageDamage = true;
+                exporter.chooseSections(sections,
+                                        "The study's computation options choose no stage-damage functions; the "
+                                        "switch ExportAsciiAll of the options file " +
+                                            std::string(ImportExportOptions::kFileName) + " exports them.");
+            }
             result = exporter.run();
             if (result != 0) print(runFailureLine(false, result, exporter));
             closingLine = exporter.leftOutLine();

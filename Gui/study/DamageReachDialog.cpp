@@ -268,7 +268,8 @@ int DamageReachDialog::ReplaceObject()
     DamageReachList* list = reaches();
     if (!list) return 13;
     // The shown reach is the list's current record.
-    m_stationsChanged = list->stationsChanged(*m_reach);
+    // A new name alone can move structures too, and so mark the reaches that took them.
+    m_stationsChanged = list->stationsChanged(*m_reach) || list->movesStructures(*m_reach);
     return list->replace(*m_reach);
 }
 

@@ -120,6 +120,9 @@ public:
 
     // Whether the stored stations or bank of the current record differ from the reach's.
     bool stationsChanged(const DamageReach& reach);
+    // Whether storing the reach over the current record can move structures between it and the
+    // other reaches of its stream (other stations, bank, stream or a new name in the stream's order).
+    bool movesStructures(const DamageReach& reach) { return !spansMoved(reach, true).empty(); }
     [[nodiscard]] int invalidateReachStageDamage(int reachId);
     // Before a replace writes other stations or bank: the stage-damage functions of the reach
     // marked (invalidateReachStageDamage) and, when the index station moves, the frequency and

@@ -335,7 +335,7 @@ TEST_F(ImportExportWindowsTest, AnExportWithoutExtensionGetsTxtAndFailuresSayWhy
     EXPECT_EQ(kit::beepCount(), 4);
 }
 
-TEST_F(ImportExportWindowsTest, TheWindowExportEqualsEconloadsAndComesBackUnchangedThroughANewStudy)
+TEST_F(ImportExportWindowsTest, TheWindowExportIsEconloadsWithoutTheStageDamageFunctionsAndComesBackUnchangedThroughANewStudy)
 {
     const fs::path demo = openDemo(DemoStudies::Computed);
     ExportDataDialog* exporter = openExport();
@@ -350,7 +350,15 @@ TEST_F(ImportExportWindowsTest, TheWindowExportEqualsEconloadsAndComesBackUnchan
     ASSERT_EQ(runConsole(studies.path(), "econload", {demo.string(), "0", consoleFile.string()}), 0);
     const std::string exported = readAll(windowFile);
     EXPECT_GT(exported.size(), 10000u);
-    EXPECT_EQ(exported, readAll(consoleFile));
+    // econload writes the same tables, then the stage-damage functions, which the window's export
+    // does not write.
+    const std::string console = readAll(consoleFile);
+    EXPECT_EQ(console.substr(0, exported.size()), exported);
+    const std::string stageDamage = console.substr(std::min(exported.size(), console.size()));
+    EXPECT_EQ(stageDamage.rfind("\r\nSD_Name\t", 0), 0u) << stageDamage.substr(0, 200);
+    for (const char* other : {"Plan_Name", "Year_Name", "Strm_Nme", "Rch_Name", "Cat_Name", "Occ_Name", "Mod_Name",
+                              "SM_PLAN", "Struc_Name", "WSP_Name", "Freq_Name", "Rate_Name", "Levee_Name"})
+        EXPECT_EQ(stageDamage.find(std::string("\n") + other + "\t"), std::string::npos) << other;
 
     // Into a new study through the import window, and out again through the export window.
     const fs::path fresh = studies.path() / "Fresh";

@@ -643,6 +643,15 @@ TEST_F(NextStepLinesTest, TheWindowsStepsNameRoadsTheWindowOffers)
     EXPECT_GT(windowExport.size(), 1000u);
     EXPECT_EQ(windowExport.find("SD_Name"), std::string::npos);
     EXPECT_EQ(windowExport.find("Middle typed"), std::string::npos);
+
+    // The road stays open once the window has stored its export's choices: econload's export
+    // still writes the stage-damage functions, the typed one among them.
+    closeStudy();
+    const fs::path againFile = studies.path() / "again.txt";
+    ASSERT_EQ(runConsole(studies.path(), "econload", {folder.string(), "0", againFile.string()}), 0);
+    const std::string again = readAll(againFile);
+    EXPECT_NE(again.find("\nMiddle typed\t"), std::string::npos) << "econload's export after the window's holds no typed function";
+    EXPECT_EQ(again.rfind("Plan_Name\t", 0), 0u);
 }
 
 }  // namespace
