@@ -25,8 +25,10 @@ public:
     Study& make();
 
     // Closes the open study (its parameters stored, every table written back), deletes it and
-    // empties the slot; the lock goes back. A close that fails is told in a notice: what the study
-    // could not write is not in its tables. Answers the close's code; 0 when no study was open.
+    // empties the slot; the lock goes back. A close that fails is told in one notice naming each
+    // file it could not write with the system's reason: what it could not write is not in its
+    // tables, or, where only index files were behind, nothing stored was lost. Answers the close's
+    // code; 0 when no study was open.
     int close();
     // The same, with the lock held until the step has run after the close (the study's files
     // deleted, so that no other program starts on them meanwhile).

@@ -126,7 +126,7 @@ void StructureInventoryDialog::Open()
         SetNewMode(1);
     } else {
         SetNewMode(0);
-        LoadTable();
+        if (!LoadTable()) return;
     }
     Dialog::Open();
     UpdateCommandStates();
@@ -217,7 +217,7 @@ void StructureInventoryDialog::TellStructureNotStored(const Structure& structure
     showMessageBox(this, "ZEB Error", messageText(tag, {name, toQt(stored.cause)}));
 }
 
-void StructureInventoryDialog::LoadTable() { m_grid->LoadTable(); }
+bool StructureInventoryDialog::LoadTable() { return m_grid->LoadTable(); }
 void StructureInventoryDialog::FillRow(int row, Structure& structure, const GridLookups& lookups)
 {
     m_grid->FillRow(row, structure, lookups);
@@ -291,7 +291,7 @@ int StructureInventoryDialog::ShowTable()
     if (TableShown()) return 1;
     SetNewMode(0);
     ShowPage(m_tablePage);
-    LoadTable();
+    if (!LoadTable()) return 1;
     m_grid->ForgetSelectedRow();
     return 1;
 }

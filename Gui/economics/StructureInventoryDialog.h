@@ -96,7 +96,8 @@ public:
     void TellStructureNotStored(const Structure& structure, const StoredStructure& stored);
 
     // ---- The grid (StructureInventoryGrid) -------------------------------------------------------
-    void LoadTable();
+    // False when the editor went while the table loaded (its caller returns at once).
+    bool LoadTable();
     void FillRow(int row, Structure& structure, const GridLookups& lookups);
     int SaveRow(int row);
     int SaveModifiedRows();

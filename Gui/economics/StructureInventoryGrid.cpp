@@ -48,6 +48,7 @@
 #include <QItemSelectionModel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QTimer>
 
 #include <cmath>
@@ -317,12 +318,17 @@ void StructureInventoryGrid::RowLeft()
 
 // ---- Loading --------------------------------------------------------------------------------------
 
-void StructureInventoryGrid::LoadTable()
+bool StructureInventoryGrid::LoadTable()
 {
     trace("Entering StructureInventoryDialog::LoadTable()");
     m_editor.SetFormNavigation(false);
     m_loadingTable = true;
-    auto* progress = new ProgressDialog(&m_editor, "Structure Inventory Table");
+    // The events let through while the table loads may close the progress window (its own Close
+    // deletes it) or take the editor away, and this page with it: both are watched, and nothing of
+    // a window gone is touched after a pass.
+    const QPointer<StructureInventoryDialog> editor(&m_editor);
+    const QPointer<ProgressDialog> progress = new ProgressDialog(&m_editor, "Structure Inventory Table");
+    auto progressShown = [&progress] { return progress && progress->isVisible(); };
     progress->SetMessage("Loading Table ...");
     progress->Open();
     const ComputationInputBlock blocked(progress);
@@ -363,7 +369,13 @@ void StructureInventoryGrid::LoadTable()
             if (percent == shownPercent) continue;
             shownPercent = percent;
             progress->SetPercent(static_cast<double>(percent));
-            if (progress->IsCanceled()) {
+            if (!editor) {
+                // The study's list is not the editor's: the other windows walk it unfiltered.
+                structures->clearFilters();
+                return false;
+            }
+            // A progress window closed stops the load as its Cancel does.
+            if (!progressShown() || progress->IsCanceled()) {
                 cancelled = true;
                 break;
             }
@@ -373,11 +385,15 @@ void StructureInventoryGrid::LoadTable()
     }
     if (cancelled) {
         m_grid->SetRowCount(0);
-        progress->SetMessage("** Table Canceled **");
-        kit::letEventsThrough();
-    } else {
+        if (progressShown()) {
+            progress->SetMessage("** Table Canceled **");
+            kit::letEventsThrough();
+            if (!editor) return false;
+        }
+    } else if (progressShown()) {
         progress->SetPercent(100.0);
-        progress->Close();
+        if (!editor) return false;
+        if (progressShown()) progress->Close();
     }
     m_markedRows.clear();
     m_selectedRow = -1;
@@ -385,6 +401,7 @@ void StructureInventoryGrid::LoadTable()
     m_editor.CanClose(0);
     m_editor.UpdateCommandStates();
     trace("Leaving StructureInventoryDialog::LoadTable()");
+    return true;
 }
 
 void StructureInventoryGrid::FillRow(int row, Structure& s, const GridLookups& lookups)

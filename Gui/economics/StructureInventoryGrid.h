@@ -42,8 +42,9 @@ public:
     int Store();
     int Revert();
     // Every structure that passes the filters, in the sort order, under a progress window whose
-    // Cancel empties the grid.
-    void LoadTable();
+    // Cancel empties the grid (and so does closing it while the table loads). False when the
+    // editor went in the events let through meanwhile: its caller then touches nothing of it.
+    [[nodiscard]] bool LoadTable();
     void FillRow(int row, Structure& structure, const GridLookups& lookups);
     // Stores one marked row: 0 when stored or not marked, 2 for a row outside the grid or without
     // a name, 7 when the user keeps a direct function, else the failing step's status.

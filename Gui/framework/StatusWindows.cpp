@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -234,8 +235,11 @@ void ProgressDialog::SetPercent(double value)
 {
     const double percent = value < 1 ? value * 100 : value;
     const int took = m_gauge ? m_gauge->SetPercent(static_cast<int>(std::trunc(percent))) : 0;
+    // The events let through may close the window and delete it (its own "CloseButton", or its
+    // owner going): then nothing of it is drawn.
+    const QPointer<ProgressDialog> self(this);
     kit::letEventsThrough();
-    if (took) update();
+    if (self && took) update();
 }
 
 void ProgressDialog::SetMessage(const QString& text)

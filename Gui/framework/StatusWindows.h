@@ -94,7 +94,9 @@ public:
     void Open() override;
     // The kit's close, then deferred deletion.
     void Close() override;
-    // A value below 1 is a fraction (times 100); the percent, truncated, goes to the gauge.
+    // A value below 1 is a fraction (times 100); the percent, truncated, goes to the gauge. The
+    // pending events are let through once, and may close and delete the window: its caller holds
+    // it through a QPointer and looks before it goes on.
     void SetPercent(double value);
     void SetMessage(const QString& text);
     int IsCanceled() const { return m_canceled; }

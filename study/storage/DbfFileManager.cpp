@@ -272,10 +272,10 @@ int DbfFileManager::close()
         tag.setTag(nullptr);
     if (mp_navigator != nullptr)
         mp_navigator->setListValid(0);
-    if (rc != 0) {
-        showNotice(kCloseFailure);
+    // A refused write is noted by the table's name with the system's reason (writeChecked); who
+    // closes the study tells it, once for every table.
+    if (rc != 0)
         return failWith(kStatusFileError);
-    }
     return 0;
 }
 

@@ -106,6 +106,9 @@ public:
     // definition: the index must be the table's own and hold each defined tag as defined (the
     // damaged index is noted, DamagedFiles.h). Its stored keys are not compared with the records.
     [[nodiscard]] int open();
+    // 0, or 13: without a table that ever opened, or without an engine context, after the notice
+    // "Failure to close the database file."; when the engine could not write the table back, with
+    // no notice (the write is noted, DamagedFiles.h, for the study's close to tell).
     [[nodiscard]] int close();
     [[nodiscard]] int bind();
     bool isOpen() const { return m_table != nullptr; }

@@ -92,6 +92,64 @@ TEST_F(InventoryTableTest, CancellingTheLoadEmptiesTheGrid)
     seen->IssueCommand("CloseButton");
 }
 
+// The events a loading table lets through (the gauge's passes) may close its progress window or
+// take the editor away. What the load does afterwards touches neither (the sanitizer build checks
+// that no window is used after it was freed).
+TEST_F(InventoryTableTest, AWindowThatGoesWhileTheTableLoadsIsNotTouchedAgain)
+{
+    // Acts once on the progress window of the load when its first pass lets events through.
+    auto onProgress = [](std::function<void(ProgressDialog*)> act) {
+        return std::make_unique<WhileRunning>([act] {
+            for (QWidget* top : QApplication::topLevelWidgets())
+                for (auto* progress : top->findChildren<ProgressDialog*>())
+                    if (progress->isVisible()) {
+                        act(progress);
+                        return true;
+                    }
+            return false;
+        });
+    };
+    {
+        SCOPED_TRACE("the progress window's Close pressed");
+        StructureInventoryDialog* w = openDemoEditor();
+        ASSERT_NE(w, nullptr);
+        QPointer<ProgressDialog> closed;
+        const auto press = onProgress([&closed](ProgressDialog* progress) {
+            closed = progress;
+            progress->FindItem<QAbstractButton>("CloseButton")->click();
+        });
+        showTable(w);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(closed);
+        // As a Cancel ends it: the grid empty, the editor unchanged and at work.
+        EXPECT_EQ(w->GetTable()->GetRowCount(), 0);
+        EXPECT_FALSE(w->IsModified());
+        EXPECT_TRUE(w->IsOpen());
+        w->IssueCommand("sortName");
+        EXPECT_EQ(w->GetTable()->GetRowCount(), 90);
+        w->IssueCommand("fileClose");
+    }
+    {
+        // Opened again on its table page, the editor loads the table as it opens.
+        SCOPED_TRACE("the editor deleted");
+        QPointer<StructureInventoryDialog> editor(
+            dynamic_cast<StructureInventoryDialog*>(main->KeptWindow("StructureInventory")));
+        ASSERT_TRUE(editor);
+        StructureFilters filters;
+        filters.pairs = std::vector<CategoryTypePair>{{"Commercial", "COM1"}};
+        editor->SetFilters(filters);
+        const auto deleteEditor = onProgress([&editor](ProgressDialog*) { delete editor.data(); });
+        main->IssueCommand("economicInventory");
+        EXPECT_FALSE(editor);
+        // The study's list is left unfiltered for the other windows, and a new editor loads it whole.
+        EXPECT_EQ(getStudy()->mp_structureList->countRecords(), 90);
+        StructureInventoryDialog* again = openEditor();
+        ASSERT_NE(again, nullptr);
+        showTable(again);
+        EXPECT_EQ(again->GetTable()->GetRowCount(), 90);
+    }
+}
+
 TEST_F(InventoryTableTest, ARowsCellsGiveItsStructureWhatTheyHold)
 {
     struct Case {

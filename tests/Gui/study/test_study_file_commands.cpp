@@ -1,17 +1,20 @@
 // The study file commands as a new user meets them: a new study through the chooser and its
 // information, the demo study opened, the information window, deleting, replacing a study, a
-// refused open, and quitting.
+// refused open, quitting, and a close the disk refuses.
 
-#include "study_window_fixture.h"
+#include "setup_window_fixture.h"
 
 #include "DbfFileManager.h"
 #include "NumericsFrame.h"
 #include "OpenStudy.h"
+#include "PlanList.h"
 #include "Process.h"
 #include "StatusCodes.h"
 #include "StudyLock.h"
 #include "WindowTexts.h"
 #include "xbase.h"
+
+#include "refused_writes.h"
 
 #include <filesystem>
 #include <functional>
@@ -377,6 +380,78 @@ TEST_F(FileCommandsTest, AFailedCloseIsToldOnEveryPathAndTheLockGoesBack)
             EXPECT_FALSE(programStudy().isLocked());
         }
     }
+}
+
+// A close the disk refuses is told in one box that names each file it could not write with the
+// system's reason, and says what the study keeps: a table not written back is missing what it
+// could not write; an index file alone behind loses nothing stored.
+TEST_F(FileCommandsTest, AFailedCloseNamesEachFileItCouldNotWriteAndWhatTheStudyKeeps)
+{
+    const fs::path demo = makeDemoStudy("Demo");
+    const QString demoFile = QString::fromStdString(demo.string() + ".sty");
+    const std::string planTable = (demo / "Plan.dbf").string();
+    auto openPlans = [this] {
+        main->IssueCommand("configurationDefinition");
+        return dynamic_cast<RecordEditorDialog*>(main->KeptWindow("PlanDefinition"));
+    };
+    {
+        SCOPED_TRACE("a table's write refused");
+        runWithChooser("fileOpen", {demoFile});
+        ASSERT_NE(getStudy(), nullptr);
+        // A plan's description stored: the close writes Plan's index and header back.
+        RecordEditorDialog* plans = openPlans();
+        ASSERT_NE(plans, nullptr);
+        testsupport::choose(plans->GetNameList(), "Levee");
+        testsupport::typeDescription(plans, "A levee along the town");
+        plans->IssueCommand("Add");
+        plans->IssueCommand("fileClose");
+        notices.clear();
+        {
+            const testsupport::EngineWritesRefusedFrom failing(1);
+            EXPECT_EQ(programStudy().close(), kStatusFileError);
+        }
+        ASSERT_EQ(notices.count(), 1) << notices.texts().join("\n").toStdString();
+        const QString told = notices.texts()[0];
+        EXPECT_TRUE(told.startsWith("The study could not be closed completely; what it could not write is not in "
+                                    "its tables:\n\nThe table " +
+                                    QString::fromStdString(planTable) + " could not be written"))
+            << told.toStdString();
+        EXPECT_FALSE(told.contains("Nothing stored was lost")) << told.toStdString();
+    }
+    {
+        // The window's blank new plan is taken out of Plan.dbf as the program quits; the index
+        // file the pack makes, larger than the limit, is refused, and so is the close's.
+        SCOPED_TRACE("an index file alone refused, quitting under a file-size limit");
+        runWithChooser("fileOpen", {demoFile});
+        ASSERT_NE(getStudy(), nullptr);
+        RecordEditorDialog* plans = openPlans();
+        ASSERT_NE(plans, nullptr);
+        plans->IssueCommand("editInsertRecord");
+        notices.clear();
+        {
+            const testsupport::FileSizeLimit limit(8000);
+            ASSERT_TRUE(limit.active());
+            main->IssueCommand("fileQuit");
+            settle();
+        }
+        const QString index = QString::fromStdString((demo / "Plan.mdx").string());
+        EXPECT_EQ(notices.texts(),
+                  QStringList{"The study was closed, but not all of its files could be written:\n\nThe index file " +
+                              index + " could not be written: File too large. The records of the table " +
+                              QString::fromStdString(planTable) +
+                              " are stored; its index is rebuilt from them when the table is next opened.\n\n"
+                              "Nothing stored was lost: records deleted that a pack could not take out of their "
+                              "table stay in it, marked deleted, until its next pack."});
+    }
+    // Opened again: the plans stored before, with no word.
+    main = dynamic_cast<MainDialog*>(kit::loadWindow("MainDialog"));
+    ASSERT_NE(main, nullptr);
+    main->Open();
+    notices.clear();
+    runWithChooser("fileOpen", {demoFile});
+    ASSERT_NE(getStudy(), nullptr);
+    EXPECT_EQ(notices.count(), 0) << notices.texts().join("\n").toStdString();
+    EXPECT_EQ(testsupport::records(*getStudy()->mp_planList), (std::vector<std::string>{"Without", "Levee"}));
 }
 
 TEST_F(FileCommandsTest, KeptWindowsWithUnsavedEditsAskBeforeTheyAreDroppedOrReplaced)

@@ -521,8 +521,8 @@ TEST_F(DbfFileManagerTest, ACloseThatCouldNotWriteTheIndexFileAloneNamesItAndSay
         "records of the table " + (dir / "Gauge.dbf").string() +
         " are stored; its index is rebuilt from them when the table is next opened."};
     EXPECT_EQ(damagedFileMessages(), expected);
-    EXPECT_EQ(host.texts(RecordingHost::Kind::Notice),
-              (std::vector<std::string>{"Failure to close the database file."}));
+    // The note is all: who closes the study tells it, with every other table it could not write.
+    EXPECT_EQ(host.count(RecordingHost::Kind::Notice), 0);
     clearDamagedFiles();
 
     // Opened again: every record, found through the tags built from them.
