@@ -254,9 +254,11 @@ TEST_F(WholeNamesTest, APlanOrYearWithEachWriteRefusedIsStoredWithItsModulesOrNo
                 Study& study = fixture->study();
                 EXPECT_EQ(code == 0, c.held(study));
                 EXPECT_TRUE(everyPlanAndYearHasAModule(study));
-                if (code != 0) EXPECT_EQ(readStudyTables(study, {"DATE"}), before);
-                // The same append again stores it whole.
-                if (code != 0) EXPECT_EQ(c.append(study), 0);
+                if (code != 0) {
+                    EXPECT_EQ(readStudyTables(study, {"DATE"}), before);
+                    // The same append again stores it whole.
+                    EXPECT_EQ(c.append(study), 0);
+                }
                 EXPECT_TRUE(c.held(study));
                 EXPECT_TRUE(everyPlanAndYearHasAModule(study));
             });
