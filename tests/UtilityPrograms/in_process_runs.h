@@ -4,10 +4,15 @@
 // folder of the run, clock times and the durations of steps), and the report of the files that
 // differ.
 
+#include "AggDamgFuncAssignManager.h"
+#include "AggregateDamageFunction.h"
+#include "EADResult.h"
+#include "EadResultAssignManager.h"
 #include "NumericsFrame.h"
 #include "RecordingHost.h"
 #include "Study.h"
 #include "StudyCreationProgram.h"
+#include "TextUtil.h"
 #include "test_folders.h"
 
 #include <gtest/gtest.h>
@@ -126,6 +131,36 @@ void withOpenStudy(const std::string& folder, F use)
         setStudy(nullptr);
     }
     testing::internal::GetCapturedStdout();
+}
+
+// The name of the stage-damage function assigned at the key of the study of that folder.
+inline std::string functionAssignedAt(const std::string& folder, const std::string& plan, const std::string& year,
+                                      const std::string& stream, const std::string& reach,
+                                      const std::string& category)
+{
+    std::string name;
+    withOpenStudy(folder, [&](Study& study) {
+        AggregateDamageFunction function;
+        ASSERT_EQ(study.mp_theAggDamageAssignedManager->readAssignedByNames(function, plan, year, stream, reach,
+                                                                             category),
+                  0);
+        name = trimmedTrailingBlanks(function.getName());
+    });
+    return name;
+}
+
+// Whether the expected annual damage of the plan, year and reach of the study of that folder
+// reads current.
+inline bool eadResultCurrent(const std::string& folder, const std::string& plan, const std::string& year,
+                             const std::string& stream, const std::string& reach)
+{
+    bool current = false;
+    withOpenStudy(folder, [&](Study& study) {
+        EADResult result;
+        current = study.mp_theEadResultsAssignedManager->getResultByNames(result, plan, year, stream, reach, "") == 0 &&
+                  result.validate() == 0;
+    });
+    return current;
 }
 
 } // namespace console_test

@@ -242,29 +242,14 @@ public:
     // Whether the expected annual damage of the plan, year and reach reads current.
     bool resultCurrent(const std::string& plan, const std::string& year, const std::string& reach)
     {
-        bool current = false;
-        withStudy([&](Study& study) {
-            EADResult result;
-            current = study.mp_theEadResultsAssignedManager->getResultByNames(result, plan, year, kStream, reach,
-                                                                              "") == 0 &&
-                      result.validate() == 0;
-        });
-        return current;
+        return eadResultCurrent(m_study, plan, year, kStream, reach);
     }
 
     // The name of the function assigned at the key.
     std::string functionAt(const std::string& plan, const std::string& year, const std::string& reach,
                            const std::string& category)
     {
-        std::string name;
-        withStudy([&](Study& study) {
-            AggregateDamageFunction function;
-            ASSERT_EQ(study.mp_theAggDamageAssignedManager->readAssignedByNames(function, plan, year, kStream, reach,
-                                                                                 category),
-                      0);
-            name = trimmedTrailingBlanks(function.getName());
-        });
-        return name;
+        return functionAssignedAt(m_study, plan, year, kStream, reach, category);
     }
 
     // The function the Without plan's first year holds at Middle, Residential assigned at the Levee

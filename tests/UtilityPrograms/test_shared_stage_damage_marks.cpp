@@ -187,15 +187,7 @@ protected:
     std::string functionAt(const std::string& plan, const std::string& year, const std::string& reach,
                            const std::string& category)
     {
-        std::string name;
-        withStudy([&](Study& study) {
-            AggregateDamageFunction function;
-            ASSERT_EQ(study.mp_theAggDamageAssignedManager->readAssignedByNames(function, plan, year, kStream, reach,
-                                                                                 category),
-                      0);
-            name = trimmedTrailingBlanks(function.getName());
-        });
-        return name;
+        return functionAssignedAt(m_study, plan, year, kStream, reach, category);
     }
 
     // Every plan, year, reach and category whose function is marked out of date while a result
@@ -239,14 +231,7 @@ protected:
     // Whether the expected annual damage of the plan, year and reach reads current.
     bool resultCurrent(const std::string& plan, const std::string& year, const std::string& reach)
     {
-        bool current = false;
-        withStudy([&](Study& study) {
-            EADResult result;
-            current = study.mp_theEadResultsAssignedManager->getResultByNames(result, plan, year, kStream, reach,
-                                                                              "") == 0 &&
-                      result.validate() == 0;
-        });
-        return current;
+        return eadResultCurrent(m_study, plan, year, kStream, reach);
     }
 
     // The Without plan's function of the year at Lower, Residential shared at the Levee plan's key

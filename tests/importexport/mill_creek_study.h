@@ -18,6 +18,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <set>
 #include <string>
@@ -84,6 +87,18 @@ inline std::set<std::string> both(std::set<std::string> a, const std::set<std::s
 {
     a.insert(b.begin(), b.end());
     return a;
+}
+
+// The study copied into the folder, opened in a child that a test kills at a write: the child's
+// output goes nowhere, and the study is left open (the kill ends it). Null when it does not open.
+inline Study* openInChildToKill(const fs::path& root)
+{
+    const int none = ::open("/dev/null", O_WRONLY);
+    if (none >= 0) ::dup2(none, STDOUT_FILENO);
+    auto* study = new Study;
+    setStudy(study);
+    if (study->openAt((root / kStudy).string(), (root / (kStudy + ".sty")).string()) != 0) return nullptr;
+    return study;
 }
 
 // Copies the study (its folder and its study file) from one folder into another, in place of

@@ -246,13 +246,8 @@ TEST_F(ComputedFunctionMarks, AStoreKilledAtAnyWriteLeavesNoComputedFunctionCurr
     const int writes = testsupport::forEachKillPoint(
         [&] { millcreek::copyStudy(s_computed, root); },
         [&] {
-            // The child's output is nobody's, and it ends with the store: its study is not closed.
-            const int none = ::open("/dev/null", O_WRONLY);
-            if (none >= 0) ::dup2(none, STDOUT_FILENO);
-            auto* study = new Study;
-            setStudy(study);
-            if (study->openAt((root / kStudy).string(), (root / (kStudy + ".sty")).string()) != 0) return false;
-            return storeUpperAgain(*study) == 0;
+            Study* study = millcreek::openInChildToKill(root);
+            return study && storeUpperAgain(*study) == 0;
         },
         [&](int n) {
             SCOPED_TRACE("killed at write " + std::to_string(n));
