@@ -58,8 +58,8 @@ int runStagedmgProgram(int argc, const char* const* argv, std::ostream& out, int
         EconPyParameters* flags = parameters ? parameters->getEconPy() : nullptr;
         // A plan or year the study does not have gets no switches: the engine and the lines below
         // tell it, with its own status.
-        const bool named = missingOrUnknownPlanOrYear(options.studyName, options.planName, options.year).code == 0;
-        const int stored = !named ? 0
+        const UnknownName unknown = missingOrUnknownPlanOrYear(options.studyName, options.planName, options.year);
+        const int stored = unknown.code != 0 ? 0
                            : flags ? flags->writeByNames(options.planName, options.year, useSidReaches, 0, compWithRisk)
                                    : 44;
         if (stored != 0) {
@@ -85,12 +85,9 @@ int runStagedmgProgram(int argc, const char* const* argv, std::ostream& out, int
                                             engine.reachWithoutStageRange()->reach));
         // A plan or year the study does not have, or the command line does not name: after the
         // engine's line, the study's own names and the status the other programs give for it.
-        if (rc != 0) {
-            const UnknownName unknown = missingOrUnknownPlanOrYear(options.studyName, options.planName, options.year);
-            if (unknown.code != 0) {
-                printLine(out, unknown.line);
-                rc = failWith(unknown.code);
-            }
+        if (rc != 0 && unknown.code != 0) {
+            printLine(out, unknown.line);
+            rc = failWith(unknown.code);
         }
         const int closed = options.study ? options.study->close() : 0;
         if (rc == 0) rc = closed;

@@ -232,12 +232,9 @@ int StageDamageEngine::run(std::string_view planName, std::string_view yearName)
             if (functions->computedByEngineAt(typed.key)) {
                 // Where the engine wrote over the function it holds the computed one; where the
                 // function was shared, the key was given a new one and the others keep it.
-                const auto sameKey = [&](const LookupKey& other) {
-                    return other.atSameReach(typed.key) && other.getCategoryId() == typed.key.getCategoryId();
-                };
                 std::vector<LookupKey> keptAt;
                 for (const LookupKey& other : functions->keysAssigningName(typed.name))
-                    if (!sameKey(other) && !functions->computedByEngineAt(other)) keptAt.push_back(other);
+                    if (!other.atSameKey(typed.key) && !functions->computedByEngineAt(other)) keptAt.push_back(other);
                 AggDamgFuncAssignManager::FunctionMarks now;
                 const LookupKey& at = typed.key;
                 if (functions->readMarksAt(at.getPlanId(), at.getYearId(), at.getStreamId(), at.getReachId(),
@@ -245,23 +242,19 @@ int StageDamageEngine::run(std::string_view planName, std::string_view yearName)
                     now.name.clear();
                 m_replacedUserFunctions.push_back({typed, keptAt, now.name});
             }
-    if (functions && functions->getLookupManager()) noteKeysGivenAFunction(*functions, heldBefore, copiesBefore);
+    if (functions && functions->getLookupManager()) noteKeysGivenAFunction(*functions, key, heldBefore, copiesBefore);
     return m_resultCode;
 }
 
 void StageDamageEngine::noteKeysGivenAFunction(
-    AggDamgFuncAssignManager& functions, const std::vector<LookupKey>& heldBefore,
+    AggDamgFuncAssignManager& functions, const LookupKey& planYear, const std::vector<LookupKey>& heldBefore,
     const std::vector<AggDamgFuncAssignManager::ComputedFunction>& copiesBefore)
 {
-    const auto sameKey = [](const LookupKey& a, const LookupKey& b) {
-        return a.atSameReach(b) && a.getCategoryId() == b.getCategoryId();
-    };
-    LookupKey key;
-    key.setNames(m_planName, m_yearName, "", "", "");
-    const std::vector<AggDamgFuncAssignManager::ComputedFunction> copiesAfter =
-        functions.computedCopiesOf(key.getPlanId(), key.getYearId());
-    for (LookupKey given : functions.getLookupManager()->keysBeginningWith(key.getPlanId(), key.getYearId(), -1, -1)) {
-        if (std::any_of(heldBefore.begin(), heldBefore.end(), [&](const LookupKey& held) { return sameKey(held, given); }))
+    const int planId = planYear.getPlanId();
+    const int yearId = planYear.getYearId();
+    const std::vector<AggDamgFuncAssignManager::ComputedFunction> copiesAfter = functions.computedCopiesOf(planId, yearId);
+    for (LookupKey given : functions.getLookupManager()->keysBeginningWith(planId, yearId, -1, -1)) {
+        if (std::any_of(heldBefore.begin(), heldBefore.end(), [&](const LookupKey& held) { return held.atSameKey(given); }))
             continue;
         // A plan and year computed before gives a key its first function where a reach or a
         // category was added, or the key's function was removed: another key may keep the one
@@ -269,7 +262,7 @@ void StageDamageEngine::noteKeysGivenAFunction(
         // names no key.
         const auto copyOf = [&](const std::vector<AggDamgFuncAssignManager::ComputedFunction>& copies) {
             return std::find_if(copies.begin(), copies.end(), [&](const auto& copy) {
-                return sameKey(copy.computedFor, given) && copy.key.getPlanId() > 0;
+                return copy.computedFor.atSameKey(given) && copy.key.getPlanId() > 0;
             });
         };
         if (heldBefore.empty() && copyOf(copiesBefore) == copiesBefore.end()) continue;
@@ -298,9 +291,8 @@ void StageDamageEngine::noteComputedFunctionsReplaced(
         functions.computedFunctionsOf(before.front().key.getPlanId(), before.front().key.getYearId());
     for (const AggDamgFuncAssignManager::ComputedFunction& computed : before) {
         const LookupKey& key = computed.key;
-        const auto now = std::find_if(after.begin(), after.end(), [&](const auto& held) {
-            return held.key.atSameReach(key) && held.key.getCategoryId() == key.getCategoryId();
-        });
+        const auto now =
+            std::find_if(after.begin(), after.end(), [&](const auto& held) { return held.key.atSameKey(key); });
         // A key the run stored nothing at keeps what it held. One the engine computed again holds
         // another function, or the one it held written over for it (no other key used it then).
         if (now == after.end() ||

@@ -195,10 +195,11 @@ private:
     // another key, and those it left to the other keys that share them.
     void noteComputedFunctionsReplaced(AggDamgFuncAssignManager& functions,
                                        const std::vector<AggDamgFuncAssignManager::ComputedFunction>& before);
-    // After the run: the keys of the plan and year it gave their first function (none held at the
-    // keys heldBefore names), with the copies the engine had computed for them (copiesBefore), as
-    // m_keysGivenAFunction holds them.
-    void noteKeysGivenAFunction(AggDamgFuncAssignManager& functions, const std::vector<LookupKey>& heldBefore,
+    // After the run: the keys of the plan and year of planYear (its ids) it gave their first
+    // function (none held at the keys heldBefore names), with the copies the engine had computed for
+    // them (copiesBefore), as m_keysGivenAFunction holds them.
+    void noteKeysGivenAFunction(AggDamgFuncAssignManager& functions, const LookupKey& planYear,
+                                const std::vector<LookupKey>& heldBefore,
                                 const std::vector<AggDamgFuncAssignManager::ComputedFunction>& copiesBefore);
     // Whatever way the run ends after its mark: a function the mark reached that stays marked
     // has the results of every key that uses it marked too (those of a function marked before the

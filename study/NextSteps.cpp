@@ -909,21 +909,31 @@ std::string nameHeldByOthersAdvice(StepAudience audience, std::string_view study
            std::string(reach) + " and leave it out of wspget";
 }
 
-bool keyStillHeld(const LookupKey& key)
+namespace {
+
+// The key with its names filled from its ids: a name the study no longer holds is left empty.
+LookupKey namedFromIds(const LookupKey& key)
 {
     LookupKey named = key;
     named.fillNamesFromIds();
+    return named;
+}
+
+// Whether every part of the key, named from its ids, still has a name in the study.
+bool everyPartNamed(const LookupKey& named)
+{
     return !trimmedTrailingBlanks(named.getPlanName()).empty() && !trimmedTrailingBlanks(named.getYearName()).empty() &&
            !trimmedTrailingBlanks(named.getStreamName()).empty() &&
            !trimmedTrailingBlanks(named.getReachName()).empty() &&
-           (key.getCategoryId() < 1 || !trimmedTrailingBlanks(named.getCategoryName()).empty());
+           (named.getCategoryId() < 1 || !trimmedTrailingBlanks(named.getCategoryName()).empty());
 }
+
+}  // namespace
 
 std::string computedForText(const LookupKey& key)
 {
-    if (keyStillHeld(key)) return categoryKeyText(key);
-    LookupKey named = key;
-    named.fillNamesFromIds();
+    const LookupKey named = namedFromIds(key);
+    if (everyPartNamed(named)) return categoryKeyText(key);
     // What is gone, and the names of the rest (the stream only where it is gone: the reach names
     // the place).
     std::vector<std::string> gone;
@@ -972,7 +982,7 @@ std::string shareAgainStep(StepAudience audience, std::string_view study,
                            const AggDamgFuncAssignManager::ComputedFunction& share, bool computedByTheRun)
 {
     const LookupKey& owner = share.computedFor;
-    if (!keyStillHeld(owner)) return "there is nothing to share again";
+    if (!everyPartNamed(namedFromIds(owner))) return "there is nothing to share again";
     Study* open = getStudy();
     AggDamgFuncAssignManager* functions = open ? open->mp_theAggDamageAssignedManager.get() : nullptr;
     const bool console = audience == StepAudience::Console;
@@ -1006,9 +1016,8 @@ std::string shareAgainStep(StepAudience audience, std::string_view study,
         // run that replaces the share), the key is given a new one.
         std::vector<LookupKey> others;
         for (LookupKey& key : functions->keysAssigningName(marks.name)) {
-            const bool ownerKey = key.atSameReach(owner) && key.getCategoryId() == owner.getCategoryId();
             const bool runKey = key.getPlanId() == share.key.getPlanId() && key.getYearId() == share.key.getYearId();
-            if (ownerKey || runKey) continue;
+            if (key.atSameKey(owner) || runKey) continue;
             key.fillNamesFromIds();
             others.push_back(std::move(key));
         }

@@ -89,11 +89,9 @@ StageDamageSwitches stageDamageSwitchesOf(std::string_view plan, std::string_vie
 std::string stageDamageReplaces(StepAudience audience, std::string_view study, std::string_view plan,
                                 std::string_view year);
 
-// Whether the study still holds the plan, year, stream, reach and category of the key (a record
-// keeps the ids of the key a function was computed for after one of them was deleted).
-bool keyStillHeld(const LookupKey& key);
 // The key a computed function was computed for, as categoryKeyText gives it; where the study no
-// longer holds its plan, year, stream, reach or category, "a key the study no longer holds (its
+// longer holds its plan, year, stream, reach or category (a record keeps the ids of the key a
+// function was computed for after one of them was deleted), "a key the study no longer holds (its
 // plan was deleted; year 2025, reach Middle, category Residential)".
 std::string computedForText(const LookupKey& key);
 

@@ -39,6 +39,8 @@ public:
         return m_planId == other.m_planId && m_yearId == other.m_yearId && m_streamId == other.m_streamId &&
                m_reachId == other.m_reachId;
     }
+    // Whether the other key names the same plan, year, stream, damage reach and category (by id).
+    bool atSameKey(const LookupKey& other) const { return atSameReach(other) && m_categoryId == other.m_categoryId; }
 
     // Copy the name (cut or blank-padded to 32) and set the id from the study's list
     // of that kind (-1 when absent); each returns the id. A reach name is resolved

@@ -312,7 +312,7 @@ int DamageReachList::reachToRecord(DamageReach& reach)
     return failWith(rc);
 }
 
-int DamageReachList::prepareReachForWrite(DamageReach& reach, int& decision)
+int DamageReachList::prepareReachForWrite(DamageReach& reach, int& decision, int& recordNo)
 {
     // As the list manager prepares an append, except that the record is found by the reach's
     // id only: reach names repeat across streams, so a name match may be another stream's
@@ -329,8 +329,9 @@ int DamageReachList::prepareReachForWrite(DamageReach& reach, int& decision)
     reach.stampDate();
     // The validity flag records the outcome: a reach that does not validate is stored marked not valid.
     static_cast<void>(reach.checkValid());
-    int recordNo = -1;
+    recordNo = -1;
     decision = findRecordById(reach.getId(), recordNo) == 0 ? 0 : 1;
+    if (decision != 0) recordNo = -1;
     // The short name is cut to its field by the setter.
     if (reach.getShortName().empty()) static_cast<void>(reach.setShortName(reach.getTrimmedName(), -1));
     if (reach.getNewRecord() == 0) getNavigator()->setListValid(0);
@@ -341,11 +342,11 @@ int DamageReachList::prepareReachForWrite(DamageReach& reach, int& decision)
 int DamageReachList::append(DamageReach& reach)
 {
     int decision = 1;
-    int rc = prepareReachForWrite(reach, decision);
-    // A reach added (or written over the record of its id) may take structures from the reaches it
-    // overlaps: what was computed there goes out of date before the record is written.
     int recordNo = -1;
-    if (rc == 0 && decision == 0 && findRecordById(reach.getId(), recordNo) != 0) recordNo = -1;
+    int rc = prepareReachForWrite(reach, decision, recordNo);
+    // A reach added (or written over the record of its id, the current record) may take structures
+    // from the reaches it overlaps: what was computed there goes out of date before the record is
+    // written.
     if (rc == 0) rc = markReachesSharingStructures(reach.getId(), spansMoved(reach, recordNo > 0));
     // The marks moved the table.
     if (rc == 0 && recordNo > 0) rc = positionAt(recordNo) == 0 ? 0 : kStatusNoCurrentRecord;

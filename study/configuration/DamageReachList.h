@@ -73,8 +73,8 @@ public:
     [[nodiscard]] int reachToRecord(DamageReach& reach);
     [[nodiscard]] int append(DamageReach& reach);
     // Before an append: a new id when the reach has none; decision 0 to rewrite the record
-    // of the reach's id, 1 to append.
-    int prepareReachForWrite(DamageReach& reach, int& decision);
+    // of the reach's id (recordNo, made the current record), 1 to append (recordNo -1).
+    int prepareReachForWrite(DamageReach& reach, int& decision, int& recordNo);
     [[nodiscard]] int addNewRecord(std::string_view streamName);
     [[nodiscard]] int replace(DamageReach& reach);
     [[nodiscard]] int deleteCurrent();

@@ -40,6 +40,35 @@ bool lacksTotalRows(const AggregateDamageFunction& function)
     return !total || total->getNumRows() < 1;
 }
 
+// The name and the ids of the key it was computed for of the stage-damage table's current record.
+class ComputedRecordFields {
+public:
+    explicit ComputedRecordFields(DbfFileZbDataLookManager* data)
+    {
+        if (!data) return;
+        m_name = data->getFieldHandleByDescription("NAME");
+        const std::array<const char*, 5> idFields{"PLAN ID", "YEAR ID", "STREAM ID", "REACH ID", "CATEGORY ID"};
+        for (std::size_t i = 0; i < m_ids.size(); ++i) m_ids[i] = data->getFieldHandleByDescription(idFields[i]);
+    }
+    bool ready() const { return m_name && std::find(m_ids.begin(), m_ids.end(), nullptr) == m_ids.end(); }
+    // The function of the current record (its id given), with the key it was computed for, names filled.
+    AggDamgFuncAssignManager::ComputedFunction read(int functionId) const
+    {
+        AggDamgFuncAssignManager::ComputedFunction function;
+        function.functionId = functionId;
+        function.name = trimmedTrailingBlanks(f4str(m_name));
+        function.computedFor.setIds(static_cast<int>(f4long(m_ids[0])), static_cast<int>(f4long(m_ids[1])),
+                                    static_cast<int>(f4long(m_ids[2])), static_cast<int>(f4long(m_ids[3])),
+                                    static_cast<int>(f4long(m_ids[4])));
+        function.computedFor.fillNamesFromIds();
+        return function;
+    }
+
+private:
+    FIELD4* m_name = nullptr;
+    std::array<FIELD4*, 5> m_ids{};
+};
+
 }  // namespace
 
 AggDamgFuncAssignManager::AggDamgFuncAssignManager(const std::string& folder)
@@ -323,23 +352,13 @@ std::vector<AggDamgFuncAssignManager::ComputedFunction> AggDamgFuncAssignManager
     std::vector<ComputedFunction> functions;
     if (!tablesReady() || planId < 1 || yearId < 1) return functions;
     DbfFileZbDataLookManager* data = getDataManager();
-    FIELD4* name = data->getFieldHandleByDescription("NAME");
     FIELD4* meta = data->getFieldHandleByDescription("META DATA");
-    std::array<FIELD4*, 5> ids{};
-    const std::array<const char*, 5> idFields{"PLAN ID", "YEAR ID", "STREAM ID", "REACH ID", "CATEGORY ID"};
-    for (std::size_t i = 0; i < ids.size(); ++i) ids[i] = data->getFieldHandleByDescription(idFields[i]);
-    if (!data->isOpen() || !name || !meta || std::find(ids.begin(), ids.end(), nullptr) != ids.end())
-        return functions;
+    const ComputedRecordFields fields(data);
+    if (!data->isOpen() || !meta || !fields.ready()) return functions;
     for (LookupKey& key : getLookupManager()->keysBeginningWith(planId, yearId, -1, -1)) {
         if (data->seekId(key.getFunctionId()) != 0) continue;
         if (!AggregateDamageFunction::isComputedNote(f4memoStr(meta))) continue;
-        ComputedFunction function;
-        function.functionId = key.getFunctionId();
-        function.name = trimmedTrailingBlanks(f4str(name));
-        function.computedFor.setIds(static_cast<int>(f4long(ids[0])), static_cast<int>(f4long(ids[1])),
-                                    static_cast<int>(f4long(ids[2])), static_cast<int>(f4long(ids[3])),
-                                    static_cast<int>(f4long(ids[4])));
-        function.computedFor.fillNamesFromIds();
+        ComputedFunction function = fields.read(key.getFunctionId());
         key.fillNamesFromIds();
         function.key = key;
         functions.push_back(std::move(function));
@@ -352,21 +371,11 @@ std::vector<AggDamgFuncAssignManager::ComputedFunction> AggDamgFuncAssignManager
 {
     std::vector<ComputedFunction> copies;
     DbfFileZbDataLookManager* data = getDataManager();
-    FIELD4* name = data ? data->getFieldHandleByDescription("NAME") : nullptr;
-    std::array<FIELD4*, 5> ids{};
-    const std::array<const char*, 5> idFields{"PLAN ID", "YEAR ID", "STREAM ID", "REACH ID", "CATEGORY ID"};
-    for (std::size_t i = 0; i < ids.size(); ++i)
-        ids[i] = data ? data->getFieldHandleByDescription(idFields[i]) : nullptr;
-    if (!name || std::find(ids.begin(), ids.end(), nullptr) != ids.end()) return copies;
+    const ComputedRecordFields fields(data);
+    if (!fields.ready()) return copies;
     for (int functionId : computedFunctionsLeftAt(planId, yearId, -1, -1, -1)) {
         if (data->seekId(functionId) != 0) continue;
-        ComputedFunction copy;
-        copy.functionId = functionId;
-        copy.name = trimmedTrailingBlanks(f4str(name));
-        copy.computedFor.setIds(static_cast<int>(f4long(ids[0])), static_cast<int>(f4long(ids[1])),
-                                static_cast<int>(f4long(ids[2])), static_cast<int>(f4long(ids[3])),
-                                static_cast<int>(f4long(ids[4])));
-        copy.computedFor.fillNamesFromIds();
+        ComputedFunction copy = fields.read(functionId);
         if (const std::vector<LookupKey> holders = keysAssigning(functionId); !holders.empty()) {
             copy.key = holders.front();
             copy.key.fillNamesFromIds();

@@ -84,8 +84,7 @@ public:
         // A record that names no plan tells nothing of where it was computed: taken as this key's.
         bool sharedFromAnotherKey() const
         {
-            return computedFor.getPlanId() > 0 &&
-                   (!key.atSameReach(computedFor) || key.getCategoryId() != computedFor.getCategoryId());
+            return computedFor.getPlanId() > 0 && !key.atSameKey(computedFor);
         }
     };
     // Every function the engine computed that is assigned at the plan and year, in key order.

@@ -133,6 +133,18 @@ void withOpenStudy(const std::string& folder, F use)
     testing::internal::GetCapturedStdout();
 }
 
+// The study of the path (its folder, and its study file beside it) copied to the other path, in
+// place of the study that stood there.
+inline void replaceStudy(const fs::path& from, const fs::path& to)
+{
+    std::error_code ec;
+    fs::remove_all(to, ec);
+    fs::remove(to.string() + ".sty", ec);
+    fs::create_directories(to.parent_path());
+    fs::copy(from, to, fs::copy_options::recursive);
+    fs::copy_file(from.string() + ".sty", to.string() + ".sty");
+}
+
 // The name of the stage-damage function assigned at the key of the study of that folder.
 inline std::string functionAssignedAt(const std::string& folder, const std::string& plan, const std::string& year,
                                       const std::string& stream, const std::string& reach,

@@ -129,31 +129,15 @@ protected:
     }
 
     // The study made again from the imported demo.
-    void freshStudy()
-    {
-        removeStudy();
-        fs::copy(s_loaded / "BearCreek", m_dir / "BearCreek", fs::copy_options::recursive);
-        fs::copy_file(s_loaded / "BearCreek.sty", m_dir / "BearCreek.sty");
-    }
+    void freshStudy() { replaceStudy(s_loaded / "BearCreek", m_study); }
     void removeStudy()
     {
         fs::remove_all(m_study);
         fs::remove(m_study + ".sty");
     }
-    // A copy of the study kept aside, and put back.
-    void keepStudy(const std::string& as)
-    {
-        fs::remove_all(m_dir / as);
-        fs::create_directories(m_dir / as);
-        fs::copy(m_dir / "BearCreek", m_dir / as / "BearCreek", fs::copy_options::recursive);
-        fs::copy_file(m_dir / "BearCreek.sty", m_dir / as / "BearCreek.sty");
-    }
-    void putBackStudy(const std::string& from)
-    {
-        removeStudy();
-        fs::copy(m_dir / from / "BearCreek", m_dir / "BearCreek", fs::copy_options::recursive);
-        fs::copy_file(m_dir / from / "BearCreek.sty", m_dir / "BearCreek.sty");
-    }
+    // A copy of the study kept aside in the folder of that name, and put back.
+    void keepStudy(const std::string& as) { replaceStudy(m_study, m_dir / as / fs::path(m_study).filename()); }
+    void putBackStudy(const std::string& from) { replaceStudy(m_dir / from / fs::path(m_study).filename(), m_study); }
 
     // A driver on its arguments, what it prints kept in printed; quiet on standard output.
     int run(int (*driver)(int, const char* const*, std::ostream&), const std::vector<std::string>& arguments)
@@ -296,16 +280,12 @@ protected:
         if (kept == s_computed.end()) {
             computedDemo(text, [] {}, "2025");
             if (HasFatalFailure()) return;
-            const std::string as = "computed" + std::to_string(s_computed.size());
-            fs::create_directories(s_loaded / as);
-            fs::copy(m_dir / "BearCreek", s_loaded / as / "BearCreek", fs::copy_options::recursive);
-            fs::copy_file(m_dir / "BearCreek.sty", s_loaded / as / "BearCreek.sty");
-            s_computed[text] = s_loaded / as;
+            const fs::path as = s_loaded / ("computed" + std::to_string(s_computed.size()));
+            replaceStudy(m_study, as / "BearCreek");
+            s_computed[text] = as;
             return;
         }
-        removeStudy();
-        fs::copy(kept->second / "BearCreek", m_dir / "BearCreek", fs::copy_options::recursive);
-        fs::copy_file(kept->second / "BearCreek.sty", m_dir / "BearCreek.sty");
+        replaceStudy(kept->second / "BearCreek", m_study);
     }
 
     // The command run as printed, and the commands its lines name, until it ends 0 (followPrinted).
@@ -858,26 +838,15 @@ std::vector<std::vector<std::string>> setOf(const std::string& text, const std::
 // again), tabout ends 0, and the reports are those of the study computed all the set's way.
 TEST_F(FirstStudyRoads, EachSetOfTheLineForResultsComputedBothWaysEndsWithEveryEqadrunItNames)
 {
-    // The study computed with uncertainty (eadrun's default), and without it.
-    std::map<int, fs::path> computedAll;
+    // The study computed with uncertainty (eadrun's default), and without it, kept in the folders
+    // of these names.
+    const std::map<int, std::string> computedAll = {{1, "with"}, {0, "without"}};
     std::map<int, std::map<std::string, std::string>> entered;
-    const auto keep = [this](const fs::path& to) {
-        fs::remove_all(to);
-        fs::create_directories(to);
-        fs::copy(m_study, to / "MillCreek", fs::copy_options::recursive);
-        fs::copy_file(m_study + ".sty", to / "MillCreek.sty");
-    };
-    const auto putBack = [this](const fs::path& from) {
-        fs::remove_all(m_study);
-        fs::remove(m_study + ".sty");
-        fs::copy(from / "MillCreek", m_study, fs::copy_options::recursive);
-        fs::copy_file(from / "MillCreek.sty", m_study + ".sty");
-    };
     computed(firstStudy());
     if (HasFatalFailure()) return;
     ASSERT_EQ(program({"tabout", m_study}), 0) << printed;
     entered[1] = reports();
-    keep(computedAll[1] = m_dir / "with");
+    keepStudy(computedAll.at(1));
     for (const std::vector<std::string>& command : std::vector<std::vector<std::string>>{
              {"eadrun", m_study, "Without", "2030", "0"}, {"eadrun", m_study, "Without", "2080", "0"},
              {"eadrun", m_study, "Levee", "2030", "0"},   {"eadrun", m_study, "Levee", "2080", "0"},
@@ -886,13 +855,13 @@ TEST_F(FirstStudyRoads, EachSetOfTheLineForResultsComputedBothWaysEndsWithEveryE
         ASSERT_EQ(program(command), 0) << commandLine(command) << "\n" << printed;
     entered[0] = reports();
     ASSERT_FALSE(reportsDiffering(entered[0], entered[1]).empty());
-    keep(computedAll[0] = m_dir / "without");
+    keepStudy(computedAll.at(0));
 
     for (const int computedWith : {1, 0}) {
         for (const int risk : {1, 0}) {
             SCOPED_TRACE(std::string("the study computed ") + (computedWith ? "with" : "without") +
                          " uncertainty, the set " + (risk ? "with uncertainty" : "without it") + " followed");
-            putBack(computedAll[computedWith]);
+            putBackStudy(computedAll.at(computedWith));
             ASSERT_EQ(program({"eadrun", m_study, "Without", "2030", std::to_string(1 - computedWith)}), 0) << printed;
             ASSERT_EQ(program({"eqadrun", m_study, "Without"}), kStatusMixedUncertainty) << printed;
             const std::string line = printed;
