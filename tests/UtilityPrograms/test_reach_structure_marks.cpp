@@ -110,12 +110,6 @@ public:
         fs::remove_all(m_study);
         fs::remove(m_study + ".sty");
     }
-    static void copyStudy(const fs::path& from, const fs::path& to)
-    {
-        fs::create_directories(to);
-        fs::copy(from / "BearCreek", to / "BearCreek", fs::copy_options::recursive);
-        fs::copy_file(from / "BearCreek.sty", to / "BearCreek.sty");
-    }
 
     // A driver on its arguments, what it prints kept in printed; quiet on standard output.
     int import(const std::string& text)
@@ -127,7 +121,13 @@ public:
         testing::internal::GetCapturedStdout();
         return rc;
     }
-    int program(const std::vector<std::string>& command) { return runComputing(command, printed); }
+    // A computing program, what it printed kept in printed and added to the log.
+    int program(const std::vector<std::string>& command)
+    {
+        const int rc = runComputing(command, printed);
+        log += "$ " + commandLine(command) + " -> " + std::to_string(rc) + "\n" + printed;
+        return rc;
+    }
     template <class F>
     void withStudy(F use)
     {
@@ -142,7 +142,7 @@ public:
         ASSERT_FALSE(text.empty());
         removeStudy();
         if (const auto kept = s_computed.find(text); kept != s_computed.end()) {
-            copyStudy(kept->second, m_dir);
+            replaceStudy(kept->second / "BearCreek", m_study);
             return;
         }
         ASSERT_EQ(createStudyInProcess(m_study), 0);
@@ -162,7 +162,7 @@ public:
         for (const std::vector<std::string>& command : commands)
             ASSERT_EQ(program(command), 0) << commandLine(command) << "\n" << printed;
         const fs::path as = s_kept / ("computed" + std::to_string(s_computed.size()));
-        copyStudy(m_dir, as);
+        replaceStudy(m_study, as / "BearCreek");
         s_computed[text] = as;
     }
 
@@ -252,11 +252,19 @@ public:
         return functionAssignedAt(m_study, plan, year, kStream, reach, category);
     }
 
-    // The function the Without plan's first year holds at Middle, Residential assigned at the Levee
-    // plan's key at Upper by a user's "SD_Name ... ASSIGN" record, and what that computes again.
+    // The function the Without plan's first year holds at Middle, Residential (by the name the
+    // study's export gives it, as a user finds it) shared at the Levee plan's key at Upper.
     void shareMiddleAtUpper()
     {
-        const std::string shared = functionAt("Without", "2025", "Middle", "Residential");
+        const std::string shared =
+            exportedStageDamageName(m_study, m_dir / "export.txt", {"Without", "2025", kStream, "Middle", "Residential"});
+        ASSERT_NE(shared, "");
+        shareAtUpper(shared);
+    }
+    // The function of the name assigned at the Levee plan's key at Upper, Residential by a user's
+    // "SD_Name ... ASSIGN" record, and what that computes again.
+    void shareAtUpper(const std::string& shared)
+    {
         ASSERT_EQ(import("SD_Name\t\tPlan\t\tYear\t\tStream\t\tReach\t\tCategory\t\tDesc\t\t\n" + shared +
                          "\t\tLevee\t\t2025\t\tBear Creek\t\tUpper\t\tResidential\t\tASSIGN\t\t\n"),
                   0)
@@ -284,6 +292,8 @@ public:
     static inline std::map<std::string, fs::path> s_computed;
     std::string m_study;
     std::string printed;
+    // What every computing program printed, each after its command line.
+    std::string log;
 };
 
 // A store on the computed study (from the text, where not the demo), the state it leaves each
@@ -365,12 +375,21 @@ TEST_F(ReachStructureMarks, AStoreMarksEveryReachWhoseStructuresItCanMoveAndTheL
     EXPECT_FALSE(resultCurrent("Levee", "2025", "Upper"));
     EXPECT_TRUE(resultCurrent("Without", "2025", "Upper"));
     EXPECT_TRUE(resultCurrent("Levee", "2075", "Upper"));
-    // The lines followed; the share, which the Without plan's run leaves with the old function, made
-    // again as the lines say; the lines followed again.
+    // The lines followed; the share, which the Levee plan's run replaces, made again as its line
+    // says, by the name the step followed as printed gives; the lines followed again.
     std::string road;
+    log.clear();
     static_cast<void>(followedReportsDiffering(right, road));
+    const std::string replaced = lastLineBeginning(log, "Replaced the stage-damage function \"");
+    ASSERT_NE(replaced.find(" of plan Levee, year 2025, reach Upper, category Residential, which the engine computed "
+                            "for plan Without, year 2025, reach Middle, category Residential"),
+              std::string::npos)
+        << log;
     road += "the share assigned again\n";
-    shareMiddleAtUpper();
+    const std::string named = followShareAgain(
+        replaced, m_study, [this](const std::vector<std::string>& next) { return program(next); }, log);
+    ASSERT_NE(named, "") << log;
+    shareAtUpper(named);
     if (HasFatalFailure()) return;
     EXPECT_EQ(followedReportsDiffering(right, road), std::vector<std::string>{}) << road;
 }
